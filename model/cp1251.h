@@ -1,0 +1,24 @@
+#pragma once
+// Windows-1251 codec: text in records and text files is 8-bit Windows-1251, text in
+// memory is UTF-8. Every conversion between the two goes through these routines.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Converts UTF-8 to Windows-1251. A character that has no Windows-1251 byte becomes '?';
+// a malformed UTF-8 sequence becomes '?' as well.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+// Converts Windows-1251 to UTF-8. Byte 0x98 has no character and becomes U+FFFD.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Fixed-size zero-terminated text fields of records. SetFixedText stores the UTF-8 text
+// in Windows-1251, cut to capacity-1 bytes, and zero-fills the rest of the field;
+// GetFixedText reads up to the first zero (or the whole field when there is none).
+void SetFixedText(char* field, std::size_t capacity, std::string_view utf8);
+std::string GetFixedText(const char* field, std::size_t capacity);
+
+template <std::size_t N>
+inline void SetFixedText(char (&field)[N], std::string_view utf8) { SetFixedText(field, N, utf8); }
+template <std::size_t N>
+inline std::string GetFixedText(const char (&field)[N]) { return GetFixedText(field, N); }

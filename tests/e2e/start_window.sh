@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Starts the real velt binary under Xvfb with a fresh program folder, waits for its
+# main window titled "VELT", takes a screenshot and checks that the program folder was
+# made. Usage: start_window.sh path/to/velt
+set -euo pipefail
+velt="$1"
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.5
+
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work"
+"$velt" >"$work/velt.log" 2>&1 &
+pid=$!
+
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --name '^VELT' 2>/dev/null | head -1 || true)
+  [ -n "$win" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "velt exited early"; cat "$work/velt.log"; exit 1; }
+  sleep 0.2
+done
+[ -n "$win" ] || { echo "no window titled VELT"; cat "$work/velt.log"; exit 1; }
+echo "window: $(xdotool getwindowname "$win")"
+
+sleep 1
+import -display "$display" -window root "$work/shot.png"
+colours=$(convert "$work/shot.png" -format '%k' info:)
+echo "screenshot colours: $colours"
+[ "$colours" -gt 2 ] || { echo "screenshot is blank"; exit 1; }
+[ -d "$work/home" ] || { echo "program folder not created"; exit 1; }
+if [ -n "${VELT_SCREENSHOT:-}" ]; then cp "$work/shot.png" "$VELT_SCREENSHOT"; fi
+echo "e2e start: ok"

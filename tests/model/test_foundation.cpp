@@ -1,0 +1,127 @@
+// The Windows-1251 codec, the program folder and the floating-point region.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "model/cp1251.h"
+#include "model/fp_region.h"
+#include "model/program_folder.h"
+
+namespace fs = std::filesystem;
+
+struct CodecCase {
+  const char* utf8;
+  std::string cp1251;
+};
+
+TEST(Cp1251Codec, ConvertsBothWays) {
+  const CodecCase cases[] = {
+      {"VELT 10", "VELT 10"},
+      {"Модель", "\xCC\xEE\xE4\xE5\xEB\xFC"},
+      {"Ёё", "\xA8\xB8"},
+      {"№ 5", "\xB9 5"},
+      {"a—b", "a\x97" "b"},
+      {"«»", "\xAB\xBB"},
+      {"\xC2\xA0", "\xA0"},  // no-break space
+      {"€", "\x88"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+    EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8) << c.utf8;
+  }
+}
+
+TEST(Cp1251Codec, ByteWithoutCharacterAndUnmappableCharacters) {
+  // 0x98 is the one byte of the code page with no character.
+  EXPECT_EQ(Cp1251ToUtf8("a\x98" "b"), "a\xEF\xBF\xBD" "b");
+  // Characters outside the code page and broken UTF-8 become '?'.
+  EXPECT_EQ(Utf8ToCp1251("α=1"), "?=1");
+  EXPECT_EQ(Utf8ToCp1251("x\xD0"), "x?");
+  EXPECT_EQ(Utf8ToCp1251("\xFF\xFE"), "??");
+  // Every byte except 0x98 survives a round trip.
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x98) continue;
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << b;
+  }
+}
+
+TEST(Cp1251Codec, FixedFieldsAreCutAndZeroFilled) {
+  char field[6];
+  std::memset(field, 'x', sizeof field);
+  SetFixedText(field, "Вектор");  // 6 Cyrillic letters, 6 bytes: cut to 5
+  EXPECT_EQ(std::string(field, 5), "\xC2\xE5\xEA\xF2\xEE");
+  EXPECT_EQ(field[5], 0);
+  EXPECT_EQ(GetFixedText(field), "Векто");
+  SetFixedText(field, "ab");
+  EXPECT_EQ(field[2], 0);
+  EXPECT_EQ(field[5], 0);
+  const char full[3] = {'a', 'b', 'c'};  // no terminator: read to the field's end
+  EXPECT_EQ(GetFixedText(full), "abc");
+}
+
+TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesCopiedOnlyWhenMissing) {
+  const fs::path tmp = fs::temp_directory_path() / ("velt_home_" + std::to_string(::getpid()));
+  const fs::path res = tmp / "res";
+  fs::remove_all(tmp);
+  fs::create_directories(res / "PIC");
+  std::ofstream(res / "PIC" / "P1.rtf") << "{\\rtf1 shipped}";
+  std::ofstream(res / "li.ini") << "0\n";
+  ::setenv("VELT_HOME", (tmp / "home").c_str(), 1);
+  ::setenv("VELT_RESOURCES", res.c_str(), 1);
+
+  std::string err;
+  ASSERT_TRUE(EnsureProgramDir(&err)) << err;
+  EXPECT_EQ(VeltProgramDir(), tmp / "home");
+  for (const char* sub : {"default", "PIC", "REP", "DATA", "TEMP", "help"})
+    EXPECT_TRUE(fs::is_directory(tmp / "home" / sub)) << sub;
+  EXPECT_TRUE(fs::exists(tmp / "home" / "PIC" / "P1.rtf"));
+
+  // A user's own copy is kept at the next start.
+  std::ofstream(tmp / "home" / "li.ini", std::ios::trunc) << "1\n";
+  ASSERT_TRUE(EnsureProgramDir(&err)) << err;
+  std::ifstream in(tmp / "home" / "li.ini");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "1");
+
+  // A program folder that cannot be made is reported.
+  std::ofstream(tmp / "file") << "x";
+  ::setenv("VELT_HOME", (tmp / "file" / "sub").c_str(), 1);
+  EXPECT_FALSE(EnsureProgramDir(&err));
+  EXPECT_FALSE(err.empty());
+
+  ::unsetenv("VELT_HOME");
+  ::unsetenv("VELT_RESOURCES");
+  fs::remove_all(tmp);
+}
+
+TEST(FpRegion, RaisedFlagsBecomeErrors) {
+  volatile double zero = 0.0, one = 1.0, three = 3.0;
+  volatile long double big = std::numeric_limits<long double>::max();
+  volatile double sink = 0;
+  struct Case {
+    const char* what;
+    FpError expected;
+    std::function<void()> step;
+  };
+  const Case cases[] = {
+      {"0/0", FpError::Invalid, [&] { sink = zero / zero; }},
+      {"1/0", FpError::DivByZero, [&] { sink = one / zero; }},
+      {"overflow", FpError::Overflow, [&] { sink = static_cast<double>(big * 2.0L); }},
+      {"1/3", FpError::None, [&] { sink = one / three; }},
+      {"sqrt(-1)", FpError::Invalid, [&] { sink = std::sqrt(zero - one); }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FpRun(c.step), c.expected) << c.what;
+  // Flags of an earlier step do not leak into the next region.
+  sink = one / zero;
+  EXPECT_EQ(FpRun([&] { sink = one + one; }), FpError::None);
+  EXPECT_STREQ(FpErrorName(FpError::DivByZero), "division by zero");
+}

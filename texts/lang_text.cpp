@@ -1,0 +1,38 @@
+#include "texts/lang_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+int LangEnglish = 0;
+
+namespace {
+
+struct CatalogueEntry {
+  int32_t id;
+  std::string_view russian;
+  std::string_view english;
+};
+
+// Constant data compiled into the program; sorted by id so a lookup is a bisection.
+constexpr CatalogueEntry kCatalogue[] = {
+#include "texts/catalogue.inc"
+};
+
+constexpr bool IdsStrictlyAscending() {
+  for (std::size_t i = 1; i < std::size(kCatalogue); ++i)
+    if (kCatalogue[i - 1].id >= kCatalogue[i].id) return false;
+  return true;
+}
+static_assert(IdsStrictlyAscending(), "catalogue ids must be sorted and unique");
+
+}  // namespace
+
+std::string LangText(int language, int id) {
+  const auto* end = std::end(kCatalogue);
+  const auto* it = std::lower_bound(std::begin(kCatalogue), end, id,
+                                    [](const CatalogueEntry& e, int key) { return e.id < key; });
+  if (it == end || it->id != id) return {};
+  return std::string(language == 0 ? it->russian : it->english);
+}
