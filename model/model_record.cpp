@@ -1,0 +1,134 @@
+#include "model/model_record.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "model/cp1251.h"
+
+int ActiveVectors[ActiveVectorsSize];
+int PositionList[PositionListSize];
+
+namespace {
+
+// Series file name: the model name (Windows-1251 bytes as stored) followed by the suffix,
+// cut to the field.
+void SetSeriesFileName(char (&field)[ArgFileNameSize], const char (&modelName)[256],
+                       const char* suffix) {
+    const std::size_t nameLength = strnlen(modelName, sizeof(modelName));
+    std::snprintf(field, sizeof(field), "%.*s%s", static_cast<int>(nameLength), modelName, suffix);
+}
+
+// Marks every vector number 0-500 used by a contour of the solving order. Counts and
+// numbers outside their ranges are skipped, so a damaged record never indexes past an array.
+void MarkUsedVectors(const MODEL& model, bool (&used)[VectorTableSize]) {
+    for (bool& flag : used) flag = false;
+    int contourCount = model.ContourCount;
+    if (contourCount > ModelContourCount) contourCount = ModelContourCount;
+    for (int i = 0; i < contourCount; ++i) {
+        const int32_t number = model.ContourOrder[i];
+        if (number < 1 || number > MaxContourNumber) continue;
+        const CONTUR& contour = model.Contours[number];
+        int vectorCount = contour.VectorCount;
+        if (vectorCount > ContourVectorMax) vectorCount = ContourVectorMax;
+        for (int k = 0; k < vectorCount; ++k) {
+            const int32_t v = contour.Vectors[k];
+            if (v >= 0 && v <= MaxVectorNumber) used[v] = true;
+        }
+    }
+}
+
+}  // namespace
+
+MODEL::MODEL()
+    : AuthorText{}, TitleText{}, ModelName{}, DerivMethod(1), Tip_Mod(0), WithoutZeroPosition(1),
+      ContourCount(1), ContourOrder{}, ActiveVectorCount(ActiveVectorMax), VectorList{},
+      PositionCount(37), CurrentPosition(0), ArgCount(1), FileOpMode(1), Units(), Args(),
+      TimeArg(), Contours(), VectorTable(0), Loads(), PrintOptions(), PlanOptions(),
+      KinDiagramSet(), DependencySet(), SumSet(), AngleSet() {
+    SetFixedText(AuthorText, "Имя ");
+    SetFixedText(TitleText, "Векторная модель ");
+    SetFixedText(ModelName, "default");
+    for (int i = 0; i < ModelContourCount - 1; ++i) ContourOrder[i] = i + 1;
+    ContourOrder[ModelContourCount - 1] = 0;
+    for (int i = 0; i < ModelVectorListSize; ++i) VectorList[i] = i + 1;
+
+    // Metre, degree, kilogram, newton, kg*m^2, N*m, m/s, rad/s, m/s^2, rad/s^2, second.
+    Units.LengthUnit = 2;
+    Units.AngleUnit = 0;
+    Units.MassUnit = 1;
+    Units.ForceUnit = 2;
+    Units.InertiaUnit = 2;
+    Units.MomentUnit = 2;
+    Units.VelocityUnit = 2;
+    Units.AngularVelocityUnit = 2;
+    Units.AccelerationUnit = 2;
+    Units.AngularAccelerationUnit = 2;
+    Units.TimeUnit = 1;
+
+    char suffix[16];
+    for (int i = 0; i < ArgCount; ++i) {
+        std::snprintf(suffix, sizeof(suffix), ".a%d", i);
+        SetSeriesFileName(Args[i].FileName, ModelName, suffix);
+    }
+    SetSeriesFileName(TimeArg.FileName, ModelName, ".twr");
+    for (int i = 0; i < Loads.ForceCount; ++i) {
+        std::snprintf(suffix, sizeof(suffix), ".f%d", i);
+        SetSeriesFileName(Loads.Forces[i].FileName, ModelName, suffix);
+    }
+    for (int i = 0; i < Loads.MomentCount; ++i) {
+        std::snprintf(suffix, sizeof(suffix), ".m%d", i);
+        SetSeriesFileName(Loads.Moments[i].FileName, ModelName, suffix);
+    }
+}
+
+void FillActiveVectors(MODEL& model) {
+    bool used[VectorTableSize];
+    MarkUsedVectors(model, used);
+    int count = 0;
+    for (int v = 1; v <= MaxVectorNumber && count < ActiveVectorMax; ++v) {
+        if (used[v]) ActiveVectors[count++] = v;
+    }
+    model.ActiveVectorCount = count;
+}
+
+int FillPositionList(const MODEL& model, int& count) {
+    count = 0;
+    int looked = 0;
+    for (int i = 0; i < model.PositionCount && i < PlanPositionFlagCount; ++i) {
+        ++looked;
+        if (model.PlanOptions.PositionSelected[i] != 0) PositionList[count++] = i;
+    }
+    return looked;
+}
+
+int FindUnusedVector(const MODEL& model) {
+    bool used[VectorTableSize];
+    MarkUsedVectors(model, used);
+    for (int v = 1; v <= MaxVectorNumber; ++v) {
+        if (!used[v]) return v;
+    }
+    return 0;
+}
+
+void ClearRunTimeFields(MODEL& model) {
+    model.VectorTable = 0;
+    for (Arg& arg : model.Args) arg.FileHandle = 0;
+    model.TimeArg.FileHandle = 0;
+    for (Force_1& force : model.Loads.Forces) force.FileHandle = 0;
+    for (Moment& moment : model.Loads.Moments) moment.FileHandle = 0;
+}
+
+bool WriteModelRecord(const std::string& path, const MODEL& model) {
+    auto copy = std::make_unique<MODEL>(model);
+    ClearRunTimeFields(*copy);
+    return WriteRawBlock(path, copy.get(), sizeof(MODEL));
+}
+
+bool ReadModelRecord(const std::string& path, MODEL& model) {
+    auto loaded = std::make_unique<MODEL>();
+    if (!ReadRawBlock(path, loaded.get(), sizeof(MODEL))) return false;
+    ClearRunTimeFields(*loaded);
+    model = *loaded;
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "model/vector_record.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+LOCAL::LOCAL() : Reserved(0), Angles{0.0, 0.0, 0.0} {}
+
+Mass::Mass()
+    : CentreCount(1), Masses{0.0, 0.0}, Inertia{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, Radius{0.0, 0.0},
+      Angle1{0.0, 0.0}, Angle2{0.0, 0.0} {}
+
+// Every parameter starts unlinked. The gear-link state is set before its first use; it starts
+// at 0 so that a new table is written with defined bytes.
+Vector::Vector()
+    : LinkSource{0, 0, 0},
+      LinkSourceParam{LinkParamNone, LinkParamNone, LinkParamNone},
+      LinkType{0, 0, 0},
+      LinkCoef{0.0, 0.0, 0.0},
+      LinkPrevSource{0.0, 0.0, 0.0},
+      Value{0.0, 0.0, 0.0},
+      Rate{0.0, 0.0, 0.0},
+      Accel{0.0, 0.0, 0.0},
+      LocalFrame(),
+      MassProps(),
+      Friction(0.0),
+      JournalDiam(0.0),
+      LoadMag{0.0, 0.0},
+      LoadAlpha{0.0, 0.0},
+      LoadBeta{0.0, 0.0} {}
+
+bool WriteRawBlock(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty() || (data == nullptr && size != 0)) return false;
+    const std::string temp = path + ".~tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
+}
+
+bool ReadRawBlock(const std::string& path, void* data, std::size_t size) {
+    if (path.empty() || (data == nullptr && size != 0)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::vector<unsigned char> buffer(size);
+    bool ok = size == 0 || std::fread(buffer.data(), 1, size, f) == size;
+    // A longer file is not this record: refuse it rather than take its first bytes.
+    ok = ok && std::fgetc(f) == EOF && !std::ferror(f);
+    std::fclose(f);
+    if (!ok) return false;
+    if (size != 0) std::memcpy(data, buffer.data(), size);
+    return true;
+}
+
+bool WriteVectorTable(const std::string& path, const Vector* table) {
+    if (table == nullptr) return false;
+    return WriteRawBlock(path, table, VectorTableBytes);
+}
+
+bool ReadVectorTable(const std::string& path, Vector* table) {
+    if (table == nullptr) return false;
+    return ReadRawBlock(path, table, VectorTableBytes);
+}
