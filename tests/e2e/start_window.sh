@@ -35,10 +35,13 @@ done
 echo "window: $(xdotool getwindowname "$win")"
 
 sleep 1
-import -display "$display" -window root "$work/shot.png"
-colours=$(convert "$work/shot.png" -format '%k' info:)
-echo "screenshot colours: $colours"
-[ "$colours" -gt 2 ] || { echo "screenshot is blank"; exit 1; }
+import -display "$display" -window "$win" "$work/shot.png"
+size=$(convert "$work/shot.png" -format '%w %h' info:)
+mean=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:)
+echo "window picture: $size, mean brightness $mean/1000"
+read -r w h <<<"$size"
+[ "$w" -ge 400 ] && [ "$h" -ge 300 ] || { echo "window too small"; exit 1; }
+[ "$mean" -gt 50 ] || { echo "window picture is black"; exit 1; }
 [ -d "$work/home" ] || { echo "program folder not created"; exit 1; }
 if [ -n "${VELT_SCREENSHOT:-}" ]; then cp "$work/shot.png" "$VELT_SCREENSHOT"; fi
 echo "e2e start: ok"

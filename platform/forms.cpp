@@ -1,0 +1,246 @@
+#include "platform/forms.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "platform/dialogs.h"
+#include "platform/image_canvas.h"
+#include "platform/qt_convert.h"
+
+// ---- MdiFrame ----
+
+MdiFrame::MdiFrame(const std::string& caption, QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+  setCentralWidget(area_);
+  SetCaption(caption);
+}
+
+MdiFrame::~MdiFrame() {
+  // Free the children while the frame's members are still alive: they unregister on the way out.
+  delete area_;
+  area_ = nullptr;
+}
+
+void MdiFrame::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+std::string MdiFrame::Caption() const { return FromQString(windowTitle()); }
+
+void MdiFrame::Register(MdiChildForm* child) { children_.emplace_back(child); }
+
+void MdiFrame::Unregister(MdiChildForm* child) {
+  children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                 [child](const QPointer<MdiChildForm>& p) { return p.isNull() || p.data() == child; }),
+                  children_.end());
+}
+
+int MdiFrame::ChildCount() const {
+  return static_cast<int>(std::count_if(children_.begin(), children_.end(),
+                                        [](const QPointer<MdiChildForm>& p) { return !p.isNull(); }));
+}
+
+MdiChildForm* MdiFrame::Child(int index) const {
+  int i = 0;
+  for (const auto& p : children_) {
+    if (p.isNull()) continue;
+    if (i++ == index) return p.data();
+  }
+  return nullptr;
+}
+
+MdiChildForm* MdiFrame::ActiveChild() const {
+  if (!area_) return nullptr;
+  QMdiSubWindow* sub = area_->activeSubWindow();
+  return sub ? qobject_cast<MdiChildForm*>(sub->widget()) : nullptr;
+}
+
+void MdiFrame::Cascade() {
+  if (area_) area_->cascadeSubWindows();
+}
+
+void MdiFrame::Tile() {
+  if (area_) area_->tileSubWindows();
+}
+
+void MdiFrame::closeEvent(QCloseEvent* event) {
+  if (OnCanClose && !OnCanClose()) {
+    event->ignore();
+    return;
+  }
+  // Every child must agree as well before the frame goes.
+  for (int i = 0; i < ChildCount(); ++i) {
+    if (!Child(i)->CanClose()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+// ---- MdiChildForm ----
+
+MdiChildForm::MdiChildForm(MdiFrame* frame, const std::string& caption) : QWidget(nullptr), frame_(frame) {
+  sub_ = frame_->Area()->addSubWindow(this);
+  sub_->setAttribute(Qt::WA_DeleteOnClose);
+  SetCaption(caption);
+  frame_->Register(this);
+}
+
+MdiChildForm::~MdiChildForm() {
+  if (frame_) frame_->Unregister(this);
+}
+
+void MdiChildForm::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQString(caption));
+  sub_->setWindowTitle(ToQString(caption));
+}
+
+std::string MdiChildForm::Caption() const { return FromQString(windowTitle()); }
+
+void MdiChildForm::Show() {
+  sub_->show();
+  show();
+}
+
+bool MdiChildForm::Close() {
+  if (closing_) return true;
+  return sub_->close();
+}
+
+WindowState MdiChildForm::State() const {
+  if (sub_->isMaximized()) return WindowState::Maximized;
+  if (sub_->isMinimized()) return WindowState::Minimized;
+  return WindowState::Normal;
+}
+
+void MdiChildForm::SetState(WindowState state) {
+  switch (state) {
+    case WindowState::Maximized: sub_->showMaximized(); break;
+    case WindowState::Minimized: sub_->showMinimized(); break;
+    default: sub_->showNormal(); break;
+  }
+}
+
+void MdiChildForm::BringToFront() {
+  sub_->show();
+  sub_->raise();
+  frame_->Area()->setActiveSubWindow(sub_);
+}
+
+void MdiChildForm::SetBounds(int left, int top, int width, int height) { sub_->setGeometry(left, top, width, height); }
+
+bool MdiChildForm::CanClose() { return OnCanClose ? OnCanClose() : true; }
+
+void MdiChildForm::FormClose() {
+  if (OnClose) OnClose();
+}
+
+void MdiChildForm::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  if (!CanClose()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  FormClose();
+  if (frame_) frame_->Unregister(this);
+  event->accept();
+}
+
+void MdiChildForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (OnResize) OnResize();
+}
+
+void MdiChildForm::paintEvent(QPaintEvent* event) {
+  if (!OnPaint) {
+    QWidget::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  PainterCanvas canvas(painter, width(), height());
+  canvas.SetBrushColor(FromQColor(palette().color(QPalette::Window)));
+  OnPaint(canvas);
+}
+
+void MdiChildForm::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) OnMouseDown(ToMouseEvent(*event));
+}
+
+void MdiChildForm::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(ToMouseEvent(*event));
+}
+
+void MdiChildForm::wheelEvent(QWheelEvent* event) {
+  if (!OnWheel) {
+    event->ignore();
+    return;
+  }
+  MouseEvent m;
+  m.x = static_cast<int>(event->position().x());
+  m.y = static_cast<int>(event->position().y());
+  OnWheel(event->angleDelta().y() / 120, m);
+}
+
+void MdiChildForm::keyPressEvent(QKeyEvent* event) {
+  const KeyEvent k = ToKeyEvent(*event);
+  if ((OnKeyDown && OnKeyDown(k)) || (!k.text.empty() && OnKeyPress && OnKeyPress(k))) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// ---- ToolWindow ----
+
+ToolWindow::ToolWindow(QWidget* owner, const std::string& caption)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  SetCaption(caption);
+}
+
+void ToolWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+std::string ToolWindow::Caption() const { return FromQString(windowTitle()); }
+
+void ToolWindow::BringToFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
+bool ToolWindow::CanClose() { return OnCanClose ? OnCanClose() : true; }
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+  if (!CanClose()) {
+    event->ignore();
+    return;
+  }
+  if (OnClose) OnClose();
+  event->accept();
+}
+
+// ---- ModalForm ----
+
+ModalForm::ModalForm(QWidget* owner, const std::string& caption) : QDialog(owner) {
+  setModal(true);
+  SetCaption(caption);
+}
+
+void ModalForm::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+std::string ModalForm::Caption() const { return FromQString(windowTitle()); }
+
+int ModalForm::ShowModal() {
+  if (auto a = DialogScript::Take({DialogKind::Modal, Caption(), {}, {}})) {
+    setResult(a->modalResult);
+    return a->modalResult;
+  }
+  return exec();
+}
+
+void ModalForm::EndModal(int result) { done(result); }

@@ -1,0 +1,147 @@
+#pragma once
+// Windows of the program: the MDI main frame, the child forms that live in it, stay-on-top
+// tool windows and modal dialog forms. A form closes only with its owner's consent: CanClose
+// (or the OnCanClose callback) may refuse, and OnClose runs once the close goes ahead.
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+class Canvas;
+class QMdiArea;
+class QMdiSubWindow;
+class MdiChildForm;
+class ToolPanel;
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// The main window: a menu bar, tool panels at its sides, a status bar and the MDI area.
+class MdiFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MdiFrame(const std::string& caption = {}, QWidget* parent = nullptr);
+  ~MdiFrame() override;
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+
+  QMdiArea* Area() const { return area_; }
+
+  // Open child forms, in the order they were created.
+  int ChildCount() const;
+  MdiChildForm* Child(int index) const;
+  MdiChildForm* ActiveChild() const;
+
+  void Cascade();
+  void Tile();
+
+  // Asked before the frame closes; returning false keeps it open.
+  std::function<bool()> OnCanClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class MdiChildForm;
+  void Register(MdiChildForm* child);
+  void Unregister(MdiChildForm* child);
+
+  QMdiArea* area_;
+  std::vector<QPointer<MdiChildForm>> children_;
+};
+
+// Base of every MDI child window. The form is freed when it closes.
+class MdiChildForm : public QWidget {
+  Q_OBJECT
+ public:
+  MdiChildForm(MdiFrame* frame, const std::string& caption = {});
+  ~MdiChildForm() override;
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+
+  void Show();
+  // Asks to close; returns false (and the form stays) when the owner refuses.
+  bool Close();
+  bool IsClosing() const { return closing_; }
+
+  WindowState State() const;
+  void SetState(WindowState state);
+  void BringToFront();
+  // Outer size and position of the child window inside the MDI area.
+  void SetBounds(int left, int top, int width, int height);
+
+  MdiFrame* Frame() const { return frame_; }
+  QMdiSubWindow* SubWindow() const { return sub_; }
+
+  // Consent to close: the virtual asks the callback when there is one.
+  virtual bool CanClose();
+  std::function<bool()> OnCanClose;
+  // Runs when the close goes ahead, before the form is freed.
+  std::function<void()> OnClose;
+
+  // Events of the form itself (its controls report their own). OnPaint draws on the form with
+  // a canvas open for the duration of the call.
+  std::function<void()> OnResize;
+  std::function<void(Canvas& canvas)> OnPaint;
+  std::function<void(const MouseEvent&)> OnMouseDown;
+  std::function<void(const MouseEvent&)> OnMouseMove;
+  std::function<void(int delta, const MouseEvent&)> OnWheel;
+  // Keys that no control of the form took; returning true consumes the key.
+  std::function<bool(const KeyEvent&)> OnKeyDown;
+  std::function<bool(const KeyEvent&)> OnKeyPress;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Called when the close goes ahead; the default runs OnClose.
+  virtual void FormClose();
+
+ private:
+  MdiFrame* frame_;
+  QMdiSubWindow* sub_;
+  bool closing_ = false;
+};
+
+// A small window that stays above the main frame (tool and display-setting dialogs).
+class ToolWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ToolWindow(QWidget* owner, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void BringToFront();
+
+  virtual bool CanClose();
+  std::function<bool()> OnCanClose;
+  std::function<void()> OnClose;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// Results of a modal form, numbered as the program's forms return them.
+enum ModalResult : int { kModalNone = 0, kModalOk = 1, kModalCancel = 2 };
+
+// A dialog form shown modally. ShowModal takes its result from the dialog script when it
+// holds an answer (recording the form's caption), so tests never enter the modal loop.
+class ModalForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ModalForm(QWidget* owner = nullptr, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  int ShowModal();
+  // Ends the modal loop with a result (an OK or Cancel button handler calls it).
+  void EndModal(int result);
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Flat tool buttons that stay down. Buttons with the same non-zero group index under the same
+// parent form a group: pressing one puts it down and raises the others. With AllowAllUp a
+// press on the down button raises it, so every button of the group may be up; without it the
+// down button stays down. A button alone in its group with AllowAllUp is a plain toggle.
+// Group index 0 is an ordinary push button that never stays down.
+#include <QToolButton>
+#include <functional>
+#include <string>
+
+class SpeedButton : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit SpeedButton(QWidget* parent = nullptr, const std::string& caption = {});
+
+  void SetCaption(const std::string& caption);
+  void SetHint(const std::string& hint);
+
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int index);
+  // Shared by the whole group, as the program sets it on one button.
+  bool AllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool on);
+
+  bool Down() const { return isChecked(); }
+  // Sets the state without running OnClick; putting a grouped button down raises the others.
+  void SetDown(bool down);
+
+  // Runs after a press by the user changed or kept the state.
+  std::function<void()> OnClick;
+
+ protected:
+  void nextCheckState() override;
+
+ private:
+  std::vector<SpeedButton*> GroupMates() const;
+  void RaiseOthers();
+  int groupIndex_ = 0;
+  bool allowAllUp_ = false;
+};

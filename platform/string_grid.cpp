@@ -1,0 +1,247 @@
+#include "platform/string_grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/image_canvas.h"
+#include "platform/qt_convert.h"
+
+namespace {
+
+// Draws fixed cells as grey headings, hands every cell to the owner-drawing callback, passes
+// the editor's keys to the grid's handlers first and reports committed edits.
+class GridCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridCellDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int col = index.column(), row = index.row();
+    const bool fixed = grid_->IsFixed(col, row);
+    QColor background;
+    if (fixed) {
+      background = grid_->palette().color(QPalette::Button);
+      painter->fillRect(option.rect, background);
+      painter->save();
+      painter->setPen(grid_->palette().color(QPalette::ButtonText));
+      painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        index.data(Qt::DisplayRole).toString());
+      painter->restore();
+    } else {
+      QStyledItemDelegate::paint(painter, option, index);
+      background = (option.state & QStyle::State_Selected) ? grid_->palette().color(QPalette::Highlight)
+                                                           : grid_->palette().color(QPalette::Base);
+    }
+    if (grid_->OnDrawCell) {
+      int state = 0;
+      if (option.state & QStyle::State_Selected) state |= kCellSelected;
+      if (option.state & QStyle::State_HasFocus) state |= kCellFocused;
+      if (fixed) state |= kCellFixed;
+      painter->save();
+      painter->setClipRect(option.rect);
+      PainterCanvas canvas(*painter, grid_->viewport()->width(), grid_->viewport()->height());
+      canvas.SetBrushColor(FromQColor(background));
+      const QFont f = grid_->font();
+      canvas.SetFontSize(f.pointSize() > 0 ? f.pointSize() : 8);
+      const QRect r = option.rect;
+      grid_->OnDrawCell(canvas, col, row, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, state);
+      painter->restore();
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    grid_->NotifyCommit(index.column(), index.row());
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      if (grid_->HandleKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress)) return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  StringGrid* grid_;
+};
+
+}  // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  horizontalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setMinimumSectionSize(1);
+  SetDefaultColWidth(kDefaultColWidth);
+  SetDefaultRowHeight(kDefaultRowHeight);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setItemDelegate(new GridCellDelegate(this));
+  setColumnCount(5);
+  setRowCount(5);
+  SetFixedCols(1);
+  SetFixedRows(1);
+  connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
+}
+
+void StringGrid::SetColCount(int count) {
+  setColumnCount(std::max(0, count));
+  ClampCurrent();
+}
+
+void StringGrid::SetRowCount(int count) {
+  setRowCount(std::max(0, count));
+  ClampCurrent();
+}
+
+void StringGrid::SetFixedCols(int count) {
+  fixedCols_ = std::max(0, count);
+  ClampCurrent();
+  viewport()->update();
+}
+
+void StringGrid::SetFixedRows(int count) {
+  fixedRows_ = std::max(0, count);
+  ClampCurrent();
+  viewport()->update();
+}
+
+std::string StringGrid::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return {};
+  const QTableWidgetItem* it = item(row, col);
+  return it ? FromQString(it->text()) : std::string();
+}
+
+void StringGrid::SetCell(int col, int row, const std::string& text) {
+  if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount()) return;
+  QTableWidgetItem* it = item(row, col);
+  if (!it) {
+    it = new QTableWidgetItem;
+    setItem(row, col, it);
+  }
+  it->setText(ToQString(text));
+}
+
+void StringGrid::ClearCells() {
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+}
+
+void StringGrid::SetDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
+void StringGrid::SetDefaultRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
+
+int StringGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : fixedCols_; }
+int StringGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : fixedRows_; }
+
+void StringGrid::SetCurrentCell(int col, int row) {
+  if (col < fixedCols_ || row < fixedRows_ || col >= columnCount() || row >= rowCount()) return;
+  setCurrentCell(row, col);
+}
+
+bool StringGrid::CellAt(int x, int y, int& col, int& row) const {
+  const QModelIndex index = indexAt(QPoint(x, y));
+  col = index.isValid() ? index.column() : -1;
+  row = index.isValid() ? index.row() : -1;
+  return index.isValid();
+}
+
+CanvasRect StringGrid::CellRect(int col, int row) const {
+  const QRect r = visualRect(model()->index(row, col));
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+void StringGrid::ClampCurrent() {
+  if (columnCount() <= fixedCols_ || rowCount() <= fixedRows_) return;
+  const QModelIndex cur = currentIndex();
+  int col = cur.isValid() ? cur.column() : fixedCols_;
+  int row = cur.isValid() ? cur.row() : fixedRows_;
+  const int c = std::max(col, fixedCols_), r = std::max(row, fixedRows_);
+  if (!cur.isValid() || c != col || r != row) setCurrentCell(r, c);
+}
+
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (index.isValid() && (IsFixed(index.column(), index.row()) || !editable_)) return false;
+  return QTableWidget::edit(index, trigger, event);
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+  if (!next.isValid()) return next;
+  const int col = std::max(next.column(), fixedCols_), row = std::max(next.row(), fixedRows_);
+  if (col >= columnCount() || row >= rowCount()) return currentIndex();
+  return model()->index(row, col);
+}
+
+bool StringGrid::HandleKey(QKeyEvent* e, bool press) {
+  // The key that opens the editor is passed on to it; it was handled on its way in.
+  if (forwarding_) return false;
+  const KeyEvent k = ToKeyEvent(*e);
+  if (!press) {
+    if (OnKeyUp) OnKeyUp(k);
+    return false;
+  }
+  if (OnKeyDown && OnKeyDown(k)) return true;
+  if (!k.text.empty() && OnKeyPress && OnKeyPress(k)) return true;
+  return false;
+}
+
+void StringGrid::NotifyCommit(int col, int row) {
+  if (OnCommit) OnCommit(col, row, Cell(col, row));
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* e) {
+  // While editing, keys reach the grid only when the editor let them through; the handlers
+  // already saw them there.
+  if (state() == EditingState) {
+    e->ignore();
+    return;
+  }
+  if (HandleKey(e, true)) {
+    e->accept();
+    return;
+  }
+  const QModelIndex before = currentIndex();
+  forwarding_ = true;
+  QTableWidget::keyPressEvent(e);
+  forwarding_ = false;
+  if (OnClick && currentIndex() != before && currentIndex().isValid()) OnClick();
+}
+
+void StringGrid::keyReleaseEvent(QKeyEvent* e) {
+  if (state() == EditingState) {
+    e->ignore();
+    return;
+  }
+  HandleKey(e, false);
+  QTableWidget::keyReleaseEvent(e);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  const bool onCell = index.isValid() && !IsFixed(index.column(), index.row());
+  // A press on a fixed cell does not move the current cell.
+  if (onCell) QTableWidget::mousePressEvent(e);
+  if (OnMouseDown) {
+    const int col = index.isValid() ? index.column() : -1, row = index.isValid() ? index.row() : -1;
+    OnMouseDown(col, row, ToMouseEvent(*e));
+  }
+  if (onCell && OnClick) OnClick();
+}
+
+bool StringGrid::OwnsWidget(QWidget* w) const {
+  for (; w; w = w->parentWidget())
+    if (w == this) return true;
+  return false;
+}
+
+void StringGrid::FocusChanged(QWidget* old, QWidget* now) {
+  if (OnExit && OwnsWidget(old) && !OwnsWidget(now)) OnExit();
+}

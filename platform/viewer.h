@@ -1,0 +1,18 @@
+#pragma once
+// Starting an outside program on a file (the word processor on a report, the PDF viewer on the
+// manual). The program gets its arguments as a list, never through a shell, so blanks and
+// quotes in file names reach it unchanged.
+#include <string>
+#include <vector>
+
+// The desktop's opener, used when no viewer is configured.
+inline constexpr const char* kDefaultViewer = "xdg-open";
+
+struct ViewerStart {
+  bool started = false;
+  std::string error;  // why the program did not start
+};
+
+// Starts program (kDefaultViewer when empty) detached with args. A program that cannot be
+// found or run is reported as not started.
+ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args);

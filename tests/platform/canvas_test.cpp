@@ -1,0 +1,367 @@
+// Canvas: exact pixels of the image canvas, sprite composition with OR and AND, 24-bit
+// bitmaps, picture loading and the recording canvas.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/image_canvas.h"
+#include "platform/recording_canvas.h"
+
+namespace {
+
+struct Px {
+  int x, y;
+  Color c;
+};
+
+ImageCanvas MakeImage(int w, int h, Color fill, const std::vector<Px>& pixels) {
+  ImageCanvas img(w, h, fill);
+  for (const Px& p : pixels) img.SetPixel(p.x, p.y, p.c);
+  return img;
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+}  // namespace
+
+TEST(ImageCanvas, ColoursAreBgrIntegersOutsideQt) {
+  ImageCanvas img(2, 1);
+  img.SetPixel(0, 0, 0x00030201);  // red 1, green 2, blue 3
+  EXPECT_EQ(img.Image().pixel(0, 0), qRgb(1, 2, 3));
+  EXPECT_EQ(img.Pixel(0, 0), 0x00030201u);
+  EXPECT_EQ(MakeColor(1, 2, 3), 0x00030201u);
+}
+
+// The sprite step of the drawing code: the picture ORed with the mask, then ANDed with the
+// figure, each on the RGB values of every pixel.
+TEST(ImageCanvas, PictureOrMaskAndFigureComposesPixelForPixel) {
+  // Picture: white background with three set pixels.
+  ImageCanvas picture = MakeImage(4, 4, 0x00FFFFFF, {{0, 0, 0x00123456}, {1, 0, 0x00000000}, {2, 1, 0x00808080}});
+  // Mask: black where the figure goes (keeps the picture under OR), white elsewhere.
+  ImageCanvas mask = MakeImage(4, 4, 0x00000000, {{3, 3, 0x00FFFFFF}, {2, 1, 0x000F0F0F}});
+  // Figure: white where the picture shows through AND, coloured elsewhere.
+  ImageCanvas figure = MakeImage(4, 4, 0x00FFFFFF, {{0, 0, 0x000F0F0F}, {1, 0, 0x00ABCDEF}, {3, 3, 0x000000FF},
+                                                    {2, 1, 0x00F0F0F0}});
+  picture.CopyRect({0, 0, 4, 4}, mask, {0, 0, 4, 4}, CopyMode::Or);
+  picture.CopyRect({0, 0, 4, 4}, figure, {0, 0, 4, 4}, CopyMode::And);
+
+  struct Case {
+    int x, y;
+    Color expected;
+  };
+  const Case cases[] = {
+      {0, 0, 0x00020406},  // (123456 | 000000) & 0F0F0F
+      {1, 0, 0x00000000},  // (000000 | 000000) & ABCDEF
+      {2, 1, 0x00808080},  // (808080 | 0F0F0F) = 8F8F8F, & F0F0F0
+      {3, 3, 0x000000FF},  // (FFFFFF | FFFFFF) & 0000FF
+      {1, 2, 0x00FFFFFF},  // background: (FFFFFF | 000000) & FFFFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(picture.Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST(ImageCanvas, CopyRectPlacesAndClipsTheSourceRectangle) {
+  ImageCanvas src = MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
+  ImageCanvas dst(3, 3, 0x00777777);
+  // The lower-right half of the copy falls outside and is dropped.
+  dst.CopyRect({2, 2, 4, 4}, src, {0, 0, 2, 2});
+  EXPECT_EQ(dst.Pixel(2, 2), 0x000000FFu);
+  EXPECT_EQ(dst.Pixel(1, 1), 0x00777777u);
+  // A part of the source.
+  dst.CopyRect({0, 0, 1, 1}, src, {1, 1, 2, 2});
+  EXPECT_EQ(dst.Pixel(0, 0), 0x00FFFFFFu);
+}
+
+TEST(ImageCanvas, CopyRectStretchesWithoutBlending) {
+  ImageCanvas src = MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
+  ImageCanvas dst(4, 4, 0);
+  dst.StretchDraw({0, 0, 4, 4}, src);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.Pixel(x, y), src.Pixel(x / 2, y / 2)) << x << "," << y;
+}
+
+// Owner-drawn cells compose through a painter that someone else opened; the raster
+// operations must give the same bits as the image canvas.
+TEST(PainterCanvas, OrAndAndMatchTheImageCanvas) {
+  ImageCanvas mask = MakeImage(2, 1, 0, {{0, 0, 0x000F0F0F}, {1, 0, 0x00F00000}});
+  QImage target(2, 1, QImage::Format_RGB32);
+  target.setPixel(0, 0, qRgb(0x80, 0x80, 0x80));
+  target.setPixel(1, 0, qRgb(0x01, 0x02, 0x03));
+  {
+    QPainter painter(&target);
+    PainterCanvas canvas(painter, 2, 1);
+    canvas.CopyRect({0, 0, 2, 1}, mask, {0, 0, 2, 1}, CopyMode::Or);
+    canvas.CopyRect({0, 0, 2, 1}, mask, {0, 0, 2, 1}, CopyMode::And);
+  }
+  // (x | m) & m == m for every x.
+  EXPECT_EQ(target.pixel(0, 0) & 0xFFFFFFu, 0x0F0F0Fu);
+  EXPECT_EQ(target.pixel(1, 0) & 0xFFFFFFu, 0x0000F0u);  // blue F0, in Qt's 0xRRGGBB
+}
+
+TEST(ImageCanvas, RectangleOutlinesWithThePenAndFillsInsideExcludingRightAndBottom) {
+  ImageCanvas img(8, 8, kColorWhite);
+  img.SetPenColor(kColorRed);
+  img.SetBrushColor(kColorBlue);
+  img.Rectangle(1, 1, 5, 4);
+  for (int x = 1; x <= 4; ++x) {
+    EXPECT_EQ(img.Pixel(x, 1), kColorRed) << x;
+    EXPECT_EQ(img.Pixel(x, 3), kColorRed) << x;
+    EXPECT_EQ(img.Pixel(x, 4), kColorWhite) << x;
+  }
+  EXPECT_EQ(img.Pixel(1, 2), kColorRed);
+  EXPECT_EQ(img.Pixel(4, 2), kColorRed);
+  EXPECT_EQ(img.Pixel(2, 2), kColorBlue);
+  EXPECT_EQ(img.Pixel(3, 2), kColorBlue);
+  EXPECT_EQ(img.Pixel(5, 2), kColorWhite);
+  EXPECT_EQ(img.Pixel(0, 0), kColorWhite);
+
+  img.SetBrushStyle(BrushStyle::Clear);
+  img.SetPenColor(kColorBlack);
+  img.Rectangle(0, 5, 4, 8);
+  EXPECT_EQ(img.Pixel(1, 6), kColorWhite);  // a clear brush leaves the inside alone
+  EXPECT_EQ(img.Pixel(0, 6), kColorBlack);
+}
+
+TEST(ImageCanvas, FillRectCoversLeftTopUpToRightBottom) {
+  ImageCanvas img(6, 6, kColorWhite);
+  img.SetBrushColor(kColorGreen);
+  img.FillRect({1, 2, 4, 5});
+  int filled = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 4 && y >= 2 && y < 5;
+      EXPECT_EQ(img.Pixel(x, y), inside ? kColorGreen : kColorWhite) << x << "," << y;
+      filled += inside;
+    }
+  EXPECT_EQ(filled, 9);
+}
+
+// Arc goes counter-clockwise from the start ray to the end ray: from 3 o'clock to 12 o'clock
+// is the upper right quarter only.
+TEST(ImageCanvas, ArcRunsCounterClockwiseFromStartToEnd) {
+  // Pen pixels in one quadrant around the centre (12.5, 8); the centre row and column are left out.
+  auto countInQuadrant = [](const ImageCanvas& img, bool right, bool upper) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        if (x == 12 || y == 8 || (x > 12) != right || (y < 8) != upper) continue;
+        n += img.Pixel(x, y) == kColorBlack;
+      }
+    return n;
+  };
+  ImageCanvas img(26, 17, kColorWhite);
+  img.Arc(0, 0, 26, 17, 25, 8, 12, 0);  // an ellipse 26 x 17, centre (12.5, 8)
+  EXPECT_GT(countInQuadrant(img, true, true), 10);
+  EXPECT_EQ(countInQuadrant(img, false, true), 0);
+  EXPECT_EQ(countInQuadrant(img, false, false), 0);
+  EXPECT_EQ(countInQuadrant(img, true, false), 0);
+
+  ImageCanvas other(26, 17, kColorWhite);
+  other.Arc(0, 0, 26, 17, 12, 0, 25, 8);  // the other way round: three quarters
+  EXPECT_EQ(countInQuadrant(other, true, true), 0);
+  EXPECT_GT(countInQuadrant(other, false, true), 10);
+  EXPECT_GT(countInQuadrant(other, false, false), 10);
+  EXPECT_GT(countInQuadrant(other, true, false), 10);
+}
+
+TEST(ImageCanvas, DashedAndDottedLinesHaveGapsSolidLinesDoNot) {
+  const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot};
+  for (PenStyle s : styles) {
+    ImageCanvas img(60, 3, kColorWhite);
+    img.SetPenStyle(s);
+    img.MoveTo(0, 1);
+    img.LineTo(59, 1);
+    int gaps = 0;
+    for (int x = 0; x < 59; ++x) gaps += img.Pixel(x, 1) == kColorWhite;
+    if (s == PenStyle::Solid)
+      EXPECT_EQ(gaps, 0);
+    else
+      EXPECT_GT(gaps, 5) << static_cast<int>(s);
+  }
+}
+
+TEST(ImageCanvas, PolygonAndEllipseFillWithTheBrush) {
+  ImageCanvas img(20, 20, kColorWhite);
+  img.SetPenColor(kColorBlack);
+  img.SetBrushColor(kColorRed);
+  img.Polygon({{2, 2}, {17, 2}, {17, 17}, {2, 17}});
+  EXPECT_EQ(img.Pixel(10, 10), kColorRed);
+  EXPECT_EQ(img.Pixel(2, 10), kColorBlack);
+  EXPECT_EQ(img.Pixel(19, 19), kColorWhite);
+  img.SetBrushColor(kColorBlue);
+  img.Ellipse(4, 4, 16, 16);
+  EXPECT_EQ(img.Pixel(10, 10), kColorBlue);
+  EXPECT_EQ(img.Pixel(4, 4), kColorRed);  // the corner of the box is outside the ellipse
+}
+
+TEST(ImageCanvas, TextOutLeavesThePenAtTheEndOfTheText) {
+  ImageCanvas img(200, 40, kColorWhite);
+  img.SetFontName("MS Sans Serif");
+  img.SetFontSize(10);
+  const int w = img.TextWidth("Hello");
+  ASSERT_GT(w, 10);
+  img.TextOut(10, 5, "Hello");
+  EXPECT_EQ(img.PenPos(), (CanvasPoint{10 + w, 5}));
+  // The text itself was drawn in the font colour somewhere inside its box.
+  int dark = 0;
+  for (int y = 5; y < 5 + img.TextHeight("Hello"); ++y)
+    for (int x = 10; x < 10 + w; ++x) dark += img.Pixel(x, y) == kColorBlack;
+  EXPECT_GT(dark, 10);
+  // A following TextOut at the pen position continues the line.
+  img.TextOut(img.PenPos().x, img.PenPos().y, "!");
+  EXPECT_EQ(img.PenPos().x, 10 + w + img.TextWidth("!"));
+}
+
+TEST(ImageCanvas, TextBackgroundFollowsTheBrushStyle) {
+  ImageCanvas img(100, 30, kColorWhite);
+  img.SetBrushColor(kColorGreen);
+  img.TextOut(0, 0, "  ");
+  EXPECT_EQ(img.Pixel(1, 1), kColorGreen);
+  img.Clear(kColorWhite);
+  img.SetBrushStyle(BrushStyle::Clear);
+  img.TextOut(0, 0, "  ");
+  EXPECT_EQ(img.Pixel(1, 1), kColorWhite);
+}
+
+TEST(ImageCanvas, WindowsFontNamesBecomeTheDesktopSansAndSerifAtTheSamePixelSize) {
+  ImageCanvas img(1, 1);
+  img.SetFontSize(9);  // 9 pt at 96 dpi is 12 pixels
+  img.SetFontName("MS Sans Serif");
+  const QFontInfo sans(img.CurrentFont());
+  img.SetFontName("Times New Roman");
+  const QFontInfo serif(img.CurrentFont());
+  EXPECT_EQ(sans.pixelSize(), 12);
+  EXPECT_EQ(serif.pixelSize(), 12);
+  EXPECT_NE(sans.family(), serif.family());
+  EXPECT_EQ(sans.styleHint() == QFont::Serif, false);
+  img.SetFontStyle(kFontBold | kFontItalic | kFontUnderline);
+  const QFont f = img.CurrentFont();
+  EXPECT_TRUE(f.bold());
+  EXPECT_TRUE(f.italic());
+  EXPECT_TRUE(f.underline());
+}
+
+// Width 5 makes rows of 15 bytes padded to 16, which a careless writer gets wrong.
+TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ImageCanvas img(5, 3, kColorWhite);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) img.SetPixel(x, y, MakeColor(40 * x + 1, 70 * y + 2, 13 * (x + y) + 3));
+  const std::string path = dir.filePath("pic.bmp").toStdString();
+  std::string error;
+  ASSERT_TRUE(img.SaveBmp(path, &error)) << error;
+
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), 54u + 16u * 3u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
+  EXPECT_EQ(U32(bytes, 2), bytes.size());
+  EXPECT_EQ(U32(bytes, 10), 54u);
+  EXPECT_EQ(U32(bytes, 18), 5u);
+  EXPECT_EQ(U32(bytes, 22), 3u);
+  EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24);  // bits per pixel
+  EXPECT_EQ(U32(bytes, 30), 0u);                 // uncompressed
+  // The first stored row is the bottom one, in blue, green, red order.
+  EXPECT_EQ(bytes[54], 13 * (0 + 2) + 3);
+  EXPECT_EQ(bytes[55], 70 * 2 + 2);
+  EXPECT_EQ(bytes[56], 1);
+
+  ImageCanvas back;
+  ASSERT_TRUE(back.LoadPicture(path, &error)) << error;
+  ASSERT_EQ(back.Width(), 5);
+  ASSERT_EQ(back.Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(back.Pixel(x, y), img.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(Bitmap, FailedSaveIsReportedNotShownAsSuccess) {
+  QTemporaryDir dir;
+  ImageCanvas img(2, 2);
+  std::string error;
+  EXPECT_FALSE(img.SaveBmp(dir.filePath("no/such/folder/pic.bmp").toStdString(), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Bitmap, JpegPictureLoads) {
+  QTemporaryDir dir;
+  QImage jpeg(8, 6, QImage::Format_RGB32);
+  jpeg.fill(qRgb(200, 30, 30));
+  const QString path = dir.filePath("back.jpg");
+  ASSERT_TRUE(jpeg.save(path, "JPEG", 95));
+  ImageCanvas img(1, 1);
+  std::string error;
+  ASSERT_TRUE(img.LoadPicture(path.toStdString(), &error)) << error;
+  EXPECT_EQ(img.Width(), 8);
+  EXPECT_EQ(img.Height(), 6);
+  EXPECT_NEAR(ColorRed(img.Pixel(3, 3)), 200, 8);
+  EXPECT_NEAR(ColorBlue(img.Pixel(3, 3)), 30, 8);
+}
+
+TEST(Bitmap, UnreadablePictureKeepsTheOldOne) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("broken.bmp");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("BM not really a bitmap");
+  f.close();
+  ImageCanvas img(3, 2, kColorRed);
+  std::string error;
+  EXPECT_FALSE(img.LoadPicture(path.toStdString(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(img.LoadPicture(dir.filePath("missing.jpg").toStdString(), &error));
+  EXPECT_EQ(img.Width(), 3);
+  EXPECT_EQ(img.Pixel(0, 0), kColorRed);
+}
+
+TEST(RecordingCanvas, ListsTheCallsOfADrawing) {
+  RecordingCanvas c;
+  ImageCanvas sprite(4, 4);
+  c.SetPenColor(MakeColor(255, 0, 0));
+  c.SetPenStyle(PenStyle::Dash);
+  c.SetBrushStyle(BrushStyle::Clear);
+  c.MoveTo(1, 2);
+  c.LineTo(30, 40);
+  c.Rectangle(0, 0, 10, 5);
+  c.Arc(0, 0, 20, 20, 20, 10, 10, 0);
+  c.Polygon({{0, 0}, {5, 0}, {5, 5}});
+  c.SetFontColor(MakeColor(0, 0, 255));
+  c.TextOut(3, 4, "ab");
+  c.CopyRect({0, 0, 4, 4}, sprite, {0, 0, 4, 4}, CopyMode::And);
+  const std::vector<std::string> expected = {
+      "Pen.Color=0000FF",
+      "Pen.Style=Dash",
+      "Brush.Style=Clear",
+      "MoveTo(1,2)",
+      "LineTo(30,40)",
+      "Rectangle(0,0,10,5)",
+      "Arc(0,0,20,20,20,10,10,0)",
+      "Polygon(0,0 5,0 5,5)",
+      "Font.Color=FF0000",
+      "TextOut(3,4,\"ab\")",
+      "CopyRect(0,0,4,4,0,0,4,4,And)",
+  };
+  EXPECT_EQ(c.Calls(), expected);
+}
+
+TEST(RecordingCanvas, TextOutAndLineToMoveThePen) {
+  RecordingCanvas c;
+  c.TextOut(10, 20, "Привет");  // six characters, twelve bytes
+  EXPECT_EQ(c.PenPos(), (CanvasPoint{10 + 6 * RecordingCanvas::kCharWidth, 20}));
+  c.LineTo(5, 6);
+  EXPECT_EQ(c.PenPos(), (CanvasPoint{5, 6}));
+}

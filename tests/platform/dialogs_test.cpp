@@ -1,0 +1,77 @@
+// The dialog script answers message boxes, pickers and modal forms without showing them.
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+
+namespace {
+
+class DialogScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DialogScript::Reset(); }
+  void TearDown() override { DialogScript::Reset(); }
+};
+
+}  // namespace
+
+TEST_F(DialogScriptTest, QuestionAnsweredYesThenNoAndRecorded) {
+  DialogScript::Push(DialogAnswer::Yes());
+  DialogScript::Push(DialogAnswer::No());
+  EXPECT_TRUE(AskYesNo("VELT", "Open an existing model?"));
+  EXPECT_FALSE(AskYesNo("VELT", "Quit the program?"));
+  EXPECT_TRUE(DialogScript::Empty());
+  const auto& asked = DialogScript::Asked();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].kind, DialogKind::YesNo);
+  EXPECT_EQ(asked[0].title, "VELT");
+  EXPECT_EQ(asked[0].text, "Open an existing model?");
+  EXPECT_EQ(asked[1].text, "Quit the program?");
+}
+
+TEST_F(DialogScriptTest, PickersReturnTheScriptedChoiceOrNothingOnCancel) {
+  DialogScript::Push(DialogAnswer::File("/tmp/a b/model.csv"));
+  DialogScript::Push(DialogAnswer::Cancel());
+  DialogScript::Push(DialogAnswer::File("/tmp/out.bmp"));
+  DialogScript::Push(DialogAnswer::File("/tmp/models"));
+  DialogScript::Push(DialogAnswer::PickedColor(MakeColor(1, 2, 3)));
+  DialogScript::Push(DialogAnswer::Cancel());
+
+  EXPECT_EQ(PickOpenFile("Import", "CSV (*.csv)", "/tmp"), std::optional<std::string>("/tmp/a b/model.csv"));
+  EXPECT_EQ(PickOpenFile("Import", "CSV (*.csv)"), std::nullopt);
+  EXPECT_EQ(PickSaveFile("Save", "Bitmap (*.bmp)", "/tmp/x.bmp"), std::optional<std::string>("/tmp/out.bmp"));
+  EXPECT_EQ(PickFolder("Model folder", "/tmp"), std::optional<std::string>("/tmp/models"));
+  EXPECT_EQ(PickColor(kColorRed), std::optional<Color>(MakeColor(1, 2, 3)));
+  EXPECT_EQ(PickColor(kColorRed), std::nullopt);
+
+  const auto& asked = DialogScript::Asked();
+  ASSERT_EQ(asked.size(), 6u);
+  const DialogKind kinds[] = {DialogKind::OpenFile, DialogKind::OpenFile, DialogKind::SaveFile,
+                              DialogKind::Folder,   DialogKind::Color,    DialogKind::Color};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(asked[i].kind, kinds[i]) << i;
+  EXPECT_EQ(asked[0].text, "CSV (*.csv)");
+  EXPECT_EQ(asked[0].start, "/tmp");
+  EXPECT_EQ(asked[2].start, "/tmp/x.bmp");
+}
+
+TEST_F(DialogScriptTest, InfoAndErrorBoxesAreRecorded) {
+  DialogScript::Push(DialogAnswer::Ok());
+  DialogScript::Push(DialogAnswer::Ok());
+  ShowInfo("VELT", "Saved");
+  ShowError("RepoRTFL", "Cannot start");
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Info);
+  EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::Error);
+  EXPECT_EQ(DialogScript::Asked()[1].title, "RepoRTFL");
+}
+
+TEST_F(DialogScriptTest, ModalFormTakesItsResultFromTheScript) {
+  ModalForm form(nullptr, "Units");
+  DialogScript::Push(DialogAnswer::Modal(kModalCancel));
+  DialogScript::Push(DialogAnswer::Modal(kModalOk));
+  EXPECT_EQ(form.ShowModal(), kModalCancel);
+  EXPECT_EQ(form.ShowModal(), kModalOk);
+  EXPECT_FALSE(form.isVisible());
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Modal);
+  EXPECT_EQ(DialogScript::Asked()[0].title, "Units");
+}

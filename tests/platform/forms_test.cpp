@@ -1,0 +1,180 @@
+// MDI frame and child forms, tool windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include "platform/canvas.h"
+
+#include "platform/forms.h"
+
+namespace {
+
+class MdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = std::make_unique<MdiFrame>("VELT");
+    frame->resize(800, 600);
+    frame->show();
+  }
+  // Runs the deferred deletions of closed forms.
+  static void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  std::unique_ptr<MdiFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(MdiTest, ChildCountFollowsCreateAndClose) {
+  EXPECT_EQ(frame->Caption(), "VELT");
+  EXPECT_EQ(frame->ChildCount(), 0);
+  auto* a = new MdiChildForm(frame.get(), "A");
+  auto* b = new MdiChildForm(frame.get(), "B");
+  a->Show();
+  b->Show();
+  EXPECT_EQ(frame->ChildCount(), 2);
+  EXPECT_EQ(frame->Child(0), a);
+  EXPECT_EQ(frame->Child(1), b);
+  EXPECT_EQ(frame->Child(2), nullptr);
+
+  int closed = 0;
+  a->OnClose = [&] { ++closed; };
+  QPointer<MdiChildForm> watch(a);
+  EXPECT_TRUE(a->Close());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(frame->ChildCount(), 1);
+  EXPECT_EQ(frame->Child(0), b);
+  Settle();
+  EXPECT_TRUE(watch.isNull());  // a closed form is freed
+}
+
+TEST_F(MdiTest, ChildThatRefusesToCloseStaysOpen) {
+  auto* form = new MdiChildForm(frame.get(), "Editor");
+  form->Show();
+  bool allow = false;
+  int asked = 0, closed = 0;
+  form->OnCanClose = [&] {
+    ++asked;
+    return allow;
+  };
+  form->OnClose = [&] { ++closed; };
+  QPointer<MdiChildForm> watch(form);
+
+  EXPECT_FALSE(form->Close());
+  Settle();
+  EXPECT_FALSE(watch.isNull());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(frame->ChildCount(), 1);
+  EXPECT_TRUE(form->SubWindow()->isVisible());
+
+  // The title bar's close goes through the same consent.
+  form->SubWindow()->close();
+  Settle();
+  EXPECT_FALSE(watch.isNull());
+  EXPECT_EQ(asked, 2);
+
+  allow = true;
+  EXPECT_TRUE(form->Close());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(frame->ChildCount(), 0);
+  Settle();
+  EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(MdiTest, FrameDoesNotCloseWhileAChildRefuses) {
+  auto* form = new MdiChildForm(frame.get(), "Editor");
+  form->Show();
+  form->OnCanClose = [] { return false; };
+  EXPECT_FALSE(frame->close());
+  EXPECT_TRUE(frame->isVisible());
+  form->OnCanClose = nullptr;
+  frame->OnCanClose = [] { return false; };
+  EXPECT_FALSE(frame->close());
+  frame->OnCanClose = [] { return true; };
+  EXPECT_TRUE(frame->close());
+}
+
+// Virtual consent, as a form class of the program overrides it.
+TEST_F(MdiTest, OverriddenCanCloseIsAsked) {
+  struct Guarded : MdiChildForm {
+    using MdiChildForm::MdiChildForm;
+    bool CanClose() override { return false; }
+  };
+  auto* form = new Guarded(frame.get(), "Guarded");
+  form->Show();
+  EXPECT_FALSE(form->Close());
+  EXPECT_EQ(frame->ChildCount(), 1);
+}
+
+TEST_F(MdiTest, CascadeTileAndWindowStates) {
+  std::vector<MdiChildForm*> forms;
+  for (int i = 0; i < 4; ++i) {
+    forms.push_back(new MdiChildForm(frame.get(), "Child " + std::to_string(i)));
+    forms.back()->Show();
+  }
+  forms[1]->SetState(WindowState::Maximized);
+  EXPECT_EQ(forms[1]->State(), WindowState::Maximized);
+  frame->Cascade();
+  EXPECT_EQ(forms[1]->State(), WindowState::Normal);  // cascading puts maximised children back
+  frame->Tile();
+  forms[2]->SetState(WindowState::Minimized);
+  EXPECT_EQ(forms[2]->State(), WindowState::Minimized);
+  frame->Tile();
+  frame->Cascade();
+  forms[2]->SetState(WindowState::Normal);
+  EXPECT_EQ(forms[2]->State(), WindowState::Normal);
+  forms[3]->BringToFront();
+  EXPECT_EQ(frame->ActiveChild(), forms[3]);
+  EXPECT_EQ(frame->ChildCount(), 4);
+  // Cascade and tile with no children at all.
+  for (MdiChildForm* f : forms) f->Close();
+  frame->Cascade();
+  frame->Tile();
+  EXPECT_EQ(frame->ChildCount(), 0);
+}
+
+TEST(ToolWindowTest, StaysOnTopAndAsksBeforeClosing) {
+  MdiFrame frame("VELT");
+  auto* tool = new ToolWindow(&frame, "Points");
+  EXPECT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Tool));
+  tool->BringToFront();
+  bool allow = false;
+  int closed = 0;
+  tool->OnCanClose = [&] { return allow; };
+  tool->OnClose = [&] { ++closed; };
+  EXPECT_FALSE(tool->close());
+  EXPECT_TRUE(tool->isVisible());
+  allow = true;
+  EXPECT_TRUE(tool->close());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MdiTest, FormEventsReachTheirHandlers) {
+  auto* form = new MdiChildForm(frame.get(), "Plans");
+  int resized = 0;
+  std::vector<int> keys;
+  form->OnResize = [&] { ++resized; };
+  form->OnPaint = [](Canvas& c) {
+    c.SetBrushColor(kColorBlue);
+    c.FillRect({0, 0, c.Width(), c.Height()});
+  };
+  form->OnKeyPress = [&](const KeyEvent& k) {
+    keys.push_back(k.key);
+    return k.key == kKeyEscape;
+  };
+  form->Show();
+  form->SetBounds(0, 0, 300, 200);
+  QApplication::processEvents();
+  EXPECT_GT(resized, 0);
+  const QImage shot = form->grab().toImage();
+  EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFFu, 0x0000FFu);
+  QTest::keyClick(form, Qt::Key_Escape);
+  EXPECT_EQ(keys, std::vector<int>{kKeyEscape});
+}

@@ -1,0 +1,62 @@
+// Starting a viewer program with an argument list, never through a shell.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "platform/viewer.h"
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string out = dir.filePath("received.txt").toStdString();
+  const std::string done = dir.filePath("done").toStdString();
+  const std::string script = dir.filePath("fake viewer.sh").toStdString();
+  {
+    std::ofstream s(script);
+    s << "#!/bin/sh\n"
+      << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out << "'; done\n"
+      << ": > '" << done << "'\n";
+  }
+  QFile::setPermissions(QString::fromStdString(script), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+  const std::vector<std::string> args = {
+      "/tmp/my reports/P1_rep.rtf",
+      "it's \"quoted\"",
+      "$HOME;echo gotcha",
+      "*.rtf",
+  };
+  const ViewerStart r = StartViewer(script, args);
+  ASSERT_TRUE(r.started) << r.error;
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(QString::fromStdString(done)) && clock.elapsed() < 10000) QTest::qWait(20);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(done)));
+  EXPECT_EQ(ReadLines(out), args);
+}
+
+TEST(StartViewerTest, MissingProgramIsReportedAsFailure) {
+  QTemporaryDir dir;
+  const ViewerStart r = StartViewer(dir.filePath("no-such-viewer").toStdString(), {"report.rtf"});
+  EXPECT_FALSE(r.started);
+  EXPECT_FALSE(r.error.empty());
+  const ViewerStart byName = StartViewer("velt-no-such-program-anywhere", {});
+  EXPECT_FALSE(byName.started);
+}
+
+TEST(StartViewerTest, DefaultViewerIsTheDesktopOpener) { EXPECT_STREQ(kDefaultViewer, "xdg-open"); }
