@@ -1,0 +1,94 @@
+#include "model/color_table.h"
+
+#include <algorithm>
+
+#include "model/program_folder.h"
+#include "model/text_utils.h"
+
+namespace {
+
+// black, green, blue, maroon, aqua, red, gray, yellow, purple, silver, lime, teal, navy,
+// fuchsia, silver, olive, gray
+constexpr std::array<int32_t, kDefaultColorRows> kDefaultColors = {
+    0,        32768,    16711680, 128,      16776960, 255,      8421504,  65535,   8388736,
+    12632256, 65280,    8421376,  8388608,  16711935, 12632256, 32896,    8421504,
+};
+
+constexpr ColorTableData DefaultData() {
+  ColorTableData t{};
+  for (int32_t r = 0; r < kDefaultColorRows; ++r) t[r] = {kDefaultColors[r], kDefaultColors[r]};
+  return t;
+}
+
+int32_t ClampRows(int32_t rows) { return std::clamp(rows, 0, kColorTableCapacity); }
+
+}  // namespace
+
+ColorTableData ColorTable = DefaultData();
+int32_t ColorTableRows = kDefaultColorRows;
+
+int32_t DefaultColorTable(int32_t rows, ColorTableData& table) {
+  for (int32_t r = 0; r < kDefaultColorRows; ++r) table[r] = {kDefaultColors[r], kDefaultColors[r]};
+  return rows > kDefaultColorRows - 1 ? kDefaultColorRows : rows;
+}
+
+std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesystem::path& modelFolder) {
+  return (modelFolderFlag != 0 ? modelFolder : VeltProgramDir()) / "ColorVC.ini";
+}
+
+bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
+                     const ColorTableData& table, std::string* error) {
+  TextFileWriter out(ColorTablePath(modelFolderFlag, modelFolder));
+  rows = ClampRows(rows);
+  for (int32_t r = 0; r < rows && out.IsOpen(); ++r) {
+    out.WriteLine(FormatInt(table[r][0]));
+    out.WriteLine(FormatInt(table[r][1]));
+  }
+  const bool ok = out.Close();
+  if (!ok && error) *error = out.Error();
+  return ok;
+}
+
+namespace {
+
+// Reads an opened file; see ReadColorTable.
+int32_t ReadOpened(TextLineReader& in, int32_t rows, ColorTableData& table, std::string* error) {
+  int32_t complete = 0;
+  std::string line;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int column = 0; column < 2; ++column) {
+      if (!in.ReadTextLine(line)) return complete;
+      try {
+        table[r][column] = ParseStrictInt(line);
+      } catch (const ConversionError& e) {
+        if (error) *error = "ColorVC.ini, line " + std::to_string(2 * r + column + 1) + ": " + e.what();
+        return complete;
+      }
+    }
+    complete = r + 1;
+  }
+  return complete;
+}
+
+}  // namespace
+
+int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
+                       ColorTableData& table, std::string* error) {
+  rows = ClampRows(rows);
+  {
+    TextLineReader in(ColorTablePath(modelFolderFlag, modelFolder));
+    if (in.IsOpen()) return ReadOpened(in, rows, table, error);
+  }
+  // No file: put the defaults in place and into the model folder, then read that copy
+  // (once: a copy that cannot be read back leaves the defaults).
+  const int32_t defaults = DefaultColorTable(rows, table);
+  if (!WriteColorTable(modelFolder, 1, defaults, table)) return defaults;
+  TextLineReader again(ColorTablePath(1, modelFolder));
+  if (!again.IsOpen()) return defaults;
+  return ReadOpened(again, rows, table, error);
+}
+
+bool InitColorTableDefaults(std::string* error) {
+  ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
+  return WriteColorTable({}, 0, ColorTableRows, ColorTable, error);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The vector colour table: up to 501 rows of two colours (column 0 the contour colour,
+// column 1 the position colour of the row), kept per model in "ColorVC.ini" of the model
+// folder, with a program-wide default copy "ColorVC.ini" in the program folder.
+//
+// The file is text, Windows-1251, CR LF: for each row, column 0 then column 1, each on
+// its own line as a signed decimal integer (0x00BBGGRR), so it has 2 x rows lines.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+inline constexpr int32_t kColorTableCapacity = 501;
+inline constexpr int32_t kDefaultColorRows = 17;
+
+using ColorTableData = std::array<std::array<int32_t, 2>, kColorTableCapacity>;
+
+// The program-wide table and its rows in use; they hold the default rows from program
+// start. GUI thread only.
+extern ColorTableData ColorTable;
+extern int32_t ColorTableRows;
+
+// Writes the 17 default colours (the same in both columns) into rows 0-16, whatever
+// rows is, and returns 17 when rows is above 16, else rows.
+int32_t DefaultColorTable(int32_t rows, ColorTableData& table);
+
+// "ColorVC.ini" of modelFolder when modelFolderFlag is nonzero, else the program
+// folder's default copy.
+std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesystem::path& modelFolder);
+
+// Writes rows (kept within 0..501) rows of table to the file chosen by the flag. Returns
+// false with a message when it cannot be created or written.
+bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
+                     const ColorTableData& table, std::string* error = nullptr);
+
+// Reads the file chosen by the flag into table and returns the number of complete rows
+// read (at most rows, kept within 0..501; later rows of the file are ignored). A row whose
+// second line is missing keeps its new first colour and is not counted.
+// When the file cannot be opened, the defaults are filled in, written to "ColorVC.ini" of
+// modelFolder (whatever the flag) and read back from there once; when they cannot be
+// written, the default row count is returned.
+// A line that is not a decimal integer ends the reading: error receives the message,
+// rows read before it keep their new values and their count is returned; the file is
+// closed in every case.
+int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
+                       ColorTableData& table, std::string* error = nullptr);
+
+// Start-up: the default rows into ColorTable and ColorTableRows, and the default copy
+// written to the program folder. A failed write changes nothing else and is returned.
+bool InitColorTableDefaults(std::string* error = nullptr);

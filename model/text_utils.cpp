@@ -1,0 +1,238 @@
+#include "model/text_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void ThrowNotANumber(std::string_view text, const char* kind) {
+  throw ConversionError("'" + std::string(text) + "' is not a valid " + kind + " value");
+}
+
+// Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
+// optional exponent). Anything left over, or nothing to convert, is an error.
+double ConvertPart(std::string_view part) {
+  std::string_view rest = part;
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  // from_chars would take a second sign; a number must start with a digit or ".".
+  if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
+    ThrowNotANumber(part, "floating point");
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
+                                         std::chars_format::general);
+  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(part, "floating point");
+  return negative ? -value : value;
+}
+
+double Finite(double value, std::string_view text) {
+  if (!std::isfinite(value))
+    throw ConversionError("'" + std::string(text) + "': invalid floating point operation");
+  return value;
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  if (text.empty()) return 0.0;
+
+  // Keep the characters of a number or an operator; "," and "." are both the point.
+  static constexpr std::string_view kKept = "0123456789.,-+*/^Ee";
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  for (char c : text) {
+    if (kKept.find(c) == std::string_view::npos) continue;
+    cleaned.push_back(c == ',' ? '.' : c);
+  }
+
+  // One operator, by preference: an exponent before a minus keeps "2e-3" one number.
+  static constexpr char kOperators[] = {'E', 'e', '-', '+', '*', '/', '^'};
+  char op = 0;
+  std::size_t pos = std::string::npos;
+  for (char candidate : kOperators) {
+    pos = cleaned.find(candidate);
+    if (pos != std::string::npos) {
+      op = candidate;
+      break;
+    }
+  }
+  if (op == 0) return ConvertPart(cleaned);
+
+  const std::size_t n = cleaned.size();
+  if (n == 1) return 0.0;
+  const std::string_view all(cleaned);
+  if (pos == n - 1) return ConvertPart(all.substr(0, pos));
+  if (pos == 0) return op == '-' ? ConvertPart(all) : ConvertPart(all.substr(1));
+
+  const double left = ConvertPart(all.substr(0, pos));
+  const double right = ConvertPart(all.substr(pos + 1));
+  switch (op) {
+    case 'E':
+    case 'e': return Finite(left * std::pow(10.0, right), text);
+    case '-': return Finite(left - right, text);
+    case '+': return Finite(left + right, text);
+    case '*': return Finite(left * right, text);
+    case '/':
+      if (right == 0.0) throw ConversionError("'" + std::string(text) + "': division by zero");
+      return Finite(left / right, text);
+    default: return Finite(std::pow(left, right), text);
+  }
+}
+
+int32_t TextContains(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  const std::size_t pos = text.find(part);
+  return pos == std::string_view::npos ? 0 : static_cast<int32_t>(pos + 1);
+}
+
+std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_t count) {
+  std::string out;
+  if (first < 0 || static_cast<std::size_t>(first) >= values.size()) return out;
+  out = FormatInt(values[first]);
+  for (int64_t i = int64_t{first} + 1; i < count && static_cast<std::size_t>(i) < values.size(); ++i) {
+    out += ' ';
+    out += FormatInt(values[i]);
+  }
+  return out;
+}
+
+void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut,
+                  int32_t capacity, int32_t minValue, int32_t maxValue) {
+  if (text.empty()) return;
+  const std::size_t cap =
+      capacity < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(capacity));
+  for (std::size_t i = 0; i < cap; ++i) values[i] = 0;
+  countOut = 0;
+
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (static_cast<std::size_t>(countOut) >= cap) return;
+    const std::string_view run = text.substr(start, i - start);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
+    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, "integer");
+    if (value < minValue) value = minValue;
+    if (value > maxValue) value = maxValue;
+    values[static_cast<std::size_t>(countOut)] = value;
+    ++countOut;
+  }
+}
+
+int32_t ParseStrictInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) ThrowNotANumber(text, "integer");
+  int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') ThrowNotANumber(text, "integer");
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, "integer");
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, "integer");
+  return static_cast<int32_t>(value);
+}
+
+std::string FormatG(double value) {
+  // to_chars with a precision formats as printf does in the C locale.
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+  if (ec != std::errc()) return std::string();
+  return std::string(buf, end);
+}
+
+std::string FormatInt(int64_t value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  (void)ec;
+  return std::string(buf, end);
+}
+
+bool ReadTextLine(std::FILE*& file, std::string& line) {
+  if (!file) return false;
+  std::string bytes;
+  bool any = false;
+  for (;;) {
+    const int c = std::getc(file);
+    if (c == EOF) break;
+    any = true;
+    if (c == '\n') {
+      if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+      line = std::move(bytes);
+      return true;
+    }
+    bytes.push_back(static_cast<char>(c));
+  }
+  if (!any) {
+    std::fclose(file);
+    file = nullptr;
+    return false;
+  }
+  // A last line without a line end is still a line; the next call closes the file.
+  if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  line = std::move(bytes);
+  return true;
+}
+
+TextLineReader::TextLineReader(const std::filesystem::path& path)
+    : file_(std::fopen(path.c_str(), "rb")) {}
+
+TextLineReader::~TextLineReader() { Close(); }
+
+void TextLineReader::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) Fail("cannot create");
+}
+
+TextFileWriter::~TextFileWriter() {
+  if (file_) std::fclose(file_);
+}
+
+void TextFileWriter::Fail(const char* what) {
+  if (!error_.empty()) return;
+  const int err = errno;
+  error_ = std::string(what) + " " + path_.string() + (err ? std::string(": ") + std::strerror(err) : "");
+}
+
+void TextFileWriter::WriteLine(std::string_view line) {
+  if (!file_ || Failed()) return;
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
+      std::fwrite("\r\n", 1, 2, file_) != 2)
+    Fail("cannot write");
+}
+
+bool TextFileWriter::Close() {
+  if (file_) {
+    errno = 0;
+    if (std::fflush(file_) != 0) Fail("cannot write");
+    if (std::fclose(file_) != 0) Fail("cannot close");
+    file_ = nullptr;
+  }
+  return !Failed();
+}

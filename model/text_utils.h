@@ -1,0 +1,111 @@
+#pragma once
+// Small shared routines on text: the tolerant number reader behind numeric edit fields
+// and settings lines, lists of position or vector numbers, C-locale number formatting,
+// and the line reader and writer of the text settings files.
+//
+// Text files are Windows-1251 with CR LF line ends; they are read with CR LF or LF, and
+// a last line without a line end is still a line. Numbers in files always use the C
+// locale ("." as decimal point), whatever the process locale is.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A text that should hold a number but does not (or whose value is not finite: a
+// division by zero, an invalid power, an overflow). The message names the text.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Tolerant number reader. Keeps only the characters of "0123456789.,-+*/^Ee" (blanks,
+// letters and units are dropped), accepts "," and "." alike as the decimal point, and
+// evaluates at most one operator, chosen in the order of preference E, e, -, +, *, /, ^:
+// "12,5 mm" is 12.5, "2e-3" is 0.002, "10/4" is 2.5, "7-10" is -3, "+7" is 7, "12-" is
+// 12; an empty text, an operator alone ("-", "E") give 0. Throws ConversionError when a
+// part to convert is not a number ("1+2+3", "2*-3", ",") or the result is not finite
+// ("10/0"). Never depends on the process locale.
+double ParseNumber(std::string_view text);
+
+// 1-based position of the first occurrence of part in text, 0 when absent (also when
+// part is empty). Case-sensitive.
+int32_t TextContains(std::string_view text, std::string_view part);
+
+// values[first], then " " and values[i] for i = first+1 .. count-1. The item at first is
+// always written, even when count is not above first; indices outside values are skipped.
+std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_t count);
+
+// Collects the runs of decimal digits of text (any other character, minus signs
+// included, ends a run), clamps each to [minValue, maxValue] and stores them from
+// values[0]; at most capacity (and at most values.size()) are stored. Before storing,
+// values[0..capacity-1] are cleared and countOut set to 0. An empty text leaves values
+// and countOut untouched. A run too long for a 32-bit integer throws ConversionError.
+void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut,
+                  int32_t capacity, int32_t minValue, int32_t maxValue);
+
+// Strict decimal integer conversion of a settings line: optional leading blanks, an
+// optional sign and at least one digit, nothing after them, within the 32-bit range.
+// Anything else throws ConversionError ("100 ms", "1,0", "" fail).
+int32_t ParseStrictInt(std::string_view text);
+
+// C-locale number texts: FormatG gives exactly what printf("%g") gives in the C locale;
+// FormatInt the signed decimal form.
+std::string FormatG(double value);
+std::string FormatInt(int64_t value);
+
+// Reads the next line of an open file (opened in binary mode) into line, without its
+// line end; a CR right before the LF is dropped, so CR LF and LF files read alike. A
+// last line without a line end is returned as a line. At end of file (no byte left) the
+// file is closed, file is set to nullptr and false is returned; a null file gives false.
+// Bytes are returned as they are (Windows-1251); convert text lines with Cp1251ToUtf8.
+bool ReadTextLine(std::FILE*& file, std::string& line);
+
+// A text file opened for reading line by line. Closes its file when ReadTextLine reaches
+// the end or when it is destroyed, so an early return never leaves a handle open.
+class TextLineReader {
+ public:
+  explicit TextLineReader(const std::filesystem::path& path);
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // See ReadTextLine(FILE*&, std::string&).
+  bool ReadTextLine(std::string& line) { return ::ReadTextLine(file_, line); }
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+inline bool ReadTextLine(TextLineReader& file, std::string& line) { return file.ReadTextLine(line); }
+
+// A text file written line by line with CR LF line ends. Every write is checked; the
+// first failure is kept and reported by Close (and by Failed/Error), so a failed create,
+// write or close is never shown as success.
+class TextFileWriter {
+ public:
+  // Creates or truncates the file.
+  explicit TextFileWriter(const std::filesystem::path& path);
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // Writes the bytes of line (already Windows-1251) followed by CR LF.
+  void WriteLine(std::string_view line);
+  // Closes the file; true when the create, every write and the close succeeded.
+  bool Close();
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(const char* what);
+
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+  std::string error_;
+};

@@ -1,0 +1,214 @@
+// The vector colour table ColorVC.ini: defaults, row counting at the end of the file,
+// damaged lines and the program folder's default copy.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/color_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "velt_color_XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Points the program folder at a temporary folder for the test's lifetime.
+class ScopedProgramDir {
+ public:
+  explicit ScopedProgramDir(const fs::path& dir) {
+    if (const char* old = std::getenv("VELT_HOME")) old_ = old, had_ = true;
+    setenv("VELT_HOME", dir.c_str(), 1);
+  }
+  ~ScopedProgramDir() {
+    if (had_) setenv("VELT_HOME", old_.c_str(), 1);
+    else unsetenv("VELT_HOME");
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+std::string Lines(const std::vector<int>& values, const char* end = "\r\n") {
+  std::string s;
+  for (int v : values) s += std::to_string(v) + end;
+  return s;
+}
+
+const std::vector<int> kDefaults = {0,        32768,    16711680, 128,      16776960, 255,
+                                    8421504,  65535,    8388736,  12632256, 65280,    8421376,
+                                    8388608,  16711935, 12632256, 32896,    8421504};
+
+ColorTableData Filled(int32_t value) {
+  ColorTableData t;
+  for (auto& row : t) row = {value, value};
+  return t;
+}
+
+TEST(ColorTable, DefaultsFillSeventeenRowsWhateverTheRowCount) {
+  for (int32_t rows : {0, 5, 16, 17, 501}) {
+    ColorTableData t = Filled(-1);
+    EXPECT_EQ(DefaultColorTable(rows, t), rows > 16 ? 17 : rows);
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(t[r], (std::array<int32_t, 2>{kDefaults[r], kDefaults[r]}));
+    EXPECT_EQ(t[17][0], -1);
+  }
+}
+
+TEST(ColorTable, ProgramStartHoldsTheDefaults) {
+  EXPECT_EQ(ColorTableRows, 17);
+  EXPECT_EQ(ColorTable[2][0], 16711680);
+  EXPECT_EQ(ColorTable[16][1], 8421504);
+}
+
+TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
+  TempDir dir;
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
+  std::vector<int> expected;
+  for (int v : kDefaults) expected.insert(expected.end(), {v, v});
+  EXPECT_EQ(ReadBytes(dir.path() / "ColorVC.ini"), Lines(expected)) << "34 lines";
+  EXPECT_EQ(t[1][1], 32768);
+}
+
+TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
+  TempDir dir;
+  std::vector<int> values;
+  for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
+  WriteFile(dir.path() / "ColorVC.ini", Lines(values));
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
+  EXPECT_EQ(t[16][1], 1033);
+  EXPECT_EQ(t[17][0], 1034) << "the first colour of the unfinished row is stored";
+  EXPECT_EQ(t[17][1], -1) << "its second colour keeps the old value";
+}
+
+TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
+  TempDir dir;
+  ColorTableData t = Filled(0);
+  for (int r = 0; r < 20; ++r) t[r] = {r, static_cast<int32_t>(0x80000000u) + r};
+  ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t));
+  const std::string bytes = ReadBytes(dir.path() / "ColorVC.ini");
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40);
+  ColorTableData back = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, back), 20);
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(back[r], t[r]);
+}
+
+TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
+  TempDir dir;
+  WriteFile(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 2);
+  EXPECT_EQ(t[1][1], 4);
+}
+
+TEST(ColorTable, AtMostTheAskedRowsAreStored) {
+  TempDir dir;
+  WriteFile(dir.path() / "ColorVC.ini", Lines({1, 2, 3, 4, 5, 6, 7, 8}));
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t), 2);
+  EXPECT_EQ(t[2][0], -1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 100000, t), 4) << "the row count is kept within the table";
+}
+
+TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
+  TempDir dir;
+  WriteFile(dir.path() / "ColorVC.ini", "1\r\n2\r\n3\r\n4\r\n5\r\nblue\r\n7\r\n8\r\n");
+  ColorTableData t = Filled(-1);
+  std::string error;
+  const int before = OpenDescriptors();
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, &error), 2);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_NE(error.find("line 6"), std::string::npos) << error;
+  EXPECT_EQ(t[1][1], 4);
+  EXPECT_EQ(t[2][0], 5);
+  EXPECT_EQ(t[2][1], -1);
+  EXPECT_EQ(t[3][0], -1);
+}
+
+TEST(ColorTable, EmptyFileReadsNoRows) {
+  TempDir dir;
+  WriteFile(dir.path() / "ColorVC.ini", "");
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 0);
+  EXPECT_EQ(t[0][0], -1);
+}
+
+TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
+  TempDir home, model;
+  ScopedProgramDir env(home.path());
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 17);
+  EXPECT_TRUE(fs::exists(model.path() / "ColorVC.ini"));
+  EXPECT_FALSE(fs::exists(home.path() / "ColorVC.ini"));
+}
+
+TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
+  TempDir home, model;
+  ScopedProgramDir env(home.path());
+  WriteFile(home.path() / "ColorVC.ini", Lines({11, 12}));
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 1);
+  EXPECT_EQ(t[0][1], 12);
+}
+
+TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
+  TempDir home;
+  ScopedProgramDir env(home.path());
+  ColorTableData t = Filled(-1);
+  std::string error;
+  EXPECT_EQ(ReadColorTable(home.path() / "no" / "such", 1, 501, t, &error), 17);
+  EXPECT_EQ(t[5][0], 255);
+  std::string writeError;
+  EXPECT_FALSE(WriteColorTable(home.path() / "no" / "such", 1, 17, t, &writeError));
+  EXPECT_FALSE(writeError.empty());
+}
+
+TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
+  TempDir home;
+  ScopedProgramDir env(home.path());
+  ColorTable = Filled(-1);
+  ColorTableRows = 3;
+  EXPECT_TRUE(InitColorTableDefaults());
+  EXPECT_EQ(ColorTableRows, 17);
+  EXPECT_EQ(ColorTable[3][0], 128);
+  ColorTableData t = Filled(-1);
+  EXPECT_EQ(ReadColorTable({}, 0, 501, t), 17);
+  EXPECT_EQ(t, ColorTable);
+}
+
+}  // namespace
