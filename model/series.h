@@ -1,0 +1,137 @@
+#pragma once
+// Per-position series files. A series (`Arg`, and its three- and nine-channel twins) keeps
+// its values in a binary file of fixed-size records in the model folder, one record per
+// position, and stays open between operations.
+//
+// Open files. The record's `FileHandle` field is a 4-byte field of the model file: it stays
+// 0 in memory and on disk. The real open file lives in a run-time registry keyed by the
+// address of the series record, so a record copied or read back from a file is always seen
+// as closed. A record must be closed (mode 1) before it is destroyed or overwritten;
+// `SeriesCloseAllIn` closes every series lying inside a block of memory (a whole model
+// before it is replaced by one read from disk).
+//
+// Each series is in one of four states: closed, failed (the last open or create failed),
+// open read-only, open read-write. Writes never vanish silently: a write or fill on a
+// closed series opens it read-write first, on a read-only series it reopens it read-write,
+// and every operation returns false when nothing (or not everything) was written.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/arg.h"
+
+struct MODEL;
+
+// Open modes of every series kind.
+enum SeriesOpenMode : int {
+    SeriesCreate = 0,       // create a new file read-write; fails when the file exists
+    SeriesClose = 1,        // close; the series becomes closed (also from the failed state)
+    SeriesReopen = 2,       // close when open, then open read-write
+    SeriesReadWrite = 3,    // open read-write when not open
+    SeriesReadOnly = 4,     // open read-only when not open
+};
+
+// Write operations of every series kind.
+enum SeriesWriteOp : int {
+    SeriesOpBlank = 0,      // n blank records from the start of the file
+    SeriesOpAppend = 1,     // append the current point, then close
+    SeriesOpPut = 20,       // write the current point as record i
+    SeriesOpPutFlag = 21,   // rewrite the key flag of record i
+    SeriesOpPutValue = 22,  // rewrite the value(s) of record i
+    SeriesOpPutFlags = 23,  // rewrite the key flags of records i .. n-1
+};
+
+enum class SeriesState { Closed, Failed, ReadOnly, ReadWrite };
+
+// ---- Generic series-file layer (shared by the series kinds) --------------------------
+
+// State of the series whose record lies at `key`.
+SeriesState SeriesFileState(const void* key);
+
+// Applies open mode 0-4 to the series at `key` with the file `path`. Returns true when the
+// series ends in the state the mode asks for (open, or closed for mode 1); an unknown mode
+// does nothing and returns false.
+bool SeriesFileOpen(const void* key, const std::string& path, int mode);
+
+// Reads `size` bytes at `offset`; opens the file read-only first when it is closed. Returns
+// false (and leaves `out` unchanged) when the series failed or the bytes are not all there.
+bool SeriesFileRead(const void* key, const std::string& path, int64_t offset, void* out,
+                    std::size_t size);
+
+// Makes the series writable: closed -> open read-write, read-only -> reopened read-write.
+// A failed series stays failed and gives false; when the open fails the state is kept.
+bool SeriesFileMakeWritable(const void* key, const std::string& path);
+
+// Writes at `offset` (or at the end when offset < 0) on a writable series, flushing when
+// `flush` is set. Returns false when the series is not open read-write or the write fails.
+bool SeriesFileWrite(const void* key, int64_t offset, const void* data, std::size_t size,
+                     bool flush = true);
+
+// Flushes pending writes; false when the flush fails or the series is not open.
+bool SeriesFileFlush(const void* key);
+
+// Closes every series whose record lies in [begin, begin + size). Returns false when some
+// close failed (data may be lost); those series are closed all the same.
+bool SeriesCloseAllIn(const void* begin, std::size_t size);
+
+// Text of a record's file-name field (Windows-1251) as a path in UTF-8.
+std::string SeriesPathFromField(const char* field, std::size_t capacity);
+
+// Widens a curve's x and y ranges with its current point; at position 0 the ranges start
+// at the point.
+void SeriesWidenCurveRange(Graf& curve, int position);
+
+// ---- Per-position series `Arg` -------------------------------------------------------
+// Series file: record i at byte 12*i, {i32 key flag, f64 value}, little-endian.
+constexpr int SeriesRecordSize = 12;
+
+#pragma pack(push, 4)
+struct SeriesRecord {
+    int32_t KeyFlag;  // 1 entered (key position), 0 filled
+    double Value;     // in the internal unit of the series' quantity
+};
+#pragma pack(pop)
+static_assert(sizeof(SeriesRecord) == 12);
+static_assert(offsetof(SeriesRecord, KeyFlag) == 0);
+static_assert(offsetof(SeriesRecord, Value) == 4);
+
+// Open modes 0-4 (see SeriesOpenMode).
+bool ArgRecOpen(Arg& series, int mode);
+bool ArgRecIsOpen(const Arg& series);
+SeriesState ArgRecState(const Arg& series);
+
+// Reads record i into the curve's current point (CurDefined, CurY); opens the file
+// read-only when closed and leaves it open. False (point unchanged) when the record is
+// missing, i < 0, or the series failed.
+bool ArgRecRead(Arg& series, int i);
+// Copies the current point into the previous point, then ArgRecRead.
+bool ArgRecShiftRead(Arg& series, int i);
+// As ArgRecShiftRead, opening read-only for the read when closed and closing afterwards
+// (also when the file was open before).
+bool ArgRecShiftReadClose(Arg& series, int i);
+
+// Write operations (see SeriesWriteOp) with the current point (CurDefined, CurY). Returns
+// false when nothing was written: a failed series, a failed open, an unknown operation,
+// i < 0, or n < 1 for operation 0.
+bool ArgRecWrite(Arg& series, int op, int i, int n);
+
+// Fills the non-key records of positions 0 .. n-1 by linear interpolation between key
+// records (constant before the first and after the last key). Key records are kept. The
+// file is made read-write when needed; a missing record counts as a non-key record of
+// value 0. n < 1 is refused.
+bool ArgRecFill(Arg& series, int n);
+
+// Moves the series from oldN to newN positions: first and last records stay at the ends,
+// key records move to the proportional position, the rest is filled again. The series is
+// closed afterwards. A count below 1 is refused.
+bool ArgRecResample(Arg& series, int newN, int oldN);
+
+// ---- Whole model ---------------------------------------------------------------------
+
+// Fills every series of the model in use (arguments, time, forces, moments) over
+// PositionCount positions. Counts outside their arrays are clamped. True when every fill
+// succeeded.
+bool FillModelSeries(MODEL& model);
+
+// Resamples the same series, in the same order, from oldCount to model.PositionCount.
+bool ResampleModelSeries(MODEL& model, int oldCount);

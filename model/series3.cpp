@@ -1,0 +1,196 @@
+#include "model/series3.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rec3 {
+    int32_t flag = 0;
+    double v[4] = {0, 0, 0, 0};  // x, y1, y2, y3
+};
+
+void Pack(unsigned char (&buf)[Series3RecordSize], const Rec3& r) {
+    std::memcpy(buf, &r.flag, 4);
+    std::memcpy(buf + 4, r.v, 32);
+}
+
+void Unpack(const unsigned char (&buf)[Series3RecordSize], Rec3& r) {
+    std::memcpy(&r.flag, buf, 4);
+    std::memcpy(r.v, buf + 4, 32);
+}
+
+std::string Path(const Arg2& s) { return SeriesPathFromField(s.FileName, sizeof s.FileName); }
+
+Rec3 Current(const Arg2& s) {
+    Rec3 r;
+    r.flag = s.Curves[0].CurDefined;
+    r.v[0] = s.Curves[0].CurX;
+    for (int k = 0; k < 3; ++k) r.v[1 + k] = s.Curves[k].CurY;
+    return r;
+}
+
+bool WriteRec(Arg2& s, int i, const Rec3& r, bool flush) {
+    unsigned char buf[Series3RecordSize];
+    Pack(buf, r);
+    return SeriesFileWrite(&s, int64_t{i} * Series3RecordSize, buf, sizeof buf, flush);
+}
+
+// Reads record i without touching the curves.
+bool ReadRec(Arg2& s, const std::string& path, int i, Rec3& r) {
+    unsigned char buf[Series3RecordSize];
+    if (i < 0 || !SeriesFileRead(&s, path, int64_t{i} * Series3RecordSize, buf, sizeof buf)) return false;
+    Unpack(buf, r);
+    return true;
+}
+
+}  // namespace
+
+Arg2::Arg2()
+    : FileHandle(0), VectorNo(1), ParamKind(1), SpareWord(0), PointStyle(1), TextLines(1),
+      DisplayOption(1), GridAxes(1), SeparateRanges(0), EqualScale(0) {
+    std::fill(std::begin(ChartRect), std::end(ChartRect), 0);
+    std::memset(FileName, 0, sizeof FileName);
+    // Each curve gets the defaults of the Arg curve: both point flags set.
+    for (Graf& c : Curves) {
+        c.PrevDefined = 1;
+        c.CurDefined = 1;
+    }
+}
+
+bool ArgRec3Open(Arg2& series, int mode) { return SeriesFileOpen(&series, Path(series), mode); }
+
+SeriesState ArgRec3State(const Arg2& series) { return SeriesFileState(&series); }
+
+bool ArgRec3Read(Arg2& series, int i) {
+    Rec3 r;
+    if (!ReadRec(series, Path(series), i, r)) return false;
+    series.Curves[0].CurDefined = r.flag;
+    series.Curves[1].CurDefined = r.flag;
+    for (int k = 0; k < 3; ++k) {
+        series.Curves[k].CurX = r.v[0];
+        series.Curves[k].CurY = r.v[1 + k];
+    }
+    return true;
+}
+
+bool ArgRec3Write(Arg2& series, int op, int i, int n) {
+    switch (op) {
+        case SeriesOpBlank:
+        case SeriesOpAppend:
+        case SeriesOpPut:
+        case SeriesOpPutFlag:
+        case SeriesOpPutValue:
+        case SeriesOpPutFlags:
+            break;
+        default:
+            return false;
+    }
+    if (op == SeriesOpBlank && n < 1) return false;
+    if (op >= SeriesOpPut && i < 0) return false;
+    if (!SeriesFileMakeWritable(&series, Path(series))) return false;
+
+    const Rec3 cur = Current(series);
+    switch (op) {
+        case SeriesOpBlank: {
+            std::vector<unsigned char> block(static_cast<std::size_t>(n) * Series3RecordSize, 0);
+            const int32_t one = 1;
+            std::memcpy(block.data(), &one, 4);
+            std::memcpy(block.data() + (n - 1) * Series3RecordSize, &one, 4);
+            return SeriesFileWrite(&series, 0, block.data(), block.size());
+        }
+        case SeriesOpAppend: {
+            unsigned char buf[Series3RecordSize];
+            Pack(buf, cur);
+            const bool written = SeriesFileWrite(&series, -1, buf, sizeof buf);
+            const bool closed = ArgRec3Open(series, SeriesClose);
+            return written && closed;
+        }
+        case SeriesOpPut:
+            return WriteRec(series, i, cur, true);
+        case SeriesOpPutFlag:
+            return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize, &cur.flag, 4);
+        case SeriesOpPutValue:
+            return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize + 4, cur.v, 32);
+        case SeriesOpPutFlags: {
+            bool ok = true;
+            for (int k = i; k < n; ++k)
+                ok = SeriesFileWrite(&series, int64_t{k} * Series3RecordSize, &cur.flag, 4, false) && ok;
+            return SeriesFileFlush(&series) && ok;
+        }
+    }
+    return false;
+}
+
+bool ArgRec3Fill(Arg2& series, int n) {
+    if (n < 1) return false;
+    const std::string path = Path(series);
+    if (!SeriesFileMakeWritable(&series, path)) return false;
+
+    std::vector<Rec3> rec(n);  // records past the end of the file count as {0, 0, 0, 0, 0}
+    for (int i = 0; i < n; ++i) ReadRec(series, path, i, rec[i]);
+
+    bool ok = true;
+    bool wrote = false;
+    auto put = [&](int i, const double (&v)[4]) {
+        wrote = true;
+        rec[i].flag = 0;
+        std::copy(std::begin(v), std::end(v), rec[i].v);
+        ok = WriteRec(series, i, rec[i], false) && ok;
+    };
+    int first = -1;
+    for (int i = 0; i < n; ++i)
+        if (rec[i].flag != 0) { first = i; break; }
+    const int f = first < 0 ? 0 : first;
+    for (int i = 0; i < f; ++i) put(i, rec[f].v);
+    int last = f;
+    if (first >= 0) {
+        int a = first;
+        for (int b = first + 1; b < n; ++b) {
+            if (rec[b].flag == 0) continue;
+            if (b - a > 1) {
+                double d[4], v[4];
+                for (int c = 0; c < 4; ++c) {
+                    d[c] = (rec[b].v[c] - rec[a].v[c]) / (b - a);
+                    v[c] = rec[a].v[c];
+                }
+                for (int k = a + 1; k < b; ++k) {
+                    for (int c = 0; c < 4; ++c) v[c] += d[c];
+                    put(k, v);
+                }
+            }
+            a = b;
+        }
+        last = a;
+    }
+    for (int i = last + 1; i < n; ++i) put(i, rec[last].v);
+    // Records are written through the current point, whose key flag (curves 0 and 1)
+    // is left at 0 like the written records.
+    if (wrote) series.Curves[0].CurDefined = series.Curves[1].CurDefined = 0;
+    return SeriesFileFlush(&series) && ok;
+}
+
+bool ArgRec3ReadScaled(Arg2& series, int i, double factor) {
+    if (!ArgRec3Read(series, i)) return false;
+    Graf& c0 = series.Curves[0];
+    for (int k = 0; k < 3; ++k) {
+        Graf& c = series.Curves[k];
+        c.CurY *= factor;
+        SeriesWidenCurveRange(c, i);
+        if (series.SeparateRanges == 0 && k > 0) {
+            // Packed members are copied, never bound to references.
+            const double cx0 = c.XMin, cx1 = c.XMax, cy0 = c.YMin, cy1 = c.YMax;
+            const double zx0 = c0.XMin, zx1 = c0.XMax, zy0 = c0.YMin, zy1 = c0.YMax;
+            const double xmin = std::min(cx0, zx0), xmax = std::max(cx1, zx1);
+            const double ymin = std::min(cy0, zy0), ymax = std::max(cy1, zy1);
+            c.XMin = c0.XMin = xmin;
+            c.XMax = c0.XMax = xmax;
+            c.YMin = c0.YMin = ymin;
+            c.YMax = c0.YMax = ymax;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,286 @@
+#include "model/tracks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/text_utils.h"
+#include "texts/lang_text.h"
+
+namespace {
+
+// Catalogue texts of the status messages.
+constexpr int TextFilesNotFound = 7;  // "Не найдены файлы:"
+constexpr int TextFilesRead = 9;      // "Считаны файлы: "
+constexpr int TextSaved = 201;        // "Сохранены"
+
+StatusPanelsSink& Sink() {
+    static StatusPanelsSink sink;
+    return sink;
+}
+
+void Report(int textId, const std::string& fileName) {
+    if (Sink()) Sink()(LangText(LangEnglish, textId), fileName);
+}
+
+std::string Path(const Arg9& t) { return SeriesPathFromField(t.FileName, sizeof t.FileName); }
+
+void SetChannelDefaults(Graf& c) {
+    c = Graf();
+    c.Operation = 0;
+    c.XVector = 1;
+    c.YVector = 1;
+    c.XCode = GrafCodeNone;
+    c.YCode = GrafCodeNone;
+    c.XComponent = 0;
+    c.YComponent = 0;
+    c.PrevDefined = 1;
+    c.CurDefined = 1;
+}
+
+struct Rec9 {
+    int32_t flag = 1;
+    double x[TrackChannelCount] = {};
+    double y[TrackChannelCount] = {};
+};
+
+void Pack(unsigned char (&buf)[TrackRecordSize], const Rec9& r) {
+    std::memcpy(buf, &r.flag, 4);
+    std::memcpy(buf + 4, r.x, sizeof r.x);
+    std::memcpy(buf + 76, r.y, sizeof r.y);
+}
+
+void Unpack(const unsigned char (&buf)[TrackRecordSize], Rec9& r) {
+    std::memcpy(&r.flag, buf, 4);
+    std::memcpy(r.x, buf + 4, sizeof r.x);
+    std::memcpy(r.y, buf + 76, sizeof r.y);
+}
+
+Rec9 Current(const Arg9& t) {
+    Rec9 r;
+    r.flag = 1;
+    for (int i = 0; i < TrackChannelCount; ++i) {
+        r.x[i] = t.Channels[i].CurX;
+        r.y[i] = t.Channels[i].CurY;
+    }
+    return r;
+}
+
+bool WriteRec(Arg9& t, int k, const Rec9& r, bool flush) {
+    unsigned char buf[TrackRecordSize];
+    Pack(buf, r);
+    return SeriesFileWrite(&t, int64_t{k} * TrackRecordSize, buf, sizeof buf, flush);
+}
+
+// Open CSV exports by track address.
+std::unordered_map<const void*, std::unique_ptr<TextFileWriter>>& CsvExports() {
+    static std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports;
+    return exports;
+}
+
+std::string CsvDataLine(int k, const Arg9& t) {
+    std::string line = FormatInt(k);
+    for (int i = 0; i < TrackChannelCount; ++i) {
+        line += ';';
+        line += FormatG(t.Channels[i].CurY);
+    }
+    return line;
+}
+
+}  // namespace
+
+Arg9::Arg9()
+    : FileHandle(0), VectorNo(1), ParamKind(1), SpareWord(0), PointStyle(1), TextLines(1),
+      DisplayOption(1), GridAxes(1), SeparateRanges(0), EqualScale(0) {
+    std::fill(std::begin(ChartRect), std::end(ChartRect), 0);
+    std::memset(FileName, 0, sizeof FileName);
+    ResetPointChannels(*this);
+}
+
+Point_K::Point_K() = default;
+
+void ResetPointChannels(Arg9& track) {
+    for (Graf& c : track.Channels) SetChannelDefaults(c);
+}
+
+bool PointRecOpen(Arg9& track, int mode) { return SeriesFileOpen(&track, Path(track), mode); }
+
+SeriesState PointRecState(const Arg9& track) { return SeriesFileState(&track); }
+
+bool PointRecRead(Arg9& track, int k) {
+    if (k < 0) return false;
+    unsigned char buf[TrackRecordSize];
+    if (!SeriesFileRead(&track, Path(track), int64_t{k} * TrackRecordSize, buf, sizeof buf)) return false;
+    Rec9 r;
+    Unpack(buf, r);
+    for (int i = 0; i < TrackChannelCount; ++i) {
+        Graf& c = track.Channels[i];
+        c.PrevDefined = 1;
+        c.CurDefined = 1;
+        c.CurX = r.x[i];
+        c.CurY = r.y[i];
+    }
+    return true;
+}
+
+bool PointRecReadShift(Arg9& track, int k) {
+    for (Graf& c : track.Channels) {
+        c.PrevDefined = 1;
+        c.CurDefined = 1;
+        c.PrevX = c.CurX;
+        c.PrevY = c.CurY;
+    }
+    return PointRecRead(track, k);
+}
+
+bool PointRecWrite(Arg9& track, int op, int k, int n) {
+    const std::string path = Path(track);
+    switch (op) {
+        case SeriesOpBlank: {
+            if (n < 1) return false;
+            // A closed track creates its file; a failed one (the file existed) writes nothing.
+            if (PointRecState(track) == SeriesState::Closed && !PointRecOpen(track, SeriesCreate))
+                return false;
+            if (!SeriesFileMakeWritable(&track, path)) return false;
+            const Rec9 blank;
+            std::vector<unsigned char> block(static_cast<std::size_t>(n) * TrackRecordSize);
+            unsigned char buf[TrackRecordSize];
+            Pack(buf, blank);
+            for (int i = 0; i < n; ++i) std::memcpy(block.data() + i * TrackRecordSize, buf, sizeof buf);
+            return SeriesFileWrite(&track, 0, block.data(), block.size());
+        }
+        case SeriesOpAppend: {
+            if (!SeriesFileMakeWritable(&track, path)) return false;
+            unsigned char buf[TrackRecordSize];
+            Pack(buf, Current(track));
+            const bool written = SeriesFileWrite(&track, -1, buf, sizeof buf);
+            const bool closed = PointRecOpen(track, SeriesClose);
+            return written && closed;
+        }
+        case SeriesOpPut:
+        case SeriesOpPutFlag:
+        case SeriesOpPutValue:
+        case SeriesOpPutFlags:
+            break;
+        default:
+            return false;
+    }
+    if (k < 0) return false;
+    if (!SeriesFileMakeWritable(&track, path)) return false;
+    const int32_t one = 1;
+    switch (op) {
+        case SeriesOpPut:
+            return WriteRec(track, k, Current(track), true);
+        case SeriesOpPutFlag:
+            track.Channels[0].CurDefined = 1;
+            return SeriesFileWrite(&track, int64_t{k} * TrackRecordSize, &one, 4);
+        case SeriesOpPutValue:
+            PointRecRead(track, k);
+            return WriteRec(track, k, Current(track), true);
+        case SeriesOpPutFlags: {
+            track.Channels[0].CurDefined = 1;
+            bool ok = true;
+            for (int i = k; i < n; ++i)
+                ok = SeriesFileWrite(&track, int64_t{i} * TrackRecordSize, &one, 4, false) && ok;
+            return SeriesFileFlush(&track) && ok;
+        }
+    }
+    return false;
+}
+
+bool PointRecChartPoint(Arg9& track, int k, bool againstPosition, int c, double sx, double sy) {
+    if (c < 0 || c + 1 >= TrackChannelCount) return false;
+    if (!PointRecRead(track, k)) return false;
+    track.SeparateRanges = 1;
+    Graf& ch = track.Channels[c];
+    const double x = againstPosition ? k * sx : ch.CurY * sx;
+    const double y = track.Channels[c + 1].CurY * sy;
+    ch.CurX = x;
+    ch.CurY = y;
+    SeriesWidenCurveRange(ch, k);
+    return true;
+}
+
+bool PointRecExportCsv(Arg9& track, int pointIndex, int k, int n) {
+    if (n < 1 || k < 0) return false;
+    auto& exports = CsvExports();
+    if (k == 0) {
+        if (auto it = exports.find(&track); it != exports.end()) {
+            it->second->Close();  // an export left unfinished is ended here
+            exports.erase(it);
+        }
+        auto w = std::make_unique<TextFileWriter>("pt" + FormatInt(int64_t{pointIndex} + 1) + ".csv");
+        w->WriteLine(" N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
+        exports[&track] = std::move(w);
+    }
+    auto it = exports.find(&track);
+    if (it == exports.end()) return false;
+    TextFileWriter& w = *it->second;
+    const std::string data = CsvDataLine(k, track);
+    w.WriteLine(data);
+    const int step = CfgHodographStep;
+    if (step > 0 && k % step == 0) {
+        w.WriteLine(FormatInt(k) + ";0;0;0;0;0;0;0;0;0");
+        w.WriteLine(data);
+    }
+    bool ok = !w.Failed();
+    if (k >= n - 1) {
+        ok = w.Close() && ok;
+        exports.erase(it);
+    }
+    return ok;
+}
+
+std::string PointDefFileName(int number, const std::string& extension) {
+    return FormatInt(number) + "." + extension;
+}
+
+PointDefResult ReadPointDef(Point_K& track, int number, const std::string& extension) {
+    track.FixedEnd = 0;
+    const std::string name = PointDefFileName(number, extension);
+    TextLineReader in(name);
+    if (!in.IsOpen()) {
+        Report(TextFilesNotFound, name);
+        return PointDefResult::Missing;
+    }
+    int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,
+                             &track.CoordType, &track.RelatedNo, &track.ShownQuantity};
+    std::string line;
+    for (int i = 0; i < 8; ++i) {
+        if (!in.ReadTextLine(line)) return PointDefResult::Partial;
+        try {
+            if (ints[i])
+                *ints[i] = ParseStrictInt(line);
+            else
+                track.Offset[i - 1] = ParseNumber(line);
+        } catch (const std::exception&) {
+            // A line that is not a number ends the reading like a missing line.
+            return PointDefResult::Partial;
+        }
+    }
+    Report(TextFilesRead, name);
+    return PointDefResult::Read;
+}
+
+bool WritePointDef(const Point_K& track, int number, const std::string& extension) {
+    const std::string name = PointDefFileName(number, extension);
+    TextFileWriter out(name);
+    out.WriteLine(FormatInt(track.Vector));
+    for (double v : track.Offset) out.WriteLine(FormatG(v));
+    out.WriteLine(FormatInt(track.CoordSystem));
+    out.WriteLine(FormatInt(track.CoordType));
+    out.WriteLine(FormatInt(track.RelatedNo));
+    out.WriteLine(FormatInt(track.ShownQuantity));
+    const bool ok = out.Close();
+    Report(ok ? TextSaved : TextFilesNotFound, name);
+    return ok;
+}
+
+void SetPointDefStatusSink(StatusPanelsSink sink) { Sink() = std::move(sink); }

@@ -1,0 +1,122 @@
+#pragma once
+// Point and vector-end tracks. A track keeps per position nine values: the coordinates
+// X, Y, Z, the velocity Vx, Vy, Vz and the acceleration Wx, Wy, Wz of a point. `Arg9` is
+// the nine-channel twin of `Arg` (model/series.h) with a track file of 148-byte records;
+// `Point_K` adds the definition of the point, kept in a small text file "%d.ptt" (user
+// points) or "%d.vcr" (vector tracks). The open track file lives in the series registry
+// keyed by the record's address, like every series.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/graph_records.h"
+#include "model/series.h"
+
+constexpr int Arg9FileNameSize = 12;
+constexpr int TrackChannelCount = 9;
+constexpr int TrackRecordSize = 148;
+
+enum TrackChannel : int {
+    ChannelX = 0, ChannelY, ChannelZ,
+    ChannelVx, ChannelVy, ChannelVz,
+    ChannelWx, ChannelWy, ChannelWz,
+};
+
+// Lives only in memory.
+struct Arg9 {
+    int32_t FileHandle;       // always 0: the open file is kept in the series registry
+    int32_t VectorNo;
+    int32_t ParamKind;
+    int32_t SpareWord;
+    int32_t PointStyle;
+    int32_t TextLines;
+    int32_t DisplayOption;
+    int32_t GridAxes;
+    int32_t SeparateRanges;
+    int32_t EqualScale;
+    int32_t ChartRect[4];
+    char FileName[Arg9FileNameSize];  // "%d.pt" or "%d.vc"
+    alignas(8) Graf Channels[TrackChannelCount];  // 8-aligned (memory only): the reals are aligned
+
+    Arg9();
+};
+
+struct Point_K : Arg9 {
+    int32_t CoordSystem = 0;    // 0 Cartesian, 1 polar display
+    int32_t ShownQuantity = 0;  // 0 trajectory, 1 velocity, 2 acceleration (windows store 0/3/6)
+    int32_t Vector = 0;         // vector the point belongs to
+    int32_t CoordType = 0;      // 0 absolute, 1 relative to another vector or point
+    int32_t RelatedNo = 0;      // user point: the related vector or point; vector track: motion kind
+    int32_t FixedEnd = 0;       // vector track: 0 none, 1 start fixed, 2 end fixed
+    double Offset[3] = {0, 0, 0};      // length d and angle offsets of the point's offset vector
+    double LengthRange[2] = {0, 0};    // vector track: min and max of the vector's length
+
+    Point_K();
+};
+
+// Track file record: record k at byte 148*k, little-endian.
+#pragma pack(push, 4)
+struct TrackRecord {
+    int32_t Flag;                   // written as 1
+    double X[TrackChannelCount];    // each channel's current x (the position number)
+    double Y[TrackChannelCount];    // X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz
+};
+#pragma pack(pop)
+static_assert(sizeof(TrackRecord) == TrackRecordSize);
+static_assert(offsetof(TrackRecord, X) == 4);
+static_assert(offsetof(TrackRecord, Y) == 76);
+
+// Puts the nine channels back to their construction defaults.
+void ResetPointChannels(Arg9& track);
+
+// Modes 0-4 as ArgRecOpen.
+bool PointRecOpen(Arg9& track, int mode);
+SeriesState PointRecState(const Arg9& track);
+
+// Reads record k: for each channel both point flags 1, CurX = x[i], CurY = y[i]. Opens the
+// file read-only when closed and leaves it open. False (channels unchanged) when missing.
+bool PointRecRead(Arg9& track, int k);
+// For each channel both point flags 1 and the current point copied to the previous one;
+// then PointRecRead.
+bool PointRecReadShift(Arg9& track, int k);
+
+// Write operations: 0 creates the file when closed and writes n records {1, 0...}; 1
+// appends the current point and closes; 20 writes record k from the current point; 21
+// sets the flag of record k to 1; 22 reads record k and writes it back with flag 1; 23
+// sets the flags of records k .. n-1. A closed file is opened read-write first (at the
+// record's position), a read-only one reopened read-write. False when nothing was written.
+bool PointRecWrite(Arg9& track, int op, int k, int n);
+
+// Chart point of channel pair (c, c+1): reads record k, sets SeparateRanges to 1, channel
+// c's CurX = k*sx against position or its value*sx, CurY = channel c+1's value*sy, and
+// widens channel c's ranges. c must be 0..7. False when the record could not be read.
+bool PointRecChartPoint(Arg9& track, int k, bool againstPosition, int c, double sx, double sy);
+
+// Appends position k of the point's channels (their current values, read by the caller)
+// to "pt%d.csv" with pointIndex + 1, in the working folder: k = 0 creates the file with
+// its header, k = n - 1 closes it. With CfgHodographStep N > 0, every position that is a
+// multiple of N adds a row of zeros and the values again. False on any failed create,
+// write or close, or when k > 0 finds no export under way.
+bool PointRecExportCsv(Arg9& track, int pointIndex, int k, int n);
+
+// Outcome of reading a definition file.
+enum class PointDefResult { Read, Missing, Partial };
+
+// Reads "%d.%s" (number, extension) into the point's definition, line by line: Vector,
+// Offset d, δα, δβ, CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd to 0
+// first. A missing line or a line that is not a number stops the reading, keeping the
+// fields read so far. CR LF and LF files read alike; a last line without a line end counts.
+PointDefResult ReadPointDef(Point_K& track, int number, const std::string& extension);
+
+// Writes the eight lines of "%d.%s" (CR LF). False when the file cannot be created or
+// written.
+bool WritePointDef(const Point_K& track, int number, const std::string& extension);
+
+// Name of the definition file "%d.%s".
+std::string PointDefFileName(int number, const std::string& extension);
+
+// Where ReadPointDef and WritePointDef report: the message (panel 0 of the main window's
+// status bar) and the file name (panel 1), in UTF-8. Nothing is reported while unset.
+using StatusPanelsSink = std::function<void(const std::string& message, const std::string& fileName)>;
+void SetPointDefStatusSink(StatusPanelsSink sink);

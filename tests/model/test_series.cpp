@@ -1,0 +1,456 @@
+// Per-position series files: open modes, record operations, fill and resample, and the
+// series of a whole model.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/cp1251.h"
+#include "model/model_record.h"
+#include "model/series.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in its own empty working folder, as series files are named relative to
+// the model folder.
+class SeriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/velt_series_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  static std::vector<unsigned char> Bytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  struct Rec {
+    int32_t flag;
+    double value;
+  };
+
+  static void WriteRecords(const std::string& name, const std::vector<Rec>& recs) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    for (const Rec& r : recs) {
+      out.write(reinterpret_cast<const char*>(&r.flag), 4);
+      out.write(reinterpret_cast<const char*>(&r.value), 8);
+    }
+  }
+
+  static std::vector<Rec> ReadRecords(const std::string& name) {
+    const auto b = Bytes(name);
+    std::vector<Rec> recs(b.size() / 12);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      std::memcpy(&recs[i].flag, b.data() + 12 * i, 4);
+      std::memcpy(&recs[i].value, b.data() + 12 * i + 4, 8);
+    }
+    return recs;
+  }
+
+  static Arg Series(const std::string& name) {
+    Arg a;
+    SetFixedText(a.FileName, name);
+    return a;
+  }
+
+  fs::path old_, dir_;
+};
+
+TEST_F(SeriesTest, BlankFileOf37PositionsHas444BytesWithKeysAtBothEnds) {
+  Arg a = Series("m.a0");
+  ASSERT_TRUE(ArgRecOpen(a, SeriesCreate));
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpBlank, 0, 37));
+  ASSERT_TRUE(ArgRecOpen(a, SeriesClose));
+  ASSERT_EQ(fs::file_size("m.a0"), 444u);
+  const auto recs = ReadRecords("m.a0");
+  for (int i = 0; i < 37; ++i) {
+    EXPECT_EQ(recs[i].flag, (i == 0 || i == 36) ? 1 : 0) << i;
+    EXPECT_EQ(recs[i].value, 0.0) << i;
+  }
+}
+
+TEST_F(SeriesTest, OpenModesFollowTheirStates) {
+  Arg a = Series("s.a0");
+  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  // Modes 3 and 4 on a missing file fail.
+  EXPECT_FALSE(ArgRecOpen(a, SeriesReadWrite));
+  EXPECT_EQ(ArgRecState(a), SeriesState::Failed);
+  EXPECT_TRUE(ArgRecOpen(a, SeriesClose));
+  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+
+  EXPECT_TRUE(ArgRecOpen(a, SeriesCreate));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
+  ArgRecOpen(a, SeriesClose);
+
+  EXPECT_TRUE(ArgRecOpen(a, SeriesReadOnly));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  EXPECT_TRUE(ArgRecOpen(a, SeriesReadWrite));  // an open file is left as it is
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  EXPECT_TRUE(ArgRecOpen(a, SeriesReopen));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
+  EXPECT_TRUE(ArgRecOpen(a, SeriesReadOnly));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
+  EXPECT_FALSE(ArgRecOpen(a, 7));
+  ArgRecOpen(a, SeriesClose);
+}
+
+TEST_F(SeriesTest, CreatingOverAnExistingFileLeavesItUntouched) {
+  WriteRecords("e.a0", {{1, 5.0}, {0, 6.0}, {1, 7.0}});
+  Arg a = Series("e.a0");
+  EXPECT_FALSE(ArgRecOpen(a, SeriesCreate));
+  EXPECT_EQ(ArgRecState(a), SeriesState::Failed);
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 37));  // reported, nothing written
+  a.Curve.CurY = 99;
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 1, 3));
+  EXPECT_FALSE(ArgRecRead(a, 0));
+  EXPECT_EQ(double(a.Curve.CurY), 99.0);
+  EXPECT_TRUE(ArgRecOpen(a, SeriesClose));
+  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  const auto recs = ReadRecords("e.a0");
+  ASSERT_EQ(recs.size(), 3u);
+  EXPECT_EQ(recs[1].value, 6.0);
+}
+
+TEST_F(SeriesTest, ReadOpensReadOnlyAndLeavesThePointOnAMissingRecord) {
+  WriteRecords("r.a0", {{1, 2.5}, {0, -4.0}});
+  Arg a = Series("r.a0");
+  ASSERT_TRUE(ArgRecRead(a, 1));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  EXPECT_EQ(a.Curve.CurDefined, 0);
+  EXPECT_EQ(double(a.Curve.CurY), -4.0);
+  EXPECT_FALSE(ArgRecRead(a, 2));   // past the end
+  EXPECT_FALSE(ArgRecRead(a, -1));  // never record -1
+  EXPECT_EQ(double(a.Curve.CurY), -4.0);
+  EXPECT_EQ(a.Curve.CurDefined, 0);
+
+  ASSERT_TRUE(ArgRecShiftRead(a, 0));
+  EXPECT_EQ(double(a.Curve.PrevY), -4.0);
+  EXPECT_EQ(a.Curve.PrevDefined, 0);
+  EXPECT_EQ(double(a.Curve.CurY), 2.5);
+  EXPECT_EQ(a.Curve.CurDefined, 1);
+  ArgRecOpen(a, SeriesClose);
+
+  // Shift-read-close closes the file even when it was open before.
+  ASSERT_TRUE(ArgRecOpen(a, SeriesReadOnly));
+  ASSERT_TRUE(ArgRecShiftReadClose(a, 1));
+  EXPECT_EQ(double(a.Curve.PrevY), 2.5);
+  EXPECT_EQ(double(a.Curve.CurY), -4.0);
+  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+}
+
+TEST_F(SeriesTest, RecordHoldsNoHandleAndACopyIsClosed) {
+  Arg a = Series("h.a0");
+  ASSERT_TRUE(ArgRecOpen(a, SeriesCreate));
+  EXPECT_EQ(a.FileHandle, 0);
+  Arg copy = a;
+  EXPECT_EQ(ArgRecState(copy), SeriesState::Closed);
+  ArgRecOpen(a, SeriesClose);
+}
+
+TEST_F(SeriesTest, WriteOperationsChangeOnlyWhatTheySay) {
+  WriteRecords("w.a0", {{1, 1.0}, {0, 2.0}, {0, 3.0}, {1, 4.0}});
+  Arg a = Series("w.a0");
+  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 20.0;
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPut, 1, 4));
+  a.Curve.CurDefined = 7;
+  a.Curve.CurY = -1.0;
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutFlag, 2, 4));   // flag 7, value 3 kept
+  a.Curve.CurDefined = 0;
+  a.Curve.CurY = 44.0;
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutValue, 3, 4));  // value 44, flag 1 kept
+  EXPECT_FALSE(ArgRecWrite(a, 5, 0, 4));                // unknown op writes nothing
+  ArgRecOpen(a, SeriesClose);
+
+  auto recs = ReadRecords("w.a0");
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(recs[1].flag, 1);
+  EXPECT_EQ(recs[1].value, 20.0);
+  EXPECT_EQ(recs[2].flag, 7);
+  EXPECT_EQ(recs[2].value, 3.0);
+  EXPECT_EQ(recs[3].flag, 1);
+  EXPECT_EQ(recs[3].value, 44.0);
+
+  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+  a.Curve.CurDefined = 0;
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutFlags, 1, 4));  // records 1..3
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 5.5;
+  ASSERT_TRUE(ArgRecWrite(a, SeriesOpAppend, 0, 0));
+  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);  // append closes
+  recs = ReadRecords("w.a0");
+  ASSERT_EQ(recs.size(), 5u);
+  EXPECT_EQ(recs[0].flag, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(recs[i].flag, 0) << i;
+  EXPECT_EQ(recs[2].value, 3.0);
+  EXPECT_EQ(recs[4].flag, 1);
+  EXPECT_EQ(recs[4].value, 5.5);
+}
+
+// An edit on a series open read-only, or closed, is written after opening the file
+// read-write; it is never dropped without a word.
+TEST_F(SeriesTest, WriteOnReadOnlyOrClosedSeriesIsNotLost) {
+  WriteRecords("ro.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
+  Arg a = Series("ro.a0");
+  ASSERT_TRUE(ArgRecRead(a, 0));
+  ASSERT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 8.0;
+  EXPECT_TRUE(ArgRecWrite(a, SeriesOpPut, 1, 3));
+  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
+  ArgRecOpen(a, SeriesClose);
+  EXPECT_EQ(ReadRecords("ro.a0")[1].value, 8.0);
+
+  a.Curve.CurY = 9.0;
+  EXPECT_TRUE(ArgRecWrite(a, SeriesOpPutValue, 2, 3));  // closed: opened read-write
+  ArgRecOpen(a, SeriesClose);
+  EXPECT_EQ(ReadRecords("ro.a0")[2].value, 9.0);
+
+  // A series whose file cannot be opened reports the write as failed.
+  Arg missing = Series("none.a0");
+  EXPECT_FALSE(ArgRecWrite(missing, SeriesOpPut, 0, 1));
+  EXPECT_EQ(ArgRecState(missing), SeriesState::Closed);
+  EXPECT_FALSE(fs::exists("none.a0"));
+  Arg unnamed;
+  EXPECT_FALSE(ArgRecWrite(unnamed, SeriesOpBlank, 0, 3));
+}
+
+TEST_F(SeriesTest, WriteIntoAReadOnlyFileIsReported) {
+  WriteRecords("lock.a0", {{1, 1.0}, {1, 2.0}});
+  fs::permissions("lock.a0", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (access("lock.a0", W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+  Arg a = Series("lock.a0");
+  ASSERT_TRUE(ArgRecOpen(a, SeriesReadOnly));
+  a.Curve.CurY = 5.0;
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 0, 2));
+  EXPECT_FALSE(ArgRecFill(a, 2));
+  EXPECT_TRUE(ArgRecRead(a, 1));  // still open read-only
+  ArgRecOpen(a, SeriesClose);
+  EXPECT_EQ(ReadRecords("lock.a0")[0].value, 1.0);
+}
+
+TEST_F(SeriesTest, AFailedWriteIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Arg a = Series("/dev/full");  // every write fails with "no space left"
+  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+  a.Curve.CurY = 1.0;
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 0, 1));
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 3));
+  ArgRecOpen(a, SeriesClose);
+}
+
+struct FillCase {
+  const char* name;
+  std::vector<std::pair<int32_t, double>> in;  // key flag, value
+  std::vector<double> out;
+};
+
+TEST_F(SeriesTest, FillInterpolatesBetweenKeys) {
+  const FillCase cases[] = {
+      {"two keys", {{1, 10}, {0, 0}, {0, 0}, {1, 40}}, {10, 20, 30, 40}},
+      {"single key inside", {{0, 1}, {0, 2}, {1, 5}, {0, 3}, {0, 4}}, {5, 5, 5, 5, 5}},
+      {"no key", {{0, 7}, {0, 1}, {0, 2}}, {7, 7, 7}},
+      {"keys at both ends and inside", {{1, 0}, {0, 9}, {1, 4}, {0, 9}, {0, 9}, {1, -2}},
+       {0, 2, 4, 2, 0, -2}},
+      {"constant after last key", {{1, 1}, {0, 0}, {1, 3}, {0, 0}, {0, 0}}, {1, 2, 3, 3, 3}},
+      {"adjacent keys", {{1, 1}, {1, 2}, {1, 3}}, {1, 2, 3}},
+      {"one position", {{0, 6}}, {6}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Rec> recs;
+    for (auto [f, v] : c.in) recs.push_back({f, v});
+    WriteRecords("f.a0", recs);
+    Arg a = Series("f.a0");
+    ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite)) << c.name;
+    ASSERT_TRUE(ArgRecFill(a, static_cast<int>(c.in.size()))) << c.name;
+    ArgRecOpen(a, SeriesClose);
+    const auto got = ReadRecords("f.a0");
+    ASSERT_EQ(got.size(), c.out.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_DOUBLE_EQ(got[i].value, c.out[i]) << c.name << " at " << i;
+      EXPECT_EQ(got[i].flag, c.in[i].first) << c.name << " at " << i;  // keys kept, others 0
+    }
+  }
+}
+
+TEST_F(SeriesTest, FillAccumulatesTheStep) {
+  // Record a + k holds the k-fold sum of the step, not va + k*d computed afresh.
+  std::vector<Rec> recs(11, Rec{0, 0.0});
+  recs[0] = {1, 0.0};
+  recs[10] = {1, 1.0};
+  WriteRecords("acc.a0", recs);
+  Arg a = Series("acc.a0");
+  ASSERT_TRUE(ArgRecFill(a, 11));
+  ArgRecOpen(a, SeriesClose);
+  const auto got = ReadRecords("acc.a0");
+  double v = 0.0;
+  for (int k = 1; k < 10; ++k) {
+    v += 0.1;
+    EXPECT_EQ(got[k].value, v) << k;
+  }
+  EXPECT_NE(got[8].value, 8 * 0.1);  // the accumulated sum differs from 0.8 here
+}
+
+TEST_F(SeriesTest, FillTreatsMissingRecordsAsFilledOnes) {
+  WriteRecords("short.a0", {{1, 2.0}, {0, 0.0}});
+  Arg a = Series("short.a0");
+  ASSERT_TRUE(ArgRecFill(a, 4));
+  ArgRecOpen(a, SeriesClose);
+  const auto got = ReadRecords("short.a0");
+  ASSERT_EQ(got.size(), 4u);
+  for (const Rec& r : got) EXPECT_EQ(r.value, 2.0);
+}
+
+TEST_F(SeriesTest, CountBelowOneIsRefused) {
+  const std::vector<Rec> recs = {{1, 1.0}, {0, 5.0}, {1, 3.0}};
+  WriteRecords("z.a0", recs);
+  const auto before = Bytes("z.a0");
+  Arg a = Series("z.a0");
+  EXPECT_FALSE(ArgRecFill(a, 0));
+  EXPECT_FALSE(ArgRecFill(a, -3));
+  EXPECT_FALSE(ArgRecResample(a, 0, 3));
+  EXPECT_FALSE(ArgRecResample(a, 3, 0));
+  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 0));
+  ArgRecOpen(a, SeriesClose);
+  EXPECT_EQ(Bytes("z.a0"), before);
+}
+
+struct ResampleCase {
+  const char* name;
+  int oldN, newN;
+  std::vector<std::pair<int, double>> keys;      // old key positions and values
+  std::vector<std::pair<int, double>> expectKeys;  // key positions in the new series
+};
+
+TEST_F(SeriesTest, ResampleMovesKeysToTheProportionalPosition) {
+  const ResampleCase cases[] = {
+      {"grow 37 to 73", 37, 73, {{0, 0}, {18, 90}, {36, 10}}, {{0, 0}, {36, 90}, {72, 10}}},
+      {"shrink 73 to 37", 73, 37, {{0, 1}, {36, 5}, {72, 2}}, {{0, 1}, {18, 5}, {36, 2}}},
+      {"grow 4 to 10", 4, 10, {{0, 0}, {1, 3}, {3, 9}}, {{0, 0}, {3, 3}, {9, 9}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Rec> recs(c.oldN, Rec{0, 0.0});
+    for (auto [i, v] : c.keys) recs[i] = {1, v};
+    WriteRecords("rs.a0", recs);
+    Arg a = Series("rs.a0");
+    ASSERT_TRUE(ArgRecResample(a, c.newN, c.oldN)) << c.name;
+    EXPECT_EQ(ArgRecState(a), SeriesState::Closed) << c.name;
+    const auto got = ReadRecords("rs.a0");
+    ASSERT_GE(got.size(), static_cast<std::size_t>(c.newN)) << c.name;
+    std::vector<int> keyPos;
+    for (int j = 0; j < c.newN; ++j)
+      if (got[j].flag) keyPos.push_back(j);
+    ASSERT_EQ(keyPos.size(), c.expectKeys.size()) << c.name;
+    for (std::size_t k = 0; k < keyPos.size(); ++k) {
+      EXPECT_EQ(keyPos[k], c.expectKeys[k].first) << c.name;
+      EXPECT_EQ(got[keyPos[k]].value, c.expectKeys[k].second) << c.name;
+    }
+    // Between consecutive keys the values are linear in the position.
+    for (std::size_t k = 0; k + 1 < c.expectKeys.size(); ++k) {
+      const auto [a0, v0] = c.expectKeys[k];
+      const auto [b0, v1] = c.expectKeys[k + 1];
+      for (int j = a0 + 1; j < b0; ++j)
+        EXPECT_NEAR(got[j].value, v0 + (v1 - v0) * (j - a0) / (b0 - a0), 1e-9) << c.name << " " << j;
+    }
+  }
+}
+
+TEST_F(SeriesTest, ResampleFromOnePositionPlacesItAtBothEnds) {
+  WriteRecords("one.a0", {{1, 4.5}});
+  Arg a = Series("one.a0");
+  ASSERT_TRUE(ArgRecResample(a, 10, 1));
+  const auto got = ReadRecords("one.a0");
+  ASSERT_EQ(got.size(), 10u);
+  EXPECT_EQ(got[0].flag, 1);
+  EXPECT_EQ(got[9].flag, 1);
+  for (const Rec& r : got) EXPECT_EQ(r.value, 4.5);
+}
+
+TEST_F(SeriesTest, ResampleToTheSameCountChangesNothing) {
+  WriteRecords("same.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
+  const auto before = Bytes("same.a0");
+  Arg a = Series("same.a0");
+  EXPECT_TRUE(ArgRecResample(a, 3, 3));
+  EXPECT_EQ(Bytes("same.a0"), before);
+}
+
+TEST_F(SeriesTest, CloseAllInClosesTheSeriesOfABlock) {
+  WriteRecords("b0.a0", {{1, 1.0}});
+  WriteRecords("b1.a0", {{1, 1.0}});
+  Arg block[2] = {Series("b0.a0"), Series("b1.a0")};
+  Arg outside = Series("b0.a0");
+  ASSERT_TRUE(ArgRecOpen(block[0], SeriesReadOnly));
+  ASSERT_TRUE(ArgRecOpen(block[1], SeriesReadWrite));
+  ASSERT_TRUE(ArgRecOpen(outside, SeriesReadOnly));
+  EXPECT_TRUE(SeriesCloseAllIn(block, sizeof block));
+  EXPECT_EQ(ArgRecState(block[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(block[1]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(outside), SeriesState::ReadOnly);
+  ArgRecOpen(outside, SeriesClose);
+}
+
+// The series of a new model: argument 0, the time series, forces 0 and 1, moment 0.
+TEST_F(SeriesTest, ModelSeriesAreFilledAndResampledInUse) {
+  auto model = std::make_unique<MODEL>();
+  model->PositionCount = 5;
+  std::vector<Arg*> inUse = {&model->Args[0], &model->TimeArg, &model->Loads.Forces[0],
+                             &model->Loads.Forces[1], &model->Loads.Moments[0]};
+  for (std::size_t s = 0; s < inUse.size(); ++s) {
+    const std::string name = GetFixedText(inUse[s]->FileName);
+    ASSERT_FALSE(name.empty());
+    WriteRecords(name, {{1, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}, {1, 4.0 * (s + 1)}});
+  }
+  ASSERT_TRUE(FillModelSeries(*model));
+  for (std::size_t s = 0; s < inUse.size(); ++s) {
+    const auto got = ReadRecords(GetFixedText(inUse[s]->FileName));
+    for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(got[i].value, 1.0 * (s + 1) * i) << s;
+  }
+  // A series not in use is not touched: argument 1 has no file and is not created.
+  EXPECT_EQ(ArgRecState(model->Args[1]), SeriesState::Closed);
+
+  model->PositionCount = 9;
+  ASSERT_TRUE(ResampleModelSeries(*model, 5));
+  for (std::size_t s = 0; s < inUse.size(); ++s) {
+    EXPECT_EQ(ArgRecState(*inUse[s]), SeriesState::Closed);
+    const auto got = ReadRecords(GetFixedText(inUse[s]->FileName));
+    ASSERT_EQ(got.size(), 9u);
+    EXPECT_EQ(got[8].flag, 1);
+    for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(got[i].value, 0.5 * (s + 1) * i) << s;
+  }
+  SeriesCloseAllIn(model.get(), sizeof(MODEL));
+}
+
+TEST_F(SeriesTest, ModelCountsOutsideTheirArraysAreClamped) {
+  auto model = std::make_unique<MODEL>();
+  model->ArgCount = 1000;
+  model->Loads.ForceCount = 99;
+  model->Loads.MomentCount = -5;
+  model->PositionCount = 3;
+  // No file exists: every fill is reported as failed, none reaches past the arrays.
+  EXPECT_FALSE(FillModelSeries(*model));
+  model->PositionCount = 0;
+  EXPECT_FALSE(FillModelSeries(*model));
+  SeriesCloseAllIn(model.get(), sizeof(MODEL));
+}
+
+}  // namespace

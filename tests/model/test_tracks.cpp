@@ -1,0 +1,317 @@
+// Point and vector-end tracks: track files, point definition files and the CSV export.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/tracks.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TracksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/velt_tracks_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+    oldStep_ = CfgHodographStep;
+    messages_.clear();
+    SetPointDefStatusSink([this](const std::string& m, const std::string& f) {
+      messages_.push_back(m + "|" + f);
+    });
+  }
+  void TearDown() override {
+    SetPointDefStatusSink(nullptr);
+    CfgHodographStep = oldStep_;
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  static std::string Text(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) {
+        lines.push_back(text.substr(start));
+        break;
+      }
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  static Point_K Track(const std::string& name) {
+    Point_K t;
+    SetFixedText(t.FileName, name);
+    return t;
+  }
+
+  fs::path old_, dir_;
+  int32_t oldStep_ = 0;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(TracksTest, NewTrackHasItsDefaults) {
+  Point_K t;
+  EXPECT_EQ(t.FileHandle, 0);
+  EXPECT_EQ(t.Vector, 0);
+  EXPECT_EQ(t.CoordSystem, 0);
+  EXPECT_EQ(t.FixedEnd, 0);
+  EXPECT_EQ(t.Offset[2], 0.0);
+  for (const Graf& c : t.Channels) {
+    EXPECT_EQ(c.Operation, 0);
+    EXPECT_EQ(c.XVector, 1);
+    EXPECT_EQ(c.YVector, 1);
+    EXPECT_EQ(c.XCode, -3);
+    EXPECT_EQ(c.YCode, -3);
+    EXPECT_EQ(c.PrevDefined, 1);
+    EXPECT_EQ(c.CurDefined, 1);
+  }
+  t.Channels[4].YCode = 2;
+  t.Channels[4].CurY = 5;
+  ResetPointChannels(t);
+  EXPECT_EQ(t.Channels[4].YCode, -3);
+  EXPECT_EQ(t.Channels[4].CurY, 0.0);
+}
+
+TEST_F(TracksTest, BlankTrackOf37PositionsHas5476Bytes) {
+  Point_K t = Track("3.vc");
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 37));  // a closed track creates its file
+  ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+  ASSERT_EQ(fs::file_size("3.vc"), 5476u);
+  const std::string b = Text("3.vc");
+  for (int k = 0; k < 37; ++k) {
+    int32_t flag;
+    std::memcpy(&flag, b.data() + 148 * k, 4);
+    EXPECT_EQ(flag, 1) << k;
+    for (int j = 4; j < 148; ++j) ASSERT_EQ(b[148 * k + j], 0) << k;
+  }
+  // An existing file is left as it is: create fails, op 0 writes nothing.
+  Point_K again = Track("3.vc");
+  EXPECT_FALSE(PointRecOpen(again, SeriesCreate));
+  EXPECT_FALSE(PointRecWrite(again, SeriesOpBlank, 0, 50));
+  PointRecOpen(again, SeriesClose);
+  EXPECT_EQ(fs::file_size("3.vc"), 5476u);
+}
+
+TEST_F(TracksTest, PutOnAClosedTrackWritesAtTheRecordPosition) {
+  Point_K t = Track("0.pt");
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 5));
+  ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+  for (int i = 0; i < 9; ++i) {
+    t.Channels[i].CurX = 3;
+    t.Channels[i].CurY = 10 + i;
+  }
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpPut, 3, 5));
+  PointRecOpen(t, SeriesClose);
+  EXPECT_EQ(fs::file_size("0.pt"), 5u * 148);
+
+  Point_K r = Track("0.pt");
+  ASSERT_TRUE(PointRecRead(r, 3));
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(r.Channels[i].CurX, 3.0);
+    EXPECT_EQ(r.Channels[i].CurY, 10.0 + i);
+  }
+  ASSERT_TRUE(PointRecReadShift(r, 2));
+  EXPECT_EQ(r.Channels[8].PrevY, 18.0);
+  EXPECT_EQ(r.Channels[8].CurY, 0.0);
+  EXPECT_FALSE(PointRecRead(r, 5));
+  EXPECT_EQ(r.Channels[8].CurY, 0.0);
+  PointRecOpen(r, SeriesClose);
+}
+
+TEST_F(TracksTest, AppendClosesAndChartPointTakesTheChannelPair) {
+  Point_K t = Track("1.pt");
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 2));
+  for (int i = 0; i < 9; ++i) t.Channels[i].CurY = i + 1;
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpAppend, 0, 0));
+  EXPECT_EQ(PointRecState(t), SeriesState::Closed);
+  EXPECT_EQ(fs::file_size("1.pt"), 3u * 148);
+
+  Point_K c = Track("1.pt");
+  ASSERT_TRUE(PointRecChartPoint(c, 2, false, ChannelVx, 2.0, 10.0));
+  EXPECT_EQ(c.SeparateRanges, 1);
+  EXPECT_EQ(c.Channels[ChannelVx].CurX, 8.0);   // Vx 4 x 2
+  EXPECT_EQ(c.Channels[ChannelVx].CurY, 50.0);  // Vy 5 x 10
+  EXPECT_EQ(c.Channels[ChannelVx].XMax, 8.0);
+  ASSERT_TRUE(PointRecChartPoint(c, 2, true, ChannelX, 1.0, 1.0));
+  EXPECT_EQ(c.Channels[ChannelX].CurX, 2.0);    // against the position
+  EXPECT_EQ(c.Channels[ChannelX].CurY, 2.0);    // Y
+  EXPECT_FALSE(PointRecChartPoint(c, 2, true, ChannelWz, 1.0, 1.0));  // no channel after Wz
+  PointRecOpen(c, SeriesClose);
+}
+
+TEST_F(TracksTest, FlagOperationsSetChannelZeroFlag) {
+  Point_K t = Track("2.pt");
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 3));
+  PointRecOpen(t, SeriesClose);
+  t.Channels[0].CurDefined = 0;
+  ASSERT_TRUE(PointRecWrite(t, SeriesOpPutFlags, 1, 3));
+  EXPECT_EQ(t.Channels[0].CurDefined, 1);
+  EXPECT_FALSE(PointRecWrite(t, 9, 0, 3));
+  PointRecOpen(t, SeriesClose);
+}
+
+// With the hodograph step 3 and 7 positions: 0 (3 lines), 1, 2, 3 (3 lines), 4, 5, 6 (3).
+TEST_F(TracksTest, CsvExportAddsSpokesAtEveryStep) {
+  CfgHodographStep = 3;
+  Point_K t;
+  const int n = 7;
+  for (int k = 0; k < n; ++k) {
+    for (int i = 0; i < 9; ++i) t.Channels[i].CurY = k + 0.5 * i;
+    ASSERT_TRUE(PointRecExportCsv(t, 1, k, n)) << k;
+  }
+  const std::string text = Text("pt2.csv");
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  const auto lines = Lines(text);
+  ASSERT_EQ(lines.size(), 1u + n + 3 * 2);
+  EXPECT_EQ(lines[0], " N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
+  const std::vector<std::string> expected = {
+      "0;0;0.5;1;1.5;2;2.5;3;3.5;4", "0;0;0;0;0;0;0;0;0;0", "0;0;0.5;1;1.5;2;2.5;3;3.5;4",
+      "1;1;1.5;2;2.5;3;3.5;4;4.5;5", "2;2;2.5;3;3.5;4;4.5;5;5.5;6",
+      "3;3;3.5;4;4.5;5;5.5;6;6.5;7", "3;0;0;0;0;0;0;0;0;0", "3;3;3.5;4;4.5;5;5.5;6;6.5;7",
+      "4;4;4.5;5;5.5;6;6.5;7;7.5;8", "5;5;5.5;6;6.5;7;7.5;8;8.5;9",
+      "6;6;6.5;7;7.5;8;8.5;9;9.5;10", "6;0;0;0;0;0;0;0;0;0", "6;6;6.5;7;7.5;8;8.5;9;9.5;10"};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[1 + i], expected[i]) << i;
+}
+
+TEST_F(TracksTest, CsvExportLineCountWithoutStepAndNumberFormat) {
+  CfgHodographStep = 0;
+  Point_K t;
+  t.Channels[0].CurY = 1e-7;
+  t.Channels[1].CurY = -123456789.0;
+  t.Channels[2].CurY = 0.1 + 0.2;
+  const int n = 37;
+  for (int k = 0; k < n; ++k) ASSERT_TRUE(PointRecExportCsv(t, 0, k, n));
+  const auto lines = Lines(Text("pt1.csv"));
+  ASSERT_EQ(lines.size(), 38u);
+  EXPECT_EQ(lines[37], "36;1e-07;-1.23457e+08;0.3;0;0;0;0;0;0");
+  // A position after the end of an export is refused.
+  EXPECT_FALSE(PointRecExportCsv(t, 0, 5, n));
+}
+
+TEST_F(TracksTest, CsvExportThatCannotBeCreatedIsReported) {
+  fs::create_directory("pt3.csv");  // a folder where the file should go
+  CfgHodographStep = 0;
+  Point_K t;
+  EXPECT_FALSE(PointRecExportCsv(t, 2, 0, 2));
+  EXPECT_FALSE(PointRecExportCsv(t, 2, 1, 2));
+  // The next export starts afresh.
+  fs::remove("pt3.csv");
+  EXPECT_TRUE(PointRecExportCsv(t, 2, 0, 1));
+  EXPECT_EQ(Lines(Text("pt3.csv")).size(), 2u);
+}
+
+TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
+  Point_K t;
+  t.Vector = 12;
+  t.Offset[0] = 0.025;
+  t.Offset[1] = -1.5707963267948966;
+  t.Offset[2] = 0;
+  t.CoordSystem = 1;
+  t.CoordType = 1;
+  t.RelatedNo = 4;
+  t.ShownQuantity = 3;
+  ASSERT_TRUE(WritePointDef(t, 0, "ptt"));
+  EXPECT_EQ(Text("0.ptt"), "12\r\n0.025\r\n-1.5708\r\n0\r\n1\r\n1\r\n4\r\n3\r\n");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], LangText(LangEnglish, 201) + "|0.ptt");
+
+  Point_K r;
+  r.FixedEnd = 2;
+  EXPECT_EQ(ReadPointDef(r, 0, "ptt"), PointDefResult::Read);
+  EXPECT_EQ(r.FixedEnd, 0);
+  EXPECT_EQ(r.Vector, 12);
+  EXPECT_EQ(r.Offset[0], 0.025);
+  EXPECT_EQ(r.Offset[1], -1.5708);
+  EXPECT_EQ(r.CoordSystem, 1);
+  EXPECT_EQ(r.CoordType, 1);
+  EXPECT_EQ(r.RelatedNo, 4);
+  EXPECT_EQ(r.ShownQuantity, 3);
+  EXPECT_EQ(messages_.back(), LangText(LangEnglish, 9) + "|0.ptt");
+}
+
+TEST_F(TracksTest, NewVectorTrackDefinitionIsTheNumberAndSevenZeros) {
+  Point_K t;
+  t.Vector = 7;
+  ASSERT_TRUE(WritePointDef(t, 7, "vcr"));
+  EXPECT_EQ(Text("7.vcr"), "7\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+}
+
+struct DefCase {
+  const char* name;
+  std::string bytes;
+  PointDefResult result;
+  int32_t vector, shown;
+  double offset0;
+};
+
+TEST_F(TracksTest, DefinitionFilesOfEveryShapeRead) {
+  const DefCase cases[] = {
+      {"LF", "5\n1.5\n0\n0\n0\n0\n0\n6\n", PointDefResult::Read, 5, 6, 1.5},
+      {"CR LF", "5\r\n1.5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n6\r\n", PointDefResult::Read, 5, 6, 1.5},
+      {"last line without a line end", "5\n1,5\n0\n0\n0\n0\n0\n6", PointDefResult::Read, 5, 6, 1.5},
+      {"short file keeps the rest", "5\n1.5\n", PointDefResult::Partial, 5, -1, 1.5},
+      {"integer line that is not a number", "x5\n1.5\n", PointDefResult::Partial, -1, -1, -1},
+      {"real line that is not a number", "5\n1+2+3\n", PointDefResult::Partial, 5, -1, -1},
+      {"empty file", "", PointDefResult::Partial, -1, -1, -1},
+  };
+  for (const auto& c : cases) {
+    Put("9.ptt", c.bytes);
+    Point_K t;
+    t.Vector = -1;
+    t.ShownQuantity = -1;
+    t.Offset[0] = -1;
+    messages_.clear();
+    EXPECT_EQ(ReadPointDef(t, 9, "ptt"), c.result) << c.name;
+    EXPECT_EQ(t.Vector, c.vector) << c.name;
+    EXPECT_EQ(t.ShownQuantity, c.shown) << c.name;
+    EXPECT_EQ(t.Offset[0], c.offset0) << c.name;
+    // Only a complete definition is reported as read.
+    EXPECT_EQ(messages_.size(), c.result == PointDefResult::Read ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(TracksTest, MissingDefinitionIsReportedAndKeepsTheRecord) {
+  Point_K t;
+  t.Vector = 3;
+  t.FixedEnd = 1;
+  EXPECT_EQ(ReadPointDef(t, 4, "ptt"), PointDefResult::Missing);
+  EXPECT_EQ(t.Vector, 3);
+  EXPECT_EQ(t.FixedEnd, 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], LangText(LangEnglish, 7) + "|4.ptt");
+}
+
+TEST_F(TracksTest, DefinitionThatCannotBeWrittenIsReported) {
+  fs::create_directory("5.ptt");  // a folder where the file should go
+  Point_K t;
+  EXPECT_FALSE(WritePointDef(t, 5, "ptt"));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], LangText(LangEnglish, 7) + "|5.ptt");
+}
+
+}  // namespace
