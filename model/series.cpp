@@ -190,7 +190,7 @@ bool SeriesCloseAllIn(const void* begin, std::size_t size) {
 }
 
 std::string SeriesPathFromField(const char* field, std::size_t capacity) {
-    return Cp1251ToUtf8(GetFixedText(field, capacity));
+    return GetFixedText(field, capacity);
 }
 
 void SeriesWidenCurveRange(Graf& curve, int position) {

@@ -1,0 +1,46 @@
+// Reads arbitrary bytes as a model record file ("%s.vlt", "%s.dop"). An input of another
+// size is also laid over a default record, so the checks of every count and index are
+// reached; an accepted record is then walked the way the program walks a model.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model_folder.h"
+#include "model/model_record.h"
+
+namespace {
+
+void Walk(MODEL& model) {
+    FillActiveVectors(model);
+    int count = 0;
+    FillPositionList(model, count);
+    FindUnusedVector(model);
+    SetSeriesFileNames(0, model, model);
+    SetSeriesFileNames(1, model, model);
+    (void)ModelFileName(model, ".vlt");
+}
+
+void Try(const unsigned char* bytes, std::size_t size) {
+    auto model = std::make_unique<MODEL>();
+    std::string why;
+    if (ParseModelRecord(bytes, size, MaxPositionCount, *model, &why)) Walk(*model);
+    auto dop = std::make_unique<MODEL>();
+    if (ParseModelRecord(bytes, size, MaxDopPositionCount, *dop, &why)) Walk(*dop);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Try(data, size);
+    if (size != sizeof(MODEL)) {
+        auto base = std::make_unique<MODEL>();
+        std::vector<unsigned char> block(sizeof(MODEL));
+        std::memcpy(block.data(), static_cast<const void*>(base.get()), block.size());
+        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+        Try(block.data(), block.size());
+    }
+    return 0;
+}

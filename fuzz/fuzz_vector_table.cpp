@@ -1,0 +1,28 @@
+// Reads arbitrary bytes as a vector table file ("%s.vct"). An input of another size is also
+// laid over a default table, so the checks of the link fields are reached.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model_folder.h"
+#include "model/vector_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<Vector> table(VectorTableSize);
+    std::string why;
+    ParseVectorTable(data, size, table.data(), &why);
+    if (size != VectorTableBytes) {
+        std::vector<Vector> base(VectorTableSize);
+        std::vector<unsigned char> block(VectorTableBytes);
+        std::memcpy(block.data(), static_cast<const void*>(base.data()), block.size());
+        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+        if (ParseVectorTable(block.data(), block.size(), table.data(), &why)) {
+            // An accepted table names only vectors 0-500 in its links.
+            for (const Vector& v : table)
+                for (int k = 0; k < 3; ++k) (void)table[v.LinkSource[k]];
+        }
+    }
+    return 0;
+}

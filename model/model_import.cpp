@@ -1,0 +1,306 @@
+#include "model/model_import.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "model/color_table.h"
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_data.h"
+#include "model/model_folder.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+using namespace model_folder_detail;
+
+CONTUR1::CONTUR1()
+    : VectorCount(OldContourVectorMax), Vectors{}, TypeCode(0), Variant{1, 1, 1, 1}, Switch{0, 0, 0, 0},
+      UnknownVector{1, 1, 1}, UnknownKind{0, 0, 0}, StartMode(0), StartVector(0), Start{0.0, 0.0, 0.0},
+      Failure() {
+    for (int i = 0; i < OldContourVectorMax; ++i) Vectors[i] = i + 1;
+}
+
+template <int ArgN>
+OldModelRecord<ArgN>::OldModelRecord()
+    : AuthorText{}, TitleText{}, ModelName{}, DerivMethod(1), Tip_Mod(0), WithoutZeroPosition(1),
+      ContourCount(1), ContourOrder{1, 2, 3, 4, 5, 0}, VectorCount(ArgN == 4 ? 501 : 51), VectorList{},
+      PositionCount(37), CurrentPosition(0), ArgCount(ArgN), FileOpMode(1), Units(), Args(), TimeArg(),
+      Contours(), VectorTable(0), Loads(), PrintOptions(), PlanOptions(), KinDiagramSet(), DependencySet(),
+      SumSet(), AngleSet() {
+    SetFixedText(AuthorText, " ");
+    SetFixedText(TitleText, "Векторная модель по умолчанию");
+    SetFixedText(ModelName, "default");
+    for (int i = 0; i < OldVectorCount; ++i) VectorList[i] = i + 1;
+}
+
+template struct OldModelRecord<4>;
+template struct OldModelRecord<5>;
+
+namespace {
+
+bool Refuse(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+}
+
+bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
+    if (value >= lo && value <= hi) return true;
+    return Refuse(why, what + " is " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
+                           std::to_string(hi));
+}
+
+template <int ArgN>
+bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why) {
+    // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
+    if (!Within(old.ContourCount, 0, OldContourCount - 1, "contour count", why)) return false;
+    for (int i = 0; i < old.ContourCount; ++i) {
+        if (!Within(old.ContourOrder[i], 1, OldContourCount - 1,
+                    "contour number " + std::to_string(i + 1) + " of the solving order", why))
+            return false;
+    }
+    for (int c = 0; c < OldContourCount; ++c) {
+        const CONTUR1& k = old.Contours[c];
+        const std::string what = "contour " + std::to_string(c);
+        if (!Within(k.VectorCount, 0, OldContourVectorMax, what + " vector count", why)) return false;
+        for (int v = 0; v < k.VectorCount; ++v) {
+            if (!Within(k.Vectors[v], 0, MaxVectorNumber, what + " vector", why)) return false;
+        }
+        for (int s = 0; s < UnknownSlotCount; ++s) {
+            if (!Within(k.UnknownVector[s], 0, MaxVectorNumber, what + " unknown vector", why) ||
+                !Within(k.UnknownKind[s], 0, UnknownKindNone, what + " unknown kind", why))
+                return false;
+        }
+        if (!Within(k.StartVector, 0, MaxVectorNumber, what + " start vector", why) ||
+            !Within(k.Failure.Vector, 0, MaxVectorNumber, what + " failure vector", why))
+            return false;
+    }
+    return Within(old.ArgCount, 0, ArgN, "argument count", why) &&
+           Within(old.VectorCount, 0, ActiveVectorsSize, "vector count", why) &&
+           Within(old.PositionCount, 1, MaxPositionCount, "position count", why);
+}
+
+void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
+    k.VectorCount = o.VectorCount;
+    for (int v = 0; v < o.VectorCount && v < OldContourVectorMax; ++v) k.Vectors[v] = o.Vectors[v];
+    k.TypeCode = o.TypeCode;
+    k.VariantCode = o.Variant[0];
+    k.VariantNow = o.Variant[1];
+    k.Reserved96[0] = o.Variant[2];
+    k.Reserved96[1] = o.Variant[3];
+    k.SwitchPos1 = o.Switch[0];
+    k.SwitchPos2 = o.Switch[1];
+    k.Reserved112[0] = o.Switch[2];
+    k.Reserved112[1] = o.Switch[3];
+    for (int s = 0; s < UnknownSlotCount; ++s) {
+        k.UnknownVector[s] = o.UnknownVector[s];
+        k.UnknownKind[s] = o.UnknownKind[s];
+    }
+    k.StartMode = o.StartMode;
+    k.StartVector = o.StartVector;
+    for (int i = 0; i < 3; ++i) k.Start[i] = o.Start[i];
+    if (withFailure) k.Failure = o.Failure;
+}
+
+template <int ArgN>
+void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
+    target.DerivMethod = old.DerivMethod;
+    target.Tip_Mod = old.Tip_Mod;
+    target.WithoutZeroPosition = old.WithoutZeroPosition;
+    target.ContourCount = old.ContourCount;
+    target.ActiveVectorCount = old.VectorCount;
+    target.PositionCount = old.PositionCount;
+    target.CurrentPosition = old.CurrentPosition;
+    target.ArgCount = old.ArgCount;
+    target.FileOpMode = old.FileOpMode;
+    const int contours = std::clamp<int>(old.ContourCount, 0, OldContourCount - 1);
+    for (int i = 0; i < contours; ++i) target.ContourOrder[i] = old.ContourOrder[i];
+    target.Units = old.Units;
+    for (int c = 0; c <= contours; ++c) ConvertContour(old.Contours[c], target.Contours[c], withFailure);
+    const int args = std::clamp<int>(old.ArgCount, 0, ArgN);
+    for (int i = 0; i < args; ++i) target.Args[i] = old.Args[i];
+    target.TimeArg = old.TimeArg;
+    target.PrintOptions = old.PrintOptions;
+    target.PlanOptions = old.PlanOptions;
+    target.KinDiagramSet = old.KinDiagramSet;
+    target.DependencySet = old.DependencySet;
+    target.SumSet = old.SumSet;
+    target.AngleSet = old.AngleSet;
+    target.Loads = old.Loads;
+    ClearRunTimeFields(target);
+}
+
+template <class Old>
+bool ParseOld(int mode, const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why) {
+    if (size != sizeof(Old))
+        return Refuse(why, "holds " + std::to_string(size) + " bytes, the earlier layout " +
+                               std::to_string(sizeof(Old)));
+    auto old = std::make_unique<Old>();
+    std::memcpy(static_cast<void*>(old.get()), data, size);
+    if (!CheckOld(*old, why)) return false;
+    auto m = std::make_unique<MODEL>();
+    std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
+    if (mode == 1) {
+        std::memcpy(m->AuthorText, old->AuthorText, sizeof m->AuthorText);
+        std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
+    }
+    Convert(*old, *m, mode == 2);
+    if (!CheckModelRecord(*m, maxPositions, why)) return false;
+    out = *m;
+    return true;
+}
+
+// The model name in a file path: the file name without its extension.
+std::string NameFromFile(const fs::path& file) {
+    std::string name = file.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+}  // namespace
+
+bool CheckOldModel(const MODEL1& old, std::string* why) { return CheckOld(old, why); }
+bool CheckOldModel(const MODEL2& old, std::string* why) { return CheckOld(old, why); }
+void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
+void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
+
+bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why) {
+    auto m = std::make_unique<MODEL>();
+    bool ok = false;
+    if (mode == 1)
+        ok = ParseOld<MODEL1>(1, data, size, MaxPositionCount, *m, why);
+    else if (mode == 2)
+        ok = ParseOld<MODEL2>(2, data, size, MaxPositionCount, *m, why);
+    else
+        return Refuse(why, "unknown import mode " + std::to_string(mode));
+    if (!ok) return false;
+    std::string nameWhy;
+    if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+    out = *m;
+    return true;
+}
+
+bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
+    if (mode != 1 && mode != 2) return Fail(error, "Unknown import mode " + std::to_string(mode));
+    ModelFolderUi& ui = GetModelFolderUi();
+    std::error_code ec;
+    const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
+    const std::string fileName = file.filename().string();
+    std::string why;
+    if (!CheckModelName(NameFromFile(file), &why)) return Fail(error, why);
+    const std::string folder = AbsoluteFolder(file.parent_path().string());
+
+    const std::size_t expected = mode == 1 ? Model1Bytes : Model2Bytes;
+    std::vector<unsigned char> bytes(expected);
+    FileReadResult r = ReadExactFile(file.string(), bytes.data(), expected, &why);
+    if (r == FileReadResult::Missing) {
+        ui.Status(0, LangText(LangEnglish, 7));
+        ui.Status(1, NameFromFile(file));
+        return Fail(error, why);
+    }
+    if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == ModelRecordBytes)
+        return Fail(error, fileName + " is a model file of the current layout; it needs no import");
+    if (r != FileReadResult::Read) return Fail(error, why);
+
+    // Everything is read and checked before anything changes in memory or on disk.
+    auto model = std::make_unique<MODEL>();
+    if (!ParseOldModel(mode, bytes.data(), expected, *model, &why)) return Fail(error, fileName + ": " + why);
+    const std::string name = ModelNameOf(*model);
+
+    CwdGuard cwd;
+    bool created = false;
+    if (!EnterFolder(folder, created, &why)) return Fail(error, why);
+
+    std::vector<Vector> oldVectors(OldVectorCount);
+    const std::string vct = name + ".vct";
+    r = ReadExactFile(vct, oldVectors.data(), OldVectorFileBytes, &why);
+    if (r == FileReadResult::WrongSize && fs::file_size(vct, ec) == VectorTableBytes)
+        return Fail(error, vct + " is a vector file of the current layout; the folder needs no import");
+    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return Fail(error, why);
+    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), OldVectorCount, &why))
+        return Fail(error, vct + ": " + why);
+    std::vector<Vector> table(VectorTableSize);
+    if (r == FileReadResult::Read) {
+        const int n = mode == 1 ? OldVectorCount : std::clamp<int>(model->ActiveVectorCount, 0, OldVectorCount);
+        std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
+    }
+
+    auto dop = std::make_unique<MODEL>();
+    std::unique_ptr<ConfigSnapshot> settings;
+    auto colours = std::make_unique<ColorTableData>(ColorTable);
+    int32_t colourRows = ColorTableRows;
+    if (mode == 2) {
+        std::string dopPath = name + ".dop";
+        r = ReadExactFile(dopPath, bytes.data(), expected, &why);
+        if (r == FileReadResult::Missing) {
+            dopPath = name + "dop.vlt";
+            r = ReadExactFile(dopPath, bytes.data(), expected, &why);
+        }
+        if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return Fail(error, why);
+        if (r == FileReadResult::Read) {
+            if (!ParseOld<MODEL2>(2, bytes.data(), expected, MaxDopPositionCount, *dop, &why))
+                return Fail(error, dopPath + ": " + why);
+        } else {
+            auto fresh = std::make_unique<MODEL2>();
+            Convert(*fresh, *dop, true);
+        }
+        dop->Units = model->Units;
+
+        settings = std::make_unique<ConfigSnapshot>();
+        const ConfigReadResult cfg = Config_ini_rt(fs::current_path());
+        if (!cfg.error.empty()) {
+            settings->Restore();
+            return Fail(error, cfg.error);
+        }
+        std::string colourError;
+        colourRows = ReadColorTable(fs::current_path(), 1, kColorTableCapacity, *colours, &colourError);
+        if (!colourError.empty()) {
+            settings->Restore();
+            return Fail(error, colourError);
+        }
+    }
+
+    // Commit.
+    std::vector<std::string> errors;
+    if (!CloseAllModelSeries()) errors.push_back("a series file of the previous model could not be closed");
+    Model = *model;
+    ModelVectors = table;
+    if (mode == 2) {
+        Model_dop = *dop;
+        ColorTable = *colours;
+        ColorTableRows = colourRows;
+    } else {
+        CfgModelAuthor = GetFixedText(Model.AuthorText);
+        CfgModelTitle = GetFixedText(Model.TitleText);
+    }
+    cwd.Commit();
+    ModelFolder = folder + "/";
+
+    ui.Status(0, LangText(LangEnglish, 9));
+    ui.Status(1, name + " " + CfgModelTitle);
+    ui.Status(2, DerivText());
+    ShowCaption();
+
+    if (mode == 1) {
+        NameSeriesFiles(0, Model, Model, errors);
+        CreateSeriesFiles(Model, errors);
+        CfgUseIntermediateArgs = 0;
+    }
+    WriteModelFiles(true, errors);
+    ui.Status(0, LangText(LangEnglish, 2));
+    ui.Status(1, name + " " + CfgModelTitle);
+    ui.Status(2, DerivText());
+    if (!errors.empty())
+        return Fail(error, "The imported model was not written completely:\n" + JoinErrors(errors));
+    return true;
+}
+
+bool ImportOldModelCommand(int mode) {
+    const std::string file = GetModelFolderUi().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
+    if (file.empty()) return false;
+    return ImportOldModel(mode, file);
+}

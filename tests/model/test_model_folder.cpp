@@ -1,0 +1,582 @@
+// Model folder: a new folder's file set, reopening and saving without a change, save as,
+// a new model, and the refusal of folders and files that do not fit.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/color_table.h"
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_data.h"
+#include "model/model_folder.h"
+#include "model/series.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Listing = std::map<std::string, Bytes>;
+
+Bytes ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Every file of a folder (not its subfolders) with its bytes.
+Listing ReadFolder(const fs::path& dir) {
+  Listing files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
+  return files;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+template <class T>
+void PutAt(Bytes& b, std::size_t offset, T value) {
+  std::memcpy(b.data() + offset, &value, sizeof value);
+}
+
+struct RecordingUi : ModelFolderUi {
+  std::vector<std::pair<int, std::string>> statuses;
+  std::vector<std::string> messages;
+  std::string caption;
+  void Status(int panel, const std::string& text) override { statuses.emplace_back(panel, text); }
+  void Caption(const std::string& text) override { caption = text; }
+  void Message(const std::string& text) override { messages.push_back(text); }
+  bool Showed(int panel, const std::string& text) const {
+    for (const auto& s : statuses)
+      if (s.first == panel && s.second == text) return true;
+    return false;
+  }
+};
+
+// Puts the program-wide model data back to their start values.
+void ResetModelData() {
+  CloseAllModelSeries();
+  Model = MODEL();
+  Model_dop = MODEL();
+  ResetModelVectorTable();
+  PowerUnits = ED_IZM_E();
+  for (Spring& s : Springs) s = Spring();
+  SetConfigDefaults();
+  ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
+  ModelFolder.clear();
+  TitlePrefix = "VELT ";
+  LangEnglish = 1;
+}
+
+class ModelFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/velt_folder_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ / "home");
+    setenv("VELT_HOME", (root_ / "home").c_str(), 1);
+    ResetModelData();
+    SetModelFolderUi(&ui_);
+  }
+  void TearDown() override {
+    CloseAllModelSeries();
+    SetModelFolderUi(nullptr);
+    fs::current_path(old_);
+    fs::remove_all(root_);
+    LangEnglish = 0;
+  }
+
+  fs::path old_;
+  fs::path root_;
+  RecordingUi ui_;
+};
+
+// The files a new model folder "gear" holds, with their sizes (text files: -1).
+std::map<std::string, long> ExpectedNewFolder(const std::string& n, int positions) {
+  std::map<std::string, long> files;
+  files[n + ".vlt"] = 36736;
+  files[n + ".dop"] = 36736;
+  files[n + ".vct"] = 182364;
+  files[n + ".eie"] = 120;
+  for (int d = 0; d < 4; ++d) files["force" + std::to_string(d) + ".spr"] = 372;
+  const long series = 12L * positions;
+  for (int i = 0; i < 20; ++i) {
+    files[n + ".a" + std::to_string(i)] = series;
+    files[n + "dop.a" + std::to_string(i)] = series;
+  }
+  files[n + ".twr"] = series;
+  files[n + "dop.twr"] = series;
+  for (int i = 0; i < 4; ++i) {
+    files[n + ".f" + std::to_string(i)] = series;
+    files[n + ".m" + std::to_string(i)] = series;
+  }
+  for (int i = 0; i < 50; ++i) {
+    files[std::to_string(i) + ".el"] = 36L * positions;
+    files[std::to_string(i) + ".dm"] = 36L * positions;
+  }
+  for (int i = 0; i < 20; ++i) files[std::to_string(i) + ".pt"] = 148L * positions;
+  for (int i = 0; i <= 500; ++i) {
+    files[std::to_string(i) + ".vc"] = 148L * positions;
+    files[std::to_string(i) + ".vcr"] = -1;
+  }
+  files["config.ini"] = -1;
+  files["ColorVC.ini"] = -1;
+  return files;
+}
+
+void ExpectListing(const fs::path& dir, const std::map<std::string, long>& expected) {
+  std::map<std::string, long> actual;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) actual[e.path().filename().string()] = static_cast<long>(e.file_size());
+  std::set<std::string> missing, extra;
+  for (const auto& [name, size] : expected) {
+    auto it = actual.find(name);
+    if (it == actual.end()) {
+      missing.insert(name);
+    } else if (size >= 0) {
+      EXPECT_EQ(it->second, size) << name;
+    } else {
+      EXPECT_GT(it->second, 0) << name;
+    }
+  }
+  for (const auto& [name, size] : actual)
+    if (!expected.count(name)) extra.insert(name);
+  EXPECT_TRUE(missing.empty()) << "missing e.g. " << (missing.empty() ? "" : *missing.begin());
+  EXPECT_TRUE(extra.empty()) << "unexpected e.g. " << (extra.empty() ? "" : *extra.begin());
+}
+
+TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
+  const fs::path dir = root_ / "gear";
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(dir.string(), &error)) << error;
+  ExpectListing(dir, ExpectedNewFolder("gear", 37));
+  EXPECT_EQ(fs::current_path(), dir);
+  EXPECT_EQ(ModelFolder, dir.string());
+  EXPECT_EQ(ModelNameOf(Model), "gear");
+  EXPECT_EQ(ModelNameOf(Model_dop), "gear.dop");
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 6)));  // the folder was created
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 8)));  // model created
+  EXPECT_EQ(ui_.caption, "VELT " + CfgModelAuthor + " - " + CfgModelTitle + ". " + dir.string());
+  EXPECT_TRUE(ui_.messages.empty());
+
+  // The records on disk carry this model's names and no run-time handles.
+  MODEL onDisk;
+  ASSERT_TRUE(ReadModelRecord("gear.vlt", onDisk));
+  EXPECT_EQ(GetFixedText(onDisk.Args[7].FileName), "gear.a7");
+  EXPECT_EQ(GetFixedText(onDisk.Loads.Moments[3].FileName), "gear.m3");
+  ASSERT_TRUE(ReadModelRecord("gear.dop", onDisk));
+  EXPECT_EQ(GetFixedText(onDisk.ModelName), "gear.dop");
+  EXPECT_EQ(GetFixedText(onDisk.TimeArg.FileName), "geardop.twr");
+  // Every series ends closed.
+  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(Model_dop.TimeArg), SeriesState::Closed);
+}
+
+TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) {
+  const fs::path dir = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  const Listing created = ReadFolder(dir);
+
+  // Another model in memory, then the folder again.
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  Model.ArgCount = 3;
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  EXPECT_EQ(Model.ArgCount, 1);
+  EXPECT_EQ(ModelNameOf(Model), "gear");
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));  // files were read
+  std::string error;
+  ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+
+  const Listing saved = ReadFolder(dir);
+  ASSERT_EQ(saved.size(), created.size());
+  for (const auto& [name, bytes] : created) {
+    auto it = saved.find(name);
+    ASSERT_NE(it, saved.end()) << name;
+    EXPECT_TRUE(it->second == bytes) << name << " changed";
+  }
+}
+
+TEST_F(ModelFolderTest, ReadingClosesTheSeriesOfThePreviousModel) {
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  ASSERT_TRUE(ArgRecOpen(Model.Args[0], SeriesReadWrite));
+  ASSERT_TRUE(ArgRec3Open(ElasticityTables[3], SeriesReadWrite));
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRec3State(ElasticityTables[3]), SeriesState::Closed);
+}
+
+TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  Vector* table = ModelVectorTable();
+  table[5].Value[0] = 2.5;
+  ASSERT_TRUE(SaveModelFolder(0));
+  fs::create_directories(root_ / "copy");
+  fs::copy_file(root_ / "gear" / "gear.vlt", root_ / "copy" / "copy.vlt");
+  fs::copy_file(root_ / "gear" / "gear.vct", root_ / "copy" / "gear.vct");
+  fs::current_path(root_);
+  ResetModelData();
+
+  ASSERT_TRUE(OpenModelFolder((root_ / "copy").string()));
+  EXPECT_EQ(ModelNameOf(Model), "gear");
+  const double value = ModelVectorTable()[5].Value[0];
+  EXPECT_EQ(value, 2.5);
+  // Missing companions are written from memory; no dop file exists, so none is written.
+  EXPECT_EQ(fs::file_size(root_ / "copy" / "gear.eie"), 120u);
+  EXPECT_EQ(fs::file_size(root_ / "copy" / "force3.spr"), 372u);
+  EXPECT_FALSE(fs::exists(root_ / "copy" / "gear.dop"));
+}
+
+TEST_F(ModelFolderTest, CyrillicFolderNameGoesThroughTheCodec) {
+  const std::string name = "модель";
+  ASSERT_TRUE(OpenModelFolder((root_ / name).string()));
+  EXPECT_EQ(std::string(Model.ModelName), Utf8ToCp1251(name));
+  EXPECT_EQ(static_cast<unsigned char>(Model.ModelName[0]), 0xECu);  // 'м', not a cut code unit
+  EXPECT_TRUE(fs::exists(root_ / name / (name + ".vlt")));
+  EXPECT_TRUE(fs::exists(root_ / name / (name + ".a19")));
+  EXPECT_TRUE(fs::exists(root_ / name / (name + "dop.twr")));
+  // Read back: the stored name finds the companion files.
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  ASSERT_TRUE(OpenModelFolder((root_ / name).string()));
+  EXPECT_EQ(ModelNameOf(Model), name);
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));
+}
+
+TEST_F(ModelFolderTest, NameComesFromTheNormalisedPath) {
+  fs::create_directories(root_ / "m" / "gear");
+  ASSERT_TRUE(OpenModelFolder((root_ / "m" / "gear" / "..").string()));
+  EXPECT_EQ(ModelNameOf(Model), "m");
+  EXPECT_EQ(ModelFolder, (root_ / "m").string());
+  EXPECT_TRUE(fs::exists(root_ / "m" / "m.vlt"));
+}
+
+TEST_F(ModelFolderTest, FolderNameRule) {
+  struct Case {
+    std::string folder;
+    std::string name;  // "" = refused
+  } cases[] = {
+      {"/m/gear", "gear"},
+      {"/m/gear.old", "gear."},
+      {"/m/gear/", "gear"},
+      {"/m.x/gear", "gear"},
+      {"/m/ge*ar", ""},
+      {"/m/ge?ar", ""},
+      {"/m/ge\\ar", ""},
+      {std::string("/m/ge\x01" "ar"), ""},
+      {"/m/模型", ""},  // no Windows-1251 form
+      {"/", ""},
+      {"/m/" + std::string(247, 'a'), ""},
+      {"/m/" + std::string(246, 'a') + ".x", ""},
+      {"/m/" + std::string(245, 'a') + ".x", std::string(245, 'a') + "."},
+      {"/m/" + Repeat("ж", 124), ""},  // 124 bytes in the record, but too long a file name
+      {"/m/" + Repeat("ж", 123), Repeat("ж", 123)},
+  };
+  for (const Case& c : cases) {
+    std::string name, why;
+    const bool ok = ModelNameFromFolder(c.folder, name, &why);
+    EXPECT_EQ(ok, !c.name.empty()) << c.folder;
+    if (ok) {
+      EXPECT_EQ(name, c.name) << c.folder;
+    } else {
+      EXPECT_FALSE(why.empty());
+    }
+  }
+}
+
+TEST_F(ModelFolderTest, RefusedFolderNameChangesNothing) {
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  const fs::path cwd = fs::current_path();
+  for (const std::string& bad : {std::string(250, 'n'), std::string("a*b"), std::string("tab\there")}) {
+    std::string error;
+    EXPECT_FALSE(OpenModelFolder((root_ / bad).string(), &error)) << bad;
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(root_ / bad)) << "the folder must not be created";
+    EXPECT_EQ(fs::current_path(), cwd);
+    EXPECT_EQ(ModelNameOf(Model), "gear");
+  }
+  EXPECT_EQ(ui_.messages.size(), 3u);
+}
+
+// A broken file in an otherwise good folder: the open is refused with a message, the model
+// in memory, the working folder and every file stay as they were.
+struct Damage {
+  const char* what;
+  std::string file;
+  void (*apply)(Bytes&);
+};
+
+TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
+  const std::vector<Damage> table = {
+      {"short model record", "gear.vlt", [](Bytes& b) { b.resize(1000); }},
+      {"long model record", "gear.vlt", [](Bytes& b) { b.push_back(0); }},
+      {"contour count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 332, 51); }},
+      {"contour number in the order", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 336, 50); }},
+      {"contour vector count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192, 21); }},
+      {"contour vector number", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192 + 4, 501); }},
+      {"unknown vector", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192 + 120, -1); }},
+      {"vector count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 536, 502); }},
+      {"position count 0", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 0); }},
+      {"position count 722", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 722); }},
+      {"current position", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 748, 37); }},
+      {"argument count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 752, 21); }},
+      {"unit index", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 760, 3); }},
+      {"argument vector", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 876 + 4, 501); }},
+      {"force count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 20224 + 4, 5); }},
+      {"moment count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 20224 + 8, -1); }},
+      {"name with a separator", "gear.vlt", [](Bytes& b) { std::memcpy(b.data() + 64, "../x", 5); }},
+      {"name without its end", "gear.vlt", [](Bytes& b) { std::memset(b.data() + 64, 'n', 256); }},
+      {"name too long", "gear.vlt", [](Bytes& b) { std::memset(b.data() + 64, 'n', 249); }},
+      {"short dop record", "gear.dop", [](Bytes& b) { b.resize(36735); }},
+      {"dop position count", "gear.dop", [](Bytes& b) { PutAt<int32_t>(b, 744, 201); }},
+      {"short vector table", "gear.vct", [](Bytes& b) { b.resize(18564); }},
+      {"vector link source", "gear.vct", [](Bytes& b) { PutAt<int32_t>(b, 364 * 3, 501); }},
+      {"vector link type", "gear.vct", [](Bytes& b) { PutAt<int32_t>(b, 364 * 3 + 24, 10); }},
+      {"power units size", "gear.eie", [](Bytes& b) { b.resize(119); }},
+      {"power unit index", "gear.eie", [](Bytes& b) { PutAt<int32_t>(b, 4, 7); }},
+      {"spring size", "force2.spr", [](Bytes& b) { b.push_back(1); }},
+      {"spring vector", "force2.spr", [](Bytes& b) { PutAt<int32_t>(b, 260, 900); }},
+      {"config line 3", "config.ini", [](Bytes& b) {
+         std::string text(b.begin(), b.end());
+         const std::size_t first = text.find("\r\n");
+         const std::size_t second = text.find("\r\n", first + 2);
+         text.replace(second + 2, text.find("\r\n", second + 2) - second - 2, "abc");
+         b.assign(text.begin(), text.end());
+       }},
+  };
+  const fs::path good = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(good.string()));
+  // The model's own files; a refused open must not get as far as the series files.
+  Listing pristine;
+  for (const auto& [name, bytes] : ReadFolder(good)) {
+    const std::string ext = fs::path(name).extension().string();
+    if (ext == ".vlt" || ext == ".dop" || ext == ".vct" || ext == ".eie" || ext == ".spr" || ext == ".ini")
+      pristine[name] = bytes;
+  }
+  ASSERT_EQ(pristine.size(), 10u);
+
+  // Another model is open while the broken folders are tried.
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  Model.DerivMethod = 0;
+  const fs::path cwd = fs::current_path();
+  auto model = std::make_unique<MODEL>(Model);
+  auto dop = std::make_unique<MODEL>(Model_dop);
+  const int32_t useIntermediate = CfgUseIntermediateArgs;
+
+  for (const Damage& d : table) {
+    SCOPED_TRACE(d.what);
+    // A good folder whose one file is damaged.
+    const fs::path dir = root_ / "broken";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : pristine) WriteBytes(dir / name, bytes);
+    fs::rename(dir / "gear.vlt", dir / "broken.vlt");
+    const std::string target = d.file == "gear.vlt" ? "broken.vlt" : d.file;
+    Bytes damaged = ReadBytes(dir / target);
+    d.apply(damaged);
+    WriteBytes(dir / target, damaged);
+    const Listing before = ReadFolder(dir);
+    ui_.messages.clear();
+
+    std::string error;
+    EXPECT_FALSE(OpenModelFolder(dir.string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(std::memcmp(&Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(std::memcmp(&Model_dop, dop.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(CfgUseIntermediateArgs, useIntermediate);
+    EXPECT_EQ(fs::current_path(), cwd);
+    EXPECT_EQ(ModelFolder, (root_ / "cam").string());
+    const Listing after = ReadFolder(dir);
+    EXPECT_TRUE(after == before) << "a file of the refused folder was written";
+  }
+}
+
+TEST_F(ModelFolderTest, UnreadableFileIsNotOverwrittenAsIfMissing) {
+  const fs::path dir = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  // "gear.eie" exists but cannot be read as a file.
+  fs::remove(dir / "gear.eie");
+  fs::create_directory(dir / "gear.eie");
+  std::string error;
+  EXPECT_FALSE(OpenModelFolder(dir.string(), &error));
+  EXPECT_NE(error.find("gear.eie"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir / "gear.eie"));
+  EXPECT_EQ(ModelNameOf(Model), "cam");
+}
+
+TEST_F(ModelFolderTest, SaveReportsAFileThatCouldNotBeWritten) {
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  fs::remove(root_ / "gear" / "gear.vct");
+  fs::create_directory(root_ / "gear" / "gear.vct");
+  std::string error;
+  EXPECT_FALSE(SaveModelFolder(0, &error));
+  EXPECT_NE(error.find("gear.vct"), std::string::npos);
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  // The other records were written whole, and no temporary file is left.
+  EXPECT_EQ(fs::file_size(root_ / "gear" / "gear.vlt"), 36736u);
+  for (const auto& e : fs::directory_iterator(root_ / "gear"))
+    EXPECT_EQ(e.path().string().find(".~tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
+  const fs::path gear = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  // Values in a series of each model, to follow them to the new folder.
+  Model.Args[0].Curve.CurDefined = 1;
+  Model.Args[0].Curve.CurY = 1.25;
+  ASSERT_TRUE(ArgRecWrite(Model.Args[0], SeriesOpPut, 4, 0));
+  Model_dop.Args[2].Curve.CurDefined = 1;
+  Model_dop.Args[2].Curve.CurY = -7.5;
+  ASSERT_TRUE(ArgRecWrite(Model_dop.Args[2], SeriesOpPut, 1, 0));
+  fs::create_directories(gear / "pictures");
+  WriteBytes(gear / "pictures" / "p.bmp", Bytes{1, 2, 3});
+  ASSERT_TRUE(SaveModelFolder(0));
+  const Listing oldFolder = ReadFolder(gear);
+
+  const fs::path cam = root_ / "cam";
+  std::string error;
+  ASSERT_TRUE(SaveModelFolderAs(cam.string(), &error)) << error;
+
+  ExpectListing(cam, ExpectedNewFolder("cam", 37));
+  EXPECT_TRUE(fs::exists(cam / "pictures" / "p.bmp"));
+  EXPECT_EQ(fs::current_path(), cam);
+  EXPECT_EQ(ModelFolder, cam.string());
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 4)));
+
+  MODEL rec;
+  ASSERT_TRUE(ReadModelRecord((cam / "cam.vlt").string(), rec));
+  EXPECT_EQ(GetFixedText(rec.ModelName), "cam");
+  EXPECT_EQ(GetFixedText(rec.Args[0].FileName), "cam.a0");
+  ASSERT_TRUE(ReadModelRecord((cam / "cam.dop").string(), rec));
+  EXPECT_EQ(GetFixedText(rec.ModelName), "cam.dop");
+  EXPECT_EQ(GetFixedText(rec.Args[2].FileName), "camdop.a2");
+
+  // The series values came along, the intermediate model's included.
+  ASSERT_TRUE(ArgRecRead(Model.Args[0], 4));
+  EXPECT_EQ(static_cast<double>(Model.Args[0].Curve.CurY), 1.25);
+  ASSERT_TRUE(ArgRecRead(Model_dop.Args[2], 1));
+  EXPECT_EQ(static_cast<double>(Model_dop.Args[2].Curve.CurY), -7.5);
+  CloseAllModelSeries();
+
+  // Nothing of the old model is lost.
+  EXPECT_TRUE(ReadFolder(gear) == oldFolder);
+}
+
+TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles) {
+  // A folder "other" holding the model "gear".
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  const fs::path other = root_ / "other";
+  fs::copy(root_ / "gear", other);
+  fs::rename(other / "gear.vlt", other / "other.vlt");
+  ASSERT_TRUE(OpenModelFolder(other.string()));
+  ASSERT_EQ(ModelNameOf(Model), "gear");
+  const Listing before = ReadFolder(other);
+
+  std::string error;
+  ASSERT_TRUE(SaveModelFolderAs(other.string(), &error)) << error;
+  EXPECT_EQ(ModelNameOf(Model), "other");
+  for (const auto& [name, bytes] : before) {
+    if (name == "other.vlt" || name == "config.ini" || name == "ColorVC.ini" || name.find(".spr") != std::string::npos ||
+        name.find(".vcr") != std::string::npos)
+      continue;  // rewritten by every save
+    ASSERT_TRUE(fs::exists(other / name)) << name;
+    EXPECT_TRUE(ReadBytes(other / name) == bytes) << name;
+  }
+  EXPECT_TRUE(fs::exists(other / "other.vct"));
+  EXPECT_TRUE(fs::exists(other / "otherdop.a4"));
+  EXPECT_TRUE(ReadBytes(other / "other.a3") == before.at("gear.a3"));
+}
+
+TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEntered) {
+  const fs::path gear = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  const Listing before = ReadFolder(gear);
+  WriteBytes(root_ / "plainfile", Bytes{1});
+  for (const fs::path& target : {gear / "inner", root_ / "plainfile" / "cam", root_ / "plainfile"}) {
+    SCOPED_TRACE(target.string());
+    std::string error;
+    EXPECT_FALSE(SaveModelFolderAs(target.string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(fs::current_path(), gear);
+    EXPECT_EQ(ModelNameOf(Model), "gear");
+    EXPECT_EQ(ModelFolder, gear.string());
+  }
+  EXPECT_FALSE(fs::exists(gear / "inner"));
+  EXPECT_TRUE(ReadFolder(gear) == before);
+}
+
+TEST_F(ModelFolderTest, NewModelFolderFromThePassport) {
+  const fs::path dir = root_ / "fresh";
+  std::string error;
+  ASSERT_TRUE(CreateModelFolder(dir.string(), "Author", "Title", &error)) << error;
+  EXPECT_EQ(ModelFolder, dir.string() + "/");
+  EXPECT_EQ(CfgModelAuthor, "Author");
+  EXPECT_EQ(CfgModelTitle, "Title");
+  EXPECT_TRUE(ui_.Showed(0, LangText(1, 8)));
+  EXPECT_TRUE(ui_.Showed(2, "Title"));
+  ExpectListing(dir, ExpectedNewFolder("fresh", 37));
+}
+
+TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
+  Model.PositionCount = 10;
+  Model_dop.PositionCount = 4;
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  EXPECT_EQ(fs::file_size(root_ / "gear" / "gear.a5"), 120u);
+  EXPECT_EQ(fs::file_size(root_ / "gear" / "geardop.a5"), 48u);
+  EXPECT_EQ(fs::file_size(root_ / "gear" / "7.el"), 360u);
+  // An existing series file is never overwritten.
+  WriteBytes(root_ / "gear" / "gear.a5", Bytes(24, 9));
+  ASSERT_TRUE(CreateModelSeriesFiles(Model));
+  EXPECT_EQ(ReadBytes(root_ / "gear" / "gear.a5"), Bytes(24, 9));
+}
+
+TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
+  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  Model.ArgCount = 2;
+  ASSERT_TRUE(ReopenModelSeriesFiles(Model, 5));
+  EXPECT_EQ(ArgRecState(Model.Args[1]), SeriesState::ReadWrite);
+  EXPECT_EQ(ArgRecState(Model.Args[2]), SeriesState::Closed);
+  EXPECT_EQ(ArgRec3State(DampingTables[0]), SeriesState::Closed);
+  ASSERT_TRUE(ReopenModelSeriesFiles(Model, SeriesReadOnly));
+  EXPECT_EQ(ArgRec3State(DampingTables[0]), SeriesState::ReadOnly);
+  EXPECT_EQ(PointRecState(Points[19]), SeriesState::ReadWrite);
+  ASSERT_TRUE(ReopenModelSeriesFiles(Model, SeriesClose));
+  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
+}
+
+TEST(ModelRecordCheck, TheDefaultRecordsPass) {
+  auto m = std::make_unique<MODEL>();
+  std::string why;
+  EXPECT_TRUE(CheckModelRecord(*m, MaxPositionCount, &why)) << why;
+  std::vector<Vector> table(VectorTableSize);
+  EXPECT_TRUE(CheckVectorRecords(table.data(), VectorTableSize, &why)) << why;
+  EXPECT_TRUE(CheckPowerUnits(ED_IZM_E(), &why)) << why;
+  EXPECT_TRUE(CheckSpring(Spring(), &why)) << why;
+}
+
+}  // namespace

@@ -1,0 +1,562 @@
+// Import of the two earlier model layouts. The fixtures are built byte by byte from the
+// offsets of the old layouts, then imported and checked field by field in the current record
+// and in the files written in the current layout.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/color_table.h"
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_data.h"
+#include "model/model_folder.h"
+#include "model/model_import.h"
+#include "model/series.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+std::map<std::string, Bytes> ReadFolder(const fs::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
+  return files;
+}
+
+template <class T>
+void Put(Bytes& b, std::size_t offset, const T& value) {
+  std::memcpy(b.data() + offset, &value, sizeof value);
+}
+
+void PutText(Bytes& b, std::size_t offset, std::size_t size, const std::string& utf8) {
+  const std::string cp = Utf8ToCp1251(utf8);
+  std::memset(b.data() + offset, 0, size);
+  std::memcpy(b.data() + offset, cp.data(), std::min(cp.size(), size - 1));
+}
+
+// Where the two layouts differ.
+struct Layout {
+  int args;
+  std::size_t time, contours, loads, prn, plan, zv, zav, sum, angle, size;
+};
+constexpr Layout kLayout1{4, 2556, 3020, 3936, 11732, 11888, 13224, 15048, 16844, 18652, 20448};
+constexpr Layout kLayout2{5, 3020, 3484, 4400, 12196, 12352, 13688, 15512, 17308, 19116, 20912};
+
+// An old model "gear" with two contours (1 and 2) and marked blocks.
+Bytes OldModel(const Layout& L, int marker) {
+  Bytes b(L.size, 0);
+  PutText(b, 0, 32, "Автор");
+  PutText(b, 32, 32, "Кулачок");
+  PutText(b, 64, 256, "gear");
+  Put<int32_t>(b, 320, 0);        // numerical differentiation
+  Put<int32_t>(b, 324, 1);        // spatial
+  Put<int32_t>(b, 328, 0);        // with the zero position
+  Put<int32_t>(b, 332, 2);        // two contours
+  Put<int32_t>(b, 336, 2);        // solving order 2, 1
+  Put<int32_t>(b, 340, 1);
+  Put<int32_t>(b, 360, 3);        // vector count
+  for (int i = 0; i < 51; ++i) Put<int32_t>(b, 364 + 4 * i, 100 + i);
+  Put<int32_t>(b, 568, 24 + marker);  // positions
+  Put<int32_t>(b, 572, 5);            // current position
+  Put<int32_t>(b, 576, L.args - 1);   // arguments in use
+  Put<int32_t>(b, 580, 2);            // last file operation
+  ED_IZM units;
+  units.LengthUnit = 1;
+  units.AngleUnit = 2;
+  units.TimeUnit = 3;
+  units.ForceDigits = 7;
+  Put(b, 584, units);
+  for (int i = 0; i < L.args; ++i) {
+    Arg a;
+    a.VectorNo = 10 + i + marker;
+    a.ParamKind = 2;
+    a.FileHandle = 1234;  // meaningless in a file
+    std::snprintf(a.FileName, sizeof a.FileName, "gear.a%d", i);
+    Put(b, 700 + 464 * i, a);
+  }
+  Arg time;
+  time.VectorNo = 42;
+  time.FileHandle = 99;
+  Put(b, L.time, time);
+  // Contour records 0-5 of 152 bytes; contours 1 and 2 in use, record 3 must not be converted.
+  for (int c = 0; c < 6; ++c) {
+    const std::size_t o = L.contours + 152 * c;
+    const int count = c == 0 ? 1 : (c == 1 ? 4 : 3);
+    Put<int32_t>(b, o, count);
+    for (int v = 0; v < 10; ++v) Put<int32_t>(b, o + 4 + 4 * v, v < count ? 10 * c + v + 1 : 0);
+    Put<int32_t>(b, o + 44, 20 + c);          // type code
+    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 48 + 4 * k, 2 + k);   // variants
+    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 64 + 4 * k, 7 + k);   // switch settings
+    for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 80 + 4 * k, 10 * c + k + 1);
+    for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 92 + 4 * k, k);
+    Put<int32_t>(b, o + 104, 1);              // start mode
+    Put<int32_t>(b, o + 108, 10 * c + 1);     // start vector
+    for (int k = 0; k < 3; ++k) Put<double>(b, o + 112 + 8 * k, 0.5 * (c + k));
+    Put<int32_t>(b, o + 136, 1);              // failure: broken,
+    Put<int32_t>(b, o + 140, 10 * c + 2);     // vector,
+    Put<double>(b, o + 144, 0.25 * c);        // length change
+  }
+  Put<int32_t>(b, L.contours - 0 + 152 * 6, 777);  // the vector-table reference
+  Dinam loads;
+  loads.ForceCount = 3;
+  loads.MomentCount = 0;
+  loads.TotalMass = 12.5;
+  loads.Forces[1].ApplVector = 2;
+  loads.Forces[1].FileHandle = 55;
+  Put(b, L.loads, loads);
+  Prn_op prn;
+  prn.ToScreen = 0;
+  prn.SecForces = 3;
+  Put(b, L.prn, prn);
+  PLAN_POL plan;
+  plan.PositionSelected[3] = 1;
+  plan.GridAxes = 4;
+  Put(b, L.plan, plan);
+  Z_v zv;
+  zv.ParamVector = 3;
+  zv.CurveCount = 2;
+  Put(b, L.zv, zv);
+  ZAV zav;
+  zav.CurveCount = 4;
+  Put(b, L.zav, zav);
+  Sum_Par sum;
+  sum.CurveCount = 5;
+  Put(b, L.sum, sum);
+  Angle angle;
+  angle.CurveCount = 6;
+  Put(b, L.angle, angle);
+  return b;
+}
+
+// 51 old vector records with marked lengths.
+Bytes OldVectors() {
+  std::vector<Vector> v(51);
+  for (int i = 0; i < 51; ++i) v[i].Value[0] = i + 0.5;
+  Bytes b(51 * sizeof(Vector));
+  std::memcpy(b.data(), v.data(), b.size());
+  return b;
+}
+
+struct RecordingUi : ModelFolderUi {
+  std::vector<std::pair<int, std::string>> statuses;
+  std::vector<std::string> messages;
+  std::string caption;
+  void Status(int panel, const std::string& text) override { statuses.emplace_back(panel, text); }
+  void Caption(const std::string& text) override { caption = text; }
+  void Message(const std::string& text) override { messages.push_back(text); }
+};
+
+class ModelImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/velt_import_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ / "home");
+    fs::create_directories(root_ / "old");
+    setenv("VELT_HOME", (root_ / "home").c_str(), 1);
+    CloseAllModelSeries();
+    Model = MODEL();
+    Model_dop = MODEL();
+    ResetModelVectorTable();
+    SetConfigDefaults();
+    ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
+    ModelFolder.clear();
+    SetModelFolderUi(&ui_);
+  }
+  void TearDown() override {
+    CloseAllModelSeries();
+    SetModelFolderUi(nullptr);
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+
+  fs::path old_;
+  fs::path root_;
+  RecordingUi ui_;
+};
+
+void ExpectConvertedHeader(const MODEL& m, int marker, int args) {
+  EXPECT_EQ(m.DerivMethod, 0);
+  EXPECT_EQ(m.Tip_Mod, 1);
+  EXPECT_EQ(m.WithoutZeroPosition, 0);
+  EXPECT_EQ(m.ContourCount, 2);
+  EXPECT_EQ(m.ContourOrder[0], 2);
+  EXPECT_EQ(m.ContourOrder[1], 1);
+  EXPECT_EQ(m.ContourOrder[2], MODEL().ContourOrder[2]);
+  EXPECT_EQ(m.PositionCount, 24 + marker);
+  EXPECT_EQ(m.CurrentPosition, 5);
+  EXPECT_EQ(m.ArgCount, args - 1);
+  EXPECT_EQ(m.FileOpMode, 2);
+  EXPECT_EQ(m.Units.AngleUnit, 2);
+  EXPECT_EQ(m.Units.TimeUnit, 3);
+  EXPECT_EQ(m.Units.ForceDigits, 7);
+}
+
+void ExpectConvertedContours(const MODEL& m, bool withFailure) {
+  const CONTUR fresh;
+  for (int c = 0; c <= 2; ++c) {
+    SCOPED_TRACE("contour " + std::to_string(c));
+    const CONTUR& k = m.Contours[c];
+    const int count = c == 0 ? 1 : (c == 1 ? 4 : 3);
+    EXPECT_EQ(k.VectorCount, count);
+    for (int v = 0; v < count; ++v) EXPECT_EQ(k.Vectors[v], 10 * c + v + 1);
+    for (int v = count; v < ContourVectorMax; ++v) EXPECT_EQ(k.Vectors[v], 0);
+    EXPECT_EQ(k.TypeCode, 20 + c);
+    EXPECT_EQ(k.VariantCode, 2);
+    EXPECT_EQ(k.VariantNow, 3);
+    EXPECT_EQ(k.Reserved96[0], 4);
+    EXPECT_EQ(k.Reserved96[1], 5);
+    EXPECT_EQ(k.SwitchPos1, 7);
+    EXPECT_EQ(k.SwitchPos2, 8);
+    EXPECT_EQ(k.Reserved112[0], 9);
+    EXPECT_EQ(k.Reserved112[1], 10);
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_EQ(k.UnknownVector[s], 10 * c + s + 1);
+      EXPECT_EQ(k.UnknownKind[s], s);
+    }
+    EXPECT_EQ(k.StartMode, 1);
+    EXPECT_EQ(k.StartVector, 10 * c + 1);
+    for (int s = 0; s < 3; ++s) {
+      const double start = k.Start[s];
+      EXPECT_EQ(start, 0.5 * (c + s));
+    }
+    const double change = k.Failure.LengthChange;
+    if (withFailure) {
+      EXPECT_EQ(k.Failure.Broken, 1);
+      EXPECT_EQ(k.Failure.Vector, 10 * c + 2);
+      EXPECT_EQ(change, 0.25 * c);
+    } else {
+      EXPECT_EQ(k.Failure.Broken, 0);
+      EXPECT_EQ(change, 0.0);
+    }
+  }
+  // Record 3 lies beyond the contour count: not converted.
+  EXPECT_EQ(m.Contours[3].TypeCode, fresh.TypeCode);
+  EXPECT_EQ(m.Contours[3].VectorCount, fresh.VectorCount);
+}
+
+void ExpectCopiedBlocks(const MODEL& m, int marker, int args) {
+  for (int i = 0; i < args - 1; ++i) {
+    EXPECT_EQ(m.Args[i].VectorNo, 10 + i + marker);
+    EXPECT_EQ(m.Args[i].ParamKind, 2);
+    EXPECT_EQ(m.Args[i].FileHandle, 0);
+  }
+  EXPECT_EQ(m.Args[args - 1].VectorNo, Arg().VectorNo);  // beyond the argument count
+  EXPECT_EQ(m.TimeArg.VectorNo, 42);
+  EXPECT_EQ(m.TimeArg.FileHandle, 0);
+  EXPECT_EQ(m.VectorTable, 0);
+  EXPECT_EQ(m.Loads.ForceCount, 3);
+  EXPECT_EQ(m.Loads.MomentCount, 0);
+  const double mass = m.Loads.TotalMass;
+  EXPECT_EQ(mass, 12.5);
+  EXPECT_EQ(m.Loads.Forces[1].ApplVector, 2);
+  EXPECT_EQ(m.Loads.Forces[1].FileHandle, 0);
+  EXPECT_EQ(m.PrintOptions.ToScreen, 0);
+  EXPECT_EQ(m.PrintOptions.SecForces, 3);
+  EXPECT_EQ(m.PlanOptions.PositionSelected[3], 1);
+  EXPECT_EQ(m.PlanOptions.GridAxes, 4);
+  EXPECT_EQ(m.KinDiagramSet.ParamVector, 3);
+  EXPECT_EQ(m.KinDiagramSet.CurveCount, 2);
+  EXPECT_EQ(m.DependencySet.CurveCount, 4);
+  EXPECT_EQ(m.SumSet.CurveCount, 5);
+  EXPECT_EQ(m.AngleSet.CurveCount, 6);
+}
+
+TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
+  const fs::path dir = root_ / "old";
+  WriteBytes(dir / "gear.vlt", OldModel(kLayout1, 0));
+  WriteBytes(dir / "gear.vct", OldVectors());
+  CfgUseIntermediateArgs = 1;
+
+  std::string error;
+  ASSERT_TRUE(ImportOldModel(1, (dir / "gear.vlt").string(), &error)) << error;
+
+  ExpectConvertedHeader(Model, 0, 4);
+  EXPECT_EQ(Model.ActiveVectorCount, 7);  // rebuilt by the final save from the contours in use
+  ExpectConvertedContours(Model, false);
+  ExpectCopiedBlocks(Model, 0, 4);
+  EXPECT_EQ(ModelNameOf(Model), "gear");
+  EXPECT_EQ(GetFixedText(Model.AuthorText), "Автор");
+  EXPECT_EQ(CfgModelAuthor, "Автор");
+  EXPECT_EQ(CfgModelTitle, "Кулачок");
+  EXPECT_EQ(CfgUseIntermediateArgs, 0);
+  // All 51 old vectors, the rest default.
+  for (int i = 0; i < 51; ++i) {
+    const double r = ModelVectorTable()[i].Value[0];
+    EXPECT_EQ(r, i + 0.5);
+  }
+  const double r51 = ModelVectorTable()[51].Value[0];
+  EXPECT_EQ(r51, 0.0);
+  EXPECT_EQ(fs::current_path(), dir);
+  EXPECT_EQ(ModelFolder, dir.string() + "/");
+
+  // The folder now holds the current layout.
+  EXPECT_EQ(fs::file_size(dir / "gear.vlt"), 36736u);
+  EXPECT_EQ(fs::file_size(dir / "gear.vct"), 182364u);
+  EXPECT_EQ(fs::file_size(dir / "gear.eie"), 120u);
+  EXPECT_EQ(fs::file_size(dir / "force0.spr"), 372u);
+  EXPECT_EQ(fs::file_size(dir / "gear.a0"), 12u * 24);
+  auto onDisk = std::make_unique<MODEL>();
+  ASSERT_TRUE(ReadModelRecord((dir / "gear.vlt").string(), *onDisk));
+  ExpectConvertedContours(*onDisk, false);
+  ExpectCopiedBlocks(*onDisk, 0, 4);
+  EXPECT_EQ(onDisk->ActiveVectorCount, 3);  // written before the list was rebuilt
+  const Bytes configBytes = ReadBytes(dir / "config.ini");
+  const std::string config(configBytes.begin(), configBytes.end());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = config.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(config.substr(at, end - at));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "0");
+}
+
+TEST_F(ModelImportTest, SecondLayoutWithItsDopFile) {
+  const fs::path dir = root_ / "old";
+  WriteBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  Bytes dop = OldModel(kLayout2, 3);
+  ED_IZM other;
+  other.LengthUnit = 0;
+  other.TimeUnit = 0;
+  Put(dop, 584, other);  // the dop record's own units are not used
+  WriteBytes(dir / "gear.dop", dop);
+  WriteBytes(dir / "gear.vct", OldVectors());
+
+  std::string error;
+  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string(), &error)) << error;
+
+  ExpectConvertedHeader(Model, 0, 5);
+  ExpectConvertedContours(Model, true);
+  ExpectCopiedBlocks(Model, 0, 5);
+  // Texts of the old record are not taken in this layout.
+  EXPECT_NE(CfgModelAuthor, "Автор");
+
+  ExpectConvertedHeader(Model_dop, 3, 5);  // units from Model
+  ExpectConvertedContours(Model_dop, true);
+  ExpectCopiedBlocks(Model_dop, 3, 5);
+  EXPECT_EQ(ModelNameOf(Model_dop), "gear.dop");
+
+  // Only the first vector-count (3) old vectors are taken.
+  for (int i = 0; i < 3; ++i) {
+    const double r = ModelVectorTable()[i].Value[0];
+    EXPECT_EQ(r, i + 0.5);
+  }
+  const double r3 = ModelVectorTable()[3].Value[0];
+  EXPECT_EQ(r3, 0.0);
+
+  EXPECT_EQ(fs::file_size(dir / "gear.dop"), 36736u);
+  auto onDisk = std::make_unique<MODEL>();
+  ASSERT_TRUE(ReadModelRecord((dir / "gear.dop").string(), *onDisk));
+  EXPECT_EQ(onDisk->PositionCount, 27);
+  EXPECT_EQ(GetFixedText(onDisk->Args[1].FileName), "geardop.a1");
+}
+
+TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
+  const fs::path dir = root_ / "old";
+  WriteBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string()));
+  // The intermediate model is a fresh earlier-version record converted.
+  EXPECT_EQ(Model_dop.ContourCount, 1);
+  EXPECT_EQ(Model_dop.Contours[1].VectorCount, 10);
+  EXPECT_EQ(Model_dop.Contours[1].Vectors[9], 10);
+  EXPECT_EQ(Model_dop.Units.AngleUnit, 2);
+  EXPECT_EQ(fs::file_size(dir / "gear.vct"), 182364u);
+}
+
+TEST_F(ModelImportTest, FileNameWithoutExtension) {
+  const fs::path dir = root_ / "old";
+  WriteBytes(dir / "gear", OldModel(kLayout1, 0));
+  ASSERT_TRUE(ImportOldModel(1, (dir / "gear").string()));
+  EXPECT_EQ(ModelNameOf(Model), "gear");
+  EXPECT_EQ(fs::file_size(dir / "gear.vlt"), 36736u);
+}
+
+// A file that does not fit is refused: nothing changes in memory or on disk.
+TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void(const fs::path&)> make;
+  };
+  const fs::path dir = root_ / "old";
+  const std::vector<Case> cases = {
+      {"missing file", 1, [](const fs::path&) {}},
+      {"short first layout", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         b.resize(b.size() - 1);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"long first layout", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         b.push_back(0);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"second layout read as the first", 1, [](const fs::path& d) { WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0)); }},
+      {"current layout in mode 2", 2,
+       [](const fs::path& d) {
+         auto m = std::make_unique<MODEL>();
+         SetFixedText(m->ModelName, "gear");
+         ASSERT_TRUE(WriteModelRecord((d / "gear.vlt").string(), *m));
+       }},
+      {"contour count 6", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         Put<int32_t>(b, 332, 6);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"contour number 6 in the order", 2,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout2, 0);
+         Put<int32_t>(b, 340, 6);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"argument count 5 in the first layout", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         Put<int32_t>(b, 576, 5);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"contour with 11 vectors", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         Put<int32_t>(b, kLayout1.contours + 152, 11);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"contour vector 501", 2,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout2, 0);
+         Put<int32_t>(b, kLayout2.contours + 152 + 8, 501);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"position count 0", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         Put<int32_t>(b, 568, 0);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"unit index", 2,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout2, 0);
+         Put<int32_t>(b, 584 + 40, 5);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"force count", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         Put<int32_t>(b, kLayout1.loads + 4, 9);
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"name with a separator", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         PutText(b, 64, 256, "../gear");
+         WriteBytes(d / "gear.vlt", b);
+       }},
+      {"short vector file", 1,
+       [](const fs::path& d) {
+         WriteBytes(d / "gear.vlt", OldModel(kLayout1, 0));
+         Bytes v = OldVectors();
+         v.resize(v.size() - 364);
+         WriteBytes(d / "gear.vct", v);
+       }},
+      {"current vector file", 1,
+       [](const fs::path& d) {
+         WriteBytes(d / "gear.vlt", OldModel(kLayout1, 0));
+         WriteBytes(d / "gear.vct", Bytes(182364, 0));
+       }},
+      {"short dop file", 2,
+       [](const fs::path& d) {
+         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         WriteBytes(d / "gear.dop", Bytes(100, 0));
+       }},
+      {"dop with too many positions", 2,
+       [](const fs::path& d) {
+         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         Bytes dop = OldModel(kLayout2, 0);
+         Put<int32_t>(dop, 568, 300);
+         WriteBytes(d / "geardop.vlt", dop);
+       }},
+      {"bad config.ini line", 2,
+       [](const fs::path& d) {
+         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         const std::string text = "a\r\nb\r\nx\r\n";
+         WriteBytes(d / "config.ini", Bytes(text.begin(), text.end()));
+       }},
+  };
+  // A model is open elsewhere.
+  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  const fs::path cwd = fs::current_path();
+  auto model = std::make_unique<MODEL>(Model);
+  auto dop = std::make_unique<MODEL>(Model_dop);
+  const std::string author = CfgModelAuthor;
+  const std::string folder = ModelFolder;
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir);
+    const auto before = ReadFolder(dir);
+    ui_.messages.clear();
+    std::string error;
+    EXPECT_FALSE(ImportOldModel(c.mode, (dir / "gear.vlt").string(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ReadFolder(dir) == before) << "the folder was written";
+    EXPECT_EQ(std::memcmp(&Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(std::memcmp(&Model_dop, dop.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(CfgModelAuthor, author);
+    EXPECT_EQ(fs::current_path(), cwd);
+    EXPECT_EQ(ModelFolder, folder);
+  }
+}
+
+TEST(OldModelParse, ParsesOnlyTheExactLayoutSizes) {
+  const Bytes v1 = OldModel(kLayout1, 0);
+  const Bytes v2 = OldModel(kLayout2, 0);
+  auto out = std::make_unique<MODEL>();
+  std::string why;
+  EXPECT_TRUE(ParseOldModel(1, v1.data(), v1.size(), *out, &why)) << why;
+  EXPECT_TRUE(ParseOldModel(2, v2.data(), v2.size(), *out, &why)) << why;
+  EXPECT_FALSE(ParseOldModel(2, v1.data(), v1.size(), *out, &why));
+  EXPECT_FALSE(ParseOldModel(1, v2.data(), v2.size(), *out, &why));
+  EXPECT_FALSE(ParseOldModel(3, v2.data(), v2.size(), *out, &why));
+  // A freshly constructed old record holds what an earlier version started with.
+  const MODEL1 fresh;
+  EXPECT_EQ(fresh.VectorCount, 501);
+  EXPECT_EQ(MODEL2().VectorCount, 51);
+  EXPECT_EQ(fresh.Contours[2].VectorCount, 10);
+  EXPECT_EQ(fresh.Contours[2].UnknownVector[2], 1);
+  EXPECT_EQ(GetFixedText(fresh.TitleText), "Векторная модель по умолчанию");
+}
+
+}  // namespace
