@@ -7,7 +7,7 @@ VELT_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fontconfig
+  fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick
 )
 
