@@ -1,0 +1,74 @@
+#pragma once
+// Closed-form solvers of a planar vector contour (one per planar type code) and the
+// finite-difference rates. Every solver works on a vector table indexed by vector number
+// and a list of vector numbers; it reads and writes only Value[0] (r) and Value[1] (alpha)
+// of the table entries and the failure record it is given. Sums run over the list, so a
+// vector listed twice counts twice; list entries equal to an unknown vector are skipped.
+// Arithmetic runs in extended precision; the results are stored as double.
+#include <cstdint>
+
+#include "model/contour_record.h"
+#include "model/units.h"
+#include "model/vector_record.h"
+
+constexpr double SolverPi = 3.141592653589793;
+constexpr double SolverTwoPi = 6.283185307179586;
+constexpr double SolverHalfPi = 1.5707963267948966;
+constexpr double SolverDegree = 0.017453292519943295;
+
+// Evaluates the link of parameter `param` of vector `vector` (with rates when withRates is
+// 1). The angle sweep needs it for the follower vector of the next contour.
+using VectorLinkEvaluator = void (*)(int withRates, int vector, int param, Vector* table);
+
+// Type 1: vector u closes the contour (its r and alpha).
+void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* table);
+
+// Type 2: lengths of i and j, their angles known. Parallel (or opposite) vectors cannot
+// fix both lengths: the failure record is set (vector j, change 0) and r_i = -P, r_j = 0
+// are left as the best effort.
+void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vector* table,
+                            Close_Contur& failure);
+
+// Type 3: one unknown length and one unknown angle. The length vector is `first` when
+// kind0 is 0, else `second`; the other one is the angle vector. Branch 1 or 2 (any other
+// value acts as 2). When the angle vector is too short the failure record names it with the
+// length it lacks, and the best-effort position (angle vector perpendicular to the length
+// vector) is written.
+void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int first, int kind1,
+                             int second, int branch, Vector* table, Close_Contur& failure);
+
+// Type 4: angles of a and b, lengths known (a triangle on the chord of the other vectors).
+// Uses vector 0 of the table as scratch: it is left holding the chord a + b. Writes a.r and
+// b.r back as non-negative values.
+void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
+                           Vector* table, Close_Contur& failure);
+
+// Type 5: three unknown angles A1, A2, A3 of this contour coupled to the next contour
+// (its vectors and unknown vectors B1, B2, B3). A1 is swept in one-degree steps, the
+// triangle A2-A3 is closed at each step, the follower of the next contour (the one of B2,
+// B3 whose alpha is linked to A2 or A3) is evaluated through `linkEval`, and the other one
+// (K) closes the next contour; the step whose K length matches its given length best is
+// kept. Without a follower or without `linkEval` the contour is reported as not closed.
+void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount,
+                            const int32_t* nextVectors, int a1, int a2, int a3, int b1, int b2,
+                            int b3, int branch, Vector* table, const ED_IZM& units,
+                            Close_Contur& failure, Close_Contur& nextFailure,
+                            VectorLinkEvaluator linkEval);
+
+// Number of one-degree steps of the sweep: the whole part of 2*pi / step taken in extended
+// precision (359, since the quotient of the two double constants falls just below 360).
+int AngleSweepStepCount();
+
+// Rate and acceleration of a parameter from its new and old value over the step dt (the
+// backward difference; the acceleration is the change of the rate over dt). A step below
+// 1e-8 in magnitude changes nothing; a rate of 1e7 or more in magnitude is not taken (the
+// rate keeps its value) and an acceleration of 1e8 or more becomes 0.
+void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt);
+
+// FiniteDifference on parameter k of a vector record (the packed record's doubles are
+// copied, never bound to a reference).
+void FiniteDifferenceParam(Vector& v, int k, double newValue, double oldValue, double dt);
+
+// Marks a contour as not closed: vector `vector` would have to change its length by
+// `change` (0 when no length change helps).
+void SetContourBroken(Close_Contur& failure, int vector, double change);

@@ -1,0 +1,123 @@
+#pragma once
+// Mechanisms built in memory for the solver tests: a model record, its vector table and
+// per-position series held in memory (keyed by the series' file name) in place of files.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/solve_position.h"
+#include "model/model_record.h"
+#include "model/vector_record.h"
+
+namespace enginetest {
+
+inline std::map<std::string, std::vector<double>>& SeriesValues() {
+    static std::map<std::string, std::vector<double>> values;
+    return values;
+}
+
+// Reads a position of an in-memory series the way the series files are read: the current
+// point moves to the previous one, a missing record leaves the current point as it is.
+inline bool ReadMemorySeries(Arg& series, int pos) {
+    series.Curve.PrevY = series.Curve.CurY;
+    series.Curve.PrevDefined = series.Curve.CurDefined;
+    auto it = SeriesValues().find(series.FileName);
+    if (it == SeriesValues().end() || pos < 0 || pos >= int(it->second.size())) return false;
+    series.Curve.CurY = it->second[pos];
+    series.Curve.CurDefined = 1;
+    return true;
+}
+
+// Puts the in-memory reader in place for the life of the object.
+struct MemorySeriesScope {
+    SolverEnvironment saved = Solver();
+    MemorySeriesScope() {
+        SeriesValues().clear();
+        Solver().ReadSeries = &ReadMemorySeries;
+        Solver().Dop = nullptr;
+        Solver().ShowStatus = nullptr;
+    }
+    ~MemorySeriesScope() {
+        Solver() = saved;
+        SeriesValues().clear();
+    }
+};
+
+// A model with a vector table and series values of n positions.
+struct Mechanism {
+    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
+    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    int positions = 0;
+
+    explicit Mechanism(int n, double period) : positions(n) {
+        MODEL& m = *model;
+        m.PositionCount = n;
+        m.CurrentPosition = 0;
+        m.ArgCount = 0;
+        m.ContourCount = 0;
+        m.Tip_Mod = 0;
+        m.DerivMethod = 1;
+        std::strcpy(m.TimeArg.FileName, "time");
+        std::vector<double> t(n);
+        for (int k = 0; k < n; ++k) t[k] = period * k / (n - 1);
+        SeriesValues()["time"] = t;
+    }
+
+    double Time(int k) const { return SeriesValues()["time"][k]; }
+
+    void SetVector(int v, double r, double alpha) {
+        table[v].Value[0] = r;
+        table[v].Value[1] = alpha;
+        table[v].Value[2] = 0.0;
+        for (int k = 0; k < 3; ++k) table[v].Rate[k] = table[v].Accel[k] = 0.0;
+    }
+
+    // Adds an argument of `kind` on vector v with the values f(t_k).
+    void AddArg(int v, int kind, const std::function<double(double)>& f) {
+        MODEL& m = *model;
+        const int i = m.ArgCount++;
+        Arg& a = m.Args[i];
+        a.VectorNo = v;
+        a.ParamKind = kind;
+        const std::string name = "arg" + std::to_string(i);
+        std::strcpy(a.FileName, name.c_str());
+        std::vector<double> values(positions);
+        for (int k = 0; k < positions; ++k) values[k] = f(Time(k));
+        SeriesValues()[name] = values;
+    }
+
+    // Adds contour c with its vectors and unknown slots (kind 3 = empty) and type code.
+    CONTUR& AddContour(int c, std::vector<int> vectors, int u0, int k0, int u1, int k1, int code,
+                       int variant = 1) {
+        MODEL& m = *model;
+        CONTUR& C = m.Contours[c];
+        C.VectorCount = int(vectors.size());
+        for (size_t i = 0; i < vectors.size(); ++i) C.Vectors[i] = vectors[i];
+        C.UnknownVector[0] = u0;
+        C.UnknownKind[0] = k0;
+        C.UnknownVector[1] = u1;
+        C.UnknownKind[1] = k1;
+        C.UnknownVector[2] = 0;
+        C.UnknownKind[2] = 3;
+        C.TypeCode = code;
+        C.VariantCode = variant;
+        m.ContourOrder[m.ContourCount++] = c;
+        return C;
+    }
+
+    void Solve(int k) {
+        model->CurrentPosition = k;
+        SolvePosition(*model, table.data());
+    }
+
+    const Vector& operator[](int v) const { return table[v]; }
+};
+
+// Difference of two angles reduced to (-pi, pi].
+inline double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * M_PI); }
+
+}  // namespace enginetest

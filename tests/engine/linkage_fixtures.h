@@ -1,0 +1,343 @@
+#pragma once
+// Closed-form planar linkages for the engine tests: a four-bar and a crank-slider with
+// masses, forces and moments. Their kinematics at time t are computed here from geometry
+// alone and written into a vector table, with the loads, series files and the linear
+// solver that the tests of the reduced loads and of the reactions share.
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "model/config_ini.h"
+#include "model/contour_record.h"
+#include "model/cp1251.h"
+#include "model/loads.h"
+#include "model/model_record.h"
+#include "model/series.h"
+#include "model/units.h"
+#include "model/vector_record.h"
+
+namespace fixture {
+
+// Keeps the gravity setting of the test and restores the program's afterwards.
+class GravityAxis {
+public:
+    explicit GravityAxis(int axis) : saved_(CfgGravityAxis) { CfgGravityAxis = axis; }
+    ~GravityAxis() { CfgGravityAxis = saved_; }
+
+private:
+    int saved_;
+};
+
+// A temporary folder for series files, removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("velt_dyn_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                 info->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+
+constexpr double G = 9.81;
+constexpr double PI = 3.14159265358979323846;
+
+struct V2 {
+    double x = 0, y = 0;
+};
+inline V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+inline V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+inline V2 operator-(V2 a) { return {-a.x, -a.y}; }
+inline V2 operator*(double k, V2 a) { return {k * a.x, k * a.y}; }
+inline double Cross(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
+inline double Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+inline V2 E(double a) { return {std::cos(a), std::sin(a)}; }
+inline V2 N(double a) { return {-std::sin(a), std::cos(a)}; }
+
+// Everything the engine routines take.
+struct Rig {
+    std::unique_ptr<Dinam> dinam = std::make_unique<Dinam>();
+    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::vector<CONTUR> contours = std::vector<CONTUR>(ModelContourCount);
+    std::array<int32_t, ModelContourCount> order{};
+    int contourCount = 0;
+    ED_IZM units;
+
+    Rig() {
+        dinam->ForceCount = 0;
+        dinam->MomentCount = 0;
+        dinam->ReducedLoads.CurveCount = 0;
+    }
+    // Adds contour number c with the given vectors and type code to the solving order.
+    CONTUR& AddContour(int c, std::vector<int> vectors, int type) {
+        CONTUR& k = contours[c];
+        k.VectorCount = static_cast<int32_t>(vectors.size());
+        for (std::size_t i = 0; i < vectors.size(); ++i) k.Vectors[i] = vectors[i];
+        k.TypeCode = type;
+        order[contourCount++] = c;
+        return k;
+    }
+    void SetMass(int v, double m, double radius, double angle, double jz) {
+        Mass& mp = table[v].MassProps;
+        mp.CentreCount = 1;
+        mp.Masses[0] = m;
+        mp.Radius[0] = radius;
+        mp.Angle1[0] = angle;
+        mp.Inertia[2] = jz;
+    }
+    void SetPlanar(int v, double r, double a, double w, double e, double rd = 0, double rdd = 0) {
+        Vector& x = table[v];
+        x.Value[0] = r;
+        x.Value[1] = a;
+        x.Value[2] = 0;
+        x.Rate[0] = rd;
+        x.Rate[1] = w;
+        x.Rate[2] = 0;
+        x.Accel[0] = rdd;
+        x.Accel[1] = e;
+        x.Accel[2] = 0;
+    }
+};
+
+// A series file of one value per position, in `dir`, bound to the series record.
+inline void WriteSeries(Arg& series, const std::filesystem::path& dir, const std::string& name,
+                        const std::vector<double>& values) {
+    const std::string path = (dir / name).string();
+    std::filesystem::remove(path);
+    SetFixedText(series.FileName, sizeof series.FileName, path);
+    ArgRecOpen(series, SeriesCreate);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        series.Curve.CurDefined = 1;
+        series.Curve.CurY = values[i];
+        ArgRecWrite(series, SeriesOpPut, static_cast<int>(i), static_cast<int>(values.size()));
+    }
+    ArgRecOpen(series, SeriesClose);
+}
+
+// Solves A x = b (n x n, row-major) by Gaussian elimination with partial pivoting.
+inline std::vector<double> SolveLinear(std::vector<double> a, std::vector<double> b) {
+    const std::size_t n = b.size();
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t piv = c;
+        for (std::size_t r = c + 1; r < n; ++r)
+            if (std::fabs(a[r * n + c]) > std::fabs(a[piv * n + c])) piv = r;
+        for (std::size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[piv * n + k]);
+        std::swap(b[c], b[piv]);
+        for (std::size_t r = c + 1; r < n; ++r) {
+            const double f = a[r * n + c] / a[c * n + c];
+            for (std::size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+            b[r] -= f * b[c];
+        }
+    }
+    std::vector<double> x(n);
+    for (std::size_t i = n; i-- > 0;) {
+        double s = b[i];
+        for (std::size_t k = i + 1; k < n; ++k) s -= a[i * n + k] * x[k];
+        x[i] = s / a[i * n + i];
+    }
+    return x;
+}
+
+// Motion of a rigid-body point.
+struct Motion {
+    V2 p, v, a;
+};
+// Point at radius r, angle offset d on a link through `base` turning at (th, w, e).
+inline Motion OnLink(const Motion& base, double r, double th, double d, double w, double e) {
+    return {base.p + r * E(th + d), base.v + (r * w) * N(th + d),
+            base.a + r * (e * N(th + d) - (w * w) * E(th + d))};
+}
+
+// Crank angle law: non-uniform rotation, always forward.
+struct CrankLaw {
+    double Phi(double t) const { return 0.3 + 2.0 * t + 0.4 * std::sin(3 * t); }
+    double W(double t) const { return 2.0 + 1.2 * std::cos(3 * t); }
+    double Eps(double t) const { return -3.6 * std::sin(3 * t); }
+};
+
+struct LinkMass {
+    double m, radius, offset, j;
+};
+
+// Four-bar O_A - A - B - O_B: crank 1 (O_A->A), coupler 2 (A->B), rocker 3 (B->O_B), frame 4
+// (O_B->O_A). Angles of every link with their rates and accelerations from geometry.
+struct FourBar {
+    double a = 0.1, b = 0.35, c = 0.3, d = 0.3;  // O_B = (d, 0); d = 0 joins O_B to O_A
+    CrankLaw law;
+    LinkMass mass[3] = {{2.0, 0.05, 0.1, 0.002}, {3.0, 0.15, -0.2, 0.03}, {2.5, 0.12, 0.15, 0.02}};
+
+    double th[4], w[4], e[4];
+    V2 A, B, OB;
+
+    void At(double t) {
+        th[0] = law.Phi(t);
+        w[0] = law.W(t);
+        e[0] = law.Eps(t);
+        OB = {d, 0};
+        A = a * E(th[0]);
+        const V2 D = OB - A;
+        const double L = std::sqrt(Dot(D, D));
+        const double along = (b * b - c * c + L * L) / (2 * L);
+        const double h = std::sqrt(b * b - along * along);
+        const V2 u = (1 / L) * D;
+        B = A + along * u + h * V2{-u.y, u.x};
+        th[1] = std::atan2(B.y - A.y, B.x - A.x);
+        th[2] = std::atan2(OB.y - B.y, OB.x - B.x);
+        th[3] = PI;
+        w[3] = e[3] = 0;
+        // b w2 n2 + c w3 n3 = -a w1 n1
+        const V2 n2 = N(th[1]), n3 = N(th[2]);
+        auto solve = [&](V2 rhs, double& x2, double& x3) {
+            const double det = Cross(b * n2, c * n3);
+            x2 = Cross(rhs, c * n3) / det;
+            x3 = Cross(b * n2, rhs) / det;
+        };
+        solve(-(a * w[0]) * N(th[0]), w[1], w[2]);
+        const V2 known = a * (e[0] * N(th[0]) - (w[0] * w[0]) * E(th[0])) -
+                         (b * w[1] * w[1]) * E(th[1]) - (c * w[2] * w[2]) * E(th[2]);
+        solve(-known, e[1], e[2]);
+    }
+    void Write(Rig& rig) const {
+        const double len[4] = {a, b, c, d};
+        for (int i = 0; i < 4; ++i) rig.SetPlanar(i + 1, len[i], th[i], w[i], e[i]);
+        for (int i = 0; i < 3; ++i)
+            rig.SetMass(i + 1, mass[i].m, mass[i].radius, mass[i].offset, mass[i].j);
+    }
+    // Start motion of each moving link and its centre of mass.
+    Motion StartOf(int link) const {
+        Motion o{};
+        if (link == 0) return o;
+        const Motion a0 = OnLink(o, a, th[0], 0, w[0], e[0]);
+        if (link == 1) return a0;
+        return OnLink(a0, b, th[1], 0, w[1], e[1]);
+    }
+    Motion Centre(int link) const {
+        return OnLink(StartOf(link), mass[link].radius, th[link], mass[link].offset, w[link], e[link]);
+    }
+    // Twice the kinetic energy and the potential energy of the three links.
+    double TwiceKinetic() const {
+        double s = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Motion c = Centre(i);
+            s += mass[i].m * Dot(c.v, c.v) + mass[i].j * w[i] * w[i];
+        }
+        return s;
+    }
+    double Potential() const {
+        double s = 0;
+        for (int i = 0; i < 3; ++i) s += mass[i].m * G * Centre(i).p.y;
+        return s;
+    }
+};
+
+// Crank-slider: crank 1 (O->A), rod 2 (A->B), slider 3 (B down to the guide, length e),
+// guide 4 (back to O along -X, its length the unknown slider travel).
+struct CrankSlider {
+    double a = 0.08, b = 0.3, off = 0.02;
+    CrankLaw law;
+    LinkMass mass[3] = {{1.5, 0.03, 0.0, 0.001}, {2.0, 0.1, 0.05, 0.02}, {4.0, 0.0, 0.0, 0.0}};
+
+    double th[4], w[4], e[4];
+    double x, xd, xdd;  // slider position along X and its rates
+
+    void At(double t) {
+        th[0] = law.Phi(t);
+        w[0] = law.W(t);
+        e[0] = law.Eps(t);
+        const double s2 = (off - a * std::sin(th[0])) / b;
+        th[1] = std::asin(s2);
+        const double c2 = std::cos(th[1]);
+        w[1] = -a * w[0] * std::cos(th[0]) / (b * c2);
+        e[1] = (-a * (e[0] * std::cos(th[0]) - w[0] * w[0] * std::sin(th[0])) +
+                b * w[1] * w[1] * s2) / (b * c2);
+        x = a * std::cos(th[0]) + b * c2;
+        xd = -a * w[0] * std::sin(th[0]) - b * w[1] * s2;
+        xdd = -a * (e[0] * std::sin(th[0]) + w[0] * w[0] * std::cos(th[0])) -
+              b * (e[1] * s2 + w[1] * w[1] * c2);
+        th[2] = -PI / 2;
+        w[2] = e[2] = 0;
+        th[3] = PI;
+        w[3] = e[3] = 0;
+    }
+    void Write(Rig& rig) const {
+        rig.SetPlanar(1, a, th[0], w[0], e[0]);
+        rig.SetPlanar(2, b, th[1], w[1], e[1]);
+        rig.SetPlanar(3, off, th[2], 0, 0);
+        rig.SetPlanar(4, x, th[3], 0, 0, xd, xdd);
+        for (int i = 0; i < 3; ++i)
+            rig.SetMass(i + 1, mass[i].m, mass[i].radius, mass[i].offset, mass[i].j);
+    }
+    Motion CrankEnd() const { return OnLink(Motion{}, a, th[0], 0, w[0], e[0]); }
+    Motion Centre(int link) const {
+        if (link == 0) return OnLink(Motion{}, mass[0].radius, th[0], mass[0].offset, w[0], e[0]);
+        if (link == 1) return OnLink(CrankEnd(), mass[1].radius, th[1], mass[1].offset, w[1], e[1]);
+        // The slider translates with the pin: the point sits on the slider's vertical member.
+        const Motion pin = OnLink(CrankEnd(), b, th[1], 0, w[1], e[1]);
+        return {pin.p + mass[2].radius * E(th[2] + mass[2].offset), pin.v, pin.a};
+    }
+    double TwiceKinetic() const {
+        double s = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Motion c = Centre(i);
+            s += mass[i].m * Dot(c.v, c.v) + mass[i].j * w[i] * w[i];
+        }
+        return s;
+    }
+};
+
+// Force on the coupler at a point off its line, a force across the rocker directed by the
+// rocker itself, and a resisting moment on the rocker; values per position from series files.
+struct FourBarLoads {
+    double F0(int pos) const { return 40.0 + 2.0 * pos; }
+    double F1(int pos) const { return -25.0 + pos; }
+    double M0(int pos) const { return -12.0 + 0.5 * pos; }
+
+    void Install(Rig& rig, const std::filesystem::path& dir, int positions) const {
+        Dinam& d = *rig.dinam;
+        d.ForceCount = 2;
+        d.MomentCount = 1;
+        std::vector<double> f0, f1, m0;
+        for (int i = 0; i < positions; ++i) {
+            f0.push_back(F0(i));
+            f1.push_back(F1(i));
+            m0.push_back(M0(i));
+        }
+        WriteSeries(d.Forces[0], dir, "f0", f0);
+        d.Forces[0].ApplVector = 2;
+        d.Forces[0].DirVector = 0;
+        d.Forces[0].AngleA = -1.0;
+        d.Forces[0].PointR = 0.2;
+        d.Forces[0].PointA = 0.3;
+        WriteSeries(d.Forces[1], dir, "f1", f1);
+        d.Forces[1].ApplVector = 3;
+        d.Forces[1].DirVector = 3;
+        d.Forces[1].AngleA = PI / 2;
+        d.Forces[1].PointR = 0.25;
+        d.Forces[1].PointA = 0;
+        WriteSeries(d.Moments[0], dir, "m0", m0);
+        d.Moments[0].ApplVector = 3;
+    }
+    // Power of the applied forces and moments, from the closed-form motion.
+    double Power(const FourBar& fb, int pos) const {
+        const Motion p0 = OnLink(fb.StartOf(1), 0.2, fb.th[1], 0.3, fb.w[1], fb.e[1]);
+        const Motion p1 = OnLink(fb.StartOf(2), 0.25, fb.th[2], 0, fb.w[2], fb.e[2]);
+        return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + PI / 2), p1.v) +
+               M0(pos) * fb.w[2];
+    }
+};
+
+}  // namespace fixture
