@@ -1,20 +1,34 @@
-// VELT: makes sure the program folder exists, starts the application and shows the
-// main frame.
+// VELT: makes sure the program folder exists, then starts the application with its main
+// window and about box and runs the message loop. An exception that escapes start-up or the
+// loop is shown in an error box and ends the program.
 #include <QApplication>
 
+#include <exception>
 #include <string>
 
 #include "model/program_folder.h"
+#include "platform/app_hooks.h"
 #include "platform/dialogs.h"
-#include "platform/forms.h"
+#include "shell/about_velt.h"
+#include "shell/velt_main.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("VELT"));
-  std::string error;
-  if (!EnsureProgramDir(&error)) ShowError("VELT", error);
-  MdiFrame frame("VELT");
-  frame.resize(1024, 768);
-  frame.show();
-  return app.exec();
+  try {
+    SetApplicationTitle(kApplicationTitle);
+    std::string error;
+    if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
+    TVELT_main mainWindow;
+    TAboutVELT about(&mainWindow);
+    AboutVELT = &about;
+    mainWindow.show();
+    // The first question comes once the main window is on the screen.
+    RunLater([&mainWindow] { mainWindow.FormShow(); });
+    const int result = app.exec();
+    AboutVELT = nullptr;
+    return result == 0 ? 0 : result;
+  } catch (const std::exception& e) {
+    ShowError(kApplicationTitle, e.what());
+  }
+  return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real velt binary under Xvfb with a fresh program folder, waits for its
-# main window titled "VELT", takes a screenshot and checks that the program folder was
+# main window, takes a screenshot of it and checks that the program folder was
 # made. Usage: start_window.sh path/to/velt
 set -euo pipefail
 velt="$1"
@@ -26,12 +26,19 @@ pid=$!
 
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --name '^VELT' 2>/dev/null | head -1 || true)
+  # The main window: the largest visible window whose title names the program (the
+  # first question box is visible too, and smaller).
+  win=""
+  best=0
+  for w in $(xdotool search --onlyvisible --name 'VELT|ВЕЛТ' 2>/dev/null || true); do
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null || echo WIDTH=0 HEIGHT=0)"
+    if [ $((WIDTH * HEIGHT)) -gt "$best" ]; then best=$((WIDTH * HEIGHT)); win=$w; fi
+  done
   [ -n "$win" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "velt exited early"; cat "$work/velt.log"; exit 1; }
   sleep 0.2
 done
-[ -n "$win" ] || { echo "no window titled VELT"; cat "$work/velt.log"; exit 1; }
+[ -n "$win" ] || { echo "no main window"; cat "$work/velt.log"; exit 1; }
 echo "window: $(xdotool getwindowname "$win")"
 
 sleep 1

@@ -1,0 +1,96 @@
+#include "platform/app_hooks.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMdiArea>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "platform/forms.h"
+#include "platform/qt_convert.h"
+
+void RunLater(std::function<void()> fn) {
+  QTimer::singleShot(0, qApp, [fn = std::move(fn)] { fn(); });
+}
+
+void WatchDestroyed(QObject* obj, std::function<void()> fn) {
+  if (!obj) return;
+  QObject::connect(obj, &QObject::destroyed, [fn = std::move(fn)] { fn(); });
+}
+
+namespace {
+
+// Turns wheel events into arrow-key presses for the focused control. It only compares and
+// re-posts, so it costs nothing for other events.
+class WheelToArrows : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int key = wheel->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = qobject_cast<QWidget*>(watched);
+    if (!target) return true;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    return true;
+  }
+};
+
+WheelToArrows* g_wheel = nullptr;
+
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick && fn_) {
+      fn_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> fn_;
+};
+
+}  // namespace
+
+void InstallWheelAsArrowKeys() {
+  if (g_wheel || !qApp) return;
+  g_wheel = new WheelToArrows(qApp);
+  qApp->installEventFilter(g_wheel);
+}
+
+bool WheelAsArrowKeysInstalled() { return g_wheel != nullptr; }
+
+void SetFrameDoubleClick(MdiFrame& frame, std::function<void()> fn) {
+  QWidget* viewport = frame.Area()->viewport();
+  viewport->installEventFilter(new DoubleClickFilter(viewport, std::move(fn)));
+}
+
+void SetApplicationTitle(const std::string& title) { QApplication::setApplicationName(ToQString(title)); }
+std::string ApplicationTitle() { return FromQString(QApplication::applicationName()); }
+
+std::string ShortDateText() {
+  return FromQString(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+std::string ShortTimeText() {
+  return FromQString(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void ProcessPendingEvents() {
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Application-wide services of the main window: work run once the event loop is idle,
+// notice of a window being freed, the wheel-to-arrow-key hook, a double click on the free
+// area of the MDI frame, the application title and the short date and time texts of the
+// system's locale.
+#include <functional>
+#include <string>
+
+class MdiFrame;
+class QObject;
+
+// Runs fn once, as soon as the event loop is idle (after pending events are handled).
+void RunLater(std::function<void()> fn);
+
+// Runs fn when obj is freed.
+void WatchDestroyed(QObject* obj, std::function<void()> fn);
+
+// From now on every mouse-wheel turn in any window of the program reaches the focused
+// control as an arrow key instead: Up for a turn away from the user, Down otherwise.
+void InstallWheelAsArrowKeys();
+bool WheelAsArrowKeysInstalled();
+
+// Runs fn on a double click on the free client area of the frame.
+void SetFrameDoubleClick(MdiFrame& frame, std::function<void()> fn);
+
+void SetApplicationTitle(const std::string& title);
+std::string ApplicationTitle();
+
+// Current date and time in the system's short formats.
+std::string ShortDateText();
+std::string ShortTimeText();
+
+// Processes pending events, frees windows whose deletion is pending (tests use it).
+void ProcessPendingEvents();

@@ -1,0 +1,32 @@
+#include "shell/lang_ini.h"
+
+#include "model/model_data.h"
+#include "model/text_utils.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+fs::path LangIniPath() { return fs::path(ProgramDir) / "li.ini"; }
+
+LangIniReadResult ReadLangIni(const fs::path& file) {
+  LangIniReadResult result;
+  TextLineReader reader(file.empty() ? LangIniPath() : file);
+  std::string line;
+  if (!reader.IsOpen() || !reader.ReadTextLine(line)) return result;
+  try {
+    LangEnglish = ParseStrictInt(line);
+    result.read = true;
+  } catch (const ConversionError& e) {
+    // A damaged file must not stop the program: the language stays Russian.
+    result.error = e.what();
+  }
+  return result;
+}
+
+bool LL_Write(std::string* error) {
+  TextFileWriter writer(LangIniPath());
+  writer.WriteLine(FormatInt(LangEnglish));
+  const bool ok = writer.Close();
+  if (!ok && error) *error = writer.Error();
+  return ok;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// "print.cfg" in the program folder: seven lines, the report-in-background switch, the
+// viewer program and five paths (program folder, report data folder, RTF template, finished
+// reports folder, temporary folder). The settings themselves are program-wide
+// (ReportsInBackground in shell_globals.h, the texts in model/model_data.h).
+#include <filesystem>
+#include <string>
+
+// Start values of the settings before print.cfg is read: the viewer is the desktop's
+// opener, ProgramDir the program folder, the template "PIC/P1.rtf" in it, the other paths
+// empty.
+void SetPrintCfgDefaults();
+
+struct PrintCfgReadResult {
+  bool opened = false;
+  int linesRead = 0;
+  std::string error;  // a first line that is not a number (the setting kept its value)
+};
+
+// Reads the file into the settings: lines beyond the end keep their values, a last line
+// without a line end counts, line 3 loses a final "." and a first line that is not a
+// decimal integer leaves ReportsInBackground as it was.
+PrintCfgReadResult ReadPrintCfgFile(const std::filesystem::path& file);
+
+// Reads ProgramDir/print.cfg, then empties status panel 0 and shows the current folder in
+// status panel 1 (through the model-folder UI).
+void ReadPrintCfg();

@@ -1,0 +1,54 @@
+#pragma once
+// The child windows that the main window opens on demand. Each window class has an id, its
+// class name, its window-open flag and whether opening it keeps a maximised layout
+// (cascade rule). A window class is usable once its factory is registered: the factory
+// creates the window and binds it to the model record it works on. Until then the commands
+// that open it stay disabled.
+#include <cstdint>
+#include <functional>
+
+class MdiFrame;
+class QWidget;
+class SpeedButton;
+
+enum class ChildWindowId : int {
+  ArgumentMod, TimeMod, KinemMod, PointsMod, Massa, ForceMod, MomentsMod, StrVM,
+  ModPLanPol, ModZavPar, ModSum, ModAngle, ModZV, ModEng, ModPlanReak, ModDin2, ModZavRV,
+  AnalyzParF, ParSintez, PrnForm, OpenBase, DateNVvod0, ModPrNI,
+  ArgumentDop, TimeModDop, ModulusOfElasticity, ModulusOfDamping, FieldsWorld,
+  ColorVC, CFGForm, EdIzmForm, TekDopForm, DateNVvod,
+  DVSForm, Law14Form, DVSForm1, CompressorForm, RchForm, PrnFormN14, ADINForm,
+  FormHelp1, FormHelp2, FormHelp, FormHelpCalk, ALLRUNForm,
+  Count
+};
+
+struct ChildWindowInfo {
+  ChildWindowId id;
+  const char* className;  // "TMod_PLan_Pol"
+  int32_t* flag;          // its window-open flag
+  bool cascade;           // a maximised layout is cascaded and the new window maximised
+};
+
+const ChildWindowInfo& WindowInfo(ChildWindowId id);
+
+// What a factory is told: the main frame, the tool button of the command (null for a menu
+// opener) and the mode of windows that have one (passport 1 create, 2 edit; run modes 0-2).
+struct OpenRequest {
+  MdiFrame* frame = nullptr;
+  SpeedButton* button = nullptr;
+  int mode = 0;
+};
+
+// Creates the window (an MdiChildForm or a ToolWindow) and binds it to its model record.
+// Returns null when it could not be made.
+using WindowFactory = std::function<QWidget*(const OpenRequest&)>;
+
+void RegisterWindowFactory(ChildWindowId id, WindowFactory factory);
+void UnregisterWindowFactory(ChildWindowId id);
+const WindowFactory* FindWindowFactory(ChildWindowId id);
+bool IsWindowAvailable(ChildWindowId id);
+
+// The window of each class that the main window opened and that still exists (null when
+// none); the main window keeps it up to date.
+QWidget* OpenWindow(ChildWindowId id);
+void SetOpenWindow(ChildWindowId id, QWidget* window);

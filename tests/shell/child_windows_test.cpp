@@ -1,0 +1,355 @@
+// Child windows on demand: the toggle and opener rules, the cascade rule, the commands that
+// wait for windows not yet registered, the menu items that press their buttons, shared
+// shortcuts, the help windows and the user manual.
+#include <QTest>
+
+#include "model/config_ini.h"
+#include "platform/forms.h"
+#include "platform/image_box.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "platform/text_controls.h"
+#include "shell/about_velt.h"
+#include "shell/form_help.h"
+#include "shell_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stand-in child window that counts how often windows of its class were made.
+struct FakeWindows {
+  int made = 0;
+  int lastMode = -1;
+  WindowFactory Factory() {
+    return [this](const OpenRequest& r) -> QWidget* {
+      ++made;
+      lastMode = r.mode;
+      auto* form = new MdiChildForm(r.frame, "fake");
+      form->resize(200, 150);
+      return form;
+    };
+  }
+};
+
+MdiChildForm* Form(ChildWindowId id) { return dynamic_cast<MdiChildForm*>(OpenWindow(id)); }
+
+}  // namespace
+
+class ChildWindowsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    RegisterWindowFactory(ChildWindowId::ModPLanPol, plans.Factory());
+    RegisterWindowFactory(ChildWindowId::ModZavPar, deps.Factory());
+    Main().show();
+    Main().RefreshCommands();
+  }
+
+  // The user clicks a tool button.
+  void Click(const char* name) {
+    QTest::mouseClick(Main().Button(name), Qt::LeftButton);
+    ProcessPendingEvents();
+  }
+
+  FakeWindows plans, deps;
+};
+
+TEST_F(ChildWindowsTest, PlanButtonOnTheActiveWindowClosesIt) {
+  Click("Plan_pol0");
+  ASSERT_EQ(ModPLanPolOpen, 1);
+  EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
+  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+  Click("Plan_pol0");
+  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
+  EXPECT_EQ(Main().ChildCount(), 0);
+  Click("Plan_pol0");  // the next click makes a fresh window
+  EXPECT_EQ(plans.made, 2);
+}
+
+TEST_F(ChildWindowsTest, PlanButtonWithAnotherChildActiveRaisesIt) {
+  Click("Plan_pol0");
+  Click("Zav_par0");
+  ASSERT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModZavPar));
+  Click("Plan_pol0");
+  EXPECT_EQ(ModPLanPolOpen, 1);
+  EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
+  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+  EXPECT_EQ(plans.made, 1);
+}
+
+TEST_F(ChildWindowsTest, ClosingByItsCloseBoxRaisesTheButton) {
+  Click("Plan_pol0");
+  Form(ChildWindowId::ModPLanPol)->Close();
+  ProcessPendingEvents();
+  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
+}
+
+TEST_F(ChildWindowsTest, MaximisedChildMakesTheNewOneOpenMaximisedAfterCascade) {
+  Click("Zav_par0");
+  Form(ChildWindowId::ModZavPar)->SetState(WindowState::Maximized);
+  Click("Plan_pol0");
+  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Maximized);
+  EXPECT_NE(Form(ChildWindowId::ModZavPar)->State(), WindowState::Maximized);  // cascaded
+  // An open window brought forward by its menu item is not made again nor maximised.
+  Form(ChildWindowId::ModPLanPol)->SetState(WindowState::Normal);
+  Form(ChildWindowId::ModZavPar)->SetState(WindowState::Normal);
+  Main().Item("Plan_Pol")->Click();
+  EXPECT_EQ(plans.made, 1);
+  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
+  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+}
+
+TEST_F(ChildWindowsTest, CommandsOfMissingWindowsWaitDisabled) {
+  TVELT_main& w = Main();
+  EXPECT_TRUE(w.Button("Plan_pol0")->isEnabled());
+  EXPECT_TRUE(w.Item("Plan_Pol")->Enabled());
+  EXPECT_FALSE(w.Button("Arg_Model")->isEnabled());
+  EXPECT_FALSE(w.Item("Vvod_Arg")->Enabled());
+  EXPECT_FALSE(w.Item("Param_calk")->Enabled());
+  EXPECT_FALSE(w.Button("Discreetly")->isEnabled());
+  EXPECT_TRUE(w.Item("HELP_All")->Enabled());
+  EXPECT_TRUE(w.Item("About")->Enabled());
+  // Switched off for the whole run, registered or not.
+  RegisterWindowFactory(ChildWindowId::ModDin2, plans.Factory());
+  RegisterWindowFactory(ChildWindowId::ModulusOfElasticity, plans.Factory());
+  w.RefreshCommands();
+  EXPECT_FALSE(w.Button("Din_2")->isEnabled());
+  EXPECT_FALSE(w.Item("Calk_dinam_par")->Enabled());
+  EXPECT_FALSE(w.Item("Vvod_ypr")->Visible());
+  EXPECT_TRUE(w.Button("Synthesis_Par1")->isHidden());
+  EXPECT_FALSE(w.Item("N14")->Visible());
+  EXPECT_FALSE(w.Item("Energe")->Visible());
+}
+
+TEST_F(ChildWindowsTest, StructureMenuItemPressesItsButtonFirst) {
+  FakeWindows structure;
+  RegisterWindowFactory(ChildWindowId::StrVM, structure.Factory());
+  Main().RefreshCommands();
+  Main().Item("Str_vect_mod")->Click();
+  EXPECT_EQ(structure.made, 1);
+  EXPECT_EQ(StrVMOpen, 1);
+  EXPECT_TRUE(Main().Button("StrVM1")->Down());
+}
+
+TEST_F(ChildWindowsTest, RunModeMenuItemsStartTheirMode) {
+  FakeWindows run;
+  RegisterWindowFactory(ChildWindowId::ALLRUNForm, run.Factory());
+  Main().RefreshCommands();
+  Main().Item("Continuous_motion")->Click();
+  EXPECT_EQ(run.made, 1);
+  EXPECT_EQ(run.lastMode, 1);
+  EXPECT_TRUE(Main().Button("Period")->Down());
+  // Another mode stops the running one and starts its own.
+  Main().Item("N_motion")->Click();
+  EXPECT_EQ(run.made, 2);
+  EXPECT_EQ(run.lastMode, 2);
+  EXPECT_EQ(ALLRUNFormOpen, 1);
+  EXPECT_TRUE(Main().Button("Continuously")->Down());
+  EXPECT_FALSE(Main().Button("Period")->Down());
+  // Raising the pressed mode's button stops the run.
+  Click("Continuously");
+  EXPECT_EQ(ALLRUNFormOpen, 0);
+  EXPECT_FALSE(Main().Button("Continuously")->Down());
+}
+
+TEST_F(ChildWindowsTest, PassportOpensInCreateOrEditModeAndKeepsItsMode) {
+  FakeWindows passport;
+  RegisterWindowFactory(ChildWindowId::DateNVvod0, passport.Factory());
+  Main().RefreshCommands();
+  Main().Item("Create_file_VLT")->Click();
+  EXPECT_EQ(passport.lastMode, 1);
+  EXPECT_TRUE(Main().Button("Create_Model")->Down());
+  CfgModelAuthor = "someone";
+  Main().Item("Avtor_name")->Click();  // brings it forward, no new window, no mode switch
+  EXPECT_EQ(passport.made, 1);
+  Main().Item("Create_file_VLT")->Click();  // pressing create again resets the passport texts
+  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(passport.made, 1);
+}
+
+struct ShortcutCase {
+  const char* key;
+  const char* item;
+};
+
+class ShortcutTest : public ShellTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, SharedShortcutBelongsToTheFirstItem) {
+  EXPECT_EQ(Main().MainMenu1->ItemForShortcut(GetParam().key), Main().Item(GetParam().item));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
+                         ::testing::Values(ShortcutCase{"Ctrl+L", "Load_file_VLT"}, ShortcutCase{"Ctrl+7", "Vvod_Points"},
+                                           ShortcutCase{"Ctrl+8", "Vvod_Arg_pos"},
+                                           ShortcutCase{"Ctrl+9", "Vvod_time_pos"},
+                                           ShortcutCase{"Ctrl+P", "Print_Mod"}, ShortcutCase{"Ctrl+N", "Create_file_VLT"},
+                                           ShortcutCase{"Ctrl+K", "Godograf"}));
+
+TEST_F(ShellTest, CtrlLFiresTheOpenCommand) {
+  TVELT_main& w = Main();
+  w.show();
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  DialogScript::Push(DialogAnswer::Cancel());
+  QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Folder);
+}
+
+TEST_F(ShellTest, HelpWindowsShowOnlyTheCurrentLanguage) {
+  LangEnglish = 1;
+  TVELT_main& w = Main();
+  w.Item("HELP1")->Click();
+  auto* kin = dynamic_cast<TForm_Help2*>(OpenWindow(ChildWindowId::FormHelp2));
+  ASSERT_NE(kin, nullptr);
+  EXPECT_EQ(FormHelp2Open, 1);
+  EXPECT_EQ(kin->Caption(), LangText(1, 83));
+  for (QWidget* shown : std::initializer_list<QWidget*>{kin->Memo3, kin->Memo5, kin->Memo6, kin->Image4, kin->Label1,
+                                                        kin->Image1, kin->Image3})
+    EXPECT_FALSE(shown->isHidden());
+  for (QWidget* hidden : std::initializer_list<QWidget*>{kin->Memo1, kin->Memo2, kin->Memo4, kin->Image2})
+    EXPECT_TRUE(hidden->isHidden());
+  // Opening it again brings the same window forward.
+  w.Item("HELP1")->Click();
+  EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), kin);
+  // A window opened while the language is Russian is Russian.
+  LangEnglish = 0;
+  w.Item("HELP3")->Click();
+  auto* rules = dynamic_cast<TForm_Help_Calk*>(OpenWindow(ChildWindowId::FormHelpCalk));
+  ASSERT_NE(rules, nullptr);
+  EXPECT_FALSE(rules->Memo1->isHidden());
+  EXPECT_TRUE(rules->Memo2->isHidden());
+  EXPECT_NE(rules->Memo1->Text().find("Ctrl+Delete"), std::string::npos);
+  w.Item("HELP_All")->Click();
+  auto* general = dynamic_cast<TForm_Help1*>(OpenWindow(ChildWindowId::FormHelp1));
+  ASSERT_NE(general, nullptr);
+  EXPECT_TRUE(general->RichEdit2->isHidden());
+  EXPECT_EQ(general->RichEdit1->FirstVisibleLine(), 0);
+  w.Item("HELP2")->Click();
+  auto* dyn = dynamic_cast<TForm_Help*>(OpenWindow(ChildWindowId::FormHelp));
+  ASSERT_NE(dyn, nullptr);
+  EXPECT_TRUE(dyn->Memo2->isHidden());
+  EXPECT_EQ(dyn->Caption(), LangText(0, 84));
+  // Closing a help window clears its flag.
+  dyn->close();
+  ProcessPendingEvents();
+  EXPECT_EQ(FormHelpOpen, 0);
+  EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp), nullptr);
+}
+
+TEST_F(ShellTest, KinematicPicturesAreDrawn) {
+  TVELT_main& w = Main();
+  w.Item("HELP1")->Click();
+  auto* kin = dynamic_cast<TForm_Help2*>(OpenWindow(ChildWindowId::FormHelp2));
+  ASSERT_NE(kin, nullptr);
+  for (ImageBox* box : {kin->Image1, kin->Image2, kin->Image3, kin->Image4}) {
+    ImageCanvas& pic = box->Picture();
+    int dark = 0;
+    for (int y = 0; y < pic.Height(); y += 2)
+      for (int x = 0; x < pic.Width(); x += 2) dark += pic.Pixel(x, y) != kColorWhite;
+    EXPECT_GT(dark, 20);
+  }
+}
+
+TEST_F(ShellTest, UserManualMissingIsReported) {
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::Ok());
+  w.Item("helphelpruspdf")->Click();
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
+  EXPECT_NE(DialogScript::Asked()[0].text.find("help_rus.pdf"), std::string::npos);
+}
+
+TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
+  TVELT_main& w = Main();
+  fs::create_directories(home_ / "help");
+  WriteFile(home_ / "help" / "help_eng.pdf", "%PDF");
+  const fs::path out = home_ / "args.txt";
+  const fs::path viewer = home_ / "viewer.sh";
+  WriteFile(viewer, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  ViewerProgram = viewer.string();
+  LangEnglish = 1;
+  w.Item("helphelpruspdf")->Click();
+  EXPECT_TRUE(DialogScript::Asked().empty());
+  for (int i = 0; i < 100 && !fs::exists(out); ++i) QTest::qWait(20);
+  QTest::qWait(50);
+  // The program folder has blanks in its name; the viewer still gets one argument.
+  EXPECT_EQ(ReadFile(out), "1|" + (home_ / "help" / "help_eng.pdf").string() + "|");
+  EXPECT_EQ(UserManualPath(1), (home_ / "help" / "help_eng.pdf").string());
+  EXPECT_EQ(UserManualPath(0), (home_ / "help" / "help_rus.pdf").string());
+}
+
+TEST_F(ShellTest, UserManualViewerThatDoesNotStartIsReported) {
+  TVELT_main& w = Main();
+  fs::create_directories(home_ / "help");
+  WriteFile(home_ / "help" / "help_rus.pdf", "%PDF");
+  ViewerProgram = "C:\\Program Files\\Microsoft Office\\OFFICE11\\WINWORD.EXE";
+  DialogScript::Push(DialogAnswer::Ok());
+  w.Item("helphelpruspdf")->Click();
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
+}
+
+TEST_F(ShellTest, WindowCommandsMinimiseAndCloseEveryChild) {
+  FakeWindows plans;
+  RegisterWindowFactory(ChildWindowId::ModPLanPol, plans.Factory());
+  RegisterWindowFactory(ChildWindowId::ModZavPar, plans.Factory());
+  TVELT_main& w = Main();
+  w.show();
+  w.RefreshCommands();
+  w.Item("Plan_Pol")->Click();
+  w.Item("Zav_par")->Click();
+  w.Item("Win_min")->Click();
+  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Minimized);
+  w.Item("Win_min")->Click();
+  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
+  w.Item("CloseAll")->Click();
+  EXPECT_EQ(w.ChildCount(), 0);
+  EXPECT_EQ(ModPLanPolOpen + ModZavParOpen, 0);
+  EXPECT_FALSE(w.Button("Zav_par0")->Down());
+}
+
+TEST_F(ShellTest, WheelTurnsArriveAsArrowKeys) {
+  Main();
+  ASSERT_TRUE(WheelAsArrowKeysInstalled());
+  QWidget target;
+  struct Keys : QObject {
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+      return false;
+    }
+  } keys;
+  target.setFocusPolicy(Qt::StrongFocus);
+  target.installEventFilter(&keys);
+  target.show();
+  target.setFocus();
+  QApplication::setActiveWindow(&target);
+  for (int delta : {120, -120, 0}) {
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+  }
+  EXPECT_EQ(keys.keys, (std::vector<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}));
+}
+
+TEST_F(ShellTest, AboutBoxShowsTheDescriptionInTheStartLanguage) {
+  LangEnglish = 1;
+  TVELT_main& w = Main();
+  TAboutVELT about(&w);
+  AboutVELT = &about;
+  EXPECT_EQ(about.Caption(), LangText(1, 81));
+  EXPECT_EQ(about.Comments->Caption(), LangText(1, 811));
+  EXPECT_EQ(about.Version->Caption(), "Version   23.03.14");
+  EXPECT_TRUE(about.OKButton->isDefault());
+  DialogScript::Push(DialogAnswer::Modal(kModalOk));
+  w.Item("About")->Click();
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Modal);
+  EXPECT_EQ(DialogScript::Asked()[0].title, LangText(1, 81));
+  AboutVELT = nullptr;
+}

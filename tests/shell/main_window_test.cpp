@@ -1,0 +1,288 @@
+// The main window: start values, the first question, opening a model, the close sequence,
+// the language file, the reset command, the clock and the folding of the tool groups.
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_folder.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "platform/tool_group.h"
+#include "platform/tool_panel.h"
+#include "shell/print_cfg.h"
+#include "shell/shell_globals.h"
+#include "shell_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A four-bar model folder: the example when the source tree has one, else one made here.
+// It is copied, since opening a folder completes it on disk.
+fs::path FourBarFolder(const fs::path& where) {
+  const fs::path target = where / "four_bar";
+  const fs::path examples = fs::path(VELT_SOURCE_DIR) / "examples";
+  std::error_code ec;
+  for (const char* name : {"four_bar", "fourbar", "four-bar"}) {
+    if (fs::is_directory(examples / name, ec)) {
+      fs::copy(examples / name, target, fs::copy_options::recursive, ec);
+      if (!ec) return target;
+    }
+  }
+  fs::create_directories(target);
+  EXPECT_TRUE(CreateModelFolder(target.string(), "Author A", "Four-bar"));
+  return target;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StartsWithDesignedWindowAndStartValues) {
+  TVELT_main& w = Main();
+  EXPECT_EQ(w.Caption(), kDesignCaption);
+  EXPECT_EQ(w.width(), 1067);
+  EXPECT_EQ(DynParamsOff, 1);
+  EXPECT_EQ(CfgOutputPanelSide, 1);
+  EXPECT_EQ(CfgInputPanelSide, 0);
+  EXPECT_EQ(TitlePrefix, " VELT v.23.03.14 ");
+  EXPECT_EQ(RtfReportName, "P1_rep");
+  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(CfgModelTitle, "Модель ?");
+  EXPECT_EQ(CfgTextReportName, "Печать");
+  EXPECT_EQ(CfgGravityAxis, -2);
+  EXPECT_EQ(CfgPlayDelayMs, 100);
+  EXPECT_EQ(CfgBackgroundPicture, " ");
+  EXPECT_EQ(ProgramDir, home_.string());
+  EXPECT_EQ(w.InputPanel->Side(), PanelSide::Left);
+  EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Right);
+  EXPECT_TRUE(fs::exists(home_ / "ColorVC.ini"));
+  // Status panels: 0 emptied by print.cfg reading, 1 the working folder.
+  EXPECT_EQ(w.StatusText(0), "");
+  EXPECT_EQ(w.StatusText(1), fs::current_path().string());
+}
+
+TEST_F(ShellTest, DefaultModelFolderIsMadeInTheProgramFolderNotTheStartFolder) {
+  const fs::path elsewhere = home_ / "started here";
+  fs::create_directories(elsewhere);
+  fs::current_path(elsewhere);
+  Main();
+  EXPECT_TRUE(fs::is_directory(home_ / "default"));
+  EXPECT_FALSE(fs::exists(elsewhere / "default"));
+  EXPECT_EQ(fs::current_path(), fs::canonical(home_ / "default"));
+}
+
+TEST_F(ShellTest, FirstQuestionYesOpensTheChosenFolder) {
+  const fs::path folder = FourBarFolder(home_);
+  TVELT_main& w = Main();
+  Model = MODEL();
+  DialogScript::Push(DialogAnswer::Yes());
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.FormShow();
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::YesNo);
+  EXPECT_EQ(DialogScript::Asked()[0].text, "VELT: Открыть существующую модель?");
+  EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::Folder);
+  EXPECT_EQ(DialogScript::Asked()[1].title, LangText(0, 1));
+  // Caption: prefix, author, " - ", title, ". ", folder.
+  EXPECT_EQ(w.Caption(), TitlePrefix + CfgModelAuthor + " - " + CfgModelTitle + ". " + ModelFolder);
+  EXPECT_NE(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(fs::path(ModelFolder), folder);
+  EXPECT_EQ(w.StatusText(0), "Открыта модель:");
+  EXPECT_EQ(w.StatusText(1), folder.string());
+  EXPECT_EQ(w.StatusText(2), LangText(0, Model.DerivMethod != 0 ? 202 : 203));
+  EXPECT_EQ(w.LastPickedFolder(), folder.string());
+}
+
+TEST_F(ShellTest, FirstQuestionYesWithCancelledPickerOpensNothing) {
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::Yes());
+  DialogScript::Push(DialogAnswer::Cancel());
+  w.FormShow();
+  EXPECT_EQ(w.Caption(), kDesignCaption);
+  EXPECT_TRUE(ModelFolder.empty());
+}
+
+TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
+  TVELT_main& w = Main();
+  LangEnglish = 1;  // the create command takes the texts in the current language
+  DialogScript::Push(DialogAnswer::No());
+  w.FormShow();
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].text, "VELT: Open an existing model?");
+  EXPECT_EQ(Model.FileOpMode, 1);
+  EXPECT_EQ(CfgModelAuthor, LangText(1, 91));
+  EXPECT_EQ(CfgModelTitle, LangText(1, 92));
+  EXPECT_EQ(CfgTextReportName, LangText(1, 93));
+  // The passport window is not there yet, so its button does not stay down.
+  EXPECT_FALSE(w.Button("Create_Model")->Down());
+}
+
+TEST_F(ShellTest, CloseNoThenYesSavesNothingAndWritesLangIni) {
+  TVELT_main& w = Main();
+  LangEnglish = 1;
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::Yes());
+  EXPECT_TRUE(w.FormClose());
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked()[0].text, LangText(1, 3));
+  EXPECT_EQ(DialogScript::Asked()[1].text, LangText(1, 5));
+  EXPECT_EQ(ReadFile(home_ / "li.ini"), "1\r\n");
+  EXPECT_TRUE(fs::is_empty(home_ / "default"));  // no model file was written
+}
+
+TEST_F(ShellTest, CloseYesThenNoSavesAndStaysOpen) {
+  const fs::path folder = FourBarFolder(home_);
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Load_file_VLTClick();
+  ASSERT_EQ(w.StatusText(0), LangText(0, 2));
+  const std::string vlt = (folder / (ModelNameOf(Model) + ".vlt")).string();
+  fs::remove(vlt);
+  DialogScript::Push(DialogAnswer::Yes());
+  DialogScript::Push(DialogAnswer::No());
+  EXPECT_FALSE(w.FormClose());
+  EXPECT_TRUE(fs::exists(vlt));
+  EXPECT_EQ(w.StatusText(0), LangText(0, 4));
+  EXPECT_EQ(w.StatusText(1), folder.string());
+  EXPECT_FALSE(fs::exists(home_ / "li.ini"));
+}
+
+TEST_F(ShellTest, ClosingTheFrameRunsTheCloseSequence) {
+  TVELT_main& w = Main();
+  w.show();
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::No());
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::Yes());
+  EXPECT_TRUE(w.close());
+}
+
+struct LangCase {
+  const char* file;  // li.ini bytes; nullptr: no file
+  int lang;
+  bool read;         // a value was read: every caption comes from the catalogue
+};
+
+class LangIniTest : public ShellTest, public ::testing::WithParamInterface<LangCase> {};
+
+TEST_P(LangIniTest, LanguageFileCaptionsTheMainWindow) {
+  const LangCase c = GetParam();
+  if (c.file) WriteFile(home_ / "li.ini", c.file);
+  TVELT_main& w = Main();
+  EXPECT_EQ(LangEnglish, c.lang);
+  const int lang = c.lang;
+  if (c.lang != 0) EXPECT_EQ(w.Item("File_IO")->Caption(), "Files");
+  EXPECT_EQ(w.Item("File_IO")->Caption(), c.read ? LangText(lang, 10) : "Файл");
+  EXPECT_EQ(w.Item("Reak_kp")->Caption(), c.read ? LangText(lang, 3320) : "Реакции в кинематиечксих парах");
+  EXPECT_EQ(w.Button("Arg_Model")->text().toStdString(), c.read ? LangText(lang, 121) : "Аргументы");
+  EXPECT_EQ(w.Group("GroupBox4")->Caption(), c.read ? LangText(lang, 220) : "Кинематика");
+  EXPECT_EQ(w.Button("Plan_pol0")->toolTip().toStdString(), c.read ? LangText(lang, 32) : "");
+  EXPECT_EQ(w.Item("Create_file_VLT")->Hint(), c.read ? LangText(lang, 994) : "");
+  // Author, title and report name keep the Russian texts until a model is opened or created.
+  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  // The hidden item has no catalogue text.
+  EXPECT_EQ(w.Item("Energe")->Caption(), c.read ? "" : "Устар. Приведенные нагрузки и инер.характеристики");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LangIniTest,
+                         ::testing::Values(LangCase{"1\r\n", 1, true}, LangCase{"2\n", 2, true},
+                                           LangCase{"0", 0, true}, LangCase{nullptr, 0, false},
+                                           LangCase{"", 0, false},
+                                           // A damaged file no longer stops the program.
+                                           LangCase{"English\r\n", 0, false}, LangCase{"1x\n", 0, false}));
+
+TEST_F(ShellTest, ResetCommandWritesTheDefaultSettings) {
+  TVELT_main& w = Main();
+  Model.PlanOptions.PositionSelected[7] = 0;
+  Model.PlanOptions.VectorSelected[50] = 0;
+  Model.PlanOptions.Scale = 12.5;
+  Model.PlanOptions.MouseMode = 3;
+  Model.Loads.ForceCount = 4;
+  Model.Loads.MomentCount = 0;
+  Model.Loads.Forces[2].ApplVector = 9;
+  Model.DependencySet.CurveCount = 6;
+  Model.Contours[3].VectorCount = 4;
+  Model.ArgCount = 2;
+  Model.PositionCount = 73;
+  SetFixedText(Model.PrintOptions.Title, "my report");
+  const MODEL before = Model;
+  w.Item("Eraser_conf")->Click();
+  const MODEL& m = Model;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 1);
+  for (int i = 0; i < 51; ++i) EXPECT_EQ(m.PlanOptions.VectorSelected[i], 1);
+  EXPECT_EQ(m.PlanOptions.MouseMode, 0);
+  EXPECT_EQ(double(m.PlanOptions.Scale), 0.0);
+  EXPECT_EQ(double(m.PlanOptions.ViewBeta), std::numbers::pi / 2);
+  EXPECT_EQ(std::string(m.PrintOptions.Title), "kinem.rep" + std::string(32, ' '));
+  EXPECT_EQ(m.PrintOptions.ToScreen, 1);
+  EXPECT_EQ(m.PrintOptions.SecModel, 0);
+  EXPECT_EQ(m.Loads.ForceCount, 2);
+  EXPECT_EQ(m.Loads.MomentCount, 1);
+  EXPECT_EQ(m.Loads.Forces[2].ApplVector, 0);
+  EXPECT_EQ(std::string(m.Loads.Moments[1].PlaneLetters), "XYZYXZ");
+  EXPECT_EQ(m.DependencySet.CurveCount, 1);
+  EXPECT_EQ(m.DependencySet.Curves[5].Operation, 4);
+  EXPECT_EQ(m.KinDiagramSet.CurveCount, 3);
+  EXPECT_EQ(double(m.KinDiagramSet.TableScale), 1.0);
+  EXPECT_EQ(m.KinDiagramSet.Curves[0].YVector, 1);
+  EXPECT_EQ(m.SumSet.Curves[0].Operation, 0);
+  EXPECT_EQ(std::string(m.SumSet.OpLetters), "+-*/      ");
+  EXPECT_EQ(m.AngleSet.Curves[4].XCode, 3);
+  EXPECT_EQ(std::string(m.Loads.ReducedLoads.Letters, 19), "N FnMnm j dmdjFyMy ");
+  EXPECT_EQ(m.Loads.DynParams.Indicators.VectorNo, 1);
+  // Header, contours, arguments and units stay as they were.
+  EXPECT_EQ(std::memcmp(&m, &before, offsetof(MODEL, Contours)), 0);
+  EXPECT_EQ(std::memcmp(&m.Contours, &before.Contours, sizeof m.Contours), 0);
+  EXPECT_EQ(m.PositionCount, 73);
+}
+
+TEST_F(ShellTest, ClockShowsStartTextAndCurrentTime) {
+  TVELT_main& w = Main();
+  w.Timer1Timer();
+  const std::string t = w.StatusText(3);
+  ASSERT_GT(t.size(), RunStartText.size() + 7);
+  EXPECT_EQ(t.substr(0, RunStartText.size() + 1), RunStartText + "-");
+  EXPECT_EQ(t.substr(t.size() - 6), "     .");
+  EXPECT_NE(RunStartText.find("  "), std::string::npos);
+}
+
+TEST_F(ShellTest, FoldingFollowsTheFixSettings) {
+  TVELT_main& w = Main();
+  CfgFixInnerPanels = 1;
+  w.GroupBox0Click();
+  EXPECT_EQ(w.GroupBox0->Height(), 189);
+  w.GroupBox7Click();  // the structure group folds whatever the setting
+  EXPECT_EQ(w.GroupBox7->Height(), 16);
+  EXPECT_EQ(w.GroupBox4->Top(), 16 + 16 + 4);
+  CfgFixInnerPanels = 0;
+  w.GroupBox2Click();
+  EXPECT_EQ(w.GroupBox2->Height(), 16);
+  EXPECT_EQ(w.GB_Modes->Top(), w.GroupBox2->Bottom() + 12);
+  w.GroupBox1Click();
+  EXPECT_EQ(w.OutputArea->Width(), 9);
+  CfgFixOutputPanel = 1;
+  w.GroupBox1Click();  // fixed: stays folded
+  EXPECT_EQ(w.OutputArea->Width(), 9);
+  CfgFixOutputPanel = 0;
+  w.GroupBox1Click();
+  EXPECT_EQ(w.OutputArea->Width(), 95);
+  EXPECT_EQ(w.GroupBox7->Height(), 16);  // the inner groups as their flags say
+  w.pnToolBarClick();
+  EXPECT_EQ(w.pnToolBar->Width(), 12);
+  w.pnToolBarClick();
+  EXPECT_EQ(w.pnToolBar->Width(), 84);
+  CfgFixInnerPanels = 0;
+  StructureGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
+}
+
+TEST_F(ShellTest, PanelsDockBySideSettings) {
+  TVELT_main& w = Main();
+  CfgInputPanelSide = 1;
+  CfgOutputPanelSide = 0;
+  w.PlacePanels();
+  EXPECT_EQ(w.InputPanel->Side(), PanelSide::Right);
+  EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Left);
+}

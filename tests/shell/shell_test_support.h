@@ -1,0 +1,71 @@
+#pragma once
+// A fresh program folder and fresh program-wide state for every window test: VELT_HOME
+// points at a temporary folder, the dialog script is empty, the model and the settings are
+// at their start values and the working folder is restored afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "model/model_data.h"
+#include "platform/app_hooks.h"
+#include "platform/dialogs.h"
+#include "shell/velt_main.h"
+#include "shell/window_flags.h"
+#include "shell/window_registry.h"
+#include "texts/lang_text.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startDir_ = std::filesystem::current_path();
+    home_ = std::filesystem::temp_directory_path() /
+            ("velt shell " + std::to_string(::getpid()) + " " + std::to_string(counter_++));
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+    ::setenv("VELT_HOME", home_.c_str(), 1);
+    DialogScript::Reset();
+    LangEnglish = 0;
+    Model = MODEL();
+    Model_dop = MODEL();
+    ModelFolder.clear();
+  }
+
+  void TearDown() override {
+    main_.reset();
+    ProcessPendingEvents();
+    DialogScript::Reset();
+    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) {
+      const auto id = static_cast<ChildWindowId>(i);
+      *WindowInfo(id).flag = 0;
+      if (id < ChildWindowId::FormHelp1 || id > ChildWindowId::FormHelpCalk) UnregisterWindowFactory(id);
+    }
+    LangEnglish = 0;
+    std::filesystem::current_path(startDir_);
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+
+  TVELT_main& Main() {
+    if (!main_) main_ = std::make_unique<TVELT_main>();
+    return *main_;
+  }
+
+  static void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+  }
+
+  static std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path home_;
+  std::filesystem::path startDir_;
+  std::unique_ptr<TVELT_main> main_;
+  static inline int counter_ = 0;
+};
