@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     RunLater([&mainWindow] { mainWindow.FormShow(); });
     const int result = app.exec();
     AboutVELT = nullptr;
-    return result == 0 ? 0 : result;
+    return result;
   } catch (const std::exception& e) {
     ShowError(kApplicationTitle, e.what());
   }
-  return 0;
+  return 1;
 }
