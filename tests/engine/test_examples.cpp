@@ -1,0 +1,476 @@
+// The example model folders of examples/: a four-bar (crank-rocker) and an offset
+// crank-slider. The tests open a copy of each folder the way a user does, solve the whole
+// cycle and check every unknown against the closed form of the mechanism.
+//
+// The folders themselves are written by the disabled test at the end of this file, with the
+// program's own routines, and then stripped of every file an open makes again:
+//   VELT_EXAMPLES_OUT=<parent folder> engine_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='*WriteExampleFolders*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/contour_classify.h"
+#include "engine/solve_position.h"
+#include "model/color_table.h"
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_data.h"
+#include "model/model_folder.h"
+#include "model/series.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPositions = 37;                  // one crank turn in 36 steps of 10 degrees
+constexpr double kPeriod = 1.0;                 // s per crank turn
+constexpr double kOmega = 2 * M_PI / kPeriod;   // rad/s, constant
+
+double TimeAt(int k) { return kPeriod * k / (kPositions - 1); }
+
+// Four-bar: crank O2->A (vector 1), coupler A->B (2), rocker B->O4 (3), frame O4->O2 (4).
+// O2 is the origin, O4 lies on the X axis.
+constexpr double kFbCrank = 0.1, kFbCoupler = 0.3, kFbRocker = 0.25, kFbFrame = 0.3;
+
+// Crank-slider: crank O->A (1), rod A->B (2), offset B->C down to the X axis (3), slider
+// C->O back along the X axis (4): the slider B runs on the line y = offset and its
+// position is the length of vector 4.
+constexpr double kCsCrank = 0.1, kCsRod = 0.35, kCsOffset = 0.02;
+
+struct Motion {
+    double value, rate, accel;
+};
+
+// Four-bar at crank angle th (crank turning at kOmega): joint B where the circle of radius
+// b about A meets the circle of radius c about O4, left of the chord A->O4 (above the
+// frame). The rates and accelerations solve the loop a e1 + b e2 + c e3 + d e4 = 0
+// differentiated once and twice; both are the same 2x2 system in the two unknown angles.
+void FourBarMotion(double th, Motion& coupler, Motion& rocker) {
+    const double a = kFbCrank, b = kFbCoupler, c = kFbRocker, d = kFbFrame, w = kOmega;
+    const double ax = a * std::cos(th), ay = a * std::sin(th);
+    const double ex = d - ax, ey = -ay, e = std::hypot(ex, ey);
+    const double along = (b * b - c * c + e * e) / (2 * e);
+    const double across = std::sqrt(b * b - along * along);
+    const double bx = ax + (along * ex - across * ey) / e;
+    const double by = ay + (along * ey + across * ex) / e;
+    const double p2 = std::atan2(by - ay, bx - ax);
+    const double p3 = std::atan2(-by, d - bx);
+
+    const double m11 = -b * std::sin(p2), m12 = -c * std::sin(p3);
+    const double m21 = b * std::cos(p2), m22 = c * std::cos(p3);
+    const double det = m11 * m22 - m12 * m21;
+    auto solve = [&](double r1, double r2, double& x2, double& x3) {
+        x2 = (r1 * m22 - m12 * r2) / det;
+        x3 = (m11 * r2 - m21 * r1) / det;
+    };
+    double w2, w3, e2, e3;
+    solve(a * w * std::sin(th), -a * w * std::cos(th), w2, w3);
+    solve(a * w * w * std::cos(th) + b * w2 * w2 * std::cos(p2) + c * w3 * w3 * std::cos(p3),
+          a * w * w * std::sin(th) + b * w2 * w2 * std::sin(p2) + c * w3 * w3 * std::sin(p3), e2, e3);
+    coupler = {p2, w2, e2};
+    rocker = {p3, w3, e3};
+}
+
+// Offset crank-slider at crank angle th: a sin th + b sin phi = e, slider position
+// x = a cos th + b cos phi with cos phi > 0 (the slider on the +X side of the crank).
+void CrankSliderMotion(double th, Motion& rod, Motion& slider) {
+    const double a = kCsCrank, b = kCsRod, e = kCsOffset, w = kOmega;
+    const double sphi = (e - a * std::sin(th)) / b;
+    const double phi = std::asin(sphi), cphi = std::cos(phi);
+    const double wphi = -a * w * std::cos(th) / (b * cphi);
+    const double ephi = (a * w * w * std::sin(th) + b * wphi * wphi * sphi) / (b * cphi);
+    const double x = a * std::cos(th) + b * cphi;
+    const double vx = -a * w * std::sin(th) - b * wphi * sphi;
+    const double accx = -a * w * w * std::cos(th) - b * ephi * sphi - b * wphi * wphi * cphi;
+    rod = {phi, wphi, ephi};
+    slider = {x, vx, accx};
+}
+
+// |got - want| <= 1e-9 max(|want|, scale); angles compared modulo a whole turn.
+void ExpectNear(double got, double want, double scale, const std::string& what, int k) {
+    EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(std::fabs(want), scale))
+        << what << " at position " << k << ": got " << got << ", want " << want;
+}
+void ExpectAngle(double got, double want, const std::string& what, int k) {
+    EXPECT_LE(std::fabs(std::remainder(got - want, 2 * M_PI)), 1e-9 * M_PI)
+        << what << " at position " << k << ": got " << got << ", want " << want;
+}
+
+TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
+    // Guards the hand-derived formulas the example tests rely on.
+    const double h = 1e-5;
+    for (double t : {0.0, 0.07, 0.31, 0.5, 0.77, 0.93}) {
+        Motion m[2], p[2], q[2];
+        FourBarMotion(kOmega * t, m[0], m[1]);
+        FourBarMotion(kOmega * (t + h), p[0], p[1]);
+        FourBarMotion(kOmega * (t - h), q[0], q[1]);
+        for (int u = 0; u < 2; ++u) {
+            EXPECT_NEAR(std::remainder(p[u].value - q[u].value, 2 * M_PI) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
+            EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
+        }
+        CrankSliderMotion(kOmega * t, m[0], m[1]);
+        CrankSliderMotion(kOmega * (t + h), p[0], p[1]);
+        CrankSliderMotion(kOmega * (t - h), q[0], q[1]);
+        for (int u = 0; u < 2; ++u) {
+            EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
+            EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
+        }
+    }
+}
+
+// ---- Program-wide state ----------------------------------------------------------------
+
+using Bytes = std::vector<char>;
+using Listing = std::map<std::string, Bytes>;
+
+Bytes ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a folder with its bytes.
+Listing ReadFolder(const fs::path& dir) {
+    Listing files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
+    return files;
+}
+
+// The files an example keeps: what an open reads and cannot make again (the records, the
+// vector table, the power units, the springs, the settings) and the series that hold the
+// drive and the time. Everything else an open writes afresh.
+std::set<std::string> StoredFiles(const std::string& name) {
+    std::set<std::string> files = {name + ".vlt", name + ".dop", name + ".vct", name + ".eie",
+                                   name + ".a0",  name + ".a1",  name + ".a2",  name + ".twr",
+                                   "config.ini"};
+    for (int d = 0; d < SpringCount; ++d) files.insert("force" + std::to_string(d) + ".spr");
+    return files;
+}
+
+// Puts the program-wide model data back to the values of a fresh start.
+void ResetModelData() {
+    CloseAllModelSeries();
+    Model = MODEL();
+    Model_dop = MODEL();
+    ResetModelVectorTable();
+    PowerUnits = ED_IZM_E();
+    for (Spring& s : Springs) s = Spring();
+    SetConfigDefaults();
+    ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
+    ModelFolder.clear();
+}
+
+struct RecordingUi : ModelFolderUi {
+    std::vector<std::string> messages;
+    void Message(const std::string& text) override { messages.push_back(text); }
+};
+
+// A temporary folder as VELT_HOME and work area; the working folder, the environment, the
+// solver's environment, the language and the model data are put back afterwards.
+class ProgramScope {
+public:
+    ProgramScope() {
+        saved_cwd_ = fs::current_path();
+        char tmpl[] = "/tmp/velt_examples_XXXXXX";
+        if (mkdtemp(tmpl) != nullptr) root_ = tmpl;
+        fs::create_directories(root_ / "home");
+        if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
+        setenv("VELT_HOME", (root_ / "home").c_str(), 1);
+        saved_solver_ = Solver();
+        Solver() = SolverEnvironment();
+        saved_lang_ = LangEnglish;
+        ResetModelData();
+        SetModelFolderUi(&ui_);
+    }
+    ~ProgramScope() {
+        CloseAllModelSeries();
+        SetModelFolderUi(nullptr);
+        Solver() = saved_solver_;
+        std::error_code ec;
+        fs::current_path(saved_cwd_, ec);
+        if (!root_.empty()) fs::remove_all(root_, ec);
+        ResetModelData();
+        LangEnglish = saved_lang_;
+        if (had_home_)
+            setenv("VELT_HOME", old_home_.c_str(), 1);
+        else
+            unsetenv("VELT_HOME");
+    }
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+    const fs::path& Root() const { return root_; }
+    RecordingUi& Ui() { return ui_; }
+
+private:
+    fs::path saved_cwd_, root_;
+    bool had_home_ = false;
+    std::string old_home_;
+    SolverEnvironment saved_solver_;
+    int saved_lang_ = 0;
+    RecordingUi ui_;
+};
+
+fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
+
+// Opens a copy of examples/<name> inside the scope's folder, as the open command does.
+// Returns the copy's path; the test fails when the open or the UI reports a failure.
+fs::path OpenExampleCopy(ProgramScope& scope, const std::string& name) {
+    const fs::path copy = scope.Root() / name;
+    std::error_code ec;
+    fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << "copying " << ExampleFolder(name) << ": " << ec.message();
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(copy.string(), &error)) << error;
+    EXPECT_TRUE(scope.Ui().messages.empty()) << scope.Ui().messages.front();
+    EXPECT_EQ(ModelNameOf(Model), name);
+    return copy;
+}
+
+// Solves the open model at position k on its own vector table.
+void SolveAt(int k) {
+    Model.CurrentPosition = k;
+    SolvePosition(Model, ModelVectorTable());
+}
+
+// The crank (vector 1) follows the drive: angle omega t, rate omega, no acceleration.
+void ExpectCrankDriven(int k) {
+    const Vector& crank = ModelVectorTable()[1];
+    ExpectAngle(crank.Value[1], kOmega * TimeAt(k), "crank angle", k);
+    ExpectNear(crank.Rate[1], kOmega, kOmega, "crank rate", k);
+    ExpectNear(crank.Accel[1], 0.0, kOmega * kOmega, "crank acceleration", k);
+}
+
+// ---- The examples, opened --------------------------------------------------------------
+
+TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
+    ProgramScope scope;
+    OpenExampleCopy(scope, "four_bar");
+    ASSERT_EQ(Model.PositionCount, kPositions);
+    ASSERT_EQ(Model.ContourCount, 1);
+    // Playback fills the series between their key positions before a cycle; do the same.
+    ASSERT_TRUE(FillModelSeries(Model));
+    const Vector* table = ModelVectorTable();
+    for (int k = 0; k < kPositions; ++k) {
+        SolveAt(k);
+        ASSERT_EQ(Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
+        ExpectCrankDriven(k);
+        Motion coupler, rocker;
+        FourBarMotion(kOmega * TimeAt(k), coupler, rocker);
+        ExpectAngle(table[2].Value[1], coupler.value, "coupler angle", k);
+        ExpectAngle(table[3].Value[1], rocker.value, "rocker angle", k);
+        ExpectNear(table[2].Rate[1], coupler.rate, kOmega, "coupler rate", k);
+        ExpectNear(table[3].Rate[1], rocker.rate, kOmega, "rocker rate", k);
+        ExpectNear(table[2].Accel[1], coupler.accel, kOmega * kOmega, "coupler acceleration", k);
+        ExpectNear(table[3].Accel[1], rocker.accel, kOmega * kOmega, "rocker acceleration", k);
+        // The links keep their lengths.
+        ExpectNear(table[2].Value[0], kFbCoupler, kFbCoupler, "coupler length", k);
+        ExpectNear(table[3].Value[0], kFbRocker, kFbRocker, "rocker length", k);
+    }
+}
+
+TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
+    ProgramScope scope;
+    OpenExampleCopy(scope, "crank_slider");
+    ASSERT_EQ(Model.PositionCount, kPositions);
+    ASSERT_EQ(Model.ContourCount, 1);
+    ASSERT_TRUE(FillModelSeries(Model));
+    const Vector* table = ModelVectorTable();
+    for (int k = 0; k < kPositions; ++k) {
+        SolveAt(k);
+        ASSERT_EQ(Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
+        ExpectCrankDriven(k);
+        Motion rod, slider;
+        CrankSliderMotion(kOmega * TimeAt(k), rod, slider);
+        ExpectAngle(table[2].Value[1], rod.value, "rod angle", k);
+        ExpectNear(table[4].Value[0], slider.value, kCsCrank, "slider position", k);
+        ExpectNear(table[2].Rate[1], rod.rate, kOmega, "rod rate", k);
+        ExpectNear(table[4].Rate[0], slider.rate, kCsCrank * kOmega, "slider velocity", k);
+        ExpectNear(table[2].Accel[1], rod.accel, kOmega * kOmega, "rod acceleration", k);
+        ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
+        ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
+        ExpectAngle(table[4].Value[1], M_PI, "slider direction", k);
+    }
+}
+
+class ExampleFolderFiles : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleFolderFiles, OpenCompletesTheFolderAndLeavesItsStoredFilesAsTheyAre) {
+    const std::string name = GetParam();
+    ProgramScope scope;
+    // The repository keeps only what an open cannot make again.
+    std::set<std::string> stored;
+    for (const auto& e : fs::directory_iterator(ExampleFolder(name))) stored.insert(e.path().filename().string());
+    EXPECT_EQ(stored, StoredFiles(name));
+
+    const Listing before = ReadFolder(ExampleFolder(name));
+    const fs::path copy = OpenExampleCopy(scope, name);
+    const Listing after = ReadFolder(copy);
+    for (const auto& [file, bytes] : before) {
+        auto it = after.find(file);
+        ASSERT_NE(it, after.end()) << file;
+        EXPECT_TRUE(it->second == bytes) << file << " was changed by the open";
+    }
+    // The open made the rest: blank series of one record per position, the tracks and
+    // their definitions, the colour table.
+    const std::map<std::string, std::size_t> made = {
+        {name + ".a19", 12u * kPositions},   {name + ".f3", 12u * kPositions},
+        {name + ".m3", 12u * kPositions},    {name + "dop.a0", 12u * kPositions},
+        {name + "dop.twr", 12u * kPositions}, {"49.el", 36u * kPositions},
+        {"49.dm", 36u * kPositions},         {"19.pt", 148u * kPositions},
+        {"500.vc", 148u * kPositions}};
+    for (const auto& [file, size] : made) {
+        auto it = after.find(file);
+        ASSERT_NE(it, after.end()) << file << " was not made by the open";
+        EXPECT_EQ(it->second.size(), size) << file;
+    }
+    EXPECT_TRUE(after.count("500.vcr") && after.count("ColorVC.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleFolderFiles, ::testing::Values("four_bar", "crank_slider"));
+
+// ---- Writing the examples ------------------------------------------------------------
+
+void SetVector(int v, double r, double alpha) {
+    Vector& vec = ModelVectorTable()[v];
+    vec.Value[0] = r;
+    vec.Value[1] = alpha;
+    vec.Value[2] = 0.0;
+}
+
+// What both examples share: a planar model of one crank turn in kPositions positions with
+// exact rates, one contour of vectors 1-4, the crank (vector 1) driven by its angle, rate
+// and acceleration, and no loads.
+void BuildCommon(const char* title, int u0, int k0, int u1, int k1) {
+    ResetModelData();
+    LangEnglish = 1;
+    MODEL& m = Model;
+    SetFixedText(m.AuthorText, "VELT examples");
+    SetFixedText(m.TitleText, title);
+    m.Tip_Mod = 0;
+    m.DerivMethod = 1;
+    m.PositionCount = kPositions;
+    m.CurrentPosition = 0;
+    m.ArgCount = 3;
+    const int kinds[3] = {1, 4, 7};  // alpha, its rate, its acceleration
+    for (int i = 0; i < 3; ++i) {
+        m.Args[i].VectorNo = 1;
+        m.Args[i].ParamKind = kinds[i];
+    }
+    m.Loads.ForceCount = 0;
+    m.Loads.MomentCount = 0;
+    m.ContourCount = 1;
+    m.ContourOrder[0] = 1;
+    CONTUR& c = m.Contours[1];
+    c.VectorCount = 4;
+    for (int i = 0; i < 4; ++i) c.Vectors[i] = i + 1;
+    c.UnknownVector[0] = u0;
+    c.UnknownKind[0] = k0;
+    c.UnknownVector[1] = u1;
+    c.UnknownKind[1] = k1;
+    c.UnknownVector[2] = 0;
+    c.UnknownKind[2] = UnknownKindNone;
+    c.VariantCode = 1;
+    c.StartMode = 0;
+    ClassifyContour(c, 0);
+}
+
+// Writes a series as key records at the first and last position and fills the rest, as
+// the arguments window does. The series ends closed.
+bool WriteKeyedSeries(Arg& series, double first, double last) {
+    bool ok = true;
+    series.Curve.CurDefined = 1;
+    series.Curve.CurY = first;
+    ok = ArgRecWrite(series, SeriesOpPut, 0, 0) && ok;
+    series.Curve.CurY = last;
+    ok = ArgRecWrite(series, SeriesOpPut, kPositions - 1, 0) && ok;
+    ok = ArgRecFill(series, kPositions) && ok;
+    return ArgRecOpen(series, SeriesClose) && ok;
+}
+
+// Saves the model in memory as a new model folder `dir` and writes its drive and time.
+void SaveExample(const fs::path& dir, const std::string& title) {
+    std::string error;
+    ASSERT_TRUE(CreateModelFolder(dir.string(), "VELT examples", title, &error)) << error;
+    ASSERT_TRUE(WriteKeyedSeries(Model.Args[0], 0.0, 2 * M_PI));
+    ASSERT_TRUE(WriteKeyedSeries(Model.Args[1], kOmega, kOmega));
+    ASSERT_TRUE(WriteKeyedSeries(Model.Args[2], 0.0, 0.0));
+    ASSERT_TRUE(WriteKeyedSeries(Model.TimeArg, 0.0, kPeriod));
+    // Saved once more so the record carries the vector list the save builds.
+    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+    ASSERT_TRUE(CloseAllModelSeries());
+}
+
+// Removes every file an open makes again, after checking that an open of the stripped
+// folder gives back exactly the folder as it was saved.
+void StripExample(ProgramScope& scope, const fs::path& dir) {
+    const std::string name = dir.filename().string();
+    const Listing saved = ReadFolder(dir);
+    const std::set<std::string> keep = StoredFiles(name);
+    for (const std::string& file : keep) ASSERT_TRUE(saved.count(file)) << file << " was not saved";
+    for (const auto& [file, bytes] : saved)
+        if (!keep.count(file)) fs::remove(dir / file);
+
+    const fs::path check = scope.Root() / "check" / name;
+    fs::create_directories(check.parent_path());
+    fs::copy(dir, check);
+    ResetModelData();
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(check.string(), &error)) << error;
+    ASSERT_TRUE(CloseAllModelSeries());
+    const Listing reopened = ReadFolder(check);
+    EXPECT_EQ(reopened.size(), saved.size());
+    for (const auto& [file, bytes] : saved) {
+        auto it = reopened.find(file);
+        EXPECT_TRUE(it != reopened.end() && it->second == bytes) << file << " differs after an open";
+    }
+}
+
+TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
+    const char* out = std::getenv("VELT_EXAMPLES_OUT");
+    if (out == nullptr || *out == '\0') GTEST_SKIP() << "VELT_EXAMPLES_OUT names the folder to write into";
+    const fs::path parent = fs::absolute(out);
+    for (const char* name : {"four_bar", "crank_slider"})
+        ASSERT_FALSE(fs::exists(parent / name)) << parent / name << " exists already";
+    ProgramScope scope;
+
+    // Four-bar, assembled at crank angle 0 with B above the frame.
+    {
+        BuildCommon("Four-bar (crank-rocker)", 2, 1, 3, 1);
+        ASSERT_EQ(Model.Contours[1].TypeCode, 4);
+        Motion coupler, rocker;
+        FourBarMotion(0.0, coupler, rocker);
+        SetVector(1, kFbCrank, 0.0);
+        SetVector(2, kFbCoupler, coupler.value);
+        SetVector(3, kFbRocker, rocker.value);
+        SetVector(4, kFbFrame, M_PI);
+        ASSERT_NO_FATAL_FAILURE(SaveExample(parent / "four_bar", "Four-bar (crank-rocker)"));
+        ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "four_bar"));
+    }
+    // Offset crank-slider, assembled at crank angle 0 with the slider on the +X side.
+    {
+        BuildCommon("Offset crank-slider", 4, 0, 2, 1);
+        ASSERT_EQ(Model.Contours[1].TypeCode, 3);
+        Motion rod, slider;
+        CrankSliderMotion(0.0, rod, slider);
+        SetVector(1, kCsCrank, 0.0);
+        SetVector(2, kCsRod, rod.value);
+        SetVector(3, kCsOffset, -M_PI / 2);
+        SetVector(4, slider.value, M_PI);
+        ASSERT_NO_FATAL_FAILURE(SaveExample(parent / "crank_slider", "Offset crank-slider"));
+        ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "crank_slider"));
+    }
+}
+
+}  // namespace
