@@ -5,8 +5,10 @@
 #include "model/loads.h"
 #include "model/vector_record.h"
 
-// First and second time derivatives of the length, alpha and beta of the radius vector
-// from the start of a vector's contour to the end of the vector.
+// First and second time derivatives of the length, alpha and beta of the radius vector to
+// the end of a vector: measured from the origin after ComputeMassCentreKinematics, from the
+// start of the vector's contour after ComputeReducedLoads. Read them only right after the
+// call that filled them.
 extern double VectorEndRates[VectorTableSize][3];
 extern double VectorEndAccelerations[VectorTableSize][3];
 

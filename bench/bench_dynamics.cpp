@@ -1,0 +1,200 @@
+// Whole cycles of 721 positions with loads: planar models of N four-bar contours sharing one
+// driven crank, every vector massed, four forces and four moments read from their series
+// files at each position (or, for comparison, kept in memory without files). Each position
+// is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed. Prints the time per
+// position (seconds, with SI prefixes).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dynamics.h"
+#include "engine/mass_centre.h"
+#include "engine/reactions.h"
+#include "engine/solve_position.h"
+#include "model/cp1251.h"
+#include "model/series.h"
+
+namespace {
+
+constexpr int kPositions = 721;
+
+std::map<std::string, std::vector<double>>& Values() {
+    static std::map<std::string, std::vector<double>> values;
+    return values;
+}
+
+// Argument and time series from memory, read the way the series files are read.
+bool ReadMemory(Arg& series, int pos) {
+    series.Curve.PrevY = series.Curve.CurY;
+    auto it = Values().find(series.FileName);
+    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
+    series.Curve.CurY = it->second[pos];
+    return true;
+}
+
+struct Workload {
+    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
+    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::filesystem::path dir;
+
+    ~Workload() {
+        Dinam& d = model->Loads;
+        for (auto& f : d.Forces) ArgRecOpen(f, SeriesClose);
+        for (auto& m : d.Moments) ArgRecOpen(m, SeriesClose);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void SetVector(Vector& v, double r, double a, double mass) {
+    v.Value[0] = r;
+    v.Value[1] = a;
+    v.Value[2] = 0.0;
+    v.MassProps.CentreCount = 1;
+    v.MassProps.Masses[0] = mass;
+    v.MassProps.Radius[0] = 0.5 * r;
+    v.MassProps.Angle1[0] = 0.05;
+    v.MassProps.Inertia[2] = mass * r * r / 12;
+}
+
+void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<double> values) {
+    Arg& a = m.Args[m.ArgCount++];
+    a.VectorNo = v;
+    a.ParamKind = kind;
+    std::strcpy(a.FileName, name);
+    Values()[name] = std::move(values);
+}
+
+// A series file of kPositions values in the workload's folder.
+void WriteSeries(Arg& series, const std::filesystem::path& path, double base, double swing) {
+    std::filesystem::remove(path);
+    SetFixedText(series.FileName, sizeof series.FileName, path.string());
+    ArgRecOpen(series, SeriesCreate);
+    for (int k = 0; k < kPositions; ++k) {
+        series.Curve.CurDefined = 1;
+        series.Curve.CurY = base + swing * std::sin(2 * M_PI * k / (kPositions - 1));
+        ArgRecWrite(series, SeriesOpPut, k, kPositions);
+    }
+    ArgRecOpen(series, SeriesClose);
+}
+
+// Crank vector 1 drives contours 1..n; contour i holds the crank, its coupler 3i-1, its
+// rocker 3i and its ground 3i+1. Forces act on the couplers and rockers of the first and
+// last contours, moments on the crank and the rockers.
+void Build(Workload& w, int n, bool files) {
+    MODEL& m = *w.model;
+    const double period = 0.05;
+    const double omega = 2 * M_PI / period;
+    m.PositionCount = kPositions;
+    m.CurrentPosition = 0;
+    m.DerivMethod = 1;
+    m.Tip_Mod = 0;
+    m.ArgCount = 0;
+    m.ContourCount = 0;
+    std::strcpy(m.TimeArg.FileName, "time");
+    std::vector<double> t(kPositions), angle(kPositions), rate(kPositions, omega), accel(kPositions, 0.0);
+    for (int k = 0; k < kPositions; ++k) {
+        t[k] = period * k / (kPositions - 1);
+        angle[k] = 0.3 + omega * t[k];
+    }
+    Values()["time"] = t;
+    SetVector(w.table[1], 1.0, 0.3, 2.0);
+    AddArg(m, 1, 1, "angle", angle);
+    AddArg(m, 1, 4, "rate", rate);
+    AddArg(m, 1, 7, "accel", accel);
+    for (int i = 1; i <= n; ++i) {
+        const double s = 1.0 + 0.01 * i;
+        const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
+        SetVector(w.table[coupler], 3.5 * s, 1.0, 3.0);
+        SetVector(w.table[rocker], 3.0 * s, -1.5, 2.5);
+        SetVector(w.table[ground], 4.0 * s, M_PI, 10.0);
+        CONTUR& c = m.Contours[i];
+        c = CONTUR();
+        c.VectorCount = 4;
+        c.Vectors[0] = 1, c.Vectors[1] = coupler, c.Vectors[2] = rocker, c.Vectors[3] = ground;
+        c.UnknownVector[0] = coupler, c.UnknownKind[0] = 1;
+        c.UnknownVector[1] = rocker, c.UnknownKind[1] = 1;
+        c.TypeCode = 4;
+        c.VariantCode = 1 + (i % 2);
+        m.ContourOrder[m.ContourCount++] = i;
+    }
+
+    w.dir = std::filesystem::temp_directory_path() /
+            ("velt_bench_dynamics_" + std::to_string(::getpid()) + "_" + std::to_string(n));
+    std::filesystem::remove_all(w.dir);
+    std::filesystem::create_directories(w.dir);
+    Dinam& d = m.Loads;
+    d.ForceCount = LoadRecordCount;
+    d.MomentCount = LoadRecordCount;
+    const int forceOn[LoadRecordCount] = {2, 3, 3 * n - 1, 3 * n};
+    const int momentOn[LoadRecordCount] = {1, 3, 3 * n, 2};
+    for (int k = 0; k < LoadRecordCount; ++k) {
+        Force_1& f = d.Forces[k];
+        if (files)
+            WriteSeries(f, w.dir / ("f" + std::to_string(k)), 100.0 + 10 * k, 40.0);
+        else
+            f.Curve.CurY = 100.0 + 10 * k;  // no file: the current value stays
+        f.ApplVector = forceOn[k];
+        f.DirVector = k % 2 ? forceOn[k] : 0;
+        f.AngleA = 0.3 * k;
+        f.PointR = 0.4;
+        f.PointA = 0.1;
+        Moment& mo = d.Moments[k];
+        if (files)
+            WriteSeries(mo, w.dir / ("m" + std::to_string(k)), -20.0 + 5 * k, 8.0);
+        else
+            mo.Curve.CurY = -20.0 + 5 * k;
+        mo.ApplVector = momentOn[k];
+    }
+    d.ReducedLoads.CurveCount = 1;
+    d.ReducedLoads.Curves[0].YVector = 1;
+    d.ReducedLoads.Curves[0].YComponent = 1;
+}
+
+void BM_DynamicsCycle(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const bool files = state.range(1) != 0;
+    SolverEnvironment saved = Solver();
+    Solver().ReadSeries = &ReadMemory;
+    Solver().ShowStatus = nullptr;
+    Solver().Dop = nullptr;
+    Workload w;
+    Build(w, n, files);
+    MODEL& m = *w.model;
+    for (auto _ : state) {
+        for (int k = 0; k < kPositions; ++k) {
+            m.CurrentPosition = k;
+            SolvePosition(m, w.table.data());
+            ComputeMassCentreKinematics(m.Loads, 1, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
+                                        m.ActiveVectorCount, m.VectorList, m.Contours, m.Units,
+                                        w.table.data());
+            ComputeReducedLoads(m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
+                                m.Contours, m.Units, w.table.data());
+            ComputeReactions(m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours,
+                             m.Units, w.table.data());
+        }
+        benchmark::DoNotOptimize(w.table.data());
+    }
+    int broken = 0;
+    for (int i = 1; i <= n; ++i) broken += m.Contours[i].Failure.Broken;
+    if (broken) state.SkipWithError("a contour of the benchmark model did not close");
+    if (!std::isfinite(double{m.Loads.ReducedSum3}) || !std::isfinite(double{w.table[2].LoadMag[0]}))
+        state.SkipWithError("the loads of the benchmark model are not finite");
+    state.SetLabel(files ? "loads from series files" : "loads without series files");
+    using C = benchmark::Counter;
+    state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+    Solver() = saved;
+}
+
+BENCHMARK(BM_DynamicsCycle)
+    ->ArgNames({"contours", "files"})
+    ->ArgsProduct({{1, 5, 16}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

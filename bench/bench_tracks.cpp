@@ -1,0 +1,209 @@
+// Tracks over a cycle of 721 positions for models of 20 to 500 vectors: a chain of
+// four-bars that share one driven crank, each closed by a ground of several fixed pieces.
+//   BM_ComputeTracks   the whole cycle: solving, composing and writing every track file;
+//   BM_WalkAllVectors  composing every vector end at every position, one walk per position;
+//   BM_WalkPerVector   the same with a walk of all contours for each vector (the quadratic
+//                      way, for comparison; up to 100 vectors, as 500 take about a minute).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/point_kinematics.h"
+#include "engine/solve_position.h"
+#include "engine/tracks.h"
+#include "model/config_ini.h"
+#include "model/model_data.h"
+#include "model/series.h"
+
+namespace {
+
+constexpr int kPositions = 721;
+constexpr double kPeriod = 1.0;
+constexpr double kOmega = 2 * M_PI / kPeriod;
+
+std::map<std::string, std::vector<double>>& Values() {
+    static std::map<std::string, std::vector<double>> v;
+    return v;
+}
+
+bool ReadMemory(Arg& series, int pos) {
+    series.Curve.PrevY = series.Curve.CurY;
+    series.Curve.PrevDefined = series.Curve.CurDefined;
+    auto it = Values().find(series.FileName);
+    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
+    series.Curve.CurY = it->second[pos];
+    series.Curve.CurDefined = 1;
+    return true;
+}
+
+struct Chain {
+    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
+    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    int vectors = 0;
+
+    explicit Chain(int n) {
+        MODEL& m = *model;
+        m.PositionCount = kPositions;
+        m.CurrentPosition = 0;
+        m.DerivMethod = 1;
+        m.Tip_Mod = 0;
+        m.ContourCount = 0;
+        m.ArgCount = 3;
+        std::strcpy(m.TimeArg.FileName, "time");
+        std::vector<double> t(kPositions), th(kPositions), w(kPositions, kOmega), e(kPositions, 0.0);
+        for (int k = 0; k < kPositions; ++k) {
+            t[k] = kPeriod * k / (kPositions - 1);
+            th[k] = 0.3 + kOmega * t[k];
+        }
+        Values()["time"] = t;
+        Values()["theta"] = th;
+        Values()["omega"] = w;
+        Values()["eps"] = e;
+        const char* names[3] = {"theta", "omega", "eps"};
+        for (int i = 0; i < 3; ++i) {
+            m.Args[i].VectorNo = 1;
+            m.Args[i].ParamKind = 1 + 3 * i;
+            std::strcpy(m.Args[i].FileName, names[i]);
+        }
+        const double a = 1.0, b = 3.5, c = 3.0, d = 4.0;
+        Set(1, a, 0.3);
+        int next = 2, remaining = n - 1, contour = 1;
+        while (remaining > 0) {
+            int take = remaining > 19 ? 19 : remaining;
+            if (remaining - take > 0 && remaining - take < 3) take -= 3;
+            const int pieces = take - 2;
+            CONTUR& C = m.Contours[contour];
+            C.VectorCount = take + 1;
+            C.Vectors[0] = 1;
+            const int coupler = next++, rocker = next++;
+            Set(coupler, b, 1.0);
+            Set(rocker, c, -1.5);
+            C.Vectors[1] = coupler;
+            C.Vectors[2] = rocker;
+            for (int g = 0; g < pieces; ++g) {
+                Set(next, d / pieces, M_PI);
+                C.Vectors[3 + g] = next++;
+            }
+            C.UnknownVector[0] = coupler;
+            C.UnknownKind[0] = 1;
+            C.UnknownVector[1] = rocker;
+            C.UnknownKind[1] = 1;
+            C.UnknownVector[2] = 0;
+            C.UnknownKind[2] = 3;
+            C.TypeCode = 4;
+            C.VariantCode = 1;
+            C.StartMode = 0;
+            m.ContourOrder[m.ContourCount++] = contour++;
+            remaining -= take;
+        }
+        vectors = next - 1;
+    }
+    void Set(int v, double r, double alpha) {
+        table[v].Value[0] = r;
+        table[v].Value[1] = alpha;
+        table[v].Value[2] = 0;
+    }
+};
+
+// A working folder for the track files, removed at the end.
+struct Folder {
+    std::filesystem::path old, dir;
+    Folder() {
+        old = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() / ("velt_bench_tracks_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~Folder() {
+        SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
+        for (Point_K& t : VectorTracks) t = Point_K();
+        std::filesystem::current_path(old);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_ComputeTracks(benchmark::State& state) {
+    Solver().ReadSeries = &ReadMemory;
+    Solver().Dop = nullptr;
+    CfgUseIntermediateArgs = 0;
+    CfgPointCount = 0;
+    Folder folder;
+    Chain chain(int(state.range(0)));
+    for (int v = 1; v <= chain.vectors; ++v) {
+        Point_K& t = VectorTracks[v];
+        const std::string name = std::to_string(v) + ".vc";
+        std::memcpy(t.FileName, name.c_str(), name.size() + 1);
+        PointRecOpen(t, SeriesCreate);
+        PointRecWrite(t, SeriesOpBlank, 0, kPositions);
+        PointRecOpen(t, SeriesClose);
+    }
+    for (auto _ : state) ComputeTracks(*chain.model, chain.table.data(), 1);
+    state.counters["vectors"] = chain.vectors;
+    state.counters["s_per_vector_position"] = benchmark::Counter(
+        double(chain.vectors) * kPositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SeriesCloseAllIn(chain.model.get(), sizeof(MODEL));
+}
+
+// Solved positions of the chain, kept so that the walks alone are timed.
+std::vector<std::vector<Vector>> SolvedCycle(Chain& chain) {
+    Solver().ReadSeries = &ReadMemory;
+    Solver().Dop = nullptr;
+    std::vector<std::vector<Vector>> cycle;
+    for (int k = 0; k < kPositions; k += 60) {
+        chain.model->CurrentPosition = k;
+        SolvePosition(*chain.model, chain.table.data());
+        cycle.push_back(chain.table);
+    }
+    return cycle;
+}
+
+void BM_WalkAllVectors(benchmark::State& state) {
+    Chain chain(int(state.range(0)));
+    const auto cycle = SolvedCycle(chain);
+    const MODEL& m = *chain.model;
+    ContourWalk walk;
+    for (auto _ : state) {
+        long double sum = 0;
+        for (int k = 0; k < kPositions; ++k) {
+            const Vector* table = cycle[k % cycle.size()].data();
+            walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true, nullptr);
+            for (int v = 1; v <= chain.vectors; ++v) sum += walk.End(walk.TrackEntry(v)).v[0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["vectors"] = chain.vectors;
+}
+
+void BM_WalkPerVector(benchmark::State& state) {
+    Chain chain(int(state.range(0)));
+    const auto cycle = SolvedCycle(chain);
+    const MODEL& m = *chain.model;
+    ContourWalk walk;
+    for (auto _ : state) {
+        long double sum = 0;
+        for (int k = 0; k < kPositions; ++k) {
+            const Vector* table = cycle[k % cycle.size()].data();
+            for (int v = 1; v <= chain.vectors; ++v) {
+                walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true, nullptr);
+                sum += walk.End(walk.TrackEntry(v)).v[0];
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["vectors"] = chain.vectors;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ComputeTracks)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAllVectors)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerVector)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,42 @@
+#pragma once
+// Plan-view geometry that needs no window: widening a bounding box, laying a polar step
+// off a point, the view rotation of a spatial plan and its inverse, the scale of a zoom
+// frame, and fitting the plan view of a model to its extent over the cycle. The track
+// computation and the plan windows share these routines.
+#include "model/settings_blocks.h"
+
+// minimum = value when it is below the minimum; maximum = value when it is above it.
+void UpdateMinMax(double value, double& minimum, double& maximum);
+
+// x = x0 + L cos(angle), y = y0 + L sin(angle). With keep 0 the x pair and the y pair are
+// widened with x and y; any other value leaves them.
+void AddPolar(int keep, double& x, double& y, double x0, double y0, double length, double angle,
+              double& xMin, double& xMax, double& yMin, double& yMax);
+
+// View rotation for the view angles alpha and beta: row 0 the screen x direction, row 1 the
+// screen y direction (up), row 2 the depth. alpha 0, beta pi/2 give the identity.
+void ViewRotationMatrix(double alpha, double beta, double R[3][3]);
+
+// Model coordinates from view coordinates (u, v, w). Planar: x = u, y = v, z untouched.
+// Spatial: solves R (x, y, z) = (u, v, w); a rotation with |det| <= 1e-8 gives (0, 0, 0).
+void UnprojectPoint(int spatial, double u, double v, double w, double& x, double& y, double& z,
+                    const double R[3][3]);
+
+// Scale of the view zoomed into `frame` (x0, y0, x1, y1 in pixels) inside the clip
+// rectangle (left, right, top, bottom). `first` and `second` come in as the screen point of
+// the model origin and go out as the frame centre's offset from it in model units (x to the
+// right, y up), at the old scale. A frame of zero width or height returns the scale and
+// leaves the two values. The zoom factor is at least 1, so the scale never becomes 0.
+double ComputeFitScale(const int frame[4], double& first, double& second, double fitCentreX,
+                       double fitCentreY, double scale, const int clip[4]);
+
+// Writes the screen offsets of the view centre into ViewOrigin[0] and [1] (and, spatial, its
+// depth into ViewOrigin[2]). Callers turn them into the origin: ViewOrigin[0] =
+// FitCentreX - offset x, ViewOrigin[1] = FitCentreY + offset y.
+void ProjectViewCentre(PLAN_POL& plan, int spatial);
+
+// Fits the plan view to plan.Extent: the view centre to the middle of the extent, the
+// scale (unless ScaleMode is 1) to the largest at which the extent fits DrawRect, the
+// origin of the model on the screen (ViewOrigin[0], [1]); with MouseMode 1 it then zooms
+// into ZoomFrame. `spatial` is MODEL::Tip_Mod.
+void FitPlanView(PLAN_POL& plan, int spatial);

@@ -1,0 +1,254 @@
+#include "engine/mass_centre.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/planar_solvers.h"
+#include "engine/point_kinematics.h"
+#include "model/cp1251.h"
+#include "model/series_print.h"
+
+namespace {
+
+constexpr double MinCentreMass = 1e-6;
+constexpr double MinTotalMass = 1e-5;
+
+// Polar rates (length, alpha, beta) of the radius vector of a moving point; where the
+// radius (or, for beta, its horizontal part) vanishes the rates are 0.
+void PolarRatesOf(bool spatial, const TrackPoint& m, double rate[3], double accel[3]) {
+    for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0.0;
+    const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0.0L;
+    const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0.0L;
+    const long double ax = m.a[0], ay = m.a[1], az = spatial ? m.a[2] : 0.0L;
+    const long double r2 = x * x + y * y + z * z;
+    if (r2 <= 0) return;
+    const long double r = std::sqrt(r2);
+    const long double rd = (x * vx + y * vy + z * vz) / r;
+    const long double rdd = (vx * vx + vy * vy + vz * vz + x * ax + y * ay + z * az - rd * rd) / r;
+    rate[0] = double(rd);
+    accel[0] = double(rdd);
+    if (!spatial) {
+        const long double ad = (x * vy - y * vx) / r2;
+        rate[1] = double(ad);
+        accel[1] = double((x * ay - y * ax) / r2 - 2 * rd * ad / r);
+        return;
+    }
+    // y = r sin(alpha), horizontal h = r cos(alpha), x = h cos(beta), z = h sin(beta).
+    const long double h2 = x * x + z * z;
+    const long double h = std::sqrt(h2);
+    long double hd = 0, hdd = 0;
+    if (h > 0) {
+        hd = (x * vx + z * vz) / h;
+        hdd = (vx * vx + vz * vz + x * ax + z * az - hd * hd) / h;
+        const long double bd = (x * vz - z * vx) / h2;
+        rate[2] = double(bd);
+        accel[2] = double((x * az - z * ax) / h2 - 2 * hd * bd / h);
+    }
+    const long double ad = (h * vy - y * hd) / r2;
+    rate[1] = double(ad);
+    accel[1] = double((h * ay - y * hdd) / r2 - 2 * rd * ad / r);
+}
+
+// Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
+std::string PadLeft(const std::string& text, int width) {
+    int chars = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) ++chars;
+    if (chars >= width) return text;
+    std::string s(width - chars, ' ');
+    s += text;
+    return s;
+}
+
+std::string Cell(const std::string& text) {
+    std::string s(1, ' ');
+    s += PadLeft(text, 12);
+    return s;
+}
+
+std::string IntLeft(int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%-3d", value);
+    return buf;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const std::string Dash13 = "—————————————";
+
+// Appends report text (UTF-8, "\n" line breaks) to the report file in its code page with
+// CR LF line breaks.
+void Emit(const std::string& utf8) {
+    if (!ReportFile) return;
+    std::string text;
+    for (char ch : utf8) {
+        if (ch == '\n') text += '\r';
+        text += ch;
+    }
+    const std::string bytes = Utf8ToCp1251(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), ReportFile);
+}
+
+void Header(bool spatial, const ED_IZM& units) {
+    const int groups = 2 * (spatial ? 1 : 0) + 6;
+    std::string s = "\n——————————————————";
+    s += Repeat(Dash13, groups);
+    s += "¬";
+    const std::string len = PadLeft(LengthUnitText(units), 3);
+    const std::string ang = PadLeft(AngleUnitText(units), 3);
+    const std::string vel = PadLeft(VelocityUnitText(units), 3);
+    const std::string acc = PadLeft(AccelerationUnitText(units), 3);
+    for (const std::string& part :
+         {std::string("\n|Npol вект. ц.м.     X,"), len, std::string("       Y,"), len, std::string("     ")})
+        s += part;
+    if (spatial) {
+        s += "    Z,";
+        s += len;
+        s += "     ";
+    }
+    s += "   V,";
+    s += vel;
+    s += "       Av,";
+    s += ang;
+    s += " ";
+    if (spatial) {
+        s += "   Bv,";
+        s += ang;
+        s += "    ";
+    }
+    s += "  W,";
+    s += acc;
+    s += "      Aw,";
+    s += ang;
+    s += "    ";
+    if (spatial) {
+        s += " Bw,";
+        s += ang;
+        s += "  ";
+    }
+    s += "|\n+—————————————————";
+    s += Repeat(Dash13, groups);
+    s += "+";
+    Emit(s);
+}
+
+// Magnitude and direction angle of the planar vector (px, py), as the one-vector closing
+// of (px at pi) + (py at -pi/2) gives them.
+void PolarForm(double px, double py, double& magnitude, double& angle) {
+    Vector scratch[4];
+    scratch[2].Value[0] = px;
+    scratch[2].Value[1] = SolverPi;
+    scratch[3].Value[0] = py;
+    scratch[3].Value[1] = -SolverHalfPi;
+    const int32_t list[3] = {1, 2, 3};
+    SolveContourOneVector(3, list, 1, scratch);
+    magnitude = scratch[1].Value[0];
+    angle = scratch[1].Value[1];
+}
+
+void Row(bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
+         const TrackPoint& c) {
+    const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
+    const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
+    auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
+    std::string s = "\n|";
+    if (withPosition) {
+        s += ' ';
+        s += IntLeft(pos);
+        s += ' ';
+    } else {
+        s += "     ";
+    }
+    if (j == 0) {
+        s += ' ';
+        s += IntLeft(v);
+        s += "    ";
+    } else {
+        s += "       ";
+    }
+    s += IntLeft(j + 1);
+    s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
+    if (spatial) s += fmt(0, double(c.p[2]) * lf);
+    double V, Av, W, Aw;
+    PolarForm(double(c.v[0]), double(c.v[1]), V, Av);
+    PolarForm(double(c.a[0]), double(c.a[1]), W, Aw);
+    s += fmt(2, V * vf) + fmt(2, Av * af);
+    if (spatial) s += fmt(2, 0.0);
+    s += fmt(3, W * wf) + fmt(3, Aw * af);
+    if (spatial) s += fmt(3, 0.0);
+    s += " |";
+    Emit(s);
+}
+
+void ClearArray(double (&a)[VectorTableSize][3]) {
+    for (auto& row : a) row[0] = row[1] = row[2] = 0.0;
+}
+
+}  // namespace
+
+void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int pos,
+                                 int contourCount, const int32_t* contourOrder,
+                                 int /*activeVectorCount*/, const int32_t* /*vectorList*/,
+                                 const CONTUR* contours, ED_IZM units, Vector* table) {
+    ClearArray(VectorEndRates);
+    ClearArray(VectorEndAccelerations);
+    ClearArray(MassCentreVelocity);
+    ClearArray(MassCentreAcceleration);
+    long double sum[3] = {0, 0, 0};
+    if (pos == 0) dinam.TotalMass = 0.0;
+    const bool sp = spatial != 0;
+    const bool report = noReport == 0 && ReportFile != nullptr;
+    if (report && pos == 0) Header(sp, units);
+
+    static ContourWalk walk;
+    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
+    static bool seen[VectorTableSize];
+    for (bool& s : seen) s = false;
+    bool rowWritten = false;
+    const auto& entries = walk.Entries();
+    for (int e = 0; e < int(entries.size()); ++e) {
+        const ContourWalk::Entry& en = entries[e];
+        const int v = en.vector;
+        const bool dup = seen[v];  // its mass counts once
+        seen[v] = true;
+        const Mass& M = table[v].MassProps;
+        const int n = M.CentreCount < 0 ? 0 : (M.CentreCount > 2 ? 2 : M.CentreCount);
+        for (int j = 0; j < n; ++j) {
+            const double mj = M.Masses[j];
+            if (!(mj > MinCentreMass)) continue;
+            const TrackPoint c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
+            for (int i = 0; i < 3; ++i) {
+                MassCentreVelocity[v][i] = double(c.v[i]);
+                MassCentreAcceleration[v][i] = double(c.a[i]);
+            }
+            if (!dup) {
+                if (pos == 0) dinam.TotalMass += mj;
+                for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
+            }
+            if (report) {
+                Row(sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
+                rowWritten = true;
+            }
+        }
+        PolarRatesOf(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
+    }
+    if (report) {
+        std::string s = "\n+—————————————————";
+        s += Repeat(Dash13, 2 * (sp ? 1 : 0) + 6);
+        s += "—";
+        Emit(s);
+    }
+
+    const double total = dinam.TotalMass;
+    if (total <= MinTotalMass) {
+        dinam.MassCentre[0] = dinam.MassCentre[1] = dinam.MassCentre[2] = 0.0;
+    } else {
+        for (int i = 0; i < 3; ++i) dinam.MassCentre[i] = double(sum[i] / total);
+    }
+}
