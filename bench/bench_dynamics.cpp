@@ -4,44 +4,24 @@
 // is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed. Prints the time per
 // position (seconds, with SI prefixes).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
-#include "engine/solve_position.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 
 namespace {
 
-constexpr int kPositions = 721;
+using namespace bench_support;
 
-std::map<std::string, std::vector<double>>& Values() {
-    static std::map<std::string, std::vector<double>> values;
-    return values;
-}
-
-// Argument and time series from memory, read the way the series files are read.
-bool ReadMemory(Arg& series, int pos) {
-    series.Curve.PrevY = series.Curve.CurY;
-    auto it = Values().find(series.FileName);
-    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
-    series.Curve.CurY = it->second[pos];
-    return true;
-}
-
-struct Workload {
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+// A model whose loads may read series files kept in its own folder.
+struct Workload : Model {
     std::filesystem::path dir;
 
     ~Workload() {
@@ -52,23 +32,14 @@ struct Workload {
     }
 };
 
-void SetVector(Vector& v, double r, double a, double mass) {
-    v.Value[0] = r;
-    v.Value[1] = a;
-    v.Value[2] = 0.0;
+// A vector of length r at angle a with one mass centre halfway along it.
+void SetMassedVector(Vector& v, double r, double a, double mass) {
+    SetVector(v, r, a);
     v.MassProps.CentreCount = 1;
     v.MassProps.Masses[0] = mass;
     v.MassProps.Radius[0] = 0.5 * r;
     v.MassProps.Angle1[0] = 0.05;
     v.MassProps.Inertia[2] = mass * r * r / 12;
-}
-
-void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<double> values) {
-    Arg& a = m.Args[m.ArgCount++];
-    a.VectorNo = v;
-    a.ParamKind = kind;
-    std::strcpy(a.FileName, name);
-    Values()[name] = std::move(values);
 }
 
 // A series file of kPositions values in the workload's folder.
@@ -89,46 +60,18 @@ void WriteSeries(Arg& series, const std::filesystem::path& path, double base, do
 // last contours, moments on the crank and the rockers.
 void Build(Workload& w, int n, bool files) {
     MODEL& m = *w.model;
-    const double period = 0.05;
-    const double omega = 2 * M_PI / period;
-    m.PositionCount = kPositions;
-    m.CurrentPosition = 0;
-    m.DerivMethod = 1;
-    m.Tip_Mod = 0;
-    m.ArgCount = 0;
-    m.ContourCount = 0;
-    std::strcpy(m.TimeArg.FileName, "time");
-    std::vector<double> t(kPositions), angle(kPositions), rate(kPositions, omega), accel(kPositions, 0.0);
-    for (int k = 0; k < kPositions; ++k) {
-        t[k] = period * k / (kPositions - 1);
-        angle[k] = 0.3 + omega * t[k];
-    }
-    Values()["time"] = t;
-    SetVector(w.table[1], 1.0, 0.3, 2.0);
-    AddArg(m, 1, 1, "angle", angle);
-    AddArg(m, 1, 4, "rate", rate);
-    AddArg(m, 1, 7, "accel", accel);
+    StartDrivenCycle(m, 0.05, 0, 1);
+    SetMassedVector(w.table[1], 1.0, 0.3, 2.0);
     for (int i = 1; i <= n; ++i) {
         const double s = 1.0 + 0.01 * i;
         const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
-        SetVector(w.table[coupler], 3.5 * s, 1.0, 3.0);
-        SetVector(w.table[rocker], 3.0 * s, -1.5, 2.5);
-        SetVector(w.table[ground], 4.0 * s, M_PI, 10.0);
-        CONTUR& c = m.Contours[i];
-        c = CONTUR();
-        c.VectorCount = 4;
-        c.Vectors[0] = 1, c.Vectors[1] = coupler, c.Vectors[2] = rocker, c.Vectors[3] = ground;
-        c.UnknownVector[0] = coupler, c.UnknownKind[0] = 1;
-        c.UnknownVector[1] = rocker, c.UnknownKind[1] = 1;
-        c.TypeCode = 4;
-        c.VariantCode = 1 + (i % 2);
-        m.ContourOrder[m.ContourCount++] = i;
+        SetMassedVector(w.table[coupler], 3.5 * s, 1.0, 3.0);
+        SetMassedVector(w.table[rocker], 3.0 * s, -1.5, 2.5);
+        SetMassedVector(w.table[ground], 4.0 * s, M_PI, 10.0);
+        AddFourBar(m, i, coupler, rocker, ground, 1 + (i % 2));
     }
 
-    w.dir = std::filesystem::temp_directory_path() /
-            ("velt_bench_dynamics_" + std::to_string(::getpid()) + "_" + std::to_string(n));
-    std::filesystem::remove_all(w.dir);
-    std::filesystem::create_directories(w.dir);
+    w.dir = FreshScratchFolder("velt_bench_dynamics", "_" + std::to_string(n));
     Dinam& d = m.Loads;
     d.ForceCount = LoadRecordCount;
     d.MomentCount = LoadRecordCount;
@@ -160,10 +103,7 @@ void Build(Workload& w, int n, bool files) {
 void BM_DynamicsCycle(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool files = state.range(1) != 0;
-    SolverEnvironment saved = Solver();
-    Solver().ReadSeries = &ReadMemory;
-    Solver().ShowStatus = nullptr;
-    Solver().Dop = nullptr;
+    MemorySolverScope solver;
     Workload w;
     Build(w, n, files);
     MODEL& m = *w.model;
@@ -189,7 +129,6 @@ void BM_DynamicsCycle(benchmark::State& state) {
     state.SetLabel(files ? "loads from series files" : "loads without series files");
     using C = benchmark::Counter;
     state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
-    Solver() = saved;
 }
 
 BENCHMARK(BM_DynamicsCycle)

@@ -6,86 +6,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "engine/solve_position.h"
+#include "bench/bench_support.h"
 #include "engine/spatial_solvers3.h"
 #include "engine/vector_links.h"
 
 namespace {
 
-constexpr int kPositions = 721;
-
-std::map<std::string, std::vector<double>>& Values() {
-    static std::map<std::string, std::vector<double>> values;
-    return values;
-}
-
-// Series values from memory, read the way the series files are read.
-bool ReadMemory(Arg& series, int pos) {
-    series.Curve.PrevY = series.Curve.CurY;
-    auto it = Values().find(series.FileName);
-    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
-    series.Curve.CurY = it->second[pos];
-    return true;
-}
-
-struct Model {
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
-};
-
-void SetVector(Vector& v, double r, double a, double b) {
-    v.Value[0] = r;
-    v.Value[1] = a;
-    v.Value[2] = b;
-}
-
-void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<double> values) {
-    Arg& a = m.Args[m.ArgCount++];
-    a.VectorNo = v;
-    a.ParamKind = kind;
-    std::strcpy(a.FileName, name);
-    Values()[name] = std::move(values);
-}
+using namespace bench_support;
 
 // The crank (vector 1) turns in the vertical XY plane, driven in angle, rate and
 // acceleration over one period.
 void BuildCycle(Model& w, int spatial, int derivMethod) {
-    MODEL& m = *w.model;
-    const double period = 0.05;
-    const double omega = 2 * M_PI / period;
-    m.PositionCount = kPositions;
-    m.CurrentPosition = 0;
-    m.DerivMethod = derivMethod;
-    m.Tip_Mod = spatial;
-    m.ArgCount = 0;
-    m.ContourCount = 0;
-    std::strcpy(m.TimeArg.FileName, "time");
-    std::vector<double> t(kPositions), angle(kPositions), rate(kPositions, omega), accel(kPositions, 0.0);
-    for (int k = 0; k < kPositions; ++k) {
-        t[k] = period * k / (kPositions - 1);
-        angle[k] = 0.3 + omega * t[k];
-    }
-    Values()["time"] = t;
+    StartDrivenCycle(*w.model, 0.05, spatial, derivMethod);
     SetVector(w.table[1], 1.0, 0.3, 0.0);
-    AddArg(m, 1, 1, "angle", angle);
-    AddArg(m, 1, 4, "rate", rate);
-    AddArg(m, 1, 7, "accel", accel);
-}
-
-CONTUR& AddContour(MODEL& m, int i, std::initializer_list<int> vectors) {
-    CONTUR& c = m.Contours[i];
-    c = CONTUR();
-    c.VectorCount = int(vectors.size());
-    int k = 0;
-    for (int v : vectors) c.Vectors[k++] = v;
-    m.ContourOrder[m.ContourCount++] = i;
-    return c;
 }
 
 // Contour i: the crank, its coupler 3i-1 (direction unknown), its output crank 3i turning
@@ -135,10 +71,7 @@ void BuildLinkedBody(Model& w, int n, int derivMethod) {
 void RunCycle(benchmark::State& state, void (*build)(Model&, int, int)) {
     const int n = int(state.range(0));
     const int deriv = int(state.range(1));
-    SolverEnvironment saved = Solver();
-    Solver().ReadSeries = &ReadMemory;
-    Solver().ShowStatus = nullptr;
-    Solver().Dop = nullptr;
+    MemorySolverScope solver;
     Model w;
     build(w, n, deriv);
     int broken = 0;
@@ -151,11 +84,7 @@ void RunCycle(benchmark::State& state, void (*build)(Model&, int, int)) {
         benchmark::DoNotOptimize(w.table.data());
     }
     if (broken) state.SkipWithError("a contour of the benchmark model did not close");
-    state.SetLabel(deriv ? "exact rates" : "finite differences");
-    using C = benchmark::Counter;
-    state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
-    state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
-    Solver() = saved;
+    ReportCycle(state, n, deriv != 0);
 }
 
 void BM_SpatialRssrCycle(benchmark::State& state) { RunCycle(state, &BuildRssr); }

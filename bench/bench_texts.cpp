@@ -1,4 +1,5 @@
 #include "texts/lang_text.h"
+#include "texts/catalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,24 +9,15 @@
 
 namespace {
 
-struct Entry {
-  int32_t id;
-  std::string_view russian;
-  std::string_view english;
-};
-constexpr Entry kData[] = {
-#include "texts/catalogue.inc"
-};
-
 // Looks up every entry of the catalogue in one language per iteration.
 void BM_LangTextEveryId(benchmark::State& state) {
   const int language = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::size_t total = 0;
-    for (const Entry& e : kData) total += LangText(language, e.id).size();
+    for (const CatalogueEntry& e : kCatalogue) total += LangText(language, e.id).size();
     benchmark::DoNotOptimize(total);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(kData)));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(kCatalogue)));
 }
 BENCHMARK(BM_LangTextEveryId)->Arg(0)->Arg(1)->ArgNames({"english"});
 
@@ -33,13 +25,13 @@ BENCHMARK(BM_LangTextEveryId)->Arg(0)->Arg(1)->ArgNames({"english"});
 void BM_LangTextEveryIdBothLanguages(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t total = 0;
-    for (const Entry& e : kData) {
+    for (const CatalogueEntry& e : kCatalogue) {
       total += LangText(0, e.id).size();
       total += LangText(1, e.id).size();
     }
     benchmark::DoNotOptimize(total);
   }
-  state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(std::size(kData)));
+  state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(std::size(kCatalogue)));
 }
 BENCHMARK(BM_LangTextEveryIdBothLanguages);
 

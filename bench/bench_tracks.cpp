@@ -7,17 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/point_kinematics.h"
-#include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "model/config_ini.h"
 #include "model/model_data.h"
@@ -25,56 +22,20 @@
 
 namespace {
 
-constexpr int kPositions = 721;
+using namespace bench_support;
+
 constexpr double kPeriod = 1.0;
-constexpr double kOmega = 2 * M_PI / kPeriod;
 
-std::map<std::string, std::vector<double>>& Values() {
-    static std::map<std::string, std::vector<double>> v;
-    return v;
-}
-
-bool ReadMemory(Arg& series, int pos) {
-    series.Curve.PrevY = series.Curve.CurY;
-    series.Curve.PrevDefined = series.Curve.CurDefined;
-    auto it = Values().find(series.FileName);
-    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
-    series.Curve.CurY = it->second[pos];
-    series.Curve.CurDefined = 1;
-    return true;
-}
-
-struct Chain {
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+// A model of n vectors: four-bar contours sharing the driven crank, each closed by a ground of
+// several fixed pieces.
+struct Chain : Model {
     int vectors = 0;
 
     explicit Chain(int n) {
         MODEL& m = *model;
-        m.PositionCount = kPositions;
-        m.CurrentPosition = 0;
-        m.DerivMethod = 1;
-        m.Tip_Mod = 0;
-        m.ContourCount = 0;
-        m.ArgCount = 3;
-        std::strcpy(m.TimeArg.FileName, "time");
-        std::vector<double> t(kPositions), th(kPositions), w(kPositions, kOmega), e(kPositions, 0.0);
-        for (int k = 0; k < kPositions; ++k) {
-            t[k] = kPeriod * k / (kPositions - 1);
-            th[k] = 0.3 + kOmega * t[k];
-        }
-        Values()["time"] = t;
-        Values()["theta"] = th;
-        Values()["omega"] = w;
-        Values()["eps"] = e;
-        const char* names[3] = {"theta", "omega", "eps"};
-        for (int i = 0; i < 3; ++i) {
-            m.Args[i].VectorNo = 1;
-            m.Args[i].ParamKind = 1 + 3 * i;
-            std::strcpy(m.Args[i].FileName, names[i]);
-        }
+        StartDrivenCycle(m, kPeriod, 0, 1);
         const double a = 1.0, b = 3.5, c = 3.0, d = 4.0;
-        Set(1, a, 0.3);
+        SetVector(table[1], a, 0.3);
         int next = 2, remaining = n - 1, contour = 1;
         while (remaining > 0) {
             int take = remaining > 19 ? 19 : remaining;
@@ -84,12 +45,12 @@ struct Chain {
             C.VectorCount = take + 1;
             C.Vectors[0] = 1;
             const int coupler = next++, rocker = next++;
-            Set(coupler, b, 1.0);
-            Set(rocker, c, -1.5);
+            SetVector(table[coupler], b, 1.0);
+            SetVector(table[rocker], c, -1.5);
             C.Vectors[1] = coupler;
             C.Vectors[2] = rocker;
             for (int g = 0; g < pieces; ++g) {
-                Set(next, d / pieces, M_PI);
+                SetVector(table[next], d / pieces, M_PI);
                 C.Vectors[3 + g] = next++;
             }
             C.UnknownVector[0] = coupler;
@@ -106,11 +67,6 @@ struct Chain {
         }
         vectors = next - 1;
     }
-    void Set(int v, double r, double alpha) {
-        table[v].Value[0] = r;
-        table[v].Value[1] = alpha;
-        table[v].Value[2] = 0;
-    }
 };
 
 // A working folder for the track files, removed at the end.
@@ -118,9 +74,7 @@ struct Folder {
     std::filesystem::path old, dir;
     Folder() {
         old = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("velt_bench_tracks_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshScratchFolder("velt_bench_tracks");
         std::filesystem::current_path(dir);
     }
     ~Folder() {
@@ -132,7 +86,7 @@ struct Folder {
 };
 
 void BM_ComputeTracks(benchmark::State& state) {
-    Solver().ReadSeries = &ReadMemory;
+    Solver().ReadSeries = &ReadMemoryDefined;
     Solver().Dop = nullptr;
     CfgUseIntermediateArgs = 0;
     CfgPointCount = 0;
@@ -155,7 +109,7 @@ void BM_ComputeTracks(benchmark::State& state) {
 
 // Solved positions of the chain, kept so that the walks alone are timed.
 std::vector<std::vector<Vector>> SolvedCycle(Chain& chain) {
-    Solver().ReadSeries = &ReadMemory;
+    Solver().ReadSeries = &ReadMemoryDefined;
     Solver().Dop = nullptr;
     std::vector<std::vector<Vector>> cycle;
     for (int k = 0; k < kPositions; k += 60) {

@@ -57,11 +57,7 @@ void SpatialDerivatives(const Vector& v, const VectorTrig& t, VectorDerivatives&
     const Real r = v.Value[0];
     const Real rd = v.Rate[0], ad = v.Rate[1], bd = v.Rate[2];
     const Real ca = t.ca, sa = t.sa, cb = t.cb, sb = t.sb;
-    const Real u[3] = {ca * cb, sa, ca * sb};
-    const Real ua[3] = {-sa * cb, ca, -sa * sb};
-    const Real ub[3] = {-ca * sb, 0, ca * cb};
-    const Real uab[3] = {sa * sb, 0, -sa * cb};
-    const Real ubb[3] = {-ca * cb, 0, -ca * sb};
+    const auto [u, ua, ub, uab, ubb] = DirectionOf(ca, sa, cb, sb);
     for (int c = 0; c < 3; ++c) {
         out.d[0][c] = u[c];
         out.d[1][c] = r * ua[c];

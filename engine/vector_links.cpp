@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/contour_rates.h"
+#include "engine/extended_math.h"
 #include "engine/planar_solvers.h"
 #include "engine/solve_position.h"
 #include "model/fp_region.h"
@@ -498,11 +499,7 @@ void LinkPass::TakeGeometry(int rows) {
         const Real ca = std::cos(a), sa = std::sin(a);
         const Real cb = rows == 3 ? std::cos(b) : 1, sb = rows == 3 ? std::sin(b) : 0;
         // Planar vectors are the spatial ones at beta = 0 with X, Y only.
-        const Real u[3] = {ca * cb, sa, ca * sb};
-        const Real ua[3] = {-sa * cb, ca, -sa * sb};
-        const Real ub[3] = {-ca * sb, 0, ca * cb};
-        const Real uab[3] = {sa * sb, 0, -sa * cb};
-        const Real ubb[3] = {-ca * cb, 0, -ca * sb};
+        const auto [u, ua, ub, uab, ubb] = DirectionOf(ca, sa, cb, sb);
         for (int c = 0; c < 3; ++c) {
             g.u[c] = u[c], g.ua[c] = ua[c], g.ub[c] = ub[c], g.uab[c] = uab[c], g.ubb[c] = ubb[c];
         }

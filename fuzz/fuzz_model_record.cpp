@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "model/model_folder.h"
 #include "model/model_record.h"
 
@@ -37,9 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Try(data, size);
     if (size != sizeof(MODEL)) {
         auto base = std::make_unique<MODEL>();
-        std::vector<unsigned char> block(sizeof(MODEL));
-        std::memcpy(block.data(), static_cast<const void*>(base.get()), block.size());
-        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+        const std::vector<unsigned char> block = fuzz_support::LaidOver(base.get(), sizeof(MODEL), data, size);
         Try(block.data(), block.size());
     }
     return 0;

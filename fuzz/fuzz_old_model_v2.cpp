@@ -3,28 +3,10 @@
 // old record, so the checks and the conversion are reached.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "model/model_import.h"
-#include "model/model_record.h"
+#include "fuzz/fuzz_old_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto model = std::make_unique<MODEL>();
-    std::string why;
-    ParseOldModel(2, data, size, *model, &why);
-    using Old = MODEL2;
-    if (size != sizeof(Old)) {
-        auto base = std::make_unique<Old>();
-        std::vector<unsigned char> block(sizeof(Old));
-        std::memcpy(block.data(), static_cast<const void*>(base.get()), block.size());
-        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
-        if (ParseOldModel(2, block.data(), block.size(), *model, &why)) {
-            FillActiveVectors(*model);
-            FindUnusedVector(*model);
-        }
-    }
+    fuzz_support::FuzzOldModel<MODEL2>(2, data, size);
     return 0;
 }

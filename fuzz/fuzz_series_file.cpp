@@ -1,57 +1,25 @@
 // Reads arbitrary bytes as a series file: as a per-position series (read, fill, resample),
 // as a three-column series (read, fill) and as a track file (read). No input may read or
 // write outside the file's records or leave a file open.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "model/series3.h"
 #include "model/tracks.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Track file names hold 12 characters, so the target works inside its own folder.
-void EnterFolder() {
-  static const bool entered = [] {
-    std::string tmpl = (fs::temp_directory_path() / "velt_fuzz_series_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    fs::current_path(tmpl);
-    static std::string folder = tmpl;
-    std::atexit([] {
-      std::error_code ec;
-      fs::current_path(fs::temp_directory_path(), ec);
-      fs::remove_all(folder, ec);
-    });
-    return true;
-  }();
-  (void)entered;
-}
-
-bool Put(const char* name, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+using fuzz_support::WriteInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterFolder();
+  // Track file names hold 12 characters, so the target works inside its own folder.
+  fuzz_support::EnterFolder("velt_fuzz_series");
   // Position counts from the size, kept small: the whole file, one more, and a resample.
   const int n = static_cast<int>(size / SeriesRecordSize % 97);
   const int m = 1 + static_cast<int>(size % 53);
 
-  if (!Put("s.a0", data, size)) return 0;
+  if (!WriteInput("s.a0", data, size)) return 0;
   {
     Arg a;
     SetFixedText(a.FileName, "s.a0");
@@ -62,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArgRecResample(a, n, m);
     ArgRecOpen(a, SeriesClose);
   }
-  if (!Put("s.el", data, size)) return 0;
+  if (!WriteInput("s.el", data, size)) return 0;
   {
     Arg2 a;
     SetFixedText(a.FileName, "s.el");
@@ -71,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArgRec3Fill(a, n3);
     ArgRec3Open(a, SeriesClose);
   }
-  if (!Put("s.pt", data, size)) return 0;
+  if (!WriteInput("s.pt", data, size)) return 0;
   {
     Point_K t;
     SetFixedText(t.FileName, "s.pt");

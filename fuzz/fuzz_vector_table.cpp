@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "model/model_folder.h"
 #include "model/vector_record.h"
 
@@ -15,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseVectorTable(data, size, table.data(), &why);
     if (size != VectorTableBytes) {
         std::vector<Vector> base(VectorTableSize);
-        std::vector<unsigned char> block(VectorTableBytes);
-        std::memcpy(block.data(), static_cast<const void*>(base.data()), block.size());
-        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+        const std::vector<unsigned char> block = fuzz_support::LaidOver(base.data(), VectorTableBytes, data, size);
         if (ParseVectorTable(block.data(), block.size(), table.data(), &why)) {
             // An accepted table names only vectors 0-500 in its links.
             for (const Vector& v : table)

@@ -208,6 +208,56 @@ void SeriesWidenCurveRange(Graf& curve, int position) {
     curve.YMax = std::max(ymax, y);
 }
 
+// ---- Records ---------------------------------------------------------------------------
+
+bool SeriesWriteOpAccepted(int op, int i, int n) {
+    switch (op) {
+        case SeriesOpBlank:
+            return n >= 1;
+        case SeriesOpAppend:
+            return true;
+        case SeriesOpPut:
+        case SeriesOpPutFlag:
+        case SeriesOpPutValue:
+        case SeriesOpPutFlags:
+            return i >= 0;
+        default:
+            return false;
+    }
+}
+
+bool SeriesRecordRead(const void* key, const std::string& path, int i, void* out,
+                      std::size_t recordSize) {
+    if (i < 0) return false;
+    return SeriesFileRead(key, path, int64_t{i} * static_cast<int64_t>(recordSize), out, recordSize);
+}
+
+bool SeriesRecordWrite(const void* key, int i, const void* data, std::size_t recordSize, bool flush) {
+    return SeriesFileWrite(key, int64_t{i} * static_cast<int64_t>(recordSize), data, recordSize, flush);
+}
+
+bool SeriesRecordWriteBlank(const void* key, int n, std::size_t recordSize) {
+    if (n < 1) return false;
+    std::vector<unsigned char> block(static_cast<std::size_t>(n) * recordSize, 0);
+    const int32_t one = 1;
+    std::memcpy(block.data(), &one, 4);
+    std::memcpy(block.data() + static_cast<std::size_t>(n - 1) * recordSize, &one, 4);
+    return SeriesFileWrite(key, 0, block.data(), block.size());
+}
+
+bool SeriesRecordAppendAndClose(const void* key, const void* data, std::size_t recordSize) {
+    const bool written = SeriesFileWrite(key, -1, data, recordSize);
+    const bool closed = SeriesFileOpen(key, std::string(), SeriesClose);
+    return written && closed;
+}
+
+bool SeriesRecordWriteFlags(const void* key, int i, int n, std::size_t recordSize, int32_t flag) {
+    bool ok = true;
+    for (int k = i; k < n; ++k)
+        ok = SeriesFileWrite(key, int64_t{k} * static_cast<int64_t>(recordSize), &flag, 4, false) && ok;
+    return SeriesFileFlush(key) && ok;
+}
+
 // ---- Arg -------------------------------------------------------------------------------
 
 bool ArgRecOpen(Arg& series, int mode) { return SeriesFileOpen(&series, ArgPath(series), mode); }
@@ -220,10 +270,8 @@ bool ArgRecIsOpen(const Arg& series) {
 SeriesState ArgRecState(const Arg& series) { return SeriesFileState(&series); }
 
 bool ArgRecRead(Arg& series, int i) {
-    if (i < 0) return false;
     unsigned char buf[SeriesRecordSize];
-    if (!SeriesFileRead(&series, ArgPath(series), int64_t{i} * SeriesRecordSize, buf, sizeof buf))
-        return false;
+    if (!SeriesRecordRead(&series, ArgPath(series), i, buf, sizeof buf)) return false;
     int32_t flag;
     double value;
     UnpackRecord(buf, flag, value);
@@ -252,45 +300,24 @@ namespace {
 bool WriteArgRecord(Arg& s, int i, int32_t flag, double value, bool flush) {
     unsigned char buf[SeriesRecordSize];
     PackRecord(buf, flag, value);
-    return SeriesFileWrite(&s, int64_t{i} * SeriesRecordSize, buf, sizeof buf, flush);
+    return SeriesRecordWrite(&s, i, buf, sizeof buf, flush);
 }
 
 }  // namespace
 
 bool ArgRecWrite(Arg& series, int op, int i, int n) {
-    switch (op) {
-        case SeriesOpBlank:
-        case SeriesOpAppend:
-        case SeriesOpPut:
-        case SeriesOpPutFlag:
-        case SeriesOpPutValue:
-        case SeriesOpPutFlags:
-            break;
-        default:
-            return false;
-    }
-    if (op == SeriesOpBlank && n < 1) return false;
-    if ((op == SeriesOpPut || op == SeriesOpPutFlag || op == SeriesOpPutValue ||
-         op == SeriesOpPutFlags) && i < 0)
-        return false;
+    if (!SeriesWriteOpAccepted(op, i, n)) return false;
     if (!SeriesFileMakeWritable(&series, ArgPath(series))) return false;
 
     const int32_t flag = series.Curve.CurDefined;
     const double value = series.Curve.CurY;
     switch (op) {
-        case SeriesOpBlank: {
-            std::vector<unsigned char> block(static_cast<std::size_t>(n) * SeriesRecordSize, 0);
-            const int32_t one = 1;
-            std::memcpy(block.data(), &one, 4);
-            std::memcpy(block.data() + (n - 1) * SeriesRecordSize, &one, 4);
-            return SeriesFileWrite(&series, 0, block.data(), block.size());
-        }
+        case SeriesOpBlank:
+            return SeriesRecordWriteBlank(&series, n, SeriesRecordSize);
         case SeriesOpAppend: {
             unsigned char buf[SeriesRecordSize];
             PackRecord(buf, flag, value);
-            const bool written = SeriesFileWrite(&series, -1, buf, sizeof buf);
-            const bool closed = ArgRecOpen(series, SeriesClose);
-            return written && closed;
+            return SeriesRecordAppendAndClose(&series, buf, sizeof buf);
         }
         case SeriesOpPut:
             return WriteArgRecord(series, i, flag, value, true);
@@ -301,42 +328,11 @@ bool ArgRecWrite(Arg& series, int op, int i, int n) {
             std::memcpy(buf, &value, 8);
             return SeriesFileWrite(&series, int64_t{i} * SeriesRecordSize + 4, buf, 8);
         }
-        case SeriesOpPutFlags: {
-            bool ok = true;
-            for (int k = i; k < n; ++k)
-                ok = SeriesFileWrite(&series, int64_t{k} * SeriesRecordSize, &flag, 4, false) && ok;
-            return SeriesFileFlush(&series) && ok;
-        }
+        case SeriesOpPutFlags:
+            return SeriesRecordWriteFlags(&series, i, n, SeriesRecordSize, flag);
     }
     return false;
 }
-
-namespace {
-
-// Linear fill of n records held in memory (see ArgRecFill). `keyOf(i)` tells whether
-// record i is a key, `interpolate(i, a, b)` fills record i between keys a and b with the
-// accumulated value, `copy(i, from)` gives record i the values of record `from`.
-template <class IsKey, class Between, class Copy>
-void FillPlan(int n, IsKey isKey, Between between, Copy copy) {
-    int first = -1;
-    for (int i = 0; i < n; ++i)
-        if (isKey(i)) { first = i; break; }
-    const int f = first < 0 ? 0 : first;
-    for (int i = 0; i < f; ++i) copy(i, f);
-    int last = f;
-    if (first >= 0) {
-        int a = first;
-        for (int b = first + 1; b < n; ++b) {
-            if (!isKey(b)) continue;
-            if (b - a > 1) between(a, b);
-            a = b;
-        }
-        last = a;
-    }
-    for (int i = last + 1; i < n; ++i) copy(i, last);
-}
-
-}  // namespace
 
 bool ArgRecFill(Arg& series, int n) {
     if (n < 1) return false;
@@ -348,8 +344,7 @@ bool ArgRecFill(Arg& series, int n) {
     std::vector<double> value(n, 0.0);
     for (int i = 0; i < n; ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesFileRead(&series, path, int64_t{i} * SeriesRecordSize, buf, sizeof buf))
-            UnpackRecord(buf, flag[i], value[i]);
+        if (SeriesRecordRead(&series, path, i, buf, sizeof buf)) UnpackRecord(buf, flag[i], value[i]);
     }
 
     bool ok = true;
@@ -358,7 +353,7 @@ bool ArgRecFill(Arg& series, int n) {
         value[i] = v;
         ok = WriteArgRecord(series, i, 0, v, false) && ok;
     };
-    FillPlan(
+    SeriesFillPlan(
         n, [&](int i) { return flag[i] != 0; },
         [&](int a, int b) {
             const double d = (value[b] - value[a]) / (b - a);
@@ -386,7 +381,7 @@ bool ArgRecResample(Arg& series, int newN, int oldN) {
     std::vector<double> oldValue(oldN, 0.0);
     for (int i = 0; i < oldN; ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesFileRead(&series, ArgPath(series), int64_t{i} * SeriesRecordSize, buf, sizeof buf))
+        if (SeriesRecordRead(&series, ArgPath(series), i, buf, sizeof buf))
             UnpackRecord(buf, oldFlag[i], oldValue[i]);
     }
 

@@ -70,6 +70,58 @@ bool SeriesFileWrite(const void* key, int64_t offset, const void* data, std::siz
 // Flushes pending writes; false when the flush fails or the series is not open.
 bool SeriesFileFlush(const void* key);
 
+// ---- Records of a series file (shared by the series kinds) ---------------------------
+// A series file is an array of fixed-size records: record i lies at byte recordSize * i
+// and starts with its 4-byte key flag.
+
+// Whether write operation `op` (see SeriesWriteOp) may run with record i and count n:
+// a known operation, n >= 1 for blank records, i >= 0 for the operations on one record.
+bool SeriesWriteOpAccepted(int op, int i, int n);
+
+// Reads record i into `out` (recordSize bytes); opens the file read-only first when it is
+// closed. False (out unchanged) when i < 0, the series failed or the record is missing.
+bool SeriesRecordRead(const void* key, const std::string& path, int i, void* out,
+                      std::size_t recordSize);
+
+// Writes record i from `data`, flushing when `flush` is set (see SeriesFileWrite).
+bool SeriesRecordWrite(const void* key, int i, const void* data, std::size_t recordSize,
+                       bool flush = true);
+
+// Writes n zero records from the start of the file with key flag 1 in the first and last.
+bool SeriesRecordWriteBlank(const void* key, int n, std::size_t recordSize);
+
+// Appends one record at the end of the file, then closes the series; false when either
+// the write or the close failed.
+bool SeriesRecordAppendAndClose(const void* key, const void* data, std::size_t recordSize);
+
+// Writes `flag` as the key flag of records i .. n-1 and flushes once at the end.
+bool SeriesRecordWriteFlags(const void* key, int i, int n, std::size_t recordSize, int32_t flag);
+
+// Linear fill plan over n records (the fill of every series kind): `isKey(i)` tells
+// whether record i is a key; `between(a, b)` fills the records strictly between keys a and
+// b; `copy(i, from)` gives record i the values of record `from`. Records before the first
+// key take its values, records after the last key take the last key's; with no key at all
+// every record takes the values of record 0.
+template <class IsKey, class Between, class Copy>
+void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
+    int first = -1;
+    for (int i = 0; i < n; ++i)
+        if (isKey(i)) { first = i; break; }
+    const int f = first < 0 ? 0 : first;
+    for (int i = 0; i < f; ++i) copy(i, f);
+    int last = f;
+    if (first >= 0) {
+        int a = first;
+        for (int b = first + 1; b < n; ++b) {
+            if (!isKey(b)) continue;
+            if (b - a > 1) between(a, b);
+            a = b;
+        }
+        last = a;
+    }
+    for (int i = last + 1; i < n; ++i) copy(i, last);
+}
+
 // Closes every series whose record lies in [begin, begin + size). Returns false when some
 // close failed (data may be lost); those series are closed all the same.
 bool SeriesCloseAllIn(const void* begin, std::size_t size);

@@ -36,13 +36,13 @@ Rec3 Current(const Arg2& s) {
 bool WriteRec(Arg2& s, int i, const Rec3& r, bool flush) {
     unsigned char buf[Series3RecordSize];
     Pack(buf, r);
-    return SeriesFileWrite(&s, int64_t{i} * Series3RecordSize, buf, sizeof buf, flush);
+    return SeriesRecordWrite(&s, i, buf, sizeof buf, flush);
 }
 
 // Reads record i without touching the curves.
 bool ReadRec(Arg2& s, const std::string& path, int i, Rec3& r) {
     unsigned char buf[Series3RecordSize];
-    if (i < 0 || !SeriesFileRead(&s, path, int64_t{i} * Series3RecordSize, buf, sizeof buf)) return false;
+    if (!SeriesRecordRead(&s, path, i, buf, sizeof buf)) return false;
     Unpack(buf, r);
     return true;
 }
@@ -78,36 +78,17 @@ bool ArgRec3Read(Arg2& series, int i) {
 }
 
 bool ArgRec3Write(Arg2& series, int op, int i, int n) {
-    switch (op) {
-        case SeriesOpBlank:
-        case SeriesOpAppend:
-        case SeriesOpPut:
-        case SeriesOpPutFlag:
-        case SeriesOpPutValue:
-        case SeriesOpPutFlags:
-            break;
-        default:
-            return false;
-    }
-    if (op == SeriesOpBlank && n < 1) return false;
-    if (op >= SeriesOpPut && i < 0) return false;
+    if (!SeriesWriteOpAccepted(op, i, n)) return false;
     if (!SeriesFileMakeWritable(&series, Path(series))) return false;
 
     const Rec3 cur = Current(series);
     switch (op) {
-        case SeriesOpBlank: {
-            std::vector<unsigned char> block(static_cast<std::size_t>(n) * Series3RecordSize, 0);
-            const int32_t one = 1;
-            std::memcpy(block.data(), &one, 4);
-            std::memcpy(block.data() + (n - 1) * Series3RecordSize, &one, 4);
-            return SeriesFileWrite(&series, 0, block.data(), block.size());
-        }
+        case SeriesOpBlank:
+            return SeriesRecordWriteBlank(&series, n, Series3RecordSize);
         case SeriesOpAppend: {
             unsigned char buf[Series3RecordSize];
             Pack(buf, cur);
-            const bool written = SeriesFileWrite(&series, -1, buf, sizeof buf);
-            const bool closed = ArgRec3Open(series, SeriesClose);
-            return written && closed;
+            return SeriesRecordAppendAndClose(&series, buf, sizeof buf);
         }
         case SeriesOpPut:
             return WriteRec(series, i, cur, true);
@@ -115,12 +96,8 @@ bool ArgRec3Write(Arg2& series, int op, int i, int n) {
             return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize, &cur.flag, 4);
         case SeriesOpPutValue:
             return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize + 4, cur.v, 32);
-        case SeriesOpPutFlags: {
-            bool ok = true;
-            for (int k = i; k < n; ++k)
-                ok = SeriesFileWrite(&series, int64_t{k} * Series3RecordSize, &cur.flag, 4, false) && ok;
-            return SeriesFileFlush(&series) && ok;
-        }
+        case SeriesOpPutFlags:
+            return SeriesRecordWriteFlags(&series, i, n, Series3RecordSize, cur.flag);
     }
     return false;
 }
@@ -141,32 +118,20 @@ bool ArgRec3Fill(Arg2& series, int n) {
         std::copy(std::begin(v), std::end(v), rec[i].v);
         ok = WriteRec(series, i, rec[i], false) && ok;
     };
-    int first = -1;
-    for (int i = 0; i < n; ++i)
-        if (rec[i].flag != 0) { first = i; break; }
-    const int f = first < 0 ? 0 : first;
-    for (int i = 0; i < f; ++i) put(i, rec[f].v);
-    int last = f;
-    if (first >= 0) {
-        int a = first;
-        for (int b = first + 1; b < n; ++b) {
-            if (rec[b].flag == 0) continue;
-            if (b - a > 1) {
-                double d[4], v[4];
-                for (int c = 0; c < 4; ++c) {
-                    d[c] = (rec[b].v[c] - rec[a].v[c]) / (b - a);
-                    v[c] = rec[a].v[c];
-                }
-                for (int k = a + 1; k < b; ++k) {
-                    for (int c = 0; c < 4; ++c) v[c] += d[c];
-                    put(k, v);
-                }
+    SeriesFillPlan(
+        n, [&](int i) { return rec[i].flag != 0; },
+        [&](int a, int b) {
+            double d[4], v[4];
+            for (int c = 0; c < 4; ++c) {
+                d[c] = (rec[b].v[c] - rec[a].v[c]) / (b - a);
+                v[c] = rec[a].v[c];
             }
-            a = b;
-        }
-        last = a;
-    }
-    for (int i = last + 1; i < n; ++i) put(i, rec[last].v);
+            for (int k = a + 1; k < b; ++k) {
+                for (int c = 0; c < 4; ++c) v[c] += d[c];  // each value accumulated on its own
+                put(k, v);
+            }
+        },
+        [&](int i, int from) { put(i, rec[from].v); });
     // Records are written through the current point, whose key flag (curves 0 and 1)
     // is left at 0 like the written records.
     if (wrote) series.Curves[0].CurDefined = series.Curves[1].CurDefined = 0;

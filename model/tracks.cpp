@@ -76,7 +76,7 @@ Rec9 Current(const Arg9& t) {
 bool WriteRec(Arg9& t, int k, const Rec9& r, bool flush) {
     unsigned char buf[TrackRecordSize];
     Pack(buf, r);
-    return SeriesFileWrite(&t, int64_t{k} * TrackRecordSize, buf, sizeof buf, flush);
+    return SeriesRecordWrite(&t, k, buf, sizeof buf, flush);
 }
 
 // Open CSV exports by track address.
@@ -115,9 +115,8 @@ bool PointRecOpen(Arg9& track, int mode) { return SeriesFileOpen(&track, Path(tr
 SeriesState PointRecState(const Arg9& track) { return SeriesFileState(&track); }
 
 bool PointRecRead(Arg9& track, int k) {
-    if (k < 0) return false;
     unsigned char buf[TrackRecordSize];
-    if (!SeriesFileRead(&track, Path(track), int64_t{k} * TrackRecordSize, buf, sizeof buf)) return false;
+    if (!SeriesRecordRead(&track, Path(track), k, buf, sizeof buf)) return false;
     Rec9 r;
     Unpack(buf, r);
     for (int i = 0; i < TrackChannelCount; ++i) {
@@ -160,9 +159,7 @@ bool PointRecWrite(Arg9& track, int op, int k, int n) {
             if (!SeriesFileMakeWritable(&track, path)) return false;
             unsigned char buf[TrackRecordSize];
             Pack(buf, Current(track));
-            const bool written = SeriesFileWrite(&track, -1, buf, sizeof buf);
-            const bool closed = PointRecOpen(track, SeriesClose);
-            return written && closed;
+            return SeriesRecordAppendAndClose(&track, buf, sizeof buf);
         }
         case SeriesOpPut:
         case SeriesOpPutFlag:
@@ -186,10 +183,7 @@ bool PointRecWrite(Arg9& track, int op, int k, int n) {
             return WriteRec(track, k, Current(track), true);
         case SeriesOpPutFlags: {
             track.Channels[0].CurDefined = 1;
-            bool ok = true;
-            for (int i = k; i < n; ++i)
-                ok = SeriesFileWrite(&track, int64_t{i} * TrackRecordSize, &one, 4, false) && ok;
-            return SeriesFileFlush(&track) && ok;
+            return SeriesRecordWriteFlags(&track, k, n, TrackRecordSize, one);
         }
     }
     return false;

@@ -1,4 +1,5 @@
 #include "texts/lang_text.h"
+#include "texts/catalogue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,17 +9,6 @@
 int LangEnglish = 0;
 
 namespace {
-
-struct CatalogueEntry {
-  int32_t id;
-  std::string_view russian;
-  std::string_view english;
-};
-
-// Constant data compiled into the program; sorted by id so a lookup is a bisection.
-constexpr CatalogueEntry kCatalogue[] = {
-#include "texts/catalogue.inc"
-};
 
 constexpr bool IdsStrictlyAscending() {
   for (std::size_t i = 1; i < std::size(kCatalogue); ++i)

@@ -117,6 +117,37 @@ struct Mechanism {
     const Vector& operator[](int v) const { return table[v]; }
 };
 
+// The four-bar of the cycle tests: crank a (vector 1) driven from theta0 at the constant
+// rate 2 pi / period, coupler b (2), rocker vector c from B to O4 (3) and ground d from O4
+// back to O (4), over `positions` positions of one period.
+struct FourBarSample {
+    double a = 1.0, b = 3.5, c = 3.0, d = 4.0, theta0 = 0.3;
+    int positions;
+    double period, omega;
+
+    FourBarSample(int n, double cyclePeriod)
+        : positions(n), period(cyclePeriod), omega(2 * M_PI / cyclePeriod) {}
+
+    double Theta(double t) const { return theta0 + omega * t; }
+
+    // The mechanism in assembly variant `variant`, with exact rates (deriv 1) or finite
+    // differences (deriv 0).
+    Mechanism Build(int variant, int deriv) const {
+        Mechanism m(positions, period);
+        m.model->DerivMethod = deriv;
+        m.SetVector(1, a, theta0);
+        m.SetVector(2, b, 1.0);
+        m.SetVector(3, c, -1.5);
+        m.SetVector(4, d, M_PI);
+        const double w = omega;
+        m.AddArg(1, 1, [this](double t) { return Theta(t); });
+        m.AddArg(1, 4, [w](double) { return w; });
+        m.AddArg(1, 7, [](double) { return 0.0; });
+        m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, variant);
+        return m;
+    }
+};
+
 // Difference of two angles reduced to (-pi, pi].
 inline double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * M_PI); }
 

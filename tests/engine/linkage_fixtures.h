@@ -21,6 +21,7 @@
 #include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
+#include "tests/support/temp_folder.h"
 
 namespace fixture {
 
@@ -35,21 +36,8 @@ private:
 };
 
 // A temporary folder for series files, removed at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("velt_dyn_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-                 info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : velt_test::TempFolder {
+    TempDir() : TempFolder("velt_dyn") {}
 };
 
 
@@ -175,6 +163,18 @@ struct LinkMass {
 
 // Four-bar O_A - A - B - O_B: crank 1 (O_A->A), coupler 2 (A->B), rocker 3 (B->O_B), frame 4
 // (O_B->O_A). Angles of every link with their rates and accelerations from geometry.
+// Twice the kinetic energy of the three moving links of a linkage whose link i has the mass
+// mass[i], the rotation rate w[i] and its centre at Centre(i).
+template <class Linkage>
+double TwiceKineticOf(const Linkage& l) {
+    double s = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Motion c = l.Centre(i);
+        s += l.mass[i].m * Dot(c.v, c.v) + l.mass[i].j * l.w[i] * l.w[i];
+    }
+    return s;
+}
+
 struct FourBar {
     double a = 0.1, b = 0.35, c = 0.3, d = 0.3;  // O_B = (d, 0); d = 0 joins O_B to O_A
     CrankLaw law;
@@ -229,14 +229,7 @@ struct FourBar {
         return OnLink(StartOf(link), mass[link].radius, th[link], mass[link].offset, w[link], e[link]);
     }
     // Twice the kinetic energy and the potential energy of the three links.
-    double TwiceKinetic() const {
-        double s = 0;
-        for (int i = 0; i < 3; ++i) {
-            const Motion c = Centre(i);
-            s += mass[i].m * Dot(c.v, c.v) + mass[i].j * w[i] * w[i];
-        }
-        return s;
-    }
+    double TwiceKinetic() const { return TwiceKineticOf(*this); }
     double Potential() const {
         double s = 0;
         for (int i = 0; i < 3; ++i) s += mass[i].m * G * Centre(i).p.y;
@@ -289,14 +282,7 @@ struct CrankSlider {
         const Motion pin = OnLink(CrankEnd(), b, th[1], 0, w[1], e[1]);
         return {pin.p + mass[2].radius * E(th[2] + mass[2].offset), pin.v, pin.a};
     }
-    double TwiceKinetic() const {
-        double s = 0;
-        for (int i = 0; i < 3; ++i) {
-            const Motion c = Centre(i);
-            s += mass[i].m * Dot(c.v, c.v) + mass[i].j * w[i] * w[i];
-        }
-        return s;
-    }
+    double TwiceKinetic() const { return TwiceKineticOf(*this); }
 };
 
 // Force on the coupler at a point off its line, a force across the rocker directed by the

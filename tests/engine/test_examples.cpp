@@ -28,6 +28,8 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -131,21 +133,8 @@ TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
 
 // ---- Program-wide state ----------------------------------------------------------------
 
-using Bytes = std::vector<char>;
-using Listing = std::map<std::string, Bytes>;
-
-Bytes ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file of a folder with its bytes.
-Listing ReadFolder(const fs::path& dir) {
-    Listing files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
-    return files;
-}
+using Listing = std::map<std::string, velt_test::FileBytes>;
+using velt_test::ReadFolderFiles;
 
 // The files an example keeps: what an open reads and cannot make again (the records, the
 // vector table, the power units, the springs, the settings) and the series that hold the
@@ -158,35 +147,17 @@ std::set<std::string> StoredFiles(const std::string& name) {
     return files;
 }
 
-// Puts the program-wide model data back to the values of a fresh start.
-void ResetModelData() {
-    CloseAllModelSeries();
-    Model = MODEL();
-    Model_dop = MODEL();
-    ResetModelVectorTable();
-    PowerUnits = ED_IZM_E();
-    for (Spring& s : Springs) s = Spring();
-    SetConfigDefaults();
-    ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
-    ModelFolder.clear();
-}
-
-struct RecordingUi : ModelFolderUi {
-    std::vector<std::string> messages;
-    void Message(const std::string& text) override { messages.push_back(text); }
-};
+using velt_test::RecordingUi;
+using velt_test::ResetModelData;
 
 // A temporary folder as VELT_HOME and work area; the working folder, the environment, the
 // solver's environment, the language and the model data are put back afterwards.
 class ProgramScope {
 public:
     ProgramScope() {
-        saved_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/velt_examples_XXXXXX";
-        if (mkdtemp(tmpl) != nullptr) root_ = tmpl;
-        fs::create_directories(root_ / "home");
+        fs::create_directories(Root() / "home");
         if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
-        setenv("VELT_HOME", (root_ / "home").c_str(), 1);
+        setenv("VELT_HOME", (Root() / "home").c_str(), 1);
         saved_solver_ = Solver();
         Solver() = SolverEnvironment();
         saved_lang_ = LangEnglish;
@@ -197,9 +168,6 @@ public:
         CloseAllModelSeries();
         SetModelFolderUi(nullptr);
         Solver() = saved_solver_;
-        std::error_code ec;
-        fs::current_path(saved_cwd_, ec);
-        if (!root_.empty()) fs::remove_all(root_, ec);
         ResetModelData();
         LangEnglish = saved_lang_;
         if (had_home_)
@@ -210,11 +178,12 @@ public:
     ProgramScope(const ProgramScope&) = delete;
     ProgramScope& operator=(const ProgramScope&) = delete;
 
-    const fs::path& Root() const { return root_; }
+    const fs::path& Root() const { return temp_.path(); }
     RecordingUi& Ui() { return ui_; }
 
 private:
-    fs::path saved_cwd_, root_;
+    velt_test::TempFolder temp_{"velt_examples"};
+    velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
     bool had_home_ = false;
     std::string old_home_;
     SolverEnvironment saved_solver_;
@@ -254,18 +223,27 @@ void ExpectCrankDriven(int k) {
 
 // ---- The examples, opened --------------------------------------------------------------
 
-TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
+// Opens a copy of the example (one contour over kPositions positions), fills its series as
+// playback does before a cycle, and solves each position in turn; `check(k, table)` checks
+// the position once its contour is closed and the crank follows its drive.
+template <class Check>
+void SolveEachPosition(const std::string& name, Check check) {
     ProgramScope scope;
-    OpenExampleCopy(scope, "four_bar");
+    OpenExampleCopy(scope, name);
     ASSERT_EQ(Model.PositionCount, kPositions);
     ASSERT_EQ(Model.ContourCount, 1);
-    // Playback fills the series between their key positions before a cycle; do the same.
     ASSERT_TRUE(FillModelSeries(Model));
     const Vector* table = ModelVectorTable();
     for (int k = 0; k < kPositions; ++k) {
         SolveAt(k);
         ASSERT_EQ(Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
         ExpectCrankDriven(k);
+        check(k, table);
+    }
+}
+
+TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
+    SolveEachPosition("four_bar", [](int k, const Vector* table) {
         Motion coupler, rocker;
         FourBarMotion(kOmega * TimeAt(k), coupler, rocker);
         ExpectAngle(table[2].Value[1], coupler.value, "coupler angle", k);
@@ -277,20 +255,11 @@ TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
         // The links keep their lengths.
         ExpectNear(table[2].Value[0], kFbCoupler, kFbCoupler, "coupler length", k);
         ExpectNear(table[3].Value[0], kFbRocker, kFbRocker, "rocker length", k);
-    }
+    });
 }
 
 TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
-    ProgramScope scope;
-    OpenExampleCopy(scope, "crank_slider");
-    ASSERT_EQ(Model.PositionCount, kPositions);
-    ASSERT_EQ(Model.ContourCount, 1);
-    ASSERT_TRUE(FillModelSeries(Model));
-    const Vector* table = ModelVectorTable();
-    for (int k = 0; k < kPositions; ++k) {
-        SolveAt(k);
-        ASSERT_EQ(Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
-        ExpectCrankDriven(k);
+    SolveEachPosition("crank_slider", [](int k, const Vector* table) {
         Motion rod, slider;
         CrankSliderMotion(kOmega * TimeAt(k), rod, slider);
         ExpectAngle(table[2].Value[1], rod.value, "rod angle", k);
@@ -301,7 +270,7 @@ TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
         ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
         ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
         ExpectAngle(table[4].Value[1], M_PI, "slider direction", k);
-    }
+    });
 }
 
 class ExampleFolderFiles : public ::testing::TestWithParam<const char*> {};
@@ -314,9 +283,9 @@ TEST_P(ExampleFolderFiles, OpenCompletesTheFolderAndLeavesItsStoredFilesAsTheyAr
     for (const auto& e : fs::directory_iterator(ExampleFolder(name))) stored.insert(e.path().filename().string());
     EXPECT_EQ(stored, StoredFiles(name));
 
-    const Listing before = ReadFolder(ExampleFolder(name));
+    const Listing before = ReadFolderFiles(ExampleFolder(name));
     const fs::path copy = OpenExampleCopy(scope, name);
-    const Listing after = ReadFolder(copy);
+    const Listing after = ReadFolderFiles(copy);
     for (const auto& [file, bytes] : before) {
         auto it = after.find(file);
         ASSERT_NE(it, after.end()) << file;
@@ -354,7 +323,7 @@ void SetVector(int v, double r, double alpha) {
 // and acceleration, and no loads.
 void BuildCommon(const char* title, int u0, int k0, int u1, int k1) {
     ResetModelData();
-    LangEnglish = 1;
+    LangEnglish = 0;
     MODEL& m = Model;
     SetFixedText(m.AuthorText, "VELT examples");
     SetFixedText(m.TitleText, title);
@@ -416,7 +385,7 @@ void SaveExample(const fs::path& dir, const std::string& title) {
 // folder gives back exactly the folder as it was saved.
 void StripExample(ProgramScope& scope, const fs::path& dir) {
     const std::string name = dir.filename().string();
-    const Listing saved = ReadFolder(dir);
+    const Listing saved = ReadFolderFiles(dir);
     const std::set<std::string> keep = StoredFiles(name);
     for (const std::string& file : keep) ASSERT_TRUE(saved.count(file)) << file << " was not saved";
     for (const auto& [file, bytes] : saved)
@@ -429,7 +398,7 @@ void StripExample(ProgramScope& scope, const fs::path& dir) {
     std::string error;
     ASSERT_TRUE(OpenModelFolder(check.string(), &error)) << error;
     ASSERT_TRUE(CloseAllModelSeries());
-    const Listing reopened = ReadFolder(check);
+    const Listing reopened = ReadFolderFiles(check);
     EXPECT_EQ(reopened.size(), saved.size());
     for (const auto& [file, bytes] : saved) {
         auto it = reopened.find(file);

@@ -30,9 +30,8 @@ void NearAngle(double got, double want, const char* what, int k) {
 }
 
 // ---- Four-bar: crank a (vector 1), coupler b (2), rocker from B to O4 (3), ground (4).
-struct FourBar {
-    double a = 1.0, b = 3.5, c = 3.0, d = 4.0, theta0 = 0.3;
-    double Theta(double t) const { return theta0 + kOmega * t; }
+struct FourBar : FourBarSample {
+    FourBar() : FourBarSample(kPositions, kPeriod) {}
 
     // Joint B: the intersection of the circles about A (radius b) and O4 (radius c); branch 1
     // puts B to the left of the chord from A to O4.
@@ -67,20 +66,6 @@ struct FourBar {
                              (c * std::sin(a2 - a3));
         e2 = {a2, w2, e2acc};
         e3 = {a3, w3, e3acc};
-    }
-
-    Mechanism Build(int variant, int deriv) const {
-        Mechanism m(kPositions, kPeriod);
-        m.model->DerivMethod = deriv;
-        m.SetVector(1, a, theta0);
-        m.SetVector(2, b, 1.0);
-        m.SetVector(3, c, -1.5);
-        m.SetVector(4, d, M_PI);
-        m.AddArg(1, 1, [this](double t) { return Theta(t); });
-        m.AddArg(1, 4, [](double) { return kOmega; });
-        m.AddArg(1, 7, [](double) { return 0.0; });
-        m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, variant);
-        return m;
     }
 };
 

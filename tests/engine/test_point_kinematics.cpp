@@ -12,6 +12,7 @@
 #include "model/model_data.h"
 #include "model/model_record.h"
 #include "model/series.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -105,23 +106,12 @@ struct HandModel {
 // Runs in a fresh working folder and leaves the program-wide tracks closed and blank.
 class TrackFolder : public ::testing::Test {
 protected:
-    std::filesystem::path old_, dir_;
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velt_pk_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-    }
+    velt_test::WorkingTempFolder folder_{"velt_pk"};  // the working folder of each test
     void TearDown() override {
         SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
         SeriesCloseAllIn(Points, sizeof Points);
         for (Point_K& t : VectorTracks) t = Point_K();
         for (Point_K& t : Points) t = Point_K();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
     // A track file of n blank records, as the model folder creates it.
     static void Blank(Point_K& t, const std::string& name, int n) {

@@ -101,16 +101,27 @@ void UseCrankAsCoordinate(Rig& rig) {
     set.Curves[0].YComponent = 1;
 }
 
+// The loaded four-bar under gravity along -Y: one contour of vectors 1-4, the crank as the
+// coordinate of the reduced loads, the loads' series in a temporary folder.
+struct LoadedFourBar {
+    GravityAxis g{-2};
+    TempDir dir;
+    Rig rig;
+    FourBarLoads loads;
+
+    LoadedFourBar() {
+        rig.AddContour(1, {1, 2, 3, 4}, 4);
+        UseCrankAsCoordinate(rig);
+        loads.Install(rig, dir.path(), Positions);
+    }
+};
+
 }  // namespace
 
 TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
-    GravityAxis g(-2);
-    TempDir dir;
-    Rig rig;
-    rig.AddContour(1, {1, 2, 3, 4}, 4);
-    UseCrankAsCoordinate(rig);
-    FourBarLoads loads;
-    loads.Install(rig, dir.path(), Positions);
+    LoadedFourBar setup;
+    Rig& rig = setup.rig;
+    FourBarLoads& loads = setup.loads;
     FourBar fb;
     for (int pos = 0; pos < Positions; ++pos) {
         fb.At(TimeOf(pos));
@@ -309,13 +320,8 @@ TEST(Reactions, ZeroLengthFirstVectorKeepsItsTransverseComponent) {
 // and reports, and the rates of every vector end are formed before the reactions, so a
 // vector met once gets its reactions.
 TEST(ReactionsAlt, ResultsAreKeptApartAndVectorsMetOnceGetReactions) {
-    GravityAxis g(-2);
-    TempDir dir;
-    Rig rig;
-    rig.AddContour(1, {1, 2, 3, 4}, 4);
-    UseCrankAsCoordinate(rig);
-    FourBarLoads loads;
-    loads.Install(rig, dir.path(), Positions);
+    LoadedFourBar setup;
+    Rig& rig = setup.rig;
     FourBar fb;
     fb.At(0.6);
     fb.Write(rig);

@@ -238,7 +238,6 @@ TEST(SpatialRssr, ZeroCouplerWithNoHeightIsReportedWithoutNaN) {
 struct Jet {
     double v, d, dd;
 };
-Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d, a.dd + b.dd}; }
 Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd}; }
 Jet operator*(double k, Jet a) { return {k * a.v, k * a.d, k * a.dd}; }
 Jet Sin(Jet a) { return {std::sin(a.v), std::cos(a.v) * a.d, std::cos(a.v) * a.dd - std::sin(a.v) * a.d * a.d}; }
@@ -427,7 +426,9 @@ TEST_P(SpatialRoundTrip, SolvedContourClosesAndOneVariantRecoversTheGeometry) {
             exact = exact || same;
         }
         EXPECT_GT(solved, 0) << "code " << c.code << " trial " << trial;
-        if (c.someVariantExact) EXPECT_TRUE(exact) << "code " << c.code << " trial " << trial;
+        if (c.someVariantExact) {
+            EXPECT_TRUE(exact) << "code " << c.code << " trial " << trial;
+        }
     }
 }
 

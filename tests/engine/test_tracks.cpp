@@ -15,6 +15,7 @@
 #include "model/config_ini.h"
 #include "model/model_data.h"
 #include "model/series.h"
+#include "tests/support/temp_folder.h"
 
 using namespace enginetest;
 
@@ -33,18 +34,11 @@ struct Rec {
 // restored afterwards.
 class CycleTracks : public ::testing::Test {
 protected:
-    std::filesystem::path old_, dir_;
+    velt_test::WorkingTempFolder folder_{"velt_tracks"};  // the working folder of each test
     int32_t savedPoints_ = CfgPointCount, savedInter_ = CfgUseIntermediateArgs;
     MemorySeriesScope scope_;
 
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velt_tracks_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
         CfgPointCount = 0;
         CfgUseIntermediateArgs = 0;
         ContinuousPlayActive = 0;
@@ -57,8 +51,6 @@ protected:
         CfgPointCount = savedPoints_;
         CfgUseIntermediateArgs = savedInter_;
         ContinuousPlayActive = 0;
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
     static void Blank(Point_K& t, const std::string& name, int n) {
         std::snprintf(t.FileName, sizeof t.FileName, "%s", name.c_str());
@@ -91,9 +83,8 @@ protected:
 
 // Four-bar: crank a (vector 1, driven), coupler b (2), rocker vector from B to O4 (3),
 // ground from O4 back to O (4). Closed form of the joints and of the coupler's rotation.
-struct FourBar {
-    double a = 1.0, b = 3.5, c = 3.0, d = 4.0, theta0 = 0.3;
-    double Theta(double t) const { return theta0 + kOmega * t; }
+struct FourBar : FourBarSample {
+    FourBar() : FourBarSample(kPositions, kPeriod) {}
 
     struct State {
         double ax, ay, bx, by, t2, w2, e2;
@@ -119,20 +110,6 @@ struct FourBar {
                (b * std::sin(t3 - s.t2));
         return s;
     }
-
-    Mechanism Build() const {
-        Mechanism m(kPositions, kPeriod);
-        m.model->DerivMethod = 1;
-        m.SetVector(1, a, theta0);
-        m.SetVector(2, b, 1.0);
-        m.SetVector(3, c, -1.5);
-        m.SetVector(4, d, M_PI);
-        m.AddArg(1, 1, [this](double t) { return Theta(t); });
-        m.AddArg(1, 4, [](double) { return kOmega; });
-        m.AddArg(1, 7, [](double) { return 0.0; });
-        m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
-        return m;
-    }
 };
 
 void ExpectNear(double got, double want, double scale, const std::string& what) {
@@ -142,7 +119,7 @@ void ExpectNear(double got, double want, double scale, const std::string& what) 
 
 TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
     FourBar fb;
-    Mechanism m = fb.Build();
+    Mechanism m = fb.Build(1, 1);
     const double off = 1.2, delta = 0.7;  // coupler point: 1.2 from B at 0.7 rad to the coupler
     BlankVectors({1, 2, 3, 4}, kPositions);
     Blank(Points[0], "0.pt", kPositions);
@@ -254,7 +231,7 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
 
 TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
     FourBar fb;
-    Mechanism m = fb.Build();
+    Mechanism m = fb.Build(1, 1);
     BlankVectors({1, 2, 3, 4}, kPositions);
     VectorTracks[2].FileName[0] = '\0';
     // No file "2.vc" under that name yet: blank it again under its own name.
@@ -331,7 +308,7 @@ TEST_F(CycleTracks, SliderListedAgainInALaterContourStaysLengthVarying) {
 
 TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
     FourBar fb;
-    Mechanism m = fb.Build();
+    Mechanism m = fb.Build(1, 1);
     BlankVectors({1, 2, 3, 4}, kPositions);
     m.model->CurrentPosition = 3;
     m.model->PlanOptions.Extent[1] = 9.0;
@@ -361,7 +338,7 @@ bool CountingRead(Arg& series, int pos) {
 
 TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
     FourBar fb;
-    Mechanism m = fb.Build();
+    Mechanism m = fb.Build(1, 1);
     BlankVectors({1, 2, 3, 4}, kPositions);
     auto dop = std::make_unique<MODEL>();
     dop->PositionCount = 5;
@@ -398,7 +375,7 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
 TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm) {
     // The points window's way: solve, vector tracks, point tracks, one position at a time.
     FourBar fb;
-    Mechanism m = fb.Build();
+    Mechanism m = fb.Build(1, 1);
     BlankVectors({1, 2, 3, 4}, kPositions);
     Blank(Points[0], "0.pt", kPositions);
     Blank(Points[1], "1.pt", kPositions);

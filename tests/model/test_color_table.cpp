@@ -9,25 +9,15 @@
 #include <vector>
 
 #include "model/color_table.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "velt_color_XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+// A temporary folder for one test.
+struct TempDir : velt_test::TempFolder {
+  TempDir() : TempFolder("velt_color") {}
 };
 
 // Points the program folder at a temporary folder for the test's lifetime.
@@ -46,22 +36,6 @@ class ScopedProgramDir {
   std::string old_;
   bool had_ = false;
 };
-
-int OpenDescriptors() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 std::string Lines(const std::vector<int>& values, const char* end = "\r\n") {
   std::string s;
@@ -100,7 +74,7 @@ TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
   std::vector<int> expected;
   for (int v : kDefaults) expected.insert(expected.end(), {v, v});
-  EXPECT_EQ(ReadBytes(dir.path() / "ColorVC.ini"), Lines(expected)) << "34 lines";
+  EXPECT_EQ(velt_test::ReadFileText(dir.path() / "ColorVC.ini"), Lines(expected)) << "34 lines";
   EXPECT_EQ(t[1][1], 32768);
 }
 
@@ -108,7 +82,7 @@ TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
   TempDir dir;
   std::vector<int> values;
   for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
-  WriteFile(dir.path() / "ColorVC.ini", Lines(values));
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines(values));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
   EXPECT_EQ(t[16][1], 1033);
@@ -121,7 +95,7 @@ TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
   ColorTableData t = Filled(0);
   for (int r = 0; r < 20; ++r) t[r] = {r, static_cast<int32_t>(0x80000000u) + r};
   ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t));
-  const std::string bytes = ReadBytes(dir.path() / "ColorVC.ini");
+  const std::string bytes = velt_test::ReadFileText(dir.path() / "ColorVC.ini");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40);
   ColorTableData back = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, back), 20);
@@ -130,7 +104,7 @@ TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
 
 TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
   TempDir dir;
-  WriteFile(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 2);
   EXPECT_EQ(t[1][1], 4);
@@ -138,7 +112,7 @@ TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
 
 TEST(ColorTable, AtMostTheAskedRowsAreStored) {
   TempDir dir;
-  WriteFile(dir.path() / "ColorVC.ini", Lines({1, 2, 3, 4, 5, 6, 7, 8}));
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines({1, 2, 3, 4, 5, 6, 7, 8}));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t), 2);
   EXPECT_EQ(t[2][0], -1);
@@ -147,12 +121,12 @@ TEST(ColorTable, AtMostTheAskedRowsAreStored) {
 
 TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
   TempDir dir;
-  WriteFile(dir.path() / "ColorVC.ini", "1\r\n2\r\n3\r\n4\r\n5\r\nblue\r\n7\r\n8\r\n");
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\r\n2\r\n3\r\n4\r\n5\r\nblue\r\n7\r\n8\r\n");
   ColorTableData t = Filled(-1);
   std::string error;
-  const int before = OpenDescriptors();
+  const int before = velt_test::OpenDescriptorCount();
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, &error), 2);
-  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
   EXPECT_NE(error.find("line 6"), std::string::npos) << error;
   EXPECT_EQ(t[1][1], 4);
   EXPECT_EQ(t[2][0], 5);
@@ -162,7 +136,7 @@ TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
 
 TEST(ColorTable, EmptyFileReadsNoRows) {
   TempDir dir;
-  WriteFile(dir.path() / "ColorVC.ini", "");
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "");
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 0);
   EXPECT_EQ(t[0][0], -1);
@@ -180,7 +154,7 @@ TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
 TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
   TempDir home, model;
   ScopedProgramDir env(home.path());
-  WriteFile(home.path() / "ColorVC.ini", Lines({11, 12}));
+  velt_test::WriteFileBytes(home.path() / "ColorVC.ini", Lines({11, 12}));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 1);
   EXPECT_EQ(t[0][1], 12);

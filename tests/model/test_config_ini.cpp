@@ -11,37 +11,16 @@
 #include "model/config_ini.h"
 #include "model/cp1251.h"
 #include "texts/lang_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "velt_cfg_XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+// A temporary folder for one test.
+struct TempDir : velt_test::TempFolder {
+  TempDir() : TempFolder("velt_cfg") {}
 };
-
-int OpenDescriptors() {
-  int n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
-  return n;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The 55 lines the defaults give, in UTF-8 (the file holds them in Windows-1251).
 const std::vector<std::string> kDefaultLines = {
@@ -57,11 +36,6 @@ std::string Join(const std::vector<std::string>& lines, const char* end) {
   std::string bytes;
   for (const auto& l : lines) bytes += Utf8ToCp1251(l) + end;
   return bytes;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
 }
 
 // Every setting away from its default, so a read that misses a line shows.
@@ -104,7 +78,7 @@ class ConfigIni : public ::testing::Test {
 TEST_F(ConfigIni, DefaultsWriteTheirFiftyFiveExactLines) {
   ASSERT_EQ(kDefaultLines.size(), 55u);
   ASSERT_TRUE(Config_ini_wt(dir.path()));
-  EXPECT_EQ(ReadBytes(File()), Join(kDefaultLines, "\r\n"));
+  EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
 TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
@@ -116,7 +90,7 @@ TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
   EXPECT_TRUE(r.placePanels);
   EXPECT_TRUE(r.error.empty());
   ASSERT_TRUE(Config_ini_wt(dir.path()));
-  EXPECT_EQ(ReadBytes(File()), Join(kDefaultLines, "\r\n")) << "every line came back";
+  EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n")) << "every line came back";
   EXPECT_EQ(CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(CfgBackgroundPicture, " ");
   EXPECT_EQ(LangEnglish, 0);
@@ -124,11 +98,11 @@ TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
 }
 
 TEST_F(ConfigIni, LfFileReadsLikeCrLfFile) {
-  WriteFile(File(), Join(kDefaultLines, "\n"));
+  velt_test::WriteFileBytes(File(), Join(kDefaultLines, "\n"));
   ScrambleSettings();
   EXPECT_EQ(Config_ini_rt(dir.path()).linesRead, 55);
   ASSERT_TRUE(Config_ini_wt(dir.path()));
-  EXPECT_EQ(ReadBytes(File()), Join(kDefaultLines, "\r\n"));
+  EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
 TEST_F(ConfigIni, LastLineWithoutLineEndIsRead) {
@@ -136,7 +110,7 @@ TEST_F(ConfigIni, LastLineWithoutLineEndIsRead) {
   lines[54] = "7";
   std::string bytes = Join(lines, "\r\n");
   bytes.resize(bytes.size() - 2);
-  WriteFile(File(), bytes);
+  velt_test::WriteFileBytes(File(), bytes);
   const ConfigReadResult r = Config_ini_rt(dir.path());
   EXPECT_EQ(r.linesRead, 55);
   EXPECT_TRUE(r.placePanels);
@@ -146,7 +120,7 @@ TEST_F(ConfigIni, LastLineWithoutLineEndIsRead) {
 TEST_F(ConfigIni, ShorterFileSetsOnlyItsLinesAndPlacesNoPanels) {
   std::vector<std::string> lines(kDefaultLines.begin(), kDefaultLines.begin() + 40);
   lines[39] = "0";  // CfgShowPointLabels
-  WriteFile(File(), Join(lines, "\r\n"));
+  velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
   CfgShowPointLabels = 1;
   CfgShowPointTracks = 0;  // line 41 keeps this
   CfgHodographStep = 9;    // line 55 keeps this
@@ -186,7 +160,7 @@ TEST_F(ConfigIni, LinesAreConvertedAsTheirKindSays) {
     SetConfigDefaults();
     std::vector<std::string> lines = kDefaultLines;
     lines[c.line - 1] = c.text;
-    WriteFile(File(), Join(lines, "\r\n"));
+    velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
     const ConfigReadResult r = Config_ini_rt(dir.path());
     ASSERT_EQ(r.linesRead, 55) << r.error;
     if (c.variable == &CfgForceScale) EXPECT_DOUBLE_EQ(CfgForceScale, c.expected);
@@ -202,12 +176,12 @@ TEST_F(ConfigIni, BadLineStopsReadingKeepsEarlierValuesAndClosesTheFile) {
   lines[8] = "-1";      // line 9 is read before the bad line
   lines[9] = "100 ms";  // line 10 is strict
   lines[10] = "5";      // line 11 must not be reached
-  WriteFile(File(), Join(lines, "\r\n"));
+  velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
   CfgPlayDelayMs = 50;
   CfgColorForces = 9;
-  const int before = OpenDescriptors();
+  const int before = velt_test::OpenDescriptorCount();
   const ConfigReadResult r = Config_ini_rt(dir.path());
-  EXPECT_EQ(OpenDescriptors(), before) << "no handle left open";
+  EXPECT_EQ(velt_test::OpenDescriptorCount(), before) << "no handle left open";
   EXPECT_EQ(r.linesRead, 9);
   EXPECT_FALSE(r.placePanels);
   EXPECT_NE(r.error.find("line 10"), std::string::npos) << r.error;
@@ -221,7 +195,7 @@ TEST_F(ConfigIni, TolerantLinesStillRefuseWhatIsNoNumber) {
     SCOPED_TRACE(text);
     std::vector<std::string> lines = kDefaultLines;
     lines[38] = text;  // line 39, CfgPointCount
-    WriteFile(File(), Join(lines, "\r\n"));
+    velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
     CfgPointCount = 3;
     const ConfigReadResult r = Config_ini_rt(dir.path());
     EXPECT_EQ(r.linesRead, 38);
@@ -237,7 +211,7 @@ TEST_F(ConfigIni, SystemColoursAndTextsRoundTrip) {
   CfgModelTitle = "Кулачок №2";
   CfgForceScale = 0.125;
   ASSERT_TRUE(Config_ini_wt(dir.path()));
-  const std::string bytes = ReadBytes(File());
+  const std::string bytes = velt_test::ReadFileText(File());
   EXPECT_EQ(bytes.substr(0, 2), "\r\n") << "an empty author is an empty first line";
   EXPECT_NE(bytes.find("\r\n-2147483643\r\n"), std::string::npos);
   ScrambleSettings();

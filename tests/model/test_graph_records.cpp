@@ -16,6 +16,7 @@
 
 #include "model/arg.h"
 #include "model/graph_records.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -319,13 +320,6 @@ TEST(GraphRecordDefaults, NewSeries) {
 
 class GraphRecordFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velt_graph_records_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     template <class T>
     std::vector<unsigned char> WriteAndReadBack(const T& rec, T& back) {
         const auto path = dir_ / "record.bin";
@@ -341,7 +335,8 @@ protected:
         return file;
     }
 
-    std::filesystem::path dir_;
+    velt_test::TempFolder folder_{"velt_graph_records"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 int32_t I32At(const std::vector<unsigned char>& b, std::size_t off) {

@@ -24,31 +24,18 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = velt_test::FileBytes;
 using Listing = std::map<std::string, Bytes>;
 
-Bytes ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-// Every file of a folder (not its subfolders) with its bytes.
-Listing ReadFolder(const fs::path& dir) {
-  Listing files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
-  return files;
-}
+using velt_test::ReadFileBytes;
+using velt_test::WriteFileBytes;
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -61,31 +48,11 @@ void PutAt(Bytes& b, std::size_t offset, T value) {
   std::memcpy(b.data() + offset, &value, sizeof value);
 }
 
-struct RecordingUi : ModelFolderUi {
-  std::vector<std::pair<int, std::string>> statuses;
-  std::vector<std::string> messages;
-  std::string caption;
-  void Status(int panel, const std::string& text) override { statuses.emplace_back(panel, text); }
-  void Caption(const std::string& text) override { caption = text; }
-  void Message(const std::string& text) override { messages.push_back(text); }
-  bool Showed(int panel, const std::string& text) const {
-    for (const auto& s : statuses)
-      if (s.first == panel && s.second == text) return true;
-    return false;
-  }
-};
+using velt_test::RecordingUi;
 
 // Puts the program-wide model data back to their start values.
 void ResetModelData() {
-  CloseAllModelSeries();
-  Model = MODEL();
-  Model_dop = MODEL();
-  ResetModelVectorTable();
-  PowerUnits = ED_IZM_E();
-  for (Spring& s : Springs) s = Spring();
-  SetConfigDefaults();
-  ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
-  ModelFolder.clear();
+  velt_test::ResetModelData();
   TitlePrefix = "VELT ";
   LangEnglish = 1;
 }
@@ -93,10 +60,6 @@ void ResetModelData() {
 class ModelFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_folder_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
     fs::create_directories(root_ / "home");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
     ResetModelData();
@@ -105,13 +68,12 @@ class ModelFolderTest : public ::testing::Test {
   void TearDown() override {
     CloseAllModelSeries();
     SetModelFolderUi(nullptr);
-    fs::current_path(old_);
-    fs::remove_all(root_);
     LangEnglish = 0;
   }
 
-  fs::path old_;
-  fs::path root_;
+  velt_test::TempFolder temp_{"velt_folder"};
+  velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
+  fs::path root_ = temp_.path();
   RecordingUi ui_;
 };
 
@@ -199,7 +161,7 @@ TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
 TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) {
   const fs::path dir = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(dir.string()));
-  const Listing created = ReadFolder(dir);
+  const Listing created = velt_test::ReadFolderFiles(dir);
 
   // Another model in memory, then the folder again.
   ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
@@ -211,7 +173,7 @@ TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) 
   std::string error;
   ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
 
-  const Listing saved = ReadFolder(dir);
+  const Listing saved = velt_test::ReadFolderFiles(dir);
   ASSERT_EQ(saved.size(), created.size());
   for (const auto& [name, bytes] : created) {
     auto it = saved.find(name);
@@ -371,7 +333,7 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
   ASSERT_TRUE(OpenModelFolder(good.string()));
   // The model's own files; a refused open must not get as far as the series files.
   Listing pristine;
-  for (const auto& [name, bytes] : ReadFolder(good)) {
+  for (const auto& [name, bytes] : velt_test::ReadFolderFiles(good)) {
     const std::string ext = fs::path(name).extension().string();
     if (ext == ".vlt" || ext == ".dop" || ext == ".vct" || ext == ".eie" || ext == ".spr" || ext == ".ini")
       pristine[name] = bytes;
@@ -392,13 +354,13 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     const fs::path dir = root_ / "broken";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const auto& [name, bytes] : pristine) WriteBytes(dir / name, bytes);
+    for (const auto& [name, bytes] : pristine) WriteFileBytes(dir / name, bytes);
     fs::rename(dir / "gear.vlt", dir / "broken.vlt");
     const std::string target = d.file == "gear.vlt" ? "broken.vlt" : d.file;
-    Bytes damaged = ReadBytes(dir / target);
+    Bytes damaged = ReadFileBytes(dir / target);
     d.apply(damaged);
-    WriteBytes(dir / target, damaged);
-    const Listing before = ReadFolder(dir);
+    WriteFileBytes(dir / target, damaged);
+    const Listing before = velt_test::ReadFolderFiles(dir);
     ui_.messages.clear();
 
     std::string error;
@@ -410,7 +372,7 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     EXPECT_EQ(CfgUseIntermediateArgs, useIntermediate);
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(ModelFolder, (root_ / "cam").string());
-    const Listing after = ReadFolder(dir);
+    const Listing after = velt_test::ReadFolderFiles(dir);
     EXPECT_TRUE(after == before) << "a file of the refused folder was written";
   }
 }
@@ -454,9 +416,9 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   Model_dop.Args[2].Curve.CurY = -7.5;
   ASSERT_TRUE(ArgRecWrite(Model_dop.Args[2], SeriesOpPut, 1, 0));
   fs::create_directories(gear / "pictures");
-  WriteBytes(gear / "pictures" / "p.bmp", Bytes{1, 2, 3});
+  WriteFileBytes(gear / "pictures" / "p.bmp", Bytes{1, 2, 3});
   ASSERT_TRUE(SaveModelFolder(0));
-  const Listing oldFolder = ReadFolder(gear);
+  const Listing oldFolder = velt_test::ReadFolderFiles(gear);
 
   const fs::path cam = root_ / "cam";
   std::string error;
@@ -484,7 +446,7 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   CloseAllModelSeries();
 
   // Nothing of the old model is lost.
-  EXPECT_TRUE(ReadFolder(gear) == oldFolder);
+  EXPECT_TRUE(velt_test::ReadFolderFiles(gear) == oldFolder);
 }
 
 TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles) {
@@ -495,7 +457,7 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
   fs::rename(other / "gear.vlt", other / "other.vlt");
   ASSERT_TRUE(OpenModelFolder(other.string()));
   ASSERT_EQ(ModelNameOf(Model), "gear");
-  const Listing before = ReadFolder(other);
+  const Listing before = velt_test::ReadFolderFiles(other);
 
   std::string error;
   ASSERT_TRUE(SaveModelFolderAs(other.string(), &error)) << error;
@@ -505,18 +467,18 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
         name.find(".vcr") != std::string::npos)
       continue;  // rewritten by every save
     ASSERT_TRUE(fs::exists(other / name)) << name;
-    EXPECT_TRUE(ReadBytes(other / name) == bytes) << name;
+    EXPECT_TRUE(ReadFileBytes(other / name) == bytes) << name;
   }
   EXPECT_TRUE(fs::exists(other / "other.vct"));
   EXPECT_TRUE(fs::exists(other / "otherdop.a4"));
-  EXPECT_TRUE(ReadBytes(other / "other.a3") == before.at("gear.a3"));
+  EXPECT_TRUE(ReadFileBytes(other / "other.a3") == before.at("gear.a3"));
 }
 
 TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEntered) {
   const fs::path gear = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(gear.string()));
-  const Listing before = ReadFolder(gear);
-  WriteBytes(root_ / "plainfile", Bytes{1});
+  const Listing before = velt_test::ReadFolderFiles(gear);
+  WriteFileBytes(root_ / "plainfile", Bytes{1});
   for (const fs::path& target : {gear / "inner", root_ / "plainfile" / "cam", root_ / "plainfile"}) {
     SCOPED_TRACE(target.string());
     std::string error;
@@ -527,7 +489,7 @@ TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEnte
     EXPECT_EQ(ModelFolder, gear.string());
   }
   EXPECT_FALSE(fs::exists(gear / "inner"));
-  EXPECT_TRUE(ReadFolder(gear) == before);
+  EXPECT_TRUE(velt_test::ReadFolderFiles(gear) == before);
 }
 
 TEST_F(ModelFolderTest, NewModelFolderFromThePassport) {
@@ -550,9 +512,9 @@ TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
   EXPECT_EQ(fs::file_size(root_ / "gear" / "geardop.a5"), 48u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "7.el"), 360u);
   // An existing series file is never overwritten.
-  WriteBytes(root_ / "gear" / "gear.a5", Bytes(24, 9));
+  WriteFileBytes(root_ / "gear" / "gear.a5", Bytes(24, 9));
   ASSERT_TRUE(CreateModelSeriesFiles(Model));
-  EXPECT_EQ(ReadBytes(root_ / "gear" / "gear.a5"), Bytes(24, 9));
+  EXPECT_EQ(ReadFileBytes(root_ / "gear" / "gear.a5"), Bytes(24, 9));
 }
 
 TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {

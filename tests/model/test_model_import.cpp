@@ -25,29 +25,17 @@
 #include "model/model_import.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = velt_test::FileBytes;
 
-Bytes ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-std::map<std::string, Bytes> ReadFolder(const fs::path& dir) {
-  std::map<std::string, Bytes> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) files[e.path().filename().string()] = ReadBytes(e.path());
-  return files;
-}
+using velt_test::ReadFileBytes;
+using velt_test::WriteFileBytes;
 
 template <class T>
 void Put(Bytes& b, std::size_t offset, const T& value) {
@@ -163,22 +151,11 @@ Bytes OldVectors() {
   return b;
 }
 
-struct RecordingUi : ModelFolderUi {
-  std::vector<std::pair<int, std::string>> statuses;
-  std::vector<std::string> messages;
-  std::string caption;
-  void Status(int panel, const std::string& text) override { statuses.emplace_back(panel, text); }
-  void Caption(const std::string& text) override { caption = text; }
-  void Message(const std::string& text) override { messages.push_back(text); }
-};
+using velt_test::RecordingUi;
 
 class ModelImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_import_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
     fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "old");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
@@ -194,12 +171,11 @@ class ModelImportTest : public ::testing::Test {
   void TearDown() override {
     CloseAllModelSeries();
     SetModelFolderUi(nullptr);
-    fs::current_path(old_);
-    fs::remove_all(root_);
   }
 
-  fs::path old_;
-  fs::path root_;
+  velt_test::TempFolder temp_{"velt_import"};
+  velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
+  fs::path root_ = temp_.path();
   RecordingUi ui_;
 };
 
@@ -292,8 +268,8 @@ void ExpectCopiedBlocks(const MODEL& m, int marker, int args) {
 
 TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   const fs::path dir = root_ / "old";
-  WriteBytes(dir / "gear.vlt", OldModel(kLayout1, 0));
-  WriteBytes(dir / "gear.vct", OldVectors());
+  WriteFileBytes(dir / "gear.vlt", OldModel(kLayout1, 0));
+  WriteFileBytes(dir / "gear.vct", OldVectors());
   CfgUseIntermediateArgs = 1;
 
   std::string error;
@@ -329,7 +305,7 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   ExpectConvertedContours(*onDisk, false);
   ExpectCopiedBlocks(*onDisk, 0, 4);
   EXPECT_EQ(onDisk->ActiveVectorCount, 3);  // written before the list was rebuilt
-  const Bytes configBytes = ReadBytes(dir / "config.ini");
+  const Bytes configBytes = ReadFileBytes(dir / "config.ini");
   const std::string config(configBytes.begin(), configBytes.end());
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = config.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -340,14 +316,14 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
 
 TEST_F(ModelImportTest, SecondLayoutWithItsDopFile) {
   const fs::path dir = root_ / "old";
-  WriteBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
   Bytes dop = OldModel(kLayout2, 3);
   ED_IZM other;
   other.LengthUnit = 0;
   other.TimeUnit = 0;
   Put(dop, 584, other);  // the dop record's own units are not used
-  WriteBytes(dir / "gear.dop", dop);
-  WriteBytes(dir / "gear.vct", OldVectors());
+  WriteFileBytes(dir / "gear.dop", dop);
+  WriteFileBytes(dir / "gear.vct", OldVectors());
 
   std::string error;
   ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string(), &error)) << error;
@@ -380,7 +356,7 @@ TEST_F(ModelImportTest, SecondLayoutWithItsDopFile) {
 
 TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
   const fs::path dir = root_ / "old";
-  WriteBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
   ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string()));
   // The intermediate model is a fresh earlier-version record converted.
   EXPECT_EQ(Model_dop.ContourCount, 1);
@@ -392,7 +368,7 @@ TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
 
 TEST_F(ModelImportTest, FileNameWithoutExtension) {
   const fs::path dir = root_ / "old";
-  WriteBytes(dir / "gear", OldModel(kLayout1, 0));
+  WriteFileBytes(dir / "gear", OldModel(kLayout1, 0));
   ASSERT_TRUE(ImportOldModel(1, (dir / "gear").string()));
   EXPECT_EQ(ModelNameOf(Model), "gear");
   EXPECT_EQ(fs::file_size(dir / "gear.vlt"), 36736u);
@@ -412,15 +388,15 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          b.resize(b.size() - 1);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"long first layout", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          b.push_back(0);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
-      {"second layout read as the first", 1, [](const fs::path& d) { WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0)); }},
+      {"second layout read as the first", 1, [](const fs::path& d) { WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0)); }},
       {"current layout in mode 2", 2,
        [](const fs::path& d) {
          auto m = std::make_unique<MODEL>();
@@ -431,85 +407,85 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          Put<int32_t>(b, 332, 6);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour number 6 in the order", 2,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout2, 0);
          Put<int32_t>(b, 340, 6);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"argument count 5 in the first layout", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          Put<int32_t>(b, 576, 5);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour with 11 vectors", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          Put<int32_t>(b, kLayout1.contours + 152, 11);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour vector 501", 2,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout2, 0);
          Put<int32_t>(b, kLayout2.contours + 152 + 8, 501);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"position count 0", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          Put<int32_t>(b, 568, 0);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"unit index", 2,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout2, 0);
          Put<int32_t>(b, 584 + 40, 5);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"force count", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          Put<int32_t>(b, kLayout1.loads + 4, 9);
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"name with a separator", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
          PutText(b, 64, 256, "../gear");
-         WriteBytes(d / "gear.vlt", b);
+         WriteFileBytes(d / "gear.vlt", b);
        }},
       {"short vector file", 1,
        [](const fs::path& d) {
-         WriteBytes(d / "gear.vlt", OldModel(kLayout1, 0));
+         WriteFileBytes(d / "gear.vlt", OldModel(kLayout1, 0));
          Bytes v = OldVectors();
          v.resize(v.size() - 364);
-         WriteBytes(d / "gear.vct", v);
+         WriteFileBytes(d / "gear.vct", v);
        }},
       {"current vector file", 1,
        [](const fs::path& d) {
-         WriteBytes(d / "gear.vlt", OldModel(kLayout1, 0));
-         WriteBytes(d / "gear.vct", Bytes(182364, 0));
+         WriteFileBytes(d / "gear.vlt", OldModel(kLayout1, 0));
+         WriteFileBytes(d / "gear.vct", Bytes(182364, 0));
        }},
       {"short dop file", 2,
        [](const fs::path& d) {
-         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
-         WriteBytes(d / "gear.dop", Bytes(100, 0));
+         WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         WriteFileBytes(d / "gear.dop", Bytes(100, 0));
        }},
       {"dop with too many positions", 2,
        [](const fs::path& d) {
-         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
          Bytes dop = OldModel(kLayout2, 0);
          Put<int32_t>(dop, 568, 300);
-         WriteBytes(d / "geardop.vlt", dop);
+         WriteFileBytes(d / "geardop.vlt", dop);
        }},
       {"bad config.ini line", 2,
        [](const fs::path& d) {
-         WriteBytes(d / "gear.vlt", OldModel(kLayout2, 0));
+         WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
          const std::string text = "a\r\nb\r\nx\r\n";
-         WriteBytes(d / "config.ini", Bytes(text.begin(), text.end()));
+         WriteFileBytes(d / "config.ini", Bytes(text.begin(), text.end()));
        }},
   };
   // A model is open elsewhere.
@@ -525,13 +501,13 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     c.make(dir);
-    const auto before = ReadFolder(dir);
+    const auto before = velt_test::ReadFolderFiles(dir);
     ui_.messages.clear();
     std::string error;
     EXPECT_FALSE(ImportOldModel(c.mode, (dir / "gear.vlt").string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.messages.size(), 1u);
-    EXPECT_TRUE(ReadFolder(dir) == before) << "the folder was written";
+    EXPECT_TRUE(velt_test::ReadFolderFiles(dir) == before) << "the folder was written";
     EXPECT_EQ(std::memcmp(&Model, model.get(), sizeof(MODEL)), 0);
     EXPECT_EQ(std::memcmp(&Model_dop, dop.get(), sizeof(MODEL)), 0);
     EXPECT_EQ(CfgModelAuthor, author);

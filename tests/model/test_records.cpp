@@ -20,6 +20,7 @@
 #include "model/model_record.h"
 #include "model/settings_blocks.h"
 #include "model/vector_record.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -66,16 +67,9 @@ long FirstDifference(const std::vector<unsigned char>& a, const std::vector<unsi
 
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("velt_records_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    velt_test::TempFolder folder_{"velt_records"};
+    fs::path dir_ = folder_.path();
 };
 
 // ---- Layout table ----------------------------------------------------------------------

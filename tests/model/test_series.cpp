@@ -16,6 +16,7 @@
 #include "model/cp1251.h"
 #include "model/model_record.h"
 #include "model/series.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +26,6 @@ namespace {
 // the model folder.
 class SeriesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_series_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
-  static std::vector<unsigned char> Bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   struct Rec {
     int32_t flag;
     double value;
@@ -56,7 +40,7 @@ class SeriesTest : public ::testing::Test {
   }
 
   static std::vector<Rec> ReadRecords(const std::string& name) {
-    const auto b = Bytes(name);
+    const auto b = velt_test::ReadFileBytes(name);
     std::vector<Rec> recs(b.size() / 12);
     for (std::size_t i = 0; i < recs.size(); ++i) {
       std::memcpy(&recs[i].flag, b.data() + 12 * i, 4);
@@ -71,7 +55,7 @@ class SeriesTest : public ::testing::Test {
     return a;
   }
 
-  fs::path old_, dir_;
+  velt_test::WorkingTempFolder folder_{"velt_series"};  // the working folder of each test
 };
 
 TEST_F(SeriesTest, BlankFileOf37PositionsHas444BytesWithKeysAtBothEnds) {
@@ -324,7 +308,7 @@ TEST_F(SeriesTest, FillTreatsMissingRecordsAsFilledOnes) {
 TEST_F(SeriesTest, CountBelowOneIsRefused) {
   const std::vector<Rec> recs = {{1, 1.0}, {0, 5.0}, {1, 3.0}};
   WriteRecords("z.a0", recs);
-  const auto before = Bytes("z.a0");
+  const auto before = velt_test::ReadFileBytes("z.a0");
   Arg a = Series("z.a0");
   EXPECT_FALSE(ArgRecFill(a, 0));
   EXPECT_FALSE(ArgRecFill(a, -3));
@@ -332,7 +316,7 @@ TEST_F(SeriesTest, CountBelowOneIsRefused) {
   EXPECT_FALSE(ArgRecResample(a, 3, 0));
   EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 0));
   ArgRecOpen(a, SeriesClose);
-  EXPECT_EQ(Bytes("z.a0"), before);
+  EXPECT_EQ(velt_test::ReadFileBytes("z.a0"), before);
 }
 
 struct ResampleCase {
@@ -388,10 +372,10 @@ TEST_F(SeriesTest, ResampleFromOnePositionPlacesItAtBothEnds) {
 
 TEST_F(SeriesTest, ResampleToTheSameCountChangesNothing) {
   WriteRecords("same.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
-  const auto before = Bytes("same.a0");
+  const auto before = velt_test::ReadFileBytes("same.a0");
   Arg a = Series("same.a0");
   EXPECT_TRUE(ArgRecResample(a, 3, 3));
-  EXPECT_EQ(Bytes("same.a0"), before);
+  EXPECT_EQ(velt_test::ReadFileBytes("same.a0"), before);
 }
 
 TEST_F(SeriesTest, CloseAllInClosesTheSeriesOfABlock) {

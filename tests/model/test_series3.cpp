@@ -13,6 +13,7 @@
 
 #include "model/cp1251.h"
 #include "model/series3.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,17 +21,6 @@ namespace {
 
 class Series3Test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_series3_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
 
   struct Rec {
     int32_t flag;
@@ -46,8 +36,7 @@ class Series3Test : public ::testing::Test {
   }
 
   static std::vector<Rec> ReadRecords(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    const std::vector<char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto b = velt_test::ReadFileBytes(name);
     std::vector<Rec> recs(b.size() / 36);
     for (std::size_t i = 0; i < recs.size(); ++i) {
       std::memcpy(&recs[i].flag, b.data() + 36 * i, 4);
@@ -62,7 +51,7 @@ class Series3Test : public ::testing::Test {
     return a;
   }
 
-  fs::path old_, dir_;
+  velt_test::WorkingTempFolder folder_{"velt_series3"};  // the working folder of each test
 };
 
 TEST_F(Series3Test, NewRecordHasTheArgDefaults) {

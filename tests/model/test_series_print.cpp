@@ -16,6 +16,7 @@
 #include "model/series.h"
 #include "model/series_print.h"
 #include "model/units.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,19 +25,12 @@ namespace {
 class SeriesPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_sprint_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
     ReportFile = std::tmpfile();
     ASSERT_NE(ReportFile, nullptr);
   }
   void TearDown() override {
     if (ReportFile) std::fclose(ReportFile);
     ReportFile = nullptr;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   static std::string Report() {
@@ -56,7 +50,7 @@ class SeriesPrintTest : public ::testing::Test {
     }
   }
 
-  fs::path old_, dir_;
+  velt_test::WorkingTempFolder folder_{"velt_sprint"};  // the working folder of each test
 };
 
 struct LayoutCase {

@@ -12,36 +12,16 @@
 #include <vector>
 
 #include "model/text_utils.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "velt_text_XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+// A temporary folder for one test.
+struct TempDir : velt_test::TempFolder {
+  TempDir() : TempFolder("velt_text") {}
 };
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> ReadAllLines(const fs::path& p) {
   std::vector<std::string> lines;
@@ -189,8 +169,8 @@ TEST(ParseIntList, ARunTooLongForAnIntegerIsAConversionError) {
 
 TEST(ReadTextLine, CrLfFileReadsLikeLfFile) {
   TempDir dir;
-  WriteBytes(dir.path() / "crlf.txt", "ФИО\r\n-2\r\n\r\n1,5\r\n");
-  WriteBytes(dir.path() / "lf.txt", "ФИО\n-2\n\n1,5\n");
+  velt_test::WriteFileBytes(dir.path() / "crlf.txt", "ФИО\r\n-2\r\n\r\n1,5\r\n");
+  velt_test::WriteFileBytes(dir.path() / "lf.txt", "ФИО\n-2\n\n1,5\n");
   const std::vector<std::string> expected = {"ФИО", "-2", "", "1,5"};
   EXPECT_EQ(ReadAllLines(dir.path() / "crlf.txt"), expected);
   EXPECT_EQ(ReadAllLines(dir.path() / "lf.txt"), expected);
@@ -198,15 +178,15 @@ TEST(ReadTextLine, CrLfFileReadsLikeLfFile) {
 
 TEST(ReadTextLine, ALastLineWithoutLineEndIsStillALine) {
   TempDir dir;
-  WriteBytes(dir.path() / "a.txt", "1\n2\n3");
-  WriteBytes(dir.path() / "b.txt", "1\r\n2\r\n3\r");
+  velt_test::WriteFileBytes(dir.path() / "a.txt", "1\n2\n3");
+  velt_test::WriteFileBytes(dir.path() / "b.txt", "1\r\n2\r\n3\r");
   EXPECT_EQ(ReadAllLines(dir.path() / "a.txt"), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(ReadAllLines(dir.path() / "b.txt"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(ReadTextLine, EmptyFileHasNoLineAndTheFileIsClosed) {
   TempDir dir;
-  WriteBytes(dir.path() / "e.txt", "");
+  velt_test::WriteFileBytes(dir.path() / "e.txt", "");
   std::FILE* f = std::fopen((dir.path() / "e.txt").c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string line = "kept";
@@ -231,7 +211,7 @@ TEST(TextFileWriter, WritesCrLfLines) {
   out.WriteLine("");
   out.WriteLine("-2");
   EXPECT_TRUE(out.Close());
-  EXPECT_EQ(ReadBytes(dir.path() / "w.txt"), "a\r\n\r\n-2\r\n");
+  EXPECT_EQ(velt_test::ReadFileText(dir.path() / "w.txt"), "a\r\n\r\n-2\r\n");
 }
 
 TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {

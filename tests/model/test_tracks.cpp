@@ -15,6 +15,7 @@
 #include "model/cp1251.h"
 #include "model/tracks.h"
 #include "texts/lang_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,6 @@ namespace {
 class TracksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velt_tracks_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
     oldStep_ = CfgHodographStep;
     messages_.clear();
     SetPointDefStatusSink([this](const std::string& m, const std::string& f) {
@@ -37,8 +33,6 @@ class TracksTest : public ::testing::Test {
   void TearDown() override {
     SetPointDefStatusSink(nullptr);
     CfgHodographStep = oldStep_;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   static std::string Text(const std::string& name) {
@@ -69,7 +63,7 @@ class TracksTest : public ::testing::Test {
     return t;
   }
 
-  fs::path old_, dir_;
+  velt_test::WorkingTempFolder folder_{"velt_tracks"};  // the working folder of each test
   int32_t oldStep_ = 0;
   std::vector<std::string> messages_;
 };

@@ -174,7 +174,9 @@ TEST_P(LangIniTest, LanguageFileCaptionsTheMainWindow) {
   TVELT_main& w = Main();
   EXPECT_EQ(LangEnglish, c.lang);
   const int lang = c.lang;
-  if (c.lang != 0) EXPECT_EQ(w.Item("File_IO")->Caption(), "Files");
+  if (c.lang != 0) {
+    EXPECT_EQ(w.Item("File_IO")->Caption(), "Files");
+  }
   EXPECT_EQ(w.Item("File_IO")->Caption(), c.read ? LangText(lang, 10) : "Файл");
   EXPECT_EQ(w.Item("Reak_kp")->Caption(), c.read ? LangText(lang, 3320) : "Реакции в кинематиечксих парах");
   EXPECT_EQ(w.Button("Arg_Model")->text().toStdString(), c.read ? LangText(lang, 121) : "Аргументы");

@@ -1,4 +1,5 @@
 #include "texts/lang_text.h"
+#include "texts/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The same constant data the library compiles, read here so the tests can walk every entry.
-struct Entry {
-  int32_t id;
-  std::string_view russian;
-  std::string_view english;
-};
-constexpr Entry kData[] = {
-#include "texts/catalogue.inc"
-};
 
 // Every id the interface uses, in ascending order.
 constexpr int kExpectedIds[] = {
@@ -187,7 +178,7 @@ TEST(LangTextCatalogue, HoldsExactlyTheListedIdsSortedAndUnique) {
   ASSERT_EQ(std::size(kExpectedIds), 718u);
   ASSERT_TRUE(std::is_sorted(std::begin(kExpectedIds), std::end(kExpectedIds)));
   std::vector<int> ids;
-  for (const Entry& e : kData) ids.push_back(e.id);
+  for (const CatalogueEntry& e : kCatalogue) ids.push_back(e.id);
   EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(),
                                  [](int a, int b) { return a >= b; }) == ids.end())
       << "ids must be strictly ascending";
@@ -197,7 +188,7 @@ TEST(LangTextCatalogue, HoldsExactlyTheListedIdsSortedAndUnique) {
 }
 
 TEST(LangTextCatalogue, EveryEntryHasBothTextsAndLookupFindsThem) {
-  for (const Entry& e : kData) {
+  for (const CatalogueEntry& e : kCatalogue) {
     EXPECT_FALSE(e.russian.empty()) << "id " << e.id;
     EXPECT_FALSE(e.english.empty()) << "id " << e.id;
     EXPECT_EQ(LangText(0, e.id), e.russian) << "id " << e.id;
@@ -218,7 +209,7 @@ TEST(LangTextCatalogue, NeighboursOfListedIdsWithoutEntryAreEmpty) {
 
 TEST(LangTextCatalogue, SharedTextsOnlyInTheSymbolEntries) {
   std::set<int> shared;
-  for (const Entry& e : kData)
+  for (const CatalogueEntry& e : kCatalogue)
     if (e.russian == e.english) shared.insert(e.id);
   const std::set<int> expected = {230900, 230901, 230902, 230903, 230905, 230906, 230907,
                                   230908, 230909, 230910, 230911, 230912, 230913, 2309021};
@@ -227,7 +218,7 @@ TEST(LangTextCatalogue, SharedTextsOnlyInTheSymbolEntries) {
 
 TEST(LangTextCatalogue, OnlyThreeEnglishUnitNamesEndInTab) {
   std::set<int> tabbed;
-  for (const Entry& e : kData) {
+  for (const CatalogueEntry& e : kCatalogue) {
     EXPECT_EQ(e.russian.find('\t'), std::string_view::npos) << "id " << e.id;
     const auto tab = e.english.find('\t');
     if (tab == std::string_view::npos) continue;
@@ -238,7 +229,7 @@ TEST(LangTextCatalogue, OnlyThreeEnglishUnitNamesEndInTab) {
 }
 
 TEST(LangTextCatalogue, NoFormatPlaceholdersOrControlCharacters) {
-  for (const Entry& e : kData) {
+  for (const CatalogueEntry& e : kCatalogue) {
     for (std::string_view text : {e.russian, e.english}) {
       const auto percent = text.find('%');
       if (percent != std::string_view::npos) {

@@ -1,4 +1,5 @@
 // One QApplication for the whole suite, on the offscreen platform so no display is needed.
+// Linked into each Qt test suite; the application is named after the suite.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ class QtEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "platform_tests";
+    static char name[] = VELT_TEST_NAME;
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
   }

@@ -1,0 +1,148 @@
+#pragma once
+// What the benchmark programs share: series held in memory in place of series files, a
+// model with its vector table, a crank driven over one period, four-bar contours, and
+// scratch folders.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/solve_position.h"
+
+namespace bench_support {
+
+// Positions of every benchmark cycle.
+constexpr int kPositions = 721;
+
+// Series values by file name.
+inline std::map<std::string, std::vector<double>>& Values() {
+    static std::map<std::string, std::vector<double>> values;
+    return values;
+}
+
+// Series values from memory, read the way the series files are read.
+inline bool ReadMemory(Arg& series, int pos) {
+    series.Curve.PrevY = series.Curve.CurY;
+    auto it = Values().find(series.FileName);
+    if (it == Values().end() || pos < 0 || pos >= int(it->second.size())) return false;
+    series.Curve.CurY = it->second[pos];
+    return true;
+}
+
+// As ReadMemory, also shifting the defined flag and marking the value read as defined.
+inline bool ReadMemoryDefined(Arg& series, int pos) {
+    series.Curve.PrevDefined = series.Curve.CurDefined;
+    if (!ReadMemory(series, pos)) return false;
+    series.Curve.CurDefined = 1;
+    return true;
+}
+
+// Points the solver at the series in memory, without status output, and puts the solver's
+// environment back at the end of the scope.
+class MemorySolverScope {
+public:
+    MemorySolverScope() {
+        Solver().ReadSeries = &ReadMemory;
+        Solver().ShowStatus = nullptr;
+        Solver().Dop = nullptr;
+    }
+    ~MemorySolverScope() { Solver() = saved_; }
+    MemorySolverScope(const MemorySolverScope&) = delete;
+    MemorySolverScope& operator=(const MemorySolverScope&) = delete;
+
+private:
+    SolverEnvironment saved_ = Solver();
+};
+
+// A model with its own vector table.
+struct Model {
+    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
+    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+};
+
+inline void SetVector(Vector& v, double r, double a, double b = 0.0) {
+    v.Value[0] = r;
+    v.Value[1] = a;
+    v.Value[2] = b;
+}
+
+// Appends an argument series of vector v and parameter kind `kind`, its values in memory.
+inline void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<double> values) {
+    Arg& a = m.Args[m.ArgCount++];
+    a.VectorNo = v;
+    a.ParamKind = kind;
+    std::strcpy(a.FileName, name);
+    Values()[name] = std::move(values);
+}
+
+// Starts a model of kPositions positions over one period whose crank (vector 1) turns at a
+// constant rate from 0.3 rad: the time series and the crank's angle, rate and acceleration
+// series, with no contour yet.
+inline void StartDrivenCycle(MODEL& m, double period, int tipMod, int derivMethod) {
+    const double omega = 2 * M_PI / period;
+    m.PositionCount = kPositions;
+    m.CurrentPosition = 0;
+    m.DerivMethod = derivMethod;
+    m.Tip_Mod = tipMod;
+    m.ArgCount = 0;
+    m.ContourCount = 0;
+    std::strcpy(m.TimeArg.FileName, "time");
+    std::vector<double> t(kPositions), angle(kPositions), rate(kPositions, omega), accel(kPositions, 0.0);
+    for (int k = 0; k < kPositions; ++k) {
+        t[k] = period * k / (kPositions - 1);
+        angle[k] = 0.3 + omega * t[k];
+    }
+    Values()["time"] = t;
+    AddArg(m, 1, 1, "angle", angle);
+    AddArg(m, 1, 4, "rate", rate);
+    AddArg(m, 1, 7, "accel", accel);
+}
+
+// Contour i made of `vectors`, appended to the solving order.
+inline CONTUR& AddContour(MODEL& m, int i, std::initializer_list<int> vectors) {
+    CONTUR& c = m.Contours[i];
+    c = CONTUR();
+    c.VectorCount = int(vectors.size());
+    int k = 0;
+    for (int v : vectors) c.Vectors[k++] = v;
+    m.ContourOrder[m.ContourCount++] = i;
+    return c;
+}
+
+// Four-bar contour i: the crank (vector 1), coupler and rocker (angles unknown) and ground,
+// in the assembly variant `variant`.
+inline CONTUR& AddFourBar(MODEL& m, int i, int coupler, int rocker, int ground, int variant) {
+    CONTUR& c = AddContour(m, i, {1, coupler, rocker, ground});
+    c.UnknownVector[0] = coupler, c.UnknownKind[0] = 1;
+    c.UnknownVector[1] = rocker, c.UnknownKind[1] = 1;
+    c.TypeCode = 4;
+    c.VariantCode = variant;
+    return c;
+}
+
+// Sets the time per position and per contour solve of a benchmark of n contours, and its
+// label by the way the rates are found.
+inline void ReportCycle(benchmark::State& state, int n, bool exactRates) {
+    state.SetLabel(exactRates ? "exact rates" : "finite differences");
+    using C = benchmark::Counter;
+    state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+    state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
+}
+
+// An empty folder "<name>_<process id><suffix>" in the temporary folder, made afresh.
+inline std::filesystem::path FreshScratchFolder(const std::string& name, const std::string& suffix = "") {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + suffix);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace bench_support
