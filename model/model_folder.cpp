@@ -649,6 +649,7 @@ bool OpenModelFolder(const std::string& folderText, std::string* error) {
         ColorTable = *colours;
         ColorTableRows = rows;
         cwd.Commit();
+        if (cfg.placePanels) ui.PlaceToolPanels();
 
         // Companion files that are missing are written from memory.
         if (vctRead == FileReadResult::Missing && !WriteVectorTable(name + ".vct", ModelVectorTable()))

@@ -36,6 +36,9 @@ struct ModelFolderUi {
     virtual std::string PickSavePath(const std::string& /*title*/) { return {}; }
     // Open dialog of the import commands; "" when cancelled.
     virtual std::string PickOldModelFile(const std::string& /*title*/) { return {}; }
+    // Docks the main window's tool panels by config.ini lines 36 and 37; called after a
+    // model's config.ini was read to its end (or was missing), as the reader places them.
+    virtual void PlaceToolPanels() {}
 };
 
 // Installs the window side; null puts back the headless default. The object must outlive

@@ -231,6 +231,7 @@ bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
 
     auto dop = std::make_unique<MODEL>();
     std::unique_ptr<ConfigSnapshot> settings;
+    bool placePanels = false;
     auto colours = std::make_unique<ColorTableData>(ColorTable);
     int32_t colourRows = ColorTableRows;
     if (mode == 2) {
@@ -256,6 +257,7 @@ bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
             settings->Restore();
             return Fail(error, cfg.error);
         }
+        placePanels = cfg.placePanels;
         std::string colourError;
         colourRows = ReadColorTable(fs::current_path(), 1, kColorTableCapacity, *colours, &colourError);
         if (!colourError.empty()) {
@@ -279,6 +281,7 @@ bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
     }
     cwd.Commit();
     ModelFolder = folder + "/";
+    if (placePanels) ui.PlaceToolPanels();
 
     ui.Status(0, LangText(LangEnglish, 9));
     ui.Status(1, name + " " + CfgModelTitle);

@@ -98,6 +98,7 @@ class TVELT_main : public MdiFrame, public ModelFolderUi {
   std::string PickFolder(const std::string& title) override;
   std::string PickSavePath(const std::string& title) override;
   std::string PickOldModelFile(const std::string& title) override;
+  void PlaceToolPanels() override { PlacePanels(); }
 
   // ---- controls ----
   MenuItem* Item(const std::string& name) const;

@@ -182,6 +182,30 @@ TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) 
   }
 }
 
+// Reading config.ini to its end (or finding none) docks the tool panels by lines 36 and
+// 37; a shorter file of an earlier version leaves them where they are, and creating a
+// new folder reads nothing.
+TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
+  const fs::path dir = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  EXPECT_EQ(ui_.panelPlacements, 0) << "a new folder reads no config.ini";
+
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  EXPECT_EQ(ui_.panelPlacements, 1);
+
+  // Cut config.ini to its first 40 lines.
+  std::string text = velt_test::ReadFileText(dir / "config.ini");
+  std::size_t at = 0;
+  for (int line = 0; line < 40; ++line) at = text.find("\r\n", at) + 2;
+  std::ofstream(dir / "config.ini", std::ios::binary | std::ios::trunc) << text.substr(0, at);
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  EXPECT_EQ(ui_.panelPlacements, 1) << "an earlier, shorter file does not place the panels";
+
+  fs::remove(dir / "config.ini");
+  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  EXPECT_EQ(ui_.panelPlacements, 2) << "a missing file places the panels";
+}
+
 TEST_F(ModelFolderTest, ReadingClosesTheSeriesOfThePreviousModel) {
   ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
   ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));

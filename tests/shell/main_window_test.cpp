@@ -2,6 +2,11 @@
 // the language file, the reset command, the clock and the folding of the tool groups.
 #include <QTest>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "model/config_ini.h"
@@ -278,6 +283,30 @@ TEST_F(ShellTest, FoldingFollowsTheFixSettings) {
   EXPECT_EQ(w.pnToolBar->Width(), 84);
   CfgFixInnerPanels = 0;
   StructureGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
+}
+
+// Opening a model docks the panels by its config.ini lines 36 and 37.
+TEST_F(ShellTest, OpeningAModelDocksThePanelsByItsSettings) {
+  const fs::path folder = FourBarFolder(home_);
+  const fs::path config = folder / "config.ini";
+  std::ifstream in(config, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_GE(lines.size(), 55u);
+  lines[35] = "1";  // input panel right
+  lines[36] = "0";  // output panel left
+  std::ofstream out(config, std::ios::binary | std::ios::trunc);
+  for (const std::string& l : lines) out << l << "\r\n";
+  out.close();
+
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Load_file_VLTClick();
+  EXPECT_EQ(w.InputPanel->Side(), PanelSide::Right);
+  EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Left);
 }
 
 TEST_F(ShellTest, PanelsDockBySideSettings) {

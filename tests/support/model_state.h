@@ -17,6 +17,8 @@ struct RecordingUi : ModelFolderUi {
     std::vector<std::pair<int, std::string>> statuses;
     std::vector<std::string> messages;
     std::string caption;
+    int panelPlacements = 0;
+    void PlaceToolPanels() override { ++panelPlacements; }
     void Status(int panel, const std::string& text) override { statuses.emplace_back(panel, text); }
     void Caption(const std::string& text) override { caption = text; }
     void Message(const std::string& text) override { messages.push_back(text); }
