@@ -119,6 +119,9 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     if (k0 == 3) u0 = u1, k0 = k1, u1 = u2, k1 = k2;
     if (k1 == 3) u1 = u2, k1 = k2;
     const bool three = spatial && present == 3;
+    // A spatial model differentiates every vector in space, also with two unknowns: the
+    // planar X/Y equations would drop each vector's azimuth and give wrong rates.
+    const bool inSpace = spatial != 0;
     const int params = three ? 3 : 2;
     const int uv[3] = {u0, u1, u2};
     const int uk[3] = {k0, k1, k2};
@@ -133,7 +136,7 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     int column[kMaxListed][3];
     for (int n = 0; n < count; ++n) {
         const int v = vectors[n];
-        Trig(table[v], three, trig[n]);
+        Trig(table[v], inSpace, trig[n]);
         for (int p = 0; p < 3; ++p) {
             column[n][p] = -1;
             for (int c = 0; c < params; ++c)
@@ -147,11 +150,11 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     VectorDerivatives d;
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        if (three)
+        if (inSpace)
             SpatialDerivatives(vec, trig[n], d);
         else
             PlanarDerivatives(vec, trig[n], d);
-        for (int p = 0; p < params; ++p) {
+        for (int p = 0; p < 3; ++p) {
             const int c = column[n][p];
             if (c >= 0) {
                 for (int row = 0; row < 3; ++row) m[row][c] += d.d[p][row];
@@ -159,6 +162,29 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
                 const Real known = vec.Rate[p];
                 for (int row = 0; row < 3; ++row) sv[row] += d.d[p][row] * known;
             }
+        }
+    }
+    // Two unknowns in space: three consistent equations; solve the pair of components
+    // whose 2 x 2 system is best conditioned (X and Y when the contour lies in that plane).
+    int rowOrder[3] = {0, 1, 2};
+    if (inSpace && !three) {
+        const int pairs[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
+        Real best = -1;
+        for (const auto& pr : pairs) {
+            const Real det = std::fabs(m[pr[0]][0] * m[pr[1]][1] - m[pr[0]][1] * m[pr[1]][0]);
+            if (det > best) {
+                best = det;
+                for (int i = 0; i < 3; ++i) rowOrder[i] = pr[i];
+            }
+        }
+        Real pm[3][3], ps[3];
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) pm[i][j] = m[rowOrder[i]][j];
+            ps[i] = sv[rowOrder[i]];
+        }
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) m[i][j] = pm[i][j];
+            sv[i] = ps[i];
         }
     }
     bool ok = true;
@@ -175,19 +201,21 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     Real sa[3] = {};
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        if (three)
+        if (inSpace)
             SpatialDerivatives(vec, trig[n], d);
         else
             PlanarDerivatives(vec, trig[n], d);
-        for (int p = 0; p < params; ++p) {
+        for (int p = 0; p < 3; ++p) {
             if (column[n][p] >= 0) continue;
             const Real known = vec.Accel[p];
             for (int row = 0; row < 3; ++row) sa[row] += d.d[p][row] * known;
         }
         for (int row = 0; row < 3; ++row) sa[row] += d.q[row];
     }
+    Real sar[3];
+    for (int i = 0; i < 3; ++i) sar[i] = sa[rowOrder[i]];
     for (int c = 0; c < params; ++c) x[c] = table[uv[c]].Accel[uk[c]];
-    if (SolveSystem(three, m, sa, x)) {
+    if (SolveSystem(three, m, sar, x)) {
         for (int c = 0; c < params; ++c) table[uv[c]].Accel[uk[c]] = double(x[c]);
     } else {
         ok = false;

@@ -18,9 +18,10 @@ bool CramerSolve(int three, double& x0, double& x1, double& x2, const double mat
 
 // Writes Rate and Accel of the unknown parameters of a contour: slots (u0, k0), (u1, k1),
 // (u2, k2) are the contour's raw unknown vectors and kinds (0 r, 1 alpha, 2 beta, 3 none).
-// Three unknowns are solved only for a spatial model with all three kinds present; any
-// other case uses the two planar equations X and Y. Fewer than two unknowns: nothing is
-// written and the result is true. Returns false when a system was singular (its results
+// Three unknowns are solved only for a spatial model with all three kinds present. Two
+// unknowns use the planar equations X and Y in a planar model and, in a spatial model, the
+// two of the three spatial components whose system is best conditioned. Fewer than two
+// unknowns: nothing is written and the result is true. Returns false when a system was singular (its results
 // were left as they were).
 bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, int u1, int u2,
                        int k0, int k1, int k2, Vector* table);

@@ -97,6 +97,44 @@ TEST(ContourRates, ClosingVectorTakesMinusTheKnownVelocity) {
     EXPECT_NEAR(by, -ay, 1e-12);
 }
 
+// A spatial model with two unknown lengths: a horizontal crank turning about the vertical
+// axis (azimuth theta) closed by a slider along X and a slider along Z. The lengths are
+// s2 = -r cos theta and s3 = -r sin theta; the Y equation is empty, so the rates come
+// from the X and Z components.
+TEST(ContourRates, SpatialTwoUnknownsUseTheSpatialComponents) {
+    const double r = 0.2, w = 3.0, e = -1.5;
+    for (double theta : {0.3, 1.2, 2.5, 4.0, 5.5}) {
+        std::vector<Vector> t(4);
+        t[1].Value[0] = r, t[1].Value[1] = 0.0, t[1].Value[2] = theta;
+        t[1].Rate[2] = w, t[1].Accel[2] = e;
+        t[2].Value[0] = -r * std::cos(theta);  // along X: alpha 0, beta 0
+        t[3].Value[0] = -r * std::sin(theta), t[3].Value[2] = std::acos(-1.0) / 2;  // along Z
+        const int32_t list[] = {1, 2, 3};
+        ASSERT_TRUE(SolveContourRates(1, 3, list, 2, 3, 0, 0, 0, 3, t.data())) << theta;
+        EXPECT_NEAR(t[2].Rate[0], r * std::sin(theta) * w, 1e-12) << theta;
+        EXPECT_NEAR(t[3].Rate[0], -r * std::cos(theta) * w, 1e-12) << theta;
+        EXPECT_NEAR(t[2].Accel[0], r * std::cos(theta) * w * w + r * std::sin(theta) * e, 1e-12) << theta;
+        EXPECT_NEAR(t[3].Accel[0], r * std::sin(theta) * w * w - r * std::cos(theta) * e, 1e-12) << theta;
+    }
+}
+
+// The same equations give the planar answer when a spatial contour lies in the XY plane.
+TEST(ContourRates, SpatialContourInTheXYPlaneMatchesThePlanarRates) {
+    std::vector<Vector> planar(4), spatial(4);
+    for (auto* t : {&planar, &spatial}) {
+        (*t)[1].Value[0] = 0.3, (*t)[1].Value[1] = 0.8, (*t)[1].Rate[1] = 2.0, (*t)[1].Accel[1] = 0.5;
+        (*t)[2].Value[0] = 0.5, (*t)[2].Value[1] = 2.9;
+        (*t)[3].Value[0] = 0.4, (*t)[3].Value[1] = -1.3;
+    }
+    const int32_t list[] = {1, 2, 3};
+    ASSERT_TRUE(SolveContourRates(0, 3, list, 2, 3, 0, 1, 1, 3, planar.data()));
+    ASSERT_TRUE(SolveContourRates(1, 3, list, 2, 3, 0, 1, 1, 3, spatial.data()));
+    for (int v : {2, 3}) {
+        EXPECT_NEAR(spatial[v].Rate[1], planar[v].Rate[1], 1e-12) << v;
+        EXPECT_NEAR(spatial[v].Accel[1], planar[v].Accel[1], 1e-12) << v;
+    }
+}
+
 TEST(ContourRates, OneSlotWritesNothing) {
     std::vector<Vector> t(4);
     t[2].Rate[0] = 5.0;
