@@ -109,6 +109,7 @@ struct Step {
 // Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
 // position 0. The series is left with t(pos) as its current value (t(1) at position 0).
 double ReadTimeStep(Arg& time, int pos, SeriesReadFn read) {
+    // Both records are read here, so the step does not depend on what the series held before.
     if (pos <= 0) {
         read(time, 0);
         read(time, 1);
@@ -206,8 +207,9 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
         }
     }
 
-    if (RunLinkPass(C, spatial, model.DerivMethod, pos, argCount, C.VariantCode, st.dA, args, table,
-                    full ? 0 : -1) != 0)
+    // Planar collapses take the branch in force at this position, as the planar solvers do.
+    if (RunLinkPass(C, spatial, model.DerivMethod, pos, argCount, spatial ? C.VariantCode : C.VariantNow,
+                    st.dA, args, table, full ? 0 : -1) != 0)
         return false;
     const bool planarWithoutLinks = full && !spatial;
 
@@ -253,9 +255,12 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
     const FpError fe = FpRun([&] {
         if (!solved) return;
         switch (code) {
-        case 1:
+        case 1: {
+            const double before = table[first].Value[1];
             SolveContourOneVector(count, vectors, first, table);
+            nearest(first, before);
             break;
+        }
         case 2:
             SolveContourTwoLengths(count, vectors, first, second, table, C.Failure);
             break;
@@ -308,8 +313,10 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
         }
         if (!solved || !full) return;
 
-        // Rates of the unknowns, in the same watched region.
-        if (derivFd) {
+        // Rates of the unknowns, in the same watched region. The angle sweep's three angles
+        // are coupled to the next contour (its first angle is really fixed there), which the
+        // rate system of this contour alone cannot express: they take finite differences.
+        if (derivFd || code == 5) {
             for (int s = 0; s < slots; ++s) {
                 const int k = C.UnknownKind[s];
                 if (k == UnknownKindNone) continue;
@@ -372,6 +379,7 @@ double AngleNearest(double before, double after) {
     if (!std::isfinite(before) || !std::isfinite(after)) return after;
     const Real turn = SolverTwoPi;
     const Real q = (Real(before) - Real(after)) / turn;
+    // Whole turns nearest the previous angle, whatever their number (no table of turns).
     if (std::fabs(q) < 0.5L) return after;  // already within half a turn
     return double(Real(after) + std::nearbyint(q) * turn);
 }

@@ -270,6 +270,25 @@ private:
     int Code2(const Chain& ch);
     int Code3();
     int Code45();
+
+    // The recorded chains grouped by the unknown they start at: the union of their members
+    // is one body driven by that unknown.
+    struct HeadGroup {
+        int H, h;
+        int chains[kRecordsMax];
+        int n;
+        List members;
+        double keptR, keptA;
+        Real rR, aR;      // angle head: the body's resultant at head angle 0
+        Real sx, sy;      // length head: the body's change per unit head length
+    };
+    void BuildGroups();
+    void BodySum(HeadGroup& g, double headValue, Real& x, Real& y);
+    bool Reduce(HeadGroup& g, Real& offX, Real& offY);
+    void Expand(HeadGroup& g);
+    void TakeHeads();
+    void RestoreHeads();
+    bool ClosureMissed() const;
     void SlotRatesByDifferences(bool zeroAtStart);
 
     CONTUR& c_;
@@ -292,6 +311,24 @@ private:
     List w_;
     double keptSlots_[3] = {0, 0, 0};
     static Snapshot snaps_[kRecordsMax];
+    HeadGroup groups_[kRecordsMax];
+    int groupCount_ = 0;
+    // The heads' records before the collapse, put back when it fails.
+    int headV_[kRecordsMax];
+    Vector headRec_[kRecordsMax];
+    int headCount_ = 0;
+    bool snapshotsTaken_ = false;
+
+public:
+    // Puts back the heads and the chains' members as they were before the collapse (after a
+    // floating-point error in the pass).
+    void RestoreAll() {
+        if (!snapshotsTaken_) return;
+        for (int r = 0; r < recordCount_; ++r) Restore(snaps_[r]);
+        RestoreHeads();
+    }
+
+private:
     struct Geometry {
         bool valid;
         Real u[3], ua[3], ub[3], uab[3], ubb[3];
@@ -605,43 +642,185 @@ bool LinkPass::ExactRates() {
     return true;
 }
 
+// The recorded chains grouped by their head: chains that start at the same unknown drive one
+// body together, so they are evaluated together and the head is collapsed once.
+void LinkPass::BuildGroups() {
+    groupCount_ = 0;
+    for (int r = 0; r < recordCount_; ++r) {
+        const Chain& ch = chains_[records_[r]];
+        HeadGroup* g = nullptr;
+        for (int i = 0; i < groupCount_ && !g; ++i)
+            if (groups_[i].H == ch.e[0].v && groups_[i].h == ch.e[0].p) g = &groups_[i];
+        if (!g) {
+            g = &groups_[groupCount_++];
+            g->H = ch.e[0].v;
+            g->h = ch.e[0].p;
+            g->n = 0;
+            g->members = List();
+        }
+        g->chains[g->n++] = r;
+        const List m = Members(ch);
+        for (int i = 0; i < m.n; ++i) g->members.AddOnce(m.v[i]);
+    }
+}
+
+// Sum of the group's body (its head included) with the head parameter set to headValue, the
+// members evaluated afresh from their records before the collapse.
+void LinkPass::BodySum(HeadGroup& g, double headValue, Real& x, Real& y) {
+    for (int i = 0; i < g.n; ++i) Restore(snaps_[g.chains[i]]);
+    t_[g.H].Value[g.h] = headValue;
+    BeginRound();
+    for (int i = 0; i < g.n; ++i) Evaluate(chains_[records_[g.chains[i]]], true, false);
+    x = y = 0;
+    for (int i = 0; i < g.members.n; ++i) {
+        const Vector& m = t_[g.members.v[i]];
+        x += Real(m.Value[0]) * std::cos(Real(m.Value[1]));
+        y += Real(m.Value[0]) * std::sin(Real(m.Value[1]));
+    }
+}
+
+// Replaces a group's body by its head alone. An angle head takes the length of the body's
+// resultant (the body turns rigidly with it). A length head takes the direction of the
+// body's change per unit length; the body's part at head length 0 is added to (offX, offY),
+// which makes the collapse exact for additive as well as scaling links. False when the body
+// has no resultant to stand for it.
+bool LinkPass::Reduce(HeadGroup& g, Real& offX, Real& offY) {
+    g.keptR = t_[g.H].Value[0];
+    g.keptA = t_[g.H].Value[1];
+    Real x0, y0;
+    BodySum(g, 0.0, x0, y0);
+    if (g.h == 1) {
+        g.rR = std::hypot(x0, y0);
+        g.aR = std::atan2(y0, x0);
+        if (!(g.rR > 1e-12L)) return false;
+        t_[g.H].Value[0] = double(g.rR);
+        t_[g.H].Value[1] = g.keptA;
+        return true;
+    }
+    Real x1, y1;
+    BodySum(g, 1.0, x1, y1);
+    g.sx = x1 - x0;
+    g.sy = y1 - y0;
+    const Real unit = std::hypot(g.sx, g.sy);
+    if (!(unit > 1e-9L)) return false;
+    offX += x0;
+    offY += y0;
+    t_[g.H].Value[0] = 1;
+    t_[g.H].Value[1] = double(std::atan2(g.sy, g.sx));
+    return true;
+}
+
+// The head's own values from the reduced solve.
+void LinkPass::Expand(HeadGroup& g) {
+    Vector& H = t_[g.H];
+    if (g.h == 1) {
+        H.Value[0] = g.keptR;
+        H.Value[1] = AngleNearest(g.keptA, double(Real(H.Value[1]) - g.aR));
+    } else {
+        H.Value[0] = double(Real(H.Value[0]) / std::hypot(g.sx, g.sy));
+        H.Value[1] = g.keptA;
+    }
+}
+
+void LinkPass::TakeHeads() {
+    headCount_ = 0;
+    for (int i = 0; i < groupCount_; ++i) {
+        headV_[headCount_] = groups_[i].H;
+        headRec_[headCount_] = t_[groups_[i].H];
+        ++headCount_;
+    }
+}
+
+void LinkPass::RestoreHeads() {
+    for (int i = 0; i < headCount_; ++i) t_[headV_[i]] = headRec_[i];
+}
+
+// Whether the contour, as the collapse left it, fails to close: a body that does not follow
+// its head the way the collapse assumes (a non-linear link) gives a contour that is open.
+bool LinkPass::ClosureMissed() const {
+    Real sum[3] = {0, 0, 0}, size = 0;
+    for (int i = 0; i < count_; ++i) {
+        const int v = c_.Vectors[i];
+        if (!ValidVector(v) || v == excluded_) continue;
+        const Vector& x = t_[v];
+        const Real r = x.Value[0], a = x.Value[1], b = spatial_ ? Real(x.Value[2]) : 0;
+        sum[0] += r * std::cos(a) * std::cos(b);
+        sum[1] += r * std::sin(a) * std::cos(b);
+        sum[2] += r * std::sin(b);
+        size += std::fabs(r);
+    }
+    const Real miss = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    return !std::isfinite(double(miss)) || miss > 1e-7L * std::max(size, Real(1e-6));
+}
+
 // Code 1 (r and alpha of one vector): vector 0 closes the rest of the contour, and the
 // body of the chain is turned (chain from alpha) or scaled (chain from r) onto it.
 int LinkPass::Code1(const Chain& ch) {
+    HeadGroup& g = groups_[0];
     const int H = ch.e[0].v, h = ch.e[0].p;
+    const double keptA = t_[H].Value[1];
     SolveContourOneVector(w_.n, w_.v, 0, t_);
     const Real r0 = t_[0].Value[0], a0 = t_[0].Value[1];
-    List list = Members(ch);
-    list.Add(0);
     int branch = variant_;
-    BeginRound();
     if (h == 1) {
-        t_[H].Value[1] = 0;
-        Evaluate(ch, true, false);
+        List list = g.members;
+        list.Add(0);
+        Real x, y;
+        BodySum(g, 0.0, x, y);
         SolveContourLengthAngle(list.n, list.v, 0, H, 1, 0, branch, t_, c_.Failure);
         const Real resultant = Real(t_[0].Value[1]) - kPi;
         t_[0].Value[1] = double(resultant);
-        t_[H].Value[1] = double(a0 - resultant);
-    } else {
-        t_[H].Value[0] = 1;
-        Evaluate(ch, true, false);
-        t_[0].Value[1] = double(Real(t_[0].Value[1]) + kPi);
-        SolveContourLengthAngle(list.n, list.v, 1, H, 0, 0, branch, t_, c_.Failure);
-        if (std::fabs(t_[0].Value[0]) <= 1e-6) {
-            if (branch == 2) branch = 1;
-            SolveContourLengthAngle(list.n, list.v, 1, H, 0, 0, branch, t_, c_.Failure);
-        }
-        if (std::fabs(t_[0].Value[0]) <= 1e-6) {  // no length along the closure
+        t_[H].Value[1] = AngleNearest(keptA, double(a0 - resultant));
+        return 1;
+    }
+    // r (e(alpha) + M1) + K = 0 with K the rest of the contour plus the body at length 0 and
+    // M1 the members' change per unit length: vector 0 takes K's direction with the unknown
+    // length K / r, one member stands for M1.
+    Real x0, y0, x1, y1;
+    BodySum(g, 0.0, x0, y0);
+    BodySum(g, 1.0, x1, y1);
+    const Real eX = std::cos(Real(t_[H].Value[1])), eY = std::sin(Real(t_[H].Value[1]));
+    const Real mX = x1 - x0 - eX, mY = y1 - y0 - eY;
+    const Real kX = -r0 * std::cos(a0) + x0, kY = -r0 * std::sin(a0) + y0;
+    const Real k = std::hypot(kX, kY);
+    if (!(k > 1e-12L)) {
+        Report(H);
+        return 0;
+    }
+    List list;
+    list.Add(0);
+    list.Add(H);
+    if (std::hypot(mX, mY) > 1e-12L) {
+        int stand = -1;
+        for (int i = 0; i < g.members.n && stand < 0; ++i)
+            if (g.members.v[i] != H) stand = g.members.v[i];
+        if (stand < 0) {
             Report(H);
             return 0;
         }
-        t_[H].Value[0] = double(r0 / Real(t_[0].Value[0]));
+        t_[stand].Value[0] = double(std::hypot(mX, mY));
+        t_[stand].Value[1] = double(std::atan2(mY, mX));
+        list.Add(stand);
     }
+    t_[0].Value[0] = double(k);
+    t_[0].Value[1] = double(std::atan2(kY, kX));
+    t_[H].Value[0] = 1;
+    SolveContourLengthAngle(list.n, list.v, 1, H, 0, 0, branch, t_, c_.Failure);
+    if (std::fabs(t_[0].Value[0]) <= 1e-6) {
+        if (branch == 2) branch = 1;
+        SolveContourLengthAngle(list.n, list.v, 1, H, 0, 0, branch, t_, c_.Failure);
+    }
+    if (std::fabs(t_[0].Value[0]) <= 1e-6) {  // no length along the closure
+        Report(H);
+        return 0;
+    }
+    t_[H].Value[0] = double(k / Real(t_[0].Value[0]));
+    t_[H].Value[1] = AngleNearest(keptA, t_[H].Value[1]);
     return 1;
 }
 
-// Code 2 (two unknown lengths): the chain from the length of H scales a body of fixed
-// direction; the body's resultant and the other unknown length O close the contour.
+// Code 2 (two unknown lengths): the chain from the length of H moves a body of fixed
+// direction; the head standing for it and the other unknown length O close the contour.
 int LinkPass::Code2(const Chain& ch) {
     const int H = ch.e[0].v;
     const int O = c_.UnknownVector[1] == H ? c_.UnknownVector[0] : c_.UnknownVector[1];
@@ -649,80 +828,49 @@ int LinkPass::Code2(const Chain& ch) {
         Report(H);
         return 0;
     }
-    // The body's resultant for a unit head length.
-    t_[H].Value[0] = 1;
-    BeginRound();
-    Evaluate(ch, true, false);
-    const List members = Members(ch);
-    Real x = 0, y = 0;
-    for (int i = 0; i < members.n; ++i) {
-        const Vector& m = t_[members.v[i]];
-        x += Real(m.Value[0]) * std::cos(Real(m.Value[1]));
-        y += Real(m.Value[0]) * std::sin(Real(m.Value[1]));
-    }
-    const Real unit = std::hypot(x, y);
-    if (unit <= 1e-9L) {
-        Report(H);
-        return 0;
-    }
-    t_[0].Value[0] = 1;
-    t_[0].Value[1] = double(std::atan2(y, x));
-    const List w = WithSlots(true, O, -1);
-    SolveContourTwoLengths(w.n, w.v, 0, O, t_, c_.Failure);
-    t_[H].Value[0] = double(Real(t_[0].Value[0]) / unit);
+    Real offX = 0, offY = 0;
+    for (int i = 0; i < groupCount_; ++i)
+        if (!Reduce(groups_[i], offX, offY)) {
+            Report(groups_[i].H);
+            return 0;
+        }
+    t_[0].Value[0] = double(std::hypot(offX, offY));
+    t_[0].Value[1] = double(std::atan2(offY, offX));
+    const List w = WithSlots(true, H, O);
+    SolveContourTwoLengths(w.n, w.v, H, O, t_, c_.Failure);
+    for (int i = 0; i < groupCount_; ++i) Expand(groups_[i]);
     return 1;
 }
 
-// Code 3 (one length, one angle): each chain's body is replaced by its resultant, the
-// reduced contour is closed for the length and the angle, and the body is turned or scaled.
+// Code 3 (one length, one angle): each head stands for its body (see Reduce), the reduced
+// contour is closed once for the length and the angle, and the heads take their own values.
 int LinkPass::Code3() {
     const int A = c_.UnknownKind[1] == 1 ? c_.UnknownVector[1] : c_.UnknownVector[0];
     const int s0 = c_.UnknownVector[0], s1 = c_.UnknownVector[1];
     const int k0 = c_.UnknownKind[0], k1 = c_.UnknownKind[1];
-    const int Ap = k0 == 1 ? s0 : s1;
     if (!ValidVector(A) || !ValidVector(s0) || !ValidVector(s1)) {
         Report(A);
         return 0;
     }
     const double keptA = t_[A].Value[1];
-    for (int r = 0; r < recordCount_; ++r) {
-        const Chain& ch = chains_[records_[r]];
-        const int H = ch.e[0].v, h = ch.e[0].p;
-        List list = Members(ch);
-        list.Add(0);
-        BeginRound();
-        if (h == 1) {
-            t_[H].Value[1] = 0;
-            Evaluate(ch, true, false);
-            SolveContourOneVector(list.n, list.v, 0, t_);
-            const Real aR = Real(t_[0].Value[1]) - kPi, rR = t_[0].Value[0];
-            const List w = WithSlots(false, s0, s1);
-            const double keptLen = t_[Ap].Value[0];
-            t_[Ap].Value[0] = double(rR);
-            SolveContourLengthAngle(w.n, w.v, k0, s0, k1, s1, variant_, t_, c_.Failure);
-            t_[H].Value[0] = keptLen;
-            t_[H].Value[1] = double(Real(t_[H].Value[1]) - aR);
-        } else {
-            t_[H].Value[0] = 1;
-            Evaluate(ch, true, false);
-            SolveContourOneVector(list.n, list.v, 0, t_);
-            t_[0].Value[1] = double(Real(t_[0].Value[1]) - kPi);
-            const Real rR = t_[0].Value[0];
-            if (rR <= 1e-9L) {
-                Report(H);
-                return 0;
-            }
-            const List w = WithSlots(true, Ap, -1);
-            SolveContourLengthAngle(w.n, w.v, 1, Ap, 0, 0, variant_, t_, c_.Failure);
-            t_[H].Value[0] = double(Real(t_[0].Value[0]) / rR);
+    Real offX = 0, offY = 0;
+    for (int i = 0; i < groupCount_; ++i)
+        if (!Reduce(groups_[i], offX, offY)) {
+            Report(groups_[i].H);
+            return 0;
         }
-    }
+    t_[0].Value[0] = double(std::hypot(offX, offY));
+    t_[0].Value[1] = double(std::atan2(offY, offX));
+    const List w = WithSlots(true, s0, s1);
+    SolveContourLengthAngle(w.n, w.v, k0, s0, k1, s1, variant_, t_, c_.Failure);
+    for (int i = 0; i < groupCount_; ++i) Expand(groups_[i]);
     t_[A].Value[1] = AngleNearest(keptA, t_[A].Value[1]);
     return 1;
 }
 
-// Codes 4 and 5 (two unknown angles): each chain's head stands for its body's resultant in a
-// triangle on the rest of the contour; the bodies are then turned by the solved angles.
+// Codes 4 and 5 (two unknown angles): each head stands for its body's resultant in a
+// triangle on the rest of the contour; the heads are then turned back by their bodies'
+// resultant directions.
 int LinkPass::Code45() {
     const int s0 = c_.UnknownVector[0], s1 = c_.UnknownVector[1];
     if (!ValidVector(s0) || !ValidVector(s1)) {
@@ -730,34 +878,17 @@ int LinkPass::Code45() {
         return 0;
     }
     const double kept0 = t_[s0].Value[1], kept1 = t_[s1].Value[1];
-    double keptLen[kRecordsMax];
-    Real alphaR[kRecordsMax];
-    for (int r = 0; r < recordCount_; ++r) {
-        const Chain& ch = chains_[records_[r]];
-        const int H = ch.e[0].v, h = ch.e[0].p;
-        t_[H].Value[h] = 0;
-        BeginRound();
-        Evaluate(ch, true, false);
-        List list = Members(ch);
-        list.Add(0);
-        SolveContourOneVector(list.n, list.v, 0, t_);
-        Real a = t_[0].Value[1];
-        a = a <= 0 ? a + kPi : a - kPi;
-        alphaR[r] = a;
-        keptLen[r] = t_[H].Value[0];
-        t_[H].Value[0] = std::fabs(t_[0].Value[0]);
-    }
+    Real offX = 0, offY = 0;
+    for (int i = 0; i < groupCount_; ++i)
+        if (groups_[i].h != 1 || !Reduce(groups_[i], offX, offY)) {
+            Report(groups_[i].H);
+            return 0;
+        }
     const List w = WithSlots(false, s0, s1);
     SolveContourTwoAngles(w.n, w.v, s0, s1, variant_, t_, c_.Failure);
-    if (deriv_ == 0 && pos_ == 0)
-        for (int s = 0; s < 2; ++s) keptSlots_[s] = t_[c_.UnknownVector[s]].Value[1];
+    for (int i = 0; i < groupCount_; ++i) Expand(groups_[i]);
     t_[s0].Value[1] = AngleNearest(kept0, t_[s0].Value[1]);
     t_[s1].Value[1] = AngleNearest(kept1, t_[s1].Value[1]);
-    for (int r = 0; r < recordCount_; ++r) {
-        const int H = chains_[records_[r]].e[0].v;
-        t_[H].Value[0] = keptLen[r];
-        t_[H].Value[1] = double(Real(t_[H].Value[1]) - alphaR[r]);
-    }
     return 1;
 }
 
@@ -811,6 +942,9 @@ int LinkPass::Run() {
     }
 
     for (int r = 0; r < recordCount_; ++r) TakeSnapshot(chains_[records_[r]], snaps_[r]);
+    BuildGroups();
+    TakeHeads();
+    snapshotsTaken_ = true;
     int solved = 0;  // 0: a hard failure was reported, the rates are not made
     switch (code) {
     case 1: solved = Code1(chains_[records_[0]]); break;
@@ -819,6 +953,7 @@ int LinkPass::Run() {
     default: solved = Code45(); break;
     }
     if (!solved) {
+        RestoreHeads();
         EvaluateBodies(false);
         return 1;
     }
@@ -832,6 +967,9 @@ int LinkPass::Run() {
         if (!ratesOk && !c_.Failure.Broken) Report(head);
     }
     if (refusedVector_ >= 0 && !c_.Failure.Broken) Report(refusedVector_);
+    // The collapse is exact only for bodies that follow their heads linearly: a contour it
+    // leaves open is reported, never passed as closed.
+    if (!c_.Failure.Broken && ClosureMissed()) Report(head);
     return 1;
 }
 
@@ -845,6 +983,7 @@ int SolveVectorLinks(CONTUR& contour, int spatial, int derivMethod, int pos, int
     int result = 0;
     const FpError e = FpRun([&] { result = pass.Run(); });
     if (e != FpError::None) {
+        pass.RestoreAll();
         SetContourBroken(contour.Failure, contour.UnknownVector[0], 0.0);
         return 1;
     }
