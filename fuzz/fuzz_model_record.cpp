@@ -29,7 +29,8 @@ void Try(const unsigned char* bytes, std::size_t size) {
     std::string why;
     if (ParseModelRecord(bytes, size, MaxPositionCount, *model, &why)) Walk(*model);
     auto dop = std::make_unique<MODEL>();
-    if (ParseModelRecord(bytes, size, MaxDopPositionCount, *dop, &why)) Walk(*dop);
+    // The intermediate model may have no positions.
+    if (ParseModelRecord(bytes, size, MaxDopPositionCount, *dop, &why, 0)) Walk(*dop);
 }
 
 }  // namespace

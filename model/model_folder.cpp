@@ -64,6 +64,15 @@ bool CheckGraphSet(const ZAV& set, const std::string& what, std::string* why) {
     return CheckRange(set.CurveCount, 0, ZavCurveMax, what + " curve count", why);
 }
 
+// A series file name read from a file is opened read-write in the working folder, so it
+// must name a file of that folder: no path separator and not the parent folder.
+bool CheckSeriesFileName(const Arg& series, const std::string& what, std::string* why) {
+    const std::string name = RawFixedText(series.FileName);
+    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..")
+        return true;
+    return Refuse(why, what + " file name \"" + Cp1251ToUtf8(name) + "\" lies outside the model folder");
+}
+
 std::string SeriesPath(const char* field, std::size_t capacity) {
     return SeriesPathFromField(field, capacity);
 }
@@ -235,7 +244,7 @@ std::string ModelFileName(const MODEL& model, const char* suffix) { return Model
 
 // ---- Checks ------------------------------------------------------------------------------
 
-bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why) {
+bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int minPositions) {
     if (!CheckRange(m.ContourCount, 0, ModelContourCount, "contour count", why)) return false;
     for (int i = 0; i < m.ContourCount; ++i) {
         if (!CheckRange(m.ContourOrder[i], 1, MaxContourNumber,
@@ -259,8 +268,7 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why) {
             return false;
     }
     if (!CheckRange(m.ActiveVectorCount, 0, ActiveVectorsSize, "vector count", why) ||
-        !CheckRange(m.PositionCount, 1, maxPositions, "position count", why) ||
-        !CheckRange(m.CurrentPosition, 0, m.PositionCount - 1, "current position", why) ||
+        !CheckRange(m.PositionCount, minPositions, maxPositions, "position count", why) ||
         !CheckRange(m.ArgCount, 0, ModelArgCount, "argument count", why) ||
         !CheckUnits(m.Units, why))
         return false;
@@ -268,7 +276,9 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why) {
         const std::string what = "argument " + std::to_string(i + 1);
         if (!CheckRange(m.Args[i].VectorNo, 0, MaxVectorNumber, what + " vector", why)) return false;
         if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, what + " kind", why)) return false;
+        if (!CheckSeriesFileName(m.Args[i], what, why)) return false;
     }
+    if (!CheckSeriesFileName(m.TimeArg, "working time", why)) return false;
     const Dinam& d = m.Loads;
     if (!CheckRange(d.ForceCount, 0, LoadRecordCount, "force count", why) ||
         !CheckRange(d.MomentCount, 0, LoadRecordCount, "moment count", why))
@@ -285,6 +295,7 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why) {
         if (!CheckRange(mo.VectorNo, 0, MaxVectorNumber, mwhat + " vector", why) ||
             !CheckRange(mo.ApplVector, 0, MaxVectorNumber, mwhat + " application vector", why))
             return false;
+        if (!CheckSeriesFileName(f, what, why) || !CheckSeriesFileName(mo, mwhat, why)) return false;
     }
     return CheckGraphSet(d.ReducedLoads, "reduced loads", why) &&
            CheckGraphSet(d.DynParams, "dynamic parameters", why) &&
@@ -320,16 +331,18 @@ bool CheckSpring(const Spring& s, std::string* why) {
     return CheckRange(s.SpringVector, 0, MaxVectorNumber, "spring vector", why);
 }
 
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why) {
+bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why,
+                      int minPositions) {
     if (size != ModelRecordBytes)
         return Refuse(why, "holds " + std::to_string(size) + " bytes, a model record " +
                                std::to_string(ModelRecordBytes));
     auto m = std::make_unique<MODEL>();
     std::memcpy(static_cast<void*>(m.get()), data, size);
     ClearRunTimeFields(*m);
-    if (!CheckModelRecord(*m, maxPositions, why)) return false;
+    if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
     std::string nameWhy;
     if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+    model_folder_detail::ClampCurrentPosition(*m);
     out = *m;
     return true;
 }
@@ -358,7 +371,10 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
     };
     for (int i = 0; i < ModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
     set(target.TimeArg.FileName, ".twr");
-    if (flag != 0) return;
+    if (flag != 0) {
+        model_folder_detail::ClearLoadSeriesFileNames(target);
+        return;
+    }
     for (int i = 0; i < LoadRecordCount; ++i) {
         set(target.Loads.Forces[i].FileName, ".f" + std::to_string(i));
         set(target.Loads.Moments[i].FileName, ".m" + std::to_string(i));
@@ -520,6 +536,19 @@ bool WriteModelFiles(bool fillActiveVectors, std::vector<std::string>& errors) {
     return errors.empty();
 }
 
+void ClampCurrentPosition(MODEL& model) {
+    const int32_t last = model.PositionCount - 1;
+    if (model.CurrentPosition > last) model.CurrentPosition = last;
+    if (model.CurrentPosition < 0) model.CurrentPosition = 0;
+}
+
+void ClearLoadSeriesFileNames(MODEL& model) {
+    for (int i = 0; i < LoadRecordCount; ++i) {
+        std::memset(model.Loads.Forces[i].FileName, 0, sizeof model.Loads.Forces[i].FileName);
+        std::memset(model.Loads.Moments[i].FileName, 0, sizeof model.Loads.Moments[i].FileName);
+    }
+}
+
 bool Fail(std::string* error, const std::string& text) {
     GetModelFolderUi().Message(text);
     if (error) *error = text;
@@ -579,6 +608,7 @@ bool OpenModelFolder(const std::string& folderText, std::string* error) {
         // Everything is read and checked before the model in memory changes.
         ClearRunTimeFields(*staged);
         if (!CheckModelRecord(*staged, MaxPositionCount, &why)) return Fail(error, vlt + ": " + why);
+        ClampCurrentPosition(*staged);
         const std::string name = ModelNameOf(*staged);
         if (!CheckModelName(name, &why)) return Fail(error, vlt + ": " + why);
 
@@ -593,8 +623,10 @@ bool OpenModelFolder(const std::string& folderText, std::string* error) {
             return Fail(error, why);
         if (dopRead == FileReadResult::Read) {
             ClearRunTimeFields(*stagedDop);
-            if (!CheckModelRecord(*stagedDop, MaxDopPositionCount, &why))
+            if (!CheckModelRecord(*stagedDop, MaxDopPositionCount, &why, 0))
                 return Fail(error, dopPath + ": " + why);
+            ClampCurrentPosition(*stagedDop);
+            ClearLoadSeriesFileNames(*stagedDop);
         }
 
         std::vector<Vector> table(VectorTableSize);
@@ -811,6 +843,65 @@ void CopyFolder(const fs::path& from, const fs::path& to, std::vector<std::strin
     if (ec) errors.push_back(from.string() + ": " + ec.message());
 }
 
+// A name in the working folder that no file holds yet, for a file on its way to its new name.
+fs::path FreeTemporaryName(std::size_t index) {
+    std::error_code ec;
+    for (int attempt = 0;; ++attempt) {
+        const fs::path name = ".rename" + std::to_string(index) + "_" + std::to_string(attempt) + ".~tmp";
+        if (!fs::exists(fs::symlink_status(name, ec))) return name;
+    }
+}
+
+// Gives every file of `moves` its new name in the working folder (in the model's own folder
+// a copy, so the old file stays). An old name of one file can be the new name of another
+// ("geardop.a0" is the main series of the model "geardop" and the intermediate series of the
+// model "gear"), so every file first goes to a temporary name and only then to its new one.
+// When a file cannot be taken to its temporary name the others go back and nothing is
+// renamed; a file that cannot take its new name goes back to its old one.
+void MoveInTwoPhases(const std::vector<std::pair<fs::path, fs::path>>& moves, bool copy,
+                     std::vector<std::string>& errors) {
+    std::vector<fs::path> temps;
+    temps.reserve(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const auto& [from, to] = moves[i];
+        const fs::path temp = FreeTemporaryName(i);
+        std::error_code ec;
+        if (copy)
+            fs::copy_file(from, temp, fs::copy_options::none, ec);
+        else
+            fs::rename(from, temp, ec);
+        if (ec) {
+            errors.push_back(from.string() + " -> " + to.string() + ": " + ec.message());
+            // Undo: every file taken so far goes back to its old name.
+            for (std::size_t j = temps.size(); j-- > 0;) {
+                std::error_code e2;
+                if (copy)
+                    fs::remove(temps[j], e2);
+                else
+                    fs::rename(temps[j], moves[j].first, e2);
+                if (e2) errors.push_back(temps[j].string() + " -> " + moves[j].first.string() + ": " + e2.message());
+            }
+            std::error_code e3;
+            if (copy) fs::remove(temp, e3);
+            return;
+        }
+        temps.push_back(temp);
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const auto& [from, to] = moves[i];
+        std::error_code ec;
+        fs::rename(temps[i], to, ec);
+        if (!ec) continue;
+        errors.push_back(from.string() + " -> " + to.string() + ": " + ec.message());
+        std::error_code e2;
+        if (copy)
+            fs::remove(temps[i], e2);
+        else
+            fs::rename(temps[i], from, e2);
+        if (e2) errors.push_back(temps[i].string() + " -> " + from.string() + ": " + e2.message());
+    }
+}
+
 }  // namespace
 
 bool SaveModelFolderAs(const std::string& folderText, std::string* error) {
@@ -856,14 +947,7 @@ bool SaveModelFolderAs(const std::string& folderText, std::string* error) {
                 }
             }
         }
-        for (const auto& [from, to] : moves) {
-            std::error_code e2;
-            if (sameFolder)
-                fs::copy_file(from, to, fs::copy_options::overwrite_existing, e2);
-            else
-                fs::rename(from, to, e2);
-            if (e2) errors.push_back(from.string() + " -> " + to.string() + ": " + e2.message());
-        }
+        MoveInTwoPhases(moves, sameFolder, errors);
     }
 
     SetFixedText(Model.ModelName, newName);

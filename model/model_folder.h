@@ -72,10 +72,14 @@ std::string ModelFileName(const MODEL& model, const char* suffix);
 
 // Checks every count and index of a model record that the program uses to reach into an
 // array: contour count and solving order, contour vector counts and numbers, unknown and
-// start vectors, active vector count, position count and current position (1..maxPositions),
-// argument, force and moment counts, their vector numbers, graph curve counts and the unit
-// indices. False with the first misfit.
-bool CheckModelRecord(const MODEL& model, int maxPositions, std::string* why = nullptr);
+// start vectors, active vector count, position count (minPositions..maxPositions; the
+// intermediate model may have none), argument, force and moment counts, their vector
+// numbers, graph curve counts and the unit indices, and that every series file name
+// (arguments, working time, forces, moments) names a file of the model folder: no '/', no
+// '\\' and not "..". The current position is not checked: the program itself stores it one
+// past the last position, and readers clamp it (ClampCurrentPosition). False with the
+// first misfit.
+bool CheckModelRecord(const MODEL& model, int maxPositions, std::string* why = nullptr, int minPositions = 1);
 
 // Checks the link sources, link parameters, link types and centre counts of `count`
 // vector records.
@@ -85,9 +89,10 @@ bool CheckPowerUnits(const ED_IZM_E& units, std::string* why = nullptr);
 bool CheckSpring(const Spring& spring, std::string* why = nullptr);
 
 // A model record from the bytes of a file: exactly 36,736 bytes that pass
-// CheckModelRecord; the run-time fields are cleared. `out` is changed only on success.
+// CheckModelRecord; the run-time fields are cleared and the current position is clamped
+// into the positions. `out` is changed only on success.
 bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out,
-                      std::string* why = nullptr);
+                      std::string* why = nullptr, int minPositions = 1);
 
 // A vector table from the bytes of a "%s.vct" file: exactly 501 records that pass
 // CheckVectorRecords. `table` (501 records) is changed only on success.
@@ -98,7 +103,8 @@ bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::st
 // Sets the series file names of the arguments, the time series, the forces and the
 // moments of `target` from the name of `source`: flag 0 the working model's names
 // ("%s.a%d", "%s.twr", "%s.f%d", "%s.m%d"), flag 1 the intermediate model's names
-// ("%sdop.a%d", "%sdop.twr"; forces and moments are left).
+// ("%sdop.a%d", "%sdop.twr"; the intermediate model has no force or moment series, so
+// their file names are cleared).
 void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target);
 
 // SetSeriesFileNames, then the names of the element tables ("%d.el", "%d.dm"), the points
@@ -225,6 +231,12 @@ std::string AbsoluteFolder(const std::string& folder);
 // "%s.dop" (named "%s.dop"), "%s.vct", then (optionally) the active vector list, "%s.eie",
 // the springs, config.ini and ColorVC.ini. Failures are added to `errors`.
 bool WriteModelFiles(bool fillActiveVectors, std::vector<std::string>& errors);
+// Puts the current position of a record read from a file into 0..PositionCount − 1 (0 when
+// there are no positions).
+void ClampCurrentPosition(MODEL& model);
+// Clears the file names of the four forces and four moments: the intermediate model has no
+// load series, so names it carries in a file are never opened.
+void ClearLoadSeriesFileNames(MODEL& model);
 // Reports a failure to the UI and to `error`; returns false.
 bool Fail(std::string* error, const std::string& text);
 // file_in_name_id and CreateModelSeriesFiles that add their failures to `errors`.

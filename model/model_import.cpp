@@ -54,7 +54,8 @@ bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std:
 }
 
 template <int ArgN>
-bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why) {
+bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
+              int maxPositions = MaxPositionCount) {
     // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
     if (!Within(old.ContourCount, 0, OldContourCount - 1, "contour count", why)) return false;
     for (int i = 0; i < old.ContourCount; ++i) {
@@ -62,7 +63,9 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why) {
                     "contour number " + std::to_string(i + 1) + " of the solving order", why))
             return false;
     }
-    for (int c = 0; c < OldContourCount; ++c) {
+    // Only the records the conversion reads are checked: records past the contour count are
+    // left over from earlier models and never used.
+    for (int c = 0; c <= old.ContourCount; ++c) {
         const CONTUR1& k = old.Contours[c];
         const std::string what = "contour " + std::to_string(c);
         if (!Within(k.VectorCount, 0, OldContourVectorMax, what + " vector count", why)) return false;
@@ -80,7 +83,7 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why) {
     }
     return Within(old.ArgCount, 0, ArgN, "argument count", why) &&
            Within(old.VectorCount, 0, ActiveVectorsSize, "vector count", why) &&
-           Within(old.PositionCount, 1, MaxPositionCount, "position count", why);
+           Within(old.PositionCount, minPositions, maxPositions, "position count", why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -134,13 +137,14 @@ void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
 }
 
 template <class Old>
-bool ParseOld(int mode, const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why) {
+bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
+              std::string* why) {
     if (size != sizeof(Old))
         return Refuse(why, "holds " + std::to_string(size) + " bytes, the earlier layout " +
                                std::to_string(sizeof(Old)));
     auto old = std::make_unique<Old>();
     std::memcpy(static_cast<void*>(old.get()), data, size);
-    if (!CheckOld(*old, why)) return false;
+    if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
     auto m = std::make_unique<MODEL>();
     std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
     if (mode == 1) {
@@ -148,7 +152,8 @@ bool ParseOld(int mode, const void* data, std::size_t size, int maxPositions, MO
         std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
     }
     Convert(*old, *m, mode == 2);
-    if (!CheckModelRecord(*m, maxPositions, why)) return false;
+    if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+    ClampCurrentPosition(*m);
     out = *m;
     return true;
 }
@@ -172,9 +177,9 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
     auto m = std::make_unique<MODEL>();
     bool ok = false;
     if (mode == 1)
-        ok = ParseOld<MODEL1>(1, data, size, MaxPositionCount, *m, why);
+        ok = ParseOld<MODEL1>(1, data, size, 1, MaxPositionCount, *m, why);
     else if (mode == 2)
-        ok = ParseOld<MODEL2>(2, data, size, MaxPositionCount, *m, why);
+        ok = ParseOld<MODEL2>(2, data, size, 1, MaxPositionCount, *m, why);
     else
         return Refuse(why, "unknown import mode " + std::to_string(mode));
     if (!ok) return false;
@@ -243,13 +248,14 @@ bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
         }
         if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return Fail(error, why);
         if (r == FileReadResult::Read) {
-            if (!ParseOld<MODEL2>(2, bytes.data(), expected, MaxDopPositionCount, *dop, &why))
+            if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, MaxDopPositionCount, *dop, &why))
                 return Fail(error, dopPath + ": " + why);
         } else {
             auto fresh = std::make_unique<MODEL2>();
             Convert(*fresh, *dop, true);
         }
         dop->Units = model->Units;
+        ClearLoadSeriesFileNames(*dop);
 
         settings = std::make_unique<ConfigSnapshot>();
         const ConfigReadResult cfg = Config_ini_rt(fs::current_path());

@@ -144,8 +144,9 @@ static_assert(std::is_trivially_copyable_v<MODEL1> && std::is_trivially_copyable
 static_assert(OldVectorFileBytes == 18564);
 
 // Checks the counts and indices of an old record: solving order (at most 5 contours, numbers
-// 1-5), contour vector counts (at most 10) and numbers, unknown and start vectors, vector
-// count, positions, argument count (at most 4 or 5), units and loads counts.
+// 1-5), vector counts (at most 10) and numbers, unknown and start vectors of the contour
+// records the conversion reads (0 to the contour count), vector count, positions, argument
+// count (at most 4 or 5), units and loads counts.
 bool CheckOldModel(const MODEL1& old, std::string* why = nullptr);
 bool CheckOldModel(const MODEL2& old, std::string* why = nullptr);
 

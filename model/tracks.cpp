@@ -12,6 +12,7 @@
 #include "model/config_ini.h"
 #include "model/cp1251.h"
 #include "model/text_utils.h"
+#include "model/vector_record.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -246,14 +247,25 @@ PointDefResult ReadPointDef(Point_K& track, int number, const std::string& exten
     }
     int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,
                              &track.CoordType, &track.RelatedNo, &track.ShownQuantity};
+    // Ranges of the integer lines: a vector number; Cartesian or polar; absolute or relative;
+    // the related vector of a user point, the motion kind (0-2) of a vector track; the first
+    // of the three channels shown (0 trajectory, 3 velocity, 6 acceleration; the window
+    // reads channels ShownQuantity to ShownQuantity + 2, so at most 6).
+    const int32_t relatedMax = extension == "vcr" ? 2 : MaxVectorNumber;
+    const int32_t lo[] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t hi[] = {MaxVectorNumber, 0, 0, 0, 1, 1, relatedMax, TrackChannelCount - 3};
     std::string line;
     for (int i = 0; i < 8; ++i) {
         if (!in.ReadTextLine(line)) return PointDefResult::Partial;
         try {
-            if (ints[i])
-                *ints[i] = ParseStrictInt(line);
-            else
+            if (ints[i]) {
+                const int32_t value = ParseStrictInt(line);
+                // A value outside its range ends the reading like a line that is not a number.
+                if (value < lo[i] || value > hi[i]) return PointDefResult::Partial;
+                *ints[i] = value;
+            } else {
                 track.Offset[i - 1] = ParseNumber(line);
+            }
         } catch (const std::exception&) {
             // A line that is not a number ends the reading like a missing line.
             return PointDefResult::Partial;

@@ -105,8 +105,9 @@ enum class PointDefResult { Read, Missing, Partial };
 
 // Reads "%d.%s" (number, extension) into the point's definition, line by line: Vector,
 // Offset d, δα, δβ, CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd to 0
-// first. A missing line or a line that is not a number stops the reading, keeping the
-// fields read so far. CR LF and LF files read alike; a last line without a line end counts.
+// first. A missing line, a line that is not a number or an integer outside its range
+// (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo 0-500, or 0-2
+// for a vector track's "vcr") stops the reading with Partial, keeping the fields read so far. CR LF and LF files read alike; a last line without a line end counts.
 PointDefResult ReadPointDef(Point_K& track, int number, const std::string& extension);
 
 // Writes the eight lines of "%d.%s" (CR LF). False when the file cannot be created or

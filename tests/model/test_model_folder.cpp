@@ -50,6 +50,29 @@ void PutAt(Bytes& b, std::size_t offset, T value) {
 
 using velt_test::RecordingUi;
 
+// Offset in the model record of a series file name.
+std::size_t NameOffset(Arg MODEL::*series) {
+  static const auto probe = std::make_unique<MODEL>();
+  return reinterpret_cast<const char*>(((*probe).*series).FileName) - reinterpret_cast<const char*>(probe.get());
+}
+
+void PutName(Bytes& b, Arg (MODEL::*series)[ModelArgCount], int i, const char* name) {
+  static const auto probe = std::make_unique<MODEL>();
+  const std::size_t o =
+      reinterpret_cast<const char*>(((*probe).*series)[i].FileName) - reinterpret_cast<const char*>(probe.get());
+  std::memset(b.data() + o, 0, ArgFileNameSize);
+  std::memcpy(b.data() + o, name, std::strlen(name));
+}
+
+// Puts a file name into force (or moment) i of a record's loads.
+void PutLoadName(Bytes& b, bool force, int i, const char* name) {
+  static const auto probe = std::make_unique<MODEL>();
+  const char* field = force ? probe->Loads.Forces[i].FileName : probe->Loads.Moments[i].FileName;
+  const std::size_t o = field - reinterpret_cast<const char*>(probe.get());
+  std::memset(b.data() + o, 0, ArgFileNameSize);
+  std::memcpy(b.data() + o, name, std::strlen(name));
+}
+
 // Puts the program-wide model data back to their start values.
 void ResetModelData() {
   velt_test::ResetModelData();
@@ -327,7 +350,14 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
       {"vector count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 536, 502); }},
       {"position count 0", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 0); }},
       {"position count 722", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 722); }},
-      {"current position", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 748, 37); }},
+      {"argument file name with a separator", "gear.vlt", [](Bytes& b) { PutName(b, &MODEL::Args, 3, "../x.a3"); }},
+      {"time file name with a backslash", "gear.vlt", [](Bytes& b) {
+         std::memcpy(b.data() + NameOffset(&MODEL::TimeArg), "..\\x.twr", sizeof "..\\x.twr");
+       }},
+      {"force file name of the parent folder", "gear.vlt", [](Bytes& b) { PutLoadName(b, true, 1, ".."); }},
+      {"moment file name with a full path", "gear.vlt", [](Bytes& b) { PutLoadName(b, false, 3, "/tmp/x.m3"); }},
+      {"dop force file name outside the folder", "gear.dop", [](Bytes& b) { PutLoadName(b, true, 0, "../victim"); }},
+      {"dop position count -1", "gear.dop", [](Bytes& b) { PutAt<int32_t>(b, 744, -1); }},
       {"argument count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 752, 21); }},
       {"unit index", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 760, 3); }},
       {"argument vector", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 876 + 4, 501); }},
@@ -553,6 +583,149 @@ TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
   EXPECT_EQ(PointRecState(Points[19]), SeriesState::ReadWrite);
   ASSERT_TRUE(ReopenModelSeriesFiles(Model, SeriesClose));
   EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
+}
+
+// The program stores current positions outside 0..PositionCount - 1 (the track run leaves the
+// intermediate model one past its last position; a lower position count does not move it)
+// and an intermediate model without positions; its own files open again, clamped.
+TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
+  struct Case {
+    const char* what;
+    int32_t count, current, dopCount, dopCurrent;
+    int32_t expectCurrent, expectDopCurrent;
+  };
+  const Case cases[] = {
+      {"intermediate position at its count", 37, 3, 19, 19, 3, 18},
+      {"position count lowered below the current one", 10, 30, 19, 0, 9, 0},
+      {"intermediate model without positions", 37, 36, 0, 7, 36, 0},
+      {"negative current positions", 37, -2, 19, -5, 0, 0},
+  };
+  const fs::path gear = root_ / "gear";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(gear.string(), &error)) << error;
+    Model.PositionCount = c.count;
+    Model.CurrentPosition = c.current;
+    Model_dop.PositionCount = c.dopCount;
+    Model_dop.CurrentPosition = c.dopCurrent;
+    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+    // The records hold the values as they were.
+    EXPECT_EQ(ReadFileBytes(gear / "gear.vlt")[748], static_cast<unsigned char>(c.current));
+    EXPECT_EQ(ReadFileBytes(gear / "gear.dop")[744], static_cast<unsigned char>(c.dopCount));
+
+    ASSERT_TRUE(OpenModelFolder((root_ / "cam").string(), &error)) << error;
+    ASSERT_TRUE(OpenModelFolder(gear.string(), &error)) << error;
+    EXPECT_EQ(ModelNameOf(Model), "gear");
+    EXPECT_EQ(Model.PositionCount, c.count);
+    EXPECT_EQ(Model.CurrentPosition, c.expectCurrent);
+    EXPECT_EQ(Model_dop.PositionCount, c.dopCount);
+    EXPECT_EQ(Model_dop.CurrentPosition, c.expectDopCurrent);
+  }
+  // A record in memory is never refused for its current position either.
+  auto m = std::make_unique<MODEL>();
+  m->CurrentPosition = m->PositionCount;
+  EXPECT_TRUE(CheckModelRecord(*m, MaxPositionCount));
+  m->PositionCount = 0;
+  EXPECT_FALSE(CheckModelRecord(*m, MaxPositionCount));
+  EXPECT_TRUE(CheckModelRecord(*m, MaxDopPositionCount, nullptr, 0));
+}
+
+// A save-as whose old name with "dop" is the new name (or the other way round): a file's old
+// name is another file's new name, and every series must still end under its own new name.
+TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsDopNameKeepsEverySeries) {
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  for (const Case& c : {Case{"geardop", "gear"}, Case{"gear", "geardop"}}) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    const fs::path from = root_ / c.from;
+    const fs::path to = root_ / c.to;
+    fs::remove_all(from);
+    fs::remove_all(to);
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(from.string(), &error)) << error;
+    auto put = [](Arg& a, int i, double v) {
+      a.Curve.CurDefined = 1;
+      a.Curve.CurY = v;
+      ASSERT_TRUE(ArgRecWrite(a, SeriesOpPut, i, 0));
+    };
+    for (int k = 0; k < ModelArgCount; ++k) {
+      put(Model.Args[k], 2, 100.0 + k);
+      put(Model_dop.Args[k], 2, -100.0 - k);
+    }
+    put(Model.TimeArg, 1, 0.5);
+    put(Model_dop.TimeArg, 1, -0.5);
+    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+    const Listing oldFolder = velt_test::ReadFolderFiles(from);
+
+    ASSERT_TRUE(SaveModelFolderAs(to.string(), &error)) << error;
+    EXPECT_EQ(ModelNameOf(Model), c.to);
+    auto value = [&](const std::string& file, int i) {
+      Arg a;
+      SetFixedText(a.FileName, (to / file).string());
+      EXPECT_TRUE(ArgRecRead(a, i)) << file;
+      const double v = a.Curve.CurY;
+      ArgRecOpen(a, SeriesClose);
+      return v;
+    };
+    const std::string name = c.to;
+    for (int k = 0; k < ModelArgCount; ++k) {
+      EXPECT_EQ(value(name + ".a" + std::to_string(k), 2), 100.0 + k) << k;
+      EXPECT_EQ(value(name + "dop.a" + std::to_string(k), 2), -100.0 - k) << k;
+    }
+    EXPECT_EQ(value(name + ".twr", 1), 0.5);
+    EXPECT_EQ(value(name + "dop.twr", 1), -0.5);
+    for (const auto& e : fs::directory_iterator(to))
+      EXPECT_EQ(e.path().filename().string().find(".~tmp"), std::string::npos) << e.path();
+    CloseAllModelSeries();
+    EXPECT_TRUE(velt_test::ReadFolderFiles(from) == oldFolder);
+  }
+}
+
+// The intermediate model has no load series: force and moment names in its record are
+// dropped when it is read, and a name that leaves the folder refuses the record.
+TEST_F(ModelFolderTest, DopLoadNamesNeverReachAFile) {
+  const fs::path gear = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  WriteFileBytes(root_ / "victim", Bytes{'k', 'e', 'e', 'p'});
+  const Bytes mainSeries = ReadFileBytes(gear / "gear.f0");
+  const Bytes pristineDop = ReadFileBytes(gear / "gear.dop");
+
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  for (const Case& c : {Case{"gear.f0", true}, Case{"../victim", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+    Bytes dop = pristineDop;
+    PutLoadName(dop, true, 0, c.name);
+    PutLoadName(dop, false, 0, c.name);
+    PutAt<int32_t>(dop, 20224 + 4, 1);  // one force
+    PutAt<int32_t>(dop, 20224 + 8, 1);  // one moment
+    WriteFileBytes(gear / "gear.dop", dop);
+
+    std::string error;
+    EXPECT_EQ(OpenModelFolder(gear.string(), &error), c.opens) << error;
+    if (c.opens) {
+      EXPECT_EQ(GetFixedText(Model_dop.Loads.Forces[0].FileName), "");
+      EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[0].FileName), "");
+    }
+    // Whichever model is open, its intermediate series are reopened and resampled.
+    ReopenModelSeriesFiles(Model_dop, 5);
+    const int old = Model_dop.PositionCount;
+    Model_dop.PositionCount = 5;
+    ResampleModelSeries(Model_dop, old);
+    CloseAllModelSeries();
+    EXPECT_TRUE(ReadFileBytes(root_ / "victim") == (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(ReadFileBytes(gear / "gear.f0") == mainSeries);
+  }
+  // Naming the intermediate model's series drops load names put there in memory.
+  std::snprintf(Model_dop.Loads.Moments[2].FileName, ArgFileNameSize, "../victim");
+  SetSeriesFileNames(1, Model, Model_dop);
+  EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[2].FileName), "");
 }
 
 TEST(ModelRecordCheck, TheDefaultRecordsPass) {

@@ -354,6 +354,43 @@ TEST_F(ModelImportTest, SecondLayoutWithItsDopFile) {
   EXPECT_EQ(GetFixedText(onDisk->Args[1].FileName), "geardop.a1");
 }
 
+// The intermediate model has no load series: names its file carries are dropped, so nothing
+// is ever opened under them. It may have no positions, and its current position may stand
+// one past the last one, as the program leaves it.
+TEST_F(ModelImportTest, DopLoadNamesAreDroppedAndItsPositionsTaken) {
+  const fs::path dir = root_ / "old";
+  WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  Bytes dop = OldModel(kLayout2, 3);
+  Dinam loads;
+  loads.ForceCount = 4;
+  loads.MomentCount = 4;
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(loads.Forces[i].FileName, sizeof loads.Forces[i].FileName, "gear.a%d", i);
+    std::snprintf(loads.Moments[i].FileName, sizeof loads.Moments[i].FileName, "gear.m%d", i);
+  }
+  Put(dop, kLayout2.loads, loads);
+  Put<int32_t>(dop, 568, 0);   // no positions
+  Put<int32_t>(dop, 572, 27);  // current position
+  WriteFileBytes(dir / "gear.dop", dop);
+
+  std::string error;
+  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string(), &error)) << error;
+  EXPECT_EQ(Model_dop.PositionCount, 0);
+  EXPECT_EQ(Model_dop.CurrentPosition, 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(GetFixedText(Model_dop.Loads.Forces[i].FileName), "") << i;
+    EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[i].FileName), "") << i;
+  }
+  // The main model's series are not reached through the intermediate model.
+  WriteFileBytes(dir / "gear.a0", Bytes(24, 7));
+  ReopenModelSeriesFiles(Model_dop, 5);
+  Model_dop.Loads.Forces[0].Curve.CurDefined = 1;
+  Model_dop.Loads.Forces[0].Curve.CurY = 5.0;
+  EXPECT_FALSE(ArgRecWrite(Model_dop.Loads.Forces[0], SeriesOpPut, 0, 0));
+  CloseAllModelSeries();
+  EXPECT_TRUE(ReadFileBytes(dir / "gear.a0") == Bytes(24, 7));
+}
+
 TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
@@ -481,6 +518,21 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
          Put<int32_t>(dop, 568, 300);
          WriteFileBytes(d / "geardop.vlt", dop);
        }},
+      {"force file name outside the folder", 2,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout2, 0);
+         Dinam loads;
+         loads.ForceCount = 1;
+         std::snprintf(loads.Forces[0].FileName, sizeof loads.Forces[0].FileName, "../victim");
+         Put(b, kLayout2.loads, loads);
+         WriteFileBytes(d / "gear.vlt", b);
+       }},
+      {"argument file name outside the folder", 1,
+       [](const fs::path& d) {
+         Bytes b = OldModel(kLayout1, 0);
+         PutText(b, 700 + 464 + offsetof(Arg, FileName), 256, "/tmp/victim");
+         WriteFileBytes(d / "gear.vlt", b);
+       }},
       {"bad config.ini line", 2,
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
@@ -513,6 +565,41 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
     EXPECT_EQ(CfgModelAuthor, author);
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(ModelFolder, folder);
+  }
+}
+
+// The conversion reads contour records 0 to the contour count; the records past it may hold
+// anything an earlier model left there.
+TEST(OldModelParse, OnlyTheContourRecordsInUseAreChecked) {
+  struct Case {
+    int record;
+    bool accepted;
+  };
+  const Case cases[] = {{0, false}, {2, false}, {3, true}, {5, true}};
+  for (const Layout* L : {&kLayout1, &kLayout2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("layout " + std::to_string(L->args) + " record " + std::to_string(c.record));
+      Bytes b = OldModel(*L, 0);  // two contours: records 0-2 are converted
+      const std::size_t o = L->contours + 152 * c.record;
+      Put<int32_t>(b, o, 99);           // vector count
+      Put<int32_t>(b, o + 80, -7);      // unknown vector
+      Put<int32_t>(b, o + 92, 1234);    // unknown kind
+      Put<int32_t>(b, o + 108, 9000);   // start vector
+      auto out = std::make_unique<MODEL>();
+      std::string why;
+      EXPECT_EQ(ParseOldModel(L->args == 4 ? 1 : 2, b.data(), b.size(), *out, &why), c.accepted) << why;
+    }
+  }
+}
+
+TEST(OldModelParse, CurrentPositionIsClampedIntoThePositions) {
+  for (const int32_t current : {-1, 24, 100}) {
+    Bytes b = OldModel(kLayout2, 0);  // 24 positions
+    Put<int32_t>(b, 572, current);
+    auto out = std::make_unique<MODEL>();
+    std::string why;
+    ASSERT_TRUE(ParseOldModel(2, b.data(), b.size(), *out, &why)) << why;
+    EXPECT_EQ(out->CurrentPosition, current < 0 ? 0 : 23) << current;
   }
 }
 

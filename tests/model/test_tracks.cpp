@@ -289,6 +289,58 @@ TEST_F(TracksTest, DefinitionFilesOfEveryShapeRead) {
   }
 }
 
+// An integer line outside its range ends the reading like a line that is not a number:
+// the fields before it are kept, it and the rest are not stored.
+TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
+  struct Case {
+    const char* what;
+    const char* extension;
+    int line;            // 0-based line that holds the bad value
+    const char* value;
+  };
+  const Case cases[] = {
+      {"vector -1", "ptt", 0, "-1"},
+      {"vector 501", "ptt", 0, "501"},
+      {"coordinate system 2", "ptt", 4, "2"},
+      {"coordinate system -1", "ptt", 4, "-1"},
+      {"coordinate type 2", "ptt", 5, "2"},
+      {"related vector 501", "ptt", 6, "501"},
+      {"related vector -4", "ptt", 6, "-4"},
+      {"motion kind 3 of a vector track", "vcr", 6, "3"},
+      {"shown channel 7", "ptt", 7, "7"},
+      {"shown channel -3", "vcr", 7, "-3"},
+      {"vector 2147483647", "vcr", 0, "2147483647"},
+  };
+  const char* good[8] = {"500", "0.5", "0.25", "0.125", "1", "1", "2", "6"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += std::string(i == c.line ? c.value : good[i]) + "\r\n";
+    Put(std::string("3.") + c.extension, text);
+    Point_K t;
+    t.Vector = t.CoordSystem = t.CoordType = t.RelatedNo = t.ShownQuantity = -9;
+    t.Offset[0] = t.Offset[1] = t.Offset[2] = -9;
+    messages_.clear();
+    EXPECT_EQ(ReadPointDef(t, 3, c.extension), PointDefResult::Partial);
+    EXPECT_TRUE(messages_.empty());
+    const int32_t ints[8] = {t.Vector, 0, 0, 0, t.CoordSystem, t.CoordType, t.RelatedNo, t.ShownQuantity};
+    const double reals[3] = {t.Offset[0], t.Offset[1], t.Offset[2]};
+    for (int i = 0; i < 8; ++i) {
+      const bool stored = i < c.line;
+      if (i >= 1 && i <= 3)
+        EXPECT_EQ(reals[i - 1], stored ? std::stod(good[i]) : -9.0) << "line " << i;
+      else
+        EXPECT_EQ(ints[i], stored ? std::stoi(good[i]) : -9) << "line " << i;
+    }
+  }
+  // The upper ends of the ranges are read.
+  Put("4.ptt", "500\n0\n0\n0\n1\n1\n500\n6\n");
+  Point_K t;
+  EXPECT_EQ(ReadPointDef(t, 4, "ptt"), PointDefResult::Read);
+  EXPECT_EQ(t.RelatedNo, 500);
+  EXPECT_EQ(t.ShownQuantity, 6);
+}
+
 TEST_F(TracksTest, MissingDefinitionIsReportedAndKeepsTheRecord) {
   Point_K t;
   t.Vector = 3;
