@@ -30,5 +30,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     ShowError(kApplicationTitle, e.what());
   }
+  // A start that ended in an exception is a failure to whoever started the program, even
+  // though the user has already seen the message.
   return 1;
 }

@@ -22,7 +22,7 @@ void WatchDestroyed(QObject* obj, std::function<void()> fn) {
 
 namespace {
 
-// Turns wheel events into arrow-key presses for the focused control. It only compares and
+// Turns vertical wheel events into arrow-key presses for the focused control. It only compares and
 // re-posts, so it costs nothing for other events.
 class WheelToArrows : public QObject {
  public:
@@ -32,7 +32,10 @@ class WheelToArrows : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
-    const int key = wheel->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
+    const QPoint delta = wheel->angleDelta();
+    // Only the vertical wheel becomes arrow keys; a horizontal turn goes on as it is.
+    if (delta.y() == 0 && delta.x() != 0) return QObject::eventFilter(watched, event);
+    const int key = delta.y() > 0 ? Qt::Key_Up : Qt::Key_Down;
     QWidget* target = QApplication::focusWidget();
     if (!target) target = qobject_cast<QWidget*>(watched);
     if (!target) return true;

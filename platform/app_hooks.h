@@ -15,8 +15,9 @@ void RunLater(std::function<void()> fn);
 // Runs fn when obj is freed.
 void WatchDestroyed(QObject* obj, std::function<void()> fn);
 
-// From now on every mouse-wheel turn in any window of the program reaches the focused
-// control as an arrow key instead: Up for a turn away from the user, Down otherwise.
+// From now on every vertical mouse-wheel turn in any window of the program reaches the
+// focused control as an arrow key instead: Up for a turn away from the user, Down otherwise.
+// A horizontal turn is delivered unchanged.
 void InstallWheelAsArrowKeys();
 bool WheelAsArrowKeysInstalled();
 

@@ -66,16 +66,17 @@ void MdiFrame::Tile() {
 }
 
 void MdiFrame::closeEvent(QCloseEvent* event) {
-  if (OnCanClose && !OnCanClose()) {
-    event->ignore();
-    return;
-  }
-  // Every child must agree as well before the frame goes.
+  // The children are asked first: the frame's own close questions (and what they save) run
+  // only once nothing can keep the frame open any more.
   for (int i = 0; i < ChildCount(); ++i) {
     if (!Child(i)->CanClose()) {
       event->ignore();
       return;
     }
+  }
+  if (OnCanClose && !OnCanClose()) {
+    event->ignore();
+    return;
   }
   event->accept();
 }

@@ -40,7 +40,7 @@ class MdiFrame : public QMainWindow {
   void Cascade();
   void Tile();
 
-  // Asked before the frame closes; returning false keeps it open.
+  // Asked before the frame closes, after every child agreed; returning false keeps it open.
   std::function<bool()> OnCanClose;
 
  protected:

@@ -12,49 +12,94 @@ PanelStatusBar::PanelStatusBar(QWidget* parent, int panelCount) : QStatusBar(par
 void PanelStatusBar::SetPanelCount(int count) {
   count = std::max(0, count);
   while (static_cast<int>(panels_.size()) > count) {
-    QLabel* last = panels_.back();
+    QLabel* last = panels_.back().label;
     removeWidget(last);
     delete last;
     panels_.pop_back();
-    widths_.pop_back();
   }
   while (static_cast<int>(panels_.size()) < count) {
-    auto* label = new QLabel(this);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setTextFormat(Qt::PlainText);
-    panels_.push_back(label);
-    widths_.push_back(50);
-    addWidget(label);
+    Panel panel;
+    panel.label = new QLabel(this);
+    panel.label->setTextFormat(Qt::PlainText);
+    Restyle(panel);
+    panels_.push_back(panel);
+    addWidget(panel.label);
   }
   Relayout();
 }
 
 int PanelStatusBar::PanelWidth(int index) const {
-  return index >= 0 && index < PanelCount() ? widths_[index] : 0;
+  return index >= 0 && index < PanelCount() ? panels_[index].width : 0;
 }
 
 void PanelStatusBar::SetPanelWidth(int index, int width) {
   if (index < 0 || index >= PanelCount()) return;
-  widths_[index] = std::max(0, width);
+  panels_[index].width = std::max(0, width);
   Relayout();
 }
 
 std::string PanelStatusBar::PanelText(int index) const {
-  return index >= 0 && index < PanelCount() ? FromQString(panels_[index]->text()) : std::string();
+  return index >= 0 && index < PanelCount() ? FromQString(panels_[index].label->text()) : std::string();
 }
 
 void PanelStatusBar::SetPanelText(int index, const std::string& text) {
   if (index < 0 || index >= PanelCount()) return;
-  panels_[index]->setText(ToQString(text));
+  panels_[index].label->setText(ToQString(text));
+}
+
+PanelAlignment PanelStatusBar::GetPanelAlignment(int index) const {
+  return index >= 0 && index < PanelCount() ? panels_[index].alignment : PanelAlignment::Left;
+}
+
+void PanelStatusBar::SetPanelAlignment(int index, PanelAlignment alignment) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[index].alignment = alignment;
+  Restyle(panels_[index]);
+}
+
+bool PanelStatusBar::PanelRightToLeft(int index) const {
+  return index >= 0 && index < PanelCount() && panels_[index].rightToLeft;
+}
+
+void PanelStatusBar::SetPanelRightToLeft(int index, bool rightToLeft) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[index].rightToLeft = rightToLeft;
+  Restyle(panels_[index]);
+}
+
+PanelBevel PanelStatusBar::GetPanelBevel(int index) const {
+  return index >= 0 && index < PanelCount() ? panels_[index].bevel : PanelBevel::Lowered;
+}
+
+void PanelStatusBar::SetPanelBevel(int index, PanelBevel bevel) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[index].bevel = bevel;
+  Restyle(panels_[index]);
+}
+
+void PanelStatusBar::Restyle(const Panel& panel) {
+  QLabel* label = panel.label;
+  switch (panel.bevel) {
+    case PanelBevel::None: label->setFrameStyle(QFrame::NoFrame); break;
+    case PanelBevel::Raised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+  }
+  // The alignment is read in the panel's reading order: a right-to-left panel mirrors it.
+  Qt::Alignment h = Qt::AlignLeft;
+  if (panel.alignment == PanelAlignment::Center) h = Qt::AlignHCenter;
+  if (panel.alignment == PanelAlignment::Right) h = Qt::AlignRight;
+  if (panel.rightToLeft && h != Qt::AlignHCenter) h = h == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft;
+  label->setAlignment(h | Qt::AlignAbsolute | Qt::AlignVCenter);
+  label->setLayoutDirection(panel.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void PanelStatusBar::Relayout() {
   for (int i = 0; i < PanelCount(); ++i) {
-    QLabel* label = panels_[i];
+    QLabel* label = panels_[i].label;
     if (i + 1 < PanelCount()) {
-      label->setFixedWidth(widths_[i]);
+      label->setFixedWidth(panels_[i].width);
     } else {
-      label->setMinimumWidth(widths_[i]);
+      label->setMinimumWidth(panels_[i].width);
       label->setMaximumWidth(QWIDGETSIZE_MAX);
     }
     removeWidget(label);

@@ -1,6 +1,8 @@
 #include "shell/help_texts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "platform/canvas.h"
@@ -245,27 +247,57 @@ void DrawMechanismPicture(Canvas& c) {
 void DrawFormulaPicture(Canvas& c, int language) {
   Prepare(c);
   const bool ru = language == 0;
-  c.SetFontSize(11);
-  Text(c, 10, 10, "m = 4;  (1,2,3,4);  Пл3(r3, α2, α3);  α3 = α2 + Δα2-3;  α1");
-  c.SetFontSize(9);
+  constexpr int kMargin = 8;
+  // The parts of the formula, each with its call-out.
   const struct {
-    int x;
+    const char* part;
     const char* ru;
     const char* en;
-  } callouts[] = {
-      {14, "число векторов", "number of vectors"},
-      {70, "список векторов", "vector list"},
-      {150, "функция контура", "contour function"},
-      {270, "связь векторов", "vector link"},
-      {370, "аргумент модели", "model argument"},
+  } parts[] = {
+      {"m = 4;", "число векторов", "number of vectors"},
+      {"(1,2,3,4);", "список векторов", "vector list"},
+      {"Пл3(r3, α2, α3);", "функция контура", "contour function"},
+      {"α3 = α2 + Δα2-3;", "связь векторов", "vector link"},
+      {"α1", "аргумент модели", "model argument"},
   };
-  int y = 50;
-  for (const auto& co : callouts) {
-    Arrow(c, co.x + 10, y - 4, co.x + 10, 32);
-    Text(c, co.x - 10 > 0 ? co.x - 10 : 0, y, ru ? co.ru : co.en);
-    y += 22;
+  const std::string gap = "  ";
+  const int room = c.Width() - 2 * kMargin;
+  // The largest font up to 11 points that fits the whole formula into the picture's width.
+  int size = 11;
+  for (;; --size) {
+    c.SetFontSize(size);
+    int width = 0;
+    for (const auto& p : parts) width += c.TextWidth(p.part);
+    width += 4 * c.TextWidth(gap);
+    if (width <= room || size <= 6) break;
   }
-  Text(c, 10, y + 6, ru ? "Параметрическая формула модели" : "Parametric formula of the model");
+  int x = kMargin;
+  const int top = 8;
+  int centres[std::size(parts)];
+  for (std::size_t i = 0; i < std::size(parts); ++i) {
+    const int w = c.TextWidth(parts[i].part);
+    Text(c, x, top, parts[i].part);
+    centres[i] = x + w / 2;
+    x += w + c.TextWidth(gap);
+  }
+  const int formulaBottom = top + c.TextHeight("Пл3");
+  c.SetFontSize(9);
+  const int line = c.TextHeight("Ag") + 3;
+  const std::string caption = ru ? "Параметрическая формула модели" : "Parametric formula of the model";
+  const int captionTop = c.Height() - c.TextHeight(caption) - 6;
+  // The call-outs step down under the formula from the last part to the first, each with its
+  // text starting at the arrow that points up at its part, so no arrow crosses another text.
+  int y = formulaBottom + 14;
+  const int count = static_cast<int>(std::size(parts));
+  const int step = std::min(line + 4, (captionTop - 6 - line - y) / (count - 1));
+  for (int i = count - 1; i >= 0; --i) {
+    const std::string text = ru ? parts[i].ru : parts[i].en;
+    const int left = std::clamp(centres[i] - 6, kMargin, c.Width() - kMargin - c.TextWidth(text));
+    Arrow(c, centres[i], y - 2, centres[i], formulaBottom + 2);
+    Text(c, left, y, text);
+    y += step;
+  }
+  Text(c, kMargin, captionTop, caption);
 }
 
 void DrawVectorPicture(Canvas& c) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "model/color_table.h"
 #include "model/config_ini.h"
@@ -209,6 +210,11 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption) {
     StatusBar1->SetPanelWidth(i, widths[i]);
     StatusBar1->SetPanelText(i, std::to_string(i + 1));
   }
+  // The solver messages read from the right; the clock sits at the right end without a bevel,
+  // so its running time stays in view when the text is longer than the panel.
+  StatusBar1->SetPanelRightToLeft(2, true);
+  StatusBar1->SetPanelAlignment(3, PanelAlignment::Right);
+  StatusBar1->SetPanelBevel(3, PanelBevel::None);
   Timer1 = new IntervalTimer(this, 1000, true);
   Timer1->OnTimer = [this] { Timer1Timer(); };
 
@@ -794,17 +800,55 @@ QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mod
   }
   QWidget* w = (*factory)(OpenRequest{this, button, mode});
   if (!w) return nullptr;
+  RecordWindow(id, w, button);
+  if (button) button->SetAllowAllUp(true);
+  return w;
+}
+
+void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button) {
   SetOpenWindow(id, w);
-  *info.flag = 1;
-  QPointer<SpeedButton> guard(button);
-  WatchDestroyed(w, [id, w, guard] {
+  *WindowInfo(id).flag = 1;
+  // When the window goes, every button bound to its id comes up: the window may have been
+  // opened by a menu item and brought forward by a button other than the one it was made with.
+  std::vector<QPointer<SpeedButton>> raise;
+  if (button) raise.emplace_back(button);
+  for (const auto& [b, bound] : toggles_)
+    if (bound == id && b != button) raise.emplace_back(b);
+  WatchDestroyed(w, [id, w, raise] {
     if (OpenWindow(id) != w) return;
     SetOpenWindow(id, nullptr);
     *WindowInfo(id).flag = 0;
-    if (guard) guard->SetDown(false);
+    for (const auto& b : raise) {
+      if (!b) continue;
+      b->SetAllowAllUp(true);
+      b->SetDown(false);
+    }
   });
-  if (button) button->SetAllowAllUp(true);
-  return w;
+}
+
+QWidget* TVELT_main::ExistingWindow(ChildWindowId id) {
+  const ChildWindowInfo& info = WindowInfo(id);
+  if (!*info.flag) return nullptr;
+  if (QWidget* w = OpenWindow(id)) return w;
+  // Made by another caller: found among the MDI children and the windows the frame owns by
+  // its class name, then recorded so that its close is noticed like any other.
+  const auto matches = [&info](QWidget* w) {
+    return w && (w->inherits(info.className) || w->objectName() == QLatin1String(info.className));
+  };
+  QWidget* found = nullptr;
+  for (int i = 0; i < ChildCount() && !found; ++i) {
+    MdiChildForm* c = Child(i);
+    if (!c->IsClosing() && matches(c)) found = c;
+  }
+  if (!found) {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isWindow() && matches(w)) {
+        found = w;
+        break;
+      }
+  }
+  if (found) RecordWindow(id, found, nullptr);
+  return found;
 }
 
 void TVELT_main::BringWindowToFront(QWidget* window, bool maximise) {
@@ -824,12 +868,13 @@ void TVELT_main::ToggleClick(SpeedButton* button) {
   auto it = toggles_.find(button);
   if (it == toggles_.end()) return;
   const ChildWindowId id = it->second;
-  const ChildWindowInfo& info = WindowInfo(id);
-  QWidget* window = *info.flag ? OpenWindow(id) : nullptr;
+  QWidget* window = ExistingWindow(id);
   if (button->Down()) {
     bool maximise = false;
     if (!window) {
-      window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
+      // A window whose flag is set is never made a second time, even when it cannot be found.
+      if (!*WindowInfo(id).flag)
+        window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
       if (!window) {
         // The window cannot be opened (not available yet): the button does not stay down.
         button->SetAllowAllUp(true);
@@ -838,6 +883,8 @@ void TVELT_main::ToggleClick(SpeedButton* button) {
       }
     }
     BringWindowToFront(window, maximise);
+    // The button stays down with its window; a press on it raises it again.
+    button->SetAllowAllUp(true);
     return;
   }
   if (!window) return;
@@ -859,10 +906,10 @@ void TVELT_main::PressButton(SpeedButton* button) {
 }
 
 void TVELT_main::OpenClick(ChildWindowId id, int mode) {
-  const ChildWindowInfo& info = WindowInfo(id);
-  QWidget* window = *info.flag ? OpenWindow(id) : nullptr;
+  QWidget* window = ExistingWindow(id);
   bool maximise = false;
   if (!window) {
+    if (*WindowInfo(id).flag) return;
     window = CreateWindow(id, nullptr, mode, &maximise);
     if (!window) return;
   }

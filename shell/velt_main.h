@@ -136,6 +136,12 @@ class TVELT_main : public MdiFrame, public ModelFolderUi {
   ToolGroup* AddGroup(QWidget* parent, const std::string& name, const std::string& caption);
   // Creates the window of id (cascade rule when asked) and records it as open.
   QWidget* CreateWindow(ChildWindowId id, SpeedButton* button, int mode, bool* maximise);
+  // Records w as the open window of id; its going clears the flag and raises the buttons of id.
+  void RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button);
+  // The existing window of id while its flag is set (null otherwise), including one made by
+  // another caller: an MDI child or a window of the frame whose class (or object) name is the
+  // class name of id.
+  QWidget* ExistingWindow(ChildWindowId id);
   void BringWindowToFront(QWidget* window, bool maximise);
 
   std::map<std::string, SpeedButton*> buttons_;

@@ -48,7 +48,8 @@ void UnregisterWindowFactory(ChildWindowId id);
 const WindowFactory* FindWindowFactory(ChildWindowId id);
 bool IsWindowAvailable(ChildWindowId id);
 
-// The window of each class that the main window opened and that still exists (null when
-// none); the main window keeps it up to date.
+// The window of each class that the main window opened, or found open, and that still exists
+// (null when none); the main window keeps it up to date. A window made by another caller is
+// found by its class name (the Qt class or the object name equal to className).
 QWidget* OpenWindow(ChildWindowId id);
 void SetOpenWindow(ChildWindowId id, QWidget* window);

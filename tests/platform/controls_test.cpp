@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include "platform/forms.h"
@@ -110,6 +111,77 @@ TEST(PanelStatusBarTest, NumberedPanelsWithWidthsAndTexts) {
   bar.SetPanelCount(2);
   EXPECT_EQ(bar.PanelCount(), 2);
   EXPECT_EQ(bar.PanelText(0), "12:30");
+}
+
+namespace {
+
+// Where a panel of a shown bar has drawn: the columns of its text and whether its left or
+// top edge differs from the panel's background (a bevel).
+struct PanelLook {
+  int textLeft = -1;
+  int textRight = -1;
+  bool bevel = false;
+};
+
+PanelLook Look(QLabel* label) {
+  const QImage img = label->grab().toImage();
+  const QRgb background = label->palette().color(QPalette::Window).rgb();
+  PanelLook look;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      // Text may touch the right edge of a panel without a bevel; a bevel shows on the left edge and top.
+      const bool ring = x < 1 || y < 1;
+      if (ring) {
+        look.bevel |= p != background;
+      } else if (x > 2 && x < img.width() - 3 && qGray(p) < 100) {
+        if (look.textLeft < 0 || x < look.textLeft) look.textLeft = x;
+        look.textRight = std::max(look.textRight, x);
+      }
+    }
+  return look;
+}
+
+}  // namespace
+
+TEST(PanelStatusBarTest, PanelsDrawWithTheirOwnAlignmentAndBevel) {
+  PanelStatusBar bar(nullptr, 5);
+  for (int i = 0; i < 5; ++i) {
+    bar.SetPanelWidth(i, 160);
+    bar.SetPanelText(i, "12:30");
+  }
+  EXPECT_EQ(bar.GetPanelAlignment(0), PanelAlignment::Left);
+  EXPECT_EQ(bar.GetPanelBevel(0), PanelBevel::Lowered);
+  bar.SetPanelAlignment(1, PanelAlignment::Right);
+  bar.SetPanelRightToLeft(2, true);
+  bar.SetPanelAlignment(3, PanelAlignment::Right);
+  bar.SetPanelBevel(3, PanelBevel::None);
+  bar.SetPanelAlignment(4, PanelAlignment::Right);  // the last panel takes the rest of the bar
+  bar.SetPanelBevel(7, PanelBevel::None);           // no such panel: ignored
+  bar.resize(1000, 24);
+  bar.show();
+  QApplication::processEvents();
+  const QList<QLabel*> labels = bar.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 5);
+  const struct {
+    bool right;
+    bool bevel;
+  } expected[] = {{false, true}, {true, true}, {true, true}, {true, false}, {true, true}};
+  for (int i = 0; i < 5; ++i) {
+    const PanelLook look = Look(labels[i]);
+    ASSERT_GE(look.textLeft, 0) << i;
+    const int middle = labels[i]->width() / 2;
+    if (expected[i].right)
+      EXPECT_GT(look.textLeft, middle) << i;
+    else
+      EXPECT_LT(look.textRight, middle) << i;
+    EXPECT_EQ(look.bevel, expected[i].bevel) << i;
+  }
+  // A text longer than a right-aligned panel keeps its end in view.
+  bar.SetPanelText(3, std::string(60, '-') + "10:02:33");
+  QApplication::processEvents();
+  EXPECT_EQ(labels[3]->width(), 160);
+  EXPECT_GT(Look(labels[3]).textRight, labels[3]->width() - 12);
 }
 
 TEST(ToolPanelTest, DocksLeftOrRightOnRequest) {

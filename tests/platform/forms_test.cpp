@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -98,6 +100,29 @@ TEST_F(MdiTest, FrameDoesNotCloseWhileAChildRefuses) {
   EXPECT_FALSE(frame->close());
   frame->OnCanClose = [] { return true; };
   EXPECT_TRUE(frame->close());
+}
+
+TEST_F(MdiTest, FrameAsksItsChildrenBeforeItsOwnQuestion) {
+  auto* form = new MdiChildForm(frame.get(), "Editor");
+  form->Show();
+  std::vector<std::string> asked;
+  form->OnCanClose = [&asked] {
+    asked.push_back("child");
+    return false;
+  };
+  frame->OnCanClose = [&asked] {
+    asked.push_back("frame");
+    return true;
+  };
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(asked, std::vector<std::string>{"child"});  // the frame's question never came
+  asked.clear();
+  form->OnCanClose = [&asked] {
+    asked.push_back("child");
+    return true;
+  };
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(asked, (std::vector<std::string>{"child", "frame"}));
 }
 
 // Virtual consent, as a form class of the program overrides it.

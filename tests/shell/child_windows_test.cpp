@@ -6,11 +6,14 @@
 #include "model/config_ini.h"
 #include "platform/forms.h"
 #include "platform/image_box.h"
+#include "platform/image_canvas.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
+#include "platform/status_bar.h"
 #include "platform/text_controls.h"
 #include "shell/about_velt.h"
 #include "shell/form_help.h"
+#include "shell/help_texts.h"
 #include "shell_test_support.h"
 
 namespace fs = std::filesystem;
@@ -352,4 +355,144 @@ TEST_F(ShellTest, AboutBoxShowsTheDescriptionInTheStartLanguage) {
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Modal);
   EXPECT_EQ(DialogScript::Asked()[0].title, LangText(1, 81));
   AboutVELT = nullptr;
+}
+
+TEST_F(ChildWindowsTest, PassportOpenedFromTheMenuRaisesTheButtonThatBroughtItForward) {
+  FakeWindows passport;
+  RegisterWindowFactory(ChildWindowId::DateNVvod0, passport.Factory());
+  Main().RefreshCommands();
+  Main().Item("Avtor_name")->Click();  // made by a menu item, with no button of its own
+  ASSERT_EQ(passport.made, 1);
+  EXPECT_EQ(passport.lastMode, 2);
+  Click("Create_Model");  // brings it forward: the button goes down, no second window
+  EXPECT_EQ(passport.made, 1);
+  ASSERT_TRUE(Main().Button("Create_Model")->Down());
+  Form(ChildWindowId::DateNVvod0)->Close();
+  ProcessPendingEvents();
+  EXPECT_EQ(DateNVvod0Open, 0);
+  EXPECT_FALSE(Main().Button("Create_Model")->Down());
+}
+
+TEST_F(ChildWindowsTest, HelpWindowMadeElsewhereIsBroughtForwardNotMadeAgain) {
+  auto* made = new TForm_Help2(&Main());  // as the run and report windows make their helpers
+  ASSERT_EQ(FormHelp2Open, 1);
+  Main().Item("HELP1")->Click();
+  EXPECT_EQ(Main().findChildren<TForm_Help2*>().size(), 1u);
+  EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), made);
+  EXPECT_TRUE(made->isVisible());
+  // Once it is closed, the command makes a fresh one.
+  made->close();
+  ProcessPendingEvents();
+  EXPECT_EQ(FormHelp2Open, 0);
+  EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), nullptr);
+  Main().Item("HELP1")->Click();
+  EXPECT_EQ(Main().findChildren<TForm_Help2*>().size(), 1u);
+  EXPECT_EQ(FormHelp2Open, 1);
+}
+
+TEST_F(ChildWindowsTest, ChildMadeElsewhereIsTakenOverByItsButton) {
+  auto* made = new MdiChildForm(&Main(), "plan");
+  made->setObjectName(WindowInfo(ChildWindowId::ModPLanPol).className);
+  made->Show();
+  ModPLanPolOpen = 1;
+  Click("Zav_par0");
+  Click("Plan_pol0");
+  EXPECT_EQ(plans.made, 0);
+  EXPECT_EQ(Main().ChildCount(), 2);
+  EXPECT_EQ(Main().ActiveChild(), made);
+  EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
+  made->Close();
+  ProcessPendingEvents();
+  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
+}
+
+TEST_F(ChildWindowsTest, OpenFlagWithoutAWindowMakesNone) {
+  ModPLanPolOpen = 1;  // a window of the class exists somewhere the frame does not see
+  Click("Plan_pol0");
+  Main().Item("Plan_Pol")->Click();
+  EXPECT_EQ(plans.made, 0);
+  EXPECT_EQ(Main().ChildCount(), 0);
+  EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
+}
+
+TEST_F(ShellTest, HorizontalWheelIsNotTurnedIntoKeys) {
+  Main();
+  QWidget target;
+  struct Seen : QObject {
+    std::vector<int> keys;
+    int wheels = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+      if (e->type() == QEvent::Wheel) ++wheels;
+      return false;
+    }
+  } seen;
+  target.setFocusPolicy(Qt::StrongFocus);
+  target.installEventFilter(&seen);
+  target.show();
+  target.setFocus();
+  QApplication::setActiveWindow(&target);
+  for (int delta : {120, -120}) {
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(delta, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+  }
+  EXPECT_TRUE(seen.keys.empty());
+  EXPECT_EQ(seen.wheels, 2);
+}
+
+namespace {
+
+// A picture that notes the box of every text written on it.
+class TextBoxCanvas : public ImageCanvas {
+ public:
+  using ImageCanvas::ImageCanvas;
+  void TextOut(int x, int y, const std::string& text) override {
+    boxes.push_back({text, CanvasRect{x, y, x + TextWidth(text), y + TextHeight(text)}});
+    ImageCanvas::TextOut(x, y, text);
+  }
+  std::vector<std::pair<std::string, CanvasRect>> boxes;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, FormulaPictureTextsFitThePicture) {
+  for (int language : {0, 1}) {
+    TextBoxCanvas pic(kFormulaPictureWidth, kFormulaPictureHeight);
+    DrawFormulaPicture(pic, language);
+    ASSERT_FALSE(pic.boxes.empty());
+    for (const auto& [text, box] : pic.boxes) {
+      EXPECT_GE(box.left, 0) << text;
+      EXPECT_GE(box.top, 0) << text;
+      EXPECT_LE(box.right, pic.Width()) << text;
+      EXPECT_LE(box.bottom, pic.Height()) << text;
+    }
+    // The caption is below everything else, and no two texts overlap.
+    EXPECT_EQ(pic.boxes.back().first, language == 0 ? "Параметрическая формула модели" : "Parametric formula of the model");
+    for (std::size_t i = 0; i < pic.boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < pic.boxes.size(); ++j) {
+        const CanvasRect& a = pic.boxes[i].second;
+        const CanvasRect& b = pic.boxes[j].second;
+        EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+            << pic.boxes[i].first << " / " << pic.boxes[j].first;
+      }
+  }
+}
+
+TEST_F(ShellTest, StatusPanelsHaveTheirAlignmentAndBevel) {
+  PanelStatusBar& bar = *Main().StatusBar1;
+  const struct {
+    PanelAlignment alignment;
+    bool rightToLeft;
+    PanelBevel bevel;
+  } expected[] = {{PanelAlignment::Left, false, PanelBevel::Lowered},
+                  {PanelAlignment::Left, false, PanelBevel::Lowered},
+                  {PanelAlignment::Left, true, PanelBevel::Lowered},
+                  {PanelAlignment::Right, false, PanelBevel::None}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bar.GetPanelAlignment(i), expected[i].alignment) << i;
+    EXPECT_EQ(bar.PanelRightToLeft(i), expected[i].rightToLeft) << i;
+    EXPECT_EQ(bar.GetPanelBevel(i), expected[i].bevel) << i;
+  }
 }

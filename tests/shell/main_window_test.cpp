@@ -317,3 +317,25 @@ TEST_F(ShellTest, PanelsDockBySideSettings) {
   EXPECT_EQ(w.InputPanel->Side(), PanelSide::Right);
   EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Left);
 }
+
+TEST_F(ShellTest, ChildThatRefusesToCloseKeepsTheProgramWithoutQuestions) {
+  TVELT_main& w = Main();
+  w.show();
+  auto* editor = new MdiChildForm(&w, "editor");
+  editor->Show();
+  editor->OnCanClose = [] { return false; };
+  // The user would answer: no saving, yes quit.
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::Yes());
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(DialogScript::Asked().empty());  // neither the save nor the quit question
+  EXPECT_FALSE(fs::exists(home_ / "li.ini"));
+  // Once the child agrees, the close sequence runs as usual.
+  editor->OnCanClose = nullptr;
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::Yes());
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_TRUE(fs::exists(home_ / "li.ini"));
+}
