@@ -285,6 +285,7 @@ private:
     void BuildGroups();
     void BodySum(HeadGroup& g, double headValue, Real& x, Real& y);
     bool Reduce(HeadGroup& g, Real& offX, Real& offY);
+    bool ReduceIntoScratch();
     void Expand(HeadGroup& g);
     void TakeHeads();
     void RestoreHeads();
@@ -828,18 +829,25 @@ int LinkPass::Code2(const Chain& ch) {
         Report(H);
         return 0;
     }
-    Real offX = 0, offY = 0;
-    for (int i = 0; i < groupCount_; ++i)
-        if (!Reduce(groups_[i], offX, offY)) {
-            Report(groups_[i].H);
-            return 0;
-        }
-    t_[0].Value[0] = double(std::hypot(offX, offY));
-    t_[0].Value[1] = double(std::atan2(offY, offX));
+    if (!ReduceIntoScratch()) return 0;
     const List w = WithSlots(true, H, O);
     SolveContourTwoLengths(w.n, w.v, H, O, t_, c_.Failure);
     for (int i = 0; i < groupCount_; ++i) Expand(groups_[i]);
     return 1;
+}
+
+// Reduces every head group and puts the bodies' known offsets into vector 0, the scratch
+// vector of the reduced contour. A group that cannot be reduced reports its head.
+bool LinkPass::ReduceIntoScratch() {
+    Real offX = 0, offY = 0;
+    for (int i = 0; i < groupCount_; ++i)
+        if (!Reduce(groups_[i], offX, offY)) {
+            Report(groups_[i].H);
+            return false;
+        }
+    t_[0].Value[0] = double(std::hypot(offX, offY));
+    t_[0].Value[1] = double(std::atan2(offY, offX));
+    return true;
 }
 
 // Code 3 (one length, one angle): each head stands for its body (see Reduce), the reduced
@@ -853,14 +861,7 @@ int LinkPass::Code3() {
         return 0;
     }
     const double keptA = t_[A].Value[1];
-    Real offX = 0, offY = 0;
-    for (int i = 0; i < groupCount_; ++i)
-        if (!Reduce(groups_[i], offX, offY)) {
-            Report(groups_[i].H);
-            return 0;
-        }
-    t_[0].Value[0] = double(std::hypot(offX, offY));
-    t_[0].Value[1] = double(std::atan2(offY, offX));
+    if (!ReduceIntoScratch()) return 0;
     const List w = WithSlots(true, s0, s1);
     SolveContourLengthAngle(w.n, w.v, k0, s0, k1, s1, variant_, t_, c_.Failure);
     for (int i = 0; i < groupCount_; ++i) Expand(groups_[i]);
