@@ -2,7 +2,7 @@
 // The main menu of a frame: top-level menus holding command items with captions, hints,
 // keyboard shortcuts and enabled / visible states. A shortcut belongs to one item only: an
 // item asking for a shortcut that an earlier item already holds does not get it, so a key
-// shared in the design fires the first item instead of none.
+// listed for two items fires the first of them instead of none.
 #include <QObject>
 #include <functional>
 #include <string>
