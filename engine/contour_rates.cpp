@@ -144,16 +144,17 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
         }
     }
 
+    // The derivatives of one vector, in space or in the plane; the acceleration pass takes
+    // them again because their velocity products use the rates just found.
+    const auto derivatives = inSpace ? SpatialDerivatives : PlanarDerivatives;
+
     // The closure Jacobian is the same for both systems.
     Real m[3][3] = {};
     Real sv[3] = {};
     VectorDerivatives d;
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        if (inSpace)
-            SpatialDerivatives(vec, trig[n], d);
-        else
-            PlanarDerivatives(vec, trig[n], d);
+        derivatives(vec, trig[n], d);
         for (int p = 0; p < 3; ++p) {
             const int c = column[n][p];
             if (c >= 0) {
@@ -201,10 +202,7 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     Real sa[3] = {};
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        if (inSpace)
-            SpatialDerivatives(vec, trig[n], d);
-        else
-            PlanarDerivatives(vec, trig[n], d);
+        derivatives(vec, trig[n], d);
         for (int p = 0; p < 3; ++p) {
             if (column[n][p] >= 0) continue;
             const Real known = vec.Accel[p];

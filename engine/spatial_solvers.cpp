@@ -160,6 +160,20 @@ bool SpatialPairAndSingle(int first, int second, int third, int& pair, int& sing
     return found;
 }
 
+namespace {
+
+// The slots of a two-vector spatial contour: the vector with two unknowns (pair) and the
+// one with a single unknown. Slots that name no such split report the contour.
+bool PairAndSingleOrReport(int first, int second, int third, int& pair, int& single,
+                           Close_Contur& failure) {
+    if (ValidSlots(first, second, third) && SpatialPairAndSingle(first, second, third, pair, single))
+        return true;
+    SetContourBroken(failure, first, 0.0);
+    return false;
+}
+
+}  // namespace
+
 void SolveContourOneVectorSpatial(int count, const int32_t* vectors, int u, Vector* table) {
     if (u < 0 || u >= VectorTableSize) return;
     Real sx, sy, sz;
@@ -174,10 +188,7 @@ void SolveContourOneVectorSpatial(int count, const int32_t* vectors, int u, Vect
 void SolveSpatialLengthElevationAndLength(int count, const int32_t* vectors, int first, int second,
                                           int third, Vector* table, Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     Real across, along;
@@ -196,10 +207,7 @@ void SolveSpatialLengthElevationAndElevation(int count, const int32_t* vectors, 
                                              int second, int third, int variantCode,
                                              Vector* table, Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real bp = B(table, p), bq = B(table, q), rq = R(table, q);
@@ -228,10 +236,7 @@ void SolveSpatialLengthElevationAndAzimuth(int count, const int32_t* vectors, in
                                            int second, int third, int variantCode, Vector* table,
                                            Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real bp = B(table, p), rq = R(table, q), aq = A(table, q);
@@ -260,10 +265,7 @@ void SolveSpatialLengthAzimuthAndLength(int count, const int32_t* vectors, int f
                                         int third, int variantCode, Vector* table,
                                         Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real ap = A(table, p), aq = A(table, q), bq = B(table, q);
@@ -306,10 +308,7 @@ void SolveSpatialLengthAzimuthAndAzimuth(int count, const int32_t* vectors, int 
                                          int third, int variantCode, Vector* table,
                                          Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real vy = sy + VerticalOf(count, vectors, table, q, -1);
@@ -348,10 +347,7 @@ void SolveSpatialDirectionAndLength(int count, const int32_t* vectors, int first
                                     int third, int variantCode, Vector* table,
                                     Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real aq = A(table, q), bq = B(table, q), apOld = A(table, p);
@@ -379,10 +375,7 @@ void SolveSpatialDirectionAndElevation(int count, const int32_t* vectors, int fi
                                        int third, int variantCode, Vector* table,
                                        Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real rq = R(table, q), bq = B(table, q);
@@ -403,10 +396,7 @@ void SolveSpatialDirectionAndAzimuth(int count, const int32_t* vectors, int firs
                                      int third, int variantCode, Vector* table,
                                      Close_Contur& failure) {
     int p, q;
-    if (!ValidSlots(first, second, third) || !SpatialPairAndSingle(first, second, third, p, q)) {
-        SetContourBroken(failure, first, 0.0);
-        return;
-    }
+    if (!PairAndSingleOrReport(first, second, third, p, q, failure)) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, p, q, -1, sx, sy, sz);
     const Real vy = sy + VerticalOf(count, vectors, table, q, -1);

@@ -134,6 +134,21 @@ void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int 
     table[third].Value[0] = double(x2);
 }
 
+namespace {
+
+// The sum s of the contour's vectors other than the angle vector x and the two unknown
+// lengths l1, l2, and the normal n of the plane of l1 and l2, in which the rest must lie.
+void SumAndLengthPlane(int count, const int32_t* vectors, const Vector* table, int x, int l1,
+                       int l2, Real s[3], Real n[3]) {
+    Real e1[3], e2[3];
+    SumComponents(count, vectors, table, x, l1, l2, s[0], s[1], s[2]);
+    Direction(table, l1, e1);
+    Direction(table, l2, e2);
+    Cross(e1, e2, n);
+}
+
+}  // namespace
+
 void SolveSpatialTwoLengthsElevation(int count, const int32_t* vectors, int k0, int first, int k1,
                                      int second, int k2, int third, int variantCode,
                                      Vector* table, Close_Contur& failure) {
@@ -143,11 +158,8 @@ void SolveSpatialTwoLengthsElevation(int count, const int32_t* vectors, int k0, 
         SetContourBroken(failure, first, 0.0);
         return;
     }
-    Real s[3], e1[3], e2[3], n[3];
-    SumComponents(count, vectors, table, a, l1, l2, s[0], s[1], s[2]);
-    Direction(table, l1, e1);
-    Direction(table, l2, e2);
-    Cross(e1, e2, n);
+    Real s[3], n[3];
+    SumAndLengthPlane(count, vectors, table, a, l1, l2, s, n);
     // The rest must lie in the plane of L1 and L2: n . (S + rA eA(alpha)) = 0.
     const Real ra = table[a].Value[0], ba = table[a].Value[2];
     const Real p = ra * (n[0] * std::cos(ba) + n[2] * std::sin(ba));  // factor of cos(alpha)
@@ -171,11 +183,8 @@ void SolveSpatialTwoLengthsAzimuth(int count, const int32_t* vectors, int k0, in
         SetContourBroken(failure, first, 0.0);
         return;
     }
-    Real s[3], e1[3], e2[3], n[3];
-    SumComponents(count, vectors, table, b, l1, l2, s[0], s[1], s[2]);
-    Direction(table, l1, e1);
-    Direction(table, l2, e2);
-    Cross(e1, e2, n);
+    Real s[3], n[3];
+    SumAndLengthPlane(count, vectors, table, b, l1, l2, s, n);
     const Real rb = table[b].Value[0], ab = table[b].Value[1];
     const Real p = rb * std::cos(ab) * n[2];  // factor of sin(beta)
     const Real q = rb * std::cos(ab) * n[0];  // factor of cos(beta)

@@ -74,7 +74,7 @@ enum class LineKind {
   Real,     // "%g": ParseNumber
 };
 
-struct LineSpec {
+struct ConfigLine {
   LineKind kind;
   std::string* text;
   int32_t* integer;  // LangEnglish is an int; int is 32 bits on every target we build for
@@ -85,14 +85,14 @@ struct LineSpec {
 
 static_assert(sizeof(int) == sizeof(int32_t));
 
-LineSpec Text(std::string& v) { return {LineKind::Text, &v, nullptr, nullptr, 0, 0.0}; }
-LineSpec Strict(int32_t& v, int32_t d) { return {LineKind::Strict, nullptr, &v, nullptr, d, 0.0}; }
-LineSpec Number(int32_t& v, int32_t d) { return {LineKind::Number, nullptr, &v, nullptr, d, 0.0}; }
-LineSpec Real(double& v, double d) { return {LineKind::Real, nullptr, nullptr, &v, 0, d}; }
+ConfigLine Text(std::string& v) { return {LineKind::Text, &v, nullptr, nullptr, 0, 0.0}; }
+ConfigLine Strict(int32_t& v, int32_t d) { return {LineKind::Strict, nullptr, &v, nullptr, d, 0.0}; }
+ConfigLine Number(int32_t& v, int32_t d) { return {LineKind::Number, nullptr, &v, nullptr, d, 0.0}; }
+ConfigLine Real(double& v, double d) { return {LineKind::Real, nullptr, nullptr, &v, 0, d}; }
 
 // The file's lines in order; line i + 1 of the file is entry i.
-const std::array<LineSpec, kConfigLineCount>& Lines() {
-  static const std::array<LineSpec, kConfigLineCount> lines = {
+const std::array<ConfigLine, kConfigLineCount>& Lines() {
+  static const std::array<ConfigLine, kConfigLineCount> lines = {
       Text(CfgModelAuthor),
       Text(CfgModelTitle),
       Strict(CfgUseIntermediateArgs, 0),
@@ -172,9 +172,9 @@ std::string OneLine(const std::string& utf8) {
 }  // namespace
 
 void SetConfigDefaults() {
-  for (const LineSpec& spec : Lines()) {
-    if (spec.kind == LineKind::Real) *spec.real = spec.defaultReal;
-    else if (spec.kind != LineKind::Text && spec.integer != &LangEnglish) *spec.integer = spec.defaultInt;
+  for (const ConfigLine& entry : Lines()) {
+    if (entry.kind == LineKind::Real) *entry.real = entry.defaultReal;
+    else if (entry.kind != LineKind::Text && entry.integer != &LangEnglish) *entry.integer = entry.defaultInt;
   }
   // The main window gives these their Russian texts before the language is known.
   CfgModelAuthor = LangText(0, 91);
@@ -186,12 +186,12 @@ void SetConfigDefaults() {
 bool Config_ini_wt(const std::filesystem::path& folder, std::string* error) {
   TextFileWriter out(folder / "config.ini");
   if (out.IsOpen()) {
-    for (const LineSpec& spec : Lines()) {
-      switch (spec.kind) {
-        case LineKind::Text: out.WriteLine(OneLine(*spec.text)); break;
+    for (const ConfigLine& entry : Lines()) {
+      switch (entry.kind) {
+        case LineKind::Text: out.WriteLine(OneLine(*entry.text)); break;
         case LineKind::Strict:
-        case LineKind::Number: out.WriteLine(FormatInt(*spec.integer)); break;
-        case LineKind::Real: out.WriteLine(FormatG(*spec.real)); break;
+        case LineKind::Number: out.WriteLine(FormatInt(*entry.integer)); break;
+        case LineKind::Real: out.WriteLine(FormatG(*entry.real)); break;
       }
     }
   }
@@ -209,20 +209,20 @@ ConfigReadResult Config_ini_rt(const std::filesystem::path& folder) {
   }
   result.opened = true;
   std::string line;
-  for (const LineSpec& spec : Lines()) {
+  for (const ConfigLine& entry : Lines()) {
     if (!in.ReadTextLine(line)) return result;  // an earlier, shorter file
     line = Cp1251ToUtf8(line);  // numbers are ASCII either way; messages stay UTF-8
     try {
-      switch (spec.kind) {
-        case LineKind::Text: *spec.text = line; break;
-        case LineKind::Strict: *spec.integer = ParseStrictInt(line); break;
+      switch (entry.kind) {
+        case LineKind::Text: *entry.text = line; break;
+        case LineKind::Strict: *entry.integer = ParseStrictInt(line); break;
         case LineKind::Number: {
           int32_t value = NumberToInt(line);
-          if (spec.integer == &CfgPointCount) value = std::clamp(value, 0, kMaxConfigPoints);
-          *spec.integer = value;
+          if (entry.integer == &CfgPointCount) value = std::clamp(value, 0, kMaxConfigPoints);
+          *entry.integer = value;
           break;
         }
-        case LineKind::Real: *spec.real = ParseNumber(line); break;
+        case LineKind::Real: *entry.real = ParseNumber(line); break;
       }
     } catch (const ConversionError& e) {
       result.error = "config.ini, line " + std::to_string(result.linesRead + 1) + ": " + e.what();
