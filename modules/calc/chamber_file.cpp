@@ -1,0 +1,145 @@
+#include "modules/calc/chamber_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/solve_position.h"
+#include "engine/tracks.h"
+#include "model/series.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+}  // namespace
+
+std::string ChamberFileName(std::string_view baseName) { return std::string(baseName) + ".dvs"; }
+
+std::string ChamberPrintoutName(std::string_view baseName) { return "dvs" + std::string(baseName) + ".rep"; }
+
+RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count,
+                               DVS (&diagrams)[ChamberDiagramCapacity], std::string& error) {
+    ChamberFileImage image;
+    const RecordFileRead r = ReadDiagramFile(path, image, ChamberDiagramCapacity, error);
+    if (r != RecordFileRead::Ok) return r;
+    count = image.Count;
+    std::memcpy(diagrams, image.Diagrams, sizeof image.Diagrams);
+    return r;
+}
+
+ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
+                               const DVS (&diagrams)[ChamberDiagramCapacity]) {
+    ChamberFileImage image;
+    image.Count = count;
+    std::memcpy(image.Diagrams, diagrams, sizeof image.Diagrams);
+    std::string error;
+    if (!WriteModuleRecordFile(path, &image, sizeof image, error)) return ModuleOutcome::Fail(error);
+    return ModuleOutcome::Success();
+}
+
+std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberDiagramCapacity],
+                                const ED_IZM& units) {
+    const std::string lengthText = LengthUnitText(units);
+    const std::string angleText = AngleUnitText(units);
+    const double lf = LengthUnitFactor(units);
+    const double af = AngleUnitFactor(units);
+    std::string t = CFormat(" Число диаграмм                     %-4d \n", count);
+    for (int i = 0; i < std::clamp(count, 0, ChamberDiagramCapacity); ++i) {
+        const DVS& d = diagrams[i];
+        const bool twoStroke = d.EngineType == 0;
+        t += CFormat("             %4d-я диаграмма             \n", i + 1);
+        t += twoStroke ? " Тип:  2-х тактный \n" : " Тип:  4-х тактный \n";
+        t += d.DiagramBasis == 0 ? " Формирование диаграммы по ходу поршня \n"
+                                 : "  Формирование диаграммы по высоте рабочей камеры \n";
+        t += CFormat(" Требования задания:  Рабочий объем, куб.см        V= %-10.4g \n", d.Displacement);
+        t += CFormat("                      Мощность двигателя, кВт      Р= %-10.4g \n", d.Power);
+        t += CFormat("                      Частота вращения, об/мин     n= %-10.4g \n", d.Speed);
+        t += CFormat(" Номер силы                         %-4d \n", d.ForceNo);
+        t += CFormat(" Номер вектора - кривошипа          %-4d \n", d.CrankVector);
+        t += CFormat(" Номер вектора - поршня             %-4d \n", d.PistonVector);
+        if (d.DiagramBasis == 1) t += CFormat(" Номер вектора - высоты рабочей камеры %-4d \n", d.OpposedVector);
+        t += CFormat(" Диаметр  поршня, %-s            %-10.4g \n", lengthText, d.PistonDiameter * lf);
+        t += CFormat(" Степень сжатия:                %-10.4g \n", d.CompressionRatio);
+        if (twoStroke) {
+            t += CFormat(" Фаза впуска,%-s   угол до НМТ %-10.4g \n", angleText, d.IntakeBefore * af);
+            t += CFormat("                 угол после НМТ %-10.4g \n", d.IntakeAfter * af);
+            t += CFormat(" Фаза выпуска,%-s  угол до НМТ %-10.4g \n", angleText, d.ExhaustBefore * af);
+            t += CFormat("                 угол после НМТ %-10.4g \n", d.ExhaustAfter * af);
+        } else {
+            t += CFormat(" Фаза впуска,%-s   угол до ВМТ %-10.4g \n", angleText, d.IntakeBefore * af);
+            t += CFormat("                 угол после НМТ %-10.4g \n", d.IntakeAfter * af);
+            t += CFormat(" Фаза выпуска,%-s  угол до НМТ %-10.4g \n", angleText, d.ExhaustBefore * af);
+            t += CFormat("                 угол после ВМТ %-10.4g \n", d.ExhaustAfter * af);
+        }
+        t += CFormat(" Фаза опережения зажигания,%-s %-10.4g \n", angleText, d.IgnitionAdvance * af);
+        t += CFormat(" Фаза сгорания,%-s              %-10.4g \n", angleText, d.CombustionPhase * af);
+        t += CFormat(" Учёт сжатия/расширения в момент горения %-10.4g \n", d.CombustionExpansion);
+        t += CFormat(" Коэффициент прироста давления  %-10.4g \n", d.PressureGrowth);
+        t += CFormat(" Степень сжатия турбонадува     %-10.4g \n", d.BoostRatio);
+        t += CFormat(" Давление рабочей среды,Па      %-10.4g \n", d.InitialPressure);
+        t += " по умолчанию =101000 Па(Н/(м*м) или 1атм)\n";
+        t += CFormat(" Коэффициент адиабаты повыш.    %-10.4g \n", d.CompressionExponent);
+        t += CFormat(" Коэффициент адиабаты пониж.    %-10.4g \n", d.ExpansionExponent);
+    }
+    return t;
+}
+
+ModuleOutcome WriteChamberPrintout(const std::filesystem::path& path, int32_t count,
+                                   const DVS (&diagrams)[ChamberDiagramCapacity], const ED_IZM& units) {
+    std::string error;
+    if (!WriteModuleTextFile(path, ChamberPrintoutText(count, diagrams, units), error))
+        return ModuleOutcome::Fail(error);
+    return ModuleOutcome::Success();
+}
+
+ModuleOutcome ScanPistonStroke(const DVS& diagram, MODEL& model, Vector* table, double& stroke) {
+    const int piston = diagram.PistonVector;
+    const int n = model.PositionCount;
+    std::string refusal = CheckVectorNumbers({piston});
+    if (refusal.empty()) refusal = CheckPositionCount(n, 1);
+    if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
+    const int saved = model.CurrentPosition;
+    model.CurrentPosition = 0;
+    ComputeTracks(model, table, 1);
+    double lo = 0, hi = 0;
+    for (int i = 0; i < n; ++i) {
+        model.CurrentPosition = i;
+        SolvePosition(model, table);
+        const double r = table[piston].Value[0];
+        if (i == 0 || r < lo) lo = r;
+        if (i == 0 || r > hi) hi = r;
+    }
+    model.CurrentPosition = saved;
+    stroke = hi - lo;
+    return ModuleOutcome::Success();
+}
+
+ModuleOutcome SetDisplacementFromModel(DVS& diagram, MODEL& model, Vector* table) {
+    double stroke = 0;
+    ModuleOutcome r = ScanPistonStroke(diagram, model, table, stroke);
+    if (!r.ok()) return r;
+    diagram.Displacement = kPi * diagram.PistonDiameter * diagram.PistonDiameter * stroke * 250000;
+    return r;
+}
+
+ModuleOutcome SetDiameterFromModel(DVS& diagram, MODEL& model, Vector* table) {
+    double stroke = 0;
+    ModuleOutcome r = ScanPistonStroke(diagram, model, table, stroke);
+    if (!r.ok()) return r;
+    if (!(stroke > 0))
+        return ModuleOutcome::Refuse("Ход поршня равен нулю: длина вектора поршня не меняется за цикл");
+    if (diagram.Displacement < 0) return ModuleOutcome::Refuse("Рабочий объем меньше нуля");
+    diagram.PistonDiameter = std::sqrt(diagram.Displacement * 4e-6 / (stroke * kPi));
+    return r;
+}
+
+double ChamberCycleTime(MODEL& model) {
+    Arg& time = model.TimeArg;
+    double t0 = 0, t1 = 0;
+    if (model.PositionCount >= 1) {
+        if (ArgRecShiftReadClose(time, 0)) t0 = time.Curve.CurY;
+        if (ArgRecShiftReadClose(time, model.PositionCount - 1)) t1 = time.Curve.CurY;
+        else t1 = t0;
+    }
+    const double T = t1 - t0;
+    return T > 1e-8 ? T : 1.0;
+}

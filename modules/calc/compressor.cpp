@@ -1,0 +1,172 @@
+#include "modules/calc/compressor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/solve_position.h"
+#include "engine/tracks.h"
+#include "model/series.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegree = 0.017453292519943295;  // pi / 180
+}  // namespace
+
+COMPR::COMPR()
+    : Reserved0(0), ForceNo(1), CrankVector(1), PistonVector(3), CompressionPhase(0), RarefactionPhase(0),
+      Reserved32{}, PistonDiameter(0), CompressionRatio(0), ResultForce(0), InitialPressure(101000),
+      Exponent1(1.4), Exponent2(1.33) {}
+
+CompressorSet::CompressorSet() : Count(1), Diagrams() {}
+
+void SetCompressorBindDefaults(CompressorSet& set) {
+    set.Diagrams[0].CompressionPhase = 66;
+    set.Diagrams[0].RarefactionPhase = 25;
+}
+
+double CompressorForce(double pressure, double ratio, double diameter) {
+    return pressure * ratio * kPi * diameter * diameter / 4;
+}
+
+bool CompressorRatioForForce(double force, double pressure, double diameter, double& ratio) {
+    const double perRatio = pressure * kPi * diameter * diameter / 4;
+    if (perRatio == 0 || !std::isfinite(perRatio)) return false;
+    ratio = force / perRatio;
+    return true;
+}
+
+std::string CheckCompressorDiagram(const COMPR& d, const MODEL& model) {
+    std::string refusal = CheckForceNumber(d.ForceNo, false);
+    if (refusal.empty()) refusal = CheckVectorNumbers({d.CrankVector, d.PistonVector});
+    if (refusal.empty()) refusal = CheckPositionCount(model.PositionCount, 1);
+    return refusal;
+}
+
+ModuleOutcome CompressorGasForce(const COMPR& d, MODEL& model, Vector* table) {
+    const std::string refusal = CheckCompressorDiagram(d, model);
+    if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
+    const int n = d.ForceNo;
+    const int N = model.PositionCount;
+    Force_1& force = model.Loads.Forces[n - 1];
+    if (!ArgRecOpen(force, SeriesReadWrite)) {
+        ArgRecOpen(force, SeriesClose);
+        return ModuleOutcome::Fail(CFormat("Не удалось открыть файл силы %d: %s", n,
+                                           SeriesPathFromField(force.FileName, sizeof force.FileName)));
+    }
+
+    // 1-2. Working pressure and the force record.
+    const double p = d.InitialPressure;
+    const double pw = p >= 0.0001 ? p : 101000.0;
+    const int saved = model.CurrentPosition;
+    if (model.Loads.ForceCount < n) model.Loads.ForceCount = n;
+    force.ApplVector = d.PistonVector;
+    force.DirVector = d.PistonVector;
+    force.AngleA = force.AngleB = 0.0;
+    force.PointR = force.PointA = force.PointB = 0.0;
+
+    // 3-4. The stroke: the crank turned through a revolution in steps of one degree.
+    const int piston = d.PistonVector;
+    model.CurrentPosition = 0;
+    ComputeTracks(model, table, 1);
+    SolvePosition(model, table);
+    double sMin = table[piston].Value[0], sMax = sMin;
+    double crank = 0.0;
+    for (int k = 0; k < 360; ++k) {
+        table[d.CrankVector].Value[1] = crank;
+        SolveContoursOnly(model, table);
+        const double s = table[piston].Value[0];
+        sMin = std::min(sMin, s);
+        sMax = std::max(sMax, s);
+        crank += kDegree;
+    }
+
+    // 5. Forces (newtons, the unit of the series) and phase boundaries.
+    const double area = kPi * d.PistonDiameter * d.PistonDiameter / 4;
+    const double fMax = pw * d.CompressionRatio * area;
+    const double fMin = p * area;
+    const double s1 = sMin + 0.01 * d.CompressionPhase * (sMax - sMin);
+    const double s2 = sMax - 0.01 * d.RarefactionPhase * (sMax - sMin);
+
+    // 6-7. Every position is a key position.
+    force.Curve.CurY = force.Curve.PrevY = fMin;
+    ComputeTracks(model, table, 1);
+    bool ok = true;
+    double value = fMin;
+    for (int i = 0; i < N; ++i) {
+        model.CurrentPosition = i;
+        SolvePosition(model, table);
+        const double s = table[piston].Value[0];
+        const double v = table[piston].Rate[0];
+        if (v > 0) {  // towards top dead centre
+            if (sMin < s && s < s1)
+                value = fMin + (fMax - fMin) * (s - sMin) / (s1 - sMin);
+            else if (s1 <= s && s <= sMax)
+                value = fMax;
+        } else {
+            if (s2 <= s && s < sMax)
+                value = fMin + (fMax - fMin) * (s - s2) / (sMax - s2);
+            else if (sMin <= s && s < s2)
+                value = fMin;
+        }
+        force.Curve.CurDefined = 1;
+        force.Curve.CurY = value;
+        ok = ArgRecWrite(force, SeriesOpPut, i, N) && ok;
+        force.Curve.PrevY = value;
+    }
+
+    // 8. Close and put the position back.
+    ok = ArgRecOpen(force, SeriesClose) && ok;
+    model.CurrentPosition = saved;
+    if (!ok)
+        return ModuleOutcome::Fail(CFormat("Ошибка записи файла силы %d: %s", n,
+                                           SeriesPathFromField(force.FileName, sizeof force.FileName)));
+    return ModuleOutcome::Success();
+}
+
+ModuleOutcome ApplyCompressorForces(const CompressorSet& set, MODEL& model, Vector* table) {
+    return RunEachDiagram(set.Count, ChamberDiagramCapacity,
+                          [&](int i) { return CompressorGasForce(set.Diagrams[i], model, table); });
+}
+
+std::string CompressorFileName(std::string_view baseName) { return std::string(baseName) + ".cmp"; }
+
+std::string CompressorPrintoutName(std::string_view baseName) { return std::string(baseName) + ".rep"; }
+
+RecordFileRead ReadCompressorFile(const std::filesystem::path& path, CompressorSet& set, std::string& error) {
+    return ReadDiagramFile(path, set, ChamberDiagramCapacity, error);
+}
+
+ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const CompressorSet& set) {
+    std::string error;
+    if (!WriteModuleRecordFile(path, &set, sizeof set, error)) return ModuleOutcome::Fail(error);
+    return ModuleOutcome::Success();
+}
+
+std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units) {
+    const std::string lengthText = LengthUnitText(units);
+    const double lf = LengthUnitFactor(units);
+    std::string t = CFormat(" Число диаграмм                     %-4d \n", set.Count);
+    for (int i = 0; i < std::clamp<int>(set.Count, 0, ChamberDiagramCapacity); ++i) {
+        const COMPR& d = set.Diagrams[i];
+        t += CFormat("             %4d-я диаграмма             \n", i + 1);
+        t += CFormat(" Номер силы                         %-4d \n", d.ForceNo);
+        t += CFormat(" Номер вектора - кривошипа          %-4d \n", d.CrankVector);
+        t += CFormat(" Номер вектора - поршня             %-4d \n", d.PistonVector);
+        t += CFormat(" Диаметр  поршня, %-s            %-10.4g \n", lengthText, d.PistonDiameter * lf);
+        t += CFormat(" Степень сжатия:                %-10.4g \n", d.CompressionRatio);
+        t += CFormat(" Давление рабочей среды,Па      %-10.4g \n", d.InitialPressure);
+        t += " по умолчанию =101000 Па(Н/(м*м) или 1атм)\n";
+        t += CFormat(" Коэффициент прироста давления  %-10.4g \n", d.ResultForce);
+        t += CFormat(" Фаза сжатия от НМТ до ВМТ, %% от хода поршня %-10.4g \n", d.CompressionPhase);
+        t += CFormat(" Фаза разряжения от  ВМТ до НМТ, %% от хода поршня %-10.4g \n", d.RarefactionPhase);
+    }
+    return t;
+}
+
+ModuleOutcome WriteCompressorPrintout(const std::filesystem::path& path, const CompressorSet& set,
+                                      const ED_IZM& units) {
+    std::string error;
+    if (!WriteModuleTextFile(path, CompressorPrintoutText(set, units), error)) return ModuleOutcome::Fail(error);
+    return ModuleOutcome::Success();
+}
