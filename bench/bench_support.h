@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/solve_context.h"
 #include "engine/solve_position.h"
 
 namespace bench_support {
@@ -44,22 +45,14 @@ inline bool ReadMemoryDefined(Arg& series, int pos) {
     return true;
 }
 
-// Points the solver at the series in memory, without status output, and puts the solver's
-// environment back at the end of the scope.
-class MemorySolverScope {
-public:
-    MemorySolverScope() {
-        Solver().ReadSeries = &ReadMemory;
-        Solver().ShowStatus = nullptr;
-        Solver().Dop = nullptr;
-    }
-    ~MemorySolverScope() { Solver() = saved_; }
-    MemorySolverScope(const MemorySolverScope&) = delete;
-    MemorySolverScope& operator=(const MemorySolverScope&) = delete;
-
-private:
-    SolverEnvironment saved_ = Solver();
-};
+// A run that reads its series from memory (nothing to fill before a cycle) and shows no
+// status text.
+inline std::unique_ptr<SolveContext> MemoryRun(SeriesReader reader = &ReadMemory) {
+    auto ctx = std::make_unique<SolveContext>();
+    ctx->ReadSeries = std::move(reader);
+    ctx->FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
+    return ctx;
+}
 
 // A model with its own vector table.
 struct Model {

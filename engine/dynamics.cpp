@@ -5,22 +5,14 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
-#include "model/config_ini.h"
+#include "engine/solve_context.h"
 #include "model/model_record.h"
-#include "model/series.h"
 
 namespace {
 
 constexpr long double Pi = 3.141592653589793L;
 // Below this radius (m) the polar rates of a radius vector are taken as 0.
 constexpr long double TinyRadius = 1e-9L;
-
-// Current value of a series at the position (the value stays as it was when the file
-// cannot be read).
-double SeriesValueAt(Arg& series, int position) {
-    ArgRecShiftReadClose(series, position);
-    return series.Curve.CurY;
-}
 
 }  // namespace
 
@@ -150,13 +142,20 @@ int ClampedVectorCount(const CONTUR& contour) {
     return std::clamp<int>(contour.VectorCount, 0, ContourVectorMax);
 }
 
-void ComputeReducedLoads(Dinam& dinam, int tipMod, int position, int contourCount,
+void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
     const bool spatial = tipMod != 0;
     const int dims = spatial ? 3 : 2;
     long double sum1 = 0, sum2 = 0, sum3 = 0;
 
+    EngineState& st = ctx.State();
+    auto& VectorEndRates = st.VectorEndRates;
+    auto& VectorEndAccelerations = st.VectorEndAccelerations;
+    auto& MassCentreVelocity = st.MassCentreVelocity;
+    auto& MassCentreAcceleration = st.MassCentreAcceleration;
+    auto& ForcePointVelocity = st.ForcePointVelocity;
+    auto& ForcePointAcceleration = st.ForcePointAcceleration;
     std::memset(VectorEndRates, 0, sizeof VectorEndRates);
     std::memset(VectorEndAccelerations, 0, sizeof VectorEndAccelerations);
     std::memset(MassCentreVelocity, 0, sizeof MassCentreVelocity);
@@ -166,15 +165,15 @@ void ComputeReducedLoads(Dinam& dinam, int tipMod, int position, int contourCoun
 
     // Gravity: axis |g| (1 X, 2 Y, any other Z), sign of g. An axis of 0 has no direction,
     // so the model is taken to be without gravity.
-    const int g = CfgGravityAxis;
+    const int g = ctx.Settings.GravityAxis;
     const int gravityAxis = g == 0 ? -1 : (std::abs(g) == 1 ? 0 : std::abs(g) == 2 ? 1 : 2);
     const long double gravitySign = g > 0 ? 1 : -1;
 
     const int forceCount = std::clamp<int>(dinam.ForceCount, 0, LoadRecordCount);
     const int momentCount = std::clamp<int>(dinam.MomentCount, 0, LoadRecordCount);
 
-    static ContourChain chain;
-    static bool counted[VectorTableSize];
+    ContourChain& chain = st.Chain;
+    bool (&counted)[VectorTableSize] = st.Seen;
     chain.Reset();
     std::fill(counted, counted + VectorTableSize, false);
 
@@ -228,7 +227,7 @@ void ComputeReducedLoads(Dinam& dinam, int tipMod, int position, int contourCoun
                 for (int k = 0; k < momentCount; ++k) {
                     Moment& mo = dinam.Moments[k];
                     if (mo.ApplVector != vn) continue;
-                    const long double value = SeriesValueAt(mo, position);
+                    const long double value = ctx.ReadLoad(mo, position);
                     if (std::fabs(value) < 1e-5L) continue;
                     sum1 += value * w;
                     if (spatial) sum1 += value * wb;
@@ -237,7 +236,7 @@ void ComputeReducedLoads(Dinam& dinam, int tipMod, int position, int contourCoun
                 for (int k = 0; k < forceCount; ++k) {
                     Force_1& fo = dinam.Forces[k];
                     if (fo.ApplVector != vn) continue;
-                    const long double value = SeriesValueAt(fo, position);
+                    const long double value = ctx.ReadLoad(fo, position);
                     if (std::fabs(value) < 1e-5L) continue;
                     // Direction: the direction vector's angles plus the force's own; a
                     // direction vector of 0 leaves the angles alone.

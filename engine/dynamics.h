@@ -9,17 +9,20 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
+class SolveContext;
+
 constexpr double GravityAcceleration = 9.81;
 
 // Sums the three power sums of the position: Dinam.ReducedSum1 (power of the forces and
 // moments), ReducedSum2 (sum of m v^2 + J w^2, twice the kinetic energy) and ReducedSum3
 // (power of the inertia forces, inertia moments and gravity). Copies them into the
 // reduced-loads set and gives the dynamic indicators record -(Sum1 + Sum3) as its load and
-// Sum2 as its inertia. Fills the working arrays of the engine (centre-of-mass and force
-// point motion, vector end rates). A vector met in several contours counts once. Gravity
-// acts along CfgGravityAxis (+-1 X, +-2 Y, other magnitudes Z; 0: no gravity). Contour
-// numbers, vector numbers and counts outside their arrays are skipped. `units` is unused.
-void ComputeReducedLoads(Dinam& dinam, int tipMod, int position, int contourCount,
+// Sum2 as its inertia. Fills the result arrays of the run (centre-of-mass and force point
+// motion, vector end rates). A vector met in several contours counts once. Gravity acts
+// along the run's gravity axis (+-1 X, +-2 Y, other magnitudes Z; 0: no gravity). The
+// forces and moments are read at `position` through the run. Contour numbers, vector
+// numbers and counts outside their arrays are skipped. `units` is unused.
+void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                          Vector* table);
 

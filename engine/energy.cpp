@@ -3,28 +3,10 @@
 #include <cmath>
 
 #include "engine/dynamics.h"
+#include "engine/engine_state.h"
+#include "engine/solve_context.h"
 
 namespace {
-
-// Working state shared by the three passes (one set for the whole program).
-struct EnergyState {
-    long double energy = 0;        // excess energy E (pass 1)
-    long double stepTime = 0;      // time of the last step (pass 1)
-    long double excessWork = 0;    // excess work on the stretch min -> max (pass 2)
-    long double omegaPrev = 0;     // speed at the previous position
-    long double omega = 0;         // speed at the current position
-    long double kinetic = 0;       // K = 2E + J q'^2 of the last position where it was formed
-    long double omegaMin = 0, omegaMax = 0;
-    int minPosition = 0, maxPosition = 0;
-    long double inertiaAtMin = 0, inertiaAtMax = 0;
-    long double inertia0 = 0;      // reduced inertia at position 0
-    long double rate0 = 0;         // coordinate velocity at position 0
-    long double stepWork = 0;
-    long double workPlus = 0, workMinus = 0;
-    long double sumAbsStep = 0;    // sum of |dq| over the cycle (pass 0)
-};
-
-EnergyState S;
 
 long double SignedRoot(long double value, long double rate) {
     const long double root = std::sqrt(std::fabs(value));
@@ -33,8 +15,9 @@ long double SignedRoot(long double value, long double rate) {
 
 }  // namespace
 
-void EnergyStep(Graf_Dinam_2& rec, int pass, int i, int n, ED_IZM /*units*/,
+void EnergyStep(SolveContext& ctx, Graf_Dinam_2& rec, int pass, int i, int n, ED_IZM /*units*/,
                 const Vector* table) {
+    EnergyState& S = ctx.State().Energy;
     long double q = 0, qRate = 0;
     const int vn = rec.VectorNo;
     const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;

@@ -7,8 +7,9 @@
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
 #include "engine/point_kinematics.h"
+#include "engine/solve_context.h"
 #include "model/cp1251.h"
-#include "model/series_print.h"
+#include "model/units.h"
 
 namespace {
 
@@ -84,18 +85,18 @@ const std::string Dash13 = "—————————————";
 
 // Appends report text (UTF-8, "\n" line breaks) to the report file in its code page with
 // CR LF line breaks.
-void Emit(const std::string& utf8) {
-    if (!ReportFile) return;
+void Emit(std::FILE* report, const std::string& utf8) {
+    if (!report) return;
     std::string text;
     for (char ch : utf8) {
         if (ch == '\n') text += '\r';
         text += ch;
     }
     const std::string bytes = Utf8ToCp1251(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), ReportFile);
+    std::fwrite(bytes.data(), 1, bytes.size(), report);
 }
 
-void Header(bool spatial, const ED_IZM& units) {
+void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
     const int groups = 2 * (spatial ? 1 : 0) + 6;
     std::string s = "\n——————————————————";
     s += Repeat(Dash13, groups);
@@ -135,7 +136,7 @@ void Header(bool spatial, const ED_IZM& units) {
     s += "|\n+—————————————————";
     s += Repeat(Dash13, groups);
     s += "+";
-    Emit(s);
+    Emit(report, s);
 }
 
 // Magnitude and direction angle of the planar vector (px, py), as the one-vector closing
@@ -152,7 +153,7 @@ void PolarForm(double px, double py, double& magnitude, double& angle) {
     angle = scratch[1].Value[1];
 }
 
-void Row(bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
+void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
          const TrackPoint& c) {
     const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
     const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
@@ -183,7 +184,7 @@ void Row(bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, i
     s += fmt(3, W * wf) + fmt(3, Aw * af);
     if (spatial) s += fmt(3, 0.0);
     s += " |";
-    Emit(s);
+    Emit(report, s);
 }
 
 void ClearArray(double (&a)[VectorTableSize][3]) {
@@ -192,10 +193,15 @@ void ClearArray(double (&a)[VectorTableSize][3]) {
 
 }  // namespace
 
-void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int pos,
+void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, int spatial, int pos,
                                  int contourCount, const int32_t* contourOrder,
                                  int /*activeVectorCount*/, const int32_t* /*vectorList*/,
                                  const CONTUR* contours, ED_IZM units, Vector* table) {
+    EngineState& st = ctx.State();
+    auto& VectorEndRates = st.VectorEndRates;
+    auto& VectorEndAccelerations = st.VectorEndAccelerations;
+    auto& MassCentreVelocity = st.MassCentreVelocity;
+    auto& MassCentreAcceleration = st.MassCentreAcceleration;
     ClearArray(VectorEndRates);
     ClearArray(VectorEndAccelerations);
     ClearArray(MassCentreVelocity);
@@ -203,12 +209,13 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
     long double sum[3] = {0, 0, 0};
     if (pos == 0) dinam.TotalMass = 0.0;
     const bool sp = spatial != 0;
-    const bool report = noReport == 0 && ReportFile != nullptr;
-    if (report && pos == 0) Header(sp, units);
+    std::FILE* const reportFile = ctx.ReportFile;
+    const bool report = noReport == 0 && reportFile != nullptr;
+    if (report && pos == 0) Header(reportFile, sp, units);
 
-    static ContourWalk walk;
+    ContourWalk& walk = st.Walk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
-    static bool seen[VectorTableSize];
+    bool (&seen)[VectorTableSize] = st.Seen;
     for (bool& s : seen) s = false;
     bool rowWritten = false;
     const auto& entries = walk.Entries();
@@ -232,7 +239,7 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
                 for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
             }
             if (report) {
-                Row(sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
+                Row(reportFile, sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
                 rowWritten = true;
             }
         }
@@ -242,7 +249,7 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
         std::string s = "\n+—————————————————";
         s += Repeat(Dash13, 2 * (sp ? 1 : 0) + 6);
         s += "—";
-        Emit(s);
+        Emit(reportFile, s);
     }
 
     const double total = dinam.TotalMass;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-double ContourBreakPoint[ModelContourCount][3] = {};
+#include "engine/engine_state.h"
+#include "engine/solve_context.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
 // Abscissas of channels 0-3 of a vector's own track at entry en: the break point and the
 // change when its contour failed there, else 0. The break point is the end held in the
 // track moved by the change along the vector.
-void SetBreakAbscissas(Arg9& track, const ContourWalk::Entry& en, bool spatial, const Vector& vec) {
+void SetBreakAbscissas(double (&breakPoint)[ModelContourCount][3], Arg9& track, const ContourWalk::Entry& en,
+                       bool spatial, const Vector& vec) {
     if (!en.broken) {
         for (int j = 0; j < 4; ++j) track.Channels[j].CurX = 0.0;
         return;
@@ -62,9 +64,16 @@ void SetBreakAbscissas(Arg9& track, const ContourWalk::Entry& en, bool spatial, 
     }
     for (int j = 0; j < 3; ++j) {
         track.Channels[j].CurX = B[j];
-        ContourBreakPoint[en.contour][j] = B[j];
+        breakPoint[en.contour][j] = B[j];
     }
     track.Channels[3].CurX = dl;
+}
+
+// Writes the track's record at pos; a record not written is a problem of the run.
+bool WriteTrackRecord(SolveContext& ctx, Arg9& track, int pos) {
+    if (PointRecWrite(ctx.Series(), track, SeriesOpPut, pos, 0)) return true;
+    ctx.Problems.SeriesNotWritten(SeriesPathFromField(track.FileName, sizeof track.FileName), pos);
+    return false;
 }
 
 }  // namespace
@@ -197,11 +206,12 @@ void SetTrackValues(Arg9& track, const TrackPoint& m) {
 }
 
 
-bool ComputePointKinematics(Point_K& P, const ContourWalk& walk, int pos, Point_K* vectorTracks) {
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& walk, int pos,
+                            Point_K* vectorTracks) {
     const int e = walk.TrackEntry(P.Vector);
     if (e < 0) {
         // Not on any walked contour: the record is written with what the point holds.
-        return !walk.Entries().empty() && PointRecWrite(P, SeriesOpPut, pos, 0);
+        return !walk.Entries().empty() && WriteTrackRecord(ctx, P, pos);
     }
     for (Graf& c : P.Channels) c.CurX = pos;
     const bool ownTrack = vectorTracks && &P == &vectorTracks[P.Vector];
@@ -211,26 +221,29 @@ bool ComputePointKinematics(Point_K& P, const ContourWalk& walk, int pos, Point_
         // Channels 0-3 of a vector's own track carry the marker of the last contour that
         // failed to close at the vector, else 0.
         const int b = walk.BreakEntry(P.Vector);
-        SetBreakAbscissas(P, walk.Entries()[b >= 0 ? b : e], walk.Spatial(), walk.Table()[P.Vector]);
+        SetBreakAbscissas(ctx.State().ContourBreakPoint, P, walk.Entries()[b >= 0 ? b : e], walk.Spatial(),
+                          walk.Table()[P.Vector]);
     }
-    return PointRecWrite(P, SeriesOpPut, pos, 0);
+    return WriteTrackRecord(ctx, P, pos);
 }
 
-void WriteBreakMarkers(const ContourWalk& walk, int pos, Point_K* vectorTracks) {
+bool WriteBreakMarkers(SolveContext& ctx, const ContourWalk& walk, int pos, Point_K* vectorTracks) {
+    bool ok = true;
     for (const ContourWalk::Entry& en : walk.Entries()) {
         if (!en.broken) continue;
         Point_K& t = vectorTracks[en.vector];
-        SetBreakAbscissas(t, en, walk.Spatial(), walk.Table()[en.vector]);
-        PointRecWrite(t, SeriesOpPut, pos, 0);
+        SetBreakAbscissas(ctx.State().ContourBreakPoint, t, en, walk.Spatial(), walk.Table()[en.vector]);
+        ok = WriteTrackRecord(ctx, t, pos) && ok;
     }
+    return ok;
 }
 
-void ComputePointKinematics(Point_K& P, int /*index*/, int spatial, int pos, int /*positionCount*/,
-                            int contourCount, const int32_t* contourOrder,
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int /*index*/, int spatial, int pos,
+                            int /*positionCount*/, int contourCount, const int32_t* contourOrder,
                             int /*activeVectorCount*/, const int32_t* /*vectorList*/,
                             const CONTUR* contours, const ED_IZM& /*units*/, Vector* table,
                             Point_K* vectorTracks) {
-    static ContourWalk walk;
+    ContourWalk& walk = ctx.State().Walk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, true, vectorTracks);
     // Every vector passed on the way has channels 0-3 of its track cleared; the failing
     // ones then get their markers.
@@ -238,6 +251,7 @@ void ComputePointKinematics(Point_K& P, int /*index*/, int spatial, int pos, int
         for (const ContourWalk::Entry& en : walk.Entries())
             if (en.first && &vectorTracks[en.vector] != &P)
                 for (int j = 0; j < 4; ++j) vectorTracks[en.vector].Channels[j].CurX = 0.0;
-    ComputePointKinematics(P, walk, pos, vectorTracks);
-    if (vectorTracks) WriteBreakMarkers(walk, pos, vectorTracks);
+    bool ok = ComputePointKinematics(ctx, P, walk, pos, vectorTracks);
+    if (vectorTracks) ok = WriteBreakMarkers(ctx, walk, pos, vectorTracks) && ok;
+    return ok;
 }

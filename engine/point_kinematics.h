@@ -32,9 +32,7 @@ TrackPoint MemberComponents(bool spatial, long double r, long double alpha, long
 // Sum of two motions.
 TrackPoint AddMotion(const TrackPoint& a, const TrackPoint& b);
 
-// Break point of each contour (x, y, z) where it failed to close: the end of the failing
-// vector moved by the length change it needs. Overwritten when a break is met.
-extern double ContourBreakPoint[ModelContourCount][3];
+class SolveContext;
 
 // The contours of one solved position walked in solving order. Each entry is one place of
 // a vector in a contour, with the motion of the vector's start there. The end of a vector
@@ -99,19 +97,23 @@ void SetTrackValues(Arg9& track, const TrackPoint& m);
 // contour failed to close there, the break point and the length change), then P's record
 // at pos. A point whose vector is in no walked contour keeps its values; its record is
 // still written when the walk holds any vector. `vectorTracks` (501, by vector number) tells
-// a vector's own track from a user point. True when the record was written.
-bool ComputePointKinematics(Point_K& P, const ContourWalk& walk, int pos, Point_K* vectorTracks);
+// a vector's own track from a user point. Records go to the run's series store and the
+// break points to its ContourBreakPoint. True when the record was written; a record not
+// written is a problem of the run.
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& walk, int pos,
+                            Point_K* vectorTracks);
 
 // Writes the break marker of every contour of the walk that failed to close into the
 // failing vector's track: abscissas of channels 0-2 = the break point (the end in the
 // track moved by the change along the vector), of channel 3 = the change; the record at
-// pos is written. Fills ContourBreakPoint.
-void WriteBreakMarkers(const ContourWalk& walk, int pos, Point_K* vectorTracks);
+// pos is written. Fills the run's ContourBreakPoint. False when a record was not written (a
+// problem of the run).
+bool WriteBreakMarkers(SolveContext& ctx, const ContourWalk& walk, int pos, Point_K* vectorTracks);
 
 // One point at the solved position, walking the contours itself: P's record at pos and the
 // break markers of the failing vectors' tracks. index, positionCount, activeVectorCount,
-// vectorList and units take no part.
-void ComputePointKinematics(Point_K& P, int index, int spatial, int pos, int positionCount,
+// vectorList and units take no part. False when a record was not written.
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int index, int spatial, int pos, int positionCount,
                             int contourCount, const int32_t* contourOrder,
                             int activeVectorCount, const int32_t* vectorList,
                             const CONTUR* contours, const ED_IZM& units, Vector* table,

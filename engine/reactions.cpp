@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include "engine/dynamics.h"
-#include "model/series.h"
-
-double ReactionComponents[VectorTableSize][2] = {};
-AltReaction AltReactions[VectorTableSize] = {};
+#include "engine/engine_state.h"
+#include "engine/solve_context.h"
 
 namespace {
 
@@ -92,11 +90,6 @@ PointMotion PointFrom(const PointMotion& start, const Vector& v, ld r, ld alpha)
     return m;
 }
 
-ld SeriesValueAt(Arg& series, int position) {
-    ArgRecShiftReadClose(series, position);
-    return series.Curve.CurY;
-}
-
 // Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
 // -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= minRate).
 ld BalancingMoment(const Dinam& dinam, int vn, ld w, ld minRate) {
@@ -123,7 +116,7 @@ struct PointLoad {
 // vector vn; returns the moment acting on the vector: its inertia moment and the applied
 // moments above 1e-5 N*m in magnitude (from 1e-5 when `inclusive`).
 template <class Visit>
-ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vector* table,
+ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, int vn, const PointMotion& start, Vector* table,
               bool inclusive, Visit visit) {
     const Vector& v = table[vn];
     const ld alpha = v.Value[1];
@@ -142,7 +135,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
     for (int k = 0; k < forceCount; ++k) {
         Force_1& fo = dinam.Forces[k];
         if (fo.ApplVector != vn) continue;
-        const ld value = SeriesValueAt(fo, position);
+        const ld value = ctx.ReadLoad(fo, position);
         if (std::fabs(value) < 1e-5L) continue;
         ld d = fo.AngleA;
         const int dn = fo.DirVector;
@@ -162,7 +155,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
     for (int k = 0; k < momentCount; ++k) {
         Moment& mo = dinam.Moments[k];
         if (mo.ApplVector != vn) continue;
-        const ld value = SeriesValueAt(mo, position);
+        const ld value = ctx.ReadLoad(mo, position);
         if (inclusive ? std::fabs(value) >= 1e-5L : std::fabs(value) > 1e-5L) moment += value;
     }
     return moment;
@@ -177,13 +170,13 @@ struct Loads {
     ld mb = 0;    // balancing moment
 };
 
-Loads GroupLoads(Dinam& dinam, int position, int vn, const PointMotion& start, ld x0, ld y0,
+Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, int vn, const PointMotion& start, ld x0, ld y0,
                  Vector* table) {
     const Vector& v = table[vn];
     const ld vx = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));
     const ld vy = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));
     Loads l;
-    const ld extra = VisitLoads(dinam, position, vn, start, table, false,
+    const ld extra = VisitLoads(ctx, dinam, position, vn, start, table, false,
                                 [&](const PointLoad& p) {
                                     const ld x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
                                     l.f = l.f + p.f;
@@ -218,9 +211,10 @@ void FinishGroup(Vector* table, const int* vecs, int count, int j, const Loads* 
 
 }  // namespace
 
-void ComputeReactions(Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                       Vector* table) {
+    auto& ReactionComponents = ctx.State().ReactionComponents;
     if (position == 0) {
         for (int i = 0; i < VectorTableSize; ++i) {
             table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
@@ -228,7 +222,7 @@ void ComputeReactions(Dinam& dinam, int /*tipMod*/, int position, int contourCou
         }
         std::memset(ReactionComponents, 0, sizeof ReactionComponents);
     }
-    static ContourChain chain;
+    ContourChain& chain = ctx.State().Chain;
     chain.Reset();
     double rate[3], accel[3];
 
@@ -259,7 +253,7 @@ void ComputeReactions(Dinam& dinam, int /*tipMod*/, int position, int contourCou
             const ld r = v.Value[0], alpha = v.Value[1];
             bool done = false;
             if (grouped) {
-                loads[j] = GroupLoads(dinam, position, vn, chain.Current(), x0, y0, table);
+                loads[j] = GroupLoads(ctx, dinam, position, vn, chain.Current(), x0, y0, table);
                 const Loads& l = loads[j];
                 if (j == 0 && std::fabs(r) > 1e-6L)
                     ReactionComponents[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
@@ -368,11 +362,12 @@ void ComputeReactions(Dinam& dinam, int /*tipMod*/, int position, int contourCou
     }
 }
 
-void ComputeReactionsAlt(Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
+    auto& AltReactions = ctx.State().AltReactions;
     std::memset(AltReactions, 0, sizeof AltReactions);
-    static ContourChain chain;
+    ContourChain& chain = ctx.State().Chain;
     chain.Reset();
 
     const int nContours = ClampedContourCount(contourCount);
@@ -408,7 +403,7 @@ void ComputeReactionsAlt(Dinam& dinam, int /*tipMod*/, int position, int contour
             ld a1 = 0, a2 = 0, b1 = 0, b2 = 0, p1 = 0, p2 = 0;
             // Masses count their moment arms only where the vector has a component above
             // 1e-6 and their power with it; forces use 1e-8 and always count their power.
-            ld m = VisitLoads(dinam, position, vn, starts[j], table, true,
+            ld m = VisitLoads(ctx, dinam, position, vn, starts[j], table, true,
                               [&](const PointLoad& p) {
                                   const ld limit = p.isMass ? 1e-6L : 1e-8L;
                                   if (std::fabs(a) > limit) {

@@ -1,6 +1,7 @@
 #pragma once
-// Mechanisms built in memory for the solver tests: a model record, its vector table and
-// per-position series held in memory (keyed by the series' file name) in place of files.
+// Mechanisms built in memory for the solver tests: a model record, its vector table, the
+// run's context and per-position series held in memory (keyed by the series' file name) in
+// place of files.
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
@@ -32,28 +34,28 @@ inline bool ReadMemorySeries(Arg& series, int pos) {
     return true;
 }
 
-// Puts the in-memory reader in place for the life of the object.
+// Makes a run read its series from memory; there is nothing to fill before a cycle.
+inline void UseMemorySeries(SolveContext& ctx) {
+    ctx.ReadSeries = &ReadMemorySeries;
+    ctx.FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
+}
+
+// Empty in-memory series for the life of the object.
 struct MemorySeriesScope {
-    SolverEnvironment saved = Solver();
-    MemorySeriesScope() {
-        SeriesValues().clear();
-        Solver().ReadSeries = &ReadMemorySeries;
-        Solver().Dop = nullptr;
-        Solver().ShowStatus = nullptr;
-    }
-    ~MemorySeriesScope() {
-        Solver() = saved;
-        SeriesValues().clear();
-    }
+    MemorySeriesScope() { SeriesValues().clear(); }
+    ~MemorySeriesScope() { SeriesValues().clear(); }
 };
 
-// A model with a vector table and series values of n positions.
+// A model with a vector table, a run reading the in-memory series, and series values of n
+// positions.
 struct Mechanism {
     std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
     std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
     int positions = 0;
 
     explicit Mechanism(int n, double period) : positions(n) {
+        UseMemorySeries(*ctx);
         MODEL& m = *model;
         m.PositionCount = n;
         m.CurrentPosition = 0;
@@ -109,9 +111,10 @@ struct Mechanism {
         return C;
     }
 
-    void Solve(int k) {
+    // Solves position k; false when the position was not computed.
+    bool Solve(int k) {
         model->CurrentPosition = k;
-        SolvePosition(*model, table.data());
+        return SolvePosition(*ctx, *model, table.data());
     }
 
     const Vector& operator[](int v) const { return table[v]; }

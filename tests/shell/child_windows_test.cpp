@@ -165,11 +165,11 @@ TEST_F(ChildWindowsTest, PassportOpensInCreateOrEditModeAndKeepsItsMode) {
   Main().Item("Create_file_VLT")->Click();
   EXPECT_EQ(passport.lastMode, 1);
   EXPECT_TRUE(Main().Button("Create_Model")->Down());
-  CfgModelAuthor = "someone";
+  Main().Document().Config.CfgModelAuthor = "someone";
   Main().Item("Avtor_name")->Click();  // brings it forward, no new window, no mode switch
   EXPECT_EQ(passport.made, 1);
   Main().Item("Create_file_VLT")->Click();  // pressing create again resets the passport texts
-  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(passport.made, 1);
 }
 
@@ -274,7 +274,7 @@ TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
   const fs::path viewer = home_ / "viewer.sh";
   WriteFile(viewer, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
   fs::permissions(viewer, fs::perms::owner_all);
-  ViewerProgram = viewer.string();
+  Main().Program().ViewerProgram = viewer.string();
   LangEnglish = 1;
   w.Item("helphelpruspdf")->Click();
   EXPECT_TRUE(DialogScript::Asked().empty());
@@ -282,15 +282,15 @@ TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
   QTest::qWait(50);
   // The program folder has blanks in its name; the viewer still gets one argument.
   EXPECT_EQ(ReadFile(out), "1|" + (home_ / "help" / "help_eng.pdf").string() + "|");
-  EXPECT_EQ(UserManualPath(1), (home_ / "help" / "help_eng.pdf").string());
-  EXPECT_EQ(UserManualPath(0), (home_ / "help" / "help_rus.pdf").string());
+  EXPECT_EQ(UserManualPath(w.Program(), 1), (home_ / "help" / "help_eng.pdf").string());
+  EXPECT_EQ(UserManualPath(w.Program(), 0), (home_ / "help" / "help_rus.pdf").string());
 }
 
 TEST_F(ShellTest, UserManualViewerThatDoesNotStartIsReported) {
   TVELT_main& w = Main();
   fs::create_directories(home_ / "help");
   WriteFile(home_ / "help" / "help_rus.pdf", "%PDF");
-  ViewerProgram = "C:\\Program Files\\Microsoft Office\\OFFICE11\\WINWORD.EXE";
+  Main().Program().ViewerProgram = "C:\\Program Files\\Microsoft Office\\OFFICE11\\WINWORD.EXE";
   DialogScript::Push(DialogAnswer::Ok());
   w.Item("helphelpruspdf")->Click();
   ASSERT_EQ(DialogScript::Asked().size(), 1u);
