@@ -4,6 +4,7 @@
 #include "engine/dynamics.h"
 #include "engine/energy.h"
 #include "engine/point_kinematics.h"
+#include "engine/point_motion.h"
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "engine/vector_links.h"
@@ -49,12 +50,10 @@ struct EngineState {
   LinkPassScratch LinkPass;
   EnergyState Energy;
   TrackRunRecords TrackRun;
-  // The walk over the contours of one computation (point kinematics, centres of mass), and
-  // the walk of the tracks of a position.
+  // The walk over the contours of one computation (point kinematics, centres of mass, loads,
+  // reactions), and the walk of the tracks of a position.
   ContourWalk Walk;
   ContourWalk TrackWalk;
-  // The chain along the contours of the loads and the reactions.
-  ContourChain Chain;
   // Vectors met so far in one computation (each counts once).
   bool Seen[VectorTableSize] = {};
 };

@@ -6,7 +6,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
-#include "engine/point_kinematics.h"
+#include "engine/point_motion.h"
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
 #include "model/units.h"
@@ -15,42 +15,6 @@ namespace {
 
 constexpr double MinCentreMass = 1e-6;
 constexpr double MinTotalMass = 1e-5;
-
-// Polar rates (length, alpha, beta) of the radius vector of a moving point; where the
-// radius (or, for beta, its horizontal part) vanishes the rates are 0.
-void PolarRatesOf(bool spatial, const TrackPoint& m, double rate[3], double accel[3]) {
-    for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0.0;
-    const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0.0L;
-    const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0.0L;
-    const long double ax = m.a[0], ay = m.a[1], az = spatial ? m.a[2] : 0.0L;
-    const long double r2 = x * x + y * y + z * z;
-    if (r2 <= 0) return;
-    const long double r = std::sqrt(r2);
-    const long double rd = (x * vx + y * vy + z * vz) / r;
-    const long double rdd = (vx * vx + vy * vy + vz * vz + x * ax + y * ay + z * az - rd * rd) / r;
-    rate[0] = double(rd);
-    accel[0] = double(rdd);
-    if (!spatial) {
-        const long double ad = (x * vy - y * vx) / r2;
-        rate[1] = double(ad);
-        accel[1] = double((x * ay - y * ax) / r2 - 2 * rd * ad / r);
-        return;
-    }
-    // y = r sin(alpha), horizontal h = r cos(alpha), x = h cos(beta), z = h sin(beta).
-    const long double h2 = x * x + z * z;
-    const long double h = std::sqrt(h2);
-    long double hd = 0, hdd = 0;
-    if (h > 0) {
-        hd = (x * vx + z * vz) / h;
-        hdd = (vx * vx + vz * vz + x * ax + z * az - hd * hd) / h;
-        const long double bd = (x * vz - z * vx) / h2;
-        rate[2] = double(bd);
-        accel[2] = double((x * az - z * ax) / h2 - 2 * hd * bd / h);
-    }
-    const long double ad = (h * vy - y * hd) / r2;
-    rate[1] = double(ad);
-    accel[1] = double((h * ay - y * hdd) / r2 - 2 * rd * ad / r);
-}
 
 // Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
 std::string PadLeft(const std::string& text, int width) {
@@ -154,7 +118,7 @@ void PolarForm(double px, double py, double& magnitude, double& angle) {
 }
 
 void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
-         const TrackPoint& c) {
+         const PointMotion& c) {
     const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
     const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
     auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
@@ -229,7 +193,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
         for (int j = 0; j < n; ++j) {
             const double mj = M.Masses[j];
             if (!(mj > MinCentreMass)) continue;
-            const TrackPoint c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
+            const PointMotion c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
             for (int i = 0; i < 3; ++i) {
                 MassCentreVelocity[v][i] = double(c.v[i]);
                 MassCentreAcceleration[v][i] = double(c.a[i]);
@@ -243,7 +207,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
                 rowWritten = true;
             }
         }
-        PolarRatesOf(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
+        PolarRates(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
     }
     if (report) {
         std::string s = "\n+—————————————————";

@@ -42,11 +42,11 @@ struct Quadratic {
     }
 };
 
-TEST(MemberComponents, DerivativesMatchCentralDifferencesOfThePosition) {
+TEST(MemberMotion, DerivativesMatchCentralDifferencesOfThePosition) {
     const Quadratic q{0.7, 0.3, -1.1, 0.4, 2.5, -3.0, -0.6, 1.7, 0.9};
     for (bool spatial : {false, true}) {
         const long double rate[3] = {q.r1, q.a1, q.b1}, accel[3] = {q.r2, q.a2, q.b2};
-        const TrackPoint m = MemberComponents(spatial, q.r0, q.a0, q.b0, rate, accel);
+        const PointMotion m = MemberMotion(spatial, q.r0, q.a0, q.b0, rate, accel);
         const double h = 1e-4;
         double p0[3], pp[3], pm[3];
         q.Pos(spatial, 0, p0);
@@ -152,11 +152,11 @@ TEST(ContourWalk, FirstVectorEndIsTheStartPlusTheVector) {
     s.Set(2, 0.2, -0.4);
     s.Contour(1, {1, 2}, 1.0, 2.0);
     const ContourWalk w = s.Walk();
-    const TrackPoint e = w.End(w.TrackEntry(1));
+    const PointMotion e = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(e.p[0]), 1.0 + 0.5 * std::cos(M_PI / 3), 1e-15);
     EXPECT_NEAR(double(e.p[1]), 2.0 + 0.5 * std::sin(M_PI / 3), 1e-15);
     EXPECT_EQ(double(e.p[2]), 0.0);
-    const TrackPoint e2 = w.End(w.TrackEntry(2));
+    const PointMotion e2 = w.End(w.TrackEntry(2));
     EXPECT_NEAR(double(e2.p[0]), double(e.p[0]) + 0.2 * std::cos(-0.4), 1e-15);
     EXPECT_EQ(w.TrackEntry(3), -1);
 }
@@ -167,7 +167,7 @@ TEST(ContourWalk, UserPointOffsetTurnsWithItsVector) {
     s.Contour(1, {1});
     const ContourWalk w = s.Walk();
     const double off[3] = {0.1, M_PI / 2, 0};
-    const TrackPoint p = w.OffsetPoint(w.TrackEntry(1), off);
+    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
     EXPECT_NEAR(double(p.p[0]), 1.0, 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.1, 1e-15);
 }
@@ -182,7 +182,7 @@ TEST(ContourWalk, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
     s.Contour(1, {1});
     const ContourWalk w = s.Walk();
     const double off[3] = {d, del, 0};
-    const TrackPoint p = w.OffsetPoint(w.TrackEntry(1), off);
+    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
     const double c = std::cos(al), sn = std::sin(al), c2 = std::cos(al + del), s2 = std::sin(al + del);
     const double vx = rd * c - r * ad * sn - d * ad * s2;
     const double vy = rd * sn + r * ad * c + d * ad * c2;
@@ -210,7 +210,7 @@ TEST(ContourWalk, RelativeStartMovesWithTheStartVectorsEnd) {
     C.StartMode = 1;
     C.StartVector = 1;
     const ContourWalk walk = s.Walk();
-    const TrackPoint p = walk.End(walk.TrackEntry(4));
+    const PointMotion p = walk.End(walk.TrackEntry(4));
     auto ex = [](double r, double t, double wr, double er, double out[6]) {
         out[0] = r * std::cos(t);
         out[1] = r * std::sin(t);
@@ -241,7 +241,7 @@ TEST(ContourWalk, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
     tracks[9].Channels[ChannelVy].CurY = 3.0;
     const ContourWalk w = s.Walk(true, tracks.data());
     EXPECT_TRUE(w.UsedStartTracks());
-    const TrackPoint p = w.End(w.TrackEntry(4));
+    const PointMotion p = w.End(w.TrackEntry(4));
     EXPECT_NEAR(double(p.p[0]), 3.5, 1e-15);
     EXPECT_NEAR(double(p.v[1]), 3.0, 1e-15);
     // Without tracks such a contour starts at rest at its offset.
@@ -256,7 +256,7 @@ TEST(ContourWalk, SpatialVectorsComposeInThreeDimensions) {
     s.Contour(1, {1}, 0.1, 0.2);
     s.model->Contours[1].Start[2] = 0.3;
     const ContourWalk w = s.Walk();
-    const TrackPoint p = w.End(w.TrackEntry(1));
+    const PointMotion p = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(p.p[0]), 0.1 + 2 * std::cos(0.3) * std::cos(0.8), 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.2 + 2 * std::sin(0.3), 1e-15);
     EXPECT_NEAR(double(p.p[2]), 0.3 + 2 * std::cos(0.3) * std::sin(0.8), 1e-15);
