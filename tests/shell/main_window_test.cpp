@@ -10,6 +10,8 @@
 #include <vector>
 #include <numbers>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
@@ -125,6 +127,23 @@ TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
   EXPECT_EQ(Main().Document().Config.CfgTextReportName, LangText(1, 93));
   // The passport window is not there yet, so its button does not stay down.
   EXPECT_FALSE(w.Button("Create_Model")->Down());
+}
+
+// A run of the open model reports to the main window: the solver's text of a planar contour
+// solved without links reaches status panel 2.
+TEST_F(ShellTest, SolverStatusTextReachesTheStatusBar) {
+  const fs::path folder = FourBarFolder(home_);
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Load_file_VLTClick();
+  ModelDocument& doc = w.Document();
+  ASSERT_EQ(doc.Model.Contours[1].TypeCode, 4);
+  SolveContext run(doc);
+  EXPECT_EQ(run.Host, static_cast<DocumentHost*>(&w));
+  doc.Model.CurrentPosition = 0;
+  ASSERT_TRUE(SolvePosition(run, doc.Model, doc.VectorTable()));
+  EXPECT_EQ(w.StatusText(2), ContourStatusText(0, 1, 4, doc.Model.Contours[1].VariantNow));
+  EXPECT_EQ(w.StatusText(2), "Модуль1 PL4 без связей, вар.1");
 }
 
 TEST_F(ShellTest, CloseNoThenYesSavesNothingAndWritesLangIni) {
