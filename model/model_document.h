@@ -87,9 +87,6 @@ class ModelDocument {
   // null puts back the headless host. The host must outlive its use.
   void SetHost(DocumentHost* host);
 
-  // Puts everything back to a new model (files closed first); the folder and host stay.
-  void Reset();
-
  private:
   std::vector<Vector> vectors_;
   SeriesStore series_;

@@ -741,6 +741,9 @@ bool OpenModelFolderCommand(ModelDocument& doc) {
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
     switch (mode) {
         case 0: {
+            // A model without a folder has nowhere to go (nothing is written relative to the
+            // working folder).
+            if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
             std::vector<std::string> errors;
             if (!WriteModelFiles(doc, true, errors))
                 return Fail(doc, error, Message(M::ModelNotSaved, {JoinErrors(errors)}));
@@ -900,10 +903,12 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     std::string newName;
     if (!ModelNameFromFolder(folder, newName, &why)) return Fail(doc, error, why);
     std::error_code ec;
-    const fs::path source = fs::weakly_canonical(doc.Folder(), ec);
+    // A model without a folder yet has no files to take along.
+    const bool hasSource = !doc.Folder().empty();
+    const fs::path source = hasSource ? fs::weakly_canonical(doc.Folder(), ec) : fs::path();
     const fs::path target = fs::weakly_canonical(fs::path(folder), ec);
-    const bool sameFolder = target == source;
-    if (!sameFolder && IsInside(target, source))
+    const bool sameFolder = hasSource && target == source;
+    if (hasSource && !sameFolder && IsInside(target, source))
         return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
 
     bool created = false;
@@ -911,7 +916,7 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     // The series are closed (their data flushed) before the files are copied and renamed.
     std::vector<std::string> errors;
     if (!doc.CloseAllSeries()) errors.push_back(Message(M::SeriesNotClosed));
-    if (!sameFolder) CopyFolder(source, folder, errors);
+    if (hasSource && !sameFolder) CopyFolder(source, folder, errors);
 
     // The old model's files (those of the intermediate model too) take the new name. In the
     // model's own folder they are copied, so the old model stays whole.

@@ -24,6 +24,7 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -535,6 +536,28 @@ TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEnte
   }
   EXPECT_FALSE(fs::exists(gear / "inner"));
   EXPECT_TRUE(velt_test::ReadFolderFiles(gear) == before);
+}
+
+// A model that has no folder yet is never written relative to the working folder: a save is
+// refused, a save as makes the new folder from the model alone.
+TEST_F(ModelFolderTest, ModelWithoutAFolderIsNotSavedIntoTheWorkingFolder) {
+  auto names = [] {
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(fs::current_path())) files.insert(e.path().filename().string());
+    return files;
+  };
+  const std::set<std::string> before = names();
+  std::string error;
+  EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::FolderNotOpenedShort));
+  EXPECT_EQ(names(), before);
+
+  const fs::path cam = root_ / "cam";
+  ASSERT_TRUE(SaveModelFolderAs(*doc_, cam.string(), &error)) << error;
+  EXPECT_EQ(doc_->Folder(), cam);
+  EXPECT_EQ(ModelNameOf(doc_->Model), "cam");
+  EXPECT_EQ(fs::file_size(cam / "cam.vlt"), 36736u);
+  EXPECT_EQ(names(), before);
 }
 
 TEST_F(ModelFolderTest, NewModelFolderFromThePassport) {
