@@ -20,6 +20,7 @@
 #include "platform/timer.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
+#include "platform/translations.h"
 #include "platform/viewer.h"
 #include "shell/about_velt.h"
 #include "shell/form_help.h"
@@ -230,6 +231,8 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption) {
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
   RefreshCommands();
+  // Qt's own texts (standard buttons, pickers) speak the interface language.
+  FollowInterfaceLanguage([] { return LangEnglish == 0; });
   LL_Read();
   FormCreate();
 }
@@ -347,6 +350,7 @@ bool TVELT_main::LL_Read() {
 }
 
 void TVELT_main::Konf_Local_Interface() {
+  SyncQtTexts();
   for (const CaptionEntry& e : kMenuCaptions)
     if (MenuItem* item = Item(e.name)) item->SetCaption(Text(e.id));
   for (const CaptionEntry& e : kPanelCaptions) {

@@ -1,5 +1,6 @@
 // Every text of the main window and of the windows it opens shows whole in both languages,
-// measured with the platform's fonts.
+// measured with the platform's fonts; the first question's buttons speak the interface
+// language; help windows open over the working area and close with Escape.
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
@@ -123,6 +124,44 @@ TEST_P(WindowTextsTest, OpenWindowsShowTheirTextsWhole) {
   about.show();
   Settle();
   EXPECT_TRUE(FindClippedTexts(&about).empty()) << DescribeClippedTexts(FindClippedTexts(&about));
+}
+
+TEST_P(WindowTextsTest, FirstQuestionButtonsSpeakTheInterfaceLanguage) {
+  TVELT_main& w = Shown();
+  DialogScript::Push(DialogAnswer::No());
+  w.FormShow();
+  ASSERT_GE(DialogScript::Asked().size(), 1u);
+  const DialogQuestion& q = DialogScript::Asked()[0];
+  EXPECT_EQ(q.text, LangText(GetParam(), 0));
+  const std::vector<std::string> expected =
+      GetParam() == 0 ? std::vector<std::string>{"Да", "Нет"} : std::vector<std::string>{"Yes", "No"};
+  EXPECT_EQ(q.buttons, expected);
+}
+
+TEST_P(WindowTextsTest, HelpWindowsOpenOverTheWorkingAreaAndCloseWithEscape) {
+  TVELT_main& w = Shown();
+  const QRect area(w.Area()->mapToGlobal(QPoint(0, 0)), w.Area()->size());
+  const QRect menu(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());
+  for (const HelpCommand& c : kHelpCommands) {
+    const char* command = c.item;
+    w.Item(command)->Click();
+    Settle();
+    auto* help = qobject_cast<ToolWindow*>(OpenWindow(c.id));
+    ASSERT_NE(help, nullptr) << command;
+    const QRect frame = help->frameGeometry();
+    EXPECT_FALSE(frame.intersects(menu)) << command;
+    EXPECT_GE(frame.left(), area.left()) << command;
+    EXPECT_GE(frame.top(), area.top()) << command;
+    // Those that are not larger than the area lie inside it.
+    if (frame.width() <= area.width() && frame.height() <= area.height()) {
+      EXPECT_TRUE(area.contains(frame)) << command;
+    }
+    QPointer<ToolWindow> open = help;
+    QTest::keyClick(help->focusWidget() ? help->focusWidget() : help, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(open.isNull()) << command;
+  }
+  EXPECT_EQ(FormHelp1Open + FormHelp2Open + FormHelpOpen + FormHelpCalkOpen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest, ::testing::Values(0, 1),
