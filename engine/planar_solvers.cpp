@@ -125,6 +125,18 @@ void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int f
     table[av].Value[1] = double(theta);
 }
 
+void TriangleChordAngles(Real ra, Real rb, Real c, Real& phiA, Real& phiB) {
+    const Real p = (ra + rb + c) / 2;
+    const Real k = p <= 5e-9L ? Real(1) : 1 - c / p;
+    // Rounding at a stretched or folded position must not push a factor below zero.
+    auto root = [](Real x) { return std::sqrt(x > 0 ? x : Real(0)); };
+    const Real sk = root(k), sa = root(p - ra), sb = root(p - rb);
+    // tan(phi / 2) as a quotient of roots: its limit at a zero denominator (the folded
+    // position, p = rb or p = ra) is pi, where the shorter side lies back along the chord.
+    phiA = 2 * std::atan2(sa * sk, sb);
+    phiB = 2 * std::atan2(sb * sk, sa);
+}
+
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
                            Vector* table, Close_Contur& failure) {
     // Vector 0 closes the other vectors: a + b must equal it.
@@ -167,15 +179,7 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
         if (c + ra < rb) fail(b, c - ra - rb);
         if (ra < 1e-6L * c) fail(a, c - rb);
         if (rb < 1e-6L * c) fail(b, c - ra);
-        if (!broken) {
-            const Real p = (ra + rb + c) / 2;
-            const Real k = p <= 5e-9L ? Real(1) : 1 - c / p;
-            // The triangle inequalities hold here; rounding at a stretched or folded
-            // position must not push a radicand below zero.
-            auto half = [](Real x) { return std::sqrt(x > 0 ? x : Real(0)); };
-            pa = std::fabs(p - rb) <= eps ? kHalfPi : 2 * std::atan(half((p - ra) * k / (p - rb)));
-            pb = std::fabs(p - ra) <= eps ? kHalfPi : 2 * std::atan(half((p - rb) * k / (p - ra)));
-        }
+        if (!broken) TriangleChordAngles(ra, rb, c, pa, pb);
     }
     if (branch == 1) {
         table[a].Value[1] = double(gamma + pa);

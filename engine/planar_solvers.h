@@ -37,6 +37,13 @@ void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vec
 void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int first, int kind1,
                              int second, int branch, Vector* table, Close_Contur& failure);
 
+// Angles between the sides ra, rb of a triangle and its chord c (the half-angle formula
+// with the semi-perimeter p and k = 1 - c / p). The triangle inequalities must hold up to
+// rounding. At the folded limit (c = |ra - rb|) the shorter side turns back along the chord
+// (its angle is pi, the other's 0); at the stretched limit (c = ra + rb) both are 0.
+void TriangleChordAngles(long double ra, long double rb, long double c, long double& phiA,
+                         long double& phiB);
+
 // Type 4: angles of a and b, lengths known (a triangle on the chord of the other vectors).
 // Uses vector 0 of the table as scratch: it is left holding the chord a + b. Writes a.r and
 // b.r back as non-negative values.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
@@ -311,6 +312,7 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
                 solved = false;
             break;
         }
+        if (solved) CheckContourClosed(model, c, table);
         if (!solved || !full) return;
 
         // Rates of the unknowns, in the same watched region. The angle sweep's three angles
