@@ -316,9 +316,9 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
         if (!solved || !full) return;
 
         // Rates of the unknowns, in the same watched region. The angle sweep's three angles
-        // are coupled to the next contour (its first angle is really fixed there), which the
-        // rate system of this contour alone cannot express: they take finite differences.
-        if (derivFd || code == 5) {
+        // are coupled to the next contour (its first angle is really fixed there): their
+        // exact rates come from the system of both contours.
+        if (derivFd) {
             for (int s = 0; s < slots; ++s) {
                 const int k = C.UnknownKind[s];
                 if (k == UnknownKindNone) continue;
@@ -331,6 +331,10 @@ bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int arg
                     if (pos == 1) u.Accel[k] = 0.0;
                 }
             }
+        } else if (code == 5) {
+            ratesOk = SolveAngleSweepRates(count, vectors, next->VectorCount, next->Vectors, first,
+                                           second, third, next->UnknownVector[1],
+                                           next->UnknownVector[2], table, kLinkEvaluator);
         } else {
             ratesOk = SolveContourRates(spatial, count, vectors, C.UnknownVector[0],
                                         C.UnknownVector[1], C.UnknownVector[2], C.UnknownKind[0],
