@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/extended_math.h"
 #include "engine/planar_solvers.h"
 
 namespace {
-
-using Real = long double;
 
 void CheckRecord(int spatial, CONTUR& contour, const Vector* table) {
     if (contour.Failure.Broken) return;
@@ -22,22 +19,26 @@ void CheckRecord(int spatial, CONTUR& contour, const Vector* table) {
 }  // namespace
 
 bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table) {
-    Real sum[3] = {0, 0, 0}, size = 0;
+    // Double precision is ample against the tolerance, and cheap enough for every solve.
+    double sum[3] = {0, 0, 0}, size = 0;
     const int n = std::clamp(count, 0, ContourVectorMax);
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
         if (v < 0 || v >= VectorTableSize) continue;
-        const Real r = table[v].Value[0];
-        Real sa, ca, sb = 0, cb = 1;
-        SinCosExt(table[v].Value[1], sa, ca);
-        if (spatial) SinCosExt(table[v].Value[2], sb, cb);
-        sum[0] += r * ca * cb;
-        sum[1] += r * sa;
-        sum[2] += r * ca * sb;
+        const double r = table[v].Value[0], a = table[v].Value[1];
+        const double ca = std::cos(a), h = r * ca;
+        sum[1] += r * std::sin(a);
+        if (spatial) {
+            const double b = table[v].Value[2];
+            sum[0] += h * std::cos(b);
+            sum[2] += h * std::sin(b);
+        } else {
+            sum[0] += h;
+        }
         size += std::fabs(r);
     }
-    const Real gap = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    return gap <= Real(ContourClosureTolerance) * std::max(size, Real(1e-6));
+    const double gap = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    return gap <= ContourClosureTolerance * std::max(size, 1e-6);
 }
 
 void CheckContourClosed(MODEL& model, int c, const Vector* table) {
