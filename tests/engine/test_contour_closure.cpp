@@ -259,7 +259,8 @@ TEST(ClosureCheck, AContourLeftOpenIsReported) {
             EXPECT_EQ(f.Broken, cs.closes ? 0 : 1) << cs.outOfPlane << " " << contoursOnly;
             if (!cs.closes) {
                 EXPECT_EQ(f.Vector, 2);
-                EXPECT_DOUBLE_EQ(f.LengthChange, 0.0);
+                const double change = f.LengthChange;
+                EXPECT_DOUBLE_EQ(change, 0.0);
             } else {
                 EXPECT_LT(RelativeGap(m, {1, 2, 5, 3, 4}), 1e-12);
             }

@@ -165,4 +165,24 @@ TEST(BackDrivenFourBar, FiniteDifferencesTakeTheRefinedAngles) {
     }
 }
 
+// An actuator longer than the arm can ever be from G: no sweep angle closes the next contour.
+// It is reported, naming the actuator, which keeps its given length; the crank stays within
+// half a turn of where it was.
+TEST(BackDrivenFourBar, AnActuatorOutOfReachIsReported) {
+    MemorySeriesScope scope;
+    BackDrivenFourBar g;
+    g.s0 = 3.0;
+    g.sa = 0.0;
+    Mechanism m = Build(g, 3, 1);
+    const double start = m[1].Value[1];
+    m.Solve(0);
+    const Close_Contur& f = m.model->Contours[2].Failure;
+    EXPECT_EQ(f.Broken, 1);
+    EXPECT_EQ(f.Vector, 6);
+    const double change = f.LengthChange;
+    EXPECT_LT(change, 0.0);
+    EXPECT_DOUBLE_EQ(m[6].Value[0], 3.0);
+    EXPECT_LE(std::fabs(m[1].Value[1] - start), kPi);
+}
+
 }  // namespace
