@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
@@ -358,12 +359,12 @@ void SolveByTypeCode(ContourSolve& s) {
 }
 
 // Rates of the unknowns. The angle sweep's three angles are coupled to the next contour
-// (its first angle is really fixed there), which the rate system of this contour alone
-// cannot express: they take finite differences.
+// (its first angle is really fixed there): their exact rates come from the system of both
+// contours.
 void ContourRates(ContourSolve& s) {
     if (!s.solved || !s.full) return;
     CONTUR& C = s.C;
-    if (s.derivFd || C.TypeCode == 5) {
+    if (s.derivFd) {
         for (int i = 0; i < s.slots; ++i) {
             const int k = C.UnknownKind[i];
             if (k == UnknownKindNone) continue;
@@ -376,6 +377,12 @@ void ContourRates(ContourSolve& s) {
                 if (s.st.pos == 1) u.Accel[k] = 0.0;
             }
         }
+    } else if (C.TypeCode == 5) {
+        // SolveByTypeCode checked that the next contour record is usable.
+        const CONTUR& next = s.model.Contours[s.c + 1];
+        s.ratesOk = SolveAngleSweepRates(C.VectorCount, C.Vectors, next.VectorCount, next.Vectors, s.first,
+                                         s.second, s.third, next.UnknownVector[1], next.UnknownVector[2],
+                                         s.table, kLinkEvaluator);
     } else {
         s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
                                       C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2],
@@ -407,6 +414,7 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
     if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
     const FpError fe = FpRun([&] {
         SolveByTypeCode(s);
+        if (s.solved) CheckContourClosed(s.model, s.c, s.table);
         ContourRates(s);
     });
     CommitOrRestore(s, fe);

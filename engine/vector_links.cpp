@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
 #include "engine/engine_state.h"
 #include "engine/extended_math.h"
@@ -720,21 +721,7 @@ void LinkPass::RestoreHeads() {
 
 // Whether the contour, as the collapse left it, fails to close: a body that does not follow
 // its head the way the collapse assumes (a non-linear link) gives a contour that is open.
-bool LinkPass::ClosureMissed() const {
-    Real sum[3] = {0, 0, 0}, size = 0;
-    for (int i = 0; i < count_; ++i) {
-        const int v = c_.Vectors[i];
-        if (!ValidVector(v) || v == excluded_) continue;
-        const Vector& x = t_[v];
-        const Real r = x.Value[0], a = x.Value[1], b = spatial_ ? Real(x.Value[2]) : 0;
-        sum[0] += r * std::cos(a) * std::cos(b);
-        sum[1] += r * std::sin(a) * std::cos(b);
-        sum[2] += r * std::sin(b);
-        size += std::fabs(r);
-    }
-    const Real miss = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    return !std::isfinite(double(miss)) || miss > 1e-7L * std::max(size, Real(1e-6));
-}
+bool LinkPass::ClosureMissed() const { return !ContourCloses(spatial_, count_, c_.Vectors, t_); }
 
 // Code 1 (r and alpha of one vector): vector 0 closes the rest of the contour, and the
 // body of the chain is turned (chain from alpha) or scaled (chain from r) onto it.

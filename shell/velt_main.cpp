@@ -21,6 +21,7 @@
 #include "platform/timer.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
+#include "platform/translations.h"
 #include "platform/viewer.h"
 #include "shell/about_velt.h"
 #include "shell/form_help.h"
@@ -217,6 +218,9 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   // The solver messages read from the right; the clock sits at the right end without a bevel,
   // so its running time stays in view when the text is longer than the panel.
   StatusBar1->SetPanelRightToLeft(2, true);
+  // Panels whose texts are wider in the platform's font than in the design grow; the folder
+  // panel gives way to them.
+  StatusBar1->SetStretchPanel(1);
   StatusBar1->SetPanelAlignment(3, PanelAlignment::Right);
   StatusBar1->SetPanelBevel(3, PanelBevel::None);
   Timer1 = new IntervalTimer(this, 1000, true);
@@ -231,6 +235,8 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
   RefreshCommands();
+  // Qt's own texts (standard buttons, pickers) speak the interface language.
+  FollowInterfaceLanguage([] { return LangEnglish == 0; });
   LL_Read();
   FormCreate();
 }
@@ -330,6 +336,7 @@ bool TVELT_main::LL_Read() {
 }
 
 void TVELT_main::Konf_Local_Interface() {
+  SyncQtTexts();
   for (const CaptionEntry& e : kMenuCaptions)
     if (MenuItem* item = Item(e.name)) item->SetCaption(Text(e.id));
   for (const CaptionEntry& e : kPanelCaptions) {
@@ -356,7 +363,7 @@ SpeedButton* TVELT_main::AddButton(ToolGroup* group, const std::string& name, co
                                    const std::string& hint, int top, int height) {
   auto* b = new SpeedButton(nullptr, caption);
   if (!hint.empty()) b->SetHint(hint);
-  group->AddButton(b, 4, top, group->width() - 8, height);
+  group->AddButton(b, 4, top, group->Width() - 8, height);
   buttons_[name] = b;
   return b;
 }
@@ -667,11 +674,11 @@ void TVELT_main::Konf_menu() {
   GB_Modes->SetHeight(ModesGroupExpanded ? 148 : kFoldedGroup);
   if (!OutputPanelExpanded) {
     OutputArea->SetWidth(kOutputPanelFolded);
-    GroupBox1->resize(kOutputPanelFolded, GroupBox1->height());
+    GroupBox1->SetWidth(kOutputPanelFolded);
     return;
   }
   OutputArea->SetWidth(kOutputPanelWidth);
-  GroupBox1->resize(kOutputPanelWidth, GroupBox1->height());
+  GroupBox1->SetWidth(kOutputPanelWidth);
   GroupBox7->SetTop(16);
   GroupBox7->SetHeight(StructureGroupExpanded ? 66 : kFoldedGroup);
   GroupBox4->SetTop(GroupBox7->Bottom() + 4);

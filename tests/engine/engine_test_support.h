@@ -111,6 +111,23 @@ struct Mechanism {
         return C;
     }
 
+    // Adds contour c of three unknown angles (a1 swept, a2, a3: code 5) and the next contour
+    // record it is coupled to, which holds `next` with the unknown vectors `follower` (its
+    // angle follows a2 or a3 through a link) and `closing` (its length given, its angle
+    // closing that contour). The next record is not in the solving order.
+    CONTUR& AddAngleSweep(int c, std::vector<int> vectors, int a1, int a2, int a3,
+                          std::vector<int> next, int follower, int closing, int variant = 1) {
+        CONTUR& C = AddContour(c, vectors, a1, 1, a2, 1, 5, variant);
+        C.UnknownVector[2] = a3;
+        C.UnknownKind[2] = 1;
+        CONTUR& N = model->Contours[c + 1];
+        N.VectorCount = int(next.size());
+        for (size_t i = 0; i < next.size(); ++i) N.Vectors[i] = next[i];
+        N.UnknownVector[0] = closing, N.UnknownVector[1] = follower, N.UnknownVector[2] = closing;
+        N.UnknownKind[0] = 0, N.UnknownKind[1] = 1, N.UnknownKind[2] = 3;
+        return C;
+    }
+
     // Solves position k; false when the position was not computed.
     bool Solve(int k) {
         model->CurrentPosition = k;

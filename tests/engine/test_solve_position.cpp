@@ -284,14 +284,8 @@ TEST(Contours, AngleSweepClosesTheCoupledNextContourThroughItsLink) {
         m.table[6].Value[0] = ref[6].Value[0];
     }
     const double given = m[6].Value[0];
-    CONTUR& c1 = m.AddContour(1, {1, 2, 3, 4}, 1, 1, 2, 1, 5);
-    c1.UnknownVector[2] = 3;
-    c1.UnknownKind[2] = 1;
+    CONTUR& c1 = m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
     CONTUR& c2 = m.model->Contours[2];
-    c2.VectorCount = 3;
-    c2.Vectors[0] = 5, c2.Vectors[1] = 6, c2.Vectors[2] = 7;
-    c2.UnknownVector[0] = 6, c2.UnknownVector[1] = 5, c2.UnknownVector[2] = 6;
-    c2.UnknownKind[0] = 0, c2.UnknownKind[1] = 1, c2.UnknownKind[2] = 3;
     m.Solve(0);
     EXPECT_EQ(c1.Failure.Broken, 0);
     EXPECT_EQ(c2.Failure.Broken, 0);

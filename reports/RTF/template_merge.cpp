@@ -1,0 +1,561 @@
+#include "reports/RTF/template_merge.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "reports/RTF/cp866.h"
+
+namespace RepoRTF_interface {
+
+const char* MergeFailureMessage(MergeFailure failure) {
+  switch (failure) {
+    case MergeFailure::SamePath:
+      return "Имена файлов шаблона и отчета совпадают.";
+    case MergeFailure::TemplateNotOpened:
+      return "Не открыт файл шаблона";
+    case MergeFailure::ReportNotOpened:
+      return "Не открыт файл отчета.\nВОЗМОЖНО НЕ ЗАКРЫТ СТАРЫЙ ОТЧЕТ.";
+    case MergeFailure::DataNotOpened:
+      return "Не открыт файл данных";
+    case MergeFailure::BadStructure:
+      return "Ошибка в структуре файла шаблона и/или данных";
+    case MergeFailure::Stopped:
+      return "Создание отчета прервано";
+    case MergeFailure::WriteFailed:
+      return "Ошибка записи в файл отчета";
+  }
+  return "";
+}
+
+RepoRTF_Error::RepoRTF_Error(MergeFailure failure)
+    : failure_(failure), message_(MergeFailureMessage(failure)) {}
+
+}  // namespace RepoRTF_interface
+
+MergeDateTime LocalMergeDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+namespace {
+
+using RepoRTF_interface::MergeFailure;
+using RepoRTF_interface::RepoRTF_Error;
+
+// The merge's own marks inside the template text and the pending output. A block marker
+// is byte 2 and three characters; a key placeholder is the key between two bytes 3.
+// Neither ever reaches the report, so neither byte is accepted from the inputs.
+constexpr char kBlockMark = '\x02';
+constexpr char kKeyMark = '\x03';
+constexpr std::size_t kBlockMarkerSize = 4;
+constexpr std::string_view kOwnMarks("\x02\x03", 2);
+
+constexpr auto npos = std::string::npos;
+
+[[noreturn]] void Fail(MergeFailure failure) { throw RepoRTF_Error(failure); }
+
+bool HoldsOwnMarks(std::string_view text) { return text.find_first_of(kOwnMarks) != npos; }
+
+// Every occurrence of `what`, left to right; inserted text is not searched again.
+void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with) {
+  if (what.empty()) return;
+  std::size_t at = text.find(what);
+  if (at == npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  while (at != npos) {
+    out.append(text, from, at - from);
+    out.append(with);
+    from = at + what.size();
+    at = text.find(what, from);
+  }
+  out.append(text, from, npos);
+  text = std::move(out);
+}
+
+// "\'" and the two upper-case hexadecimal digits of the byte.
+std::string RtfHexEscape(unsigned char byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'\\', '\'', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+// The marker of the block whose number has this decimal text (no leading zeros): byte 2,
+// then the text followed by "**", cut to three characters.
+std::string BlockMarker(std::string_view decimal) {
+  std::string marker(1, kBlockMark);
+  marker.append(decimal.substr(0, 3));
+  marker.resize(kBlockMarkerSize, '*');
+  return marker;
+}
+
+// A file read in text mode: CR LF becomes LF.
+std::string TextModeRead(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+  return out;
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Drops what a word processor inserts inside a field (an opening group, a control word
+// with its argument): letters, digits and "_" stay; "{" or "\" starts a piece that runs
+// through the next blank (or the next "}" when the name holds no blank); anything else
+// goes alone. Everything before the current character is already clean, so the next
+// blank or brace of the name is the one after it.
+std::string CleanFieldName(std::string name) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const char c = name[i];
+    if (IsAsciiLetterOrDigit(c) || c == '_') {
+      ++i;
+    } else if (c == '{' || c == '\\') {
+      std::size_t last = name.find(' ', i);
+      if (last == npos) last = name.find('}', i);
+      if (last == npos) last = i;
+      name.erase(i, last - i + 1);
+    } else {
+      name.erase(i, 1);
+    }
+  }
+  return name;
+}
+
+// The block number of a field made of digits with at most one "D" as its first or last
+// character, as decimal text without leading zeros (empty for block 0); nothing when the
+// field is no block field. After a leading "D" at most seven digits count.
+std::optional<std::string> BlockFieldNumber(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  std::string_view digits = name;
+  const bool leadingD = digits.front() == 'D';
+  if (leadingD)
+    digits.remove_prefix(1);
+  else if (digits.back() == 'D')
+    digits.remove_suffix(1);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  if (leadingD) digits = digits.substr(0, 7);
+  while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+  return std::string(digits);
+}
+
+// A font named by a template may only be a file of the template's own folder.
+bool IsBareFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || c == ':' || b < 0x20 || b == 0x7F;
+  });
+}
+
+// The value of a leading decimal number (blanks and a sign allowed before the digits,
+// as the C runtime reads it); 0 when there is none, kept within +-1e9.
+int64_t LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), 1'000'000'000);
+  return negative ? -value : value;
+}
+
+// One item of a data line: "|", the block number, ":", the key, ":" and the value.
+struct DataItem {
+  int64_t block = 0;
+  std::string placeholder;  // byte 3, key, byte 3; empty when the item has no key
+  std::string value;        // converted for the template
+};
+
+class TemplateMerger {
+ public:
+  TemplateMerger(std::string_view templateBytes, const MergeEnvironment& env)
+      : t_(TextModeRead(templateBytes)), env_(env) {
+    if (HoldsOwnMarks(t_)) Fail(MergeFailure::BadStructure);
+    rtf_ = t_.starts_with("{\\rtf");
+    // Every font the template declares with the Western character set becomes Cyrillic.
+    ReplaceAllOccurrences(t_, "\\fcharset0", "\\fcharset204");
+  }
+
+  // Replaces every field of the template by a block marker, a key placeholder or its text.
+  void ScanFields() {
+    std::size_t from = 0;
+    while (!marker_.empty()) {
+      const std::size_t open = t_.find(marker_, from);
+      if (open == npos) break;
+      const std::size_t nameStart = open + marker_.size();
+      const std::size_t close = t_.find(marker_, nameStart);
+      if (close == npos) Fail(MergeFailure::BadStructure);
+      std::string name = t_.substr(nameStart, close - nameStart);
+      std::size_t end = close + marker_.size();
+
+      if (name.starts_with("FONT=")) {
+        name.erase(0, 5);
+        OfferFont(name);
+      }
+      if (!name.empty() && name.front() == '@') {
+        // A new field marker for the rest of the template; the field leaves no text.
+        marker_ = name.substr(1);
+        t_.erase(open, end - open);
+        from = open;
+        continue;
+      }
+
+      std::string replacement;
+      if (name.empty()) {
+        replacement = RtfHexEscape(static_cast<unsigned char>(marker_.front()));
+      } else {
+        if (name.find("\\'") == npos) name = CleanFieldName(std::move(name));
+        if (const auto number = BlockFieldNumber(name)) {
+          if (!number->empty()) replacement = BlockMarker(*number);
+          if (rtf_) end = EndOfTextCutAfterBlockField(end);
+        } else if (name == "DATE" || name == "TIME") {
+          replacement = DateOrTime(name == "DATE");
+        } else if (name == "EOP") {
+          replacement = rtf_ ? "{\\page}" : "\f";
+        } else {
+          replacement = kKeyMark + name + kKeyMark;
+        }
+      }
+      t_.replace(open, end - open, replacement);
+      // Go on after what was put in: a marker inside inserted text starts no field, so
+      // the scan always ends.
+      from = open + replacement.size();
+    }
+  }
+
+  // Handles the data lines in order.
+  void MergeData(std::string_view data, int32_t& lineCounter) {
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+      const std::size_t lineEnd = data.find('\n', pos);
+      std::string_view raw = data.substr(pos, lineEnd == npos ? npos : lineEnd - pos);
+      pos = lineEnd == npos ? data.size() : lineEnd + 1;
+      if (lineEnd != npos && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+
+      ++lineCounter;
+      if (env_.progress && env_.progress(lineCounter) != 0) Fail(MergeFailure::Stopped);
+      HandleLine(oem_ ? Cp866ToCp1251(raw) : std::string(raw));
+    }
+  }
+
+  // The rest of the template after the last data line; returns the whole report.
+  std::string Finish() {
+    j_ += t_;
+    t_.clear();
+    FlushPendingOutput();
+    return std::move(out_);
+  }
+
+ private:
+  void HandleLine(const std::string& line) {
+    if (line.empty() || line.front() == '#') return;
+    if (line.starts_with("|DOS:")) {
+      oem_ = true;
+      return;
+    }
+    if (line.starts_with("|WIN:")) {
+      oem_ = false;
+      return;
+    }
+    std::string rest = line;
+    DataItem item = ParseDataItem(rest);
+    const int64_t block = item.block;
+    if (block < 0 || block > 999) Fail(MergeFailure::BadStructure);
+    if (block >= 1) {
+      if (!HandleBlockLine(std::move(item), rest)) return;
+    } else {
+      HandleBlockZeroLine(item);
+    }
+    previousBlock_ = block;
+  }
+
+  // A line of block n adds a fresh copy of the block's body with the line's keys filled.
+  // False when the template holds no such block: the line is then ignored.
+  bool HandleBlockLine(DataItem item, std::string& rest) {
+    const std::optional<std::string>& cached = BlockBody(item.block);
+    if (!cached) return false;
+    const std::string body = *cached;
+    if (previousBlock_ == 0) {
+      const std::size_t first = t_.find(BlockMarker("1"));
+      if (first != npos) MoveTemplateText(first);
+    }
+    j_ += body;
+    while (!item.placeholder.empty()) {
+      ReplaceAllOccurrences(j_, item.placeholder, item.value);
+      item = ParseDataItem(rest);
+    }
+    FlushPendingOutput();
+    return true;
+  }
+
+  // A block-0 line fills a document key: the template text up to the key's block (or to
+  // the end) comes out first when the key is not pending yet.
+  void HandleBlockZeroLine(const DataItem& item) {
+    if (item.placeholder.empty()) return;
+    if (j_.find(item.placeholder) == npos) {
+      const std::size_t key = t_.find(item.placeholder);
+      if (key != npos) {
+        const std::size_t block = t_.find(kBlockMark, key);
+        MoveTemplateText(block == npos ? t_.size() : block);
+      }
+    }
+    ReplaceAllOccurrences(j_, item.placeholder, item.value);
+  }
+
+  // The next item of the rest of a data line, which loses what the item used. The value
+  // runs to the next item with the same prefix, or is the whole rest (which then stays).
+  DataItem ParseDataItem(std::string& rest) const {
+    DataItem item;
+    const std::size_t prefixColon = rest.find(':');
+    if (prefixColon == 0 || prefixColon == npos || rest.front() != '|') return item;
+    const std::string prefix = rest.substr(0, prefixColon + 1);
+    item.block = LeadingNumber(std::string_view(prefix).substr(1, prefix.size() - 2));
+    rest.erase(0, prefix.size());
+
+    const std::size_t keyColon = rest.find(':');
+    if (keyColon == 0 || keyColon == npos) return item;
+    const std::string key = rest.substr(0, keyColon);
+    rest.erase(0, keyColon + 1);
+
+    const std::size_t next = rest.find(prefix);
+    std::string value;
+    if (next == npos) {
+      value = rest;
+    } else {
+      value = rest.substr(0, next);
+      rest.erase(0, next);
+    }
+    value = ConvertValue(key, std::move(value));
+    if (HoldsOwnMarks(key) || HoldsOwnMarks(value)) Fail(MergeFailure::BadStructure);
+    item.placeholder = kKeyMark + key + kKeyMark;
+    item.value = std::move(value);
+    return item;
+  }
+
+  // "_SYM" values are written in the Symbol font, every byte escaped. Other values get
+  // their braces escaped in an RTF template, and line and page breaks from "|EOL:" and
+  // "|EOP:". Backslashes stay: values may carry control words such as "\f3 ".
+  std::string ConvertValue(std::string_view key, std::string value) const {
+    if (key.starts_with("_SYM")) {
+      std::string out = "{\\f3\\lang1033\\langfe1049\\langnp1033 ";
+      for (const char c : value) out += RtfHexEscape(static_cast<unsigned char>(c));
+      out += " }";
+      return out;
+    }
+    if (rtf_) {
+      ReplaceAllOccurrences(value, "{", "\\'7B");
+      ReplaceAllOccurrences(value, "}", "\\'7D");
+    }
+    ReplaceAllOccurrences(value, "|EOL:", rtf_ ? "{\\par}" : "\n");
+    ReplaceAllOccurrences(value, "|EOP:", rtf_ ? "{\\page}" : "\f");
+    return value;
+  }
+
+  // The body of block n: the text between its first two markers; nothing when the
+  // template holds no such pair. Kept until the template text changes.
+  const std::optional<std::string>& BlockBody(int64_t block) {
+    const auto found = bodies_.find(block);
+    if (found != bodies_.end()) return found->second;
+    std::optional<std::string> body;
+    const std::string marker = BlockMarker(std::to_string(block));
+    const std::size_t first = t_.find(marker);
+    if (first != npos) {
+      const std::size_t second = t_.find(marker, first + kBlockMarkerSize);
+      if (second != npos) body = t_.substr(first + kBlockMarkerSize, second - first - kBlockMarkerSize);
+    }
+    return bodies_.emplace(block, std::move(body)).first->second;
+  }
+
+  // Moves the first `count` bytes of the template to the pending output.
+  void MoveTemplateText(std::size_t count) {
+    if (count == 0) return;
+    j_.append(t_, 0, count);
+    t_.erase(0, count);
+    bodies_.clear();
+  }
+
+  // Removes the bodies of blocks that were not used and the keys that no data filled,
+  // then adds the pending output to the report with CR LF line ends.
+  void FlushPendingOutput() {
+    std::size_t i = 0;
+    while (i < j_.size()) {
+      const char c = j_[i];
+      if (c == kBlockMark) {
+        const std::size_t length = std::min(kBlockMarkerSize, j_.size() - i);
+        const std::size_t pair = j_.find(std::string_view(j_).substr(i, length), i + length);
+        i = pair == npos ? i + length : pair + length;
+      } else if (c == kKeyMark) {
+        const std::size_t pair = j_.find(kKeyMark, i + 1);
+        i = pair == npos ? i + 1 : pair + 1;
+      } else {
+        if (c == '\n') out_ += '\r';
+        out_ += c;
+        ++i;
+      }
+    }
+    j_.clear();
+  }
+
+  // In an RTF template a block field also takes the rest of its group with it: a "}"
+  // right after it, then the text up to the next "}" (kept) but never past the next
+  // field marker. Returns where the kept text begins.
+  std::size_t EndOfTextCutAfterBlockField(std::size_t end) const {
+    if (end < t_.size() && t_[end] == '}') ++end;
+    const std::size_t brace = t_.find('}', end);
+    if (brace == npos) return end;
+    return std::min(brace, t_.find(marker_, end));
+  }
+
+  void OfferFont(std::string_view name) const {
+    if (!env_.fontToUse || env_.fontFolder.empty() || !IsBareFileName(name)) return;
+    const std::filesystem::path file = env_.fontFolder / std::string(name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) env_.fontToUse(file);
+  }
+
+  // "dd.mm.yyyy" or "hh:mm", from one reading of the clock for the whole report.
+  std::string DateOrTime(bool date) {
+    if (!now_) now_ = env_.clock ? env_.clock() : LocalMergeDateTime();
+    char text[64];
+    if (date)
+      std::snprintf(text, sizeof text, "%02d.%02d.%04d", now_->day, now_->month, now_->year);
+    else
+      std::snprintf(text, sizeof text, "%02d:%02d", now_->hour, now_->minute);
+    return text;
+  }
+
+  std::string t_;    // the template, transformed by the field scan, consumed from its front
+  std::string j_;    // output waiting for FlushPendingOutput
+  std::string out_;  // the report so far
+  std::string marker_ = "#";
+  bool rtf_ = false;
+  bool oem_ = false;
+  int64_t previousBlock_ = 0;
+  std::optional<MergeDateTime> now_;
+  std::map<int64_t, std::optional<std::string>> bodies_;
+  const MergeEnvironment& env_;
+};
+
+// The whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+// The same file under two names: the same text, or (when both exist) the same file
+// reached through a link or another spelling of the path.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  if (!std::filesystem::exists(a, ec) || !std::filesystem::exists(b, ec)) return false;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  return same && !ec;
+}
+
+// The report written under a new temporary name in its folder, put in place only when
+// complete; the temporary file goes away on every other way out.
+class PendingReport {
+ public:
+  explicit PendingReport(const std::filesystem::path& report) : report_(report) {
+    std::error_code ec;
+    if (std::filesystem::exists(report, ec) && !std::filesystem::is_regular_file(report, ec)) return;
+    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+      std::filesystem::path temp = report;
+      temp += attempt == 0 ? ".~tmp" : ".~tmp" + std::to_string(attempt);
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return;
+      }
+      file_ = ::fdopen(fd, "wb");
+      if (file_ == nullptr) {
+        ::close(fd);
+        std::filesystem::remove(temp, ec);
+        return;
+      }
+      temp_ = std::move(temp);
+    }
+  }
+  ~PendingReport() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::error_code ec;
+    if (!temp_.empty()) std::filesystem::remove(temp_, ec);
+  }
+  PendingReport(const PendingReport&) = delete;
+  PendingReport& operator=(const PendingReport&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Writes the bytes, closes the file and renames it over the report.
+  bool Commit(std::string_view bytes) {
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    ok = std::fflush(file_) == 0 && ok;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok) return false;
+    std::error_code ec;
+    std::filesystem::rename(temp_, report_, ec);
+    if (ec) return false;
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::filesystem::path report_;
+  std::filesystem::path temp_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes,
+                               int32_t& lineCounter, const MergeEnvironment& env) {
+  lineCounter = 0;
+  TemplateMerger merger(templateBytes, env);
+  merger.ScanFields();
+  merger.MergeData(dataBytes, lineCounter);
+  return merger.Finish();
+}
+
+void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
+                      const std::filesystem::path& reportPath, int32_t& lineCounter,
+                      const MergeEnvironment& env) {
+  if (SameFile(templatePath, reportPath)) Fail(MergeFailure::SamePath);
+  lineCounter = 0;
+
+  std::string templateBytes;
+  if (!ReadWholeFile(templatePath, templateBytes)) Fail(MergeFailure::TemplateNotOpened);
+  PendingReport report(reportPath);
+  if (!report.IsOpen()) Fail(MergeFailure::ReportNotOpened);
+  std::string dataBytes;
+  if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
+
+  MergeEnvironment withFonts = env;
+  withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
+  const std::string merged = MergeTemplateBytes(templateBytes, dataBytes, lineCounter, withFonts);
+  if (!report.Commit(merged)) Fail(MergeFailure::WriteFailed);
+}
