@@ -10,6 +10,7 @@
 #include "platform/image_canvas.h"
 #include "platform/picture.h"
 #include "platform/recording_canvas.h"
+#include "texts/lang_text.h"
 
 namespace {
 
@@ -54,23 +55,30 @@ TEST_F(PictureFiles, BitmapsAndJpegPicturesLoadIntoTheImage) {
 TEST_F(PictureFiles, MissingBrokenAndOtherFilesAreRefusedAndReported) {
   struct Case {
     const char* name;
-    const char* why;
+    const char* why;        // in English
+    const char* russian;    // the same in Russian
   };
   const Case cases[] = {
-      {"missing.bmp", "Cannot open"},
-      {"broken.bmp", "cannot be read"},
-      {"bitmap.jpg", "cannot be read"},  // the name says JPEG: it is read as one
-      {"BACK.JPEG", "neither"},          // upper-case JPEG is not among the names
-      {"back.png", "neither"},
+      {"missing.bmp", "Cannot open", "Не удаётся открыть"},
+      {"broken.bmp", "cannot be read", "Не удаётся прочитать"},
+      {"bitmap.jpg", "cannot be read", "Не удаётся прочитать"},  // the name says JPEG: it is read as one
+      {"BACK.JPEG", "neither", "не файл .bmp"},                   // upper-case JPEG is not among the names
+      {"back.png", "neither", "не файл .bmp"},
   };
-  for (const Case& c : cases) {
-    ImageCanvas img(3, 2, kColorRed);
-    std::string error;
-    EXPECT_EQ(LoadPicture(File(c.name), img, &error), 0) << c.name;
-    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(img.Width(), 3) << c.name;
-    EXPECT_EQ(img.Pixel(0, 0), kColorRed) << c.name;
+  const int saved = LangEnglish;
+  for (int language : {1, 0}) {
+    LangEnglish = language;
+    for (const Case& c : cases) {
+      ImageCanvas img(3, 2, kColorRed);
+      std::string error;
+      EXPECT_EQ(LoadPicture(File(c.name), img, &error), 0) << c.name;
+      EXPECT_NE(error.find(language ? c.why : c.russian), std::string::npos) << c.name << ": " << error;
+      EXPECT_NE(error.find(c.name), std::string::npos) << c.name << ": " << error;
+      EXPECT_EQ(img.Width(), 3) << c.name;
+      EXPECT_EQ(img.Pixel(0, 0), kColorRed) << c.name;
+    }
   }
+  LangEnglish = saved;
   ImageCanvas img(3, 2, kColorRed);
   EXPECT_EQ(LoadPicture("", img), 0);
 }
