@@ -28,14 +28,14 @@ void Build(Model& w, int n, int derivMethod) {
 void BM_Cycle(benchmark::State& state) {
     const int n = int(state.range(0));
     const int deriv = int(state.range(1));
-    MemorySolverScope solver;
+    const auto run = MemoryRun();
     Model w;
     Build(w, n, deriv);
     int broken = 0;
     for (auto _ : state) {
         for (int k = 0; k < kPositions; ++k) {
             w.model->CurrentPosition = k;
-            SolvePosition(*w.model, w.table.data());
+            benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
         }
         benchmark::DoNotOptimize(w.table.data());
     }

@@ -20,14 +20,13 @@ namespace {
 
 using namespace bench_support;
 
-// A model whose loads may read series files kept in its own folder.
+// A model whose loads may read series files kept in its own folder, and its run.
 struct Workload : Model {
     std::filesystem::path dir;
+    std::unique_ptr<SolveContext> run = MemoryRun();
 
     ~Workload() {
-        Dinam& d = model->Loads;
-        for (auto& f : d.Forces) ArgRecOpen(f, SeriesClose);
-        for (auto& m : d.Moments) ArgRecOpen(m, SeriesClose);
+        run.reset();  // closes the series files
         std::filesystem::remove_all(dir);
     }
 };
@@ -43,16 +42,16 @@ void SetMassedVector(Vector& v, double r, double a, double mass) {
 }
 
 // A series file of kPositions values in the workload's folder.
-void WriteSeries(Arg& series, const std::filesystem::path& path, double base, double swing) {
+void WriteSeries(SeriesStore& store, Arg& series, const std::filesystem::path& path, double base, double swing) {
     std::filesystem::remove(path);
     SetFixedText(series.FileName, sizeof series.FileName, path.string());
-    ArgRecOpen(series, SeriesCreate);
+    ArgRecOpen(store, series, SeriesCreate);
     for (int k = 0; k < kPositions; ++k) {
         series.Curve.CurDefined = 1;
         series.Curve.CurY = base + swing * std::sin(2 * M_PI * k / (kPositions - 1));
-        ArgRecWrite(series, SeriesOpPut, k, kPositions);
+        ArgRecWrite(store, series, SeriesOpPut, k, kPositions);
     }
-    ArgRecOpen(series, SeriesClose);
+    ArgRecOpen(store, series, SeriesClose);
 }
 
 // Crank vector 1 drives contours 1..n; contour i holds the crank, its coupler 3i-1, its
@@ -80,7 +79,7 @@ void Build(Workload& w, int n, bool files) {
     for (int k = 0; k < LoadRecordCount; ++k) {
         Force_1& f = d.Forces[k];
         if (files)
-            WriteSeries(f, w.dir / ("f" + std::to_string(k)), 100.0 + 10 * k, 40.0);
+            WriteSeries(w.run->Series(), f, w.dir / ("f" + std::to_string(k)), 100.0 + 10 * k, 40.0);
         else
             f.Curve.CurY = 100.0 + 10 * k;  // no file: the current value stays
         f.ApplVector = forceOn[k];
@@ -90,7 +89,7 @@ void Build(Workload& w, int n, bool files) {
         f.PointA = 0.1;
         Moment& mo = d.Moments[k];
         if (files)
-            WriteSeries(mo, w.dir / ("m" + std::to_string(k)), -20.0 + 5 * k, 8.0);
+            WriteSeries(w.run->Series(), mo, w.dir / ("m" + std::to_string(k)), -20.0 + 5 * k, 8.0);
         else
             mo.Curve.CurY = -20.0 + 5 * k;
         mo.ApplVector = momentOn[k];
@@ -103,20 +102,20 @@ void Build(Workload& w, int n, bool files) {
 void BM_DynamicsCycle(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool files = state.range(1) != 0;
-    MemorySolverScope solver;
     Workload w;
     Build(w, n, files);
     MODEL& m = *w.model;
+    SolveContext& run = *w.run;
     for (auto _ : state) {
         for (int k = 0; k < kPositions; ++k) {
             m.CurrentPosition = k;
-            SolvePosition(m, w.table.data());
-            ComputeMassCentreKinematics(m.Loads, 1, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
+            benchmark::DoNotOptimize(SolvePosition(run, m, w.table.data()));
+            ComputeMassCentreKinematics(run, m.Loads, 1, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
                                         m.ActiveVectorCount, m.VectorList, m.Contours, m.Units,
                                         w.table.data());
-            ComputeReducedLoads(m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
+            ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
                                 m.Contours, m.Units, w.table.data());
-            ComputeReactions(m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours,
+            ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours,
                              m.Units, w.table.data());
         }
         benchmark::DoNotOptimize(w.table.data());

@@ -71,14 +71,14 @@ void BuildLinkedBody(Model& w, int n, int derivMethod) {
 void RunCycle(benchmark::State& state, void (*build)(Model&, int, int)) {
     const int n = int(state.range(0));
     const int deriv = int(state.range(1));
-    MemorySolverScope solver;
+    const auto run = MemoryRun();
     Model w;
     build(w, n, deriv);
     int broken = 0;
     for (auto _ : state) {
         for (int k = 0; k < kPositions; ++k) {
             w.model->CurrentPosition = k;
-            SolvePosition(*w.model, w.table.data());
+            benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
             for (int i = 1; i <= n; ++i) broken += w.model->Contours[i].Failure.Broken;
         }
         benchmark::DoNotOptimize(w.table.data());

@@ -15,9 +15,9 @@
 
 #include "bench/bench_support.h"
 #include "engine/point_kinematics.h"
+#include "engine/solve_context.h"
 #include "engine/tracks.h"
-#include "model/config_ini.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/series.h"
 
 namespace {
@@ -69,52 +69,27 @@ struct Chain : Model {
     }
 };
 
-// A working folder for the track files, removed at the end.
-struct Folder {
-    std::filesystem::path old, dir;
-    Folder() {
-        old = std::filesystem::current_path();
-        dir = FreshScratchFolder("velt_bench_tracks");
-        std::filesystem::current_path(dir);
-    }
-    ~Folder() {
-        SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
-        for (Point_K& t : VectorTracks) t = Point_K();
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
-};
-
 void BM_ComputeTracks(benchmark::State& state) {
-    Solver().ReadSeries = &ReadMemoryDefined;
-    Solver().Dop = nullptr;
-    CfgUseIntermediateArgs = 0;
-    CfgPointCount = 0;
-    Folder folder;
     Chain chain(int(state.range(0)));
-    for (int v = 1; v <= chain.vectors; ++v) {
-        Point_K& t = VectorTracks[v];
-        const std::string name = std::to_string(v) + ".vc";
-        std::memcpy(t.FileName, name.c_str(), name.size() + 1);
-        PointRecOpen(t, SeriesCreate);
-        PointRecWrite(t, SeriesOpBlank, 0, kPositions);
-        PointRecOpen(t, SeriesClose);
-    }
-    for (auto _ : state) ComputeTracks(*chain.model, chain.table.data(), 1);
+    ScratchDocument cd("velt_bench_tracks", chain);
+    ModelDocument& doc = *cd.doc;
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, chain.vectors);
+    SolveContext run(doc);
+    ReadTracksFromMemory(run);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeTracks(doc, run, 1));
+    if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
     state.counters["vectors"] = chain.vectors;
     state.counters["s_per_vector_position"] = benchmark::Counter(
         double(chain.vectors) * kPositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    SeriesCloseAllIn(chain.model.get(), sizeof(MODEL));
 }
 
 // Solved positions of the chain, kept so that the walks alone are timed.
 std::vector<std::vector<Vector>> SolvedCycle(Chain& chain) {
-    Solver().ReadSeries = &ReadMemoryDefined;
-    Solver().Dop = nullptr;
+    const auto run = MemoryRun(&ReadMemoryDefined);
     std::vector<std::vector<Vector>> cycle;
     for (int k = 0; k < kPositions; k += 60) {
         chain.model->CurrentPosition = k;
-        SolvePosition(*chain.model, chain.table.data());
+        benchmark::DoNotOptimize(SolvePosition(*run, *chain.model, chain.table.data()));
         cycle.push_back(chain.table);
     }
     return cycle;

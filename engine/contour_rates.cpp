@@ -2,7 +2,9 @@
 
 #include "engine/extended_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -219,4 +221,127 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
         ok = false;
     }
     return ok;
+}
+
+namespace {
+
+// Solves m x = -s for n unknowns (n <= 4) by elimination with partial pivoting; false when a
+// pivot is negligible against the matrix's largest entry.
+bool SolveByElimination(int n, Real m[4][4], Real s[4], Real x[4]) {
+    Real scale = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) scale = std::max(scale, std::fabs(m[i][j]));
+    if (!(scale > 0)) return false;
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+        if (!(std::fabs(m[pivot][c]) > 1e-13L * scale)) return false;
+        std::swap(m[c], m[pivot]);
+        std::swap(s[c], s[pivot]);
+        for (int r = c + 1; r < n; ++r) {
+            const Real q = m[r][c] / m[c][c];
+            for (int j = c; j < n; ++j) m[r][j] -= q * m[c][j];
+            s[r] -= q * s[c];
+        }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        Real v = -s[i];
+        for (int j = i + 1; j < n; ++j) v -= m[i][j] * x[j];
+        x[i] = v / m[i][i];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SolveAngleSweepRates(int count, const int32_t* vectors, int nextCount,
+                          const int32_t* nextVectors, int a1, int a2, int a3, int b2, int b3,
+                          Vector* table, VectorLinkEvaluator linkEval) {
+    int f = 0, k = 0;
+    if (linkEval == nullptr || !AngleSweepFollower(table, a2, a3, b2, b3, f, k)) return false;
+    if (count < 0 || count > kMaxListed || nextCount < 0 || nextCount > kMaxListed) return false;
+    const int source = table[f].LinkSource[1];
+
+    // The follower's rate for a unit rate of its source, by its link's own rule; the
+    // follower's record is put back afterwards (an accumulating link must not add twice).
+    Real ratio;
+    {
+        const Vector keptFollower = table[f];
+        const double keptRate = table[source].Rate[1], keptAccel = table[source].Accel[1];
+        table[source].Rate[1] = 1.0;
+        table[source].Accel[1] = 0.0;
+        linkEval(1, f, 1, table);
+        ratio = table[f].Rate[1];
+        table[source].Rate[1] = keptRate;
+        table[source].Accel[1] = keptAccel;
+        table[f] = keptFollower;
+    }
+
+    // Columns: the angles of a1, a2, a3 and K; the follower's angle is its source's column
+    // times the ratio. Rows: X and Y of this contour, then of the next one.
+    const int unknown[4] = {a1, a2, a3, k};
+    auto columnOf = [&](int v, Real& factor) {
+        factor = 1;
+        for (int c = 0; c < 4; ++c)
+            if (unknown[c] == v) return c;
+        factor = ratio;
+        for (int c = 0; c < 4; ++c)
+            if (v == f && unknown[c] == source) return c;
+        return -1;
+    };
+    const int32_t* lists[2] = {vectors, nextVectors};
+    const int counts[2] = {count, nextCount};
+
+    // One pass over both contours: the matrix, and the right-hand side of the known
+    // derivatives (first derivatives for the rates, second for the accelerations with the
+    // velocity products of every vector).
+    Real m[4][4] = {};
+    Real rhs[4] = {};
+    auto assemble = [&](bool second) {
+        for (auto& row : rhs) row = 0;
+        for (int l = 0; l < 2; ++l)
+            for (int i = 0; i < counts[l]; ++i) {
+                const int v = lists[l][i];
+                if (v < 0 || v >= VectorTableSize) continue;
+                const Vector& vec = table[v];
+                VectorTrig t;
+                Trig(vec, false, t);
+                VectorDerivatives d;
+                PlanarDerivatives(vec, t, d);
+                Real factor;
+                const int c = columnOf(v, factor);
+                for (int row = 0; row < 2; ++row) {
+                    Real& out = rhs[2 * l + row];
+                    out += d.d[0][row] * (second ? vec.Accel[0] : vec.Rate[0]);
+                    if (second) out += d.q[row];
+                    if (c < 0)
+                        out += d.d[1][row] * (second ? vec.Accel[1] : vec.Rate[1]);
+                    else if (!second)
+                        m[2 * l + row][c] += factor * d.d[1][row];
+                }
+            }
+    };
+    auto solve = [&](bool second) {
+        Real a[4][4], s[4], x[4];
+        for (int i = 0; i < 4; ++i) {
+            s[i] = rhs[i];
+            for (int j = 0; j < 4; ++j) a[i][j] = m[i][j];
+        }
+        if (!SolveByElimination(4, a, s, x)) return false;
+        auto write = [&](int v, Real value) {
+            if (second)
+                table[v].Accel[1] = double(value);
+            else
+                table[v].Rate[1] = double(value);
+        };
+        for (int c = 0; c < 4; ++c) write(unknown[c], x[c]);
+        Real factor;
+        write(f, ratio * x[columnOf(source, factor)]);
+        return true;
+    };
+    assemble(false);
+    if (!solve(false)) return false;
+    assemble(true);
+    return solve(true);
 }

@@ -6,6 +6,7 @@
 // of every parameter, the rates just found included).
 #include <cstdint>
 
+#include "engine/planar_solvers.h"
 #include "model/vector_record.h"
 
 // Solves matrix * x = -s by determinants: two unknowns (three = 0, rows and columns 0 and 1)
@@ -25,3 +26,16 @@ bool CramerSolve(int three, double& x0, double& x1, double& x2, const double mat
 // were left as they were).
 bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, int u1, int u2,
                        int k0, int k1, int k2, Vector* table);
+
+// Exact rates of the angle sweep (type code 5), whose contour (unknown angles a1, a2, a3) is
+// coupled to the next contour record (unknown vectors b1-b3): there the follower F turns with
+// a2 or a3 through its angle link, and the closing vector K keeps its given length and takes
+// the remaining angle. The first and second time derivatives of both closures form one
+// linear system in the angular rates (then accelerations) of a1, a2, a3 and K, in which F's
+// rate is its source's times the rate rule of its link (its rate for a unit source rate,
+// found through `linkEval`). Writes Rate[1] and Accel[1] of a1, a2, a3, K and F. Returns
+// false, leaving the rates as they were, without a follower or when the system is singular
+// (a dead point of the coupled mechanism).
+bool SolveAngleSweepRates(int count, const int32_t* vectors, int nextCount,
+                          const int32_t* nextVectors, int a1, int a2, int a3, int b2, int b3,
+                          Vector* table, VectorLinkEvaluator linkEval);

@@ -1,22 +1,59 @@
 #pragma once
-// Program-wide working arrays of the engine, indexed by vector number (0-500) or by force
-// number (0-3). The centre-of-mass kinematics and the reduced loads clear and fill them at
-// each call for their own use; nothing reads what the other computation left.
+// The working state and the results of the engine's computations for one run, held by the
+// run's SolveContext (ctx.State()). Nothing here is shared between runs.
+#include "engine/dynamics.h"
+#include "engine/energy.h"
+#include "engine/point_kinematics.h"
+#include "engine/point_motion.h"
+#include "engine/reactions.h"
+#include "engine/tracks.h"
+#include "engine/vector_links.h"
 #include "model/loads.h"
+#include "model/model_record.h"
 #include "model/vector_record.h"
 
-// First and second time derivatives of the length, alpha and beta of the radius vector to
-// the end of a vector: measured from the origin after ComputeMassCentreKinematics, from the
-// start of the vector's contour after ComputeReducedLoads. Read them only right after the
-// call that filled them.
-extern double VectorEndRates[VectorTableSize][3];
-extern double VectorEndAccelerations[VectorTableSize][3];
+struct EngineState {
+  // ---- Results the windows read right after the call that filled them ----
 
-// x, y, z velocity and acceleration of the centre of mass of each vector (of its second
-// centre when it has two).
-extern double MassCentreVelocity[VectorTableSize][3];
-extern double MassCentreAcceleration[VectorTableSize][3];
+  // First and second time derivatives of the length, alpha and beta of the radius vector to
+  // the end of a vector: measured from the origin after ComputeMassCentreKinematics, from
+  // the start of the vector's contour after ComputeReducedLoads.
+  double VectorEndRates[VectorTableSize][3] = {};
+  double VectorEndAccelerations[VectorTableSize][3] = {};
+  // x, y, z velocity and acceleration of the centre of mass of each vector (of its second
+  // centre when it has two).
+  double MassCentreVelocity[VectorTableSize][3] = {};
+  double MassCentreAcceleration[VectorTableSize][3] = {};
+  // x, y, z velocity and acceleration of the application point of each force.
+  double ForcePointVelocity[LoadRecordCount][3] = {};
+  double ForcePointAcceleration[LoadRecordCount][3] = {};
+  // Components of the reaction of each vector found by the group method: [0] the component
+  // along the group's chord or the vector, [1] the transverse one. Kept from position to
+  // position (a transverse component that cannot be formed keeps its value), cleared at
+  // position 0.
+  double ReactionComponents[VectorTableSize][2] = {};
+  // Reactions of the second method.
+  AltReaction AltReactions[VectorTableSize] = {};
+  // Break point of each contour (x, y, z) where it failed to close: the end of the failing
+  // vector moved by the length change it needs. Overwritten when a break is met.
+  double ContourBreakPoint[ModelContourCount][3] = {};
+  // Smallest and largest projection of the second-end reaction of the contour vectors met
+  // by the vector tracks of the run.
+  double ReactionProjectionRange[2] = {0.0, 0.0};
 
-// x, y, z velocity and acceleration of the application point of each force.
-extern double ForcePointVelocity[LoadRecordCount][3];
-extern double ForcePointAcceleration[LoadRecordCount][3];
+  // ---- Working state ----
+
+  // One flag per vector and parameter: 1 lets a chain evaluation also set rates and
+  // accelerations, 0 leaves them to the finite differences of link-coefficient arguments.
+  // SolveVectorLinks rebuilds it at every call.
+  int LinkRateFlags[VectorTableSize][3] = {};
+  LinkPassScratch LinkPass;
+  EnergyState Energy;
+  TrackRunRecords TrackRun;
+  // The walk over the contours of one computation (point kinematics, centres of mass, loads,
+  // reactions), and the walk of the tracks of a position.
+  ContourWalk Walk;
+  ContourWalk TrackWalk;
+  // Vectors met so far in one computation (each counts once).
+  bool Seen[VectorTableSize] = {};
+};

@@ -6,50 +6,15 @@
 
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
-#include "engine/point_kinematics.h"
+#include "engine/point_motion.h"
+#include "engine/solve_context.h"
 #include "model/cp1251.h"
-#include "model/series_print.h"
+#include "model/units.h"
 
 namespace {
 
 constexpr double MinCentreMass = 1e-6;
 constexpr double MinTotalMass = 1e-5;
-
-// Polar rates (length, alpha, beta) of the radius vector of a moving point; where the
-// radius (or, for beta, its horizontal part) vanishes the rates are 0.
-void PolarRatesOf(bool spatial, const TrackPoint& m, double rate[3], double accel[3]) {
-    for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0.0;
-    const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0.0L;
-    const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0.0L;
-    const long double ax = m.a[0], ay = m.a[1], az = spatial ? m.a[2] : 0.0L;
-    const long double r2 = x * x + y * y + z * z;
-    if (r2 <= 0) return;
-    const long double r = std::sqrt(r2);
-    const long double rd = (x * vx + y * vy + z * vz) / r;
-    const long double rdd = (vx * vx + vy * vy + vz * vz + x * ax + y * ay + z * az - rd * rd) / r;
-    rate[0] = double(rd);
-    accel[0] = double(rdd);
-    if (!spatial) {
-        const long double ad = (x * vy - y * vx) / r2;
-        rate[1] = double(ad);
-        accel[1] = double((x * ay - y * ax) / r2 - 2 * rd * ad / r);
-        return;
-    }
-    // y = r sin(alpha), horizontal h = r cos(alpha), x = h cos(beta), z = h sin(beta).
-    const long double h2 = x * x + z * z;
-    const long double h = std::sqrt(h2);
-    long double hd = 0, hdd = 0;
-    if (h > 0) {
-        hd = (x * vx + z * vz) / h;
-        hdd = (vx * vx + vz * vz + x * ax + z * az - hd * hd) / h;
-        const long double bd = (x * vz - z * vx) / h2;
-        rate[2] = double(bd);
-        accel[2] = double((x * az - z * ax) / h2 - 2 * hd * bd / h);
-    }
-    const long double ad = (h * vy - y * hd) / r2;
-    rate[1] = double(ad);
-    accel[1] = double((h * ay - y * hdd) / r2 - 2 * rd * ad / r);
-}
 
 // Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
 std::string PadLeft(const std::string& text, int width) {
@@ -84,18 +49,18 @@ const std::string Dash13 = "—————————————";
 
 // Appends report text (UTF-8, "\n" line breaks) to the report file in its code page with
 // CR LF line breaks.
-void Emit(const std::string& utf8) {
-    if (!ReportFile) return;
+void Emit(std::FILE* report, const std::string& utf8) {
+    if (!report) return;
     std::string text;
     for (char ch : utf8) {
         if (ch == '\n') text += '\r';
         text += ch;
     }
     const std::string bytes = Utf8ToCp1251(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), ReportFile);
+    std::fwrite(bytes.data(), 1, bytes.size(), report);
 }
 
-void Header(bool spatial, const ED_IZM& units) {
+void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
     const int groups = 2 * (spatial ? 1 : 0) + 6;
     std::string s = "\n——————————————————";
     s += Repeat(Dash13, groups);
@@ -135,7 +100,7 @@ void Header(bool spatial, const ED_IZM& units) {
     s += "|\n+—————————————————";
     s += Repeat(Dash13, groups);
     s += "+";
-    Emit(s);
+    Emit(report, s);
 }
 
 // Magnitude and direction angle of the planar vector (px, py), as the one-vector closing
@@ -152,8 +117,8 @@ void PolarForm(double px, double py, double& magnitude, double& angle) {
     angle = scratch[1].Value[1];
 }
 
-void Row(bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
-         const TrackPoint& c) {
+void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
+         const PointMotion& c) {
     const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
     const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
     auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
@@ -183,7 +148,7 @@ void Row(bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, i
     s += fmt(3, W * wf) + fmt(3, Aw * af);
     if (spatial) s += fmt(3, 0.0);
     s += " |";
-    Emit(s);
+    Emit(report, s);
 }
 
 void ClearArray(double (&a)[VectorTableSize][3]) {
@@ -192,10 +157,15 @@ void ClearArray(double (&a)[VectorTableSize][3]) {
 
 }  // namespace
 
-void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int pos,
+void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, int spatial, int pos,
                                  int contourCount, const int32_t* contourOrder,
                                  int /*activeVectorCount*/, const int32_t* /*vectorList*/,
                                  const CONTUR* contours, ED_IZM units, Vector* table) {
+    EngineState& st = ctx.State();
+    auto& VectorEndRates = st.VectorEndRates;
+    auto& VectorEndAccelerations = st.VectorEndAccelerations;
+    auto& MassCentreVelocity = st.MassCentreVelocity;
+    auto& MassCentreAcceleration = st.MassCentreAcceleration;
     ClearArray(VectorEndRates);
     ClearArray(VectorEndAccelerations);
     ClearArray(MassCentreVelocity);
@@ -203,12 +173,13 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
     long double sum[3] = {0, 0, 0};
     if (pos == 0) dinam.TotalMass = 0.0;
     const bool sp = spatial != 0;
-    const bool report = noReport == 0 && ReportFile != nullptr;
-    if (report && pos == 0) Header(sp, units);
+    std::FILE* const reportFile = ctx.ReportFile;
+    const bool report = noReport == 0 && reportFile != nullptr;
+    if (report && pos == 0) Header(reportFile, sp, units);
 
-    static ContourWalk walk;
+    ContourWalk& walk = st.Walk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
-    static bool seen[VectorTableSize];
+    bool (&seen)[VectorTableSize] = st.Seen;
     for (bool& s : seen) s = false;
     bool rowWritten = false;
     const auto& entries = walk.Entries();
@@ -222,7 +193,7 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
         for (int j = 0; j < n; ++j) {
             const double mj = M.Masses[j];
             if (!(mj > MinCentreMass)) continue;
-            const TrackPoint c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
+            const PointMotion c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
             for (int i = 0; i < 3; ++i) {
                 MassCentreVelocity[v][i] = double(c.v[i]);
                 MassCentreAcceleration[v][i] = double(c.a[i]);
@@ -232,17 +203,17 @@ void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int po
                 for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
             }
             if (report) {
-                Row(sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
+                Row(reportFile, sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
                 rowWritten = true;
             }
         }
-        PolarRatesOf(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
+        PolarRates(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
     }
     if (report) {
         std::string s = "\n+—————————————————";
         s += Repeat(Dash13, 2 * (sp ? 1 : 0) + 6);
         s += "—";
-        Emit(s);
+        Emit(reportFile, s);
     }
 
     const double total = dinam.TotalMass;

@@ -10,14 +10,16 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-// Fills, at the position last solved, the working arrays VectorEndRates and
+class SolveContext;
+
+// Fills, at the position last solved, the run's result arrays VectorEndRates and
 // VectorEndAccelerations (polar rates of the radius vector from the origin to each vector's
 // end), MassCentreVelocity and MassCentreAcceleration (x, y, z of the last centre of each
 // vector), and dinam.MassCentre. dinam.TotalMass is summed at position 0 only (each vector
 // once, however many contours list it) and kept for the other positions. With noReport 0
-// the table of the centres is appended to ReportFile (its heading at position 0).
-// activeVectorCount and vectorList take no part.
-void ComputeMassCentreKinematics(Dinam& dinam, int noReport, int spatial, int pos,
+// the table of the centres is appended to the run's report file (its heading at position
+// 0). activeVectorCount and vectorList take no part.
+void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, int spatial, int pos,
                                  int contourCount, const int32_t* contourOrder,
                                  int activeVectorCount, const int32_t* vectorList,
                                  const CONTUR* contours, ED_IZM units, Vector* table);

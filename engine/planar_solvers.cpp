@@ -1,7 +1,9 @@
 #include "engine/planar_solvers.h"
 
+#include "engine/contour_closure.h"
 #include "engine/extended_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +127,18 @@ void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int f
     table[av].Value[1] = double(theta);
 }
 
+void TriangleChordAngles(Real ra, Real rb, Real c, Real& phiA, Real& phiB) {
+    const Real p = (ra + rb + c) / 2;
+    const Real k = p <= 5e-9L ? Real(1) : 1 - c / p;
+    // Rounding at a stretched or folded position must not push a factor below zero.
+    auto root = [](Real x) { return std::sqrt(x > 0 ? x : Real(0)); };
+    const Real sk = root(k), sa = root(p - ra), sb = root(p - rb);
+    // tan(phi / 2) as a quotient of roots: its limit at a zero denominator (the folded
+    // position, p = rb or p = ra) is pi, where the shorter side lies back along the chord.
+    phiA = 2 * std::atan2(sa * sk, sb);
+    phiB = 2 * std::atan2(sb * sk, sa);
+}
+
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
                            Vector* table, Close_Contur& failure) {
     // Vector 0 closes the other vectors: a + b must equal it.
@@ -167,15 +181,7 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
         if (c + ra < rb) fail(b, c - ra - rb);
         if (ra < 1e-6L * c) fail(a, c - rb);
         if (rb < 1e-6L * c) fail(b, c - ra);
-        if (!broken) {
-            const Real p = (ra + rb + c) / 2;
-            const Real k = p <= 5e-9L ? Real(1) : 1 - c / p;
-            // The triangle inequalities hold here; rounding at a stretched or folded
-            // position must not push a radicand below zero.
-            auto half = [](Real x) { return std::sqrt(x > 0 ? x : Real(0)); };
-            pa = std::fabs(p - rb) <= eps ? kHalfPi : 2 * std::atan(half((p - ra) * k / (p - rb)));
-            pb = std::fabs(p - ra) <= eps ? kHalfPi : 2 * std::atan(half((p - rb) * k / (p - ra)));
-        }
+        if (!broken) TriangleChordAngles(ra, rb, c, pa, pb);
     }
     if (branch == 1) {
         table[a].Value[1] = double(gamma + pa);
@@ -185,6 +191,118 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
         table[b].Value[1] = double(gamma + pb);
     }
 }
+
+bool AngleSweepFollower(const Vector* table, int a2, int a3, int b2, int b3, int& follower,
+                        int& closing) {
+    auto follows = [&](int v) {
+        if (v < 0 || v >= VectorTableSize) return false;
+        const int src = table[v].LinkSource[1];
+        return table[v].LinkSourceParam[1] != LinkParamNone && (src == a2 || src == a3);
+    };
+    follower = closing = 0;
+    if (follows(b2)) follower = b2, closing = b3;
+    if (follows(b3)) follower = b3, closing = b2;
+    return follower != 0;
+}
+
+namespace {
+
+// The sweep's signed mismatch of K's length at each whole step, by the step's offset from
+// the start angle taken over one turn, for the bracket of the refinement.
+class SweepSamples {
+public:
+    static constexpr int kSlots = 360;
+
+    static int Slot(int offset) { return ((offset % kSlots) + kSlots) % kSlots; }
+
+    // Keeps the first sample of a slot (the angle, the mismatch, whether the triangle closed).
+    void Record(int offset, double angle, Real mismatch, bool valid) {
+        Sample& s = samples_[Slot(offset)];
+        if (s.seen) return;
+        s = {angle, mismatch, valid, true};
+    }
+
+    // The neighbouring slot of `slot` across which the mismatch changes sign, the one whose
+    // linear estimate of the root lies nearer `slot`; -1 when neither.
+    int SignChangeBeside(int slot) const {
+        int found = -1;
+        Real nearest = 2;
+        for (int side : {-1, 1}) {
+            const int other = Slot(slot + side);
+            if (!Changes(slot, other)) continue;
+            const Real fs = samples_[slot].mismatch, fo = samples_[other].mismatch;
+            const Real fraction = fs == fo ? Real(0) : std::fabs(fs / (fs - fo));
+            if (fraction < nearest) nearest = fraction, found = other;
+        }
+        return found;
+    }
+
+    // The pair of neighbouring slots nearest the start angle across which the mismatch
+    // changes sign (its lower slot; -1 when there is none).
+    int SignChangeNearestStart() const {
+        int found = -1;
+        int nearest = kSlots;
+        for (int s = 0; s < kSlots; ++s) {
+            if (!Changes(s, Slot(s + 1))) continue;
+            const int distance = std::min(2 * s + 1, 2 * kSlots - 2 * s - 1);
+            if (distance < nearest) nearest = distance, found = s;
+        }
+        return found;
+    }
+
+    double Angle(int slot) const { return samples_[slot].angle; }
+    Real Mismatch(int slot) const { return samples_[slot].mismatch; }
+
+private:
+    struct Sample {
+        double angle = 0;
+        Real mismatch = 0;
+        bool valid = false, seen = false;
+    };
+
+    bool Changes(int s, int t) const {
+        const Sample &a = samples_[s], &b = samples_[t];
+        if (!a.seen || !b.seen || !a.valid || !b.valid) return false;
+        return (a.mismatch <= 0 && b.mismatch >= 0) || (a.mismatch >= 0 && b.mismatch <= 0);
+    }
+
+    Sample samples_[kSlots];
+};
+
+// The root of f between the angles x0 and x1 (f0 and f1 of opposite signs, or one of them
+// 0) by regula falsi with the Illinois correction, down to neighbouring doubles. f reports
+// through `valid` whether it could be evaluated; the search stops at the first angle where
+// it could not. Returns the angle of the smallest mismatch met.
+template <class Mismatch>
+double RefineRoot(double x0, Real f0, double x1, Real f1, Mismatch f) {
+    double best = std::fabs(f0) <= std::fabs(f1) ? x0 : x1;
+    Real bestSize = std::min(std::fabs(f0), std::fabs(f1));
+    Real w0 = f0, w1 = f1;  // the Illinois weights of the two ends
+    int lastMoved = -1;
+    for (int it = 0; it < 100 && bestSize > 0; ++it) {
+        Real x = Real(x0) - w0 * (Real(x1) - Real(x0)) / (w1 - w0);
+        const Real lo = std::min<Real>(x0, x1), hi = std::max<Real>(x0, x1);
+        if (!(x > lo && x < hi)) x = (Real(x0) + Real(x1)) / 2;
+        const double xd = double(x);
+        if (!(xd > lo && xd < hi)) break;  // no double left between the ends
+        bool valid = true;
+        const Real fx = f(xd, valid);
+        if (!valid) break;
+        if (std::fabs(fx) < bestSize) bestSize = std::fabs(fx), best = xd;
+        if ((fx < 0) == (w0 < 0)) {
+            x0 = xd, w0 = fx;
+            if (lastMoved == 0) w1 /= 2;
+            lastMoved = 0;
+        } else {
+            x1 = xd, w1 = fx;
+            if (lastMoved == 1) w0 /= 2;
+            lastMoved = 1;
+        }
+    }
+    return best;
+}
+
+}  // namespace
 
 int AngleSweepStepCount() {
     const Real q = Real(SolverTwoPi) / Real(SolverDegree);
@@ -196,15 +314,8 @@ void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount,
                             int b3, int branch, Vector* table, const ED_IZM& units,
                             Close_Contur& failure, Close_Contur& nextFailure,
                             VectorLinkEvaluator linkEval) {
-    // The follower is the one of B2, B3 whose alpha follows A2 or A3; B3 is tested last.
-    auto follows = [&](int v) {
-        const int src = table[v].LinkSource[1];
-        return table[v].LinkSourceParam[1] != LinkParamNone && (src == a2 || src == a3);
-    };
     int f = 0, k = 0;
-    if (follows(b2)) f = b2, k = b3;
-    if (follows(b3)) f = b3, k = b2;
-    if (f == 0 || linkEval == nullptr) {
+    if (linkEval == nullptr || !AngleSweepFollower(table, a2, a3, b2, b3, f, k)) {
         SetContourBroken(failure, a1, 0.0);
         return;
     }
@@ -220,48 +331,98 @@ void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount,
     // The best residual starts unbounded so that the first matching step is always kept.
     Real best = std::numeric_limits<Real>::infinity();
     Real bestAngle = alpha1;
+    int bestOffset = 0;
+    bool bestMatched = false;
 
+    // K's length less its given length, with the follower and K set for A1 as it stands.
     auto closeNext = [&]() -> Real {
         linkEval(1, f, 1, table);
         nextFailure = Close_Contur();
         SolveContourOneVector(nextCount, nextVectors, k, table);
         return Real(table[k].Value[0]) - Real(rK);
     };
-    auto turnA1 = [&](Real delta) { table[a1].Value[1] = double(Real(table[a1].Value[1]) + delta); };
+    SweepSamples samples;
+    int offset = 0;  // whole steps of A1 from its start angle
+    auto sample = [&]() {
+        const Real e = closeNext();
+        samples.Record(offset, table[a1].Value[1], e, failure.Broken == 0);
+        return std::fabs(e);
+    };
+    auto turnA1 = [&](int steps) {
+        offset += steps;
+        table[a1].Value[1] = double(Real(table[a1].Value[1]) + steps * step);
+    };
+
+    // The start angle itself, which the sweep reaches only after a full turn without a match,
+    // bounds the brackets on either side of it.
+    SolveContourTwoAngles(count, vectors, a2, a3, branch, table, failure);
+    sample();
 
     int i = 0;
     while (i < n) {
-        turnA1(step);
+        turnA1(1);
         SolveContourTwoAngles(count, vectors, a2, a3, branch, table, failure);
         Real e;
+        bool matched = false;
         for (;;) {
-            e = std::fabs(closeNext());
-            if (e <= tau && failure.Broken == 0) break;
+            e = sample();
+            if (e <= tau && failure.Broken == 0) {
+                matched = true;
+                break;
+            }
             ++i;
-            if (i < n)
-                turnA1(step);
-            else if (i == n)
+            if (i < n) {
+                turnA1(1);
+            } else if (i == n) {
                 table[a1].Value[1] = double(alpha1);
-            else
-                turnA1(-step);
+                offset = 0;
+            } else {
+                turnA1(-1);
+            }
             SolveContourTwoAngles(count, vectors, a2, a3, branch, table, failure);
             if (i >= 2 * n) break;
         }
         if (e < best) {
             best = e;
             bestAngle = table[a1].Value[1];
+            bestOffset = offset;
+            bestMatched = matched;
         }
         ++i;
     }
 
+    // The root of the mismatch between the best step and its neighbour across a change of
+    // sign; without one, the sign change nearest the start angle.
+    auto mismatchAt = [&](double angle, bool& valid) {
+        table[a1].Value[1] = angle;
+        SolveContourTwoAngles(count, vectors, a2, a3, branch, table, failure);
+        const Real e = closeNext();
+        valid = failure.Broken == 0;
+        return e;
+    };
+    int lower = -1, upper = -1;
+    if (bestMatched) {
+        lower = SweepSamples::Slot(bestOffset);
+        upper = samples.SignChangeBeside(lower);
+    }
+    if (upper < 0) {
+        lower = samples.SignChangeNearestStart();
+        upper = lower < 0 ? -1 : SweepSamples::Slot(lower + 1);
+    }
+    Real angle = bestAngle;
+    if (upper >= 0) {
+        const double x0 = samples.Angle(lower);
+        // The neighbour's angle taken on the same turn as the lower one.
+        const double x1 = double(Real(x0) + std::remainder(Real(samples.Angle(upper)) - Real(x0), kTwoPi));
+        angle = RefineRoot(x0, samples.Mismatch(lower), x1, samples.Mismatch(upper), mismatchAt);
+    }
+
     failure = Close_Contur();
-    table[a1].Value[1] = double(bestAngle);
+    table[a1].Value[1] = double(alpha1 + std::remainder(angle - alpha1, kTwoPi));
     SolveContourTwoAngles(count, vectors, a2, a3, branch, table, failure);
     const Real e = closeNext();
-    if (std::fabs(e) > tau) {
-        SetContourBroken(nextFailure, k, double(e));
-        table[k].Value[0] = rK;
-    }
+    table[k].Value[0] = rK;
+    if (!ContourCloses(0, nextCount, nextVectors, table)) SetContourBroken(nextFailure, k, double(e));
 }
 
 void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt) {

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "engine/dynamics.h"
-#include "model/series.h"
-
-double ReactionComponents[VectorTableSize][2] = {};
-AltReaction AltReactions[VectorTableSize] = {};
+#include "engine/point_motion.h"
+#include "engine/engine_state.h"
+#include "engine/solve_context.h"
 
 namespace {
 
@@ -81,22 +80,6 @@ Vec2 Stored(const Vector* table, int vn, int end) {
     return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]);
 }
 
-// A point of the member (r, alpha) laid off from a vector's start, turning with the vector.
-PointMotion PointFrom(const PointMotion& start, const Vector& v, ld r, ld alpha) {
-    PointMotion m = MemberMotion(false, r, alpha, 0, 0, v.Rate[1], 0, 0, v.Accel[1], 0);
-    for (int i = 0; i < 3; ++i) {
-        m.p[i] += start.p[i];
-        m.v[i] += start.v[i];
-        m.a[i] += start.a[i];
-    }
-    return m;
-}
-
-ld SeriesValueAt(Arg& series, int position) {
-    ArgRecShiftReadClose(series, position);
-    return series.Curve.CurY;
-}
-
 // Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
 // -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= minRate).
 ld BalancingMoment(const Dinam& dinam, int vn, ld w, ld minRate) {
@@ -119,12 +102,13 @@ struct PointLoad {
 };
 
 // Visits the inertia forces with weights of the centres of mass (masses above 1e-6 kg, or
-// from 1e-6 kg when `inclusive`) and the applied forces (from 1e-5 N in magnitude) of
-// vector vn; returns the moment acting on the vector: its inertia moment and the applied
+// from 1e-6 kg when `inclusive`) and the applied forces (from 1e-5 N in magnitude) of the
+// vector of entry e of a planar walk; returns the moment acting on the vector: its inertia moment and the applied
 // moments above 1e-5 N*m in magnitude (from 1e-5 when `inclusive`).
 template <class Visit>
-ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vector* table,
+ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, Vector* table,
               bool inclusive, Visit visit) {
+    const int vn = walk.Entries()[e].vector;
     const Vector& v = table[vn];
     const ld alpha = v.Value[1];
     const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
@@ -132,7 +116,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
         const ld m = v.MassProps.Masses[k];
         if (inclusive ? m < 1e-6L : m <= 1e-6L) continue;
         const ld r = v.MassProps.Radius[k], a = alpha + v.MassProps.Angle1[k];
-        const PointMotion c = PointFrom(start, v, r, a);
+        const PointMotion c = walk.PointOnVector(e, r, a, 0);
         visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + GravityAcceleration)},
                         {r * std::cos(a), r * std::sin(a)},
                         {c.v[0], c.v[1]},
@@ -142,7 +126,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
     for (int k = 0; k < forceCount; ++k) {
         Force_1& fo = dinam.Forces[k];
         if (fo.ApplVector != vn) continue;
-        const ld value = SeriesValueAt(fo, position);
+        const ld value = ctx.ReadLoad(fo, position);
         if (std::fabs(value) < 1e-5L) continue;
         ld d = fo.AngleA;
         const int dn = fo.DirVector;
@@ -153,7 +137,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
         ld pa = alpha + fo.PointA;
         if (v.Value[0] < 0) pa += Pi;
         const ld pr = fo.PointR;
-        const PointMotion p = PointFrom(start, v, pr, pa);
+        const PointMotion p = walk.PointOnVector(e, pr, pa, 0);
         visit(PointLoad{Along(value, d), {pr * std::cos(pa), pr * std::sin(pa)}, {p.v[0], p.v[1]},
                         false});
     }
@@ -162,7 +146,7 @@ ld VisitLoads(Dinam& dinam, int position, int vn, const PointMotion& start, Vect
     for (int k = 0; k < momentCount; ++k) {
         Moment& mo = dinam.Moments[k];
         if (mo.ApplVector != vn) continue;
-        const ld value = SeriesValueAt(mo, position);
+        const ld value = ctx.ReadLoad(mo, position);
         if (inclusive ? std::fabs(value) >= 1e-5L : std::fabs(value) > 1e-5L) moment += value;
     }
     return moment;
@@ -177,13 +161,13 @@ struct Loads {
     ld mb = 0;    // balancing moment
 };
 
-Loads GroupLoads(Dinam& dinam, int position, int vn, const PointMotion& start, ld x0, ld y0,
+Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, ld x0, ld y0,
                  Vector* table) {
-    const Vector& v = table[vn];
+    const Vector& v = table[walk.Entries()[e].vector];
     const ld vx = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));
     const ld vy = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));
     Loads l;
-    const ld extra = VisitLoads(dinam, position, vn, start, table, false,
+    const ld extra = VisitLoads(ctx, dinam, position, walk, e, table, false,
                                 [&](const PointLoad& p) {
                                     const ld x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
                                     l.f = l.f + p.f;
@@ -194,207 +178,241 @@ Loads GroupLoads(Dinam& dinam, int position, int vn, const PointMotion& start, l
     l.ms += extra;
     l.me += extra;
     l.mp += extra;
-    l.mb = BalancingMoment(dinam, vn, v.Rate[1], 1e-6L);
+    l.mb = BalancingMoment(dinam, walk.Entries()[e].vector, v.Rate[1], 1e-6L);
     return l;
 }
 
 Vec2 Normal(ld angle, ld t) { return Along(t, angle + HalfPi); }
 
+// One contour solved as a structural group: what its steps share.
+struct Group {
+    Vector* table;
+    double (&components)[VectorTableSize][2];  // the run's ReactionComponents
+    int type;                                  // the contour's type code
+    int count;                                 // its vectors
+    int vecs[ContourVectorMax];
+    Loads loads[ContourVectorMax];
+    int u;        // its first unknown vector
+    int w = -1;   // type 1: the vector that turns with u by an angle link
+};
+
 // Joints around a solved group: the first vector of the contour (balanced by its own loads
 // and the force from the group), the start of the vector after the group and the end of
 // the last vector, which joins the first vector's start.
-void FinishGroup(Vector* table, const int* vecs, int count, int j, const Loads* loads,
-                 bool lastMayBeGroupEnd) {
-    const int f = vecs[0], p = vecs[j - 1], v = vecs[j];
+void FinishGroup(Group& g, int j) {
+    Vector* table = g.table;
+    const int f = g.vecs[0], p = g.vecs[j - 1], v = g.vecs[j];
     if (p != f) {
         const Vec2 r1f = -Stored(table, p, 0);
         Store(table, f, 1, r1f);
-        Store(table, f, 0, -(loads[0].f + r1f));
+        Store(table, f, 0, -(g.loads[0].f + r1f));
     }
-    if (j + 1 < count) Store(table, vecs[j + 1], 0, -Stored(table, v, 1));
-    const int last = vecs[count - 1];
-    if (last != f && (last != v || lastMayBeGroupEnd)) Store(table, last, 1, -Stored(table, f, 0));
+    if (j + 1 < g.count) Store(table, g.vecs[j + 1], 0, -Stored(table, v, 1));
+    const int last = g.vecs[g.count - 1];
+    if (last != f && last != v) Store(table, last, 1, -Stored(table, f, 0));
+}
+
+// Type 1: the vector before j (P) and vector j turn together as one link, a rocker with a
+// slider at P's start: the moments of the link about P's start give the transverse force
+// at this vector's end (across the chord of the two), the force balance of the link gives
+// the force along the chord and the slider's force across P.
+void RockerWithSlider(Group& g, int j) {
+    Vector* table = g.table;
+    const int vn = g.vecs[j], p = g.vecs[j - 1];
+    const Loads& l = g.loads[j];
+    const ld r = table[vn].Value[0], alpha = table[vn].Value[1];
+    const Vector& pv = table[p];
+    const ld ap = pv.Value[1];
+    ld c, gamma;
+    ClosingVector(pv.Value[0] * std::cos(ap) + r * std::cos(alpha), pv.Value[0] * std::sin(ap) + r * std::sin(alpha),
+                  c, gamma);
+    const ld t = std::fabs(c) > 1e-6L ? (static_cast<ld>(g.components[p][1]) + l.mp) / c : 0;
+    g.components[vn][1] = static_cast<double>(t);
+    ld n, s;
+    TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + Pi, ap + HalfPi, n, s);
+    g.components[vn][0] = static_cast<double>(n);
+    Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + Pi));
+    const Vec2 slide = Along(s, ap + HalfPi);
+    Store(table, p, 0, slide);
+    const Vec2 r1p = -(g.loads[j - 1].f + slide);
+    Store(table, p, 1, r1p);
+    Store(table, vn, 0, -r1p);
+    FinishGroup(g, j);
+}
+
+// Types 2 and 4 at their third vector: a dyad (type 4), whose transverse components are
+// known and whose components along the two vectors close the force balance of the pair,
+// or two sliding pairs (type 2), which take a force across the first vector at its start
+// and a force across the second at its end.
+void DyadOrTwoSliders(Group& g, int j) {
+    Vector* table = g.table;
+    const int vn = g.vecs[j], p = g.vecs[1];
+    const Loads& l = g.loads[j];
+    const ld r = table[vn].Value[0], alpha = table[vn].Value[1];
+    const ld ap = table[p].Value[1];
+    // Transverse force on this vector at its end from its moments about its start.
+    if (std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-l.ms / r);
+    const ld tp = g.components[p][1], tv = g.components[vn][1];
+    Vec2 r0p, r1v;
+    if (g.type == 4) {
+        ld np, nv;
+        const Vec2 s = g.loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
+        TwoLengths(s, ap, alpha, np, nv);
+        g.components[p][0] = static_cast<double>(np);
+        g.components[vn][0] = static_cast<double>(nv);
+        r0p = Normal(ap, tp) + Along(np, ap);
+        r1v = Normal(alpha, tv) + Along(nv, alpha);
+    } else {
+        const ld a1 = ap + HalfPi;
+        const ld a2 = alpha + HalfPi;
+        ld pp, qq;
+        TwoLengths(g.loads[1].f + l.f, a1, a2, pp, qq);
+        r0p = Along(pp, a1);
+        r1v = Along(qq, a2);
+    }
+    Store(table, p, 0, r0p);
+    Store(table, vn, 1, r1v);
+    const Vec2 r1p = -(g.loads[1].f + r0p);
+    Store(table, p, 1, r1p);
+    Store(table, vn, 0, -r1p);
+    FinishGroup(g, j);
+}
+
+// Type 3 at its fourth vector: a rod (B) and a slider (C) on a guide along D. The rod's
+// transverse force is known; the force along the rod and the guide's normal force close
+// the balance of B, C and D.
+void RodAndSlider(Group& g, int j) {
+    Vector* table = g.table;
+    const int vn = g.vecs[j];
+    const ld alpha = table[vn].Value[1];
+    const int a = g.vecs[0], b = g.vecs[1], c = g.vecs[2];
+    const ld ab = table[b].Value[1];
+    const ld tb = g.components[b][1];
+    const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
+    ld normal, along;
+    TwoLengths(s, alpha + HalfPi, ab + Pi, normal, along);
+    g.components[b][0] = static_cast<double>(along);
+    const Vec2 r0b = Normal(ab, tb) + Along(along, ab + Pi);
+    Store(table, b, 0, r0b);
+    const Vec2 r1b = -(g.loads[1].f + r0b);
+    Store(table, b, 1, r1b);
+    Store(table, c, 0, -r1b);
+    const Vec2 r1c = -(g.loads[2].f + -r1b);
+    Store(table, c, 1, r1c);
+    Store(table, vn, 0, -r1c);
+    const Vec2 r1a = -r0b;
+    Store(table, a, 1, r1a);
+    const Vec2 r0a = -(g.loads[0].f + r1a);
+    Store(table, a, 0, r0a);
+    const int last = g.vecs[g.count - 1];
+    if (last != a) Store(table, last, 1, -r0a);
+}
+
+// Vector j of the group, its loads taken: the transverse components its place in the group
+// gives, and the group's reactions once its last unknown is reached. True when the group
+// is solved (the rest of the contour takes no part).
+bool GroupStep(Group& g, int j) {
+    const int vn = g.vecs[j];
+    const Vector& v = g.table[vn];
+    const Loads& l = g.loads[j];
+    const ld r = v.Value[0];
+    if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
+    if (g.type == 1) {
+        if (j == 0) return false;
+        if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != LinkParamNone) g.w = vn;
+        if (vn == g.u) g.components[g.u][1] = static_cast<double>(l.ms);
+        if (vn != g.w) return false;
+        RockerWithSlider(g, j);
+        return true;
+    }
+    if (j == 1) {
+        // Transverse force on the vector at its start from its moments about its end.
+        g.components[vn][1] = static_cast<double>(std::fabs(r) > 1e-6L ? l.me / r : 0);
+        return false;
+    }
+    if ((g.type == 2 || g.type == 4) && j == 2) {
+        DyadOrTwoSliders(g, j);
+        return true;
+    }
+    if (g.type == 3 && j == 3) {
+        RodAndSlider(g, j);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-void ComputeReactions(Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                       Vector* table) {
+    EngineState& st = ctx.State();
     if (position == 0) {
         for (int i = 0; i < VectorTableSize; ++i) {
             table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
             table[i].LoadAlpha[0] = table[i].LoadAlpha[1] = 0;
         }
-        std::memset(ReactionComponents, 0, sizeof ReactionComponents);
+        std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
     }
-    static ContourChain chain;
-    chain.Reset();
-    double rate[3], accel[3];
+    // The computation is planar: the walk takes lengths and alpha angles only.
+    ContourWalk& walk = st.Walk;
+    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr);
 
     const int nContours = ClampedContourCount(contourCount);
     for (int ci = 0; ci < nContours; ++ci) {
         const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
         if (!contour) continue;
-        const int type = contour->TypeCode;
-        const int count = ClampedVectorCount(*contour);
-        int vecs[ContourVectorMax];
+        Group g{table, st.ReactionComponents, contour->TypeCode, ClampedVectorCount(*contour), {}, {},
+                contour->UnknownVector[0]};
         bool valid = true;
-        for (int j = 0; j < count; ++j) {
-            vecs[j] = contour->Vectors[j];
-            if (!IsModelVector(vecs[j])) valid = false;
+        for (int j = 0; j < g.count; ++j) {
+            g.vecs[j] = contour->Vectors[j];
+            if (!IsModelVector(g.vecs[j])) valid = false;
         }
-        // A contour naming a vector outside the table gets no reactions (its valid vectors
-        // still carry the chain on).
-        const bool grouped = valid && type >= 1 && type <= 4;
-        chain.BeginContour(*contour);
-        Loads loads[ContourVectorMax];
-        ld x0 = 0, y0 = 0;
-        const int u = contour->UnknownVector[0];
-        int w = -1;
-        for (int j = 0; j < count; ++j) {
-            const int vn = vecs[j];
-            if (!IsModelVector(vn)) continue;
-            const Vector& v = table[vn];
-            const ld r = v.Value[0], alpha = v.Value[1];
-            bool done = false;
-            if (grouped) {
-                loads[j] = GroupLoads(dinam, position, vn, chain.Current(), x0, y0, table);
-                const Loads& l = loads[j];
-                if (j == 0 && std::fabs(r) > 1e-6L)
-                    ReactionComponents[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
-                if (type == 1 && j > 0) {
-                    if (v.LinkSource[1] == u && v.LinkSourceParam[1] != LinkParamNone) w = vn;
-                    if (vn == u) ReactionComponents[u][1] = static_cast<double>(l.ms);
-                    if (vn == w) {
-                        // The vector before it (P) and this one turn together as one link, a
-                        // rocker with a slider at P's start: the moments of the link about
-                        // P's start give the transverse force at this vector's end (across
-                        // the chord of the two), the force balance of the link gives the
-                        // force along the chord and the slider's force across P.
-                        const int p = vecs[j - 1];
-                        const Vector& pv = table[p];
-                        const ld ap = pv.Value[1];
-                        ld c, gamma;
-                        ClosingVector(pv.Value[0] * std::cos(ap) + r * std::cos(alpha),
-                                      pv.Value[0] * std::sin(ap) + r * std::sin(alpha), c, gamma);
-                        const ld t = std::fabs(c) > 1e-6L
-                                         ? (static_cast<ld>(ReactionComponents[p][1]) + l.mp) / c
-                                         : 0;
-                        ReactionComponents[vn][1] = static_cast<double>(t);
-                        ld n, s;
-                        TwoLengths(loads[j - 1].f + l.f + Normal(gamma, t), gamma + Pi, ap + HalfPi, n, s);
-                        ReactionComponents[vn][0] = static_cast<double>(n);
-                        Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + Pi));
-                        const Vec2 slide = Along(s, ap + HalfPi);
-                        Store(table, p, 0, slide);
-                        const Vec2 r1p = -(loads[j - 1].f + slide);
-                        Store(table, p, 1, r1p);
-                        Store(table, vn, 0, -r1p);
-                        FinishGroup(table, vecs, count, j, loads, false);
-                        done = true;
-                    }
-                } else if ((type == 2 || type == 3 || type == 4) && j == 1) {
-                    // Transverse force on the vector at its start from its moments about its end.
-                    ReactionComponents[vn][1] =
-                        static_cast<double>(std::fabs(r) > 1e-6L ? l.me / r : 0);
-                } else if ((type == 2 || type == 4) && j == 2) {
-                    const int p = vecs[1];
-                    const ld ap = table[p].Value[1];
-                    // Transverse force on this vector at its end from its moments about its start.
-                    if (std::fabs(r) > 1e-6L) ReactionComponents[vn][1] = static_cast<double>(-l.ms / r);
-                    const ld tp = ReactionComponents[p][1], tv = ReactionComponents[vn][1];
-                    Vec2 r0p, r1v;
-                    if (type == 4) {
-                        // Dyad: the transverse components are known, the ones along the two
-                        // vectors close the force balance of the pair.
-                        ld np, nv;
-                        const Vec2 s = loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
-                        TwoLengths(s, ap, alpha, np, nv);
-                        ReactionComponents[p][0] = static_cast<double>(np);
-                        ReactionComponents[vn][0] = static_cast<double>(nv);
-                        r0p = Normal(ap, tp) + Along(np, ap);
-                        r1v = Normal(alpha, tv) + Along(nv, alpha);
-                    } else {
-                        // Two sliding pairs: the pair takes a force across the first vector at
-                        // its start and a force across the second at its end.
-                        const ld a1 = ap + HalfPi;
-                        const ld a2 = alpha + HalfPi;
-                        ld pp, qq;
-                        TwoLengths(loads[1].f + l.f, a1, a2, pp, qq);
-                        r0p = Along(pp, a1);
-                        r1v = Along(qq, a2);
-                    }
-                    Store(table, p, 0, r0p);
-                    Store(table, vn, 1, r1v);
-                    const Vec2 r1p = -(loads[1].f + r0p);
-                    Store(table, p, 1, r1p);
-                    Store(table, vn, 0, -r1p);
-                    FinishGroup(table, vecs, count, j, loads, false);
-                    done = true;
-                } else if (type == 3 && j == 3) {
-                    // A rod (B) and a slider (C) on a guide along D: the rod's transverse force
-                    // is known, the force along the rod and the guide's normal force close the
-                    // balance of B, C and D.
-                    const int a = vecs[0], b = vecs[1], c = vecs[2];
-                    const ld ab = table[b].Value[1];
-                    const ld tb = ReactionComponents[b][1];
-                    const Vec2 s = loads[1].f + loads[2].f + l.f + Normal(ab, tb);
-                    ld normal, along;
-                    TwoLengths(s, alpha + HalfPi, ab + Pi, normal, along);
-                    ReactionComponents[b][0] = static_cast<double>(along);
-                    const Vec2 r0b = Normal(ab, tb) + Along(along, ab + Pi);
-                    Store(table, b, 0, r0b);
-                    const Vec2 r1b = -(loads[1].f + r0b);
-                    Store(table, b, 1, r1b);
-                    Store(table, c, 0, -r1b);
-                    const Vec2 r1c = -(loads[2].f + -r1b);
-                    Store(table, c, 1, r1c);
-                    Store(table, vn, 0, -r1c);
-                    const Vec2 r1a = -r0b;
-                    Store(table, a, 1, r1a);
-                    const Vec2 r0a = -(loads[0].f + r1a);
-                    Store(table, a, 0, r0a);
-                    const int last = vecs[count - 1];
-                    if (last != a) Store(table, last, 1, -r0a);
-                    done = true;
-                }
-            }
-            if (done) break;
-            chain.Advance(false, vn, v, rate, accel);
-            x0 = r * std::cos(alpha);
-            y0 = r * std::sin(alpha);
+        // A contour naming a vector outside the table gets no reactions; nor does a type
+        // code that is not a structural group.
+        if (!valid || g.type < 1 || g.type > 4) continue;
+        ld x0 = 0, y0 = 0;  // the vector before, from its start to its end
+        for (int j = 0; j < g.count; ++j) {
+            g.loads[j] = GroupLoads(ctx, dinam, position, walk, walk.EntryAt(ci, j), x0, y0, table);
+            if (GroupStep(g, j)) break;
+            const Vector& v = table[g.vecs[j]];
+            x0 = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));
+            y0 = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));
         }
     }
 }
 
-void ComputeReactionsAlt(Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
-    std::memset(AltReactions, 0, sizeof AltReactions);
-    static ContourChain chain;
-    chain.Reset();
+    AltReaction (&alt)[VectorTableSize] = ctx.State().AltReactions;
+    std::memset(alt, 0, sizeof alt);
+    // The computation is planar: the walk takes lengths and alpha angles only.
+    ContourWalk& walk = ctx.State().Walk;
+    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr);
 
     const int nContours = ClampedContourCount(contourCount);
     for (int ci = 0; ci < nContours; ++ci) {
         const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
         if (!contour) continue;
-        // The valid vectors of the contour, in order.
-        int vecs[ContourVectorMax];
+        // The valid vectors of the contour, in order, with their places in the walk.
+        int vecs[ContourVectorMax], entry[ContourVectorMax];
         int count = 0;
         for (int j = 0; j < ClampedVectorCount(*contour); ++j)
-            if (IsModelVector(contour->Vectors[j])) vecs[count++] = contour->Vectors[j];
+            if (IsModelVector(contour->Vectors[j])) {
+                vecs[count] = contour->Vectors[j];
+                entry[count++] = walk.EntryAt(ci, j);
+            }
         if (count == 0) continue;
 
         // End rates of every vector of the contour first, so that each vector's systems
-        // use the rates of its own end and of the end before it at this position.
-        chain.BeginContour(*contour);
-        PointMotion starts[ContourVectorMax];
+        // use the rates of its own end and of the end before it at this position: the rates
+        // of the radius vector from the contour's start to the end.
         ld uEnd[ContourVectorMax], wEnd[ContourVectorMax];
         for (int j = 0; j < count; ++j) {
-            starts[j] = chain.Current();
             double rate[3], accel[3];
-            chain.Advance(false, vecs[j], table[vecs[j]], rate, accel);
+            PolarRates(false, walk.EndFromOrigin(entry[j]), rate, accel);
             uEnd[j] = rate[0];
             wEnd[j] = rate[1];
         }
@@ -408,7 +426,7 @@ void ComputeReactionsAlt(Dinam& dinam, int /*tipMod*/, int position, int contour
             ld a1 = 0, a2 = 0, b1 = 0, b2 = 0, p1 = 0, p2 = 0;
             // Masses count their moment arms only where the vector has a component above
             // 1e-6 and their power with it; forces use 1e-8 and always count their power.
-            ld m = VisitLoads(dinam, position, vn, starts[j], table, true,
+            ld m = VisitLoads(ctx, dinam, position, walk, entry[j], table, true,
                               [&](const PointLoad& p) {
                                   const ld limit = p.isMass ? 1e-6L : 1e-8L;
                                   if (std::fabs(a) > limit) {
@@ -446,8 +464,8 @@ void ComputeReactionsAlt(Dinam& dinam, int /*tipMod*/, int position, int contour
                 const ld y2 = (d1 * b * uV * wQ - g * a) / den2;
                 end = Along(x2, Pi) + Along(y2, -HalfPi);
             }
-            StoreForce(AltReactions[vn].Mag, AltReactions[vn].Alpha, 0, start);
-            StoreForce(AltReactions[vn].Mag, AltReactions[vn].Alpha, 1, end);
+            StoreForce(alt[vn].Mag, alt[vn].Alpha, 0, start);
+            StoreForce(alt[vn].Mag, alt[vn].Alpha, 1, end);
         }
     }
 }

@@ -10,11 +10,7 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-// Components of the reaction of each vector found by the group method: [0] the component
-// along the group's chord or the vector, [1] the transverse one. Kept from position to
-// position (a transverse component that cannot be formed keeps its value), cleared at
-// position 0.
-extern double ReactionComponents[VectorTableSize][2];
+class SolveContext;
 
 // Reactions of the second method, kept apart from the vector records so that the results
 // of the group method stay as they are for the plans, the tracks and the reports.
@@ -22,7 +18,6 @@ struct AltReaction {
     double Mag[2];    // magnitude at the start and at the end joint, N
     double Alpha[2];  // direction angle at each joint, rad
 };
-extern AltReaction AltReactions[VectorTableSize];
 
 // Group method: contour by contour in solving order, each contour solved as the structural
 // group of its type code (1 one vector with r and alpha unknown, 2 two unknown lengths,
@@ -30,16 +25,17 @@ extern AltReaction AltReactions[VectorTableSize];
 // loads of a vector are its inertia forces and weights, its inertia moment, the forces and
 // moments acting on it and the balancing moment -(Sum1 + Sum3) / w on the vector of a
 // reduced-loads curve with parameter alpha. Writes Vector.LoadMag[0..1] and
-// Vector.LoadAlpha[0..1]; at position 0 those and ReactionComponents of every vector are
-// cleared first. `tipMod` and `units` take no part (the computation is planar).
-void ComputeReactions(Dinam& dinam, int tipMod, int position, int contourCount,
+// Vector.LoadAlpha[0..1] and the run's ReactionComponents (EngineState); at position 0
+// those of every vector are cleared first. The forces and moments are read at `position`
+// through the run. `tipMod` and `units` take no part (the computation is planar).
+void ComputeReactions(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                       Vector* table);
 
 // Second method: for each vector two 2x2 systems from the balance of moments and of powers,
 // using the rates of the radius vectors to the ends of the vector and of the one before
-// it. The end rates of the whole contour are formed before its reactions. Writes only
-// AltReactions (cleared at every call); singular systems give zero reactions.
-void ComputeReactionsAlt(Dinam& dinam, int tipMod, int position, int contourCount,
+// it. The end rates of the whole contour are formed before its reactions. Writes only the
+// run's AltReactions (cleared at every call); singular systems give zero reactions.
+void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                          Vector* table);

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
 #include "engine/vector_links.h"
-#include "model/model_data.h"
-#include "model/config_ini.h"
+#include "model/document_host.h"
 #include "model/fp_region.h"
-#include "model/series.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -21,7 +20,7 @@ using Real = long double;
 
 // The link pass over one contour: 1 when it took the contour over (closed it, or marked
 // it as not closable); the contour solver then does not run.
-int RunLinkPass(CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
+int RunLinkPass(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
                 int variantCode, double dt, const Arg* args, Vector* table, int excludedVector) {
     // A contour none of whose vectors has a link starts no chain: the pass would evaluate
     // nothing and leave the contour to its solver.
@@ -33,8 +32,8 @@ int RunLinkPass(CONTUR& contour, int spatial, int derivMethod, int pos, int argC
             if (table[v].LinkSourceParam[j] != LinkParamNone) anyLink = true;
     }
     if (!anyLink) return 0;
-    return SolveVectorLinks(contour, spatial, derivMethod, pos, argCount, variantCode, dt, args,
-                            table, excludedVector);
+    return SolveVectorLinks(ctx, contour, spatial, derivMethod, pos, argCount, variantCode, dt, args, table,
+                            excludedVector);
 }
 
 // Evaluation of one link: link-coefficient arguments and the angle sweep's follower.
@@ -106,274 +105,335 @@ struct Step {
     double dA = 0.0;  // step of the argument differences (0 in intermediate mode)
 };
 
-// Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
-// position 0. The series is left with t(pos) as its current value (t(1) at position 0).
-double ReadTimeStep(Arg& time, int pos, SeriesReadFn read) {
-    // Both records are read here, so the step does not depend on what the series held before.
-    if (pos <= 0) {
-        read(time, 0);
-        read(time, 1);
-    } else {
-        read(time, pos - 1);
-        read(time, pos);
-    }
-    const Real dt = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
-    return std::isfinite(double(dt)) ? double(dt) : 0.0;
+// Reads a record that the position needs; its failure is a problem of the run at `where`.
+bool ReadNeeded(SolveContext& ctx, Arg& series, int record, int where) {
+    return ctx.ReadArgument(series, record, where);
 }
 
-// One model argument at the position (value, rate, acceleration or link coefficient).
-void ApplyArgument(Arg& a, const Step& st, Vector* table, SeriesReadFn read) {
+// Reads a record that the position can do without: the one after the first position, to
+// form a first difference (a cycle of one position has none, and the current point then
+// stays: a zero difference), and the first position's again after it.
+void ReadOptional(SolveContext& ctx, Arg& series, int record) {
+    if (ctx.ReadSeries) ctx.ReadSeries(series, record);
+}
+
+// Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
+// position 0. The series is left with t(pos) as its current value (t(1) at position 0).
+// False when a record of the position could not be read.
+bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) {
+    // Both records are read here, so the step does not depend on what the series held before.
+    bool ok;
+    if (pos <= 0) {
+        ok = ReadNeeded(ctx, time, 0, where);
+        ReadOptional(ctx, time, 1);
+    } else {
+        ok = ReadNeeded(ctx, time, pos - 1, where);
+        ok = ReadNeeded(ctx, time, pos, where) && ok;
+    }
+    const Real step = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
+    dt = std::isfinite(double(step)) ? double(step) : 0.0;
+    return ok;
+}
+
+// Whose argument is applied: a main argument takes its first difference from the records
+// around the position and evaluates a link coefficient's link; an argument of the
+// intermediate model only sets a coefficient, and keeps the value it applied as its
+// current point.
+enum class ArgumentOf { Model, Intermediate };
+
+// One argument at position pos (value, rate, acceleration or link coefficient); dA is the
+// step of its differences. False when its record at pos could not be read.
+bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf whose, Vector* table, int where) {
     const int v = a.VectorNo;
     const int kind = a.ParamKind;
-    if (v < 1 || v > MaxVectorNumber) return;
-    read(a, st.pos);
+    if (v < 1 || v > MaxVectorNumber) return true;
+    if (!ReadNeeded(ctx, a, pos, where)) return false;
     const double value = a.Curve.CurY;
     Vector& vec = table[v];
+    // At the first position the difference is taken toward the next record; afterwards the
+    // series is left at the position again.
+    auto firstDifference = [&](int k, double base) {
+        vec.Rate[k] = 0.0;
+        vec.Accel[k] = 0.0;
+        ReadOptional(ctx, a, pos + 1);
+        FiniteDifferenceParam(vec, k, a.Curve.CurY, base, dA);
+        if (whose == ArgumentOf::Model)
+            ReadOptional(ctx, a, pos);
+        else
+            a.Curve.CurY = value;
+        vec.Accel[k] = 0.0;
+    };
     if (kind >= 0 && kind <= 2) {
         const double old = vec.Value[kind];
         vec.Value[kind] = value;
-        if (st.pos == 0) {
-            vec.Rate[kind] = 0.0;
-            vec.Accel[kind] = 0.0;
-            read(a, st.pos + 1);
-            FiniteDifferenceParam(vec, kind, a.Curve.CurY, value, st.dA);
-            read(a, st.pos);
-            vec.Accel[kind] = 0.0;
-        } else {
-            FiniteDifferenceParam(vec, kind, value, old, st.dA);
-        }
+        if (pos == 0)
+            firstDifference(kind, value);
+        else
+            FiniteDifferenceParam(vec, kind, value, old, dA);
     } else if (kind >= 3 && kind <= 5) {
         vec.Rate[kind - 3] = value;
     } else if (kind >= 6 && kind <= 8) {
         vec.Accel[kind - 6] = value;
     } else if (kind >= 9 && kind <= 11) {
         const int p = kind - 9;
-        const double old = vec.Value[p];
         vec.LinkCoef[p] = value;
+        if (whose == ArgumentOf::Intermediate) return true;
+        const double old = vec.Value[p];
         ApplyLink(0, v, p, table);
-        if (st.pos != 0) {
-            FiniteDifferenceParam(vec, p, vec.Value[p], old, st.dA);
+        if (pos != 0) {
+            FiniteDifferenceParam(vec, p, vec.Value[p], old, dA);
         } else {
             vec.Rate[p] = 0.0;
             vec.Accel[p] = 0.0;
             const double keptValue = vec.Value[p];
             const double keptCoef = vec.LinkCoef[p];
-            read(a, st.pos + 1);
+            ReadOptional(ctx, a, pos + 1);
             vec.LinkCoef[p] = a.Curve.CurY;
             ApplyLink(0, v, p, table);
-            FiniteDifferenceParam(vec, p, vec.Value[p], keptValue, st.dA);
+            FiniteDifferenceParam(vec, p, vec.Value[p], keptValue, dA);
             vec.Value[p] = keptValue;
             vec.LinkCoef[p] = keptCoef;
             vec.Accel[p] = 0.0;
-            read(a, st.pos);
+            ReadOptional(ctx, a, pos);
         }
     }
+    return true;
 }
 
 // Which of the two halves of the solver runs.
 enum class Pass { Full, ContoursOnly };
 
-// Closes contour c (1-49) of the model: the branch, the link pass, the solver of its type
-// code and the rates of its unknowns. Returns true when a planar contour was solved
-// without its links (the status bar names it).
-bool SolveOneContour(MODEL& model, int c, Vector* table, const Step& st, int argCount, Arg* args,
-                     Pass pass) {
-    CONTUR& C = model.Contours[c];
-    const int pos = st.pos;
-    const bool full = pass == Pass::Full;
-    const int spatial = model.Tip_Mod ? 1 : 0;
-    // Unknown slots that get finite-difference rates: two in the plane, three in space and
-    // for the planar angle sweep, whose third angle is an unknown as well.
-    const int slots = (spatial || C.TypeCode == 5) ? 3 : 2;
-    const int derivFd = model.DerivMethod == 0;
+// One contour's solve: what the steps share.
+struct ContourSolve {
+    ContourSolve(SolveContext& context, MODEL& m, int number, Vector* t, const Step& step, bool fullPass)
+        : ctx(context), model(m), c(number), C(m.Contours[number]), table(t), st(step), full(fullPass),
+          spatial(m.Tip_Mod ? 1 : 0), slots((spatial || C.TypeCode == 5) ? 3 : 2), derivFd(m.DerivMethod == 0) {}
 
-    C.VariantNow = EffectiveBranch(C, pos, model.PositionCount, full);
+    SolveContext& ctx;
+    MODEL& model;
+    int c;
+    CONTUR& C;
+    Vector* table;
+    const Step& st;
+    bool full;
+    int spatial;
+    // Two unknown slots get finite-difference rates in the plane, three in space and for
+    // the planar angle sweep, whose third angle is an unknown as well.
+    int slots;
+    bool derivFd;   // finite-difference rates
+    double kept[3] = {0.0, 0.0, 0.0};  // values of the unknowns before the solve
+    // The unknowns handed to the solver, without the empty slots.
+    int first = 0, second = 0, third = 0;
+    int k0 = 0, k1 = 0, k2 = 0;
+    SavedVectors saved;
+    bool solved = true;   // false: no solver, or the record cannot be used
+    bool ratesOk = true;  // false: a singular rate system left rates as they were
+};
 
+// What the preparation of a contour left to do.
+enum class Prepared {
+    Solve,        // run the solver of its type code
+    Done,         // nothing: the record cannot be used, or the links took the contour over
+    NoTypeCode,   // nothing: the contour has no type code
+};
+
+// Prepare: the branch, the old values of the unknowns, the link pass and the unknowns the
+// solver takes.
+Prepared PrepareContour(ContourSolve& s, int argCount, Arg* args) {
+    CONTUR& C = s.C;
+    C.VariantNow = EffectiveBranch(C, s.st.pos, s.model.PositionCount, s.full);
     if (!ContourUsable(C)) {
         SetContourBroken(C.Failure, 0, 0.0);
-        return false;
+        return Prepared::Done;
     }
-
-    // Values of the unknowns before the solve: the old values of the finite differences.
-    double kept[3] = {0.0, 0.0, 0.0};
-    for (int s = 0; s < slots; ++s) {
-        if (C.UnknownKind[s] == UnknownKindNone) continue;
-        Vector& u = table[C.UnknownVector[s]];
-        const int k = C.UnknownKind[s];
-        kept[s] = u.Value[k];
-        if (pos == 0 && (full || derivFd)) {
+    for (int i = 0; i < s.slots; ++i) {
+        if (C.UnknownKind[i] == UnknownKindNone) continue;
+        Vector& u = s.table[C.UnknownVector[i]];
+        const int k = C.UnknownKind[i];
+        s.kept[i] = u.Value[k];
+        if (s.st.pos == 0 && (s.full || s.derivFd)) {
             u.Rate[k] = 0.0;
             u.Accel[k] = 0.0;
         }
     }
-
     // Planar collapses take the branch in force at this position, as the planar solvers do.
-    if (RunLinkPass(C, spatial, model.DerivMethod, pos, argCount, spatial ? C.VariantCode : C.VariantNow,
-                    st.dA, args, table, full ? 0 : -1) != 0)
-        return false;
-    const bool planarWithoutLinks = full && !spatial;
+    if (RunLinkPass(s.ctx, C, s.spatial, s.model.DerivMethod, s.st.pos, argCount,
+                    s.spatial ? C.VariantCode : C.VariantNow, s.st.dA, args, s.table, s.full ? 0 : -1) != 0)
+        return Prepared::Done;
 
-    // Unknowns handed to the solver, without the empty slots.
-    int first = C.UnknownVector[0], second = C.UnknownVector[1], third = C.UnknownVector[2];
-    int k0 = C.UnknownKind[0], k1 = C.UnknownKind[1], k2 = C.UnknownKind[2];
-    if (k0 == UnknownKindNone) {
-        first = second, second = third;
-        k0 = k1, k1 = k2;
+    s.first = C.UnknownVector[0], s.second = C.UnknownVector[1], s.third = C.UnknownVector[2];
+    s.k0 = C.UnknownKind[0], s.k1 = C.UnknownKind[1], s.k2 = C.UnknownKind[2];
+    if (s.k0 == UnknownKindNone) {
+        s.first = s.second, s.second = s.third;
+        s.k0 = s.k1, s.k1 = s.k2;
     }
-    if (k1 == UnknownKindNone) {
-        second = third;
-        k1 = k2;
+    if (s.k1 == UnknownKindNone) {
+        s.second = s.third;
+        s.k1 = s.k2;
     }
-
     // A contour without a type code is not solved; the contour-only pass clears its record.
-    const int code = C.TypeCode;
-    if (code == 0) {
-        if (!full) C.Failure = Close_Contur();
-        return planarWithoutLinks;
+    if (C.TypeCode == 0) {
+        if (!s.full) C.Failure = Close_Contur();
+        return Prepared::NoTypeCode;
     }
     C.Failure = Close_Contur();
+    for (int i = 0; i < UnknownSlotCount; ++i)
+        if (C.UnknownKind[i] != UnknownKindNone) s.saved.Add(C.UnknownVector[i], s.table);
+    s.saved.Add(0, s.table);
+    // Planar codes need their unknowns present (a type code read from a file may not fit
+    // the slots).
+    const int code = C.TypeCode;
+    const int present = (s.k0 != UnknownKindNone) + (s.k1 != UnknownKindNone) + (s.k2 != UnknownKindNone);
+    const int needed = (code >= 1 && code <= 4) ? 2 : code == 5 ? 3 : 0;
+    s.solved = present >= needed;
+    return Prepared::Solve;
+}
 
-    SavedVectors saved;
-    for (int s = 0; s < UnknownSlotCount; ++s)
-        if (C.UnknownKind[s] != UnknownKindNone) saved.Add(C.UnknownVector[s], table);
-    saved.Add(0, table);
-
+// Solve by type code: the closed-form solver of the contour's code, angles kept continuous.
+void SolveByTypeCode(ContourSolve& s) {
+    if (!s.solved) return;
+    CONTUR& C = s.C;
+    Vector* table = s.table;
     const int count = C.VectorCount;
     const int32_t* vectors = C.Vectors;
-    const bool applyNearest = full || pos != 0;
+    const bool applyNearest = s.full || s.st.pos != 0;
     auto nearest = [&](int v, double before) {
         if (applyNearest) table[v].Value[1] = AngleNearest(before, table[v].Value[1]);
     };
+    const int first = s.first, second = s.second, third = s.third;
+    switch (C.TypeCode) {
+    case 1: {
+        const double before = table[first].Value[1];
+        SolveContourOneVector(count, vectors, first, table);
+        nearest(first, before);
+        break;
+    }
+    case 2:
+        SolveContourTwoLengths(count, vectors, first, second, table, C.Failure);
+        break;
+    case 3: {
+        const int av = s.k1 == 0 ? first : second;
+        const double before = table[av].Value[1];
+        SolveContourLengthAngle(count, vectors, s.k0, first, s.k1, second, C.VariantNow, table, C.Failure);
+        nearest(av, before);
+        break;
+    }
+    case 4: {
+        const double b1 = table[first].Value[1], b2 = table[second].Value[1];
+        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure);
+        nearest(first, b1);
+        nearest(second, b2);
+        break;
+    }
+    case 5: {
+        // The angle sweep is coupled to the next contour record, which contour 49 lacks.
+        if (s.c + 1 > MaxContourNumber || !ContourUsable(s.model.Contours[s.c + 1])) {
+            s.solved = false;
+            break;
+        }
+        CONTUR& next = s.model.Contours[s.c + 1];
+        bool nextOk = true;
+        for (int i = 0; i < UnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
+        if (!nextOk) {
+            s.solved = false;
+            break;
+        }
+        for (int i = 0; i < UnknownSlotCount; ++i) s.saved.Add(next.UnknownVector[i], table);
+        const double b2 = table[second].Value[1], b3 = table[third].Value[1];
+        SolveContourAngleSweep(count, vectors, next.VectorCount, next.Vectors, first, second, third,
+                               next.UnknownVector[0], next.UnknownVector[1], next.UnknownVector[2],
+                               C.VariantNow, table, s.model.Units, C.Failure, next.Failure, kLinkEvaluator);
+        nearest(second, b2);
+        nearest(third, b3);
+        break;
+    }
+    default:
+        // The spatial solvers mark the codes they have no method for as not closed.
+        if (C.TypeCode >= 11 && C.TypeCode <= 30)
+            SolveSpatialContour(C.TypeCode, count, vectors, s.k0, first, s.k1, second, s.k2, third, C.VariantCode,
+                                table, C.Failure);
+        else
+            s.solved = false;
+        break;
+    }
+}
 
-    // Planar codes need their unknowns present (a type code read from a file may not fit
-    // the slots).
-    const int present = (k0 != UnknownKindNone) + (k1 != UnknownKindNone) + (k2 != UnknownKindNone);
-    const int needed = (code >= 1 && code <= 4) ? 2 : code == 5 ? 3 : 0;
-    bool solved = present >= needed;  // false: no solver, or the record cannot be used
-    bool ratesOk = true;  // false: a singular rate system left rates as they were
-    CONTUR* next = nullptr;
+// Rates of the unknowns. The angle sweep's three angles are coupled to the next contour
+// (its first angle is really fixed there): their exact rates come from the system of both
+// contours.
+void ContourRates(ContourSolve& s) {
+    if (!s.solved || !s.full) return;
+    CONTUR& C = s.C;
+    if (s.derivFd) {
+        for (int i = 0; i < s.slots; ++i) {
+            const int k = C.UnknownKind[i];
+            if (k == UnknownKindNone) continue;
+            Vector& u = s.table[C.UnknownVector[i]];
+            if (s.st.pos == 0) {
+                u.Rate[k] = 0.0;
+                u.Accel[k] = 0.0;
+            } else {
+                FiniteDifferenceParam(u, k, u.Value[k], s.kept[i], s.st.dt);
+                if (s.st.pos == 1) u.Accel[k] = 0.0;
+            }
+        }
+    } else if (C.TypeCode == 5) {
+        // SolveByTypeCode checked that the next contour record is usable.
+        const CONTUR& next = s.model.Contours[s.c + 1];
+        s.ratesOk = SolveAngleSweepRates(C.VectorCount, C.Vectors, next.VectorCount, next.Vectors, s.first,
+                                         s.second, s.third, next.UnknownVector[1], next.UnknownVector[2],
+                                         s.table, kLinkEvaluator);
+    } else {
+        s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
+                                      C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2],
+                                      s.table);
+    }
+}
+
+// Commit or restore: a step that had no solver or ran into an invalid operation, a
+// division by zero or an overflow puts the vectors back and marks the contour broken.
+void CommitOrRestore(ContourSolve& s, FpError fe) {
+    CONTUR& C = s.C;
+    if (!s.solved || fe != FpError::None || !s.saved.AllFinite(s.table)) {
+        s.saved.Restore(s.table);
+        SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+        return;
+    }
+    if (!s.ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+}
+
+// Closes contour c (1-49) of the model. Returns true when a planar contour was solved
+// without its links (the status bar names it).
+bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, const Step& st, int argCount,
+                     Arg* args, Pass pass) {
+    ContourSolve s(ctx, model, c, table, st, pass == Pass::Full);
+    const Prepared prepared = PrepareContour(s, argCount, args);
+    // A contour that reached its solver, or has no type code, was solved without links.
+    const bool planarWithoutLinks = s.full && !s.spatial;
+    if (prepared == Prepared::Done) return false;
+    if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
     const FpError fe = FpRun([&] {
-        if (!solved) return;
-        switch (code) {
-        case 1: {
-            const double before = table[first].Value[1];
-            SolveContourOneVector(count, vectors, first, table);
-            nearest(first, before);
-            break;
-        }
-        case 2:
-            SolveContourTwoLengths(count, vectors, first, second, table, C.Failure);
-            break;
-        case 3: {
-            const int av = k1 == 0 ? first : second;
-            const double before = table[av].Value[1];
-            SolveContourLengthAngle(count, vectors, k0, first, k1, second, C.VariantNow, table,
-                                    C.Failure);
-            nearest(av, before);
-            break;
-        }
-        case 4: {
-            const double b1 = table[first].Value[1], b2 = table[second].Value[1];
-            SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure);
-            nearest(first, b1);
-            nearest(second, b2);
-            break;
-        }
-        case 5: {
-            // The angle sweep is coupled to the next contour record, which contour 49 lacks.
-            if (c + 1 > MaxContourNumber || !ContourUsable(model.Contours[c + 1])) {
-                solved = false;
-                break;
-            }
-            next = &model.Contours[c + 1];
-            bool nextOk = true;
-            for (int s = 0; s < UnknownSlotCount; ++s) nextOk = nextOk && ValidVector(next->UnknownVector[s]);
-            if (!nextOk) {
-                solved = false;
-                break;
-            }
-            for (int s = 0; s < UnknownSlotCount; ++s) saved.Add(next->UnknownVector[s], table);
-            const double b2 = table[second].Value[1], b3 = table[third].Value[1];
-            SolveContourAngleSweep(count, vectors, next->VectorCount, next->Vectors, first, second,
-                                   third, next->UnknownVector[0], next->UnknownVector[1],
-                                   next->UnknownVector[2], C.VariantNow, table, model.Units,
-                                   C.Failure, next->Failure, kLinkEvaluator);
-            nearest(second, b2);
-            nearest(third, b3);
-            break;
-        }
-        default:
-            // The spatial solvers mark the codes they have no method for as not closed.
-            if (code >= 11 && code <= 30)
-                SolveSpatialContour(code, count, vectors, k0, first, k1, second, k2, third,
-                                    C.VariantCode, table, C.Failure);
-            else
-                solved = false;
-            break;
-        }
-        if (!solved || !full) return;
-
-        // Rates of the unknowns, in the same watched region. The angle sweep's three angles
-        // are coupled to the next contour (its first angle is really fixed there), which the
-        // rate system of this contour alone cannot express: they take finite differences.
-        if (derivFd || code == 5) {
-            for (int s = 0; s < slots; ++s) {
-                const int k = C.UnknownKind[s];
-                if (k == UnknownKindNone) continue;
-                Vector& u = table[C.UnknownVector[s]];
-                if (pos == 0) {
-                    u.Rate[k] = 0.0;
-                    u.Accel[k] = 0.0;
-                } else {
-                    FiniteDifferenceParam(u, k, u.Value[k], kept[s], st.dt);
-                    if (pos == 1) u.Accel[k] = 0.0;
-                }
-            }
-        } else {
-            ratesOk = SolveContourRates(spatial, count, vectors, C.UnknownVector[0],
-                                        C.UnknownVector[1], C.UnknownVector[2], C.UnknownKind[0],
-                                        C.UnknownKind[1], C.UnknownKind[2], table);
-        }
+        SolveByTypeCode(s);
+        if (s.solved) CheckContourClosed(s.model, s.c, s.table);
+        ContourRates(s);
     });
-
-    if (!solved) {
-        saved.Restore(table);
-        SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
-        return planarWithoutLinks;
-    }
-    if (fe != FpError::None || !saved.AllFinite(table)) {
-        // Solve or rates ran into an invalid operation, a division by zero or an overflow.
-        saved.Restore(table);
-        SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
-        return planarWithoutLinks;
-    }
-    if (!ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+    CommitOrRestore(s, fe);
     return planarWithoutLinks;
 }
 
 int ClampedCount(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 
-void SolveContours(MODEL& model, Vector* table, const Step& st, int argCount, Arg* args,
+void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args,
                    Pass pass, int& lastStatusContour) {
     const int n = ClampedCount(model.ContourCount, ModelContourCount);
     for (int i = 0; i < n; ++i) {
         const int c = model.ContourOrder[i];
         if (c < 1 || c > MaxContourNumber) continue;
-        if (SolveOneContour(model, c, table, st, argCount, args, pass)) lastStatusContour = c;
+        if (SolveOneContour(ctx, model, c, table, st, argCount, args, pass)) lastStatusContour = c;
     }
 }
 
-bool DefaultSeriesRead(Arg& series, int pos) { return ArgRecShiftRead(series, pos); }
-
 }  // namespace
-
-SolverEnvironment::SolverEnvironment()
-    : ReadSeries(&DefaultSeriesRead), Dop(&Model_dop), ShowStatus(nullptr) {}
-
-SolverEnvironment& Solver() {
-    static SolverEnvironment env;
-    return env;
-}
 
 double AngleNearest(double before, double after) {
     if (!std::isfinite(before) || !std::isfinite(after)) return after;
@@ -403,90 +463,77 @@ int EffectiveBranch(const CONTUR& contour, int pos, int positionCount, bool half
     return branch;
 }
 
-std::string ContourStatusText(int contour, int typeCode, int branch) {
-    return LangText(LangEnglish, 230604) + std::to_string(contour) + " PL" +
-           std::to_string(typeCode) + LangText(LangEnglish, 230606) + std::to_string(branch);
+std::string ContourStatusText(int language, int contour, int typeCode, int branch) {
+    return LangText(language, 230604) + std::to_string(contour) + " PL" + std::to_string(typeCode) +
+           LangText(language, 230606) + std::to_string(branch);
 }
 
-void ApplyDopArgument(MODEL& dop, int i, Vector* table, double dt) {
-    if (i < 0 || i >= ModelArgCount) return;
-    Arg& a = dop.Args[i];
-    const int v = a.VectorNo;
-    const int kind = a.ParamKind;
-    if (v < 1 || v > MaxVectorNumber) return;
-    SeriesReadFn read = Solver().ReadSeries;
+bool ApplyDopArgument(SolveContext& ctx, MODEL& dop, int i, Vector* table, double dt) {
+    if (i < 0 || i >= ModelArgCount) return true;
     const int pd = dop.CurrentPosition;
-    read(a, pd);
-    const double value = a.Curve.CurY;
-    Vector& vec = table[v];
-    if (kind >= 0 && kind <= 2) {
-        const double old = vec.Value[kind];
-        vec.Value[kind] = value;
-        if (pd == 0) {
-            vec.Rate[kind] = 0.0;
-            vec.Accel[kind] = 0.0;
-            read(a, 1);
-            FiniteDifferenceParam(vec, kind, a.Curve.CurY, value, dt);
-            vec.Accel[kind] = 0.0;
-        } else {
-            FiniteDifferenceParam(vec, kind, value, old, dt);
-        }
-    } else if (kind >= 3 && kind <= 5) {
-        vec.Rate[kind - 3] = value;
-    } else if (kind >= 6 && kind <= 8) {
-        vec.Accel[kind - 6] = value;
-    } else if (kind >= 9 && kind <= 11) {
-        vec.LinkCoef[kind - 9] = value;
-    }
-    a.Curve.CurY = value;
+    return ApplyArgument(ctx, dop.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
-void SolvePosition(MODEL& model, Vector* table) {
-    SolverEnvironment& env = Solver();
-    SeriesReadFn read = env.ReadSeries ? env.ReadSeries : &DefaultSeriesRead;
-    MODEL* dop = env.Dop;
-    const bool intermediate =
-        CfgUseIntermediateArgs == 1 && CfgIntermediateOverMain == 0 && dop != nullptr && dop != &model;
+bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
+    MODEL* dop = ctx.Dop;
+    const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
+                              dop != nullptr && dop != &model;
+    // Problems are named by the position of the cycle being solved.
+    const int where = model.CurrentPosition;
 
     Step st;
+    bool read;
     if (intermediate) {
         st.pos = dop->CurrentPosition;
-        st.dt = ReadTimeStep(dop->TimeArg, st.pos, read);
+        read = ReadTimeStep(ctx, dop->TimeArg, st.pos, where, st.dt);
         st.dA = 0.0;
     } else {
         st.pos = model.CurrentPosition;
-        st.dt = ReadTimeStep(model.TimeArg, st.pos, read);
+        read = ReadTimeStep(ctx, model.TimeArg, st.pos, where, st.dt);
         st.dA = st.dt;
     }
     if (st.pos < 0) st.pos = 0;
 
     const int argCount = ClampedCount(model.ArgCount, ModelArgCount);
-    for (int i = 0; i < argCount; ++i) ApplyArgument(model.Args[i], st, table, read);
+    for (int i = 0; i < argCount; ++i)
+        read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
 
     Arg* linkArgs = model.Args;
     int linkArgCount = argCount;
     if (intermediate) {
         const int dopArgs = ClampedCount(dop->ArgCount, ModelArgCount);
         if (dop->PositionCount != 0)
-            for (int i = 0; i < dopArgs; ++i) ApplyDopArgument(*dop, i, table, st.dt);
+            for (int i = 0; i < dopArgs; ++i)
+                read = ApplyArgument(ctx, dop->Args[i], dop->CurrentPosition, st.dt, ArgumentOf::Intermediate, table,
+                                     where) &&
+                       read;
         linkArgs = dop->Args;
         linkArgCount = dopArgs;
     }
+    // A position whose series could not all be read is not computed.
+    if (!read) return false;
 
     int statusContour = 0;
-    SolveContours(model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
-    if (statusContour != 0 && env.ShowStatus) {
+    SolveContours(ctx, model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
+    if (statusContour != 0 && ctx.Host) {
         const CONTUR& C = model.Contours[statusContour];
-        env.ShowStatus(ContourStatusText(statusContour, C.TypeCode, C.VariantNow));
+        ctx.Host->Status(2, ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow));
     }
+    const int n = ClampedCount(model.ContourCount, ModelContourCount);
+    for (int i = 0; i < n; ++i) {
+        const int c = model.ContourOrder[i];
+        if (c >= 1 && c <= MaxContourNumber && model.Contours[c].Failure.Broken)
+            ctx.Problems.ContourNotClosed(c, where);
+    }
+    return true;
 }
 
-void SolveContoursOnly(MODEL& model, Vector* table) {
+void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
     Step st;
     st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
     st.dt = double(Real(model.TimeArg.Curve.CurY) - Real(model.TimeArg.Curve.PrevY));
     st.dA = st.dt;
     int statusContour = 0;
-    SolveContours(model, table, st, ClampedCount(model.ArgCount, ModelArgCount), model.Args,
-                  Pass::ContoursOnly, statusContour);
+    SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, ModelArgCount), model.Args, Pass::ContoursOnly,
+                  statusContour);
 }

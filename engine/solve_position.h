@@ -4,46 +4,37 @@
 // the unknowns (exact or by finite differences). The model is solved in place: results go
 // to the vector table, whose previous contents are the previous position's values, so a
 // cycle is solved in ascending position order from position 0.
+//
+// Everything the solver reads besides the model (settings, the series reader, the
+// intermediate model, the host of its status text) and everything it keeps comes from the
+// run's SolveContext.
 #include <string>
 
+#include "engine/solve_context.h"
 #include "model/arg.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
 
-// Reads record `pos` of a series into its current point, moving the old current point to
-// the previous one. Returns false (current point unchanged) when the record is missing.
-using SeriesReadFn = bool (*)(Arg& series, int pos);
-
-// What the solver takes from the rest of the program. The shell fills it once; tests put
-// an in-memory series reader here.
-struct SolverEnvironment {
-    SeriesReadFn ReadSeries;  // the series-file reader by default
-    MODEL* Dop;               // the intermediate-positions model (Model_dop unless a test sets it)
-    // Panel 2 of the main window's status bar: the text of the last planar contour that the
-    // link pass did not close. Not called when null.
-    void (*ShowStatus)(const std::string& text);
-
-    SolverEnvironment();
-};
-
-// The program-wide environment the solver runs in.
-SolverEnvironment& Solver();
-
 // Solves `model` at model.CurrentPosition on its vector table `table` (501 records).
-// Contours that cannot be closed are reported through their Failure record.
-void SolvePosition(MODEL& model, Vector* table);
+// Returns whether the position was computed: false when an argument or the time could not
+// be read at the position (a problem of the run; the contours are then not closed, so
+// nothing is shown as this position's values). Contours that cannot be closed are reported
+// through their Failure record and as problems of the run. The text of the last planar
+// contour solved without its links goes to status panel 2 of the run's host.
+[[nodiscard]] bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table);
 
 // Closes the contours of the current position again without touching arguments or rates,
 // for callers that changed vector values themselves.
-void SolveContoursOnly(MODEL& model, Vector* table);
+void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table);
 
 // The value to store for a solved angle: the solver's angle `after` moved by whole turns
 // to lie nearest the angle `before` the vector had before the solve.
 double AngleNearest(double before, double after);
 
 // Applies argument i of the intermediate model (read at its current position) to the
-// vector table of the main model; dt is the intermediate model's time step.
-void ApplyDopArgument(MODEL& dop, int i, Vector* table, double dt);
+// vector table of the main model; dt is the intermediate model's time step. False when the
+// argument could not be read (a problem of the run at that position).
+[[nodiscard]] bool ApplyDopArgument(SolveContext& ctx, MODEL& dop, int i, Vector* table, double dt);
 
 // Effective assembly branch (1 or 2) of a contour at position pos of a cycle of
 // positionCount positions, from its variant code and switch positions. With
@@ -51,5 +42,5 @@ void ApplyDopArgument(MODEL& dop, int i, Vector* table, double dt);
 // not count from the middle of the cycle.
 int EffectiveBranch(const CONTUR& contour, int pos, int positionCount, bool halfCycle = true);
 
-// Status-bar text of a planar contour solved without links, in the current language.
-std::string ContourStatusText(int contour, int typeCode, int branch);
+// Status-bar text of a planar contour solved without links, in `language`.
+std::string ContourStatusText(int language, int contour, int typeCode, int branch);

@@ -82,14 +82,7 @@ Triangle SolveTriangle(Real x, Real y, Real la, Real lb, int branch, Real oldA) 
         if (c + ra < rb) t.failMember = 2, t.change = c + ra - rb;
         if (ra < 1e-6L * c) t.failMember = 1, t.change = c - rb;
         if (rb < 1e-6L * c) t.failMember = 2, t.change = c - ra;
-        if (!t.failMember) {
-            const Real p = (ra + rb + c) / 2;
-            const Real k = p > 5e-9L ? 1 - c / p : 1;
-            const Real pa = std::max<Real>(p - ra, 0), pb = std::max<Real>(p - rb, 0);
-            const Real kk = std::max<Real>(k, 0);
-            phiA = std::fabs(p - rb) <= eps ? kHalfPi : 2 * std::atan(std::sqrt(pa * kk / pb));
-            phiB = std::fabs(p - ra) <= eps ? kHalfPi : 2 * std::atan(std::sqrt(pb * kk / pa));
-        }
+        if (!t.failMember) TriangleChordAngles(ra, rb, c, phiA, phiB);
     }
     if (branch == 1) {
         t.a = gamma + phiA;

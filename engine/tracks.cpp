@@ -4,21 +4,24 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/fit_plan_view.h"
+#include "engine/solve_context.h"
 #include "engine/solve_position.h"
-#include "model/config_ini.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/series.h"
 
-int32_t ContinuousPlayActive = 0;
-double ReactionProjectionRange[2] = {0.0, 0.0};
+std::atomic<int32_t> ContinuousPlayActive{0};
 
 namespace {
 
 constexpr double MoveTolerance = 1e-7;
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+std::string TrackName(const Arg9& track) { return SeriesPathFromField(track.FileName, sizeof track.FileName); }
 
 // A track without a file name gets the name the model folder gives it ("%d.vc", "%d.pt").
 void EnsureFileName(Arg9& track, int number, const char* extension) {
@@ -27,16 +30,17 @@ void EnsureFileName(Arg9& track, int number, const char* extension) {
 }
 
 // The track file open for writing; a file open otherwise (or closed) is reopened read-write.
-void OpenForWriting(Arg9& track) {
-    if (PointRecState(track) != SeriesState::ReadWrite) PointRecOpen(track, SeriesReopen);
+bool OpenForWriting(SeriesStore& store, Arg9& track) {
+    if (PointRecState(store, track) == SeriesState::ReadWrite) return true;
+    return PointRecOpen(store, track, SeriesReopen);
 }
 
 // X, Y, Z of record k of a track file, read without touching the track's channels.
-bool ReadTrackXYZ(Arg9& track, int k, double xyz[3]) {
+bool ReadTrackXYZ(SeriesStore& store, Arg9& track, int k, double xyz[3]) {
     if (k < 0) return false;
     unsigned char buf[24];
-    const std::string path = SeriesPathFromField(track.FileName, sizeof track.FileName);
-    if (!SeriesFileRead(&track, path, int64_t{k} * TrackRecordSize + 76, buf, sizeof buf)) return false;
+    if (!SeriesFileRead(store, &track, TrackName(track), int64_t{k} * TrackRecordSize + 76, buf, sizeof buf))
+        return false;
     for (int j = 0; j < 3; ++j) {
         double d;
         std::memcpy(&d, buf + 8 * j, sizeof d);
@@ -45,51 +49,25 @@ bool ReadTrackXYZ(Arg9& track, int k, double xyz[3]) {
     return true;
 }
 
-// X, Y, Z of the records a whole-cycle run has written to the vector tracks, for the two
-// latest positions of each vector, so the run reads back its own records from memory.
-// Outside a run (and for records the run has not written) the files are read.
-struct RunRecords {
-    bool active = false;
-    int pos[VectorTableSize][2];
-    double xyz[VectorTableSize][2][3];
-
-    void Start() {
-        active = true;
-        for (auto& p : pos) p[0] = p[1] = -1;
-    }
-    void Put(int v, int k, const Arg9& track) {
-        if (!active) return;
-        int slot = pos[v][0] == k ? 0 : (pos[v][1] == k ? 1 : (pos[v][0] < pos[v][1] ? 0 : 1));
-        pos[v][slot] = k;
-        for (int j = 0; j < 3; ++j) xyz[v][slot][j] = track.Channels[ChannelX + j].CurY;
-    }
-    bool Get(int v, int k, double out[3]) const {
-        if (!active) return false;
-        for (int slot = 0; slot < 2; ++slot)
-            if (pos[v][slot] == k) {
-                for (int j = 0; j < 3; ++j) out[j] = xyz[v][slot][j];
-                return true;
-            }
-        return false;
-    }
+// What the tracks of one position work with.
+struct TrackRun {
+    ModelDocument& doc;
+    SolveContext& ctx;
+    EngineState& state;
+    MODEL& model;
 };
 
-RunRecords& Run() {
-    static RunRecords run;
-    return run;
-}
-
 // X, Y, Z of record k of vector v's track.
-bool VectorRecordXYZ(int v, int k, double xyz[3]) {
-    return Run().Get(v, k, xyz) || ReadTrackXYZ(VectorTracks[v], k, xyz);
+bool VectorRecordXYZ(TrackRun& run, int v, int k, double xyz[3]) {
+    return run.state.TrackRun.Get(v, k, xyz) || ReadTrackXYZ(run.ctx.Series(), run.doc.VectorTracks[v], k, xyz);
 }
 
 // Displacement of the end of vector v from record pos - 1 to record pos; zero when either
 // is missing.
-void RecordDisplacement(int v, int pos, double d[3]) {
+void RecordDisplacement(TrackRun& run, int v, int pos, double d[3]) {
     double before[3], now[3];
     d[0] = d[1] = d[2] = 0.0;
-    if (!VectorRecordXYZ(v, pos - 1, before) || !VectorRecordXYZ(v, pos, now)) return;
+    if (!VectorRecordXYZ(run, v, pos - 1, before) || !VectorRecordXYZ(run, v, pos, now)) return;
     for (int j = 0; j < 3; ++j) d[j] = before[j] - now[j];
 }
 
@@ -118,9 +96,9 @@ bool LengthVaries(const MODEL& model, const CONTUR& contour, int v) {
 }
 
 // Motion classification of vector v's track at its place `en` in the walk.
-void Classify(const MODEL& model, const ContourWalk::Entry& en, int pos, Point_K& T,
-              const Vector& vec, bool firstThisCall) {
-    const CONTUR& C = model.Contours[en.contour];
+void Classify(TrackRun& run, const ContourWalk::Entry& en, int pos, Point_K& T, const Vector& vec,
+              bool firstThisCall) {
+    const CONTUR& C = run.model.Contours[en.contour];
     const double r = vec.Value[0];
     if (pos == 0) {
         // Reset at the vector's first place of the position only, so that a vector whose
@@ -131,7 +109,7 @@ void Classify(const MODEL& model, const ContourWalk::Entry& en, int pos, Point_K
             T.LengthRange[0] = T.LengthRange[1] = r;
             T.FixedEnd = FixedNone;
         }
-        if (LengthVaries(model, C, en.vector)) T.RelatedNo = MotionLength;
+        if (LengthVaries(run.model, C, en.vector)) T.RelatedNo = MotionLength;
         return;
     }
     if (T.RelatedNo == MotionLength) {
@@ -144,10 +122,10 @@ void Classify(const MODEL& model, const ContourWalk::Entry& en, int pos, Point_K
     // started contour, of the previous vector's end otherwise.
     double ds[3] = {0.0, 0.0, 0.0};
     const int from = en.k == 0 ? (C.StartMode != 0 ? C.StartVector : 0) : C.Vectors[en.k - 1];
-    if (from >= 1 && from <= MaxVectorNumber) RecordDisplacement(from, pos, ds);
+    if (from >= 1 && from <= MaxVectorNumber) RecordDisplacement(run, from, pos, ds);
     double de[3] = {0.0, 0.0, 0.0};
     double before[3];
-    if (VectorRecordXYZ(en.vector, pos - 1, before))
+    if (VectorRecordXYZ(run, en.vector, pos - 1, before))
         for (int j = 0; j < 3; ++j) de[j] = T.Channels[ChannelX + j].CurY - before[j];
     if (AllBelow(ds) && AllBelow(de)) return;  // neither end moved: keeps its classification
     T.FixedEnd = FixedNone;
@@ -156,13 +134,14 @@ void Classify(const MODEL& model, const ContourWalk::Entry& en, int pos, Point_K
     if (T.RelatedNo != MotionLength) T.RelatedNo = MotionMoving;
 }
 
-void VectorTracksAt(MODEL& model, const Vector* table, const ContourWalk& walk) {
-    const int pos = model.CurrentPosition;
-    static bool done[VectorTableSize];
+bool VectorTracksAt(TrackRun& run, const Vector* table, const ContourWalk& walk) {
+    const int pos = run.model.CurrentPosition;
+    bool (&done)[VectorTableSize] = run.state.Seen;
     for (bool& d : done) d = false;
+    bool ok = true;
     for (const ContourWalk::Entry& en : walk.Entries()) {
         const int v = en.vector;
-        Point_K& T = VectorTracks[v];
+        Point_K& T = run.doc.VectorTracks[v];
         T.Vector = v;
         T.CoordSystem = 0;
         T.CoordType = 0;
@@ -170,109 +149,146 @@ void VectorTracksAt(MODEL& model, const Vector* table, const ContourWalk& walk) 
         if (firstThisCall) {
             // Every place of the vector gives the same record: written once.
             EnsureFileName(T, v, "vc");
-            OpenForWriting(T);
-            if (ComputePointKinematics(T, walk, pos, VectorTracks)) Run().Put(v, pos, T);
+            // The values are computed even when the file cannot be opened (the extent needs
+            // them); its write then fails and is a problem of the run.
+            const bool opened = OpenForWriting(run.ctx.Series(), T);
+            const bool written = ComputePointKinematics(run.ctx, T, walk, pos, run.doc.VectorTracks) && opened;
+            if (written) run.state.TrackRun.Put(v, pos, T);
+            ok = written && ok;
             done[v] = true;
         }
-        WidenExtent(model.PlanOptions, T);
+        WidenExtent(run.model.PlanOptions, T);
         const Vector& vec = table[v];
-        Classify(model, en, pos, T, vec, firstThisCall);
+        Classify(run, en, pos, T, vec, firstThisCall);
         const double mag = vec.LoadMag[1], alpha = vec.LoadAlpha[1];
-        UpdateMinMax(mag * std::cos(alpha), ReactionProjectionRange[0], ReactionProjectionRange[1]);
-        UpdateMinMax(mag * std::sin(alpha), ReactionProjectionRange[0], ReactionProjectionRange[1]);
+        double (&range)[2] = run.state.ReactionProjectionRange;
+        UpdateMinMax(mag * std::cos(alpha), range[0], range[1]);
+        UpdateMinMax(mag * std::sin(alpha), range[0], range[1]);
     }
+    return ok;
 }
 
-// Returns true when some point was computed.
-bool PointTracksAt(MODEL& model, const ContourWalk& walk, int mode) {
-    const int pos = model.CurrentPosition;
-    bool any = false;
-    const int n = Clamp(CfgPointCount, 0, UserPointCount);
+// `any` tells whether some point was computed. False when a record was not written.
+bool PointTracksAt(TrackRun& run, const ContourWalk& walk, int mode, bool& any) {
+    const int pos = run.model.CurrentPosition;
+    any = false;
+    bool ok = true;
+    const int n = Clamp(run.ctx.Settings.PointCount, 0, UserPointCount);
     for (int i = 0; i < n; ++i) {
-        Point_K& P = Points[i];
-        ReadPointDef(P, i, "ptt");
+        Point_K& P = run.doc.Points[i];
+        ReadPointDef(P, run.doc.Folder(), i, "ptt");
         if (P.Vector == 0) continue;
         const int32_t system = P.CoordSystem, type = P.CoordType;
         if (mode != 0) P.CoordSystem = P.CoordType = 0;
         EnsureFileName(P, i, "pt");
-        OpenForWriting(P);
-        ComputePointKinematics(P, walk, pos, VectorTracks);
+        const bool opened = OpenForWriting(run.ctx.Series(), P);
+        ok = ComputePointKinematics(run.ctx, P, walk, pos, run.doc.VectorTracks) && opened && ok;
         any = true;
-        WidenExtent(model.PlanOptions, P);
+        WidenExtent(run.model.PlanOptions, P);
         if (mode != 0) {
             P.CoordSystem = system;
             P.CoordType = type;
         }
     }
-    return any;
+    return ok;
 }
 
-ContourWalk& Walk() {
-    static ContourWalk walk;
-    return walk;
+void BuildWalk(TrackRun& run, const Vector* table) {
+    run.state.TrackWalk.Build(run.model.Tip_Mod, run.model.ContourCount, run.model.ContourOrder,
+                              run.model.Contours, table, true, run.doc.VectorTracks);
 }
 
-void BuildWalk(MODEL& model, const Vector* table) {
-    Walk().Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true,
-                 VectorTracks);
-}
-
-void TracksAt(MODEL& model, Vector* table, int mode) {
-    SolvePosition(model, table);
-    BuildWalk(model, table);
-    VectorTracksAt(model, table, Walk());
+// One position of the cycle: solved, then its vector and point tracks. A position that is
+// not computed writes nothing.
+bool TracksAt(TrackRun& run, Vector* table, int mode) {
+    if (!SolvePosition(run.ctx, run.model, table)) return false;
+    ContourWalk& walk = run.state.TrackWalk;
+    BuildWalk(run, table);
+    bool ok = VectorTracksAt(run, table, walk);
     // A contour that starts from a vector the walk had not reached took that vector's
     // track as it stood; the points walk again to see the tracks just written.
-    if (Walk().UsedStartTracks()) BuildWalk(model, table);
-    PointTracksAt(model, Walk(), mode);
+    if (walk.UsedStartTracks()) BuildWalk(run, table);
+    bool any = false;
+    return PointTracksAt(run, walk, mode, any) && ok;
 }
 
 }  // namespace
 
-void ComputeVectorTracks(MODEL& model, Vector* table, int /*flag*/) {
-    BuildWalk(model, table);
-    VectorTracksAt(model, table, Walk());
+void TrackRunRecords::Start() {
+    active = true;
+    for (auto& p : pos) p[0] = p[1] = -1;
 }
 
-void ComputeVectorTracks(MODEL& model, int flag) { ComputeVectorTracks(model, ModelVectorTable(), flag); }
+void TrackRunRecords::Put(int v, int k, const Arg9& track) {
+    if (!active) return;
+    const int slot = pos[v][0] == k ? 0 : (pos[v][1] == k ? 1 : (pos[v][0] < pos[v][1] ? 0 : 1));
+    pos[v][slot] = k;
+    for (int j = 0; j < 3; ++j) xyz[v][slot][j] = track.Channels[ChannelX + j].CurY;
+}
 
-void ComputePointTracks(MODEL& model, Vector* table, int mode) {
-    BuildWalk(model, table);
+bool TrackRunRecords::Get(int v, int k, double out[3]) const {
+    if (!active) return false;
+    for (int slot = 0; slot < 2; ++slot)
+        if (pos[v][slot] == k) {
+            for (int j = 0; j < 3; ++j) out[j] = xyz[v][slot][j];
+            return true;
+        }
+    return false;
+}
+
+bool ComputeVectorTracks(ModelDocument& doc, SolveContext& ctx, int /*flag*/) {
+    TrackRun run{doc, ctx, ctx.State(), doc.Model};
+    BuildWalk(run, doc.VectorTable());
+    return VectorTracksAt(run, doc.VectorTable(), run.state.TrackWalk);
+}
+
+bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
+    TrackRun run{doc, ctx, ctx.State(), doc.Model};
+    ContourWalk& walk = run.state.TrackWalk;
+    BuildWalk(run, doc.VectorTable());
     // The points' walk also leaves the break markers in the failing vectors' tracks (the
     // vector tracks of the position already hold the same when they were computed first).
-    if (PointTracksAt(model, Walk(), mode)) WriteBreakMarkers(Walk(), model.CurrentPosition, VectorTracks);
+    bool any = false;
+    bool ok = PointTracksAt(run, walk, mode, any);
+    if (any) ok = WriteBreakMarkers(ctx, walk, doc.Model.CurrentPosition, doc.VectorTracks) && ok;
+    return ok;
 }
 
-void ComputePointTracks(MODEL& model, int mode) { ComputePointTracks(model, ModelVectorTable(), mode); }
-
-void ComputeTracks(MODEL& model, Vector* table, int mode) {
-    if (ContinuousPlayActive != 0) return;
+bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
+    if (ContinuousPlayActive != 0) return true;
+    MODEL& model = doc.Model;
+    TrackRun run{doc, ctx, ctx.State(), model};
     const int32_t saved = model.CurrentPosition;
-    FillModelSeries(model);
-    Run().Start();
-    MODEL& dop = Solver().Dop ? *Solver().Dop : Model_dop;
+    bool ok = true;
+    std::vector<std::string> unfilled;
+    if (ctx.FillSeries && !ctx.FillSeries(model, unfilled)) {
+        for (const std::string& name : unfilled) ctx.Problems.SeriesNotWritten(name, -1);
+        ok = false;
+    }
+    run.state.TrackRun.Start();
+    MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
+    Vector* table = doc.VectorTable();
     const int n = Clamp(model.PositionCount, 0, MaxPositionCount);
     for (int pos = 0; pos < n; ++pos) {
         model.CurrentPosition = pos;
         if (pos == 0)
             for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
-        if (CfgUseIntermediateArgs == 1) {
+        if (ctx.Settings.UseIntermediateArgs == 1) {
             const int nq = Clamp(dop.PositionCount, 0, MaxDopPositionCount);
             for (int q = 0; q < nq; ++q) {
                 dop.CurrentPosition = q;
-                TracksAt(model, table, mode);
+                ok = TracksAt(run, table, mode) && ok;
             }
             dop.CurrentPosition = dop.PositionCount;
         } else {
-            TracksAt(model, table, mode);
+            ok = TracksAt(run, table, mode) && ok;
         }
     }
-    Run().active = false;
+    run.state.TrackRun.active = false;
     if (mode == 1) FitPlanView(model.PlanOptions, model.Tip_Mod);
     model.CurrentPosition = saved;
+    return ok;
 }
-
-void ComputeTracks(MODEL& model, int mode) { ComputeTracks(model, ModelVectorTable(), mode); }
 
 void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contour, double& x,
                              double& y, double& z) {
@@ -301,8 +317,4 @@ void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contou
         if (v == C.StartVector) break;
     }
     if (!spatial) z = 0.0;
-}
-
-void ComputeContourVectorEnd(const MODEL& model, int contour, double& x, double& y, double& z) {
-    ComputeContourVectorEnd(model, ModelVectorTable(), contour, x, y, z);
 }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
+#include "engine/engine_state.h"
 #include "engine/extended_math.h"
 #include "engine/planar_solvers.h"
 #include "engine/solve_position.h"
+#include "engine/solve_context.h"
 #include "model/fp_region.h"
-
-int LinkRateFlags[VectorTableSize][3];
 
 namespace {
 
@@ -175,11 +176,12 @@ void ApplyVectorLink(int withRates, int L, int k, Vector* table) {
     EvaluateVectorLink(withRates, L, k, table);
 }
 
-void ApplyVectorLinks(int n, const int* vectors, const int* params, Vector* table) {
+void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* params, Vector* table) {
+    const auto& flags = ctx.State().LinkRateFlags;
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i], p = params[i];
         if (!ValidVector(v) || !ValidParam(p)) continue;
-        EvaluateVectorLink(LinkRateFlags[v][p], v, p, table);
+        EvaluateVectorLink(flags[v][p], v, p, table);
     }
 }
 
@@ -187,23 +189,14 @@ void ApplyVectorLinks(int n, const int* vectors, const int* params, Vector* tabl
 
 namespace {
 
-constexpr int kChainLinksMax = 10;                 // links of one chain
-constexpr int kChainEntriesMax = kChainLinksMax + 1;
-constexpr int kChainsMax = 80;                     // chains of one pass
-constexpr int kRecordsMax = 3;                     // chains starting at unknowns
+constexpr int kChainEntriesMax = LinkPassScratch::ChainEntriesMax;
+constexpr int kChainsMax = LinkPassScratch::ChainsMax;
+constexpr int kRecordsMax = LinkPassScratch::RecordsMax;
 constexpr int kListMax = 1 + ContourVectorMax + 4; // working lists of the collapse
 
-struct Entry {
-    int v, p;
-    bool operator==(const Entry& o) const { return v == o.v && p == o.p; }
-};
-
-// A chain of parameters, each linked to the next one before the reversal; after it, each
-// entry's link takes its source from the entry before it.
-struct Chain {
-    Entry e[kChainEntriesMax];
-    int n = 0;
-};
+using Entry = LinkPassScratch::Entry;
+using Chain = LinkPassScratch::Chain;
+using Snapshot = LinkPassScratch::Snapshot;
 
 // A working list of vector numbers (the solvers' contour lists).
 struct List {
@@ -219,21 +212,15 @@ struct List {
     }
 };
 
-// Records of the vectors a collapse changes on trial, put back before the final evaluation
-// so that accumulating and gear links see each position once.
-struct Snapshot {
-    int v[kChainEntriesMax];
-    Vector rec[kChainEntriesMax];
-    int n = 0;
-};
-
 class LinkPass {
 public:
-    LinkPass(CONTUR& c, int spatial, int derivMethod, int pos, int argCount, int variantCode,
-             double dt, const Arg* args, Vector* table, int excluded)
+    LinkPass(EngineState& state, CONTUR& c, int spatial, int derivMethod, int pos, int argCount,
+             int variantCode, double dt, const Arg* args, Vector* table, int excluded)
         : c_(c), spatial_(spatial ? 1 : 0), deriv_(derivMethod), pos_(pos),
           argCount_(std::clamp(argCount, 0, args ? 20 : 0)), variant_(variantCode), dt_(dt),
-          args_(args), t_(table), excluded_(excluded) {}
+          args_(args), t_(table), excluded_(excluded), chains_(state.LinkPass.chains),
+          snaps_(state.LinkPass.snaps), marks_(state.LinkPass.marks), round_(state.LinkPass.round),
+          rateFlags_(state.LinkRateFlags) {}
 
     int Run();
 
@@ -300,9 +287,9 @@ private:
     int excluded_;
     int count_ = 0;
 
-    // Chains and snapshots are shared scratch of the one pass that runs at a time (kept out of
-    // the object so that a pass does not construct them anew).
-    static Chain chains_[kChainsMax];
+    // Chains and snapshots live in the run's scratch (so that a pass does not construct them
+    // anew).
+    Chain* chains_;
     int chainCount_ = 0;
     int records_[kRecordsMax];
     int recordCount_ = 0;
@@ -311,7 +298,7 @@ private:
     int refusedVector_ = -1;
     List w_;
     double keptSlots_[3] = {0, 0, 0};
-    static Snapshot snaps_[kRecordsMax];
+    Snapshot* snaps_;
     HeadGroup groups_[kRecordsMax];
     int groupCount_ = 0;
     // The heads' records before the collapse, put back when it fails.
@@ -338,14 +325,10 @@ private:
 
     // Marks of the (vector, parameter) links evaluated in the current round, so that a link
     // shared by several chains is evaluated once.
-    static unsigned marks_[VectorTableSize][3];
-    static unsigned round_;
+    unsigned (&marks_)[VectorTableSize][3];
+    unsigned& round_;
+    int (&rateFlags_)[VectorTableSize][3];
 };
-
-Chain LinkPass::chains_[kChainsMax];
-Snapshot LinkPass::snaps_[kRecordsMax];
-unsigned LinkPass::marks_[VectorTableSize][3];
-unsigned LinkPass::round_ = 0;
 
 bool LinkPass::Build() {
     for (int i = 0; i < count_; ++i) {
@@ -404,7 +387,7 @@ bool LinkPass::Split() {
     for (int ci = 0; ci < chainCount_; ++ci) {
         for (int u = 0; u < chains_[ci].n; ++u) {
             const Entry e = chains_[ci].e[u];
-            int& flag = LinkRateFlags[e.v][e.p];
+            int& flag = rateFlags_[e.v][e.p];
             flag = 1;
             bool split = false;
             for (int a = 0; a < argCount_ && !split; ++a) {
@@ -454,7 +437,7 @@ void LinkPass::Evaluate(const Chain& ch, bool skipHead, bool forceRates) {
         if (skipHead && e == ch.e[0]) continue;
         if (marks_[e.v][e.p] == round_) continue;
         marks_[e.v][e.p] = round_;
-        const int withRates = forceRates ? 1 : LinkRateFlags[e.v][e.p];
+        const int withRates = forceRates ? 1 : rateFlags_[e.v][e.p];
         if (!EvaluateVectorLink(withRates, e.v, e.p, t_) && refusedVector_ < 0)
             refusedVector_ = e.v;
     }
@@ -738,21 +721,7 @@ void LinkPass::RestoreHeads() {
 
 // Whether the contour, as the collapse left it, fails to close: a body that does not follow
 // its head the way the collapse assumes (a non-linear link) gives a contour that is open.
-bool LinkPass::ClosureMissed() const {
-    Real sum[3] = {0, 0, 0}, size = 0;
-    for (int i = 0; i < count_; ++i) {
-        const int v = c_.Vectors[i];
-        if (!ValidVector(v) || v == excluded_) continue;
-        const Vector& x = t_[v];
-        const Real r = x.Value[0], a = x.Value[1], b = spatial_ ? Real(x.Value[2]) : 0;
-        sum[0] += r * std::cos(a) * std::cos(b);
-        sum[1] += r * std::sin(a) * std::cos(b);
-        sum[2] += r * std::sin(b);
-        size += std::fabs(r);
-    }
-    const Real miss = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    return !std::isfinite(double(miss)) || miss > 1e-7L * std::max(size, Real(1e-6));
-}
+bool LinkPass::ClosureMissed() const { return !ContourCloses(spatial_, count_, c_.Vectors, t_); }
 
 // Code 1 (r and alpha of one vector): vector 0 closes the rest of the contour, and the
 // body of the chain is turned (chain from alpha) or scaled (chain from r) onto it.
@@ -895,7 +864,7 @@ int LinkPass::Code45() {
 
 int LinkPass::Run() {
     count_ = std::clamp(int(c_.VectorCount), 0, ContourVectorMax);
-    for (auto& row : LinkRateFlags) row[0] = row[1] = row[2] = 1;
+    for (auto& row : rateFlags_) row[0] = row[1] = row[2] = 1;
     w_.Add(0);
     for (int i = 0; i < count_; ++i)
         if (ValidVector(c_.Vectors[i]) && c_.Vectors[i] != 0) w_.Add(c_.Vectors[i]);
@@ -976,11 +945,11 @@ int LinkPass::Run() {
 
 }  // namespace
 
-int SolveVectorLinks(CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
-                     int variantCode, double dt, const Arg* args, Vector* table,
+int SolveVectorLinks(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos,
+                     int argCount, int variantCode, double dt, const Arg* args, Vector* table,
                      int excludedVector) {
-    LinkPass pass(contour, spatial, derivMethod, pos, argCount, variantCode, dt, args, table,
-                  excludedVector);
+    LinkPass pass(ctx.State(), contour, spatial, derivMethod, pos, argCount, variantCode, dt, args,
+                  table, excludedVector);
     int result = 0;
     const FpError e = FpRun([&] { result = pass.Run(); });
     if (e != FpError::None) {

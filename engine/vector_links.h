@@ -10,10 +10,41 @@
 #include "model/contour_record.h"
 #include "model/vector_record.h"
 
-// One flag per vector and parameter: 1 lets a chain evaluation also set rates and
-// accelerations, 0 leaves them to the finite differences of link-coefficient arguments.
-// SolveVectorLinks rebuilds it at every call.
-extern int LinkRateFlags[VectorTableSize][3];
+class SolveContext;
+
+// Working state of the link pass of one contour, kept in the run's context (EngineState)
+// so that a pass does not construct it anew.
+struct LinkPassScratch {
+    static constexpr int ChainLinksMax = 10;                 // links of one chain
+    static constexpr int ChainEntriesMax = ChainLinksMax + 1;
+    static constexpr int ChainsMax = 80;                     // chains of one pass
+    static constexpr int RecordsMax = 3;                     // chains starting at unknowns
+
+    struct Entry {
+        int v, p;
+        bool operator==(const Entry& o) const { return v == o.v && p == o.p; }
+    };
+    // A chain of parameters, each linked to the next one before the reversal; after it, each
+    // entry's link takes its source from the entry before it.
+    struct Chain {
+        Entry e[ChainEntriesMax];
+        int n = 0;
+    };
+    // Records of the vectors a collapse changes on trial, put back before the final
+    // evaluation so that accumulating and gear links see each position once.
+    struct Snapshot {
+        int v[ChainEntriesMax];
+        Vector rec[ChainEntriesMax];
+        int n = 0;
+    };
+
+    Chain chains[ChainsMax];
+    Snapshot snaps[RecordsMax];
+    // Marks of the (vector, parameter) links evaluated in the current round, so that a link
+    // shared by several chains is evaluated once.
+    unsigned marks[VectorTableSize][3] = {};
+    unsigned round = 0;
+};
 
 // Link types 0-9 of Vector::LinkType.
 enum VectorLinkType {
@@ -44,9 +75,9 @@ bool EvaluateVectorLink(int withRates, int L, int k, Vector* table);
 // sweep call).
 void ApplyVectorLink(int withRates, int L, int k, Vector* table);
 
-// Evaluates the links of the n (vector, parameter) entries in order, each with its
-// LinkRateFlags entry.
-void ApplyVectorLinks(int n, const int* vectors, const int* params, Vector* table);
+// Evaluates the links of the n (vector, parameter) entries in order, each with its rate
+// flag of the run (EngineState::LinkRateFlags).
+void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* params, Vector* table);
 
 // The link pass of one contour before its solver. Returns 1 when the pass took the contour
 // over: the links closed it (Failure clear), or it cannot be closed (Failure set: a link that
@@ -59,6 +90,7 @@ void ApplyVectorLinks(int n, const int* vectors, const int* params, Vector* tabl
 // CONTUR::VariantCode, dt the argument step, args/argCount the model's arguments (those of
 // the intermediate model in intermediate mode), excludedVector a vector that takes no part
 // (0 from the position solver, -1 from the contour-only pass).
-int SolveVectorLinks(CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
-                     int variantCode, double dt, const Arg* args, Vector* table,
+// The pass works in the run's scratch and rebuilds the run's rate flags.
+int SolveVectorLinks(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos,
+                     int argCount, int variantCode, double dt, const Arg* args, Vector* table,
                      int excludedVector);

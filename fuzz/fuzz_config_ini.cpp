@@ -11,12 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_cfg");
   if (!fuzz_support::WriteInput(folder / "config.ini", data, size)) return 0;
 
-  SetConfigDefaults();
-  const ConfigReadResult first = Config_ini_rt(folder);
+  ModelConfig config;
+  const ConfigReadResult first = Config_ini_rt(config, folder);
   if (first.linesRead < 0 || first.linesRead > kConfigLineCount) std::abort();
-  if (CfgPointCount < 0 || CfgPointCount > kMaxConfigPoints) std::abort();
-  if (!Config_ini_wt(folder)) return 0;
-  const ConfigReadResult second = Config_ini_rt(folder);
+  if (config.CfgPointCount < 0 || config.CfgPointCount > kMaxConfigPoints) std::abort();
+  if (!Config_ini_wt(config, folder)) return 0;
+  ModelConfig back;
+  const ConfigReadResult second = Config_ini_rt(back, folder);
   if (second.linesRead != kConfigLineCount || !second.error.empty()) std::abort();
   return 0;
 }

@@ -15,9 +15,11 @@
 namespace {
 
 void Walk(MODEL& model) {
-    FillActiveVectors(model);
+    int active[ActiveVectorsSize];
+    FillActiveVectors(model, active);
+    int positions[PositionListSize];
     int count = 0;
-    FillPositionList(model, count);
+    FillPositionList(model, positions, count);
     FindUnusedVector(model);
     SetSeriesFileNames(0, model, model);
     SetSeriesFileNames(1, model, model);

@@ -8,15 +8,15 @@
 #include "model/tracks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::EnterFolder("velt_fuzz_ptdef");
-  if (!fuzz_support::WriteInput("0.ptt", data, size)) return 0;
+  const auto& folder = fuzz_support::Folder("velt_fuzz_ptdef");
+  if (!fuzz_support::WriteInput(folder / "0.ptt", data, size)) return 0;
 
   Point_K t;
-  const PointDefResult r = ReadPointDef(t, 0, "ptt");
+  const PointDefResult r = ReadPointDef(t, folder, 0, "ptt");
   if (r == PointDefResult::Missing) std::abort();
-  if (!WritePointDef(t, 1, "ptt")) return 0;
+  if (!WritePointDef(t, folder, 1, "ptt")) return 0;
   Point_K back;
-  if (ReadPointDef(back, 1, "ptt") != PointDefResult::Read) std::abort();
+  if (ReadPointDef(back, folder, 1, "ptt") != PointDefResult::Read) std::abort();
   // Whole numbers come back exactly; reals as "%g" gives them (six digits).
   if (back.Vector != t.Vector || back.CoordSystem != t.CoordSystem ||
       back.CoordType != t.CoordType || back.RelatedNo != t.RelatedNo ||

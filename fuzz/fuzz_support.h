@@ -13,19 +13,16 @@
 
 namespace fuzz_support {
 
-// A folder made once per process in the temporary folder and removed at exit. With
-// `enter`, it is also the working folder until then (for readers of relative names).
+// A folder made once per process in the temporary folder and removed at exit.
 class ScratchFolder {
 public:
-    ScratchFolder(const char* prefix, bool enter) : entered_(enter) {
+    explicit ScratchFolder(const char* prefix) {
         std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
-        if (enter) std::filesystem::current_path(path_);
     }
     ~ScratchFolder() {
         std::error_code ec;
-        if (entered_) std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
         std::filesystem::remove_all(path_, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -34,19 +31,12 @@ public:
 
 private:
     std::filesystem::path path_;
-    bool entered_;
 };
 
 // The process's scratch folder, named after `prefix` on the first call.
 inline const std::filesystem::path& Folder(const char* prefix) {
-    static const ScratchFolder folder(prefix, false);
+    static const ScratchFolder folder(prefix);
     return folder.path();
-}
-
-// Makes the process's scratch folder (named after `prefix`) the working folder, once.
-inline void EnterFolder(const char* prefix) {
-    static const ScratchFolder folder(prefix, true);
-    (void)folder;
 }
 
 // Writes the input as the whole file; false when it could not be written completely.

@@ -4,6 +4,8 @@
 
 #include "model/program_folder.h"
 #include "model/text_utils.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -24,8 +26,7 @@ int32_t ClampRows(int32_t rows) { return std::clamp(rows, 0, kColorTableCapacity
 
 }  // namespace
 
-ColorTableData ColorTable = DefaultData();
-int32_t ColorTableRows = kDefaultColorRows;
+ColorTableData DefaultColorTableData() { return DefaultData(); }
 
 int32_t DefaultColorTable(int32_t rows, ColorTableData& table) {
   for (int32_t r = 0; r < kDefaultColorRows; ++r) table[r] = {kDefaultColors[r], kDefaultColors[r]};
@@ -61,7 +62,9 @@ int32_t ReadOpened(TextLineReader& in, int32_t rows, ColorTableData& table, std:
       try {
         table[r][column] = ParseStrictInt(line);
       } catch (const ConversionError& e) {
-        if (error) *error = "ColorVC.ini, line " + std::to_string(2 * r + column + 1) + ": " + e.what();
+        if (error)
+          *error = LangText(LangEnglish, ProgramMessage::FileLineError,
+                            {"ColorVC.ini", std::to_string(2 * r + column + 1), e.what()});
         return complete;
       }
     }
@@ -88,7 +91,7 @@ int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFo
   return ReadOpened(again, rows, table, error);
 }
 
-bool InitColorTableDefaults(std::string* error) {
-  ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
-  return WriteColorTable({}, 0, ColorTableRows, ColorTable, error);
+bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, std::string* error) {
+  rows = DefaultColorTable(kColorTableCapacity, table);
+  return WriteColorTable({}, 0, rows, table, error);
 }

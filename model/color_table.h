@@ -15,10 +15,8 @@ inline constexpr int32_t kDefaultColorRows = 17;
 
 using ColorTableData = std::array<std::array<int32_t, 2>, kColorTableCapacity>;
 
-// The program-wide table and its rows in use; they hold the default rows from program
-// start. GUI thread only.
-extern ColorTableData ColorTable;
-extern int32_t ColorTableRows;
+// A table holding the 17 default rows and zeros after them.
+ColorTableData DefaultColorTableData();
 
 // Writes the 17 default colours (the same in both columns) into rows 0-16, whatever
 // rows is, and returns 17 when rows is above 16, else rows.
@@ -45,6 +43,6 @@ bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFold
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                        ColorTableData& table, std::string* error = nullptr);
 
-// Start-up: the default rows into ColorTable and ColorTableRows, and the default copy
-// written to the program folder. A failed write changes nothing else and is returned.
-bool InitColorTableDefaults(std::string* error = nullptr);
+// Start-up: the default rows into `table` and `rows`, and the default copy written to the
+// program folder. A failed write changes nothing else and is returned.
+bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, std::string* error = nullptr);

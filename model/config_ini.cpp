@@ -1,164 +1,115 @@
 #include "model/config_ini.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "model/cp1251.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
-
-std::string CfgModelAuthor;
-std::string CfgModelTitle;
-int32_t CfgUseIntermediateArgs = 0;
-std::string CfgTextReportName;
-int32_t CfgGravityAxis = -2;
-int32_t CfgIntermediateLayout = 0;
-int32_t CfgEngineForIntermediate = 0;
-int32_t CfgIntermediateOverMain = 1;
-int32_t CfgLoadOrientation = 1;
-int32_t CfgPlayDelayMs = 100;
-int32_t CfgColorForces = 0xFF;
-int32_t CfgColorGravity = 0xFF;
-int32_t CfgColorMoments = 0xFF;
-int32_t CfgColorReactions = 0xFF;
-int32_t CfgShowForces = 0;
-int32_t CfgShowGravity = 0;
-int32_t CfgShowMoments = 0;
-int32_t CfgShowReactions = 0;
-int32_t CfgForceScaleOn = 0;
-int32_t CfgHodographVector = 0;
-int32_t CfgHodographHinge = 0;
-int32_t CfgShowHodograph = 0;
-int32_t CfgHodographInMotion = 0;
-double CfgForceScale = 1.0;
-int32_t CfgSimpleVectorLabels = 0;
-int32_t CfgBackgroundMode = 0;
-int32_t CfgBackgroundColor = 0xFFFFFF;
-std::string CfgBackgroundPicture = " ";
-int32_t CfgShowArguments = 1;
-int32_t CfgShowContourFunctions = 1;
-int32_t CfgShowVectorLinks = 1;
-int32_t CfgShowGears = 1;
-int32_t CfgFixInputPanel = 0;
-int32_t CfgFixOutputPanel = 0;
-int32_t CfgFixInnerPanels = 0;
-int32_t CfgInputPanelSide = 0;
-int32_t CfgOutputPanelSide = 1;
-int32_t CfgPointCount = 0;
-int32_t CfgShowPointLabels = 1;
-int32_t CfgShowPointTracks = 1;
-int32_t CfgPointTrackMode = 0;
-int32_t CfgShowPointVelocities = 1;
-int32_t CfgShowPointAccelerations = 1;
-int32_t CfgColorPointLabels = 0x80;
-int32_t CfgColorPointTracks = 0xFF00;
-int32_t CfgColorPointVelocities = 0xFF0000;
-int32_t CfgColorPointAccelerations = 0x8000;
-double CfgPointVelocityScale = 1.0;
-double CfgPointAccelerationScale = 1.0;
-int32_t CfgStructuralScheme = 0;
-int32_t CfgCylinderHighlight = 0;
-int32_t CfgCylinderFrame = 0;
-int32_t CfgCylinderStyle = 0;
-int32_t CfgHodographStep = 0;
+#include "texts/program_text.h"
 
 namespace {
 
-// How a line is written and read back.
-enum class LineKind {
-  Text,     // "%s": the line as it stands
-  Strict,   // "%d": strict decimal integer
-  Number,   // "%d": ParseNumber truncated toward zero
-  Real,     // "%g": ParseNumber
-};
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 
-struct ConfigLine {
-  LineKind kind;
-  std::string* text;
-  int32_t* integer;  // LangEnglish is an int; int is 32 bits on every target we build for
-  double* real;
-  int32_t defaultInt;
-  double defaultReal;
-};
-
-static_assert(sizeof(int) == sizeof(int32_t));
-
-ConfigLine Text(std::string& v) { return {LineKind::Text, &v, nullptr, nullptr, 0, 0.0}; }
-ConfigLine Strict(int32_t& v, int32_t d) { return {LineKind::Strict, nullptr, &v, nullptr, d, 0.0}; }
-ConfigLine Number(int32_t& v, int32_t d) { return {LineKind::Number, nullptr, &v, nullptr, d, 0.0}; }
-ConfigLine Real(double& v, double d) { return {LineKind::Real, nullptr, nullptr, &v, 0, d}; }
-
-// The file's lines in order; line i + 1 of the file is entry i.
-const std::array<ConfigLine, kConfigLineCount>& Lines() {
-  static const std::array<ConfigLine, kConfigLineCount> lines = {
-      Text(CfgModelAuthor),
-      Text(CfgModelTitle),
-      Strict(CfgUseIntermediateArgs, 0),
-      Text(CfgTextReportName),
-      Strict(CfgGravityAxis, -2),
-      Strict(CfgIntermediateLayout, 0),
-      Strict(CfgEngineForIntermediate, 0),
-      Strict(CfgIntermediateOverMain, 1),
-      Strict(CfgLoadOrientation, 1),
-      Strict(CfgPlayDelayMs, 100),
-      Strict(CfgColorForces, 0xFF),
-      Strict(CfgColorGravity, 0xFF),
-      Strict(CfgColorMoments, 0xFF),
-      Strict(CfgColorReactions, 0xFF),
-      Number(CfgShowForces, 0),
-      Number(CfgShowGravity, 0),
-      Number(CfgShowMoments, 0),
-      Number(CfgShowReactions, 0),
-      Number(CfgForceScaleOn, 0),
-      Number(CfgHodographVector, 0),
-      Number(CfgHodographHinge, 0),
-      Number(CfgShowHodograph, 0),
-      Number(CfgHodographInMotion, 0),
-      Real(CfgForceScale, 1.0),
-      Number(CfgSimpleVectorLabels, 0),
-      Number(CfgBackgroundMode, 0),
-      Number(CfgBackgroundColor, 0xFFFFFF),
-      Text(CfgBackgroundPicture),
-      Number(CfgShowArguments, 1),
-      Number(CfgShowContourFunctions, 1),
-      Number(CfgShowVectorLinks, 1),
-      Number(CfgShowGears, 1),
-      Number(CfgFixInputPanel, 0),
-      Number(CfgFixOutputPanel, 0),
-      Number(CfgFixInnerPanels, 0),
-      Number(CfgInputPanelSide, 0),
-      Number(CfgOutputPanelSide, 1),
-      Number(LangEnglish, 0),
-      Number(CfgPointCount, 0),
-      Number(CfgShowPointLabels, 1),
-      Number(CfgShowPointTracks, 1),
-      Number(CfgPointTrackMode, 0),
-      Number(CfgShowPointVelocities, 1),
-      Number(CfgShowPointAccelerations, 1),
-      Number(CfgColorPointLabels, 0x80),
-      Number(CfgColorPointTracks, 0xFF00),
-      Number(CfgColorPointVelocities, 0xFF0000),
-      Number(CfgColorPointAccelerations, 0x8000),
-      Real(CfgPointVelocityScale, 1.0),
-      Real(CfgPointAccelerationScale, 1.0),
-      Number(CfgStructuralScheme, 0),
-      Number(CfgCylinderHighlight, 0),
-      Number(CfgCylinderFrame, 0),
-      Number(CfgCylinderStyle, 0),
-      Number(CfgHodographStep, 0),
-  };
-  return lines;
+constexpr ConfigSetting Text(const char* name, int line, std::string ModelConfig::*field, int textId,
+                             const char* text = "") {
+  return {name, line, ConfigLineType::Text, field, nullptr, nullptr, 0.0, textId, text, 0, 0};
 }
+constexpr ConfigSetting Strict(const char* name, int line, int32_t ModelConfig::*field, int32_t d) {
+  return {name, line, ConfigLineType::Strict, nullptr, field, nullptr, double(d), -1, "", kIntMin, kIntMax};
+}
+constexpr ConfigSetting Number(const char* name, int line, int32_t ModelConfig::*field, int32_t d,
+                               int32_t lo = kIntMin, int32_t hi = kIntMax) {
+  return {name, line, ConfigLineType::Number, nullptr, field, nullptr, double(d), -1, "", lo, hi};
+}
+constexpr ConfigSetting Real(const char* name, int line, double ModelConfig::*field, double d) {
+  return {name, line, ConfigLineType::Real, nullptr, nullptr, field, d, -1, "", 0, 0};
+}
+
+#define VELT_TEXT(line, field, ...) Text(#field, line, &ModelConfig::field, __VA_ARGS__)
+#define VELT_STRICT(line, field, d) Strict(#field, line, &ModelConfig::field, d)
+#define VELT_NUMBER(line, field, ...) Number(#field, line, &ModelConfig::field, __VA_ARGS__)
+#define VELT_REAL(line, field, d) Real(#field, line, &ModelConfig::field, d)
+
+constexpr std::array<ConfigSetting, kConfigLineCount> kSettings = {
+    VELT_TEXT(1, CfgModelAuthor, 91),
+    VELT_TEXT(2, CfgModelTitle, 92),
+    VELT_STRICT(3, CfgUseIntermediateArgs, 0),
+    VELT_TEXT(4, CfgTextReportName, 93),
+    VELT_STRICT(5, CfgGravityAxis, -2),
+    VELT_STRICT(6, CfgIntermediateLayout, 0),
+    VELT_STRICT(7, CfgEngineForIntermediate, 0),
+    VELT_STRICT(8, CfgIntermediateOverMain, 1),
+    VELT_STRICT(9, CfgLoadOrientation, 1),
+    VELT_STRICT(10, CfgPlayDelayMs, 100),
+    VELT_STRICT(11, CfgColorForces, 0xFF),
+    VELT_STRICT(12, CfgColorGravity, 0xFF),
+    VELT_STRICT(13, CfgColorMoments, 0xFF),
+    VELT_STRICT(14, CfgColorReactions, 0xFF),
+    VELT_NUMBER(15, CfgShowForces, 0),
+    VELT_NUMBER(16, CfgShowGravity, 0),
+    VELT_NUMBER(17, CfgShowMoments, 0),
+    VELT_NUMBER(18, CfgShowReactions, 0),
+    VELT_NUMBER(19, CfgForceScaleOn, 0),
+    VELT_NUMBER(20, CfgHodographVector, 0),
+    VELT_NUMBER(21, CfgHodographHinge, 0),
+    VELT_NUMBER(22, CfgShowHodograph, 0),
+    VELT_NUMBER(23, CfgHodographInMotion, 0),
+    VELT_REAL(24, CfgForceScale, 1.0),
+    VELT_NUMBER(25, CfgSimpleVectorLabels, 0),
+    VELT_NUMBER(26, CfgBackgroundMode, 0),
+    VELT_NUMBER(27, CfgBackgroundColor, 0xFFFFFF),
+    VELT_TEXT(28, CfgBackgroundPicture, -1, " "),
+    VELT_NUMBER(29, CfgShowArguments, 1),
+    VELT_NUMBER(30, CfgShowContourFunctions, 1),
+    VELT_NUMBER(31, CfgShowVectorLinks, 1),
+    VELT_NUMBER(32, CfgShowGears, 1),
+    VELT_NUMBER(33, CfgFixInputPanel, 0),
+    VELT_NUMBER(34, CfgFixOutputPanel, 0),
+    VELT_NUMBER(35, CfgFixInnerPanels, 0),
+    VELT_NUMBER(36, CfgInputPanelSide, 0),
+    VELT_NUMBER(37, CfgOutputPanelSide, 1),
+    VELT_NUMBER(38, LangEnglish, 0),
+    VELT_NUMBER(39, CfgPointCount, 0, 0, kMaxConfigPoints),
+    VELT_NUMBER(40, CfgShowPointLabels, 1),
+    VELT_NUMBER(41, CfgShowPointTracks, 1),
+    VELT_NUMBER(42, CfgPointTrackMode, 0),
+    VELT_NUMBER(43, CfgShowPointVelocities, 1),
+    VELT_NUMBER(44, CfgShowPointAccelerations, 1),
+    VELT_NUMBER(45, CfgColorPointLabels, 0x80),
+    VELT_NUMBER(46, CfgColorPointTracks, 0xFF00),
+    VELT_NUMBER(47, CfgColorPointVelocities, 0xFF0000),
+    VELT_NUMBER(48, CfgColorPointAccelerations, 0x8000),
+    VELT_REAL(49, CfgPointVelocityScale, 1.0),
+    VELT_REAL(50, CfgPointAccelerationScale, 1.0),
+    VELT_NUMBER(51, CfgStructuralScheme, 0),
+    VELT_NUMBER(52, CfgCylinderHighlight, 0),
+    VELT_NUMBER(53, CfgCylinderFrame, 0),
+    VELT_NUMBER(54, CfgCylinderStyle, 0),
+    VELT_NUMBER(55, CfgHodographStep, 0),
+};
+
+#undef VELT_TEXT
+#undef VELT_STRICT
+#undef VELT_NUMBER
+#undef VELT_REAL
+
+constexpr bool LinesInOrder() {
+  for (int i = 0; i < kConfigLineCount; ++i)
+    if (kSettings[i].line != i + 1) return false;
+  return true;
+}
+static_assert(LinesInOrder(), "the settings table lists lines 1-55 in order");
 
 // ParseNumber, then truncation toward zero; a value outside the 32-bit range is refused
 // rather than wrapped.
 int32_t NumberToInt(const std::string& text) {
   const double value = std::trunc(ParseNumber(text));
-  if (!(value >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
-        value <= static_cast<double>(std::numeric_limits<int32_t>::max())))
-    throw ConversionError("'" + text + "' is out of the integer range");
+  if (!(value >= static_cast<double>(kIntMin) && value <= static_cast<double>(kIntMax)))
+    throw ConversionError(LangText(LangEnglish, ProgramMessage::OutOfIntegerRange, {text}));
   return static_cast<int32_t>(value);
 }
 
@@ -171,27 +122,32 @@ std::string OneLine(const std::string& utf8) {
 
 }  // namespace
 
-void SetConfigDefaults() {
-  for (const ConfigLine& entry : Lines()) {
-    if (entry.kind == LineKind::Real) *entry.real = entry.defaultReal;
-    else if (entry.kind != LineKind::Text && entry.integer != &LangEnglish) *entry.integer = entry.defaultInt;
+const std::array<ConfigSetting, kConfigLineCount>& ConfigSettings() { return kSettings; }
+
+ModelConfig::ModelConfig() { SetConfigDefaults(*this); }
+
+void SetConfigDefaults(ModelConfig& config) {
+  for (const ConfigSetting& s : kSettings) {
+    switch (s.type) {
+      case ConfigLineType::Text:
+        config.*s.text = s.defaultTextId >= 0 ? LangText(0, s.defaultTextId) : std::string(s.defaultText);
+        break;
+      case ConfigLineType::Strict:
+      case ConfigLineType::Number: config.*s.integer = static_cast<int32_t>(s.defaultNumber); break;
+      case ConfigLineType::Real: config.*s.real = s.defaultNumber; break;
+    }
   }
-  // The main window gives these their Russian texts before the language is known.
-  CfgModelAuthor = LangText(0, 91);
-  CfgModelTitle = LangText(0, 92);
-  CfgTextReportName = LangText(0, 93);
-  CfgBackgroundPicture = " ";
 }
 
-bool Config_ini_wt(const std::filesystem::path& folder, std::string* error) {
+bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, std::string* error) {
   TextFileWriter out(folder / "config.ini");
   if (out.IsOpen()) {
-    for (const ConfigLine& entry : Lines()) {
-      switch (entry.kind) {
-        case LineKind::Text: out.WriteLine(OneLine(*entry.text)); break;
-        case LineKind::Strict:
-        case LineKind::Number: out.WriteLine(FormatInt(*entry.integer)); break;
-        case LineKind::Real: out.WriteLine(FormatG(*entry.real)); break;
+    for (const ConfigSetting& s : kSettings) {
+      switch (s.type) {
+        case ConfigLineType::Text: out.WriteLine(OneLine(config.*s.text)); break;
+        case ConfigLineType::Strict:
+        case ConfigLineType::Number: out.WriteLine(FormatInt(config.*s.integer)); break;
+        case ConfigLineType::Real: out.WriteLine(FormatG(config.*s.real)); break;
       }
     }
   }
@@ -200,7 +156,7 @@ bool Config_ini_wt(const std::filesystem::path& folder, std::string* error) {
   return ok;
 }
 
-ConfigReadResult Config_ini_rt(const std::filesystem::path& folder) {
+ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder) {
   ConfigReadResult result;
   TextLineReader in(folder / "config.ini");
   if (!in.IsOpen()) {
@@ -209,23 +165,19 @@ ConfigReadResult Config_ini_rt(const std::filesystem::path& folder) {
   }
   result.opened = true;
   std::string line;
-  for (const ConfigLine& entry : Lines()) {
+  for (const ConfigSetting& s : kSettings) {
     if (!in.ReadTextLine(line)) return result;  // an earlier, shorter file
     line = Cp1251ToUtf8(line);  // numbers are ASCII either way; messages stay UTF-8
     try {
-      switch (entry.kind) {
-        case LineKind::Text: *entry.text = line; break;
-        case LineKind::Strict: *entry.integer = ParseStrictInt(line); break;
-        case LineKind::Number: {
-          int32_t value = NumberToInt(line);
-          if (entry.integer == &CfgPointCount) value = std::clamp(value, 0, kMaxConfigPoints);
-          *entry.integer = value;
-          break;
-        }
-        case LineKind::Real: *entry.real = ParseNumber(line); break;
+      switch (s.type) {
+        case ConfigLineType::Text: config.*s.text = line; break;
+        case ConfigLineType::Strict: config.*s.integer = ParseStrictInt(line); break;
+        case ConfigLineType::Number: config.*s.integer = std::clamp(NumberToInt(line), s.min, s.max); break;
+        case ConfigLineType::Real: config.*s.real = ParseNumber(line); break;
       }
     } catch (const ConversionError& e) {
-      result.error = "config.ini, line " + std::to_string(result.linesRead + 1) + ": " + e.what();
+      result.error = LangText(LangEnglish, ProgramMessage::FileLineError,
+                              {"config.ini", std::to_string(s.line), e.what()});
       return result;  // the reader's destructor closes the file
     }
     ++result.linesRead;

@@ -2,49 +2,33 @@
 // The model folder: a model is a folder holding the model record "%s.vlt", the record of
 // the intermediate positions "%s.dop", the vector table "%s.vct", the power units
 // "%s.eie", the spring records "force%d.spr", the per-position series files, config.ini and
-// ColorVC.ini. Opening a folder makes it the working folder and reads the model from it
-// (or writes the model in memory into it when it holds none); saving writes the model in
-// memory into the working folder, also as a new model or under a new folder (save as).
+// ColorVC.ini. Opening a folder reads the model from it into a document (or writes the
+// model of the document into it when it holds none); saving writes the document's model
+// into its folder, also as a new model or under a new folder (save as). Every file is
+// reached by joining the document's folder with its name; the process's working folder is
+// never changed.
 //
-// Every reader checks sizes, counts and indices before anything in memory changes: a
-// folder whose files do not fit is refused with a message and the model stays as it was.
-// Every write is checked and a failure is reported, never shown as success.
+// Opening and importing first stage: every file is read and checked into a StagedModel
+// while the document stays as it was; only a folder whose files all fit is committed into
+// the document. A refused folder leaves the document untouched, with a message. Every
+// write is checked and a failure is reported, never shown as success. Status texts,
+// messages and pickers go to the document's host.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "model/loads.h"
-#include "model/model_record.h"
+#include "model/color_table.h"
 #include "model/config_ini.h"
+#include "model/loads.h"
+#include "model/model_document.h"
+#include "model/model_record.h"
 #include "model/units.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
-
-// What the folder operations need of the main window: its status bar (panels 0-3), its
-// caption, a message box for failures and the pickers of the commands. The default does
-// nothing and picks nothing, so every operation runs headless; the shell installs its own.
-struct ModelFolderUi {
-    virtual ~ModelFolderUi() = default;
-    virtual void Status(int /*panel*/, const std::string& /*text*/) {}
-    virtual void Caption(const std::string& /*text*/) {}
-    virtual void Message(const std::string& /*text*/) {}
-    // Folder picker of the open command; "" when cancelled.
-    virtual std::string PickFolder(const std::string& /*title*/) { return {}; }
-    // Save dialog of the save-as command; the path typed names the new folder. "" cancels.
-    virtual std::string PickSavePath(const std::string& /*title*/) { return {}; }
-    // Open dialog of the import commands; "" when cancelled.
-    virtual std::string PickOldModelFile(const std::string& /*title*/) { return {}; }
-    // Docks the main window's tool panels by config.ini lines 36 and 37; called after a
-    // model's config.ini was read to its end (or was missing), as the reader places them.
-    virtual void PlaceToolPanels() {}
-};
-
-// Installs the window side; null puts back the headless default. The object must outlive
-// its use.
-void SetModelFolderUi(ModelFolderUi* ui);
-ModelFolderUi& GetModelFolderUi();
+#include "texts/program_text.h"
 
 // ---- Names ---------------------------------------------------------------------------
 
@@ -107,67 +91,62 @@ bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::st
 // their file names are cleared).
 void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target);
 
-// SetSeriesFileNames, then the names of the element tables ("%d.el", "%d.dm"), the points
-// ("%d.pt"), the springs ("force%d.spr") and the vector tracks ("%d.vc"); every vector
+// SetSeriesFileNames, then the names of the document's element tables ("%d.el", "%d.dm"),
+// points ("%d.pt"), springs ("force%d.spr") and vector tracks ("%d.vc"); every vector
 // track's definition is reset and written to "%d.vcr", and a missing "%d.vc" is created
-// with one blank record per position of `target`. False when a file could not be written.
-bool file_in_name_id(int flag, const MODEL& source, MODEL& target);
+// with one blank record per position of `target`. False (with a message to the host) when
+// a file could not be written.
+bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target);
 
-// Creates every missing series file of a model with one blank record per position: the 20
-// arguments, the time series, the 4 forces and 4 moments, the 50 elasticity and 50
-// damping tables and the 20 points (after reading their definitions). Existing files are
-// left untouched; every series ends closed. The intermediate model (Model_dop) has no
-// load series of its own, so its forces and moments are left out. False when a file is still missing afterwards
+// Creates every missing series file of a model of the document (doc.Model or
+// doc.Model_dop) with one blank record per position: the 20 arguments, the time series,
+// the 4 forces and 4 moments, the 50 elasticity and 50 damping tables and the 20 points
+// (after reading their definitions). Existing files are left untouched; every series ends
+// closed. The intermediate model has no load series of its own, so its forces and moments
+// are left out. False (with a message to the host) when a file is still missing afterwards
 // or could not be filled.
-bool CreateModelSeriesFiles(MODEL& model);
+bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model);
 
 // Applies open mode `mode` (mode 5: mode 3, and only the model's own series) to the
 // arguments, time series, forces and moments in use; otherwise also to the element tables,
 // and every point is given its definition and file name and reopened read-write. False
 // when some series did not end in the asked state.
-bool ReopenModelSeriesFiles(MODEL& model, int mode);
-
-// Closes every open series of the program-wide model data (both models, element tables,
-// points and vector tracks). False when a close reported an error.
-bool CloseAllModelSeries();
+bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode);
 
 // ---- Opening and saving ------------------------------------------------------------------
 
-// Opens the model of `folder` (UTF-8 path). The folder is created when missing; it becomes
-// the working folder and ModelFolder. A folder with "%s.vlt" is read (every file checked
-// before the model in memory changes; missing companion files are written from memory); a
-// folder without it receives the model in memory under the folder's name, with all its
-// files. False with a message (also given to the UI) when the folder is refused or a file
-// does not fit; the model in memory and the working folder then stay as they were. False
-// as well when the model was read but a missing file could not be written.
-bool OpenModelFolder(const std::string& folder, std::string* error = nullptr);
+// Opens the model of `folder` (UTF-8 path) into the document. The folder is created when
+// missing. A folder with "%s.vlt" is staged (every file read and checked) and committed into
+// the document, and missing companion files are written from it; a folder without it
+// receives the model of the document under the folder's name, with all its files. False
+// with a message (also given to the host) when the folder is refused or a file does not
+// fit; the document then stays as it was. False as well when the model was read but a
+// missing file could not be written.
+bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
-// The working folder when the save-as command started; empty outside it.
-extern std::string SavedDir;
-
-// Mode 0 writes the model into the working folder. Mode 1 creates a new model folder
-// (use CreateModelFolder); mode 2 saves as (use SaveModelFolderAs). For modes 1 and 2 this
-// takes the path from the UI's save dialog, with the passport texts of mode 1 the
+// Mode 0 writes the document's model into its folder. Mode 1 creates a new model folder
+// (see CreateModelFolder); mode 2 saves as (see SaveModelFolderAs). For modes 1 and 2 this
+// takes the path from the host's save dialog, with the passport texts of mode 1 the
 // current author and title. False with a message when something was not written.
-bool SaveModelFolder(int mode, std::string* error = nullptr);
+bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error = nullptr);
 
-// New model (mode 1): the model in memory with the given author and title becomes the
+// New model (mode 1): the document's model with the given author and title becomes the
 // model of `folder` (created when missing), named after it; every missing series file is
-// created. ModelFolder becomes the folder followed by "/".
-bool CreateModelFolder(const std::string& folder, const std::string& author,
+// created.
+bool CreateModelFolder(ModelDocument& doc, const std::string& folder, const std::string& author,
                        const std::string& title, std::string* error = nullptr);
 
-// Save as (mode 2): copies the working folder's contents into `folder` (created when
-// missing), renames the files of the old model there after the new one (those of the
-// intermediate model included) and writes the model under the new name. A folder inside
-// the working folder, a folder that cannot be entered and a bad name are refused before
-// anything changes; the old folder is never changed.
-bool SaveModelFolderAs(const std::string& folder, std::string* error = nullptr);
+// Save as (mode 2): copies the document's folder into `folder` (created when missing),
+// renames the files of the old model there after the new one (those of the intermediate
+// model included) and writes the model under the new name; `folder` becomes the
+// document's folder. A folder inside the model folder, a folder that cannot be read and a
+// bad name are refused before anything changes; the old folder is never changed.
+bool SaveModelFolderAs(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
-// The open command: asks for the folder and opens it, then shows the open texts.
-bool OpenModelFolderCommand();
-// The save-as command: asks for the path and saves as.
-bool SaveAsCommand();
+// The open command: asks the host for the folder and opens it, then shows the open texts.
+bool OpenModelFolderCommand(ModelDocument& doc);
+// The save-as command: asks the host for the path and saves as.
+bool SaveAsCommand(ModelDocument& doc);
 
 // ---- Pieces shared by the folder operations and the import -------------------------------
 namespace model_folder_detail {
@@ -176,72 +155,65 @@ enum class FileReadResult { Read, Missing, Unreadable, WrongSize };
 
 // Reads a file of exactly `size` bytes into `data`; tells a missing file from one that
 // cannot be read and from one of another size. `data` changes only when the file is read.
-FileReadResult ReadExactFile(const std::string& path, void* data, std::size_t size, std::string* why);
+FileReadResult ReadExactFile(const std::filesystem::path& path, void* data, std::size_t size, std::string* why);
 
-// Every setting of config.ini (and the language flag it carries).
-#define VELT_CONFIG_SETTINGS(X) X(CfgModelAuthor) X(CfgModelTitle) X(CfgUseIntermediateArgs) \
-    X(CfgTextReportName) X(CfgGravityAxis) X(CfgIntermediateLayout) X(CfgEngineForIntermediate) \
-    X(CfgIntermediateOverMain) X(CfgLoadOrientation) X(CfgPlayDelayMs) X(CfgColorForces) \
-    X(CfgColorGravity) X(CfgColorMoments) X(CfgColorReactions) X(CfgShowForces) \
-    X(CfgShowGravity) X(CfgShowMoments) X(CfgShowReactions) X(CfgForceScaleOn) \
-    X(CfgHodographVector) X(CfgHodographHinge) X(CfgShowHodograph) X(CfgHodographInMotion) \
-    X(CfgForceScale) X(CfgSimpleVectorLabels) X(CfgBackgroundMode) X(CfgBackgroundColor) \
-    X(CfgBackgroundPicture) X(CfgShowArguments) X(CfgShowContourFunctions) X(CfgShowVectorLinks) \
-    X(CfgShowGears) X(CfgFixInputPanel) X(CfgFixOutputPanel) X(CfgFixInnerPanels) \
-    X(CfgInputPanelSide) X(CfgOutputPanelSide) X(CfgPointCount) X(CfgShowPointLabels) \
-    X(CfgShowPointTracks) X(CfgPointTrackMode) X(CfgShowPointVelocities) \
-    X(CfgShowPointAccelerations) X(CfgColorPointLabels) X(CfgColorPointTracks) \
-    X(CfgColorPointVelocities) X(CfgColorPointAccelerations) X(CfgPointVelocityScale) \
-    X(CfgPointAccelerationScale) X(CfgStructuralScheme) X(CfgCylinderHighlight) \
-    X(CfgCylinderFrame) X(CfgCylinderStyle) X(CfgHodographStep) X(LangEnglish)
-
-// The settings as they were when it was made; Restore puts them back after a read that
-// stopped at a bad line.
-struct ConfigSnapshot {
-    ConfigSnapshot();
-    void Restore() const;
-#define VELT_SNAPSHOT_FIELD(name) std::remove_cv_t<std::remove_reference_t<decltype(name)>> name##_;
-    VELT_CONFIG_SETTINGS(VELT_SNAPSHOT_FIELD)
-#undef VELT_SNAPSHOT_FIELD
+// A model read from a folder and checked, not yet part of any document. What is left
+// empty keeps the document's own when the stage is committed.
+struct StagedModel {
+    std::filesystem::path folder;            // absolute, without a trailing separator
+    std::unique_ptr<MODEL> model;            // always set
+    std::unique_ptr<MODEL> dop;              // the intermediate model, when read
+    std::optional<std::vector<Vector>> vectors;  // 501 records
+    bool vectorsRead = false;                // false: the vector file was missing
+    std::optional<ED_IZM_E> powerUnits;      // read from "%s.eie"
+    bool powerUnitsMissing = false;
+    std::optional<Spring> springs[SpringCount];
+    bool springsMissing[SpringCount] = {};
+    std::optional<ModelConfig> config;       // config.ini
+    bool placePanels = false;                // the config.ini reader asks for the panels
+    std::unique_ptr<ColorTableData> colours;  // ColorVC.ini
+    int32_t colourRows = 0;
 };
 
-// Puts the working folder back when destroyed, unless the operation committed.
-class CwdGuard {
- public:
-    CwdGuard();
-    ~CwdGuard();
-    CwdGuard(const CwdGuard&) = delete;
-    CwdGuard& operator=(const CwdGuard&) = delete;
-    void Commit() { commit_ = true; }
+// Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
+// settings (lines a short file lacks keep them), except the hodograph vector (line 20),
+// which a new model starts without. False with the message of a bad line.
+bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why);
 
- private:
-    std::filesystem::path saved_;
-    bool commit_ = false;
-};
+// Makes the staged model the document's: its series are closed first, then everything the
+// stage holds replaces the document's own, the folder becomes the document's, the
+// interface language follows line 38 of a staged config.ini and the host places the tool
+// panels when the reader asked for it. Failures to close are added to `errors`.
+void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors);
 
-// Text 202 or 203 by the differentiation method of Model.
-std::string DerivText();
-// The main window's caption from the author, title and ModelFolder.
-void ShowCaption();
-// Enters `folder`, creating it when it does not exist. False with the reason otherwise.
-bool EnterFolder(const std::string& folder, bool& created, std::string* why);
+// A program message in the current interface language.
+std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args = {});
+
+// Text 202 or 203 by the differentiation method of the document's model.
+std::string DerivText(const ModelDocument& doc);
+// The caption of the open model: author, title and folder.
+void ShowCaption(ModelDocument& doc);
+// Makes sure `folder` is a folder that can be read, creating it when it does not exist.
+// False with the reason otherwise.
+bool PrepareFolder(const std::filesystem::path& folder, bool& created, std::string* why);
 // The folder as an absolute path without a trailing separator.
 std::string AbsoluteFolder(const std::string& folder);
-// The common writing of every save into the working folder: series names, "%s.vlt",
-// "%s.dop" (named "%s.dop"), "%s.vct", then (optionally) the active vector list, "%s.eie",
-// the springs, config.ini and ColorVC.ini. Failures are added to `errors`.
-bool WriteModelFiles(bool fillActiveVectors, std::vector<std::string>& errors);
+// The common writing of every save into the document's folder: series names, "%s.vlt",
+// "%s.dop" (named "%s.dop"), "%s.vct", then (optionally) the list of vectors in use,
+// "%s.eie", the springs, config.ini and ColorVC.ini. Failures are added to `errors`.
+bool WriteModelFiles(ModelDocument& doc, bool fillActiveVectors, std::vector<std::string>& errors);
 // Puts the current position of a record read from a file into 0..PositionCount − 1 (0 when
 // there are no positions).
 void ClampCurrentPosition(MODEL& model);
 // Clears the file names of the four forces and four moments: the intermediate model has no
 // load series, so names it carries in a file are never opened.
 void ClearLoadSeriesFileNames(MODEL& model);
-// Reports a failure to the UI and to `error`; returns false.
-bool Fail(std::string* error, const std::string& text);
+// Reports a failure to the document's host and to `error`; returns false.
+bool Fail(ModelDocument& doc, std::string* error, const std::string& text);
 // file_in_name_id and CreateModelSeriesFiles that add their failures to `errors`.
-bool NameSeriesFiles(int flag, const MODEL& source, MODEL& target, std::vector<std::string>& errors);
-bool CreateSeriesFiles(MODEL& model, std::vector<std::string>& errors);
+bool NameSeriesFiles(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
+                     std::vector<std::string>& errors);
+bool CreateSeriesFiles(ModelDocument& doc, MODEL& model, std::vector<std::string>& errors);
 std::string JoinErrors(const std::vector<std::string>& errors);
 
 }  // namespace model_folder_detail

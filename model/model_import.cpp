@@ -10,12 +10,13 @@
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
-#include "model/model_data.h"
 #include "model/model_folder.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 using namespace model_folder_detail;
+using M = ProgramMessage;
 
 CONTUR1::CONTUR1()
     : VectorCount(OldContourVectorMax), Vectors{}, TypeCode(0), Variant{1, 1, 1, 1}, Switch{0, 0, 0, 0},
@@ -49,41 +50,40 @@ bool Refuse(std::string* why, std::string text) {
 
 bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
     if (value >= lo && value <= hi) return true;
-    return Refuse(why, what + " is " + std::to_string(value) + ", outside " + std::to_string(lo) + ".." +
-                           std::to_string(hi));
+    return Refuse(why, Message(M::ValueOutside, {what, std::to_string(value), std::to_string(lo), std::to_string(hi)}));
 }
 
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
               int maxPositions = MaxPositionCount) {
     // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-    if (!Within(old.ContourCount, 0, OldContourCount - 1, "contour count", why)) return false;
+    if (!Within(old.ContourCount, 0, OldContourCount - 1, Message(M::WhatContourCount), why)) return false;
     for (int i = 0; i < old.ContourCount; ++i) {
         if (!Within(old.ContourOrder[i], 1, OldContourCount - 1,
-                    "contour number " + std::to_string(i + 1) + " of the solving order", why))
+                    Message(M::WhatOrderContour, {std::to_string(i + 1)}), why))
             return false;
     }
     // Only the records the conversion reads are checked: records past the contour count are
     // left over from earlier models and never used.
     for (int c = 0; c <= old.ContourCount; ++c) {
         const CONTUR1& k = old.Contours[c];
-        const std::string what = "contour " + std::to_string(c);
-        if (!Within(k.VectorCount, 0, OldContourVectorMax, what + " vector count", why)) return false;
+        const std::string n = std::to_string(c);
+        if (!Within(k.VectorCount, 0, OldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
         for (int v = 0; v < k.VectorCount; ++v) {
-            if (!Within(k.Vectors[v], 0, MaxVectorNumber, what + " vector", why)) return false;
+            if (!Within(k.Vectors[v], 0, MaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
         }
         for (int s = 0; s < UnknownSlotCount; ++s) {
-            if (!Within(k.UnknownVector[s], 0, MaxVectorNumber, what + " unknown vector", why) ||
-                !Within(k.UnknownKind[s], 0, UnknownKindNone, what + " unknown kind", why))
+            if (!Within(k.UnknownVector[s], 0, MaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
+                !Within(k.UnknownKind[s], 0, UnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
                 return false;
         }
-        if (!Within(k.StartVector, 0, MaxVectorNumber, what + " start vector", why) ||
-            !Within(k.Failure.Vector, 0, MaxVectorNumber, what + " failure vector", why))
+        if (!Within(k.StartVector, 0, MaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
+            !Within(k.Failure.Vector, 0, MaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
             return false;
     }
-    return Within(old.ArgCount, 0, ArgN, "argument count", why) &&
-           Within(old.VectorCount, 0, ActiveVectorsSize, "vector count", why) &&
-           Within(old.PositionCount, minPositions, maxPositions, "position count", why);
+    return Within(old.ArgCount, 0, ArgN, Message(M::WhatArgumentCount), why) &&
+           Within(old.VectorCount, 0, ActiveVectorsSize, Message(M::WhatVectorCount), why) &&
+           Within(old.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -140,8 +140,7 @@ template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
               std::string* why) {
     if (size != sizeof(Old))
-        return Refuse(why, "holds " + std::to_string(size) + " bytes, the earlier layout " +
-                               std::to_string(sizeof(Old)));
+        return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
     auto old = std::make_unique<Old>();
     std::memcpy(static_cast<void*>(old.get()), data, size);
     if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
@@ -181,7 +180,7 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
     else if (mode == 2)
         ok = ParseOld<MODEL2>(2, data, size, 1, MaxPositionCount, *m, why);
     else
-        return Refuse(why, "unknown import mode " + std::to_string(mode));
+        return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
     if (!ok) return false;
     std::string nameWhy;
     if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
@@ -189,127 +188,114 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
     return true;
 }
 
-bool ImportOldModel(int mode, const std::string& fileText, std::string* error) {
-    if (mode != 1 && mode != 2) return Fail(error, "Unknown import mode " + std::to_string(mode));
-    ModelFolderUi& ui = GetModelFolderUi();
-    std::error_code ec;
-    const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
-    const std::string fileName = file.filename().string();
-    std::string why;
-    if (!CheckModelName(NameFromFile(file), &why)) return Fail(error, why);
-    const std::string folder = AbsoluteFolder(file.parent_path().string());
+namespace {
 
+// Reads and checks the old model file and its companions into `staged` (mode 2 also the
+// intermediate model, config.ini and ColorVC.ini). False with the reason.
+bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged,
+                   std::string* why) {
+    const std::string fileName = file.filename().string();
     const std::size_t expected = mode == 1 ? Model1Bytes : Model2Bytes;
     std::vector<unsigned char> bytes(expected);
-    FileReadResult r = ReadExactFile(file.string(), bytes.data(), expected, &why);
-    if (r == FileReadResult::Missing) {
-        ui.Status(0, LangText(LangEnglish, 7));
-        ui.Status(1, NameFromFile(file));
-        return Fail(error, why);
-    }
+    std::error_code ec;
+    FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
     if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == ModelRecordBytes)
-        return Fail(error, fileName + " is a model file of the current layout; it needs no import");
-    if (r != FileReadResult::Read) return Fail(error, why);
+        return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
+    if (r != FileReadResult::Read) {
+        if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
+        return false;
+    }
 
-    // Everything is read and checked before anything changes in memory or on disk.
-    auto model = std::make_unique<MODEL>();
-    if (!ParseOldModel(mode, bytes.data(), expected, *model, &why)) return Fail(error, fileName + ": " + why);
-    const std::string name = ModelNameOf(*model);
-
-    CwdGuard cwd;
+    staged.model = std::make_unique<MODEL>();
+    if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
+    const std::string name = ModelNameOf(*staged.model);
     bool created = false;
-    if (!EnterFolder(folder, created, &why)) return Fail(error, why);
+    if (!PrepareFolder(staged.folder, created, why)) return false;
 
     std::vector<Vector> oldVectors(OldVectorCount);
     const std::string vct = name + ".vct";
-    r = ReadExactFile(vct, oldVectors.data(), OldVectorFileBytes, &why);
-    if (r == FileReadResult::WrongSize && fs::file_size(vct, ec) == VectorTableBytes)
-        return Fail(error, vct + " is a vector file of the current layout; the folder needs no import");
-    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return Fail(error, why);
-    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), OldVectorCount, &why))
-        return Fail(error, vct + ": " + why);
+    r = ReadExactFile(staged.folder / vct, oldVectors.data(), OldVectorFileBytes, why);
+    if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == VectorTableBytes)
+        return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
+    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), OldVectorCount, why))
+        return Refuse(why, vct + ": " + *why);
     std::vector<Vector> table(VectorTableSize);
     if (r == FileReadResult::Read) {
-        const int n = mode == 1 ? OldVectorCount : std::clamp<int>(model->ActiveVectorCount, 0, OldVectorCount);
+        const int n = mode == 1 ? OldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, OldVectorCount);
         std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
     }
+    staged.vectors = std::move(table);
+    staged.vectorsRead = true;  // the table is written with the model
+    if (mode == 1) return true;
 
     auto dop = std::make_unique<MODEL>();
-    std::unique_ptr<ConfigSnapshot> settings;
-    bool placePanels = false;
-    auto colours = std::make_unique<ColorTableData>(ColorTable);
-    int32_t colourRows = ColorTableRows;
-    if (mode == 2) {
-        std::string dopPath = name + ".dop";
-        r = ReadExactFile(dopPath, bytes.data(), expected, &why);
-        if (r == FileReadResult::Missing) {
-            dopPath = name + "dop.vlt";
-            r = ReadExactFile(dopPath, bytes.data(), expected, &why);
-        }
-        if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return Fail(error, why);
-        if (r == FileReadResult::Read) {
-            if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, MaxDopPositionCount, *dop, &why))
-                return Fail(error, dopPath + ": " + why);
-        } else {
-            auto fresh = std::make_unique<MODEL2>();
-            Convert(*fresh, *dop, true);
-        }
-        dop->Units = model->Units;
-        ClearLoadSeriesFileNames(*dop);
-
-        settings = std::make_unique<ConfigSnapshot>();
-        const ConfigReadResult cfg = Config_ini_rt(fs::current_path());
-        if (!cfg.error.empty()) {
-            settings->Restore();
-            return Fail(error, cfg.error);
-        }
-        placePanels = cfg.placePanels;
-        std::string colourError;
-        colourRows = ReadColorTable(fs::current_path(), 1, kColorTableCapacity, *colours, &colourError);
-        if (!colourError.empty()) {
-            settings->Restore();
-            return Fail(error, colourError);
-        }
+    std::string dopName = name + ".dop";
+    r = ReadExactFile(staged.folder / dopName, bytes.data(), expected, why);
+    if (r == FileReadResult::Missing) {
+        dopName = name + "dop.vlt";
+        r = ReadExactFile(staged.folder / dopName, bytes.data(), expected, why);
     }
-
-    // Commit.
-    std::vector<std::string> errors;
-    if (!CloseAllModelSeries()) errors.push_back("a series file of the previous model could not be closed");
-    Model = *model;
-    ModelVectors = table;
-    if (mode == 2) {
-        Model_dop = *dop;
-        ColorTable = *colours;
-        ColorTableRows = colourRows;
+    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+    if (r == FileReadResult::Read) {
+        if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, MaxDopPositionCount, *dop, why))
+            return Refuse(why, dopName + ": " + *why);
     } else {
-        CfgModelAuthor = GetFixedText(Model.AuthorText);
-        CfgModelTitle = GetFixedText(Model.TitleText);
+        auto fresh = std::make_unique<MODEL2>();
+        Convert(*fresh, *dop, true);
     }
-    cwd.Commit();
-    ModelFolder = folder + "/";
-    if (placePanels) ui.PlaceToolPanels();
+    dop->Units = staged.model->Units;
+    ClearLoadSeriesFileNames(*dop);
+    staged.dop = std::move(dop);
+    return StageSettings(doc, staged, why);
+}
 
-    ui.Status(0, LangText(LangEnglish, 9));
-    ui.Status(1, name + " " + CfgModelTitle);
-    ui.Status(2, DerivText());
-    ShowCaption();
+}  // namespace
+
+bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
+    if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
+    DocumentHost& host = doc.Host();
+    std::error_code ec;
+    const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
+    std::string why;
+    if (!CheckModelName(NameFromFile(file), &why)) return Fail(doc, error, why);
+
+    // Everything is read and checked before anything changes in the document or on disk.
+    StagedModel staged;
+    staged.folder = AbsoluteFolder(file.parent_path().string());
+    if (!fs::exists(file, ec)) {
+        host.Status(0, LangText(LangEnglish, 7));
+        host.Status(1, NameFromFile(file));
+    }
+    if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
+
+    std::vector<std::string> errors;
+    CommitStagedModel(doc, staged, errors);
+    if (mode == 1) {
+        doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
+        doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
+    }
+    const std::string name = ModelNameOf(doc.Model);
+    host.Status(0, LangText(LangEnglish, 9));
+    host.Status(1, name + " " + doc.Config.CfgModelTitle);
+    host.Status(2, DerivText(doc));
+    ShowCaption(doc);
 
     if (mode == 1) {
-        NameSeriesFiles(0, Model, Model, errors);
-        CreateSeriesFiles(Model, errors);
-        CfgUseIntermediateArgs = 0;
+        NameSeriesFiles(doc, 0, doc.Model, doc.Model, errors);
+        CreateSeriesFiles(doc, doc.Model, errors);
+        doc.Config.CfgUseIntermediateArgs = 0;
     }
-    WriteModelFiles(true, errors);
-    ui.Status(0, LangText(LangEnglish, 2));
-    ui.Status(1, name + " " + CfgModelTitle);
-    ui.Status(2, DerivText());
-    if (!errors.empty())
-        return Fail(error, "The imported model was not written completely:\n" + JoinErrors(errors));
+    WriteModelFiles(doc, true, errors);
+    host.Status(0, LangText(LangEnglish, 2));
+    host.Status(1, name + " " + doc.Config.CfgModelTitle);
+    host.Status(2, DerivText(doc));
+    if (!errors.empty()) return Fail(doc, error, Message(M::ImportNotWritten, {JoinErrors(errors)}));
     return true;
 }
 
-bool ImportOldModelCommand(int mode) {
-    const std::string file = GetModelFolderUi().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
+bool ImportOldModelCommand(ModelDocument& doc, int mode) {
+    const std::string file = doc.Host().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
     if (file.empty()) return false;
-    return ImportOldModel(mode, file);
+    return ImportOldModel(doc, mode, file);
 }

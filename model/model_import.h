@@ -14,6 +14,7 @@
 #include "model/contour_record.h"
 #include "model/graph_records.h"
 #include "model/loads.h"
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/settings_blocks.h"
 #include "model/units.h"
@@ -163,13 +164,14 @@ void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure);
 // also the author and title texts). `out` is changed only on success.
 bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why = nullptr);
 
-// Imports the old model file `file` (UTF-8 path) in mode 1 or 2 into Model (and in mode 2
-// Model_dop), makes its folder the working folder and ModelFolder, and saves the model there
-// in the current layout under the name stored in the old record. The file and its companions
-// are read and checked first: a missing file, a file of another size (a current-layout file
-// among them) or one whose counts do not fit is refused with a message, and then nothing in
-// memory or on disk changes.
-bool ImportOldModel(int mode, const std::string& file, std::string* error = nullptr);
+// Imports the old model file `file` (UTF-8 path) in mode 1 or 2 into the document's Model
+// (and in mode 2 its Model_dop, config.ini and colour table), makes the file's folder the
+// document's folder, and saves the model there in the current layout under the name stored
+// in the old record. The file and its companions are staged (read and checked) first, as an
+// open does: a missing file, a file of another size (a current-layout file among them) or
+// one whose counts do not fit is refused with a message, and then nothing in the document
+// or on disk changes.
+bool ImportOldModel(ModelDocument& doc, int mode, const std::string& file, std::string* error = nullptr);
 
-// The import commands: ask for the old model file, then ImportOldModel.
-bool ImportOldModelCommand(int mode);
+// The import commands: ask the host for the old model file, then ImportOldModel.
+bool ImportOldModelCommand(ModelDocument& doc, int mode);

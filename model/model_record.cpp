@@ -6,9 +6,6 @@
 
 #include "model/cp1251.h"
 
-int ActiveVectors[ActiveVectorsSize];
-int PositionList[PositionListSize];
-
 namespace {
 
 // Series file name: the model name (Windows-1251 bytes as stored) followed by the suffix,
@@ -82,22 +79,22 @@ MODEL::MODEL()
     }
 }
 
-void FillActiveVectors(MODEL& model) {
+void FillActiveVectors(MODEL& model, int (&list)[ActiveVectorsSize]) {
     bool used[VectorTableSize];
     MarkUsedVectors(model, used);
     int count = 0;
     for (int v = 1; v <= MaxVectorNumber && count < ActiveVectorMax; ++v) {
-        if (used[v]) ActiveVectors[count++] = v;
+        if (used[v]) list[count++] = v;
     }
     model.ActiveVectorCount = count;
 }
 
-int FillPositionList(const MODEL& model, int& count) {
+int FillPositionList(const MODEL& model, int (&list)[PositionListSize], int& count) {
     count = 0;
     int looked = 0;
     for (int i = 0; i < model.PositionCount && i < PlanPositionFlagCount; ++i) {
         ++looked;
-        if (model.PlanOptions.PositionSelected[i] != 0) PositionList[count++] = i;
+        if (model.PlanOptions.PositionSelected[i] != 0) list[count++] = i;
     }
     return looked;
 }

@@ -39,7 +39,7 @@ struct MODEL {
     int32_t WithoutZeroPosition;          // 1: shown position counts leave out the zero position
     int32_t ContourCount;                 // valid entries of ContourOrder
     int32_t ContourOrder[ModelContourCount];  // contour numbers 1-49 in solving order
-    int32_t ActiveVectorCount;            // count of the program-wide ActiveVectors
+    int32_t ActiveVectorCount;            // count of the model's list of vectors in use
     int32_t VectorList[ModelVectorListSize];  // 1-51, carried unchanged
     int32_t PositionCount;                // calculated positions of the cycle
     int32_t CurrentPosition;              // 0 .. PositionCount - 1
@@ -97,21 +97,16 @@ static_assert(offsetof(MODEL, AngleSet) == 34940);
 #pragma GCC diagnostic pop
 static_assert(std::is_trivially_copyable_v<MODEL>, "the model record is written and read as raw bytes");
 
-// Program-wide scratch lists filled from a model. ActiveVectors holds the vectors in use
-// (its count is MODEL::ActiveVectorCount of the model it was filled for); PositionList
-// holds position numbers (each caller keeps its own count).
-extern int ActiveVectors[ActiveVectorsSize];
-extern int PositionList[PositionListSize];
+// The vectors in use: every vector number 1-500 that occurs in the contours of the solving
+// order, ascending, without repeats, at most 51 (the lowest ones), into `list`, and their
+// count into model.ActiveVectorCount. Vector 0, the solver's scratch entry, is never listed.
+// An open model keeps its list in its document (ModelDocument::ActiveVectors).
+void FillActiveVectors(MODEL& model, int (&list)[ActiveVectorsSize]);
 
-// Rebuilds ActiveVectors and model.ActiveVectorCount from the contours of the solving
-// order: every vector number 1-500 that occurs, ascending, without repeats, at most 51
-// (the lowest ones). Vector 0, the solver's scratch entry, is never listed.
-void FillActiveVectors(MODEL& model);
-
-// Fills PositionList with the positions whose plan-view selection flag is set, ascending.
-// Only positions 0-199 have a flag, so later positions are never listed. Sets `count` to
-// the number listed and returns the number of positions whose flag was looked at.
-int FillPositionList(const MODEL& model, int& count);
+// Fills `list` with the positions whose plan-view selection flag is set, ascending. Only
+// positions 0-199 have a flag, so later positions are never listed. Sets `count` to the
+// number listed and returns the number of positions whose flag was looked at.
+int FillPositionList(const MODEL& model, int (&list)[PositionListSize], int& count);
 
 // The lowest vector number 1-500 that no contour of the solving order uses; 0 when all
 // 500 are used.

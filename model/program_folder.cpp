@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
 namespace fs = std::filesystem;
 
 fs::path VeltProgramDir() {
@@ -29,7 +32,7 @@ bool EnsureProgramDir(std::string* error) {
     const fs::path p = *sub ? dir / sub : dir;
     fs::create_directories(p, ec);
     if (ec || !fs::is_directory(p)) {
-      if (error) *error = "cannot create folder " + p.string() + ": " + ec.message();
+      if (error) *error = LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated, {p.string(), ec.message()});
       return false;
     }
   }
@@ -47,7 +50,8 @@ bool EnsureProgramDir(std::string* error) {
       fs::copy_file(it->path(), target, ec);
     }
     if (ec) {
-      if (error) *error = "cannot copy " + it->path().string() + ": " + ec.message();
+      if (error)
+        *error = LangText(LangEnglish, ProgramMessage::ProgramFileNotCopied, {it->path().string(), ec.message()});
       return false;
     }
   }

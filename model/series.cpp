@@ -10,41 +10,40 @@
 #include <vector>
 
 #include "model/cp1251.h"
+#include "model/text_utils.h"
 #include "model/model_record.h"
+
+// The store's map, reached by the functions of this file only.
+struct SeriesStoreAccess {
+    using Entry = SeriesStore::OpenSeries;
+    static auto& Map(SeriesStore& s) { return s.open_; }
+    static const auto& Map(const SeriesStore& s) { return s.open_; }
+};
 
 namespace {
 
-struct OpenSeries {
-    std::FILE* file = nullptr;  // null in the failed state
-    bool readOnly = false;
-};
+using OpenSeries = SeriesStoreAccess::Entry;
 
-// Open series by record address. A series absent from the map is closed.
-std::unordered_map<const void*, OpenSeries>& Registry() {
-    static std::unordered_map<const void*, OpenSeries> registry;
-    return registry;
-}
-
-OpenSeries* Find(const void* key) {
-    auto& reg = Registry();
-    auto it = reg.find(key);
-    return it == reg.end() ? nullptr : &it->second;
+OpenSeries* Find(SeriesStore& store, const void* key) {
+    auto& map = SeriesStoreAccess::Map(store);
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 // Closes and forgets the series; false when the close reported an error.
-bool CloseEntry(const void* key) {
-    auto& reg = Registry();
-    auto it = reg.find(key);
-    if (it == reg.end()) return true;
+bool CloseEntry(SeriesStore& store, const void* key) {
+    auto& map = SeriesStoreAccess::Map(store);
+    auto it = map.find(key);
+    if (it == map.end()) return true;
     bool ok = true;
     if (it->second.file) ok = std::fclose(it->second.file) == 0;
-    reg.erase(it);
+    map.erase(it);
     return ok;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* how) {
-    if (path.empty()) return nullptr;
-    return std::fopen(path.c_str(), how);
+std::FILE* OpenFile(const SeriesStore& store, const std::string& name, const char* how) {
+    if (name.empty()) return nullptr;
+    return std::fopen(store.PathOf(name).c_str(), how);
 }
 
 bool Seek(std::FILE* f, int64_t offset) {
@@ -69,39 +68,86 @@ std::string ArgPath(const Arg& s) { return SeriesPathFromField(s.FileName, sizeo
 
 }  // namespace
 
-// ---- Generic layer ---------------------------------------------------------------------
+// ---- Store -----------------------------------------------------------------------------
 
-SeriesState SeriesFileState(const void* key) {
-    const OpenSeries* e = Find(key);
-    if (!e) return SeriesState::Closed;
-    if (!e->file) return SeriesState::Failed;
-    return e->readOnly ? SeriesState::ReadOnly : SeriesState::ReadWrite;
+SeriesStore::~SeriesStore() { CloseAll(); }
+
+std::filesystem::path SeriesStore::PathOf(const std::string& name) const {
+    return folder_.empty() ? std::filesystem::path(name) : folder_ / name;
 }
 
-bool SeriesFileOpen(const void* key, const std::string& path, int mode) {
-    auto& reg = Registry();
+int SeriesStore::OpenFileCount() const {
+    int n = 0;
+    for (const auto& [key, entry] : open_) n += entry.file != nullptr;
+    return n;
+}
+
+bool SeriesStore::CloseAll() {
+    TrackFilesChanged();
+    bool ok = true;
+    for (auto& [key, entry] : open_)
+        if (entry.file) ok = std::fclose(entry.file) == 0 && ok;
+    open_.clear();
+    for (auto& [key, writer] : exports_) ok = writer->Close() && ok;
+    exports_.clear();
+    return ok;
+}
+
+TextFileWriter& SeriesStore::StartExport(const void* key, const std::string& name) {
+    EndExport(key);  // an export left unfinished is ended here
+    auto writer = std::make_unique<TextFileWriter>(PathOf(name));
+    TextFileWriter& w = *writer;
+    exports_[key] = std::move(writer);
+    return w;
+}
+
+TextFileWriter* SeriesStore::Export(const void* key) {
+    auto it = exports_.find(key);
+    return it == exports_.end() ? nullptr : it->second.get();
+}
+
+bool SeriesStore::EndExport(const void* key) {
+    auto it = exports_.find(key);
+    if (it == exports_.end()) return true;
+    const bool ok = it->second->Close();
+    exports_.erase(it);
+    return ok;
+}
+
+// ---- Generic layer ---------------------------------------------------------------------
+
+SeriesState SeriesFileState(const SeriesStore& store, const void* key) {
+    const auto& map = SeriesStoreAccess::Map(store);
+    const auto it = map.find(key);
+    if (it == map.end()) return SeriesState::Closed;
+    if (!it->second.file) return SeriesState::Failed;
+    return it->second.readOnly ? SeriesState::ReadOnly : SeriesState::ReadWrite;
+}
+
+bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name, int mode) {
+    auto& map = SeriesStoreAccess::Map(store);
     switch (mode) {
         case SeriesCreate: {
             // Used on a closed series; an open file is closed first so it never leaks.
-            CloseEntry(key);
-            std::FILE* f = OpenFile(path, "w+bx");  // exclusive: fails when the file exists
-            reg[key] = OpenSeries{f, false};
+            CloseEntry(store, key);
+            std::FILE* f = OpenFile(store, name, "w+bx");  // exclusive: fails when the file exists
+            map[key] = OpenSeries{f, false};
             return f != nullptr;
         }
         case SeriesClose:
-            return CloseEntry(key);
+            return CloseEntry(store, key);
         case SeriesReopen: {
-            CloseEntry(key);
-            std::FILE* f = OpenFile(path, "r+b");
-            reg[key] = OpenSeries{f, false};
+            CloseEntry(store, key);
+            std::FILE* f = OpenFile(store, name, "r+b");
+            map[key] = OpenSeries{f, false};
             return f != nullptr;
         }
         case SeriesReadWrite:
         case SeriesReadOnly: {
-            const OpenSeries* e = Find(key);
+            const OpenSeries* e = Find(store, key);
             if (e && e->file) return true;  // an open file is left as it is
-            std::FILE* f = OpenFile(path, mode == SeriesReadWrite ? "r+b" : "rb");
-            reg[key] = OpenSeries{f, mode == SeriesReadOnly};
+            std::FILE* f = OpenFile(store, name, mode == SeriesReadWrite ? "r+b" : "rb");
+            map[key] = OpenSeries{f, mode == SeriesReadOnly};
             return f != nullptr;
         }
         default:
@@ -109,12 +155,12 @@ bool SeriesFileOpen(const void* key, const std::string& path, int mode) {
     }
 }
 
-bool SeriesFileRead(const void* key, const std::string& path, int64_t offset, void* out,
+bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset, void* out,
                     std::size_t size) {
     if (offset < 0) return false;
-    if (SeriesFileState(key) == SeriesState::Closed && !SeriesFileOpen(key, path, SeriesReadOnly))
+    if (SeriesFileState(store, key) == SeriesState::Closed && !SeriesFileOpen(store, key, name, SeriesReadOnly))
         return false;
-    OpenSeries* e = Find(key);
+    OpenSeries* e = Find(store, key);
     if (!e || !e->file) return false;
     if (!Seek(e->file, offset)) return false;
     std::vector<unsigned char> tmp(size);
@@ -126,20 +172,20 @@ bool SeriesFileRead(const void* key, const std::string& path, int64_t offset, vo
     return true;
 }
 
-bool SeriesFileMakeWritable(const void* key, const std::string& path) {
-    switch (SeriesFileState(key)) {
+bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::string& name) {
+    switch (SeriesFileState(store, key)) {
         case SeriesState::ReadWrite:
             return true;
         case SeriesState::Failed:
             return false;
         case SeriesState::Closed:
-            if (SeriesFileOpen(key, path, SeriesReadWrite)) return true;
-            Registry().erase(key);  // the open attempt does not change the state
+            if (SeriesFileOpen(store, key, name, SeriesReadWrite)) return true;
+            SeriesStoreAccess::Map(store).erase(key);  // the open attempt does not change the state
             return false;
         case SeriesState::ReadOnly: {
-            std::FILE* f = OpenFile(path, "r+b");
+            std::FILE* f = OpenFile(store, name, "r+b");
             if (!f) return false;  // stays open read-only
-            OpenSeries* e = Find(key);
+            OpenSeries* e = Find(store, key);
             std::fclose(e->file);  // nothing was written through a read-only file
             e->file = f;
             e->readOnly = false;
@@ -149,9 +195,9 @@ bool SeriesFileMakeWritable(const void* key, const std::string& path) {
     return false;
 }
 
-bool SeriesFileWrite(const void* key, int64_t offset, const void* data, std::size_t size,
+bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data, std::size_t size,
                      bool flush) {
-    OpenSeries* e = Find(key);
+    OpenSeries* e = Find(store, key);
     if (!e || !e->file || e->readOnly) return false;
     if (!Seek(e->file, offset)) return false;
     if (std::fwrite(data, 1, size, e->file) != size) {
@@ -165,8 +211,8 @@ bool SeriesFileWrite(const void* key, int64_t offset, const void* data, std::siz
     return true;
 }
 
-bool SeriesFileFlush(const void* key) {
-    OpenSeries* e = Find(key);
+bool SeriesFileFlush(SeriesStore& store, const void* key) {
+    OpenSeries* e = Find(store, key);
     if (!e || !e->file) return false;
     if (std::fflush(e->file) != 0) {
         std::clearerr(e->file);
@@ -175,17 +221,18 @@ bool SeriesFileFlush(const void* key) {
     return true;
 }
 
-bool SeriesCloseAllIn(const void* begin, std::size_t size) {
+bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
+    store.TrackFilesChanged();
     const auto* lo = static_cast<const unsigned char*>(begin);
     const auto* hi = lo + size;
     std::vector<const void*> keys;
-    for (const auto& [key, entry] : Registry()) {
+    for (const auto& [key, entry] : SeriesStoreAccess::Map(store)) {
         const auto* p = static_cast<const unsigned char*>(key);
         if (std::less_equal<const unsigned char*>()(lo, p) && std::less<const unsigned char*>()(p, hi))
             keys.push_back(key);
     }
     bool ok = true;
-    for (const void* k : keys) ok = CloseEntry(k) && ok;
+    for (const void* k : keys) ok = CloseEntry(store, k) && ok;
     return ok;
 }
 
@@ -226,52 +273,56 @@ bool SeriesWriteOpAccepted(int op, int i, int n) {
     }
 }
 
-bool SeriesRecordRead(const void* key, const std::string& path, int i, void* out,
+bool SeriesRecordRead(SeriesStore& store, const void* key, const std::string& name, int i, void* out,
                       std::size_t recordSize) {
     if (i < 0) return false;
-    return SeriesFileRead(key, path, int64_t{i} * static_cast<int64_t>(recordSize), out, recordSize);
+    return SeriesFileRead(store, key, name, int64_t{i} * static_cast<int64_t>(recordSize), out, recordSize);
 }
 
-bool SeriesRecordWrite(const void* key, int i, const void* data, std::size_t recordSize, bool flush) {
-    return SeriesFileWrite(key, int64_t{i} * static_cast<int64_t>(recordSize), data, recordSize, flush);
+bool SeriesRecordWrite(SeriesStore& store, const void* key, int i, const void* data, std::size_t recordSize,
+                       bool flush) {
+    return SeriesFileWrite(store, key, int64_t{i} * static_cast<int64_t>(recordSize), data, recordSize, flush);
 }
 
-bool SeriesRecordWriteBlank(const void* key, int n, std::size_t recordSize) {
+bool SeriesRecordWriteBlank(SeriesStore& store, const void* key, int n, std::size_t recordSize) {
     if (n < 1) return false;
     std::vector<unsigned char> block(static_cast<std::size_t>(n) * recordSize, 0);
     const int32_t one = 1;
     std::memcpy(block.data(), &one, 4);
     std::memcpy(block.data() + static_cast<std::size_t>(n - 1) * recordSize, &one, 4);
-    return SeriesFileWrite(key, 0, block.data(), block.size());
+    return SeriesFileWrite(store, key, 0, block.data(), block.size());
 }
 
-bool SeriesRecordAppendAndClose(const void* key, const void* data, std::size_t recordSize) {
-    const bool written = SeriesFileWrite(key, -1, data, recordSize);
-    const bool closed = SeriesFileOpen(key, std::string(), SeriesClose);
+bool SeriesRecordAppendAndClose(SeriesStore& store, const void* key, const void* data, std::size_t recordSize) {
+    const bool written = SeriesFileWrite(store, key, -1, data, recordSize);
+    const bool closed = SeriesFileOpen(store, key, std::string(), SeriesClose);
     return written && closed;
 }
 
-bool SeriesRecordWriteFlags(const void* key, int i, int n, std::size_t recordSize, int32_t flag) {
+bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, std::size_t recordSize,
+                            int32_t flag) {
     bool ok = true;
     for (int k = i; k < n; ++k)
-        ok = SeriesFileWrite(key, int64_t{k} * static_cast<int64_t>(recordSize), &flag, 4, false) && ok;
-    return SeriesFileFlush(key) && ok;
+        ok = SeriesFileWrite(store, key, int64_t{k} * static_cast<int64_t>(recordSize), &flag, 4, false) && ok;
+    return SeriesFileFlush(store, key) && ok;
 }
 
 // ---- Arg -------------------------------------------------------------------------------
 
-bool ArgRecOpen(Arg& series, int mode) { return SeriesFileOpen(&series, ArgPath(series), mode); }
+bool ArgRecOpen(SeriesStore& store, Arg& series, int mode) {
+    return SeriesFileOpen(store, &series, ArgPath(series), mode);
+}
 
-bool ArgRecIsOpen(const Arg& series) {
-    const SeriesState s = SeriesFileState(&series);
+bool ArgRecIsOpen(const SeriesStore& store, const Arg& series) {
+    const SeriesState s = SeriesFileState(store, &series);
     return s == SeriesState::ReadOnly || s == SeriesState::ReadWrite;
 }
 
-SeriesState ArgRecState(const Arg& series) { return SeriesFileState(&series); }
+SeriesState ArgRecState(const SeriesStore& store, const Arg& series) { return SeriesFileState(store, &series); }
 
-bool ArgRecRead(Arg& series, int i) {
+bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
     unsigned char buf[SeriesRecordSize];
-    if (!SeriesRecordRead(&series, ArgPath(series), i, buf, sizeof buf)) return false;
+    if (!SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)) return false;
     int32_t flag;
     double value;
     UnpackRecord(buf, flag, value);
@@ -280,78 +331,78 @@ bool ArgRecRead(Arg& series, int i) {
     return true;
 }
 
-bool ArgRecShiftRead(Arg& series, int i) {
+bool ArgRecShiftRead(SeriesStore& store, Arg& series, int i) {
     series.Curve.PrevDefined = series.Curve.CurDefined;
     series.Curve.PrevY = series.Curve.CurY;
-    return ArgRecRead(series, i);
+    return ArgRecRead(store, series, i);
 }
 
-bool ArgRecShiftReadClose(Arg& series, int i) {
+bool ArgRecShiftReadClose(SeriesStore& store, Arg& series, int i) {
     series.Curve.PrevDefined = series.Curve.CurDefined;
     series.Curve.PrevY = series.Curve.CurY;
-    ArgRecOpen(series, SeriesReadOnly);
-    const bool ok = ArgRecRead(series, i);
-    ArgRecOpen(series, SeriesClose);
+    ArgRecOpen(store, series, SeriesReadOnly);
+    const bool ok = ArgRecRead(store, series, i);
+    ArgRecOpen(store, series, SeriesClose);
     return ok;
 }
 
 namespace {
 
-bool WriteArgRecord(Arg& s, int i, int32_t flag, double value, bool flush) {
+bool WriteArgRecord(SeriesStore& store, Arg& s, int i, int32_t flag, double value, bool flush) {
     unsigned char buf[SeriesRecordSize];
     PackRecord(buf, flag, value);
-    return SeriesRecordWrite(&s, i, buf, sizeof buf, flush);
+    return SeriesRecordWrite(store, &s, i, buf, sizeof buf, flush);
 }
 
 }  // namespace
 
-bool ArgRecWrite(Arg& series, int op, int i, int n) {
+bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
     if (!SeriesWriteOpAccepted(op, i, n)) return false;
-    if (!SeriesFileMakeWritable(&series, ArgPath(series))) return false;
+    if (!SeriesFileMakeWritable(store, &series, ArgPath(series))) return false;
 
     const int32_t flag = series.Curve.CurDefined;
     const double value = series.Curve.CurY;
     switch (op) {
         case SeriesOpBlank:
-            return SeriesRecordWriteBlank(&series, n, SeriesRecordSize);
+            return SeriesRecordWriteBlank(store, &series, n, SeriesRecordSize);
         case SeriesOpAppend: {
             unsigned char buf[SeriesRecordSize];
             PackRecord(buf, flag, value);
-            return SeriesRecordAppendAndClose(&series, buf, sizeof buf);
+            return SeriesRecordAppendAndClose(store, &series, buf, sizeof buf);
         }
         case SeriesOpPut:
-            return WriteArgRecord(series, i, flag, value, true);
+            return WriteArgRecord(store, series, i, flag, value, true);
         case SeriesOpPutFlag:
-            return SeriesFileWrite(&series, int64_t{i} * SeriesRecordSize, &flag, 4);
+            return SeriesFileWrite(store, &series, int64_t{i} * SeriesRecordSize, &flag, 4);
         case SeriesOpPutValue: {
             unsigned char buf[8];
             std::memcpy(buf, &value, 8);
-            return SeriesFileWrite(&series, int64_t{i} * SeriesRecordSize + 4, buf, 8);
+            return SeriesFileWrite(store, &series, int64_t{i} * SeriesRecordSize + 4, buf, 8);
         }
         case SeriesOpPutFlags:
-            return SeriesRecordWriteFlags(&series, i, n, SeriesRecordSize, flag);
+            return SeriesRecordWriteFlags(store, &series, i, n, SeriesRecordSize, flag);
     }
     return false;
 }
 
-bool ArgRecFill(Arg& series, int n) {
+bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
     if (n < 1) return false;
     const std::string path = ArgPath(series);
-    if (!SeriesFileMakeWritable(&series, path)) return false;
+    if (!SeriesFileMakeWritable(store, &series, path)) return false;
 
     // Read the whole block; records past the end of the file count as {0, 0}.
     std::vector<int32_t> flag(n, 0);
     std::vector<double> value(n, 0.0);
     for (int i = 0; i < n; ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(&series, path, i, buf, sizeof buf)) UnpackRecord(buf, flag[i], value[i]);
+        if (SeriesRecordRead(store, &series, path, i, buf, sizeof buf)) UnpackRecord(buf, flag[i], value[i]);
     }
 
     bool ok = true;
     auto put = [&](int i, double v) {
         flag[i] = 0;
         value[i] = v;
-        ok = WriteArgRecord(series, i, 0, v, false) && ok;
+        ok = WriteArgRecord(store, series, i, 0, v, false) && ok;
     };
     SeriesFillPlan(
         n, [&](int i) { return flag[i] != 0; },
@@ -364,16 +415,16 @@ bool ArgRecFill(Arg& series, int n) {
             }
         },
         [&](int i, int from) { put(i, value[from]); });
-    return SeriesFileFlush(&series) && ok;
+    return SeriesFileFlush(store, &series) && ok;
 }
 
-bool ArgRecResample(Arg& series, int newN, int oldN) {
+bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     if (newN < 1 || oldN < 1) return false;
     if (newN == oldN) return true;
-    bool ok = ArgRecFill(series, oldN);
-    ok = ArgRecOpen(series, SeriesReopen) && ok;
-    if (ArgRecState(series) != SeriesState::ReadWrite) {
-        ArgRecOpen(series, SeriesClose);
+    bool ok = ArgRecFill(store, series, oldN);
+    ok = ArgRecOpen(store, series, SeriesReopen) && ok;
+    if (ArgRecState(store, series) != SeriesState::ReadWrite) {
+        ArgRecOpen(store, series, SeriesClose);
         return false;
     }
 
@@ -381,7 +432,7 @@ bool ArgRecResample(Arg& series, int newN, int oldN) {
     std::vector<double> oldValue(oldN, 0.0);
     for (int i = 0; i < oldN; ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(&series, ArgPath(series), i, buf, sizeof buf))
+        if (SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf))
             UnpackRecord(buf, oldFlag[i], oldValue[i]);
     }
 
@@ -415,10 +466,10 @@ bool ArgRecResample(Arg& series, int newN, int oldN) {
     newFlag[newN - 1] = oldFlag[oldN - 1];
     newValue[newN - 1] = oldValue[oldN - 1];
 
-    for (int k = 0; k < newN; ++k) ok = WriteArgRecord(series, k, newFlag[k], newValue[k], false) && ok;
-    ok = SeriesFileFlush(&series) && ok;
-    ok = ArgRecFill(series, newN) && ok;
-    ok = ArgRecOpen(series, SeriesClose) && ok;
+    for (int k = 0; k < newN; ++k) ok = WriteArgRecord(store, series, k, newFlag[k], newValue[k], false) && ok;
+    ok = SeriesFileFlush(store, &series) && ok;
+    ok = ArgRecFill(store, series, newN) && ok;
+    ok = ArgRecOpen(store, series, SeriesClose) && ok;
     return ok;
 }
 
@@ -443,12 +494,16 @@ bool ForEachModelSeries(MODEL& model, F f) {
 
 }  // namespace
 
-bool FillModelSeries(MODEL& model) {
+bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>* failed) {
     const int n = model.PositionCount;
-    return ForEachModelSeries(model, [n](Arg& s) { return ArgRecFill(s, n); });
+    return ForEachModelSeries(model, [&store, n, failed](Arg& s) {
+        const bool ok = ArgRecFill(store, s, n);
+        if (!ok && failed) failed->push_back(ArgPath(s));
+        return ok;
+    });
 }
 
-bool ResampleModelSeries(MODEL& model, int oldCount) {
+bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount) {
     const int n = model.PositionCount;
-    return ForEachModelSeries(model, [n, oldCount](Arg& s) { return ArgRecResample(s, n, oldCount); });
+    return ForEachModelSeries(model, [&store, n, oldCount](Arg& s) { return ArgRecResample(store, s, n, oldCount); });
 }

@@ -4,11 +4,15 @@
 // position, and stays open between operations.
 //
 // Open files. The record's `FileHandle` field is a 4-byte field of the model file: it stays
-// 0 in memory and on disk. The real open file lives in a run-time registry keyed by the
-// address of the series record, so a record copied or read back from a file is always seen
-// as closed. A record must be closed (mode 1) before it is destroyed or overwritten;
+// 0 in memory and on disk. The real open file lives in a SeriesStore, the open series of
+// one model folder (each open model has its own), keyed by the address of the series
+// record inside that model, so a record copied or read back from a file is always seen as
+// closed. A record must be closed (mode 1) before it is destroyed or overwritten;
 // `SeriesCloseAllIn` closes every series lying inside a block of memory (a whole model
-// before it is replaced by one read from disk).
+// before it is replaced by one read from disk), and a store that goes closes all it holds.
+//
+// A record's file name is relative to the store's folder; every file is opened by joining
+// the two, never through the process's working folder.
 //
 // Each series is in one of four states: closed, failed (the last open or create failed),
 // open read-only, open read-write. Writes never vanish silently: a write or fill on a
@@ -16,9 +20,16 @@
 // and every operation returns false when nothing (or not everything) was written.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/arg.h"
+#include "model/text_utils.h"
 
 struct MODEL;
 
@@ -43,32 +54,83 @@ enum SeriesWriteOp : int {
 
 enum class SeriesState { Closed, Failed, ReadOnly, ReadWrite };
 
+// The open series files of one model folder. Not copyable; destroying it closes every file
+// it holds. Used by one thread at a time (each open model, and each run, has its own).
+class SeriesStore {
+public:
+    SeriesStore() = default;
+    explicit SeriesStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~SeriesStore();
+    SeriesStore(const SeriesStore&) = delete;
+    SeriesStore& operator=(const SeriesStore&) = delete;
+
+    // The folder the series' file names are relative to; empty: names are taken as given.
+    const std::filesystem::path& Folder() const { return folder_; }
+    void SetFolder(std::filesystem::path folder) {
+        folder_ = std::move(folder);
+        TrackFilesChanged();
+    }
+    // The file of a series name: the folder joined with the name (an absolute name stays).
+    std::filesystem::path PathOf(const std::string& name) const;
+
+    // Series this store holds open (or failed), and how many of them have a file open.
+    std::size_t Count() const { return open_.size(); }
+    int OpenFileCount() const;
+    // Closes every series and every CSV export; false when a close reported an error.
+    bool CloseAll();
+
+    // Text exports kept open from one position to the next (PointRecExportCsv), by the
+    // address of the record exported. Starting one ends an export of the record under way.
+    TextFileWriter& StartExport(const void* key, const std::string& name);
+    TextFileWriter* Export(const void* key);
+    // Closes and forgets the export; false when the close failed.
+    bool EndExport(const void* key);
+
+    // Counts every open, close and write of a track file of this store (and every change of
+    // the whole store: closing all, a new folder), so that a reader keeping track records in
+    // memory knows when they may have changed.
+    uint64_t TrackFilesGeneration() const { return trackGeneration_; }
+    void TrackFilesChanged() { ++trackGeneration_; }
+
+private:
+    friend struct SeriesStoreAccess;
+    struct OpenSeries {
+        std::FILE* file = nullptr;  // null in the failed state
+        bool readOnly = false;
+    };
+    std::filesystem::path folder_;
+    std::unordered_map<const void*, OpenSeries> open_;  // a series absent from the map is closed
+    // Track exports under way (PointRecExportCsv), by track address.
+    std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
+    uint64_t trackGeneration_ = 0;
+};
+
 // ---- Generic series-file layer (shared by the series kinds) --------------------------
 
-// State of the series whose record lies at `key`.
-SeriesState SeriesFileState(const void* key);
+// State of the series whose record lies at `key` in the store.
+SeriesState SeriesFileState(const SeriesStore& store, const void* key);
 
-// Applies open mode 0-4 to the series at `key` with the file `path`. Returns true when the
+// Applies open mode 0-4 to the series at `key` with the file `name` of the store's folder. Returns true when the
 // series ends in the state the mode asks for (open, or closed for mode 1); an unknown mode
 // does nothing and returns false.
-bool SeriesFileOpen(const void* key, const std::string& path, int mode);
+bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name, int mode);
 
 // Reads `size` bytes at `offset`; opens the file read-only first when it is closed. Returns
 // false (and leaves `out` unchanged) when the series failed or the bytes are not all there.
-bool SeriesFileRead(const void* key, const std::string& path, int64_t offset, void* out,
-                    std::size_t size);
+bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset,
+                    void* out, std::size_t size);
 
 // Makes the series writable: closed -> open read-write, read-only -> reopened read-write.
 // A failed series stays failed and gives false; when the open fails the state is kept.
-bool SeriesFileMakeWritable(const void* key, const std::string& path);
+bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::string& name);
 
 // Writes at `offset` (or at the end when offset < 0) on a writable series, flushing when
 // `flush` is set. Returns false when the series is not open read-write or the write fails.
-bool SeriesFileWrite(const void* key, int64_t offset, const void* data, std::size_t size,
-                     bool flush = true);
+bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data,
+                     std::size_t size, bool flush = true);
 
 // Flushes pending writes; false when the flush fails or the series is not open.
-bool SeriesFileFlush(const void* key);
+bool SeriesFileFlush(SeriesStore& store, const void* key);
 
 // ---- Records of a series file (shared by the series kinds) ---------------------------
 // A series file is an array of fixed-size records: record i lies at byte recordSize * i
@@ -80,22 +142,24 @@ bool SeriesWriteOpAccepted(int op, int i, int n);
 
 // Reads record i into `out` (recordSize bytes); opens the file read-only first when it is
 // closed. False (out unchanged) when i < 0, the series failed or the record is missing.
-bool SeriesRecordRead(const void* key, const std::string& path, int i, void* out,
+bool SeriesRecordRead(SeriesStore& store, const void* key, const std::string& name, int i, void* out,
                       std::size_t recordSize);
 
 // Writes record i from `data`, flushing when `flush` is set (see SeriesFileWrite).
-bool SeriesRecordWrite(const void* key, int i, const void* data, std::size_t recordSize,
-                       bool flush = true);
+bool SeriesRecordWrite(SeriesStore& store, const void* key, int i, const void* data,
+                       std::size_t recordSize, bool flush = true);
 
 // Writes n zero records from the start of the file with key flag 1 in the first and last.
-bool SeriesRecordWriteBlank(const void* key, int n, std::size_t recordSize);
+bool SeriesRecordWriteBlank(SeriesStore& store, const void* key, int n, std::size_t recordSize);
 
 // Appends one record at the end of the file, then closes the series; false when either
 // the write or the close failed.
-bool SeriesRecordAppendAndClose(const void* key, const void* data, std::size_t recordSize);
+bool SeriesRecordAppendAndClose(SeriesStore& store, const void* key, const void* data,
+                                std::size_t recordSize);
 
 // Writes `flag` as the key flag of records i .. n-1 and flushes once at the end.
-bool SeriesRecordWriteFlags(const void* key, int i, int n, std::size_t recordSize, int32_t flag);
+bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, std::size_t recordSize,
+                            int32_t flag);
 
 // Linear fill plan over n records (the fill of every series kind): `isKey(i)` tells
 // whether record i is a key; `between(a, b)` fills the records strictly between keys a and
@@ -124,7 +188,7 @@ void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
 
 // Closes every series whose record lies in [begin, begin + size). Returns false when some
 // close failed (data may be lost); those series are closed all the same.
-bool SeriesCloseAllIn(const void* begin, std::size_t size);
+bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size);
 
 // Text of a record's file-name field (Windows-1251) as a path in UTF-8.
 std::string SeriesPathFromField(const char* field, std::size_t capacity);
@@ -148,42 +212,42 @@ static_assert(offsetof(SeriesRecord, KeyFlag) == 0);
 static_assert(offsetof(SeriesRecord, Value) == 4);
 
 // Open modes 0-4 (see SeriesOpenMode).
-bool ArgRecOpen(Arg& series, int mode);
-bool ArgRecIsOpen(const Arg& series);
-SeriesState ArgRecState(const Arg& series);
+bool ArgRecOpen(SeriesStore& store, Arg& series, int mode);
+bool ArgRecIsOpen(const SeriesStore& store, const Arg& series);
+SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 
 // Reads record i into the curve's current point (CurDefined, CurY); opens the file
 // read-only when closed and leaves it open. False (point unchanged) when the record is
 // missing, i < 0, or the series failed.
-bool ArgRecRead(Arg& series, int i);
+[[nodiscard]] bool ArgRecRead(SeriesStore& store, Arg& series, int i);
 // Copies the current point into the previous point, then ArgRecRead.
-bool ArgRecShiftRead(Arg& series, int i);
+[[nodiscard]] bool ArgRecShiftRead(SeriesStore& store, Arg& series, int i);
 // As ArgRecShiftRead, opening read-only for the read when closed and closing afterwards
 // (also when the file was open before).
-bool ArgRecShiftReadClose(Arg& series, int i);
+[[nodiscard]] bool ArgRecShiftReadClose(SeriesStore& store, Arg& series, int i);
 
 // Write operations (see SeriesWriteOp) with the current point (CurDefined, CurY). Returns
 // false when nothing was written: a failed series, a failed open, an unknown operation,
 // i < 0, or n < 1 for operation 0.
-bool ArgRecWrite(Arg& series, int op, int i, int n);
+bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n);
 
 // Fills the non-key records of positions 0 .. n-1 by linear interpolation between key
 // records (constant before the first and after the last key). Key records are kept. The
 // file is made read-write when needed; a missing record counts as a non-key record of
 // value 0. n < 1 is refused.
-bool ArgRecFill(Arg& series, int n);
+bool ArgRecFill(SeriesStore& store, Arg& series, int n);
 
 // Moves the series from oldN to newN positions: first and last records stay at the ends,
 // key records move to the proportional position, the rest is filled again. The series is
 // closed afterwards. A count below 1 is refused.
-bool ArgRecResample(Arg& series, int newN, int oldN);
+bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // ---- Whole model ---------------------------------------------------------------------
 
 // Fills every series of the model in use (arguments, time, forces, moments) over
 // PositionCount positions. Counts outside their arrays are clamped. True when every fill
-// succeeded.
-bool FillModelSeries(MODEL& model);
+// succeeded; the file names of the series that were not filled are added to `failed`.
+[[nodiscard]] bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>* failed = nullptr);
 
 // Resamples the same series, in the same order, from oldCount to model.PositionCount.
-bool ResampleModelSeries(MODEL& model, int oldCount);
+bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount);

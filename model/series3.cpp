@@ -33,16 +33,16 @@ Rec3 Current(const Arg2& s) {
     return r;
 }
 
-bool WriteRec(Arg2& s, int i, const Rec3& r, bool flush) {
+bool WriteRec(SeriesStore& store, Arg2& s, int i, const Rec3& r, bool flush) {
     unsigned char buf[Series3RecordSize];
     Pack(buf, r);
-    return SeriesRecordWrite(&s, i, buf, sizeof buf, flush);
+    return SeriesRecordWrite(store, &s, i, buf, sizeof buf, flush);
 }
 
 // Reads record i without touching the curves.
-bool ReadRec(Arg2& s, const std::string& path, int i, Rec3& r) {
+bool ReadRec(SeriesStore& store, Arg2& s, const std::string& path, int i, Rec3& r) {
     unsigned char buf[Series3RecordSize];
-    if (!SeriesRecordRead(&s, path, i, buf, sizeof buf)) return false;
+    if (!SeriesRecordRead(store, &s, path, i, buf, sizeof buf)) return false;
     Unpack(buf, r);
     return true;
 }
@@ -61,13 +61,17 @@ Arg2::Arg2()
     }
 }
 
-bool ArgRec3Open(Arg2& series, int mode) { return SeriesFileOpen(&series, Path(series), mode); }
+bool ArgRec3Open(SeriesStore& store, Arg2& series, int mode) {
+    return SeriesFileOpen(store, &series, Path(series), mode);
+}
 
-SeriesState ArgRec3State(const Arg2& series) { return SeriesFileState(&series); }
+SeriesState ArgRec3State(const SeriesStore& store, const Arg2& series) {
+    return SeriesFileState(store, &series);
+}
 
-bool ArgRec3Read(Arg2& series, int i) {
+bool ArgRec3Read(SeriesStore& store, Arg2& series, int i) {
     Rec3 r;
-    if (!ReadRec(series, Path(series), i, r)) return false;
+    if (!ReadRec(store, series, Path(series), i, r)) return false;
     series.Curves[0].CurDefined = r.flag;
     series.Curves[1].CurDefined = r.flag;
     for (int k = 0; k < 3; ++k) {
@@ -77,38 +81,38 @@ bool ArgRec3Read(Arg2& series, int i) {
     return true;
 }
 
-bool ArgRec3Write(Arg2& series, int op, int i, int n) {
+bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
     if (!SeriesWriteOpAccepted(op, i, n)) return false;
-    if (!SeriesFileMakeWritable(&series, Path(series))) return false;
+    if (!SeriesFileMakeWritable(store, &series, Path(series))) return false;
 
     const Rec3 cur = Current(series);
     switch (op) {
         case SeriesOpBlank:
-            return SeriesRecordWriteBlank(&series, n, Series3RecordSize);
+            return SeriesRecordWriteBlank(store, &series, n, Series3RecordSize);
         case SeriesOpAppend: {
             unsigned char buf[Series3RecordSize];
             Pack(buf, cur);
-            return SeriesRecordAppendAndClose(&series, buf, sizeof buf);
+            return SeriesRecordAppendAndClose(store, &series, buf, sizeof buf);
         }
         case SeriesOpPut:
-            return WriteRec(series, i, cur, true);
+            return WriteRec(store, series, i, cur, true);
         case SeriesOpPutFlag:
-            return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize, &cur.flag, 4);
+            return SeriesFileWrite(store, &series, int64_t{i} * Series3RecordSize, &cur.flag, 4);
         case SeriesOpPutValue:
-            return SeriesFileWrite(&series, int64_t{i} * Series3RecordSize + 4, cur.v, 32);
+            return SeriesFileWrite(store, &series, int64_t{i} * Series3RecordSize + 4, cur.v, 32);
         case SeriesOpPutFlags:
-            return SeriesRecordWriteFlags(&series, i, n, Series3RecordSize, cur.flag);
+            return SeriesRecordWriteFlags(store, &series, i, n, Series3RecordSize, cur.flag);
     }
     return false;
 }
 
-bool ArgRec3Fill(Arg2& series, int n) {
+bool ArgRec3Fill(SeriesStore& store, Arg2& series, int n) {
     if (n < 1) return false;
     const std::string path = Path(series);
-    if (!SeriesFileMakeWritable(&series, path)) return false;
+    if (!SeriesFileMakeWritable(store, &series, path)) return false;
 
     std::vector<Rec3> rec(n);  // records past the end of the file count as {0, 0, 0, 0, 0}
-    for (int i = 0; i < n; ++i) ReadRec(series, path, i, rec[i]);
+    for (int i = 0; i < n; ++i) ReadRec(store, series, path, i, rec[i]);
 
     bool ok = true;
     bool wrote = false;
@@ -116,7 +120,7 @@ bool ArgRec3Fill(Arg2& series, int n) {
         wrote = true;
         rec[i].flag = 0;
         std::copy(std::begin(v), std::end(v), rec[i].v);
-        ok = WriteRec(series, i, rec[i], false) && ok;
+        ok = WriteRec(store, series, i, rec[i], false) && ok;
     };
     SeriesFillPlan(
         n, [&](int i) { return rec[i].flag != 0; },
@@ -135,11 +139,11 @@ bool ArgRec3Fill(Arg2& series, int n) {
     // Records are written through the current point, whose key flag (curves 0 and 1)
     // is left at 0 like the written records.
     if (wrote) series.Curves[0].CurDefined = series.Curves[1].CurDefined = 0;
-    return SeriesFileFlush(&series) && ok;
+    return SeriesFileFlush(store, &series) && ok;
 }
 
-bool ArgRec3ReadScaled(Arg2& series, int i, double factor) {
-    if (!ArgRec3Read(series, i)) return false;
+bool ArgRec3ReadScaled(SeriesStore& store, Arg2& series, int i, double factor) {
+    if (!ArgRec3Read(store, series, i)) return false;
     Graf& c0 = series.Curves[0];
     for (int k = 0; k < 3; ++k) {
         Graf& c = series.Curves[k];

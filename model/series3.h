@@ -2,7 +2,7 @@
 // Three-column series `Arg2`: per position a reference value x and three values y1, y2, y3
 // (the tables of the elastic and damping elements). It is the three-curve twin of `Arg`
 // and shares its open modes and write operations (model/series.h); the open file lives in
-// the same run-time registry keyed by the record's address.
+// the series store of its model, like every series.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,7 +15,7 @@ constexpr int Series3RecordSize = 36;
 
 // Lives only in memory.
 struct Arg2 {
-    int32_t FileHandle;       // always 0: the open file is kept in the series registry
+    int32_t FileHandle;       // always 0: the open file is kept in the series store
     int32_t VectorNo;
     int32_t ParamKind;
     int32_t SpareWord;
@@ -45,25 +45,25 @@ static_assert(offsetof(SeriesRecord3, X) == 4);
 static_assert(offsetof(SeriesRecord3, Y) == 12);
 
 // Modes 0-4 as ArgRecOpen.
-bool ArgRec3Open(Arg2& series, int mode);
-SeriesState ArgRec3State(const Arg2& series);
+bool ArgRec3Open(SeriesStore& store, Arg2& series, int mode);
+SeriesState ArgRec3State(const SeriesStore& store, const Arg2& series);
 
 // Reads record i: the key flag into CurDefined of curves 0 and 1 (curve 2's flag is left),
 // x into CurX of all three curves, y1..y3 into CurY of curves 0..2. Opens read-only when
 // closed. False (points unchanged) when the record is missing.
-bool ArgRec3Read(Arg2& series, int i);
+[[nodiscard]] bool ArgRec3Read(SeriesStore& store, Arg2& series, int i);
 
 // The write operations of ArgRecWrite with the record {CurDefined of curve 0, CurX of
 // curve 0, CurY of curves 0, 1, 2}; op 22 writes the four values, keeping the flag.
 // Returns false when nothing was written.
-bool ArgRec3Write(Arg2& series, int op, int i, int n);
+bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n);
 
 // The fill of ArgRecFill applied to x, y1, y2, y3 at once, each value with its own
 // accumulated step. n < 1 is refused.
-bool ArgRec3Fill(Arg2& series, int n);
+bool ArgRec3Fill(SeriesStore& store, Arg2& series, int n);
 
 // ArgRec3Read(i); for each curve, CurY times factor and the curve's ranges widened with
 // the point. With SeparateRanges 0, curves 1 and 2 each share the union of their range
 // with curve 0 right after being widened. False when the record could not be read (the
 // points are then left as they were, not scaled again).
-bool ArgRec3ReadScaled(Arg2& series, int i, double factor);
+bool ArgRec3ReadScaled(SeriesStore& store, Arg2& series, int i, double factor);

@@ -35,11 +35,12 @@ struct Cell {
 // Reads every cell of the table in row order (also the empty cells past n, as the table
 // always has) and hands each to `emit(row, group, cell)`.
 template <class Emit>
-void WalkTable(Arg& series, int n, double factor, int rows, int groups, Emit emit) {
+void WalkTable(SeriesStore& store, Arg& series, int n, double factor, int rows, int groups, Emit emit) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < groups; ++c) {
             const int pos = r + c * rows;
-            ArgRecRead(series, pos);
+            // Cells past the end of the file keep the point read before.
+            (void)ArgRecRead(store, series, pos);
             Cell cell{pos < n, pos, {}, series.Curve.CurDefined};
             if (cell.inside) cell.value = SeriesValueText(series.Curve.CurY * factor);
             emit(r, c, cell);
@@ -63,7 +64,7 @@ int ReportColumnLayout(int n, int& rows, int& groups) {
 
 std::string SeriesValueText(double value) { return FormatFixedFloat(value, 13, 5, '.'); }
 
-bool ArgRecPrint(Arg& series, bool flagColumn, int n, std::string_view unitText, double factor) {
+bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText, double factor) {
     if (!ReportFile) return false;
     int rows = 0, groups = 1;
     ReportColumnLayout(n, rows, groups);
@@ -79,7 +80,7 @@ bool ArgRecPrint(Arg& series, bool flagColumn, int n, std::string_view unitText,
     out += nl;
     for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
 
-    WalkTable(series, n, factor, rows, groups, [&](int, int c, const Cell& cell) {
+    WalkTable(store, series, n, factor, rows, groups, [&](int, int c, const Cell& cell) {
         if (c == 0) out += nl;
         if (!cell.inside) {
             out += std::string(20, ' ');
@@ -96,7 +97,7 @@ bool ArgRecPrint(Arg& series, bool flagColumn, int n, std::string_view unitText,
     return WriteReport(out) && std::fflush(ReportFile) == 0;
 }
 
-void ArgRecFormatLines(Arg& series, bool flagColumn, int n, std::string_view unitText,
+void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
                        double factor, std::vector<std::string>& lines) {
     int rows = 0, groups = 1;
     ReportColumnLayout(n, rows, groups);
@@ -115,7 +116,7 @@ void ArgRecFormatLines(Arg& series, bool flagColumn, int n, std::string_view uni
     for (int c = 0; c < groups; ++c) rule += Dashes(20) + flagRule;
     for (int r = 0; r < rows; ++r) lines[3 + r].clear();
 
-    WalkTable(series, n, factor, rows, groups, [&](int r, int, const Cell& cell) {
+    WalkTable(store, series, n, factor, rows, groups, [&](int r, int, const Cell& cell) {
         std::string& line = lines[3 + r];
         if (!cell.inside) {
             line += std::string(20, ' ');
@@ -131,8 +132,8 @@ void ArgRecFormatLines(Arg& series, bool flagColumn, int n, std::string_view uni
     for (int c = 0; c < groups; ++c) end += Dashes(20) + flagRule;
 }
 
-bool ArgRecReadScaled(Arg& series, int i, double factor) {
-    if (!ArgRecRead(series, i)) return false;
+bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor) {
+    if (!ArgRecRead(store, series, i)) return false;
     series.Curve.CurX = i;
     series.Curve.CurY = series.Curve.CurY * factor;
     SeriesWidenCurveRange(series.Curve, i);
@@ -156,19 +157,19 @@ std::string PlaneLine(const Moment& m) {
 
 }  // namespace
 
-bool PrintMomentRec(Moment& moment, int n, const ED_IZM& units) {
+bool PrintMomentRec(SeriesStore& store, Moment& moment, int n, const ED_IZM& units) {
     if (!ReportFile) return false;
     const bool head = WriteReport("\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
     const std::string unit = MomentUnitText(units);
-    const bool table = ArgRecPrint(moment, false, n, unit, MomentUnitFactor(units));
+    const bool table = ArgRecPrint(store, moment, false, n, unit, MomentUnitFactor(units));
     return head && table;
 }
 
-void FormatMomentRec(Moment& moment, bool flagColumn, int n, const ED_IZM& units,
+void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units,
                      std::vector<std::string>& lines) {
     std::vector<std::string> table;
     const std::string unit = MomentUnitText(units);
-    ArgRecFormatLines(moment, flagColumn, n, unit, MomentUnitFactor(units), table);
+    ArgRecFormatLines(store, moment, flagColumn, n, unit, MomentUnitFactor(units), table);
     if (lines.size() < table.size() + 2) lines.resize(table.size() + 2);
     lines[0] = VectorLine(moment);
     lines[1] = PlaneLine(moment);

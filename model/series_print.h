@@ -8,6 +8,7 @@
 
 #include "model/arg.h"
 #include "model/loads.h"
+#include "model/series.h"
 #include "model/units.h"
 
 // The program-wide report file the report writers append to. The print window opens it
@@ -27,24 +28,24 @@ std::string SeriesValueText(double value);
 // text (UTF-8), rules of em dashes, the positions and values in column groups and, with
 // flagColumn, each record's key flag. Every cell's record is read, also the empty cells
 // past n. False when ReportFile is not open or the write fails.
-bool ArgRecPrint(Arg& series, bool flagColumn, int n, std::string_view unitText, double factor);
+bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText, double factor);
 
 // The same table as UTF-8 lines for the on-screen report: two headings, a rule, one line
 // per row, a rule. `lines` is grown to at least rows + 4 lines; lines are overwritten from
 // index 0.
-void ArgRecFormatLines(Arg& series, bool flagColumn, int n, std::string_view unitText,
+void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
                        double factor, std::vector<std::string>& lines);
 
 // Reads record i into the curve (ArgRecRead), sets the current x to i, multiplies the
 // current y by factor and widens the curve's ranges with the point. False when the record
 // could not be read: the point is then left as it was (not scaled a second time).
-bool ArgRecReadScaled(Arg& series, int i, double factor);
+bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 
 // Appends the moment's description to ReportFile: its application vector, its plane and
 // the table of its values in the moment unit of `units`.
-bool PrintMomentRec(Moment& moment, int n, const ED_IZM& units);
+bool PrintMomentRec(SeriesStore& store, Moment& moment, int n, const ED_IZM& units);
 
 // The same description as UTF-8 lines: line 0 the application vector, line 1 the plane,
 // then the lines of ArgRecFormatLines from line 2 on.
-void FormatMomentRec(Moment& moment, bool flagColumn, int n, const ED_IZM& units,
+void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units,
                      std::vector<std::string>& lines);

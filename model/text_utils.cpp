@@ -8,10 +8,16 @@
 #include <cstring>
 #include <limits>
 
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
 namespace {
 
-[[noreturn]] void ThrowNotANumber(std::string_view text, const char* kind) {
-  throw ConversionError("'" + std::string(text) + "' is not a valid " + kind + " value");
+enum class Kind { Real, Integer };
+
+[[noreturn]] void ThrowNotANumber(std::string_view text, Kind kind) {
+  throw ConversionError(
+      LangText(LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger, {text}));
 }
 
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
@@ -25,17 +31,17 @@ double ConvertPart(std::string_view part) {
   }
   // from_chars would take a second sign; a number must start with a digit or ".".
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
-    ThrowNotANumber(part, "floating point");
+    ThrowNotANumber(part, Kind::Real);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
                                          std::chars_format::general);
-  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(part, "floating point");
+  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(part, Kind::Real);
   return negative ? -value : value;
 }
 
 double Finite(double value, std::string_view text) {
   if (!std::isfinite(value))
-    throw ConversionError("'" + std::string(text) + "': invalid floating point operation");
+    throw ConversionError(LangText(LangEnglish, ProgramMessage::InvalidOperation, {text}));
   return value;
 }
 
@@ -81,7 +87,7 @@ double ParseNumber(std::string_view text) {
     case '+': return Finite(left + right, text);
     case '*': return Finite(left * right, text);
     case '/':
-      if (right == 0.0) throw ConversionError("'" + std::string(text) + "': division by zero");
+      if (right == 0.0) throw ConversionError(LangText(LangEnglish, ProgramMessage::DivisionByZero, {text}));
       return Finite(left / right, text);
     default: return Finite(std::pow(left, right), text);
   }
@@ -124,7 +130,7 @@ void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& cou
     const std::string_view run = text.substr(start, i - start);
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
-    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, "integer");
+    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, Kind::Integer);
     if (value < minValue) value = minValue;
     if (value > maxValue) value = maxValue;
     values[static_cast<std::size_t>(countOut)] = value;
@@ -140,16 +146,16 @@ int32_t ParseStrictInt(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i == text.size()) ThrowNotANumber(text, "integer");
+  if (i == text.size()) ThrowNotANumber(text, Kind::Integer);
   int64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9') ThrowNotANumber(text, "integer");
+    if (c < '0' || c > '9') ThrowNotANumber(text, Kind::Integer);
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, "integer");
+    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, Kind::Integer);
   }
   const int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, "integer");
+  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, Kind::Integer);
   return static_cast<int32_t>(value);
 }
 
@@ -206,17 +212,17 @@ void TextLineReader::Close() {
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
   file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) Fail("cannot create");
+  if (!file_) Fail(ProgramMessage::TextFileNotCreated);
 }
 
 TextFileWriter::~TextFileWriter() {
   if (file_) std::fclose(file_);
 }
 
-void TextFileWriter::Fail(const char* what) {
+void TextFileWriter::Fail(ProgramMessage what) {
   if (!error_.empty()) return;
   const int err = errno;
-  error_ = std::string(what) + " " + path_.string() + (err ? std::string(": ") + std::strerror(err) : "");
+  error_ = LangText(LangEnglish, what, {path_.string(), err ? std::string(": ") + std::strerror(err) : std::string()});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {
@@ -224,14 +230,14 @@ void TextFileWriter::WriteLine(std::string_view line) {
   errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
       std::fwrite("\r\n", 1, 2, file_) != 2)
-    Fail("cannot write");
+    Fail(ProgramMessage::TextFileNotWritten);
 }
 
 bool TextFileWriter::Close() {
   if (file_) {
     errno = 0;
-    if (std::fflush(file_) != 0) Fail("cannot write");
-    if (std::fclose(file_) != 0) Fail("cannot close");
+    if (std::fflush(file_) != 0) Fail(ProgramMessage::TextFileNotWritten);
+    if (std::fclose(file_) != 0) Fail(ProgramMessage::TextFileNotClosed);
     file_ = nullptr;
   }
   return !Failed();

@@ -86,6 +86,8 @@ inline bool ReadTextLine(TextLineReader& file, std::string& line) { return file.
 // A text file written line by line with CR LF line ends. Every write is checked; the
 // first failure is kept and reported by Close (and by Failed/Error), so a failed create,
 // write or close is never shown as success.
+enum class ProgramMessage : int;
+
 class TextFileWriter {
  public:
   // Creates or truncates the file.
@@ -103,7 +105,7 @@ class TextFileWriter {
   const std::string& Error() const { return error_; }
 
  private:
-  void Fail(const char* what);
+  void Fail(ProgramMessage what);
 
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;

@@ -4,13 +4,10 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
-#include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-#include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "model/document_host.h"
 #include "model/text_utils.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
@@ -22,13 +19,10 @@ constexpr int TextFilesNotFound = 7;  // "Не найдены файлы:"
 constexpr int TextFilesRead = 9;      // "Считаны файлы: "
 constexpr int TextSaved = 201;        // "Сохранены"
 
-StatusPanelsSink& Sink() {
-    static StatusPanelsSink sink;
-    return sink;
-}
-
-void Report(int textId, const std::string& fileName) {
-    if (Sink()) Sink()(LangText(LangEnglish, textId), fileName);
+void Report(DocumentHost* host, int textId, const std::string& fileName) {
+    if (!host) return;
+    host->Status(0, LangText(LangEnglish, textId));
+    host->Status(1, fileName);
 }
 
 std::string Path(const Arg9& t) { return SeriesPathFromField(t.FileName, sizeof t.FileName); }
@@ -74,16 +68,10 @@ Rec9 Current(const Arg9& t) {
     return r;
 }
 
-bool WriteRec(Arg9& t, int k, const Rec9& r, bool flush) {
+bool WriteRec(SeriesStore& store, Arg9& t, int k, const Rec9& r, bool flush) {
     unsigned char buf[TrackRecordSize];
     Pack(buf, r);
-    return SeriesRecordWrite(&t, k, buf, sizeof buf, flush);
-}
-
-// Open CSV exports by track address.
-std::unordered_map<const void*, std::unique_ptr<TextFileWriter>>& CsvExports() {
-    static std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports;
-    return exports;
+    return SeriesRecordWrite(store, &t, k, buf, sizeof buf, flush);
 }
 
 std::string CsvDataLine(int k, const Arg9& t) {
@@ -111,13 +99,18 @@ void ResetPointChannels(Arg9& track) {
     for (Graf& c : track.Channels) SetChannelDefaults(c);
 }
 
-bool PointRecOpen(Arg9& track, int mode) { return SeriesFileOpen(&track, Path(track), mode); }
+bool PointRecOpen(SeriesStore& store, Arg9& track, int mode) {
+    store.TrackFilesChanged();
+    return SeriesFileOpen(store, &track, Path(track), mode);
+}
 
-SeriesState PointRecState(const Arg9& track) { return SeriesFileState(&track); }
+SeriesState PointRecState(const SeriesStore& store, const Arg9& track) {
+    return SeriesFileState(store, &track);
+}
 
-bool PointRecRead(Arg9& track, int k) {
+bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
     unsigned char buf[TrackRecordSize];
-    if (!SeriesRecordRead(&track, Path(track), k, buf, sizeof buf)) return false;
+    if (!SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)) return false;
     Rec9 r;
     Unpack(buf, r);
     for (int i = 0; i < TrackChannelCount; ++i) {
@@ -130,37 +123,38 @@ bool PointRecRead(Arg9& track, int k) {
     return true;
 }
 
-bool PointRecReadShift(Arg9& track, int k) {
+bool PointRecReadShift(SeriesStore& store, Arg9& track, int k) {
     for (Graf& c : track.Channels) {
         c.PrevDefined = 1;
         c.CurDefined = 1;
         c.PrevX = c.CurX;
         c.PrevY = c.CurY;
     }
-    return PointRecRead(track, k);
+    return PointRecRead(store, track, k);
 }
 
-bool PointRecWrite(Arg9& track, int op, int k, int n) {
+bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
+    store.TrackFilesChanged();
     const std::string path = Path(track);
     switch (op) {
         case SeriesOpBlank: {
             if (n < 1) return false;
             // A closed track creates its file; a failed one (the file existed) writes nothing.
-            if (PointRecState(track) == SeriesState::Closed && !PointRecOpen(track, SeriesCreate))
+            if (PointRecState(store, track) == SeriesState::Closed && !PointRecOpen(store, track, SeriesCreate))
                 return false;
-            if (!SeriesFileMakeWritable(&track, path)) return false;
+            if (!SeriesFileMakeWritable(store, &track, path)) return false;
             const Rec9 blank;
             std::vector<unsigned char> block(static_cast<std::size_t>(n) * TrackRecordSize);
             unsigned char buf[TrackRecordSize];
             Pack(buf, blank);
             for (int i = 0; i < n; ++i) std::memcpy(block.data() + i * TrackRecordSize, buf, sizeof buf);
-            return SeriesFileWrite(&track, 0, block.data(), block.size());
+            return SeriesFileWrite(store, &track, 0, block.data(), block.size());
         }
         case SeriesOpAppend: {
-            if (!SeriesFileMakeWritable(&track, path)) return false;
+            if (!SeriesFileMakeWritable(store, &track, path)) return false;
             unsigned char buf[TrackRecordSize];
             Pack(buf, Current(track));
-            return SeriesRecordAppendAndClose(&track, buf, sizeof buf);
+            return SeriesRecordAppendAndClose(store, &track, buf, sizeof buf);
         }
         case SeriesOpPut:
         case SeriesOpPutFlag:
@@ -171,28 +165,30 @@ bool PointRecWrite(Arg9& track, int op, int k, int n) {
             return false;
     }
     if (k < 0) return false;
-    if (!SeriesFileMakeWritable(&track, path)) return false;
+    if (!SeriesFileMakeWritable(store, &track, path)) return false;
     const int32_t one = 1;
     switch (op) {
         case SeriesOpPut:
-            return WriteRec(track, k, Current(track), true);
+            return WriteRec(store, track, k, Current(track), true);
         case SeriesOpPutFlag:
             track.Channels[0].CurDefined = 1;
-            return SeriesFileWrite(&track, int64_t{k} * TrackRecordSize, &one, 4);
+            return SeriesFileWrite(store, &track, int64_t{k} * TrackRecordSize, &one, 4);
         case SeriesOpPutValue:
-            PointRecRead(track, k);
-            return WriteRec(track, k, Current(track), true);
+            // A record not there yet is written from the current point.
+            (void)PointRecRead(store, track, k);
+            return WriteRec(store, track, k, Current(track), true);
         case SeriesOpPutFlags: {
             track.Channels[0].CurDefined = 1;
-            return SeriesRecordWriteFlags(&track, k, n, TrackRecordSize, one);
+            return SeriesRecordWriteFlags(store, &track, k, n, TrackRecordSize, one);
         }
     }
     return false;
 }
 
-bool PointRecChartPoint(Arg9& track, int k, bool againstPosition, int c, double sx, double sy) {
+bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx,
+                        double sy) {
     if (c < 0 || c + 1 >= TrackChannelCount) return false;
-    if (!PointRecRead(track, k)) return false;
+    if (!PointRecRead(store, track, k)) return false;
     track.SeparateRanges = 1;
     Graf& ch = track.Channels[c];
     const double x = againstPosition ? k * sx : ch.CurY * sx;
@@ -203,33 +199,22 @@ bool PointRecChartPoint(Arg9& track, int k, bool againstPosition, int c, double 
     return true;
 }
 
-bool PointRecExportCsv(Arg9& track, int pointIndex, int k, int n) {
+bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep) {
     if (n < 1 || k < 0) return false;
-    auto& exports = CsvExports();
     if (k == 0) {
-        if (auto it = exports.find(&track); it != exports.end()) {
-            it->second->Close();  // an export left unfinished is ended here
-            exports.erase(it);
-        }
-        auto w = std::make_unique<TextFileWriter>("pt" + FormatInt(int64_t{pointIndex} + 1) + ".csv");
-        w->WriteLine(" N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
-        exports[&track] = std::move(w);
+        TextFileWriter& w = store.StartExport(&track, "pt" + FormatInt(int64_t{pointIndex} + 1) + ".csv");
+        w.WriteLine(" N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
     }
-    auto it = exports.find(&track);
-    if (it == exports.end()) return false;
-    TextFileWriter& w = *it->second;
+    TextFileWriter* w = store.Export(&track);
+    if (!w) return false;
     const std::string data = CsvDataLine(k, track);
-    w.WriteLine(data);
-    const int step = CfgHodographStep;
-    if (step > 0 && k % step == 0) {
-        w.WriteLine(FormatInt(k) + ";0;0;0;0;0;0;0;0;0");
-        w.WriteLine(data);
+    w->WriteLine(data);
+    if (hodographStep > 0 && k % hodographStep == 0) {
+        w->WriteLine(FormatInt(k) + ";0;0;0;0;0;0;0;0;0");
+        w->WriteLine(data);
     }
-    bool ok = !w.Failed();
-    if (k >= n - 1) {
-        ok = w.Close() && ok;
-        exports.erase(it);
-    }
+    bool ok = !w->Failed();
+    if (k >= n - 1) ok = store.EndExport(&track) && ok;
     return ok;
 }
 
@@ -237,12 +222,13 @@ std::string PointDefFileName(int number, const std::string& extension) {
     return FormatInt(number) + "." + extension;
 }
 
-PointDefResult ReadPointDef(Point_K& track, int number, const std::string& extension) {
+PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
+                            const std::string& extension, DocumentHost* host) {
     track.FixedEnd = 0;
     const std::string name = PointDefFileName(number, extension);
-    TextLineReader in(name);
+    TextLineReader in(folder / name);
     if (!in.IsOpen()) {
-        Report(TextFilesNotFound, name);
+        Report(host, TextFilesNotFound, name);
         return PointDefResult::Missing;
     }
     int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,
@@ -271,13 +257,14 @@ PointDefResult ReadPointDef(Point_K& track, int number, const std::string& exten
             return PointDefResult::Partial;
         }
     }
-    Report(TextFilesRead, name);
+    Report(host, TextFilesRead, name);
     return PointDefResult::Read;
 }
 
-bool WritePointDef(const Point_K& track, int number, const std::string& extension) {
+bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
+                   const std::string& extension, DocumentHost* host) {
     const std::string name = PointDefFileName(number, extension);
-    TextFileWriter out(name);
+    TextFileWriter out(folder / name);
     out.WriteLine(FormatInt(track.Vector));
     for (double v : track.Offset) out.WriteLine(FormatG(v));
     out.WriteLine(FormatInt(track.CoordSystem));
@@ -285,8 +272,6 @@ bool WritePointDef(const Point_K& track, int number, const std::string& extensio
     out.WriteLine(FormatInt(track.RelatedNo));
     out.WriteLine(FormatInt(track.ShownQuantity));
     const bool ok = out.Close();
-    Report(ok ? TextSaved : TextFilesNotFound, name);
+    Report(host, ok ? TextSaved : TextFilesNotFound, name);
     return ok;
 }
-
-void SetPointDefStatusSink(StatusPanelsSink sink) { Sink() = std::move(sink); }

@@ -3,11 +3,11 @@
 // X, Y, Z, the velocity Vx, Vy, Vz and the acceleration Wx, Wy, Wz of a point. `Arg9` is
 // the nine-channel twin of `Arg` (model/series.h) with a track file of 148-byte records;
 // `Point_K` adds the definition of the point, kept in a small text file "%d.ptt" (user
-// points) or "%d.vcr" (vector tracks). The open track file lives in the series registry
-// keyed by the record's address, like every series.
+// points) or "%d.vcr" (vector tracks). The open track file lives in the series store of
+// its model, like every series.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <string>
 
 #include "model/graph_records.h"
@@ -25,7 +25,7 @@ enum TrackChannel : int {
 
 // Lives only in memory.
 struct Arg9 {
-    int32_t FileHandle;       // always 0: the open file is kept in the series registry
+    int32_t FileHandle;       // always 0: the open file is kept in the series store
     int32_t VectorNo;
     int32_t ParamKind;
     int32_t SpareWord;
@@ -71,53 +71,56 @@ static_assert(offsetof(TrackRecord, Y) == 76);
 void ResetPointChannels(Arg9& track);
 
 // Modes 0-4 as ArgRecOpen.
-bool PointRecOpen(Arg9& track, int mode);
-SeriesState PointRecState(const Arg9& track);
+bool PointRecOpen(SeriesStore& store, Arg9& track, int mode);
+SeriesState PointRecState(const SeriesStore& store, const Arg9& track);
 
 // Reads record k: for each channel both point flags 1, CurX = x[i], CurY = y[i]. Opens the
 // file read-only when closed and leaves it open. False (channels unchanged) when missing.
-bool PointRecRead(Arg9& track, int k);
+[[nodiscard]] bool PointRecRead(SeriesStore& store, Arg9& track, int k);
 // For each channel both point flags 1 and the current point copied to the previous one;
 // then PointRecRead.
-bool PointRecReadShift(Arg9& track, int k);
+[[nodiscard]] bool PointRecReadShift(SeriesStore& store, Arg9& track, int k);
 
 // Write operations: 0 creates the file when closed and writes n records {1, 0...}; 1
 // appends the current point and closes; 20 writes record k from the current point; 21
 // sets the flag of record k to 1; 22 reads record k and writes it back with flag 1; 23
 // sets the flags of records k .. n-1. A closed file is opened read-write first (at the
 // record's position), a read-only one reopened read-write. False when nothing was written.
-bool PointRecWrite(Arg9& track, int op, int k, int n);
+bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n);
 
 // Chart point of channel pair (c, c+1): reads record k, sets SeparateRanges to 1, channel
 // c's CurX = k*sx against position or its value*sx, CurY = channel c+1's value*sy, and
 // widens channel c's ranges. c must be 0..7. False when the record could not be read.
-bool PointRecChartPoint(Arg9& track, int k, bool againstPosition, int c, double sx, double sy);
+bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx,
+                        double sy);
 
 // Appends position k of the point's channels (their current values, read by the caller)
-// to "pt%d.csv" with pointIndex + 1, in the working folder: k = 0 creates the file with
-// its header, k = n - 1 closes it. With CfgHodographStep N > 0, every position that is a
-// multiple of N adds a row of zeros and the values again. False on any failed create,
-// write or close, or when k > 0 finds no export under way.
-bool PointRecExportCsv(Arg9& track, int pointIndex, int k, int n);
+// to "pt%d.csv" with pointIndex + 1, in the store's folder: k = 0 creates the file with
+// its header, k = n - 1 closes it; the store keeps the export open in between. With
+// hodographStep N > 0 (config.ini line 55), every position that is a multiple of N adds a
+// row of zeros and the values again. False on any failed create, write or close, or when
+// k > 0 finds no export under way.
+bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep);
 
 // Outcome of reading a definition file.
 enum class PointDefResult { Read, Missing, Partial };
 
-// Reads "%d.%s" (number, extension) into the point's definition, line by line: Vector,
-// Offset d, δα, δβ, CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd to 0
-// first. A missing line, a line that is not a number or an integer outside its range
-// (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo 0-500, or 0-2
-// for a vector track's "vcr") stops the reading with Partial, keeping the fields read so far. CR LF and LF files read alike; a last line without a line end counts.
-PointDefResult ReadPointDef(Point_K& track, int number, const std::string& extension);
+class DocumentHost;
 
-// Writes the eight lines of "%d.%s" (CR LF). False when the file cannot be created or
-// written.
-bool WritePointDef(const Point_K& track, int number, const std::string& extension);
+// Reads "%d.%s" (number, extension) of `folder` into the point's definition, line by line:
+// Vector, Offset d, δα, δβ, CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd
+// to 0 first. A missing line, a line that is not a number or an integer outside its range
+// (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo 0-500, or 0-2
+// for a vector track's "vcr") stops the reading with Partial, keeping the fields read so
+// far. CR LF and LF files read alike; a last line without a line end counts. The host, when
+// given, shows in status panels 0 and 1 what was read or not found.
+PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
+                            const std::string& extension, DocumentHost* host = nullptr);
+
+// Writes the eight lines of "%d.%s" of `folder` (CR LF) and shows it in the host's status
+// panels. False when the file cannot be created or written.
+bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
+                   const std::string& extension, DocumentHost* host = nullptr);
 
 // Name of the definition file "%d.%s".
 std::string PointDefFileName(int number, const std::string& extension);
-
-// Where ReadPointDef and WritePointDef report: the message (panel 0 of the main window's
-// status bar) and the file name (panel 1), in UTF-8. Nothing is reported while unset.
-using StatusPanelsSink = std::function<void(const std::string& message, const std::string& fileName)>;
-void SetPointDefStatusSink(StatusPanelsSink sink);

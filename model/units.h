@@ -2,7 +2,8 @@
 // Units of measurement. Values are stored in SI units (metre, radian, kilogram, newton,
 // second, watt) and shown in the unit the user picks per quantity: shown = stored x factor,
 // stored = typed / factor. `ED_IZM` lies inside every model record (and so in the model
-// file); `ED_IZM_E` is the program-wide power-units record saved as "%s.eie". Both structs'
+// file); `ED_IZM_E` is the power-units record each open model keeps beside its record and
+// saves as "%s.eie". Both structs'
 // bytes are their file layouts.
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +48,7 @@ struct ED_IZM {
     int32_t TimeDigits = 4;
 };
 
-// Program-wide units of energy characteristics: power unit, specific-power and efficiency
+// Units of energy characteristics of a model: power unit, specific-power and efficiency
 // forms, and the digits of the power quantities t = 0 energy, 1 power, 2 specific power,
 // 3 efficiency (4-9 are carried for the file but shown nowhere).
 struct ED_IZM_E {

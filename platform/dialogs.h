@@ -3,6 +3,10 @@
 // script holds answers, a call takes the next answer without showing anything and records the
 // question it asked; with the script empty the real dialog is shown. Tests fill the script, so
 // they never wait on a modal loop.
+//
+// A dialog belongs to the open modal dialog when there is one, else to the main frame, and
+// opens centred on it. Qt's own texts of a dialog (its standard buttons, a picker's labels)
+// are in the interface language (platform/translations.h).
 #include <deque>
 #include <optional>
 #include <string>
@@ -19,6 +23,8 @@ struct DialogQuestion {
   std::string title;
   std::string text;
   std::string start;  // starting file or folder of a picker, start colour as decimal for Color
+  // The captions of a message box's buttons, left to right as the box would show them.
+  std::vector<std::string> buttons;
 };
 
 // One scripted answer. accepted is Yes / OK / a confirmed pick; path is the picked file or
@@ -59,7 +65,7 @@ class DialogScript {
 void ShowInfo(const std::string& title, const std::string& text);
 // An error box with an OK button (failures the user must see, such as a viewer that did not start).
 void ShowError(const std::string& title, const std::string& text);
-// A question with Yes and No; true for Yes. Closing the box counts as No.
+// A question with Yes and No (an information box); true for Yes. Closing the box counts as No.
 bool AskYesNo(const std::string& title, const std::string& text);
 
 // File pickers. filter is in the "Description (*.ext *.ext2);;All files (*)" form; the answer

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
+#include "platform/translations.h"
 
 // ---- MdiFrame ----
 
@@ -217,6 +218,51 @@ void ToolWindow::BringToFront() {
 
 bool ToolWindow::CanClose() { return OnCanClose ? OnCanClose() : true; }
 
+void ToolWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    PlaceOverOwner();
+  }
+  QWidget::showEvent(event);
+}
+
+void ToolWindow::PlaceOverOwner() {
+  const QRect area = WorkingAreaOf(parentWidget());
+  if (area.isEmpty()) return;
+  // The window's frame is not known before it is on the screen; the owner's frame, drawn by
+  // the same window manager, tells how much the title bar and borders add.
+  const QWidget* owner = parentWidget()->window();
+  const QMargins decor(owner->geometry().left() - owner->frameGeometry().left(),
+                       owner->geometry().top() - owner->frameGeometry().top(),
+                       owner->frameGeometry().right() - owner->geometry().right(),
+                       owner->frameGeometry().bottom() - owner->geometry().bottom());
+  const QSize outer = size().grownBy(decor);
+  int left = area.left() + (area.width() - outer.width()) / 2;
+  int top = area.top() + (area.height() - outer.height()) / 2;
+  left = std::max(left, area.left());
+  top = std::max(top, area.top());
+  move(left, top);
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event) {
+  if (closeOnEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QRect WorkingAreaOf(const QWidget* owner) {
+  if (!owner) return {};
+  const QWidget* window = owner->window();
+  if (const auto* frame = qobject_cast<const MdiFrame*>(window)) {
+    const QWidget* area = frame->Area();
+    if (area && area->isVisible()) return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+  }
+  return window->geometry();
+}
+
 void ToolWindow::closeEvent(QCloseEvent* event) {
   if (!CanClose()) {
     event->ignore();
@@ -237,7 +283,8 @@ void ModalForm::SetCaption(const std::string& caption) { setWindowTitle(ToQStrin
 std::string ModalForm::Caption() const { return FromQString(windowTitle()); }
 
 int ModalForm::ShowModal() {
-  if (auto a = DialogScript::Take({DialogKind::Modal, Caption(), {}, {}})) {
+  SyncQtTexts();
+  if (auto a = DialogScript::Take({DialogKind::Modal, Caption(), {}, {}, {}})) {
     setResult(a->modalResult);
     return a->modalResult;
   }

@@ -113,7 +113,11 @@ class MdiChildForm : public QWidget {
   bool closing_ = false;
 };
 
-// A small window that stays above the main frame (tool and display-setting dialogs).
+// A small window that stays above the main frame (tool and display-setting dialogs, help).
+// It opens over the working area of its owner's frame, centred on it and never above its
+// top-left corner, so it covers neither the menu nor the tool panel at the left; a window
+// whose owner is no frame opens centred on the owner's window. Escape closes it, as its
+// close button does, unless the window has no close button (SetCloseOnEscape(false)).
 class ToolWindow : public QWidget {
   Q_OBJECT
  public:
@@ -122,13 +126,28 @@ class ToolWindow : public QWidget {
   std::string Caption() const;
   void BringToFront();
 
+  bool CloseOnEscape() const { return closeOnEscape_; }
+  void SetCloseOnEscape(bool on) { closeOnEscape_ = on; }
+
   virtual bool CanClose();
   std::function<bool()> OnCanClose;
   std::function<void()> OnClose;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void PlaceOverOwner();
+  bool placed_ = false;
+  bool closeOnEscape_ = true;
 };
+
+// The rectangle, in screen pixels, over which the windows of `owner` open: the working area
+// of its main frame (the MDI area between the tool panels, below the menu, above the status
+// bar), else the owner's window; empty when there is no owner.
+QRect WorkingAreaOf(const QWidget* owner);
 
 // Results of a modal form, numbered as the program's forms return them.
 enum ModalResult : int { kModalNone = 0, kModalOk = 1, kModalCancel = 2 };

@@ -1,6 +1,7 @@
 #include "platform/speed_button.h"
 
 #include "platform/qt_convert.h"
+#include "platform/tool_group.h"
 
 SpeedButton::SpeedButton(QWidget* parent, const std::string& caption) : QToolButton(parent) {
   setAutoRaise(true);
@@ -11,7 +12,15 @@ SpeedButton::SpeedButton(QWidget* parent, const std::string& caption) : QToolBut
   });
 }
 
-void SpeedButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
+void SpeedButton::SetCaption(const std::string& caption) {
+  setText(ToQString(caption));
+  // A button on a tool panel may need a wider panel for its new caption.
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<PanelArea*>(p)) {
+      area->Refit();
+      break;
+    }
+}
 void SpeedButton::SetHint(const std::string& hint) { setToolTip(ToQString(hint)); }
 
 void SpeedButton::SetGroupIndex(int index) {

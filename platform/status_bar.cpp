@@ -1,11 +1,18 @@
 #include "platform/status_bar.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 PanelStatusBar::PanelStatusBar(QWidget* parent, int panelCount) : QStatusBar(parent) {
   setSizeGripEnabled(false);
+  // The bar speaks in the platform's own status font, whatever font its window was given.
+  QFont standard = QApplication::font(this);
+  standard.setResolveMask(QFont::AllPropertiesResolved);
+  setFont(standard);
   SetPanelCount(panelCount);
 }
 
@@ -35,6 +42,12 @@ int PanelStatusBar::PanelWidth(int index) const {
 void PanelStatusBar::SetPanelWidth(int index, int width) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].width = std::max(0, width);
+  Refit();
+}
+
+void PanelStatusBar::SetStretchPanel(int index) {
+  if (index < 0 || index >= PanelCount()) return;
+  stretch_ = index;
   Relayout();
 }
 
@@ -45,6 +58,7 @@ std::string PanelStatusBar::PanelText(int index) const {
 void PanelStatusBar::SetPanelText(int index, const std::string& text) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].label->setText(ToQString(text));
+  Refit();
 }
 
 PanelAlignment PanelStatusBar::GetPanelAlignment(int index) const {
@@ -93,17 +107,37 @@ void PanelStatusBar::Restyle(const Panel& panel) {
   label->setLayoutDirection(panel.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
+int PanelStatusBar::StretchIndex() const {
+  return stretch_ >= 0 && stretch_ < PanelCount() ? stretch_ : PanelCount() - 1;
+}
+
 void PanelStatusBar::Relayout() {
+  const int stretch = StretchIndex();
   for (int i = 0; i < PanelCount(); ++i) {
     QLabel* label = panels_[i].label;
-    if (i + 1 < PanelCount()) {
-      label->setFixedWidth(panels_[i].width);
-    } else {
-      label->setMinimumWidth(panels_[i].width);
-      label->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
     removeWidget(label);
-    addWidget(label, i + 1 == PanelCount() ? 1 : 0);
+    addWidget(label, i == stretch ? 1 : 0);
     label->show();
   }
+  Refit();
+}
+
+void PanelStatusBar::Refit() {
+  const int stretch = StretchIndex();
+  for (int i = 0; i < PanelCount(); ++i) {
+    QLabel* label = panels_[i].label;
+    const int needed = label->text().isEmpty() ? 0 : WidthForText(label, label->text());
+    if (i == stretch) {
+      // The stretching panel gives way to the others, but never below its own text.
+      label->setMinimumWidth(needed);
+      label->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+      label->setFixedWidth(std::max(panels_[i].width, needed));
+    }
+  }
+}
+
+void PanelStatusBar::changeEvent(QEvent* event) {
+  QStatusBar::changeEvent(event);
+  if (event->type() == QEvent::FontChange) Refit();
 }

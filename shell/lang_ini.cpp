@@ -1,16 +1,15 @@
 #include "shell/lang_ini.h"
 
-#include "model/model_data.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
-fs::path LangIniPath() { return fs::path(ProgramDir) / "li.ini"; }
+fs::path LangIniPath(const fs::path& programDir) { return programDir / "li.ini"; }
 
 LangIniReadResult ReadLangIni(const fs::path& file) {
   LangIniReadResult result;
-  TextLineReader reader(file.empty() ? LangIniPath() : file);
+  TextLineReader reader(file);
   std::string line;
   if (!reader.IsOpen() || !reader.ReadTextLine(line)) return result;
   try {
@@ -23,8 +22,8 @@ LangIniReadResult ReadLangIni(const fs::path& file) {
   return result;
 }
 
-bool LL_Write(std::string* error) {
-  TextFileWriter writer(LangIniPath());
+bool LL_Write(const fs::path& programDir, std::string* error) {
+  TextFileWriter writer(LangIniPath(programDir));
   writer.WriteLine(FormatInt(LangEnglish));
   const bool ok = writer.Close();
   if (!ok && error) *error = writer.Error();

@@ -9,10 +9,12 @@ struct LangIniReadResult {
   std::string error;   // the first line was not a number: LangEnglish stayed as it was
 };
 
-// Reads ProgramDir/li.ini (or `file` when given) into LangEnglish.
-LangIniReadResult ReadLangIni(const std::filesystem::path& file = {});
+// li.ini of the program folder.
+std::filesystem::path LangIniPath(const std::filesystem::path& programDir);
 
-// Writes LangEnglish to ProgramDir/li.ini; false with a message when it cannot be written.
-bool LL_Write(std::string* error = nullptr);
+// Reads `file` into LangEnglish.
+LangIniReadResult ReadLangIni(const std::filesystem::path& file);
 
-std::filesystem::path LangIniPath();
+// Writes LangEnglish to li.ini of the program folder; false with a message when it cannot
+// be written.
+bool LL_Write(const std::filesystem::path& programDir, std::string* error = nullptr);

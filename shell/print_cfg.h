@@ -1,15 +1,18 @@
 #pragma once
 // "print.cfg" in the program folder: seven lines, the report-in-background switch, the
 // viewer program and five paths (program folder, report data folder, RTF template, finished
-// reports folder, temporary folder). The settings themselves are program-wide
-// (ReportsInBackground in shell_globals.h, the texts in model/model_data.h).
+// reports folder, temporary folder). The settings are the program's (ProgramSettings).
 #include <filesystem>
 #include <string>
+
+#include "model/program_settings.h"
+
+class ModelDocument;
 
 // Start values of the settings before print.cfg is read: the viewer is the desktop's
 // opener, ProgramDir the program folder, the template "PIC/P1.rtf" in it, the other paths
 // empty.
-void SetPrintCfgDefaults();
+void SetPrintCfgDefaults(ProgramSettings& program);
 
 struct PrintCfgReadResult {
   bool opened = false;
@@ -20,8 +23,8 @@ struct PrintCfgReadResult {
 // Reads the file into the settings: lines beyond the end keep their values, a last line
 // without a line end counts, line 3 loses a final "." and a first line that is not a
 // decimal integer leaves ReportsInBackground as it was.
-PrintCfgReadResult ReadPrintCfgFile(const std::filesystem::path& file);
+PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const std::filesystem::path& file);
 
-// Reads ProgramDir/print.cfg, then empties status panel 0 and shows the current folder in
-// status panel 1 (through the model-folder UI).
-void ReadPrintCfg();
+// Reads ProgramDir/print.cfg, then empties status panel 0 and shows the open model's folder
+// in status panel 1 (through the document's host).
+void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc);

@@ -6,10 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/tracks.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
-#include "model/model_data.h"
+#include "model/model_folder.h"
 #include "model/model_import.h"
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
@@ -20,6 +21,7 @@
 #include "platform/timer.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
+#include "platform/translations.h"
 #include "platform/viewer.h"
 #include "shell/about_velt.h"
 #include "shell/form_help.h"
@@ -30,7 +32,7 @@
 #include "shell/shell_windows.h"
 #include "shell/window_flags.h"
 #include "texts/lang_text.h"
-
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,9 @@ TVELT_main* VELT_main = nullptr;
 namespace {
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
+std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
+  return LangText(LangEnglish, id, args);
+}
 
 // Designed sizes of the tool panels and their groups.
 constexpr int kInputPanelWidth = 84;
@@ -189,15 +194,15 @@ MdiChildForm* AsChild(QWidget* w) { return dynamic_cast<MdiChildForm*>(w); }
 
 }  // namespace
 
-std::string UserManualPath(int language) {
-  return (fs::path(ProgramDir) / "help" / (language == 1 ? "help_eng.pdf" : "help_rus.pdf")).string();
+std::string UserManualPath(const ProgramSettings& program, int language) {
+  return (fs::path(program.ProgramDir) / "help" / (language == 1 ? "help_eng.pdf" : "help_rus.pdf")).string();
 }
 
 // ---- construction ---------------------------------------------------------------------
 
-TVELT_main::TVELT_main() : MdiFrame(kDesignCaption) {
+TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<ModelDocument>()) {
   VELT_main = this;
-  SetModelFolderUi(this);
+  document_->SetHost(this);
   QFont f(QStringLiteral("sans"));
   f.setPixelSize(16);
   f.setStyleHint(QFont::SansSerif);
@@ -213,6 +218,9 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption) {
   // The solver messages read from the right; the clock sits at the right end without a bevel,
   // so its running time stays in view when the text is longer than the panel.
   StatusBar1->SetPanelRightToLeft(2, true);
+  // Panels whose texts are wider in the platform's font than in the design grow; the folder
+  // panel gives way to them.
+  StatusBar1->SetStretchPanel(1);
   StatusBar1->SetPanelAlignment(3, PanelAlignment::Right);
   StatusBar1->SetPanelBevel(3, PanelBevel::None);
   Timer1 = new IntervalTimer(this, 1000, true);
@@ -227,6 +235,8 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption) {
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
   RefreshCommands();
+  // Qt's own texts (standard buttons, pickers) speak the interface language.
+  FollowInterfaceLanguage([] { return LangEnglish == 0; });
   LL_Read();
   FormCreate();
 }
@@ -237,98 +247,80 @@ TVELT_main::~TVELT_main() {
     const auto id = static_cast<ChildWindowId>(i);
     if (QWidget* w = OpenWindow(id)) delete w;
   }
-  SetModelFolderUi(nullptr);
+  document_->SetHost(nullptr);
   if (VELT_main == this) VELT_main = nullptr;
 }
 
 void TVELT_main::SetStartValues() {
-  ResetModelVectorTable();
-  DynParamsOff = 1;
-  SetConfigDefaults();
-  CfgFixInputPanel = CfgFixOutputPanel = CfgFixInnerPanels = CfgInputPanelSide = 0;
-  CfgOutputPanelSide = 1;
-  CfgForceScale = CfgPointVelocityScale = CfgPointAccelerationScale = 1.0;
-  CfgModelAuthor = Text(91);
-  CfgModelTitle = Text(92);
-  CfgTextReportName = Text(93);
-  RtfReportName = "P1_rep";
-  TitlePrefix = " VELT v.23.03.14 ";
-  CfgGravityAxis = -2;
-  CfgIntermediateLayout = 0;
-  CfgUseIntermediateArgs = 0;
-  CfgIntermediateOverMain = 1;
+  ModelDocument& doc = *document_;
+  doc.ResetVectorTable();
+  program_.DynParamsOff = 1;
+  // Every config.ini setting from the settings table; author, title and report name in the
+  // language the program starts in.
+  SetConfigDefaults(doc.Config);
+  doc.Config.CfgModelAuthor = Text(91);
+  doc.Config.CfgModelTitle = Text(92);
+  doc.Config.CfgTextReportName = Text(93);
+  program_.RtfReportName = "P1_rep";
+  program_.TitlePrefix = " VELT v.23.03.14 ";
   EnterDefaultModelFolder();
-  Model.PlanOptions.MouseMode = 0;
-  CfgLoadOrientation = 1;
-  CfgEngineForIntermediate = 0;
+  doc.Model.PlanOptions.MouseMode = 0;
   ContinuousPlayActive = 0;
-  CfgPlayDelayMs = 100;
-  SetPrintCfgDefaults();
-  ReadPrintCfg();
+  SetPrintCfgDefaults(program_);
+  ReadPrintCfg(program_, doc);
   // The default colour table goes to the program folder; a failed write is skipped.
-  InitColorTableDefaults();
-  CfgColorPointLabels = 0x80;
-  CfgColorPointTracks = 0xFF00;
-  CfgColorPointVelocities = 0xFF0000;
-  CfgColorPointAccelerations = 0x8000;
-  CfgColorForces = CfgColorGravity = CfgColorMoments = CfgColorReactions = 0xFF;
-  CfgShowForces = CfgShowGravity = CfgShowMoments = CfgShowReactions = CfgForceScaleOn = 0;
-  CfgShowArguments = CfgShowContourFunctions = CfgShowVectorLinks = CfgShowGears = 1;
-  CfgShowPointLabels = CfgShowPointTracks = CfgShowPointVelocities = CfgShowPointAccelerations = 1;
-  CfgPointTrackMode = 0;
-  ReportImagesMode = 0;
-  CfgPointCount = 0;
-  CfgBackgroundMode = 0;
-  CfgBackgroundColor = 0xFFFFFF;
-  CfgBackgroundPicture = " ";
-  RunStartText = ShortDateText() + "  " + ShortTimeText();
+  InitColorTableDefaults(doc.ColorTable, doc.ColorTableRows);
+  program_.ReportImagesMode = 0;
+  program_.RunStartText = ShortDateText() + "  " + ShortTimeText();
   FileGroupExpanded = ModesGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
   StructureGroupExpanded = KinematicsGroupExpanded = DynamicsGroupExpanded = 1;
   PlacePanels();
-  ReportWithTables = 1;
-  ReportWithGraphs = 1;
-  ReportWithPoints = 0;
-  TrackVectorList = {0};
-  TrackVectorCount = 1;
-  PointSelection = {0};
-  PointSelectionCount = 1;
+  program_.ReportWithTables = 1;
+  program_.ReportWithGraphs = 1;
+  program_.ReportWithPoints = 0;
+  program_.TrackVectorList = {0};
+  program_.TrackVectorCount = 1;
+  program_.PointSelection = {0};
+  program_.PointSelectionCount = 1;
 }
 
 // The model folder named by the model ("default") is made in the program folder and
-// becomes the working folder. A failure is reported; the program goes on in the folder it
-// was started in.
+// becomes the open model's folder. A failure is reported; the model then has no folder.
 void TVELT_main::EnterDefaultModelFolder() {
-  const fs::path folder = VeltProgramDir() / ModelNameOf(Model);
+  const fs::path folder = VeltProgramDir() / ModelNameOf(document_->Model);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!ec) fs::current_path(folder, ec);
-  if (ec) ShowFailure("Cannot use the model folder " + folder.string() + ": " + ec.message());
+  if (ec) {
+    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), ec.message()}));
+    return;
+  }
+  document_->SetFolder(fs::absolute(folder).lexically_normal());
 }
 
 void TVELT_main::FormCreate() { InstallWheelAsArrowKeys(); }
 
 void TVELT_main::FormShow() {
-  if (AskYesNo(kApplicationTitle, Text(0)))
+  if (::AskYesNo(kApplicationTitle, Text(0)))
     Load_file_VLTClick();
   else
     Create_file_VLTClick();
 }
 
-void TVELT_main::Timer1Timer() { StatusBar1->SetPanelText(3, RunStartText + "-" + ShortTimeText() + "     ."); }
+void TVELT_main::Timer1Timer() { StatusBar1->SetPanelText(3, program_.RunStartText + "-" + ShortTimeText() + "     ."); }
 
 bool TVELT_main::FormClose() {
-  if (AskYesNo(kApplicationTitle, Text(3))) {
+  if (::AskYesNo(kApplicationTitle, Text(3))) {
     std::string error;
     const int before = messagesShown_;
-    if (SaveModelFolder(0, &error)) {
+    if (SaveModelFolder(*document_, 0, &error)) {
       Status(0, Text(4));
       Status(1, lastPickedFolder_);
     } else if (messagesShown_ == before) {
-      ShowFailure(error.empty() ? "The model was not saved." : error);
+      ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
     }
   }
-  if (!AskYesNo(kApplicationTitle, Text(5))) return false;
-  LL_Write();
+  if (!::AskYesNo(kApplicationTitle, Text(5))) return false;
+  LL_Write(program_.ProgramDir);
   return true;
 }
 
@@ -337,13 +329,14 @@ void TVELT_main::F_ExitClick() { close(); }
 // ---- language -------------------------------------------------------------------------
 
 bool TVELT_main::LL_Read() {
-  const LangIniReadResult r = ReadLangIni();
+  const LangIniReadResult r = ReadLangIni(LangIniPath(program_.ProgramDir));
   if (!r.read) return false;
   Konf_Local_Interface();
   return true;
 }
 
 void TVELT_main::Konf_Local_Interface() {
+  SyncQtTexts();
   for (const CaptionEntry& e : kMenuCaptions)
     if (MenuItem* item = Item(e.name)) item->SetCaption(Text(e.id));
   for (const CaptionEntry& e : kPanelCaptions) {
@@ -370,7 +363,7 @@ SpeedButton* TVELT_main::AddButton(ToolGroup* group, const std::string& name, co
                                    const std::string& hint, int top, int height) {
   auto* b = new SpeedButton(nullptr, caption);
   if (!hint.empty()) b->SetHint(hint);
-  group->AddButton(b, 4, top, group->width() - 8, height);
+  group->AddButton(b, 4, top, group->Width() - 8, height);
   buttons_[name] = b;
   return b;
 }
@@ -608,7 +601,7 @@ void TVELT_main::RefreshCommands() {
   for (const char* name : {"Discrete_motion", "Continuous_motion", "N_motion"}) Item(name)->SetEnabled(runAvailable);
   for (const OpenerEntry& o : kOpeners) Item(o.item)->SetEnabled(IsWindowAvailable(o.id));
   // Commands of windows that the program keeps switched off stay off whatever is registered.
-  if (DynParamsOff == 1) {
+  if (program_.DynParamsOff == 1) {
     for (const OffEntry& e : kDynOff) {
       if (SpeedButton* b = Button(e.name)) {
         b->setEnabled(false);
@@ -628,31 +621,31 @@ void TVELT_main::RefreshCommands() {
 // ---- folding --------------------------------------------------------------------------
 
 void TVELT_main::GroupBox0Click() {
-  if (CfgFixInnerPanels != 0) return;
+  if (document_->Config.CfgFixInnerPanels != 0) return;
   FileGroupExpanded = !FileGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox2Click() {
-  if (CfgFixInnerPanels != 0) return;
+  if (document_->Config.CfgFixInnerPanels != 0) return;
   InputGroupExpanded = !InputGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GB_ModesClick() {
-  if (CfgFixInnerPanels != 0) return;
+  if (document_->Config.CfgFixInnerPanels != 0) return;
   ModesGroupExpanded = !ModesGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox4Click() {
-  if (CfgFixInnerPanels != 0) return;
+  if (document_->Config.CfgFixInnerPanels != 0) return;
   KinematicsGroupExpanded = !KinematicsGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox5Click() {
-  if (CfgFixInnerPanels != 0) return;
+  if (document_->Config.CfgFixInnerPanels != 0) return;
   DynamicsGroupExpanded = !DynamicsGroupExpanded;
   Konf_menu();
 }
@@ -663,12 +656,12 @@ void TVELT_main::GroupBox7Click() {
 }
 
 void TVELT_main::GroupBox1Click() {
-  if (CfgFixOutputPanel == 0) OutputPanelExpanded = !OutputPanelExpanded;
+  if (document_->Config.CfgFixOutputPanel == 0) OutputPanelExpanded = !OutputPanelExpanded;
   Konf_menu();
 }
 
 void TVELT_main::pnToolBarClick() {
-  if (CfgFixInputPanel != 0) return;
+  if (document_->Config.CfgFixInputPanel != 0) return;
   pnToolBar->SetWidth(pnToolBar->Width() == kInputPanelNarrow ? kInputPanelWidth : kInputPanelNarrow);
 }
 
@@ -681,11 +674,11 @@ void TVELT_main::Konf_menu() {
   GB_Modes->SetHeight(ModesGroupExpanded ? 148 : kFoldedGroup);
   if (!OutputPanelExpanded) {
     OutputArea->SetWidth(kOutputPanelFolded);
-    GroupBox1->resize(kOutputPanelFolded, GroupBox1->height());
+    GroupBox1->SetWidth(kOutputPanelFolded);
     return;
   }
   OutputArea->SetWidth(kOutputPanelWidth);
-  GroupBox1->resize(kOutputPanelWidth, GroupBox1->height());
+  GroupBox1->SetWidth(kOutputPanelWidth);
   GroupBox7->SetTop(16);
   GroupBox7->SetHeight(StructureGroupExpanded ? 66 : kFoldedGroup);
   GroupBox4->SetTop(GroupBox7->Bottom() + 4);
@@ -696,13 +689,13 @@ void TVELT_main::Konf_menu() {
 }
 
 void TVELT_main::PlacePanels() {
-  InputPanel->DockTo(CfgInputPanelSide == 1 ? PanelSide::Right : PanelSide::Left);
-  OutputPanel->DockTo(CfgOutputPanelSide == 1 ? PanelSide::Right : PanelSide::Left);
+  InputPanel->DockTo(document_->Config.CfgInputPanelSide == 1 ? PanelSide::Right : PanelSide::Left);
+  OutputPanel->DockTo(document_->Config.CfgOutputPanelSide == 1 ? PanelSide::Right : PanelSide::Left);
 }
 
 // ---- model commands -------------------------------------------------------------------
 
-void TVELT_main::ShowDerivMethod() { Status(2, Text(Model.DerivMethod != 0 ? 202 : 203)); }
+void TVELT_main::ShowDerivMethod() { Status(2, Text(document_->Model.DerivMethod != 0 ? 202 : 203)); }
 
 void TVELT_main::ShowFailure(const std::string& text) {
   ShowError(kApplicationTitle, text);
@@ -715,8 +708,8 @@ void TVELT_main::Load_file_VLTClick() {
   lastPickedFolder_ = *folder;
   std::string error;
   const int before = messagesShown_;
-  if (!OpenModelFolder(*folder, &error)) {
-    if (messagesShown_ == before) ShowFailure(error.empty() ? "The model folder was not opened." : error);
+  if (!OpenModelFolder(*document_, *folder, &error)) {
+    if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
     return;
   }
   Status(0, Text(2));
@@ -728,8 +721,8 @@ void TVELT_main::Save_file_VLTClick() {
   CloseAllClick();
   std::string error;
   const int before = messagesShown_;
-  if (!SaveModelFolder(0, &error)) {
-    if (messagesShown_ == before) ShowFailure(error.empty() ? "The model was not saved." : error);
+  if (!SaveModelFolder(*document_, 0, &error)) {
+    if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
     return;
   }
   Status(0, Text(4));
@@ -738,10 +731,10 @@ void TVELT_main::Save_file_VLTClick() {
 }
 
 void TVELT_main::Save_file_VLT_asClick() {
-  Model.FileOpMode = 2;
+  document_->Model.FileOpMode = 2;
   std::string error;
   const int before = messagesShown_;
-  if (!SaveModelFolder(2, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
+  if (!SaveModelFolder(*document_, 2, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
 }
 
 namespace {
@@ -756,7 +749,7 @@ void TVELT_main::decoder_v6Click() {
   if (!file) return;
   std::string error;
   const int before = messagesShown_;
-  if (!ImportOldModel(1, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
+  if (!ImportOldModel(*document_, 1, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
 }
 
 void TVELT_main::old121208Click() {
@@ -764,16 +757,16 @@ void TVELT_main::old121208Click() {
   if (!file) return;
   std::string error;
   const int before = messagesShown_;
-  if (!ImportOldModel(2, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
+  if (!ImportOldModel(*document_, 2, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
 }
 
 void TVELT_main::Create_ModelClick() {
   SpeedButton* b = Button("Create_Model");
   if (b->Down()) {
-    CfgModelAuthor = Text(91);
-    CfgModelTitle = Text(92);
-    CfgTextReportName = Text(93);
-    Model.FileOpMode = 1;
+    document_->Config.CfgModelAuthor = Text(91);
+    document_->Config.CfgModelTitle = Text(92);
+    document_->Config.CfgTextReportName = Text(93);
+    document_->Model.FileOpMode = 1;
   }
   ToggleClick(b);
 }
@@ -784,7 +777,7 @@ void TVELT_main::Create_file_VLTClick() {
   Create_ModelClick();
 }
 
-void TVELT_main::Eraser_confClick() { ResetModelSettings(Model); }
+void TVELT_main::Eraser_confClick() { ResetModelSettings(document_->Model); }
 
 // ---- child windows --------------------------------------------------------------------
 
@@ -798,7 +791,7 @@ QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mod
       if (Child(i)->State() == WindowState::Maximized) *maximise = true;
     if (*maximise) Cascade();
   }
-  QWidget* w = (*factory)(OpenRequest{this, button, mode});
+  QWidget* w = MakeWindow(*factory, OpenRequest{this, button, mode, document_.get(), this, &program_});
   if (!w) return nullptr;
   RecordWindow(id, w, button);
   if (button) button->SetAllowAllUp(true);
@@ -977,25 +970,27 @@ void TVELT_main::AboutClick() {
 }
 
 void TVELT_main::helphelpruspdfClick() {
-  const std::string path = UserManualPath(LangEnglish);
+  const std::string path = UserManualPath(program_, LangEnglish);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    ShowFailure("The user manual is missing: " + path);
+    ShowFailure(Text(ProgramMessage::ManualMissing, {path}));
     return;
   }
-  const ViewerStart started = StartViewer(ViewerProgram, {path});
+  const ViewerStart started = StartViewer(program_.ViewerProgram, {path});
   if (!started.started) ShowFailure(started.error);
 }
 
-// ---- ModelFolderUi --------------------------------------------------------------------
+// ---- DocumentHost ---------------------------------------------------------------------
 
 void TVELT_main::Status(int panel, const std::string& text) { StatusBar1->SetPanelText(panel, text); }
-void TVELT_main::Caption(const std::string& text) { SetCaption(text); }
+void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
 
 void TVELT_main::Message(const std::string& text) {
   ++messagesShown_;
   ShowError(kApplicationTitle, text);
 }
+
+bool TVELT_main::AskYesNo(const std::string& text) { return ::AskYesNo(kApplicationTitle, text); }
 
 std::string TVELT_main::PickFolder(const std::string& title) {
   auto folder = ::PickFolder(title);

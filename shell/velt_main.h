@@ -1,13 +1,18 @@
 #pragma once
 // The main window: an MDI frame with the main menu, the input and output tool panels, the
 // four-panel status bar with the clock, and the commands that open the child windows on
-// demand, open, create, save and import a model, arrange the windows and quit. It is also
-// the window side of the model folder operations (status panels, caption, messages,
-// pickers).
+// demand, open, create, save and import a model, arrange the windows and quit. It holds the
+// open model (one document for the whole run, refilled by open, create and import) and the
+// program's settings, hands both to every window it opens, and is the host through which
+// the model and engine side reaches the window side (status panels, caption, messages,
+// questions, pickers).
 #include <map>
+#include <memory>
 #include <string>
 
-#include "model/model_folder.h"
+#include "model/document_host.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
 #include "platform/forms.h"
 #include "shell/window_registry.h"
 
@@ -25,7 +30,7 @@ inline constexpr const char* kApplicationTitle = "VELT v.20.x (VELT)";
 // The main window's caption until a model is opened.
 inline constexpr const char* kDesignCaption = " ВЕЛТ v.22.x ";
 
-class TVELT_main : public MdiFrame, public ModelFolderUi {
+class TVELT_main : public MdiFrame, public DocumentHost {
   Q_OBJECT
  public:
   TVELT_main();
@@ -90,11 +95,17 @@ class TVELT_main : public MdiFrame, public ModelFolderUi {
   // Enables the commands whose windows are available (registered) and not switched off.
   void RefreshCommands();
 
-  // ---- ModelFolderUi ----
+  // ---- the open model and the program's settings ----
+  ModelDocument& Document() { return *document_; }
+  ProgramSettings& Program() { return program_; }
+
+  // ---- DocumentHost ----
   void Status(int panel, const std::string& text) override;
+  // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
   using MdiFrame::Caption;
   void Message(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
   std::string PickFolder(const std::string& title) override;
   std::string PickSavePath(const std::string& title) override;
   std::string PickOldModelFile(const std::string& title) override;
@@ -150,6 +161,8 @@ class TVELT_main : public MdiFrame, public ModelFolderUi {
   std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
   std::string lastPickedFolder_;
   int messagesShown_ = 0;
+  ProgramSettings program_;
+  std::unique_ptr<ModelDocument> document_;
 };
 
 // The main window of the program (null until it is made).
@@ -157,4 +170,4 @@ extern TVELT_main* VELT_main;
 
 // The user manual for a language: help/help_eng.pdf for 1, else help/help_rus.pdf of the
 // program folder.
-std::string UserManualPath(int language);
+std::string UserManualPath(const ProgramSettings& program, int language);

@@ -1,5 +1,7 @@
 #include "shell/window_registry.h"
 
+#include <QWidget>
+
 #include <array>
 
 #include "shell/window_flags.h"
@@ -93,4 +95,10 @@ QWidget* OpenWindow(ChildWindowId id) { return Valid(id) ? Windows()[Index(id)] 
 
 void SetOpenWindow(ChildWindowId id, QWidget* window) {
   if (Valid(id)) Windows()[Index(id)] = window;
+}
+
+QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request) {
+  QWidget* w = factory(request);
+  if (auto* bound = dynamic_cast<ModelBound*>(w)) bound->BindModel(request);
+  return w;
 }

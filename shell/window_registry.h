@@ -2,14 +2,17 @@
 // The child windows that the main window opens on demand. Each window class has an id, its
 // class name, its window-open flag and whether opening it keeps a maximised layout
 // (cascade rule). A window class is usable once its factory is registered: the factory
-// creates the window and binds it to the model record it works on. Until then the commands
-// that open it stay disabled.
+// creates the window, and the window gets the open model from the request it was made
+// with (BindModel). Until then the commands that open it stay disabled.
 #include <cstdint>
 #include <functional>
 
+class DocumentHost;
 class MdiFrame;
+class ModelDocument;
 class QWidget;
 class SpeedButton;
+struct ProgramSettings;
 
 enum class ChildWindowId : int {
   ArgumentMod, TimeMod, KinemMod, PointsMod, Massa, ForceMod, MomentsMod, StrVM,
@@ -32,16 +35,34 @@ struct ChildWindowInfo {
 const ChildWindowInfo& WindowInfo(ChildWindowId id);
 
 // What a factory is told: the main frame, the tool button of the command (null for a menu
-// opener) and the mode of windows that have one (passport 1 create, 2 edit; run modes 0-2).
+// opener), the mode of windows that have one (passport 1 create, 2 edit; run modes 0-2),
+// the open model (the same document for the whole run: opening another model refills it),
+// the host that shows status texts, messages and questions, and the program's settings.
 struct OpenRequest {
   MdiFrame* frame = nullptr;
   SpeedButton* button = nullptr;
   int mode = 0;
+  ModelDocument* document = nullptr;
+  DocumentHost* host = nullptr;
+  ProgramSettings* program = nullptr;
 };
 
-// Creates the window (an MdiChildForm or a ToolWindow) and binds it to its model record.
-// Returns null when it could not be made.
+// A window that works on the open model. The main window calls BindModel once, right after
+// the factory made the window, with the request it was made with; the window keeps the
+// document (and picks doc.Model or doc.Model_dop, the intermediate-positions windows the
+// latter) and reads everything of the model from it, never a copy.
+class ModelBound {
+ public:
+  virtual ~ModelBound() = default;
+  virtual void BindModel(const OpenRequest& request) = 0;
+};
+
+// Creates the window (an MdiChildForm or a ToolWindow). Returns null when it could not be
+// made. A window that is ModelBound is bound to the request's document after this.
 using WindowFactory = std::function<QWidget*(const OpenRequest&)>;
+
+// Makes the window of a request: the factory, then BindModel when the window is ModelBound.
+QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request);
 
 void RegisterWindowFactory(ChildWindowId id, WindowFactory factory);
 void UnregisterWindowFactory(ChildWindowId id);

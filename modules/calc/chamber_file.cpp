@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "model/series.h"
+#include "modules/calc/cycle_solve.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -17,9 +17,9 @@ std::string ChamberFileName(std::string_view baseName) { return std::string(base
 std::string ChamberPrintoutName(std::string_view baseName) { return "dvs" + std::string(baseName) + ".rep"; }
 
 RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count,
-                               DVS (&diagrams)[ChamberDiagramCapacity], std::string& error) {
+                               DVS (&diagrams)[ChamberCapacity], std::string& error) {
     ChamberFileImage image;
-    const RecordFileRead r = ReadDiagramFile(path, image, ChamberDiagramCapacity, error);
+    const RecordFileRead r = ReadDiagramFile(path, image, ChamberCapacity, error);
     if (r != RecordFileRead::Ok) return r;
     count = image.Count;
     std::memcpy(diagrams, image.Diagrams, sizeof image.Diagrams);
@@ -27,7 +27,7 @@ RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count
 }
 
 ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
-                               const DVS (&diagrams)[ChamberDiagramCapacity]) {
+                               const DVS (&diagrams)[ChamberCapacity]) {
     ChamberFileImage image;
     image.Count = count;
     std::memcpy(image.Diagrams, diagrams, sizeof image.Diagrams);
@@ -36,14 +36,14 @@ ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
     return ModuleOutcome::Success();
 }
 
-std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberDiagramCapacity],
+std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberCapacity],
                                 const ED_IZM& units) {
     const std::string lengthText = LengthUnitText(units);
     const std::string angleText = AngleUnitText(units);
     const double lf = LengthUnitFactor(units);
     const double af = AngleUnitFactor(units);
     std::string t = CFormat(" Число диаграмм                     %-4d \n", count);
-    for (int i = 0; i < std::clamp(count, 0, ChamberDiagramCapacity); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, ChamberCapacity); ++i) {
         const DVS& d = diagrams[i];
         const bool twoStroke = d.EngineType == 0;
         t += CFormat("             %4d-я диаграмма             \n", i + 1);
@@ -84,60 +84,64 @@ std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberDiag
 }
 
 ModuleOutcome WriteChamberPrintout(const std::filesystem::path& path, int32_t count,
-                                   const DVS (&diagrams)[ChamberDiagramCapacity], const ED_IZM& units) {
+                                   const DVS (&diagrams)[ChamberCapacity], const ED_IZM& units) {
     std::string error;
     if (!WriteModuleTextFile(path, ChamberPrintoutText(count, diagrams, units), error))
         return ModuleOutcome::Fail(error);
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome ScanPistonStroke(const DVS& diagram, MODEL& model, Vector* table, double& stroke) {
+ModuleOutcome ScanPistonStroke(ModelDocument& doc, SolveContext& ctx, const DVS& diagram, double& stroke) {
+    MODEL& model = doc.Model;
     const int piston = diagram.PistonVector;
-    const int n = model.PositionCount;
     std::string refusal = CheckVectorNumbers({piston});
-    if (refusal.empty()) refusal = CheckPositionCount(n, 1);
+    if (refusal.empty()) refusal = CheckPositionCount(model.PositionCount, 1);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
     const int saved = model.CurrentPosition;
     model.CurrentPosition = 0;
-    ComputeTracks(model, table, 1);
-    double lo = 0, hi = 0;
-    for (int i = 0; i < n; ++i) {
-        model.CurrentPosition = i;
-        SolvePosition(model, table);
-        const double r = table[piston].Value[0];
-        if (i == 0 || r < lo) lo = r;
-        if (i == 0 || r > hi) hi = r;
-    }
+    // The tracks' own problems are the run's; the stroke rests on the positions solved below.
+    (void)ComputeTracks(doc, ctx, 1);
     model.CurrentPosition = saved;
+    const Vector* table = doc.VectorTable();
+    double lo = 0, hi = 0;
+    bool first = true;
+    const std::vector<int> missed = SolveCycle(doc, ctx, [&](int) {
+        const double r = table[piston].Value[0];
+        if (first || r < lo) lo = r;
+        if (first || r > hi) hi = r;
+        first = false;
+    });
+    if (!missed.empty()) return NotComputedOutcome(missed);
     stroke = hi - lo;
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome SetDisplacementFromModel(DVS& diagram, MODEL& model, Vector* table) {
+ModuleOutcome SetDisplacementFromModel(ModelDocument& doc, SolveContext& ctx, DVS& diagram) {
     double stroke = 0;
-    ModuleOutcome r = ScanPistonStroke(diagram, model, table, stroke);
+    ModuleOutcome r = ScanPistonStroke(doc, ctx, diagram, stroke);
     if (!r.ok()) return r;
     diagram.Displacement = kPi * diagram.PistonDiameter * diagram.PistonDiameter * stroke * 250000;
     return r;
 }
 
-ModuleOutcome SetDiameterFromModel(DVS& diagram, MODEL& model, Vector* table) {
+ModuleOutcome SetDiameterFromModel(ModelDocument& doc, SolveContext& ctx, DVS& diagram) {
     double stroke = 0;
-    ModuleOutcome r = ScanPistonStroke(diagram, model, table, stroke);
+    ModuleOutcome r = ScanPistonStroke(doc, ctx, diagram, stroke);
     if (!r.ok()) return r;
-    if (!(stroke > 0))
-        return ModuleOutcome::Refuse("Ход поршня равен нулю: длина вектора поршня не меняется за цикл");
+    if (!(stroke > 0)) return ModuleOutcome::Refuse("Ход поршня равен нулю: длина вектора поршня не меняется за цикл");
     if (diagram.Displacement < 0) return ModuleOutcome::Refuse("Рабочий объем меньше нуля");
     diagram.PistonDiameter = std::sqrt(diagram.Displacement * 4e-6 / (stroke * kPi));
     return r;
 }
 
-double ChamberCycleTime(MODEL& model) {
+double ChamberCycleTime(ModelDocument& doc) {
+    MODEL& model = doc.Model;
+    SeriesStore& store = doc.Series();
     Arg& time = model.TimeArg;
     double t0 = 0, t1 = 0;
     if (model.PositionCount >= 1) {
-        if (ArgRecShiftReadClose(time, 0)) t0 = time.Curve.CurY;
-        if (ArgRecShiftReadClose(time, model.PositionCount - 1)) t1 = time.Curve.CurY;
+        if (ArgRecShiftReadClose(store, time, 0)) t0 = time.Curve.CurY;
+        if (ArgRecShiftReadClose(store, time, model.PositionCount - 1)) t1 = time.Curve.CurY;
         else t1 = t0;
     }
     const double T = t1 - t0;

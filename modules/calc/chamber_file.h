@@ -19,7 +19,7 @@
 // The bytes of a diagram file: the count, then all four diagrams whatever the count.
 struct ChamberFileImage {
     int32_t Count;
-    DVS Diagrams[ChamberDiagramCapacity];
+    DVS Diagrams[ChamberCapacity];
 };
 #pragma pack(pop)
 static_assert(sizeof(ChamberFileImage) == 740);
@@ -33,31 +33,32 @@ std::string ChamberPrintoutName(std::string_view baseName);
 // Reads a diagram file of exactly 740 bytes; the count becomes 1-4 (a larger one 4). On
 // anything but Ok the count and the diagrams are left as they were.
 RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count,
-                               DVS (&diagrams)[ChamberDiagramCapacity], std::string& error);
+                               DVS (&diagrams)[ChamberCapacity], std::string& error);
 
 // Writes the count and the four diagrams (740 bytes).
 ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
-                               const DVS (&diagrams)[ChamberDiagramCapacity]);
+                               const DVS (&diagrams)[ChamberCapacity]);
 
 // The printout of diagrams 0 .. count - 1 (count taken within 0-4), lengths and angles in
 // the display units of `units`, as UTF-8 text with "\n" line ends.
-std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberDiagramCapacity],
+std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberCapacity],
                                 const ED_IZM& units);
 // The same written as a Windows-1251 text file.
 ModuleOutcome WriteChamberPrintout(const std::filesystem::path& path, int32_t count,
-                                   const DVS (&diagrams)[ChamberDiagramCapacity], const ED_IZM& units);
+                                   const DVS (&diagrams)[ChamberCapacity], const ED_IZM& units);
 
 // The piston stroke: the tracks of the cycle are recomputed, then every position is solved
-// and the stroke is the range of the length of the diagram's piston vector (whatever the
-// diagram's basis). CurrentPosition comes back as it was.
-ModuleOutcome ScanPistonStroke(const DVS& diagram, MODEL& model, Vector* table, double& stroke);
+// within the run and the stroke is the range of the length of the diagram's piston vector
+// (whatever the diagram's basis). CurrentPosition comes back as it was. Failed, with the
+// stroke unchanged, when a position could not be computed.
+ModuleOutcome ScanPistonStroke(ModelDocument& doc, SolveContext& ctx, const DVS& diagram, double& stroke);
 
 // "->V": the working volume (cm^3) of the diagram's bore over the scanned stroke.
-ModuleOutcome SetDisplacementFromModel(DVS& diagram, MODEL& model, Vector* table);
+ModuleOutcome SetDisplacementFromModel(ModelDocument& doc, SolveContext& ctx, DVS& diagram);
 // "->d": the bore (m) that gives the diagram's working volume over the scanned stroke;
 // refused when the stroke is not above 0 or the volume is negative.
-ModuleOutcome SetDiameterFromModel(DVS& diagram, MODEL& model, Vector* table);
+ModuleOutcome SetDiameterFromModel(ModelDocument& doc, SolveContext& ctx, DVS& diagram);
 
-// The model's cycle time t(N-1) - t(0) from its time series (read and closed); 1 when it
-// is not above 1e-8 s. The rotation speed shown with a diagram is 60 / this.
-double ChamberCycleTime(MODEL& model);
+// The cycle time t(N-1) - t(0) of the document's model from its time series (read and
+// closed); 1 when it is not above 1e-8 s. The rotation speed shown with a diagram is 60 / this.
+double ChamberCycleTime(ModelDocument& doc);

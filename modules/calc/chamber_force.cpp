@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/solve_position.h"
 #include "model/series.h"
+#include "modules/calc/cycle_solve.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ constexpr double kPi = 3.141592653589793;
 // The one or two force series a chamber writes, every write going to both.
 class ForceSeries {
 public:
-    ForceSeries(Arg* first, Arg* second, int count) : first_(first), second_(second), count_(count) {}
+    ForceSeries(SeriesStore& store, Arg* first, Arg* second, int count)
+        : store_(store), first_(first), second_(second), count_(count) {}
 
     // Writes value v with key flag `flag` as record `pos`; the value becomes the previous one.
     void Put(int pos, int flag, double v) {
@@ -22,7 +23,7 @@ public:
             if (s == nullptr) continue;
             s->Curve.CurDefined = flag;
             s->Curve.CurY = v;
-            ok_ = ArgRecWrite(*s, SeriesOpPut, pos, count_) && ok_;
+            ok_ = ArgRecWrite(store_, *s, SeriesOpPut, pos, count_) && ok_;
             s->Curve.PrevY = s->Curve.CurY;
         }
     }
@@ -40,24 +41,29 @@ public:
     void FillAndClose() {
         for (Arg* s : {first_, second_}) {
             if (s == nullptr) continue;
-            ok_ = ArgRecFill(*s, count_) && ok_;
-            ok_ = ArgRecOpen(*s, SeriesClose) && ok_;
+            ok_ = ArgRecFill(store_, *s, count_) && ok_;
+            ok_ = ArgRecOpen(store_, *s, SeriesClose) && ok_;
         }
     }
 
     bool ok() const { return ok_; }
 
 private:
+    SeriesStore& store_;
     Arg* first_;
     Arg* second_;
     int count_;
     bool ok_ = true;
 };
 
+// The crank angle and the stroke measure of a solved position.
+struct Sample {
+    double alpha = 0, s = 0;
+};
+
 // Everything the phase passes share.
 struct Chamber {
-    MODEL& model;
-    Vector* table;
+    const std::vector<Sample>& samples;  // of every position, solved once
     const DVS& d;
     int n;          // force number 1-4
     int count;      // positions of the cycle
@@ -72,19 +78,7 @@ struct Chamber {
     int perRevolution = 0;
     double lastWritten = 0;  // value written at the position before
 
-    // Solves position i; returns the crank angle and the stroke measure.
-    void Solve(int i, double& alpha, double& s) {
-        model.CurrentPosition = i;
-        SolvePosition(model, table);
-        alpha = table[d.CrankVector].Value[1];
-        const double rp = table[d.PistonVector].Value[0];
-        s = basis == 0 ? rp : std::fabs(table[d.OpposedVector].Value[0] - rp);
-    }
-    double S(int i) {
-        double a, s;
-        Solve(i, a, s);
-        return s;
-    }
+    double S(int i) const { return samples[i].s; }
 
     double H(double s) const { return basis == 0 ? sHi + hc - s : s; }
 
@@ -101,10 +95,10 @@ struct Chamber {
         lastWritten = v;
     }
 
-    // One pass over the positions: each is solved and, when its stroke measure differs from
-    // the one before, `classify(s, sPrev, phase, v)` sets its phase and value from the rows
-    // of the variant, returning true when it moved sPrev to classify the position again.
-    // With `keepValue` a position starts from the value of the one before (p0 A in phase 0),
+    // One pass over the positions: for each, when its stroke measure differs from the one
+    // before, `classify(s, sPrev, phase, v)` sets its phase and value from the rows of the
+    // variant, returning true when it moved sPrev to classify the position again. With
+    // `keepValue` a position starts from the value of the one before (p0 A in phase 0),
     // otherwise from p0 A.
     template <class Classify>
     void Pass(int& phase, double sPrev, bool keepValue, Classify classify) {
@@ -346,7 +340,8 @@ std::string CheckChamberDiagram(const DVS& d, const MODEL& model) {
     return refusal;
 }
 
-ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
+ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& d) {
+    MODEL& model = doc.Model;
     const std::string refusal = CheckChamberDiagram(d, model);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
 
@@ -356,14 +351,33 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
     Dinam& loads = model.Loads;
     Force_1& f1 = loads.Forces[n - 1];
     Force_1* f2 = second ? &loads.Forces[n] : nullptr;
+    SeriesStore& store = ctx.Series();
+    auto closeBoth = [&] {
+        ArgRecOpen(store, f1, SeriesClose);
+        if (f2) ArgRecOpen(store, *f2, SeriesClose);
+    };
 
     // Open the series first: a force that cannot be written is not set up either.
     for (Force_1* f : {&f1, f2}) {
-        if (f == nullptr || ArgRecOpen(*f, SeriesReadWrite)) continue;
-        ArgRecOpen(f1, SeriesClose);
-        if (f2) ArgRecOpen(*f2, SeriesClose);
+        if (f == nullptr || ArgRecOpen(store, *f, SeriesReadWrite)) continue;
+        closeBoth();
         return ModuleOutcome::Fail(CFormat("Не удалось открыть файл силы %d: %s", f == &f1 ? n : n + 1,
-                                           SeriesPathFromField(f->FileName, sizeof f->FileName)));
+                                              SeriesPathFromField(f->FileName, sizeof f->FileName)));
+    }
+
+    // The crank angle and the stroke measure of every position, solved once in order. A
+    // force built over positions that could not be computed would be wrong where they lie:
+    // nothing is written then.
+    const Vector* table = doc.VectorTable();
+    std::vector<Sample> samples(N);
+    const std::vector<int> missed = SolveCycle(doc, ctx, [&](int i) {
+        const double rp = table[d.PistonVector].Value[0];
+        samples[i].alpha = table[d.CrankVector].Value[1];
+        samples[i].s = d.DiagramBasis == 0 ? rp : std::fabs(table[d.OpposedVector].Value[0] - rp);
+    });
+    if (!missed.empty()) {
+        closeBoth();
+        return NotComputedOutcome(missed);
     }
 
     // 1. The force record(s).
@@ -382,10 +396,10 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
     }
 
     // 2. Clear the series.
-    ForceSeries out(&f1, f2, N);
+    ForceSeries out(store, &f1, f2, N);
     out.Clear();
 
-    Chamber c{model, table, d, n, N, d.DiagramBasis, out};
+    Chamber c{samples, d, n, N, d.DiagramBasis, out};
     c.A = kPi * d.PistonDiameter * d.PistonDiameter / 4;
     c.p0 = d.InitialPressure;
     c.kt = d.BoostRatio < 1e-9 ? 1.0 : d.BoostRatio;
@@ -397,10 +411,8 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
     c.psi = d.CombustionPhase;
 
     // 3. Crank step, direction and positions per revolution.
-    const int saved = model.CurrentPosition;
-    double alphaN, s;
-    c.Solve(0, c.alpha0, s);
-    c.Solve(N - 1, alphaN, s);
+    c.alpha0 = samples[0].alpha;
+    const double alphaN = samples[N - 1].alpha;
     const double step = (alphaN - c.alpha0) / (N - 1);
     c.sigma = alphaN > c.alpha0 ? 1.0 : -1.0;
     if (std::fabs(step) > 0) {
@@ -409,19 +421,18 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
     }
 
     // 4. Stroke range.
-    std::vector<double> alphas(N), strokes(N);
-    for (int i = 0; i < N; ++i) c.Solve(i, alphas[i], strokes[i]);
-    c.sLo = *std::min_element(strokes.begin(), strokes.end());
-    c.sHi = *std::max_element(strokes.begin(), strokes.end());
+    auto bySample = [](const Sample& a, const Sample& b) { return a.s < b.s; };
+    c.sLo = std::min_element(samples.begin(), samples.end(), bySample)->s;
+    c.sHi = std::max_element(samples.begin(), samples.end(), bySample)->s;
 
     // 5. Dead centres: the first position at the extreme stroke measure.
     auto first = [&](double target, int& index, double& angle) {
         index = 0;
         angle = c.alpha0;
         for (int i = 0; i < N; ++i) {
-            if (std::fabs(strokes[i] - target) < 1e-7) {
+            if (std::fabs(samples[i].s - target) < 1e-7) {
                 index = i;
-                angle = alphas[i];
+                angle = samples[i].alpha;
                 return;
             }
         }
@@ -458,8 +469,7 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
         double* at[4] = {&c.s2, &c.s3, &c.s4, &c.s5};
         double alphaPrev = 0, sPrev = 0;
         for (int i = 0; i < N; ++i) {
-            double alpha, si;
-            c.Solve(i, alpha, si);
+            const double alpha = samples[i].alpha, si = samples[i].s;
             if (i > 0) {
                 for (int e = 0; e < 4; ++e)
                     if (sg * alphaPrev < sg * events[e] && sg * events[e] <= sg * alpha)
@@ -488,21 +498,28 @@ ModuleOutcome ChamberGasForce(const DVS& d, MODEL& model, Vector* table) {
             c.ChamberHeight();
     }
 
-    // 10. Fill between the keys, close, and put the position back.
+    // 10. Fill between the keys and close.
     out.FillAndClose();
-    model.CurrentPosition = saved;
     if (!out.ok())
         return ModuleOutcome::Fail(CFormat("Ошибка записи файла силы %d: %s", n,
-                                           SeriesPathFromField(f1.FileName, sizeof f1.FileName)));
+                                              SeriesPathFromField(f1.FileName, sizeof f1.FileName)));
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome ApplyChamberForces(const DVS* diagrams, int count, MODEL& model, Vector* table) {
-    return RunEachDiagram(count, ChamberDiagramCapacity,
-                          [&](int i) { return ChamberGasForce(diagrams[i], model, table); });
+namespace {
+
+ModuleOutcome ApplyDiagrams(ModelDocument& doc, SolveContext& ctx, const DVS (&diagrams)[ChamberCapacity]) {
+    return RunEachDiagram(doc.ChamberCount, ChamberCapacity,
+                          [&](int i) { return ChamberGasForce(doc, ctx, diagrams[i]); });
 }
 
-ModuleOutcome RunCrankSliderReactions(int chamberCount, MODEL& model, Vector* table) {
-    const DVS defaults[ChamberDiagramCapacity];
-    return ApplyChamberForces(defaults, chamberCount, model, table);
+}  // namespace
+
+ModuleOutcome ApplyChamberForces(ModelDocument& doc, SolveContext& ctx) {
+    return ApplyDiagrams(doc, ctx, doc.Chambers);
+}
+
+ModuleOutcome RunCrankSliderReactions(ModelDocument& doc, SolveContext& ctx) {
+    const DVS defaults[ChamberCapacity];
+    return ApplyDiagrams(doc, ctx, defaults);
 }

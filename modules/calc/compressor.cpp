@@ -7,6 +7,7 @@
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "model/series.h"
+#include "modules/calc/cycle_solve.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -43,43 +44,64 @@ std::string CheckCompressorDiagram(const COMPR& d, const MODEL& model) {
     return refusal;
 }
 
-ModuleOutcome CompressorGasForce(const COMPR& d, MODEL& model, Vector* table) {
+ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const COMPR& d) {
+    MODEL& model = doc.Model;
     const std::string refusal = CheckCompressorDiagram(d, model);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
     const int n = d.ForceNo;
     const int N = model.PositionCount;
     Force_1& force = model.Loads.Forces[n - 1];
-    if (!ArgRecOpen(force, SeriesReadWrite)) {
-        ArgRecOpen(force, SeriesClose);
+    SeriesStore& store = ctx.Series();
+    if (!ArgRecOpen(store, force, SeriesReadWrite)) {
+        ArgRecOpen(store, force, SeriesClose);
         return ModuleOutcome::Fail(CFormat("Не удалось открыть файл силы %d: %s", n,
-                                           SeriesPathFromField(force.FileName, sizeof force.FileName)));
+                                              SeriesPathFromField(force.FileName, sizeof force.FileName)));
     }
-
-    // 1-2. Working pressure and the force record.
-    const double p = d.InitialPressure;
-    const double pw = p >= 0.0001 ? p : 101000.0;
-    const int saved = model.CurrentPosition;
-    if (model.Loads.ForceCount < n) model.Loads.ForceCount = n;
-    force.ApplVector = d.PistonVector;
-    force.DirVector = d.PistonVector;
-    force.AngleA = force.AngleB = 0.0;
-    force.PointR = force.PointA = force.PointB = 0.0;
-
-    // 3-4. The stroke: the crank turned through a revolution in steps of one degree.
+    Vector* table = doc.VectorTable();
     const int piston = d.PistonVector;
+
+    // 3-4. The stroke: the crank turned through a revolution in steps of one degree from the
+    // solved position 0. The tracks' own problems are the run's.
+    const int saved = model.CurrentPosition;
     model.CurrentPosition = 0;
-    ComputeTracks(model, table, 1);
-    SolvePosition(model, table);
+    (void)ComputeTracks(doc, ctx, 1);
+    const bool startSolved = SolvePosition(ctx, model, table);
     double sMin = table[piston].Value[0], sMax = sMin;
     double crank = 0.0;
     for (int k = 0; k < 360; ++k) {
         table[d.CrankVector].Value[1] = crank;
-        SolveContoursOnly(model, table);
+        SolveContoursOnly(ctx, model, table);
         const double s = table[piston].Value[0];
         sMin = std::min(sMin, s);
         sMax = std::max(sMax, s);
         crank += kDegree;
     }
+    (void)ComputeTracks(doc, ctx, 1);
+    model.CurrentPosition = saved;
+
+    // The piston's length and rate at every position, solved once in order; a force over
+    // positions that could not be computed is not written.
+    struct Sample {
+        double s = 0, v = 0;
+    };
+    std::vector<Sample> samples(N);
+    std::vector<int> missed = SolveCycle(doc, ctx, [&](int i) {
+        samples[i] = {table[piston].Value[0], table[piston].Rate[0]};
+    });
+    if (!startSolved && (missed.empty() || missed.front() != 0)) missed.insert(missed.begin(), 0);
+    if (!missed.empty()) {
+        ArgRecOpen(store, force, SeriesClose);
+        return NotComputedOutcome(missed);
+    }
+
+    // 1-2. Working pressure and the force record.
+    const double p = d.InitialPressure;
+    const double pw = p >= 0.0001 ? p : 101000.0;
+    if (model.Loads.ForceCount < n) model.Loads.ForceCount = n;
+    force.ApplVector = d.PistonVector;
+    force.DirVector = d.PistonVector;
+    force.AngleA = force.AngleB = 0.0;
+    force.PointR = force.PointA = force.PointB = 0.0;
 
     // 5. Forces (newtons, the unit of the series) and phase boundaries.
     const double area = kPi * d.PistonDiameter * d.PistonDiameter / 4;
@@ -90,15 +112,11 @@ ModuleOutcome CompressorGasForce(const COMPR& d, MODEL& model, Vector* table) {
 
     // 6-7. Every position is a key position.
     force.Curve.CurY = force.Curve.PrevY = fMin;
-    ComputeTracks(model, table, 1);
     bool ok = true;
     double value = fMin;
     for (int i = 0; i < N; ++i) {
-        model.CurrentPosition = i;
-        SolvePosition(model, table);
-        const double s = table[piston].Value[0];
-        const double v = table[piston].Rate[0];
-        if (v > 0) {  // towards top dead centre
+        const double s = samples[i].s;
+        if (samples[i].v > 0) {  // towards top dead centre
             if (sMin < s && s < s1)
                 value = fMin + (fMax - fMin) * (s - sMin) / (s1 - sMin);
             else if (s1 <= s && s <= sMax)
@@ -111,22 +129,21 @@ ModuleOutcome CompressorGasForce(const COMPR& d, MODEL& model, Vector* table) {
         }
         force.Curve.CurDefined = 1;
         force.Curve.CurY = value;
-        ok = ArgRecWrite(force, SeriesOpPut, i, N) && ok;
+        ok = ArgRecWrite(store, force, SeriesOpPut, i, N) && ok;
         force.Curve.PrevY = value;
     }
 
-    // 8. Close and put the position back.
-    ok = ArgRecOpen(force, SeriesClose) && ok;
-    model.CurrentPosition = saved;
+    // 8. Close.
+    ok = ArgRecOpen(store, force, SeriesClose) && ok;
     if (!ok)
         return ModuleOutcome::Fail(CFormat("Ошибка записи файла силы %d: %s", n,
-                                           SeriesPathFromField(force.FileName, sizeof force.FileName)));
+                                              SeriesPathFromField(force.FileName, sizeof force.FileName)));
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome ApplyCompressorForces(const CompressorSet& set, MODEL& model, Vector* table) {
-    return RunEachDiagram(set.Count, ChamberDiagramCapacity,
-                          [&](int i) { return CompressorGasForce(set.Diagrams[i], model, table); });
+ModuleOutcome ApplyCompressorForces(ModelDocument& doc, SolveContext& ctx, const CompressorSet& set) {
+    return RunEachDiagram(set.Count, ChamberCapacity,
+                          [&](int i) { return CompressorGasForce(doc, ctx, set.Diagrams[i]); });
 }
 
 std::string CompressorFileName(std::string_view baseName) { return std::string(baseName) + ".cmp"; }
@@ -134,7 +151,7 @@ std::string CompressorFileName(std::string_view baseName) { return std::string(b
 std::string CompressorPrintoutName(std::string_view baseName) { return std::string(baseName) + ".rep"; }
 
 RecordFileRead ReadCompressorFile(const std::filesystem::path& path, CompressorSet& set, std::string& error) {
-    return ReadDiagramFile(path, set, ChamberDiagramCapacity, error);
+    return ReadDiagramFile(path, set, ChamberCapacity, error);
 }
 
 ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const CompressorSet& set) {
@@ -147,7 +164,7 @@ std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units
     const std::string lengthText = LengthUnitText(units);
     const double lf = LengthUnitFactor(units);
     std::string t = CFormat(" Число диаграмм                     %-4d \n", set.Count);
-    for (int i = 0; i < std::clamp<int>(set.Count, 0, ChamberDiagramCapacity); ++i) {
+    for (int i = 0; i < std::clamp<int>(set.Count, 0, ChamberCapacity); ++i) {
         const COMPR& d = set.Diagrams[i];
         t += CFormat("             %4d-я диаграмма             \n", i + 1);
         t += CFormat(" Номер силы                         %-4d \n", d.ForceNo);

@@ -41,7 +41,7 @@ struct COMPR {
 // A window's diagram set and the bytes of its file: the count in use, then all four.
 struct CompressorSet {
     int32_t Count;
-    COMPR Diagrams[ChamberDiagramCapacity];
+    COMPR Diagrams[ChamberCapacity];
 
     CompressorSet();  // one diagram in use, all with the defaults of a new diagram
 };
@@ -80,16 +80,17 @@ bool CompressorRatioForForce(double force, double pressure, double diameter, dou
 // What is wrong with a diagram for this model, in Russian; empty when it can be run.
 std::string CheckCompressorDiagram(const COMPR& diagram, const MODEL& model);
 
-// Writes the diagram's force, in newtons, as every position of force record ForceNo of
-// `model` (series closed afterwards), with the force applied along the piston vector and
-// the force count raised to the record. Recomputes the tracks and solves the model on
-// `table`; CurrentPosition comes back as it was. A refused diagram or a force series that
-// cannot be opened leaves the model as it was.
-ModuleOutcome CompressorGasForce(const COMPR& diagram, MODEL& model, Vector* table);
+// Writes the diagram's force, in newtons, as every position of force record ForceNo of the
+// document's model (series closed afterwards), with the force applied along the piston
+// vector and the force count raised to the record. Recomputes the tracks and solves the
+// model within the run; CurrentPosition comes back as it was. A refused diagram, a force
+// series that cannot be opened or a position that could not be computed (a problem of the
+// run) leaves the force record and its file as they were.
+ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const COMPR& diagram);
 
 // CompressorGasForce for the set's diagrams 0 .. Count - 1 (count taken within 0-4); every
 // diagram is run, the outcome is that of the first that failed.
-ModuleOutcome ApplyCompressorForces(const CompressorSet& set, MODEL& model, Vector* table);
+ModuleOutcome ApplyCompressorForces(ModelDocument& doc, SolveContext& ctx, const CompressorSet& set);
 
 // "%s.cmp" and "%s.rep" of a base name.
 std::string CompressorFileName(std::string_view baseName);

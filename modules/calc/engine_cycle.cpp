@@ -155,9 +155,9 @@ std::string EngineCycleFileName(std::string_view baseName) { return std::string(
 std::string EngineCyclePrintoutName(std::string_view baseName) { return std::string(baseName) + ".re1"; }
 
 RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
-                                   DVS1 (&diagrams)[ChamberDiagramCapacity], std::string& error) {
+                                   DVS1 (&diagrams)[ChamberCapacity], std::string& error) {
     auto image = std::make_unique<EngineCycleFileImage>();
-    const RecordFileRead r = ReadDiagramFile(path, *image, ChamberDiagramCapacity, error);
+    const RecordFileRead r = ReadDiagramFile(path, *image, ChamberCapacity, error);
     if (r != RecordFileRead::Ok) return r;
     count = image->Count;
     std::memcpy(diagrams, image->Diagrams, sizeof image->Diagrams);
@@ -165,7 +165,7 @@ RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& c
 }
 
 ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
-                                   const DVS1 (&diagrams)[ChamberDiagramCapacity]) {
+                                   const DVS1 (&diagrams)[ChamberCapacity]) {
     auto image = std::make_unique<EngineCycleFileImage>();
     image->Count = count;
     std::memcpy(image->Diagrams, diagrams, sizeof image->Diagrams);
@@ -174,10 +174,10 @@ ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t co
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberDiagramCapacity], std::string& text) {
+ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCapacity], std::string& text) {
     const char* separator = " ---------------------------------------------------------------------\n";
     std::string t = CFormat(" Число диаграмм %-4d \n", count);
-    for (int i = 0; i < std::clamp(count, 0, ChamberDiagramCapacity); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, ChamberCapacity); ++i) {
         DVS1& d = diagrams[i];
         const ModuleOutcome computed = EngineCycle(d);
         if (computed.kind == ModuleOutcome::Refused)
@@ -233,7 +233,7 @@ ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberDia
 }
 
 ModuleOutcome WriteEngineCyclePrintout(const std::filesystem::path& path, int32_t count,
-                                       DVS1 (&diagrams)[ChamberDiagramCapacity]) {
+                                       DVS1 (&diagrams)[ChamberCapacity]) {
     std::string text;
     ModuleOutcome r = EngineCyclePrintoutText(count, diagrams, text);
     if (!r.ok()) return r;

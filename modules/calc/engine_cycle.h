@@ -64,7 +64,7 @@ struct DVS1 {
 // The bytes of a diagram file: the count, then all four diagrams whatever the count.
 struct EngineCycleFileImage {
     int32_t Count;
-    DVS1 Diagrams[ChamberDiagramCapacity];
+    DVS1 Diagrams[ChamberCapacity];
 };
 #pragma pack(pop)
 
@@ -128,12 +128,12 @@ std::string EngineCyclePrintoutName(std::string_view baseName);
 // Reads a diagram file of exactly 32,772 bytes; the count becomes 1-4. On anything but Ok
 // the count and the diagrams are left as they were.
 RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
-                                   DVS1 (&diagrams)[ChamberDiagramCapacity], std::string& error);
+                                   DVS1 (&diagrams)[ChamberCapacity], std::string& error);
 ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
-                                   const DVS1 (&diagrams)[ChamberDiagramCapacity]);
+                                   const DVS1 (&diagrams)[ChamberCapacity]);
 
 // The printout: EngineCycle for each diagram below the count (taken within 0-4), then its
 // table and inputs. Refused, with nothing written, when a diagram cannot be computed.
-ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberDiagramCapacity], std::string& text);
+ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCapacity], std::string& text);
 ModuleOutcome WriteEngineCyclePrintout(const std::filesystem::path& path, int32_t count,
-                                       DVS1 (&diagrams)[ChamberDiagramCapacity]);
+                                       DVS1 (&diagrams)[ChamberCapacity]);

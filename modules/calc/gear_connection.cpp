@@ -7,6 +7,7 @@
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "model/units.h"
+#include "modules/calc/cycle_solve.h"
 
 namespace {
 
@@ -58,15 +59,18 @@ void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double
     }
 }
 
-ModuleOutcome Gear_calc(MODEL& model, Vector* table, MODEL& dop, bool useIntermediateArgs, std::string_view title,
-                        const std::filesystem::path& folder) {
-    if (!useIntermediateArgs)
-        return ModuleOutcome::Refuse(
-            "Расчет зубчатого соединения идет по промежуточным положениям: включите промежуточные аргументы");
-    if (dop.PositionCount < 1)
+ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view title) {
+    MODEL& model = doc.Model;
+    Vector* table = doc.VectorTable();
+    if (ctx.Settings.UseIntermediateArgs != 1)
+        return ModuleOutcome::Refuse("Расчет зубчатого соединения идет по промежуточным положениям: включите промежуточные аргументы");
+    if (ctx.Dop == nullptr || ctx.Dop->PositionCount < 1)
         return ModuleOutcome::Refuse("Расчет зубчатого соединения: нет промежуточных положений");
+    MODEL& dop = *ctx.Dop;
     const std::string refusal = CheckPositionCount(model.PositionCount, 1);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
+    if (doc.Folder().empty()) return ModuleOutcome::Refuse("Расчет зубчатого соединения: у модели нет папки для файлов расчета");
+    const int steps = std::min<int>(dop.PositionCount, MaxDopPositionCount);
 
     const bool spatial = model.Tip_Mod != 0;
     const ED_IZM units = model.Units;
@@ -85,6 +89,7 @@ ModuleOutcome Gear_calc(MODEL& model, Vector* table, MODEL& dop, bool useInterme
     zub += " Si3; Ssum3; Si6; Si10; Ssum; State6; State10; S_Down; S_Up";
     std::string outer, down, up;  // the step rows of the position in hand
     GearStep g;
+    std::vector<int> missed;  // positions with a step not computed
     const int contourCount = std::clamp<int>(model.ContourCount, 0, ModelContourCount);
     for (int p = 0; p < model.PositionCount; ++p) {
         model.CurrentPosition = p;
@@ -94,9 +99,9 @@ ModuleOutcome Gear_calc(MODEL& model, Vector* table, MODEL& dop, bool useInterme
         down.clear();
         up.clear();
         g.down = g.up = 0;
-        for (int s = 0; s < dop.PositionCount; ++s) {
+        for (int s = 0; s < steps; ++s) {
             dop.CurrentPosition = s;
-            SolvePosition(model, table);
+            if (!SolvePosition(ctx, model, table) && (missed.empty() || missed.back() != p)) missed.push_back(p);
             double x = 0, y = 0, z = 0;
             for (int i = 0; i < contourCount; ++i) {
                 const int c = model.ContourOrder[i];
@@ -160,13 +165,14 @@ ModuleOutcome Gear_calc(MODEL& model, Vector* table, MODEL& dop, bool useInterme
     }
     model.CurrentPosition = savedPosition;
     dop.CurrentPosition = savedStep;
+    if (!missed.empty()) return NotComputedOutcome(missed);
 
     std::string failed;
     const std::pair<const char*, const std::string*> files[] = {
         {"zub.csv", &zub}, {"zub_o.csv", &outer}, {"zub_p.csv", &outer}, {"DifDown.csv", &down}, {"DifUp.csv", &up}};
     for (const auto& [name, text] : files) {
         std::string error;
-        if (!WriteModuleTextFile(folder / name, *text, error)) failed += (failed.empty() ? "" : "; ") + error;
+        if (!WriteModuleTextFile(doc.PathOf(name), *text, error)) failed += (failed.empty() ? "" : "; ") + error;
     }
     if (!failed.empty()) return ModuleOutcome::Fail(failed);
     return ModuleOutcome::Success();

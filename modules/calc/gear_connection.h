@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/solve_context.h"
 #include "model/contour_record.h"
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
 #include "modules/calc/module_io.h"
@@ -34,10 +36,11 @@ struct GearReferencePoints {
 void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double z, const Vector* table,
                  bool takePoints, GearReferencePoints& points);
 
-// The whole calculation on `model` (vector table `table`) through the intermediate positions
-// of `dop`, the intermediate model the solver applies. `title` (UTF-8) heads "zub.csv"; the
-// five files are written into `folder`. Refused when intermediate positions are not in use
-// or there are none; both models' current positions come back as they were. Failed when a
-// file could not be written (the message names it).
-ModuleOutcome Gear_calc(MODEL& model, Vector* table, MODEL& dop, bool useIntermediateArgs, std::string_view title,
-                        const std::filesystem::path& folder);
+// The whole calculation on the document's working model through the intermediate positions
+// of the run (`ctx.Dop`, the intermediate model the solver applies). `title` (UTF-8) heads
+// "zub.csv"; the five files are written into the model folder. Refused when the run does
+// not use intermediate arguments, has no intermediate positions, or the document has no
+// folder; both models' current positions come back as they were. Failed, with no file
+// written, when a position could not be computed (a problem of the run), and when a file
+// could not be written (the message names it).
+ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view title);

@@ -10,9 +10,9 @@ constexpr double kPi = 3.141592653589793;
 
 // Makes a series writable from its first record: reopened read-write, or created when its
 // file does not exist yet.
-bool OpenForRewrite(Arg& series) {
-    if (ArgRecOpen(series, SeriesReopen)) return true;
-    return ArgRecOpen(series, SeriesCreate);
+bool OpenForRewrite(SeriesStore& store, Arg& series) {
+    if (ArgRecOpen(store, series, SeriesReopen)) return true;
+    return ArgRecOpen(store, series, SeriesCreate);
 }
 
 }  // namespace
@@ -25,22 +25,21 @@ Law14Point Law14At(const Law_14& law, double t) {
             half * (kPi / to) * (kPi / to) * std::cos(phi)};
 }
 
-ModuleOutcome ApplyLaw14(const Law_14& law, MODEL& model) {
+ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
+    MODEL& model = doc.Model;
+    SeriesStore& store = doc.Series();
     const double to = law.WorkingTime;
-    if (!(std::fabs(to) > 0.00001))
-        return {ModuleOutcome::Unchanged, "Время работы to равно нулю: модель не изменена"};
+    if (!(std::fabs(to) > 0.00001)) return {ModuleOutcome::Unchanged, "Время работы to равно нулю: модель не изменена"};
     const long long count = static_cast<long long>(law.PositionCount) + (model.WithoutZeroPosition != 0 ? 1 : 0);
     if (law.PositionCount < 1 || count > MaxPositionCount)
-        return ModuleOutcome::Refuse(CFormat("Число расчетных положений %d: модель принимает от 1 до %d положений",
-                                             law.PositionCount, MaxPositionCount));
+        return ModuleOutcome::Refuse(CFormat("Число расчетных положений %d: модель принимает от 1 до %d положений", law.PositionCount, MaxPositionCount));
     if (law.LeadingVector < 1 || law.LeadingVector > MaxVectorNumber)
-        return ModuleOutcome::Refuse(
-            CFormat("Номер ведущего звена %d: допустимы номера 1-%d", law.LeadingVector, MaxVectorNumber));
+        return ModuleOutcome::Refuse(CFormat("Номер ведущего звена %d: допустимы номера 1-%d", law.LeadingVector, MaxVectorNumber));
 
     const int oldCount = model.PositionCount;
     const int n = static_cast<int>(count);
     model.PositionCount = n;
-    bool ok = ResampleModelSeries(model, oldCount);
+    bool ok = ResampleModelSeries(store, model, oldCount);
     const double dt = n >= 2 ? to / (n - 1) : 1.0;
 
     model.ArgCount = 3;
@@ -50,28 +49,28 @@ ModuleOutcome ApplyLaw14(const Law_14& law, MODEL& model) {
         model.Args[k].VectorNo = law.LeadingVector;
     }
 
-    auto put = [&ok, n](Arg& series, int i, int flag, double value) {
+    auto put = [&ok, &store, n](Arg& series, int i, int flag, double value) {
         series.Curve.CurDefined = flag;
         series.Curve.CurY = value;
-        ok = ArgRecWrite(series, SeriesOpPut, i, n) && ok;
+        ok = ArgRecWrite(store, series, SeriesOpPut, i, n) && ok;
     };
 
     // The time: keys 0 and `to` at the ends, filled between.
     Arg& time = model.TimeArg;
-    ok = OpenForRewrite(time) && ok;
+    ok = OpenForRewrite(store, time) && ok;
     for (int i = 0; i < n; ++i) put(time, i, 0, 0.0);
     put(time, 0, 1, 0.0);
     put(time, n - 1, 1, to);
-    ok = ArgRecOpen(time, SeriesClose) && ok;
+    ok = ArgRecOpen(store, time, SeriesClose) && ok;
 
-    for (int k = 0; k < 3; ++k) ok = OpenForRewrite(model.Args[k]) && ok;
+    for (int k = 0; k < 3; ++k) ok = OpenForRewrite(store, model.Args[k]) && ok;
     for (int i = 0; i < n; ++i) {
         const Law14Point p = Law14At(law, i * dt);
         put(model.Args[0], i, 1, p.length);
         put(model.Args[1], i, 1, p.velocity);
         put(model.Args[2], i, 1, p.acceleration);
     }
-    for (int k = 0; k < 3; ++k) ok = ArgRecOpen(model.Args[k], SeriesClose) && ok;
+    for (int k = 0; k < 3; ++k) ok = ArgRecOpen(store, model.Args[k], SeriesClose) && ok;
 
     if (!ok) return ModuleOutcome::Fail("Не удалось записать файлы времени и аргументов модели");
     return ModuleOutcome::Success();

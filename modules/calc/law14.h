@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/units.h"
 #include "modules/calc/module_io.h"
@@ -41,14 +42,14 @@ struct Law14Point {
 };
 Law14Point Law14At(const Law_14& law, double t);
 
-// Writes the law into the model: the position count becomes N (N + 1 when the cycle has no
+// Writes the law into the document's working model: the position count becomes N (N + 1 when the cycle has no
 // zero position) with every series resampled to it, the time runs from 0 to `to` (keys at
 // both ends, filled between), and arguments 0-2 (r, V and W of the leading vector) get the
 // law at every position as keys. Argument series files that are missing are created.
 // Unchanged (the model untouched) when |to| <= 1e-5; refused (untouched) when N gives no
 // count of 1-721 positions or the vector is not 1-500; Failed when a series file could not
-// be written. CurrentPosition is not changed.
-ModuleOutcome ApplyLaw14(const Law_14& law, MODEL& model);
+// be written. CurrentPosition is not changed. The series go through the document's store.
+ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law);
 
 // "%s.l14" of a base name, and the printout's fixed name.
 std::string Law14FileName(std::string_view baseName);

@@ -20,7 +20,7 @@ struct ModuleOutcome {
         Done,       // done as asked
         Unchanged,  // nothing to do: the inputs ask for no change (nothing was changed)
         Refused,    // inputs out of range: nothing was changed
-        Failed,     // a file could not be created, read or written
+        Failed,     // a file could not be created, read or written, or a position computed
     };
     Kind kind = Done;
     std::string message;

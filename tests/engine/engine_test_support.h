@@ -1,6 +1,7 @@
 #pragma once
-// Mechanisms built in memory for the solver tests: a model record, its vector table and
-// per-position series held in memory (keyed by the series' file name) in place of files.
+// Mechanisms built in memory for the solver tests: a model record, its vector table, the
+// run's context and per-position series held in memory (keyed by the series' file name) in
+// place of files.
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
@@ -32,28 +34,28 @@ inline bool ReadMemorySeries(Arg& series, int pos) {
     return true;
 }
 
-// Puts the in-memory reader in place for the life of the object.
+// Makes a run read its series from memory; there is nothing to fill before a cycle.
+inline void UseMemorySeries(SolveContext& ctx) {
+    ctx.ReadSeries = &ReadMemorySeries;
+    ctx.FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
+}
+
+// Empty in-memory series for the life of the object.
 struct MemorySeriesScope {
-    SolverEnvironment saved = Solver();
-    MemorySeriesScope() {
-        SeriesValues().clear();
-        Solver().ReadSeries = &ReadMemorySeries;
-        Solver().Dop = nullptr;
-        Solver().ShowStatus = nullptr;
-    }
-    ~MemorySeriesScope() {
-        Solver() = saved;
-        SeriesValues().clear();
-    }
+    MemorySeriesScope() { SeriesValues().clear(); }
+    ~MemorySeriesScope() { SeriesValues().clear(); }
 };
 
-// A model with a vector table and series values of n positions.
+// A model with a vector table, a run reading the in-memory series, and series values of n
+// positions.
 struct Mechanism {
     std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
     std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
     int positions = 0;
 
     explicit Mechanism(int n, double period) : positions(n) {
+        UseMemorySeries(*ctx);
         MODEL& m = *model;
         m.PositionCount = n;
         m.CurrentPosition = 0;
@@ -109,9 +111,27 @@ struct Mechanism {
         return C;
     }
 
-    void Solve(int k) {
+    // Adds contour c of three unknown angles (a1 swept, a2, a3: code 5) and the next contour
+    // record it is coupled to, which holds `next` with the unknown vectors `follower` (its
+    // angle follows a2 or a3 through a link) and `closing` (its length given, its angle
+    // closing that contour). The next record is not in the solving order.
+    CONTUR& AddAngleSweep(int c, std::vector<int> vectors, int a1, int a2, int a3,
+                          std::vector<int> next, int follower, int closing, int variant = 1) {
+        CONTUR& C = AddContour(c, vectors, a1, 1, a2, 1, 5, variant);
+        C.UnknownVector[2] = a3;
+        C.UnknownKind[2] = 1;
+        CONTUR& N = model->Contours[c + 1];
+        N.VectorCount = int(next.size());
+        for (size_t i = 0; i < next.size(); ++i) N.Vectors[i] = next[i];
+        N.UnknownVector[0] = closing, N.UnknownVector[1] = follower, N.UnknownVector[2] = closing;
+        N.UnknownKind[0] = 0, N.UnknownKind[1] = 1, N.UnknownKind[2] = 3;
+        return C;
+    }
+
+    // Solves position k; false when the position was not computed.
+    bool Solve(int k) {
         model->CurrentPosition = k;
-        SolvePosition(*model, table.data());
+        return SolvePosition(*ctx, *model, table.data());
     }
 
     const Vector& operator[](int v) const { return table[v]; }

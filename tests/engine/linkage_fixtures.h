@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "model/config_ini.h"
+#include "engine/solve_context.h"
 #include "model/contour_record.h"
 #include "model/cp1251.h"
 #include "model/loads.h"
@@ -24,16 +24,6 @@
 #include "tests/support/temp_folder.h"
 
 namespace fixture {
-
-// Keeps the gravity setting of the test and restores the program's afterwards.
-class GravityAxis {
-public:
-    explicit GravityAxis(int axis) : saved_(CfgGravityAxis) { CfgGravityAxis = axis; }
-    ~GravityAxis() { CfgGravityAxis = saved_; }
-
-private:
-    int saved_;
-};
 
 // A temporary folder for series files, removed at the end of the test.
 struct TempDir : velt_test::TempFolder {
@@ -56,8 +46,10 @@ inline double Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 inline V2 E(double a) { return {std::cos(a), std::sin(a)}; }
 inline V2 N(double a) { return {-std::sin(a), std::cos(a)}; }
 
-// Everything the engine routines take.
+// Everything the engine routines take, with the run they compute in (its gravity axis
+// is the program's default, -2).
 struct Rig {
+    std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
     std::unique_ptr<Dinam> dinam = std::make_unique<Dinam>();
     std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
     std::vector<CONTUR> contours = std::vector<CONTUR>(ModelContourCount);
@@ -101,19 +93,21 @@ struct Rig {
     }
 };
 
-// A series file of one value per position, in `dir`, bound to the series record.
-inline void WriteSeries(Arg& series, const std::filesystem::path& dir, const std::string& name,
+// A series file of one value per position, in `dir`, bound to the series record and
+// written through the rig's run.
+inline void WriteSeries(Rig& rig, Arg& series, const std::filesystem::path& dir, const std::string& name,
                         const std::vector<double>& values) {
+    SeriesStore& store = rig.ctx->Series();
     const std::string path = (dir / name).string();
     std::filesystem::remove(path);
     SetFixedText(series.FileName, sizeof series.FileName, path);
-    ArgRecOpen(series, SeriesCreate);
+    ArgRecOpen(store, series, SeriesCreate);
     for (std::size_t i = 0; i < values.size(); ++i) {
         series.Curve.CurDefined = 1;
         series.Curve.CurY = values[i];
-        ArgRecWrite(series, SeriesOpPut, static_cast<int>(i), static_cast<int>(values.size()));
+        ArgRecWrite(store, series, SeriesOpPut, static_cast<int>(i), static_cast<int>(values.size()));
     }
-    ArgRecOpen(series, SeriesClose);
+    ArgRecOpen(store, series, SeriesClose);
 }
 
 // Solves A x = b (n x n, row-major) by Gaussian elimination with partial pivoting.
@@ -302,19 +296,19 @@ struct FourBarLoads {
             f1.push_back(F1(i));
             m0.push_back(M0(i));
         }
-        WriteSeries(d.Forces[0], dir, "f0", f0);
+        WriteSeries(rig, d.Forces[0], dir, "f0", f0);
         d.Forces[0].ApplVector = 2;
         d.Forces[0].DirVector = 0;
         d.Forces[0].AngleA = -1.0;
         d.Forces[0].PointR = 0.2;
         d.Forces[0].PointA = 0.3;
-        WriteSeries(d.Forces[1], dir, "f1", f1);
+        WriteSeries(rig, d.Forces[1], dir, "f1", f1);
         d.Forces[1].ApplVector = 3;
         d.Forces[1].DirVector = 3;
         d.Forces[1].AngleA = PI / 2;
         d.Forces[1].PointR = 0.25;
         d.Forces[1].PointA = 0;
-        WriteSeries(d.Moments[0], dir, "m0", m0);
+        WriteSeries(rig, d.Moments[0], dir, "m0", m0);
         d.Moments[0].ApplVector = 3;
     }
     // Power of the applied forces and moments, from the closed-form motion.

@@ -14,7 +14,7 @@ using namespace fixture;
 namespace {
 
 void Reduce(Rig& rig, int position, int spatial = 0) {
-    ComputeReducedLoads(*rig.dinam, spatial, position, rig.contourCount, rig.order.data(),
+    ComputeReducedLoads(*rig.ctx, *rig.dinam, spatial, position, rig.contourCount, rig.order.data(),
                         rig.contours.data(), rig.units, rig.table.data());
 }
 
@@ -30,8 +30,8 @@ FourBar MakeFourBar(Rig& rig) {
 }  // namespace
 
 TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfFourBar) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     FourBar fb = MakeFourBar(rig);
     for (int pos = 0; pos < Positions; ++pos) {
         fb.At(TimeOf(pos));
@@ -45,8 +45,8 @@ TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfFourBar) {
 }
 
 TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfCrankSlider) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 3);
     CrankSlider cs;
     for (int pos = 0; pos < Positions; ++pos) {
@@ -61,9 +61,9 @@ TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfCrankSlider) {
 // Driving power -(Sum1 + Sum3) plus the power of the applied loads equals the rate of change
 // of kinetic plus potential energy, both taken from the closed-form motion.
 TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfFourBar) {
-    GravityAxis g(-2);
     TempDir dir;
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     FourBar fb = MakeFourBar(rig);
     FourBarLoads loads;
     loads.Install(rig, dir.path(), Positions);
@@ -90,16 +90,16 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfFourBar) {
 }
 
 TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
-    GravityAxis g(-2);
     TempDir dir;
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 3);
     // Gas force on the slider along the guide vector (pointing to -X), varying per position.
     std::vector<double> values;
     for (int i = 0; i < Positions; ++i) values.push_back(300.0 - 10.0 * i);
     Dinam& d = *rig.dinam;
     d.ForceCount = 1;
-    WriteSeries(d.Forces[0], dir.path(), "gas", values);
+    WriteSeries(rig, d.Forces[0], dir.path(), "gas", values);
     d.Forces[0].ApplVector = 3;
     d.Forces[0].DirVector = 4;
     CrankSlider cs;
@@ -139,8 +139,8 @@ TEST(ReducedLoads, GravityFollowsTheConfiguredAxis) {
         {-3, 0, 0.0},          {0, 1, 0.0},
     };
     for (const Case& c : cases) {
-        GravityAxis g(c.axis);
         Rig rig;
+        rig.ctx->Settings.GravityAxis = c.axis;
         rig.AddContour(1, {1}, 0);
         rig.SetPlanar(1, 1.0, th, w, e);
         rig.SetMass(1, m, rho, 0, 0);
@@ -153,9 +153,9 @@ TEST(ReducedLoads, GravityFollowsTheConfiguredAxis) {
 
 // A spatial vector turning in the horizontal plane (beta) with gravity along +Z.
 TEST(ReducedLoads, SpatialModelUsesBetaTermsAndZComponents) {
-    GravityAxis g(3);
     const double m = 1.5, rho = 0.3, psi = 0.4, wb = 2.0, eb = 0.5, jy = 0.07;
     Rig rig;
+    rig.ctx->Settings.GravityAxis = 3;
     rig.AddContour(1, {1}, 0);
     Vector& v = rig.table[1];
     v.Value[0] = 1.0;
@@ -170,13 +170,14 @@ TEST(ReducedLoads, SpatialModelUsesBetaTermsAndZComponents) {
     const double vz = rho * wb * std::cos(psi);
     EXPECT_NEAR(rig.dinam->ReducedSum2, m * rho * rho * wb * wb + jy * wb * wb, 1e-12);
     EXPECT_NEAR(rig.dinam->ReducedSum3, -m * rho * rho * wb * eb + m * G * vz - jy * eb * wb, 1e-12);
-    EXPECT_NEAR(MassCentreVelocity[1][2], vz, 1e-12);
+    EXPECT_NEAR(rig.ctx->State().MassCentreVelocity[1][2], vz, 1e-12);
 }
 
 TEST(ReducedLoads, VectorInTwoContoursCountsOnce) {
-    GravityAxis g(-2);
     TempDir dir;
     Rig one, two;
+    one.ctx->Settings.GravityAxis = -2;
+    two.ctx->Settings.GravityAxis = -2;
     FourBar fb = MakeFourBar(one);
     two.AddContour(1, {1, 2, 3, 4}, 4);
     two.AddContour(2, {3, 4, 1, 2, 3}, 0);  // every vector again, and vector 3 twice in it
@@ -196,7 +197,6 @@ TEST(ReducedLoads, VectorInTwoContoursCountsOnce) {
 // Forces on a pendulum vector: direction by a direction vector or by the angles alone, and
 // the application point turned over on a vector of negative length.
 TEST(ReducedLoads, ForceDirectionAndApplicationPoint) {
-    GravityAxis g(0);
     const double th = 0.5, w = 1.1;
     struct Case {
         const char* name;
@@ -218,6 +218,7 @@ TEST(ReducedLoads, ForceDirectionAndApplicationPoint) {
     };
     for (const Case& c : cases) {
         Rig rig;
+        rig.ctx->Settings.GravityAxis = 0;
         rig.AddContour(1, {1}, 0);
         rig.SetPlanar(1, c.length, th, w, 0);
         rig.SetPlanar(2, c.dirLength, dirAlpha, 0, 0);
@@ -233,15 +234,15 @@ TEST(ReducedLoads, ForceDirectionAndApplicationPoint) {
         EXPECT_NEAR(d.ReducedSum1, c.expected, 1e-12) << c.name;
         if (c.value > 1e-5) {
             const V2 expectV = c.length < 0 ? vTurned : vPoint;
-            EXPECT_NEAR(ForcePointVelocity[0][0], expectV.x, 1e-12) << c.name;
-            EXPECT_NEAR(ForcePointVelocity[0][1], expectV.y, 1e-12) << c.name;
+            EXPECT_NEAR(rig.ctx->State().ForcePointVelocity[0][0], expectV.x, 1e-12) << c.name;
+            EXPECT_NEAR(rig.ctx->State().ForcePointVelocity[0][1], expectV.y, 1e-12) << c.name;
         }
     }
 }
 
 TEST(ReducedLoads, MomentsAndMassesBelowThresholdAreSkipped) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1}, 0);
     rig.SetPlanar(1, 1.0, 0.3, 2.0, 1.0);
     rig.SetMass(1, 5e-7, 0.5, 0, 0);
@@ -260,8 +261,8 @@ TEST(ReducedLoads, MomentsAndMassesBelowThresholdAreSkipped) {
 // The rates of the radius vector from the contour's start to each vector end, against the
 // closed-form motion of the coupler's end B.
 TEST(ReducedLoads, VectorEndRatesFollowTheRadiusToTheEnd) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     FourBar fb = MakeFourBar(rig);
     fb.At(0.9);
     fb.Write(rig);
@@ -271,21 +272,21 @@ TEST(ReducedLoads, VectorEndRatesFollowTheRadiusToTheEnd) {
     const double rhoRate = Dot(b.p, b.v) / rho;
     const double angleRate = Cross(b.p, b.v) / (rho * rho);
     const double rhoAccel = (Dot(b.v, b.v) + Dot(b.p, b.a) - rhoRate * rhoRate) / rho;
-    EXPECT_NEAR(VectorEndRates[2][0], rhoRate, 1e-12);
-    EXPECT_NEAR(VectorEndRates[2][1], angleRate, 1e-12);
-    EXPECT_NEAR(VectorEndAccelerations[2][0], rhoAccel, 1e-10);
+    EXPECT_NEAR(rig.ctx->State().VectorEndRates[2][0], rhoRate, 1e-12);
+    EXPECT_NEAR(rig.ctx->State().VectorEndRates[2][1], angleRate, 1e-12);
+    EXPECT_NEAR(rig.ctx->State().VectorEndAccelerations[2][0], rhoAccel, 1e-10);
     // The last vector ends at the contour's start: no radius, no rates.
-    EXPECT_EQ(VectorEndRates[4][0], 0.0);
-    EXPECT_EQ(VectorEndRates[4][1], 0.0);
+    EXPECT_EQ(rig.ctx->State().VectorEndRates[4][0], 0.0);
+    EXPECT_EQ(rig.ctx->State().VectorEndRates[4][1], 0.0);
     const Motion c = fb.Centre(1);
-    EXPECT_NEAR(MassCentreVelocity[2][0], c.v.x, 1e-12);
-    EXPECT_NEAR(MassCentreAcceleration[2][1], c.a.y, 1e-10);
+    EXPECT_NEAR(rig.ctx->State().MassCentreVelocity[2][0], c.v.x, 1e-12);
+    EXPECT_NEAR(rig.ctx->State().MassCentreAcceleration[2][1], c.a.y, 1e-10);
 }
 
 // A contour that starts at the end of another vector moves with that end.
 TEST(ReducedLoads, ContourStartingAtAVectorEndMovesWithIt) {
-    GravityAxis g(0);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = 0;
     FourBar fb = MakeFourBar(rig);
     fb.At(0.2);
     fb.Write(rig);
@@ -303,8 +304,8 @@ TEST(ReducedLoads, ContourStartingAtAVectorEndMovesWithIt) {
 }
 
 TEST(ReducedLoads, BadContourAndVectorNumbersAreSkipped) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.order[0] = 77;  // not a contour
     rig.order[1] = 1;
     rig.contourCount = 2;
@@ -357,7 +358,6 @@ TEST(SpringForce, VectorOutsideTheTableLeavesTheForce) {
 // inertia and the power balance then hold against the closed-form linkage. Of the two
 // assembly variants, the one that gives the closed form's branch is checked.
 TEST(ReducedLoads, SolvedFourBarMatchesTheClosedForm) {
-    GravityAxis g(-2);
     enginetest::MemorySeriesScope scope;
     const int n = 37;
     const double h = 1e-5;
@@ -370,6 +370,7 @@ TEST(ReducedLoads, SolvedFourBarMatchesTheClosedForm) {
         mech.AddArg(1, 7, [&](double t) { return fb.law.Eps(t); });
         mech.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, variant);
         Rig start;  // closed-form position 0 as the starting values, with the masses
+        start.ctx->Settings.GravityAxis = -2;
         fb.At(mech.Time(0));
         fb.Write(start);
         mech.table = start.table;
@@ -386,7 +387,7 @@ TEST(ReducedLoads, SolvedFourBarMatchesTheClosedForm) {
             before.At(t - h);
             after.At(t + h);
             fb.At(t);
-            ComputeReducedLoads(m.Loads, 0, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+            ComputeReducedLoads(*mech.ctx, m.Loads, 0, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                                 mech.table.data());
             const double kinetic = fb.TwiceKinetic();
             EXPECT_NEAR(double{m.Loads.ReducedSum2}, kinetic, 1e-8 * kinetic) << "position " << k;
@@ -416,8 +417,8 @@ TEST(ReducedLoads, EndRatesOfTheFirstVectorAreItsOwnRates) {
         }
         Reduce(rig, 0, spatial);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(VectorEndRates[1][k], rate[k], 1e-12) << "spatial " << spatial << " k " << k;
-            EXPECT_NEAR(VectorEndAccelerations[1][k], accel[k], 1e-12) << "spatial " << spatial << " k " << k;
+            EXPECT_NEAR(rig.ctx->State().VectorEndRates[1][k], rate[k], 1e-12) << "spatial " << spatial << " k " << k;
+            EXPECT_NEAR(rig.ctx->State().VectorEndAccelerations[1][k], accel[k], 1e-12) << "spatial " << spatial << " k " << k;
         }
     }
 }

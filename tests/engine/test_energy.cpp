@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/energy.h"
+#include "engine/solve_context.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Cycle {
 
     Graf_Dinam_2 Run() const {
         std::vector<Vector> table(VectorTableSize);
+        SolveContext ctx;
         Graf_Dinam_2 rec;
         rec.VectorNo = Coordinate;
         rec.Component = 1;
@@ -35,7 +37,7 @@ struct Cycle {
                 table[Coordinate].Rate[1] = w;
                 rec.Load = load(q(i)) * w;
                 rec.Inertia = inertia(q(i)) * w * w;
-                EnergyStep(rec, pass, i, n, ED_IZM{}, table.data());
+                EnergyStep(ctx, rec, pass, i, n, ED_IZM{}, table.data());
             }
         return rec;
     }
@@ -104,7 +106,8 @@ TEST(Energy, StandingCoordinateKeepsPowerAndKineticEnergy) {
     table[Coordinate].Rate[1] = 5e-7;
     rec.Load = 12.0;
     rec.Inertia = 3.0;
-    EnergyStep(rec, 0, 0, 3, ED_IZM{}, table.data());
+    SolveContext ctx;
+    EnergyStep(ctx, rec, 0, 0, 3, ED_IZM{}, table.data());
     EXPECT_EQ(double{rec.Load}, 12.0);
     EXPECT_EQ(double{rec.Inertia}, 3.0);
     EXPECT_EQ(double{rec.PrevLoad}, 12.0);

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "engine/contour_classify.h"
+#include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
@@ -131,7 +132,7 @@ TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
     }
 }
 
-// ---- Program-wide state ----------------------------------------------------------------
+// ---- Scope of a test -------------------------------------------------------------------
 
 using Listing = std::map<std::string, velt_test::FileBytes>;
 using velt_test::ReadFolderFiles;
@@ -148,27 +149,19 @@ std::set<std::string> StoredFiles(const std::string& name) {
 }
 
 using velt_test::RecordingUi;
-using velt_test::ResetModelData;
 
-// A temporary folder as VELT_HOME and work area; the working folder, the environment, the
-// solver's environment, the language and the model data are put back afterwards.
+// A temporary folder as VELT_HOME and work area, and a document reporting to a recording
+// host; the environment and the language are put back afterwards.
 class ProgramScope {
 public:
     ProgramScope() {
         fs::create_directories(Root() / "home");
         if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
         setenv("VELT_HOME", (Root() / "home").c_str(), 1);
-        saved_solver_ = Solver();
-        Solver() = SolverEnvironment();
         saved_lang_ = LangEnglish;
-        ResetModelData();
-        SetModelFolderUi(&ui_);
     }
     ~ProgramScope() {
-        CloseAllModelSeries();
-        SetModelFolderUi(nullptr);
-        Solver() = saved_solver_;
-        ResetModelData();
+        doc_.reset();
         LangEnglish = saved_lang_;
         if (had_home_)
             setenv("VELT_HOME", old_home_.c_str(), 1);
@@ -180,42 +173,48 @@ public:
 
     const fs::path& Root() const { return temp_.path(); }
     RecordingUi& Ui() { return ui_; }
+    ModelDocument& Doc() { return *doc_; }
+    // A fresh document in place of the one the scope holds.
+    void NewDoc() { doc_ = velt_test::NewDocument(&ui_); }
 
 private:
     velt_test::TempFolder temp_{"velt_examples"};
-    velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
     bool had_home_ = false;
     std::string old_home_;
-    SolverEnvironment saved_solver_;
     int saved_lang_ = 0;
     RecordingUi ui_;
+    std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
 
 fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
 
-// Opens a copy of examples/<name> inside the scope's folder, as the open command does.
-// Returns the copy's path; the test fails when the open or the UI reports a failure.
-fs::path OpenExampleCopy(ProgramScope& scope, const std::string& name) {
-    const fs::path copy = scope.Root() / name;
+// Opens a copy of examples/<name> inside `where` into `doc`, as the open command does.
+// Returns the copy's path; the test fails when the open or the host reports a failure.
+fs::path OpenExampleCopy(ModelDocument& doc, RecordingUi& ui, const fs::path& where, const std::string& name) {
+    const fs::path copy = where / name;
     std::error_code ec;
     fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive, ec);
     EXPECT_FALSE(ec) << "copying " << ExampleFolder(name) << ": " << ec.message();
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(copy.string(), &error)) << error;
-    EXPECT_TRUE(scope.Ui().messages.empty()) << scope.Ui().messages.front();
-    EXPECT_EQ(ModelNameOf(Model), name);
+    EXPECT_TRUE(OpenModelFolder(doc, copy.string(), &error)) << error;
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(ModelNameOf(doc.Model), name);
     return copy;
 }
 
+fs::path OpenExampleCopy(ProgramScope& scope, const std::string& name) {
+    return OpenExampleCopy(scope.Doc(), scope.Ui(), scope.Root(), name);
+}
+
 // Solves the open model at position k on its own vector table.
-void SolveAt(int k) {
-    Model.CurrentPosition = k;
-    SolvePosition(Model, ModelVectorTable());
+void SolveAt(SolveContext& ctx, ModelDocument& doc, int k) {
+    doc.Model.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable())) << "position " << k;
 }
 
 // The crank (vector 1) follows the drive: angle omega t, rate omega, no acceleration.
-void ExpectCrankDriven(int k) {
-    const Vector& crank = ModelVectorTable()[1];
+void ExpectCrankDriven(const Vector* table, int k) {
+    const Vector& crank = table[1];
     ExpectAngle(crank.Value[1], kOmega * TimeAt(k), "crank angle", k);
     ExpectNear(crank.Rate[1], kOmega, kOmega, "crank rate", k);
     ExpectNear(crank.Accel[1], 0.0, kOmega * kOmega, "crank acceleration", k);
@@ -230,16 +229,19 @@ template <class Check>
 void SolveEachPosition(const std::string& name, Check check) {
     ProgramScope scope;
     OpenExampleCopy(scope, name);
-    ASSERT_EQ(Model.PositionCount, kPositions);
-    ASSERT_EQ(Model.ContourCount, 1);
-    ASSERT_TRUE(FillModelSeries(Model));
-    const Vector* table = ModelVectorTable();
+    ModelDocument& doc = scope.Doc();
+    ASSERT_EQ(doc.Model.PositionCount, kPositions);
+    ASSERT_EQ(doc.Model.ContourCount, 1);
+    ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
+    SolveContext ctx(doc);
+    const Vector* table = doc.VectorTable();
     for (int k = 0; k < kPositions; ++k) {
-        SolveAt(k);
-        ASSERT_EQ(Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
-        ExpectCrankDriven(k);
+        ASSERT_NO_FATAL_FAILURE(SolveAt(ctx, doc, k));
+        ASSERT_EQ(doc.Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
+        ExpectCrankDriven(table, k);
         check(k, table);
     }
+    EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 
 TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
@@ -311,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFolderFiles, ::testing::Values("four_b
 
 // ---- Writing the examples ------------------------------------------------------------
 
-void SetVector(int v, double r, double alpha) {
-    Vector& vec = ModelVectorTable()[v];
+void SetVector(ModelDocument& doc, int v, double r, double alpha) {
+    Vector& vec = doc.VectorTable()[v];
     vec.Value[0] = r;
     vec.Value[1] = alpha;
     vec.Value[2] = 0.0;
@@ -321,10 +323,9 @@ void SetVector(int v, double r, double alpha) {
 // What both examples share: a planar model of one crank turn in kPositions positions with
 // exact rates, one contour of vectors 1-4, the crank (vector 1) driven by its angle, rate
 // and acceleration, and no loads.
-void BuildCommon(const char* title, int u0, int k0, int u1, int k1) {
-    ResetModelData();
+void BuildCommon(ModelDocument& doc, const char* title, int u0, int k0, int u1, int k1) {
     LangEnglish = 0;
-    MODEL& m = Model;
+    MODEL& m = doc.Model;
     SetFixedText(m.AuthorText, "VELT examples");
     SetFixedText(m.TitleText, title);
     m.Tip_Mod = 0;
@@ -357,28 +358,29 @@ void BuildCommon(const char* title, int u0, int k0, int u1, int k1) {
 
 // Writes a series as key records at the first and last position and fills the rest, as
 // the arguments window does. The series ends closed.
-bool WriteKeyedSeries(Arg& series, double first, double last) {
+bool WriteKeyedSeries(SeriesStore& store, Arg& series, double first, double last) {
     bool ok = true;
     series.Curve.CurDefined = 1;
     series.Curve.CurY = first;
-    ok = ArgRecWrite(series, SeriesOpPut, 0, 0) && ok;
+    ok = ArgRecWrite(store, series, SeriesOpPut, 0, 0) && ok;
     series.Curve.CurY = last;
-    ok = ArgRecWrite(series, SeriesOpPut, kPositions - 1, 0) && ok;
-    ok = ArgRecFill(series, kPositions) && ok;
-    return ArgRecOpen(series, SeriesClose) && ok;
+    ok = ArgRecWrite(store, series, SeriesOpPut, kPositions - 1, 0) && ok;
+    ok = ArgRecFill(store, series, kPositions) && ok;
+    return ArgRecOpen(store, series, SeriesClose) && ok;
 }
 
 // Saves the model in memory as a new model folder `dir` and writes its drive and time.
-void SaveExample(const fs::path& dir, const std::string& title) {
+void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& title) {
     std::string error;
-    ASSERT_TRUE(CreateModelFolder(dir.string(), "VELT examples", title, &error)) << error;
-    ASSERT_TRUE(WriteKeyedSeries(Model.Args[0], 0.0, 2 * M_PI));
-    ASSERT_TRUE(WriteKeyedSeries(Model.Args[1], kOmega, kOmega));
-    ASSERT_TRUE(WriteKeyedSeries(Model.Args[2], 0.0, 0.0));
-    ASSERT_TRUE(WriteKeyedSeries(Model.TimeArg, 0.0, kPeriod));
+    ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
+    SeriesStore& store = doc.Series();
+    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, 2 * M_PI));
+    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
+    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
+    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
     // Saved once more so the record carries the vector list the save builds.
-    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
-    ASSERT_TRUE(CloseAllModelSeries());
+    ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
+    ASSERT_TRUE(doc.CloseAllSeries());
 }
 
 // Removes every file an open makes again, after checking that an open of the stripped
@@ -394,10 +396,10 @@ void StripExample(ProgramScope& scope, const fs::path& dir) {
     const fs::path check = scope.Root() / "check" / name;
     fs::create_directories(check.parent_path());
     fs::copy(dir, check);
-    ResetModelData();
+    scope.NewDoc();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(check.string(), &error)) << error;
-    ASSERT_TRUE(CloseAllModelSeries());
+    ASSERT_TRUE(OpenModelFolder(scope.Doc(), check.string(), &error)) << error;
+    ASSERT_TRUE(scope.Doc().CloseAllSeries());
     const Listing reopened = ReadFolderFiles(check);
     EXPECT_EQ(reopened.size(), saved.size());
     for (const auto& [file, bytes] : saved) {
@@ -416,28 +418,32 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
 
     // Four-bar, assembled at crank angle 0 with B above the frame.
     {
-        BuildCommon("Four-bar (crank-rocker)", 2, 1, 3, 1);
-        ASSERT_EQ(Model.Contours[1].TypeCode, 4);
+        scope.NewDoc();
+        ModelDocument& doc = scope.Doc();
+        BuildCommon(doc, "Four-bar (crank-rocker)", 2, 1, 3, 1);
+        ASSERT_EQ(doc.Model.Contours[1].TypeCode, 4);
         Motion coupler, rocker;
         FourBarMotion(0.0, coupler, rocker);
-        SetVector(1, kFbCrank, 0.0);
-        SetVector(2, kFbCoupler, coupler.value);
-        SetVector(3, kFbRocker, rocker.value);
-        SetVector(4, kFbFrame, M_PI);
-        ASSERT_NO_FATAL_FAILURE(SaveExample(parent / "four_bar", "Four-bar (crank-rocker)"));
+        SetVector(doc, 1, kFbCrank, 0.0);
+        SetVector(doc, 2, kFbCoupler, coupler.value);
+        SetVector(doc, 3, kFbRocker, rocker.value);
+        SetVector(doc, 4, kFbFrame, M_PI);
+        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "four_bar", "Four-bar (crank-rocker)"));
         ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "four_bar"));
     }
     // Offset crank-slider, assembled at crank angle 0 with the slider on the +X side.
     {
-        BuildCommon("Offset crank-slider", 4, 0, 2, 1);
-        ASSERT_EQ(Model.Contours[1].TypeCode, 3);
+        scope.NewDoc();
+        ModelDocument& doc = scope.Doc();
+        BuildCommon(doc, "Offset crank-slider", 4, 0, 2, 1);
+        ASSERT_EQ(doc.Model.Contours[1].TypeCode, 3);
         Motion rod, slider;
         CrankSliderMotion(0.0, rod, slider);
-        SetVector(1, kCsCrank, 0.0);
-        SetVector(2, kCsRod, rod.value);
-        SetVector(3, kCsOffset, -M_PI / 2);
-        SetVector(4, slider.value, M_PI);
-        ASSERT_NO_FATAL_FAILURE(SaveExample(parent / "crank_slider", "Offset crank-slider"));
+        SetVector(doc, 1, kCsCrank, 0.0);
+        SetVector(doc, 2, kCsRod, rod.value);
+        SetVector(doc, 3, kCsOffset, -M_PI / 2);
+        SetVector(doc, 4, slider.value, M_PI);
+        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "crank_slider", "Offset crank-slider"));
         ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "crank_slider"));
     }
 }

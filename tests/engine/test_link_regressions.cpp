@@ -324,14 +324,14 @@ TEST(LinkCycles, FailedCollapseLeavesTheHeadAsItWas) {
 
 namespace {
 
-// The angle sweep (code 5) with exact rates chosen: its three angles are coupled to the next
-// contour, so they take the backward differences of their values over the cycle, all three
-// of them (none is left with the rate of an earlier position).
-TEST(Cycles, AngleSweepRatesAreTheDifferencesOfItsAngles) {
+// The angle sweep (code 5) with finite differences chosen: its three angles take the backward
+// differences of their values over the cycle, all three of them (none is left with the rate of
+// an earlier position).
+TEST(Cycles, AngleSweepDifferenceRatesAreTheDifferencesOfItsAngles) {
     MemorySeriesScope scope;
     const int n = 21;
     Mechanism m(n, 1.0);
-    m.model->DerivMethod = 1;
+    m.model->DerivMethod = 0;
     m.SetVector(1, 1.0, 0.0);
     m.SetVector(2, 2.5, 1.0);
     m.SetVector(3, 2.0, -1.0);
@@ -341,14 +341,7 @@ TEST(Cycles, AngleSweepRatesAreTheDifferencesOfItsAngles) {
     m.SetVector(7, 2.0, kPi / 2);
     Link(m, 5, 1, 3, 1, LinkPlus, 0.5);
     m.AddArg(6, 0, [](double t) { return 1.2 + 0.4 * t; });
-    CONTUR& c1 = m.AddContour(1, {1, 2, 3, 4}, 1, 1, 2, 1, 5);
-    c1.UnknownVector[2] = 3;
-    c1.UnknownKind[2] = 1;
-    CONTUR& c2 = m.model->Contours[2];
-    c2.VectorCount = 3;
-    c2.Vectors[0] = 5, c2.Vectors[1] = 6, c2.Vectors[2] = 7;
-    c2.UnknownVector[0] = 6, c2.UnknownVector[1] = 5, c2.UnknownVector[2] = 6;
-    c2.UnknownKind[0] = 0, c2.UnknownKind[1] = 1, c2.UnknownKind[2] = 3;
+    m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
     double prev[3] = {0, 0, 0};
     int moved = 0;
     for (int k = 0; k < n; ++k) {

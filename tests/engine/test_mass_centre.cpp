@@ -35,8 +35,8 @@ void SetMass(Vector& v, int centres, double m0, double rho0, double a0, double m
     v.MassProps.Angle2[1] = 0;
 }
 
-void Call(Dinam& dinam, const MODEL& m, Vector* table, int pos, int noReport = 1) {
-    ComputeMassCentreKinematics(dinam, noReport, m.Tip_Mod, pos, m.ContourCount, m.ContourOrder,
+void Call(SolveContext& ctx, Dinam& dinam, const MODEL& m, Vector* table, int pos, int noReport = 1) {
+    ComputeMassCentreKinematics(ctx, dinam, noReport, m.Tip_Mod, pos, m.ContourCount, m.ContourOrder,
                                 0, nullptr, m.Contours, m.Units, table);
 }
 
@@ -59,7 +59,7 @@ TEST(MassCentres, FourBarCentresFollowTheClosedFormOverTheCycle) {
     auto dinam = std::make_unique<Dinam>();
     for (int k = 0; k < kPositions; ++k) {
         m.Solve(k);
-        Call(*dinam, *m.model, m.table.data(), k);
+        Call(*m.ctx, *dinam, *m.model, m.table.data(), k);
         const double th = th0 + kOmega * m.Time(k);
         // Coupler angle and its rates from the solved joint B (the closed-form loop rates).
         const double ax = a * std::cos(th), ay = a * std::sin(th);
@@ -74,13 +74,13 @@ TEST(MassCentres, FourBarCentresFollowTheClosedFormOverTheCycle) {
         const double wx = -a * kOmega * kOmega * std::cos(th) - e2 * ry - w2 * w2 * rx;
         const double wy = -a * kOmega * kOmega * std::sin(th) + e2 * rx - w2 * w2 * ry;
         const double tol = 1e-9 * kOmega * kOmega;
-        EXPECT_NEAR(MassCentreVelocity[2][0], vx, 1e-9 * kOmega) << k;
-        EXPECT_NEAR(MassCentreVelocity[2][1], vy, 1e-9 * kOmega) << k;
-        EXPECT_NEAR(MassCentreAcceleration[2][0], wx, tol) << k;
-        EXPECT_NEAR(MassCentreAcceleration[2][1], wy, tol) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreVelocity[2][0], vx, 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreVelocity[2][1], vy, 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreAcceleration[2][0], wx, tol) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreAcceleration[2][1], wy, tol) << k;
         // Crank centre: rho1 e(th), a circle at constant speed.
-        EXPECT_NEAR(MassCentreVelocity[1][0], -rho1 * kOmega * std::sin(th), 1e-9 * kOmega) << k;
-        EXPECT_NEAR(MassCentreAcceleration[1][1], -rho1 * kOmega * kOmega * std::sin(th), tol) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreVelocity[1][0], -rho1 * kOmega * std::sin(th), 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().MassCentreAcceleration[1][1], -rho1 * kOmega * kOmega * std::sin(th), tol) << k;
         // Total mass and the common centre.
         EXPECT_DOUBLE_EQ(+dinam->TotalMass, m1 + m2);
         const double cx = (m1 * rho1 * std::cos(th) + m2 * (ax + rx)) / (m1 + m2);
@@ -88,20 +88,21 @@ TEST(MassCentres, FourBarCentresFollowTheClosedFormOverTheCycle) {
         EXPECT_NEAR(dinam->MassCentre[0], cx, 1e-9) << k;
         EXPECT_NEAR(dinam->MassCentre[1], cy, 1e-9) << k;
         // The crank end keeps its distance a and turns with the crank.
-        EXPECT_NEAR(VectorEndRates[1][0], 0.0, 1e-9 * kOmega) << k;
-        EXPECT_NEAR(VectorEndRates[1][1], kOmega, 1e-9 * kOmega) << k;
-        EXPECT_NEAR(VectorEndAccelerations[1][1], 0.0, tol) << k;
+        EXPECT_NEAR(m.ctx->State().VectorEndRates[1][0], 0.0, 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().VectorEndRates[1][1], kOmega, 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().VectorEndAccelerations[1][1], 0.0, tol) << k;
         // The coupler end B: the rate of its distance from O is (B . V_B) / |B|.
         const double bx = ax + b * std::cos(t2), by = ay + b * std::sin(t2);
         const double vbx = -a * kOmega * std::sin(th) - w2 * b * std::sin(t2);
         const double vby = a * kOmega * std::cos(th) + w2 * b * std::cos(t2);
-        EXPECT_NEAR(VectorEndRates[2][0], (bx * vbx + by * vby) / std::hypot(bx, by), 1e-9 * kOmega) << k;
-        EXPECT_NEAR(VectorEndRates[2][1], (bx * vby - by * vbx) / (bx * bx + by * by), 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().VectorEndRates[2][0], (bx * vbx + by * vby) / std::hypot(bx, by), 1e-9 * kOmega) << k;
+        EXPECT_NEAR(m.ctx->State().VectorEndRates[2][1], (bx * vby - by * vbx) / (bx * bx + by * by), 1e-9 * kOmega) << k;
     }
 }
 
 // A model record and table with vectors set by hand (no solving).
 struct Hand {
+    std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
     std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
     std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
     std::unique_ptr<Dinam> dinam = std::make_unique<Dinam>();
@@ -129,19 +130,20 @@ struct Hand {
     }
 };
 
-// Captures what the report writer appends to ReportFile, as UTF-8.
+// Captures what the report writer appends to the run's report file, as UTF-8.
 struct ReportCapture {
-    ReportCapture() { ReportFile = std::tmpfile(); }
+    explicit ReportCapture(SolveContext& ctx) : ctx_(ctx) { ctx_.ReportFile = std::tmpfile(); }
     ~ReportCapture() {
-        if (ReportFile) std::fclose(ReportFile);
-        ReportFile = nullptr;
+        if (ctx_.ReportFile) std::fclose(ctx_.ReportFile);
+        ctx_.ReportFile = nullptr;
     }
     std::string Bytes() {
-        std::fflush(ReportFile);
-        std::rewind(ReportFile);
+        std::FILE* f = ctx_.ReportFile;
+        std::fflush(f);
+        std::rewind(f);
         std::string s;
         int ch;
-        while ((ch = std::fgetc(ReportFile)) != EOF) s += char(ch);
+        while ((ch = std::fgetc(f)) != EOF) s += char(ch);
         return s;
     }
     std::vector<std::string> Lines() {
@@ -154,6 +156,9 @@ struct ReportCapture {
         }
         return out;
     }
+
+private:
+    SolveContext& ctx_;
 };
 
 std::vector<std::string> Tokens(const std::string& line) {
@@ -173,8 +178,8 @@ TEST(MassCentres, VectorInTwoContoursCountsOnceButGetsARowForEach) {
     SetMass(h.table[2], 1, 3.0, 1.0, 0.0);
     h.Contour(1, {1, 2});
     h.Contour(2, {2, 3});  // vector 2 again, from the origin this time
-    ReportCapture report;
-    Call(*h.dinam, *h.model, h.table.data(), 0, 0);
+    ReportCapture report(*h.ctx);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0, 0);
     EXPECT_DOUBLE_EQ(+h.dinam->TotalMass, 4.0);
     // The first place of vector 2 counts: its centre at (1, 1).
     EXPECT_NEAR(h.dinam->MassCentre[0], (1.0 * 0.5 + 3.0 * 1.0) / 4, 1e-15);
@@ -196,10 +201,10 @@ TEST(MassCentres, TwoCentresGiveTwoRowsAndTheSecondWinsTheArrays) {
     h.Set(1, 1.0, 0.0, 2.0);
     SetMass(h.table[1], 2, 1.0, 0.25, 0.0, 1.0, 0.75, 0.0);
     h.Contour(1, {1});
-    ReportCapture report;
-    Call(*h.dinam, *h.model, h.table.data(), 0, 0);
-    EXPECT_NEAR(MassCentreVelocity[1][1], 2.0 * 0.75, 1e-15);
-    EXPECT_NEAR(MassCentreAcceleration[1][0], -4.0 * 0.75, 1e-15);
+    ReportCapture report(*h.ctx);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0, 0);
+    EXPECT_NEAR(h.ctx->State().MassCentreVelocity[1][1], 2.0 * 0.75, 1e-15);
+    EXPECT_NEAR(h.ctx->State().MassCentreAcceleration[1][0], -4.0 * 0.75, 1e-15);
     EXPECT_NEAR(h.dinam->MassCentre[0], 0.5, 1e-15);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : report.Lines()) {
@@ -222,8 +227,8 @@ TEST(MassCentres, ReportFrameAndColumnsFollowTheModelType) {
         h.Set(1, 1.0, 0.0, 1.0);
         SetMass(h.table[1], 1, 1.0, 0.5, 0.0);
         h.Contour(1, {1});
-        ReportCapture report;
-        Call(*h.dinam, *h.model, h.table.data(), 0, 0);
+        ReportCapture report(*h.ctx);
+        Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0, 0);
         const std::string bytes = report.Bytes();
         EXPECT_EQ(bytes.substr(0, 2), "\r\n");  // CR LF line breaks
         EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0x97u);  // the dash in the code page
@@ -252,10 +257,10 @@ TEST(MassCentres, LaterPositionDividesByTheTotalOfTheLastPositionZero) {
     SetMass(h.table[1], 1, 2.0, 1.0, 0.0);
     h.Contour(1, {1});
     h.dinam->TotalMass = 8.0;
-    Call(*h.dinam, *h.model, h.table.data(), 5);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 5);
     EXPECT_EQ(+h.dinam->TotalMass, 8.0);
     EXPECT_NEAR(h.dinam->MassCentre[0], 2.0 / 8.0, 1e-15);
-    Call(*h.dinam, *h.model, h.table.data(), 0);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0);
     EXPECT_EQ(+h.dinam->TotalMass, 2.0);
     EXPECT_NEAR(h.dinam->MassCentre[0], 1.0, 1e-15);
 }
@@ -265,11 +270,11 @@ TEST(MassCentres, NoMassNoCentreAndTheCommonCentreStaysAtTheOrigin) {
     h.Set(1, 1.0, 0.3, 1.0);
     SetMass(h.table[1], 1, 1e-7, 0.5, 0.0);
     h.Contour(1, {1});
-    ReportCapture report;
-    Call(*h.dinam, *h.model, h.table.data(), 0, 0);
+    ReportCapture report(*h.ctx);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0, 0);
     EXPECT_EQ(+h.dinam->TotalMass, 0.0);
     EXPECT_EQ(+h.dinam->MassCentre[0], 0.0);
-    EXPECT_EQ(MassCentreVelocity[1][0], 0.0);
+    EXPECT_EQ(h.ctx->State().MassCentreVelocity[1][0], 0.0);
     for (const std::string& line : report.Lines()) EXPECT_EQ(line.find("| 0 "), std::string::npos) << line;
 }
 
@@ -286,12 +291,12 @@ TEST(MassCentres, RelativelyStartedContourMovesWithItsStartVectorsEnd) {
     C.StartMode = 1;
     C.StartVector = 1;
     C.Start[0] = 0.1;
-    Call(*h.dinam, *h.model, h.table.data(), 0);
+    Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0);
     EXPECT_NEAR(h.dinam->MassCentre[0], a * std::cos(th) + 0.1 + 0.1 * std::cos(1.0), 1e-15);
-    EXPECT_NEAR(MassCentreVelocity[4][0], -a * w * std::sin(th), 1e-14);
-    EXPECT_NEAR(MassCentreVelocity[4][1], a * w * std::cos(th), 1e-14);
-    EXPECT_NEAR(MassCentreAcceleration[4][0], -a * e * std::sin(th) - a * w * w * std::cos(th), 1e-14);
-    EXPECT_NEAR(MassCentreAcceleration[4][1], a * e * std::cos(th) - a * w * w * std::sin(th), 1e-14);
+    EXPECT_NEAR(h.ctx->State().MassCentreVelocity[4][0], -a * w * std::sin(th), 1e-14);
+    EXPECT_NEAR(h.ctx->State().MassCentreVelocity[4][1], a * w * std::cos(th), 1e-14);
+    EXPECT_NEAR(h.ctx->State().MassCentreAcceleration[4][0], -a * e * std::sin(th) - a * w * w * std::cos(th), 1e-14);
+    EXPECT_NEAR(h.ctx->State().MassCentreAcceleration[4][1], a * e * std::cos(th) - a * w * w * std::sin(th), 1e-14);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_P(FourBarBranch, ExactCycleMatchesCircleIntersectionAndFreudenstein) {
     const int branch = GetParam();
     FourBar fb;
     Mechanism m = fb.Build(branch, 1);
+    double coupler = 0, rocker = 0;  // the angles at the position before
     for (int k = 0; k < kPositions; ++k) {
         m.Solve(k);
         const double th = fb.Theta(m.Time(k));
@@ -96,10 +97,15 @@ TEST_P(FourBarBranch, ExactCycleMatchesCircleIntersectionAndFreudenstein) {
         Near(m[3].Rate[1], e3.rate, kOmega, "rocker rate", k);
         Near(m[2].Accel[1], e2.accel, kOmega * kOmega, "coupler accel", k);
         Near(m[3].Accel[1], e3.accel, kOmega * kOmega, "rocker accel", k);
-        // Angle continuity: no jump of a whole turn between positions.
+        // Angle continuity: between neighbouring positions an angle moves by much less than
+        // half a turn, so a jump of a whole turn (which the closed form modulo a turn cannot
+        // see) fails here.
         if (k > 0) {
-            EXPECT_LT(std::fabs(m[3].Value[1] - e3.value), 4 * M_PI);
+            EXPECT_LT(std::fabs(m[2].Value[1] - coupler), M_PI) << "coupler angle jumps at " << k;
+            EXPECT_LT(std::fabs(m[3].Value[1] - rocker), M_PI) << "rocker angle jumps at " << k;
         }
+        coupler = m[2].Value[1];
+        rocker = m[3].Value[1];
     }
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/engine_state.h"
 #include "engine/point_kinematics.h"
-#include "model/model_data.h"
+#include "engine/solve_context.h"
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
@@ -40,11 +42,11 @@ struct Quadratic {
     }
 };
 
-TEST(MemberComponents, DerivativesMatchCentralDifferencesOfThePosition) {
+TEST(MemberMotion, DerivativesMatchCentralDifferencesOfThePosition) {
     const Quadratic q{0.7, 0.3, -1.1, 0.4, 2.5, -3.0, -0.6, 1.7, 0.9};
     for (bool spatial : {false, true}) {
         const long double rate[3] = {q.r1, q.a1, q.b1}, accel[3] = {q.r2, q.a2, q.b2};
-        const TrackPoint m = MemberComponents(spatial, q.r0, q.a0, q.b0, rate, accel);
+        const PointMotion m = MemberMotion(spatial, q.r0, q.a0, q.b0, rate, accel);
         const double h = 1e-4;
         double p0[3], pp[3], pm[3];
         q.Pos(spatial, 0, p0);
@@ -67,7 +69,6 @@ struct HandModel {
         model->ContourCount = 0;
         model->Tip_Mod = 0;
     }
-    ~HandModel() { SeriesCloseAllIn(model.get(), sizeof(MODEL)); }
 
     void Set(int v, double r, double alpha, double rRate = 0, double aRate = 0, double rAcc = 0,
              double aAcc = 0, double beta = 0) {
@@ -103,22 +104,26 @@ struct HandModel {
     }
 };
 
-// Runs in a fresh working folder and leaves the program-wide tracks closed and blank.
+// A document whose folder is a fresh temporary folder (also the working folder, for the
+// records read back by name), and a run of it.
 class TrackFolder : public ::testing::Test {
 protected:
-    velt_test::WorkingTempFolder folder_{"velt_pk"};  // the working folder of each test
-    void TearDown() override {
-        SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
-        SeriesCloseAllIn(Points, sizeof Points);
-        for (Point_K& t : VectorTracks) t = Point_K();
-        for (Point_K& t : Points) t = Point_K();
-    }
+    velt_test::WorkingTempFolder folder_{"velt_pk"};
+    std::unique_ptr<ModelDocument> doc_ = [this] {
+        auto d = std::make_unique<ModelDocument>();
+        d->SetFolder(folder_.path());
+        return d;
+    }();
+    SolveContext ctx_{*doc_};
+    Point_K* VectorTracks = doc_->VectorTracks;
+    Point_K* Points = doc_->Points;
+
     // A track file of n blank records, as the model folder creates it.
-    static void Blank(Point_K& t, const std::string& name, int n) {
+    void Blank(Point_K& t, const std::string& name, int n) {
         std::snprintf(t.FileName, sizeof t.FileName, "%s", name.c_str());
-        ASSERT_TRUE(PointRecOpen(t, SeriesCreate));
-        ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, n));
-        ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+        ASSERT_TRUE(PointRecOpen(doc_->Series(), t, SeriesCreate));
+        ASSERT_TRUE(PointRecWrite(doc_->Series(), t, SeriesOpBlank, 0, n));
+        ASSERT_TRUE(PointRecOpen(doc_->Series(), t, SeriesClose));
     }
     // Record k of a track file, unpacked.
     struct Rec {
@@ -147,11 +152,11 @@ TEST(ContourWalk, FirstVectorEndIsTheStartPlusTheVector) {
     s.Set(2, 0.2, -0.4);
     s.Contour(1, {1, 2}, 1.0, 2.0);
     const ContourWalk w = s.Walk();
-    const TrackPoint e = w.End(w.TrackEntry(1));
+    const PointMotion e = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(e.p[0]), 1.0 + 0.5 * std::cos(M_PI / 3), 1e-15);
     EXPECT_NEAR(double(e.p[1]), 2.0 + 0.5 * std::sin(M_PI / 3), 1e-15);
     EXPECT_EQ(double(e.p[2]), 0.0);
-    const TrackPoint e2 = w.End(w.TrackEntry(2));
+    const PointMotion e2 = w.End(w.TrackEntry(2));
     EXPECT_NEAR(double(e2.p[0]), double(e.p[0]) + 0.2 * std::cos(-0.4), 1e-15);
     EXPECT_EQ(w.TrackEntry(3), -1);
 }
@@ -162,7 +167,7 @@ TEST(ContourWalk, UserPointOffsetTurnsWithItsVector) {
     s.Contour(1, {1});
     const ContourWalk w = s.Walk();
     const double off[3] = {0.1, M_PI / 2, 0};
-    const TrackPoint p = w.OffsetPoint(w.TrackEntry(1), off);
+    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
     EXPECT_NEAR(double(p.p[0]), 1.0, 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.1, 1e-15);
 }
@@ -177,7 +182,7 @@ TEST(ContourWalk, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
     s.Contour(1, {1});
     const ContourWalk w = s.Walk();
     const double off[3] = {d, del, 0};
-    const TrackPoint p = w.OffsetPoint(w.TrackEntry(1), off);
+    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
     const double c = std::cos(al), sn = std::sin(al), c2 = std::cos(al + del), s2 = std::sin(al + del);
     const double vx = rd * c - r * ad * sn - d * ad * s2;
     const double vy = rd * sn + r * ad * c + d * ad * c2;
@@ -205,7 +210,7 @@ TEST(ContourWalk, RelativeStartMovesWithTheStartVectorsEnd) {
     C.StartMode = 1;
     C.StartVector = 1;
     const ContourWalk walk = s.Walk();
-    const TrackPoint p = walk.End(walk.TrackEntry(4));
+    const PointMotion p = walk.End(walk.TrackEntry(4));
     auto ex = [](double r, double t, double wr, double er, double out[6]) {
         out[0] = r * std::cos(t);
         out[1] = r * std::sin(t);
@@ -236,7 +241,7 @@ TEST(ContourWalk, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
     tracks[9].Channels[ChannelVy].CurY = 3.0;
     const ContourWalk w = s.Walk(true, tracks.data());
     EXPECT_TRUE(w.UsedStartTracks());
-    const TrackPoint p = w.End(w.TrackEntry(4));
+    const PointMotion p = w.End(w.TrackEntry(4));
     EXPECT_NEAR(double(p.p[0]), 3.5, 1e-15);
     EXPECT_NEAR(double(p.v[1]), 3.0, 1e-15);
     // Without tracks such a contour starts at rest at its offset.
@@ -251,7 +256,7 @@ TEST(ContourWalk, SpatialVectorsComposeInThreeDimensions) {
     s.Contour(1, {1}, 0.1, 0.2);
     s.model->Contours[1].Start[2] = 0.3;
     const ContourWalk w = s.Walk();
-    const TrackPoint p = w.End(w.TrackEntry(1));
+    const PointMotion p = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(p.p[0]), 0.1 + 2 * std::cos(0.3) * std::cos(0.8), 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.2 + 2 * std::sin(0.3), 1e-15);
     EXPECT_NEAR(double(p.p[2]), 0.3 + 2 * std::cos(0.3) * std::sin(0.8), 1e-15);
@@ -271,10 +276,10 @@ TEST_F(TrackFolder, BrokenContourLeavesItsMarkerAndTheChainGoesOnLengthened) {
     for (int v : {6, 7, 8}) Blank(VectorTracks[v], std::to_string(v) + ".vc", 3);
     for (int v : {6, 7, 8}) {
         VectorTracks[v].Vector = v;
-        ComputePointKinematics(VectorTracks[v], 0, 0, 2, 3, s.model->ContourCount, s.model->ContourOrder,
+        ComputePointKinematics(ctx_, VectorTracks[v], 0, 0, 2, 3, s.model->ContourCount, s.model->ContourOrder,
                                0, nullptr, s.model->Contours, s.model->Units, s.table.data(), VectorTracks);
     }
-    SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
+    doc_->CloseAllSeries();
     const Rec r7 = Record("7.vc", 2);
     EXPECT_EQ(r7.Flag, 1);
     EXPECT_NEAR(r7.Y[0], 0.5, 1e-15);
@@ -284,7 +289,7 @@ TEST_F(TrackFolder, BrokenContourLeavesItsMarkerAndTheChainGoesOnLengthened) {
     EXPECT_NEAR(r7.X[2], 0.0, 1e-15);
     EXPECT_NEAR(r7.X[3], 0.02, 1e-15);
     for (int i = 4; i < 9; ++i) EXPECT_EQ(r7.X[i], 2.0) << i;
-    EXPECT_NEAR(ContourBreakPoint[1][1], 0.32, 1e-15);
+    EXPECT_NEAR(ctx_.State().ContourBreakPoint[1][1], 0.32, 1e-15);
     const Rec r8 = Record("8.vc", 2);
     EXPECT_NEAR(r8.Y[0], 0.1, 1e-15);
     EXPECT_NEAR(r8.Y[1], 0.32, 1e-15);
@@ -303,8 +308,8 @@ TEST_F(TrackFolder, UserPointRecordHoldsPositionAbscissasAndItsValues) {
     Points[0].Offset[0] = 0.1;
     Points[0].Offset[1] = M_PI / 2;
     const ContourWalk w = s.Walk();
-    ComputePointKinematics(Points[0], w, 3, VectorTracks);
-    SeriesCloseAllIn(Points, sizeof Points);
+    ASSERT_TRUE(ComputePointKinematics(ctx_, Points[0], w, 3, VectorTracks));
+    doc_->CloseAllSeries();
     const Rec r = Record("0.pt", 3);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r.X[i], 3.0) << i;
     EXPECT_NEAR(r.Y[ChannelX], 1.5, 1e-15);
@@ -325,8 +330,8 @@ TEST_F(TrackFolder, PointOnAVectorOfNoContourKeepsItsValues) {
     Points[0].Channels[ChannelX].CurX = 7;
     Points[0].Channels[ChannelX].CurY = 42;
     const ContourWalk w = s.Walk();
-    ComputePointKinematics(Points[0], w, 1, VectorTracks);
-    SeriesCloseAllIn(Points, sizeof Points);
+    ASSERT_TRUE(ComputePointKinematics(ctx_, Points[0], w, 1, VectorTracks));
+    doc_->CloseAllSeries();
     const Rec r = Record("0.pt", 1);
     EXPECT_EQ(r.X[0], 7.0);
     EXPECT_EQ(r.Y[0], 42.0);

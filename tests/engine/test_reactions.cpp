@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/dynamics.h"
+#include "engine/engine_state.h"
 #include "engine/reactions.h"
 #include "linkage_fixtures.h"
 
@@ -16,15 +17,15 @@ constexpr int Positions = 16;
 double TimeOf(int pos) { return 0.05 + pos * 0.37; }
 
 void Reduce(Rig& rig, int position) {
-    ComputeReducedLoads(*rig.dinam, 0, position, rig.contourCount, rig.order.data(),
+    ComputeReducedLoads(*rig.ctx, *rig.dinam, 0, position, rig.contourCount, rig.order.data(),
                         rig.contours.data(), rig.units, rig.table.data());
 }
 void React(Rig& rig, int position) {
-    ComputeReactions(*rig.dinam, 0, position, rig.contourCount, rig.order.data(),
+    ComputeReactions(*rig.ctx, *rig.dinam, 0, position, rig.contourCount, rig.order.data(),
                      rig.contours.data(), rig.units, rig.table.data());
 }
 void ReactAlt(Rig& rig, int position) {
-    ComputeReactionsAlt(*rig.dinam, 0, position, rig.contourCount, rig.order.data(),
+    ComputeReactionsAlt(*rig.ctx, *rig.dinam, 0, position, rig.contourCount, rig.order.data(),
                         rig.contours.data(), rig.units, rig.table.data());
 }
 
@@ -104,9 +105,8 @@ void UseCrankAsCoordinate(Rig& rig) {
 // The loaded four-bar under gravity along -Y: one contour of vectors 1-4, the crank as the
 // coordinate of the reduced loads, the loads' series in a temporary folder.
 struct LoadedFourBar {
-    GravityAxis g{-2};
     TempDir dir;
-    Rig rig;
+    Rig rig;  // gravity along -Y, the program's default
     FourBarLoads loads;
 
     LoadedFourBar() {
@@ -142,7 +142,7 @@ TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
         const Dinam& d = *rig.dinam;
         const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / fb.w[0];
         EXPECT_NEAR(balancing, s.torque, 1e-8 * (std::fabs(s.torque) + 1)) << "position " << pos;
-        EXPECT_NEAR(ReactionComponents[1][1], Dot(-s.a, N(fb.th[0])),
+        EXPECT_NEAR(rig.ctx->State().ReactionComponents[1][1], Dot(-s.a, N(fb.th[0])),
                     1e-8 * (std::hypot(s.a.x, s.a.y) + 1)) << "position " << pos;
     }
 }
@@ -151,16 +151,16 @@ TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
 // at A, on the slider from the rod at B, the guide's normal force on the slider and the input
 // torque on the crank.
 TEST(Reactions, CrankSliderPinForcesMatchTheTextbookSolution) {
-    GravityAxis g(-2);
     TempDir dir;
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 3);
     UseCrankAsCoordinate(rig);
     std::vector<double> gas;
     for (int i = 0; i < Positions; ++i) gas.push_back(150.0 + 20.0 * i);
     Dinam& d = *rig.dinam;
     d.ForceCount = 1;
-    WriteSeries(d.Forces[0], dir.path(), "gas", gas);
+    WriteSeries(rig, d.Forces[0], dir.path(), "gas", gas);
     d.Forces[0].ApplVector = 3;
     d.Forces[0].DirVector = 4;  // along the guide vector, toward the crank
     CrankSlider cs;
@@ -210,8 +210,8 @@ TEST(Reactions, CrankSliderPinForcesMatchTheTextbookSolution) {
 // links pivot at one point). The entry after the last one of the list holds a stale vector
 // number that must not be touched, and the rocker's end keeps the dyad's force.
 TEST(Reactions, DyadEndingTheListStaysInsideTheContour) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     CONTUR& c = rig.AddContour(1, {1, 2, 3}, 4);
     c.Vectors[3] = 9;  // stale entry beyond the count
     FourBar fb;
@@ -235,8 +235,8 @@ TEST(Reactions, DyadEndingTheListStaysInsideTheContour) {
 }
 
 TEST(Reactions, MechanismWithoutLoadsHasNoReactions) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 4);
     FourBar fb;
     for (auto& l : fb.mass) l = {0, 0, 0, 0};
@@ -259,14 +259,10 @@ TEST(Reactions, GravityAlwaysAlongMinusY) {
     fb.At(0.7);
     fb.Write(a);
     fb.Write(b);
-    {
-        GravityAxis g(-2);
-        React(a, 0);
-    }
-    {
-        GravityAxis g(3);
-        React(b, 0);
-    }
+    a.ctx->Settings.GravityAxis = -2;
+    React(a, 0);
+    b.ctx->Settings.GravityAxis = 3;
+    React(b, 0);
     for (int v = 1; v <= 4; ++v)
         for (int end = 0; end < 2; ++end)
             EXPECT_EQ(double{a.table[v].LoadMag[end]}, double{b.table[v].LoadMag[end]});
@@ -290,30 +286,30 @@ TEST(Reactions, PositionZeroClearsEveryVector) {
     Rig rig;
     rig.table[99].LoadMag[0] = 3.0;
     rig.table[99].LoadAlpha[1] = 1.0;
-    ReactionComponents[99][1] = 2.0;
+    rig.ctx->State().ReactionComponents[99][1] = 2.0;
     React(rig, 1);
     EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 3.0);
     React(rig, 0);
     EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 0.0);
     EXPECT_EQ(double{rig.table[99].LoadAlpha[1]}, 0.0);
-    EXPECT_EQ(ReactionComponents[99][1], 0.0);
+    EXPECT_EQ(rig.ctx->State().ReactionComponents[99][1], 0.0);
 }
 
 // A first vector of zero length cannot give its transverse component: it keeps the value
 // of the previous position.
 TEST(Reactions, ZeroLengthFirstVectorKeepsItsTransverseComponent) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 4);
     FourBar fb;
     fb.At(0.4);
     fb.Write(rig);
     React(rig, 0);
-    const double kept = ReactionComponents[1][1];
+    const double kept = rig.ctx->State().ReactionComponents[1][1];
     EXPECT_NE(kept, 0.0);
     rig.table[1].Value[0] = 0.0;
     React(rig, 1);
-    EXPECT_EQ(ReactionComponents[1][1], kept);
+    EXPECT_EQ(rig.ctx->State().ReactionComponents[1][1], kept);
 }
 
 // The second method keeps its results apart: the group method's results stay for the plans
@@ -333,7 +329,7 @@ TEST(ReactionsAlt, ResultsAreKeptApartAndVectorsMetOnceGetReactions) {
             before.push_back(double{rig.table[v].LoadMag[end]});
             before.push_back(double{rig.table[v].LoadAlpha[end]});
         }
-    AltReactions[77].Mag[0] = 5.0;
+    rig.ctx->State().AltReactions[77].Mag[0] = 5.0;
     ReactAlt(rig, 0);
     std::size_t k = 0;
     for (int v = 1; v <= 4; ++v)
@@ -341,18 +337,18 @@ TEST(ReactionsAlt, ResultsAreKeptApartAndVectorsMetOnceGetReactions) {
             EXPECT_EQ(double{rig.table[v].LoadMag[end]}, before[k++]);
             EXPECT_EQ(double{rig.table[v].LoadAlpha[end]}, before[k++]);
         }
-    EXPECT_EQ(AltReactions[77].Mag[0], 0.0);
+    EXPECT_EQ(rig.ctx->State().AltReactions[77].Mag[0], 0.0);
     // The coupler is met once and both of its neighbouring ends move: regular systems.
     // (The crank and the rocker touch a fixed end, whose rates are zero: singular.)
-    EXPECT_TRUE(std::isfinite(AltReactions[2].Mag[0]) && std::isfinite(AltReactions[2].Mag[1]));
-    EXPECT_GT(AltReactions[2].Mag[0], 0.0);
-    EXPECT_GT(AltReactions[2].Mag[1], 0.0);
+    EXPECT_TRUE(std::isfinite(rig.ctx->State().AltReactions[2].Mag[0]) && std::isfinite(rig.ctx->State().AltReactions[2].Mag[1]));
+    EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0);
+    EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[1], 0.0);
 }
 
 // Standing still, every end rate is zero: both systems are singular and give no reactions.
 TEST(ReactionsAlt, ZeroEndRatesGiveZeroReactions) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3, 4}, 4);
     FourBar fb;
     fb.law = {};
@@ -362,15 +358,15 @@ TEST(ReactionsAlt, ZeroEndRatesGiveZeroReactions) {
         for (int k = 0; k < 3; ++k) rig.table[v].Rate[k] = rig.table[v].Accel[k] = 0;
     ReactAlt(rig, 0);
     for (int v = 1; v <= 4; ++v)
-        for (int end = 0; end < 2; ++end) EXPECT_EQ(AltReactions[v].Mag[end], 0.0) << v;
+        for (int end = 0; end < 2; ++end) EXPECT_EQ(rig.ctx->State().AltReactions[v].Mag[end], 0.0) << v;
 }
 
 // Scotch yoke: crank 1 (O->A), the block's travel along the vertical slot 2 (A down to the
 // yoke's line), the yoke's travel 3 (back to O along -X); two unknown lengths. The yoke
 // carries a mass and a resisting force; the block has none.
 TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     rig.AddContour(1, {1, 2, 3}, 2);
     UseCrankAsCoordinate(rig);
     const double a = 0.12, my = 5.0, force = -80.0;
@@ -416,8 +412,8 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
 // vector 3 from C to O_B is fixed on the rocker (its angle linked to vector 2), vector 4 is
 // the frame O_B->O_A.
 TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
-    GravityAxis g(-2);
     Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
     CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 1);
     c.UnknownVector[0] = 2;
     c.UnknownKind[0] = 0;

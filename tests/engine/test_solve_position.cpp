@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "engine/planar_solvers.h"
 #include "engine_test_support.h"
-#include "model/config_ini.h"
+#include "model/document_host.h"
 #include "texts/lang_text.h"
 
 using namespace enginetest;
@@ -156,7 +159,7 @@ TEST(Contours, UnclassifiedContourIsNeitherClearedNorSolved) {
     EXPECT_EQ(c.Failure.Vector, 9);
     EXPECT_DOUBLE_EQ(m[2].Value[1], a2);
     // The contour-only pass clears it.
-    SolveContoursOnly(*m.model, m.table.data());
+    SolveContoursOnly(*m.ctx, *m.model, m.table.data());
     EXPECT_EQ(c.Failure.Broken, 0);
 }
 
@@ -203,21 +206,27 @@ TEST(Contours, SolvedContourClearsAnEarlierFailure) {
     EXPECT_EQ(m.model->Contours[1].Failure.Broken, 0);
 }
 
-std::string g_status;
-void CatchStatus(const std::string& text) { g_status = text; }
+// Keeps what the solver shows in the status bar.
+struct StatusCatcher : DocumentHost {
+    std::string panel2;
+    void Status(int panel, const std::string& text) override {
+        if (panel == 2) panel2 = text;
+    }
+};
 
-TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBar) {
+TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBarInTheRunsLanguage) {
     MemorySeriesScope scope;
-    const int language = LangEnglish;
-    LangEnglish = 0;
-    Solver().ShowStatus = &CatchStatus;
-    g_status.clear();
-    Mechanism m = FourBar();
-    m.model->Contours[3] = m.model->Contours[1];
-    m.model->ContourOrder[m.model->ContourCount++] = 3;
-    m.Solve(0);
-    EXPECT_EQ(g_status, "Модуль3 PL4 без связей, вар.1");
-    LangEnglish = language;
+    for (int language : {0, 1}) {
+        StatusCatcher host;
+        Mechanism m = FourBar();
+        m.ctx->Host = &host;
+        m.ctx->Settings.Language = language;
+        m.model->Contours[3] = m.model->Contours[1];
+        m.model->ContourOrder[m.model->ContourCount++] = 3;
+        m.Solve(0);
+        EXPECT_EQ(host.panel2, language == 0 ? "Модуль3 PL4 без связей, вар.1"
+                                             : LangText(1, 230604) + "3 PL4" + LangText(1, 230606) + "1");
+    }
 }
 
 TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates) {
@@ -229,17 +238,14 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
     dop->CurrentPosition = 4;
     std::strcpy(dop->TimeArg.FileName, "doptime");
     SeriesValues()["doptime"] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
-    const int use = CfgUseIntermediateArgs, over = CfgIntermediateOverMain;
-    CfgUseIntermediateArgs = 1;
-    CfgIntermediateOverMain = 0;
-    Solver().Dop = dop.get();
+    m.ctx->Settings.UseIntermediateArgs = 1;
+    m.ctx->Settings.IntermediateOverMain = 0;
+    m.ctx->Dop = dop.get();
     m.table[1].Rate[1] = 123.0;
     m.model->CurrentPosition = 0;
-    SolvePosition(*m.model, m.table.data());
+    ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
     EXPECT_NEAR(m[1].Value[1], 0.3 + 2 * M_PI * m.Time(4), 1e-12);
     EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
-    CfgUseIntermediateArgs = use;
-    CfgIntermediateOverMain = over;
 }
 
 }  // namespace
@@ -278,14 +284,8 @@ TEST(Contours, AngleSweepClosesTheCoupledNextContourThroughItsLink) {
         m.table[6].Value[0] = ref[6].Value[0];
     }
     const double given = m[6].Value[0];
-    CONTUR& c1 = m.AddContour(1, {1, 2, 3, 4}, 1, 1, 2, 1, 5);
-    c1.UnknownVector[2] = 3;
-    c1.UnknownKind[2] = 1;
+    CONTUR& c1 = m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
     CONTUR& c2 = m.model->Contours[2];
-    c2.VectorCount = 3;
-    c2.Vectors[0] = 5, c2.Vectors[1] = 6, c2.Vectors[2] = 7;
-    c2.UnknownVector[0] = 6, c2.UnknownVector[1] = 5, c2.UnknownVector[2] = 6;
-    c2.UnknownKind[0] = 0, c2.UnknownKind[1] = 1, c2.UnknownKind[2] = 3;
     m.Solve(0);
     EXPECT_EQ(c1.Failure.Broken, 0);
     EXPECT_EQ(c2.Failure.Broken, 0);

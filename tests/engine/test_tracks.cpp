@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
+#include "engine/solve_context.h"
 #include "engine/tracks.h"
 #include "engine_test_support.h"
-#include "model/config_ini.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
 
@@ -30,41 +31,62 @@ struct Rec {
     double X[9] = {}, Y[9] = {};
 };
 
-// Runs each test in a fresh working folder with the program-wide tracks and settings
-// restored afterwards.
+// Each test runs on a document whose folder is a fresh temporary folder (also the working
+// folder, for the records read back by name); the mechanism under test becomes the
+// document's model for a run.
 class CycleTracks : public ::testing::Test {
 protected:
-    velt_test::WorkingTempFolder folder_{"velt_tracks"};  // the working folder of each test
-    int32_t savedPoints_ = CfgPointCount, savedInter_ = CfgUseIntermediateArgs;
+    velt_test::WorkingTempFolder folder_{"velt_tracks"};
     MemorySeriesScope scope_;
+    std::unique_ptr<ModelDocument> doc_ = [this] {
+        auto d = std::make_unique<ModelDocument>();
+        d->SetFolder(folder_.path());
+        return d;
+    }();
+    Point_K* VectorTracks = doc_->VectorTracks;
+    Point_K* Points = doc_->Points;
+    int32_t PointCount = 0;  // config.ini line 39 of the runs
 
-    void SetUp() override {
-        CfgPointCount = 0;
-        CfgUseIntermediateArgs = 0;
-        ContinuousPlayActive = 0;
+    void SetUp() override { ContinuousPlayActive = 0; }
+    void TearDown() override { ContinuousPlayActive = 0; }
+
+    // A run of the document that reads the in-memory series.
+    std::unique_ptr<SolveContext> NewRun() {
+        auto ctx = std::make_unique<SolveContext>(*doc_);
+        UseMemorySeries(*ctx);
+        ctx->Dop = nullptr;
+        ctx->Settings.PointCount = PointCount;
+        return ctx;
     }
-    void TearDown() override {
-        SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
-        SeriesCloseAllIn(Points, sizeof Points);
-        for (Point_K& t : VectorTracks) t = Point_K();
-        for (Point_K& t : Points) t = Point_K();
-        CfgPointCount = savedPoints_;
-        CfgUseIntermediateArgs = savedInter_;
-        ContinuousPlayActive = 0;
+    // The mechanism's model and table become the document's.
+    void Adopt(const Mechanism& m) {
+        doc_->Model = *m.model;
+        doc_->SetVectorTable(m.table);
     }
-    static void Blank(Point_K& t, const std::string& name, int n) {
+    // The whole cycle of the mechanism through the document; the mechanism gets back the
+    // model and table the run left.
+    bool Tracks(Mechanism& m, int mode, SolveContext* run = nullptr) {
+        Adopt(m);
+        std::unique_ptr<SolveContext> own;
+        if (!run) {
+            own = NewRun();
+            run = own.get();
+        }
+        const bool ok = ComputeTracks(*doc_, *run, mode);
+        *m.model = doc_->Model;
+        m.table.assign(doc_->VectorTable(), doc_->VectorTable() + VectorTableSize);
+        return ok;
+    }
+    void Blank(Point_K& t, const std::string& name, int n) {
         std::snprintf(t.FileName, sizeof t.FileName, "%s", name.c_str());
-        ASSERT_TRUE(PointRecOpen(t, SeriesCreate));
-        ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, n));
-        ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+        ASSERT_TRUE(PointRecOpen(doc_->Series(), t, SeriesCreate));
+        ASSERT_TRUE(PointRecWrite(doc_->Series(), t, SeriesOpBlank, 0, n));
+        ASSERT_TRUE(PointRecOpen(doc_->Series(), t, SeriesClose));
     }
-    static void BlankVectors(std::initializer_list<int> vs, int n) {
+    void BlankVectors(std::initializer_list<int> vs, int n) {
         for (int v : vs) Blank(VectorTracks[v], std::to_string(v) + ".vc", n);
     }
-    static void CloseTracks() {
-        SeriesCloseAllIn(VectorTracks, sizeof VectorTracks);
-        SeriesCloseAllIn(Points, sizeof Points);
-    }
+    void CloseTracks() { doc_->CloseAllSeries(); }
     static Rec Record(const std::string& name, int k) {
         Rec r;
         unsigned char raw[TrackRecordSize] = {};
@@ -126,9 +148,9 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
     Points[0].Vector = 2;
     Points[0].Offset[0] = off;
     Points[0].Offset[1] = delta;
-    ASSERT_TRUE(WritePointDef(Points[0], 0, "ptt"));
+    ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
     Points[0].Vector = 0;  // the definition file is what counts
-    CfgPointCount = 1;
+    PointCount = 1;
     PLAN_POL& plan = m.model->PlanOptions;
     plan.DrawRect[0] = 0;
     plan.DrawRect[1] = 630;
@@ -138,7 +160,7 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
     plan.MouseMode = 0;
     m.model->CurrentPosition = 5;
 
-    ComputeTracks(*m.model, m.table.data(), 1);
+    ASSERT_TRUE(Tracks(m, 1));
     CloseTracks();
 
     EXPECT_EQ(m.model->CurrentPosition, 5);
@@ -238,7 +260,7 @@ TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
     std::filesystem::remove("2.vc");
     Blank(VectorTracks[2], "2.vc", kPositions);
     VectorTracks[2].FileName[0] = '\0';
-    ComputeTracks(*m.model, m.table.data(), 0);
+    ASSERT_TRUE(Tracks(m, 0));
     CloseTracks();
     EXPECT_STREQ(VectorTracks[2].FileName, "2.vc");
     const FourBar::State s = fb.At(m.Time(kPositions - 1));
@@ -274,7 +296,7 @@ TEST_F(CycleTracks, SliderWhoseLengthIsSoughtVariesOverTheStroke) {
     CrankSlider cs;
     Mechanism m = cs.Build();
     BlankVectors({1, 2, 3, 4}, kPositions);
-    ComputeTracks(*m.model, m.table.data(), 0);
+    ASSERT_TRUE(Tracks(m, 0));
     double lo = 1e9, hi = -1e9;
     for (int k = 0; k < kPositions; ++k) {
         lo = std::min(lo, cs.Slider(m.Time(k)));
@@ -300,7 +322,7 @@ TEST_F(CycleTracks, SliderListedAgainInALaterContourStaysLengthVarying) {
     m.SetVector(6, 0.25, -1.0);
     m.AddContour(2, {5, 6, 4}, 5, 1, 6, 1, 4, 1);
     BlankVectors({1, 2, 3, 4, 5, 6}, kPositions);
-    ComputeTracks(*m.model, m.table.data(), 0);
+    ASSERT_TRUE(Tracks(m, 0));
     ASSERT_EQ(m.model->Contours[2].Failure.Broken, 0);
     EXPECT_EQ(VectorTracks[4].RelatedNo, MotionLength);
     EXPECT_LT(double(VectorTracks[4].LengthRange[0]), double(VectorTracks[4].LengthRange[1]) - 0.05);
@@ -314,7 +336,7 @@ TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
     m.model->PlanOptions.Extent[1] = 9.0;
     const double before = m[2].Value[1];
     ContinuousPlayActive = 1;
-    ComputeTracks(*m.model, m.table.data(), 1);
+    EXPECT_TRUE(Tracks(m, 1));
     ContinuousPlayActive = 0;
     CloseTracks();
     EXPECT_EQ(m.model->CurrentPosition, 3);
@@ -349,17 +371,16 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
     dop->Args[0].ParamKind = 1;
     std::strcpy(dop->Args[0].FileName, "darg0");
     SeriesValues()["darg0"] = {0.1, 0.2, 0.3, 0.4, 0.5};  // crank angle at each intermediate step
-    Solver().Dop = dop.get();
-    Solver().ReadSeries = &CountingRead;
+    std::unique_ptr<SolveContext> run = NewRun();
+    run->Dop = dop.get();
+    run->ReadSeries = &CountingRead;
+    run->Settings.UseIntermediateArgs = 1;
+    run->Settings.IntermediateOverMain = 0;
     CountedDop = dop.get();
     DopTimeReads = 0;
-    CfgUseIntermediateArgs = 1;
-    const int32_t savedOver = CfgIntermediateOverMain;
-    CfgIntermediateOverMain = 0;
 
-    ComputeTracks(*m.model, m.table.data(), 0);
+    ASSERT_TRUE(Tracks(m, 0, run.get()));
     CountedDop = nullptr;
-    CfgIntermediateOverMain = savedOver;
     CloseTracks();
 
     EXPECT_EQ(DopTimeReads, 2 * kPositions * 5);  // two time reads per solve: 185 solves
@@ -369,7 +390,6 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
         EXPECT_NEAR(r.Y[ChannelX], fb.a * std::cos(0.5), 1e-12) << k;
         EXPECT_NEAR(r.Y[ChannelY], fb.a * std::sin(0.5), 1e-12) << k;
     }
-    SeriesCloseAllIn(dop.get(), sizeof(MODEL));
 }
 
 TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm) {
@@ -383,14 +403,17 @@ TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm)
     Points[0].CoordSystem = 1;  // shown in polar form relative to vector 3
     Points[0].CoordType = 1;
     Points[0].RelatedNo = 3;
-    ASSERT_TRUE(WritePointDef(Points[0], 0, "ptt"));
+    ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
     Points[1].Vector = 0;  // no vector: skipped
-    ASSERT_TRUE(WritePointDef(Points[1], 1, "ptt"));
-    CfgPointCount = 2;
+    ASSERT_TRUE(WritePointDef(Points[1], folder_.path(), 1, "ptt"));
+    PointCount = 2;
+    Adopt(m);
+    std::unique_ptr<SolveContext> run = NewRun();
     for (int k : {0, 1, 2}) {
-        m.Solve(k);
-        ComputeVectorTracks(*m.model, m.table.data(), 0);
-        ComputePointTracks(*m.model, m.table.data(), 1);
+        doc_->Model.CurrentPosition = k;
+        ASSERT_TRUE(SolvePosition(*run, doc_->Model, doc_->VectorTable()));
+        ASSERT_TRUE(ComputeVectorTracks(*doc_, *run, 0));
+        ASSERT_TRUE(ComputePointTracks(*doc_, *run, 1));
     }
     EXPECT_EQ(Points[0].CoordSystem, 1);
     EXPECT_EQ(Points[0].CoordType, 1);

@@ -8,6 +8,8 @@
 
 #include "engine/contour_rates.h"
 #include "engine/planar_solvers.h"
+#include "engine/engine_state.h"
+#include "engine/solve_context.h"
 #include "engine/vector_links.h"
 
 namespace {
@@ -170,6 +172,7 @@ TEST(GearLink, AFullTurnIncrementOfTheSourceLeavesTheTarget) {
 // ---- The link pass --------------------------------------------------------------------
 
 struct PassFixture : ::testing::Test {
+    SolveContext ctx;
     std::vector<Vector> t = std::vector<Vector>(VectorTableSize);
     CONTUR c;
     std::vector<Arg> args;
@@ -190,7 +193,7 @@ struct PassFixture : ::testing::Test {
         args.push_back(a);
     }
     int Run(int spatial = 0, int deriv = 0, int pos = 1, int variant = 1) {
-        return SolveVectorLinks(c, spatial, deriv, pos, int(args.size()), variant, 0.1,
+        return SolveVectorLinks(ctx, c, spatial, deriv, pos, int(args.size()), variant, 0.1,
                                 args.empty() ? nullptr : args.data(), t.data(), 0);
     }
 };
@@ -234,7 +237,7 @@ TEST_F(PassFixture, LinkCoefficientArgumentsSetTheRateFlags) {
         args.clear();
         for (int kind : k.kinds) Argument(1, kind);
         Run();
-        EXPECT_EQ(LinkRateFlags[1][1], k.flag) << k.kinds.size();
+        EXPECT_EQ(ctx.State().LinkRateFlags[1][1], k.flag) << k.kinds.size();
     }
 }
 

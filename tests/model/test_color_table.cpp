@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/color_table.h"
+#include "model/model_document.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -62,10 +66,12 @@ TEST(ColorTable, DefaultsFillSeventeenRowsWhateverTheRowCount) {
   }
 }
 
-TEST(ColorTable, ProgramStartHoldsTheDefaults) {
-  EXPECT_EQ(ColorTableRows, 17);
-  EXPECT_EQ(ColorTable[2][0], 16711680);
-  EXPECT_EQ(ColorTable[16][1], 8421504);
+TEST(ColorTable, ANewModelHoldsTheDefaults) {
+  const auto doc = std::make_unique<ModelDocument>();
+  EXPECT_EQ(doc->ColorTableRows, 17);
+  EXPECT_EQ(doc->ColorTable[2][0], 16711680);
+  EXPECT_EQ(doc->ColorTable[16][1], 8421504);
+  EXPECT_EQ(doc->ColorTable[17][0], 0);
 }
 
 TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
@@ -127,7 +133,8 @@ TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
   const int before = velt_test::OpenDescriptorCount();
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, &error), 2);
   EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
-  EXPECT_NE(error.find("line 6"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind(LangText(LangEnglish, ProgramMessage::FileLineError, {"ColorVC.ini", "6", ""}), 0), 0u)
+      << error;
   EXPECT_EQ(t[1][1], 4);
   EXPECT_EQ(t[2][0], 5);
   EXPECT_EQ(t[2][1], -1);
@@ -175,14 +182,14 @@ TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
 TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
   TempDir home;
   ScopedProgramDir env(home.path());
-  ColorTable = Filled(-1);
-  ColorTableRows = 3;
-  EXPECT_TRUE(InitColorTableDefaults());
-  EXPECT_EQ(ColorTableRows, 17);
-  EXPECT_EQ(ColorTable[3][0], 128);
+  ColorTableData table = Filled(-1);
+  int32_t rows = 3;
+  EXPECT_TRUE(InitColorTableDefaults(table, rows));
+  EXPECT_EQ(rows, 17);
+  EXPECT_EQ(table[3][0], 128);
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable({}, 0, 501, t), 17);
-  EXPECT_EQ(t, ColorTable);
+  EXPECT_EQ(t, table);
 }
 
 }  // namespace

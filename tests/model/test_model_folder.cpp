@@ -20,10 +20,11 @@
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -73,31 +74,26 @@ void PutLoadName(Bytes& b, bool force, int i, const char* name) {
   std::memcpy(b.data() + o, name, std::strlen(name));
 }
 
-// Puts the program-wide model data back to their start values.
-void ResetModelData() {
-  velt_test::ResetModelData();
-  TitlePrefix = "VELT ";
-  LangEnglish = 1;
-}
-
+// Each test opens its folders into a fresh document (English messages) reporting to a
+// recording host. Nothing changes the working folder: every test checks it stays.
 class ModelFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(root_ / "home");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
-    ResetModelData();
-    SetModelFolderUi(&ui_);
+    LangEnglish = 1;
   }
   void TearDown() override {
-    CloseAllModelSeries();
-    SetModelFolderUi(nullptr);
+    doc_.reset();
     LangEnglish = 0;
+    EXPECT_EQ(fs::current_path(), startFolder_) << "the working folder changed";
   }
 
   velt_test::TempFolder temp_{"velt_folder"};
-  velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
+  const fs::path startFolder_ = fs::current_path();
   fs::path root_ = temp_.path();
   RecordingUi ui_;
+  std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
 
 // The files a new model folder "gear" holds, with their sizes (text files: -1).
@@ -157,44 +153,43 @@ void ExpectListing(const fs::path& dir, const std::map<std::string, long>& expec
 TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
   const fs::path dir = root_ / "gear";
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(dir.string(), &error)) << error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
   ExpectListing(dir, ExpectedNewFolder("gear", 37));
-  EXPECT_EQ(fs::current_path(), dir);
-  EXPECT_EQ(ModelFolder, dir.string());
-  EXPECT_EQ(ModelNameOf(Model), "gear");
-  EXPECT_EQ(ModelNameOf(Model_dop), "gear.dop");
+  EXPECT_EQ(doc_->Folder(), dir);
+  EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
+  EXPECT_EQ(ModelNameOf(doc_->Model_dop), "gear.dop");
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 6)));  // the folder was created
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 8)));  // model created
-  EXPECT_EQ(ui_.caption, "VELT " + CfgModelAuthor + " - " + CfgModelTitle + ". " + dir.string());
+  EXPECT_EQ(ui_.caption, doc_->Config.CfgModelAuthor + " - " + doc_->Config.CfgModelTitle + ". " + dir.string());
   EXPECT_TRUE(ui_.messages.empty());
 
   // The records on disk carry this model's names and no run-time handles.
   MODEL onDisk;
-  ASSERT_TRUE(ReadModelRecord("gear.vlt", onDisk));
+  ASSERT_TRUE(ReadModelRecord((dir / "gear.vlt").string(), onDisk));
   EXPECT_EQ(GetFixedText(onDisk.Args[7].FileName), "gear.a7");
   EXPECT_EQ(GetFixedText(onDisk.Loads.Moments[3].FileName), "gear.m3");
-  ASSERT_TRUE(ReadModelRecord("gear.dop", onDisk));
+  ASSERT_TRUE(ReadModelRecord((dir / "gear.dop").string(), onDisk));
   EXPECT_EQ(GetFixedText(onDisk.ModelName), "gear.dop");
   EXPECT_EQ(GetFixedText(onDisk.TimeArg.FileName), "geardop.twr");
   // Every series ends closed.
-  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
-  EXPECT_EQ(ArgRecState(Model_dop.TimeArg), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model_dop.TimeArg), SeriesState::Closed);
 }
 
 TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
   const Listing created = velt_test::ReadFolderFiles(dir);
 
   // Another model in memory, then the folder again.
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
-  Model.ArgCount = 3;
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
-  EXPECT_EQ(Model.ArgCount, 1);
-  EXPECT_EQ(ModelNameOf(Model), "gear");
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  doc_->Model.ArgCount = 3;
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  EXPECT_EQ(doc_->Model.ArgCount, 1);
+  EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));  // files were read
   std::string error;
-  ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
 
   const Listing saved = velt_test::ReadFolderFiles(dir);
   ASSERT_EQ(saved.size(), created.size());
@@ -210,10 +205,10 @@ TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) 
 // new folder reads nothing.
 TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 0) << "a new folder reads no config.ini";
 
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 1);
 
   // Cut config.ini to its first 40 lines.
@@ -221,38 +216,70 @@ TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
   std::size_t at = 0;
   for (int line = 0; line < 40; ++line) at = text.find("\r\n", at) + 2;
   std::ofstream(dir / "config.ini", std::ios::binary | std::ios::trunc) << text.substr(0, at);
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 1) << "an earlier, shorter file does not place the panels";
 
   fs::remove(dir / "config.ini");
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 2) << "a missing file places the panels";
 }
 
+// A model read into the document comes with a new plan-view block: the hodograph vector
+// of the previous model is not carried over; only the new model's config.ini line 20 sets it.
+TEST_F(ModelFolderTest, ReadModelChoosesNoHodographVectorUnlessItsConfigDoes) {
+  EXPECT_EQ(doc_->Config.CfgHodographVector, 0) << "a new document";
+  const fs::path dir = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  doc_->Config.CfgHodographVector = 5;
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0));
+  const std::string full = velt_test::ReadFileText(dir / "config.ini");
+  auto firstLines = [&](int n) {
+    std::size_t at = 0;
+    for (int line = 0; line < n; ++line) at = full.find("\r\n", at) + 2;
+    return full.substr(0, at);
+  };
+  struct Case {
+    const char* what;
+    std::string config;  // empty: no config.ini
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"line 20 present", full, 5},
+      {"a file of 19 lines", firstLines(19), 0},
+      {"no file", "", 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "config.ini");
+    if (!c.config.empty()) std::ofstream(dir / "config.ini", std::ios::binary) << c.config;
+    doc_->Config.CfgHodographVector = 7;
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string())) << c.what;
+    EXPECT_EQ(doc_->Config.CfgHodographVector, c.expected) << c.what;
+  }
+}
+
 TEST_F(ModelFolderTest, ReadingClosesTheSeriesOfThePreviousModel) {
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
-  ASSERT_TRUE(ArgRecOpen(Model.Args[0], SeriesReadWrite));
-  ASSERT_TRUE(ArgRec3Open(ElasticityTables[3], SeriesReadWrite));
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
-  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
-  EXPECT_EQ(ArgRec3State(ElasticityTables[3]), SeriesState::Closed);
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ASSERT_TRUE(ArgRecOpen(doc_->Series(), doc_->Model.Args[0], SeriesReadWrite));
+  ASSERT_TRUE(ArgRec3Open(doc_->Series(), doc_->ElasticityTables[3], SeriesReadWrite));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->ElasticityTables[3]), SeriesState::Closed);
 }
 
 TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
-  Vector* table = ModelVectorTable();
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  Vector* table = doc_->VectorTable();
   table[5].Value[0] = 2.5;
-  ASSERT_TRUE(SaveModelFolder(0));
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0));
   fs::create_directories(root_ / "copy");
   fs::copy_file(root_ / "gear" / "gear.vlt", root_ / "copy" / "copy.vlt");
   fs::copy_file(root_ / "gear" / "gear.vct", root_ / "copy" / "gear.vct");
-  fs::current_path(root_);
-  ResetModelData();
+  doc_ = velt_test::NewDocument(&ui_);
 
-  ASSERT_TRUE(OpenModelFolder((root_ / "copy").string()));
-  EXPECT_EQ(ModelNameOf(Model), "gear");
-  const double value = ModelVectorTable()[5].Value[0];
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "copy").string()));
+  EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
+  const double value = doc_->VectorTable()[5].Value[0];
   EXPECT_EQ(value, 2.5);
   // Missing companions are written from memory; no dop file exists, so none is written.
   EXPECT_EQ(fs::file_size(root_ / "copy" / "gear.eie"), 120u);
@@ -262,24 +289,24 @@ TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
 
 TEST_F(ModelFolderTest, CyrillicFolderNameGoesThroughTheCodec) {
   const std::string name = "модель";
-  ASSERT_TRUE(OpenModelFolder((root_ / name).string()));
-  EXPECT_EQ(std::string(Model.ModelName), Utf8ToCp1251(name));
-  EXPECT_EQ(static_cast<unsigned char>(Model.ModelName[0]), 0xECu);  // 'м', not a cut code unit
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / name).string()));
+  EXPECT_EQ(std::string(doc_->Model.ModelName), Utf8ToCp1251(name));
+  EXPECT_EQ(static_cast<unsigned char>(doc_->Model.ModelName[0]), 0xECu);  // 'м', not a cut code unit
   EXPECT_TRUE(fs::exists(root_ / name / (name + ".vlt")));
   EXPECT_TRUE(fs::exists(root_ / name / (name + ".a19")));
   EXPECT_TRUE(fs::exists(root_ / name / (name + "dop.twr")));
   // Read back: the stored name finds the companion files.
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
-  ASSERT_TRUE(OpenModelFolder((root_ / name).string()));
-  EXPECT_EQ(ModelNameOf(Model), name);
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / name).string()));
+  EXPECT_EQ(ModelNameOf(doc_->Model), name);
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));
 }
 
 TEST_F(ModelFolderTest, NameComesFromTheNormalisedPath) {
   fs::create_directories(root_ / "m" / "gear");
-  ASSERT_TRUE(OpenModelFolder((root_ / "m" / "gear" / "..").string()));
-  EXPECT_EQ(ModelNameOf(Model), "m");
-  EXPECT_EQ(ModelFolder, (root_ / "m").string());
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "m" / "gear" / "..").string()));
+  EXPECT_EQ(ModelNameOf(doc_->Model), "m");
+  EXPECT_EQ(doc_->Folder(), root_ / "m");
   EXPECT_TRUE(fs::exists(root_ / "m" / "m.vlt"));
 }
 
@@ -317,15 +344,15 @@ TEST_F(ModelFolderTest, FolderNameRule) {
 }
 
 TEST_F(ModelFolderTest, RefusedFolderNameChangesNothing) {
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
   const fs::path cwd = fs::current_path();
   for (const std::string& bad : {std::string(250, 'n'), std::string("a*b"), std::string("tab\there")}) {
     std::string error;
-    EXPECT_FALSE(OpenModelFolder((root_ / bad).string(), &error)) << bad;
+    EXPECT_FALSE(OpenModelFolder(*doc_, (root_ / bad).string(), &error)) << bad;
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(root_ / bad)) << "the folder must not be created";
     EXPECT_EQ(fs::current_path(), cwd);
-    EXPECT_EQ(ModelNameOf(Model), "gear");
+    EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   }
   EXPECT_EQ(ui_.messages.size(), 3u);
 }
@@ -384,7 +411,7 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
        }},
   };
   const fs::path good = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(good.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, good.string()));
   // The model's own files; a refused open must not get as far as the series files.
   Listing pristine;
   for (const auto& [name, bytes] : velt_test::ReadFolderFiles(good)) {
@@ -395,12 +422,12 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
   ASSERT_EQ(pristine.size(), 10u);
 
   // Another model is open while the broken folders are tried.
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
-  Model.DerivMethod = 0;
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  doc_->Model.DerivMethod = 0;
   const fs::path cwd = fs::current_path();
-  auto model = std::make_unique<MODEL>(Model);
-  auto dop = std::make_unique<MODEL>(Model_dop);
-  const int32_t useIntermediate = CfgUseIntermediateArgs;
+  auto model = std::make_unique<MODEL>(doc_->Model);
+  auto dop = std::make_unique<MODEL>(doc_->Model_dop);
+  const int32_t useIntermediate = doc_->Config.CfgUseIntermediateArgs;
 
   for (const Damage& d : table) {
     SCOPED_TRACE(d.what);
@@ -418,14 +445,14 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     ui_.messages.clear();
 
     std::string error;
-    EXPECT_FALSE(OpenModelFolder(dir.string(), &error));
+    EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(std::memcmp(&Model, model.get(), sizeof(MODEL)), 0);
-    EXPECT_EQ(std::memcmp(&Model_dop, dop.get(), sizeof(MODEL)), 0);
-    EXPECT_EQ(CfgUseIntermediateArgs, useIntermediate);
+    EXPECT_EQ(std::memcmp(&doc_->Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(std::memcmp(&doc_->Model_dop, dop.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, useIntermediate);
     EXPECT_EQ(fs::current_path(), cwd);
-    EXPECT_EQ(ModelFolder, (root_ / "cam").string());
+    EXPECT_EQ(doc_->Folder(), root_ / "cam");
     const Listing after = velt_test::ReadFolderFiles(dir);
     EXPECT_TRUE(after == before) << "a file of the refused folder was written";
   }
@@ -433,24 +460,24 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
 
 TEST_F(ModelFolderTest, UnreadableFileIsNotOverwrittenAsIfMissing) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(dir.string()));
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
   // "gear.eie" exists but cannot be read as a file.
   fs::remove(dir / "gear.eie");
   fs::create_directory(dir / "gear.eie");
   std::string error;
-  EXPECT_FALSE(OpenModelFolder(dir.string(), &error));
+  EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
   EXPECT_NE(error.find("gear.eie"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(dir / "gear.eie"));
-  EXPECT_EQ(ModelNameOf(Model), "cam");
+  EXPECT_EQ(ModelNameOf(doc_->Model), "cam");
 }
 
 TEST_F(ModelFolderTest, SaveReportsAFileThatCouldNotBeWritten) {
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
   fs::remove(root_ / "gear" / "gear.vct");
   fs::create_directory(root_ / "gear" / "gear.vct");
   std::string error;
-  EXPECT_FALSE(SaveModelFolder(0, &error));
+  EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
   EXPECT_NE(error.find("gear.vct"), std::string::npos);
   EXPECT_EQ(ui_.messages.size(), 1u);
   // The other records were written whole, and no temporary file is left.
@@ -461,27 +488,26 @@ TEST_F(ModelFolderTest, SaveReportsAFileThatCouldNotBeWritten) {
 
 TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
   // Values in a series of each model, to follow them to the new folder.
-  Model.Args[0].Curve.CurDefined = 1;
-  Model.Args[0].Curve.CurY = 1.25;
-  ASSERT_TRUE(ArgRecWrite(Model.Args[0], SeriesOpPut, 4, 0));
-  Model_dop.Args[2].Curve.CurDefined = 1;
-  Model_dop.Args[2].Curve.CurY = -7.5;
-  ASSERT_TRUE(ArgRecWrite(Model_dop.Args[2], SeriesOpPut, 1, 0));
+  doc_->Model.Args[0].Curve.CurDefined = 1;
+  doc_->Model.Args[0].Curve.CurY = 1.25;
+  ASSERT_TRUE(ArgRecWrite(doc_->Series(), doc_->Model.Args[0], SeriesOpPut, 4, 0));
+  doc_->Model_dop.Args[2].Curve.CurDefined = 1;
+  doc_->Model_dop.Args[2].Curve.CurY = -7.5;
+  ASSERT_TRUE(ArgRecWrite(doc_->Series(), doc_->Model_dop.Args[2], SeriesOpPut, 1, 0));
   fs::create_directories(gear / "pictures");
   WriteFileBytes(gear / "pictures" / "p.bmp", Bytes{1, 2, 3});
-  ASSERT_TRUE(SaveModelFolder(0));
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0));
   const Listing oldFolder = velt_test::ReadFolderFiles(gear);
 
   const fs::path cam = root_ / "cam";
   std::string error;
-  ASSERT_TRUE(SaveModelFolderAs(cam.string(), &error)) << error;
+  ASSERT_TRUE(SaveModelFolderAs(*doc_, cam.string(), &error)) << error;
 
   ExpectListing(cam, ExpectedNewFolder("cam", 37));
   EXPECT_TRUE(fs::exists(cam / "pictures" / "p.bmp"));
-  EXPECT_EQ(fs::current_path(), cam);
-  EXPECT_EQ(ModelFolder, cam.string());
+  EXPECT_EQ(doc_->Folder(), cam);
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 4)));
 
   MODEL rec;
@@ -493,11 +519,11 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   EXPECT_EQ(GetFixedText(rec.Args[2].FileName), "camdop.a2");
 
   // The series values came along, the intermediate model's included.
-  ASSERT_TRUE(ArgRecRead(Model.Args[0], 4));
-  EXPECT_EQ(static_cast<double>(Model.Args[0].Curve.CurY), 1.25);
-  ASSERT_TRUE(ArgRecRead(Model_dop.Args[2], 1));
-  EXPECT_EQ(static_cast<double>(Model_dop.Args[2].Curve.CurY), -7.5);
-  CloseAllModelSeries();
+  ASSERT_TRUE(ArgRecRead(doc_->Series(), doc_->Model.Args[0], 4));
+  EXPECT_EQ(static_cast<double>(doc_->Model.Args[0].Curve.CurY), 1.25);
+  ASSERT_TRUE(ArgRecRead(doc_->Series(), doc_->Model_dop.Args[2], 1));
+  EXPECT_EQ(static_cast<double>(doc_->Model_dop.Args[2].Curve.CurY), -7.5);
+  doc_->CloseAllSeries();
 
   // Nothing of the old model is lost.
   EXPECT_TRUE(velt_test::ReadFolderFiles(gear) == oldFolder);
@@ -505,17 +531,17 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
 
 TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles) {
   // A folder "other" holding the model "gear".
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
   const fs::path other = root_ / "other";
   fs::copy(root_ / "gear", other);
   fs::rename(other / "gear.vlt", other / "other.vlt");
-  ASSERT_TRUE(OpenModelFolder(other.string()));
-  ASSERT_EQ(ModelNameOf(Model), "gear");
+  ASSERT_TRUE(OpenModelFolder(*doc_, other.string()));
+  ASSERT_EQ(ModelNameOf(doc_->Model), "gear");
   const Listing before = velt_test::ReadFolderFiles(other);
 
   std::string error;
-  ASSERT_TRUE(SaveModelFolderAs(other.string(), &error)) << error;
-  EXPECT_EQ(ModelNameOf(Model), "other");
+  ASSERT_TRUE(SaveModelFolderAs(*doc_, other.string(), &error)) << error;
+  EXPECT_EQ(ModelNameOf(doc_->Model), "other");
   for (const auto& [name, bytes] : before) {
     if (name == "other.vlt" || name == "config.ini" || name == "ColorVC.ini" || name.find(".spr") != std::string::npos ||
         name.find(".vcr") != std::string::npos)
@@ -530,59 +556,80 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
 
 TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEntered) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
   const Listing before = velt_test::ReadFolderFiles(gear);
   WriteFileBytes(root_ / "plainfile", Bytes{1});
   for (const fs::path& target : {gear / "inner", root_ / "plainfile" / "cam", root_ / "plainfile"}) {
     SCOPED_TRACE(target.string());
     std::string error;
-    EXPECT_FALSE(SaveModelFolderAs(target.string(), &error));
+    EXPECT_FALSE(SaveModelFolderAs(*doc_, target.string(), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(fs::current_path(), gear);
-    EXPECT_EQ(ModelNameOf(Model), "gear");
-    EXPECT_EQ(ModelFolder, gear.string());
+    EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
+    EXPECT_EQ(doc_->Folder(), gear);
   }
   EXPECT_FALSE(fs::exists(gear / "inner"));
   EXPECT_TRUE(velt_test::ReadFolderFiles(gear) == before);
 }
 
+// A model that has no folder yet is never written relative to the working folder: a save is
+// refused, a save as makes the new folder from the model alone.
+TEST_F(ModelFolderTest, ModelWithoutAFolderIsNotSavedIntoTheWorkingFolder) {
+  auto names = [] {
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(fs::current_path())) files.insert(e.path().filename().string());
+    return files;
+  };
+  const std::set<std::string> before = names();
+  std::string error;
+  EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::FolderNotOpenedShort));
+  EXPECT_EQ(names(), before);
+
+  const fs::path cam = root_ / "cam";
+  ASSERT_TRUE(SaveModelFolderAs(*doc_, cam.string(), &error)) << error;
+  EXPECT_EQ(doc_->Folder(), cam);
+  EXPECT_EQ(ModelNameOf(doc_->Model), "cam");
+  EXPECT_EQ(fs::file_size(cam / "cam.vlt"), 36736u);
+  EXPECT_EQ(names(), before);
+}
+
 TEST_F(ModelFolderTest, NewModelFolderFromThePassport) {
   const fs::path dir = root_ / "fresh";
   std::string error;
-  ASSERT_TRUE(CreateModelFolder(dir.string(), "Author", "Title", &error)) << error;
-  EXPECT_EQ(ModelFolder, dir.string() + "/");
-  EXPECT_EQ(CfgModelAuthor, "Author");
-  EXPECT_EQ(CfgModelTitle, "Title");
+  ASSERT_TRUE(CreateModelFolder(*doc_, dir.string(), "Author", "Title", &error)) << error;
+  EXPECT_EQ(doc_->Folder(), dir);
+  EXPECT_EQ(doc_->Config.CfgModelAuthor, "Author");
+  EXPECT_EQ(doc_->Config.CfgModelTitle, "Title");
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 8)));
   EXPECT_TRUE(ui_.Showed(2, "Title"));
   ExpectListing(dir, ExpectedNewFolder("fresh", 37));
 }
 
 TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
-  Model.PositionCount = 10;
-  Model_dop.PositionCount = 4;
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
+  doc_->Model.PositionCount = 10;
+  doc_->Model_dop.PositionCount = 4;
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
   EXPECT_EQ(fs::file_size(root_ / "gear" / "gear.a5"), 120u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "geardop.a5"), 48u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "7.el"), 360u);
   // An existing series file is never overwritten.
   WriteFileBytes(root_ / "gear" / "gear.a5", Bytes(24, 9));
-  ASSERT_TRUE(CreateModelSeriesFiles(Model));
+  ASSERT_TRUE(CreateModelSeriesFiles(*doc_, doc_->Model));
   EXPECT_EQ(ReadFileBytes(root_ / "gear" / "gear.a5"), Bytes(24, 9));
 }
 
 TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
-  ASSERT_TRUE(OpenModelFolder((root_ / "gear").string()));
-  Model.ArgCount = 2;
-  ASSERT_TRUE(ReopenModelSeriesFiles(Model, 5));
-  EXPECT_EQ(ArgRecState(Model.Args[1]), SeriesState::ReadWrite);
-  EXPECT_EQ(ArgRecState(Model.Args[2]), SeriesState::Closed);
-  EXPECT_EQ(ArgRec3State(DampingTables[0]), SeriesState::Closed);
-  ASSERT_TRUE(ReopenModelSeriesFiles(Model, SeriesReadOnly));
-  EXPECT_EQ(ArgRec3State(DampingTables[0]), SeriesState::ReadOnly);
-  EXPECT_EQ(PointRecState(Points[19]), SeriesState::ReadWrite);
-  ASSERT_TRUE(ReopenModelSeriesFiles(Model, SeriesClose));
-  EXPECT_EQ(ArgRecState(Model.Args[0]), SeriesState::Closed);
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  doc_->Model.ArgCount = 2;
+  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, 5));
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[1]), SeriesState::ReadWrite);
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[2]), SeriesState::Closed);
+  EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->DampingTables[0]), SeriesState::Closed);
+  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, SeriesReadOnly));
+  EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->DampingTables[0]), SeriesState::ReadOnly);
+  EXPECT_EQ(PointRecState(doc_->Series(), doc_->Points[19]), SeriesState::ReadWrite);
+  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, SeriesClose));
+  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[0]), SeriesState::Closed);
 }
 
 // The program stores current positions outside 0..PositionCount - 1 (the track run leaves the
@@ -604,23 +651,23 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(gear.string(), &error)) << error;
-    Model.PositionCount = c.count;
-    Model.CurrentPosition = c.current;
-    Model_dop.PositionCount = c.dopCount;
-    Model_dop.CurrentPosition = c.dopCurrent;
-    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+    ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+    doc_->Model.PositionCount = c.count;
+    doc_->Model.CurrentPosition = c.current;
+    doc_->Model_dop.PositionCount = c.dopCount;
+    doc_->Model_dop.CurrentPosition = c.dopCurrent;
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
     // The records hold the values as they were.
     EXPECT_EQ(ReadFileBytes(gear / "gear.vlt")[748], static_cast<unsigned char>(c.current));
     EXPECT_EQ(ReadFileBytes(gear / "gear.dop")[744], static_cast<unsigned char>(c.dopCount));
 
-    ASSERT_TRUE(OpenModelFolder((root_ / "cam").string(), &error)) << error;
-    ASSERT_TRUE(OpenModelFolder(gear.string(), &error)) << error;
-    EXPECT_EQ(ModelNameOf(Model), "gear");
-    EXPECT_EQ(Model.PositionCount, c.count);
-    EXPECT_EQ(Model.CurrentPosition, c.expectCurrent);
-    EXPECT_EQ(Model_dop.PositionCount, c.dopCount);
-    EXPECT_EQ(Model_dop.CurrentPosition, c.expectDopCurrent);
+    ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string(), &error)) << error;
+    ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+    EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
+    EXPECT_EQ(doc_->Model.PositionCount, c.count);
+    EXPECT_EQ(doc_->Model.CurrentPosition, c.expectCurrent);
+    EXPECT_EQ(doc_->Model_dop.PositionCount, c.dopCount);
+    EXPECT_EQ(doc_->Model_dop.CurrentPosition, c.expectDopCurrent);
   }
   // A record in memory is never refused for its current position either.
   auto m = std::make_unique<MODEL>();
@@ -645,29 +692,30 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsDopNameKeepsEverySeries) {
     fs::remove_all(from);
     fs::remove_all(to);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(from.string(), &error)) << error;
-    auto put = [](Arg& a, int i, double v) {
+    ASSERT_TRUE(OpenModelFolder(*doc_, from.string(), &error)) << error;
+    auto put = [this](Arg& a, int i, double v) {
       a.Curve.CurDefined = 1;
       a.Curve.CurY = v;
-      ASSERT_TRUE(ArgRecWrite(a, SeriesOpPut, i, 0));
+      ASSERT_TRUE(ArgRecWrite(doc_->Series(), a, SeriesOpPut, i, 0));
     };
     for (int k = 0; k < ModelArgCount; ++k) {
-      put(Model.Args[k], 2, 100.0 + k);
-      put(Model_dop.Args[k], 2, -100.0 - k);
+      put(doc_->Model.Args[k], 2, 100.0 + k);
+      put(doc_->Model_dop.Args[k], 2, -100.0 - k);
     }
-    put(Model.TimeArg, 1, 0.5);
-    put(Model_dop.TimeArg, 1, -0.5);
-    ASSERT_TRUE(SaveModelFolder(0, &error)) << error;
+    put(doc_->Model.TimeArg, 1, 0.5);
+    put(doc_->Model_dop.TimeArg, 1, -0.5);
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
     const Listing oldFolder = velt_test::ReadFolderFiles(from);
 
-    ASSERT_TRUE(SaveModelFolderAs(to.string(), &error)) << error;
-    EXPECT_EQ(ModelNameOf(Model), c.to);
+    ASSERT_TRUE(SaveModelFolderAs(*doc_, to.string(), &error)) << error;
+    EXPECT_EQ(ModelNameOf(doc_->Model), c.to);
+    SeriesStore reader(to);
     auto value = [&](const std::string& file, int i) {
       Arg a;
-      SetFixedText(a.FileName, (to / file).string());
-      EXPECT_TRUE(ArgRecRead(a, i)) << file;
+      SetFixedText(a.FileName, file);
+      EXPECT_TRUE(ArgRecRead(reader, a, i)) << file;
       const double v = a.Curve.CurY;
-      ArgRecOpen(a, SeriesClose);
+      ArgRecOpen(reader, a, SeriesClose);
       return v;
     };
     const std::string name = c.to;
@@ -679,7 +727,7 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsDopNameKeepsEverySeries) {
     EXPECT_EQ(value(name + "dop.twr", 1), -0.5);
     for (const auto& e : fs::directory_iterator(to))
       EXPECT_EQ(e.path().filename().string().find(".~tmp"), std::string::npos) << e.path();
-    CloseAllModelSeries();
+    doc_->CloseAllSeries();
     EXPECT_TRUE(velt_test::ReadFolderFiles(from) == oldFolder);
   }
 }
@@ -688,7 +736,7 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsDopNameKeepsEverySeries) {
 // dropped when it is read, and a name that leaves the folder refuses the record.
 TEST_F(ModelFolderTest, DopLoadNamesNeverReachAFile) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(gear.string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
   WriteFileBytes(root_ / "victim", Bytes{'k', 'e', 'e', 'p'});
   const Bytes mainSeries = ReadFileBytes(gear / "gear.f0");
   const Bytes pristineDop = ReadFileBytes(gear / "gear.dop");
@@ -699,7 +747,7 @@ TEST_F(ModelFolderTest, DopLoadNamesNeverReachAFile) {
   };
   for (const Case& c : {Case{"gear.f0", true}, Case{"../victim", false}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+    ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
     Bytes dop = pristineDop;
     PutLoadName(dop, true, 0, c.name);
     PutLoadName(dop, false, 0, c.name);
@@ -708,24 +756,24 @@ TEST_F(ModelFolderTest, DopLoadNamesNeverReachAFile) {
     WriteFileBytes(gear / "gear.dop", dop);
 
     std::string error;
-    EXPECT_EQ(OpenModelFolder(gear.string(), &error), c.opens) << error;
+    EXPECT_EQ(OpenModelFolder(*doc_, gear.string(), &error), c.opens) << error;
     if (c.opens) {
-      EXPECT_EQ(GetFixedText(Model_dop.Loads.Forces[0].FileName), "");
-      EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[0].FileName), "");
+      EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Forces[0].FileName), "");
+      EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[0].FileName), "");
     }
     // Whichever model is open, its intermediate series are reopened and resampled.
-    ReopenModelSeriesFiles(Model_dop, 5);
-    const int old = Model_dop.PositionCount;
-    Model_dop.PositionCount = 5;
-    ResampleModelSeries(Model_dop, old);
-    CloseAllModelSeries();
+    ReopenModelSeriesFiles(*doc_, doc_->Model_dop, 5);
+    const int old = doc_->Model_dop.PositionCount;
+    doc_->Model_dop.PositionCount = 5;
+    ResampleModelSeries(doc_->Series(), doc_->Model_dop, old);
+    doc_->CloseAllSeries();
     EXPECT_TRUE(ReadFileBytes(root_ / "victim") == (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(ReadFileBytes(gear / "gear.f0") == mainSeries);
   }
   // Naming the intermediate model's series drops load names put there in memory.
-  std::snprintf(Model_dop.Loads.Moments[2].FileName, ArgFileNameSize, "../victim");
-  SetSeriesFileNames(1, Model, Model_dop);
-  EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[2].FileName), "");
+  std::snprintf(doc_->Model_dop.Loads.Moments[2].FileName, ArgFileNameSize, "../victim");
+  SetSeriesFileNames(1, doc_->Model, doc_->Model_dop);
+  EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[2].FileName), "");
 }
 
 TEST(ModelRecordCheck, TheDefaultRecordsPass) {

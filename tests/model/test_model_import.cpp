@@ -20,7 +20,7 @@
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
-#include "model/model_data.h"
+#include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/model_import.h"
 #include "model/series.h"
@@ -153,30 +153,25 @@ Bytes OldVectors() {
 
 using velt_test::RecordingUi;
 
+// Each test imports into a fresh document reporting to a recording host; the working
+// folder never changes.
 class ModelImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "old");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
-    CloseAllModelSeries();
-    Model = MODEL();
-    Model_dop = MODEL();
-    ResetModelVectorTable();
-    SetConfigDefaults();
-    ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
-    ModelFolder.clear();
-    SetModelFolderUi(&ui_);
   }
   void TearDown() override {
-    CloseAllModelSeries();
-    SetModelFolderUi(nullptr);
+    doc_.reset();
+    EXPECT_EQ(fs::current_path(), startFolder_) << "the working folder changed";
   }
 
   velt_test::TempFolder temp_{"velt_import"};
-  velt_test::WorkingFolderGuard cwd_;  // undone before the folder is removed
+  const fs::path startFolder_ = fs::current_path();
   fs::path root_ = temp_.path();
   RecordingUi ui_;
+  std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
 
 void ExpectConvertedHeader(const MODEL& m, int marker, int args) {
@@ -270,29 +265,28 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout1, 0));
   WriteFileBytes(dir / "gear.vct", OldVectors());
-  CfgUseIntermediateArgs = 1;
+  doc_->Config.CfgUseIntermediateArgs = 1;
 
   std::string error;
-  ASSERT_TRUE(ImportOldModel(1, (dir / "gear.vlt").string(), &error)) << error;
+  ASSERT_TRUE(ImportOldModel(*doc_, 1, (dir / "gear.vlt").string(), &error)) << error;
 
-  ExpectConvertedHeader(Model, 0, 4);
-  EXPECT_EQ(Model.ActiveVectorCount, 7);  // rebuilt by the final save from the contours in use
-  ExpectConvertedContours(Model, false);
-  ExpectCopiedBlocks(Model, 0, 4);
-  EXPECT_EQ(ModelNameOf(Model), "gear");
-  EXPECT_EQ(GetFixedText(Model.AuthorText), "Автор");
-  EXPECT_EQ(CfgModelAuthor, "Автор");
-  EXPECT_EQ(CfgModelTitle, "Кулачок");
-  EXPECT_EQ(CfgUseIntermediateArgs, 0);
+  ExpectConvertedHeader(doc_->Model, 0, 4);
+  EXPECT_EQ(doc_->Model.ActiveVectorCount, 7);  // rebuilt by the final save from the contours in use
+  ExpectConvertedContours(doc_->Model, false);
+  ExpectCopiedBlocks(doc_->Model, 0, 4);
+  EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
+  EXPECT_EQ(GetFixedText(doc_->Model.AuthorText), "Автор");
+  EXPECT_EQ(doc_->Config.CfgModelAuthor, "Автор");
+  EXPECT_EQ(doc_->Config.CfgModelTitle, "Кулачок");
+  EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, 0);
   // All 51 old vectors, the rest default.
   for (int i = 0; i < 51; ++i) {
-    const double r = ModelVectorTable()[i].Value[0];
+    const double r = doc_->VectorTable()[i].Value[0];
     EXPECT_EQ(r, i + 0.5);
   }
-  const double r51 = ModelVectorTable()[51].Value[0];
+  const double r51 = doc_->VectorTable()[51].Value[0];
   EXPECT_EQ(r51, 0.0);
-  EXPECT_EQ(fs::current_path(), dir);
-  EXPECT_EQ(ModelFolder, dir.string() + "/");
+  EXPECT_EQ(doc_->Folder(), dir);
 
   // The folder now holds the current layout.
   EXPECT_EQ(fs::file_size(dir / "gear.vlt"), 36736u);
@@ -326,25 +320,25 @@ TEST_F(ModelImportTest, SecondLayoutWithItsDopFile) {
   WriteFileBytes(dir / "gear.vct", OldVectors());
 
   std::string error;
-  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string(), &error)) << error;
+  ASSERT_TRUE(ImportOldModel(*doc_, 2, (dir / "gear.vlt").string(), &error)) << error;
 
-  ExpectConvertedHeader(Model, 0, 5);
-  ExpectConvertedContours(Model, true);
-  ExpectCopiedBlocks(Model, 0, 5);
+  ExpectConvertedHeader(doc_->Model, 0, 5);
+  ExpectConvertedContours(doc_->Model, true);
+  ExpectCopiedBlocks(doc_->Model, 0, 5);
   // Texts of the old record are not taken in this layout.
-  EXPECT_NE(CfgModelAuthor, "Автор");
+  EXPECT_NE(doc_->Config.CfgModelAuthor, "Автор");
 
-  ExpectConvertedHeader(Model_dop, 3, 5);  // units from Model
-  ExpectConvertedContours(Model_dop, true);
-  ExpectCopiedBlocks(Model_dop, 3, 5);
-  EXPECT_EQ(ModelNameOf(Model_dop), "gear.dop");
+  ExpectConvertedHeader(doc_->Model_dop, 3, 5);  // units from doc_->Model
+  ExpectConvertedContours(doc_->Model_dop, true);
+  ExpectCopiedBlocks(doc_->Model_dop, 3, 5);
+  EXPECT_EQ(ModelNameOf(doc_->Model_dop), "gear.dop");
 
   // Only the first vector-count (3) old vectors are taken.
   for (int i = 0; i < 3; ++i) {
-    const double r = ModelVectorTable()[i].Value[0];
+    const double r = doc_->VectorTable()[i].Value[0];
     EXPECT_EQ(r, i + 0.5);
   }
-  const double r3 = ModelVectorTable()[3].Value[0];
+  const double r3 = doc_->VectorTable()[3].Value[0];
   EXPECT_EQ(r3, 0.0);
 
   EXPECT_EQ(fs::file_size(dir / "gear.dop"), 36736u);
@@ -374,40 +368,40 @@ TEST_F(ModelImportTest, DopLoadNamesAreDroppedAndItsPositionsTaken) {
   WriteFileBytes(dir / "gear.dop", dop);
 
   std::string error;
-  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string(), &error)) << error;
-  EXPECT_EQ(Model_dop.PositionCount, 0);
-  EXPECT_EQ(Model_dop.CurrentPosition, 0);
+  ASSERT_TRUE(ImportOldModel(*doc_, 2, (dir / "gear.vlt").string(), &error)) << error;
+  EXPECT_EQ(doc_->Model_dop.PositionCount, 0);
+  EXPECT_EQ(doc_->Model_dop.CurrentPosition, 0);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(GetFixedText(Model_dop.Loads.Forces[i].FileName), "") << i;
-    EXPECT_EQ(GetFixedText(Model_dop.Loads.Moments[i].FileName), "") << i;
+    EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Forces[i].FileName), "") << i;
+    EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[i].FileName), "") << i;
   }
   // The main model's series are not reached through the intermediate model.
   WriteFileBytes(dir / "gear.a0", Bytes(24, 7));
-  ReopenModelSeriesFiles(Model_dop, 5);
-  Model_dop.Loads.Forces[0].Curve.CurDefined = 1;
-  Model_dop.Loads.Forces[0].Curve.CurY = 5.0;
-  EXPECT_FALSE(ArgRecWrite(Model_dop.Loads.Forces[0], SeriesOpPut, 0, 0));
-  CloseAllModelSeries();
+  ReopenModelSeriesFiles(*doc_, doc_->Model_dop, 5);
+  doc_->Model_dop.Loads.Forces[0].Curve.CurDefined = 1;
+  doc_->Model_dop.Loads.Forces[0].Curve.CurY = 5.0;
+  EXPECT_FALSE(ArgRecWrite(doc_->Series(), doc_->Model_dop.Loads.Forces[0], SeriesOpPut, 0, 0));
+  doc_->CloseAllSeries();
   EXPECT_TRUE(ReadFileBytes(dir / "gear.a0") == Bytes(24, 7));
 }
 
 TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
-  ASSERT_TRUE(ImportOldModel(2, (dir / "gear.vlt").string()));
+  ASSERT_TRUE(ImportOldModel(*doc_, 2, (dir / "gear.vlt").string()));
   // The intermediate model is a fresh earlier-version record converted.
-  EXPECT_EQ(Model_dop.ContourCount, 1);
-  EXPECT_EQ(Model_dop.Contours[1].VectorCount, 10);
-  EXPECT_EQ(Model_dop.Contours[1].Vectors[9], 10);
-  EXPECT_EQ(Model_dop.Units.AngleUnit, 2);
+  EXPECT_EQ(doc_->Model_dop.ContourCount, 1);
+  EXPECT_EQ(doc_->Model_dop.Contours[1].VectorCount, 10);
+  EXPECT_EQ(doc_->Model_dop.Contours[1].Vectors[9], 10);
+  EXPECT_EQ(doc_->Model_dop.Units.AngleUnit, 2);
   EXPECT_EQ(fs::file_size(dir / "gear.vct"), 182364u);
 }
 
 TEST_F(ModelImportTest, FileNameWithoutExtension) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear", OldModel(kLayout1, 0));
-  ASSERT_TRUE(ImportOldModel(1, (dir / "gear").string()));
-  EXPECT_EQ(ModelNameOf(Model), "gear");
+  ASSERT_TRUE(ImportOldModel(*doc_, 1, (dir / "gear").string()));
+  EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   EXPECT_EQ(fs::file_size(dir / "gear.vlt"), 36736u);
 }
 
@@ -541,12 +535,12 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        }},
   };
   // A model is open elsewhere.
-  ASSERT_TRUE(OpenModelFolder((root_ / "cam").string()));
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
   const fs::path cwd = fs::current_path();
-  auto model = std::make_unique<MODEL>(Model);
-  auto dop = std::make_unique<MODEL>(Model_dop);
-  const std::string author = CfgModelAuthor;
-  const std::string folder = ModelFolder;
+  auto model = std::make_unique<MODEL>(doc_->Model);
+  auto dop = std::make_unique<MODEL>(doc_->Model_dop);
+  const std::string author = doc_->Config.CfgModelAuthor;
+  const std::string folder = doc_->Folder().string();
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -556,15 +550,15 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
     const auto before = velt_test::ReadFolderFiles(dir);
     ui_.messages.clear();
     std::string error;
-    EXPECT_FALSE(ImportOldModel(c.mode, (dir / "gear.vlt").string(), &error));
+    EXPECT_FALSE(ImportOldModel(*doc_, c.mode, (dir / "gear.vlt").string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.messages.size(), 1u);
     EXPECT_TRUE(velt_test::ReadFolderFiles(dir) == before) << "the folder was written";
-    EXPECT_EQ(std::memcmp(&Model, model.get(), sizeof(MODEL)), 0);
-    EXPECT_EQ(std::memcmp(&Model_dop, dop.get(), sizeof(MODEL)), 0);
-    EXPECT_EQ(CfgModelAuthor, author);
+    EXPECT_EQ(std::memcmp(&doc_->Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(std::memcmp(&doc_->Model_dop, dop.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(doc_->Config.CfgModelAuthor, author);
     EXPECT_EQ(fs::current_path(), cwd);
-    EXPECT_EQ(ModelFolder, folder);
+    EXPECT_EQ(doc_->Folder().string(), folder);
   }
 }
 

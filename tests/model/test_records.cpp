@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -725,8 +726,12 @@ std::unique_ptr<MODEL> ModelWithContours(const std::vector<ContourSetup>& contou
     return model;
 }
 
-std::vector<int> ActiveList(const MODEL& model) {
-    return std::vector<int>(ActiveVectors, ActiveVectors + model.ActiveVectorCount);
+// The list FillActiveVectors makes of a model, as long as its count says.
+std::vector<int> ActiveList(MODEL& model) {
+    int list[ActiveVectorsSize];
+    std::fill(std::begin(list), std::end(list), -1);
+    FillActiveVectors(model, list);
+    return std::vector<int>(list, list + model.ActiveVectorCount);
 }
 
 TEST(FillActiveVectors, ListsUsedVectorsAscendingWithoutRepeats) {
@@ -754,14 +759,13 @@ TEST(FillActiveVectors, ListsUsedVectorsAscendingWithoutRepeats) {
         SCOPED_TRACE(c.name);
         auto model = ModelWithContours(c.contours);
         model->ActiveVectorCount = 99;
-        FillActiveVectors(*model);
         EXPECT_EQ(ActiveList(*model), c.expected);
     }
 }
 
 TEST(FillActiveVectors, NewModelListsNothing) {
     auto model = std::make_unique<MODEL>();
-    FillActiveVectors(*model);
+    EXPECT_TRUE(ActiveList(*model).empty());
     EXPECT_EQ(model->ActiveVectorCount, 0);
 }
 
@@ -771,7 +775,6 @@ TEST(FillActiveVectors, OnlyContoursOfTheSolvingOrderAndTheirCountedVectorsCount
     model->Contours[5].VectorCount = 1;  // not in the solving order
     model->Contours[5].Vectors[0] = 30;
     model->ContourCount = 1;             // contour 2 is past the count
-    FillActiveVectors(*model);
     EXPECT_EQ(ActiveList(*model), (std::vector<int>{3, 4}));
 }
 
@@ -783,7 +786,6 @@ TEST(FillActiveVectors, DamagedCountsAndNumbersNeverReadPastTheRecord) {
     model->Contours[2].VectorCount = 999;  // more than a contour holds
     model->Contours[2].Vectors[1] = 501;   // no such vector
     model->Contours[2].Vectors[2] = -3;
-    FillActiveVectors(*model);
     const std::vector<int> list = ActiveList(*model);
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[0], 6);
@@ -819,10 +821,11 @@ TEST(FillPositionList, ListsFlaggedPositionsBelow200Only) {
         auto model = std::make_unique<MODEL>();
         model->PositionCount = c.positions;
         for (int i : c.cleared) model->PlanOptions.PositionSelected[i] = 0;
+        int list[PositionListSize];
         int count = -1;
-        EXPECT_EQ(FillPositionList(*model, count), c.looked);
+        EXPECT_EQ(FillPositionList(*model, list, count), c.looked);
         ASSERT_EQ(count, static_cast<int>(c.expected.size()));
-        EXPECT_EQ(std::vector<int>(PositionList, PositionList + count), c.expected);
+        EXPECT_EQ(std::vector<int>(list, list + count), c.expected);
     }
 }
 

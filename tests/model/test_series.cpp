@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs each test in its own empty working folder, as series files are named relative to
-// the model folder.
+// Each test works in its own empty folder, the folder of its series store (and the working
+// folder, where the test reads the files back by name).
 class SeriesTest : public ::testing::Test {
  protected:
   struct Rec {
@@ -55,14 +55,15 @@ class SeriesTest : public ::testing::Test {
     return a;
   }
 
-  velt_test::WorkingTempFolder folder_{"velt_series"};  // the working folder of each test
+  velt_test::WorkingTempFolder folder_{"velt_series"};  // also the working folder, for the files read back
+  SeriesStore store_{folder_.path()};
 };
 
 TEST_F(SeriesTest, BlankFileOf37PositionsHas444BytesWithKeysAtBothEnds) {
   Arg a = Series("m.a0");
-  ASSERT_TRUE(ArgRecOpen(a, SeriesCreate));
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpBlank, 0, 37));
-  ASSERT_TRUE(ArgRecOpen(a, SeriesClose));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesCreate));
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 37));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesClose));
   ASSERT_EQ(fs::file_size("m.a0"), 444u);
   const auto recs = ReadRecords("m.a0");
   for (int i = 0; i < 37; ++i) {
@@ -73,41 +74,41 @@ TEST_F(SeriesTest, BlankFileOf37PositionsHas444BytesWithKeysAtBothEnds) {
 
 TEST_F(SeriesTest, OpenModesFollowTheirStates) {
   Arg a = Series("s.a0");
-  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);
   // Modes 3 and 4 on a missing file fail.
-  EXPECT_FALSE(ArgRecOpen(a, SeriesReadWrite));
-  EXPECT_EQ(ArgRecState(a), SeriesState::Failed);
-  EXPECT_TRUE(ArgRecOpen(a, SeriesClose));
-  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  EXPECT_FALSE(ArgRecOpen(store_, a, SeriesReadWrite));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Failed);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesClose));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);
 
-  EXPECT_TRUE(ArgRecOpen(a, SeriesCreate));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesCreate));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  ArgRecOpen(store_, a, SeriesClose);
 
-  EXPECT_TRUE(ArgRecOpen(a, SeriesReadOnly));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
-  EXPECT_TRUE(ArgRecOpen(a, SeriesReadWrite));  // an open file is left as it is
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
-  EXPECT_TRUE(ArgRecOpen(a, SeriesReopen));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
-  EXPECT_TRUE(ArgRecOpen(a, SeriesReadOnly));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
-  EXPECT_FALSE(ArgRecOpen(a, 7));
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadOnly);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite));  // an open file is left as it is
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadOnly);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesReopen));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  EXPECT_FALSE(ArgRecOpen(store_, a, 7));
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 TEST_F(SeriesTest, CreatingOverAnExistingFileLeavesItUntouched) {
   WriteRecords("e.a0", {{1, 5.0}, {0, 6.0}, {1, 7.0}});
   Arg a = Series("e.a0");
-  EXPECT_FALSE(ArgRecOpen(a, SeriesCreate));
-  EXPECT_EQ(ArgRecState(a), SeriesState::Failed);
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 37));  // reported, nothing written
+  EXPECT_FALSE(ArgRecOpen(store_, a, SeriesCreate));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Failed);
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 37));  // reported, nothing written
   a.Curve.CurY = 99;
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 1, 3));
-  EXPECT_FALSE(ArgRecRead(a, 0));
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 1, 3));
+  EXPECT_FALSE(ArgRecRead(store_, a, 0));
   EXPECT_EQ(double(a.Curve.CurY), 99.0);
-  EXPECT_TRUE(ArgRecOpen(a, SeriesClose));
-  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  EXPECT_TRUE(ArgRecOpen(store_, a, SeriesClose));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);
   const auto recs = ReadRecords("e.a0");
   ASSERT_EQ(recs.size(), 3u);
   EXPECT_EQ(recs[1].value, 6.0);
@@ -116,55 +117,55 @@ TEST_F(SeriesTest, CreatingOverAnExistingFileLeavesItUntouched) {
 TEST_F(SeriesTest, ReadOpensReadOnlyAndLeavesThePointOnAMissingRecord) {
   WriteRecords("r.a0", {{1, 2.5}, {0, -4.0}});
   Arg a = Series("r.a0");
-  ASSERT_TRUE(ArgRecRead(a, 1));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadOnly);
   EXPECT_EQ(a.Curve.CurDefined, 0);
   EXPECT_EQ(double(a.Curve.CurY), -4.0);
-  EXPECT_FALSE(ArgRecRead(a, 2));   // past the end
-  EXPECT_FALSE(ArgRecRead(a, -1));  // never record -1
+  EXPECT_FALSE(ArgRecRead(store_, a, 2));   // past the end
+  EXPECT_FALSE(ArgRecRead(store_, a, -1));  // never record -1
   EXPECT_EQ(double(a.Curve.CurY), -4.0);
   EXPECT_EQ(a.Curve.CurDefined, 0);
 
-  ASSERT_TRUE(ArgRecShiftRead(a, 0));
+  ASSERT_TRUE(ArgRecShiftRead(store_, a, 0));
   EXPECT_EQ(double(a.Curve.PrevY), -4.0);
   EXPECT_EQ(a.Curve.PrevDefined, 0);
   EXPECT_EQ(double(a.Curve.CurY), 2.5);
   EXPECT_EQ(a.Curve.CurDefined, 1);
-  ArgRecOpen(a, SeriesClose);
+  ArgRecOpen(store_, a, SeriesClose);
 
   // Shift-read-close closes the file even when it was open before.
-  ASSERT_TRUE(ArgRecOpen(a, SeriesReadOnly));
-  ASSERT_TRUE(ArgRecShiftReadClose(a, 1));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
+  ASSERT_TRUE(ArgRecShiftReadClose(store_, a, 1));
   EXPECT_EQ(double(a.Curve.PrevY), 2.5);
   EXPECT_EQ(double(a.Curve.CurY), -4.0);
-  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);
 }
 
 TEST_F(SeriesTest, RecordHoldsNoHandleAndACopyIsClosed) {
   Arg a = Series("h.a0");
-  ASSERT_TRUE(ArgRecOpen(a, SeriesCreate));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesCreate));
   EXPECT_EQ(a.FileHandle, 0);
   Arg copy = a;
-  EXPECT_EQ(ArgRecState(copy), SeriesState::Closed);
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_EQ(ArgRecState(store_, copy), SeriesState::Closed);
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 TEST_F(SeriesTest, WriteOperationsChangeOnlyWhatTheySay) {
   WriteRecords("w.a0", {{1, 1.0}, {0, 2.0}, {0, 3.0}, {1, 4.0}});
   Arg a = Series("w.a0");
-  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite));
 
   a.Curve.CurDefined = 1;
   a.Curve.CurY = 20.0;
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPut, 1, 4));
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 4));
   a.Curve.CurDefined = 7;
   a.Curve.CurY = -1.0;
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutFlag, 2, 4));   // flag 7, value 3 kept
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlag, 2, 4));   // flag 7, value 3 kept
   a.Curve.CurDefined = 0;
   a.Curve.CurY = 44.0;
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutValue, 3, 4));  // value 44, flag 1 kept
-  EXPECT_FALSE(ArgRecWrite(a, 5, 0, 4));                // unknown op writes nothing
-  ArgRecOpen(a, SeriesClose);
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutValue, 3, 4));  // value 44, flag 1 kept
+  EXPECT_FALSE(ArgRecWrite(store_, a, 5, 0, 4));                // unknown op writes nothing
+  ArgRecOpen(store_, a, SeriesClose);
 
   auto recs = ReadRecords("w.a0");
   ASSERT_EQ(recs.size(), 4u);
@@ -175,13 +176,13 @@ TEST_F(SeriesTest, WriteOperationsChangeOnlyWhatTheySay) {
   EXPECT_EQ(recs[3].flag, 1);
   EXPECT_EQ(recs[3].value, 44.0);
 
-  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite));
   a.Curve.CurDefined = 0;
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpPutFlags, 1, 4));  // records 1..3
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlags, 1, 4));  // records 1..3
   a.Curve.CurDefined = 1;
   a.Curve.CurY = 5.5;
-  ASSERT_TRUE(ArgRecWrite(a, SeriesOpAppend, 0, 0));
-  EXPECT_EQ(ArgRecState(a), SeriesState::Closed);  // append closes
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpAppend, 0, 0));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);  // append closes
   recs = ReadRecords("w.a0");
   ASSERT_EQ(recs.size(), 5u);
   EXPECT_EQ(recs[0].flag, 1);
@@ -196,27 +197,27 @@ TEST_F(SeriesTest, WriteOperationsChangeOnlyWhatTheySay) {
 TEST_F(SeriesTest, WriteOnReadOnlyOrClosedSeriesIsNotLost) {
   WriteRecords("ro.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
   Arg a = Series("ro.a0");
-  ASSERT_TRUE(ArgRecRead(a, 0));
-  ASSERT_EQ(ArgRecState(a), SeriesState::ReadOnly);
+  ASSERT_TRUE(ArgRecRead(store_, a, 0));
+  ASSERT_EQ(ArgRecState(store_, a), SeriesState::ReadOnly);
   a.Curve.CurDefined = 1;
   a.Curve.CurY = 8.0;
-  EXPECT_TRUE(ArgRecWrite(a, SeriesOpPut, 1, 3));
-  EXPECT_EQ(ArgRecState(a), SeriesState::ReadWrite);
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 3));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  ArgRecOpen(store_, a, SeriesClose);
   EXPECT_EQ(ReadRecords("ro.a0")[1].value, 8.0);
 
   a.Curve.CurY = 9.0;
-  EXPECT_TRUE(ArgRecWrite(a, SeriesOpPutValue, 2, 3));  // closed: opened read-write
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_TRUE(ArgRecWrite(store_, a, SeriesOpPutValue, 2, 3));  // closed: opened read-write
+  ArgRecOpen(store_, a, SeriesClose);
   EXPECT_EQ(ReadRecords("ro.a0")[2].value, 9.0);
 
   // A series whose file cannot be opened reports the write as failed.
   Arg missing = Series("none.a0");
-  EXPECT_FALSE(ArgRecWrite(missing, SeriesOpPut, 0, 1));
-  EXPECT_EQ(ArgRecState(missing), SeriesState::Closed);
+  EXPECT_FALSE(ArgRecWrite(store_, missing, SeriesOpPut, 0, 1));
+  EXPECT_EQ(ArgRecState(store_, missing), SeriesState::Closed);
   EXPECT_FALSE(fs::exists("none.a0"));
   Arg unnamed;
-  EXPECT_FALSE(ArgRecWrite(unnamed, SeriesOpBlank, 0, 3));
+  EXPECT_FALSE(ArgRecWrite(store_, unnamed, SeriesOpBlank, 0, 3));
 }
 
 TEST_F(SeriesTest, WriteIntoAReadOnlyFileIsReported) {
@@ -224,23 +225,23 @@ TEST_F(SeriesTest, WriteIntoAReadOnlyFileIsReported) {
   fs::permissions("lock.a0", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (access("lock.a0", W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   Arg a = Series("lock.a0");
-  ASSERT_TRUE(ArgRecOpen(a, SeriesReadOnly));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
   a.Curve.CurY = 5.0;
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 0, 2));
-  EXPECT_FALSE(ArgRecFill(a, 2));
-  EXPECT_TRUE(ArgRecRead(a, 1));  // still open read-only
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 0, 2));
+  EXPECT_FALSE(ArgRecFill(store_, a, 2));
+  EXPECT_TRUE(ArgRecRead(store_, a, 1));  // still open read-only
+  ArgRecOpen(store_, a, SeriesClose);
   EXPECT_EQ(ReadRecords("lock.a0")[0].value, 1.0);
 }
 
 TEST_F(SeriesTest, AFailedWriteIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Arg a = Series("/dev/full");  // every write fails with "no space left"
-  ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite));
   a.Curve.CurY = 1.0;
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpPut, 0, 1));
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 3));
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 0, 1));
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 3));
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 struct FillCase {
@@ -265,9 +266,9 @@ TEST_F(SeriesTest, FillInterpolatesBetweenKeys) {
     for (auto [f, v] : c.in) recs.push_back({f, v});
     WriteRecords("f.a0", recs);
     Arg a = Series("f.a0");
-    ASSERT_TRUE(ArgRecOpen(a, SeriesReadWrite)) << c.name;
-    ASSERT_TRUE(ArgRecFill(a, static_cast<int>(c.in.size()))) << c.name;
-    ArgRecOpen(a, SeriesClose);
+    ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite)) << c.name;
+    ASSERT_TRUE(ArgRecFill(store_, a, static_cast<int>(c.in.size()))) << c.name;
+    ArgRecOpen(store_, a, SeriesClose);
     const auto got = ReadRecords("f.a0");
     ASSERT_EQ(got.size(), c.out.size()) << c.name;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -284,8 +285,8 @@ TEST_F(SeriesTest, FillAccumulatesTheStep) {
   recs[10] = {1, 1.0};
   WriteRecords("acc.a0", recs);
   Arg a = Series("acc.a0");
-  ASSERT_TRUE(ArgRecFill(a, 11));
-  ArgRecOpen(a, SeriesClose);
+  ASSERT_TRUE(ArgRecFill(store_, a, 11));
+  ArgRecOpen(store_, a, SeriesClose);
   const auto got = ReadRecords("acc.a0");
   double v = 0.0;
   for (int k = 1; k < 10; ++k) {
@@ -298,8 +299,8 @@ TEST_F(SeriesTest, FillAccumulatesTheStep) {
 TEST_F(SeriesTest, FillTreatsMissingRecordsAsFilledOnes) {
   WriteRecords("short.a0", {{1, 2.0}, {0, 0.0}});
   Arg a = Series("short.a0");
-  ASSERT_TRUE(ArgRecFill(a, 4));
-  ArgRecOpen(a, SeriesClose);
+  ASSERT_TRUE(ArgRecFill(store_, a, 4));
+  ArgRecOpen(store_, a, SeriesClose);
   const auto got = ReadRecords("short.a0");
   ASSERT_EQ(got.size(), 4u);
   for (const Rec& r : got) EXPECT_EQ(r.value, 2.0);
@@ -310,12 +311,12 @@ TEST_F(SeriesTest, CountBelowOneIsRefused) {
   WriteRecords("z.a0", recs);
   const auto before = velt_test::ReadFileBytes("z.a0");
   Arg a = Series("z.a0");
-  EXPECT_FALSE(ArgRecFill(a, 0));
-  EXPECT_FALSE(ArgRecFill(a, -3));
-  EXPECT_FALSE(ArgRecResample(a, 0, 3));
-  EXPECT_FALSE(ArgRecResample(a, 3, 0));
-  EXPECT_FALSE(ArgRecWrite(a, SeriesOpBlank, 0, 0));
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_FALSE(ArgRecFill(store_, a, 0));
+  EXPECT_FALSE(ArgRecFill(store_, a, -3));
+  EXPECT_FALSE(ArgRecResample(store_, a, 0, 3));
+  EXPECT_FALSE(ArgRecResample(store_, a, 3, 0));
+  EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 0));
+  ArgRecOpen(store_, a, SeriesClose);
   EXPECT_EQ(velt_test::ReadFileBytes("z.a0"), before);
 }
 
@@ -337,8 +338,8 @@ TEST_F(SeriesTest, ResampleMovesKeysToTheProportionalPosition) {
     for (auto [i, v] : c.keys) recs[i] = {1, v};
     WriteRecords("rs.a0", recs);
     Arg a = Series("rs.a0");
-    ASSERT_TRUE(ArgRecResample(a, c.newN, c.oldN)) << c.name;
-    EXPECT_EQ(ArgRecState(a), SeriesState::Closed) << c.name;
+    ASSERT_TRUE(ArgRecResample(store_, a, c.newN, c.oldN)) << c.name;
+    EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed) << c.name;
     const auto got = ReadRecords("rs.a0");
     ASSERT_GE(got.size(), static_cast<std::size_t>(c.newN)) << c.name;
     std::vector<int> keyPos;
@@ -362,7 +363,7 @@ TEST_F(SeriesTest, ResampleMovesKeysToTheProportionalPosition) {
 TEST_F(SeriesTest, ResampleFromOnePositionPlacesItAtBothEnds) {
   WriteRecords("one.a0", {{1, 4.5}});
   Arg a = Series("one.a0");
-  ASSERT_TRUE(ArgRecResample(a, 10, 1));
+  ASSERT_TRUE(ArgRecResample(store_, a, 10, 1));
   const auto got = ReadRecords("one.a0");
   ASSERT_EQ(got.size(), 10u);
   EXPECT_EQ(got[0].flag, 1);
@@ -374,7 +375,7 @@ TEST_F(SeriesTest, ResampleToTheSameCountChangesNothing) {
   WriteRecords("same.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
   const auto before = velt_test::ReadFileBytes("same.a0");
   Arg a = Series("same.a0");
-  EXPECT_TRUE(ArgRecResample(a, 3, 3));
+  EXPECT_TRUE(ArgRecResample(store_, a, 3, 3));
   EXPECT_EQ(velt_test::ReadFileBytes("same.a0"), before);
 }
 
@@ -383,14 +384,14 @@ TEST_F(SeriesTest, CloseAllInClosesTheSeriesOfABlock) {
   WriteRecords("b1.a0", {{1, 1.0}});
   Arg block[2] = {Series("b0.a0"), Series("b1.a0")};
   Arg outside = Series("b0.a0");
-  ASSERT_TRUE(ArgRecOpen(block[0], SeriesReadOnly));
-  ASSERT_TRUE(ArgRecOpen(block[1], SeriesReadWrite));
-  ASSERT_TRUE(ArgRecOpen(outside, SeriesReadOnly));
-  EXPECT_TRUE(SeriesCloseAllIn(block, sizeof block));
-  EXPECT_EQ(ArgRecState(block[0]), SeriesState::Closed);
-  EXPECT_EQ(ArgRecState(block[1]), SeriesState::Closed);
-  EXPECT_EQ(ArgRecState(outside), SeriesState::ReadOnly);
-  ArgRecOpen(outside, SeriesClose);
+  ASSERT_TRUE(ArgRecOpen(store_, block[0], SeriesReadOnly));
+  ASSERT_TRUE(ArgRecOpen(store_, block[1], SeriesReadWrite));
+  ASSERT_TRUE(ArgRecOpen(store_, outside, SeriesReadOnly));
+  EXPECT_TRUE(SeriesCloseAllIn(store_, block, sizeof block));
+  EXPECT_EQ(ArgRecState(store_, block[0]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(store_, block[1]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(store_, outside), SeriesState::ReadOnly);
+  ArgRecOpen(store_, outside, SeriesClose);
 }
 
 // The series of a new model: argument 0, the time series, forces 0 and 1, moment 0.
@@ -404,24 +405,24 @@ TEST_F(SeriesTest, ModelSeriesAreFilledAndResampledInUse) {
     ASSERT_FALSE(name.empty());
     WriteRecords(name, {{1, 0.0}, {0, 0.0}, {0, 0.0}, {0, 0.0}, {1, 4.0 * (s + 1)}});
   }
-  ASSERT_TRUE(FillModelSeries(*model));
+  ASSERT_TRUE(FillModelSeries(store_, *model));
   for (std::size_t s = 0; s < inUse.size(); ++s) {
     const auto got = ReadRecords(GetFixedText(inUse[s]->FileName));
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(got[i].value, 1.0 * (s + 1) * i) << s;
   }
   // A series not in use is not touched: argument 1 has no file and is not created.
-  EXPECT_EQ(ArgRecState(model->Args[1]), SeriesState::Closed);
+  EXPECT_EQ(ArgRecState(store_, model->Args[1]), SeriesState::Closed);
 
   model->PositionCount = 9;
-  ASSERT_TRUE(ResampleModelSeries(*model, 5));
+  ASSERT_TRUE(ResampleModelSeries(store_, *model, 5));
   for (std::size_t s = 0; s < inUse.size(); ++s) {
-    EXPECT_EQ(ArgRecState(*inUse[s]), SeriesState::Closed);
+    EXPECT_EQ(ArgRecState(store_, *inUse[s]), SeriesState::Closed);
     const auto got = ReadRecords(GetFixedText(inUse[s]->FileName));
     ASSERT_EQ(got.size(), 9u);
     EXPECT_EQ(got[8].flag, 1);
     for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(got[i].value, 0.5 * (s + 1) * i) << s;
   }
-  SeriesCloseAllIn(model.get(), sizeof(MODEL));
+  SeriesCloseAllIn(store_, model.get(), sizeof(MODEL));
 }
 
 TEST_F(SeriesTest, ModelCountsOutsideTheirArraysAreClamped) {
@@ -431,10 +432,10 @@ TEST_F(SeriesTest, ModelCountsOutsideTheirArraysAreClamped) {
   model->Loads.MomentCount = -5;
   model->PositionCount = 3;
   // No file exists: every fill is reported as failed, none reaches past the arrays.
-  EXPECT_FALSE(FillModelSeries(*model));
+  EXPECT_FALSE(FillModelSeries(store_, *model));
   model->PositionCount = 0;
-  EXPECT_FALSE(FillModelSeries(*model));
-  SeriesCloseAllIn(model.get(), sizeof(MODEL));
+  EXPECT_FALSE(FillModelSeries(store_, *model));
+  SeriesCloseAllIn(store_, model.get(), sizeof(MODEL));
 }
 
 }  // namespace

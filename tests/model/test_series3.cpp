@@ -52,6 +52,7 @@ class Series3Test : public ::testing::Test {
   }
 
   velt_test::WorkingTempFolder folder_{"velt_series3"};  // the working folder of each test
+  SeriesStore store_{folder_.path()};
 };
 
 TEST_F(Series3Test, NewRecordHasTheArgDefaults) {
@@ -72,9 +73,9 @@ TEST_F(Series3Test, NewRecordHasTheArgDefaults) {
 
 TEST_F(Series3Test, BlankFileOf10PositionsHas360Bytes) {
   Arg2 a = Series("1.el");
-  ASSERT_TRUE(ArgRec3Open(a, SeriesCreate));
-  ASSERT_TRUE(ArgRec3Write(a, SeriesOpBlank, 0, 10));
-  ASSERT_TRUE(ArgRec3Open(a, SeriesClose));
+  ASSERT_TRUE(ArgRec3Open(store_, a, SeriesCreate));
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpBlank, 0, 10));
+  ASSERT_TRUE(ArgRec3Open(store_, a, SeriesClose));
   EXPECT_EQ(fs::file_size("1.el"), 360u);
   const auto recs = ReadRecords("1.el");
   for (int i = 0; i < 10; ++i) {
@@ -83,9 +84,9 @@ TEST_F(Series3Test, BlankFileOf10PositionsHas360Bytes) {
   }
   // Creating over the existing file fails and writes nothing.
   Arg2 again = Series("1.el");
-  EXPECT_FALSE(ArgRec3Open(again, SeriesCreate));
-  EXPECT_FALSE(ArgRec3Write(again, SeriesOpBlank, 0, 20));
-  ArgRec3Open(again, SeriesClose);
+  EXPECT_FALSE(ArgRec3Open(store_, again, SeriesCreate));
+  EXPECT_FALSE(ArgRec3Write(store_, again, SeriesOpBlank, 0, 20));
+  ArgRec3Open(store_, again, SeriesClose);
   EXPECT_EQ(fs::file_size("1.el"), 360u);
 }
 
@@ -93,7 +94,7 @@ TEST_F(Series3Test, ReadSpreadsTheRecordOverTheThreeCurves) {
   WriteRecords("2.dm", {{0, {1.5, 10, 20, 30}}});
   Arg2 a = Series("2.dm");
   a.Curves[2].CurDefined = 7;
-  ASSERT_TRUE(ArgRec3Read(a, 0));
+  ASSERT_TRUE(ArgRec3Read(store_, a, 0));
   EXPECT_EQ(a.Curves[0].CurDefined, 0);
   EXPECT_EQ(a.Curves[1].CurDefined, 0);
   EXPECT_EQ(a.Curves[2].CurDefined, 7);  // curve 2's flag is not changed
@@ -101,9 +102,9 @@ TEST_F(Series3Test, ReadSpreadsTheRecordOverTheThreeCurves) {
     EXPECT_EQ(a.Curves[k].CurX, 1.5);
     EXPECT_EQ(a.Curves[k].CurY, 10.0 * (k + 1));
   }
-  EXPECT_FALSE(ArgRec3Read(a, 1));
-  EXPECT_FALSE(ArgRec3Read(a, -1));
-  ArgRec3Open(a, SeriesClose);
+  EXPECT_FALSE(ArgRec3Read(store_, a, 1));
+  EXPECT_FALSE(ArgRec3Read(store_, a, -1));
+  ArgRec3Open(store_, a, SeriesClose);
 }
 
 TEST_F(Series3Test, WriteOperationsUseCurveZeroFlagAndX) {
@@ -115,13 +116,13 @@ TEST_F(Series3Test, WriteOperationsUseCurveZeroFlagAndX) {
   a.Curves[1].CurY = 4;
   a.Curves[2].CurY = 5;
   a.Curves[1].CurX = 100;  // only curve 0 carries x
-  ASSERT_TRUE(ArgRec3Write(a, SeriesOpPut, 0, 2));
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPut, 0, 2));
   a.Curves[0].CurDefined = 0;
-  ASSERT_TRUE(ArgRec3Write(a, SeriesOpPutValue, 1, 2));  // values only, flag 0 kept
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPutValue, 1, 2));  // values only, flag 0 kept
   a.Curves[0].CurDefined = 1;
-  ASSERT_TRUE(ArgRec3Write(a, SeriesOpPutFlag, 1, 2));   // now flag 1
-  ASSERT_TRUE(ArgRec3Write(a, SeriesOpAppend, 0, 0));
-  EXPECT_EQ(ArgRec3State(a), SeriesState::Closed);
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPutFlag, 1, 2));   // now flag 1
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpAppend, 0, 0));
+  EXPECT_EQ(ArgRec3State(store_, a), SeriesState::Closed);
   const auto recs = ReadRecords("3.el");
   ASSERT_EQ(recs.size(), 3u);
   for (const Rec& r : recs) {
@@ -140,8 +141,8 @@ TEST_F(Series3Test, FillInterpolatesAllFourValues) {
                         {1, {2, 10, 20, 30}},
                         {0, {9, 9, 9, 9}}});
   Arg2 a = Series("4.el");
-  ASSERT_TRUE(ArgRec3Fill(a, 5));
-  ArgRec3Open(a, SeriesClose);
+  ASSERT_TRUE(ArgRec3Fill(store_, a, 5));
+  ArgRec3Open(store_, a, SeriesClose);
   const auto r = ReadRecords("4.el");
   const double expect[5][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 5, 10, 15}, {2, 10, 20, 30}, {2, 10, 20, 30}};
   const int flags[5] = {0, 1, 0, 1, 0};
@@ -149,8 +150,8 @@ TEST_F(Series3Test, FillInterpolatesAllFourValues) {
     EXPECT_EQ(r[i].flag, flags[i]) << i;
     for (int c = 0; c < 4; ++c) EXPECT_DOUBLE_EQ(r[i].v[c], expect[i][c]) << i << "," << c;
   }
-  EXPECT_FALSE(ArgRec3Fill(a, 0));
-  ArgRec3Open(a, SeriesClose);
+  EXPECT_FALSE(ArgRec3Fill(store_, a, 0));
+  ArgRec3Open(store_, a, SeriesClose);
 }
 
 TEST_F(Series3Test, SharedRangesFollowTheWidestCurve) {
@@ -158,9 +159,9 @@ TEST_F(Series3Test, SharedRangesFollowTheWidestCurve) {
   for (int separate : {0, 1}) {
     Arg2 a = Series("5.el");
     a.SeparateRanges = separate;
-    ASSERT_TRUE(ArgRec3ReadScaled(a, 0, 1.0));
-    ASSERT_TRUE(ArgRec3ReadScaled(a, 1, 1.0));
-    ArgRec3Open(a, SeriesClose);
+    ASSERT_TRUE(ArgRec3ReadScaled(store_, a, 0, 1.0));
+    ASSERT_TRUE(ArgRec3ReadScaled(store_, a, 1, 1.0));
+    ArgRec3Open(store_, a, SeriesClose);
     if (separate == 0) {
       EXPECT_EQ(a.Curves[0].YMin, 0.0);
       EXPECT_EQ(a.Curves[0].YMax, 100.0);
@@ -178,13 +179,13 @@ TEST_F(Series3Test, SharedRangesFollowTheWidestCurve) {
 TEST_F(Series3Test, ReadScaledMultipliesOnlyOnARead) {
   WriteRecords("6.el", {{1, {3, 2, 4, 6}}});
   Arg2 a = Series("6.el");
-  ASSERT_TRUE(ArgRec3ReadScaled(a, 0, 10.0));
+  ASSERT_TRUE(ArgRec3ReadScaled(store_, a, 0, 10.0));
   EXPECT_EQ(a.Curves[0].CurY, 20.0);
   EXPECT_EQ(a.Curves[2].CurY, 60.0);
   EXPECT_EQ(a.Curves[1].CurX, 3.0);
-  EXPECT_FALSE(ArgRec3ReadScaled(a, 5, 10.0));
+  EXPECT_FALSE(ArgRec3ReadScaled(store_, a, 5, 10.0));
   EXPECT_EQ(a.Curves[0].CurY, 20.0);  // not scaled a second time
-  ArgRec3Open(a, SeriesClose);
+  ArgRec3Open(store_, a, SeriesClose);
 }
 
 }  // namespace

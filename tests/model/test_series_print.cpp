@@ -51,6 +51,7 @@ class SeriesPrintTest : public ::testing::Test {
   }
 
   velt_test::WorkingTempFolder folder_{"velt_sprint"};  // the working folder of each test
+  SeriesStore store_{folder_.path()};
 };
 
 struct LayoutCase {
@@ -90,8 +91,8 @@ TEST_F(SeriesPrintTest, PrintWritesTheGoldenTable) {
   WriteRecords("g.a0", {{1, 0.001}, {0, 0.0025}, {0, -0.5}, {0, 0.0}, {1, 12.345678}});
   Arg a;
   SetFixedText(a.FileName, "g.a0");
-  ASSERT_TRUE(ArgRecPrint(a, true, 5, "мм", 1000.0));
-  ArgRecOpen(a, SeriesClose);
+  ASSERT_TRUE(ArgRecPrint(store_, a, true, 5, "мм", 1000.0));
+  ArgRecOpen(store_, a, SeriesClose);
 
   const std::string D = "\x97";
   const std::string head = Rep(D, 7) + " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5, " + Rep(D, 2) + Rep(D, 5);
@@ -112,7 +113,7 @@ TEST_F(SeriesPrintTest, PrintWithoutFlagColumnAndWithoutReportFile) {
   WriteRecords("p.a0", {{1, 1.0}, {1, 2.0}});
   Arg a;
   SetFixedText(a.FileName, "p.a0");
-  ASSERT_TRUE(ArgRecPrint(a, false, 2, "м ", 1.0));
+  ASSERT_TRUE(ArgRecPrint(store_, a, false, 2, "м ", 1.0));
   const std::string text = Report();
   const std::string rule = Rep("\x97", 20);
   EXPECT_EQ(text, "\r\n" + Rep("\x97", 7) + " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5, " + Rep("\x97", 2) +
@@ -120,8 +121,8 @@ TEST_F(SeriesPrintTest, PrintWithoutFlagColumnAndWithoutReportFile) {
                       "\r\n  0         1.00000 " + "\r\n  1         2.00000 " + "\r\n" + rule);
   std::fclose(ReportFile);
   ReportFile = nullptr;
-  EXPECT_FALSE(ArgRecPrint(a, false, 2, "м ", 1.0));
-  ArgRecOpen(a, SeriesClose);
+  EXPECT_FALSE(ArgRecPrint(store_, a, false, 2, "м ", 1.0));
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 TEST_F(SeriesPrintTest, ScreenTableOfOneGroupHasNPlusFourLines) {
@@ -129,8 +130,8 @@ TEST_F(SeriesPrintTest, ScreenTableOfOneGroupHasNPlusFourLines) {
   Arg a;
   SetFixedText(a.FileName, "s.a0");
   std::vector<std::string> lines;
-  ArgRecFormatLines(a, true, 4, "м ", 1.0, lines);
-  ArgRecOpen(a, SeriesClose);
+  ArgRecFormatLines(store_, a, true, 4, "м ", 1.0, lines);
+  ArgRecOpen(store_, a, SeriesClose);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], Rep("—", 7) + " Значение, " + Rep("—", 2) + Rep("—", 5));
   EXPECT_EQ(lines[1], "  №pos  м       " + std::string(5, ' '));
@@ -146,8 +147,8 @@ TEST_F(SeriesPrintTest, ScreenTableOfFivePositionsHasAnEmptyCell) {
   Arg a;
   SetFixedText(a.FileName, "e.a0");
   std::vector<std::string> lines;
-  ArgRecFormatLines(a, false, 5, "м ", 1.0, lines);
-  ArgRecOpen(a, SeriesClose);
+  ArgRecFormatLines(store_, a, false, 5, "м ", 1.0, lines);
+  ArgRecOpen(store_, a, SeriesClose);
   ASSERT_EQ(lines.size(), 3u + 4);
   EXPECT_EQ(lines[5], "  2   3.00000       " + std::string(20, ' '));
 }
@@ -157,16 +158,16 @@ TEST_F(SeriesPrintTest, ReadScaledSetsThePositionAndWidensTheRanges) {
   Arg a;
   SetFixedText(a.FileName, "c.a0");
   a.Curve.YMin = -100;  // stale ranges restart at position 0
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ArgRecReadScaled(a, i, 10.0));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ArgRecReadScaled(store_, a, i, 10.0));
   EXPECT_EQ(double(a.Curve.CurX), 2.0);
   EXPECT_EQ(double(a.Curve.CurY), 30.0);
   EXPECT_EQ(double(a.Curve.YMin), -10.0);
   EXPECT_EQ(double(a.Curve.YMax), 30.0);
   EXPECT_EQ(double(a.Curve.XMin), 0.0);
   EXPECT_EQ(double(a.Curve.XMax), 2.0);
-  EXPECT_FALSE(ArgRecReadScaled(a, 3, 10.0));
+  EXPECT_FALSE(ArgRecReadScaled(store_, a, 3, 10.0));
   EXPECT_EQ(double(a.Curve.CurY), 30.0);  // not scaled a second time
-  ArgRecOpen(a, SeriesClose);
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
@@ -177,7 +178,7 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   m->Plane = 1;
   ED_IZM units;
   SetMomentUnit(units, 2);  // N*m, factor 1
-  ASSERT_TRUE(PrintMomentRec(*m, 2, units));
+  ASSERT_TRUE(PrintMomentRec(store_, *m, 2, units));
   const std::string text = Report();
   const std::string expectHead =
       Utf8ToCp1251("\r\n Вектор приложения момента: 3   \r\n Плоскость действия момента: ZY ");
@@ -186,8 +187,8 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   EXPECT_NE(text.find("  1         4.00000 "), std::string::npos);
 
   std::vector<std::string> lines;
-  FormatMomentRec(*m, false, 2, units, lines);
-  ArgRecOpen(*m, SeriesClose);
+  FormatMomentRec(store_, *m, false, 2, units, lines);
+  ArgRecOpen(store_, *m, SeriesClose);
   ASSERT_EQ(lines.size(), 2u + 2 + 4);
   EXPECT_EQ(lines[0], " Вектор приложения момента: 3   ");
   EXPECT_EQ(lines[1], " Плоскость действия момента: ZY ");

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "model/text_utils.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -219,7 +221,9 @@ TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {
   TextFileWriter missing(dir.path() / "no" / "w.txt");
   missing.WriteLine("a");
   EXPECT_FALSE(missing.Close());
-  EXPECT_NE(missing.Error().find("cannot create"), std::string::npos);
+  const std::string path = (dir.path() / "no" / "w.txt").string();
+  EXPECT_EQ(missing.Error().rfind(LangText(LangEnglish, ProgramMessage::TextFileNotCreated, {path, ""}), 0), 0u)
+      << missing.Error();
 
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TextFileWriter full("/dev/full");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/config_ini.h"
+#include "model/document_host.h"
 #include "model/cp1251.h"
 #include "model/tracks.h"
 #include "texts/lang_text.h"
@@ -21,20 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the definition files show in status panels 0 and 1, as "message|file".
+struct StatusPairs : DocumentHost {
+  std::vector<std::string> messages;
+  std::string pending;
+  void Status(int panel, const std::string& text) override {
+    if (panel == 0) pending = text;
+    if (panel == 1) messages.push_back(pending + "|" + text);
+  }
+};
+
 class TracksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldStep_ = CfgHodographStep;
-    messages_.clear();
-    SetPointDefStatusSink([this](const std::string& m, const std::string& f) {
-      messages_.push_back(m + "|" + f);
-    });
-  }
-  void TearDown() override {
-    SetPointDefStatusSink(nullptr);
-    CfgHodographStep = oldStep_;
-  }
-
   static std::string Text(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -63,9 +61,11 @@ class TracksTest : public ::testing::Test {
     return t;
   }
 
-  velt_test::WorkingTempFolder folder_{"velt_tracks"};  // the working folder of each test
-  int32_t oldStep_ = 0;
-  std::vector<std::string> messages_;
+  velt_test::WorkingTempFolder folder_{"velt_tracks"};  // also the working folder, for the files read back
+  SeriesStore store_{folder_.path()};
+  StatusPairs host_;
+  std::vector<std::string>& messages_ = host_.messages;
+  int hodographStep_ = 0;  // config.ini line 55
 };
 
 TEST_F(TracksTest, NewTrackHasItsDefaults) {
@@ -93,8 +93,8 @@ TEST_F(TracksTest, NewTrackHasItsDefaults) {
 
 TEST_F(TracksTest, BlankTrackOf37PositionsHas5476Bytes) {
   Point_K t = Track("3.vc");
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 37));  // a closed track creates its file
-  ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpBlank, 0, 37));  // a closed track creates its file
+  ASSERT_TRUE(PointRecOpen(store_, t, SeriesClose));
   ASSERT_EQ(fs::file_size("3.vc"), 5476u);
   const std::string b = Text("3.vc");
   for (int k = 0; k < 37; ++k) {
@@ -105,78 +105,78 @@ TEST_F(TracksTest, BlankTrackOf37PositionsHas5476Bytes) {
   }
   // An existing file is left as it is: create fails, op 0 writes nothing.
   Point_K again = Track("3.vc");
-  EXPECT_FALSE(PointRecOpen(again, SeriesCreate));
-  EXPECT_FALSE(PointRecWrite(again, SeriesOpBlank, 0, 50));
-  PointRecOpen(again, SeriesClose);
+  EXPECT_FALSE(PointRecOpen(store_, again, SeriesCreate));
+  EXPECT_FALSE(PointRecWrite(store_, again, SeriesOpBlank, 0, 50));
+  PointRecOpen(store_, again, SeriesClose);
   EXPECT_EQ(fs::file_size("3.vc"), 5476u);
 }
 
 TEST_F(TracksTest, PutOnAClosedTrackWritesAtTheRecordPosition) {
   Point_K t = Track("0.pt");
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 5));
-  ASSERT_TRUE(PointRecOpen(t, SeriesClose));
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpBlank, 0, 5));
+  ASSERT_TRUE(PointRecOpen(store_, t, SeriesClose));
   for (int i = 0; i < 9; ++i) {
     t.Channels[i].CurX = 3;
     t.Channels[i].CurY = 10 + i;
   }
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpPut, 3, 5));
-  PointRecOpen(t, SeriesClose);
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpPut, 3, 5));
+  PointRecOpen(store_, t, SeriesClose);
   EXPECT_EQ(fs::file_size("0.pt"), 5u * 148);
 
   Point_K r = Track("0.pt");
-  ASSERT_TRUE(PointRecRead(r, 3));
+  ASSERT_TRUE(PointRecRead(store_, r, 3));
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(r.Channels[i].CurX, 3.0);
     EXPECT_EQ(r.Channels[i].CurY, 10.0 + i);
   }
-  ASSERT_TRUE(PointRecReadShift(r, 2));
+  ASSERT_TRUE(PointRecReadShift(store_, r, 2));
   EXPECT_EQ(r.Channels[8].PrevY, 18.0);
   EXPECT_EQ(r.Channels[8].CurY, 0.0);
-  EXPECT_FALSE(PointRecRead(r, 5));
+  EXPECT_FALSE(PointRecRead(store_, r, 5));
   EXPECT_EQ(r.Channels[8].CurY, 0.0);
-  PointRecOpen(r, SeriesClose);
+  PointRecOpen(store_, r, SeriesClose);
 }
 
 TEST_F(TracksTest, AppendClosesAndChartPointTakesTheChannelPair) {
   Point_K t = Track("1.pt");
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 2));
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpBlank, 0, 2));
   for (int i = 0; i < 9; ++i) t.Channels[i].CurY = i + 1;
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpAppend, 0, 0));
-  EXPECT_EQ(PointRecState(t), SeriesState::Closed);
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpAppend, 0, 0));
+  EXPECT_EQ(PointRecState(store_, t), SeriesState::Closed);
   EXPECT_EQ(fs::file_size("1.pt"), 3u * 148);
 
   Point_K c = Track("1.pt");
-  ASSERT_TRUE(PointRecChartPoint(c, 2, false, ChannelVx, 2.0, 10.0));
+  ASSERT_TRUE(PointRecChartPoint(store_, c, 2, false, ChannelVx, 2.0, 10.0));
   EXPECT_EQ(c.SeparateRanges, 1);
   EXPECT_EQ(c.Channels[ChannelVx].CurX, 8.0);   // Vx 4 x 2
   EXPECT_EQ(c.Channels[ChannelVx].CurY, 50.0);  // Vy 5 x 10
   EXPECT_EQ(c.Channels[ChannelVx].XMax, 8.0);
-  ASSERT_TRUE(PointRecChartPoint(c, 2, true, ChannelX, 1.0, 1.0));
+  ASSERT_TRUE(PointRecChartPoint(store_, c, 2, true, ChannelX, 1.0, 1.0));
   EXPECT_EQ(c.Channels[ChannelX].CurX, 2.0);    // against the position
   EXPECT_EQ(c.Channels[ChannelX].CurY, 2.0);    // Y
-  EXPECT_FALSE(PointRecChartPoint(c, 2, true, ChannelWz, 1.0, 1.0));  // no channel after Wz
-  PointRecOpen(c, SeriesClose);
+  EXPECT_FALSE(PointRecChartPoint(store_, c, 2, true, ChannelWz, 1.0, 1.0));  // no channel after Wz
+  PointRecOpen(store_, c, SeriesClose);
 }
 
 TEST_F(TracksTest, FlagOperationsSetChannelZeroFlag) {
   Point_K t = Track("2.pt");
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpBlank, 0, 3));
-  PointRecOpen(t, SeriesClose);
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpBlank, 0, 3));
+  PointRecOpen(store_, t, SeriesClose);
   t.Channels[0].CurDefined = 0;
-  ASSERT_TRUE(PointRecWrite(t, SeriesOpPutFlags, 1, 3));
+  ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpPutFlags, 1, 3));
   EXPECT_EQ(t.Channels[0].CurDefined, 1);
-  EXPECT_FALSE(PointRecWrite(t, 9, 0, 3));
-  PointRecOpen(t, SeriesClose);
+  EXPECT_FALSE(PointRecWrite(store_, t, 9, 0, 3));
+  PointRecOpen(store_, t, SeriesClose);
 }
 
 // With the hodograph step 3 and 7 positions: 0 (3 lines), 1, 2, 3 (3 lines), 4, 5, 6 (3).
 TEST_F(TracksTest, CsvExportAddsSpokesAtEveryStep) {
-  CfgHodographStep = 3;
+  hodographStep_ = 3;
   Point_K t;
   const int n = 7;
   for (int k = 0; k < n; ++k) {
     for (int i = 0; i < 9; ++i) t.Channels[i].CurY = k + 0.5 * i;
-    ASSERT_TRUE(PointRecExportCsv(t, 1, k, n)) << k;
+    ASSERT_TRUE(PointRecExportCsv(store_, t, 1, k, n, hodographStep_)) << k;
   }
   const std::string text = Text("pt2.csv");
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
@@ -193,29 +193,29 @@ TEST_F(TracksTest, CsvExportAddsSpokesAtEveryStep) {
 }
 
 TEST_F(TracksTest, CsvExportLineCountWithoutStepAndNumberFormat) {
-  CfgHodographStep = 0;
+  hodographStep_ = 0;
   Point_K t;
   t.Channels[0].CurY = 1e-7;
   t.Channels[1].CurY = -123456789.0;
   t.Channels[2].CurY = 0.1 + 0.2;
   const int n = 37;
-  for (int k = 0; k < n; ++k) ASSERT_TRUE(PointRecExportCsv(t, 0, k, n));
+  for (int k = 0; k < n; ++k) ASSERT_TRUE(PointRecExportCsv(store_, t, 0, k, n, hodographStep_));
   const auto lines = Lines(Text("pt1.csv"));
   ASSERT_EQ(lines.size(), 38u);
   EXPECT_EQ(lines[37], "36;1e-07;-1.23457e+08;0.3;0;0;0;0;0;0");
   // A position after the end of an export is refused.
-  EXPECT_FALSE(PointRecExportCsv(t, 0, 5, n));
+  EXPECT_FALSE(PointRecExportCsv(store_, t, 0, 5, n, hodographStep_));
 }
 
 TEST_F(TracksTest, CsvExportThatCannotBeCreatedIsReported) {
   fs::create_directory("pt3.csv");  // a folder where the file should go
-  CfgHodographStep = 0;
+  hodographStep_ = 0;
   Point_K t;
-  EXPECT_FALSE(PointRecExportCsv(t, 2, 0, 2));
-  EXPECT_FALSE(PointRecExportCsv(t, 2, 1, 2));
+  EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 0, 2, hodographStep_));
+  EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 1, 2, hodographStep_));
   // The next export starts afresh.
   fs::remove("pt3.csv");
-  EXPECT_TRUE(PointRecExportCsv(t, 2, 0, 1));
+  EXPECT_TRUE(PointRecExportCsv(store_, t, 2, 0, 1, hodographStep_));
   EXPECT_EQ(Lines(Text("pt3.csv")).size(), 2u);
 }
 
@@ -229,14 +229,14 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
   t.CoordType = 1;
   t.RelatedNo = 4;
   t.ShownQuantity = 3;
-  ASSERT_TRUE(WritePointDef(t, 0, "ptt"));
+  ASSERT_TRUE(WritePointDef(t, folder_.path(), 0, "ptt", &host_));
   EXPECT_EQ(Text("0.ptt"), "12\r\n0.025\r\n-1.5708\r\n0\r\n1\r\n1\r\n4\r\n3\r\n");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], LangText(LangEnglish, 201) + "|0.ptt");
 
   Point_K r;
   r.FixedEnd = 2;
-  EXPECT_EQ(ReadPointDef(r, 0, "ptt"), PointDefResult::Read);
+  EXPECT_EQ(ReadPointDef(r, folder_.path(), 0, "ptt", &host_), PointDefResult::Read);
   EXPECT_EQ(r.FixedEnd, 0);
   EXPECT_EQ(r.Vector, 12);
   EXPECT_EQ(r.Offset[0], 0.025);
@@ -251,7 +251,7 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
 TEST_F(TracksTest, NewVectorTrackDefinitionIsTheNumberAndSevenZeros) {
   Point_K t;
   t.Vector = 7;
-  ASSERT_TRUE(WritePointDef(t, 7, "vcr"));
+  ASSERT_TRUE(WritePointDef(t, folder_.path(), 7, "vcr", &host_));
   EXPECT_EQ(Text("7.vcr"), "7\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
@@ -280,7 +280,7 @@ TEST_F(TracksTest, DefinitionFilesOfEveryShapeRead) {
     t.ShownQuantity = -1;
     t.Offset[0] = -1;
     messages_.clear();
-    EXPECT_EQ(ReadPointDef(t, 9, "ptt"), c.result) << c.name;
+    EXPECT_EQ(ReadPointDef(t, folder_.path(), 9, "ptt", &host_), c.result) << c.name;
     EXPECT_EQ(t.Vector, c.vector) << c.name;
     EXPECT_EQ(t.ShownQuantity, c.shown) << c.name;
     EXPECT_EQ(t.Offset[0], c.offset0) << c.name;
@@ -321,7 +321,7 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
     t.Vector = t.CoordSystem = t.CoordType = t.RelatedNo = t.ShownQuantity = -9;
     t.Offset[0] = t.Offset[1] = t.Offset[2] = -9;
     messages_.clear();
-    EXPECT_EQ(ReadPointDef(t, 3, c.extension), PointDefResult::Partial);
+    EXPECT_EQ(ReadPointDef(t, folder_.path(), 3, c.extension, &host_), PointDefResult::Partial);
     EXPECT_TRUE(messages_.empty());
     const int32_t ints[8] = {t.Vector, 0, 0, 0, t.CoordSystem, t.CoordType, t.RelatedNo, t.ShownQuantity};
     const double reals[3] = {t.Offset[0], t.Offset[1], t.Offset[2]};
@@ -336,7 +336,7 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
   // The upper ends of the ranges are read.
   Put("4.ptt", "500\n0\n0\n0\n1\n1\n500\n6\n");
   Point_K t;
-  EXPECT_EQ(ReadPointDef(t, 4, "ptt"), PointDefResult::Read);
+  EXPECT_EQ(ReadPointDef(t, folder_.path(), 4, "ptt", &host_), PointDefResult::Read);
   EXPECT_EQ(t.RelatedNo, 500);
   EXPECT_EQ(t.ShownQuantity, 6);
 }
@@ -345,7 +345,7 @@ TEST_F(TracksTest, MissingDefinitionIsReportedAndKeepsTheRecord) {
   Point_K t;
   t.Vector = 3;
   t.FixedEnd = 1;
-  EXPECT_EQ(ReadPointDef(t, 4, "ptt"), PointDefResult::Missing);
+  EXPECT_EQ(ReadPointDef(t, folder_.path(), 4, "ptt", &host_), PointDefResult::Missing);
   EXPECT_EQ(t.Vector, 3);
   EXPECT_EQ(t.FixedEnd, 0);
   ASSERT_EQ(messages_.size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(TracksTest, MissingDefinitionIsReportedAndKeepsTheRecord) {
 TEST_F(TracksTest, DefinitionThatCannotBeWrittenIsReported) {
   fs::create_directory("5.ptt");  // a folder where the file should go
   Point_K t;
-  EXPECT_FALSE(WritePointDef(t, 5, "ptt"));
+  EXPECT_FALSE(WritePointDef(t, folder_.path(), 5, "ptt", &host_));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], LangText(LangEnglish, 7) + "|5.ptt");
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Small models for the module tests: a centred crank-slider driven through a given crank
-// angle range, built in a temporary working folder with real series files, and the engine
-// settings a test changes, put back afterwards.
+// Small models for the module tests: documents whose folder is a temporary folder with real
+// series files, among them a centred crank-slider driven through a given crank angle range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +14,14 @@
 #include <vector>
 
 #include "engine/contour_classify.h"
-#include "engine/solve_position.h"
-#include "model/config_ini.h"
+#include "engine/solve_context.h"
 #include "model/cp1251.h"
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/series.h"
+#include "model/tracks.h"
 #include "model/vector_record.h"
+#include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace modfix {
@@ -46,17 +47,39 @@ inline std::vector<Record> ReadSeriesFile(const fs::path& file) {
     return records;
 }
 
-// Writes `values` as the key records of a new series file `name` bound to `series`.
-inline void WriteKeySeries(Arg& series, const std::string& name, const std::vector<double>& values) {
+// Writes `values` as the key records of a new series file `name` of the store, bound to
+// `series`.
+inline void WriteKeySeries(SeriesStore& store, Arg& series, const std::string& name,
+                           const std::vector<double>& values) {
     SetFixedText(series.FileName, name);
-    ASSERT_TRUE(ArgRecOpen(series, SeriesCreate)) << name;
+    ASSERT_TRUE(ArgRecOpen(store, series, SeriesCreate)) << name;
     for (std::size_t i = 0; i < values.size(); ++i) {
         series.Curve.CurDefined = 1;
         series.Curve.CurY = values[i];
-        ASSERT_TRUE(ArgRecWrite(series, SeriesOpPut, static_cast<int>(i), static_cast<int>(values.size())));
+        ASSERT_TRUE(ArgRecWrite(store, series, SeriesOpPut, static_cast<int>(i), static_cast<int>(values.size())));
     }
-    ASSERT_TRUE(ArgRecOpen(series, SeriesClose));
+    ASSERT_TRUE(ArgRecOpen(store, series, SeriesClose));
 }
+
+// A new document whose folder is a temporary folder, removed (its files closed first) when
+// the object goes.
+struct FolderDocument {
+    velt_test::TempFolder folder;
+    std::unique_ptr<ModelDocument> doc = velt_test::NewDocument();
+    MODEL& model = doc->Model;
+
+    explicit FolderDocument(const std::string& prefix) : folder(prefix) { doc->SetFolder(folder.path()); }
+
+    Vector* Table() { return doc->VectorTable(); }
+    SeriesStore& Series() { return doc->Series(); }
+    fs::path File(const std::string& name) const { return folder.path() / name; }
+    void SetVector(int v, double length, double alpha, double beta = 0.0) {
+        Vector& vec = Table()[v];
+        vec.Value[0] = length;
+        vec.Value[1] = alpha;
+        vec.Value[2] = beta;
+    }
+};
 
 // Makes contour 1, of `vectors` in order, the model's only contour, solved for the two
 // unknowns given as {vector, kind} (kind 0 length, 1 angle), assembly variant 1, absolute
@@ -81,47 +104,20 @@ inline void SetSingleContour(MODEL& m, std::initializer_list<int> vectors, std::
     EXPECT_NE(c.TypeCode, 0) << "the contour was not classified";
 }
 
-// The solver's environment and the settings of intermediate positions, as the program
-// starts; put back when the scope ends.
-class EngineScope {
-public:
-    EngineScope()
-        : solver_(Solver()), intermediate_(CfgUseIntermediateArgs), over_(CfgIntermediateOverMain),
-          points_(CfgPointCount) {
-        Solver() = SolverEnvironment();
-        CfgUseIntermediateArgs = 0;
-        CfgIntermediateOverMain = 0;
-        CfgPointCount = 0;
-    }
-    ~EngineScope() {
-        Solver() = solver_;
-        CfgUseIntermediateArgs = intermediate_;
-        CfgIntermediateOverMain = over_;
-        CfgPointCount = points_;
-    }
-    EngineScope(const EngineScope&) = delete;
-    EngineScope& operator=(const EngineScope&) = delete;
-
-private:
-    SolverEnvironment solver_;
-    int32_t intermediate_, over_, points_;
-};
-
 // A centred crank-slider: crank O->A (vector 1, length r, driven by its angle, rate and
 // acceleration), rod A->B (vector 2, length l), slider B->O (vector 4, along the X axis, its
 // length the piston's distance from the crank axis). The crank turns uniformly from
 // `alphaFrom` to `alphaTo` over `positions` positions and `period` seconds. Force series
-// "cs.f0" - "cs.f3" exist with blank records; the model has no forces in use.
-struct CrankSlider {
-    EngineScope engine;
-    velt_test::WorkingTempFolder folder{"velt_modules"};
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+// "cs.f0" - "cs.f3" and the vectors' tracks exist with blank records; the model has no
+// forces or moments in use. `ctx` is a run
+// of the document.
+struct CrankSlider : FolderDocument {
     double r, l;
+    SolveContext ctx{*doc};
 
     CrankSlider(double crank, double rod, int positions, double alphaFrom, double alphaTo, double period = 1.0)
-        : r(crank), l(rod) {
-        MODEL& m = *model;
+        : FolderDocument("velt_modules"), r(crank), l(rod) {
+        MODEL& m = model;
         SetFixedText(m.ModelName, "cs");
         m.Tip_Mod = 0;
         m.DerivMethod = 1;
@@ -144,20 +140,28 @@ struct CrankSlider {
             alpha[i] = alphaFrom + (alphaTo - alphaFrom) * f;
             time[i] = period * f;
         }
-        WriteKeySeries(m.Args[0], "cs.a0", alpha);
-        WriteKeySeries(m.Args[1], "cs.a1", rate);
-        WriteKeySeries(m.Args[2], "cs.a2", accel);
-        WriteKeySeries(m.TimeArg, "cs.twr", time);
+        WriteKeySeries(Series(), m.Args[0], "cs.a0", alpha);
+        WriteKeySeries(Series(), m.Args[1], "cs.a1", rate);
+        WriteKeySeries(Series(), m.Args[2], "cs.a2", accel);
+        WriteKeySeries(Series(), m.TimeArg, "cs.twr", time);
         m.Loads.ForceCount = 0;
+        m.Loads.MomentCount = 0;
         for (int k = 0; k < LoadRecordCount; ++k) {
             Force_1& f = m.Loads.Forces[k];
             SetFixedText(f.FileName, "cs.f" + std::to_string(k));
-            EXPECT_TRUE(ArgRecOpen(f, SeriesCreate));
-            EXPECT_TRUE(ArgRecWrite(f, SeriesOpBlank, 0, positions));
-            EXPECT_TRUE(ArgRecOpen(f, SeriesClose));
+            EXPECT_TRUE(ArgRecOpen(Series(), f, SeriesCreate));
+            EXPECT_TRUE(ArgRecWrite(Series(), f, SeriesOpBlank, 0, positions));
+            EXPECT_TRUE(ArgRecOpen(Series(), f, SeriesClose));
+        }
+        // The end-point tracks of the vectors, as a model folder has them.
+        for (int v : {1, 2, 4}) {
+            Point_K& t = doc->VectorTracks[v];
+            SetFixedText(t.FileName, std::to_string(v) + ".vc");
+            EXPECT_TRUE(PointRecOpen(Series(), t, SeriesCreate));
+            EXPECT_TRUE(PointRecWrite(Series(), t, SeriesOpBlank, 0, positions));
+            EXPECT_TRUE(PointRecOpen(Series(), t, SeriesClose));
         }
     }
-    ~CrankSlider() { SeriesCloseAllIn(model.get(), sizeof(MODEL)); }
 
     // The piston's distance from the crank axis at crank angle a.
     double Slider(double a) const { return r * std::cos(a) + std::sqrt(l * l - r * r * std::sin(a) * std::sin(a)); }
@@ -169,16 +173,16 @@ struct CrankSlider {
         SetVector(2, l, std::atan2(-r * std::sin(a), x - r * std::cos(a)));
         SetVector(4, x, kPi);
     }
-    void SetVector(int v, double length, double alpha) {
-        table[v].Value[0] = length;
-        table[v].Value[1] = alpha;
-        table[v].Value[2] = 0.0;
-    }
 
-    Vector* Table() { return table.data(); }
-    fs::path File(const std::string& name) const { return folder.path() / name; }
-    std::vector<Record> Force(int record) const {
-        return ReadSeriesFile(File("cs.f" + std::to_string(record - 1)));
+    std::vector<Record> Force(int record) const { return ReadSeriesFile(File("cs.f" + std::to_string(record - 1))); }
+
+    // From position `from` on, the run cannot read the crank's angle (as when its file is
+    // damaged there): those positions are not computed.
+    void LoseCrankAngleFrom(int from) {
+        ctx.ReadSeries = [this, from, read = ctx.ReadSeries](Arg& series, int pos) {
+            if (&series == &model.Args[0] && pos >= from) return false;
+            return read(series, pos);
+        };
     }
 };
 

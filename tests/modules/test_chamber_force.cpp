@@ -44,7 +44,7 @@ TEST(ChamberGasForce, FourStrokeOttoCycleGivesTheTextbookForces) {
     // Two crank turns from the top dead centre where the intake begins, 10 degrees a step:
     // intake to position 18, compression to 36, expansion to 54.
     CrankSlider cs(kCrank, kRod, 73, 0.0, 4 * kPi);
-    ASSERT_TRUE(ChamberGasForce(OttoDiagram(2), *cs.model, cs.Table()).ok());
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2)).ok());
     const auto f = cs.Force(2);
     ASSERT_EQ(f.size(), 73u);
 
@@ -74,7 +74,7 @@ TEST(ChamberGasForce, FourStrokeExhaustHoldsTheInitialPressure) {
     CrankSlider cs(kCrank, kRod, 73, kPi, 5 * kPi);
     DVS d = OttoDiagram(1);
     d.ExhaustBefore = kPi / 6;
-    ASSERT_TRUE(ChamberGasForce(d, *cs.model, cs.Table()).ok());
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
     const auto f = cs.Force(1);
     const double area = kPi * 0.08 * 0.08 / 4;
     EXPECT_NEAR(f[18].Value, 12752, 0.5) << "end of compression";
@@ -85,17 +85,17 @@ TEST(ChamberGasForce, FourStrokeExhaustHoldsTheInitialPressure) {
 TEST(ChamberGasForce, RaisesTheForceCountToItsRecordAndNeverLowersIt) {
     CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
     const velt_test::FileBytes force1 = velt_test::ReadFileBytes(cs.File("cs.f0"));
-    ASSERT_TRUE(ChamberGasForce(OttoDiagram(2), *cs.model, cs.Table()).ok());
-    EXPECT_EQ(cs.model->Loads.ForceCount, 2);
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2)).ok());
+    EXPECT_EQ(cs.model.Loads.ForceCount, 2);
     EXPECT_EQ(velt_test::ReadFileBytes(cs.File("cs.f0")), force1) << "force record 1 was touched";
-    const Force_1& f2 = cs.model->Loads.Forces[1];
+    const Force_1& f2 = cs.model.Loads.Forces[1];
     EXPECT_EQ(f2.ApplVector, 4);
     EXPECT_EQ(f2.DirVector, 4);
     EXPECT_EQ(double(f2.AngleA), 0.0);
 
-    cs.model->Loads.ForceCount = 4;
-    ASSERT_TRUE(ChamberGasForce(OttoDiagram(1), *cs.model, cs.Table()).ok());
-    EXPECT_EQ(cs.model->Loads.ForceCount, 4);
+    cs.model.Loads.ForceCount = 4;
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(1)).ok());
+    EXPECT_EQ(cs.model.Loads.ForceCount, 4);
 }
 
 TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
@@ -108,11 +108,11 @@ TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
     d.DiagramBasis = 1;
     d.OpposedVector = 5;
     d.TwoForces = 1;
-    cs.model->CurrentPosition = 7;
-    ASSERT_TRUE(ChamberGasForce(d, *cs.model, cs.Table()).ok());
+    cs.model.CurrentPosition = 7;
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
 
-    EXPECT_EQ(cs.model->CurrentPosition, 7);
-    EXPECT_EQ(cs.model->Loads.ForceCount, 2);
+    EXPECT_EQ(cs.model.CurrentPosition, 7);
+    EXPECT_EQ(cs.model.Loads.ForceCount, 2);
     const auto f1 = cs.Force(1), f2 = cs.Force(2);
     ASSERT_EQ(f1.size(), 37u);
     double largest = 0;
@@ -122,8 +122,8 @@ TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
         largest = std::max(largest, f1[i].Value);
     }
     EXPECT_GT(largest, 101000 * kPi * 0.08 * 0.08 / 4) << "no pressure above the initial one";
-    const Force_1& first = cs.model->Loads.Forces[0];
-    const Force_1& second = cs.model->Loads.Forces[1];
+    const Force_1& first = cs.model.Loads.Forces[0];
+    const Force_1& second = cs.model.Loads.Forces[1];
     EXPECT_EQ(first.ApplVector, 4);
     EXPECT_EQ(double(first.AngleA), 0.0);
     EXPECT_EQ(second.ApplVector, 5);
@@ -136,7 +136,7 @@ TEST(ChamberGasForce, EngineTypeWithoutPhasesLeavesZeroForce) {
     CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
     DVS d = OttoDiagram(1);
     d.EngineType = 2;
-    ASSERT_TRUE(ChamberGasForce(d, *cs.model, cs.Table()).ok());
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
     for (const modfix::Record& r : cs.Force(1)) EXPECT_EQ(r.Value, 0.0);
 }
 
@@ -157,10 +157,10 @@ TEST_P(ChamberGasForceRefuses, AndLeavesTheModelAsItWas) {
     d.TwoForces = c.twoForces;
     d.PistonVector = c.piston;
     const auto before = velt_test::ReadFolderFiles(cs.folder.path());
-    const ModuleOutcome r = ChamberGasForce(d, *cs.model, cs.Table());
+    const ModuleOutcome r = ChamberGasForce(*cs.doc, cs.ctx, d);
     EXPECT_EQ(r.kind, ModuleOutcome::Refused);
     EXPECT_FALSE(r.message.empty());
-    EXPECT_EQ(cs.model->Loads.ForceCount, 0);
+    EXPECT_EQ(cs.model.Loads.ForceCount, 0);
     EXPECT_EQ(velt_test::ReadFolderFiles(cs.folder.path()), before);
 }
 
@@ -180,21 +180,32 @@ INSTANTIATE_TEST_SUITE_P(Diagrams, ChamberGasForceRefuses,
 TEST(ChamberGasForce, AForceSeriesThatCannotBeOpenedIsReportedAndNothingChanges) {
     CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
     std::filesystem::remove(cs.File("cs.f1"));
-    const ModuleOutcome r = ChamberGasForce(OttoDiagram(2), *cs.model, cs.Table());
+    const ModuleOutcome r = ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2));
     EXPECT_EQ(r.kind, ModuleOutcome::Failed);
     EXPECT_NE(r.message.find("cs.f1"), std::string::npos) << r.message;
-    EXPECT_EQ(cs.model->Loads.ForceCount, 0);
-    EXPECT_EQ(cs.model->Loads.Forces[1].ApplVector, Force_1().ApplVector);
+    EXPECT_EQ(cs.model.Loads.ForceCount, 0);
+    EXPECT_EQ(cs.model.Loads.Forces[1].ApplVector, Force_1().ApplVector);
     EXPECT_FALSE(std::filesystem::exists(cs.File("cs.f1")));
 }
 
-TEST(ApplyChamberForces, RunsEveryDiagramAndNamesTheOneRefused) {
+TEST(ApplyChamberForces, RunsTheDocumentsDiagramsInUseAndNamesTheOneRefused) {
     CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
-    const DVS diagrams[2] = {OttoDiagram(7), OttoDiagram(3)};
-    const ModuleOutcome r = ApplyChamberForces(diagrams, 2, *cs.model, cs.Table());
+    ModelDocument& doc = *cs.doc;
+    EXPECT_EQ(doc.ChamberCount, 0) << "a new document has no diagram in use";
+    doc.Chambers[0] = OttoDiagram(7);
+    doc.Chambers[1] = OttoDiagram(3);
+    doc.Chambers[2] = OttoDiagram(4);
+    const auto before = velt_test::ReadFolderFiles(cs.folder.path());
+    ASSERT_TRUE(ApplyChamberForces(doc, cs.ctx).ok());
+    EXPECT_EQ(velt_test::ReadFolderFiles(cs.folder.path()), before) << "no diagram in use, nothing to write";
+
+    doc.ChamberCount = 2;
+    const ModuleOutcome r = ApplyChamberForces(doc, cs.ctx);
     EXPECT_EQ(r.kind, ModuleOutcome::Refused);
     EXPECT_EQ(r.message.rfind("Диаграмма 1: ", 0), 0u) << r.message;
-    EXPECT_EQ(cs.model->Loads.ForceCount, 3) << "the second diagram was not run";
+    EXPECT_EQ(cs.model.Loads.ForceCount, 3) << "the second diagram was run, the third is not in use";
+    EXPECT_EQ(velt_test::ReadFileBytes(cs.File("cs.f3")), before.at("cs.f3")) << "force 4 was written";
+    EXPECT_TRUE(cs.ctx.Problems.Empty()) << cs.ctx.Problems.Summary(1);
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ TEST(CompressorGasForce, DeliversAtFullForceTowardsTopDeadCentreInNewtons) {
     // position moving away p A; the series holds newtons whatever unit the model shows.
     for (int forceUnit : {2, 1}) {  // newton, kilogram-force
         CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
-        cs.model->Units.ForceUnit = forceUnit;
-        cs.model->CurrentPosition = 11;
-        ASSERT_TRUE(CompressorGasForce(Compressor(3), *cs.model, cs.Table()).ok());
-        EXPECT_EQ(cs.model->CurrentPosition, 11);
-        EXPECT_EQ(cs.model->Loads.ForceCount, 3);
-        EXPECT_EQ(cs.model->Loads.Forces[2].ApplVector, 4);
+        cs.model.Units.ForceUnit = forceUnit;
+        cs.model.CurrentPosition = 11;
+        ASSERT_TRUE(CompressorGasForce(*cs.doc, cs.ctx, Compressor(3)).ok());
+        EXPECT_EQ(cs.model.CurrentPosition, 11);
+        EXPECT_EQ(cs.model.Loads.ForceCount, 3);
+        EXPECT_EQ(cs.model.Loads.Forces[2].ApplVector, 4);
         const auto f = cs.Force(3);
         ASSERT_EQ(f.size(), 37u);
         int towards = 0, away = 0;
@@ -69,7 +69,7 @@ TEST(CompressorGasForce, CompressionAndReexpansionRampsBetweenTheLevels) {
     COMPR c = Compressor(1);
     c.CompressionPhase = 66;
     c.RarefactionPhase = 25;
-    ASSERT_TRUE(CompressorGasForce(c, *cs.model, cs.Table()).ok());
+    ASSERT_TRUE(CompressorGasForce(*cs.doc, cs.ctx, c).ok());
     const auto f = cs.Force(1);
     const double sMin = 0.15, sMax = 0.25, fMin = 793.25, fMax = 6346.0;
     const double s1 = sMin + 0.66 * (sMax - sMin), s2 = sMax - 0.25 * (sMax - sMin);
@@ -91,9 +91,9 @@ TEST(CompressorGasForce, RefusesAForceNumberOutsideTheRecords) {
     for (int forceNo : {0, 5}) {
         CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
         const auto before = velt_test::ReadFolderFiles(cs.folder.path());
-        const ModuleOutcome r = CompressorGasForce(Compressor(forceNo), *cs.model, cs.Table());
+        const ModuleOutcome r = CompressorGasForce(*cs.doc, cs.ctx, Compressor(forceNo));
         EXPECT_EQ(r.kind, ModuleOutcome::Refused) << forceNo;
-        EXPECT_EQ(cs.model->Loads.ForceCount, 0);
+        EXPECT_EQ(cs.model.Loads.ForceCount, 0);
         EXPECT_EQ(velt_test::ReadFolderFiles(cs.folder.path()), before);
     }
 }

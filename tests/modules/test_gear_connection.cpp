@@ -24,49 +24,44 @@ constexpr double kX0 = 0.2;
 // Contour 1: vector 1 along X (its length x set by the intermediate argument: x0 + s d at
 // step s), vector 3 straight up (length r3), vector 2 back to the origin (its length and
 // angle unknown). The end of vector 3 is (x, r3): it moves by d a step, across vector 3.
-struct GearModel {
-    modfix::EngineScope engine;
-    velt_test::WorkingTempFolder folder{"velt_gear"};
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::unique_ptr<MODEL> dop = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+struct GearModel : modfix::FolderDocument {
+    MODEL& dop = doc->Model_dop;
 
-    GearModel(int positions, int steps) {
-        MODEL& m = *model;
+    GearModel(int positions, int steps) : FolderDocument("velt_gear") {
+        MODEL& m = model;
         m.Tip_Mod = 0;
         m.DerivMethod = 1;
         m.PositionCount = positions;
         m.ArgCount = 0;
         modfix::SetSingleContour(m, {1, 3, 2}, {2, 0}, {2, 1});
-        Set(1, kX0, 0.0);
-        Set(3, kR3, kPi / 2);
-        Set(2, std::hypot(kX0, kR3), std::atan2(-kR3, -kX0));
+        SetVector(1, kX0, 0.0);
+        SetVector(3, kR3, kPi / 2);
+        SetVector(2, std::hypot(kX0, kR3), std::atan2(-kR3, -kX0));
 
-        MODEL& d = *dop;
+        MODEL& d = dop;
         d.PositionCount = steps;
         d.ArgCount = 1;
         d.Args[0].VectorNo = 1;
         d.Args[0].ParamKind = 0;
         std::vector<double> x(steps), t(steps);
         for (int s = 0; s < steps; ++s) x[s] = kX0 + s * kStep, t[s] = 0.1 * s;
-        modfix::WriteKeySeries(d.Args[0], "gear.a0", x);
-        modfix::WriteKeySeries(d.TimeArg, "gear.twr", t);
+        modfix::WriteKeySeries(Series(), d.Args[0], "gear.a0", x);
+        modfix::WriteKeySeries(Series(), d.TimeArg, "gear.twr", t);
 
-        CfgUseIntermediateArgs = 1;
-        Solver().Dop = dop.get();
+        // Every position is run once per intermediate position, the intermediate arguments
+        // applied over the model's own.
+        doc->Config.CfgUseIntermediateArgs = 1;
+        doc->Config.CfgIntermediateOverMain = 0;
     }
-    ~GearModel() { SeriesCloseAllIn(dop.get(), sizeof(MODEL)); }
 
-    void Set(int v, double r, double a, double b = 0.0) {
-        table[v].Value[0] = r;
-        table[v].Value[1] = a;
-        table[v].Value[2] = b;
-    }
-    ModuleOutcome Run(bool intermediate = true) {
-        return Gear_calc(*model, table.data(), *dop, intermediate, "Расчет соединения", folder.path());
+    ModuleOutcome Run() {
+        SolveContext ctx(*doc);
+        const ModuleOutcome r = Gear_calc(*doc, ctx, "Расчет соединения");
+        problems = ctx.Problems;
+        return r;
     }
     std::vector<std::string> Lines(const std::string& name) const {
-        const std::string text = Cp1251ToUtf8(velt_test::ReadFileText(folder.path() / name));
+        const std::string text = Cp1251ToUtf8(velt_test::ReadFileText(File(name)));
         std::vector<std::string> lines;
         std::size_t start = 0, end;
         while ((end = text.find("\r\n", start)) != std::string::npos) {
@@ -76,6 +71,8 @@ struct GearModel {
         lines.push_back(text.substr(start));
         return lines;
     }
+
+    RunProblems problems;  // of the last run
 };
 
 std::vector<std::string> Split(const std::string& line) {
@@ -111,9 +108,9 @@ enum Column { Si3, Ssum3, Si6, Si10, Ssum, State6, State10, SDown, SUp };
 
 TEST(GearConnection, VectorMovedAcrossItselfSweepsStepsTimesLengthTimesStep) {
     GearModel g(2, 5);
-    g.model->Units.LengthUnit = 2;  // metres
-    g.model->Units.LengthPrecision = 12;
-    g.model->Units.LengthDigits = 8;
+    g.model.Units.LengthUnit = 2;  // metres
+    g.model.Units.LengthPrecision = 12;
+    g.model.Units.LengthDigits = 8;
     ASSERT_TRUE(g.Run().ok());
     for (int p = 0; p < 2; ++p) {
         const std::vector<double> row = Row(g, p);
@@ -136,16 +133,16 @@ TEST(GearConnection, VectorMovedAcrossItselfSweepsStepsTimesLengthTimesStep) {
         EXPECT_EQ(cells[2], cells[0]);
         EXPECT_EQ(cells[3], cells[1]);
     }
-    EXPECT_EQ(velt_test::ReadFileBytes(g.folder.path() / "zub_p.csv"), velt_test::ReadFileBytes(g.folder.path() / "zub_o.csv"));
+    EXPECT_EQ(velt_test::ReadFileBytes(g.File("zub_p.csv")), velt_test::ReadFileBytes(g.File("zub_o.csv")));
     EXPECT_EQ(g.Lines("DifDown.csv").size(), 5u + 1);
     EXPECT_EQ(g.Lines("DifUp.csv").size(), 5u + 1);
 }
 
 TEST(GearConnection, MillimetresScaleTheAreasByAMillion) {
     GearModel g(1, 5);
-    g.model->Units.LengthUnit = 0;  // millimetres
-    g.model->Units.LengthPrecision = 12;
-    g.model->Units.LengthDigits = 4;
+    g.model.Units.LengthUnit = 0;  // millimetres
+    g.model.Units.LengthPrecision = 12;
+    g.model.Units.LengthDigits = 4;
     ASSERT_TRUE(g.Run().ok());
     const std::vector<double> row = Row(g, 0);
     EXPECT_NEAR(row[Ssum3], (5 - 1) * kR3 * kStep * 1e6, 1e-3);
@@ -174,55 +171,76 @@ TEST(GearConnection, HeaderNamesEveryColumnAndNoLineEndFollowsTheLastRow) {
     EXPECT_EQ(names[0], " №");
     for (std::size_t i = 1; i < names.size(); ++i) EXPECT_NE(names[i].find_first_not_of(' '), std::string::npos) << i;
     EXPECT_EQ(Split(lines[4]).size(), 1u + 9);
-    const std::string raw = velt_test::ReadFileText(g.folder.path() / "zub.csv");
+    const std::string raw = velt_test::ReadFileText(g.File("zub.csv"));
     EXPECT_NE(raw.back(), '\n');
 }
 
 TEST(GearConnection, PutsBothCurrentPositionsBack) {
     GearModel g(4, 3);
-    g.model->CurrentPosition = 2;
-    g.dop->CurrentPosition = 1;
+    g.model.CurrentPosition = 2;
+    g.dop.CurrentPosition = 1;
     ASSERT_TRUE(g.Run().ok());
-    EXPECT_EQ(g.model->CurrentPosition, 2);
-    EXPECT_EQ(g.dop->CurrentPosition, 1);
+    EXPECT_EQ(g.model.CurrentPosition, 2);
+    EXPECT_EQ(g.dop.CurrentPosition, 1);
 }
 
 TEST(GearConnection, SpatialModelTakesTheSpatialProjection) {
     // Vector 3 tilted out of the plane by 60 degrees: in a spatial model its end lies at
     // x + r3 cos(a) cos(b), whatever the report's coordinate switch says.
     GearModel g(1, 2);
-    g.Set(3, kR3, kPi / 4, kPi / 3);
-    g.model->Tip_Mod = 1;
-    g.model->PrintOptions.SecCoordinates = 0;
-    g.model->Units.LengthUnit = 2;
-    g.model->Units.LengthDigits = 8;
+    g.SetVector(3, kR3, kPi / 4, kPi / 3);
+    g.model.Tip_Mod = 1;
+    g.model.PrintOptions.SecCoordinates = 0;
+    g.model.Units.LengthUnit = 2;
+    g.model.Units.LengthDigits = 8;
     ASSERT_TRUE(g.Run().ok());
     const std::vector<std::string> cells = Split(g.Lines("zub_o.csv").at(0));
     EXPECT_NEAR(Number(cells[0]), kX0 + kR3 * std::cos(kPi / 4) * 0.5, 1e-8);
 }
 
-TEST(GearConnection, RefusesToRunWithoutIntermediatePositions) {
-    {
+TEST(GearConnection, RefusesToRunWithoutIntermediatePositionsOrAFolder) {
+    const struct {
+        const char* what;
+        void (*set)(GearModel&);
+    } cases[] = {
+        {"intermediate arguments off", [](GearModel& g) { g.doc->Config.CfgUseIntermediateArgs = 0; }},
+        {"no intermediate position", [](GearModel& g) { g.dop.PositionCount = 0; }},
+        {"no model folder", [](GearModel& g) { g.doc->SetFolder({}); }},
+    };
+    for (const auto& c : cases) {
         GearModel g(2, 3);
-        const ModuleOutcome r = g.Run(false);
-        EXPECT_EQ(r.kind, ModuleOutcome::Refused);
-        EXPECT_FALSE(fs::exists(g.folder.path() / "zub.csv"));
-    }
-    {
-        GearModel g(2, 3);
-        g.dop->PositionCount = 0;
-        EXPECT_EQ(g.Run().kind, ModuleOutcome::Refused);
-        EXPECT_FALSE(fs::exists(g.folder.path() / "zub.csv"));
+        c.set(g);
+        const ModuleOutcome r = g.Run();
+        EXPECT_EQ(r.kind, ModuleOutcome::Refused) << c.what;
+        EXPECT_FALSE(r.message.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(g.File("zub.csv"))) << c.what;
+        EXPECT_FALSE(fs::exists("zub.csv")) << c.what << ": written into the working folder";
     }
 }
 
 TEST(GearConnection, FilesThatCannotBeWrittenAreReported) {
     GearModel g(1, 2);
-    const ModuleOutcome r =
-        Gear_calc(*g.model, g.table.data(), *g.dop, true, "t", g.folder.path() / "no such folder");
+    // A folder in the way of two of the files.
+    fs::create_directory(g.File("zub.csv"));
+    fs::create_directory(g.File("DifUp.csv"));
+    const ModuleOutcome r = g.Run();
     EXPECT_EQ(r.kind, ModuleOutcome::Failed);
     EXPECT_NE(r.message.find("zub.csv"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("DifUp.csv"), std::string::npos) << r.message;
+    EXPECT_TRUE(fs::exists(g.File("zub_o.csv"))) << "the files that could be written are";
+}
+
+TEST(GearConnection, AStepNotComputedIsAProblemAndNoFileIsWritten) {
+    GearModel g(3, 4);
+    // The intermediate argument holds three of the four steps.
+    g.doc->CloseAllSeries();
+    fs::resize_file(g.File("gear.a0"), 3 * SeriesRecordSize);
+    const ModuleOutcome r = g.Run();
+    EXPECT_EQ(r.kind, ModuleOutcome::Failed);
+    EXPECT_NE(r.message.find("0-2"), std::string::npos) << r.message;
+    EXPECT_EQ(g.problems.NotComputed(), (std::vector<int>{0, 1, 2}));
+    for (const char* name : {"zub.csv", "zub_o.csv", "zub_p.csv", "DifDown.csv", "DifUp.csv"})
+        EXPECT_FALSE(fs::exists(g.File(name))) << name;
 }
 
 }  // namespace

@@ -15,12 +15,9 @@ using modfix::ReadSeriesFile;
 
 // A model of 37 positions with one argument in use, its series files "law.a0" and
 // "law.twr" on disk; the files of arguments 1 and 2 do not exist yet.
-struct LawModel {
-    velt_test::WorkingTempFolder folder{"velt_law14"};
-    std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-
-    LawModel() {
-        MODEL& m = *model;
+struct LawModel : modfix::FolderDocument {
+    LawModel() : FolderDocument("velt_law14") {
+        MODEL& m = model;
         SetFixedText(m.ModelName, "law");
         m.PositionCount = 37;
         m.ArgCount = 1;
@@ -30,23 +27,23 @@ struct LawModel {
         m.Args[0].ParamKind = 1;
         std::vector<double> values(37), time(37);
         for (int i = 0; i < 37; ++i) values[i] = 0.1 * i, time[i] = i / 36.0;
-        modfix::WriteKeySeries(m.Args[0], "law.a0", values);
-        modfix::WriteKeySeries(m.TimeArg, "law.twr", time);
+        modfix::WriteKeySeries(Series(), m.Args[0], "law.a0", values);
+        modfix::WriteKeySeries(Series(), m.TimeArg, "law.twr", time);
         SetFixedText(m.Args[1].FileName, "law.a1");
         SetFixedText(m.Args[2].FileName, "law.a2");
     }
-    ~LawModel() { SeriesCloseAllIn(model.get(), sizeof(MODEL)); }
 
-    std::vector<modfix::Record> Series(const std::string& name) const { return ReadSeriesFile(folder.path() / name); }
+    std::vector<modfix::Record> SeriesFile(const std::string& name) const { return ReadSeriesFile(File(name)); }
+    ModuleOutcome Apply(const Law_14& law) { return ApplyLaw14(*doc, law); }
 };
 
 TEST(ApplyLaw14, WritesTheCosineLawAsTimeAndThreeArguments) {
     LawModel lm;
-    MODEL& m = *lm.model;
+    MODEL& m = lm.model;
     m.WithoutZeroPosition = 0;
     m.CurrentPosition = 4;
     const Law_14 law{11, 3, 0.1, 0.2, 2.0, 0.0};  // So, L0, to = 2 s; 11 positions 0.2 s apart
-    ASSERT_TRUE(ApplyLaw14(law, m).ok());
+    ASSERT_TRUE(lm.Apply(law).ok());
 
     EXPECT_EQ(m.PositionCount, 11);
     EXPECT_EQ(m.CurrentPosition, 4);
@@ -56,7 +53,7 @@ TEST(ApplyLaw14, WritesTheCosineLawAsTimeAndThreeArguments) {
         EXPECT_EQ(m.Args[k].VectorNo, 3);
         EXPECT_EQ(m.Args[k].ParamKind, kinds[k]);
     }
-    const auto s = lm.Series("law.a0"), v = lm.Series("law.a1"), w = lm.Series("law.a2"), t = lm.Series("law.twr");
+    const auto s = lm.SeriesFile("law.a0"), v = lm.SeriesFile("law.a1"), w = lm.SeriesFile("law.a2"), t = lm.SeriesFile("law.twr");
     ASSERT_GE(s.size(), 11u);
     ASSERT_EQ(v.size(), 11u) << "the missing argument file was created";
     ASSERT_EQ(w.size(), 11u);
@@ -79,11 +76,11 @@ TEST(ApplyLaw14, WritesTheCosineLawAsTimeAndThreeArguments) {
 
 TEST(ApplyLaw14, VelocityAndAccelerationAreTheCentralDifferencesOfTheLength) {
     LawModel lm;
-    lm.model->WithoutZeroPosition = 1;  // N = 200 gives 201 positions, dt = to / 200
+    lm.model.WithoutZeroPosition = 1;  // N = 200 gives 201 positions, dt = to / 200
     const Law_14 law{200, 7, 0.06, 0.35, 0.8, 0.15};
-    ASSERT_TRUE(ApplyLaw14(law, *lm.model).ok());
-    ASSERT_EQ(lm.model->PositionCount, 201);
-    const auto s = lm.Series("law.a0"), v = lm.Series("law.a1"), w = lm.Series("law.a2");
+    ASSERT_TRUE(lm.Apply(law).ok());
+    ASSERT_EQ(lm.model.PositionCount, 201);
+    const auto s = lm.SeriesFile("law.a0"), v = lm.SeriesFile("law.a1"), w = lm.SeriesFile("law.a2");
     const double dt = 0.8 / 200;
     const double vMax = 0.5 * 0.06 * kPi / 0.8, wMax = vMax * kPi / 0.8;
     for (int i = 1; i < 200; ++i) {
@@ -96,12 +93,12 @@ TEST(ApplyLaw14, VelocityAndAccelerationAreTheCentralDifferencesOfTheLength) {
 
 TEST(ApplyLaw14, NoWorkingTimeLeavesTheModelUnchangedAndSaysSo) {
     LawModel lm;
-    const MODEL before = *lm.model;
+    const MODEL before = lm.model;
     const auto files = velt_test::ReadFolderFiles(lm.folder.path());
-    const ModuleOutcome r = ApplyLaw14(Law_14{11, 3, 0.1, 0.2, 0.0, 0.0}, *lm.model);
+    const ModuleOutcome r = lm.Apply(Law_14{11, 3, 0.1, 0.2, 0.0, 0.0});
     EXPECT_EQ(r.kind, ModuleOutcome::Unchanged);
     EXPECT_FALSE(r.message.empty());
-    EXPECT_EQ(std::memcmp(lm.model.get(), &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&lm.model, &before, sizeof before), 0);
     EXPECT_EQ(velt_test::ReadFolderFiles(lm.folder.path()), files);
 }
 
@@ -117,21 +114,21 @@ TEST(ApplyLaw14, RefusesCountsAndVectorsTheModelCannotHold) {
                  {"vector 501", 11, 501, 0}};
     for (const auto& c : cases) {
         LawModel lm;
-        lm.model->WithoutZeroPosition = c.withoutZero;
-        const MODEL before = *lm.model;
-        const ModuleOutcome r = ApplyLaw14(Law_14{c.n, c.vector, 0.1, 0.2, 2.0, 0.0}, *lm.model);
+        lm.model.WithoutZeroPosition = c.withoutZero;
+        const MODEL before = lm.model;
+        const ModuleOutcome r = lm.Apply(Law_14{c.n, c.vector, 0.1, 0.2, 2.0, 0.0});
         EXPECT_EQ(r.kind, ModuleOutcome::Refused) << c.what;
-        EXPECT_EQ(std::memcmp(lm.model.get(), &before, sizeof before), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&lm.model, &before, sizeof before), 0) << c.what;
     }
     LawModel lm;
-    lm.model->WithoutZeroPosition = 1;
-    EXPECT_TRUE(ApplyLaw14(Law_14{720, 3, 0.1, 0.2, 2.0, 0.0}, *lm.model).ok()) << "721 positions fit";
+    lm.model.WithoutZeroPosition = 1;
+    EXPECT_TRUE(lm.Apply(Law_14{720, 3, 0.1, 0.2, 2.0, 0.0}).ok()) << "721 positions fit";
 }
 
 TEST(ApplyLaw14, ASeriesThatCannotBeWrittenIsReported) {
     LawModel lm;
-    std::memset(lm.model->Args[2].FileName, 0, sizeof lm.model->Args[2].FileName);  // no file to write
-    const ModuleOutcome r = ApplyLaw14(Law_14{11, 3, 0.1, 0.2, 2.0, 0.0}, *lm.model);
+    std::memset(lm.model.Args[2].FileName, 0, sizeof lm.model.Args[2].FileName);  // no file to write
+    const ModuleOutcome r = lm.Apply(Law_14{11, 3, 0.1, 0.2, 2.0, 0.0});
     EXPECT_EQ(r.kind, ModuleOutcome::Failed);
     EXPECT_FALSE(r.message.empty());
 }

@@ -17,6 +17,7 @@
 #include "modules/calc/engine_cycle.h"
 #include "modules/calc/law14.h"
 #include "modules/calc/module_io.h"
+#include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -107,8 +108,8 @@ RecordFileKind Kinds(int k) {
         case 0:
             return {"dvs", 740,
                     [](const fs::path& p) {
-                        DVS d[ChamberDiagramCapacity];
-                        for (int i = 0; i < ChamberDiagramCapacity; ++i) {
+                        DVS d[ChamberCapacity];
+                        for (int i = 0; i < ChamberCapacity; ++i) {
                             d[i].ForceNo = i + 1;
                             d[i].PistonDiameter = 0.01 * (i + 1);
                             d[i].IgnitionAdvance = 0.25 * i;
@@ -116,19 +117,20 @@ RecordFileKind Kinds(int k) {
                         return WriteChamberFile(p, 3, d);
                     },
                     [](const fs::path& from, const fs::path& to, int& count) {
-                        int32_t n = -9;
-                        DVS d[ChamberDiagramCapacity];
+                        // Into the document's diagrams and their count in use, as the window reads.
+                        auto doc = velt_test::NewDocument();
+                        doc->ChamberCount = -9;
                         std::string error;
-                        const RecordFileRead r = ReadChamberFile(from, n, d, error);
-                        count = n;
-                        if (r == RecordFileRead::Ok) WriteChamberFile(to, n, d);
+                        const RecordFileRead r = ReadChamberFile(from, doc->ChamberCount, doc->Chambers, error);
+                        count = doc->ChamberCount;
+                        if (r == RecordFileRead::Ok) WriteChamberFile(to, doc->ChamberCount, doc->Chambers);
                         return r;
                     }};
         case 1:
             return {"dv1", 32772,
                     [](const fs::path& p) {
-                        static DVS1 d[ChamberDiagramCapacity];
-                        for (int i = 0; i < ChamberDiagramCapacity; ++i) {
+                        static DVS1 d[ChamberCapacity];
+                        for (int i = 0; i < ChamberCapacity; ++i) {
                             d[i].PositionCount = 12 + i;
                             EngineCycle(d[i]);  // results and arrays as a saved record holds them
                         }
@@ -136,7 +138,7 @@ RecordFileKind Kinds(int k) {
                     },
                     [](const fs::path& from, const fs::path& to, int& count) {
                         int32_t n = -9;
-                        static DVS1 d[ChamberDiagramCapacity];
+                        static DVS1 d[ChamberCapacity];
                         std::string error;
                         const RecordFileRead r = ReadEngineCycleFile(from, n, d, error);
                         count = n;
@@ -262,7 +264,7 @@ std::vector<std::string> Lines(const fs::path& file) {
 TEST(Printouts, ChamberDiagramsInDisplayUnitsWindows1251AndDecimalPoint) {
     DecimalCommaLocale comma;
     velt_test::TempFolder dir;
-    DVS d[ChamberDiagramCapacity];
+    DVS d[ChamberCapacity];
     d[1].EngineType = 1;
     d[1].DiagramBasis = 1;
     d[1].OpposedVector = 5;
@@ -307,7 +309,7 @@ TEST(Printouts, LawFileHasItsTenLines) {
 
 TEST(Printouts, EngineCycleTableHasOneRowAPosition) {
     velt_test::TempFolder dir;
-    DVS1 d[ChamberDiagramCapacity];
+    DVS1 d[ChamberCapacity];
     const fs::path file = dir.path() / EngineCyclePrintoutName("e");
     ASSERT_TRUE(WriteEngineCyclePrintout(file, 1, d).ok());
     const std::vector<std::string> lines = Lines(file);

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTest>
 
 #include "platform/forms.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
+#include "platform/text_fit.h"
 #include "platform/timer.h"
+#include "platform/tool_group.h"
 #include "platform/tool_panel.h"
 
 TEST(SpeedButtonTest, GroupWhereEveryButtonMayBeUp) {
@@ -177,11 +180,102 @@ TEST(PanelStatusBarTest, PanelsDrawWithTheirOwnAlignmentAndBevel) {
       EXPECT_LT(look.textRight, middle) << i;
     EXPECT_EQ(look.bevel, expected[i].bevel) << i;
   }
-  // A text longer than a right-aligned panel keeps its end in view.
+  // A text longer than a right-aligned panel grows the panel and keeps its end in view.
   bar.SetPanelText(3, std::string(60, '-') + "10:02:33");
   QApplication::processEvents();
-  EXPECT_EQ(labels[3]->width(), 160);
+  EXPECT_GE(labels[3]->width(), WidthForText(labels[3], labels[3]->text()));
   EXPECT_GT(Look(labels[3]).textRight, labels[3]->width() - 12);
+}
+
+TEST(PanelStatusBarTest, PanelsGrowForTheirTextsAndTheStretchPanelGivesWay) {
+  QMainWindow window;
+  QFont big(QStringLiteral("sans"));
+  big.setPixelSize(16);
+  window.setFont(big);
+  auto* bar = new PanelStatusBar(&window, 4);
+  window.setStatusBar(bar);
+  const int widths[] = {140, 400, 260, 100};
+  for (int i = 0; i < 4; ++i) bar->SetPanelWidth(i, widths[i]);
+  bar->SetStretchPanel(1);
+  window.resize(1067, 300);
+  window.show();
+  QApplication::processEvents();
+  // The bar keeps the platform's status font whatever its window's font is.
+  EXPECT_EQ(bar->font().pixelSize(), QApplication::font().pixelSize());
+  EXPECT_EQ(bar->font().pointSizeF(), QApplication::font().pointSizeF());
+  const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 4);
+  // Short texts: the given widths.
+  bar->SetPanelText(0, "Open:");
+  bar->SetPanelText(2, "Exact");
+  QApplication::processEvents();
+  EXPECT_EQ(labels[0]->width(), 140);
+  EXPECT_EQ(labels[2]->width(), 260);
+  // Texts wider than their panels show whole; the folder panel gives up what they need.
+  const struct {
+    int panel;
+    const char* text;
+  } texts[] = {{0, "The model is recorded: "},
+               {1, "/home/user/VELT/default"},
+               {2, "Дифференцирование по точным формулам "},
+               {3, "21 Dec 2026  10:44:29-10:44:31     ."}};
+  for (const auto& t : texts) bar->SetPanelText(t.panel, t.text);
+  QApplication::processEvents();
+  EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
+  for (QLabel* l : labels) EXPECT_LE(l->geometry().right(), bar->width()) << l->text().toStdString();
+  EXPECT_GT(labels[2]->width(), 260);
+  EXPECT_GT(labels[3]->width(), 100);
+  EXPECT_LT(labels[1]->width(), 400);
+  EXPECT_EQ(bar->PanelWidth(2), 260);  // the width it was given stays for shorter texts
+  bar->SetPanelText(2, "Exact");
+  QApplication::processEvents();
+  EXPECT_EQ(labels[2]->width(), 260);
+}
+
+TEST(ToolPanelTest, GroupsFitThePanelsHeightAndWidenForTheirCaptions) {
+  MdiFrame frame("VELT");
+  auto* panel = new ToolPanel(&frame, ">", PanelSide::Left);
+  QFont small(QStringLiteral("sans"));
+  small.setPixelSize(11);
+  panel->setFont(small);
+  auto* area = new PanelArea(panel, 84);
+  // Three groups reaching 900 design pixels down, more than the window gives.
+  std::vector<SpeedButton*> buttons;
+  for (int g = 0; g < 3; ++g) {
+    auto* group = new ToolGroup(area, "Group");
+    group->SetBounds(2, 1 + 300 * g, 80, 290);
+    for (int b = 0; b < 6; ++b) {
+      buttons.push_back(new SpeedButton(nullptr, "Button"));
+      group->AddButton(buttons.back(), 4, 18 + 44 * b, 72, 42);
+    }
+  }
+  frame.resize(600, 760);
+  frame.show();
+  QApplication::processEvents();
+  ASSERT_LT(area->height(), 900);
+  EXPECT_LT(area->Scale(), 1.0);
+  EXPECT_TRUE(FindClippedTexts(&frame).empty()) << DescribeClippedTexts(FindClippedTexts(&frame));
+  auto* second = qobject_cast<ToolGroup*>(buttons[6]->parentWidget());
+  EXPECT_EQ(second->Top(), 301);  // read back in design pixels
+  EXPECT_EQ(second->Height(), 290);
+  EXPECT_EQ(area->width(), 84);  // every caption fits the designed width
+  // A caption wider than its button widens the panel, its groups and every button alike.
+  buttons[4]->SetCaption("Mass properties");
+  // The panel follows its content once the frame has laid itself out again.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_GT(area->ExtraWidth(), 0);
+  EXPECT_EQ(area->width(), 84 + area->ExtraWidth());
+  EXPECT_EQ(buttons[0]->width(), 72 + area->ExtraWidth());
+  EXPECT_EQ(area->Width(), 84);
+  EXPECT_TRUE(FindClippedTexts(&frame).empty()) << DescribeClippedTexts(FindClippedTexts(&frame));
+  // A folded strip keeps its design width; unfolded, the panel is wide again.
+  area->SetWidth(12);
+  EXPECT_EQ(area->width(), 12);
+  area->SetWidth(84);
+  EXPECT_EQ(area->width(), 84 + area->ExtraWidth());
+  // Back to short captions, back to the designed width.
+  buttons[4]->SetCaption("Mass");
+  EXPECT_EQ(area->width(), 84);
 }
 
 TEST(ToolPanelTest, DocksLeftOrRightOnRequest) {

@@ -3,6 +3,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/translations.h"
 
 namespace {
 
@@ -74,4 +75,28 @@ TEST_F(DialogScriptTest, ModalFormTakesItsResultFromTheScript) {
   ASSERT_EQ(DialogScript::Asked().size(), 2u);
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Modal);
   EXPECT_EQ(DialogScript::Asked()[0].title, "Units");
+}
+
+TEST_F(DialogScriptTest, StandardButtonsSpeakTheInterfaceLanguageAndSwitchWithIt) {
+  bool russian = true;
+  FollowInterfaceLanguage([&russian] { return russian; });
+  const struct {
+    bool russian;
+    std::vector<std::string> yesNo;
+    std::vector<std::string> ok;
+  } cases[] = {{true, {"Да", "Нет"}, {"OK"}}, {false, {"Yes", "No"}, {"OK"}}, {true, {"Да", "Нет"}, {"OK"}}};
+  for (const auto& c : cases) {
+    russian = c.russian;
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Yes());
+    DialogScript::Push(DialogAnswer::Ok());
+    AskYesNo("VELT", "Quit the program?");
+    ShowInfo("VELT", "Saved");
+    ASSERT_EQ(DialogScript::Asked().size(), 2u);
+    EXPECT_EQ(DialogScript::Asked()[0].buttons, c.yesNo);
+    EXPECT_EQ(DialogScript::Asked()[1].buttons, c.ok);
+  }
+  // Without a language to follow Qt's texts are its own English ones.
+  FollowInterfaceLanguage(nullptr);
+  EXPECT_FALSE(SyncQtTexts());
 }

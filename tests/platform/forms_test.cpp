@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -202,4 +206,82 @@ TEST_F(MdiTest, FormEventsReachTheirHandlers) {
   EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFFu, 0x0000FFu);
   QTest::keyClick(form, Qt::Key_Escape);
   EXPECT_EQ(keys, std::vector<int>{kKeyEscape});
+}
+
+namespace {
+
+// A main frame as the program lays it out: a menu, panels at both sides, a status bar.
+struct FramedWindow {
+  MdiFrame frame{"VELT"};
+  FramedWindow() {
+    frame.menuBar()->addMenu(QStringLiteral("Files"));
+    for (Qt::ToolBarArea side : {Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+      auto* bar = new QToolBar(&frame);
+      auto* strip = new QWidget(bar);
+      strip->setFixedSize(90, 600);
+      bar->addWidget(strip);
+      frame.addToolBar(side, bar);
+    }
+    frame.statusBar()->showMessage(QStringLiteral("ready"));
+    frame.move(40, 30);
+    frame.resize(1067, 790);
+    frame.show();
+    QApplication::processEvents();
+  }
+  QRect Menu() const { return QRect(frame.menuBar()->mapToGlobal(QPoint(0, 0)), frame.menuBar()->size()); }
+};
+
+}  // namespace
+
+TEST(ToolWindowTest, OpensOverTheWorkingAreaNotOverTheMenuOrThePanels) {
+  FramedWindow w;
+  const QRect area = WorkingAreaOf(&w.frame);
+  ASSERT_FALSE(area.isEmpty());
+  EXPECT_GE(area.top(), w.Menu().bottom());
+  // A window that fits lies inside the working area, centred.
+  auto* help = new ToolWindow(&w.frame, "General help");
+  help->resize(600, 500);
+  help->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(area.contains(help->frameGeometry())) << help->frameGeometry().x() << "," << help->frameGeometry().y();
+  EXPECT_LE(std::abs(help->frameGeometry().center().x() - area.center().x()), 1);
+  // One wider and higher than the area starts at its top-left corner: never over the menu
+  // or the left panel.
+  auto* big = new ToolWindow(&w.frame, "Notations");
+  big->resize(area.width() + 100, area.height() + 50);
+  big->show();
+  QApplication::processEvents();
+  EXPECT_EQ(big->frameGeometry().topLeft(), area.topLeft());
+  // A window of a child form opens over the same area.
+  auto* child = new MdiChildForm(&w.frame, "Plans");
+  child->Show();
+  auto* legend = new ToolWindow(child, "Symbols");
+  legend->resize(200, 150);
+  legend->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(area.contains(legend->frameGeometry()));
+  for (QWidget* t : std::initializer_list<QWidget*>{help, big, legend}) t->close();
+}
+
+TEST(ToolWindowTest, EscapeClosesItUnlessItHasNoCloseButton) {
+  FramedWindow w;
+  QPointer<ToolWindow> help = new ToolWindow(&w.frame, "Help");
+  auto* memo = new QPlainTextEdit(help);
+  memo->setReadOnly(true);
+  memo->setPlainText(QStringLiteral("Insert adds a row"));
+  int closed = 0;
+  help->OnClose = [&] { ++closed; };
+  help->show();
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Escape);  // from the focused text up to the window
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(help.isNull());
+  QPointer<ToolWindow> tool = new ToolWindow(&w.frame, "Spin");
+  tool->SetCloseOnEscape(false);
+  tool->show();
+  QTest::keyClick(tool, Qt::Key_Escape);
+  EXPECT_FALSE(tool.isNull());
+  EXPECT_TRUE(tool->isVisible());
+  tool->close();
 }

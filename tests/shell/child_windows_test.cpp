@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "model/config_ini.h"
+#include "model/model_folder.h"
 #include "platform/forms.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
@@ -36,6 +37,22 @@ struct FakeWindows {
 };
 
 MdiChildForm* Form(ChildWindowId id) { return dynamic_cast<MdiChildForm*>(OpenWindow(id)); }
+
+// A window of the open model: it keeps what BindModel gave it.
+class ModelWindow : public MdiChildForm, public ModelBound {
+ public:
+  explicit ModelWindow(MdiFrame* frame) : MdiChildForm(frame, "model window") {}
+  void BindModel(const OpenRequest& request) override {
+    ++binds;
+    document = request.document;
+    host = request.host;
+    program = request.program;
+  }
+  int binds = 0;
+  ModelDocument* document = nullptr;
+  DocumentHost* host = nullptr;
+  ProgramSettings* program = nullptr;
+};
 
 }  // namespace
 
@@ -165,12 +182,38 @@ TEST_F(ChildWindowsTest, PassportOpensInCreateOrEditModeAndKeepsItsMode) {
   Main().Item("Create_file_VLT")->Click();
   EXPECT_EQ(passport.lastMode, 1);
   EXPECT_TRUE(Main().Button("Create_Model")->Down());
-  CfgModelAuthor = "someone";
+  Main().Document().Config.CfgModelAuthor = "someone";
   Main().Item("Avtor_name")->Click();  // brings it forward, no new window, no mode switch
   EXPECT_EQ(passport.made, 1);
   Main().Item("Create_file_VLT")->Click();  // pressing create again resets the passport texts
-  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(passport.made, 1);
+}
+
+// Every window the main window makes gets the open model from its request, once; opening
+// another model refills that same document, so the window stays bound to the open model.
+TEST_F(ChildWindowsTest, WindowsAreBoundToTheOpenModelOnce) {
+  ModelWindow* made = nullptr;
+  RegisterWindowFactory(ChildWindowId::ModSum, [&made](const OpenRequest& r) -> QWidget* {
+    made = new ModelWindow(r.frame);
+    return made;
+  });
+  Main().RefreshCommands();
+  Click("Sum_par0");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->binds, 1);
+  EXPECT_EQ(made->document, &Main().Document());
+  EXPECT_EQ(made->host, static_cast<DocumentHost*>(&Main()));
+  EXPECT_EQ(made->program, &Main().Program());
+  Click("Zav_par0");
+  Click("Sum_par0");  // brought forward, not made or bound again
+  EXPECT_EQ(made->binds, 1);
+
+  const fs::path folder = home_ / "gear";
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
+  EXPECT_EQ(made->document, &Main().Document());
+  EXPECT_EQ(ModelNameOf(made->document->Model), "gear");
 }
 
 struct ShortcutCase {
@@ -274,7 +317,7 @@ TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
   const fs::path viewer = home_ / "viewer.sh";
   WriteFile(viewer, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
   fs::permissions(viewer, fs::perms::owner_all);
-  ViewerProgram = viewer.string();
+  Main().Program().ViewerProgram = viewer.string();
   LangEnglish = 1;
   w.Item("helphelpruspdf")->Click();
   EXPECT_TRUE(DialogScript::Asked().empty());
@@ -282,15 +325,15 @@ TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
   QTest::qWait(50);
   // The program folder has blanks in its name; the viewer still gets one argument.
   EXPECT_EQ(ReadFile(out), "1|" + (home_ / "help" / "help_eng.pdf").string() + "|");
-  EXPECT_EQ(UserManualPath(1), (home_ / "help" / "help_eng.pdf").string());
-  EXPECT_EQ(UserManualPath(0), (home_ / "help" / "help_rus.pdf").string());
+  EXPECT_EQ(UserManualPath(w.Program(), 1), (home_ / "help" / "help_eng.pdf").string());
+  EXPECT_EQ(UserManualPath(w.Program(), 0), (home_ / "help" / "help_rus.pdf").string());
 }
 
 TEST_F(ShellTest, UserManualViewerThatDoesNotStartIsReported) {
   TVELT_main& w = Main();
   fs::create_directories(home_ / "help");
   WriteFile(home_ / "help" / "help_rus.pdf", "%PDF");
-  ViewerProgram = "C:\\Program Files\\Microsoft Office\\OFFICE11\\WINWORD.EXE";
+  Main().Program().ViewerProgram = "C:\\Program Files\\Microsoft Office\\OFFICE11\\WINWORD.EXE";
   DialogScript::Push(DialogAnswer::Ok());
   w.Item("helphelpruspdf")->Click();
   ASSERT_EQ(DialogScript::Asked().size(), 1u);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The real velt binary under Xvfb: answers the first question, opens a four-bar model folder
-# through the folder picker, checks the main window's caption, switches the language to
-# English (a model whose config.ini holds language 1) and back, quits, and checks li.ini
-# after each run. Keeps a screenshot of the main window.
-# Usage: e2e_main_window.sh path/to/velt [screenshot.png]
+# The real velt binary under Xvfb: answers the first question (which must open centred on the
+# main window), opens a four-bar model folder through the folder picker, checks the main
+# window's caption, switches the language to English (a model whose config.ini holds
+# language 1) and back, quits, and checks li.ini after each run. Keeps screenshots of the
+# main window in Russian and in English and of the first question in Russian:
+# PREFIX_ru.png, PREFIX_en.png, PREFIX_question_ru.png.
+# Usage: e2e_main_window.sh path/to/velt [PREFIX]
 set -euo pipefail
 velt="$1"
-shot_out="${2:-}"
+shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
@@ -18,12 +20,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
 
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and names it once it is ready, so tests that run at the
+# same time never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
 
 # The model folder: a copy of the example four-bar when there is one, else a new folder
@@ -63,10 +66,36 @@ wait_exit() {
   fail "velt did not quit"
 }
 
-# Answers the first question Yes and picks $model in the folder picker titled $1.
+# Fails unless window $1 is centred on window $2. Without a window manager Qt guesses the
+# size of the title bar when it centres a dialog, so a few tens of pixels are allowed; a
+# box centred on the screen instead lies over a hundred pixels off.
+check_centred() {
+  local qx qy qw qh
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  qx=$X; qy=$Y; qw=$WIDTH; qh=$HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  local dx=$(( (qx + qw / 2) - (X + WIDTH / 2) )) dy=$(( (qy + qh / 2) - (Y + HEIGHT / 2) ))
+  [ "${dx#-}" -le 48 ] && [ "${dy#-}" -le 48 ] ||
+    fail "question at ${qx},${qy} ${qw}x${qh} is not centred on the main window at ${X},${Y} ${WIDTH}x${HEIGHT}"
+}
+
+# Keeps a picture of window $1 as $2 and fails when it is blank.
+shoot() {
+  import -display "$display" -window "$1" "$work/shot.png"
+  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
+  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
+  return 0
+}
+
+# Answers the first question Yes and picks $model in the folder picker titled $1. With $2,
+# keeps a picture of the question under that name.
 open_model() {
-  local q picker
+  local q picker main
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
+  main=$(wait_window '^ ВЕЛТ v\.22\.x ') || fail "no main window behind the first question"
+  sleep 0.5
+  check_centred "$q" "$main"
+  [ -n "${2:-}" ] && shoot "$q" "$2"
   keys_to "$q" Return
   picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
   xdotool windowfocus --sync "$picker" 2>/dev/null || true
@@ -101,7 +130,7 @@ en_picker='^Selecting the vector model data folder'
 
 # Run 1: Russian start, open the four-bar, check the caption, quit.
 start_velt
-open_model "$ru_picker"
+open_model "$ru_picker" _question_ru.png
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "caption not set by opening the model"
 caption=$(xdotool getwindowname "$main")
 echo "caption: $caption"
@@ -110,11 +139,8 @@ case "$caption" in
   *) fail "caption does not end with the model folder: $caption" ;;
 esac
 [ -f "$model/config.ini" ] || fail "model folder has no config.ini"
-sleep 1
-import -display "$display" -window root "$work/shot.png"
-colours=$(convert "$work/shot.png" -format '%k' info:)
-[ "$colours" -gt 2 ] || fail "screenshot is blank"
-[ -n "$shot_out" ] && cp "$work/shot.png" "$shot_out"
+sleep 1.5  # the clock has ticked
+shoot "$main" _ru.png
 quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 1: $(cat "$work/home/li.ini")"
 grep -q $'\r$' "$work/home/li.ini" || fail "li.ini has no CR LF line end"
@@ -127,11 +153,21 @@ wait_window '^ VELT v\.23\.03\.14 ' >/dev/null || fail "model not opened in run 
 quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "1" ] || fail "li.ini after run 2: $(cat "$work/home/li.ini")"
 
-# Run 3: the program starts in English (the picker's title says so); back to Russian.
+# Run 3: the program starts in English (the picker's title says so) and the model stays
+# English: the whole window speaks English.
+start_velt
+open_model "$en_picker"
+main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened in run 3"
+sleep 1.5
+shoot "$main" _en.png
+quit_velt
+[ "$(tr -d '\r\n' < "$work/home/li.ini")" = "1" ] || fail "li.ini after run 3: $(cat "$work/home/li.ini")"
+
+# Run 4: an English start opening a Russian model goes back to Russian.
 sed -i '38s/.*/0\r/' "$model/config.ini"
 start_velt
 open_model "$en_picker"
-wait_window '^ VELT v\.23\.03\.14 ' >/dev/null || fail "model not opened in run 3"
+wait_window '^ VELT v\.23\.03\.14 ' >/dev/null || fail "model not opened in run 4"
 quit_velt
-[ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 3: $(cat "$work/home/li.ini")"
+[ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 4: $(cat "$work/home/li.ini")"
 echo "e2e main window: ok"

@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 #include <numbers>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "model/model_document.h"
 #include "model/model_folder.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -37,7 +41,8 @@ fs::path FourBarFolder(const fs::path& where) {
     }
   }
   fs::create_directories(target);
-  EXPECT_TRUE(CreateModelFolder(target.string(), "Author A", "Four-bar"));
+  const auto doc = std::make_unique<ModelDocument>();
+  EXPECT_TRUE(CreateModelFolder(*doc, target.string(), "Author A", "Four-bar"));
   return target;
 }
 
@@ -47,24 +52,24 @@ TEST_F(ShellTest, StartsWithDesignedWindowAndStartValues) {
   TVELT_main& w = Main();
   EXPECT_EQ(w.Caption(), kDesignCaption);
   EXPECT_EQ(w.width(), 1067);
-  EXPECT_EQ(DynParamsOff, 1);
-  EXPECT_EQ(CfgOutputPanelSide, 1);
-  EXPECT_EQ(CfgInputPanelSide, 0);
-  EXPECT_EQ(TitlePrefix, " VELT v.23.03.14 ");
-  EXPECT_EQ(RtfReportName, "P1_rep");
-  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
-  EXPECT_EQ(CfgModelTitle, "Модель ?");
-  EXPECT_EQ(CfgTextReportName, "Печать");
-  EXPECT_EQ(CfgGravityAxis, -2);
-  EXPECT_EQ(CfgPlayDelayMs, 100);
-  EXPECT_EQ(CfgBackgroundPicture, " ");
-  EXPECT_EQ(ProgramDir, home_.string());
+  EXPECT_EQ(Main().Program().DynParamsOff, 1);
+  EXPECT_EQ(Main().Document().Config.CfgOutputPanelSide, 1);
+  EXPECT_EQ(Main().Document().Config.CfgInputPanelSide, 0);
+  EXPECT_EQ(Main().Program().TitlePrefix, " VELT v.23.03.14 ");
+  EXPECT_EQ(Main().Program().RtfReportName, "P1_rep");
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Модель ?");
+  EXPECT_EQ(Main().Document().Config.CfgTextReportName, "Печать");
+  EXPECT_EQ(Main().Document().Config.CfgGravityAxis, -2);
+  EXPECT_EQ(Main().Document().Config.CfgPlayDelayMs, 100);
+  EXPECT_EQ(Main().Document().Config.CfgBackgroundPicture, " ");
+  EXPECT_EQ(Main().Program().ProgramDir, home_.string());
   EXPECT_EQ(w.InputPanel->Side(), PanelSide::Left);
   EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Right);
   EXPECT_TRUE(fs::exists(home_ / "ColorVC.ini"));
-  // Status panels: 0 emptied by print.cfg reading, 1 the working folder.
+  // Status panels: 0 emptied by print.cfg reading, 1 the open model's folder.
   EXPECT_EQ(w.StatusText(0), "");
-  EXPECT_EQ(w.StatusText(1), fs::current_path().string());
+  EXPECT_EQ(w.StatusText(1), (home_ / "default").string());
 }
 
 TEST_F(ShellTest, DefaultModelFolderIsMadeInTheProgramFolderNotTheStartFolder) {
@@ -74,13 +79,14 @@ TEST_F(ShellTest, DefaultModelFolderIsMadeInTheProgramFolderNotTheStartFolder) {
   Main();
   EXPECT_TRUE(fs::is_directory(home_ / "default"));
   EXPECT_FALSE(fs::exists(elsewhere / "default"));
-  EXPECT_EQ(fs::current_path(), fs::canonical(home_ / "default"));
+  EXPECT_EQ(Main().Document().Folder(), home_ / "default");
+  EXPECT_EQ(fs::current_path(), elsewhere) << "the working folder stays where the program started";
 }
 
 TEST_F(ShellTest, FirstQuestionYesOpensTheChosenFolder) {
   const fs::path folder = FourBarFolder(home_);
   TVELT_main& w = Main();
-  Model = MODEL();
+  Main().Document().Model = MODEL();
   DialogScript::Push(DialogAnswer::Yes());
   DialogScript::Push(DialogAnswer::File(folder.string()));
   w.FormShow();
@@ -90,12 +96,12 @@ TEST_F(ShellTest, FirstQuestionYesOpensTheChosenFolder) {
   EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::Folder);
   EXPECT_EQ(DialogScript::Asked()[1].title, LangText(0, 1));
   // Caption: prefix, author, " - ", title, ". ", folder.
-  EXPECT_EQ(w.Caption(), TitlePrefix + CfgModelAuthor + " - " + CfgModelTitle + ". " + ModelFolder);
-  EXPECT_NE(CfgModelAuthor, "ФИО ?");
-  EXPECT_EQ(fs::path(ModelFolder), folder);
+  EXPECT_EQ(w.Caption(), Main().Program().TitlePrefix + Main().Document().Config.CfgModelAuthor + " - " + Main().Document().Config.CfgModelTitle + ". " + Main().Document().Folder().string());
+  EXPECT_NE(Main().Document().Config.CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(Main().Document().Folder(), folder);
   EXPECT_EQ(w.StatusText(0), "Открыта модель:");
   EXPECT_EQ(w.StatusText(1), folder.string());
-  EXPECT_EQ(w.StatusText(2), LangText(0, Model.DerivMethod != 0 ? 202 : 203));
+  EXPECT_EQ(w.StatusText(2), LangText(0, Main().Document().Model.DerivMethod != 0 ? 202 : 203));
   EXPECT_EQ(w.LastPickedFolder(), folder.string());
 }
 
@@ -105,7 +111,7 @@ TEST_F(ShellTest, FirstQuestionYesWithCancelledPickerOpensNothing) {
   DialogScript::Push(DialogAnswer::Cancel());
   w.FormShow();
   EXPECT_EQ(w.Caption(), kDesignCaption);
-  EXPECT_TRUE(ModelFolder.empty());
+  EXPECT_EQ(Main().Document().Folder(), home_ / "default");
 }
 
 TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
@@ -115,12 +121,29 @@ TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
   w.FormShow();
   ASSERT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_EQ(DialogScript::Asked()[0].text, "VELT: Open an existing model?");
-  EXPECT_EQ(Model.FileOpMode, 1);
-  EXPECT_EQ(CfgModelAuthor, LangText(1, 91));
-  EXPECT_EQ(CfgModelTitle, LangText(1, 92));
-  EXPECT_EQ(CfgTextReportName, LangText(1, 93));
+  EXPECT_EQ(Main().Document().Model.FileOpMode, 1);
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, LangText(1, 91));
+  EXPECT_EQ(Main().Document().Config.CfgModelTitle, LangText(1, 92));
+  EXPECT_EQ(Main().Document().Config.CfgTextReportName, LangText(1, 93));
   // The passport window is not there yet, so its button does not stay down.
   EXPECT_FALSE(w.Button("Create_Model")->Down());
+}
+
+// A run of the open model reports to the main window: the solver's text of a planar contour
+// solved without links reaches status panel 2.
+TEST_F(ShellTest, SolverStatusTextReachesTheStatusBar) {
+  const fs::path folder = FourBarFolder(home_);
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Load_file_VLTClick();
+  ModelDocument& doc = w.Document();
+  ASSERT_EQ(doc.Model.Contours[1].TypeCode, 4);
+  SolveContext run(doc);
+  EXPECT_EQ(run.Host, static_cast<DocumentHost*>(&w));
+  doc.Model.CurrentPosition = 0;
+  ASSERT_TRUE(SolvePosition(run, doc.Model, doc.VectorTable()));
+  EXPECT_EQ(w.StatusText(2), ContourStatusText(0, 1, 4, doc.Model.Contours[1].VariantNow));
+  EXPECT_EQ(w.StatusText(2), "Модуль1 PL4 без связей, вар.1");
 }
 
 TEST_F(ShellTest, CloseNoThenYesSavesNothingAndWritesLangIni) {
@@ -142,7 +165,7 @@ TEST_F(ShellTest, CloseYesThenNoSavesAndStaysOpen) {
   DialogScript::Push(DialogAnswer::File(folder.string()));
   w.Load_file_VLTClick();
   ASSERT_EQ(w.StatusText(0), LangText(0, 2));
-  const std::string vlt = (folder / (ModelNameOf(Model) + ".vlt")).string();
+  const std::string vlt = (folder / (ModelNameOf(Main().Document().Model) + ".vlt")).string();
   fs::remove(vlt);
   DialogScript::Push(DialogAnswer::Yes());
   DialogScript::Push(DialogAnswer::No());
@@ -189,7 +212,7 @@ TEST_P(LangIniTest, LanguageFileCaptionsTheMainWindow) {
   EXPECT_EQ(w.Button("Plan_pol0")->toolTip().toStdString(), c.read ? LangText(lang, 32) : "");
   EXPECT_EQ(w.Item("Create_file_VLT")->Hint(), c.read ? LangText(lang, 994) : "");
   // Author, title and report name keep the Russian texts until a model is opened or created.
-  EXPECT_EQ(CfgModelAuthor, "ФИО ?");
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
   // The hidden item has no catalogue text.
   EXPECT_EQ(w.Item("Energe")->Caption(), c.read ? "" : "Устар. Приведенные нагрузки и инер.характеристики");
 }
@@ -203,21 +226,21 @@ INSTANTIATE_TEST_SUITE_P(Files, LangIniTest,
 
 TEST_F(ShellTest, ResetCommandWritesTheDefaultSettings) {
   TVELT_main& w = Main();
-  Model.PlanOptions.PositionSelected[7] = 0;
-  Model.PlanOptions.VectorSelected[50] = 0;
-  Model.PlanOptions.Scale = 12.5;
-  Model.PlanOptions.MouseMode = 3;
-  Model.Loads.ForceCount = 4;
-  Model.Loads.MomentCount = 0;
-  Model.Loads.Forces[2].ApplVector = 9;
-  Model.DependencySet.CurveCount = 6;
-  Model.Contours[3].VectorCount = 4;
-  Model.ArgCount = 2;
-  Model.PositionCount = 73;
-  SetFixedText(Model.PrintOptions.Title, "my report");
-  const MODEL before = Model;
+  Main().Document().Model.PlanOptions.PositionSelected[7] = 0;
+  Main().Document().Model.PlanOptions.VectorSelected[50] = 0;
+  Main().Document().Model.PlanOptions.Scale = 12.5;
+  Main().Document().Model.PlanOptions.MouseMode = 3;
+  Main().Document().Model.Loads.ForceCount = 4;
+  Main().Document().Model.Loads.MomentCount = 0;
+  Main().Document().Model.Loads.Forces[2].ApplVector = 9;
+  Main().Document().Model.DependencySet.CurveCount = 6;
+  Main().Document().Model.Contours[3].VectorCount = 4;
+  Main().Document().Model.ArgCount = 2;
+  Main().Document().Model.PositionCount = 73;
+  SetFixedText(Main().Document().Model.PrintOptions.Title, "my report");
+  const MODEL before = Main().Document().Model;
   w.Item("Eraser_conf")->Click();
-  const MODEL& m = Model;
+  const MODEL& m = Main().Document().Model;
   for (int i = 0; i < 200; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 1);
   for (int i = 0; i < 51; ++i) EXPECT_EQ(m.PlanOptions.VectorSelected[i], 1);
   EXPECT_EQ(m.PlanOptions.MouseMode, 0);
@@ -250,30 +273,30 @@ TEST_F(ShellTest, ClockShowsStartTextAndCurrentTime) {
   TVELT_main& w = Main();
   w.Timer1Timer();
   const std::string t = w.StatusText(3);
-  ASSERT_GT(t.size(), RunStartText.size() + 7);
-  EXPECT_EQ(t.substr(0, RunStartText.size() + 1), RunStartText + "-");
+  ASSERT_GT(t.size(), Main().Program().RunStartText.size() + 7);
+  EXPECT_EQ(t.substr(0, Main().Program().RunStartText.size() + 1), Main().Program().RunStartText + "-");
   EXPECT_EQ(t.substr(t.size() - 6), "     .");
-  EXPECT_NE(RunStartText.find("  "), std::string::npos);
+  EXPECT_NE(Main().Program().RunStartText.find("  "), std::string::npos);
 }
 
 TEST_F(ShellTest, FoldingFollowsTheFixSettings) {
   TVELT_main& w = Main();
-  CfgFixInnerPanels = 1;
+  Main().Document().Config.CfgFixInnerPanels = 1;
   w.GroupBox0Click();
   EXPECT_EQ(w.GroupBox0->Height(), 189);
   w.GroupBox7Click();  // the structure group folds whatever the setting
   EXPECT_EQ(w.GroupBox7->Height(), 16);
   EXPECT_EQ(w.GroupBox4->Top(), 16 + 16 + 4);
-  CfgFixInnerPanels = 0;
+  Main().Document().Config.CfgFixInnerPanels = 0;
   w.GroupBox2Click();
   EXPECT_EQ(w.GroupBox2->Height(), 16);
   EXPECT_EQ(w.GB_Modes->Top(), w.GroupBox2->Bottom() + 12);
   w.GroupBox1Click();
   EXPECT_EQ(w.OutputArea->Width(), 9);
-  CfgFixOutputPanel = 1;
+  Main().Document().Config.CfgFixOutputPanel = 1;
   w.GroupBox1Click();  // fixed: stays folded
   EXPECT_EQ(w.OutputArea->Width(), 9);
-  CfgFixOutputPanel = 0;
+  Main().Document().Config.CfgFixOutputPanel = 0;
   w.GroupBox1Click();
   EXPECT_EQ(w.OutputArea->Width(), 95);
   EXPECT_EQ(w.GroupBox7->Height(), 16);  // the inner groups as their flags say
@@ -281,7 +304,7 @@ TEST_F(ShellTest, FoldingFollowsTheFixSettings) {
   EXPECT_EQ(w.pnToolBar->Width(), 12);
   w.pnToolBarClick();
   EXPECT_EQ(w.pnToolBar->Width(), 84);
-  CfgFixInnerPanels = 0;
+  Main().Document().Config.CfgFixInnerPanels = 0;
   StructureGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
 }
 
@@ -311,8 +334,8 @@ TEST_F(ShellTest, OpeningAModelDocksThePanelsByItsSettings) {
 
 TEST_F(ShellTest, PanelsDockBySideSettings) {
   TVELT_main& w = Main();
-  CfgInputPanelSide = 1;
-  CfgOutputPanelSide = 0;
+  Main().Document().Config.CfgInputPanelSide = 1;
+  Main().Document().Config.CfgOutputPanelSide = 0;
   w.PlacePanels();
   EXPECT_EQ(w.InputPanel->Side(), PanelSide::Right);
   EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Left);

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/model_data.h"
+#include "model/program_settings.h"
 #include "shell/print_cfg.h"
-#include "shell/shell_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -22,40 +21,44 @@ fs::path WriteCfg(const std::string& bytes) {
 }  // namespace
 
 TEST(PrintCfg, ReadsSevenLinesWithoutFinalLineEnd) {
-  SetPrintCfgDefaults();
-  const auto r = ReadPrintCfgFile(WriteCfg("1\r\n/usr/bin/viewer\r\n/opt/prog/.\r\n/d\r\n/t.rtf\r\n/r\r\n/tmp"));
+  ProgramSettings p;
+  SetPrintCfgDefaults(p);
+  const auto r = ReadPrintCfgFile(p, WriteCfg("1\r\n/usr/bin/viewer\r\n/opt/prog/.\r\n/d\r\n/t.rtf\r\n/r\r\n/tmp"));
   EXPECT_EQ(r.linesRead, 7);
-  EXPECT_EQ(ReportsInBackground, 1);
-  EXPECT_EQ(ViewerProgram, "/usr/bin/viewer");
-  EXPECT_EQ(ProgramDir, "/opt/prog/");
-  EXPECT_EQ(PrintDataDir, "/d");
-  EXPECT_EQ(PrintTemplate, "/t.rtf");
-  EXPECT_EQ(ReportDir, "/r");
-  EXPECT_EQ(TempDir, "/tmp");
+  EXPECT_EQ(p.ReportsInBackground, 1);
+  EXPECT_EQ(p.ViewerProgram, "/usr/bin/viewer");
+  EXPECT_EQ(p.ProgramDir, "/opt/prog/");
+  EXPECT_EQ(p.PrintDataDir, "/d");
+  EXPECT_EQ(p.PrintTemplate, "/t.rtf");
+  EXPECT_EQ(p.ReportDir, "/r");
+  EXPECT_EQ(p.TempDir, "/tmp");
 }
 
 TEST(PrintCfg, ShortFileKeepsTheLaterValues) {
-  SetPrintCfgDefaults();
-  const std::string templ = PrintTemplate;
-  ReadPrintCfgFile(WriteCfg("0\nxdg-open\n"));
-  EXPECT_EQ(ViewerProgram, "xdg-open");
-  EXPECT_EQ(PrintTemplate, templ);
-  const auto empty = ReadPrintCfgFile(WriteCfg(""));
+  ProgramSettings p;
+  SetPrintCfgDefaults(p);
+  const std::string templ = p.PrintTemplate;
+  ReadPrintCfgFile(p, WriteCfg("0\nxdg-open\n"));
+  EXPECT_EQ(p.ViewerProgram, "xdg-open");
+  EXPECT_EQ(p.PrintTemplate, templ);
+  const auto empty = ReadPrintCfgFile(p, WriteCfg(""));
   EXPECT_TRUE(empty.opened);
   EXPECT_EQ(empty.linesRead, 0);
 }
 
 TEST(PrintCfg, FirstLineThatIsNotANumberKeepsTheDefaultAndReadsOn) {
-  SetPrintCfgDefaults();
-  const auto r = ReadPrintCfgFile(WriteCfg("yes\nmy viewer\n"));
+  ProgramSettings p;
+  SetPrintCfgDefaults(p);
+  const auto r = ReadPrintCfgFile(p, WriteCfg("yes\nmy viewer\n"));
   EXPECT_FALSE(r.error.empty());
-  EXPECT_EQ(ReportsInBackground, 0);
-  EXPECT_EQ(ViewerProgram, "my viewer");
+  EXPECT_EQ(p.ReportsInBackground, 0);
+  EXPECT_EQ(p.ViewerProgram, "my viewer");
 }
 
 TEST(PrintCfg, MissingFileChangesNothing) {
-  SetPrintCfgDefaults();
-  ViewerProgram = "kept";
-  EXPECT_FALSE(ReadPrintCfgFile("/nonexistent/print.cfg").opened);
-  EXPECT_EQ(ViewerProgram, "kept");
+  ProgramSettings p;
+  SetPrintCfgDefaults(p);
+  p.ViewerProgram = "kept";
+  EXPECT_FALSE(ReadPrintCfgFile(p, "/nonexistent/print.cfg").opened);
+  EXPECT_EQ(p.ViewerProgram, "kept");
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "model/model_data.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/velt_main.h"
@@ -29,9 +28,6 @@ class ShellTest : public ::testing::Test {
     ::setenv("VELT_HOME", home_.c_str(), 1);
     DialogScript::Reset();
     LangEnglish = 0;
-    Model = MODEL();
-    Model_dop = MODEL();
-    ModelFolder.clear();
   }
 
   void TearDown() override {

@@ -1,19 +1,18 @@
 #pragma once
-// Program-wide model data and a recording model-folder interface, for the tests that open,
-// import and save model folders.
+// Documents and a recording host, for the tests that open, import, save and solve model
+// folders.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "model/color_table.h"
-#include "model/config_ini.h"
-#include "model/model_data.h"
-#include "model/model_folder.h"
+#include "model/document_host.h"
+#include "model/model_document.h"
 
 namespace velt_test {
 
-// Keeps what the model-folder routines show: status panels, the caption and messages.
-struct RecordingUi : ModelFolderUi {
+// Keeps what the model operations show: status panels, the caption and messages.
+struct RecordingUi : DocumentHost {
     std::vector<std::pair<int, std::string>> statuses;
     std::vector<std::string> messages;
     std::string caption;
@@ -29,18 +28,12 @@ struct RecordingUi : ModelFolderUi {
     }
 };
 
-// Closes every series and puts the program-wide model data (models, vector table, power
-// units, springs, settings, colour table, model folder) back to the values of a fresh start.
-inline void ResetModelData() {
-    CloseAllModelSeries();
-    Model = MODEL();
-    Model_dop = MODEL();
-    ResetModelVectorTable();
-    PowerUnits = ED_IZM_E();
-    for (Spring& s : Springs) s = Spring();
-    SetConfigDefaults();
-    ColorTableRows = DefaultColorTable(kColorTableCapacity, ColorTable);
-    ModelFolder.clear();
+// A new document (a fresh start's model and settings, no folder) reporting to `host`
+// (none: the headless host).
+inline std::unique_ptr<ModelDocument> NewDocument(DocumentHost* host = nullptr) {
+    auto doc = std::make_unique<ModelDocument>();
+    doc->SetHost(host);
+    return doc;
 }
 
 }  // namespace velt_test

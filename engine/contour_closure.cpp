@@ -1,0 +1,51 @@
+#include "engine/contour_closure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/planar_solvers.h"
+
+namespace {
+
+void CheckRecord(int spatial, CONTUR& contour, const Vector* table) {
+    if (contour.Failure.Broken) return;
+    if (ContourCloses(spatial, contour.VectorCount, contour.Vectors, table)) return;
+    int first = 0;
+    for (int s = UnknownSlotCount - 1; s >= 0; --s)
+        if (contour.UnknownKind[s] != UnknownKindNone) first = contour.UnknownVector[s];
+    SetContourBroken(contour.Failure, first, 0.0);
+}
+
+}  // namespace
+
+bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table) {
+    // Double precision is ample against the tolerance, and cheap enough for every solve.
+    double sum[3] = {0, 0, 0}, size = 0;
+    const int n = std::clamp(count, 0, ContourVectorMax);
+    for (int i = 0; i < n; ++i) {
+        const int v = vectors[i];
+        if (v < 0 || v >= VectorTableSize) continue;
+        const double r = table[v].Value[0], a = table[v].Value[1];
+        const double ca = std::cos(a), h = r * ca;
+        sum[1] += r * std::sin(a);
+        if (spatial) {
+            const double b = table[v].Value[2];
+            sum[0] += h * std::cos(b);
+            sum[2] += h * std::sin(b);
+        } else {
+            sum[0] += h;
+        }
+        size += std::fabs(r);
+    }
+    const double gap = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+    return gap <= ContourClosureTolerance * std::max(size, 1e-6);
+}
+
+void CheckContourClosed(MODEL& model, int c, const Vector* table) {
+    if (c < 1 || c > MaxContourNumber) return;
+    const int spatial = model.Tip_Mod ? 1 : 0;
+    CONTUR& contour = model.Contours[c];
+    CheckRecord(spatial, contour, table);
+    if (contour.TypeCode == 5 && c + 1 <= MaxContourNumber)
+        CheckRecord(spatial, model.Contours[c + 1], table);
+}

@@ -1,0 +1,227 @@
+#include "engine/point_motion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A value with its first and second time derivatives.
+struct Jet {
+    long double v, d, dd;
+};
+
+Jet Mul(const Jet& a, const Jet& b) {
+    return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd};
+}
+
+Jet Sin(const Jet& a) {
+    const long double s = std::sin(a.v), c = std::cos(a.v);
+    return {s, c * a.d, c * a.dd - s * a.d * a.d};
+}
+
+Jet Cos(const Jet& a) {
+    const long double s = std::sin(a.v), c = std::cos(a.v);
+    return {c, -s * a.d, -s * a.dd - c * a.d * a.d};
+}
+
+void Put(PointMotion& m, int i, const Jet& j) {
+    m.p[i] = j.v;
+    m.v[i] = j.d;
+    m.a[i] = j.dd;
+}
+
+void LoadRates(const Vector& vec, long double rate[3], long double accel[3]) {
+    for (int i = 0; i < 3; ++i) {
+        rate[i] = vec.Rate[i];
+        accel[i] = vec.Accel[i];
+    }
+}
+
+bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
+
+}  // namespace
+
+PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
+                         const long double rate[3], const long double accel[3]) {
+    const Jet R{r, rate[0], accel[0]};
+    const Jet A{alpha, rate[1], accel[1]};
+    PointMotion m;
+    if (!spatial) {
+        Put(m, 0, Mul(R, Cos(A)));
+        Put(m, 1, Mul(R, Sin(A)));
+        return m;
+    }
+    const Jet B{beta, rate[2], accel[2]};
+    const Jet h = Mul(R, Cos(A));  // horizontal length
+    Put(m, 0, Mul(h, Cos(B)));
+    Put(m, 1, Mul(R, Sin(A)));
+    Put(m, 2, Mul(h, Sin(B)));
+    return m;
+}
+
+PointMotion AddMotion(const PointMotion& a, const PointMotion& b) {
+    PointMotion s;
+    for (int i = 0; i < 3; ++i) {
+        s.p[i] = a.p[i] + b.p[i];
+        s.v[i] = a.v[i] + b.v[i];
+        s.a[i] = a.a[i] + b.a[i];
+    }
+    return s;
+}
+
+PointMotion SubtractMotion(const PointMotion& a, const PointMotion& b) {
+    PointMotion s;
+    for (int i = 0; i < 3; ++i) {
+        s.p[i] = a.p[i] - b.p[i];
+        s.v[i] = a.v[i] - b.v[i];
+        s.a[i] = a.a[i] - b.a[i];
+    }
+    return s;
+}
+
+void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel[3]) {
+    for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0;
+    const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0;
+    const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0;
+    const long double ax = m.a[0], ay = m.a[1], az = spatial ? m.a[2] : 0;
+    const long double rho2 = x * x + y * y + z * z;
+    const long double rho = std::sqrt(rho2);
+    if (rho <= ZeroRadius) return;
+    const long double rhoRate = (x * vx + y * vy + z * vz) / rho;
+    const long double rhoAccel = (vx * vx + vy * vy + vz * vz + x * ax + y * ay + z * az - rhoRate * rhoRate) / rho;
+    rate[0] = static_cast<double>(rhoRate);
+    accel[0] = static_cast<double>(rhoAccel);
+    if (!spatial) {
+        const long double w = (x * vy - y * vx) / rho2;
+        rate[1] = static_cast<double>(w);
+        accel[1] = static_cast<double>((x * ay - y * ax) / rho2 - 2 * rhoRate * w / rho);
+        return;
+    }
+    // alpha = elevation above the XZ plane, beta = azimuth in it: y = r sin(alpha), the
+    // horizontal part h = r cos(alpha), x = h cos(beta), z = h sin(beta).
+    const long double h = std::sqrt(x * x + z * z);
+    if (h <= ZeroRadius) return;
+    const long double hRate = (x * vx + z * vz) / h;
+    const long double hAccel = (vx * vx + vz * vz + x * ax + z * az - hRate * hRate) / h;
+    const long double w = (h * vy - y * hRate) / rho2;
+    rate[1] = static_cast<double>(w);
+    accel[1] = static_cast<double>((h * ay - y * hAccel) / rho2 - 2 * rhoRate * w / rho);
+    const long double wb = (x * vz - z * vx) / (h * h);
+    rate[2] = static_cast<double>(wb);
+    accel[2] = static_cast<double>((x * az - z * ax) / (h * h) - 2 * hRate * wb / h);
+}
+
+void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                        const Vector* table, bool lengthenBroken, const Point_K* startTracks) {
+    spatial_ = spatial != 0;
+    table_ = table;
+    entries_.clear();
+    usedStartTracks_ = false;
+    for (int& e : trackEntry_) e = -1;
+    for (int& e : breakEntry_) e = -1;
+    const int n = ClampedContourCount(contourCount);
+    for (int i = 0; i < n; ++i) {
+        firstEntry_[i] = int(entries_.size());
+        origins_[i] = PointMotion{};
+        const int c = contourOrder[i];
+        if (!ContourNumberOk(c)) continue;
+        const CONTUR& C = contours[c];
+        PointMotion cur;
+        const double start[3] = {C.Start[0], C.Start[1], spatial_ ? C.Start[2] : 0.0};
+        for (int j = 0; j < 3; ++j) cur.p[j] = start[j];
+        if (C.StartMode != 0) {
+            const int w = C.StartVector;
+            const int e = TrackEntry(w);
+            if (e >= 0) {
+                const PointMotion end = End(e);
+                for (int j = 0; j < 3; ++j) {
+                    cur.p[j] += end.p[j];
+                    cur.v[j] = end.v[j];
+                    cur.a[j] = end.a[j];
+                }
+            } else if (startTracks && w >= 1 && w <= MaxVectorNumber) {
+                const Point_K& t = startTracks[w];
+                usedStartTracks_ = true;
+                for (int j = 0; j < 3; ++j) {
+                    cur.p[j] += t.Channels[ChannelX + j].CurY;
+                    cur.v[j] = t.Channels[ChannelVx + j].CurY;
+                    cur.a[j] = t.Channels[ChannelWx + j].CurY;
+                }
+            }
+            if (!spatial_) cur.p[2] = cur.v[2] = cur.a[2] = 0;
+        }
+        origins_[i] = cur;
+        const int count = ClampedVectorCount(C);
+        for (int k = 0; k < count; ++k) {
+            const int v = C.Vectors[k];
+            if (!IsModelVector(v)) continue;
+            bool first = true;
+            for (int q = 0; q < k; ++q)
+                if (C.Vectors[q] == v) first = false;
+            const Vector& vec = table[v];
+            long double rate[3], accel[3];
+            LoadRates(vec, rate, accel);
+            const PointMotion member = MemberMotion(spatial_, vec.Value[0], vec.Value[1], vec.Value[2], rate, accel);
+            Entry en{i, c, k, v, first, false, 0.0, cur, AddMotion(cur, member)};
+            if (first && C.Failure.Broken != 0 && C.Failure.Vector == v) {
+                en.broken = true;
+                en.change = C.Failure.LengthChange;
+            }
+            entries_.push_back(en);
+            const int index = int(entries_.size()) - 1;
+            if (first) trackEntry_[v] = index;
+            if (en.broken) breakEntry_[v] = index;
+            // Advance to the end of the vector (lengthened where the contour broke).
+            if (en.broken && lengthenBroken)
+                cur = AddMotion(cur, MemberMotion(spatial_, (long double)vec.Value[0] + en.change, vec.Value[1],
+                                                  vec.Value[2], rate, accel));
+            else
+                cur = en.end;
+        }
+    }
+    for (int i = n; i < ModelContourCount; ++i) firstEntry_[i] = int(entries_.size());
+}
+
+int ContourWalk::EntryAt(int order, int k) const {
+    if (order < 0 || order >= ModelContourCount) return -1;
+    for (int e = firstEntry_[order]; e < int(entries_.size()) && entries_[e].order == order; ++e)
+        if (entries_[e].k == k) return e;
+    return -1;
+}
+
+PointMotion ContourWalk::OffsetPoint(int e, const double offset[3]) const {
+    const Entry& en = entries_[e];
+    const Vector& vec = table_[en.vector];
+    long double rate[3], accel[3];
+    LoadRates(vec, rate, accel);
+    PointMotion m = en.end;
+    if (offset[0] == 0.0) return m;
+    // The offset vector keeps its length and turns with the vector.
+    rate[0] = accel[0] = 0;
+    return AddMotion(m, MemberMotion(spatial_, offset[0], (long double)vec.Value[1] + offset[1],
+                                     (long double)vec.Value[2] + offset[2], rate, accel));
+}
+
+PointMotion ContourWalk::PointOnVector(int e, long double rho, long double alpha, long double beta) const {
+    const Entry& en = entries_[e];
+    long double rate[3], accel[3];
+    LoadRates(table_[en.vector], rate, accel);
+    // The point keeps its distance and turns with the vector.
+    rate[0] = accel[0] = 0;
+    return AddMotion(en.start, MemberMotion(spatial_, rho, alpha, beta, rate, accel));
+}
+
+PointMotion ContourWalk::CentrePoint(int e, double rho, double a, double b) const {
+    const Vector& vec = table_[entries_[e].vector];
+    return PointOnVector(e, rho, (long double)vec.Value[1] + a, (long double)vec.Value[2] + b);
+}
+
+int ClampedContourCount(int contourCount) { return std::clamp(contourCount, 0, ModelContourCount); }
+
+const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours) {
+    const int c = contourOrder[i];
+    if (c < 1 || c >= ModelContourCount) return nullptr;
+    return &contours[c];
+}
+
+int ClampedVectorCount(const CONTUR& contour) { return std::clamp<int>(contour.VectorCount, 0, ContourVectorMax); }

@@ -1,0 +1,120 @@
+#pragma once
+// Motion of points of the mechanism at a solved position: a point's position, velocity and
+// acceleration, the member of a vector with its time derivatives, the polar rates of a
+// radius vector, and the walk along the contours that composes the vectors from each
+// contour's start. The point kinematics, the centres of mass, the tracks, the reduced loads
+// and the reactions all compose their points with this one set.
+//
+// Velocities and accelerations are the exact time derivatives of the composed radius
+// vectors, taken from the vectors' own rates (independent of the differentiation method).
+// One walk serves every point of a position, so the motion of all vectors and points costs
+// time in proportion to the number of vectors.
+#include <cstdint>
+#include <vector>
+
+#include "model/contour_record.h"
+#include "model/model_record.h"
+#include "model/tracks.h"
+#include "model/vector_record.h"
+
+// Position, velocity and acceleration (x, y, z) of a point.
+struct PointMotion {
+    long double p[3] = {0, 0, 0};
+    long double v[3] = {0, 0, 0};
+    long double a[3] = {0, 0, 0};
+};
+
+// Below this radius (m) a radius vector has no direction to speak of: its polar rates (and,
+// in space, those of its horizontal part) are taken as 0.
+constexpr long double ZeroRadius = 1e-9L;
+
+// Components of the member (r, alpha, beta) with their first and second time derivatives.
+// Planar: x = r cos(alpha), y = r sin(alpha), z = 0. Spatial: y = r sin(alpha),
+// x = r cos(alpha) cos(beta), z = r cos(alpha) sin(beta).
+PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
+                         const long double rate[3], const long double accel[3]);
+
+// Sum and difference of two motions.
+PointMotion AddMotion(const PointMotion& a, const PointMotion& b);
+PointMotion SubtractMotion(const PointMotion& a, const PointMotion& b);
+
+// Rates (length, alpha, beta) and their accelerations of the radius vector of a moving
+// point. Where the radius is below ZeroRadius the rates are 0; in space so are those of
+// alpha and beta where its horizontal part is.
+void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel[3]);
+
+// The contours of one solved position walked in solving order. Each entry is one place of
+// a vector in a contour, with the motion of the vector's start there. The end of a vector
+// at an entry is its start plus the vector; the walk goes on from the end of every entry
+// (a repeated entry too, as the contour sum counts it), and from the end lengthened by the
+// change the contour needs when the contour failed to close at that vector (lengthenBroken).
+class ContourWalk {
+public:
+    struct Entry {
+        int order;       // index in the solving order
+        int contour;     // contour number
+        int k;           // place in the contour
+        int vector;      // vector number 1-500
+        bool first;      // the first place of the vector in this contour
+        bool broken;     // the contour failed to close at this vector (first place only)
+        double change;   // the length change the contour needs (broken only)
+        PointMotion start;
+        PointMotion end;  // the end of the vector, not lengthened
+    };
+
+    // Walks the position. A contour that starts at the end of another vector takes that
+    // end as the walk last reached it (with its velocity and acceleration); when the walk
+    // has not reached it yet, from `startTracks` (the current X..Wz of that vector's
+    // track) when given, else it starts at rest at its start offset. Contour and vector
+    // numbers outside their arrays are skipped.
+    void Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+               const Vector* table, bool lengthenBroken, const Point_K* startTracks);
+
+    bool Spatial() const { return spatial_; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // Index of the entry whose values the track of vector v takes: the last first place of
+    // v in the walk; -1 when v is in no walked contour.
+    int TrackEntry(int v) const { return (v >= 1 && v <= MaxVectorNumber) ? trackEntry_[v] : -1; }
+    // Index of the last entry at which a contour failed to close at vector v; -1 when none.
+    int BreakEntry(int v) const { return (v >= 1 && v <= MaxVectorNumber) ? breakEntry_[v] : -1; }
+    // Index of the entry of place k of the contour at index `order` of the solving order;
+    // -1 when that place holds no vector of the table (or the order no contour).
+    int EntryAt(int order, int k) const;
+    const Vector* Table() const { return table_; }
+    // True when a contour took its start from startTracks (its start vector not reached).
+    bool UsedStartTracks() const { return usedStartTracks_; }
+    // Motion of the end of the vector of entry e (not lengthened).
+    const PointMotion& End(int e) const { return entries_[e].end; }
+    // Motion of the start of the contour of entry e.
+    const PointMotion& Origin(int e) const { return origins_[entries_[e].order]; }
+    // Motion of the end of the vector of entry e relative to the start of its contour.
+    PointMotion EndFromOrigin(int e) const { return SubtractMotion(End(e), Origin(e)); }
+    // Motion of the point laid off from the end of the vector of entry e by the offset
+    // (d, dAlpha, dBeta), turning with the vector.
+    PointMotion OffsetPoint(int e, const double offset[3]) const;
+    // Motion of the point at distance rho and angles (alpha, beta) from the start of the
+    // vector of entry e, turning with the vector (a centre of mass, a force's point).
+    PointMotion PointOnVector(int e, long double rho, long double alpha, long double beta) const;
+    // The same with the angles measured from the vector's own: (alpha + a, beta + b).
+    PointMotion CentrePoint(int e, double rho, double a, double b) const;
+
+private:
+    bool spatial_ = false;
+    bool usedStartTracks_ = false;
+    const Vector* table_ = nullptr;
+    std::vector<Entry> entries_;
+    PointMotion origins_[ModelContourCount];   // by index in the solving order
+    int firstEntry_[ModelContourCount] = {};   // by index in the solving order
+    int trackEntry_[VectorTableSize] = {};
+    int breakEntry_[VectorTableSize] = {};
+};
+
+// Number of contours of a solving order that can be walked safely (0 .. 50).
+int ClampedContourCount(int contourCount);
+// The contour record of entry i of the solving order, or nullptr when the number is not a
+// contour (1-49).
+const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours);
+// Vectors of a contour that can be read safely (0 .. 20).
+int ClampedVectorCount(const CONTUR& contour);
+// True for a vector number of the table (1-500).
+inline bool IsModelVector(int v) { return v >= 1 && v <= MaxVectorNumber; }

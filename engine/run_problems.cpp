@@ -1,0 +1,79 @@
+#include "engine/run_problems.h"
+
+#include <algorithm>
+
+#include "model/document_host.h"
+#include "texts/program_text.h"
+
+namespace {
+
+void Insert(std::vector<int>& positions, int position) {
+  if (position < 0) return;
+  const auto it = std::lower_bound(positions.begin(), positions.end(), position);
+  if (it == positions.end() || *it != position) positions.insert(it, position);
+}
+
+}  // namespace
+
+void RunProblems::Add(ProblemKind kind, const std::string& subject, int position) {
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [&](const RunProblem& p) { return p.kind == kind && p.subject == subject; });
+  if (it == items_.end()) {
+    items_.push_back(RunProblem{kind, subject, {}});
+    it = items_.end() - 1;
+  }
+  Insert(it->positions, position);
+}
+
+void RunProblems::SeriesNotRead(const std::string& file, int position) {
+  Add(ProblemKind::SeriesNotRead, file, position);
+  Insert(notComputed_, position);
+}
+
+void RunProblems::SeriesNotWritten(const std::string& file, int position) {
+  Add(ProblemKind::SeriesNotWritten, file, position);
+}
+
+void RunProblems::ContourNotClosed(int contour, int position) {
+  Add(ProblemKind::ContourNotClosed, std::to_string(contour), position);
+}
+
+bool RunProblems::Computed(int position) const {
+  return !std::binary_search(notComputed_.begin(), notComputed_.end(), position);
+}
+
+void RunProblems::Clear() {
+  items_.clear();
+  notComputed_.clear();
+}
+
+std::string PositionRanges(const std::vector<int>& positions) {
+  std::string text;
+  for (std::size_t i = 0; i < positions.size();) {
+    std::size_t j = i;
+    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(positions[i]);
+    if (j > i) text += "-" + std::to_string(positions[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+std::string RunProblems::Summary(int language) const {
+  if (items_.empty()) return {};
+  const RunProblem& first = items_.front();
+  const ProgramMessage what = first.kind == ProblemKind::SeriesNotRead      ? ProgramMessage::RunSeriesNotRead
+                              : first.kind == ProblemKind::SeriesNotWritten ? ProgramMessage::RunSeriesNotWritten
+                                                                            : ProgramMessage::RunContourNotClosed;
+  const std::string where = LangText(language, ProgramMessage::RunPositions, {PositionRanges(first.positions)});
+  std::string text = LangText(language, ProgramMessage::RunSummary,
+                              {std::to_string(items_.size()), std::to_string(notComputed_.size()),
+                               LangText(language, what, {first.subject, where})});
+  if (items_.size() > 1) text += LangText(language, ProgramMessage::RunMore, {std::to_string(items_.size() - 1)});
+  return text;
+}
+
+void ShowRunProblems(const RunProblems& problems, DocumentHost& host, int language) {
+  if (!problems.Empty()) host.Message(problems.Summary(language));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What went wrong in a run of the engine: series that could not be read or written (with
+// the series' file name and the positions) and contours that did not close (with the
+// positions). A run collects them over the whole cycle; the window shows them once, in one
+// short message, never per position. A position whose series could not be read is not
+// computed: its values are not shown as if it were.
+#include <string>
+#include <vector>
+
+class DocumentHost;
+
+enum class ProblemKind { SeriesNotRead, SeriesNotWritten, ContourNotClosed };
+
+struct RunProblem {
+  ProblemKind kind;
+  std::string subject;         // the series' file name, or the contour number
+  std::vector<int> positions;  // ascending, without repeats; empty when tied to none
+};
+
+class RunProblems {
+ public:
+  // A series record that could not be read at `position`; the position is not computed.
+  void SeriesNotRead(const std::string& file, int position);
+  // A series or track record that could not be written (position -1: not one position).
+  void SeriesNotWritten(const std::string& file, int position);
+  // A contour that did not close at `position`.
+  void ContourNotClosed(int contour, int position);
+
+  bool Empty() const { return items_.empty(); }
+  const std::vector<RunProblem>& Items() const { return items_; }
+  // Positions not computed, ascending.
+  const std::vector<int>& NotComputed() const { return notComputed_; }
+  bool Computed(int position) const;
+  void Clear();
+
+  // One short message: how many problems and positions not computed, then the first
+  // problem named with its positions, and how many more there are.
+  std::string Summary(int language) const;
+
+ private:
+  void Add(ProblemKind kind, const std::string& subject, int position);
+  std::vector<RunProblem> items_;
+  std::vector<int> notComputed_;
+};
+
+// Positions as a short list of ranges: "3, 5-9, 12".
+std::string PositionRanges(const std::vector<int>& positions);
+
+// Shows the problems of a run once through the host (a message); nothing when there are none.
+void ShowRunProblems(const RunProblems& problems, DocumentHost& host, int language);

@@ -1,0 +1,101 @@
+#pragma once
+// Everything one run of the engine works with, passed in: the settings it reads, the
+// series reader, the intermediate model, the host that shows the solver's status text,
+// all working state of the computations and the problems of the run. A window (or a test,
+// or a thread) makes one context per run from the document it solves; two contexts share
+// nothing, so two models can be solved at the same time on two threads.
+//
+// The engine keeps no state of its own between calls: what one position leaves for the
+// next (reaction components, the energy passes, the records of a whole-cycle run) lives
+// here, and the results that the windows read after a call (the rates of the vector ends,
+// the motion of the centres of mass, the reactions of the second method, the break
+// points) are read from the context that computed them.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/run_problems.h"
+#include "model/arg.h"
+#include "model/model_record.h"
+
+class DocumentHost;
+class ModelDocument;
+class SeriesStore;
+struct ModelConfig;
+struct EngineState;
+
+// The settings of config.ini the engine reads, and the language of its status texts.
+struct SolveSettings {
+  int32_t UseIntermediateArgs = 0;    // line 3
+  int32_t GravityAxis = -2;           // line 5
+  int32_t IntermediateOverMain = 1;   // line 8
+  int32_t LoadOrientation = 1;        // line 9
+  int32_t PointCount = 0;             // line 39: user points whose tracks are computed
+  int Language = 0;                   // 0 Russian, other English
+
+  // The engine's settings from a model's config.ini, with the interface language.
+  static SolveSettings From(const ModelConfig& config, int language);
+};
+
+// Reads record `pos` of a series into its current point, moving the old current point to
+// the previous one. Returns false (current point unchanged) when the record cannot be read.
+using SeriesReader = std::function<bool(Arg& series, int pos)>;
+// Fills the series of a model in use over its positions before a whole-cycle run; adds the
+// file names of the series not filled to `failed` and returns false when there are any.
+using SeriesFiller = std::function<bool(MODEL& model, std::vector<std::string>& failed)>;
+
+class SolveContext {
+ public:
+  // A run of a document: its settings (and the program's interface language), its series
+  // store, its intermediate model and its host.
+  explicit SolveContext(ModelDocument& doc);
+  // A run without a document (a model built in memory): default settings, a series store of
+  // its own (file names taken as given), no intermediate model, no host.
+  SolveContext();
+  ~SolveContext();
+  SolveContext(const SolveContext&) = delete;
+  SolveContext& operator=(const SolveContext&) = delete;
+
+  SolveSettings Settings;
+  // How the position solver reads the arguments and the time, and how a whole-cycle run
+  // fills them first; the store's files by default.
+  SeriesReader ReadSeries;
+  SeriesFiller FillSeries;
+  // The intermediate-positions model; null: none.
+  MODEL* Dop = nullptr;
+  // Where the solver's status text (panel 2) goes; null: nowhere.
+  DocumentHost* Host = nullptr;
+  // The text report the centres of mass are listed in (opened and closed by the report
+  // window); null: no report.
+  std::FILE* ReportFile = nullptr;
+  // What went wrong in this run, collected over the whole cycle.
+  RunProblems Problems;
+
+  // Reads and fills through the series files of the run's store (the start value).
+  void UseSeriesFiles();
+
+  // The document being solved; null for a run without one.
+  ModelDocument* Document() const { return doc_; }
+  // The series, track and element files of the run.
+  SeriesStore& Series() { return *series_; }
+  // The working state and the results of the computations.
+  EngineState& State() { return *state_; }
+  const EngineState& State() const { return *state_; }
+
+  // Reads through ReadSeries; a record that cannot be read is a problem of the run at
+  // `position` (the position solved).
+  [[nodiscard]] bool ReadArgument(Arg& series, int record, int position);
+  // The current value of a load series (force, moment) at the position, opening and closing
+  // its file. A record that cannot be read is a problem of the run (the position is not
+  // computed) and leaves the value read before.
+  long double ReadLoad(Arg& series, int position);
+
+ private:
+  ModelDocument* doc_ = nullptr;
+  std::unique_ptr<SeriesStore> ownSeries_;
+  SeriesStore* series_ = nullptr;
+  std::unique_ptr<EngineState> state_;
+};

@@ -1,0 +1,24 @@
+#include "model/model_document.h"
+
+#include <algorithm>
+
+DocumentHost& HeadlessHost() {
+  static DocumentHost host;  // holds no state
+  return host;
+}
+
+ModelDocument::ModelDocument()
+    : ColorTable(DefaultColorTableData()), ColorTableRows(kDefaultColorRows), ActiveVectors{},
+      vectors_(VectorTableSize), host_(&HeadlessHost()) {}
+
+ModelDocument::~ModelDocument() { series_.CloseAll(); }
+
+void ModelDocument::ResetVectorTable() {
+  for (Vector& v : vectors_) v = Vector();
+}
+
+void ModelDocument::SetVectorTable(const std::vector<Vector>& table) {
+  std::copy_n(table.begin(), std::min<std::size_t>(table.size(), VectorTableSize), vectors_.begin());
+}
+
+void ModelDocument::SetHost(DocumentHost* host) { host_ = host ? host : &HeadlessHost(); }

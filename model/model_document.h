@@ -1,0 +1,95 @@
+#pragma once
+// One open model: the working model and the model of intermediate positions, the vector
+// table kept beside the working model, the power units, the engine-chamber diagrams, the
+// point and vector-end tracks, the element tables, the reactions graph set, the springs,
+// the colour table, the config.ini settings, the list of vectors in use, the open series
+// files and the folder the model lives in.
+//
+// The main window holds the open document for the whole run and hands it to every window
+// (OpenRequest, BindModel); opening, creating or importing a model refills it in place, so
+// a window keeps the same document. Tests make documents directly. A document is used by
+// one thread at a time; two documents share nothing, so two models can be solved at once.
+//
+// Every file of the model is reached by joining the folder with its name; nothing changes
+// the process's working folder. Destroying the document closes every file it holds.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/color_table.h"
+#include "model/config_ini.h"
+#include "model/document_host.h"
+#include "model/dvs.h"
+#include "model/graph_records.h"
+#include "model/loads.h"
+#include "model/model_record.h"
+#include "model/series.h"
+#include "model/series3.h"
+#include "model/tracks.h"
+#include "model/units.h"
+#include "model/vector_record.h"
+
+constexpr int ChamberCapacity = 4;       // engine-chamber diagrams a document holds
+constexpr int UserPointCount = 20;       // user points
+constexpr int VectorTrackCount = 501;    // end-point track of vector i at index i
+constexpr int ElementTableCount = 50;    // elasticity and damping tables each
+constexpr int SpringCount = 4;           // one spring per force record
+
+class ModelDocument {
+ public:
+  // A new model "default" with every setting at its start value and no folder yet.
+  ModelDocument();
+  ~ModelDocument();
+  ModelDocument(const ModelDocument&) = delete;
+  ModelDocument& operator=(const ModelDocument&) = delete;
+
+  MODEL Model;                                  // the working model
+  MODEL Model_dop;                              // the model of the intermediate positions
+  ED_IZM_E PowerUnits;
+  DVS Chambers[ChamberCapacity];
+  int32_t ChamberCount = 0;                     // diagrams of Chambers in use, 0-4 (0 at start)
+  Point_K Points[UserPointCount];
+  Point_K VectorTracks[VectorTrackCount];
+  Arg2 DampingTables[ElementTableCount];        // damping coefficient tables ("%d.dm")
+  Arg2 ElasticityTables[ElementTableCount];     // stiffness tables ("%d.el")
+  ZAV_RV ReactionsGraph;
+  Spring Springs[SpringCount];
+  ColorTableData ColorTable;                    // "ColorVC.ini" of the model folder
+  int32_t ColorTableRows;
+  ModelConfig Config;                           // "config.ini" of the model folder
+  int ActiveVectors[ActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
+
+  // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
+  // scratch). The record's own reference field stays 0. The storage lives as long as the
+  // document, so pointers into it stay valid; opening or importing a model refills it.
+  Vector* VectorTable() { return vectors_.data(); }
+  const Vector* VectorTable() const { return vectors_.data(); }
+  // Puts every record of the vector table back to a default-constructed Vector.
+  void ResetVectorTable();
+  // Replaces the whole table (501 records).
+  void SetVectorTable(const std::vector<Vector>& table);
+
+  // The model folder as an absolute path without a trailing separator; empty until a
+  // folder is opened or created.
+  const std::filesystem::path& Folder() const { return series_.Folder(); }
+  void SetFolder(const std::filesystem::path& folder) { series_.SetFolder(folder); }
+  // A file of the model folder.
+  std::filesystem::path PathOf(const std::string& name) const { return series_.PathOf(name); }
+
+  // The open series, track and element files of this model.
+  SeriesStore& Series() { return series_; }
+  const SeriesStore& Series() const { return series_; }
+  // Closes every open file of the model; false when a close reported an error.
+  bool CloseAllSeries() { return series_.CloseAll(); }
+
+  // Where the model's operations report: the main window, or the headless host.
+  DocumentHost& Host() const { return *host_; }
+  // null puts back the headless host. The host must outlive its use.
+  void SetHost(DocumentHost* host);
+
+ private:
+  std::vector<Vector> vectors_;
+  SeriesStore series_;
+  DocumentHost* host_;
+};

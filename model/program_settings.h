@@ -1,0 +1,38 @@
+#pragma once
+// Settings of the program as a whole, not of an open model: the values of "print.cfg" in
+// the program folder (viewer program and folders), the texts the main window gives at
+// start-up, and the report choices the report window keeps from one report to the next.
+// The main window owns the one instance and hands it to every window (OpenRequest). The
+// interface language is LangEnglish of the texts (texts/lang_text.h), which every caption
+// reads.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProgramSettings {
+  // print.cfg
+  int32_t ReportsInBackground = 0;  // line 1: 1 opens finished reports in the background
+  std::string ViewerProgram;        // line 2: the program that opens reports and the manual
+  std::string ProgramDir;           // line 3: the program folder
+  std::string PrintDataDir;         // line 4
+  std::string PrintTemplate;        // line 5: the RTF template
+  std::string ReportDir;            // line 6: finished reports and pictures
+  std::string TempDir;              // line 7
+
+  std::string RtfReportName;        // base name of the RTF report
+  std::string TitlePrefix;          // first part of the main window's caption
+  std::string RunStartText;         // date and time at start, prefix of the clock
+
+  // 1 (always): the dynamic-parameters, elasticity, damping, elements and synthesis
+  // commands stay disabled; the report window reads it too.
+  int32_t DynParamsOff = 1;
+  // Choices of the report window.
+  int32_t ReportImagesMode = 0;
+  int32_t ReportWithTables = 1;
+  int32_t ReportWithGraphs = 1;
+  int32_t ReportWithPoints = 0;
+  std::vector<int32_t> TrackVectorList{0};  // vectors whose tracks the report lists
+  int32_t TrackVectorCount = 1;
+  std::vector<int32_t> PointSelection{0};   // points the report lists
+  int32_t PointSelectionCount = 1;
+};

@@ -1,0 +1,195 @@
+#include "platform/text_fit.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+
+#include "platform/qt_convert.h"
+#include "platform/string_grid.h"
+
+namespace {
+
+// The text as drawn: "&&" shows one "&", a lone "&" marks the mnemonic and takes no room.
+QString Shown(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// What the style keeps around the caption of a button: the button's width less the width of
+// the rectangle its label is drawn in.
+int ButtonFrame(const QAbstractButton* b) {
+  QStyle* style = b->style();
+  if (qobject_cast<const QToolButton*>(b)) return 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.rect = b->rect();
+  opt.text = b->text();
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  if (qobject_cast<const QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+  if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+  const QRect r = style->subElementRect(contents, &opt, b);
+  int frame = b->width() - r.width();
+  if (!b->icon().isNull()) frame += b->iconSize().width() + 4;
+  return frame;
+}
+
+// Left edge of a group box's title inside the box.
+int GroupTitleLeft(const QGroupBox* g) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(g);
+  opt.rect = g->rect();
+  opt.text = g->title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = g->alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  return std::max(0, g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g).left());
+}
+
+int LabelFrame(const QLabel* l) {
+  const QMargins m = l->contentsMargins();
+  int frame = m.left() + m.right() + 2 * l->margin();
+  const Qt::Alignment h = QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHorizontal_Mask;
+  if (h & (Qt::AlignLeft | Qt::AlignRight)) {
+    int indent = l->indent();
+    if (indent < 0) indent = l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+    frame += indent;
+  }
+  return frame;
+}
+
+std::string NameOf(const QObject* o) {
+  const QString name = o->objectName();
+  return name.isEmpty() ? std::string(o->metaObject()->className()) : FromQString(name);
+}
+
+class Walker {
+ public:
+  explicit Walker(const QWidget* root) : root_(root) {}
+
+  void Walk(const QWidget* w) {
+    Check(w);
+    if (qobject_cast<const QAbstractScrollArea*>(w)) return;
+    for (QObject* o : w->children()) {
+      const auto* child = qobject_cast<const QWidget*>(o);
+      if (!child || child->isWindow() || child->isHidden()) continue;
+      Walk(child);
+    }
+  }
+
+  std::vector<ClippedText> found;
+
+ private:
+  void Add(const QWidget* w, const QString& text, int needed, int available, std::string why) {
+    found.push_back({NameOf(w), FromQString(Shown(text)), needed, available, std::move(why)});
+  }
+
+  // A caption that needs `needed` pixels of a control `available` wide, and that no parent
+  // up to the root hides in part.
+  void Caption(const QWidget* w, const QString& text, int needed) {
+    if (text.isEmpty()) return;
+    if (needed > w->width()) Add(w, text, needed, w->width(), "too narrow");
+    const int high = w->fontMetrics().height();
+    if (high > w->height()) Add(w, text, high, w->height(), "too low");
+    QRect r(w->mapTo(root_->window(), QPoint(0, 0)), w->size());
+    if (r.isEmpty()) return;
+    for (const QWidget* p = w->parentWidget(); p && w != root_; p = p->parentWidget()) {
+      const QRect pr(p->mapTo(root_->window(), QPoint(0, 0)), p->size());
+      const QRect seen = r.intersected(pr);
+      if (seen != r) {
+        const bool narrower = seen.width() < r.width();
+        Add(w, text, narrower ? r.width() : r.height(), narrower ? seen.width() : seen.height(), "cut by " + NameOf(p));
+        return;
+      }
+      if (p == root_) break;
+    }
+  }
+
+  void Check(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+      if (l->textFormat() == Qt::RichText || l->text().isEmpty()) return;
+      if (l->wordWrap()) {
+        const int high = l->heightForWidth(l->width());
+        if (high > l->height()) Add(w, l->text(), high, l->height(), "too low");
+        Caption(w, l->text(), 0);
+      } else {
+        Caption(w, l->text(), WidthForText(w, l->text()));
+      }
+    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+      Caption(w, b->text(), WidthForText(w, b->text()));
+    } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+      Caption(w, g->title(), WidthForText(w, g->title()));
+    } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
+      for (QAction* a : bar->actions()) {
+        if (!a->isVisible() || a->isSeparator() || a->text().isEmpty()) continue;
+        const QRect g = bar->actionGeometry(a);
+        if (g.isEmpty() || g.right() >= bar->width())
+          Add(w, a->text(), TextWidth(bar->font(), a->text()), std::max(0, bar->width() - g.left()), "not in the menu bar");
+        if (QMenu* menu = a->menu()) {
+          const QScreen* screen = bar->screen();
+          const int room = screen ? screen->availableGeometry().width() : menu->sizeHint().width();
+          if (menu->sizeHint().width() > room) Add(menu, a->text(), menu->sizeHint().width(), room, "menu wider than the screen");
+        }
+      }
+    } else if (const auto* grid = dynamic_cast<const StringGrid*>(w)) {
+      const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+          if (!grid->IsFixed(c, r)) continue;
+          const QString text = ToQString(grid->Cell(c, r));
+          const int needed = TextWidth(grid->font(), text) + margin;
+          if (!text.isEmpty() && needed > grid->ColWidth(c)) Add(w, text, needed, grid->ColWidth(c), "column too narrow");
+        }
+      }
+    }
+  }
+
+  const QWidget* root_;
+};
+
+}  // namespace
+
+int TextWidth(const QFont& font, const QString& text) {
+  return QFontMetrics(font).horizontalAdvance(Shown(text));
+}
+
+int WidthForText(const QWidget* control, const QString& text) {
+  const int width = TextWidth(control->font(), text);
+  if (const auto* l = qobject_cast<const QLabel*>(control)) return width + LabelFrame(l);
+  if (const auto* b = qobject_cast<const QAbstractButton*>(control)) return width + ButtonFrame(b);
+  // The title runs from its left edge; the frame's right line takes one more pixel.
+  if (const auto* g = qobject_cast<const QGroupBox*>(control)) return GroupTitleLeft(g) + width + 1;
+  return width;
+}
+
+std::vector<ClippedText> FindClippedTexts(const QWidget* root) {
+  Walker walker(root);
+  if (root) walker.Walk(root);
+  return walker.found;
+}
+
+std::string DescribeClippedTexts(const std::vector<ClippedText>& clipped) {
+  std::string out;
+  for (const ClippedText& c : clipped)
+    out += c.control + " \"" + c.text + "\": " + c.why + " (needs " + std::to_string(c.needed) + ", has " +
+           std::to_string(c.available) + ")\n";
+  return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Whether the texts that controls show fit the room their controls give them, measured with
+// each control's own font and style. Windows use it to size a control to its text (a panel,
+// a button or a column grows where the platform's font is wider than the design's); tests
+// walk a window and list every text that would be cut.
+#include <QString>
+#include <string>
+#include <vector>
+
+class QFont;
+class QWidget;
+
+// Pixels a text takes in a font, mnemonic marks ("&") not counted.
+int TextWidth(const QFont& font, const QString& text);
+
+// Width a control needs for `text` to show whole as its caption: the text's width plus what
+// the control's style keeps around it (frame, margins, indent). Labels, push, tool, check
+// and radio buttons and group boxes; other controls: the text's width alone.
+int WidthForText(const QWidget* control, const QString& text);
+
+// A text that does not show whole: its control, the text, and the pixels it needs and has.
+struct ClippedText {
+  std::string control;  // object name, else class name
+  std::string text;
+  int needed = 0;
+  int available = 0;
+  std::string why;      // "too narrow", "too low", "cut by <parent>", "not in the menu bar"
+};
+
+// The cut texts of root and of every visible control under it: captions of labels, buttons
+// and group boxes, fixed cells of string grids, menu-bar titles, and controls that a parent
+// up to root hides in part (a button under the status bar). Texts that scroll (memos, the
+// cells of a grid, the MDI area's children) are not walked: they can be scrolled into view.
+std::vector<ClippedText> FindClippedTexts(const QWidget* root);
+
+// One line per cut text, for a test's failure message.
+std::string DescribeClippedTexts(const std::vector<ClippedText>& clipped);

@@ -1,0 +1,167 @@
+#include "texts/program_text.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct ProgramTextEntry {
+  ProgramMessage id;
+  std::string_view russian;
+  std::string_view english;
+};
+
+using M = ProgramMessage;
+
+// One entry per message, in the order of the ids.
+constexpr ProgramTextEntry kProgramTexts[] = {
+    {M::ValueOutside, "%1 = %2, вне диапазона %3..%4", "%1 is %2, outside %3..%4"},
+    {M::FileNameOutsideFolder, "%1: имя файла \"%2\" указывает за пределы папки модели",
+     "%1 file name \"%2\" lies outside the model folder"},
+    {M::FileSizeModelRecord, "содержит %1 байт, запись модели %2", "holds %1 bytes, a model record %2"},
+    {M::FileSizeVectorTable, "содержит %1 байт, таблица векторов %2", "holds %1 bytes, a vector table %2"},
+    {M::FileSizeOldLayout, "содержит %1 байт, запись прежней версии %2", "holds %1 bytes, the earlier layout %2"},
+    {M::FileLineError, "%1, строка %2: %3", "%1, line %2: %3"},
+    {M::FileMissing, "%1: файл не найден", "%1: missing"},
+    {M::FileNotRegular, "%1: не удаётся прочитать (это не обычный файл)", "%1: cannot be read (not a regular file)"},
+    {M::FileNotOpened, "%1: не удаётся открыть (%2)", "%1: cannot be opened (%2)"},
+    {M::FileReadError, "%1: ошибка чтения", "%1: read error"},
+    {M::FileLonger, "%1: длиннее своей записи (%2 байт)", "%1: longer than its record (%2 bytes)"},
+    {M::FileShorter, "%1: короче своей записи (%2 байт)", "%1: shorter than its record (%2 bytes)"},
+    {M::WhatUnitIndex, "номер единицы измерения %1", "unit index %1"},
+    {M::WhatTimeUnitIndex, "номер единицы времени", "time unit index"},
+    {M::WhatContourCount, "число контуров", "contour count"},
+    {M::WhatOrderContour, "номер %1-го контура в порядке решения", "contour number %1 of the solving order"},
+    {M::WhatContourVectorCount, "контур %1, число векторов", "contour %1 vector count"},
+    {M::WhatContourVector, "контур %1, вектор", "contour %1 vector"},
+    {M::WhatContourUnknownVector, "контур %1, искомый вектор", "contour %1 unknown vector"},
+    {M::WhatContourUnknownKind, "контур %1, вид искомого параметра", "contour %1 unknown kind"},
+    {M::WhatContourStartVector, "контур %1, начальный вектор", "contour %1 start vector"},
+    {M::WhatContourFailureVector, "контур %1, вектор размыкания", "contour %1 failure vector"},
+    {M::WhatVectorCount, "число векторов", "vector count"},
+    {M::WhatPositionCount, "число положений", "position count"},
+    {M::WhatArgumentCount, "число аргументов", "argument count"},
+    {M::WhatArgumentVector, "аргумент %1, вектор", "argument %1 vector"},
+    {M::WhatArgumentKind, "аргумент %1, вид параметра", "argument %1 kind"},
+    {M::WhatArgument, "аргумент %1", "argument %1"},
+    {M::WhatWorkingTime, "время работы", "working time"},
+    {M::WhatForceCount, "число сил", "force count"},
+    {M::WhatMomentCount, "число моментов", "moment count"},
+    {M::WhatForceVector, "сила %1, вектор", "force %1 vector"},
+    {M::WhatForceApplication, "сила %1, вектор приложения", "force %1 application vector"},
+    {M::WhatForceDirection, "сила %1, вектор направления", "force %1 direction vector"},
+    {M::WhatForce, "сила %1", "force %1"},
+    {M::WhatMomentVector, "момент %1, вектор", "moment %1 vector"},
+    {M::WhatMomentApplication, "момент %1, вектор приложения", "moment %1 application vector"},
+    {M::WhatMoment, "момент %1", "moment %1"},
+    {M::WhatCurveCountReducedLoads, "число кривых приведённых нагрузок", "reduced loads curve count"},
+    {M::WhatCurveCountDynParams, "число кривых динамических параметров", "dynamic parameters curve count"},
+    {M::WhatDynParamsVector, "вектор динамических параметров", "dynamic parameters vector"},
+    {M::WhatCurveCountKinDiagrams, "число кривых кинематических диаграмм", "kinematic diagrams curve count"},
+    {M::WhatKinDiagramVector, "вектор кинематических диаграмм", "kinematic diagram vector"},
+    {M::WhatCurveCountDependencies, "число кривых зависимостей", "dependencies curve count"},
+    {M::WhatCurveCountSums, "число кривых сумм", "sums curve count"},
+    {M::WhatCurveCountAngles, "число кривых разностей углов", "angle differences curve count"},
+    {M::WhatLinkSource, "вектор %1, источник связи", "vector %1 link source"},
+    {M::WhatLinkParameter, "вектор %1, параметр связи", "vector %1 link parameter"},
+    {M::WhatLinkType, "вектор %1, вид связи", "vector %1 link type"},
+    {M::WhatCentreCount, "вектор %1, число центров масс", "vector %1 centre count"},
+    {M::WhatPowerUnit, "номер единицы мощности", "power unit index"},
+    {M::WhatSpecificPowerForm, "вид удельной мощности", "specific power form"},
+    {M::WhatEfficiencyForm, "вид КПД", "efficiency form"},
+    {M::WhatSpringVector, "вектор пружины", "spring vector"},
+    {M::NameEmpty, "Имя модели пусто", "The model name is empty"},
+    {M::NameControlCharacter, "Имя модели \"%1\" содержит управляющий символ",
+     "The model name \"%1\" holds a control character"},
+    {M::NameSeparator, "Имя модели \"%1\" содержит разделитель пути", "The model name \"%1\" holds a path separator"},
+    {M::NameWildcard, "Имя модели \"%1\" содержит символ шаблона", "The model name \"%1\" holds a wildcard"},
+    {M::NameNotCp1251, "Имя модели \"%1\" содержит символы вне кодировки Windows-1251",
+     "The model name \"%1\" holds characters outside Windows-1251"},
+    {M::NameTooLong, "Имя модели \"%1\" слишком длинное", "The model name \"%1\" is too long"},
+    {M::FolderNotCreated, "Не удаётся создать папку %1 (%2)", "The folder %1 cannot be created (%2)"},
+    {M::NotAFolder, "%1 не является папкой", "%1 is not a folder"},
+    {M::FolderNotReadable, "Не удаётся прочитать папку %1 (%2)", "The folder %1 cannot be read (%2)"},
+    {M::FolderInsideModel, "Новая папка %1 находится внутри папки модели %2",
+     "The new folder %1 lies inside the model folder %2"},
+    {M::FileNotWritten, "%1: не удалось записать", "%1: could not be written"},
+    {M::FileNotCreated, "%1: не удалось создать", "%1: could not be created"},
+    {M::FileNotClosed, "%1: не удалось закрыть", "%1: could not be closed"},
+    {M::BlankRecordsNotWritten, "%1: не удалось записать пустые записи", "%1: the blank records could not be written"},
+    {M::PreviousSeriesNotClosed, "не удалось закрыть файл ряда значений прежней модели",
+     "a series file of the previous model could not be closed"},
+    {M::SeriesNotClosed, "не удалось закрыть файл ряда значений", "a series file could not be closed"},
+    {M::ModelNotWrittenInto, "Не удалось записать модель в %1:\n%2", "The model could not be written into %1:\n%2"},
+    {M::ModelReadBut, "Модель из %1 считана, но:\n%2", "The model of %1 was read, but:\n%2"},
+    {M::ModelNotSaved, "Модель записана не полностью:\n%1", "The model was not saved completely:\n%1"},
+    {M::ModelNotSavedIn, "Модель записана в %1 не полностью:\n%2", "The model was not saved completely in %1:\n%2"},
+    {M::NewModelNotWritten, "Новая модель записана не полностью:\n%1", "The new model was not written completely:\n%1"},
+    {M::ImportNotWritten, "Считанная модель записана не полностью:\n%1",
+     "The imported model was not written completely:\n%1"},
+    {M::UnknownSaveMode, "Неизвестный режим записи %1", "Unknown save mode %1"},
+    {M::UnknownImportMode, "Неизвестный режим чтения %1", "Unknown import mode %1"},
+    {M::CurrentLayoutModel, "%1 - файл модели текущей версии, его не нужно преобразовывать",
+     "%1 is a model file of the current layout; it needs no import"},
+    {M::CurrentLayoutVectors, "%1 - файл векторов текущей версии, папку не нужно преобразовывать",
+     "%1 is a vector file of the current layout; the folder needs no import"},
+    {M::ModelNotSavedShort, "Модель не записана.", "The model was not saved."},
+    {M::FolderNotOpenedShort, "Папка модели не открыта.", "The model folder was not opened."},
+    {M::ManualMissing, "Нет инструкции пользователя: %1", "The user manual is missing: %1"},
+    {M::ProgramFolderNotCreated, "не удаётся создать папку %1: %2", "cannot create folder %1: %2"},
+    {M::ProgramFileNotCopied, "не удаётся скопировать %1: %2", "cannot copy %1: %2"},
+    {M::NotANumber, "'%1' не является числом", "'%1' is not a valid floating point value"},
+    {M::NotAnInteger, "'%1' не является целым числом", "'%1' is not a valid integer value"},
+    {M::InvalidOperation, "'%1': недопустимая операция с числами", "'%1': invalid floating point operation"},
+    {M::DivisionByZero, "'%1': деление на ноль", "'%1': division by zero"},
+    {M::OutOfIntegerRange, "'%1' вне диапазона целых чисел", "'%1' is out of the integer range"},
+    {M::TextFileNotCreated, "не удаётся создать %1%2", "cannot create %1%2"},
+    {M::TextFileNotWritten, "не удаётся записать %1%2", "cannot write %1%2"},
+    {M::TextFileNotClosed, "не удаётся закрыть %1%2", "cannot close %1%2"},
+    {M::RunSeriesNotRead, "ряд значений %1 не прочитан: %2", "series %1 could not be read: %2"},
+    {M::RunSeriesNotWritten, "ряд значений %1 не записан: %2", "series %1 could not be written: %2"},
+    {M::RunContourNotClosed, "контур %1 не замкнулся: %2", "contour %1 did not close: %2"},
+    {M::RunPositions, "положения %1", "positions %1"},
+    {M::RunSummary, "Ошибок расчёта: %1, не рассчитано положений: %2. %3",
+     "Problems in the run: %1, positions not computed: %2. %3"},
+    {M::RunMore, " (и ещё %1)", " (and %1 more)"},
+    {M::PlanOrderContourOutside, "В порядке решения указан контур %1 вне диапазона 1-49: он не рисуется.",
+     "The solving order lists contour %1, outside 1-49: it is not drawn."},
+    {M::PlanStartVectorOutside,
+     "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",
+     "Contour %1 starts at the end of vector %2, outside 0-500: the contour is not drawn."},
+    {M::PlanContourVectorOutside, "В контуре %1 указан вектор %2 вне диапазона 0-500: он не рисуется.",
+     "Contour %1 lists vector %2, outside 0-500: it is not drawn."},
+    {M::PictureNotNamed, "Не указан файл рисунка.", "No picture file is named."},
+    {M::PictureNotOpened, "Не удаётся открыть рисунок %1.", "Cannot open the picture %1."},
+    {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
+     "The picture %1 is neither a .bmp nor a .jpg file."},
+    {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+};
+
+constexpr bool InIdOrder() {
+  if (std::size(kProgramTexts) != static_cast<std::size_t>(ProgramMessage::Count)) return false;
+  for (std::size_t i = 0; i < std::size(kProgramTexts); ++i)
+    if (static_cast<std::size_t>(kProgramTexts[i].id) != i) return false;
+  return true;
+}
+static_assert(InIdOrder(), "one entry per program message, in the order of the ids");
+
+}  // namespace
+
+std::string LangText(int language, ProgramMessage id, std::initializer_list<std::string_view> args) {
+  const auto index = static_cast<std::size_t>(id);
+  if (index >= std::size(kProgramTexts)) return {};
+  const std::string_view pattern = language == 0 ? kProgramTexts[index].russian : kProgramTexts[index].english;
+  std::string text;
+  text.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (n < args.size()) text += *(args.begin() + n);
+      ++i;
+      continue;
+    }
+    text += c;
+  }
+  return text;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Messages the program shows beyond the catalogue (refused files, failed writes, problems
+// of a run), in Russian and English. Their ids are of their own type, so they can never be
+// taken for a catalogue number nor collide with one. A text may hold the places %1 .. %9,
+// filled from the arguments in order.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+enum class ProgramMessage : int {
+  // Values read from files that do not fit.
+  ValueOutside,            // %1 is %2, outside %3..%4
+  FileNameOutsideFolder,   // %1 file name "%2" lies outside the model folder
+  FileSizeModelRecord,     // holds %1 bytes, a model record %2
+  FileSizeVectorTable,     // holds %1 bytes, a vector table %2
+  FileSizeOldLayout,       // holds %1 bytes, the earlier layout %2
+  FileLineError,           // %1, line %2: %3
+  FileMissing,             // %1: missing
+  FileNotRegular,          // %1: cannot be read (not a regular file)
+  FileNotOpened,           // %1: cannot be opened (%2)
+  FileReadError,           // %1: read error
+  FileLonger,              // %1: longer than its record (%2 bytes)
+  FileShorter,             // %1: shorter than its record (%2 bytes)
+  // What a value is (the %1 of ValueOutside and FileNameOutsideFolder).
+  WhatUnitIndex,           // unit index %1
+  WhatTimeUnitIndex,
+  WhatContourCount,
+  WhatOrderContour,        // contour number %1 of the solving order
+  WhatContourVectorCount,  // contour %1 vector count
+  WhatContourVector,
+  WhatContourUnknownVector,
+  WhatContourUnknownKind,
+  WhatContourStartVector,
+  WhatContourFailureVector,
+  WhatVectorCount,
+  WhatPositionCount,
+  WhatArgumentCount,
+  WhatArgumentVector,      // argument %1 vector
+  WhatArgumentKind,
+  WhatArgument,            // argument %1
+  WhatWorkingTime,
+  WhatForceCount,
+  WhatMomentCount,
+  WhatForceVector,         // force %1 vector
+  WhatForceApplication,
+  WhatForceDirection,
+  WhatForce,               // force %1
+  WhatMomentVector,        // moment %1 vector
+  WhatMomentApplication,
+  WhatMoment,              // moment %1
+  WhatCurveCountReducedLoads,
+  WhatCurveCountDynParams,
+  WhatDynParamsVector,
+  WhatCurveCountKinDiagrams,
+  WhatKinDiagramVector,
+  WhatCurveCountDependencies,
+  WhatCurveCountSums,
+  WhatCurveCountAngles,
+  WhatLinkSource,          // vector %1 link source
+  WhatLinkParameter,
+  WhatLinkType,
+  WhatCentreCount,
+  WhatPowerUnit,
+  WhatSpecificPowerForm,
+  WhatEfficiencyForm,
+  WhatSpringVector,
+  // Model names.
+  NameEmpty,
+  NameControlCharacter,    // The model name "%1" holds a control character
+  NameSeparator,
+  NameWildcard,
+  NameNotCp1251,
+  NameTooLong,
+  // Folders and files of a model.
+  FolderNotCreated,        // The folder %1 cannot be created (%2)
+  NotAFolder,              // %1 is not a folder
+  FolderNotReadable,       // The folder %1 cannot be read (%2)
+  FolderInsideModel,       // The new folder %1 lies inside the model folder %2
+  FileNotWritten,          // %1: could not be written
+  FileNotCreated,          // %1: could not be created
+  FileNotClosed,           // %1: could not be closed
+  BlankRecordsNotWritten,  // %1: the blank records could not be written
+  PreviousSeriesNotClosed,
+  SeriesNotClosed,
+  ModelNotWrittenInto,     // The model could not be written into %1:\n%2
+  ModelReadBut,            // The model of %1 was read, but:\n%2
+  ModelNotSaved,           // The model was not saved completely:\n%1
+  ModelNotSavedIn,         // The model was not saved completely in %1:\n%2
+  NewModelNotWritten,      // The new model was not written completely:\n%1
+  ImportNotWritten,        // The imported model was not written completely:\n%1
+  UnknownSaveMode,         // Unknown save mode %1
+  UnknownImportMode,       // Unknown import mode %1
+  CurrentLayoutModel,      // %1 is a model file of the current layout; it needs no import
+  CurrentLayoutVectors,    // %1 is a vector file of the current layout; the folder needs no import
+  ModelNotSavedShort,      // The model was not saved.
+  FolderNotOpenedShort,    // The model folder was not opened.
+  ManualMissing,           // The user manual is missing: %1
+  ProgramFolderNotCreated, // cannot create folder %1: %2
+  ProgramFileNotCopied,    // cannot copy %1: %2
+  // Numbers and text files.
+  NotANumber,              // '%1' is not a valid floating point value
+  NotAnInteger,            // '%1' is not a valid integer value
+  InvalidOperation,        // '%1': invalid floating point operation
+  DivisionByZero,          // '%1': division by zero
+  OutOfIntegerRange,       // '%1' is out of the integer range
+  TextFileNotCreated,      // cannot create %1%2 (the system's reason after ": ")
+  TextFileNotWritten,      // cannot write %1%2
+  TextFileNotClosed,       // cannot close %1%2
+  // Problems of a run over the cycle.
+  RunSeriesNotRead,        // series %1 could not be read at %2
+  RunSeriesNotWritten,     // series %1 could not be written at %2
+  RunContourNotClosed,     // contour %1 did not close at %2
+  RunPositions,            // positions %1
+  RunSummary,              // %1 problem(s) in the run, %2 position(s) not computed: %3
+  RunMore,                 // and %1 more
+  // Faults of a model found while drawing its plan.
+  PlanOrderContourOutside, // The solving order lists contour %1, outside 1-49
+  PlanStartVectorOutside,  // Contour %1 starts at the end of vector %2, outside 0-500
+  PlanContourVectorOutside,// Contour %1 lists vector %2, outside 0-500
+  // Background pictures of the plans.
+  PictureNotNamed,         // No picture file is named.
+  PictureNotOpened,        // Cannot open the picture %1.
+  PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
+  PictureNotRead,          // The picture %1 cannot be read: %2
+  Count
+};
+
+// Text of message `id` in `language` (0 Russian, any other value English), UTF-8, with its
+// places filled from `args`; a place without an argument stays empty.
+std::string LangText(int language, ProgramMessage id, std::initializer_list<std::string_view> args = {});
