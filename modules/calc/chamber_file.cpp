@@ -128,8 +128,8 @@ ModuleOutcome SetDiameterFromModel(ModelDocument& doc, SolveContext& ctx, DVS& d
     double stroke = 0;
     ModuleOutcome r = ScanPistonStroke(doc, ctx, diagram, stroke);
     if (!r.ok()) return r;
-    if (!(stroke > 0)) return ModuleOutcome::Refuse("Ход поршня равен нулю: длина вектора поршня не меняется за цикл");
-    if (diagram.Displacement < 0) return ModuleOutcome::Refuse("Рабочий объем меньше нуля");
+    if (!(stroke > 0)) return ModuleOutcome::Refuse(ModuleText(ModuleMessage::StrokeZero));
+    if (diagram.Displacement < 0) return ModuleOutcome::Refuse(ModuleText(ModuleMessage::DisplacementNegative));
     diagram.PistonDiameter = std::sqrt(diagram.Displacement * 4e-6 / (stroke * kPi));
     return r;
 }

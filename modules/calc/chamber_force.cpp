@@ -361,7 +361,7 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     for (Force_1* f : {&f1, f2}) {
         if (f == nullptr || ArgRecOpen(store, *f, SeriesReadWrite)) continue;
         closeBoth();
-        return ModuleOutcome::Fail(CFormat("Не удалось открыть файл силы %d: %s", f == &f1 ? n : n + 1,
+        return ModuleOutcome::Fail(ModuleText(ModuleMessage::ForceFileNotOpened, f == &f1 ? n : n + 1,
                                               SeriesPathFromField(f->FileName, sizeof f->FileName)));
     }
 
@@ -501,7 +501,7 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     // 10. Fill between the keys and close.
     out.FillAndClose();
     if (!out.ok())
-        return ModuleOutcome::Fail(CFormat("Ошибка записи файла силы %d: %s", n,
+        return ModuleOutcome::Fail(ModuleText(ModuleMessage::ForceFileNotWritten, n,
                                               SeriesPathFromField(f1.FileName, sizeof f1.FileName)));
     return ModuleOutcome::Success();
 }

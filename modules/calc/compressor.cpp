@@ -54,7 +54,7 @@ ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const CO
     SeriesStore& store = ctx.Series();
     if (!ArgRecOpen(store, force, SeriesReadWrite)) {
         ArgRecOpen(store, force, SeriesClose);
-        return ModuleOutcome::Fail(CFormat("Не удалось открыть файл силы %d: %s", n,
+        return ModuleOutcome::Fail(ModuleText(ModuleMessage::ForceFileNotOpened, n,
                                               SeriesPathFromField(force.FileName, sizeof force.FileName)));
     }
     Vector* table = doc.VectorTable();
@@ -136,7 +136,7 @@ ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const CO
     // 8. Close.
     ok = ArgRecOpen(store, force, SeriesClose) && ok;
     if (!ok)
-        return ModuleOutcome::Fail(CFormat("Ошибка записи файла силы %d: %s", n,
+        return ModuleOutcome::Fail(ModuleText(ModuleMessage::ForceFileNotWritten, n,
                                               SeriesPathFromField(force.FileName, sizeof force.FileName)));
     return ModuleOutcome::Success();
 }

@@ -56,14 +56,13 @@ DVS1::DVS1()
 
 std::string CheckEngineCycle(const DVS1& d) {
     if (d.PositionCount < 1 || d.PositionCount > EngineCyclePositionMax)
-        return CFormat("Число расчётных положений Nr = %d: допустимо от 1 до %d", d.PositionCount,
-                       EngineCyclePositionMax);
-    if (!(d.CompressionRatio > 1)) return CFormat("Степень сжатия e = %g: должна быть больше 1", d.CompressionRatio);
-    if (!(d.CrankLength > 0)) return CFormat("Длина кривошипа r = %g: должна быть больше 0", d.CrankLength);
+        return ModuleText(ModuleMessage::CyclePositionCount, d.PositionCount, EngineCyclePositionMax);
+    if (!(d.CompressionRatio > 1)) return ModuleText(ModuleMessage::CycleCompressionRatio, d.CompressionRatio);
+    if (!(d.CrankLength > 0)) return ModuleText(ModuleMessage::CycleCrankLength, d.CrankLength);
     if (!(d.RodLength > d.CrankLength))
-        return CFormat("Длина шатуна l = %g: должна быть больше длины кривошипа", d.RodLength);
-    if (!(d.Speed > 0)) return CFormat("Частота вращения n = %g: должна быть больше 0", d.Speed);
-    if (!(d.Displacement >= 0)) return CFormat("Рабочий объем V = %g: не может быть меньше 0", d.Displacement);
+        return ModuleText(ModuleMessage::CycleRodLength, d.RodLength);
+    if (!(d.Speed > 0)) return ModuleText(ModuleMessage::CycleSpeed, d.Speed);
+    if (!(d.Displacement >= 0)) return ModuleText(ModuleMessage::CycleDisplacement, d.Displacement);
     return {};
 }
 
@@ -141,8 +140,7 @@ ModuleOutcome EngineCycle(DVS1& d) {
     if (!(inertiaSum > 0)) {
         d.SteadySpeed = 0;
         d.SteadyPower = 0;
-        return ModuleOutcome::Fail(
-            "Приведённый момент инерции не меняется за оборот: установившийся режим не определён");
+        return ModuleOutcome::Fail(ModuleText(ModuleMessage::CycleInertiaConstant));
     }
     const double omegaSteady = std::sqrt(2.0 * excessSum / inertiaSum);
     d.SteadySpeed = omegaSteady * 30 / kPi;
@@ -181,7 +179,7 @@ ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCap
         DVS1& d = diagrams[i];
         const ModuleOutcome computed = EngineCycle(d);
         if (computed.kind == ModuleOutcome::Refused)
-            return ModuleOutcome::Refuse(CFormat("Диаграмма %d: %s", i + 1, computed.message));
+            return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Diagram, i + 1, computed.message));
         t += CFormat("             %4d-я диаграмма   \n", i + 1);
         t += d.Design == 0 ? " Тип:  2-х тактный \n" : " Тип:  4-х тактный \n";
         t += "            Перемещение, скорость и ускорение поршня, \n";

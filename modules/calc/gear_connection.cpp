@@ -63,13 +63,13 @@ ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view 
     MODEL& model = doc.Model;
     Vector* table = doc.VectorTable();
     if (ctx.Settings.UseIntermediateArgs != 1)
-        return ModuleOutcome::Refuse("Расчет зубчатого соединения идет по промежуточным положениям: включите промежуточные аргументы");
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNeedsIntermediateArgs));
     if (ctx.Dop == nullptr || ctx.Dop->PositionCount < 1)
-        return ModuleOutcome::Refuse("Расчет зубчатого соединения: нет промежуточных положений");
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNoIntermediatePositions));
     MODEL& dop = *ctx.Dop;
     const std::string refusal = CheckPositionCount(model.PositionCount, 1);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
-    if (doc.Folder().empty()) return ModuleOutcome::Refuse("Расчет зубчатого соединения: у модели нет папки для файлов расчета");
+    if (doc.Folder().empty()) return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNoFolder));
     const int steps = std::min<int>(dop.PositionCount, MaxDopPositionCount);
 
     const bool spatial = model.Tip_Mod != 0;

@@ -29,12 +29,12 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
     MODEL& model = doc.Model;
     SeriesStore& store = doc.Series();
     const double to = law.WorkingTime;
-    if (!(std::fabs(to) > 0.00001)) return {ModuleOutcome::Unchanged, "Время работы to равно нулю: модель не изменена"};
+    if (!(std::fabs(to) > 0.00001)) return {ModuleOutcome::Unchanged, ModuleText(ModuleMessage::Law14NoWorkingTime)};
     const long long count = static_cast<long long>(law.PositionCount) + (model.WithoutZeroPosition != 0 ? 1 : 0);
     if (law.PositionCount < 1 || count > MaxPositionCount)
-        return ModuleOutcome::Refuse(CFormat("Число расчетных положений %d: модель принимает от 1 до %d положений", law.PositionCount, MaxPositionCount));
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14PositionCount, law.PositionCount, MaxPositionCount));
     if (law.LeadingVector < 1 || law.LeadingVector > MaxVectorNumber)
-        return ModuleOutcome::Refuse(CFormat("Номер ведущего звена %d: допустимы номера 1-%d", law.LeadingVector, MaxVectorNumber));
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14LeadingVector, law.LeadingVector, MaxVectorNumber));
 
     const int oldCount = model.PositionCount;
     const int n = static_cast<int>(count);
@@ -72,7 +72,7 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
     }
     for (int k = 0; k < 3; ++k) ok = ArgRecOpen(store, model.Args[k], SeriesClose) && ok;
 
-    if (!ok) return ModuleOutcome::Fail("Не удалось записать файлы времени и аргументов модели");
+    if (!ok) return ModuleOutcome::Fail(ModuleText(ModuleMessage::Law14FilesNotWritten));
     return ModuleOutcome::Success();
 }
 

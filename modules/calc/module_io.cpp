@@ -53,20 +53,18 @@ std::string GeneralText(double value, int precision) {
 std::string CheckForceNumber(int forceNo, bool intoNextRecordToo) {
     const int last = intoNextRecordToo ? LoadRecordCount - 1 : LoadRecordCount;
     if (forceNo >= 1 && forceNo <= last) return {};
-    return CFormat(intoNextRecordToo ? "Номер силы %d: с двумя силами подряд допустимы номера 1-%d"
-                                     : "Номер силы %d: допустимы номера 1-%d",
-                   forceNo, last);
+    return ModuleText(intoNextRecordToo ? ModuleMessage::ForceNumberPair : ModuleMessage::ForceNumber, forceNo, last);
 }
 
 std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors) {
     for (int32_t v : vectors)
-        if (v < 0 || v > MaxVectorNumber) return CFormat("Номер вектора %d: допустимы номера 0-%d", v, MaxVectorNumber);
+        if (v < 0 || v > MaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, MaxVectorNumber);
     return {};
 }
 
 std::string CheckPositionCount(int positions, int minimum) {
     if (positions >= minimum && positions <= MaxPositionCount) return {};
-    return CFormat("Число положений %d: нужно от %d до %d", positions, minimum, MaxPositionCount);
+    return ModuleText(ModuleMessage::PositionCount, positions, minimum, MaxPositionCount);
 }
 
 std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count) {
@@ -150,7 +148,7 @@ bool WriteModuleTextFile(const fs::path& path, std::string_view utf8, std::strin
     }
     const std::string bytes = Utf8ToCp1251(text);
     if (!WriteRawBlock(path.string(), bytes.data(), bytes.size())) {
-        error = "Не удалось записать файл " + path.filename().string();
+        error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
         return false;
     }
     return true;
@@ -158,7 +156,7 @@ bool WriteModuleTextFile(const fs::path& path, std::string_view utf8, std::strin
 
 bool WriteModuleRecordFile(const fs::path& path, const void* data, std::size_t size, std::string& error) {
     if (!WriteRawBlock(path.string(), data, size)) {
-        error = "Не удалось записать файл " + path.filename().string();
+        error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
         return false;
     }
     return true;
@@ -169,7 +167,7 @@ RecordFileRead ReadModuleRecordFile(const fs::path& path, void* data, std::size_
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (f == nullptr) {
         const bool missing = errno == ENOENT;
-        error = (missing ? "Не найден файл: " : "Не удалось открыть файл ") + name;
+        error = ModuleText(missing ? ModuleMessage::FileMissing : ModuleMessage::FileNotOpened, name);
         return missing ? RecordFileRead::Missing : RecordFileRead::Failed;
     }
     std::vector<unsigned char> buffer(size);
@@ -178,14 +176,13 @@ RecordFileRead ReadModuleRecordFile(const fs::path& path, void* data, std::size_
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
-        error = "Ошибка чтения файла " + name;
+        error = ModuleText(ModuleMessage::FileReadError, name);
         return RecordFileRead::Failed;
     }
     if (!whole || !ended) {
         std::error_code ec;
         const auto actual = fs::file_size(path, ec);
-        error = "Файл " + name + " не подходит: " + (ec ? std::string("?") : std::to_string(actual)) +
-                " байт вместо " + std::to_string(size);
+        error = ModuleText(ModuleMessage::FileWrongSize, name, ec ? std::string("?") : std::to_string(actual), size);
         return RecordFileRead::WrongSize;
     }
     std::memcpy(data, buffer.data(), size);

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "modules/calc/module_text.h"
+
 // Outcome of a module operation. `message` is the Russian text the module window shows
 // (the module windows are Russian only); it is empty when everything was done.
 struct ModuleOutcome {
@@ -60,7 +62,7 @@ std::string CFormatList(std::string_view format, const CFormatArg* args, std::si
 // The arguments are taken by value: a field of a packed record may be passed as it is.
 template <class... A>
 std::string CFormat(std::string_view format, A... args) {
-    auto one = [](const auto& a) -> CFormatArg {
+    [[maybe_unused]] auto one = [](const auto& a) -> CFormatArg {
         using T = std::decay_t<decltype(a)>;
         if constexpr (std::is_floating_point_v<T>)
             return static_cast<double>(a);
@@ -71,6 +73,12 @@ std::string CFormat(std::string_view format, A... args) {
     };
     const CFormatArg list[] = {one(args)..., CFormatArg(std::string_view())};
     return CFormatList(format, list, sizeof...(A));
+}
+
+// The text of module message `id` with its conversions filled from `args`.
+template <class... A>
+std::string ModuleText(ModuleMessage id, A... args) {
+    return CFormat(ModuleMessagePattern(id), args...);
 }
 
 // ---- files -----------------------------------------------------------------------------
@@ -118,7 +126,7 @@ ModuleOutcome RunEachDiagram(int count, int capacity, Run one) {
         ModuleOutcome outcome = one(i);
         if (!outcome.ok() && result.ok()) {
             result.kind = outcome.kind;
-            result.message = CFormat("Диаграмма %d: %s", i + 1, outcome.message);
+            result.message = ModuleText(ModuleMessage::Diagram, i + 1, outcome.message);
         }
     }
     return result;
