@@ -61,7 +61,8 @@ ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const CO
     const int piston = d.PistonVector;
 
     // 3-4. The stroke: the crank turned through a revolution in steps of one degree from the
-    // solved position 0. The tracks' own problems are the run's.
+    // solved position 0. The tracks' own problems are the run's, and so is a contour that
+    // does not close at some crank angle of the turn (noted at position 0, where it starts).
     const int saved = model.CurrentPosition;
     model.CurrentPosition = 0;
     (void)ComputeTracks(doc, ctx, 1);
@@ -71,6 +72,7 @@ ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const CO
     for (int k = 0; k < 360; ++k) {
         table[d.CrankVector].Value[1] = crank;
         SolveContoursOnly(ctx, model, table);
+        ReportBrokenContours(ctx, model, 0);
         const double s = table[piston].Value[0];
         sMin = std::min(sMin, s);
         sMax = std::max(sMax, s);

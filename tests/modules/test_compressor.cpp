@@ -87,6 +87,19 @@ TEST(CompressorGasForce, CompressionAndReexpansionRampsBetweenTheLevels) {
     }
 }
 
+TEST(CompressorGasForce, ACrankAngleWhereTheMechanismCannotCloseIsAProblemOfTheRun) {
+    // A crank twice the rod: the slider is reached only while |sin a| <= 1/2. The cycle stays
+    // within 0-0.4 rad, but the stroke scan turns the crank a whole revolution.
+    CrankSlider cs(0.2, 0.1, 11, 0.0, 0.4);
+    ASSERT_TRUE(CompressorGasForce(*cs.doc, cs.ctx, Compressor(1)).ok());
+    ASSERT_EQ(cs.ctx.Problems.Items().size(), 1u) << cs.ctx.Problems.Summary(1);
+    const RunProblem& p = cs.ctx.Problems.Items().front();
+    EXPECT_EQ(p.kind, ProblemKind::ContourNotClosed);
+    EXPECT_EQ(p.subject, "1");
+    EXPECT_EQ(p.positions, std::vector<int>{0});
+    EXPECT_TRUE(cs.ctx.Problems.NotComputed().empty());
+}
+
 TEST(CompressorGasForce, RefusesAForceNumberOutsideTheRecords) {
     for (int forceNo : {0, 5}) {
         CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
