@@ -9,6 +9,7 @@
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
+#include "reports/prn_form.h"
 #include "shell/about_velt.h"
 #include "shell/velt_main.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     SetApplicationTitle(kApplicationTitle);
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
+    RegisterReportWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;

@@ -135,6 +135,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::NoPrinter, "Принтер не установлен: ничего не напечатано.", "No printer is installed: nothing was printed."},
 };
 
 constexpr bool InIdOrder() {

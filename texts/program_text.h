@@ -122,6 +122,8 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // Printing.
+  NoPrinter,               // No printer is installed: nothing was printed.
   Count
 };
 

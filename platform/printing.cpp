@@ -1,0 +1,89 @@
+#include "platform/printing.h"
+
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+#include <memory>
+
+#include "platform/dialogs.h"
+
+namespace {
+
+const char* kNoPrinter = "No printer is installed";
+
+// The one printer of the program, with the page set-up the user chose last.
+QPrinter& ProgramPrinter() {
+  static std::unique_ptr<QPrinter> printer = [] {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(25, 25, 25, 25),
+                                 QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
+    return p;
+  }();
+  return *printer;
+}
+
+bool Scripted(const std::string& title, bool* accepted) {
+  DialogQuestion q;
+  q.kind = DialogKind::Modal;
+  q.title = title;
+  q.text = title;
+  if (auto answer = DialogScript::Take(q)) {
+    *accepted = answer->accepted;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lines, std::string* error) {
+  if (!HasPrinter()) {
+    if (error) *error = kNoPrinter;
+    return false;
+  }
+  QPrinter& printer = ProgramPrinter();
+  printer.setDocName(QString::fromStdString(jobTitle));
+  QStringList text;
+  for (const std::string& l : lines) text << QString::fromStdString(l);
+  QTextDocument doc;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(9);
+  doc.setDefaultFont(font);
+  doc.setPlainText(text.join('\n'));
+  QPainter probe;
+  if (!probe.begin(&printer)) {
+    if (error) *error = "The print job could not be started";
+    return false;
+  }
+  probe.end();
+  doc.print(&printer);
+  return true;
+}
+
+namespace {
+
+// A set-up dialog of the program's printer, or its scripted answer.
+template <class Dialog>
+bool ShowSetup(const std::string& title, std::string* error) {
+  bool accepted = false;
+  if (Scripted(title, &accepted)) return accepted;
+  if (!HasPrinter()) {
+    if (error) *error = kNoPrinter;
+    return false;
+  }
+  Dialog dialog(&ProgramPrinter());
+  dialog.setWindowTitle(QString::fromStdString(title));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+bool ShowPrinterSetup(const std::string& title, std::string* error) { return ShowSetup<QPrintDialog>(title, error); }
+bool ShowPageSetup(const std::string& title, std::string* error) { return ShowSetup<QPageSetupDialog>(title, error); }

@@ -1,0 +1,119 @@
+#include "reports/data_txt.h"
+
+#include <QPointer>
+
+#include "engine/solve_context.h"
+#include "model/document_host.h"
+#include "model/model_document.h"
+#include "platform/choice_controls.h"
+#include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "platform/text_controls.h"
+#include "reports/text/report_files.h"
+#include "reports/text/text_report.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace {
+QPointer<TData_txt> openViewer;
+const char* kCaption = "Вывод цифровых данных";
+}  // namespace
+
+std::string& TableSeparator() {
+  static std::string separator = "|";
+  return separator;
+}
+
+TData_txt::TData_txt(MdiFrame* frame) : MdiChildForm(frame, kCaption) {
+  setObjectName("TData_txt");
+  openViewer = this;
+  SB_SaveFile = new PushButton(this, LangText(LangEnglish, 2115));
+  SB_Print = new PushButton(this, LangText(LangEnglish, 243));
+  btnPrinterSetup = new PushButton(this, LangText(LangEnglish, 393234));
+  SB_PageSetup = new PushButton(this, LangText(LangEnglish, 393235));
+  Button_ReView = new PushButton(this, LangText(LangEnglish, 990));
+  Button_Add = new PushButton(this, LangText(LangEnglish, 393236));
+  SB_SaveFile->setObjectName("SB_SaveFile");
+  SB_Print->setObjectName("SB_Print");
+  btnPrinterSetup->setObjectName("btnPrinterSetup");
+  SB_PageSetup->setObjectName("SB_PageSetup");
+  Button_ReView->setObjectName("Button_ReView");
+  Button_Add->setObjectName("Button_Add");
+  txt_field = new TextView(this, 16);
+  txt_field->setObjectName("txt_field");
+  SB_SaveFile->OnClick = [this] { SaveFileClick(); };
+  SB_Print->OnClick = [this] { PrintClick(); };
+  btnPrinterSetup->OnClick = [this] { PrinterSetupClick(); };
+  SB_PageSetup->OnClick = [this] { PageSetupClick(); };
+  Button_ReView->OnClick = [this] { ReportToPanel(false); };
+  Button_Add->OnClick = [this] { ReportToPanel(true); };
+  OnResize = [this] { Place(); };
+  SetBounds(10, 10, 900, 560);
+  Place();
+}
+
+TData_txt::~TData_txt() = default;
+
+TData_txt* TData_txt::Open() { return openViewer.data(); }
+
+void TData_txt::Place() {
+  int x = 4;
+  for (PushButton* b : {SB_SaveFile, SB_Print, btnPrinterSetup, SB_PageSetup, Button_ReView, Button_Add}) {
+    const int w = b->sizeHint().width() + 8;
+    b->SetBounds(x, 4, w, 26);
+    x += w + 4;
+  }
+  txt_field->SetBounds(0, 34, width(), height() - 34);
+}
+
+void TData_txt::BindModel(ModelDocument* doc, DocumentHost* host) {
+  doc_ = doc;
+  host_ = host;
+  ReportToPanel(false);
+}
+
+void TData_txt::ReportToPanel(bool append) {
+  if (!doc_) return;
+  std::vector<std::string> lines = append ? txt_field->Lines() : std::vector<std::string>{};
+  SolveContext ctx(*doc_);
+  ::ReportToPanel(*doc_, ctx, TableSeparator(), LangEnglish, lines, append);
+  txt_field->SetLines(lines);
+}
+
+std::vector<std::string> TData_txt::Lines() const { return txt_field->Lines(); }
+
+void TData_txt::SaveFileClick() {
+  const std::string start = doc_ && !doc_->Folder().empty() ? (doc_->Folder() / "Report.txt").string() : "Report.txt";
+  auto path = PickSaveFile("ВЕЛТ Сохранить отчёт в файл", "Отчёт (*.txt);;Все файлы (*)", start);
+  if (!path) return;
+  std::string error;
+  if (!WriteViewerTextFile(*path, Lines(), &error)) {
+    if (host_) host_->Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+    return;
+  }
+  if (host_) {
+    host_->Status(0, "Сохранён отчёт:");
+    host_->Status(1, *path);
+  }
+}
+
+void TData_txt::PrintClick() {
+  std::string error;
+  if (!HasPrinter()) {
+    if (host_) host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+    return;
+  }
+  if (!PrintLines(kCaption, Lines(), &error) && host_) host_->Message(error);
+}
+
+void TData_txt::PrinterSetupClick() {
+  std::string error;
+  if (!ShowPrinterSetup(LangText(LangEnglish, 393234), &error) && !error.empty() && host_)
+    host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+}
+
+void TData_txt::PageSetupClick() {
+  std::string error;
+  if (!ShowPageSetup(LangText(LangEnglish, 393235), &error) && !error.empty() && host_)
+    host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// TData_txt: the text viewer of the screen report. It shows the report's lines, rebuilds
+// them ("Обновить"), adds another copy ("Добавить"), prints them, sets up the printer and
+// the page, and saves them as plain text.
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+
+class CheckBox;
+class DocumentHost;
+class ModelDocument;
+class PushButton;
+class TextView;
+
+class TData_txt : public MdiChildForm {
+  Q_OBJECT
+ public:
+  explicit TData_txt(MdiFrame* frame);
+  ~TData_txt() override;
+
+  // Keeps the document and its host and builds the screen report, replacing the text.
+  void BindModel(ModelDocument* doc, DocumentHost* host);
+
+  // The report built again: replacing the text, or after it.
+  void ReportToPanel(bool append);
+
+  std::vector<std::string> Lines() const;
+
+  // The viewer that is open, or null.
+  static TData_txt* Open();
+
+  PushButton* SB_SaveFile;
+  PushButton* SB_Print;
+  PushButton* btnPrinterSetup;
+  PushButton* SB_PageSetup;
+  PushButton* Button_ReView;
+  PushButton* Button_Add;
+  TextView* txt_field;
+
+ private:
+  void SaveFileClick();
+  void PrintClick();
+  void PrinterSetupClick();
+  void PageSetupClick();
+  void Place();
+
+  ModelDocument* doc_ = nullptr;
+  DocumentHost* host_ = nullptr;
+};
+
+// The cell separator of the report tables: "|", ";" or the user's character, set by the
+// report settings window at each run ("|" before the first).
+std::string& TableSeparator();

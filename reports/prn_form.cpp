@@ -1,0 +1,445 @@
+#include "reports/prn_form.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/solve_context.h"
+#include "model/cp1251.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
+#include "model/text_utils.h"
+#include "platform/choice_controls.h"
+#include "platform/dialogs.h"
+#include "platform/text_controls.h"
+#include "reports/data_txt.h"
+#include "reports/text/report_files.h"
+#include "reports/text/text_report.h"
+#include "shell/velt_main.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace {
+
+std::string T(int id) { return LangText(LangEnglish, id); }
+
+// One section box: its name, its caption, the label that completes it, and the field it
+// stands for (CheckBox12, 25, 26 and 18, 19 share coded fields; CheckBox28 belongs to the
+// intermediate model).
+struct SectionBox {
+  const char* name;
+  int text;
+  int label;  // 0: none
+  int x, y;
+};
+
+// In the order the "Всё", "Ничего" and "Наоборот" buttons walk them.
+const SectionBox kBoxes[TPrn_form::kSectionCount] = {
+    {"CheckBox4", 393206, 393207, 10, 0},   {"CheckBox5", 393208, 0, 10, 2},
+    {"CheckBox6", 393209, 393210, 10, 3},   {"CheckBox7", 393211, 0, 10, 5},
+    {"CheckBox8", 393212, 0, 10, 6},        {"CheckBox9", 393213, 0, 10, 7},
+    {"CheckBox10", 393214, 0, 10, 8},       {"CheckBox11", 393217, 0, 10, 9},
+    {"CheckBox12", 393219, 0, 10, 10},      {"CheckBox25", 393220, 0, 10, 11},
+    {"CheckBox26", 393221, 0, 10, 12},      {"CheckBox13", 393215, 0, 10, 13},
+    {"CheckBox14", 393218, 0, 344, 0},      {"CheckBox15", 393222, 0, 344, 1},
+    {"CheckBox16", 393223, 0, 344, 2},      {"CheckBox17", 393224, 0, 344, 3},
+    {"CheckBox18", 393225, 393226, 344, 4}, {"CheckBox19", 393227, 0, 344, 6},
+    {"CheckBox20", 393228, 0, 344, 7},      {"CheckBox21", 393229, 0, 344, 8},
+    {"CheckBox22", 393216, 0, 344, 9},      {"CheckBox23", 393232, 0, 344, 10},
+    {"CheckBox24", 393230, 0, 344, 11},     {"CheckBox28", 393231, 0, 344, 12},
+};
+
+// The plain 0/1 section fields, by box name.
+int32_t* PlainField(Prn_op& po, const std::string& name) {
+  if (name == "CheckBox4") return &po.SecModel;
+  if (name == "CheckBox5") return &po.SecArguments;
+  if (name == "CheckBox6") return &po.SecParamFormula;
+  if (name == "CheckBox7") return &po.SecCalcFormula;
+  if (name == "CheckBox8") return &po.SecVectorParams;
+  if (name == "CheckBox9") return &po.SecVelocities;
+  if (name == "CheckBox10") return &po.SecAccelerations;
+  if (name == "CheckBox11") return &po.SecSums;
+  if (name == "CheckBox13") return &po.SecDependencies;
+  if (name == "CheckBox14") return &po.SecIncrements;
+  if (name == "CheckBox15") return &po.SecMasses;
+  if (name == "CheckBox16") return &po.SecForces;
+  if (name == "CheckBox17") return &po.SecMoments;
+  if (name == "CheckBox20") return &po.SecDynParams;
+  if (name == "CheckBox21") return &po.SecReactions;
+  if (name == "CheckBox22") return &po.SecAngleDiff;
+  if (name == "CheckBox23") return &po.SecDxf;
+  if (name == "CheckBox24") return &po.SecMassCentres;
+  return nullptr;
+}
+
+// Gives back the model's current positions however a run ends.
+struct PositionGuard {
+  ModelDocument& doc;
+  int pos, dop;
+  explicit PositionGuard(ModelDocument& d) : doc(d), pos(d.Model.CurrentPosition), dop(d.Model_dop.CurrentPosition) {}
+  ~PositionGuard() {
+    doc.Model.CurrentPosition = pos;
+    doc.Model_dop.CurrentPosition = dop;
+  }
+};
+
+}  // namespace
+
+TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame) {
+  setObjectName("TPrn_form");
+  resize(700, 706);
+  GroupBox1 = new GroupFrame(this, T(393100));
+  GroupBox1->SetBounds(8, 4, 684, 150);
+  Label4 = new Label(GroupBox1, T(393101));
+  Label4->SetBounds(10, 20, 230, 20);
+  Edit2 = new LineEdit(GroupBox1);
+  Edit2->SetBounds(245, 18, 300, 22);
+  Edit2->OnExit = [this] { StoreTitle(); };
+  CheckBox3 = new CheckBox(GroupBox1, T(393102));
+  CheckBox3->SetBounds(10, 46, 90, 22);
+  Edit1 = new LineEdit(GroupBox1, "ВЛТ.txt");
+  Edit1->SetBounds(100, 46, 250, 22);
+  CheckBox27 = new CheckBox(GroupBox1, T(393103));
+  CheckBox27->SetBounds(360, 46, 230, 22);
+  CheckBox27->SetChecked(true);
+  Button7 = new PushButton(GroupBox1, T(393111));
+  Button7->SetBounds(10, 72, 200, 24);
+  Button7->OnClick = [this] {
+    auto path = PickSaveFile("Сохранить файл", "Текстовый файл (*.txt);;Все файлы (*)", Edit1->Text().empty() ? "Vlt.txt" : Edit1->Text());
+    if (path) Edit1->SetText(*path);
+  };
+  CheckBox2 = new CheckBox(GroupBox1, T(393104));
+  CheckBox2->SetBounds(220, 72, 110, 22);
+  CheckBox2->SetChecked(true);
+  Label1 = new Label(GroupBox1, T(393105));
+  Label1->SetBounds(330, 74, 90, 20);
+  RadioGroup1 = new RadioGroup(GroupBox1, T(393106), 3);
+  RadioGroup1->SetBounds(10, 98, 560, 44);
+  RadioGroup1->ClearItems();
+  for (int id : {393107, 393108, 393109}) RadioGroup1->AddItem(T(id));
+  RadioGroup1->SetItemIndex(0);
+  Edit3 = new LineEdit(GroupBox1, ":");
+  Edit3->setMaxLength(1);
+  Edit3->SetBounds(580, 112, 30, 22);
+  CheckBox29 = new CheckBox(this, T(393110));
+  CheckBox29->SetBounds(16, 158, 430, 22);
+  CheckBox29->setEnabled(false);  // the RTF report is run from elsewhere
+  Edit4 = new LineEdit(this, "P1_rep");
+  Edit4->SetBounds(450, 158, 120, 22);
+  Edit4->OnExit = [this] { StoreTitle(); };
+
+  GroupBox4 = new GroupFrame(this, T(393200));
+  GroupBox4->SetBounds(8, 184, 684, 392);
+  GroupBox2 = new GroupFrame(GroupBox4, T(3202));
+  GroupBox2->SetBounds(10, 18, 330, 48);
+  RadioButton1 = new RadioButton(GroupBox2, T(3203));
+  RadioButton1->SetBounds(8, 20, 60, 22);
+  RadioButton2 = new RadioButton(GroupBox2, T(3204));
+  RadioButton2->SetBounds(70, 20, 110, 22);
+  List_pol = new LineEdit(GroupBox2);
+  List_pol->SetBounds(180, 20, 140, 22);
+  GroupBox3 = new GroupFrame(GroupBox4, T(3205));
+  GroupBox3->SetBounds(344, 18, 330, 48);
+  RadioButton3 = new RadioButton(GroupBox3, T(3203));
+  RadioButton3->SetBounds(8, 20, 60, 22);
+  RadioButton4 = new RadioButton(GroupBox3, T(3204));
+  RadioButton4->SetBounds(70, 20, 110, 22);
+  List_vec = new LineEdit(GroupBox3);
+  List_vec->SetBounds(180, 20, 140, 22);
+  auto positions = [this](bool selected) {
+    if (!request_.document) return;
+    request_.document->Model.PrintOptions.PositionsMode = selected ? 1 : 0;
+    List_pol->setEnabled(selected);
+  };
+  auto vectors = [this](bool selected) {
+    if (!request_.document) return;
+    request_.document->Model.PrintOptions.VectorsMode = selected ? 1 : 0;
+    List_vec->setEnabled(selected);
+  };
+  RadioButton1->OnClick = [=, this] { positions(!RadioButton1->isChecked()); };
+  RadioButton2->OnClick = [=, this] { positions(RadioButton2->isChecked()); };
+  RadioButton3->OnClick = [=, this] { vectors(!RadioButton3->isChecked()); };
+  RadioButton4->OnClick = [=, this] { vectors(RadioButton4->isChecked()); };
+  List_vec->OnExit = [this] {
+    if (!request_.document) return;
+    ModelDocument& doc = *request_.document;
+    int32_t list[ActiveVectorsSize] = {};
+    int32_t count = 0;
+    try {
+      ParseIntList(List_vec->Text(), list, count, ActiveVectorsSize, 1, 500);
+    } catch (const std::exception& e) {
+      Message(e.what());
+      return;
+    }
+    for (int i = 0; i < count; ++i) doc.ActiveVectors[i] = list[i];
+    doc.Model.ActiveVectorCount = count;
+    List_vec->SetText(FormatIntList(list, 0, count));
+  };
+
+  Label10 = new Label(GroupBox4, T(393201));
+  Label10->SetBounds(10, 72, 200, 20);
+  Button8 = new PushButton(GroupBox4, T(393203));
+  Button8->SetBounds(220, 70, 80, 24);
+  Button9 = new PushButton(GroupBox4, T(393204));
+  Button9->SetBounds(304, 70, 80, 24);
+  Button10 = new PushButton(GroupBox4, T(393205));
+  Button10->SetBounds(388, 70, 90, 24);
+  Button8->OnClick = [this] { SetAll(1); };
+  Button9->OnClick = [this] { SetAll(0); };
+  Button10->OnClick = [this] { SetAll(-1); };
+  CheckBox30 = new CheckBox(GroupBox4, T(3932012));
+  CheckBox30->SetBounds(490, 70, 90, 22);
+  CheckBox30->SetChecked(true);
+  CheckBox31 = new CheckBox(GroupBox4, T(3932011));
+  CheckBox31->SetBounds(585, 70, 90, 22);
+  CheckBox31->SetChecked(true);
+  for (int i = 0; i < kSectionCount; ++i) {
+    const SectionBox& b = kBoxes[i];
+    sections[i] = new CheckBox(GroupBox4, T(b.text));
+    sections[i]->setObjectName(b.name);
+    sections[i]->SetBounds(b.x, 98 + 19 * b.y, 330, 19);
+    // The label that completes the box's caption, on the line below it.
+    if (b.label) (new Label(GroupBox4, T(b.label)))->SetBounds(b.x + 20, 98 + 19 * (b.y + 1), 310, 19);
+  }
+  CB_Point = new CheckBox(GroupBox4, T(393237));
+  CB_Point->setObjectName("CB_Point");
+  CB_Point->SetBounds(344, 98 + 19 * 13, 330, 19);
+  (new Label(GroupBox4, T(393238)))->SetBounds(364, 98 + 19 * 14, 310, 19);
+  const struct {
+    const char* box;
+    ChildWindowId id;
+  } choose[] = {{"CheckBox11", ChildWindowId::ModSum},   {"CheckBox13", ChildWindowId::ModZavPar},
+                {"CheckBox14", ChildWindowId::ModZV},    {"CheckBox18", ChildWindowId::ModEng},
+                {"CheckBox20", ChildWindowId::ModDin2},  {"CheckBox22", ChildWindowId::ModAngle}};
+  for (const auto& c : choose) {
+    CheckBox* beside = Section(c.box);
+    auto* b = new PushButton(GroupBox4, T(393202));
+    b->SetBounds(beside->x() + 262, beside->y(), 66, 19);
+    beside->resize(258, beside->height());
+    b->setEnabled(IsWindowAvailable(c.id));
+    const ChildWindowId id = c.id;
+    b->OnClick = [this, id] {
+      if (auto* main = dynamic_cast<TVELT_main*>(frame_)) main->OpenClick(id);
+    };
+  }
+
+  Label3 = new Label(this, T(1301));
+  Label3->SetBounds(16, 582, 60, 20);
+  Edit5 = new LineEdit(this);
+  Edit5->SetBounds(80, 580, 260, 22);
+  Label12 = new Label(this, T(1302));
+  Label12->SetBounds(350, 582, 80, 20);
+  Edit6 = new LineEdit(this);
+  Edit6->SetBounds(432, 580, 260, 22);
+  CheckBox32 = new CheckBox(this, T(98));
+  CheckBox32->SetBounds(16, 606, 120, 20);
+  CheckBox32->SetChecked(true);
+  Memo1 = new LinesEdit(this);
+  Memo1->SetBounds(16, 626, 330, 40);
+  CheckBox33 = new CheckBox(this, T(99));
+  CheckBox33->SetBounds(350, 606, 120, 20);
+  CheckBox33->SetChecked(true);
+  Memo2 = new LinesEdit(this);
+  Memo2->SetBounds(350, 626, 342, 40);
+  Label5 = new Label(this);
+  Label6 = new Label(this);
+  Label7 = new Label(this);
+  Label8 = new Label(this);
+  Label5->hide();
+  Label6->hide();
+  Label7->hide();
+  Label8->SetBounds(16, 674, 330, 20);
+  Run_prn = new PushButton(this, T(393233));
+  Run_prn->SetBounds(350, 674, 150, 26);
+  Save_prn = new PushButton(this, T(991));
+  Save_prn->SetBounds(504, 674, 90, 26);
+  Esc_arg = new PushButton(this, T(9922));
+  Esc_arg->SetBounds(598, 674, 94, 26);
+  Run_prn->setObjectName("Run_prn");
+  Save_prn->setObjectName("Save_prn");
+  Esc_arg->setObjectName("Esc_arg");
+  Edit1->setObjectName("Edit1");
+  Edit2->setObjectName("Edit2");
+  Run_prn->OnClick = [this] { Run_prnClick(); };
+  Save_prn->OnClick = [this] { Save_prnClick(); };
+  Esc_arg->OnClick = [this] { Esc_argClick(); };
+}
+
+TPrn_form::~TPrn_form() {
+  // The edits lose the focus while the window goes; nothing is stored then.
+  Edit2->OnExit = nullptr;
+  Edit4->OnExit = nullptr;
+  List_vec->OnExit = nullptr;
+}
+
+CheckBox* TPrn_form::Section(const char* name) const {
+  for (int i = 0; i < kSectionCount; ++i)
+    if (std::string(kBoxes[i].name) == name) return sections[i];
+  return nullptr;
+}
+
+void TPrn_form::SetAll(int how) {
+  for (CheckBox* b : sections) b->SetChecked(how < 0 ? !b->Checked() : how == 1);
+}
+
+void TPrn_form::Message(const std::string& text) const {
+  if (request_.host) request_.host->Message(text);
+}
+void TPrn_form::Status(int panel, const std::string& text) const {
+  if (request_.host) request_.host->Status(panel, text);
+}
+
+std::string TPrn_form::PathInFolder(const std::string& name) const {
+  const std::filesystem::path p(name);
+  if (p.is_absolute() || !request_.document) return name;
+  return request_.document->PathOf(name).string();
+}
+
+void TPrn_form::BindModel(const OpenRequest& request) {
+  request_ = request;
+  const bool dynOff = !request.program || request.program->DynParamsOff == 1;
+  Section("CheckBox20")->setEnabled(!dynOff);
+  Section("CheckBox21")->setEnabled(true);
+  if (!request.document) return;
+  Edit1->SetText(request.document->Config.CfgTextReportName);
+  Edit2->SetText(GetFixedText(request.document->Model.PrintOptions.Title));
+  CfgToPanel();
+}
+
+void TPrn_form::CfgToPanel() {
+  if (!request_.document) return;
+  ModelDocument& doc = *request_.document;
+  const Prn_op& po = doc.Model.PrintOptions;
+  if (po.PositionsMode == 0 || po.PositionsMode == 1) {
+    RadioButton1->setChecked(po.PositionsMode == 0);
+    RadioButton2->setChecked(po.PositionsMode == 1);
+    List_pol->setEnabled(po.PositionsMode == 1);
+  }
+  if (po.VectorsMode == 0 || po.VectorsMode == 1) {
+    RadioButton3->setChecked(po.VectorsMode == 0);
+    RadioButton4->setChecked(po.VectorsMode == 1);
+    List_vec->setEnabled(po.VectorsMode == 1);
+  }
+  int positions[PositionListSize];
+  int count = 0;
+  FillPositionList(doc.Model, positions, count);
+  List_pol->SetText(FormatIntList(std::span<const int32_t>(positions, count), 0, count));
+  List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, ActiveVectorsSize), 0,
+                                  std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize)));
+  CheckBox2->SetChecked(po.ToScreen == 1);
+  CheckBox3->SetChecked(po.OutputMode == 1 || po.OutputMode >= 3);
+  CheckBox29->SetChecked(po.OutputMode >= 2);
+  Prn_op& w = doc.Model.PrintOptions;
+  for (int i = 0; i < kSectionCount; ++i)
+    if (int32_t* f = PlainField(w, kBoxes[i].name)) sections[i]->SetChecked(*f == 1);
+  const int c = po.SecCoordinates;
+  Section("CheckBox12")->SetChecked(c == 1 || c == 11 || c == 101 || c == 111);
+  Section("CheckBox25")->SetChecked((c >= 10 && c <= 99) || c > 101);
+  Section("CheckBox26")->SetChecked(c > 99);
+  Section("CheckBox18")->SetChecked(po.SecReducedLoads == 1 || po.SecReducedLoads == 3);
+  Section("CheckBox19")->SetChecked(po.SecReducedLoads >= 2);
+  Section("CheckBox28")->SetChecked(doc.Model_dop.PrintOptions.SecArguments == 1);
+  if (request_.program) {
+    CheckBox30->SetChecked(request_.program->ReportWithGraphs == 1);
+    CheckBox31->SetChecked(request_.program->ReportWithTables == 1);
+    CB_Point->SetChecked(request_.program->ReportWithPoints == 1);
+    if (!request_.program->RtfReportName.empty()) Edit4->SetText(request_.program->RtfReportName);
+    Label5->SetCaption(request_.program->PrintDataDir);
+    Label6->SetCaption(request_.program->PrintTemplate);
+    Label7->SetCaption(request_.program->ReportDir);
+  }
+  Edit1->SetText(doc.Config.CfgTextReportName);
+  Label8->SetCaption(doc.Folder().string());
+  Edit5->SetText(doc.Config.CfgModelAuthor);
+  Edit6->SetText(doc.Config.CfgModelTitle);
+  if (auto lines = ReadCommentFile(PathInFolder("Comment.txt"))) Memo1->SetLines(*lines);
+  if (auto lines = ReadCommentFile(PathInFolder("Com_final.txt"))) Memo2->SetLines(*lines);
+}
+
+void TPrn_form::StoreTitle() {
+  if (request_.document) SetReportTitle(request_.document->Model.PrintOptions, Edit2->Text());
+}
+
+void TPrn_form::Save_prnClick() {
+  if (!request_.document) return;
+  ModelDocument& doc = *request_.document;
+  Prn_op& po = doc.Model.PrintOptions;
+  StoreTitle();
+  po.ToScreen = CheckBox2->Checked() ? 1 : 0;
+  po.OutputMode = CheckBox3->Checked() ? 1 : 0;
+  if (CheckBox29->Checked()) po.OutputMode = CheckBox3->Checked() ? 3 : 2;
+  for (int i = 0; i < kSectionCount; ++i)
+    if (int32_t* f = PlainField(po, kBoxes[i].name)) *f = sections[i]->Checked() ? 1 : 0;
+  po.SecCoordinates = (Section("CheckBox12")->Checked() ? 1 : 0) + (Section("CheckBox25")->Checked() ? 10 : 0) +
+                      (Section("CheckBox26")->Checked() ? 100 : 0);
+  po.SecReducedLoads = (Section("CheckBox18")->Checked() ? 1 : 0) + (Section("CheckBox19")->Checked() ? 2 : 0);
+  doc.Model_dop.PrintOptions.SecArguments = Section("CheckBox28")->Checked() ? 1 : 0;
+  if (request_.program) {
+    request_.program->ReportWithGraphs = CheckBox30->Checked() ? 1 : 0;
+    request_.program->ReportWithTables = CheckBox31->Checked() ? 1 : 0;
+    request_.program->ReportWithPoints = CB_Point->Checked() ? 1 : 0;
+    request_.program->RtfReportName = Edit4->Text();
+  }
+  doc.Config.CfgTextReportName = Edit1->Text();
+  std::string error;
+  if (!WriteCommentFile(PathInFolder("Comment.txt"), Memo1->Lines(), &error))
+    Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+  if (!WriteCommentFile(PathInFolder("Com_final.txt"), Memo2->Lines(), &error))
+    Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+  doc.Config.CfgModelAuthor = Edit5->Text();
+  doc.Config.CfgModelTitle = Edit6->Text();
+}
+
+void TPrn_form::Run_prnClick() {
+  if (!request_.document) return;
+  ModelDocument& doc = *request_.document;
+  Save_prnClick();
+  const int item = RadioGroup1->ItemIndex();
+  TableSeparator() = item == 0 ? "|" : item == 1 ? ";" : (Edit3->Text().empty() ? ":" : Edit3->Text().substr(0, 1));
+  const Prn_op& po = doc.Model.PrintOptions;
+  try {
+    PositionGuard guard(doc);
+    doc.Model.CurrentPosition = 0;
+    if (po.OutputMode == 1 || po.OutputMode == 3) {
+      SolveContext ctx(doc);
+      std::string error;
+      if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(), &error)) {
+        Status(0, T(704));
+        Status(1, Edit1->Text());
+        Status(2, "   " + doc.Folder().string());
+      } else {
+        Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+      }
+    }
+  } catch (const std::exception& e) {
+    Message(e.what());
+  }
+  if (po.ToScreen != 0) {
+    bool written = false;
+    try {
+      PositionGuard guard(doc);
+      SolveContext ctx(doc);
+      std::string error;
+      written = WriteTextReportFile(doc, ctx, PathInFolder("$.pan"), false, TableSeparator(), &error);
+      if (!written) Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+    } catch (const std::exception& e) {
+      Message(e.what());
+    }
+    if (written) {
+      TData_txt* viewer = TData_txt::Open();
+      if (!viewer) {
+        viewer = new TData_txt(frame_);
+        viewer->BindModel(&doc, request_.host);
+        viewer->Show();
+      }
+      viewer->BringToFront();
+    }
+  }
+  close();
+}
+
+void TPrn_form::Esc_argClick() { close(); }
+
+void RegisterReportWindows() {
+  RegisterWindowFactory(ChildWindowId::PrnForm, [](const OpenRequest& r) -> QWidget* { return new TPrn_form(r.frame); });
+}

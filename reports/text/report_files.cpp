@@ -1,0 +1,80 @@
+#include "reports/text/report_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "model/cp1251.h"
+#include "reports/text/report_format.h"
+#include "reports/text/text_report.h"
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+}  // namespace
+
+bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
+                         const std::string& separator, std::string* error) {
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+  if (!f) {
+    if (error) *error = path + ": " + Reason();
+    return false;
+  }
+  const bool written = WriteTextReport(doc, ctx, f, separator);
+  const int err = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    if (error) *error = path + ": " + std::strerror(err ? err : EIO);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool WriteBytes(const std::string& path, const std::string& bytes, std::string* error) {
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = path + ": " + Reason();
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    if (error) *error = path + ": " + Reason();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return WriteBytes(path, ReportFileBytes(text), error);
+}
+
+bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return WriteBytes(path, text, error);
+}
+
+std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(Cp1251ToUtf8(line));
+  }
+  return lines;
+}
+
+void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

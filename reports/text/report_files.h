@@ -1,0 +1,34 @@
+#pragma once
+// The files of a report run: the text report file and "$.pan" opened, written and closed
+// with every step checked, the two comment files of the report settings, and the report
+// title stored into the model's report settings.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/settings_blocks.h"
+
+class ModelDocument;
+class SolveContext;
+
+// Writes the text report into `path` (created anew, or appended to when `append`). False
+// with a message in `error` when the file could not be opened, written or closed.
+bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
+                         const std::string& separator, std::string* error);
+
+// A comment file ("Comment.txt", "Com_final.txt"): one line of text a file line,
+// Windows-1251 with CR LF. Writing replaces the file (also with no lines); false with a
+// message in `error` when it could not be written.
+bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
+// The lines of a comment file, or nothing when it does not exist or cannot be read.
+std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path);
+
+// Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
+// letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.
+bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
+
+// Stores the report title into the report settings: Windows-1251, cut to the 43 bytes the
+// field holds before its terminating zero (one byte a character, so the cut never splits
+// a character); the fields after the title are never touched.
+void SetReportTitle(Prn_op& options, std::string_view utf8);

@@ -1,0 +1,73 @@
+#pragma once
+// What the file and screen forms of the text report share: the run over the positions of
+// the cycle and the guard that gives the document back as it was.
+#include <string>
+
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "model/model_document.h"
+#include "model/model_record.h"
+
+namespace report_detail {
+
+// One report run over a document: the model, its vector table, the cell separator, the
+// run's own list of vectors in use (the user's selection in the document is never
+// touched) and the position counts of the walk.
+struct ReportRun {
+  ReportRun(ModelDocument& d, SolveContext& c, std::string sep);
+  ~ReportRun();
+  ReportRun(const ReportRun&) = delete;
+  ReportRun& operator=(const ReportRun&) = delete;
+
+  ModelDocument& doc;
+  SolveContext& ctx;
+  MODEL& m;
+  Vector* vt;
+  std::string sep;
+  bool inter;   // intermediate positions in use
+  int N;        // positions of the cycle
+  int S;        // intermediate positions per position (1 without them)
+  int active[ActiveVectorsSize] = {};
+  int activeCount = 0;
+
+  // Fills the run's list of vectors in use from the contours.
+  void FillActive();
+
+  // Solves (p, s) of the walk and calls step(p, s) for each pair.
+  template <class Step>
+  void Walk(Step step) {
+    for (int p = 0; p < N; ++p)
+      for (int s = 0; s < S; ++s) {
+        SolveAt(p, s);
+        step(p, s);
+      }
+  }
+  void SolveAt(int p, int s);
+
+ private:
+  int savedPos_, savedDopPos_, savedActiveCount_, savedDopActiveCount_;
+};
+
+// Length times its factor, formatted with '.' as the point.
+std::string Len(const MODEL& m, double v);
+
+// The contour at index i of the solving order, or null when its number is out of range;
+// the counts of the solving order and of a contour, clamped to their arrays.
+const CONTUR* ContourAt(const MODEL& m, int i);
+int ContourCountOf(const MODEL& m);
+int VectorCountOf(const CONTUR& c);
+bool VectorOk(int v);
+
+// Unit of an argument kind 0-8: its short text (file), its name (screen) and its factor.
+struct KindUnit {
+  std::string text;
+  std::string name;
+  double factor;
+};
+KindUnit UnitOfKind(const ED_IZM& u, int kind);
+
+// Coordinate `axis` of a contour's start point: absolute, or from the current end of its
+// start vector.
+double StartCoordinate(ReportRun& r, const CONTUR& c, int axis);
+
+}  // namespace report_detail

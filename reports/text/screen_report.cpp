@@ -1,0 +1,419 @@
+// Screen form of the text report: the same sections as the file, built as UTF-8 lines for
+// the text viewer, with the catalogue's unit names and Greek letters.
+#include <algorithm>
+#include <array>
+
+#include "engine/dynamics.h"
+#include "engine/mass_centre.h"
+#include "engine/reactions.h"
+#include "engine/tracks.h"
+#include "model/cp1251.h"
+#include "model/labels.h"
+#include "model/series_print.h"
+#include "model/units.h"
+#include "reports/text/report_format.h"
+#include "reports/text/report_walk.h"
+#include "reports/text/text_report.h"
+#include "texts/lang_text.h"
+
+using namespace report_detail;
+
+namespace {
+
+const std::string D = "—";
+using Lines = std::vector<std::string>;
+
+void AddTable(Lines& out, const Lines& table, std::size_t count) {
+  for (std::size_t i = 0; i < count && i < table.size(); ++i) out.push_back(table[i]);
+}
+
+void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
+  out.push_back(LangText(lang, 21));
+  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  int rows = 0, groups = 1;
+  ReportColumnLayout(n, rows, groups);
+  Lines table;
+  for (int i = 0; i < count; ++i) {
+    Arg& a = m.Args[i];
+    if (count > 1) {
+      out.push_back(" ");
+      out.push_back(Fmt("      %3d-й аргумент ", i + 1));
+    }
+    out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
+    if (a.ParamKind >= 0 && a.ParamKind <= 8) {
+      const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
+      ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table);
+      AddTable(out, table, rows + 4);
+    }
+  }
+  out.push_back(" ");
+  out.push_back(" ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
+  ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units), TimeUnitFactor(m.Units), table);
+  AddTable(out, table, rows + 4);
+}
+
+void Masses(Lines& out, ReportRun& r) {
+  r.FillActive();
+  const ED_IZM& u = r.m.Units;
+  const bool tip = r.m.Tip_Mod != 0;
+  const std::string col = Repeat(D, 14);
+  out.push_back("МАССОВЫЕ ХАРАКТЕРИСТИКИ ВЕКТОРОВ");
+  for (int k = 0; k < r.activeCount; ++k) {
+    const int v = r.active[k];
+    if (!VectorOk(v)) continue;
+    const Mass& mass = r.vt[v].MassProps;
+    const double jf = InertiaUnitFactor(u);
+    out.push_back(Fmt("  %2d-ый  вектор ", v));
+    out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
+    out.push_back(Fmt("     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf));
+    out.push_back(Fmt("     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf));
+    out.push_back(Fmt("     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf));
+    out.push_back(Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
+    out.push_back(Fmt("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
+                      AngleUnitName(u)) +
+                  (tip ? Fmt("   dB,%s  |", AngleUnitName(u)) : ""));
+    out.push_back("+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
+    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i)
+      out.push_back(Fmt("| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
+                        mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u)) +
+                    (tip ? Fmt(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : ""));
+    out.push_back("L" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
+  }
+}
+
+void Moments(Lines& out, ReportRun& r) {
+  out.push_back("  Активные моменты");
+  const int count = std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount);
+  Lines table;
+  for (int i = 0; i < count; ++i) {
+    if (count > 1) out.push_back(Fmt(" %3d-й момент ", i + 1));
+    table.clear();
+    FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, table);
+    for (const std::string& line : table)
+      if (!line.empty()) out.push_back(line);
+  }
+}
+
+// Two contour-break lines, or two empty ones when the contour closed.
+std::array<std::string, 2> ContourBreak(const CONTUR& c, int number, const ED_IZM& u) {
+  if (!c.Failure.Broken) return {};
+  return {Fmt(" Размыкание %3d-ого контура!!! ", number),
+          Fmt(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
+              FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u))};
+}
+
+// The screen vector table. With numerical differentiation the velocities belong to the half
+// positions and the accelerations to the previous position, so the lines of a position are
+// held and shown one position later.
+class VectorTableToPanel {
+ public:
+  VectorTableToPanel(Lines& out, ReportRun& r, int lang) : out_(out), r_(r), lang_(lang) {}
+
+  void Run() {
+    const Prn_op& po = r_.m.PrintOptions;
+    params_ = po.SecVectorParams != 0;
+    vel_ = po.SecVelocities != 0;
+    acc_ = po.SecAccelerations != 0;
+    const int k = params_ + vel_ + acc_;
+    if (k == 0) return;
+    const ED_IZM& u = r_.m.Units;
+    const bool spatial = r_.m.Tip_Mod != 0;
+    n_ = spatial ? 3 : 2;
+    exact_ = r_.m.DerivMethod == 1;
+    const int G = n_ * k;
+    std::string head;
+    if (params_) head += " Параметры";
+    if (vel_) head += params_ ? ", cкорости" : "Cкорости";
+    if (acc_) head += (params_ || vel_) ? " и ускорения" : "Ускорения";
+    out_.push_back(head + " векторов");
+    if (vel_ || acc_) out_.push_back("    (" + LangText(lang_, exact_ ? 202 : 203) + ")");
+    out_.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+Век+" + Repeat(D, 11 * G) + "+");
+    std::string title = "|№ пол|Контур|тор|";
+    if (params_)
+      title += spatial ? Fmt("    r,%s     α,%s     β,%s   ", LengthUnitName(u), AngleUnitName(u), AngleUnitName(u))
+                       : Fmt("   r,%s       α,%s ", LengthUnitName(u), AngleUnitName(u));
+    if (vel_)
+      title += spatial ? Fmt("    V,%s     ωα,%s   ωβ,%s ", VelocityUnitName(u), AngularVelocityUnitName(u),
+                             AngularVelocityUnitName(u))
+                       : Fmt("   V,%s      ω,%s ", VelocityUnitName(u), AngularVelocityUnitName(u));
+    if (acc_)
+      title += spatial ? Fmt("   W,%s    Ɛα,%s    Ɛβ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u),
+                             AngularAccelerationUnitName(u))
+                       : Fmt("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
+    out_.push_back(title + "|");
+    const std::string rule = "+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + Repeat(D, 11 * G);
+    const int cc = ContourCountOf(r_.m);
+    heldVec_.assign(cc, {});
+    heldVel_.assign(cc, {});
+    heldBreak_.assign(cc, {});
+    r_.Walk([&](int p, int s) {
+      if (p > 0) out_.push_back(rule + "+");
+      Rows(p, r_.inter ? Fmt("|%2d-%2d", p, s) : Fmt("| %3d ", p));
+    });
+    if (!exact_ && r_.N > 0) {
+      out_.push_back(rule + "+");
+      for (const Lines& held : heldVec_)
+        for (const std::string& line : held) out_.push_back(line);
+    }
+    out_.push_back(rule + "—");
+  }
+
+ private:
+  bool Selected(int v) const {
+    for (int i = 0; i < std::clamp(r_.doc.Model.ActiveVectorCount, 0, ActiveVectorsSize); ++i)
+      if (r_.doc.ActiveVectors[i] == v) return true;
+    return false;
+  }
+
+  std::string Values(const Vector& vec, int which) const {
+    const ED_IZM& u = r_.m.Units;
+    std::string s;
+    double val[3];
+    for (int k = 0; k < 3; ++k) val[k] = which == 0 ? vec.Value[k] : which == 1 ? vec.Rate[k] : vec.Accel[k];
+    const double first = which == 0 ? LengthUnitFactor(u) : which == 1 ? VelocityUnitFactor(u) : AccelerationUnitFactor(u);
+    const double rest = which == 0   ? AngleUnitFactor(u)
+                        : which == 1 ? AngularVelocityUnitFactor(u)
+                                     : AngularAccelerationUnitFactor(u);
+    const int quantity = which == 0 ? 1 : which == 1 ? 2 : 3;
+    for (int k = 0; k < n_; ++k) s += Fmt(" %10s", FormatByQuantity(u, quantity, val[k] * (k ? rest : first), '.'));
+    return s;
+  }
+
+  void Rows(int p, const std::string& label) {
+    const MODEL& m = r_.m;
+    const bool selected = m.PrintOptions.VectorsMode == 1;
+    const std::string end = Fmt(" %c            ", r_.sep);
+    for (int i = 0; i < ContourCountOf(m); ++i) {
+      const CONTUR* c = ContourAt(m, i);
+      if (!c) continue;
+      Lines vecLines, velLines;
+      const std::string start = (i == 0 ? label : std::string(6, ' ')) + Fmt("%c %3d  ", r_.sep, m.ContourOrder[i]);
+      for (int j = 0; j < VectorCountOf(*c); ++j) {
+        const int v = c->Vectors[j];
+        if (!VectorOk(v)) continue;
+        const Vector& vec = r_.vt[v];
+        std::string line = (j == 0 ? start : std::string(13, ' ')) + Fmt("%c%3d%c", r_.sep, v, r_.sep);
+        if (params_) line += Values(vec, 0);
+        if (exact_) {
+          if (vel_) line += Values(vec, 1);
+          if (acc_) line += Values(vec, 2);
+          line += end;
+          if (selected && Selected(v)) line = label + line;
+          vecLines.push_back(line);
+          continue;
+        }
+        std::string velLine, accLine;
+        if (vel_) {
+          if (params_) line += Repeat(std::string(19, ' '), n_ - 1);
+          velLine = "    " + Fmt("%c%3d%c", r_.sep, v, r_.sep) + (params_ ? Repeat(std::string(21, ' '), n_ - 1) : "") +
+                    Values(vec, 1);
+        }
+        if (acc_) accLine = " " + Values(vec, 2) + end;
+        else if (vel_) velLine += end;
+        else line += end;
+        if (selected) {
+          if (Selected(v)) {
+            line = label + line;
+            if (vel_) velLine = Fmt("%c %3d.5  ", r_.sep, p) + velLine;
+            if (acc_ && p > 0 && j < static_cast<int>(heldVec_[i].size())) heldVec_[i][j] += accLine;
+          }
+        } else {
+          if (vel_) velLine = (j == 0 ? Fmt(" %3d.5   ", p) : std::string(9, ' ')) + velLine;
+          if (acc_ && p > 0 && p < r_.N - 1) line += accLine;
+        }
+        vecLines.push_back(line);
+        if (vel_) velLines.push_back(velLine);
+      }
+      const auto breaks = ContourBreak(*c, m.ContourOrder[i], m.Units);
+      if (exact_) {
+        for (const std::string& l : vecLines) out_.push_back(l);
+        for (const std::string& l : breaks)
+          if (!l.empty()) out_.push_back(l);
+        continue;
+      }
+      if (p > 0) {
+        for (const std::string& l : heldVec_[i]) out_.push_back(l);
+        if (vel_)
+          for (const std::string& l : heldVel_[i]) out_.push_back(l);
+        for (const std::string& l : heldBreak_[i])
+          if (!l.empty()) out_.push_back(l);
+      }
+      heldVec_[i] = vecLines;
+      heldVel_[i] = velLines;
+      heldBreak_[i] = breaks;
+    }
+  }
+
+  Lines& out_;
+  ReportRun& r_;
+  int lang_;
+  bool params_ = false, vel_ = false, acc_ = false, exact_ = true;
+  int n_ = 2;
+  std::vector<Lines> heldVec_, heldVel_;
+  std::vector<std::array<std::string, 2>> heldBreak_;
+};
+
+void CoordinateTable(Lines& out, ReportRun& r) {
+  const MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const int code = m.PrintOptions.SecCoordinates;
+  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
+  const bool spatial = m.Tip_Mod != 0;
+  std::string head;
+  if (gx) head += " Значения";
+  if (gv) head += std::string(gx ? ", c" : "C") + "корости";
+  if (gw) head += std::string(gx || gv ? ", у" : "У") + "скорения";
+  out.push_back(head + " координат векторов");
+  const std::string group = Repeat(Repeat(D, 11) + "+", spatial ? 3 : 2);
+  const std::string rules = (gx ? group : "") + (gv ? group : "") + (gw ? group : "");
+  out.push_back("+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+Век+" + rules);
+  std::string title = "|№ пол|Контур|тор|";
+  if (gx)
+    title += Fmt("      X,%s      Y,%s   ", LengthUnitName(u), LengthUnitName(u)) +
+             (spatial ? Fmt("    Z,%s   ", LengthUnitName(u)) : "") + "|";
+  if (gv)
+    title += Fmt("    Vx,%s     Vy,%s  ", VelocityUnitName(u), VelocityUnitName(u)) +
+             (spatial ? Fmt("  Vz,%s  ", VelocityUnitName(u)) : "") + "|";
+  if (gw)
+    title += Fmt("    Wx,%s   Wy,%s  ", AccelerationUnitName(u), AccelerationUnitName(u)) +
+             (spatial ? Fmt(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
+  out.push_back(title);
+  const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
+  r.Walk([&](int p, int s) {
+    out.push_back("+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules);
+    const std::string label = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
+    (void)ComputeVectorTracks(r.doc, r.ctx, 0);
+    for (int i = 0; i < ContourCountOf(m); ++i) {
+      const CONTUR* c = ContourAt(m, i);
+      if (!c) continue;
+      out.push_back((i == 0 ? label : std::string(6, ' ')) + Fmt("%c %3d  ", r.sep, m.ContourOrder[i]) +
+                    Fmt("|Нач| %10s  %10s", Len(m, StartCoordinate(r, *c, 0)), Len(m, StartCoordinate(r, *c, 1))) +
+                    (spatial ? Fmt(" %10s", Len(m, StartCoordinate(r, *c, 2))) : "") + "|");
+      for (int j = 0; j < VectorCountOf(*c); ++j) {
+        const int v = c->Vectors[j];
+        if (v < 0 || v >= VectorTrackCount) continue;
+        const Graf* ch = r.doc.VectorTracks[v].Channels;
+        auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
+        std::string line = Fmt("             %c%3d%c", r.sep, v, r.sep);
+        if (gx) line += Fmt(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? Fmt("   %10s", val(2, lf)) : "") + r.sep;
+        if (gv) line += Fmt(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? Fmt("  %10s", val(5, vf)) : "") + r.sep;
+        if (gw) line += Fmt(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? Fmt("  %10s", val(8, af)) : "") + r.sep;
+        out.push_back(line);
+      }
+    }
+  });
+  out.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules);
+}
+
+void Reactions(Lines& out, ReportRun& r) {
+  MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const bool spatial = m.Tip_Mod != 0;
+  const int F = r.doc.Config.CfgHodographVector;
+  const int H = r.doc.Config.CfgHodographHinge;
+  out.push_back("      Реакции в кинематических парах ");
+  out.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+№ шар+" + Repeat(D, 2) + " реакция " + Repeat(D, 3) + "+" +
+                (spatial ? Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : Repeat(D, 15) + "+"));
+  out.push_back(std::string("|№ пол|Контур| нира|  в шарнире   |") +
+                (spatial ? "угол α реак.шар|угол β реак.шар|" : "угол α реак.шар|"));
+  const std::string R = "+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) +
+                        (spatial ? "+" + Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : "+" + Repeat(D, 15) + "+");
+  auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
+    return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
+               FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.')) +
+           (spatial ? Fmt(" %12s  |", FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.')) : "");
+  };
+  r.Walk([&](int p, int s) {
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    std::string line = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
+    for (int i = 0; i < ContourCountOf(m); ++i) {
+      const CONTUR* c = ContourAt(m, i);
+      if (!c) continue;
+      const int n = VectorCountOf(*c);
+      for (int j = 0; j < n; ++j) {
+        const int v = c->Vectors[j];
+        if (!VectorOk(v) || (F != 0 && v != F)) continue;
+        const int before = c->Vectors[j == 0 ? n - 1 : j - 1];
+        const int after = c->Vectors[j == n - 1 ? 0 : j + 1];
+        if (F != 0) line += p == 0 && s == 0 ? Fmt("| %3d  ", m.ContourOrder[i]) : "|      ";
+        else if (j == 0 && i > 0) line = "      " + Fmt("| %3d  ", m.ContourOrder[i]);
+        else if (j > 0) line = std::string(13, ' ');
+        else line += Fmt("| %3d  ", m.ContourOrder[i]);
+        const Vector& vec = r.vt[v];
+        if (H == 0 || H == 2) {
+          line += hinge(before, v, vec, 0);
+          out.push_back(line);
+          line = std::string(13, ' ');
+        }
+        if (H == 1 || H == 2) {
+          line += hinge(after, v, vec, 1);
+          out.push_back(line);
+          line = std::string(13, ' ');
+        }
+      }
+      if (F == 0) out.push_back(R);
+    }
+  });
+  if (F != 0) out.push_back(R);
+  out.push_back("");
+}
+
+void MassCentres(Lines& out, ReportRun& r) {
+  MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const bool tip = m.Tip_Mod != 0;
+  const std::string more = tip ? Repeat(D, 14) : "";
+  out.push_back("  Kоординаты, скорости и ускорения центров масс векторов ");
+  const int count = r.inter ? r.S : r.N;
+  r.Walk([&](int p, int s) {
+    const int index = r.inter ? s : p;
+    if (r.inter && s == 0) out.push_back(Fmt(" Npol=%2d", p));
+    ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, index, m.ContourCount, m.ContourOrder, r.activeCount,
+                                r.active, m.Contours, m.Units, r.vt);
+    if (index == 0) {
+      out.push_back(Fmt(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
+      out.push_back(Repeat(D, 7) + "+" + D + " Kоорд. общего центра масс " + D + more + "+");
+      out.push_back(Fmt("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
+                    (tip ? Fmt("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
+      out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+    }
+    const double lf = LengthUnitFactor(u);
+    out.push_back(Fmt("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, m.Loads.MassCentre[0] * lf, '.'),
+                      FormatByQuantity(u, 0, m.Loads.MassCentre[1] * lf, '.')) +
+                  (tip ? Fmt("  %12s ", FormatByQuantity(u, 0, m.Loads.MassCentre[2] * lf, '.')) : "") + "|");
+    if (index + 1 == count) out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+  });
+}
+
+}  // namespace
+
+void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& separator, int language,
+                   std::vector<std::string>& lines, bool append) {
+  ReportRun r(doc, ctx, separator);
+  MODEL& m = r.m;
+  const Prn_op& po = m.PrintOptions;
+  (void)FillModelSeries(doc.Series(), m);
+  if (!append) lines.clear();
+  lines.push_back("   ");
+  lines.push_back(Fmt("   %-s ", GetFixedText(po.Title)));
+  if (po.SecModel) {
+    lines.push_back(Fmt("  Файл : %-s ", GetFixedText(m.ModelName)));
+    lines.push_back(Fmt("  Автор: %-s Тема: %-s ", doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle));
+    lines.push_back("  Число компонентов  векторной модели:");
+    lines.push_back(Fmt("  контуров            - %-3d  аргументов    - %-3d", m.ContourCount, m.ArgCount));
+    lines.push_back(Fmt("  векторов            - %-3d  активных сил: - %-3d", m.ActiveVectorCount, m.Loads.ForceCount));
+    lines.push_back(Fmt("  расчетных положений - %-3d  моментов:     - %-3d", m.PositionCount, m.Loads.MomentCount));
+  }
+  if (po.SecArguments) {
+    Arguments(lines, r, m, language);
+    if (doc.Model_dop.PrintOptions.SecArguments) Arguments(lines, r, doc.Model_dop, language);
+  }
+  if (po.SecMasses) Masses(lines, r);
+  if (po.SecMoments) Moments(lines, r);
+  VectorTableToPanel(lines, r, language).Run();
+  if (po.SecCoordinates) CoordinateTable(lines, r);
+  if (po.SecReactions) Reactions(lines, r);
+  if (po.SecMassCentres) MassCentres(lines, r);
+}

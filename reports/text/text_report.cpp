@@ -1,0 +1,480 @@
+// File form of the text report: every section printed into the report file in the order and
+// under the switches of the model's report settings.
+#include "reports/text/text_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/dynamics.h"
+#include "engine/mass_centre.h"
+#include "engine/reactions.h"
+#include "engine/tracks.h"
+#include "model/cp1251.h"
+#include "model/series_print.h"
+#include "model/units.h"
+#include "reports/text/report_format.h"
+#include "reports/text/report_walk.h"
+
+const char* const kSecondReactionsNote =
+    " Реакции вторым методом не выводятся: его значения не совпадают с методом групп.";
+
+namespace report_detail {
+
+ReportRun::ReportRun(ModelDocument& d, SolveContext& c, std::string separator)
+    : doc(d), ctx(c), m(d.Model), vt(d.VectorTable()), sep(std::move(separator)) {
+  savedPos_ = m.CurrentPosition;
+  savedDopPos_ = d.Model_dop.CurrentPosition;
+  savedActiveCount_ = m.ActiveVectorCount;
+  savedDopActiveCount_ = d.Model_dop.ActiveVectorCount;
+  if (sep.empty()) sep = "|";
+  inter = ctx.Settings.UseIntermediateArgs != 0 && ctx.Dop != nullptr;
+  N = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  S = inter ? std::clamp(d.Model_dop.PositionCount, 0, MaxDopPositionCount) : 1;
+  FillActive();
+}
+
+ReportRun::~ReportRun() {
+  m.CurrentPosition = savedPos_;
+  doc.Model_dop.CurrentPosition = savedDopPos_;
+  m.ActiveVectorCount = savedActiveCount_;
+  doc.Model_dop.ActiveVectorCount = savedDopActiveCount_;
+}
+
+void ReportRun::FillActive() {
+  const int keep = m.ActiveVectorCount;
+  FillActiveVectors(m, active);
+  activeCount = m.ActiveVectorCount;
+  m.ActiveVectorCount = keep;
+}
+
+void ReportRun::SolveAt(int p, int s) {
+  m.CurrentPosition = p;
+  if (inter) doc.Model_dop.CurrentPosition = s;
+  (void)SolvePosition(ctx, m, vt);
+}
+
+std::string Len(const MODEL& m, double v) { return FormatByQuantity(m.Units, 0, v * LengthUnitFactor(m.Units), '.'); }
+
+const CONTUR* ContourAt(const MODEL& m, int i) {
+  const int c = m.ContourOrder[i];
+  return c >= 1 && c < ModelContourCount ? &m.Contours[c] : nullptr;
+}
+int ContourCountOf(const MODEL& m) { return std::clamp(m.ContourCount, 0, ModelContourCount); }
+int VectorCountOf(const CONTUR& c) { return std::clamp(c.VectorCount, 0, ContourVectorMax); }
+bool VectorOk(int v) { return v >= 0 && v < ActiveVectorsSize; }
+
+KindUnit UnitOfKind(const ED_IZM& u, int kind) {
+  switch (kind) {
+    case 0: return {LengthUnitText(u), LengthUnitName(u), LengthUnitFactor(u)};
+    case 1: case 2: return {AngleUnitText(u), AngleUnitName(u), AngleUnitFactor(u)};
+    case 3: return {VelocityUnitText(u), VelocityUnitName(u), VelocityUnitFactor(u)};
+    case 4: case 5: return {AngularVelocityUnitText(u), AngularVelocityUnitName(u), AngularVelocityUnitFactor(u)};
+    case 6: return {AccelerationUnitText(u), AccelerationUnitName(u), AccelerationUnitFactor(u)};
+    default:
+      return {AngularAccelerationUnitText(u), AngularAccelerationUnitName(u), AngularAccelerationUnitFactor(u)};
+  }
+}
+
+double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
+  double v = c.Start[axis];
+  if (c.StartMode == 1 && c.StartVector > 0 && c.StartVector < VectorTrackCount)
+    v += r.doc.VectorTracks[c.StartVector].Channels[axis].CurY;
+  return v;
+}
+
+}  // namespace report_detail
+
+using namespace report_detail;
+
+double SumsValue(int operation, double x, double y) {
+  switch (operation) {
+    case 0: return x + y;
+    case 1: return x - y;
+    case 2: return x * y;
+    case 3: return x / y;
+    case 4: return std::fabs(y) > 0.00001 ? std::pow(x, std::fabs(y)) : y;
+    default: return y;
+  }
+}
+
+namespace {
+
+const std::string D = "—";  // em dash, byte 0x97 of the file
+
+// The report file being written: UTF-8 text in, Windows-1251 with CR LF out, at once (the
+// series tables and the centre-of-mass table write into the same file between our lines).
+class FileOut {
+ public:
+  explicit FileOut(std::FILE* f) : f_(f) {}
+  void Put(std::string_view utf8) {
+    const std::string bytes = ReportFileBytes(utf8);
+    if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+  }
+  template <class... A>
+  void P(std::string_view fmt, A&&... args) { Put(Fmt(fmt, std::forward<A>(args)...)); }
+  bool Ok() const { return ok_; }
+  void Fail() { ok_ = false; }
+
+ private:
+  std::FILE* f_;
+  bool ok_ = true;
+};
+
+// Points the program-wide report file and the run's report file at `out` for the writer's
+// run and back afterwards.
+class ReportFileScope {
+ public:
+  ReportFileScope(SolveContext& ctx, std::FILE* out) : ctx_(ctx), global_(ReportFile), own_(ctx.ReportFile) {
+    ReportFile = out;
+    ctx.ReportFile = out;
+  }
+  ~ReportFileScope() {
+    ReportFile = global_;
+    ctx_.ReportFile = own_;
+  }
+
+ private:
+  SolveContext& ctx_;
+  std::FILE* global_;
+  std::FILE* own_;
+};
+
+char KindLetter(int kind) {
+  static const char letters[] = "LABVQQWEE";
+  return kind >= 0 && kind < 9 ? letters[kind] : ' ';
+}
+
+void Header(FileOut& o, ReportRun& r) {
+  const MODEL& m = r.m;
+  o.P("\n  Файл : %-s ", GetFixedText(m.ModelName));
+  o.P("\n  Автор: %-s Тема: %-s ", r.doc.Config.CfgModelAuthor, r.doc.Config.CfgModelTitle);
+  o.P("\n  Число компонентов  векторной модели:");
+  o.P("\n   контуров            - %-3d  аргументов     - %-3d", m.ContourCount, m.ArgCount);
+  o.P("\n   векторов            - %-3d  активных сил:  - %-3d", m.ActiveVectorCount, m.Loads.ForceCount);
+  o.P("\n   расчетных положений - %-3d      моментов:  - %-3d", m.PositionCount, m.Loads.MomentCount);
+}
+
+void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
+  o.P("\n АРГУМЕНТЫ МОДЕЛИ");
+  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  for (int i = 0; i < count; ++i) {
+    Arg& a = m.Args[i];
+    if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
+    o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
+    if (a.ParamKind >= 0 && a.ParamKind <= 8) {
+      const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
+      if (!ArgRecPrint(r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
+    }
+  }
+  o.P("\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
+  if (!ArgRecPrint(r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units), TimeUnitFactor(m.Units))) o.Fail();
+}
+
+void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
+  const double jf = InertiaUnitFactor(u);
+  o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
+  o.P("\n     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf);
+  o.P("\n     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf);
+  o.P("\n     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf);
+  const std::string col = Repeat(D, 14);
+  o.Put("\n" + Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
+  o.P("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
+  if (tip) o.P("   dB,%s  |", AngleUnitText(u));
+  o.Put("\n+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
+  const int centres = std::clamp(mass.CentreCount, 0, 2);
+  for (int i = 0; i < centres; ++i) {
+    o.P("\n| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
+        mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u));
+    if (tip) o.P(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u));
+  }
+  o.Put("\nL" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
+}
+
+void Masses(FileOut& o, ReportRun& r) {
+  r.FillActive();
+  o.P("\n  МАССОВЫЕ ХАРАКТЕРИСТИКИ ВЕКТОРОВ");
+  for (int k = 0; k < r.activeCount; ++k) {
+    const int v = r.active[k];
+    if (!VectorOk(v)) continue;
+    o.P("\n  %2d-ый  вектор ", v);
+    MassReport(o, r.vt[v].MassProps, r.m.Tip_Mod, r.m.Units);
+  }
+}
+
+void Moments(FileOut& o, ReportRun& r) {
+  o.P("\n  Активные моменты");
+  const int count = std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount);
+  for (int i = 0; i < count; ++i) {
+    if (count > 1) o.P("\n %3d-й момент ", i + 1);
+    if (!PrintMomentRec(r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
+  }
+}
+
+void ContourBreak(FileOut& o, const CONTUR& c, int number, const ED_IZM& u) {
+  if (!c.Failure.Broken) return;
+  o.P("\n Размыкание %3d-ого контура!!! ", number);
+  o.P("\n Необходимо увеличить длину %2d-ого вектора на %s %s\n ", c.Failure.Vector,
+      FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitText(u));
+}
+
+void VectorRows(FileOut& o, ReportRun& r) {
+  const MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const int n = m.Tip_Mod ? 3 : 2;
+  const Prn_op& po = m.PrintOptions;
+  for (int i = 0; i < ContourCountOf(m); ++i) {
+    const CONTUR* c = ContourAt(m, i);
+    if (!c) continue;
+    if (i > 0) o.Put("\n      ");
+    o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
+    for (int j = 0; j < VectorCountOf(*c); ++j) {
+      const int v = c->Vectors[j];
+      if (!VectorOk(v)) continue;
+      const Vector& vec = r.vt[v];
+      if (j > 0) o.Put("\n             ");
+      o.P("%c%3d%c", r.sep, v, r.sep);
+      if (po.SecVectorParams) {
+        o.P(" %10s", FormatByQuantity(u, 0, vec.Value[0] * LengthUnitFactor(u), '.'));
+        for (int k = 1; k < n; ++k) o.P(" %10s", FormatByQuantity(u, 1, vec.Value[k] * AngleUnitFactor(u), '.'));
+      }
+      if (po.SecVelocities) {
+        o.P(" %10s", FormatByQuantity(u, 2, vec.Rate[0] * VelocityUnitFactor(u), '.'));
+        for (int k = 1; k < n; ++k)
+          o.P(" %10s", FormatByQuantity(u, 2, vec.Rate[k] * AngularVelocityUnitFactor(u), '.'));
+      }
+      if (po.SecAccelerations) {
+        o.P(" %10s", FormatByQuantity(u, 3, vec.Accel[0] * AccelerationUnitFactor(u), '.'));
+        for (int k = 1; k < n; ++k)
+          o.P(" %10s", FormatByQuantity(u, 3, vec.Accel[k] * AngularAccelerationUnitFactor(u), '.'));
+      }
+      o.P("%c", r.sep);
+    }
+    ContourBreak(o, *c, m.ContourOrder[i], u);
+  }
+}
+
+void VectorTable(FileOut& o, ReportRun& r) {
+  const Prn_op& po = r.m.PrintOptions;
+  const int k = (po.SecVectorParams != 0) + (po.SecVelocities != 0) + (po.SecAccelerations != 0);
+  if (k == 0) return;
+  const ED_IZM& u = r.m.Units;
+  const bool spatial = r.m.Tip_Mod != 0;
+  const int G = (spatial ? 3 : 2) * k;
+  const std::string cols = Repeat(D, 11 * G);
+  std::string head = "\n    ";
+  if (po.SecVectorParams) head += " Параметры ";
+  if (po.SecVelocities) head += " скорости ";
+  if (po.SecAccelerations) head += " ускорения";
+  o.Put(head + " векторов");
+  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+Век+" + cols + "+");
+  o.Put("\n|№ пол|Контур|тор|");
+  if (po.SecVectorParams)
+    o.Put(spatial ? Fmt("    r,%s     a,%s     b,%s   ", LengthUnitText(u), AngleUnitText(u), AngleUnitText(u))
+                  : Fmt("    r,%s     a,%s   ", LengthUnitText(u), AngleUnitText(u)));
+  if (po.SecVelocities)
+    o.Put(spatial ? Fmt("  V,%s    Qa,%s Qb,%s ", VelocityUnitText(u), AngularVelocityUnitText(u),
+                        AngularVelocityUnitText(u))
+                  : Fmt("  V,%s    Q,%s  ", VelocityUnitText(u), AngularVelocityUnitText(u)));
+  if (po.SecAccelerations)
+    o.Put(spatial ? Fmt("W,%s Ea,%s Eb,%s ", AccelerationUnitText(u), AngularAccelerationUnitText(u),
+                        AngularAccelerationUnitText(u))
+                  : Fmt("W,%s E,%s", AccelerationUnitText(u), AngularAccelerationUnitText(u)));
+  o.Put("|");
+  const std::string rule = "\n+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + cols;
+  r.Walk([&](int p, int s) {
+    o.Put(rule + "+");
+    if (r.inter) o.P("\n|%2d-%2d", p, s);
+    else o.P("\n| %3d ", p);
+    VectorRows(o, r);
+  });
+  o.Put(rule + "—");
+}
+
+void CoordinateRows(FileOut& o, ReportRun& r) {
+  (void)ComputeVectorTracks(r.doc, r.ctx, 0);
+  const MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const bool spatial = m.Tip_Mod != 0;
+  const int code = m.PrintOptions.SecCoordinates;
+  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
+  const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
+  for (int i = 0; i < ContourCountOf(m); ++i) {
+    const CONTUR* c = ContourAt(m, i);
+    if (!c) continue;
+    if (i > 0) o.Put("\n      ");
+    o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
+    o.P("|Нач| %10s  %10s", Len(m, StartCoordinate(r, *c, 0)), Len(m, StartCoordinate(r, *c, 1)));
+    if (spatial) o.P(" %10s", Len(m, StartCoordinate(r, *c, 2)));
+    o.Put("|");
+    for (int j = 0; j < VectorCountOf(*c); ++j) {
+      const int v = c->Vectors[j];
+      if (v < 0 || v >= VectorTrackCount) continue;
+      const Graf* ch = r.doc.VectorTracks[v].Channels;
+      auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
+      o.P("\n             %c%3d%c", r.sep, v, r.sep);
+      if (gx) {
+        o.P(" %10s  %10s", val(0, lf), val(1, lf));
+        if (spatial) o.P("   %10s", val(2, lf));
+        o.P("%c", r.sep);
+      }
+      if (gv) {
+        o.P(" %10s  %10s", val(3, vf), val(4, vf));
+        if (spatial) o.P("  %10s", val(5, vf));
+        o.P("%c", r.sep);
+      }
+      if (gw) {
+        o.P(" %10s  %10s", val(6, af), val(7, af));
+        if (spatial) o.P("  %10s", val(8, af));
+        o.P("%c", r.sep);
+      }
+    }
+  }
+}
+
+void CoordinateTable(FileOut& o, ReportRun& r) {
+  const int code = r.m.PrintOptions.SecCoordinates;
+  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
+  const bool spatial = r.m.Tip_Mod != 0;
+  const ED_IZM& u = r.m.Units;
+  const std::string group = Repeat(Repeat(D, 11) + "+", spatial ? 3 : 2);
+  std::string rules;
+  if (gx) rules += group;
+  if (gv) rules += group;
+  if (gw) rules += group;
+  o.Put("\n  Координаты векторов");
+  o.Put("\n+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+Век+" + rules);
+  o.Put("\n|№ пол|Контур|тор|");
+  if (gx) {
+    o.P("      X,%s      Y,%s   ", LengthUnitText(u), LengthUnitText(u));
+    if (spatial) o.P("    Z,%s   ", LengthUnitText(u));
+    o.Put("|");
+  }
+  if (gv) {
+    o.P("    Vx,%s   Vy,%s  ", VelocityUnitText(u), VelocityUnitText(u));
+    if (spatial) o.P("  Vz,%s  ", VelocityUnitText(u));
+    o.Put("|");
+  }
+  if (gw) {
+    o.P(" Wx,%s Wy,%s", AccelerationUnitText(u), AccelerationUnitText(u));
+    if (spatial) o.P("Wz,%s", AccelerationUnitText(u));
+    o.Put("|");
+  }
+  const std::string rule = "\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules;
+  r.Walk([&](int p, int s) {
+    o.Put(rule);
+    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
+    else o.P("\n%c %3d ", r.sep, p);
+    CoordinateRows(o, r);
+  });
+  o.Put(rule);
+}
+
+void ReactionRows(FileOut& o, ReportRun& r) {
+  const MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const bool spatial = m.Tip_Mod != 0;
+  for (int i = 0; i < ContourCountOf(m); ++i) {
+    const CONTUR* c = ContourAt(m, i);
+    if (!c) continue;
+    const int n = VectorCountOf(*c);
+    for (int j = 0; j < n; ++j) {
+      const int v = c->Vectors[j];
+      if (!VectorOk(v)) continue;
+      if (i > 0 && j == 0) o.Put("\n      ");
+      if (j > 0) o.Put("\n             ");
+      else o.P("| %3d  ", m.ContourOrder[i]);
+      const int before = c->Vectors[j == 0 ? n - 1 : j - 1];
+      const int after = c->Vectors[j == n - 1 ? 0 : j + 1];
+      const Vector& vec = r.vt[v];
+      for (int h = 0; h < 2; ++h) {
+        o.P("| R%d-%d | %12s | %12s  |", h == 0 ? before : after, v,
+            FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
+            FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.'));
+        if (spatial) o.P(" %12s  |", FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.'));
+        if (h == 0) o.Put("\n             ");
+      }
+    }
+  }
+}
+
+void Reactions(FileOut& o, ReportRun& r) {
+  const bool spatial = r.m.Tip_Mod != 0;
+  const std::string piece = spatial ? Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : Repeat(D, 15) + "+";
+  o.P("\n      Реакции в кинематических парах ");
+  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+№ шар+" + Repeat(D, 2) + " реакция " + Repeat(D, 3) + "+" +
+        piece);
+  o.Put(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
+        (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |"));
+  MODEL& m = r.m;
+  r.Walk([&](int p, int s) {
+    o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + piece);
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
+    else o.P("\nDVS%3d", p);
+    ReactionRows(o, r);
+  });
+  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + Repeat(D, 14) +
+        "+" + piece);
+  o.Put("\n");
+  o.Put(kSecondReactionsNote);
+}
+
+void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, const ED_IZM& u) {
+  const std::string more = tip ? Repeat(D, 14) : "";
+  if (index == 0) {
+    o.P("\n Суммарная масса механизма  %12.7g %3s", d.TotalMass * MassUnitFactor(u), MassUnitText(u));
+    o.Put("\n" + Repeat(D, 7) + "+" + D + " Kоорд. общего центра масс " + D + more + "—");
+    o.P("\n| Nпол |      X,%3s        Y,%3s     ", LengthUnitText(u), LengthUnitText(u));
+    if (tip) o.P("    Z,%3s     ", LengthUnitText(u));
+    o.Put("|");
+    o.Put("\n+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+  }
+  const double lf = LengthUnitFactor(u);
+  o.P("\n|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
+      FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.'));
+  if (tip) o.P("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.'));
+  o.Put("|");
+  if (index + 1 == count) o.Put("\n" + Repeat(D, 7) + "+" + Repeat(D, 29) + more + "—");
+}
+
+void MassCentres(FileOut& o, ReportRun& r) {
+  MODEL& m = r.m;
+  o.P("\n  Kоординаты, скорости и ускорения центров масс векторов ");
+  auto index = [&](int p, int s) { return r.inter ? s : p; };
+  const int count = r.inter ? r.S : r.N;
+  for (int pass = 0; pass < 2; ++pass)
+    r.Walk([&](int p, int s) {
+      if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+      ComputeMassCentreKinematics(r.ctx, m.Loads, pass == 0 ? 0 : 1, m.Tip_Mod, index(p, s), m.ContourCount,
+                                  m.ContourOrder, r.activeCount, r.active, m.Contours, m.Units, r.vt);
+      if (pass == 1) MassCentreRow(o, m.Loads, m.Tip_Mod, index(p, s), count, m.Units);
+    });
+}
+
+}  // namespace
+
+bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, const std::string& separator) {
+  if (!out) return false;
+  ReportFileScope files(ctx, out);
+  ReportRun r(doc, ctx, separator);
+  FileOut o(out);
+  MODEL& m = r.m;
+  const Prn_op& po = m.PrintOptions;
+  (void)FillModelSeries(doc.Series(), m);
+  o.P("\n           %-s \n", GetFixedText(po.Title));
+  if (po.SecModel) Header(o, r);
+  if (po.SecArguments) {
+    Arguments(o, r, m);
+    if (doc.Model_dop.PrintOptions.SecArguments) Arguments(o, r, doc.Model_dop);
+  }
+  if (po.SecMasses) Masses(o, r);
+  if (po.SecMoments) Moments(o, r);
+  VectorTable(o, r);
+  if (po.SecCoordinates) CoordinateTable(o, r);
+  if (po.SecReactions) Reactions(o, r);
+  if (po.SecMassCentres) MassCentres(o, r);
+  if (std::fflush(out) != 0) o.Fail();
+  return o.Ok();
+}

@@ -1,0 +1,138 @@
+#pragma once
+// Model folders for the report tests: a copy of an example opened into a document, cut down
+// to a few positions when a test wants a small cycle, and the report run into a file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/solve_context.h"
+#include "model/cp1251.h"
+#include "model/model_document.h"
+#include "model/model_folder.h"
+#include "model/series.h"
+#include "reports/text/text_report.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+
+namespace report_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
+
+// Every section switch of the report settings off.
+inline void AllSectionsOff(Prn_op& po) {
+  po.SecModel = po.SecArguments = po.SecParamFormula = po.SecCalcFormula = 0;
+  po.SecVectorParams = po.SecCoordinates = po.SecVelocities = po.SecAccelerations = 0;
+  po.SecAngleDiff = po.SecDependencies = po.SecSums = po.SecIncrements = 0;
+  po.SecMasses = po.SecForces = po.SecMoments = po.SecReducedLoads = 0;
+  po.SecMassCentres = po.SecDynParams = po.SecReactions = po.SecDxf = 0;
+}
+
+// A copy of examples/<name> in a temporary folder (also the program folder), open in a
+// document reporting to a recording host.
+class OpenExample {
+ public:
+  explicit OpenExample(const std::string& name = "four_bar") {
+    fs::create_directories(temp_.path() / "home");
+    if (const char* old = std::getenv("VELT_HOME")) hadHome_ = true, oldHome_ = old;
+    setenv("VELT_HOME", (temp_.path() / "home").c_str(), 1);
+    savedLang_ = LangEnglish;
+    folder_ = temp_.path() / name;
+    std::error_code ec;
+    fs::copy(ExampleFolder(name), folder_, fs::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << ec.message();
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(*doc_, folder_.string(), &error)) << error;
+    AllSectionsOff(doc_->Model.PrintOptions);
+    SetFixedText(doc_->Model.PrintOptions.Title, "kinem.rep");
+  }
+  ~OpenExample() {
+    doc_.reset();
+    LangEnglish = savedLang_;
+    if (hadHome_) setenv("VELT_HOME", oldHome_.c_str(), 1);
+    else unsetenv("VELT_HOME");
+  }
+
+  ModelDocument& Doc() { return *doc_; }
+  const fs::path& Folder() const { return folder_; }
+  velt_test::RecordingUi& Ui() { return ui_; }
+
+  // Cuts the cycle to n positions spread over the same turn (the series are resampled).
+  void Resample(int n) {
+    MODEL& m = doc_->Model;
+    const int old = m.PositionCount;
+    for (int i = 0; i < m.ArgCount; ++i) ASSERT_TRUE(ArgRecResample(doc_->Series(), m.Args[i], n, old));
+    ASSERT_TRUE(ArgRecResample(doc_->Series(), m.TimeArg, n, old));
+    m.PositionCount = n;
+  }
+
+  // The report file's bytes for the document as it stands.
+  std::string FileReport(const std::string& separator = "|") {
+    SolveContext ctx(*doc_);
+    const fs::path path = temp_.path() / "report.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    EXPECT_TRUE(WriteTextReport(*doc_, ctx, f, separator));
+    std::fclose(f);
+    std::string bytes;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+      char buf[65536];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
+      std::fclose(in);
+    }
+    return bytes;
+  }
+
+  std::vector<std::string> ScreenReport(bool append = false, std::vector<std::string> lines = {}) {
+    SolveContext ctx(*doc_);
+    ReportToPanel(*doc_, ctx, "|", 0, lines, append);
+    return lines;
+  }
+
+ private:
+  velt_test::TempFolder temp_{"velt_report"};
+  velt_test::RecordingUi ui_;
+  std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
+  fs::path folder_;
+  bool hadHome_ = false;
+  std::string oldHome_;
+  int savedLang_ = 0;
+};
+
+// The report's lines as UTF-8, split at CR LF (the file must hold no bare LF).
+inline std::vector<std::string> FileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      lines.push_back(Cp1251ToUtf8(line));
+      line.clear();
+      ++i;
+    } else {
+      EXPECT_NE(bytes[i], '\n') << "bare line feed at byte " << i;
+      line += bytes[i];
+    }
+  }
+  lines.push_back(Cp1251ToUtf8(line));
+  return lines;
+}
+
+inline std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out(1);
+  for (char c : s) {
+    if (c == sep) out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+}  // namespace report_test

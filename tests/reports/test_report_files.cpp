@@ -1,0 +1,74 @@
+// The files of a report run: the checked text report file, the comment files and the title.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reports/text/report_files.h"
+#include "tests/reports/report_fixture.h"
+
+using namespace report_test;
+
+TEST(ReportTitle, LongTitleIsCutToTheFieldAndLeavesTheNextFieldsAlone) {
+  Prn_op po;
+  po.Reserved44 = 0x11223344;
+  po.ToScreen = 1;
+  const std::string title = "Отчёт о кинематике кривошипно-коромыслового механизма, вариант 7";
+  SetReportTitle(po, title);
+  EXPECT_EQ(std::strlen(po.Title), 43u);
+  // 43 characters, whole Cyrillic letters (one byte each in Windows-1251).
+  EXPECT_EQ(Cp1251ToUtf8(po.Title), "Отчёт о кинематике кривошипно-коромыслового");
+  EXPECT_EQ(po.Reserved44, 0x11223344);
+  EXPECT_EQ(po.ToScreen, 1);
+  SetReportTitle(po, "kinem.rep");
+  EXPECT_STREQ(po.Title, "kinem.rep");
+}
+
+TEST(CommentFiles, LinesRoundTripInWindows1251) {
+  velt_test::TempFolder dir("velt_comment");
+  const std::string path = (dir.path() / "Comment.txt").string();
+  const std::vector<std::string> lines = {"Пояснения к отчёту", "", "2-я строка"};
+  std::string error;
+  ASSERT_TRUE(WriteCommentFile(path, lines, &error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes, Utf8ToCp1251("Пояснения к отчёту\r\n\r\n2-я строка\r\n"));
+  EXPECT_EQ(ReadCommentFile(path), lines);
+  ASSERT_TRUE(WriteCommentFile(path, {}, &error));
+  EXPECT_EQ(ReadCommentFile(path), std::vector<std::string>{});
+  EXPECT_EQ(ReadCommentFile((dir.path() / "missing.txt").string()), std::nullopt);
+}
+
+TEST(ReportFiles, AFolderThatCannotHoldTheFileIsReported) {
+  OpenExample ex;
+  ex.Doc().Model.PrintOptions.SecModel = 1;
+  // A plain file where the report folder should be: nothing can be created inside it.
+  const fs::path notFolder = ex.Folder() / "REP";
+  std::ofstream(notFolder) << "x";
+  SolveContext ctx(ex.Doc());
+  std::string error;
+  EXPECT_FALSE(WriteTextReportFile(ex.Doc(), ctx, (notFolder / "r.txt").string(), false, "|", &error));
+  EXPECT_NE(error.find("r.txt"), std::string::npos);
+  error.clear();
+  EXPECT_FALSE(WriteCommentFile((notFolder / "Comment.txt").string(), {"x"}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_regular_file(notFolder));
+}
+
+TEST(ReportFiles, AppendPutsTheSecondReportAfterTheFirst) {
+  OpenExample ex;
+  SolveContext ctx(ex.Doc());
+  const std::string path = (ex.Folder() / "VLT.txt").string();
+  std::string error;
+  ASSERT_TRUE(WriteTextReportFile(ex.Doc(), ctx, path, false, "|", &error)) << error;
+  ASSERT_TRUE(WriteTextReportFile(ex.Doc(), ctx, path, true, "|", &error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes, "\r\n           kinem.rep \r\n\r\n           kinem.rep \r\n");
+  ASSERT_TRUE(WriteTextReportFile(ex.Doc(), ctx, path, false, "|", &error)) << error;
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "\r\n           kinem.rep \r\n");
+}

@@ -1,0 +1,202 @@
+// The report settings window and the text viewer, driven as a user drives them: typing,
+// clicking boxes and buttons; dialogs answered by the dialog script.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "model/program_settings.h"
+#include "platform/choice_controls.h"
+#include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "reports/data_txt.h"
+#include "reports/prn_form.h"
+#include "tests/reports/report_fixture.h"
+#include "texts/program_text.h"
+
+using namespace report_test;
+
+namespace {
+
+class ReportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DialogScript::Reset();
+    ex_.Resample(3);
+    form_ = new TPrn_form(&frame_);
+    Bind();
+  }
+  void TearDown() override {
+    if (TData_txt* v = TData_txt::Open()) v->Close();
+    delete form_.data();
+    DialogScript::Reset();
+  }
+  void Bind() {
+    OpenRequest r;
+    r.frame = &frame_;
+    r.document = &ex_.Doc();
+    r.host = &ex_.Ui();
+    r.program = &program_;
+    form_->BindModel(r);
+  }
+  // Clicks near the left edge: a check box takes clicks on its box and its text only.
+  void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+  void Type(QLineEdit* e, const std::string& text) {
+    e->setFocus();
+    e->selectAll();
+    // QTest types ASCII keys only; other text goes in as the input method puts it.
+    e->insert(QString::fromStdString(text));
+  }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  void OnlyTextFile() {
+    if (!form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+    if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);
+  }
+
+  OpenExample ex_;
+  MdiFrame frame_;
+  ProgramSettings program_;
+  QPointer<TPrn_form> form_;
+};
+
+}  // namespace
+
+TEST_F(ReportWindow, TextsFitTheirControls) {
+  for (int lang : {0, 1}) {
+    LangEnglish = lang;
+    TPrn_form w(&frame_);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(FindClippedTexts(&w).empty()) << lang << "\n" << DescribeClippedTexts(FindClippedTexts(&w));
+  }
+}
+
+TEST_F(ReportWindow, LongTitleIsCutToTheField) {
+  form_->show();
+  Type(form_->Edit2, "Отчёт о кинематике кривошипно-коромыслового механизма, вариант 7");
+  Click(form_->Save_prn);
+  EXPECT_EQ(Cp1251ToUtf8(ex_.Doc().Model.PrintOptions.Title), "Отчёт о кинематике кривошипно-коромыслового");
+  EXPECT_EQ(ex_.Doc().Model.PrintOptions.Reserved44, 0);
+}
+
+TEST_F(ReportWindow, CodedSectionsRoundTrip) {
+  struct Case {
+    int coordinates, reduced;
+    bool c12, c25, c26, c18, c19;
+  } cases[] = {{110, 3, false, true, true, true, true}, {101, 2, true, false, true, false, true},
+               {11, 1, true, true, false, true, false}, {0, 0, false, false, false, false, false}};
+  for (const Case& c : cases) {
+    ex_.Doc().Model.PrintOptions.SecCoordinates = c.coordinates;
+    ex_.Doc().Model.PrintOptions.SecReducedLoads = c.reduced;
+    Bind();
+    EXPECT_EQ(form_->Section("CheckBox12")->Checked(), c.c12) << c.coordinates;
+    EXPECT_EQ(form_->Section("CheckBox25")->Checked(), c.c25) << c.coordinates;
+    EXPECT_EQ(form_->Section("CheckBox26")->Checked(), c.c26) << c.coordinates;
+    EXPECT_EQ(form_->Section("CheckBox18")->Checked(), c.c18) << c.reduced;
+    EXPECT_EQ(form_->Section("CheckBox19")->Checked(), c.c19) << c.reduced;
+    ex_.Doc().Model.PrintOptions.SecCoordinates = -1;
+    ex_.Doc().Model.PrintOptions.SecReducedLoads = -1;
+    Click(form_->Save_prn);
+    EXPECT_EQ(ex_.Doc().Model.PrintOptions.SecCoordinates, c.coordinates);
+    EXPECT_EQ(ex_.Doc().Model.PrintOptions.SecReducedLoads, c.reduced);
+  }
+}
+
+TEST_F(ReportWindow, InvertTwiceRestoresTheSectionBoxes) {
+  Click(form_->Section("CheckBox8"));
+  std::vector<bool> before;
+  for (CheckBox* b : form_->sections) before.push_back(b->Checked());
+  const bool graphs = form_->CheckBox30->Checked();
+  Click(form_->Button10);
+  EXPECT_NE(form_->Section("CheckBox8")->Checked(), before[4]);
+  Click(form_->Button10);
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form_->sections[i]->Checked(), before[i]) << i;
+  EXPECT_EQ(form_->CheckBox30->Checked(), graphs);
+  Click(form_->Button8);
+  EXPECT_TRUE(form_->Section("CheckBox20")->Checked());  // also the disabled box
+}
+
+TEST_F(ReportWindow, UnwritableReportFolderIsReportedAndNothingClaimsSuccess) {
+  std::ofstream(ex_.Folder() / "REP") << "a file, not a folder";
+  OnlyTextFile();
+  Type(form_->Edit1, (ex_.Folder() / "REP" / "r.txt").string());
+  Click(form_->Run_prn);
+  ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+  EXPECT_NE(ex_.Ui().messages[0].find("r.txt"), std::string::npos);
+  EXPECT_FALSE(ex_.Ui().Showed(0, LangText(LangEnglish, 704)));
+  EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 0);
+}
+
+TEST_F(ReportWindow, EveryOutputOffWritesOnlyTheCommentFiles) {
+  if (form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+  if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);
+  form_->Memo1->SetLines({"Пояснение"});
+  const auto before = std::distance(fs::directory_iterator(ex_.Folder()), {});
+  Click(form_->Run_prn);
+  QApplication::processEvents();
+  EXPECT_EQ(Read(ex_.Folder() / "Comment.txt"), Utf8ToCp1251("Пояснение\r\n"));
+  EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(ex_.Folder()), {}), before + 2);
+  EXPECT_EQ(TData_txt::Open(), nullptr);
+  EXPECT_TRUE(form_.isNull() || !form_->isVisible());
+}
+
+TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
+  ex_.Doc().Model.CurrentPosition = 2;
+  Click(form_->Section("CheckBox4"));
+  Click(form_->Section("CheckBox8"));
+  if (!form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+  if (form_->CheckBox27->Checked()) Click(form_->CheckBox27);
+  Type(form_->Edit1, "VLT.txt");
+  Click(form_->RadioGroup1->Item(1));
+  Click(form_->Run_prn);
+  const auto lines = FileLines(Read(ex_.Folder() / "VLT.txt"));
+  ASSERT_GT(lines.size(), 10u) << Read(ex_.Folder() / "VLT.txt");
+  EXPECT_EQ(lines[1], "           kinem.rep ");
+  EXPECT_TRUE(fs::exists(ex_.Folder() / "$.pan"));
+  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, 704)));
+  EXPECT_TRUE(ex_.Ui().Showed(1, "VLT.txt"));
+  EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 2);
+  EXPECT_EQ(TableSeparator(), ";");
+  TData_txt* viewer = TData_txt::Open();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->objectName(), "TData_txt");
+  const auto shown = viewer->Lines();
+  ASSERT_GT(shown.size(), 8u);
+  EXPECT_EQ(shown[2], "  Файл : four_bar ");
+  // "Добавить" twice: three copies; "Обновить": one.
+  Click(viewer->Button_Add);
+  Click(viewer->Button_Add);
+  EXPECT_EQ(viewer->Lines().size(), 3 * shown.size());
+  Click(viewer->Button_ReView);
+  EXPECT_EQ(viewer->Lines(), shown);
+}
+
+TEST_F(ReportWindow, ViewerSavesPlainTextAndPrintsOnlyWithAPrinter) {
+  if (form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+  Click(form_->Section("CheckBox4"));
+  Click(form_->Run_prn);
+  TData_txt* viewer = TData_txt::Open();
+  ASSERT_NE(viewer, nullptr);
+  const fs::path saved = ex_.Folder() / "out.txt";
+  DialogScript::Push(DialogAnswer::File(saved.string()));
+  Click(viewer->SB_SaveFile);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_NE(DialogScript::Asked()[0].text.find("*.txt"), std::string::npos);
+  EXPECT_NE(DialogScript::Asked()[0].start.find("Report.txt"), std::string::npos);
+  const std::string text = Read(saved);
+  EXPECT_EQ(text.rfind("   \r\n   kinem.rep \r\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("{\\rtf"), std::string::npos);
+  EXPECT_TRUE(ex_.Ui().Showed(0, "Сохранён отчёт:"));
+  if (HasPrinter()) GTEST_SKIP() << "a printer is installed";
+  ex_.Ui().messages.clear();
+  Click(viewer->SB_Print);
+  ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+  EXPECT_EQ(ex_.Ui().messages[0], LangText(LangEnglish, ProgramMessage::NoPrinter));
+}

@@ -1,0 +1,334 @@
+// The text report in its file form (Windows-1251, CR LF, '.' decimals) and its screen form,
+// on copies of the example models.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+#include "engine/solve_position.h"
+#include "model/units.h"
+#include "reports/text/report_format.h"
+#include "tests/reports/report_fixture.h"
+
+using namespace report_test;
+
+namespace {
+
+int Count(const std::vector<std::string>& lines, const std::string& piece) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
+}
+
+// Index of the first line starting with `prefix`, or -1.
+int FindStart(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return -1;
+}
+
+// Index of the first line holding `piece` from `from` on, or -1.
+int Find(const std::vector<std::string>& lines, const std::string& piece, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].find(piece) != std::string::npos) return i;
+  return -1;
+}
+
+// The four-bar cut to five positions, 90 degrees of crank apart, with a coupler so short
+// that the linkage cannot close with the crank pointing away from the rocker (position 2).
+struct BrokenFourBar : OpenExample {
+  BrokenFourBar() {
+    Resample(5);
+    Doc().VectorTable()[2].Value[0] = 0.14;
+  }
+};
+
+}  // namespace
+
+TEST(TextReportFile, EverySwitchOffGivesTheTitleOnly) {
+  OpenExample ex;
+  EXPECT_EQ(ex.FileReport(), "\r\n           kinem.rep \r\n");
+}
+
+TEST(TextReportFile, HeaderBytesInWindows1251) {
+  OpenExample ex;
+  ex.Doc().Config.CfgModelAuthor = "Иванов";
+  ex.Doc().Config.CfgModelTitle = "Тест";
+  ex.Doc().Model.PrintOptions.SecModel = 1;
+  const int vectors = ex.Doc().Model.ActiveVectorCount;
+  const std::string expected =
+      "\r\n           kinem.rep \r\n"
+      "\r\n  Файл : four_bar "
+      "\r\n  Автор: Иванов Тема: Тест "
+      "\r\n  Число компонентов  векторной модели:"
+      "\r\n   контуров            - 1    аргументов     - 3  "
+      "\r\n   векторов            - " + std::to_string(vectors) + "    активных сил:  - 0  "
+      "\r\n   расчетных положений - 37       моментов:  - 0  ";
+  EXPECT_EQ(ex.FileReport(), Utf8ToCp1251(expected));
+}
+
+TEST(TextReportFile, BreakLinesOnlyAtThePositionThatDoesNotClose) {
+  BrokenFourBar ex;
+  ex.Doc().Model.PrintOptions.SecVectorParams = 1;
+  const auto lines = FileLines(ex.FileReport());
+  ASSERT_EQ(Count(lines, "Размыкание"), 1);
+  const int at = Find(lines, "Размыкание");
+  const int block2 = FindStart(lines, "|   2 |");
+  const int block3 = FindStart(lines, "|   3 |");
+  ASSERT_GE(block2, 0);
+  EXPECT_GT(at, block2);
+  EXPECT_LT(at, block3);
+  EXPECT_EQ(lines[at], " Размыкание   1-ого контура!!! ");
+  EXPECT_NE(lines[at + 1].find(" Необходимо увеличить длину "), std::string::npos);
+  // Every position has its block, and the report goes on after the break.
+  for (int p = 0; p < 5; ++p) EXPECT_GE(FindStart(lines, "|   " + std::to_string(p) + " |"), 0) << p;
+}
+
+TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
+  OpenExample ex;
+  ex.Resample(2);
+  ex.Doc().Config.CfgUseIntermediateArgs = 1;
+  ex.Doc().Model_dop.PositionCount = 3;
+  ex.Doc().Model.PrintOptions.SecVectorParams = 1;
+  const auto lines = FileLines(ex.FileReport());
+  std::vector<std::string> labels;
+  for (const std::string& l : lines)
+    if (std::regex_search(l, std::regex("^\\|[ 0-9]{2}-[ 0-9]{2}"))) labels.push_back(l.substr(0, 6));
+  EXPECT_EQ(labels, (std::vector<std::string>{"| 0- 0", "| 0- 1", "| 0- 2", "| 1- 0", "| 1- 1", "| 1- 2"}));
+}
+
+TEST(TextReportFile, SemicolonSeparatorGivesFieldsPerRow) {
+  OpenExample ex;
+  ex.Resample(3);
+  Prn_op& po = ex.Doc().Model.PrintOptions;
+  po.SecVectorParams = po.SecVelocities = 1;
+  po.SecCoordinates = 111;
+  const auto lines = FileLines(ex.FileReport(";"));
+  int vectorRows = 0, coordinateRows = 0;
+  const int coordinates = Find(lines, "Координаты векторов");
+  ASSERT_GT(coordinates, 0);
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const std::string& l = lines[i];
+    if (l.rfind(std::string(13, ' ') + ";", 0) != 0) continue;
+    const auto fields = Split(l, ';');
+    if (i < coordinates) {
+      // blank, vector, its values, end of row
+      EXPECT_EQ(fields.size(), 4u) << l;
+      ++vectorRows;
+    } else {
+      // blank, vector, X, V, W, end of row
+      EXPECT_EQ(fields.size(), 6u) << l;
+      for (std::size_t f = 2; f < 5; ++f) {
+        std::istringstream cell(fields[f]);
+        double a, b;
+        EXPECT_TRUE(static_cast<bool>(cell >> a >> b)) << "cell " << f << " of " << l;
+      }
+      ++coordinateRows;
+    }
+  }
+  EXPECT_EQ(vectorRows, 3 * 3);      // vectors 2-4 of each position
+  EXPECT_EQ(coordinateRows, 3 * 4);  // every vector of each position
+}
+
+TEST(TextReportFile, RockerAngleAndRateMatchTheClosedForm) {
+  OpenExample ex;
+  ex.Doc().Model.PrintOptions.SecVectorParams = ex.Doc().Model.PrintOptions.SecVelocities = 1;
+  const ED_IZM& u = ex.Doc().Model.Units;
+  const auto lines = FileLines(ex.FileReport());
+  const double a = 0.1, b = 0.3, c = 0.25, d = 0.3, w = 2 * M_PI;
+  int checked = 0;
+  for (int p = 0; p < 37; ++p) {
+    const double th = w * p / 36.0;
+    const double ax = a * std::cos(th), ay = a * std::sin(th);
+    const double ex_ = d - ax, ey = -ay, e = std::hypot(ex_, ey);
+    const double along = (b * b - c * c + e * e) / (2 * e);
+    const double across = std::sqrt(b * b - along * along);
+    const double bx = ax + (along * ex_ - across * ey) / e, by = ay + (along * ey + across * ex_) / e;
+    const double p2 = std::atan2(by - ay, bx - ax), p3 = std::atan2(-by, d - bx);
+    const double w3 = -a * w * std::sin(p2 - th) / (c * std::sin(p2 - p3));
+    const int block = FindStart(lines, Fmt("| %3d |", p));
+    ASSERT_GE(block, 0) << p;
+    const int row = Find(lines, "|  3|", block);
+    ASSERT_GT(row, block);
+    std::istringstream cells(lines[row].substr(lines[row].find("|  3|") + 5));
+    double r3, alpha3, v3, omega3;
+    ASSERT_TRUE(static_cast<bool>(cells >> r3 >> alpha3 >> v3 >> omega3)) << lines[row];
+    // Shown in the model's units with their digits after the point.
+    EXPECT_NEAR(r3, c * LengthUnitFactor(u), 0.6 * std::pow(10.0, -u.LengthDigits));
+    const double turn = 2 * M_PI * AngleUnitFactor(u);
+    EXPECT_NEAR(std::remainder(alpha3 - p3 * AngleUnitFactor(u), turn), 0.0, 0.6 * std::pow(10.0, -u.AngleDigits))
+        << "position " << p;
+    EXPECT_NEAR(omega3, w3 * AngularVelocityUnitFactor(u), 0.6 * std::pow(10.0, -u.VelocityDigits)) << "position " << p;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 37);
+}
+
+TEST(TextReportFile, NumbersTakeAPointUnderADecimalCommaLocale) {
+  OpenExample ex;
+  ex.Resample(3);
+  ex.Doc().Model.PrintOptions.SecVectorParams = 1;
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "no Russian locale";
+  const auto lines = FileLines(ex.FileReport());
+  std::setlocale(LC_ALL, old.c_str());
+  const int row = Find(lines, "|  3|");
+  ASSERT_GT(row, 0);
+  EXPECT_NE(lines[row].find("0.250"), std::string::npos) << lines[row];
+  EXPECT_EQ(lines[row].find(','), std::string::npos) << lines[row];
+}
+
+TEST(TextReportFile, ReactionRowsNameTheContourNeighbours) {
+  OpenExample ex;
+  ex.Resample(2);
+  MODEL& m = ex.Doc().Model;
+  // Renumber the four-bar's vectors 1, 2, 3, 4 as 4, 7, 9, 11 in the contour.
+  CONTUR& c = m.Contours[m.ContourOrder[0]];
+  const int numbers[] = {4, 7, 9, 11};
+  Vector* t = ex.Doc().VectorTable();
+  Vector old[5];
+  for (int i = 1; i <= 4; ++i) old[i] = t[i];
+  for (int i = 0; i < 4; ++i) {
+    t[numbers[i]] = old[c.Vectors[i]];
+    c.Vectors[i] = numbers[i];
+  }
+  for (int i = 0; i < 3; ++i) c.UnknownVector[i] = c.UnknownVector[i] >= 1 && c.UnknownVector[i] <= 4 ? numbers[c.UnknownVector[i] - 1] : c.UnknownVector[i];
+  m.Args[0].VectorNo = 4;
+  m.PrintOptions.SecReactions = 1;
+  const auto lines = FileLines(ex.FileReport());
+  const int first = Find(lines, "DVS  0");
+  ASSERT_GE(first, 0);
+  EXPECT_NE(lines[first].find("| R11-4 |"), std::string::npos) << lines[first];
+  EXPECT_NE(lines[first + 1].find("| R7-4 |"), std::string::npos) << lines[first + 1];
+  EXPECT_NE(lines[first + 2].find("| R4-7 |"), std::string::npos) << lines[first + 2];
+  EXPECT_NE(lines[first + 3].find("| R9-7 |"), std::string::npos) << lines[first + 3];
+  EXPECT_GE(Find(lines, "| R9-11 |"), 0);
+  EXPECT_GE(Find(lines, "| R4-11 |"), 0);
+  // The second method's table is left out, and the report says so.
+  EXPECT_EQ(Find(lines, "v3"), -1);
+  EXPECT_GE(Find(lines, kSecondReactionsNote), 0);
+}
+
+TEST(TextReportFile, MassesOfVectorsWithGapsInTheirNumbers) {
+  OpenExample ex;
+  ex.Resample(2);
+  MODEL& m = ex.Doc().Model;
+  CONTUR& c = m.Contours[m.ContourOrder[0]];
+  // Vectors 1, 2, 5 and 4: vector 3 becomes 5.
+  Vector* t = ex.Doc().VectorTable();
+  t[5] = t[3];
+  t[3] = Vector();
+  for (int i = 0; i < c.VectorCount; ++i)
+    if (c.Vectors[i] == 3) c.Vectors[i] = 5;
+  for (int i = 0; i < 3; ++i)
+    if (c.UnknownVector[i] == 3) c.UnknownVector[i] = 5;
+  const int withMass[] = {1, 2, 5};
+  for (int v : withMass) {
+    Mass& mp = t[v].MassProps;
+    mp.CentreCount = 1;
+    mp.Masses[0] = v;           // kg
+    mp.Radius[0] = 0.01 * v;    // m
+    mp.Angle1[0] = 0;
+  }
+  // The user's selection of vectors in the document stays as it was.
+  ex.Doc().ActiveVectors[0] = 2;
+  m.ActiveVectorCount = 1;
+  m.PrintOptions.SecMasses = 1;
+  const auto lines = FileLines(ex.FileReport());
+  EXPECT_EQ(ex.Doc().ActiveVectors[0], 2);
+  EXPECT_EQ(m.ActiveVectorCount, 1);
+  const double mf = MassUnitFactor(m.Units), lf = LengthUnitFactor(m.Units);
+  for (int v : withMass) {
+    const int at = Find(lines, Fmt("  %2d-ый  вектор ", v));
+    ASSERT_GE(at, 0) << v;
+    EXPECT_EQ(lines[at + 8], Fmt("|  0 | %12.8g | %12.8g | %12.8g |", mf * v, lf * 0.01 * v, 0.0)) << v;
+  }
+  EXPECT_EQ(Find(lines, "   3-ый  вектор "), -1);
+}
+
+TEST(TextReportFile, CurrentPositionIsGivenBack) {
+  OpenExample ex;
+  ex.Resample(5);
+  Prn_op& po = ex.Doc().Model.PrintOptions;
+  po.SecVectorParams = po.SecReactions = po.SecMassCentres = 1;
+  po.SecCoordinates = 1;
+  ex.Doc().Model.CurrentPosition = 3;
+  ex.Doc().Model_dop.CurrentPosition = 1;
+  (void)ex.FileReport();
+  EXPECT_EQ(ex.Doc().Model.CurrentPosition, 3);
+  EXPECT_EQ(ex.Doc().Model_dop.CurrentPosition, 1);
+  (void)ex.ScreenReport();
+  EXPECT_EQ(ex.Doc().Model.CurrentPosition, 3);
+}
+
+TEST(TextReportFile, AFileThatCannotBeWrittenIsAFailure) {
+  OpenExample ex;
+  ex.Doc().Model.PrintOptions.SecModel = 1;
+  SolveContext ctx(ex.Doc());
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  EXPECT_FALSE(WriteTextReport(ex.Doc(), ctx, full, "|"));
+  std::fclose(full);
+  EXPECT_FALSE(WriteTextReport(ex.Doc(), ctx, nullptr, "|"));
+}
+
+TEST(SumsValue, Operations) {
+  struct Case {
+    int op;
+    double x, y, expected;
+  } cases[] = {{0, 2, 3, 5}, {1, 2, 3, -1}, {2, 2, 3, 6}, {3, 3, 2, 1.5}, {4, 2, -3, 8}, {4, 2, 0, 0}, {7, 2, 3, 3}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(SumsValue(c.op, c.x, c.y), c.expected) << c.op;
+  EXPECT_TRUE(std::isinf(SumsValue(3, 1, 0)));
+}
+
+TEST(ScreenReport, ModelSectionAloneGivesEightLines) {
+  OpenExample ex;
+  ex.Doc().Model.PrintOptions.SecModel = 1;
+  const auto lines = ex.ScreenReport();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "   ");
+  EXPECT_EQ(lines[1], "   kinem.rep ");
+  EXPECT_EQ(lines[2], "  Файл : four_bar ");
+  EXPECT_EQ(lines[7], "  расчетных положений - 37   моментов:     - 0  ");
+}
+
+TEST(ScreenReport, AppendAddsTheSameReportAgain) {
+  OpenExample ex;
+  ex.Resample(3);
+  Prn_op& po = ex.Doc().Model.PrintOptions;
+  po.SecModel = po.SecVectorParams = po.SecReactions = 1;
+  const auto once = ex.ScreenReport();
+  auto twice = ex.ScreenReport(true, once);
+  twice = ex.ScreenReport(true, twice);
+  ASSERT_EQ(twice.size(), 3 * once.size());
+  EXPECT_TRUE(std::equal(once.begin(), once.end(), twice.begin() + 2 * once.size()));
+  EXPECT_EQ(ex.ScreenReport(false, twice), once);
+}
+
+TEST(ScreenReport, BreakLinesFollowTheirPosition) {
+  BrokenFourBar ex;
+  ex.Doc().Model.PrintOptions.SecVectorParams = 1;
+  const auto lines = ex.ScreenReport();
+  ASSERT_EQ(Count(lines, "Размыкание"), 1);
+  EXPECT_GT(Find(lines, "Размыкание"), FindStart(lines, "|   2 |"));
+  EXPECT_LT(Find(lines, "Размыкание"), FindStart(lines, "|   3 |"));
+}
+
+TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
+  OpenExample ex;
+  ex.Resample(3);
+  ex.Doc().Model.PrintOptions.SecReactions = 1;
+  ex.Doc().Config.CfgHodographVector = 3;
+  ex.Doc().Config.CfgHodographHinge = 1;
+  const auto lines = ex.ScreenReport();
+  EXPECT_EQ(Count(lines, "|R"), 3);
+  EXPECT_EQ(Count(lines, "|R4-3 |"), 3);
+  // The closing rule follows the last position, then one empty line.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(lines[lines.size() - 2].rfind("+—————+——————+", 0), 0u);
+}
