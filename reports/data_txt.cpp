@@ -1,6 +1,8 @@
 #include "reports/data_txt.h"
 
+#include <QMdiArea>
 #include <QPointer>
+#include <algorithm>
 
 #include "engine/solve_context.h"
 #include "model/document_host.h"
@@ -48,7 +50,10 @@ TData_txt::TData_txt(MdiFrame* frame) : MdiChildForm(frame, kCaption) {
   Button_ReView->OnClick = [this] { ReportToPanel(false); };
   Button_Add->OnClick = [this] { ReportToPanel(true); };
   OnResize = [this] { Place(); };
-  SetBounds(10, 10, 900, 560);
+  // As wide as the working area allows, so every button of the tool panel shows.
+  const QWidget* area = frame ? static_cast<const QWidget*>(frame->Area()) : nullptr;
+  const int width = area && area->width() > 200 ? std::min(900, area->width() - 20) : 900;
+  SetBounds(10, 10, width, 560);
   Place();
 }
 
