@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
 }
 
+StringGrid::~StringGrid() { disconnect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged); }
+
 void StringGrid::SetColCount(int count) {
   setColumnCount(std::max(0, count));
   ClampCurrent();
@@ -169,6 +173,7 @@ void StringGrid::ClampCurrent() {
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (index.isValid() && (IsFixed(index.column(), index.row()) || !editable_)) return false;
+  if (index.isValid() && CanEdit && !CanEdit(index.column(), index.row())) return false;
   return QTableWidget::edit(index, trigger, event);
 }
 
@@ -191,6 +196,28 @@ bool StringGrid::HandleKey(QKeyEvent* e, bool press) {
   if (OnKeyDown && OnKeyDown(k)) return true;
   if (!k.text.empty() && OnKeyPress && OnKeyPress(k)) return true;
   return false;
+}
+
+void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  for (int c = 0; c < ColCount(); ++c) {
+    int needed = 0;
+    for (int r = 0; r < RowCount(); ++r) {
+      if ((fixedCellsOnly && !IsFixed(c, r)) || Cell(c, r).empty()) continue;
+      needed = std::max(needed, TextWidth(font(), ToQString(Cell(c, r))) + margin);
+    }
+    if (needed > ColWidth(c)) SetColWidth(c, needed);
+  }
+}
+
+void StringGrid::CommitEdit() {
+  if (state() != EditingState) return;
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    if (w->parentWidget() != viewport()) continue;
+    commitData(w);
+    closeEditor(w, QAbstractItemDelegate::NoHint);
+    return;
+  }
 }
 
 void StringGrid::NotifyCommit(int col, int row) {

@@ -20,6 +20,9 @@ class StringGrid : public QTableWidget {
   static constexpr int kDefaultRowHeight = 24;
 
   explicit StringGrid(QWidget* parent = nullptr);
+  // Stops watching the focus first: a grid freed while it holds the focus is no longer a grid
+  // when the focus moves on.
+  ~StringGrid() override;
 
   int ColCount() const { return columnCount(); }
   void SetColCount(int count);
@@ -39,6 +42,9 @@ class StringGrid : public QTableWidget {
   int ColWidth(int col) const { return columnWidth(col); }
   void SetColWidth(int col, int width) { setColumnWidth(col, width); }
   void SetDefaultColWidth(int width);
+  // Widens every column that holds a text wider than itself: in its fixed cells (headers)
+  // only, or in any cell.
+  void FitColumnsToTexts(bool fixedCellsOnly = true);
   void SetDefaultRowHeight(int height);
 
   // The current cell; it never lies in the fixed rows or columns.
@@ -48,6 +54,14 @@ class StringGrid : public QTableWidget {
 
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
+  // Cells that take no typing although the grid is editable (false keeps the editor shut).
+  std::function<bool(int col, int row)> CanEdit;
+  // Whether a cell's editor is open.
+  bool Editing() const { return state() == EditingState; }
+  // Stores the text of an open cell editor in its cell (running OnCommit) and closes the
+  // editor; nothing when none is open. Handlers that read the cells call it first, so that
+  // what the user is typing counts.
+  void CommitEdit();
 
   // The cell under a point of the grid's viewport; false when there is none.
   bool CellAt(int x, int y, int& col, int& row) const;

@@ -135,6 +135,13 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::WhatVectorNumber, "номер вектора", "vector number"},
+    {M::DraftLastContour49, "Контур не создан: последний контур списка имеет номер 49, больших номеров нет",
+     "No contour was created: the last contour of the list is number 49, the highest there is"},
+    {M::DraftContourListFull, "Контур не создан: в списке уже 50 контуров",
+     "No contour was created: the list already holds 50 contours"},
+    {M::DraftContourFull, "Векторы не добавлены: в контуре %1 уже 20 векторов",
+     "No vectors were added: contour %1 already holds 20 vectors"},
 };
 
 constexpr bool InIdOrder() {

@@ -122,6 +122,11 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // The kinematic model editor.
+  WhatVectorNumber,        // vector number (the %1 of ValueOutside)
+  DraftLastContour49,      // no contour created: the last contour of the list is 49
+  DraftContourListFull,    // no contour created: the list holds 50 contours
+  DraftContourFull,        // no vectors added: contour %1 holds 20 vectors
   Count
 };
 
