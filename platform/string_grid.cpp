@@ -206,6 +206,8 @@ void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
       if ((fixedCellsOnly && !IsFixed(c, r)) || Cell(c, r).empty()) continue;
       needed = std::max(needed, TextWidth(font(), ToQString(Cell(c, r))) + margin);
     }
+    // The delegate's own measure of the cells, with the room it keeps around a text.
+    if (!fixedCellsOnly) needed = std::max(needed, sizeHintForColumn(c));
     if (needed > ColWidth(c)) SetColWidth(c, needed);
   }
 }

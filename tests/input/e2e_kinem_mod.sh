@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
 fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
 
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -73,10 +74,10 @@ open_model() {
   picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
   xdotool windowfocus --sync "$picker" 2>/dev/null || true
   sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
+  xdotool key ctrl+a || true
+  xdotool type --delay 20 "$model" || true
   sleep 0.3
-  xdotool key Return
+  xdotool key Return || true
   sleep 0.5
   if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
     p2=$(xdotool search --onlyvisible --name "$1" | head -1)
