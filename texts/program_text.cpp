@@ -123,6 +123,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::RunSummary, "Ошибок расчёта: %1, не рассчитано положений: %2. %3",
      "Problems in the run: %1, positions not computed: %2. %3"},
     {M::RunMore, " (и ещё %1)", " (and %1 more)"},
+    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
+    {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
+     "The list has changes that were not saved. Drop them?"},
 };
 
 constexpr bool InIdOrder() {

@@ -113,6 +113,9 @@ enum class ProgramMessage : int {
   RunPositions,            // positions %1
   RunSummary,              // %1 problem(s) in the run, %2 position(s) not computed: %3
   RunMore,                 // and %1 more
+  // Settings windows.
+  PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
+  FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   Count
 };
 
