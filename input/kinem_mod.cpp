@@ -35,12 +35,6 @@ namespace {
 constexpr int kPanelWidth = 500;
 constexpr int kDraftPanelWidth = 70;
 
-template <class T>
-T* Named(T* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
-
 }  // namespace
 
 TKinem_Mod::TKinem_Mod(MdiFrame* frame) : MdiChildForm(frame) {
@@ -71,26 +65,26 @@ void TKinem_Mod::BuildControls() {
   Tip_Mod_rp = Named(new RadioGroup(Panel6), "Tip_Mod_rp");
   Tip_Mod_rp->SetHorizontal(true);
   Label13 = Named(new Label(Panel6), "Label13");
-  List_contur = Named(new LineEdit(Panel6), "List_contur");
+  List_contur = Named(new Edit(Panel6), "List_contur");
   Label6 = Named(new Label(Panel6), "Label6");
 
-  GroupBox1 = Named(new GroupFrame(Panel1), "GroupBox1");
+  GroupBox1 = Named(new GroupBox(Panel1), "GroupBox1");
   Label14 = Named(new Label(GroupBox1), "Label14");
   Label14->SetFont(false, 16, true);
   decrease_tek = Named(new PushButton(GroupBox1, "<--"), "decrease_tek");
   increase_tek = Named(new PushButton(GroupBox1, "-->"), "increase_tek");
 
   Panel5 = Named(new Panel(Panel1), "Panel5");
-  GroupBox2 = Named(new GroupFrame(Panel5), "GroupBox2");
+  GroupBox2 = Named(new GroupBox(Panel5), "GroupBox2");
   Label9 = Named(new Label(GroupBox2), "Label9");
   Label10 = Named(new Label(GroupBox2), "Label10");
   ComboBox* combos[3];
-  LineEdit* edits[3];
+  Edit* edits[3];
   const char* comboNames[3] = {"ComboBox1", "ComboBox2", "ComboBox3"};
   const char* editNames[3] = {"Edit1", "Edit2", "Edit8"};
   for (int i = 0; i < 3; ++i) {
     combos[i] = Named(new ComboBox(GroupBox2), comboNames[i]);
-    edits[i] = Named(new LineEdit(GroupBox2), editNames[i]);
+    edits[i] = Named(new Edit(GroupBox2), editNames[i]);
   }
   ComboBox1 = combos[0], ComboBox2 = combos[1], ComboBox3 = combos[2];
   Edit1 = edits[0], Edit2 = edits[1], Edit8 = edits[2];
@@ -99,9 +93,9 @@ void TKinem_Mod::BuildControls() {
   ComboBox4 = Named(new ComboBox(Panel5, true), "ComboBox4");
   Label5 = Named(new Label(Panel5), "Label5");
   Label7 = Named(new Label(Panel5), "Label7");
-  Edit5 = Named(new LineEdit(Panel5), "Edit5");
+  Edit5 = Named(new Edit(Panel5), "Edit5");
   Label8 = Named(new Label(Panel5), "Label8");
-  Edit7 = Named(new LineEdit(Panel5), "Edit7");
+  Edit7 = Named(new Edit(Panel5), "Edit7");
 
   Noo_par_sv = Named(new PageControl(Panel1), "Noo_par_sv");
   QWidget* noo = Noo_par_sv->AddSheet("Noo", "");
@@ -111,14 +105,14 @@ void TKinem_Mod::BuildControls() {
   QWidget* friction = Noo_par_sv->AddSheet("Friction_in_kin_pairs", "");
 
   RadioGroup1 = Named(new RadioGroup(noo), "RadioGroup1");
-  Edit11 = Named(new LineEdit(noo), "Edit11");
+  Edit11 = Named(new Edit(noo), "Edit11");
   Label16 = Named(new Label(noo), "Label16");
   Label15 = Named(new Label(noo, "Xo="), "Label15");
-  Edit3 = Named(new LineEdit(noo), "Edit3");
+  Edit3 = Named(new Edit(noo), "Edit3");
   Label17 = Named(new Label(noo, "Yo="), "Label17");
-  Edit12 = Named(new LineEdit(noo), "Edit12");
+  Edit12 = Named(new Edit(noo), "Edit12");
   Label18 = Named(new Label(noo, "Zo="), "Label18");
-  Edit13 = Named(new LineEdit(noo), "Edit13");
+  Edit13 = Named(new Edit(noo), "Edit13");
 
   DG_IVC = Named(new StringGrid(sense), "DG_IVC");
   DG_IVC->SetDefaultColWidth(110);
@@ -144,7 +138,7 @@ void TKinem_Mod::BuildControls() {
   Save_arg = Named(new PushButton(Panel4), "Save_arg");
   Esc_arg = Named(new PushButton(Panel4), "Esc_arg");
   Label3 = Named(new Label(Panel4), "Label3");
-  Edit6 = Named(new LineEdit(Panel4, "0"), "Edit6");
+  Edit6 = Named(new Edit(Panel4, "0"), "Edit6");
   Label22 = Named(new Label(Panel4), "Label22");
   Button1 = Named(new PushButton(Panel4), "Button1");
   Button2 = Named(new PushButton(Panel4), "Button2");
@@ -289,7 +283,7 @@ void TKinem_Mod::PlaceControls() {
   Label9->SetBounds(8, frameTop, kindColumn, line);
   Label10->SetBounds(14 + kindColumn, frameTop, vectorColumn, line);
   ComboBox* combos[3] = {ComboBox1, ComboBox2, ComboBox3};
-  LineEdit* edits[3] = {Edit1, Edit2, Edit8};
+  Edit* edits[3] = {Edit1, Edit2, Edit8};
   for (int i = 0; i < 3; ++i) {
     combos[i]->SetBounds(8, frameTop + line + (box + 3) * i, kindColumn, box);
     edits[i]->SetBounds(14 + kindColumn, frameTop + line + (box + 3) * i, vectorColumn, box);
@@ -362,7 +356,7 @@ void TKinem_Mod::PlaceControls() {
   Label16->SetBounds(8, ny, sw - 16, line);
   ny += line + 4;
   int nx = 8;
-  const std::pair<Label*, LineEdit*> coordinates[3] = {{Label15, Edit3}, {Label17, Edit12}, {Label18, Edit13}};
+  const std::pair<Label*, Edit*> coordinates[3] = {{Label15, Edit3}, {Label17, Edit12}, {Label18, Edit13}};
   for (const auto& [label, edit] : coordinates) {
     label->SetBounds(nx, ny + 2, own(label), line);
     edit->SetBounds(nx + own(label) + 2, ny, 100, box);

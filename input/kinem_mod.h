@@ -20,10 +20,10 @@
 #include "shell/window_registry.h"
 
 class ComboBox;
-class GroupFrame;
+class GroupBox;
 class ImageBox;
 class Label;
-class LineEdit;
+class Edit;
 class PageControl;
 class Panel;
 class PushButton;
@@ -135,42 +135,42 @@ class TKinem_Mod : public MdiChildForm, public ModelBound {
   Panel* Panel1;  // the input side, left of the drawing
   Panel* Panel6;
   RadioGroup* Tip_Mod_rp;
-  LineEdit* List_contur;
+  Edit* List_contur;
   Label* Label1;
   Label* Label13;
   Label* Label6;
-  GroupFrame* GroupBox1;
+  GroupBox* GroupBox1;
   Label* Label14;
   PushButton* decrease_tek;
   PushButton* increase_tek;
   Panel* Panel5;
-  GroupFrame* GroupBox2;
+  GroupBox* GroupBox2;
   Label* Label9;
   Label* Label10;
   ComboBox* ComboBox1;
   ComboBox* ComboBox2;
   ComboBox* ComboBox3;
-  LineEdit* Edit1;
-  LineEdit* Edit2;
-  LineEdit* Edit8;
+  Edit* Edit1;
+  Edit* Edit2;
+  Edit* Edit8;
   Label* Label20;
   Label* Label4;
   ComboBox* ComboBox4;
   Label* Label5;
   Label* Label7;
-  LineEdit* Edit5;
+  Edit* Edit5;
   Label* Label8;
-  LineEdit* Edit7;
+  Edit* Edit7;
   PageControl* Noo_par_sv;
   RadioGroup* RadioGroup1;
-  LineEdit* Edit11;
+  Edit* Edit11;
   Label* Label16;
   Label* Label15;
   Label* Label17;
   Label* Label18;
-  LineEdit* Edit3;
-  LineEdit* Edit12;
-  LineEdit* Edit13;
+  Edit* Edit3;
+  Edit* Edit12;
+  Edit* Edit13;
   StringGrid* DG_IVC;
   Label* Label11;
   StringGrid* SG_vect;
@@ -186,7 +186,7 @@ class TKinem_Mod : public MdiChildForm, public ModelBound {
   PushButton* Save_arg;
   PushButton* Esc_arg;
   Label* Label3;
-  LineEdit* Edit6;
+  Edit* Edit6;
   PushButton* Button1;
   PushButton* Button2;
   PushButton* Button3;
@@ -228,8 +228,8 @@ class TKinem_Mod : public MdiChildForm, public ModelBound {
   // one that still shows the stored value (which it then leaves exactly as it is).
   void Show(StringGrid* grid, int col, int row, const std::string& text);
   bool Edited(StringGrid* grid, int col, int row) const;
-  void ShowEdit(LineEdit* edit, const std::string& text);
-  bool Edited(LineEdit* edit) const;
+  void ShowEdit(Edit* edit, const std::string& text);
+  bool Edited(Edit* edit) const;
   std::map<std::pair<const void*, std::pair<int, int>>, std::string> shown_;
   // Rewrites one row of the vector grid (the one-cell commit).
   void RewriteIvcRow(int row, int vector);

@@ -83,7 +83,7 @@ void TKinem_Mod::IvcToGridT() {
 
 void TKinem_Mod::GridToIvc() {
   if (!doc_) return;
-  DG_IVC->CommitEdit();
+  DG_IVC->CommitEditor();
   MODEL& m = Model();
   CONTUR& c = Contour();
   const int rows = std::min(DG_IVC->RowCount() - 1, ContourVectorCount(c));
@@ -129,7 +129,7 @@ void TKinem_Mod::RewriteIvcRow(int row, int vector) {
 
 void TKinem_Mod::Change_StrDG() {
   if (!doc_) return;
-  DG_IVC->CommitEdit();
+  DG_IVC->CommitEditor();
   QWidget* active = QApplication::focusWidget();
   MODEL& m = Model();
   CONTUR& c = Contour();
@@ -168,7 +168,7 @@ bool TKinem_Mod::DG_IVCKeyDown(const KeyEvent& key) {
   if (!doc_) return false;
   QWidget* active = QApplication::focusWidget();
   bool consumed = true;
-  const bool editing = DG_IVC->Editing();
+  const bool editing = DG_IVC->IsEditing();
   if (key.key == kKeyInsert) {
     Add_argClick();
   } else if (key.ctrl && key.key == kKeyUp) {
@@ -329,7 +329,7 @@ void TKinem_Mod::IvSvToGridT() {
 
 void TKinem_Mod::GridToIvSv() {
   if (!doc_) return;
-  SG_vect->CommitEdit();
+  SG_vect->CommitEditor();
   const MODEL& m = Model();
   const int params = 2 + (Spatial() ? 1 : 0);
   for (int row = 1; row < SG_vect->RowCount(); ++row) {
@@ -395,7 +395,7 @@ void TKinem_Mod::SG_vectMouseDown() {
 
 bool TKinem_Mod::SG_vectKeyPress(const KeyEvent& key) {
   if (key.text != " " && key.key != kKeySpace) return false;
-  if (SG_vect->Editing()) return false;
+  if (SG_vect->IsEditing()) return false;
   SG_vectMouseDown();
   return true;
 }
@@ -436,7 +436,7 @@ void TKinem_Mod::IvLocalToGridT() {
 
 void TKinem_Mod::GridToIvLocal() {
   if (!doc_) return;
-  Local_Grid->CommitEdit();
+  Local_Grid->CommitEditor();
   for (int row = 1; row < Local_Grid->RowCount(); ++row) {
     const int v = RowVector(Local_Grid, 0, row);
     if (v < 0) continue;
@@ -461,7 +461,7 @@ void TKinem_Mod::Local_GridExit() {
 
 bool TKinem_Mod::Local_GridKeyPress(const KeyEvent& key) {
   const int col = Local_Grid->Col();
-  if (key.key != kKeySpace || col < 1 || col > 3 || Local_Grid->Editing()) return false;
+  if (key.key != kKeySpace || col < 1 || col > 3 || Local_Grid->IsEditing()) return false;
   GridToIvLocal();
   Local_Grid->setFocus();
   return true;
@@ -494,7 +494,7 @@ void TKinem_Mod::IvTribologToGrid() {
 
 void TKinem_Mod::GridToIvTribolog() {
   if (!doc_) return;
-  Tribolog_charn->CommitEdit();
+  Tribolog_charn->CommitEditor();
   for (int row = 1; row < Tribolog_charn->RowCount(); ++row) {
     const int v = RowVector(Tribolog_charn, 0, row);
     if (v < 0) continue;
@@ -519,7 +519,7 @@ void TKinem_Mod::Tribolog_charnExit() { GridToIvTribolog(); }
 
 bool TKinem_Mod::Tribolog_charnKeyPress(const KeyEvent& key) {
   const int col = Tribolog_charn->Col();
-  if (key.key != kKeySpace || col < 1 || col > 2 || Tribolog_charn->Editing()) return false;
+  if (key.key != kKeySpace || col < 1 || col > 2 || Tribolog_charn->IsEditing()) return false;
   GridToIvTribolog();
   Tribolog_charn->setFocus();
   return true;

@@ -14,12 +14,12 @@
 #include "platform/text_controls.h"
 #include "texts/lang_text.h"
 
-void TKinem_Mod::ShowEdit(LineEdit* edit, const std::string& text) {
+void TKinem_Mod::ShowEdit(Edit* edit, const std::string& text) {
   edit->SetText(text);
   shown_[{edit, {0, 0}}] = text;
 }
 
-bool TKinem_Mod::Edited(LineEdit* edit) const {
+bool TKinem_Mod::Edited(Edit* edit) const {
   auto it = shown_.find({edit, {0, 0}});
   return it == shown_.end() || it->second != edit->Text();
 }
@@ -121,7 +121,7 @@ void TKinem_Mod::FunctionChange(int slot) {
 
 void TKinem_Mod::FunctionVectorExit(int slot) {
   if (!doc_) return;
-  LineEdit* edits[3] = {Edit1, Edit2, Edit8};
+  Edit* edits[3] = {Edit1, Edit2, Edit8};
   CONTUR& c = Contour();
   if (!Edited(edits[slot])) return;
   int vector = 0;
@@ -187,7 +187,7 @@ void TKinem_Mod::Edit11Exit() {
 
 void TKinem_Mod::StartPointExit(int axis) {
   if (!doc_) return;
-  LineEdit* edits[3] = {Edit3, Edit12, Edit13};
+  Edit* edits[3] = {Edit3, Edit12, Edit13};
   CONTUR& c = Contour();
   // An edit that still shows the stored value leaves it as it is (no rounding to the digits shown).
   if (!Edited(edits[axis])) return;

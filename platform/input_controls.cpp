@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/bmp.h"
 #include "platform/qt_convert.h"
@@ -29,15 +32,15 @@ bool HoldsWidget(const QWidget* w, const QWidget* inner) {
   return false;
 }
 
-// ---- LineEdit ----
+// ---- Edit ----
 
-LineEdit::LineEdit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
+Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
 
-std::string LineEdit::Text() const { return FromQString(text()); }
-void LineEdit::SetText(const std::string& text) { setText(ToQString(text)); }
-void LineEdit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+std::string Edit::Text() const { return FromQString(text()); }
+void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
+void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-void LineEdit::keyPressEvent(QKeyEvent* e) {
+void Edit::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {
     e->accept();
     return;
@@ -45,10 +48,57 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   QLineEdit::keyPressEvent(e);
 }
 
-void LineEdit::focusOutEvent(QFocusEvent* e) {
+void Edit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (OnExit && LeavesForControl(e)) OnExit();
 }
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(parent) {
+  SetCaption(caption);
+  connect(this, &QCheckBox::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void CheckBox::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
+std::string CheckBox::Caption() const { return FromQString(text()); }
+void CheckBox::SetChecked(bool on) { setChecked(on); }
+void CheckBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- RadioButton ----
+
+RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(parent) {
+  SetCaption(caption);
+  connect(this, &QRadioButton::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void RadioButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
+std::string RadioButton::Caption() const { return FromQString(text()); }
+
+void RadioButton::SetChecked(bool on) {
+  // An exclusive button cannot be cleared by itself; clearing is done by lifting the
+  // exclusion for the moment.
+  if (!on && isChecked()) {
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+    return;
+  }
+  setChecked(on);
+}
+
+void RadioButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- GroupBox ----
+
+GroupBox::GroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent) { SetCaption(caption); }
+void GroupBox::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
+std::string GroupBox::Caption() const { return FromQString(title()); }
+void GroupBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 // ---- ComboBox ----
 
@@ -59,6 +109,32 @@ ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
     if (OnChange) OnChange();
   });
 }
+
+void ComboBox::AddItem(const std::string& text) { addItem(ToQString(text)); }
+
+std::string ComboBox::Item(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return FromQString(itemText(index));
+}
+
+int ComboBox::IndexOf(const std::string& text) const {
+  for (int i = 0; i < count(); ++i)
+    if (Item(i) == text) return i;
+  return -1;
+}
+
+void ComboBox::SortItems() {
+  std::vector<std::string> items;
+  for (int i = 0; i < count(); ++i) items.push_back(Item(i));
+  const std::string current = Text();
+  std::sort(items.begin(), items.end());
+  const QSignalBlocker block(this);
+  clear();
+  for (const std::string& s : items) AddItem(s);
+  setCurrentIndex(IndexOf(current));
+}
+
+std::string ComboBox::Text() const { return FromQString(currentText()); }
 
 int ComboBox::ItemIndex() const {
   // Typing into an editable box a text that is not the selected item's leaves no item selected.
@@ -173,11 +249,7 @@ void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
   if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
 }
 
-// ---- GroupFrame, Panel ----
-
-GroupFrame::GroupFrame(QWidget* parent, const std::string& caption) : QGroupBox(parent) { SetCaption(caption); }
-void GroupFrame::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
-void GroupFrame::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+// ---- Panel ----
 
 Panel::Panel(QWidget* parent, bool framed) : QFrame(parent) {
   if (framed) setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,15 +1,19 @@
 #pragma once
-// Input controls of the editing windows, placed by pixel position on their parents: a
-// one-line edit, a combo box, a radio group, a framed group and a plain panel, a page
-// control with named sheets, and a push button whose caption wraps over several lines.
+// Input controls of the windows, placed by pixel position on their parents: a one-line edit,
+// a check box, a radio button, a group box (the radio buttons of one box exclude each other),
+// a combo box, a radio group, a plain panel, a page control with named sheets, and a push
+// button whose caption wraps over several lines. Handlers are plain callbacks; the On...
+// handlers run for what the user does, never for the program's own Set... calls.
 // "Exit" handlers run when the keyboard focus leaves the control (and everything inside
 // it) for another control of the program, as the windows' handlers expect: not when the
 // program as a whole loses the focus or a popup opens.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <functional>
 #include <string>
@@ -20,10 +24,10 @@
 class QButtonGroup;
 class QLabel;
 
-class LineEdit : public QLineEdit {
+class Edit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit LineEdit(QWidget* parent, const std::string& text = {});
+  explicit Edit(QWidget* parent, const std::string& text = {});
   std::string Text() const;
   void SetText(const std::string& text);
   void SetBounds(int left, int top, int width, int height);
@@ -37,19 +41,66 @@ class LineEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override;
 };
 
+class CheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit CheckBox(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool on);
+  void SetBounds(int left, int top, int width, int height);
+  // The user ticked or cleared the box.
+  std::function<void()> OnClick;
+};
+
+class RadioButton : public QRadioButton {
+  Q_OBJECT
+ public:
+  explicit RadioButton(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  bool Checked() const { return isChecked(); }
+  // Ticks the button (the others of its box lose their tick) without running OnClick.
+  void SetChecked(bool on);
+  void SetBounds(int left, int top, int width, int height);
+  // The user clicked the button.
+  std::function<void()> OnClick;
+};
+
+class GroupBox : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit GroupBox(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void SetBounds(int left, int top, int width, int height);
+};
+
+// A list that drops down; the user picks one item. An editable box lets the user type a
+// text that is no item (then no item is selected).
 class ComboBox : public QComboBox {
   Q_OBJECT
  public:
-  // An editable box lets the user type a text that is no item (then no item is selected).
   explicit ComboBox(QWidget* parent, bool editable = false);
+  void Clear() { clear(); }
+  void AddItem(const std::string& text);
+  // Replaces the items; none is selected afterwards.
   void SetItems(const std::vector<std::string>& items);
+  int ItemCount() const { return count(); }
+  std::string Item(int index) const;
+  // Index of the first item with exactly this text, -1 when there is none.
+  int IndexOf(const std::string& text) const;
+  // Sorts the items by their texts (byte order of UTF-8, as the program compares texts).
+  void SortItems();
   // The selected item, -1 when none.
   int ItemIndex() const;
   // Selects an item without running OnChange; -1 selects none.
   void SetItemIndex(int index);
+  std::string Text() const;
   void SetBounds(int left, int top, int width, int height);
 
-  // The user chose an item (by the list or by keys).
+  // The user chose an item (from the dropped-down list or by the keys).
   std::function<void()> OnChange;
   // The drop-down list closed.
   std::function<void()> OnCloseUp;
@@ -90,15 +141,6 @@ class RadioGroup : public QGroupBox {
   QButtonGroup* group_;
   std::vector<QAbstractButton*> items_;
   bool horizontal_ = false;
-};
-
-// A framed group with a caption (or none), children placed by pixel position.
-class GroupFrame : public QGroupBox {
-  Q_OBJECT
- public:
-  explicit GroupFrame(QWidget* parent, const std::string& caption = {});
-  void SetCaption(const std::string& caption);
-  void SetBounds(int left, int top, int width, int height);
 };
 
 // A plain rectangular area, with a sunken frame when asked.

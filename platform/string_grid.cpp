@@ -93,7 +93,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
 }
 
-StringGrid::~StringGrid() { disconnect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged); }
+// The focus leaves the grid while it is being freed: its handler must not run then.
+StringGrid::~StringGrid() { disconnect(qApp, nullptr, this, nullptr); }
 
 void StringGrid::SetColCount(int count) {
   setColumnCount(std::max(0, count));
@@ -137,6 +138,28 @@ void StringGrid::ClearCells() {
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < columnCount(); ++c)
       if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+}
+
+void StringGrid::DeleteCurrentRow(int firstCol, int lastCol) {
+  const int row = Row();
+  if (rowCount() - fixedRows_ < 2) {
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, row, "");
+    return;
+  }
+  for (int r = row; r + 1 < rowCount(); ++r)
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, r, Cell(c, r + 1));
+  SetRowCount(rowCount() - 1);
+}
+
+void StringGrid::MoveCurrentRow(int step, int firstCol, int lastCol) {
+  const int row = Row(), other = row + step;
+  if (other < fixedRows_ || other >= rowCount()) return;
+  for (int c = firstCol; c <= lastCol; ++c) {
+    const std::string t = Cell(c, row);
+    SetCell(c, row, Cell(c, other));
+    SetCell(c, other, t);
+  }
+  SetCurrentCell(Col(), other);
 }
 
 void StringGrid::SetDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
@@ -212,16 +235,6 @@ void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
   }
 }
 
-void StringGrid::CommitEdit() {
-  if (state() != EditingState) return;
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-    if (w->parentWidget() != viewport()) continue;
-    commitData(w);
-    closeEditor(w, QAbstractItemDelegate::NoHint);
-    return;
-  }
-}
-
 void StringGrid::NotifyCommit(int col, int row) {
   if (OnCommit) OnCommit(col, row, Cell(col, row));
 }
@@ -263,6 +276,25 @@ void StringGrid::mousePressEvent(QMouseEvent* e) {
     OnMouseDown(col, row, ToMouseEvent(*e));
   }
   if (onCell && OnClick) OnClick();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QTableWidget::mouseDoubleClickEvent(e);
+  if (index.isValid() && !IsFixed(index.column(), index.row()) && OnDblClick) OnDblClick();
+}
+
+void StringGrid::CommitEditor() {
+  if (state() != EditingState) return;
+  // The open editor lives on the viewport: the focused one, else the visible one.
+  QWidget* editor = nullptr;
+  for (QWidget* w = QApplication::focusWidget(); w && !editor; w = w->parentWidget())
+    if (w->parentWidget() == viewport()) editor = w;
+  for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!editor && w->isVisible()) editor = w;
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool StringGrid::OwnsWidget(QWidget* w) const {

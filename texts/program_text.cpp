@@ -142,6 +142,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "No contour was created: the list already holds 50 contours"},
     {M::DraftContourFull, "Векторы не добавлены: в контуре %1 уже 20 векторов",
      "No vectors were added: contour %1 already holds 20 vectors"},
+    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
+    {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
+     "The list has changes that were not saved. Drop them?"},
 };
 
 constexpr bool InIdOrder() {

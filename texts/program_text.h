@@ -127,6 +127,9 @@ enum class ProgramMessage : int {
   DraftLastContour49,      // no contour created: the last contour of the list is 49
   DraftContourListFull,    // no contour created: the list holds 50 contours
   DraftContourFull,        // no vectors added: contour %1 holds 20 vectors
+  // The settings windows.
+  PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
+  FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   Count
 };
 

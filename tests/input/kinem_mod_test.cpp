@@ -79,7 +79,7 @@ class KinemModTest : public ShellTest {
   }
 
   // Types into an edit and leaves it for `next`.
-  static void TypeAndLeave(LineEdit* edit, const std::string& text, QWidget* next) {
+  static void TypeAndLeave(Edit* edit, const std::string& text, QWidget* next) {
     Focus(edit);
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(text));

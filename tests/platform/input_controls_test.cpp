@@ -23,7 +23,7 @@ class InputControlsTest : public ::testing::Test {
     pages = new PageControl(window.get());
     pages->SetBounds(0, 0, 400, 250);
     QWidget* sheet = pages->AddSheet("Sheet", "sheet");
-    edit = new LineEdit(sheet, "x");
+    edit = new Edit(sheet, "x");
     edit->SetBounds(4, 4, 100, 22);
     grid = new StringGrid(sheet);
     grid->setGeometry(4, 30, 300, 150);
@@ -42,7 +42,7 @@ class InputControlsTest : public ::testing::Test {
   }
   std::unique_ptr<QWidget> window;
   PageControl* pages = nullptr;
-  LineEdit* edit = nullptr;
+  Edit* edit = nullptr;
   StringGrid* grid = nullptr;
   QPushButton* other = nullptr;
 };
@@ -82,15 +82,15 @@ TEST_F(InputControlsTest, GridEditorIsCommittedOnRequestAndCellsMayRefuseTyping)
   Focus(grid);
   grid->SetCurrentCell(1, 1);
   QTest::keyClick(grid, Qt::Key_4);
-  ASSERT_TRUE(grid->Editing());
+  ASSERT_TRUE(grid->IsEditing());
   QTest::keyClicks(grid->findChild<QLineEdit*>(), "2");
   EXPECT_EQ(grid->Cell(1, 1), "");
-  grid->CommitEdit();
-  EXPECT_FALSE(grid->Editing());
+  grid->CommitEditor();
+  EXPECT_FALSE(grid->IsEditing());
   EXPECT_EQ(grid->Cell(1, 1), "42");
   grid->SetCurrentCell(2, 1);
   QTest::keyClick(grid, Qt::Key_5);
-  EXPECT_FALSE(grid->Editing());
+  EXPECT_FALSE(grid->IsEditing());
   EXPECT_EQ(grid->Cell(2, 1), "");
 }
 
