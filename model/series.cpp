@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "model/model_record.h"
 
@@ -220,6 +221,88 @@ bool SeriesFileFlush(SeriesStore& store, const void* key) {
     return true;
 }
 
+bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes) {
+    const SeriesState state = SeriesFileState(store, key);
+    if (state == SeriesState::Failed || name.empty()) return false;
+    if (state == SeriesState::ReadWrite && !SeriesFileFlush(store, key)) return false;
+    std::FILE* f = std::fopen(store.PathOf(name).c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    char buffer[1 << 14];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes) {
+    if (!SeriesFileMakeWritable(store, key, name)) return false;
+    if (!SeriesFileOpen(store, key, name, SeriesClose)) return false;  // flushed and closed
+    const bool written = WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
+    // Open again on the new file (or on the old one, untouched, when the write failed).
+    const bool reopened = SeriesFileOpen(store, key, name, SeriesReadWrite);
+    return written && reopened;
+}
+
+bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* filled) {
+    const std::size_t size = 4 + 8 * static_cast<std::size_t>(valueCount);
+    const int m = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), bytes.size() / size));
+    auto flagOf = [&](int i) {
+        int32_t f;
+        std::memcpy(&f, bytes.data() + static_cast<std::size_t>(i) * size, 4);
+        return f;
+    };
+    auto valueOf = [&](int i, int c) {
+        double v;
+        std::memcpy(&v, bytes.data() + static_cast<std::size_t>(i) * size + 4 + 8 * static_cast<std::size_t>(c), 8);
+        return v;
+    };
+    bool changed = false;
+    bool any = false;
+    std::vector<double> v(static_cast<std::size_t>(valueCount));
+    // Record i becomes a filled record {0, v}.
+    auto put = [&](int i) {
+        any = true;
+        unsigned char rec[4 + 8 * 9];
+        const int32_t zero = 0;
+        std::memcpy(rec, &zero, 4);
+        std::memcpy(rec + 4, v.data(), 8 * v.size());
+        char* at = bytes.data() + static_cast<std::size_t>(i) * size;
+        if (std::memcmp(at, rec, size) != 0) {
+            std::memcpy(at, rec, size);
+            changed = true;
+        }
+    };
+    // Key flags and values are taken before any record changes.
+    std::vector<int32_t> flag(static_cast<std::size_t>(m));
+    std::vector<double> value(static_cast<std::size_t>(m) * static_cast<std::size_t>(valueCount));
+    for (int i = 0; i < m; ++i) {
+        flag[i] = flagOf(i);
+        for (int c = 0; c < valueCount; ++c) value[static_cast<std::size_t>(i * valueCount + c)] = valueOf(i, c);
+    }
+    auto val = [&](int i, int c) { return value[static_cast<std::size_t>(i * valueCount + c)]; };
+    SeriesFillPlan(
+        m, [&](int i) { return flag[i] != 0; },
+        [&](int a, int b) {
+            std::vector<double> d(static_cast<std::size_t>(valueCount));
+            for (int c = 0; c < valueCount; ++c) {
+                d[c] = (val(b, c) - val(a, c)) / (b - a);
+                v[c] = val(a, c);
+            }
+            for (int k = a + 1; k < b; ++k) {
+                for (int c = 0; c < valueCount; ++c) v[c] += d[c];  // accumulated, as the stored series expects
+                put(k);
+            }
+        },
+        [&](int i, int from) {
+            for (int c = 0; c < valueCount; ++c) v[c] = val(from, c);
+            put(i);
+        });
+    if (filled) *filled = any;
+    return changed;
+}
+
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
     const auto* lo = static_cast<const unsigned char*>(begin);
     const auto* hi = lo + size;
@@ -386,52 +469,29 @@ bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
 bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
     if (n < 1) return false;
     const std::string path = ArgPath(series);
-    if (!SeriesFileMakeWritable(store, &series, path)) return false;
-
-    // Read the whole block; records past the end of the file count as {0, 0}.
-    std::vector<int32_t> flag(n, 0);
-    std::vector<double> value(n, 0.0);
-    for (int i = 0; i < n; ++i) {
-        unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(store, &series, path, i, buf, sizeof buf)) UnpackRecord(buf, flag[i], value[i]);
-    }
-
-    bool ok = true;
-    auto put = [&](int i, double v) {
-        flag[i] = 0;
-        value[i] = v;
-        ok = WriteArgRecord(store, series, i, 0, v, false) && ok;
-    };
-    SeriesFillPlan(
-        n, [&](int i) { return flag[i] != 0; },
-        [&](int a, int b) {
-            const double d = (value[b] - value[a]) / (b - a);
-            double v = value[a];
-            for (int k = a + 1; k < b; ++k) {
-                v += d;  // accumulated, as the stored series expects
-                put(k, v);
-            }
-        },
-        [&](int i, int from) { put(i, value[from]); });
-    return SeriesFileFlush(store, &series) && ok;
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &series, path, bytes)) return false;
+    if (!SeriesFillRecordBytes(bytes, n, 1)) return true;  // nothing to change
+    return SeriesFileReplace(store, &series, path, bytes);
 }
 
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     if (newN < 1 || oldN < 1) return false;
     if (newN == oldN) return true;
-    bool ok = ArgRecFill(store, series, oldN);
-    ok = ArgRecOpen(store, series, SeriesReopen) && ok;
-    if (ArgRecState(store, series) != SeriesState::ReadWrite) {
+    const std::string path = ArgPath(series);
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &series, path, bytes)) {
         ArgRecOpen(store, series, SeriesClose);
         return false;
     }
-
+    // The old records filled first; records the file lacks count as {0, 0}.
+    SeriesFillRecordBytes(bytes, oldN, 1);
     std::vector<int32_t> oldFlag(oldN, 0);
     std::vector<double> oldValue(oldN, 0.0);
-    for (int i = 0; i < oldN; ++i) {
+    for (int i = 0; i < oldN && static_cast<std::size_t>(i + 1) * SeriesRecordSize <= bytes.size(); ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf))
-            UnpackRecord(buf, oldFlag[i], oldValue[i]);
+        std::memcpy(buf, bytes.data() + static_cast<std::size_t>(i) * SeriesRecordSize, sizeof buf);
+        UnpackRecord(buf, oldFlag[i], oldValue[i]);
     }
 
     std::vector<int32_t> newFlag(newN, 0);
@@ -464,9 +524,16 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     newFlag[newN - 1] = oldFlag[oldN - 1];
     newValue[newN - 1] = oldValue[oldN - 1];
 
-    for (int k = 0; k < newN; ++k) ok = WriteArgRecord(store, series, k, newFlag[k], newValue[k], false) && ok;
-    ok = SeriesFileFlush(store, &series) && ok;
-    ok = ArgRecFill(store, series, newN) && ok;
+    // The new records over the start of the file (what lies past them stays), then filled.
+    const std::size_t newSize = static_cast<std::size_t>(newN) * SeriesRecordSize;
+    if (bytes.size() < newSize) bytes.resize(newSize, '\0');
+    for (int k = 0; k < newN; ++k) {
+        unsigned char buf[SeriesRecordSize];
+        PackRecord(buf, newFlag[k], newValue[k]);
+        std::memcpy(bytes.data() + static_cast<std::size_t>(k) * SeriesRecordSize, buf, sizeof buf);
+    }
+    SeriesFillRecordBytes(bytes, newN, 1);
+    bool ok = SeriesFileReplace(store, &series, path, bytes);
     ok = ArgRecOpen(store, series, SeriesClose) && ok;
     return ok;
 }

@@ -176,6 +176,28 @@ void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
     for (int i = last + 1; i < n; ++i) copy(i, last);
 }
 
+// ---- Whole-file rewrites (fill, resample) ---------------------------------------------
+// A series rewritten as a whole is never rewritten in place: its new bytes go to a
+// temporary file that replaces the old one only when written whole (model/file_set.h), so a
+// full disk or a stopped program leaves the old records.
+
+// The whole file of the series as it is on disk (pending writes flushed first). False when
+// the series failed or the file cannot be read.
+bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes);
+
+// Makes `bytes` the whole file of the series: the series must be writable (a read-only file
+// is never replaced); it is closed, the new file takes the old one's place, and the series
+// is open read-write again. False when the series is not writable or the file could not be
+// written; the old file is then untouched.
+bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes);
+
+// The fill of every series kind (SeriesFillPlan) on records held in `bytes`: each record is
+// a 4-byte key flag and `valueCount` f64 values, each value interpolated with its own
+// accumulated step. Only the whole records present among the first n are filled: a record
+// the file lacks stays missing. `filled` tells whether any record was given values;
+// returns whether any byte changed.
+bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* filled = nullptr);
+
 // Closes every series whose record lies in [begin, begin + size). Returns false when some
 // close failed (data may be lost); those series are closed all the same.
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size);
@@ -222,14 +244,16 @@ SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n);
 
 // Fills the non-key records of positions 0 .. n-1 by linear interpolation between key
-// records (constant before the first and after the last key). Key records are kept. The
-// file is made read-write when needed; a missing record counts as a non-key record of
-// value 0. n < 1 is refused.
+// records (constant before the first and after the last key). Key records are kept. Only
+// the whole records the file holds are filled: positions the file lacks stay missing (a run
+// reports them), never take a neighbour's value. The file is rewritten as a whole, and only
+// when a record changes (the series is then open read-write). n < 1 is refused.
 bool ArgRecFill(SeriesStore& store, Arg& series, int n);
 
 // Moves the series from oldN to newN positions: first and last records stay at the ends,
-// key records move to the proportional position, the rest is filled again. The series is
-// closed afterwards. A count below 1 is refused.
+// key records move to the proportional position, the rest is filled again. The file is
+// rewritten as a whole: when that fails it keeps its old records. The series is closed
+// afterwards. A count below 1 is refused.
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // ---- Whole model ---------------------------------------------------------------------
