@@ -102,7 +102,7 @@ inline std::map<std::string, FileBytes> ReadFolderFiles(const std::filesystem::p
 inline std::map<std::string, FileBytes> ReadFolderTree(const std::filesystem::path& dir) {
     std::map<std::string, FileBytes> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files[std::filesystem::relative(e.path(), dir).string()] = ReadFileBytes(e.path());
+        if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = ReadFileBytes(e.path());
     return files;
 }
 
