@@ -349,7 +349,7 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
 // shown to the host.
 bool WriteAlone(ModelDocument& doc, FileSet& set) {
     std::vector<std::string> errors;
-    if (set.Write(errors)) return true;
+    if (model_folder_detail::WriteSet(doc, set, errors)) return true;
     doc.Host().Message(model_folder_detail::WriteFailure(set, errors));
     return false;
 }
@@ -438,6 +438,10 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* w
     // lines their defaults and says so. A line that cannot be read takes its default.
     staged.config = doc.Config;
     staged.config->LangEnglish = LangEnglish;
+    // The staged model's plan-view block is a new one: no vector is chosen for the
+    // hodograph until its config.ini names one (a vector of the previous model means
+    // nothing in this one).
+    staged.config->CfgHodographVector = 0;
     const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
     if (cfg.opened && cfg.linesRead < kConfigLineCount) {
         SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
@@ -551,6 +555,12 @@ void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
 }
 
 void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set) { PlanSeriesImpl(doc, model, set); }
+
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors) {
+    const bool ok = set.Write(errors);
+    doc.Series().TrackFilesChanged();
+    return ok;
+}
 
 std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors) {
     const std::string text = JoinErrors(errors);
@@ -785,7 +795,7 @@ bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::st
     PlanSeries(doc, doc.Model, set);
     PlanSeries(doc, doc.Model_dop, set);
     std::vector<std::string> errors;
-    if (!set.Write(errors)) {
+    if (!WriteSet(doc, set, errors)) {
         if (!set.Pending()) before.Restore(doc);
         return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
     }
@@ -842,7 +852,7 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     if (!damaged.empty()) notes.push_back(Message(M::SeriesFilesDamaged, {JoinErrors(damaged)}));
 
     std::vector<std::string> writeErrors;
-    const bool wrote = set.Write(writeErrors);
+    const bool wrote = WriteSet(doc, set, writeErrors);
     if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
         doc.FolderReadOnly = true;
         std::string reason = writeErrors.empty() ? std::strerror(EACCES) : writeErrors.front();
@@ -926,7 +936,7 @@ bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
             FileSet set(doc.Folder());
             PlanModelFiles(doc, true, set);
             std::vector<std::string> errors;
-            if (!set.Write(errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
+            if (!WriteSet(doc, set, errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
             return true;
         }
         case 1: {
@@ -981,7 +991,7 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const 
     PlanSeries(doc, doc.Model, set);
     PlanSeries(doc, doc.Model_dop, set);
     std::vector<std::string> errors;
-    if (!set.Write(errors)) {
+    if (!WriteSet(doc, set, errors)) {
         if (!set.Pending()) {
             before.Restore(doc);
             if (created) RemoveIfNoFiles(folder);
@@ -1084,7 +1094,7 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     SetFixedText(doc.Model.ModelName, newName);
     doc.SetFolder(folder);
     PlanModelFiles(doc, true, set);
-    if (!errors.empty() || !set.Write(errors)) {
+    if (!errors.empty() || !WriteSet(doc, set, errors)) {
         if (!set.Pending()) {
             before.Restore(doc);
             if (created) RemoveIfNoFiles(folder);

@@ -190,10 +190,11 @@ struct StagedModel {
 };
 
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
-// settings (the lines a file of an earlier version lacks keep them). Nothing in them stops
-// the open: a line that cannot be read takes its default, a file cut short or emptied gives
-// the lines it lost their defaults, a colour table without a complete row gives the default
-// colours; each is noted for the user. Writes nothing. Returns true.
+// settings (the lines a file of an earlier version lacks keep them), except the hodograph
+// vector (line 20), which a new model starts without. Nothing in them stops the open: a
+// line that cannot be read takes its default, a file cut short or emptied gives the lines
+// it lost their defaults, a colour table without a complete row gives the default colours;
+// each is noted for the user. Writes nothing. Returns true.
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why);
 
 // Makes the staged model the document's: its series are closed first, then everything the
@@ -228,6 +229,10 @@ void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
 // Every missing series file of a model of the document (blank records), into `set`; every
 // series ends closed.
 void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set);
+// Writes the set (FileSet::Write) and tells the document's series store that track files may
+// have changed on disk (a missing one created, a folder filled), so nothing keeps an old view
+// of them.
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors);
 // The message of a set that could not be written, short however many files failed.
 std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors);
 

@@ -290,7 +290,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
         doc.Config.CfgUseIntermediateArgs = 0;
     }
     PlanModelFiles(doc, true, set);
-    if (!set.Write(errors) || !errors.empty())
+    if (!WriteSet(doc, set, errors) || !errors.empty())
         return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
     host.Status(0, LangText(LangEnglish, 2));
     host.Status(1, name + " " + doc.Config.CfgModelTitle);

@@ -84,6 +84,7 @@ int SeriesStore::OpenFileCount() const {
 }
 
 bool SeriesStore::CloseAll() {
+    TrackFilesChanged();
     bool ok = true;
     for (auto& [key, entry] : open_)
         if (entry.file) ok = std::fclose(entry.file) == 0 && ok;
@@ -304,6 +305,7 @@ bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* fill
 }
 
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
+    store.TrackFilesChanged();
     const auto* lo = static_cast<const unsigned char*>(begin);
     const auto* hi = lo + size;
     std::vector<const void*> keys;
