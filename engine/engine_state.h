@@ -8,6 +8,7 @@
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "engine/vector_links.h"
+#include "engine/vector_trig.h"
 #include "model/loads.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
@@ -56,4 +57,6 @@ struct EngineState {
   ContourWalk TrackWalk;
   // Vectors met so far in one computation (each counts once).
   bool Seen[VectorTableSize] = {};
+  // Sines and cosines of the vectors' angles, kept with their angles for the solver.
+  VectorTrig Trig;
 };

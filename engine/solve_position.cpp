@@ -1,10 +1,12 @@
 #include "engine/solve_position.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
+#include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
 #include "engine/vector_links.h"
@@ -55,19 +57,27 @@ bool Finite(const Vector& v) {
     return true;
 }
 
-// The vectors of a contour's solve step that may change, kept to be restored when the step
-// fails numerically.
+// The part of a vector record that a solve step may change: the gear links' source angles
+// (the angle sweep evaluates a link), the values, the rates and the accelerations.
+constexpr std::size_t kMotionBegin = offsetof(Vector, LinkPrevSource);
+constexpr std::size_t kMotionSize = offsetof(Vector, LocalFrame) - kMotionBegin;
+static_assert(offsetof(Vector, Value) > kMotionBegin && offsetof(Vector, Accel) < kMotionBegin + kMotionSize);
+
+// The vectors of a contour's solve step that may change, kept (their changing part) to be
+// restored when the step fails numerically.
 struct SavedVectors {
     int count = 0;
     int numbers[8];
-    alignas(Vector) unsigned char records[8][sizeof(Vector)];  // raw copies, no construction
+    unsigned char motion[8][kMotionSize];  // raw copies, no construction
 
-    void Add(int v, const Vector* table) {
+    static unsigned char* MotionOf(Vector& v) { return reinterpret_cast<unsigned char*>(&v) + kMotionBegin; }
+
+    void Add(int v, Vector* table) {
         for (int i = 0; i < count; ++i)
             if (numbers[i] == v) return;
         if (count == 8) return;
         numbers[count] = v;
-        std::memcpy(records[count], &table[v], sizeof(Vector));
+        std::memcpy(motion[count], MotionOf(table[v]), kMotionSize);
         ++count;
     }
     bool AllFinite(const Vector* table) const {
@@ -76,8 +86,7 @@ struct SavedVectors {
         return true;
     }
     void Restore(Vector* table) const {
-        for (int i = 0; i < count; ++i)
-            std::memcpy(static_cast<void*>(&table[numbers[i]]), records[i], sizeof(Vector));
+        for (int i = 0; i < count; ++i) std::memcpy(MotionOf(table[numbers[i]]), motion[i], kMotionSize);
     }
 };
 
@@ -301,10 +310,11 @@ void SolveByTypeCode(ContourSolve& s) {
         if (applyNearest) table[v].Value[1] = AngleNearest(before, table[v].Value[1]);
     };
     const int first = s.first, second = s.second, third = s.third;
+    VectorTrig* trig = &s.ctx.State().Trig;
     switch (C.TypeCode) {
     case 1: {
         const double before = table[first].Value[1];
-        SolveContourOneVector(count, vectors, first, table);
+        SolveContourOneVector(count, vectors, first, table, trig);
         nearest(first, before);
         break;
     }
@@ -320,7 +330,7 @@ void SolveByTypeCode(ContourSolve& s) {
     }
     case 4: {
         const double b1 = table[first].Value[1], b2 = table[second].Value[1];
-        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure);
+        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure, trig);
         nearest(first, b1);
         nearest(second, b2);
         break;
@@ -386,7 +396,7 @@ void ContourRates(ContourSolve& s) {
     } else {
         s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
                                       C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2],
-                                      s.table);
+                                      s.table, &s.ctx.State().Trig);
     }
 }
 
@@ -414,8 +424,10 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
     if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
     const FpError fe = FpRun([&] {
         SolveByTypeCode(s);
-        if (s.solved) CheckContourClosed(s.model, s.c, s.table);
+        // The rates take the sines and cosines of the new angles first; the closure check
+        // then finds them kept.
         ContourRates(s);
+        if (s.solved) CheckContourClosed(s.model, s.c, s.table, &s.ctx.State().Trig);
     });
     CommitOrRestore(s, fe);
     return planarWithoutLinks;
