@@ -59,4 +59,14 @@ struct EngineState {
   bool Seen[VectorTableSize] = {};
   // Sines and cosines of the vectors' angles, kept with their angles for the solver.
   VectorTrig Trig;
+
+  // Which records of a time series its previous and current points were read from (the main
+  // model's and the intermediate model's), so that the next position reads only its own.
+  struct TimeSeriesPoints {
+    const Arg* series = nullptr;
+    int record[2] = {-1, -1};  // previous, current
+    double y[2] = {0.0, 0.0};
+    int32_t defined[2] = {0, 0};
+  };
+  TimeSeriesPoints TimeRead[2];
 };

@@ -351,10 +351,12 @@ TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
     }
 }
 
-int DopTimeReads = 0;
+// Solves of intermediate positions, counted by the reads of the intermediate argument at
+// the position being solved (one per solve).
+int DopSolves = 0;
 MODEL* CountedDop = nullptr;
 bool CountingRead(Arg& series, int pos) {
-    if (CountedDop && &series == &CountedDop->TimeArg) ++DopTimeReads;
+    if (CountedDop && &series == &CountedDop->Args[0] && pos == CountedDop->CurrentPosition) ++DopSolves;
     return ReadMemorySeries(series, pos);
 }
 
@@ -377,13 +379,13 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
     run->Settings.UseIntermediateArgs = 1;
     run->Settings.IntermediateOverMain = 0;
     CountedDop = dop.get();
-    DopTimeReads = 0;
+    DopSolves = 0;
 
     ASSERT_TRUE(Tracks(m, 0, run.get()));
     CountedDop = nullptr;
     CloseTracks();
 
-    EXPECT_EQ(DopTimeReads, 2 * kPositions * 5);  // two time reads per solve: 185 solves
+    EXPECT_EQ(DopSolves, kPositions * 5);  // 185 solves
     EXPECT_EQ(dop->CurrentPosition, 5);
     for (int k : {0, 17, kPositions - 1}) {
         const Rec r = Record("1.vc", k);
