@@ -39,7 +39,10 @@ bool OpenForWriting(SeriesStore& store, Arg9& track) {
 bool ReadTrackXYZ(SeriesStore& store, Arg9& track, int k, double xyz[3]) {
     if (k < 0) return false;
     unsigned char buf[24];
-    if (!SeriesFileRead(store, &track, TrackName(track), int64_t{k} * TrackRecordSize + 76, buf, sizeof buf))
+    const int64_t at = int64_t{k} * TrackRecordSize + 76;
+    bool open;
+    if (!SeriesFileReadOpen(store, &track, at, buf, sizeof buf, open) &&
+        (open || !SeriesFileRead(store, &track, TrackName(track), at, buf, sizeof buf)))
         return false;
     for (int j = 0; j < 3; ++j) {
         double d;
