@@ -20,6 +20,8 @@ struct SeriesStoreAccess {
     static auto& Map(SeriesStore& s) { return s.open_; }
     static const auto& Map(const SeriesStore& s) { return s.open_; }
     static auto& Images(SeriesStore& s) { return s.images_; }
+    static int Holds(const SeriesStore& s) { return s.holds_; }
+    static auto& Held(SeriesStore& s) { return s.held_; }
 };
 
 namespace {
@@ -91,6 +93,17 @@ bool WriteBack(OpenSeries& e) {
     return ok;
 }
 
+// Writes the series' changes through to its file now, or notes them for the end of the
+// store's hold.
+bool Commit(SeriesStore& store, const void* key, OpenSeries& e) {
+    if (SeriesStoreAccess::Holds(store) == 0) return WriteBack(e);
+    if (!e.held) {
+        e.held = true;
+        SeriesStoreAccess::Held(store).push_back(key);
+    }
+    return true;
+}
+
 // The image of an open series, read again from its file when a write to it failed.
 FileImage& CurrentImage(OpenSeries& e) {
     if (e.image->stale) LoadImage(e.file, *e.image);
@@ -130,7 +143,7 @@ bool CloseEntry(SeriesStore& store, const void* key) {
 // Records the open (or failed) file of the series at `key`; true when it opened.
 bool PutEntry(SeriesStore& store, const void* key, const std::string& name, std::FILE* f, bool readOnly) {
     OpenSeries& e = SeriesStoreAccess::Map(store)[key];
-    e = OpenSeries{f, readOnly, nullptr, std::string()};
+    e = OpenSeries{f, readOnly, nullptr, std::string(), false};
     if (!f) return false;
     AttachImage(store, e, store.PathOf(name));
     return true;
@@ -288,7 +301,12 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
     FileImage& image = CurrentImage(*e);
     const std::size_t at = offset < 0 ? image.bytes.size() : static_cast<std::size_t>(offset);
     const std::size_t end = at + size;
-    if (end > image.bytes.size()) image.bytes.resize(end);  // a gap reads as zeros, as in the file
+    if (end > image.bytes.size()) {
+        // A gap past the end reads as zeros, as in the file.
+        const std::size_t old = image.bytes.size();
+        image.bytes.resize(end);
+        if (at > old) std::memset(static_cast<void*>(image.bytes.data() + old), 0, at - old);
+    }
     if (size > 0) std::memcpy(image.bytes.data() + at, data, size);
     if (image.dirtyEnd > image.dirtyBegin) {
         image.dirtyBegin = std::min(image.dirtyBegin, at);
@@ -297,7 +315,7 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
         image.dirtyBegin = at;
         image.dirtyEnd = end;
     }
-    return !flush || WriteBack(*e);
+    return !flush || Commit(store, key, *e);
 }
 
 bool SeriesFileFlush(SeriesStore& store, const void* key) {
@@ -308,7 +326,23 @@ bool SeriesFileFlush(SeriesStore& store, const void* key) {
         std::clearerr(e->file);
         return false;
     }
-    return WriteBack(*e);
+    return Commit(store, key, *e);
+}
+
+bool SeriesStore::ReleaseWrites(std::vector<std::string>* failed) {
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0) return true;
+    bool ok = true;
+    for (const void* key : held_) {
+        OpenSeries* e = Find(*this, key);
+        if (!e || !e->held) continue;  // closed meanwhile: written then
+        e->held = false;
+        if (!e->file || e->readOnly || WriteBack(*e)) continue;
+        ok = false;
+        if (failed) failed->push_back(e->imageKey);
+    }
+    held_.clear();
+    return ok;
 }
 
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {

@@ -83,6 +83,14 @@ public:
     // Closes every series and every CSV export; false when a close reported an error.
     bool CloseAll();
 
+    // While the store holds its writes, what its series write stays in memory (their reads
+    // see it) and goes to the files when the hold ends or the series closes: a cycle that
+    // writes a record of many files at every position writes each file once. Holds nest.
+    void HoldWrites() { ++holds_; }
+    // Ends a hold; the last one writes every held change to its file. False when a write
+    // failed; the failed files' paths are added to `failed`.
+    bool ReleaseWrites(std::vector<std::string>* failed = nullptr);
+
     // Text exports kept open from one position to the next (PointRecExportCsv), by the
     // address of the record exported. Starting one ends an export of the record under way.
     TextFileWriter& StartExport(const void* key, const std::string& name);
@@ -92,9 +100,15 @@ public:
 
 private:
     friend struct SeriesStoreAccess;
+    // Bytes that a resize leaves unset: the file's bytes are read straight over them.
+    struct RawByte {
+        unsigned char b;
+        RawByte() {}  // NOLINT: no value on purpose
+    };
+    static_assert(sizeof(RawByte) == 1);
     // The bytes of an open file, shared by the series open on it.
     struct FileImage {
-        std::vector<unsigned char> bytes;
+        std::vector<RawByte> bytes;
         std::size_t dirtyBegin = 0, dirtyEnd = 0;  // changed in memory, not yet in the file
         bool stale = false;                        // a write failed: read the file again
     };
@@ -103,10 +117,13 @@ private:
         bool readOnly = false;
         std::shared_ptr<FileImage> image;  // with the file
         std::string imageKey;              // the file's path, the key of images_
+        bool held = false;                 // has writes held for the end of the hold
     };
     std::filesystem::path folder_;
     std::unordered_map<const void*, OpenSeries> open_;  // a series absent from the map is closed
     std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;  // by file path
+    int holds_ = 0;
+    std::vector<const void*> held_;  // series with held writes
     // Track exports under way (PointRecExportCsv), by track address.
     std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
 };

@@ -267,6 +267,32 @@ TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
     ExpectNear(Record("2.vc", kPositions - 1).Y[ChannelX], s.bx, 1, "Bx");
 }
 
+// The records of a cycle are in the track files when the cycle ends, with the tracks still
+// open; a track file that does not take its records is a problem of the run, and the
+// other tracks are written whole.
+TEST_F(CycleTracks, TrackFilesHoldTheCycleWhenItEndsAndAFileThatFailsIsReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    FourBar fb;
+    Mechanism m = fb.Build(1, 1);
+    BlankVectors({1, 2, 3, 4}, kPositions);
+    std::snprintf(VectorTracks[3].FileName, sizeof VectorTracks[3].FileName, "/dev/full");
+    auto run = NewRun();
+    EXPECT_FALSE(Tracks(m, 0, run.get()));
+    EXPECT_EQ(PointRecState(doc_->Series(), VectorTracks[2]), SeriesState::ReadWrite);
+    for (int k : {0, kPositions / 2, kPositions - 1}) {
+        const FourBar::State s = fb.At(m.Time(k));
+        const Rec r = Record("2.vc", k);
+        EXPECT_EQ(r.Flag, 1) << k;
+        ExpectNear(r.Y[ChannelX], s.bx, 1, "Bx at " + std::to_string(k));
+        ExpectNear(r.Y[ChannelY], s.by, 1, "By at " + std::to_string(k));
+    }
+    bool reported = false;
+    for (const RunProblem& p : run->Problems.Items())
+        reported = reported || (p.kind == ProblemKind::SeriesNotWritten && p.subject.find("/dev/full") != std::string::npos);
+    EXPECT_TRUE(reported) << run->Problems.Summary(1);
+    CloseTracks();
+}
+
 // Crank a (1), rod b (2, angle sought), offset e down (3), slider (4, length sought) back
 // to O along the x axis.
 struct CrankSlider {

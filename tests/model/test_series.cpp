@@ -303,6 +303,35 @@ TEST_F(SeriesTest, SeriesOnOneFileShareItAndAReopenedFileIsReadAgain) {
   ArgRecOpen(store_, reader, SeriesClose);
 }
 
+// Writes made while the store holds them are read back at once and reach the file when
+// the hold ends; a file that does not take them is named.
+TEST_F(SeriesTest, HeldWritesReachTheFileWhenTheHoldEnds) {
+  WriteRecords("held.a0", {{1, 1.0}, {1, 2.0}});
+  Arg a = Series("held.a0");
+  store_.HoldWrites();
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 5.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 2));
+  a.Curve.CurY = 0.0;
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 5.0);
+  std::vector<std::string> failed;
+  EXPECT_TRUE(store_.ReleaseWrites(&failed));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(ReadRecords("held.a0")[1].value, 5.0);  // the series is still open
+
+  if (!fs::exists("/dev/full")) return;
+  Arg full = Series("/dev/full");
+  ASSERT_TRUE(ArgRecOpen(store_, full, SeriesReadWrite));
+  store_.HoldWrites();
+  EXPECT_TRUE(ArgRecWrite(store_, full, SeriesOpPut, 0, 1));
+  EXPECT_FALSE(store_.ReleaseWrites(&failed));
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0], "/dev/full");
+  ArgRecOpen(store_, full, SeriesClose);
+  ArgRecOpen(store_, a, SeriesClose);
+}
+
 struct FillCase {
   const char* name;
   std::vector<std::pair<int32_t, double>> in;  // key flag, value
