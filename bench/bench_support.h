@@ -20,6 +20,9 @@
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "model/model_document.h"
+#include "model/series.h"
+#include "model/tracks.h"
 
 namespace bench_support {
 
@@ -195,6 +198,49 @@ inline std::filesystem::path FreshScratchFolder(const std::string& name, const s
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A document of a benchmark model whose folder (for its track files) is a scratch folder,
+// removed at the end.
+struct ScratchDocument {
+    std::filesystem::path dir;
+    std::unique_ptr<ModelDocument> doc = std::make_unique<ModelDocument>();
+
+    ScratchDocument(const std::string& name, const Model& model) : dir(FreshScratchFolder(name)) {
+        doc->SetFolder(dir);
+        doc->Model = *model.model;
+        doc->SetVectorTable(model.table);
+    }
+    ~ScratchDocument() {
+        doc.reset();  // closes the track files
+        std::filesystem::remove_all(dir);
+    }
+    ScratchDocument(const ScratchDocument&) = delete;
+    ScratchDocument& operator=(const ScratchDocument&) = delete;
+};
+
+// The end-point tracks of vectors 1 .. last: each named "%d.vc" and its file created in the
+// store's folder with a blank record per position, then closed.
+inline void CreateVectorTrackFiles(SeriesStore& store, Point_K* tracks, int last) {
+    for (int v = 1; v <= last; ++v) {
+        Point_K& t = tracks[v];
+        const std::string name = std::to_string(v) + ".vc";
+        std::memcpy(t.FileName, name.c_str(), name.size() + 1);
+        PointRecOpen(store, t, SeriesCreate);
+        PointRecWrite(store, t, SeriesOpBlank, 0, kPositions);
+        PointRecOpen(store, t, SeriesClose);
+    }
+}
+
+// A track run of a document that reads its series from memory, without intermediate
+// positions, user points or status text.
+inline void ReadTracksFromMemory(SolveContext& run) {
+    run.ReadSeries = &ReadMemoryDefined;
+    run.FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
+    run.Dop = nullptr;
+    run.Host = nullptr;
+    run.Settings.UseIntermediateArgs = 0;
+    run.Settings.PointCount = 0;
 }
 
 }  // namespace bench_support

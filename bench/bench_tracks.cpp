@@ -71,42 +71,13 @@ struct Chain : Model {
     }
 };
 
-// A document of the chain whose folder (for the track files) is a scratch folder, removed
-// at the end.
-struct ChainDocument {
-    std::filesystem::path dir = FreshScratchFolder("velt_bench_tracks");
-    std::unique_ptr<ModelDocument> doc = std::make_unique<ModelDocument>();
-
-    explicit ChainDocument(const Chain& chain) {
-        doc->SetFolder(dir);
-        doc->Model = *chain.model;
-        doc->SetVectorTable(chain.table);
-    }
-    ~ChainDocument() {
-        doc.reset();  // closes the track files
-        std::filesystem::remove_all(dir);
-    }
-};
-
 void BM_ComputeTracks(benchmark::State& state) {
     Chain chain(int(state.range(0)));
-    ChainDocument cd(chain);
+    ScratchDocument cd("velt_bench_tracks", chain);
     ModelDocument& doc = *cd.doc;
-    for (int v = 1; v <= chain.vectors; ++v) {
-        Point_K& t = doc.VectorTracks[v];
-        const std::string name = std::to_string(v) + ".vc";
-        std::memcpy(t.FileName, name.c_str(), name.size() + 1);
-        PointRecOpen(doc.Series(), t, SeriesCreate);
-        PointRecWrite(doc.Series(), t, SeriesOpBlank, 0, kPositions);
-        PointRecOpen(doc.Series(), t, SeriesClose);
-    }
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, chain.vectors);
     SolveContext run(doc);
-    run.ReadSeries = &ReadMemoryDefined;
-    run.FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
-    run.Dop = nullptr;
-    run.Host = nullptr;
-    run.Settings.UseIntermediateArgs = 0;
-    run.Settings.PointCount = 0;
+    ReadTracksFromMemory(run);
     for (auto _ : state) benchmark::DoNotOptimize(ComputeTracks(doc, run, 1));
     if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
     state.counters["vectors"] = chain.vectors;

@@ -442,6 +442,10 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* w
     // line the language the program runs in.
     staged.config = doc.Config;
     staged.config->LangEnglish = LangEnglish;
+    // The staged model's plan-view block is a new one: no vector is chosen for the
+    // hodograph until its config.ini names one (a vector of the previous model means
+    // nothing in this one).
+    staged.config->CfgHodographVector = 0;
     const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
     if (!cfg.error.empty()) return Refuse(why, cfg.error);
     staged.placePanels = cfg.placePanels;

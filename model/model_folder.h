@@ -176,7 +176,8 @@ struct StagedModel {
 };
 
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
-// settings (lines a short file lacks keep them). False with the message of a bad line.
+// settings (lines a short file lacks keep them), except the hodograph vector (line 20),
+// which a new model starts without. False with the message of a bad line.
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why);
 
 // Makes the staged model the document's: its series are closed first, then everything the

@@ -185,6 +185,7 @@ int SeriesStore::OpenFileCount() const {
 }
 
 bool SeriesStore::CloseAll() {
+    TrackFilesChanged();
     bool ok = true;
     for (auto& [key, entry] : open_) ok = CloseFile(*this, entry) && ok;
     open_.clear();
@@ -346,6 +347,7 @@ bool SeriesStore::ReleaseWrites(std::vector<std::string>* failed) {
 }
 
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
+    store.TrackFilesChanged();
     const auto* lo = static_cast<const unsigned char*>(begin);
     const auto* hi = lo + size;
     std::vector<const void*> keys;

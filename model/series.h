@@ -73,7 +73,10 @@ public:
 
     // The folder the series' file names are relative to; empty: names are taken as given.
     const std::filesystem::path& Folder() const { return folder_; }
-    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    void SetFolder(std::filesystem::path folder) {
+        folder_ = std::move(folder);
+        TrackFilesChanged();
+    }
     // The file of a series name: the folder joined with the name (an absolute name stays).
     std::filesystem::path PathOf(const std::string& name) const;
 
@@ -97,6 +100,12 @@ public:
     TextFileWriter* Export(const void* key);
     // Closes and forgets the export; false when the close failed.
     bool EndExport(const void* key);
+
+    // Counts every open, close and write of a track file of this store (and every change of
+    // the whole store: closing all, a new folder), so that a reader keeping track records in
+    // memory knows when they may have changed.
+    uint64_t TrackFilesGeneration() const { return trackGeneration_; }
+    void TrackFilesChanged() { ++trackGeneration_; }
 
 private:
     friend struct SeriesStoreAccess;
@@ -126,6 +135,7 @@ private:
     std::vector<const void*> held_;  // series with held writes
     // Track exports under way (PointRecExportCsv), by track address.
     std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
+    uint64_t trackGeneration_ = 0;
 };
 
 // ---- Generic series-file layer (shared by the series kinds) --------------------------

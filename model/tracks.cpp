@@ -100,6 +100,7 @@ void ResetPointChannels(Arg9& track) {
 }
 
 bool PointRecOpen(SeriesStore& store, Arg9& track, int mode) {
+    store.TrackFilesChanged();
     return SeriesFileOpen(store, &track, Path(track), mode);
 }
 
@@ -138,6 +139,7 @@ bool PointRecReadShift(SeriesStore& store, Arg9& track, int k) {
 }
 
 bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
+    store.TrackFilesChanged();
     const std::string path = Path(track);
     switch (op) {
         case SeriesOpBlank: {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <utility>
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
@@ -19,7 +20,7 @@ void ImageBox::Repaint() { repaint(); }
 void ImageBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
-  p.drawImage(0, 0, picture_.Image());
+  p.drawImage(0, 0, std::as_const(picture_).Image());
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* e) {

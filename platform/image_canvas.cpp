@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "platform/bmp.h"
@@ -37,7 +39,10 @@ QString MapFontFamily(const std::string& name, QFont::StyleHint& hint) {
 
 // ---- QtCanvas ----
 
-QFont QtCanvas::CurrentFont() const {
+QFont QtCanvas::CurrentFont() const { return *Fonts().font; }
+
+const QtCanvas::FontCache& QtCanvas::Fonts() const {
+  if (fonts_.font && fonts_.name == fontName_ && fonts_.size == fontSize_ && fonts_.style == fontStyle_) return fonts_;
   QFont::StyleHint hint = QFont::AnyStyle;
   QFont font(MapFontFamily(fontName_, hint));
   font.setStyleHint(hint, QFont::NoAntialias);
@@ -47,7 +52,17 @@ QFont QtCanvas::CurrentFont() const {
   font.setBold((fontStyle_ & kFontBold) != 0);
   font.setItalic((fontStyle_ & kFontItalic) != 0);
   font.setUnderline((fontStyle_ & kFontUnderline) != 0);
-  return font;
+  fonts_.name = fontName_;
+  fonts_.size = fontSize_;
+  fonts_.style = fontStyle_;
+  fonts_.font = font;
+  fonts_.metrics.emplace(font);
+  return fonts_;
+}
+
+QRect QtCanvas::PenBox(int x1, int y1, int x2, int y2) const {
+  const int m = penWidth_ / 2 + 2;
+  return QRect(QPoint(std::min(x1, x2) - m, std::min(y1, y2) - m), QPoint(std::max(x1, x2) + m, std::max(y1, y2) + m));
 }
 
 void QtCanvas::ApplyPen(QPainter& p) const {
@@ -74,6 +89,7 @@ void QtCanvas::LineTo(int x, int y) {
     ApplyPen(*p);
     p->drawLine(penPos_.x, penPos_.y, x, y);
     EndPainting(p);
+    Touched(PenBox(penPos_.x, penPos_.y, x, y));
   }
   penPos_ = {x, y};
 }
@@ -96,6 +112,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     p->drawRect(r.adjusted(0, 0, -1, -1));
   }
   EndPainting(p);
+  Touched(PenBox(r.left(), r.top(), r.right(), r.bottom()));
 }
 
 void QtCanvas::FillRect(const CanvasRect& rc) {
@@ -105,6 +122,7 @@ void QtCanvas::FillRect(const CanvasRect& rc) {
   if (QPainter* p = BeginPainting()) {
     p->fillRect(r, ToQColor(brushColor_));
     EndPainting(p);
+    Touched(r);
   }
 }
 
@@ -116,6 +134,7 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     ApplyBrush(*p);
     p->drawEllipse(r.adjusted(0, 0, -1, -1));
     EndPainting(p);
+    Touched(PenBox(r.left(), r.top(), r.right(), r.bottom()));
   }
 }
 
@@ -158,6 +177,8 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     else
       p->drawPolyline(pixels);
     EndPainting(p);
+    const QRect box = pixels.boundingRect();
+    Touched(PenBox(box.left(), box.top(), box.right(), box.bottom()));
   }
 }
 
@@ -171,32 +192,35 @@ void QtCanvas::Polygon(const std::vector<CanvasPoint>& points) {
     ApplyBrush(*p);
     p->drawPolygon(poly);
     EndPainting(p);
+    const QRect box = poly.boundingRect();
+    Touched(PenBox(box.left(), box.top(), box.right(), box.bottom()));
   }
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
-  const QFont font = CurrentFont();
-  const QFontMetrics fm(font);
+  const FontCache& fc = Fonts();
+  const QFontMetrics& fm = *fc.metrics;
   const QString s = ToQString(text);
   const int w = fm.horizontalAdvance(s);
   if (QPainter* p = BeginPainting()) {
     if (brushStyle_ == BrushStyle::Solid && w > 0) p->fillRect(QRect(x, y, w, fm.height()), ToQColor(brushColor_));
-    p->setFont(font);
+    p->setFont(*fc.font);
     p->setPen(QPen(ToQColor(fontColor_)));
     p->drawText(x, y + fm.ascent(), s);
     EndPainting(p);
+    // Italic glyphs lean past their advance; a line's height of margin covers them.
+    const int h = fm.height();
+    Touched(QRect(x - h, y - 2, w + 2 * h, h + 4));
   }
   penPos_ = {x + w, y};
 }
 
-int QtCanvas::TextWidth(const std::string& text) {
-  return QFontMetrics(CurrentFont()).horizontalAdvance(ToQString(text));
-}
+int QtCanvas::TextWidth(const std::string& text) { return Fonts().metrics->horizontalAdvance(ToQString(text)); }
 
-int QtCanvas::TextHeight(const std::string&) { return QFontMetrics(CurrentFont()).height(); }
+int QtCanvas::TextHeight(const std::string&) { return Fonts().metrics->height(); }
 
 QImage CanvasRectImage(Canvas& source, const CanvasRect& r) {
-  if (auto* img = dynamic_cast<ImageCanvas*>(&source))
+  if (auto* img = dynamic_cast<const ImageCanvas*>(&source))
     return img->Image().copy(QRect(r.left, r.top, r.Width(), r.Height())).convertToFormat(QImage::Format_RGB32);
   QImage out(std::max(0, r.Width()), std::max(0, r.Height()), QImage::Format_RGB32);
   for (int y = 0; y < out.height(); ++y)
@@ -210,6 +234,7 @@ void QtCanvas::CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect
   if (src.size() != QSize(dest.Width(), dest.Height()))
     src = src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   Compose(src, dest.left, dest.top, mode);
+  Touched(QRect(dest.left, dest.top, dest.Width(), dest.Height()));
 }
 
 // ---- ImageCanvas ----
@@ -217,34 +242,276 @@ void QtCanvas::CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect
 ImageCanvas::ImageCanvas(int width, int height, Color fill)
     : image_(std::max(0, width), std::max(0, height), QImage::Format_RGB32) {
   image_.fill(ToQRgb(fill));
+  uniformKnown_ = true;
+  uniform_ = ToQRgb(fill);
+}
+
+ImageCanvas::ImageCanvas(const ImageCanvas& other) : QtCanvas(other) {
+  other.Flush();
+  image_ = other.image_;
+  uniformKnown_ = other.uniformKnown_;
+  uniform_ = other.uniform_;
+  drawn_ = other.drawn_;
+}
+
+ImageCanvas& ImageCanvas::operator=(const ImageCanvas& other) {
+  if (this == &other) return *this;
+  Flush();
+  other.Flush();
+  QtCanvas::operator=(other);
+  image_ = other.image_;
+  uniformKnown_ = other.uniformKnown_;
+  uniform_ = other.uniform_;
+  drawn_ = other.drawn_;
+  return *this;
+}
+
+ImageCanvas::~ImageCanvas() { Flush(); }
+
+void ImageCanvas::Flush() const { painter_.reset(); }
+
+void ImageCanvas::ForgetUniform() {
+  uniformKnown_ = false;
+  drawn_ = QRect();
+}
+
+void ImageCanvas::Touched(const QRect& area) {
+  if (uniformKnown_) drawn_ |= area.intersected(image_.rect());
 }
 
 void ImageCanvas::SetSize(int width, int height, Color fill) {
   width = std::max(0, width);
   height = std::max(0, height);
   if (width == image_.width() && height == image_.height()) return;
+  Flush();
   QImage next(width, height, QImage::Format_RGB32);
   next.fill(ToQRgb(fill));
   if (!image_.isNull() && width > 0 && height > 0) {
     QPainter p(&next);
     p.drawImage(0, 0, image_);
   }
+  const bool wasEmpty = image_.isNull() || image_.width() == 0 || image_.height() == 0;
   image_ = next;
+  if (wasEmpty) {
+    uniformKnown_ = true;
+    uniform_ = ToQRgb(fill);
+    drawn_ = QRect();
+  } else {
+    ForgetUniform();
+  }
 }
 
-void ImageCanvas::Clear(Color fill) { image_.fill(ToQRgb(fill)); }
+void ImageCanvas::Clear(Color fill) {
+  Flush();
+  image_.fill(ToQRgb(fill));
+  uniformKnown_ = true;
+  uniform_ = ToQRgb(fill);
+  drawn_ = QRect();
+}
+
+void ImageCanvas::Assign(const QImage& picture) {
+  Flush();
+  image_ = picture.convertToFormat(QImage::Format_RGB32);
+  ForgetUniform();
+}
+
+const QImage& ImageCanvas::Image() const {
+  Flush();
+  return image_;
+}
+
+QImage& ImageCanvas::Image() {
+  Flush();
+  ForgetUniform();
+  return image_;
+}
 
 Color ImageCanvas::Pixel(int x, int y) const {
+  Flush();
   if (!image_.valid(x, y)) return PainterCanvas::kNoPixel;
   return FromQRgb(image_.pixel(x, y));
 }
 
 void ImageCanvas::SetPixel(int x, int y, Color c) {
-  if (image_.valid(x, y)) image_.setPixel(x, y, ToQRgb(c));
+  if (!image_.valid(x, y)) return;
+  Flush();
+  image_.setPixel(x, y, ToQRgb(c));
+  Touched(QRect(x, y, 1, 1));
+}
+
+void ImageCanvas::FillPixels(const QRect& area, unsigned int rgb) {
+  const QRect r = area.intersected(image_.rect());
+  if (r.isEmpty()) return;
+  Flush();
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    std::fill(row + r.left(), row + r.right() + 1, rgb);
+  }
+}
+
+void ImageCanvas::LineTo(int x, int y) {
+  if (penWidth_ > 1 || penStyle_ != PenStyle::Solid || image_.isNull()) {
+    QtCanvas::LineTo(x, y);
+    return;
+  }
+  const CanvasPoint from = penPos_;
+  penPos_ = {x, y};
+  Flush();
+  PlotLine(from.x, from.y, x, y, ToQRgb(penColor_));
+  Touched(PenBox(from.x, from.y, x, y));
+}
+
+void ImageCanvas::PlotLine(int x0, int y0, int x1, int y1, unsigned int rgb) {
+  const int w = image_.width(), h = image_.height();
+  std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+  // Along the longer axis one pixel per step, the other coordinate the exact line's rounded
+  // (b0 + floor((2 (a - a0) db + da) / 2 da)), kept by its remainder; only the steps inside
+  // the picture are visited.
+  const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  std::int64_t a0 = alongX ? x0 : y0, b0 = alongX ? y0 : x0;
+  std::int64_t da = alongX ? dx : dy, db = alongX ? dy : dx;
+  if (da < 0) {
+    a0 += da;
+    b0 += db;
+    da = -da;
+    db = -db;
+  }
+  const std::int64_t aLimit = alongX ? w : h, bLimit = alongX ? h : w;
+  const std::int64_t first = std::max<std::int64_t>(a0, 0), last = std::min<std::int64_t>(a0 + da, aLimit - 1);
+  if (first > last) return;
+  const std::int64_t den = 2 * std::max<std::int64_t>(da, 1);
+  const std::int64_t num = 2 * (first - a0) * db + den / 2;
+  std::int64_t q = num / den, r = num % den;
+  if (r < 0) {
+    r += den;
+    --q;
+  }
+  // Steps in memory: one pixel along a, one along b (in the direction of db).
+  uchar* const bits = image_.bits();
+  const std::ptrdiff_t stride = image_.bytesPerLine();
+  const std::ptrdiff_t stepA = alongX ? 4 : stride;
+  const std::ptrdiff_t stepB = (alongX ? stride : 4) * (db < 0 ? -1 : 1);
+  const std::int64_t twoDb = 2 * (db < 0 ? -db : db);
+  if (db < 0) r = den - 1 - r;  // count the remainder the way b moves
+  std::int64_t b = b0 + q;
+  uchar* p = bits + (alongX ? b * stride + first * 4 : first * stride + b * 4);
+  const std::int64_t bSign = db < 0 ? -1 : 1;
+  for (std::int64_t a = first;; ++a) {
+    if (b >= 0 && b < bLimit) *reinterpret_cast<QRgb*>(p) = rgb;
+    if (a == last) break;
+    p += stepA;
+    r += twoDb;
+    if (r >= den) {
+      r -= den;
+      b += bSign;
+      p += stepB;
+    }
+  }
+}
+
+void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const bool oneColour = brushStyle_ == BrushStyle::Solid && penWidth_ <= 1 && penColor_ == brushColor_;
+  if (!oneColour) {
+    QtCanvas::Rectangle(x1, y1, x2, y2);
+    return;
+  }
+  FillRect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+}
+
+void ImageCanvas::FillRect(const CanvasRect& rc) {
+  const QRect r = QRect(QPoint(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom)),
+                        QPoint(std::max(rc.left, rc.right) - 1, std::max(rc.top, rc.bottom) - 1))
+                      .intersected(image_.rect());
+  if (r.isEmpty()) return;
+  const unsigned int rgb = ToQRgb(brushColor_);
+  if (uniformKnown_ && rgb == uniform_) {
+    // Only what was drawn inside r differs from the colour already.
+    FillPixels(drawn_.intersected(r), rgb);
+    if (r.contains(drawn_)) drawn_ = QRect();
+    return;
+  }
+  FillPixels(r, rgb);
+  if (r == image_.rect()) {
+    uniformKnown_ = true;
+    uniform_ = rgb;
+    drawn_ = QRect();
+  } else {
+    Touched(r);
+  }
+}
+
+void ImageCanvas::CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect& sourceRect, CopyMode mode) {
+  auto* src = dynamic_cast<ImageCanvas*>(&source);
+  const bool sameSize = dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height();
+  const QRect wanted(sourceRect.left, sourceRect.top, sourceRect.Width(), sourceRect.Height());
+  if (!src || src == this || !sameSize || dest.Width() <= 0 || dest.Height() <= 0 ||
+      !src->image_.rect().contains(wanted)) {
+    QtCanvas::CopyRect(dest, source, sourceRect, mode);
+    return;
+  }
+  src->Flush();
+  QRect from = wanted;
+  // Where the source holds its one colour and that colour changes nothing in this mode
+  // (black under OR, white under AND), only its drawn area needs combining.
+  const unsigned int identity = mode == CopyMode::Or ? 0xFF000000u : 0xFFFFFFFFu;
+  if (mode != CopyMode::Copy && src->uniformKnown_ && src->uniform_ == identity) from &= src->drawn_;
+  const QPoint to(dest.left + (from.left() - sourceRect.left), dest.top + (from.top() - sourceRect.top));
+  if (!from.isEmpty()) ComposeFrom(src->image_, from, to, mode);
+}
+
+namespace {
+
+// d[i] = op(d[i], s[i]) over a row of pixels, two pixels to a word.
+template <class Op>
+void CombineRow(QRgb* d, const QRgb* s, int w, Op op) {
+  int i = 0;
+  for (; i + 2 <= w; i += 2) {
+    std::uint64_t a, b;
+    std::memcpy(&a, d + i, sizeof a);
+    std::memcpy(&b, s + i, sizeof b);
+    a = op(a, b);
+    std::memcpy(d + i, &a, sizeof a);
+  }
+  if (i < w) d[i] = static_cast<QRgb>(op(d[i], s[i]));
+}
+
+}  // namespace
+
+void ImageCanvas::ComposeFrom(const QImage& src, const QRect& from, QPoint to, CopyMode mode) {
+  // Clip the target area to this picture, moving the source area with it.
+  QRect target(to, from.size());
+  const QRect clipped = target.intersected(image_.rect());
+  if (clipped.isEmpty()) return;
+  const QPoint shift = clipped.topLeft() - target.topLeft();
+  const QRect in(from.topLeft() + shift, clipped.size());
+  Flush();
+  const int w = clipped.width();
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const uchar* const srcBits = src.constBits();
+  const qsizetype srcStride = src.bytesPerLine();
+  for (int dy = 0; dy < clipped.height(); ++dy) {
+    const QRgb* s = reinterpret_cast<const QRgb*>(srcBits + (in.top() + dy) * srcStride) + in.left();
+    QRgb* d = reinterpret_cast<QRgb*>(bits + (clipped.top() + dy) * stride) + clipped.left();
+    switch (mode) {
+      case CopyMode::Or:
+        CombineRow(d, s, w, [](std::uint64_t a, std::uint64_t b) { return a | b; });
+        break;
+      case CopyMode::And:
+        CombineRow(d, s, w, [](std::uint64_t a, std::uint64_t b) { return a & b; });
+        break;
+      default:
+        std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));
+        break;
+    }
+  }
+  Touched(clipped);
 }
 
 bool ImageCanvas::SaveBmp(const std::string& path, std::string* error) const {
-  return WriteBmp24(image_, path, error);
+  return WriteBmp24(Image(), path, error);
 }
 
 bool ImageCanvas::LoadPicture(const std::string& path, std::string* error) {
@@ -255,38 +522,26 @@ bool ImageCanvas::LoadPicture(const std::string& path, std::string* error) {
     if (error) *error = "Cannot read picture " + path + ": " + FromQString(reader.errorString());
     return false;
   }
-  image_ = loaded.convertToFormat(QImage::Format_RGB32);
+  Assign(loaded);
   return true;
 }
 
 QPainter* ImageCanvas::BeginPainting() {
   if (image_.isNull()) return nullptr;
-  auto* p = new QPainter(&image_);
-  p->setRenderHint(QPainter::Antialiasing, false);
-  p->setRenderHint(QPainter::TextAntialiasing, false);
-  return p;
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+  }
+  return painter_.get();
 }
 
-void ImageCanvas::EndPainting(QPainter* painter) { delete painter; }
+void ImageCanvas::EndPainting(QPainter*) {}
 
 void ImageCanvas::Compose(const QImage& src, int x0, int y0, CopyMode mode) {
   // Pixel by pixel on the RGB values, so OR and AND give exactly the bitwise results.
-  for (int sy = 0; sy < src.height(); ++sy) {
-    const int y = y0 + sy;
-    if (y < 0 || y >= image_.height()) continue;
-    const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    QRgb* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    for (int sx = 0; sx < src.width(); ++sx) {
-      const int x = x0 + sx;
-      if (x < 0 || x >= image_.width()) continue;
-      const QRgb s = in[sx] & 0x00FFFFFFu;
-      const QRgb d = out[x] & 0x00FFFFFFu;
-      QRgb r = s;
-      if (mode == CopyMode::Or) r = s | d;
-      if (mode == CopyMode::And) r = s & d;
-      out[x] = 0xFF000000u | r;
-    }
-  }
+  ComposeFrom(src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32), src.rect(),
+              QPoint(x0, y0), mode);
 }
 
 // ---- PainterCanvas ----

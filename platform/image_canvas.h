@@ -2,7 +2,12 @@
 // Canvases over Qt: ImageCanvas draws into an off-screen picture (the program's layers, sprites
 // and saved window pictures); PainterCanvas draws through a painter someone else opened (an
 // owner-drawn grid cell). Both draw without antialiasing, so pixels are exact.
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QRect>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/canvas.h"
@@ -33,16 +38,47 @@ class QtCanvas : public Canvas {
   virtual void EndPainting(QPainter* painter) = 0;
   // Puts src (already of the destination size) at (x, y) in the given mode.
   virtual void Compose(const QImage& src, int x, int y, CopyMode mode) = 0;
+  // Told the area a drawing operation may have changed (pen width included).
+  virtual void Touched(const QRect& /*area*/) {}
   void ApplyPen(QPainter& p) const;
   void ApplyBrush(QPainter& p) const;
+  // A box around the points widened by the pen.
+  QRect PenBox(int x1, int y1, int x2, int y2) const;
+
+ private:
+  // The font and its metrics for the current settings, made again only when they change.
+  struct FontCache {
+    std::string name;
+    int size = 0;
+    int style = 0;
+    std::optional<QFont> font;
+    std::optional<QFontMetrics> metrics;
+  };
+  const FontCache& Fonts() const;
+  mutable FontCache fonts_;
 };
 
 // Reads a rectangle of any canvas as a picture (fast for ImageCanvas, pixel by pixel otherwise).
 QImage CanvasRectImage(Canvas& source, const CanvasRect& r);
 
+// Drawing goes through one painter kept open between operations; it is closed before the
+// pixels are read or changed directly. The canvas also keeps the area drawn on since it was
+// last filled with one colour, so that clearing a layer and laying it over a picture touch
+// only what was drawn.
 class ImageCanvas : public QtCanvas {
  public:
   ImageCanvas(int width = 0, int height = 0, Color fill = kColorWhite);
+  ImageCanvas(const ImageCanvas& other);
+  ImageCanvas& operator=(const ImageCanvas& other);
+  ~ImageCanvas() override;
+
+  // Thin solid lines and rectangles filled with the brush and outlined in the same colour by
+  // a thin pen are written straight into the picture.
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void FillRect(const CanvasRect& r) override;
+  void CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect& sourceRect,
+                CopyMode mode = CopyMode::Copy) override;
 
   // Changes the size; what fits of the old picture stays, new area is filled with fill.
   void SetSize(int width, int height, Color fill = kColorWhite);
@@ -60,16 +96,37 @@ class ImageCanvas : public QtCanvas {
   // left as it was and false is returned.
   bool LoadPicture(const std::string& path, std::string* error = nullptr);
 
-  const QImage& Image() const { return image_; }
-  QImage& Image() { return image_; }
+  // Replaces the picture by a copy of another one.
+  void Assign(const QImage& picture);
+
+  // The picture as it stands. The writable form is for code that changes pixels itself.
+  const QImage& Image() const;
+  QImage& Image();
 
  protected:
   QPainter* BeginPainting() override;
   void EndPainting(QPainter* painter) override;
   void Compose(const QImage& src, int x, int y, CopyMode mode) override;
+  void Touched(const QRect& area) override;
 
  private:
+  // Closes the painter so that the pixels can be read or written directly.
+  void Flush() const;
+  // Fills r (within the picture) with one colour, directly.
+  void FillPixels(const QRect& r, unsigned int rgb);
+  // The pixels of the line from (x0, y0) to (x1, y1), both ends included, within the picture.
+  void PlotLine(int x0, int y0, int x1, int y1, unsigned int rgb);
+  // Combines the rectangle `from` of src into this picture at `to` in the given mode.
+  void ComposeFrom(const QImage& src, const QRect& from, QPoint to, CopyMode mode);
+  // Forgets which area was drawn on: from now on every pixel counts as drawn.
+  void ForgetUniform();
+
   QImage image_;
+  mutable std::unique_ptr<QPainter> painter_;
+  // When uniformKnown_, every pixel outside drawn_ has the colour uniform_ (0xAARRGGBB).
+  bool uniformKnown_ = false;
+  unsigned int uniform_ = 0;
+  QRect drawn_;
 };
 
 // A canvas over a painter that is already open on some device, e.g. in a paint handler.

@@ -123,6 +123,18 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::RunSummary, "Ошибок расчёта: %1, не рассчитано положений: %2. %3",
      "Problems in the run: %1, positions not computed: %2. %3"},
     {M::RunMore, " (и ещё %1)", " (and %1 more)"},
+    {M::PlanOrderContourOutside, "В порядке решения указан контур %1 вне диапазона 1-49: он не рисуется.",
+     "The solving order lists contour %1, outside 1-49: it is not drawn."},
+    {M::PlanStartVectorOutside,
+     "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",
+     "Contour %1 starts at the end of vector %2, outside 0-500: the contour is not drawn."},
+    {M::PlanContourVectorOutside, "В контуре %1 указан вектор %2 вне диапазона 0-500: он не рисуется.",
+     "Contour %1 lists vector %2, outside 0-500: it is not drawn."},
+    {M::PictureNotNamed, "Не указан файл рисунка.", "No picture file is named."},
+    {M::PictureNotOpened, "Не удаётся открыть рисунок %1.", "Cannot open the picture %1."},
+    {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
+     "The picture %1 is neither a .bmp nor a .jpg file."},
+    {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
 };
 
 constexpr bool InIdOrder() {

@@ -113,6 +113,15 @@ enum class ProgramMessage : int {
   RunPositions,            // positions %1
   RunSummary,              // %1 problem(s) in the run, %2 position(s) not computed: %3
   RunMore,                 // and %1 more
+  // Faults of a model found while drawing its plan.
+  PlanOrderContourOutside, // The solving order lists contour %1, outside 1-49
+  PlanStartVectorOutside,  // Contour %1 starts at the end of vector %2, outside 0-500
+  PlanContourVectorOutside,// Contour %1 lists vector %2, outside 0-500
+  // Background pictures of the plans.
+  PictureNotNamed,         // No picture file is named.
+  PictureNotOpened,        // Cannot open the picture %1.
+  PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
+  PictureNotRead,          // The picture %1 cannot be read: %2
   Count
 };
 

@@ -116,6 +116,23 @@ TEST(FitPlanView, ZoomFrameScalesByItsFactorAndMovesItsCentreToTheFitCentre) {
     }
 }
 
+TEST(FitPlanView, ZoomFrameWiderThanTheDrawingNeverZeroesTheScale) {
+    auto fitted = Plan(0, 0.2, 0, 0.1);
+    FitPlanView(*fitted, 0);
+    auto p = Plan(0, 0.2, 0, 0.1);
+    p->MouseMode = 1;
+    p->ZoomFrame[0] = 0;
+    p->ZoomFrame[1] = 0;
+    p->ZoomFrame[2] = 628;  // 620 div 628 = 0
+    p->ZoomFrame[3] = 300;
+    FitPlanView(*p, 0);
+    EXPECT_EQ(ScaleOf(*p), ScaleOf(*fitted));
+    // Refitting with the same frame gives the same view again.
+    FitPlanView(*p, 0);
+    EXPECT_EQ(ScaleOf(*p), ScaleOf(*fitted));
+    EXPECT_TRUE(std::isfinite(OriginX(*p)) && std::isfinite(OriginY(*p)));
+}
+
 TEST(ComputeFitScale, FrameLargerThanTheDrawingKeepsAPositiveScale) {
     const int frame[4] = {0, 0, 628, 300};
     const int clip[4] = {0, 630, 0, 440};

@@ -224,6 +224,39 @@ TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
   EXPECT_EQ(ui_.panelPlacements, 2) << "a missing file places the panels";
 }
 
+// A model read into the document comes with a new plan-view block: the hodograph vector
+// of the previous model is not carried over; only the new model's config.ini line 20 sets it.
+TEST_F(ModelFolderTest, ReadModelChoosesNoHodographVectorUnlessItsConfigDoes) {
+  EXPECT_EQ(doc_->Config.CfgHodographVector, 0) << "a new document";
+  const fs::path dir = root_ / "gear";
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  doc_->Config.CfgHodographVector = 5;
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0));
+  const std::string full = velt_test::ReadFileText(dir / "config.ini");
+  auto firstLines = [&](int n) {
+    std::size_t at = 0;
+    for (int line = 0; line < n; ++line) at = full.find("\r\n", at) + 2;
+    return full.substr(0, at);
+  };
+  struct Case {
+    const char* what;
+    std::string config;  // empty: no config.ini
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"line 20 present", full, 5},
+      {"a file of 19 lines", firstLines(19), 0},
+      {"no file", "", 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "config.ini");
+    if (!c.config.empty()) std::ofstream(dir / "config.ini", std::ios::binary) << c.config;
+    doc_->Config.CfgHodographVector = 7;
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string())) << c.what;
+    EXPECT_EQ(doc_->Config.CfgHodographVector, c.expected) << c.what;
+  }
+}
+
 TEST_F(ModelFolderTest, ReadingClosesTheSeriesOfThePreviousModel) {
   ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
   ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));

@@ -74,6 +74,81 @@ TEST(ImageCanvas, PictureOrMaskAndFigureComposesPixelForPixel) {
   for (const Case& c : cases) EXPECT_EQ(picture.Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
+// Layers remember where they were drawn on since they were last filled with one colour, so a
+// composition or a clearing touches only that area. Whatever is drawn, the result must be
+// that of combining every pixel.
+TEST(ImageCanvas, LayersDrawnAnyWayComposeAsEveryPixelWould) {
+  auto draw = [](ImageCanvas& c, Color ink) {
+    c.SetPenColor(ink);
+    c.SetFontColor(ink);
+    c.SetPenWidth(5);
+    c.MoveTo(3, 3);
+    c.LineTo(20, 40);
+    c.SetPenWidth(1);
+    c.Arc(30, 5, 60, 35, 60, 20, 30, 20);
+    c.SetBrushStyle(BrushStyle::Clear);
+    c.Ellipse(50, 40, 70, 58);
+    c.Polygon({{5, 50}, {25, 45}, {15, 58}});
+    c.SetFontSize(12);
+    c.SetFontStyle(kFontItalic);
+    c.TextOut(62, 2, "Wf");
+    c.SetPixel(79, 59, ink);
+  };
+  ImageCanvas mask(80, 60, kColorBlack), figure(80, 60, kColorWhite);
+  draw(mask, kColorWhite);
+  draw(figure, kColorRed);
+  ImageCanvas picture = MakeImage(80, 60, 0x00336699, {{10, 10, 0x00FFFFFF}, {79, 59, 0x00010203}});
+  const ImageCanvas before = picture;
+  picture.CopyRect({0, 0, 80, 60}, mask, {0, 0, 80, 60}, CopyMode::Or);
+  picture.CopyRect({0, 0, 80, 60}, figure, {0, 0, 80, 60}, CopyMode::And);
+  int drawn = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const Color expected = (before.Pixel(x, y) | mask.Pixel(x, y)) & figure.Pixel(x, y);
+      ASSERT_EQ(picture.Pixel(x, y), expected) << x << "," << y;
+      drawn += mask.Pixel(x, y) != kColorBlack;
+    }
+  EXPECT_GT(drawn, 100);
+
+  // Cleared with one colour, a layer is that colour everywhere again.
+  mask.SetPenColor(kColorBlack);
+  mask.SetBrushColor(kColorBlack);
+  mask.SetBrushStyle(BrushStyle::Solid);
+  mask.Rectangle(0, 0, 80, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(mask.Pixel(x, y), kColorBlack) << x << "," << y;
+}
+
+// Thin solid lines: one pixel per step along the longer axis, both ends included, the other
+// coordinate that of the exact line rounded; the part outside the picture is skipped.
+TEST(ImageCanvas, ThinSolidLinesOnePixelPerStepBothEndsIncluded) {
+  struct Case {
+    int x0, y0, x1, y1;
+    int pixels;
+    std::vector<Px> on;
+  };
+  const Case cases[] = {
+      {0, 0, 10, 3, 11, {{0, 0, 0}, {10, 3, 0}, {5, 2, 0}, {3, 1, 0}}},
+      {10, 3, 0, 0, 11, {{0, 0, 0}, {10, 3, 0}, {5, 2, 0}}},
+      {2, 0, 5, 9, 10, {{2, 0, 0}, {5, 9, 0}, {3, 3, 0}}},
+      {5, 9, 2, 0, 10, {{2, 0, 0}, {5, 9, 0}}},
+      {4, 4, 4, 4, 1, {{4, 4, 0}}},
+      {-1000000000, 5, 1000000000, 5, 20, {{0, 5, 0}, {19, 5, 0}}},  // across, far beyond both edges
+      {-5, -5, 25, 25, 12, {{0, 0, 0}, {11, 11, 0}}},                 // the diagonal, cut by the picture
+  };
+  for (const Case& c : cases) {
+    ImageCanvas img(20, 12, kColorWhite);
+    img.MoveTo(c.x0, c.y0);
+    img.LineTo(c.x1, c.y1);
+    EXPECT_EQ(img.PenPos(), (CanvasPoint{c.x1, c.y1}));
+    int black = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) black += img.Pixel(x, y) == kColorBlack;
+    EXPECT_EQ(black, c.pixels) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    for (const Px& p : c.on) EXPECT_EQ(img.Pixel(p.x, p.y), kColorBlack) << p.x << "," << p.y;
+  }
+}
+
 TEST(ImageCanvas, CopyRectPlacesAndClipsTheSourceRectangle) {
   ImageCanvas src = MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
   ImageCanvas dst(3, 3, 0x00777777);

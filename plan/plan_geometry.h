@@ -1,0 +1,99 @@
+#pragma once
+// The geometry and drawing kit every plan of the mechanism is built on: the projection of a
+// model point onto the screen through the plan-view settings, lines clipped to the drawing
+// rectangle, arrowheads, block arrows, circles, angle arcs, curved arc arrows for moments and
+// angular quantities, circled parameter markers, the coordinate axes and the scale bar.
+// All are free functions over plain values and a canvas; none keeps state between calls.
+// Coordinates are doubles until a canvas is called, then truncated toward zero.
+//
+// A clip rectangle is four ints in the order left, right, top, bottom.
+// The view routines that need no canvas (UpdateMinMax, AddPolar, ViewRotationMatrix,
+// UnprojectPoint, ComputeFitScale, ProjectViewCentre, FitPlanView) live in
+// engine/fit_plan_view.h, since the track computation uses them too.
+#include <string>
+
+#include "engine/fit_plan_view.h"
+#include "platform/canvas.h"
+
+// A pixel coordinate from a double: truncated toward zero, NaN as 0 and values far outside
+// any canvas held at +-1e9, so that no conversion overflows.
+int ToPixel(double value);
+
+// Direction angle and length of the segment (x1, y1) -> (x2, y2) in the coordinates given:
+// atan2 when |dx| > 1e-7 |dy|, else a vertical segment: pi/2 when dy > 0, -pi/2 otherwise
+// (a zero-length segment gets -pi/2 and length 0).
+struct SegmentDirection {
+  double angle = 0;
+  double length = 0;
+};
+SegmentDirection DirectionOf(double x1, double y1, double x2, double y2);
+
+// Screen position of a model point (metres, y up, z towards the viewer). Planar:
+// X = ox + s x, Y = oy - s y; spatial through the view rotation R. With grid code 3 or 5 it
+// sets the pen style and width given and draws the point's coordinate legs clipped to the
+// rectangle; any other code draws nothing.
+void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidth, double originX,
+                       double originY, double x, double y, double z, double scale,
+                       const double R[3][3], double& screenX, double& screenY, const int clip[4],
+                       Canvas& canvas);
+
+// Draws the part of the segment inside the clip rectangle (a two-stage clip against the x and
+// then the y bounds), a 3-pixel cross at the end when the clipped segment is shorter than a
+// pixel, and an arrowhead of the barb length (0 none) when the end point was kept.
+// Returns 0 when nothing was cut, 2 when only the start was cut, 1 when the end was cut or
+// the segment lies wholly outside (then nothing is drawn).
+int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4],
+                    Canvas& canvas);
+
+// Two barbs of length a at the end point, at +-167.4 degrees from the shaft; nothing when the
+// segment is not longer than 2a.
+void DrawArrowHead(int barbLength, double x1, double y1, double x2, double y2, Canvas& canvas);
+
+// Outline of a block arrow from point 1 to point 2: a shaft of width w and a head of width 2w
+// and length h, nine points joined by eight lines. The clip rectangle is not used. Returns 0.
+int DrawBlockArrow(int headLength, int width, double x1, double y1, double x2, double y2,
+                   const int clip[4], Canvas& canvas);
+
+// A circle about (cx, cy): nothing when drawFlag is 0; hollow (clear brush) or filled.
+void DrawCircle(int drawFlag, int hollow, int cx, int cy, double radius, Canvas& canvas);
+
+// Arc of radius R about (cx, cy) from the start angle over the sweep (mode 0 counter-clockwise,
+// mode 1 clockwise) in the given pen width, with white notches 3 px wide at both ends. Modes
+// other than 0 and 1 draw nothing. The pen is left white with width 3.
+void DrawAngleArc(int mode, int penWidth, double radius, double startAngle, double sweep, double cx,
+                  double cy, Canvas& canvas);
+
+// Shape of a curved arc arrow: the arc spans 2 pi sweep about the direction of point 2, its
+// radius is radius x the distance of the points, the head takes headFraction of the arc,
+// the band is widthFraction of the arc wide, and the barbs are shifted by barbShift.
+struct ArcArrowShape {
+  double sweep;
+  double radius;
+  double head;
+  double width;
+  double barbShift;
+};
+
+// A curved arrow about point 1 towards point 2, its head at the counter-clockwise end when
+// value > 0 and at the other end otherwise, with the label (italic, with its subscript) and
+// the value text at its tail. Returns the result of its clipped tail line.
+int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& label,
+                 const std::string& subscript, const std::string& valueText, int labelSize,
+                 int subscriptSize, double x1, double y1, double x2, double y2, const int clip[4],
+                 Canvas& canvas);
+
+// The circled parameter letter (kind 0 r, 1 alpha, 2 beta, 3 a blank) with the vector number
+// as subscript beside the segment; shift k moves it along the segment.
+void DrawParamMarker(int vector, int shift, int kind, double x1, double y1, double x2, double y2,
+                     int fontSize, int subscriptSize, Canvas& canvas, int language);
+
+// The X, Y and (spatial) Z axes over the extent with arrowheads and letters, for grid codes 4
+// and 5 only. A letter is written only when its axis was not clipped.
+void DrawPlanAxes(int gridCode, int spatial, int barbLength, int penWidth, Color colour,
+                  double originX, double originY, double xMin, double xMax, double yMin,
+                  double yMax, double zMin, double zMax, double scale, const double R[3][3],
+                  const int clip[4], Canvas& canvas);
+
+// A horizontal scale bar of the given length at (x, y) with end ticks and its text above.
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color colour,
+                  Color brushColour, Canvas& canvas);

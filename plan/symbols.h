@@ -1,0 +1,49 @@
+#pragma once
+// Designations of the vector model on a canvas: a main text with superscript, subscript,
+// overbar and low line (DrawSymbol), and the place of a label beside a segment
+// (VectorLabelPosition). The plan, the point drawing and the series charts use them.
+#include <string>
+
+#include "platform/canvas.h"
+
+// One designation. Sizes are font points; texts are UTF-8. DrawSymbol writes the end of what
+// it drew into endX and endY so that callers can chain texts.
+struct SymbolSpec {
+  int x = 0;
+  int y = 0;
+  int mainSize = 0;
+  int superSize = 0;
+  int subSize = 0;
+  bool mainBold = false;
+  bool superBold = false;
+  bool subBold = false;
+  bool mainItalic = false;
+  bool superItalic = false;
+  bool subItalic = false;
+  bool overbar = false;
+  bool lowLine = false;
+  std::string main;
+  std::string super;
+  std::string sub;
+  int* endX = nullptr;
+  int* endY = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+// Writes the main text at (x, y), the superscript raised and the subscript lowered to its
+// right in their own sizes and styles, and the overbar and low line when asked. The end x is
+// just right of what was written (the larger of the superscript's and the subscript's end,
+// plus 2), the end y that of the main text. The canvas font size and style are restored.
+void DrawSymbol(SymbolSpec spec);
+
+// A designation without bold, overbar or low line: the main text, italic when asked, with its
+// superscript and subscript in indexSize. Returns the end point DrawSymbol reports.
+CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& main, bool italic,
+                            const std::string& super, const std::string& sub, int mainSize, int indexSize);
+
+// Top-left corner of a label beside the segment (x1, y1) - (x2, y2) (pixels, y down): the point
+// at fraction t along the segment, turned to the given side (+1 or -1) by atan(h / D) with
+// h = (size1 + 2 size2) / 2 and D = t x the segment length (pi/20 when D is below 1e-9),
+// less h, plus (6, 3) pixels; truncated.
+void VectorLabelPosition(int side, int x1, int y1, int x2, int y2, int size1, int size2, double t,
+                         int& x, int& y);

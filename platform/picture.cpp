@@ -1,0 +1,45 @@
+#include "platform/picture.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include "platform/image_canvas.h"
+#include "platform/qt_convert.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace {
+
+// Gives 0 with message `id` in the interface language.
+int Refuse(std::string* error, ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
+  if (error) *error = LangText(LangEnglish, id, args);
+  return 0;
+}
+
+}  // namespace
+
+int LoadPicture(const std::string& fileName, Canvas& image, std::string* error) {
+  if (fileName.empty()) return Refuse(error, ProgramMessage::PictureNotNamed);
+  const bool jpeg = fileName.find(".jpg") != std::string::npos || fileName.find(".JPG") != std::string::npos ||
+                    fileName.find(".jpeg") != std::string::npos;
+  const bool bmp = !jpeg && fileName.find(".bmp") != std::string::npos;
+  QFile file(ToQString(fileName));
+  if (!file.open(QIODevice::ReadOnly)) return Refuse(error, ProgramMessage::PictureNotOpened, {fileName});
+  if (!jpeg && !bmp) return Refuse(error, ProgramMessage::PictureWrongKind, {fileName});
+
+  // The format follows the name, as the file is taken to be: a bitmap named .jpg does not load.
+  QImageReader reader(&file, jpeg ? "jpeg" : "bmp");
+  reader.setDecideFormatFromContent(false);
+  const QImage loaded = reader.read();
+  if (loaded.isNull())
+    return Refuse(error, ProgramMessage::PictureNotRead, {fileName, FromQString(reader.errorString())});
+
+  if (auto* canvas = dynamic_cast<ImageCanvas*>(&image)) {
+    canvas->Assign(loaded);
+  } else {
+    ImageCanvas picture;
+    picture.Assign(loaded);
+    image.StretchDraw({0, 0, image.Width(), image.Height()}, picture);
+  }
+  return 1;
+}

@@ -1,0 +1,230 @@
+// The plan's drawing kit on a recording canvas: clipped lines and their result codes,
+// arrowheads, block arrows, projections with coordinate legs, angle arcs, arc arrows,
+// circles, axes, label positions and designations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plan/plan_geometry.h"
+#include "plan/symbols.h"
+#include "platform/recording_canvas.h"
+#include "tests/support/recording_calls.h"
+
+namespace {
+
+using velt_test::Calls;
+using velt_test::Strokes;
+
+const double kIdentity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+TEST(DrawClippedLine, ResultCodesAndWhatIsDrawn) {
+  const int clip[4] = {0, 100, 0, 100};
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+    int barbs;
+    int result;
+    Calls strokes;
+  };
+  const Case cases[] = {
+      {"both ends left of the rectangle", -20, 10, -5, 50, 10, 1, {}},
+      {"both ends right of it", 120, 10, 150, 50, 10, 1, {}},
+      {"inside, with its arrowhead", 10, 10, 60, 10, 10, 0,
+       {"MoveTo(10,10)", "LineTo(60,10)", "MoveTo(60,10)", "LineTo(50,7)", "MoveTo(60,10)", "LineTo(50,12)"}},
+      {"only the start outside: cut, still the arrowhead", -50, 10, 60, 10, 10, 2,
+       {"MoveTo(0,10)", "LineTo(60,10)", "MoveTo(60,10)", "LineTo(50,7)", "MoveTo(60,10)", "LineTo(50,12)"}},
+      {"the end outside: cut, no arrowhead", 10, 10, 150, 10, 10, 1, {"MoveTo(10,10)", "LineTo(100,10)"}},
+      {"the end above the top: cut along the slope", 50, 50, 80, -10, 0, 1, {"MoveTo(50,50)", "LineTo(75,0)"}},
+      {"shorter than a pixel: a cross at the end and the point", 50.2, 50.2, 50.6, 50.7, 10, 0,
+       {"MoveTo(49,50)", "LineTo(51,50)", "MoveTo(50,49)", "LineTo(50,51)", "MoveTo(50,50)", "LineTo(50,50)"}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    EXPECT_EQ(DrawClippedLine(c.barbs, c.x1, c.y1, c.x2, c.y2, clip, canvas), c.result) << c.name;
+    EXPECT_EQ(Strokes(canvas), c.strokes) << c.name;
+  }
+}
+
+TEST(DrawArrowHead, BarbsOnlyWhenTwiceTheirLengthIsShorterThanTheSegment) {
+  RecordingCanvas none;
+  DrawArrowHead(16, 0, 0, 30, 0, none);
+  EXPECT_TRUE(none.Calls().empty());
+  RecordingCanvas two;
+  DrawArrowHead(14, 0, 0, 30, 0, two);
+  EXPECT_EQ(Strokes(two), (Calls{"MoveTo(30,0)", "LineTo(16,-3)", "MoveTo(30,0)", "LineTo(16,3)"}));
+}
+
+TEST(DrawBlockArrow, NinePointsJoinedByEightLines) {
+  const int clip[4] = {0, 0, 0, 0};
+  RecordingCanvas right;
+  EXPECT_EQ(DrawBlockArrow(25, 8, 0, 0, 100, 0, clip, right), 0);
+  EXPECT_EQ(Strokes(right), (Calls{"MoveTo(0,0)", "LineTo(0,4)", "LineTo(75,4)", "LineTo(75,8)", "LineTo(100,0)",
+                                   "LineTo(75,-8)", "LineTo(75,-4)", "LineTo(0,-4)", "LineTo(0,0)"}));
+  // Pointing up the screen: cos(-pi/2) is not quite 0, so two corners come out a hair
+  // right of -10 and -5 and are truncated toward zero.
+  RecordingCanvas up;
+  DrawBlockArrow(20, 10, 0, 100, 0, 0, clip, up);
+  EXPECT_EQ(Strokes(up), (Calls{"MoveTo(0,100)", "LineTo(5,100)", "LineTo(5,20)", "LineTo(10,20)", "LineTo(0,0)",
+                                "LineTo(-9,20)", "LineTo(-4,20)", "LineTo(-5,100)", "LineTo(0,100)"}));
+}
+
+TEST(ProjectModelPoint, PlanarAndDefaultSpatialAgreeAndGridCodesDrawLegs) {
+  const int clip[4] = {0, 600, 0, 500};
+  double R[3][3];
+  ViewRotationMatrix(0, M_PI / 2, R);
+  for (int code : {2, 3, 4, 5}) {
+    RecordingCanvas planar, spatial;
+    double px = 0, py = 0, sx = 0, sy = 0;
+    ProjectModelPoint(code, 0, PenStyle::Dash, 1, 50, 450, 0.2, 0.1, 0, 1000, R, px, py, clip, planar);
+    ProjectModelPoint(code, 1, PenStyle::Dash, 1, 50, 450, 0.2, 0.1, 0, 1000, R, sx, sy, clip, spatial);
+    EXPECT_DOUBLE_EQ(px, 250);
+    EXPECT_DOUBLE_EQ(py, 350);
+    EXPECT_NEAR(sx, px, 1e-9) << code;
+    EXPECT_NEAR(sy, py, 1e-9) << code;
+    if (code == 3 || code == 5) {
+      // From the origin along x, then up to the point, dashed.
+      EXPECT_EQ(Strokes(planar), (Calls{"MoveTo(50,450)", "LineTo(250,450)", "MoveTo(250,450)", "LineTo(250,350)"}));
+      EXPECT_EQ(planar.Calls().front(), "Pen.Style=Dash");
+    } else {
+      EXPECT_TRUE(planar.Calls().empty()) << code;
+    }
+  }
+}
+
+TEST(DrawAngleArc, ModesAndWhiteNotchesAtBothEnds) {
+  RecordingCanvas none;
+  DrawAngleArc(2, 2, 50, 0, 1, 100, 100, none);
+  EXPECT_TRUE(none.Calls().empty());
+
+  // Mode 1 runs back from the start: pi/2 less pi/2 gives the arc from 0 to pi/2.
+  RecordingCanvas c;
+  DrawAngleArc(1, 2, 50, M_PI / 2, M_PI / 2, 100, 100, c);
+  const Calls expected = {"Pen.Width=2",   "Arc(50,150,150,50,150,100,100,50)", "Pen.Width=3", "Pen.Color=FFFFFF",
+                          "MoveTo(145,100)", "LineTo(148,100)", "MoveTo(100,55)", "LineTo(100,52)"};
+  EXPECT_EQ(c.Calls(), expected);
+}
+
+// The tail of the arrow (the line between its two band edges) lies at the end opposite the
+// head: the head is at the counter-clockwise end only for a positive value.
+TEST(DrawArcArrow, HeadAtTheCounterClockwiseEndOnlyForAPositiveValue) {
+  const int clip[4] = {0, 400, 0, 400};
+  const ArcArrowShape moment{0.3, 0.2, 0.3, 0.04, -0.1};
+  struct Case {
+    double value;
+    Calls tail;
+  };
+  const Case cases[] = {
+      {1.0, {"MoveTo(111,115)", "LineTo(112,116)"}},   // tail clockwise (below), head above
+      {0.0, {"MoveTo(111,84)", "LineTo(112,83)"}},     // zero turns the same way as negative values
+      {-3.0, {"MoveTo(111,84)", "LineTo(112,83)"}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    DrawArcArrow(c.value, moment, "M", "1", "=5", 16, 9, 100, 100, 200, 100, clip, canvas);
+    const Calls s = Strokes(canvas);
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ((Calls{s[0], s[1]}), c.tail) << c.value;
+    // Two band edges, two curved head sides.
+    int arcs = 0;
+    for (const std::string& call : canvas.Calls()) arcs += call.rfind("Arc(", 0) == 0;
+    EXPECT_EQ(arcs, 4) << c.value;
+  }
+}
+
+TEST(DrawCircle, NothingWithoutTheDrawFlagElseAnEllipseInItsBox) {
+  RecordingCanvas none;
+  DrawCircle(0, 1, 50, 50, 1000, none);
+  EXPECT_TRUE(none.Calls().empty());
+  RecordingCanvas c;
+  DrawCircle(1, 1, 50, 60, 10.7, c);
+  EXPECT_EQ(c.Calls(), (Calls{"Brush.Style=Clear", "Ellipse(39,70,60,49)"}));
+}
+
+TEST(DrawPlanAxes, OnlyForAxisCodesAndZOnlyWhenSpatial) {
+  const int clip[4] = {0, 600, 0, 500};
+  auto letters = [&](int code, int spatial) {
+    RecordingCanvas c;
+    DrawPlanAxes(code, spatial, 17, 1, kColorBlack, 100, 400, 0, 0.2, 0, 0.1, 0, 0.1, 1000, kIdentity, clip, c);
+    std::string out;
+    for (const std::string& s : c.Calls())
+      if (s.rfind("TextOut", 0) == 0) out += s + " ";
+    return std::make_pair(c.Calls().size(), out);
+  };
+  EXPECT_EQ(letters(3, 0).first, 0u);
+  EXPECT_EQ(letters(2, 1).first, 0u);
+  // X axis from the origin to 15 px past 0.2 m, its letter 15 px back and 4 down.
+  EXPECT_EQ(letters(5, 0).second, "TextOut(300,404,\"X\") TextOut(78,277,\"Y\") ");
+  // Spatial: the Z axis too, here seen end-on (no length), its letter 10 px left of it.
+  EXPECT_EQ(letters(4, 1).second, "TextOut(300,404,\"X\") TextOut(78,277,\"Y\") TextOut(90,400,\"Z\") ");
+  // A clipped axis gets no letter.
+  const int narrow[4] = {0, 250, 0, 500};
+  RecordingCanvas c;
+  DrawPlanAxes(5, 0, 17, 1, kColorBlack, 100, 400, 0, 0.2, 0, 0.1, 0, 0, 1000, kIdentity, narrow, c);
+  for (const std::string& s : c.Calls()) EXPECT_NE(s, "TextOut(300,404,\"X\")");
+}
+
+TEST(VectorLabelPosition, BesideTheSegmentOnEitherSide) {
+  struct Case {
+    int side, x1, y1, x2, y2;
+    double t;
+    int x, y;
+  };
+  const Case cases[] = {
+      {-1, 50, 450, 50, 350, 0.5, 54, 387},  // right of a segment going up the screen
+      {1, 50, 450, 50, 350, 0.5, 21, 387},   // left of it
+      {-1, 10, 20, 10, 20, 0.5, -2, 5},      // zero length: turned by pi/20 about nothing
+  };
+  for (const Case& c : cases) {
+    int x = 0, y = 0;
+    VectorLabelPosition(c.side, c.x1, c.y1, c.x2, c.y2, 18, 9, c.t, x, y);
+    EXPECT_EQ(x, c.x) << c.side << " " << c.x1;
+    EXPECT_EQ(y, c.y) << c.side << " " << c.x1;
+  }
+}
+
+TEST(DrawSymbol, IndexesBesideTheMainTextAndTheEndForChaining) {
+  struct Case {
+    bool italic;
+    std::string super, sub;
+    int endX;
+    Calls texts;
+  };
+  // The recording canvas writes 6 px per character; the main text "r" starts at (100, 50).
+  const Case cases[] = {
+      {false, "", "", 110, {"TextOut(100,50,\"r\")"}},
+      {true, "", "", 112, {"TextOut(100,50,\"r\")"}},
+      {true, "", "12", 124, {"TextOut(100,50,\"r\")", "TextOut(110,65,\"12\")"}},
+      {false, "2", "", 114, {"TextOut(100,50,\"r\")", "TextOut(108,47,\"2\")"}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    canvas.SetFontSize(8);
+    canvas.SetFontStyle(kFontBold);
+    int endX = 0, endY = 0;
+    SymbolSpec s;
+    s.x = 100;
+    s.y = 50;
+    s.mainSize = 18;
+    s.superSize = s.subSize = 9;
+    s.mainItalic = c.italic;
+    s.main = "r";
+    s.super = c.super;
+    s.sub = c.sub;
+    s.endX = &endX;
+    s.endY = &endY;
+    s.canvas = &canvas;
+    DrawSymbol(s);
+    EXPECT_EQ(endX, c.endX) << c.italic << c.sub;
+    EXPECT_EQ(endY, 50);
+    Calls texts;
+    for (const std::string& call : canvas.Calls())
+      if (call.rfind("TextOut", 0) == 0) texts.push_back(call);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(canvas.FontSize(), 8);  // the font comes back as it was
+    EXPECT_EQ(canvas.FontStyle(), kFontBold);
+  }
+}
+
+}  // namespace
