@@ -14,16 +14,21 @@
 #include "model/text_utils.h"
 #include "model/model_record.h"
 
-// The store's map, reached by the functions of this file only.
+// The store's maps, reached by the functions of this file only.
 struct SeriesStoreAccess {
     using Entry = SeriesStore::OpenSeries;
+    using Image = SeriesStore::FileImage;
     static auto& Map(SeriesStore& s) { return s.open_; }
     static const auto& Map(const SeriesStore& s) { return s.open_; }
+    static auto& Images(SeriesStore& s) { return s.images_; }
+    static int Holds(const SeriesStore& s) { return s.holds_; }
+    static auto& Held(SeriesStore& s) { return s.held_; }
 };
 
 namespace {
 
 using OpenSeries = SeriesStoreAccess::Entry;
+using FileImage = SeriesStoreAccess::Image;
 
 OpenSeries* Find(SeriesStore& store, const void* key) {
     auto& map = SeriesStoreAccess::Map(store);
@@ -31,26 +36,123 @@ OpenSeries* Find(SeriesStore& store, const void* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
+bool Seek(std::FILE* f, int64_t offset) {
+    if (offset < 0) return std::fseek(f, 0, SEEK_END) == 0;
+    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
+    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+// Reads the whole file into the image (a file that cannot be sized, a device, reads as
+// empty). The image then holds nothing that the file lacks.
+void LoadImage(std::FILE* f, FileImage& image) {
+    image.bytes.clear();
+    image.dirtyBegin = image.dirtyEnd = 0;
+    image.stale = false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+        image.bytes.resize(static_cast<std::size_t>(size));
+        image.bytes.resize(std::fread(image.bytes.data(), 1, image.bytes.size(), f));
+    }
+    std::clearerr(f);
+}
+
+// Gives the series just opened on `path` the image of its file: the one the store's other
+// series open on the file share, read again from the file unless it holds writes that are
+// not in the file yet.
+void AttachImage(SeriesStore& store, OpenSeries& e, const std::filesystem::path& path) {
+    e.imageKey = path.lexically_normal().string();
+    std::weak_ptr<FileImage>& slot = SeriesStoreAccess::Images(store)[e.imageKey];
+    std::shared_ptr<FileImage> image = slot.lock();
+    if (!image) {
+        image = std::make_shared<FileImage>();
+        slot = image;
+        LoadImage(e.file, *image);
+    } else if (image->dirtyBegin == image->dirtyEnd) {
+        LoadImage(e.file, *image);
+    }
+    e.image = std::move(image);
+}
+
+// Writes the image's bytes changed in memory through the series' file and flushes it.
+// When that fails the image is read from the file again before its next use, so that it
+// never shows what the file does not hold.
+bool WriteBack(OpenSeries& e) {
+    FileImage& image = *e.image;
+    bool ok = true;
+    if (image.dirtyEnd > image.dirtyBegin) {
+        const std::size_t n = image.dirtyEnd - image.dirtyBegin;
+        ok = Seek(e.file, static_cast<int64_t>(image.dirtyBegin)) &&
+             std::fwrite(image.bytes.data() + image.dirtyBegin, 1, n, e.file) == n;
+        image.dirtyBegin = image.dirtyEnd = 0;
+    }
+    ok = std::fflush(e.file) == 0 && ok;
+    if (!ok) {
+        std::clearerr(e.file);
+        image.stale = true;
+    }
+    return ok;
+}
+
+// Writes the series' changes through to its file now, or notes them for the end of the
+// store's hold.
+bool Commit(SeriesStore& store, const void* key, OpenSeries& e) {
+    if (SeriesStoreAccess::Holds(store) == 0) return WriteBack(e);
+    if (!e.held) {
+        e.held = true;
+        SeriesStoreAccess::Held(store).push_back(key);
+    }
+    return true;
+}
+
+// The image of an open series, read again from its file when a write to it failed.
+FileImage& CurrentImage(OpenSeries& e) {
+    if (e.image->stale) LoadImage(e.file, *e.image);
+    return *e.image;
+}
+
+// Lets go of the series' image; the last series open on a file takes it out of the store.
+void ReleaseImage(SeriesStore& store, OpenSeries& e) {
+    if (!e.image) return;
+    const bool last = e.image.use_count() == 1;
+    e.image.reset();
+    if (last) SeriesStoreAccess::Images(store).erase(e.imageKey);
+}
+
+// Closes the file of an open series, its changes written first; false when a write or the
+// close failed.
+bool CloseFile(SeriesStore& store, OpenSeries& e) {
+    if (!e.file) return true;
+    bool ok = true;
+    if (!e.readOnly) ok = WriteBack(e);
+    ok = std::fclose(e.file) == 0 && ok;
+    e.file = nullptr;
+    ReleaseImage(store, e);
+    return ok;
+}
+
 // Closes and forgets the series; false when the close reported an error.
 bool CloseEntry(SeriesStore& store, const void* key) {
     auto& map = SeriesStoreAccess::Map(store);
     auto it = map.find(key);
     if (it == map.end()) return true;
-    bool ok = true;
-    if (it->second.file) ok = std::fclose(it->second.file) == 0;
+    const bool ok = CloseFile(store, it->second);
     map.erase(it);
     return ok;
+}
+
+// Records the open (or failed) file of the series at `key`; true when it opened.
+bool PutEntry(SeriesStore& store, const void* key, const std::string& name, std::FILE* f, bool readOnly) {
+    OpenSeries& e = SeriesStoreAccess::Map(store)[key];
+    e = OpenSeries{f, readOnly, nullptr, std::string(), false};
+    if (!f) return false;
+    AttachImage(store, e, store.PathOf(name));
+    return true;
 }
 
 std::FILE* OpenFile(const SeriesStore& store, const std::string& name, const char* how) {
     if (name.empty()) return nullptr;
     return std::fopen(store.PathOf(name).c_str(), how);
-}
-
-bool Seek(std::FILE* f, int64_t offset) {
-    if (offset < 0) return std::fseek(f, 0, SEEK_END) == 0;
-    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
-    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 // Little-endian packing of a 12-byte series record (the host is little-endian, as the
@@ -86,9 +188,9 @@ int SeriesStore::OpenFileCount() const {
 bool SeriesStore::CloseAll() {
     TrackFilesChanged();
     bool ok = true;
-    for (auto& [key, entry] : open_)
-        if (entry.file) ok = std::fclose(entry.file) == 0 && ok;
+    for (auto& [key, entry] : open_) ok = CloseFile(*this, entry) && ok;
     open_.clear();
+    images_.clear();
     for (auto& [key, writer] : exports_) ok = writer->Close() && ok;
     exports_.clear();
     return ok;
@@ -126,51 +228,48 @@ SeriesState SeriesFileState(const SeriesStore& store, const void* key) {
 }
 
 bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name, int mode) {
-    auto& map = SeriesStoreAccess::Map(store);
     switch (mode) {
-        case SeriesCreate: {
+        case SeriesCreate:
             // Used on a closed series; an open file is closed first so it never leaks.
             CloseEntry(store, key);
-            std::FILE* f = OpenFile(store, name, "w+bx");  // exclusive: fails when the file exists
-            map[key] = OpenSeries{f, false};
-            return f != nullptr;
-        }
+            // Exclusive: fails when the file exists.
+            return PutEntry(store, key, name, OpenFile(store, name, "w+bx"), false);
         case SeriesClose:
             return CloseEntry(store, key);
-        case SeriesReopen: {
+        case SeriesReopen:
             CloseEntry(store, key);
-            std::FILE* f = OpenFile(store, name, "r+b");
-            map[key] = OpenSeries{f, false};
-            return f != nullptr;
-        }
+            return PutEntry(store, key, name, OpenFile(store, name, "r+b"), false);
         case SeriesReadWrite:
         case SeriesReadOnly: {
             const OpenSeries* e = Find(store, key);
             if (e && e->file) return true;  // an open file is left as it is
-            std::FILE* f = OpenFile(store, name, mode == SeriesReadWrite ? "r+b" : "rb");
-            map[key] = OpenSeries{f, mode == SeriesReadOnly};
-            return f != nullptr;
+            const bool readOnly = mode == SeriesReadOnly;
+            return PutEntry(store, key, name, OpenFile(store, name, readOnly ? "rb" : "r+b"), readOnly);
         }
         default:
             return false;
     }
 }
 
+bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, void* out, std::size_t size,
+                        bool& open) {
+    OpenSeries* e = Find(store, key);
+    open = e != nullptr;
+    if (!e || !e->file || offset < 0) return false;
+    const FileImage& image = CurrentImage(*e);
+    const auto at = static_cast<uint64_t>(offset);
+    if (at > image.bytes.size() || size > image.bytes.size() - at) return false;
+    std::memcpy(out, image.bytes.data() + at, size);
+    return true;
+}
+
 bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset, void* out,
                     std::size_t size) {
     if (offset < 0) return false;
-    if (SeriesFileState(store, key) == SeriesState::Closed && !SeriesFileOpen(store, key, name, SeriesReadOnly))
-        return false;
-    OpenSeries* e = Find(store, key);
-    if (!e || !e->file) return false;
-    if (!Seek(e->file, offset)) return false;
-    std::vector<unsigned char> tmp(size);
-    if (std::fread(tmp.data(), 1, size, e->file) != size) {
-        std::clearerr(e->file);
-        return false;
-    }
-    std::memcpy(out, tmp.data(), size);
-    return true;
+    bool open;
+    if (SeriesFileReadOpen(store, key, offset, out, size, open)) return true;
+    if (open || !SeriesFileOpen(store, key, name, SeriesReadOnly)) return false;
+    return SeriesFileReadOpen(store, key, offset, out, size, open);
 }
 
 bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::string& name) {
@@ -188,7 +287,7 @@ bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::stri
             if (!f) return false;  // stays open read-only
             OpenSeries* e = Find(store, key);
             std::fclose(e->file);  // nothing was written through a read-only file
-            e->file = f;
+            e->file = f;  // the same file: its image stays
             e->readOnly = false;
             return true;
         }
@@ -200,26 +299,52 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
                      bool flush) {
     OpenSeries* e = Find(store, key);
     if (!e || !e->file || e->readOnly) return false;
-    if (!Seek(e->file, offset)) return false;
-    if (std::fwrite(data, 1, size, e->file) != size) {
-        std::clearerr(e->file);
-        return false;
+    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
+    FileImage& image = CurrentImage(*e);
+    const std::size_t at = offset < 0 ? image.bytes.size() : static_cast<std::size_t>(offset);
+    const std::size_t end = at + size;
+    if (end > image.bytes.size()) {
+        // A gap past the end reads as zeros, as in the file.
+        const std::size_t old = image.bytes.size();
+        image.bytes.resize(end);
+        if (at > old) std::memset(static_cast<void*>(image.bytes.data() + old), 0, at - old);
     }
-    if (flush && std::fflush(e->file) != 0) {
-        std::clearerr(e->file);
-        return false;
+    if (size > 0) std::memcpy(image.bytes.data() + at, data, size);
+    if (image.dirtyEnd > image.dirtyBegin) {
+        image.dirtyBegin = std::min(image.dirtyBegin, at);
+        image.dirtyEnd = std::max(image.dirtyEnd, end);
+    } else {
+        image.dirtyBegin = at;
+        image.dirtyEnd = end;
     }
-    return true;
+    return !flush || Commit(store, key, *e);
 }
 
 bool SeriesFileFlush(SeriesStore& store, const void* key) {
     OpenSeries* e = Find(store, key);
     if (!e || !e->file) return false;
-    if (std::fflush(e->file) != 0) {
+    if (e->readOnly) {
+        if (std::fflush(e->file) == 0) return true;
         std::clearerr(e->file);
         return false;
     }
-    return true;
+    return Commit(store, key, *e);
+}
+
+bool SeriesStore::ReleaseWrites(std::vector<std::string>* failed) {
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0) return true;
+    bool ok = true;
+    for (const void* key : held_) {
+        OpenSeries* e = Find(*this, key);
+        if (!e || !e->held) continue;  // closed meanwhile: written then
+        e->held = false;
+        if (!e->file || e->readOnly || WriteBack(*e)) continue;
+        ok = false;
+        if (failed) failed->push_back(e->imageKey);
+    }
+    held_.clear();
+    return ok;
 }
 
 bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes) {
@@ -404,8 +529,13 @@ bool ArgRecIsOpen(const SeriesStore& store, const Arg& series) {
 SeriesState ArgRecState(const SeriesStore& store, const Arg& series) { return SeriesFileState(store, &series); }
 
 bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
+    if (i < 0) return false;
     unsigned char buf[SeriesRecordSize];
-    if (!SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)) return false;
+    // An open series is read from memory without its name.
+    bool open;
+    if (!SeriesFileReadOpen(store, &series, int64_t{i} * SeriesRecordSize, buf, sizeof buf, open) &&
+        (open || !SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)))
+        return false;
     int32_t flag;
     double value;
     UnpackRecord(buf, flag, value);

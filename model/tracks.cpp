@@ -110,8 +110,13 @@ SeriesState PointRecState(const SeriesStore& store, const Arg9& track) {
 }
 
 bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
+    if (k < 0) return false;
     unsigned char buf[TrackRecordSize];
-    if (!SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)) return false;
+    // An open track is read from memory without its name.
+    bool open;
+    if (!SeriesFileReadOpen(store, &track, int64_t{k} * TrackRecordSize, buf, sizeof buf, open) &&
+        (open || !SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)))
+        return false;
     Rec9 r;
     Unpack(buf, r);
     for (int i = 0; i < TrackChannelCount; ++i) {

@@ -170,6 +170,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
+    {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
+     "The list has changes that were not saved. Drop them?"},
 };
 
 constexpr bool InIdOrder() {

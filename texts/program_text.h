@@ -140,6 +140,9 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // Settings windows.
+  PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
+  FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   Count
 };
 

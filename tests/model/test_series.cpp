@@ -243,6 +243,94 @@ TEST_F(SeriesTest, AFailedWriteIsReported) {
   a.Curve.CurY = 1.0;
   EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 0, 1));
   EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 3));
+  // A value the file never took is not read back from memory.
+  a.Curve.CurY = 0.0;
+  EXPECT_FALSE(ArgRecRead(store_, a, 0) && double(a.Curve.CurY) == 1.0);
+  ArgRecOpen(store_, a, SeriesClose);
+}
+
+// An open series reads from memory, and every write reaches the file on disk at once: the
+// file holds each change while the series stays open.
+TEST_F(SeriesTest, EveryWriteIsInTheFileWhileTheSeriesStaysOpen) {
+  WriteRecords("live.a0", {{1, 1.0}, {0, 2.0}, {1, 3.0}});
+  Arg a = Series("live.a0");
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));  // opened read-only, the file now in memory
+  EXPECT_EQ(double(a.Curve.CurY), 2.0);
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 20.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 3));
+  EXPECT_EQ(ReadRecords("live.a0")[1].value, 20.0);
+  a.Curve.CurDefined = 0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlags, 0, 3));  // a run of writes, one flush
+  a.Curve.CurY = 6.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 4, 5));  // past the end: record 3 reads as zeros
+  const auto recs = ReadRecords("live.a0");
+  ASSERT_EQ(recs.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(recs[i].flag, 0) << i;
+  EXPECT_EQ(recs[3].value, 0.0);
+  EXPECT_EQ(recs[4].value, 6.0);
+  // What is read back is what the file holds.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(ArgRecRead(store_, a, i)) << i;
+    EXPECT_EQ(double(a.Curve.CurY), recs[i].value) << i;
+    EXPECT_EQ(int32_t(a.Curve.CurDefined), recs[i].flag) << i;
+  }
+  EXPECT_FALSE(ArgRecRead(store_, a, 5));
+  ArgRecOpen(store_, a, SeriesClose);
+  EXPECT_EQ(ReadRecords("live.a0").size(), 5u);
+}
+
+// Two series of one store open on the same file see each other's writes; a file changed on
+// disk while no series of the store has it open is read afresh.
+TEST_F(SeriesTest, SeriesOnOneFileShareItAndAReopenedFileIsReadAgain) {
+  WriteRecords("shared.a0", {{1, 1.0}, {1, 2.0}});
+  Arg reader = Series("shared.a0"), writer = Series("shared.a0");
+  ASSERT_TRUE(ArgRecRead(store_, reader, 1));
+  writer.Curve.CurDefined = 1;
+  writer.Curve.CurY = 12.0;
+  ASSERT_TRUE(ArgRecWrite(store_, writer, SeriesOpPut, 1, 2));
+  ASSERT_TRUE(ArgRecRead(store_, reader, 1));
+  EXPECT_EQ(double(reader.Curve.CurY), 12.0);
+  // A series opened on the file while the other keeps it open sees the same bytes.
+  Arg third = Series("shared.a0");
+  ASSERT_TRUE(ArgRecRead(store_, third, 1));
+  EXPECT_EQ(double(third.Curve.CurY), 12.0);
+  ArgRecOpen(store_, writer, SeriesClose);
+  ArgRecOpen(store_, third, SeriesClose);
+  ArgRecOpen(store_, reader, SeriesClose);
+
+  WriteRecords("shared.a0", {{1, 7.0}, {1, 8.0}, {1, 9.0}});
+  ASSERT_TRUE(ArgRecRead(store_, reader, 2));
+  EXPECT_EQ(double(reader.Curve.CurY), 9.0);
+  ArgRecOpen(store_, reader, SeriesClose);
+}
+
+// Writes made while the store holds them are read back at once and reach the file when
+// the hold ends; a file that does not take them is named.
+TEST_F(SeriesTest, HeldWritesReachTheFileWhenTheHoldEnds) {
+  WriteRecords("held.a0", {{1, 1.0}, {1, 2.0}});
+  Arg a = Series("held.a0");
+  store_.HoldWrites();
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 5.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 2));
+  a.Curve.CurY = 0.0;
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 5.0);
+  std::vector<std::string> failed;
+  EXPECT_TRUE(store_.ReleaseWrites(&failed));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(ReadRecords("held.a0")[1].value, 5.0);  // the series is still open
+
+  if (!fs::exists("/dev/full")) return;
+  Arg full = Series("/dev/full");
+  ASSERT_TRUE(ArgRecOpen(store_, full, SeriesReadWrite));
+  store_.HoldWrites();
+  EXPECT_TRUE(ArgRecWrite(store_, full, SeriesOpPut, 0, 1));
+  EXPECT_FALSE(store_.ReleaseWrites(&failed));
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0], "/dev/full");
+  ArgRecOpen(store_, full, SeriesClose);
   ArgRecOpen(store_, a, SeriesClose);
 }
 
