@@ -5,7 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 enum class TextAlign { Left, Center, Right };
 
@@ -22,7 +24,7 @@ class Label : public QLabel {
   void SetBounds(int left, int top, int width, int height);
 };
 
-// Read-only text with scroll bars as needed.
+// Multi-line text with scroll bars as needed; read-only unless SetReadOnly(false).
 class Memo : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -35,7 +37,29 @@ class Memo : public QPlainTextEdit {
   void ScrollToStart();
   // First visible line; 0 when the text shows from its start.
   int FirstVisibleLine() const;
+  void SetReadOnly(bool on) { setReadOnly(on); }
+  // The lines of the text (a final line end adds no empty line).
+  int LineCount() const;
+  std::string Line(int index) const;
+  // The line that holds the caret (0 for the first).
+  int CaretLine() const;
+  void SetCaretLine(int index);
+  // The text as lines, one per line of the text: Lines() gives back what SetLines() was given,
+  // an empty last line included.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string>& lines);
+  // A fixed-pitch font of this pixel size, no wrapping and both scroll bars always shown, so
+  // the columns of a table line up.
+  void SetFixedPitch(int pixelSize);
 };
+
+class PushButton;
+
+// Lays push buttons side by side from left to right so that the last ends at `right`, each
+// as wide as the widest caption needs and at least minWidth; returns the left edge of the
+// first.
+int PlaceButtonsEndingAt(int right, int top, int height, int minWidth, std::initializer_list<PushButton*> buttons,
+                         int gap = 6);
 
 class PushButton : public QPushButton {
   Q_OBJECT

@@ -7,7 +7,6 @@
 #include "engine/solve_context.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
-#include "platform/choice_controls.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "platform/text_controls.h"
@@ -41,7 +40,8 @@ TData_txt::TData_txt(MdiFrame* frame) : MdiChildForm(frame, kCaption) {
   SB_PageSetup->setObjectName("SB_PageSetup");
   Button_ReView->setObjectName("Button_ReView");
   Button_Add->setObjectName("Button_Add");
-  txt_field = new TextView(this, 16);
+  txt_field = new Memo(this);
+  txt_field->SetFixedPitch(16);
   txt_field->setObjectName("txt_field");
   SB_SaveFile->OnClick = [this] { SaveFileClick(); };
   SB_Print->OnClick = [this] { PrintClick(); };

@@ -7,11 +7,10 @@
 
 #include "platform/forms.h"
 
-class CheckBox;
 class DocumentHost;
 class ModelDocument;
+class Memo;
 class PushButton;
-class TextView;
 
 class TData_txt : public MdiChildForm {
   Q_OBJECT
@@ -36,7 +35,7 @@ class TData_txt : public MdiChildForm {
   PushButton* SB_PageSetup;
   PushButton* Button_ReView;
   PushButton* Button_Add;
-  TextView* txt_field;
+  Memo* txt_field;
 
  private:
   void SaveFileClick();

@@ -9,7 +9,7 @@
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
-#include "platform/choice_controls.h"
+#include "platform/input_controls.h"
 #include "platform/dialogs.h"
 #include "platform/text_controls.h"
 #include "reports/data_txt.h"
@@ -88,16 +88,16 @@ struct PositionGuard {
 TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame) {
   setObjectName("TPrn_form");
   resize(700, 706);
-  GroupBox1 = new GroupFrame(this, T(393100));
+  GroupBox1 = new GroupBox(this, T(393100));
   GroupBox1->SetBounds(8, 4, 684, 150);
   Label4 = new Label(GroupBox1, T(393101));
   Label4->SetBounds(10, 20, 230, 20);
-  Edit2 = new LineEdit(GroupBox1);
+  Edit2 = new Edit(GroupBox1);
   Edit2->SetBounds(245, 18, 300, 22);
   Edit2->OnExit = [this] { StoreTitle(); };
   CheckBox3 = new CheckBox(GroupBox1, T(393102));
   CheckBox3->SetBounds(10, 46, 90, 22);
-  Edit1 = new LineEdit(GroupBox1, "ВЛТ.txt");
+  Edit1 = new Edit(GroupBox1, "ВЛТ.txt");
   Edit1->SetBounds(100, 46, 250, 22);
   CheckBox27 = new CheckBox(GroupBox1, T(393103));
   CheckBox27->SetBounds(360, 46, 230, 22);
@@ -113,38 +113,38 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame)
   CheckBox2->SetChecked(true);
   Label1 = new Label(GroupBox1, T(393105));
   Label1->SetBounds(330, 74, 90, 20);
-  RadioGroup1 = new RadioGroup(GroupBox1, T(393106), 3);
+  RadioGroup1 = new RadioGroup(GroupBox1, T(393106));
+  RadioGroup1->SetHorizontal(true);
   RadioGroup1->SetBounds(10, 98, 560, 44);
-  RadioGroup1->ClearItems();
-  for (int id : {393107, 393108, 393109}) RadioGroup1->AddItem(T(id));
+  RadioGroup1->SetItems({T(393107), T(393108), T(393109)});
   RadioGroup1->SetItemIndex(0);
-  Edit3 = new LineEdit(GroupBox1, ":");
+  Edit3 = new Edit(GroupBox1, ":");
   Edit3->setMaxLength(1);
   Edit3->SetBounds(580, 112, 30, 22);
   CheckBox29 = new CheckBox(this, T(393110));
   CheckBox29->SetBounds(16, 158, 430, 22);
   CheckBox29->setEnabled(false);  // the RTF report is run from elsewhere
-  Edit4 = new LineEdit(this, "P1_rep");
+  Edit4 = new Edit(this, "P1_rep");
   Edit4->SetBounds(450, 158, 120, 22);
   Edit4->OnExit = [this] { StoreTitle(); };
 
-  GroupBox4 = new GroupFrame(this, T(393200));
+  GroupBox4 = new GroupBox(this, T(393200));
   GroupBox4->SetBounds(8, 184, 684, 392);
-  GroupBox2 = new GroupFrame(GroupBox4, T(3202));
+  GroupBox2 = new GroupBox(GroupBox4, T(3202));
   GroupBox2->SetBounds(10, 18, 330, 48);
   RadioButton1 = new RadioButton(GroupBox2, T(3203));
   RadioButton1->SetBounds(8, 20, 60, 22);
   RadioButton2 = new RadioButton(GroupBox2, T(3204));
   RadioButton2->SetBounds(70, 20, 110, 22);
-  List_pol = new LineEdit(GroupBox2);
+  List_pol = new Edit(GroupBox2);
   List_pol->SetBounds(180, 20, 140, 22);
-  GroupBox3 = new GroupFrame(GroupBox4, T(3205));
+  GroupBox3 = new GroupBox(GroupBox4, T(3205));
   GroupBox3->SetBounds(344, 18, 330, 48);
   RadioButton3 = new RadioButton(GroupBox3, T(3203));
   RadioButton3->SetBounds(8, 20, 60, 22);
   RadioButton4 = new RadioButton(GroupBox3, T(3204));
   RadioButton4->SetBounds(70, 20, 110, 22);
-  List_vec = new LineEdit(GroupBox3);
+  List_vec = new Edit(GroupBox3);
   List_vec->SetBounds(180, 20, 140, 22);
   auto positions = [this](bool selected) {
     if (!request_.document) return;
@@ -225,21 +225,21 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame)
 
   Label3 = new Label(this, T(1301));
   Label3->SetBounds(16, 582, 60, 20);
-  Edit5 = new LineEdit(this);
+  Edit5 = new Edit(this);
   Edit5->SetBounds(80, 580, 260, 22);
   Label12 = new Label(this, T(1302));
   Label12->SetBounds(350, 582, 80, 20);
-  Edit6 = new LineEdit(this);
+  Edit6 = new Edit(this);
   Edit6->SetBounds(432, 580, 260, 22);
   CheckBox32 = new CheckBox(this, T(98));
   CheckBox32->SetBounds(16, 606, 120, 20);
   CheckBox32->SetChecked(true);
-  Memo1 = new LinesEdit(this);
+  Memo1 = new Memo(this);
   Memo1->SetBounds(16, 626, 330, 40);
   CheckBox33 = new CheckBox(this, T(99));
   CheckBox33->SetBounds(350, 606, 120, 20);
   CheckBox33->SetChecked(true);
-  Memo2 = new LinesEdit(this);
+  Memo2 = new Memo(this);
   Memo2->SetBounds(350, 626, 342, 40);
   Label5 = new Label(this);
   Label6 = new Label(this);
@@ -311,13 +311,13 @@ void TPrn_form::CfgToPanel() {
   ModelDocument& doc = *request_.document;
   const Prn_op& po = doc.Model.PrintOptions;
   if (po.PositionsMode == 0 || po.PositionsMode == 1) {
-    RadioButton1->setChecked(po.PositionsMode == 0);
-    RadioButton2->setChecked(po.PositionsMode == 1);
+    RadioButton1->SetChecked(po.PositionsMode == 0);
+    RadioButton2->SetChecked(po.PositionsMode == 1);
     List_pol->setEnabled(po.PositionsMode == 1);
   }
   if (po.VectorsMode == 0 || po.VectorsMode == 1) {
-    RadioButton3->setChecked(po.VectorsMode == 0);
-    RadioButton4->setChecked(po.VectorsMode == 1);
+    RadioButton3->SetChecked(po.VectorsMode == 0);
+    RadioButton4->SetChecked(po.VectorsMode == 1);
     List_vec->setEnabled(po.VectorsMode == 1);
   }
   int positions[PositionListSize];

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "model/program_settings.h"
-#include "platform/choice_controls.h"
+#include "platform/input_controls.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "platform/text_controls.h"
