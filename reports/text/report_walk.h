@@ -66,6 +66,13 @@ struct KindUnit {
 };
 KindUnit UnitOfKind(const ED_IZM& u, int kind);
 
+// The two letters of a curve's Y quantity in the set's letter table (blanks past its end).
+std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve);
+
+// Unit of a reduced-loads curve by its Y code and component: its short text (file) or its
+// name (screen); empty for a code that has no unit.
+std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen);
+
 // Coordinate `axis` of a contour's start point: absolute, or from the current end of its
 // start vector.
 double StartCoordinate(ReportRun& r, const CONTUR& c, int axis);

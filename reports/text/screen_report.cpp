@@ -6,11 +6,14 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
+#include "engine/reduced_load_curves.h"
 #include "engine/tracks.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/series_print.h"
 #include "model/units.h"
+#include "reports/text/force_report.h"
+#include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
 #include "reports/text/text_report.h"
@@ -82,17 +85,33 @@ void Masses(Lines& out, ReportRun& r) {
   }
 }
 
-void Moments(Lines& out, ReportRun& r) {
-  out.push_back("  Активные моменты");
-  const int count = std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount);
-  Lines table;
+// A section of load records: its heading, the number of each record when there are
+// several, and the non-empty lines of each record.
+template <class Format>
+void LoadSection(Lines& out, const char* heading, const char* numbered, int count, Format format) {
+  out.push_back(heading);
+  Lines record;
   for (int i = 0; i < count; ++i) {
-    if (count > 1) out.push_back(Fmt(" %3d-й момент ", i + 1));
-    table.clear();
-    FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, table);
-    for (const std::string& line : table)
+    if (count > 1) out.push_back(Fmt(numbered, i + 1));
+    record.clear();
+    format(i, record);
+    for (const std::string& line : record)
       if (!line.empty()) out.push_back(line);
   }
+}
+
+void Forces(Lines& out, ReportRun& r) {
+  LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, LoadRecordCount),
+              [&](int i, Lines& record) {
+                FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, record);
+              });
+}
+
+void Moments(Lines& out, ReportRun& r) {
+  LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount),
+              [&](int i, Lines& record) {
+                FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
+              });
 }
 
 // Two contour-break lines, or two empty ones when the contour closed.
@@ -360,6 +379,50 @@ void Reactions(Lines& out, ReportRun& r) {
   out.push_back("");
 }
 
+// Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
+// index 0, the row at line 5 + index, the closing rule after the last row.
+void FormatReducedLoadsRow(ReportRun& r, int index, int count, ReducedLoadMemory& memory, Lines& lines) {
+  Pr_n_i& set = r.m.Loads.ReducedLoads;
+  const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
+  if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
+  const std::string rule = "+" + Repeat(D, 12) + Repeat("+" + Repeat(D, 16), n);
+  if (index == 0) {
+    lines[0] = "   Приведенные нагрузки и ";
+    lines[1] = "  инерционные характеристики ";
+    lines[2] = rule + "¬";
+    std::string title = Fmt("%c   № pol    ", r.sep);
+    for (int b = 0; b < n; ++b) {
+      const Graf& g = set.Curves[b];
+      title += Fmt("%c     ", r.sep) + CurveLetters(set, r.m.Tip_Mod, g) + Fmt("%-d,", g.YVector) +
+               ReducedLoadUnit(r.m.Units, g, true) + "   ";
+    }
+    lines[3] = title + Fmt(" %c", r.sep);
+    lines[4] = rule + "+";
+  }
+  (void)ComputeReducedLoadCurves(set, index, r.ctx.Settings.LoadOrientation, r.m.Units, r.vt, VectorTableSize, memory);
+  std::string row = Fmt("%c     %-3d    ", r.sep, index);
+  for (int b = 0; b < n; ++b) row += Fmt("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
+  lines[5 + index] = row + r.sep;
+  if (index + 1 == count) lines[5 + count] = rule + "+";
+}
+
+void ReducedLoads(Lines& out, ReportRun& r) {
+  MODEL& m = r.m;
+  ReducedLoadMemory memory;
+  const int count = r.inter ? r.S : r.N;
+  Lines table;
+  r.Walk([&](int p, int s) {
+    if (r.inter && s == 0) {
+      out.push_back(Fmt(" Npol=%2d", p));
+      table.clear();
+    }
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    FormatReducedLoadsRow(r, r.inter ? s : p, count, memory, table);
+    if (r.inter && s + 1 == r.S) AddTable(out, table, count + 6);
+  });
+  if (!r.inter && count > 0) AddTable(out, table, count + 6);
+}
+
 void MassCentres(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
@@ -410,10 +473,16 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
     Arguments(lines, r, m, language);
     if (doc.Model_dop.PrintOptions.SecArguments) Arguments(lines, r, doc.Model_dop, language);
   }
+  if (po.SecParamFormula) ModelFormulaLines(r, 0, true, lines);
+  if (po.SecCalcFormula) ModelFormulaLines(r, 1, true, lines);
   if (po.SecMasses) Masses(lines, r);
+  if (po.SecForces) Forces(lines, r);
   if (po.SecMoments) Moments(lines, r);
   VectorTableToPanel(lines, r, language).Run();
   if (po.SecCoordinates) CoordinateTable(lines, r);
+  if (po.SecReducedLoads) ReducedLoads(lines, r);
   if (po.SecReactions) Reactions(lines, r);
   if (po.SecMassCentres) MassCentres(lines, r);
+  // The kinematic diagrams, dynamic indicators, dependencies, sums and angle differences are
+  // tables of the graph sets, written by the graph tables' writers; they are not written here.
 }

@@ -8,10 +8,14 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
+#include "engine/reduced_load_curves.h"
 #include "engine/tracks.h"
 #include "model/cp1251.h"
+#include "model/param_codes.h"
 #include "model/series_print.h"
 #include "model/units.h"
+#include "reports/text/force_report.h"
+#include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
 
@@ -72,6 +76,28 @@ KindUnit UnitOfKind(const ED_IZM& u, int kind) {
     case 6: return {AccelerationUnitText(u), AccelerationUnitName(u), AccelerationUnitFactor(u)};
     default:
       return {AngularAccelerationUnitText(u), AngularAccelerationUnitName(u), AngularAccelerationUnitFactor(u)};
+  }
+}
+
+std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve) {
+  const int at = PlotParamCode(tipMod, curve.YCode, curve.YComponent);
+  std::string letters;
+  for (int k = at; k < at + 2; ++k)
+    letters += k >= 0 && k < ZavLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
+  return letters;
+}
+
+std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen) {
+  const bool linear = curve.YComponent == 0;
+  switch (curve.YCode) {
+    case 0:
+    case 3:
+      return linear ? (screen ? ForceUnitName(u) : ForceUnitText(u)) : (screen ? MomentUnitName(u) : MomentUnitText(u));
+    case 1:
+    case 2:
+      return linear ? (screen ? MassUnitName(u) : MassUnitText(u)) : (screen ? InertiaUnitName(u) : InertiaUnitText(u));
+    default:
+      return {};
   }
 }
 
@@ -171,6 +197,12 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
   if (!ArgRecPrint(r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units), TimeUnitFactor(m.Units))) o.Fail();
 }
 
+void ModelFormula(FileOut& o, ReportRun& r, int mode) {
+  std::vector<std::string> lines;
+  ModelFormulaLines(r, mode, false, lines);
+  for (const std::string& line : lines) o.Put("\n" + line);
+}
+
 void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
   const double jf = InertiaUnitFactor(u);
   o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
@@ -199,6 +231,15 @@ void Masses(FileOut& o, ReportRun& r) {
     if (!VectorOk(v)) continue;
     o.P("\n  %2d-ый  вектор ", v);
     MassReport(o, r.vt[v].MassProps, r.m.Tip_Mod, r.m.Units);
+  }
+}
+
+void Forces(FileOut& o, ReportRun& r) {
+  o.P("\n  Активные силы");
+  const int count = std::clamp(r.m.Loads.ForceCount, 0, LoadRecordCount);
+  for (int i = 0; i < count; ++i) {
+    if (count > 1) o.P("\n %3d-я сила ", i + 1);
+    if (!PrintForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
   }
 }
 
@@ -421,6 +462,41 @@ void Reactions(FileOut& o, ReportRun& r) {
   o.Put(kSecondReactionsNote);
 }
 
+void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, ReducedLoadMemory& memory) {
+  Pr_n_i& set = r.m.Loads.ReducedLoads;
+  const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
+  if (index == 0) {
+    o.Put("\n   Приведенные нагрузки и ");
+    o.Put("\n  инерционные характеристики ");
+    o.Put("\n" + Repeat(D, 13) + "T" + Repeat(D, 16 * n) + "¬");
+    o.Put("\n|Тип и вектор|");
+    for (int b = 0; b < n; ++b) {
+      const Graf& g = set.Curves[b];
+      o.Put("  " + CurveLetters(set, r.m.Tip_Mod, g) + Fmt("%-3d,", g.YVector));
+      const std::string unit = ReducedLoadUnit(r.m.Units, g, false);
+      if (!unit.empty()) o.P("%s ", unit);
+    }
+    o.Put("|");
+    o.Put("\n|    Nпол    |" + std::string(16 * n, ' ') + "|");
+    o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "+");
+  }
+  (void)ComputeReducedLoadCurves(set, index, r.ctx.Settings.LoadOrientation, r.m.Units, r.vt, VectorTableSize, memory);
+  o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
+  for (int b = 0; b < n; ++b) o.P("  %12.6g  ", double{set.Curves[b].CurY});
+  o.P("%c", r.sep);
+  if (index + 1 == count) o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "—");
+}
+
+void ReducedLoads(FileOut& o, ReportRun& r) {
+  MODEL& m = r.m;
+  ReducedLoadMemory memory;
+  r.Walk([&](int p, int s) {
+    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, memory);
+  });
+}
+
 void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, const ED_IZM& u) {
   const std::string more = tip ? Repeat(D, 14) : "";
   if (index == 0) {
@@ -469,12 +545,18 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
     Arguments(o, r, m);
     if (doc.Model_dop.PrintOptions.SecArguments) Arguments(o, r, doc.Model_dop);
   }
+  if (po.SecParamFormula) ModelFormula(o, r, 0);
+  if (po.SecCalcFormula) ModelFormula(o, r, 1);
   if (po.SecMasses) Masses(o, r);
+  if (po.SecForces) Forces(o, r);
   if (po.SecMoments) Moments(o, r);
   VectorTable(o, r);
   if (po.SecCoordinates) CoordinateTable(o, r);
+  if (po.SecReducedLoads) ReducedLoads(o, r);
   if (po.SecReactions) Reactions(o, r);
   if (po.SecMassCentres) MassCentres(o, r);
+  // The kinematic diagrams, dynamic indicators, dependencies, sums and angle differences are
+  // tables of the graph sets, written by the graph tables' writers; they are not written here.
   if (std::fflush(out) != 0) o.Fail();
   return o.Ok();
 }

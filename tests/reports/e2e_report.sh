@@ -98,7 +98,12 @@ run_report() {  # run_report PICKER_TITLE SETTINGS_CAPTION LANG
   sleep 0.3
   shoot "$settings" "_settings_$3.png"
   click_at "$settings" 425 687
-  sleep 3
+  # The run solves every position twice (file and "$.pan"): give a loaded machine time.
+  for _ in $(seq 300); do
+    [ -f "$model/VLT_e2e.txt" ] && [ -f "$model/\$.pan" ] && [ -f "$model/Com_final.txt" ] && break
+    sleep 0.1
+  done
+  sleep 1
   [ -f "$model/VLT_e2e.txt" ] || fail "no text report file"
   [ -f "$model/\$.pan" ] || fail "no \$.pan"
   [ -f "$model/Comment.txt" ] && [ -f "$model/Com_final.txt" ] || fail "no comment files"

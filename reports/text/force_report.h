@@ -1,0 +1,19 @@
+#pragma once
+// The description of an active force in the text report: its direction, its application
+// vector and point, and the table of its values over the positions.
+#include <string>
+#include <vector>
+
+#include "model/loads.h"
+#include "model/series.h"
+#include "model/units.h"
+
+// Appends the force's description and value table to ReportFile (Windows-1251, CR LF). A
+// spatial model (tipMod 1) adds the angles B and b and the key-flag column of the table.
+// False when ReportFile is not open or a write fails.
+bool PrintForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units);
+
+// The same description as UTF-8 lines for the screen report: lines 0-3 the description,
+// line 4 left empty, the value table from line 5 on. `lines` is grown as needed.
+void FormatForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units,
+                    std::vector<std::string>& lines);
