@@ -46,6 +46,7 @@ struct ReportRun {
 
  private:
   int savedPos_, savedDopPos_, savedActiveCount_, savedDopActiveCount_;
+  bool walked_ = false;
 };
 
 // Length times its factor, formatted with '.' as the point.

@@ -40,6 +40,8 @@ ReportRun::ReportRun(ModelDocument& d, SolveContext& c, std::string separator)
 ReportRun::~ReportRun() {
   m.CurrentPosition = savedPos_;
   doc.Model_dop.CurrentPosition = savedDopPos_;
+  // The vectors show the position the model is at again, not the last one the walk solved.
+  if (walked_ && savedPos_ >= 0 && savedPos_ < N) (void)SolvePosition(ctx, m, vt);
   m.ActiveVectorCount = savedActiveCount_;
   doc.Model_dop.ActiveVectorCount = savedDopActiveCount_;
 }
@@ -52,6 +54,7 @@ void ReportRun::FillActive() {
 }
 
 void ReportRun::SolveAt(int p, int s) {
+  walked_ = true;
   m.CurrentPosition = p;
   if (inter) doc.Model_dop.CurrentPosition = s;
   (void)SolvePosition(ctx, m, vt);

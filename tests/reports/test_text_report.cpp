@@ -257,11 +257,19 @@ TEST(TextReportFile, CurrentPositionIsGivenBack) {
   po.SecCoordinates = 1;
   ex.Doc().Model.CurrentPosition = 3;
   ex.Doc().Model_dop.CurrentPosition = 1;
+  {
+    SolveContext ctx(ex.Doc());
+    (void)SolvePosition(ctx, ex.Doc().Model, ex.Doc().VectorTable());
+  }
+  const double rocker = ex.Doc().VectorTable()[3].Value[1];
   (void)ex.FileReport();
   EXPECT_EQ(ex.Doc().Model.CurrentPosition, 3);
   EXPECT_EQ(ex.Doc().Model_dop.CurrentPosition, 1);
+  // The vectors are those of position 3 again, not of the last position the report solved.
+  EXPECT_DOUBLE_EQ(ex.Doc().VectorTable()[3].Value[1], rocker);
   (void)ex.ScreenReport();
   EXPECT_EQ(ex.Doc().Model.CurrentPosition, 3);
+  EXPECT_DOUBLE_EQ(ex.Doc().VectorTable()[3].Value[1], rocker);
 }
 
 TEST(TextReportFile, AFileThatCannotBeWrittenIsAFailure) {
