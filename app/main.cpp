@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/program_folder.h"
+#include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/about_velt.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   try {
     SetApplicationTitle(kApplicationTitle);
+    RegisterPlanWindows();
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     TVELT_main mainWindow;

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -134,6 +135,21 @@ void MdiChildForm::BringToFront() {
 
 void MdiChildForm::SetBounds(int left, int top, int width, int height) { sub_->setGeometry(left, top, width, height); }
 
+void MdiChildForm::SetClientSize(int width, int height) {
+  // The child window's contents margins hold its frame and its title bar.
+  const QMargins frame = sub_->contentsMargins();
+  sub_->resize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+  resize(width, height);
+}
+
+void MdiChildForm::SetBorderIcons(bool minimize, bool maximize, bool close) {
+  Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (maximize) flags |= Qt::WindowMaximizeButtonHint;
+  if (close) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+  sub_->setWindowFlags(flags);
+}
+
 bool MdiChildForm::CanClose() { return OnCanClose ? OnCanClose() : true; }
 
 void MdiChildForm::FormClose() {
@@ -247,6 +263,10 @@ void ToolWindow::PlaceOverOwner() {
 void ToolWindow::keyPressEvent(QKeyEvent* event) {
   if (closeOnEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();
+    event->accept();
+    return;
+  }
+  if (OnKeyPress && OnKeyPress(ToKeyEvent(*event))) {
     event->accept();
     return;
   }

@@ -75,6 +75,11 @@ class MdiChildForm : public QWidget {
   void BringToFront();
   // Outer size and position of the child window inside the MDI area.
   void SetBounds(int left, int top, int width, int height);
+  // The size of the form inside its frame; the child window grows around it.
+  void SetClientSize(int width, int height);
+  // The buttons of the title bar: minimise, maximise, close. A window without a close
+  // button closes only through its own controls (or a close it consents to).
+  void SetBorderIcons(bool minimize, bool maximize, bool close);
 
   MdiFrame* Frame() const { return frame_; }
   QMdiSubWindow* SubWindow() const { return sub_; }
@@ -132,6 +137,9 @@ class ToolWindow : public QWidget {
   virtual bool CanClose();
   std::function<bool()> OnCanClose;
   std::function<void()> OnClose;
+  // Keys that no control of the window took (Escape included when it does not close the
+  // window); returning true consumes the key.
+  std::function<bool(const KeyEvent&)> OnKeyPress;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -135,6 +135,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::ScaleSegmentNotPositive, "Отрезок масштаба %1 - не длина больше нуля.",
+     "The scale segment %1 is not a length above zero."},
+    {M::PlanPictureSaved, "Рисунок сохранён: %1", "The picture is saved: %1"},
 };
 
 constexpr bool InIdOrder() {

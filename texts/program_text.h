@@ -122,6 +122,9 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // The plan windows.
+  ScaleSegmentNotPositive, // The scale segment %1 is not a length above zero.
+  PlanPictureSaved,        // The picture is saved: %1
   Count
 };
 
