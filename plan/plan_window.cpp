@@ -603,7 +603,11 @@ void TPlanWindow::Button4Click() {
 
 void TPlanWindow::Button5Click() {
   if (!bound_ || !request_.program) return;
-  const std::string path = request_.program->ReportDir + "/" + PictureFileName();
+  // Into the reports folder; without one, into the model's folder (never the root).
+  const std::string& reports = request_.program->ReportDir;
+  if (reports.empty() && request_.document->Folder().empty()) return;
+  const std::string path = reports.empty() ? request_.document->PathOf(PictureFileName()).string()
+                                           : reports + "/" + PictureFileName();
   std::string error;
   if (!aDrawBox->Picture().SaveBmp(path, &error)) {
     request_.document->Host().Message(error);

@@ -286,3 +286,14 @@ TEST_F(PlanWindowTest, CoordinatesToolKeepsTheMovedOrigin) {
   EXPECT_EQ(p.ViewOrigin[0], x);
   EXPECT_EQ(p.ViewOrigin[1], y);
 }
+
+TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  Main().Program().ReportDir.clear();
+  w.Button5->click();
+  ImageCanvas saved;
+  ASSERT_TRUE(saved.LoadPicture((home_ / "bar" / "PL_VELT.bmp").string()));
+  EXPECT_EQ(saved.Width(), kDrawWidth);
+  EXPECT_EQ(saved.Height(), kDrawHeight);
+}

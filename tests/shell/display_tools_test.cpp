@@ -51,15 +51,6 @@ class StubCaller : public MdiChildForm, public DisplayToolsCaller {
   int group_ = 0;
 };
 
-// Line n (from 1) of the model folder's config.ini.
-std::string ConfigLine(const fs::path& folder, int n) {
-  std::ifstream in(folder / "config.ini", std::ios::binary);
-  std::string line;
-  for (int i = 0; i < n && std::getline(in, line); ++i) {
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
 
 }  // namespace
 
@@ -131,9 +122,9 @@ TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
   EXPECT_EQ(Doc().Config.CfgStructuralScheme, 1);
   // The next write of config.ini carries them.
   ASSERT_TRUE(Config_ini_wt(Doc().Config, folder_));
-  EXPECT_EQ(ConfigLine(folder_, 29), "0");
-  EXPECT_EQ(ConfigLine(folder_, 51), "1");
-  EXPECT_EQ(ConfigLine(folder_, 54), "2");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 29), "0");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 51), "1");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 54), "2");
 }
 
 TEST_F(DisplayToolsTest, LegendFromTheParametersWindowHasNoRefresh) {
@@ -173,8 +164,8 @@ TEST_F(DisplayToolsTest, PointsSelectionKeepsPointsOneToTwentyAndSaveWritesConfi
   ProcessPendingEvents();
   EXPECT_EQ(PointsToolsForm(), nullptr);
   EXPECT_FALSE(plans.PointsButton()->Down());
-  EXPECT_EQ(ConfigLine(folder_, 43), "0");
-  EXPECT_EQ(ConfigLine(folder_, 40), "1");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 43), "0");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 40), "1");
 }
 
 TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
@@ -203,8 +194,8 @@ TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
   EXPECT_DOUBLE_EQ(Doc().Config.CfgForceScale, 2.5);
   EXPECT_FALSE(cfg.ForceToolsButton()->Down());
   ASSERT_TRUE(Config_ini_wt(Doc().Config, folder_));
-  EXPECT_EQ(ConfigLine(folder_, 15), "1");
-  EXPECT_EQ(ConfigLine(folder_, 20), "3");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 15), "1");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 20), "3");
 }
 
 // Each dialog with its refresh (if any) and its close, for a caller that is gone.

@@ -55,6 +55,16 @@ class ShellTest : public ::testing::Test {
     out << bytes;
   }
 
+  // Line n (from 1) of the config.ini in folder, without its line end.
+  static std::string ConfigLine(const std::filesystem::path& folder, int n) {
+    std::ifstream in(folder / "config.ini", std::ios::binary);
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) {
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
   static std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
