@@ -133,7 +133,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   window.ScaleBarLength = 100;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
-  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitText(model.Units);
+  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
   const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
   auto layerPass = [&](int layer, Canvas& canvas) {
     const Color empty = layer == 0 ? kColorBlack : kColorWhite;

@@ -20,7 +20,7 @@ struct PlanWindowState {
   int DrawnPosition = -1;      // position whose background, tracks and fit were prepared; -1 forces them
   int ScaleBarLength = 100;    // px
   double MetresPerBar = 1.0;   // model length the bar stands for, m
-  std::string ScaleBarText;    // value and short unit of the bar
+  std::string ScaleBarText;    // value and unit of the bar, the unit in the interface language
   std::string ScaleEditText;   // the bar's length as the scale edit shows it
   int PositionListCount = 0;
   int MouseTool = 0;           // 0 none, 1 fragment, 2 coordinates, 3 view point

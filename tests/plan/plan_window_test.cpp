@@ -158,6 +158,24 @@ TEST_F(PlanWindowTest, OpensFromItsButtonAndFitsTheFourBar) {
   EXPECT_GT(textInk, 100 + 20);  // the bar and the glyphs of its text
 }
 
+TEST_F(PlanWindowTest, ScaleBarNamesItsUnitInTheInterfaceLanguage) {
+  struct Case {
+    int english;
+    int lengthUnit;
+    const char* text;
+  };
+  const Case cases[] = {{0, 2, "0.100 м"}, {1, 2, "0.100 m"}, {1, 0, "100.000 mm"}, {0, 1, "10.000 см"}};
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  for (const Case& c : cases) {
+    LangEnglish = c.english;
+    SetLengthUnit(Doc().Model.Units, c.lengthUnit);
+    w.RunPanelDraw(4);
+    EXPECT_EQ(w.WindowState().ScaleBarText, c.text) << "language " << c.english << ", unit " << c.lengthUnit;
+  }
+  LangEnglish = 0;
+}
+
 TEST_F(PlanWindowTest, PhotoPlaybackAccumulatesAndMovieReplaces) {
   OpenExampleFourBar();
   ModelDocument& doc = Doc();
