@@ -123,6 +123,24 @@ inline CONTUR& AddFourBar(MODEL& m, int i, int coupler, int rocker, int ground, 
     return c;
 }
 
+// A model of `contours` four-bars that share one crank (vector 1), driven over one period of
+// kPositions positions: each contour adds its coupler, rocker and ground, a little longer than
+// the last one's. Returns the number of the last vector.
+inline int NestedFourBars(Model& m, int contours) {
+    MODEL& model = *m.model;
+    StartDrivenCycle(model, 1.0, 0, 1);
+    SetVector(m.table[1], 1.0, 0.3);
+    int next = 2;
+    for (int i = 1; i <= contours; ++i) {
+        const int coupler = next++, rocker = next++, ground = next++;
+        SetVector(m.table[coupler], 3.5 + 0.1 * i, 1.0);
+        SetVector(m.table[rocker], 3.0, -1.5);
+        SetVector(m.table[ground], 4.0 + 0.1 * i, M_PI);
+        AddFourBar(model, i, coupler, rocker, ground, 1);
+    }
+    return next - 1;
+}
+
 // Sets the time per position and per contour solve of a benchmark of n contours, and its
 // label by the way the rates are found.
 inline void ReportCycle(benchmark::State& state, int n, bool exactRates) {
