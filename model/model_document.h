@@ -30,7 +30,7 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int ChamberCount = 4;          // engine-chamber diagrams
+constexpr int ChamberCapacity = 4;       // engine-chamber diagrams a document holds
 constexpr int UserPointCount = 20;       // user points
 constexpr int VectorTrackCount = 501;    // end-point track of vector i at index i
 constexpr int ElementTableCount = 50;    // elasticity and damping tables each
@@ -47,7 +47,8 @@ class ModelDocument {
   MODEL Model;                                  // the working model
   MODEL Model_dop;                              // the model of the intermediate positions
   ED_IZM_E PowerUnits;
-  DVS Chambers[ChamberCount];
+  DVS Chambers[ChamberCapacity];
+  int32_t ChamberCount = 0;                     // diagrams of Chambers in use, 0-4 (0 at start)
   Point_K Points[UserPointCount];
   Point_K VectorTracks[VectorTrackCount];
   Arg2 DampingTables[ElementTableCount];        // damping coefficient tables ("%d.dm")
@@ -58,6 +59,9 @@ class ModelDocument {
   int32_t ColorTableRows;
   ModelConfig Config;                           // "config.ini" of the model folder
   int ActiveVectors[ActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
+  // The folder could not be written when the model was opened: the model is read-only
+  // there, and saves into it are refused until it is saved into another folder.
+  bool FolderReadOnly = false;
 
   // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
   // scratch). The record's own reference field stays 0. The storage lives as long as the

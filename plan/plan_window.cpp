@@ -12,7 +12,7 @@
 #include "plan/shared_plan_state.h"
 #include "plan/sprite.h"
 #include "platform/dialogs.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/picture.h"
 #include "platform/speed_button.h"
@@ -28,12 +28,6 @@ constexpr int kToggleHeight = 24;    // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
-
-template <class T>
-T* Named(T* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
 
 // A small label before an edit ("Xc=").
 Label* Tag(QWidget* parent, const char* text, int left, int top) {
@@ -53,25 +47,25 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(fr
   Button_ReView = Named(new PushButton(p), "Button_ReView");
   Button_ReView->SetBounds(2, 0, w, 24);
 
-  GroupBox2 = Named(new GroupFrame(p), "GroupBox2");
+  GroupBox2 = Named(new GroupBox(p), "GroupBox2");
   GroupBox2->SetBounds(2, 28, w, 66);
   RadioButton1 = Named(new RadioButton(GroupBox2), "RadioButton1");
   RadioButton1->SetBounds(8, 17, 60, 20);
   RadioButton2 = Named(new RadioButton(GroupBox2), "RadioButton2");
   RadioButton2->SetBounds(70, 17, w - 76, 20);
-  List_pol = Named(new EditBox(GroupBox2), "List_pol");
+  List_pol = Named(new Edit(GroupBox2), "List_pol");
   List_pol->SetBounds(8, 40, w - 16, 20);
 
-  GroupBox3 = Named(new GroupFrame(p), "GroupBox3");
+  GroupBox3 = Named(new GroupBox(p), "GroupBox3");
   GroupBox3->SetBounds(2, 98, w, 66);
   RadioButton3 = Named(new RadioButton(GroupBox3), "RadioButton3");
   RadioButton3->SetBounds(8, 17, 60, 20);
   RadioButton4 = Named(new RadioButton(GroupBox3), "RadioButton4");
   RadioButton4->SetBounds(70, 17, w - 76, 20);
-  List_vec = Named(new EditBox(GroupBox3), "List_vec");
+  List_vec = Named(new Edit(GroupBox3), "List_vec");
   List_vec->SetBounds(8, 40, w - 16, 20);
 
-  GroupBox1 = Named(new GroupFrame(p), "GroupBox1");
+  GroupBox1 = Named(new GroupBox(p), "GroupBox1");
   GroupBox1->SetBounds(2, 168, w, 42);
   RadioButton5 = Named(new RadioButton(GroupBox1), "RadioButton5");
   RadioButton5->SetBounds(8, 17, 96, 20);
@@ -96,34 +90,34 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(fr
   Label8 = Named(new Label(p), "Label8");
   Label8->SetBounds(6, 326, w - 4, 16);
   Tag(p, "Xc=", 6, 342);
-  Edit1 = Named(new EditBox(p), "Edit1");
+  Edit1 = Named(new Edit(p), "Edit1");
   Edit1->SetBounds(30, 342, 62, 20);
   Tag(p, "Yc=", 96, 342);
-  Edit4 = Named(new EditBox(p), "Edit4");
+  Edit4 = Named(new Edit(p), "Edit4");
   Edit4->SetBounds(120, 342, 62, 20);
   Tag(p, "Zc=", 6, 364);
-  Edit3 = Named(new EditBox(p), "Edit3");
+  Edit3 = Named(new Edit(p), "Edit3");
   Edit3->SetBounds(30, 364, 62, 20);
   Label9 = Named(new Label(p), "Label9");
   Label9->SetBounds(6, 388, w - 4, 16);
   Tag(p, "α=", 6, 404);
-  Edit5 = Named(new EditBox(p), "Edit5");
+  Edit5 = Named(new Edit(p), "Edit5");
   Edit5->SetBounds(30, 404, 62, 20);
   Tag(p, "β=", 96, 404);
-  Edit6 = Named(new EditBox(p), "Edit6");
+  Edit6 = Named(new Edit(p), "Edit6");
   Edit6->SetBounds(120, 404, 62, 20);
   Button1 = Named(new PushButton(p), "Button1");
   Button1->SetBounds(2, 428, half, 24);
   Button6 = Named(new PushButton(p, "<- XY"), "Button6");
   Button6->SetBounds(6 + half, 428, half, 24);
 
-  GroupBox5 = Named(new GroupFrame(p), "GroupBox5");
+  GroupBox5 = Named(new GroupBox(p), "GroupBox5");
   GroupBox5->SetBounds(2, 456, w, 92);
   RadioButton7 = Named(new RadioButton(GroupBox5), "RadioButton7");
   RadioButton7->SetBounds(8, 17, w - 14, 20);
   RadioButton9 = Named(new RadioButton(GroupBox5), "RadioButton9");
   RadioButton9->SetBounds(8, 38, w - 10, 20);
-  Edit2 = Named(new EditBox(GroupBox5), "Edit2");
+  Edit2 = Named(new Edit(GroupBox5), "Edit2");
   Edit2->SetBounds(8, 62, 62, 20);
   Label10 = Named(new Label(GroupBox5), "Label10");
   Label10->SetBounds(74, 64, 28, 18);
@@ -135,7 +129,7 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(fr
   Label1 = Named(new Label(p), "Label1");
   Label1->SetWordWrap(true);
   Label1->SetBounds(6, 578, w - 4, 30);
-  Edit7 = Named(new EditBox(p), "Edit7");
+  Edit7 = Named(new Edit(p), "Edit7");
   Edit7->SetBounds(6, 610, w - 8, 20);
   LegendButton_ = Named(new SpeedButton(p), "LegendButton");
   LegendButton_->setGeometry(2, 634, w, 24);
@@ -449,7 +443,7 @@ void TPlanWindow::Edit7Exit() {
   Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
 }
 
-bool TPlanWindow::ReadNumber(EditBox* edit, double& value) {
+bool TPlanWindow::ReadNumber(Edit* edit, double& value) {
   try {
     value = ParseNumber(edit->Text());
     return true;

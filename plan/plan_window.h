@@ -21,8 +21,8 @@
 #include "shell/window_registry.h"
 
 class CheckBox;
-class EditBox;
-class GroupFrame;
+class Edit;
+class GroupBox;
 class ImageBox;
 class Label;
 class Panel;
@@ -80,15 +80,15 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   PushButton* Button4;
   Panel* Panel1;
   PushButton* Button_ReView;
-  GroupFrame* GroupBox2;
+  GroupBox* GroupBox2;
   RadioButton* RadioButton1;
   RadioButton* RadioButton2;
-  EditBox* List_pol;
-  GroupFrame* GroupBox3;
+  Edit* List_pol;
+  GroupBox* GroupBox3;
   RadioButton* RadioButton3;
   RadioButton* RadioButton4;
-  EditBox* List_vec;
-  GroupFrame* GroupBox1;
+  Edit* List_vec;
+  GroupBox* GroupBox1;
   RadioButton* RadioButton5;
   RadioButton* RadioButton6;
   CheckBox* CheckBox1;
@@ -99,23 +99,23 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   PushButton* Button2;
   PushButton* Button3;
   Label* Label8;
-  EditBox* Edit1;
-  EditBox* Edit4;
-  EditBox* Edit3;
+  Edit* Edit1;
+  Edit* Edit4;
+  Edit* Edit3;
   Label* Label9;
-  EditBox* Edit5;
-  EditBox* Edit6;
+  Edit* Edit5;
+  Edit* Edit6;
   PushButton* Button1;
   PushButton* Button6;
-  GroupFrame* GroupBox5;
+  GroupBox* GroupBox5;
   RadioButton* RadioButton7;
   RadioButton* RadioButton9;
-  EditBox* Edit2;
+  Edit* Edit2;
   Label* Label10;
   PushButton* Button7;
   PushButton* Del_arg;
   Label* Label1;
-  EditBox* Edit7;
+  Edit* Edit7;
   SpeedButton* LegendButton_;
   SpeedButton* PointsButton_;
   PushButton* Button5;
@@ -135,7 +135,7 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // Sets the view rotation from the angles and the origin from the view centre.
   void ApplyView(double alpha, double beta);
   // Reads a number of an edit; false (with a message, the edit focused) when it is none.
-  bool ReadNumber(EditBox* edit, double& value);
+  bool ReadNumber(Edit* edit, double& value);
   const OpenRequest& Request() const { return request_; }
   MODEL& Model() const;
 

@@ -1,6 +1,6 @@
 #include "plan/str_vm.h"
 
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "shell/window_flags.h"
 #include "texts/lang_text.h"
@@ -9,7 +9,7 @@ TStrVM::TStrVM(MdiFrame* frame) : TPlanWindow(frame, PlanWindowKind::Structure) 
   setObjectName(QStringLiteral("TStrVM"));
   StrVMOpen = 1;
   openFlag_ = &StrVMOpen;
-  for (EditBox* e : {Edit1, Edit3, Edit4, Edit5, Edit6}) e->OnExit = [this] { Edit2Exit(); };
+  for (Edit* e : {Edit1, Edit3, Edit4, Edit5, Edit6}) e->OnExit = [this] { Edit2Exit(); };
   Local_Interface();
 }
 

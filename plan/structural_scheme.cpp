@@ -111,7 +111,7 @@ void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to,
                       int& labelX, int& labelY) {
   const int size = ctx.state.PlanFontSize, small = ctx.state.PlanSubFontSize;
   VectorLabelPosition(-1, from.x, from.y, to.x, to.y, size, small, t, labelX, labelY);
-  SymbolSpec spec;
+  SymbolDrawing spec;
   spec.x = labelX;
   spec.y = labelY;
   spec.mainSize = size - 4;

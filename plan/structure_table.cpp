@@ -89,7 +89,7 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         const int args = std::clamp(model.ArgCount, 0, ModelArgCount);
         for (int a = 0; a < args; ++a) {
           if (model.Args[a].VectorNo != v) continue;
-          SymbolSpec spec;
+          SymbolDrawing spec;
           spec.x = x + 10;
           spec.y = middle - ((L + 6) * (2 - a) - 2);
           spec.mainSize = 12;

@@ -6,10 +6,14 @@
 // Group index 0 is an ordinary push button that never stays down.
 #include <QImage>
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <string>
 
 class Canvas;
+
+// Pictures of the row buttons of table windows.
+enum class ButtonGlyph { Add, Remove, Up, Down };
 
 class SpeedButton : public QToolButton {
   Q_OBJECT
@@ -24,6 +28,8 @@ class SpeedButton : public QToolButton {
   void SetPicture(Canvas& picture, bool below = false);
   bool HasPicture() const { return !picture_.isNull(); }
   bool PictureBelow() const { return pictureBelow_; }
+  // Shows a picture in place of a caption.
+  void SetGlyph(ButtonGlyph glyph);
 
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int index);
@@ -50,3 +56,7 @@ class SpeedButton : public QToolButton {
   QImage picture_;
   bool pictureBelow_ = false;
 };
+
+// The four row buttons of a table window (add, remove, up, down), named SpeedButton1 to
+// SpeedButton4, with their pictures, each running its handler when clicked.
+std::array<SpeedButton*, 4> MakeRowButtons(QWidget* parent, const std::array<std::function<void()>, 4>& handlers);

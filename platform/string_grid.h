@@ -20,6 +20,7 @@ class StringGrid : public QTableWidget {
   static constexpr int kDefaultRowHeight = 24;
 
   explicit StringGrid(QWidget* parent = nullptr);
+  ~StringGrid() override;
 
   int ColCount() const { return columnCount(); }
   void SetColCount(int count);
@@ -35,10 +36,19 @@ class StringGrid : public QTableWidget {
   void SetCell(int col, int row, const std::string& text);
   // Empties every cell, keeping the counts.
   void ClearCells();
+  // Row operations of table windows on the cells of columns first..last (a fixed number
+  // column keeps 1, 2, ...). Deleting the current row moves the rows below it up by one and
+  // drops the last row; the only row left is emptied instead. Moving swaps the current row
+  // with the one `step` rows away (nothing at either end) and follows it.
+  void DeleteCurrentRow(int firstCol, int lastCol);
+  void MoveCurrentRow(int step, int firstCol, int lastCol);
 
   int ColWidth(int col) const { return columnWidth(col); }
   void SetColWidth(int col, int width) { setColumnWidth(col, width); }
   void SetDefaultColWidth(int width);
+  // Widens every column that holds a text wider than itself: in its fixed cells (headers)
+  // only, or in any cell.
+  void FitColumnsToTexts(bool fixedCellsOnly = true);
   void SetDefaultRowHeight(int height);
 
   // The current cell; it never lies in the fixed rows or columns.
@@ -48,6 +58,14 @@ class StringGrid : public QTableWidget {
 
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
+  // Cells that take no typing although the grid is editable (false keeps the editor shut).
+  std::function<bool(int col, int row)> CanEdit;
+  // Whether a cell editor is open.
+  bool IsEditing() const { return state() == EditingState; }
+  // Stores the text of an open cell editor in its cell (running OnCommit) and closes the
+  // editor; nothing when none is open. Handlers that read the cells call it first, so that
+  // what the user is typing counts.
+  void CommitEditor();
 
   // The cell under a point of the grid's viewport; false when there is none.
   bool CellAt(int x, int y, int& col, int& row) const;
@@ -65,6 +83,8 @@ class StringGrid : public QTableWidget {
   std::function<void(int col, int row, const MouseEvent&)> OnMouseDown;
   // The user made a cell current by mouse or keys.
   std::function<void()> OnClick;
+  // A double click on a cell that is not fixed (an editable grid opens the editor as well).
+  std::function<void()> OnDblClick;
   // The keyboard focus left the grid and its editor.
   std::function<void()> OnExit;
   // Owner drawing: called after the default drawing of each cell with a canvas on the grid
@@ -85,6 +105,7 @@ class StringGrid : public QTableWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);

@@ -8,7 +8,7 @@
 #include "engine/tracks.h"
 #include "model/model_document.h"
 #include "model/series.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "platform/timer.h"
 #include "shell/run_order.h"

@@ -5,7 +5,7 @@
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "shell/velt_main.h"
@@ -16,19 +16,13 @@ namespace {
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
 
-template <class T>
-T* Named(T* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
-
 }  // namespace
 
 TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
   CFGFormOpen = 1;
   setObjectName(QStringLiteral("TCFG_form"));
   UseFormFont(this);
-  SetBorderIcons(true, false, false);
+  SetBorderIcons(false, true, false);  // a minimise box only
   const int col2 = 310, w = 294;
   Label1 = Named(new Label(this), "Label1");
   Label1->SetBounds(8, 6, w, 16);
@@ -62,7 +56,7 @@ TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
   Label4->SetBounds(26, 272, 578, 16);
   Label6 = Named(new Label(this), "Label6");
   Label6->SetBounds(8, 298, w, 16);
-  Edit1 = Named(new EditBox(this), "Edit1");
+  Edit1 = Named(new Edit(this), "Edit1");
   Edit1->SetBounds(col2, 295, 80, 22);
   Label9 = Named(new Label(this), "Label9");
   Label9->SetFont(false, 11, true);
@@ -73,7 +67,7 @@ TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
   RadioGroup6->SetBounds(8, 362, w, 54);
   Panel2 = Named(new ColorPanel(this), "Panel2");
   Panel2->SetBounds(col2, 366, 60, 22);
-  Edit2 = Named(new EditBox(this), "Edit2");
+  Edit2 = Named(new Edit(this), "Edit2");
   Edit2->SetBounds(col2, 392, 256, 22);
   Button8 = Named(new PushButton(this, "..."), "Button8");
   Button8->SetBounds(col2 + 260, 392, 34, 22);

@@ -16,7 +16,7 @@
 class CheckBox;
 class ColorPanel;
 class ComboBox;
-class EditBox;
+class Edit;
 class Label;
 class PushButton;
 class RadioGroup;
@@ -65,12 +65,12 @@ class TCFG_form : public MdiChildForm, public ModelBound, public DisplayToolsCal
   CheckBox* CheckBox3;
   Label* Label4;
   Label* Label6;
-  EditBox* Edit1;
+  Edit* Edit1;
   Label* Label9;
   Label* Label7;
   RadioGroup* RadioGroup6;
   ColorPanel* Panel2;
-  EditBox* Edit2;
+  Edit* Edit2;
   PushButton* Button8;
   CheckBox* Fix_In;
   CheckBox* Fix_Out;

@@ -5,7 +5,7 @@
 #include "model/model_document.h"
 #include "model/units.h"
 #include "platform/dialogs.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "shell/force_tools.h"
 #include "shell/legend.h"

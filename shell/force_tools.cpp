@@ -5,7 +5,7 @@
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "shell/window_flags.h"
@@ -29,7 +29,7 @@ TForce_Tools::TForce_Tools(QWidget* owner) : DisplayToolsDialog(owner, &ForceToo
   setObjectName(QStringLiteral("TForce_Tools"));
   UseFormFont(this);
   setFixedSize(356, 300);
-  GroupBoxForce = new GroupFrame(this);
+  GroupBoxForce = new GroupBox(this);
   GroupBoxForce->SetBounds(8, 6, 340, 122);
   auto row = [this](const char* box, const char* panel, int top, CheckBox*& check, ColorPanel*& colour) {
     check = new CheckBox(GroupBoxForce);
@@ -46,13 +46,13 @@ TForce_Tools::TForce_Tools(QWidget* owner) : DisplayToolsDialog(owner, &ForceToo
   CheckBoxMassh_Const = new CheckBox(this);
   CheckBoxMassh_Const->setObjectName(QStringLiteral("CheckBoxMassh_Const"));
   CheckBoxMassh_Const->SetBounds(18, 136, 220, 20);
-  Edit8 = new EditBox(this);
+  Edit8 = new Edit(this);
   Edit8->setObjectName(QStringLiteral("Edit8"));
   Edit8->SetBounds(248, 135, 92, 22);
   CheckBox6 = new CheckBox(this);
   CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
   CheckBox6->SetBounds(18, 164, 220, 20);
-  Edit7 = new EditBox(this);
+  Edit7 = new Edit(this);
   Edit7->setObjectName(QStringLiteral("Edit7"));
   Edit7->SetBounds(248, 163, 92, 22);
   CheckBox7 = new CheckBox(this);

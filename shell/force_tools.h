@@ -8,8 +8,8 @@
 class CheckBox;
 class ColorPanel;
 class ComboBox;
-class EditBox;
-class GroupFrame;
+class Edit;
+class GroupBox;
 class Label;
 class PushButton;
 
@@ -29,7 +29,7 @@ class TForce_Tools : public DisplayToolsDialog {
   void CFG_VELTClick();
   void Esc_argClick();
 
-  GroupFrame* GroupBoxForce;
+  GroupBox* GroupBoxForce;
   CheckBox* CheckBoxF;
   CheckBox* CheckBoxG;
   CheckBox* CheckBoxM;
@@ -39,9 +39,9 @@ class TForce_Tools : public DisplayToolsDialog {
   ColorPanel* Panel6;
   ColorPanel* Panel7;
   CheckBox* CheckBoxMassh_Const;
-  EditBox* Edit8;
+  Edit* Edit8;
   CheckBox* CheckBox6;
-  EditBox* Edit7;
+  Edit* Edit7;
   CheckBox* CheckBox7;
   Label* Label12;
   ComboBox* ComboBox1;

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "model/model_document.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "shell/window_flags.h"
@@ -41,7 +41,7 @@ TLegend::TLegend(QWidget* owner) : DisplayToolsDialog(owner, &LegendOpen) {
   Str_Sh_SB = check("Str_Sh_SB", 118);
   Cyl_Col_On = check("Cyl_Col_On", 140);
   Cyl_view_joint = check("Cyl_view_joint", 162);
-  CylinderFrame = new GroupFrame(this);
+  CylinderFrame = new GroupBox(this);
   CylinderFrame->SetBounds(10, 186, 336, 86);
   RB_Cylinder = new RadioButton(CylinderFrame, "RB_Cylinder");
   RB_Cylinder->setObjectName(QStringLiteral("RB_Cylinder"));

@@ -6,7 +6,7 @@
 #include "shell/display_tools.h"
 
 class CheckBox;
-class GroupFrame;
+class GroupBox;
 class PushButton;
 class RadioButton;
 
@@ -33,7 +33,7 @@ class TLegend : public DisplayToolsDialog {
   CheckBox* Str_Sh_SB;
   CheckBox* Cyl_Col_On;
   CheckBox* Cyl_view_joint;
-  GroupFrame* CylinderFrame;
+  GroupBox* CylinderFrame;
   RadioButton* RB_Cylinder;
   RadioButton* RB_ICE;
   RadioButton* RB_Spring;

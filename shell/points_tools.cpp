@@ -7,7 +7,7 @@
 #include "model/program_settings.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "shell/window_flags.h"
@@ -71,12 +71,12 @@ TPoints_Tools::TPoints_Tools(QWidget* owner) : DisplayToolsDialog(owner, &Points
   Panel10 = panel("Panel10", 102);
   CB_AccPoint = check("CB_AccPoint", 126);
   Panel11 = panel("Panel11", 126);
-  auto scale = [this](const char* label, const char* edit, const char* spin, int top, Label*& l, EditBox*& e,
+  auto scale = [this](const char* label, const char* edit, const char* spin, int top, Label*& l, Edit*& e,
                       SpinButtons*& s) {
     l = new Label(this, label);
     l->setObjectName(QString::fromLatin1(edit) + QStringLiteral("Label"));
     l->SetBounds(10, top + 3, 170, 18);
-    e = new EditBox(this);
+    e = new Edit(this);
     e->setObjectName(QString::fromLatin1(edit));
     e->SetBounds(186, top, 100, 22);
     s = new SpinButtons(this);
@@ -88,7 +88,7 @@ TPoints_Tools::TPoints_Tools(QWidget* owner) : DisplayToolsDialog(owner, &Points
   Label11 = new Label(this, "Показать выбранные точки  /0 -все/");
   Label11->setObjectName(QStringLiteral("Label11"));
   Label11->SetBounds(10, 218, 350, 18);
-  Edit8 = new EditBox(this);
+  Edit8 = new Edit(this);
   Edit8->setObjectName(QStringLiteral("Edit8"));
   Edit8->SetBounds(10, 238, 350, 22);
   auto button = [this](const char* name, int left) {
@@ -103,7 +103,7 @@ TPoints_Tools::TPoints_Tools(QWidget* owner) : DisplayToolsDialog(owner, &Points
   Button1->OnClick = [this] { Button1Click(); };
   CFG_VELT->OnClick = [this] { CFG_VELTClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
-  for (EditBox* e : {Edit1, Edit2, Edit8}) e->OnEnter = [this] { Button1Click(); };
+  for (Edit* e : {Edit1, Edit2, Edit8}) e->OnEnter = [this] { Button1Click(); };
   CSpinButton1->OnDownClick = [this] { CSpinButton1DownClick(); };
   CSpinButton1->OnUpClick = [this] { CSpinButton1UpClick(); };
   CSpinButton2->OnDownClick = [this] { CSpinButton2DownClick(); };
@@ -171,7 +171,7 @@ void TPoints_Tools::PanelToCfg() {
       Edit8->SetText(FormatIntList(p->PointSelection, 0, p->PointSelectionCount));
     }
   }
-  auto scale = [](EditBox* edit, double& value) {
+  auto scale = [](Edit* edit, double& value) {
     try {
       value = ParseNumber(edit->Text());
     } catch (const ConversionError&) {
@@ -202,7 +202,7 @@ void TPoints_Tools::CFG_VELTClick() {
 
 void TPoints_Tools::Esc_argClick() { CloseDialog(); }
 
-void TPoints_Tools::Spin(double& scale, EditBox* edit, double factor) {
+void TPoints_Tools::Spin(double& scale, Edit* edit, double factor) {
   scale *= factor;
   edit->SetText(GeneralNumberText(scale));
   Button1Click();

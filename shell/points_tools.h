@@ -10,7 +10,7 @@
 
 class CheckBox;
 class ColorPanel;
-class EditBox;
+class Edit;
 class Label;
 class PushButton;
 class RadioGroup;
@@ -45,13 +45,13 @@ class TPoints_Tools : public DisplayToolsDialog {
   ColorPanel* Panel10;
   ColorPanel* Panel11;
   Label* Label1;
-  EditBox* Edit1;
+  Edit* Edit1;
   SpinButtons* CSpinButton1;
   Label* Label2;
-  EditBox* Edit2;
+  Edit* Edit2;
   SpinButtons* CSpinButton2;
   Label* Label11;
-  EditBox* Edit8;
+  Edit* Edit8;
   PushButton* Button1;
   PushButton* CFG_VELT;
   PushButton* Esc_arg;
@@ -61,7 +61,7 @@ class TPoints_Tools : public DisplayToolsDialog {
   SpeedButton* CallerButton(DisplayToolsCaller& caller) const override;
 
  private:
-  void Spin(double& scale, EditBox* edit, double factor);
+  void Spin(double& scale, Edit* edit, double factor);
 };
 
 TPoints_Tools* PointsToolsForm();

@@ -15,7 +15,7 @@
 #include "plan/mod_plan_pol.h"
 #include "plan/register_plan_windows.h"
 #include "plan_fixture.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -109,7 +109,7 @@ class PlanWindowTest : public ShellTest {
     return *w;
   }
 
-  void Type(EditBox* edit, const std::string& text) {
+  void Type(Edit* edit, const std::string& text) {
     edit->setFocus();
     edit->SetText(text);
     if (edit->OnExit) edit->OnExit();

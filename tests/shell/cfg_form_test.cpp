@@ -10,7 +10,7 @@
 
 #include "model/config_ini.h"
 #include "model/model_document.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -20,17 +20,8 @@
 
 namespace fs = std::filesystem;
 
-class CfgFormTest : public ShellTest {
+class CfgFormTest : public ModelFolderTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    Main().show();
-    folder_ = home_ / "model";
-    fs::create_directories(folder_);
-    Doc().SetFolder(folder_);
-    SetConfigDefaults(Doc().Config);
-  }
-  ModelDocument& Doc() { return Main().Document(); }
   TCFG_form& OpenCfg() {
     Main().RefreshCommands();
     Main().Item("Param_calk")->Click();
@@ -39,7 +30,6 @@ class CfgFormTest : public ShellTest {
     EXPECT_NE(w, nullptr);
     return *w;
   }
-  fs::path folder_;
 };
 
 TEST_F(CfgFormTest, BadDelayAppliesNothingAndPointsAtTheField) {

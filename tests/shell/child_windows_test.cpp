@@ -128,7 +128,6 @@ TEST_F(ChildWindowsTest, CommandsOfMissingWindowsWaitDisabled) {
   EXPECT_TRUE(w.Item("Plan_Pol")->Enabled());
   EXPECT_FALSE(w.Button("Arg_Model")->isEnabled());
   EXPECT_FALSE(w.Item("Vvod_Arg")->Enabled());
-  EXPECT_FALSE(w.Item("Vvod_ed_izm")->Enabled());
   EXPECT_FALSE(w.Button("Mass_Mod")->isEnabled());
   // The shell's own windows wait for nothing.
   EXPECT_TRUE(w.Item("Param_calk")->Enabled());
@@ -188,8 +187,10 @@ TEST_F(ChildWindowsTest, PassportOpensInCreateOrEditModeAndKeepsItsMode) {
   Main().Document().Config.CfgModelAuthor = "someone";
   Main().Item("Avtor_name")->Click();  // brings it forward, no new window, no mode switch
   EXPECT_EQ(passport.made, 1);
-  Main().Item("Create_file_VLT")->Click();  // pressing create again resets the passport texts
-  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
+  // Pressing create again brings the window forward; the open model keeps its passport (the
+  // window holds the new model's texts).
+  Main().Item("Create_file_VLT")->Click();
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "someone");
   EXPECT_EQ(passport.made, 1);
 }
 

@@ -14,7 +14,7 @@
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -54,25 +54,16 @@ class StubCaller : public MdiChildForm, public DisplayToolsCaller {
 
 }  // namespace
 
-class DisplayToolsTest : public ShellTest {
+class DisplayToolsTest : public ModelFolderTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    Main().show();
-    folder_ = home_ / "model";
-    fs::create_directories(folder_);
-    Doc().SetFolder(folder_);
-    SetConfigDefaults(Doc().Config);
-  }
   void TearDown() override {
     for (QWidget* w : {static_cast<QWidget*>(LegendForm()), static_cast<QWidget*>(PointsToolsForm()),
                        static_cast<QWidget*>(ForceToolsForm())})
       delete w;
     delete caller_;
     ProcessPendingEvents();
-    ShellTest::TearDown();
+    ModelFolderTest::TearDown();
   }
-  ModelDocument& Doc() { return Main().Document(); }
 
   // A caller of code `code` whose window-open flag is `flag`.
   StubCaller& Caller(int code, int32_t* flag) {
@@ -88,7 +79,6 @@ class DisplayToolsTest : public ShellTest {
     ProcessPendingEvents();
   }
 
-  fs::path folder_;
   StubCaller* caller_ = nullptr;
   int code_ = 0;
   int refreshes_ = 0;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "model/config_ini.h"
+#include "model/model_document.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/velt_main.h"
@@ -74,4 +76,22 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path startDir_;
   std::unique_ptr<TVELT_main> main_;
   static inline int counter_ = 0;
+};
+
+// A window test on an open model: the main window shown, the model's folder an empty folder
+// of the test and every config.ini setting at its default.
+class ModelFolderTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    Main().show();
+    folder_ = home_ / "model";
+    std::filesystem::create_directories(folder_);
+    Doc().SetFolder(folder_);
+    SetConfigDefaults(Doc().Config);
+  }
+
+  ModelDocument& Doc() { return Main().Document(); }
+
+  std::filesystem::path folder_;
 };
