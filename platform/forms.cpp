@@ -134,6 +134,14 @@ void MdiChildForm::BringToFront() {
 
 void MdiChildForm::SetBounds(int left, int top, int width, int height) { sub_->setGeometry(left, top, width, height); }
 
+void MdiChildForm::SetClientSize(int width, int height) {
+  // The sub-window's margins hold its frame and title bar once its style is applied.
+  sub_->ensurePolished();
+  const QMargins m = sub_->contentsMargins();
+  sub_->resize(width + m.left() + m.right(), height + m.top() + m.bottom());
+  resize(width, height);
+}
+
 bool MdiChildForm::CanClose() { return OnCanClose ? OnCanClose() : true; }
 
 void MdiChildForm::FormClose() {

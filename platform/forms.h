@@ -75,6 +75,8 @@ class MdiChildForm : public QWidget {
   void BringToFront();
   // Outer size and position of the child window inside the MDI area.
   void SetBounds(int left, int top, int width, int height);
+  // Sizes the child window so that the form's own area is width x height.
+  void SetClientSize(int width, int height);
 
   MdiFrame* Frame() const { return frame_; }
   QMdiSubWindow* SubWindow() const { return sub_; }

@@ -135,6 +135,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::WhatCurveXVector, "кривая %1, вектор оси X", "curve %1, X-axis vector"},
+    {M::WhatCurveYVector, "кривая %1, вектор оси Y", "curve %1, Y-axis vector"},
+    {M::PictureNotSaved, "Рисунок %1 не записан: %2", "The picture %1 was not saved: %2"},
 };
 
 constexpr bool InIdOrder() {

@@ -122,6 +122,10 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // Graph windows.
+  WhatCurveXVector,        // curve %1, X-axis vector
+  WhatCurveYVector,        // curve %1, Y-axis vector
+  PictureNotSaved,         // The picture %1 was not saved: %2
   Count
 };
 

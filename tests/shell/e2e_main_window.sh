@@ -12,22 +12,8 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-# Xvfb picks a free display itself and names it once it is ready, so tests that run at the
-# same time never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+source "$src_dir/tests/support/xvfb_session.sh"
+start_xvfb
 
 # The model folder: a copy of the example four-bar when there is one, else a new folder
 # that the open command makes from the model in memory.
@@ -37,24 +23,6 @@ for name in four_bar fourbar four-bar; do
   if [ -d "$src_dir/examples/$name" ]; then cp -r "$src_dir/examples/$name" "$model"; break; fi
 done
 mkdir -p "$model"
-
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-keys_to() {  # keys_to WINDOW KEY...
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
-  shift
-  xdotool key --delay 100 "$@"
-}
 
 start_velt() {
   "$velt" >"$work/velt.log" 2>&1 &
