@@ -1,11 +1,15 @@
 // A full redraw of a graph window for a 49-contour model (148 vectors: nested four-bars that
 // share one driven crank) over its cycle of 721 positions, with six curves of the dependency
-// set on a 1200 x 800 picture: the graph-kind pass (every position solved, the vector-end
-// tracks written, the curves' ranges gathered, the frame drawn), then the drawing pass (every
-// position solved again, its points computed, the figures written and the points drawn).
-//   BM_ComputeGraphKind   the computing pass and the frame alone;
-//   BM_GraphRedraw        the whole redraw, target below 100 ms;
-//   BM_GraphPlayFrame     one frame of playback (the point of one solved position).
+// set on a 1200 x 800 picture: the graph-kind pass (every position solved, the curves' ranges
+// gathered, the frame drawn), then the drawing pass (every position solved again, its points
+// computed, the figures written and the points drawn).
+//   BM_ComputeGraphKind      the computing pass and the frame alone;
+//   BM_GraphRedraw           the whole redraw of six curves of vector quantities (angles,
+//                            rates, accelerations), target below 100 ms;
+//   BM_GraphRedrawEnds       the same with two of the six curves on a vector's end (its Y
+//                            and its distance), which has every position write the 148
+//                            vector-end track records and the drawing pass read them back;
+//   BM_GraphPlayFrame        one frame of playback (the point of one solved position).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,24 +40,30 @@ struct Scene {
   Scene() {
     MODEL& model = *m.model;
     const int lastVector = BuildNestedFourBars(model, m.table.data(), kContours);
-    // Six curves against the crank angle: rocker angles, rates and accelerations of the
-    // first and the last contour, a coupler's end coordinate and its distance.
     ZAV& set = model.DependencySet;
     set.CurveCount = 6;
     set.ViewMode = 1;
     set.PlotRect[0] = 5, set.PlotRect[1] = kWidth - 10, set.PlotRect[2] = 5, set.PlotRect[3] = kHeight - 10;
-    const int lastRocker = 3 * kContours;
-    const int curves[6][3] = {{0, 1, 3}, {1, 1, 3}, {2, 1, 3}, {0, 1, lastRocker}, {3, 1, 2}, {4, 0, 2}};
-    for (int b = 0; b < 6; ++b) {
-      Graf& g = set.Curves[b];
-      g.XCode = 0, g.XComponent = 1, g.XVector = 1;
-      g.YCode = curves[b][0], g.YComponent = curves[b][1], g.YVector = curves[b][2];
-    }
     scratchDoc = std::make_unique<ScratchDocument>("velt_bench_graphs", m);
     CreateVectorTrackFiles(Doc().Series(), Doc().VectorTracks, lastVector);
   }
 
   ModelDocument& Doc() { return *scratchDoc->doc; }
+
+  // Six curves against the crank angle: the rocker angles, rates and accelerations of the
+  // first and the last contour; with `ends` the last two are the Y of a coupler's end and its
+  // distance from the origin instead.
+  void ChooseCurves(bool ends) {
+    const int last = 3 * kContours;
+    const int vectors[6][3] = {{0, 1, 3}, {1, 1, 3}, {2, 1, 3}, {0, 1, last}, {1, 1, last}, {2, 1, last}};
+    const int endCurves[2][3] = {{3, 1, 2}, {4, 0, 2}};
+    for (int b = 0; b < 6; ++b) {
+      Graf& g = Doc().Model.DependencySet.Curves[b];
+      const int* c = ends && b >= 4 ? endCurves[b - 4] : vectors[b];
+      g.XCode = 0, g.XComponent = 1, g.XVector = 1;
+      g.YCode = c[0], g.YComponent = c[1], g.YVector = c[2];
+    }
+  }
 
   std::unique_ptr<SolveContext> Run() {
     auto run = std::make_unique<SolveContext>(Doc());
@@ -73,6 +83,7 @@ struct Scene {
     ZAV& set = model.DependencySet;
     const CurveSources sources = DocumentCurveSources(Doc(), run);
     const int current = model.CurrentPosition, style = set.ViewMode;
+    pass.figures = false;  // written once, at the end, as the window does
     for (int k = 0; k < model.PositionCount; ++k) {
       model.CurrentPosition = k;
       if (!SolvePosition(run, model, Doc().VectorTable())) continue;
@@ -80,6 +91,8 @@ struct Scene {
       PlotGraphSetPosition(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass, true, picture);
       set.ViewMode = style;
     }
+    pass.figures = true;
+    DrawGraphInfoBox(set, model.Units, picture);
     model.CurrentPosition = current;
   }
 };
@@ -93,14 +106,16 @@ Scene& TheScene() {
 
 void BM_ComputeGraphKind(benchmark::State& state) {
   Scene& s = TheScene();
+  s.ChooseCurves(false);
   auto run = s.Run();
   for (auto _ : state) s.Compute(*run);
   if (!run->Problems.Empty()) state.SkipWithError(run->Problems.Summary(1).c_str());
   state.counters["positions"] = kPositions;
 }
 
-void BM_GraphRedraw(benchmark::State& state) {
+void Redraw(benchmark::State& state, bool ends) {
   Scene& s = TheScene();
+  s.ChooseCurves(ends);
   auto run = s.Run();
   for (auto _ : state) {
     s.Compute(*run);
@@ -110,8 +125,12 @@ void BM_GraphRedraw(benchmark::State& state) {
   state.counters["curves"] = 6;
 }
 
+void BM_GraphRedraw(benchmark::State& state) { Redraw(state, false); }
+void BM_GraphRedrawEnds(benchmark::State& state) { Redraw(state, true); }
+
 void BM_GraphPlayFrame(benchmark::State& state) {
   Scene& s = TheScene();
+  s.ChooseCurves(false);
   auto run = s.Run();
   s.Compute(*run);
   MODEL& model = s.Doc().Model;
@@ -133,6 +152,7 @@ void BM_GraphPlayFrame(benchmark::State& state) {
 
 BENCHMARK(BM_ComputeGraphKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphRedrawEnds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphPlayFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -23,9 +23,13 @@ struct CurveSources {
 
 // What one pass over the cycle keeps from one position to the next: the ratios of the
 // dependent scale mode (filled at position 0) and the count of points drawn in the pass.
+// figures: whether a plotted position writes the line of figures of every curve; a window
+// that draws the whole cycle into a picture before it is shown clears it for the pass and
+// writes the figures once at its end (each line would only cover the one before).
 struct GraphPassState {
   double ratio[ZavCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
+  bool figures = true;
 };
 
 // The raw value of one axis in base units, its display factor and its zeroing digits. Codes

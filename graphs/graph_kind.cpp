@@ -22,10 +22,19 @@ void ComputeDependencies(GraphKindRun& run, int index, double time) {
   ComputeGraphSetCurves(run.model.DependencySet, index, time, run.model.Units, run.sources, run.pass);
 }
 
+// Whether a curve of the dependency set reads the coordinates of a vector's end.
+bool DependenciesReadEnds(ModelDocument& doc) {
+  const ZAV& set = doc.Model.DependencySet;
+  auto end = [](int32_t code) { return code == GrafCodeEndCoordinate || code == GrafCodeEndDistance; };
+  for (int b = 0; b < GraphCurveCount(set); ++b)
+    if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
+  return false;
+}
+
 std::array<GraphKindComputation, kKindSlots>& Kinds() {
   static std::array<GraphKindComputation, kKindSlots> kinds = [] {
     std::array<GraphKindComputation, kKindSlots> k{};
-    k[GraphKindDependencies] = {&DependencySetOf, &ComputeDependencies, nullptr, nullptr};
+    k[GraphKindDependencies] = {&DependencySetOf, &ComputeDependencies, nullptr, nullptr, &DependenciesReadEnds};
     return k;
   }();
   return kinds;
@@ -41,11 +50,12 @@ void ReducedLoadsAt(GraphKindRun& run, int index) {
                       run.doc.VectorTable());
 }
 
-// Solves the model's current position and, when it was computed, the tracks of the vector
-// ends that the end-coordinate codes read.
-bool SolveWithTracks(GraphKindRun& run) {
+// Solves the model's current position and, when it was computed and the kind reads them, the
+// tracks of the vector ends (written to their files for the drawing pass, and left in memory
+// for this one).
+bool SolveWithTracks(GraphKindRun& run, bool tracks) {
   if (!SolvePosition(run.ctx, run.model, run.doc.VectorTable())) return false;
-  (void)ComputeVectorTracks(run.doc, run.ctx, 0);  // a record not written is a problem of the run
+  if (tracks) (void)ComputeVectorTracks(run.doc, run.ctx, 0);  // a record not written is a problem of the run
   return true;
 }
 
@@ -77,7 +87,12 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   MODEL& model = doc.Model;
   MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
   const GraphKindComputation* kc = FindGraphKindComputation(kind);
-  GraphKindRun run{doc, ctx, model, DocumentCurveSources(doc, ctx), pass};
+  // The points of this pass take the vector-end tracks as the solve of their position left
+  // them in memory; nothing is read back from the files.
+  CurveSources sources = DocumentCurveSources(doc, ctx);
+  sources.store = nullptr;
+  GraphKindRun run{doc, ctx, model, sources, pass};
+  const bool tracks = !kc || !kc->ReadsTracks || kc->ReadsTracks(doc);
   const int n = std::clamp<int>(model.PositionCount, 0, MaxPositionCount);
   const int entry = model.CurrentPosition;
   const bool loads = UsesReducedLoads(kind);
@@ -103,11 +118,11 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
         const int s = doc.Model.KinDiagramSet.StartPosition;
         if (s > 0 && s < n) {
           model.CurrentPosition = s;
-          if (SolveWithTracks(run)) compute(s, model.TimeArg.Curve.CurY);
+          if (SolveWithTracks(run, tracks)) compute(s, model.TimeArg.Curve.CurY);
           model.CurrentPosition = 0;
         }
       }
-      if (!SolveWithTracks(run)) continue;
+      if (!SolveWithTracks(run, tracks)) continue;
       const int i = continueFlag != 0 && k == 0 ? 1 : k;
       const double t = model.TimeArg.Curve.CurY;
       if (loads) ReducedLoadsAt(run, i);
@@ -116,7 +131,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
       const int m = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
       for (int j = 0; j < m; ++j) {
         dop.CurrentPosition = j;
-        if (!SolveWithTracks(run)) continue;
+        if (!SolveWithTracks(run, tracks)) continue;
         if (loads) ReducedLoadsAt(run, k);
         int i = j;
         double t = dop.TimeArg.Curve.CurY;

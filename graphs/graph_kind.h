@@ -37,6 +37,10 @@ struct GraphKindComputation {
   void (*SecondPass)(GraphKindRun& run, int index, double time) = nullptr;
   // A frame of the kind's own (kind 5); null: DrawGraphFrame of the set with the kind's flag.
   void (*Frame)(GraphKindRun& run, int tableFlag, Canvas& canvas) = nullptr;
+  // Whether the kind's curves read the vector-end tracks now, so that each position solved
+  // computes them (and writes their records); null: always. Writing 500 track records per
+  // position costs far more than the solve, so a kind that can tell says so.
+  bool (*ReadsTracks)(ModelDocument& doc) = nullptr;
 };
 
 // Gives a kind its computation (replacing the one it had); a computation without Set takes

@@ -361,6 +361,8 @@ void GraphWindow::Rebuild(SolveContext& ctx) {
   drawnPos_ = Model().CurrentPosition;
 }
 
+void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
+
 void GraphWindow::PlotPosition(int index, double time, bool passStart) {
   PlotGraphSetPosition(Set(), index, time, Model().Units, Sources(), pass_, passStart, PlotCanvas());
 }
@@ -393,6 +395,9 @@ void GraphWindow::RunPanelDraw(int mode) {
   const int dopCount = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
   const int steps = intermediate && mode != 1 ? dopCount : 1;
   m.CurrentPosition = c;
+  // The whole cycle is drawn into the picture before it is shown: the figures are written once,
+  // for the last position plotted.
+  pass_.figures = mode == 1;
   for (int i = 0; i < count; ++i) {
     for (int j = 0; j < steps; ++j) {
       if (mode != 1) {
@@ -414,6 +419,8 @@ void GraphWindow::RunPanelDraw(int mode) {
       set.ViewMode = d;
     }
   }
+  pass_.figures = true;
+  if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();
   if (mode != 1) {
     m.CurrentPosition = c;
     // The pass left the solution of its last position in the vector table; the other windows

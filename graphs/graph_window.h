@@ -12,25 +12,26 @@
 //   - Binding (BindModel): keeps the open document, fills the controls from the set
 //     (ZavToPanel), the positions field, the curve count and the table (GrafToGrid), then draws
 //     the whole cycle (RunPanelDraw(0)) unless the report run is building its pictures.
-//   - RunPanelDraw(mode): 0 recomputes and redraws the whole cycle and marks the model's
-//     current position; 1 adds the point of the current position (the run window calls it
-//     after it solved a position); 2 as 0 without touching the intermediate model's position;
-//     4 rebuilds when needed and then plots the current position alone. A rebuild clears the
-//     plot, sets the set's plot rectangle and runs ComputeGraphKind for the window's kind on a
-//     run context of the document; the drawing pass then solves every position (every
-//     intermediate position) and plots it (PlotPosition). DrawnPos is the position of the last
-//     rebuild, -1 to force the next one; every handler that changes what is drawn sets it to -1.
+//   - RunPanelDraw(mode), invokable by name for the run window: 0 recomputes and redraws the
+//     whole cycle and marks the model's current position; 1 adds the point of the current
+//     position (the run window calls it after it solved a position); 2 as 0 without touching
+//     the intermediate model's position; 4 rebuilds when needed and then plots the current
+//     position alone. A rebuild clears the plot, sets the set's plot rectangle and runs
+//     ComputeGraphKind for the window's kind on a run context of the document; the drawing
+//     pass then solves every position (every intermediate position) and plots it
+//     (PlotPosition). DrawnPos is the position of the last rebuild, -1 to force the next one;
+//     every handler that changes what is drawn sets it to -1.
 //   - The curve table: a row per curve below a header; the columns are chosen by the window
-//     (Columns()): the shown flag ("да"/"нет", a click toggles and redraws), the X and Y
-//     quantities (a click steps to the next quantity, NextQuantity), the X and Y vectors
-//     (edited in place) and the operation (a click steps it). Cells are coloured in the
-//     curves' palette colours.
+//     (GraphWindowDesign::columns): the shown flag ("да"/"нет", a click toggles and redraws),
+//     the X and Y quantities (a click steps to the next quantity, NextQuantity), the X and Y
+//     vectors (edited in place) and the operation (a click steps it). Cells are coloured in
+//     the curves' palette colours.
 //   - Checked input: the vector cells and the curve count are read with the strict integer
 //     conversion; a text that is not a number, or a vector outside its table (FitCurveFields
 //     of the model), shows a message and changes nothing (every cell is checked before any is
 //     applied), and the cell shows the model's value again. The curve count is held to 1..6.
 //     Positions typed into the positions field become the set's own position flags.
-//   - Picture: Button1Click saves the plot (without the panel) as PictureName() in the report
+//   - Picture: Button1Click saves the plot (without the panel) as design.pictureName in the report
 //     folder, a 24-bit BMP of (W - w - 16) x (H - 2) pixels (W, H the client size, w the
 //     visible panel width); a failed write is shown. PRN_RTF_Image draws the window
 //     maximised, saves the picture and closes the window.
@@ -43,7 +44,8 @@
 //   - QuantityTitle / NextQuantity: the titles and the click order of its quantity lists
 //     (dependency or plot codes).
 //   - PlotPosition: how one position of the drawing pass is plotted (default: the plain set,
-//     PlotGraphSetPosition); BeforeRebuild for anything a window reads before the rebuild.
+//     PlotGraphSetPosition), and DrawFigures: the figures written at the end of a full pass
+//     (default: DrawGraphInfoBox of the set); a full pass clears GraphPassState::figures.
 //   - Local_Interface (called by the member window's constructor) may set more captions.
 #include <functional>
 #include <string>
@@ -103,7 +105,9 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   // ---- binding and drawing ----
   void BindModel(const OpenRequest& request) override;
   void ZavToPanel();
-  void RunPanelDraw(int mode);
+  // Invokable by name, so that the run window calls it without linking the graph windows:
+  // QMetaObject::invokeMethod(window, "RunPanelDraw", Q_ARG(int, mode)).
+  Q_INVOKABLE void RunPanelDraw(int mode);
   void GrafToGrid();
   // Reads every vector cell into the curves: all of them or, when one is not a number or
   // outside its table, none (with a message when `report`). True when they were read.
@@ -169,6 +173,8 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   virtual void NextQuantity(int32_t& code, int32_t& component) const = 0;
   // Plots one position of the drawing pass.
   virtual void PlotPosition(int index, double time, bool passStart);
+  // Writes the figures of the curves' current points, once at the end of a full pass.
+  virtual void DrawFigures();
   // Sets every caption from the catalogue in the interface language (the common ones; a
   // window adds its own after calling it).
   virtual void Local_Interface();

@@ -382,7 +382,7 @@ void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, con
   if (i == 0 && passStart) pass.drawnPoints = 0;
   if (!GraphPositionSelected(set, i)) return;
   if (ComputeGraphSetCurves(set, i, time, units, sources, pass)) {
-    DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, pass.drawnPoints, canvas);
   }
   ++pass.drawnPoints;

@@ -72,7 +72,7 @@ void DrawCurvePoints(ZAV& set, int index, Canvas& canvas);
 
 // One position of a plain set in a pass: at index 0 the pass starts again (passStart: the
 // intermediate positions are off, or this is the first of them); a position that is not
-// selected is skipped; otherwise the points are computed, the figures written and the points
-// drawn, and the count of drawn points advances.
+// selected is skipped; otherwise the points are computed, the figures written (unless the
+// pass leaves them to its end) and the points drawn, and the count of drawn points advances.
 void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                           GraphPassState& pass, bool passStart, Canvas& canvas);

@@ -101,6 +101,27 @@ TEST(ComputeGraphKind, TheModelComesBackToItsPositionAndItsSolution) {
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 
+TEST(ComputeGraphKind, EndCoordinatesAreThoseOfEachPositionSolved) {
+  FourBar fb;
+  MODEL& m = fb.Model();
+  ZAV& set = m.DependencySet;
+  set.CurveCount = 1;
+  set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
+  // The crank's end: its X against its Y, over one turn.
+  SetCurve(set.Curves[0], GrafCodeEndCoordinate, 0, graph_test::kCrank, GrafCodeEndCoordinate, 1, graph_test::kCrank);
+  SolveContext ctx(*fb.doc);
+  RecordingCanvas canvas;
+  GraphPassState pass;
+  ComputeGraphKind(*fb.doc, ctx, GraphKindDependencies, 0, canvas, pass);
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+  const double r = fb.doc->VectorTable()[graph_test::kCrank].Value[0] * LengthUnitFactor(m.Units);
+  ASSERT_GT(r, 0.0);
+  // The ranges (rounded outward by the frame) hold the whole turn of the end.
+  const Graf& g = set.Curves[0];
+  EXPECT_GE(+g.XMax - +g.XMin, 1.99 * r);
+  EXPECT_GE(+g.YMax - +g.YMin, 1.99 * r);
+}
+
 TEST(ComputeGraphKind, TheContinueFlagStoresPositionZeroAtIndexOneWithoutRestartingTheRanges) {
   FourBar fb;
   StandIn kind(GraphKindSums);

@@ -151,7 +151,8 @@ TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   for (int k = 0; k < kFourBarPositions; ++k) {
     m.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
-    w->RunPanelDraw(1);
+    // As the run window asks, by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(w, "RunPanelDraw", Q_ARG(int, 1)));
     rm.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(refRun, rm, reference.doc->VectorTable()));
     const Vector& crank = reference.doc->VectorTable()[kCrank];
