@@ -59,7 +59,7 @@ GraphWindow::~GraphWindow() {
   destroying_ = true;
   List_pol->OnExit = nullptr;
   Edit1->OnExit = nullptr;
-  Edit1->OnKeyPress = nullptr;
+  Edit1->OnKeyDown = nullptr;
   SG_vect->OnKeyUp = nullptr;
   SG_vect->OnCommit = nullptr;
   SG_vect->OnClick = nullptr;
@@ -87,7 +87,7 @@ void GraphWindow::BuildControls() {
   RadioButton2 = new RadioButton(GroupBox2);
   RadioButton2->setObjectName("RadioButton2");
   RadioButton2->OnClick = [this] { RadioButton2Click(); };
-  List_pol = new EditBox(GroupBox2);
+  List_pol = new Edit(GroupBox2);
   List_pol->setObjectName("List_pol");
   List_pol->setEnabled(false);
   List_pol->OnExit = [this] { List_polExit(); };
@@ -111,10 +111,10 @@ void GraphWindow::BuildControls() {
 
   Label3 = new Label(Panel1);
   Label3->setObjectName("Label3");
-  Edit1 = new EditBox(Panel1, "1");
+  Edit1 = new Edit(Panel1, "1");
   Edit1->setObjectName("Edit1");
   Edit1->OnExit = [this] { Edit1Exit(); };
-  Edit1->OnKeyPress = [this](const KeyEvent& k) { return Edit1KeyPress(k); };
+  Edit1->OnKeyDown = [this](const KeyEvent& k) { return Edit1KeyPress(k); };
   Label1 = new Label(Panel1);
   Label1->setObjectName("Label1");
   Label1->SetWordWrap(true);
@@ -318,16 +318,28 @@ void GraphWindow::BindModel(const OpenRequest& request) {
     count = n;
   }
   polCount_ = count;
-  List_pol->SetText(FormatIntList(positionList_, 0, polCount_));
+  ShowPositionList();
   Edit1->SetText(std::to_string(set.CurveCount));
   GrafToGrid();
   if (!program_ || program_->ReportImagesMode != 1) RunPanelDraw(0);
 }
 
+void GraphWindow::ShowPositionList() {
+  List_pol->SetText(FormatIntList(positionList_, 0, polCount_));
+  List_pol->setCursorPosition(0);  // a long list shows from its start
+}
+
 void GraphWindow::ZavToPanel() {
   const ZAV& set = Set();
-  if (set.PositionsMode == 0) RadioButton1->SetChecked(true);
-  if (set.PositionsMode == 1) RadioButton2->SetChecked(true);
+  // Setting a button does not run its click handler: the handler sets the state of the list field.
+  if (set.PositionsMode == 0) {
+    RadioButton1->SetChecked(true);
+    RadioButton1Click();
+  }
+  if (set.PositionsMode == 1) {
+    RadioButton2->SetChecked(true);
+    RadioButton2Click();
+  }
   if (set.PositionsMode != 0 && set.PositionsMode != 1) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
@@ -693,7 +705,7 @@ void GraphWindow::List_polExit() {
     ParseIntList(List_pol->Text(), positionList_, count, PositionListSize, 0, MaxPositionCount - 1);
   } catch (const ConversionError& e) {
     Say(e.what());
-    List_pol->SetText(FormatIntList(positionList_, 0, polCount_));
+    ShowPositionList();
     return;
   }
   polCount_ = count;

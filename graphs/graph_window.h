@@ -58,7 +58,7 @@
 #include "shell/window_registry.h"
 
 class CheckBox;
-class EditBox;
+class Edit;
 class GroupBox;
 class ImageBox;
 class ImageCanvas;
@@ -105,6 +105,7 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   // ---- binding and drawing ----
   void BindModel(const OpenRequest& request) override;
   void ZavToPanel();
+  void ShowPositionList();
   // Invokable by name, so that the run window calls it without linking the graph windows:
   // QMetaObject::invokeMethod(window, "RunPanelDraw", Q_ARG(int, mode)).
   Q_INVOKABLE void RunPanelDraw(int mode);
@@ -148,7 +149,7 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   GroupBox* GroupBox2;
   RadioButton* RadioButton1;
   RadioButton* RadioButton2;
-  EditBox* List_pol;
+  Edit* List_pol;
   GroupBox* GroupBox3;
   RadioButton* RadioButton3;
   RadioButton* RadioButton4;
@@ -158,7 +159,7 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   CheckBox* CheckBox2;
   CheckBox* CheckBox5;
   Label* Label3;
-  EditBox* Edit1;
+  Edit* Edit1;
   Label* Label1;
   GroupBox* GroupBox1;
   GroupBox* GroupBox5;

@@ -1,7 +1,5 @@
 #include "platform/form_controls.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <algorithm>
 
 #include "platform/qt_convert.h"
@@ -14,50 +12,6 @@ Panel::Panel(QWidget* parent) : QFrame(parent) {
 }
 
 void Panel::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-
-// ---- GroupBox ----
-
-GroupBox::GroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent) { SetCaption(caption); }
-void GroupBox::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
-std::string GroupBox::Caption() const { return FromQString(title()); }
-void GroupBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-
-// ---- RadioButton ----
-
-RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(parent) {
-  SetCaption(caption);
-  connect(this, &QRadioButton::toggled, this, [this](bool on) {
-    if (on && OnClick) OnClick();
-  });
-}
-
-void RadioButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
-std::string RadioButton::Caption() const { return FromQString(text()); }
-void RadioButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-
-void RadioButton::SetChecked(bool on) {
-  if (!on && isChecked() && autoExclusive()) {
-    // An exclusive button cannot be unchecked alone: lift the rule for the change.
-    setAutoExclusive(false);
-    setChecked(false);
-    setAutoExclusive(true);
-    return;
-  }
-  setChecked(on);
-}
-
-// ---- CheckBox ----
-
-CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(parent) {
-  SetCaption(caption);
-  connect(this, &QCheckBox::toggled, this, [this](bool) {
-    if (OnClick) OnClick();
-  });
-}
-
-void CheckBox::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
-std::string CheckBox::Caption() const { return FromQString(text()); }
-void CheckBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 // ---- RadioGroup ----
 
@@ -110,29 +64,4 @@ void RadioGroup::PlaceItems() {
   const int top = fontMetrics().height() + 2;
   const int row = std::max(fontMetrics().height() + 2, (height() - top - 4) / n);
   for (int i = 0; i < n; ++i) items_[static_cast<std::size_t>(i)]->setGeometry(8, top + i * row, width() - 12, row);
-}
-
-// ---- EditBox ----
-
-EditBox::EditBox(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
-std::string EditBox::Text() const { return FromQString(text()); }
-void EditBox::SetText(const std::string& text) {
-  setText(ToQString(text));
-  setCursorPosition(0);  // a long text shows from its start
-}
-void EditBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
-
-void EditBox::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
-  if (OnExit) OnExit();
-}
-
-void EditBox::keyPressEvent(QKeyEvent* e) {
-  const KeyEvent k = ToKeyEvent(*e);
-  const bool typed = !k.text.empty() || k.key == kKeyReturn;
-  if (typed && OnKeyPress && OnKeyPress(k)) {
-    e->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(e);
 }

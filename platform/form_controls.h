@@ -1,19 +1,14 @@
 #pragma once
 // Controls of the settings panels of the windows, each placed by pixel position on its parent:
-// a plain panel, a framed group with a caption, radio buttons, check boxes, a radio group (a
-// framed list of radio buttons with one chosen item) and a one-line text field. A handler is a
-// plain callback; the ones of a check box and a radio button run for the user's clicks and for
-// the program's own changes of the state, as the windows expect.
-#include <QCheckBox>
+// a plain panel and a radio group (a framed list of radio buttons with one chosen item). The
+// single edits, check boxes, radio buttons and group boxes are those of platform/input_controls.h.
 #include <QFrame>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/input_controls.h"
 
 class Panel : public QFrame {
   Q_OBJECT
@@ -22,42 +17,8 @@ class Panel : public QFrame {
   void SetBounds(int left, int top, int width, int height);
 };
 
-class GroupBox : public QGroupBox {
-  Q_OBJECT
- public:
-  GroupBox(QWidget* parent, const std::string& caption = {});
-  void SetCaption(const std::string& caption);
-  std::string Caption() const;
-  void SetBounds(int left, int top, int width, int height);
-};
-
-class RadioButton : public QRadioButton {
-  Q_OBJECT
- public:
-  RadioButton(QWidget* parent, const std::string& caption = {});
-  void SetCaption(const std::string& caption);
-  std::string Caption() const;
-  void SetBounds(int left, int top, int width, int height);
-  bool Checked() const { return isChecked(); }
-  // Checking runs OnClick, as a click does; unchecking runs nothing.
-  void SetChecked(bool on);
-  std::function<void()> OnClick;
-};
-
-class CheckBox : public QCheckBox {
-  Q_OBJECT
- public:
-  CheckBox(QWidget* parent, const std::string& caption = {});
-  void SetCaption(const std::string& caption);
-  std::string Caption() const;
-  void SetBounds(int left, int top, int width, int height);
-  bool Checked() const { return isChecked(); }
-  void SetChecked(bool on) { setChecked(on); }
-  // Runs after every change of the state, by the user or by the program.
-  std::function<void()> OnClick;
-};
-
-// A framed list of radio buttons, one under the other, of which one may be chosen.
+// A framed list of radio buttons, one under the other, of which one may be chosen. OnClick runs
+// when the user clicks an item, never for SetItemIndex.
 class RadioGroup : public QGroupBox {
   Q_OBJECT
  public:
@@ -77,21 +38,4 @@ class RadioGroup : public QGroupBox {
  private:
   void PlaceItems();
   std::vector<RadioButton*> items_;
-};
-
-// A one-line text field. OnExit runs when the keyboard focus leaves it; OnKeyPress sees the
-// characters typed (Enter comes as key 13) and swallows one by returning true.
-class EditBox : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit EditBox(QWidget* parent, const std::string& text = {});
-  std::string Text() const;
-  void SetText(const std::string& text);
-  void SetBounds(int left, int top, int width, int height);
-  std::function<void()> OnExit;
-  std::function<bool(const KeyEvent&)> OnKeyPress;
-
- protected:
-  void focusOutEvent(QFocusEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 };

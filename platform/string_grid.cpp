@@ -91,6 +91,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
 }
 
+// The focus leaves the grid while it is being freed: its handler must not run then.
+StringGrid::~StringGrid() { disconnect(qApp, nullptr, this, nullptr); }
+
 void StringGrid::SetColCount(int count) {
   setColumnCount(std::max(0, count));
   ClampCurrent();
@@ -133,6 +136,28 @@ void StringGrid::ClearCells() {
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < columnCount(); ++c)
       if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+}
+
+void StringGrid::DeleteCurrentRow(int firstCol, int lastCol) {
+  const int row = Row();
+  if (rowCount() - fixedRows_ < 2) {
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, row, "");
+    return;
+  }
+  for (int r = row; r + 1 < rowCount(); ++r)
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, r, Cell(c, r + 1));
+  SetRowCount(rowCount() - 1);
+}
+
+void StringGrid::MoveCurrentRow(int step, int firstCol, int lastCol) {
+  const int row = Row(), other = row + step;
+  if (other < fixedRows_ || other >= rowCount()) return;
+  for (int c = firstCol; c <= lastCol; ++c) {
+    const std::string t = Cell(c, row);
+    SetCell(c, row, Cell(c, other));
+    SetCell(c, other, t);
+  }
+  SetCurrentCell(Col(), other);
 }
 
 void StringGrid::SetDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
@@ -234,6 +259,25 @@ void StringGrid::mousePressEvent(QMouseEvent* e) {
     OnMouseDown(col, row, ToMouseEvent(*e));
   }
   if (onCell && OnClick) OnClick();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QTableWidget::mouseDoubleClickEvent(e);
+  if (index.isValid() && !IsFixed(index.column(), index.row()) && OnDblClick) OnDblClick();
+}
+
+void StringGrid::CommitEditor() {
+  if (state() != EditingState) return;
+  // The open editor lives on the viewport: the focused one, else the visible one.
+  QWidget* editor = nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus->parentWidget() == viewport()) editor = focus;
+  for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!editor && w->isVisible()) editor = w;
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool StringGrid::OwnsWidget(QWidget* w) const {

@@ -20,6 +20,7 @@ class StringGrid : public QTableWidget {
   static constexpr int kDefaultRowHeight = 24;
 
   explicit StringGrid(QWidget* parent = nullptr);
+  ~StringGrid() override;
 
   int ColCount() const { return columnCount(); }
   void SetColCount(int count);
@@ -35,6 +36,12 @@ class StringGrid : public QTableWidget {
   void SetCell(int col, int row, const std::string& text);
   // Empties every cell, keeping the counts.
   void ClearCells();
+  // Row operations of table windows on the cells of columns first..last (a fixed number
+  // column keeps 1, 2, ...). Deleting the current row moves the rows below it up by one and
+  // drops the last row; the only row left is emptied instead. Moving swaps the current row
+  // with the one `step` rows away (nothing at either end) and follows it.
+  void DeleteCurrentRow(int firstCol, int lastCol);
+  void MoveCurrentRow(int step, int firstCol, int lastCol);
 
   int ColWidth(int col) const { return columnWidth(col); }
   void SetColWidth(int col, int width) { setColumnWidth(col, width); }
@@ -48,6 +55,10 @@ class StringGrid : public QTableWidget {
 
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
+  // Whether a cell editor is open; CommitEditor stores its text in the cell (running
+  // OnCommit) and closes it, so a handler reads what the user typed.
+  bool IsEditing() const { return state() == EditingState; }
+  void CommitEditor();
 
   // The cell under a point of the grid's viewport; false when there is none.
   bool CellAt(int x, int y, int& col, int& row) const;
@@ -65,6 +76,8 @@ class StringGrid : public QTableWidget {
   std::function<void(int col, int row, const MouseEvent&)> OnMouseDown;
   // The user made a cell current by mouse or keys.
   std::function<void()> OnClick;
+  // A double click on a cell that is not fixed (an editable grid opens the editor as well).
+  std::function<void()> OnDblClick;
   // The keyboard focus left the grid and its editor.
   std::function<void()> OnExit;
   // Owner drawing: called after the default drawing of each cell with a canvas on the grid
@@ -85,6 +98,7 @@ class StringGrid : public QTableWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);

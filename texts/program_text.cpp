@@ -138,6 +138,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::WhatCurveXVector, "кривая %1, вектор оси X", "curve %1, X-axis vector"},
     {M::WhatCurveYVector, "кривая %1, вектор оси Y", "curve %1, Y-axis vector"},
     {M::PictureNotSaved, "Рисунок %1 не записан: %2", "The picture %1 was not saved: %2"},
+    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
+    {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
+     "The list has changes that were not saved. Drop them?"},
 };
 
 constexpr bool InIdOrder() {

@@ -126,6 +126,9 @@ enum class ProgramMessage : int {
   WhatCurveXVector,        // curve %1, X-axis vector
   WhatCurveYVector,        // curve %1, Y-axis vector
   PictureNotSaved,         // The picture %1 was not saved: %2
+  // Settings windows.
+  PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
+  FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   Count
 };
 

@@ -88,7 +88,7 @@ class ZavParTest : public ::testing::Test {
   }
 
   // Types into an edit field and presses Enter.
-  static void TypeAndEnter(EditBox* edit, const std::string& text) {
+  static void TypeAndEnter(Edit* edit, const std::string& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(text));
