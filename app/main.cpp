@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphs/register_graph_windows.h"
+#include "input/register_input_windows.h"
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     SetApplicationTitle(kApplicationTitle);
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
+    RegisterInputWindows();
     RegisterGraphWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);

@@ -14,8 +14,8 @@
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
-#include "platform/form_controls.h"
 #include "platform/image_box.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -70,8 +70,9 @@ GraphWindow::~GraphWindow() {
 void GraphWindow::BuildControls() {
   PlotBox = new ImageBox(this);
   PlotBox->setObjectName("PlotBox");
-  Panel1 = new Panel(this);
+  Panel1 = new Panel(this, true);
   Panel1->setObjectName("Panel1");
+  Panel1->setAutoFillBackground(true);  // the plot lies under it
   Button_ReView = new PushButton(Panel1);
   Button_ReView->setObjectName("Button_ReView");
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
@@ -176,8 +177,7 @@ void GraphWindow::Local_Interface() {
   RadioButton4->SetCaption(Text(3302));
   RadioGroup1->SetCaption(Text(3303));
   const int scale = RadioGroup1->ItemIndex();
-  RadioGroup1->ClearItems();
-  for (int id : {3304, 3305, 3306}) RadioGroup1->AddItem(Text(id));
+  RadioGroup1->SetItems({Text(3304), Text(3305), Text(3306)});
   RadioGroup1->SetItemIndex(scale < 0 ? 0 : scale);
   CheckBox1->SetCaption(Text(3307));
   Label5->SetCaption(Text(3210));
@@ -211,9 +211,9 @@ void GraphWindow::Layout() {
 
   const int rb1 = Need(RadioButton1, RadioButton1->Caption()), rb2 = Need(RadioButton2, RadioButton2->Caption());
   const int rb34 = std::max(Need(RadioButton3, RadioButton3->Caption()), Need(RadioButton4, RadioButton4->Caption()));
-  int items = Need(RadioGroup1, RadioGroup1->Caption());
-  for (int i = 0; i < RadioGroup1->ItemCount(); ++i)
-    items = std::max(items, Need(RadioGroup1->Item(i), RadioGroup1->Item(i)->Caption()) + 12);
+  int items = WidthForText(RadioGroup1, RadioGroup1->title());
+  for (int i = 0; const QAbstractButton* item = RadioGroup1->Item(i); ++i)
+    items = std::max(items, WidthForText(item, item->text()) + 12);
   const int box3 = std::max(rb34 + 14, Need(GroupBox3, GroupBox3->Caption()));
   const int l5 = Need(Label5, Label5->Caption()), cb2 = Need(CheckBox2, CheckBox2->Caption()),
             cb5 = Need(CheckBox5, CheckBox5->Caption());

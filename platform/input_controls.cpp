@@ -1,37 +1,56 @@
 #include "platform/input_controls.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+
 #include <algorithm>
 
+#include "platform/bmp.h"
 #include "platform/qt_convert.h"
+
+namespace {
+
+// A focus change that takes the focus to another control of the program (not away from
+// the program, not into a popup).
+bool LeavesForControl(const QFocusEvent* e) {
+  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+bool HoldsWidget(const QWidget* w, const QWidget* inner) {
+  for (; inner; inner = inner->parentWidget())
+    if (inner == w) return true;
+  return false;
+}
 
 // ---- Edit ----
 
-Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) {
-  SetText(text);
-  // The focus change names the control that gets the focus, which a focus-out event does not.
-  connect(qApp, &QApplication::focusChanged, this, &Edit::FocusChanged);
-}
-
-// The focus leaves the edit while it is being freed: its handler must not run then.
-Edit::~Edit() { disconnect(qApp, nullptr, this, nullptr); }
-
-void Edit::FocusChanged(QWidget* old, QWidget* now) {
-  if (OnExit && old == this && now && now != this) OnExit();
-}
+Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
 
 std::string Edit::Text() const { return FromQString(text()); }
 void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-void Edit::keyPressEvent(QKeyEvent* event) {
-  if (OnKeyDown && OnKeyDown(ToKeyEvent(*event))) {
-    event->accept();
+void Edit::keyPressEvent(QKeyEvent* e) {
+  if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {
+    e->accept();
     return;
   }
-  QLineEdit::keyPressEvent(event);
+  QLineEdit::keyPressEvent(e);
+}
+
+void Edit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (OnExit && LeavesForControl(e)) OnExit();
 }
 
 // ---- CheckBox ----
@@ -83,10 +102,11 @@ void GroupBox::SetBounds(int left, int top, int width, int height) { setGeometry
 
 // ---- ComboBox ----
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(false);
+ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
+  setEditable(editable);
+  if (editable) setInsertPolicy(QComboBox::NoInsert);
   connect(this, &QComboBox::activated, this, [this](int) {
-    if (OnCloseUp) OnCloseUp();
+    if (OnChange) OnChange();
   });
 }
 
@@ -114,10 +134,196 @@ void ComboBox::SortItems() {
   setCurrentIndex(IndexOf(current));
 }
 
-void ComboBox::SetItemIndex(int index) {
-  const QSignalBlocker block(this);
-  setCurrentIndex(index);
+std::string ComboBox::Text() const { return FromQString(currentText()); }
+
+int ComboBox::ItemIndex() const {
+  // Typing into an editable box a text that is not the selected item's leaves no item selected.
+  if (isEditable() && currentIndex() >= 0 && currentText() != itemText(currentIndex())) return -1;
+  return currentIndex();
 }
 
-std::string ComboBox::Text() const { return FromQString(currentText()); }
+void ComboBox::SetItems(const std::vector<std::string>& items) {
+  const QSignalBlocker block(this);
+  clear();
+  for (const std::string& s : items) addItem(ToQString(s));
+  setCurrentIndex(-1);
+}
+
+void ComboBox::SetItemIndex(int index) {
+  const QSignalBlocker block(this);
+  setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
 void ComboBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void ComboBox::hidePopup() {
+  QComboBox::hidePopup();
+  if (OnCloseUp) OnCloseUp();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (OnExit && LeavesForControl(e)) OnExit();
+}
+
+// ---- RadioGroup ----
+
+RadioGroup::RadioGroup(QWidget* parent, const std::string& caption) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+  SetCaption(caption);
+  group_->setExclusive(true);
+  connect(group_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {
+    if (OnClick) OnClick();
+  });
+  connect(qApp, &QApplication::focusChanged, this, &RadioGroup::FocusChanged);
+}
+
+// The focus is no longer watched once the group goes (it may move while the group is freed).
+RadioGroup::~RadioGroup() { disconnect(qApp, &QApplication::focusChanged, this, &RadioGroup::FocusChanged); }
+
+void RadioGroup::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
+
+void RadioGroup::SetItems(const std::vector<std::string>& items) {
+  const int checked = ItemIndex();
+  for (QAbstractButton* b : items_) {
+    group_->removeButton(b);
+    delete b;
+  }
+  items_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(ToQString(items[i]), this);
+    b->setObjectName(objectName() + QString::number(i));
+    group_->addButton(b, static_cast<int>(i));
+    items_.push_back(b);
+    b->show();
+  }
+  SetItemIndex(checked);
+  PlaceItems();
+}
+
+void RadioGroup::SetHorizontal(bool on) {
+  horizontal_ = on;
+  PlaceItems();
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) {
+  const QSignalBlocker block(group_);
+  if (index >= 0 && index < static_cast<int>(items_.size())) {
+    items_[index]->setChecked(true);
+    return;
+  }
+  // An exclusive group keeps one button checked; none is checked only while it is open.
+  group_->setExclusive(false);
+  for (QAbstractButton* b : items_) b->setChecked(false);
+  group_->setExclusive(true);
+}
+
+QAbstractButton* RadioGroup::Item(int index) const {
+  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[index] : nullptr;
+}
+
+void RadioGroup::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void RadioGroup::resizeEvent(QResizeEvent* e) {
+  QGroupBox::resizeEvent(e);
+  PlaceItems();
+}
+
+void RadioGroup::PlaceItems() {
+  if (items_.empty()) return;
+  const QRect r = contentsRect();
+  const int n = static_cast<int>(items_.size());
+  const int left = r.left() + 6, top = r.top() + 2;
+  const int width = r.width() - 8, height = r.height() - 4;
+  for (int i = 0; i < n; ++i) {
+    if (horizontal_)
+      items_[i]->setGeometry(left + i * width / n, top, width / n, height);
+    else
+      items_[i]->setGeometry(left, top + i * height / n, width, height / n);
+  }
+}
+
+void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now || !OnExit) return;
+  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+}
+
+// ---- Panel ----
+
+Panel::Panel(QWidget* parent, bool framed) : QFrame(parent) {
+  if (framed) setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+void Panel::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- PageControl ----
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+  connect(this, &QTabWidget::currentChanged, this, [this](int) {
+    if (OnChange) OnChange();
+  });
+}
+
+PageControl::~PageControl() { disconnect(qApp, &QApplication::focusChanged, this, &PageControl::FocusChanged); }
+
+QWidget* PageControl::AddSheet(const std::string& name, const std::string& caption) {
+  auto* sheet = new QWidget;
+  sheet->setObjectName(ToQString(name));
+  addTab(sheet, ToQString(caption));
+  return sheet;
+}
+
+void PageControl::SetSheetCaption(int index, const std::string& caption) { setTabText(index, ToQString(caption)); }
+std::string PageControl::SheetCaption(int index) const { return FromQString(tabText(index)); }
+void PageControl::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void PageControl::showEvent(QShowEvent* e) {
+  QTabWidget::showEvent(e);
+  // Watched from here on, after the controls of the sheets, so that their exits come first.
+  if (!watching_) {
+    watching_ = true;
+    connect(qApp, &QApplication::focusChanged, this, &PageControl::FocusChanged);
+  }
+}
+
+void PageControl::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now || !OnExit) return;
+  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+}
+
+// ---- WrapButton ----
+
+WrapButton::WrapButton(QWidget* parent, const std::string& caption) : QPushButton(parent), label_(new QLabel(this)) {
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignCenter);
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetCaption(caption);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void WrapButton::SetCaption(const std::string& caption) {
+  label_->setText(ToQString(caption));
+  setAccessibleName(ToQString(caption));
+}
+std::string WrapButton::Caption() const { return FromQString(label_->text()); }
+void WrapButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void WrapButton::resizeEvent(QResizeEvent* e) {
+  QPushButton::resizeEvent(e);
+  label_->setGeometry(rect().adjusted(3, 3, -3, -3));
+}
+
+// ---- pointer and pictures ----
+
+void MovePointerTo(QWidget* control, int x, int y) {
+  if (control) QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
+}
+
+bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path,
+                       std::string* error) {
+  const QImage image = window->grab(QRect(x, y, std::max(1, width), std::max(1, height))).toImage();
+  return WriteBmp24(image, path, error);
+}

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -194,6 +196,7 @@ void StringGrid::ClampCurrent() {
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (index.isValid() && (IsFixed(index.column(), index.row()) || !editable_)) return false;
+  if (index.isValid() && CanEdit && !CanEdit(index.column(), index.row())) return false;
   return QTableWidget::edit(index, trigger, event);
 }
 
@@ -216,6 +219,20 @@ bool StringGrid::HandleKey(QKeyEvent* e, bool press) {
   if (OnKeyDown && OnKeyDown(k)) return true;
   if (!k.text.empty() && OnKeyPress && OnKeyPress(k)) return true;
   return false;
+}
+
+void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  for (int c = 0; c < ColCount(); ++c) {
+    int needed = 0;
+    for (int r = 0; r < RowCount(); ++r) {
+      if ((fixedCellsOnly && !IsFixed(c, r)) || Cell(c, r).empty()) continue;
+      needed = std::max(needed, TextWidth(font(), ToQString(Cell(c, r))) + margin);
+    }
+    // The delegate's own measure of the cells, with the room it keeps around a text.
+    if (!fixedCellsOnly) needed = std::max(needed, sizeHintForColumn(c));
+    if (needed > ColWidth(c)) SetColWidth(c, needed);
+  }
 }
 
 void StringGrid::NotifyCommit(int col, int row) {
@@ -271,8 +288,8 @@ void StringGrid::CommitEditor() {
   if (state() != EditingState) return;
   // The open editor lives on the viewport: the focused one, else the visible one.
   QWidget* editor = nullptr;
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && focus->parentWidget() == viewport()) editor = focus;
+  for (QWidget* w = QApplication::focusWidget(); w && !editor; w = w->parentWidget())
+    if (w->parentWidget() == viewport()) editor = w;
   for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!editor && w->isVisible()) editor = w;
   if (!editor) return;

@@ -46,6 +46,9 @@ class StringGrid : public QTableWidget {
   int ColWidth(int col) const { return columnWidth(col); }
   void SetColWidth(int col, int width) { setColumnWidth(col, width); }
   void SetDefaultColWidth(int width);
+  // Widens every column that holds a text wider than itself: in its fixed cells (headers)
+  // only, or in any cell.
+  void FitColumnsToTexts(bool fixedCellsOnly = true);
   void SetDefaultRowHeight(int height);
 
   // The current cell; it never lies in the fixed rows or columns.
@@ -55,9 +58,13 @@ class StringGrid : public QTableWidget {
 
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
-  // Whether a cell editor is open; CommitEditor stores its text in the cell (running
-  // OnCommit) and closes it, so a handler reads what the user typed.
+  // Cells that take no typing although the grid is editable (false keeps the editor shut).
+  std::function<bool(int col, int row)> CanEdit;
+  // Whether a cell editor is open.
   bool IsEditing() const { return state() == EditingState; }
+  // Stores the text of an open cell editor in its cell (running OnCommit) and closes the
+  // editor; nothing when none is open. Handlers that read the cells call it first, so that
+  // what the user is typing counts.
   void CommitEditor();
 
   // The cell under a point of the grid's viewport; false when there is none.

@@ -41,7 +41,7 @@ TOpenBase::TOpenBase(MdiFrame* frame) : MdiChildForm(frame) {
   SpeedButton4 = rowButtons[3];
   Label1 = Named(new Label(this), "Label1");
   ComboBox1 = Named(new ComboBox(this), "ComboBox1");
-  ComboBox1->OnCloseUp = [this] { ComboBox1CloseUp(); };
+  ComboBox1->OnChange = [this] { ComboBox1CloseUp(); };
   Button_OpenFile = Named(new PushButton(this), "Button_OpenFile");
   Save_arg = Named(new PushButton(this), "Save_arg");
   Esc_arg = Named(new PushButton(this), "Esc_arg");

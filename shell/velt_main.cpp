@@ -705,13 +705,15 @@ void TVELT_main::ShowFailure(const std::string& text) {
 void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
   const auto folder = ::PickFolder(Text(1), startFolder);
   if (!folder) return;
-  lastPickedFolder_ = *folder;
   std::string error;
   const int before = messagesShown_;
   if (!OpenModelFolder(*document_, *folder, &error)) {
-    if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
+    // The model that stays open keeps its status bar: the failure is told in a box only.
+    if (messagesShown_ == before)
+      ShowError(kApplicationTitle, error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
     return;
   }
+  lastPickedFolder_ = *folder;
   Status(0, Text(2));
   Status(1, *folder);
   ShowDerivMethod();

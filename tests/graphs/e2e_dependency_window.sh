@@ -12,7 +12,7 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-source "$src_dir/tests/support/xvfb_session.sh"
+source "$src_dir/tests/support/x11_session.sh"
 start_xvfb
 
 model="$work/models/four_bar"
@@ -40,23 +40,9 @@ EOF
 # screenshot's name $3.
 run() {
   sed -i "38s/.*/$1\r/" "$model/config.ini"
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-  local q picker main
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
-  keys_to "$q" Return
-  picker=$(wait_window "$2") || fail "no folder picker titled '$2'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$2" >/dev/null 2>&1; then
-    keys_to "$(xdotool search --onlyvisible --name "$2" | head -1)" Return
-  fi
+  start_velt
+  open_model_folder "$2" "$model"
+  local main
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   # The window's tool button "Зав. парам." / its English twin, in the output panel at the right.
   xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -70,15 +56,7 @@ run() {
   green=$(convert "$work/shot.png" -fill black +opaque '#008000' -fill white -opaque '#008000' \
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$green" -gt 100 ] || fail "no curve drawn in $3 ($green green pixels)"
-  # Quits: the save question No, the quit question Yes.
-  keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  keys_to "$q" Return
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
+  quit_velt
 }
 
 run 0 '^Выбор папки данных векторной модели' _ru.png

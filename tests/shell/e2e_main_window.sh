@@ -12,7 +12,7 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-source "$src_dir/tests/support/xvfb_session.sh"
+source "$src_dir/tests/support/x11_session.sh"
 start_xvfb
 
 # The model folder: a copy of the example four-bar when there is one, else a new folder
@@ -23,16 +23,6 @@ for name in four_bar fourbar four-bar; do
   if [ -d "$src_dir/examples/$name" ]; then cp -r "$src_dir/examples/$name" "$model"; break; fi
 done
 mkdir -p "$model"
-
-start_velt() {
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-}
-
-wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
-}
 
 # Fails unless window $1 is centred on window $2. Without a window manager Qt guesses the
 # size of the title bar when it centres a dialog, so a few tens of pixels are allowed; a
@@ -58,39 +48,14 @@ shoot() {
 # Answers the first question Yes and picks $model in the folder picker titled $1. With $2,
 # keeps a picture of the question under that name.
 open_model() {
-  local q picker main
+  local q main
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
   main=$(wait_window '^ ВЕЛТ v\.22\.x ') || fail "no main window behind the first question"
   sleep 0.5
   check_centred "$q" "$main"
   [ -n "${2:-}" ] && shoot "$q" "$2"
   keys_to "$q" Return
-  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  # A picker that only went into the folder is confirmed once more.
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    p2=$(xdotool search --onlyvisible --name "$1" | head -1)
-    keys_to "$p2" Return
-  fi
-}
-
-# Quits: the save question No, the quit question Yes.
-quit_velt() {
-  local main q
-  main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
-  keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  keys_to "$q" Return
-  wait_exit
+  pick_folder "$1" "$model"
 }
 
 ru_picker='^Выбор папки данных векторной модели'

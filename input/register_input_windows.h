@@ -1,0 +1,4 @@
+#pragma once
+// Registers the model input windows with the main window's window registry, so that their
+// commands and tool buttons open them.
+void RegisterInputWindows();
