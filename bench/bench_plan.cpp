@@ -7,14 +7,12 @@
 //   BM_PlanCycleNumbered    the same with every vector numbered (two texts per vector).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "bench/bench_qt_main.h"
+#include "bench/bench_pictures.h"
 #include "bench/bench_support.h"
 #include "engine/solve_context.h"
 #include "engine/tracks.h"
@@ -45,7 +43,7 @@ struct Scene {
 
   Scene() {
     MODEL& model = *m.model;
-    const int vectors = NestedFourBars(m, kContours);
+    const int lastVector = BuildNestedFourBars(model, m.table.data(), kContours);
     PLAN_POL& plan = model.PlanOptions;
     const int rect[4] = {0, kWidth, 0, kHeight - 40};
     for (int i = 0; i < 4; ++i) plan.DrawRect[i] = rect[i];
@@ -54,7 +52,7 @@ struct Scene {
 
     scratchDoc = std::make_unique<ScratchDocument>("velt_bench_plan", m);
     ModelDocument& doc = Doc();
-    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, vectors);
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, lastVector);
     SolveContext run(doc);
     ReadTracksFromMemory(run);
     if (!ComputeTracks(doc, run, 1) || !run.Problems.Empty())
@@ -135,5 +133,5 @@ BENCHMARK(BM_PlanCycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanCycleNumbered)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  return RunQtBenchmarks<QGuiApplication>(argc, argv, [] { g_scene.reset(); });
+  return RunPictureBenchmarks(argc, argv, [] { g_scene.reset(); });
 }

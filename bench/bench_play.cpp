@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/bench_qt_main.h"
+#include "bench/bench_pictures.h"
 #include "bench/bench_support.h"
 #include "engine/tracks.h"
 #include "model/model_document.h"
@@ -63,7 +63,7 @@ struct Scene {
 
     bench_support::Model m;
     MODEL& model = *m.model;
-    const int vectors = NestedFourBars(m, kContours);
+    const int vectors = BuildNestedFourBars(model, m.table.data(), kContours);
     model.PlanOptions.OverlayMode = 1;  // movie: one position at a time
     model.PlanOptions.GridAxes = 4;
     dir = FreshScratchFolder("velt_bench_play");
@@ -156,5 +156,5 @@ void BM_ContinuousPlay(benchmark::State& state) {
 BENCHMARK(BM_ContinuousPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-  return RunQtBenchmarks<QApplication>(argc, argv, [] { g_scene.reset(); });
+  return RunPictureBenchmarks<QApplication>(argc, argv, [] { g_scene.reset(); });
 }

@@ -127,20 +127,19 @@ inline CONTUR& AddFourBar(MODEL& m, int i, int coupler, int rocker, int ground, 
     return c;
 }
 
-// A model of `contours` four-bars that share one crank (vector 1), driven over one period of
-// kPositions positions: each contour adds its coupler, rocker and ground, a little longer than
-// the last one's. Returns the number of the last vector.
-inline int NestedFourBars(Model& m, int contours) {
-    MODEL& model = *m.model;
-    StartDrivenCycle(model, 1.0, 0, 1);
-    SetVector(m.table[1], 1.0, 0.3);
+// A driven planar cycle of one second over the model's positions with `contours` nested
+// four-bars that share the crank (vector 1): contour i has the coupler 3i - 1, the rocker 3i
+// and the ground 3i + 1. Returns the last vector used.
+inline int BuildNestedFourBars(MODEL& m, Vector* table, int contours) {
+    StartDrivenCycle(m, 1.0, 0, 1);
+    SetVector(table[1], 1.0, 0.3);
     int next = 2;
     for (int i = 1; i <= contours; ++i) {
         const int coupler = next++, rocker = next++, ground = next++;
-        SetVector(m.table[coupler], 3.5 + 0.1 * i, 1.0);
-        SetVector(m.table[rocker], 3.0, -1.5);
-        SetVector(m.table[ground], 4.0 + 0.1 * i, M_PI);
-        AddFourBar(model, i, coupler, rocker, ground, 1);
+        SetVector(table[coupler], 3.5 + 0.1 * i, 1.0);
+        SetVector(table[rocker], 3.0, -1.5);
+        SetVector(table[ground], 4.0 + 0.1 * i, M_PI);
+        AddFourBar(m, i, coupler, rocker, ground, 1);
     }
     return next - 1;
 }

@@ -12,43 +12,13 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 
 # The model folder is named as its model: the open reads four_bar/four_bar.vlt.
 model="$work/models/four_bar"
 mkdir -p "$work/models"
 cp -r "$src_dir/examples/four_bar" "$model"
-
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-keys_to() {  # keys_to WINDOW KEY...
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
-  shift
-  xdotool key --delay 100 "$@"
-}
 
 # Clicks at (x, y) of window $1; a negative x counts from its right edge.
 click_at() {
@@ -60,22 +30,9 @@ click_at() {
 }
 
 run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
-  local lang=$1 picker_title=$2 q picker main run
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  keys_to "$q" Return
-  picker=$(wait_window "$picker_title") || fail "no folder picker titled '$picker_title'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$picker_title" >/dev/null 2>&1; then
-    keys_to "$(xdotool search --onlyvisible --name "$picker_title" | head -1)" Return
-  fi
+  local lang=$1 picker_title=$2 main run
+  start_velt
+  open_model_folder "$picker_title" "$model"
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   # Room for the plans window as it opens.
   xdotool windowsize --sync "$main" 1280 1000 2>/dev/null || xdotool windowsize "$main" 1280 1000
