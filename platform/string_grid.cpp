@@ -53,6 +53,12 @@ class GridCellDelegate : public QStyledItemDelegate {
     }
   }
 
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    grid_->EditorOpened(editor);
+    return editor;
+  }
+
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     QStyledItemDelegate::setModelData(editor, model, index);
     grid_->NotifyCommit(index.column(), index.row());
@@ -90,6 +96,10 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   SetFixedRows(1);
   connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
 }
+
+// The focus leaves a grid in QWidget's destructor, after this part of it is gone: the
+// application's focus signal must not reach it then.
+StringGrid::~StringGrid() { disconnect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged); }
 
 void StringGrid::SetColCount(int count) {
   setColumnCount(std::max(0, count));
@@ -191,6 +201,13 @@ bool StringGrid::HandleKey(QKeyEvent* e, bool press) {
   if (OnKeyDown && OnKeyDown(k)) return true;
   if (!k.text.empty() && OnKeyPress && OnKeyPress(k)) return true;
   return false;
+}
+
+void StringGrid::CommitEdit() {
+  if (state() != EditingState || !editor_) return;
+  QWidget* editor = editor_;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void StringGrid::NotifyCommit(int col, int row) {

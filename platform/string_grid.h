@@ -3,6 +3,7 @@
 // the top and left that look like grey headings and cannot be edited or made current.
 // Editing happens in place: typing, F2 or a double click opens the editor, Enter or leaving
 // the cell commits, Esc cancels. Handlers are plain callbacks.
+#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ class StringGrid : public QTableWidget {
   static constexpr int kDefaultRowHeight = 24;
 
   explicit StringGrid(QWidget* parent = nullptr);
+  ~StringGrid() override;
 
   int ColCount() const { return columnCount(); }
   void SetColCount(int count);
@@ -45,6 +47,12 @@ class StringGrid : public QTableWidget {
   int Col() const;
   int Row() const;
   void SetCurrentCell(int col, int row);
+
+  // Stores the text of the cell being edited and closes its editor (nothing when no cell is
+  // being edited), so that the cells read afterwards hold what the user typed.
+  void CommitEdit();
+  // A cell is being edited.
+  bool IsEditing() const { return state() == EditingState; }
 
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
@@ -77,6 +85,7 @@ class StringGrid : public QTableWidget {
 
   // Used by the cell delegate.
   bool HandleKey(QKeyEvent* e, bool press);
+  void EditorOpened(QWidget* editor) { editor_ = editor; }
   void NotifyCommit(int col, int row);
 
  protected:
@@ -95,4 +104,5 @@ class StringGrid : public QTableWidget {
   int fixedRows_ = 0;
   bool editable_ = true;
   bool forwarding_ = false;
+  QPointer<QWidget> editor_;
 };

@@ -135,6 +135,18 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::TableValuesNotWritten, "Значения не записаны в файл:\n%1", "The values could not be written to:\n%1"},
+    {M::PictureNotSaved, "Рисунок не сохранён в %1: %2", "The picture could not be saved to %1: %2"},
+    {M::MotionLawTooFewPositions, "Для закона движения нужно не меньше двух положений.",
+     "A motion law needs at least two positions."},
+    {M::MotionLawKindNotExtendable,
+     "Закон движения рассчитывается только для длины и углов (r, α, β), а не для этого параметра.",
+     "A motion law is calculated only for a length or an angle (r, α, β), not for this parameter."},
+    {M::MotionLawOverwrite,
+     "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
+     "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
+    {M::CsvColumnOutside, "Колонки %1 нет в файле (колонки 1-%2).",
+     "Column %1 is not in the file (columns 1-%2)."},
 };
 
 constexpr bool InIdOrder() {

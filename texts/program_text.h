@@ -122,6 +122,13 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // Value tables of the input windows.
+  TableValuesNotWritten,   // The values could not be written to:\n%1
+  PictureNotSaved,         // The picture could not be saved to %1: %2
+  MotionLawTooFewPositions,
+  MotionLawKindNotExtendable,
+  MotionLawOverwrite,      // Arguments %1 hold data ...
+  CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
   Count
 };
 
