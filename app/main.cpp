@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "input/register_input_windows.h"
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     SetApplicationTitle(kApplicationTitle);
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
+    RegisterInputWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;
