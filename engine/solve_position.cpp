@@ -519,13 +519,17 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
         const CONTUR& C = model.Contours[statusContour];
         ctx.Host->Status(2, ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow));
     }
+    ReportBrokenContours(ctx, model, where);
+    return true;
+}
+
+void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
     const int n = ClampedCount(model.ContourCount, ModelContourCount);
     for (int i = 0; i < n; ++i) {
         const int c = model.ContourOrder[i];
         if (c >= 1 && c <= MaxContourNumber && model.Contours[c].Failure.Broken)
             ctx.Problems.ContourNotClosed(c, where);
     }
-    return true;
 }
 
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {

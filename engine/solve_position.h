@@ -27,6 +27,10 @@
 // for callers that changed vector values themselves.
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table);
 
+// Notes every contour of the solving order whose Failure record says it did not close as a
+// problem of the run at position `where`.
+void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where);
+
 // The value to store for a solved angle: the solver's angle `after` moved by whole turns
 // to lie nearest the angle `before` the vector had before the solve.
 double AngleNearest(double before, double after);

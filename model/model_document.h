@@ -30,7 +30,7 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int ChamberCount = 4;          // engine-chamber diagrams
+constexpr int ChamberCapacity = 4;       // engine-chamber diagrams a document holds
 constexpr int UserPointCount = 20;       // user points
 constexpr int VectorTrackCount = 501;    // end-point track of vector i at index i
 constexpr int ElementTableCount = 50;    // elasticity and damping tables each
@@ -47,7 +47,8 @@ class ModelDocument {
   MODEL Model;                                  // the working model
   MODEL Model_dop;                              // the model of the intermediate positions
   ED_IZM_E PowerUnits;
-  DVS Chambers[ChamberCount];
+  DVS Chambers[ChamberCapacity];
+  int32_t ChamberCount = 0;                     // diagrams of Chambers in use, 0-4 (0 at start)
   Point_K Points[UserPointCount];
   Point_K VectorTracks[VectorTrackCount];
   Arg2 DampingTables[ElementTableCount];        // damping coefficient tables ("%d.dm")

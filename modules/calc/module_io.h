@@ -1,0 +1,133 @@
+#pragma once
+// What the calculation modules share: the outcome of a module operation, printf-style
+// number texts that never depend on the process locale, and the whole-file reads and
+// writes of the modules' record files and printouts. Files are written to a temporary
+// name in the same folder and renamed over the old file, so a failed write never leaves
+// half a file; records are read whole, and a file of another size is refused.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "modules/calc/module_text.h"
+
+// Outcome of a module operation. `message` is the Russian text the module window shows
+// (the module windows are Russian only); it is empty when everything was done.
+struct ModuleOutcome {
+    enum Kind {
+        Done,       // done as asked
+        Unchanged,  // nothing to do: the inputs ask for no change (nothing was changed)
+        Refused,    // inputs out of range: nothing was changed
+        Failed,     // a file could not be created, read or written, or a position computed
+    };
+    Kind kind = Done;
+    std::string message;
+
+    bool ok() const { return kind == Done; }
+    static ModuleOutcome Success() { return {}; }
+    static ModuleOutcome Refuse(std::string text) { return {Refused, std::move(text)}; }
+    static ModuleOutcome Fail(std::string text) { return {Failed, std::move(text)}; }
+};
+
+// Runs `one(i)` (giving a ModuleOutcome) for the diagrams i = 0 .. count - 1, count taken
+// within 0-capacity. Every diagram is run; the outcome is that of the first one that did not
+// succeed, its message led by the diagram's number.
+template <class Run>
+ModuleOutcome RunEachDiagram(int count, int capacity, Run one);
+
+// Checks shared by the modules that write into a model, each giving the Russian refusal
+// or an empty text: a force number naming one of the four force records (one of the first
+// three when the force is also written into the next record); vector numbers naming
+// entries of the vector table (0-500); a position count from `minimum` to 721.
+std::string CheckForceNumber(int forceNo, bool intoNextRecordToo);
+std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors);
+std::string CheckPositionCount(int positions, int minimum);
+
+// ---- printf-style texts in the C locale --------------------------------------------------
+
+// One argument of CFormat: an integer, a real or a UTF-8 text.
+using CFormatArg = std::variant<long long, double, std::string_view>;
+
+// Formats like printf in the C locale ("." as the decimal point, whatever the process
+// locale): %d and %i take an integer, %g a real, %s a text, %% gives "%"; the flag "-"
+// (left-aligned), a width and a precision are honoured. Widths count characters, not UTF-8
+// bytes, since the text is written as one byte a character (Windows-1251). A conversion
+// without its argument, or with an argument of another kind, gives "?".
+std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count);
+
+// The arguments are taken by value: a field of a packed record may be passed as it is.
+template <class... A>
+std::string CFormat(std::string_view format, A... args) {
+    [[maybe_unused]] auto one = [](const auto& a) -> CFormatArg {
+        using T = std::decay_t<decltype(a)>;
+        if constexpr (std::is_floating_point_v<T>)
+            return static_cast<double>(a);
+        else if constexpr (std::is_integral_v<T>)
+            return static_cast<long long>(a);
+        else
+            return std::string_view(a);
+    };
+    const CFormatArg list[] = {one(args)..., CFormatArg(std::string_view())};
+    return CFormatList(format, list, sizeof...(A));
+}
+
+// The text of module message `id` with its conversions filled from `args`.
+template <class... A>
+std::string ModuleText(ModuleMessage id, A... args) {
+    return CFormat(ModuleMessagePattern(id), args...);
+}
+
+// ---- files -----------------------------------------------------------------------------
+
+// The base name of a file chosen in a file dialog: the characters after the last "/" and
+// before the last "." that follows it (the whole remainder when there is none), cut to
+// `maxChars` characters. It never holds a folder separator.
+std::string ChosenFileBaseName(std::string_view chosenPath, std::size_t maxChars);
+
+// Writes `utf8` as a text file: Windows-1251, every "\n" written as CR LF. Through a
+// temporary name; false with a message in `error` when it could not be written.
+bool WriteModuleTextFile(const std::filesystem::path& path, std::string_view utf8, std::string& error);
+
+// Writes `size` raw bytes as the whole file, through a temporary name.
+bool WriteModuleRecordFile(const std::filesystem::path& path, const void* data, std::size_t size,
+                           std::string& error);
+
+enum class RecordFileRead { Ok, Missing, WrongSize, Failed };
+
+// Reads a file of exactly `size` bytes into `data`. Anything but Ok leaves `data` as it was
+// and puts the message in `error`.
+RecordFileRead ReadModuleRecordFile(const std::filesystem::path& path, void* data, std::size_t size,
+                                    std::string& error);
+
+// Keeps a count read from a record file within the records the file holds: below 1 it
+// becomes 1, above `capacity` it becomes `capacity`.
+int32_t ClampRecordCount(int32_t count, int32_t capacity);
+
+// Reads a file of diagrams, `Image` being its bytes: an int32 `Count` of diagrams in use,
+// then the diagram records. The count read is kept within 1-capacity; on anything but Ok
+// the image is left as it was.
+template <class Image>
+RecordFileRead ReadDiagramFile(const std::filesystem::path& path, Image& image, int32_t capacity,
+                               std::string& error) {
+    const RecordFileRead r = ReadModuleRecordFile(path, &image, sizeof image, error);
+    if (r == RecordFileRead::Ok) image.Count = ClampRecordCount(image.Count, capacity);
+    return r;
+}
+
+template <class Run>
+ModuleOutcome RunEachDiagram(int count, int capacity, Run one) {
+    if (count > capacity) count = capacity;
+    ModuleOutcome result;
+    for (int i = 0; i < count; ++i) {
+        ModuleOutcome outcome = one(i);
+        if (!outcome.ok() && result.ok()) {
+            result.kind = outcome.kind;
+            result.message = ModuleText(ModuleMessage::Diagram, i + 1, outcome.message);
+        }
+    }
+    return result;
+}
