@@ -1,9 +1,15 @@
 // Whole cycles of 721 positions of planar models built from N four-bar contours that share
-// one driven crank, solved with exact rates and with finite differences. Prints the time
-// per position and per contour solve (seconds, with SI prefixes).
+// one driven crank, solved with exact rates and with finite differences, with the series
+// served from memory; and the same with exact rates reading the series from their files
+// through the run's series store (wall-clock time). Prints the time per position and per contour solve
+// (seconds, with SI prefixes), and the growth of the time per contour from 1 to 49 contours.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
 #include "bench/bench_support.h"
+#include "model/series.h"
 
 namespace {
 
@@ -49,4 +55,52 @@ BENCHMARK(BM_Cycle)
     ->ArgsProduct({{1, 5, 10, 25, 49}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
+// Writes the model's series (time and arguments) from memory into files of `dir`.
+void WriteSeriesFiles(SeriesStore& store, MODEL& m, const std::filesystem::path& dir) {
+    auto write = [&](Arg& series) {
+        const std::vector<double>& values = Values()[series.FileName];
+        const std::string path = (dir / series.FileName).string();
+        std::strcpy(series.FileName, path.c_str());
+        ArgRecOpen(store, series, SeriesCreate);
+        for (int k = 0; k < int(values.size()); ++k) {
+            series.Curve.CurDefined = 1;
+            series.Curve.CurY = values[k];
+            ArgRecWrite(store, series, SeriesOpPut, k, kPositions);
+        }
+        ArgRecOpen(store, series, SeriesClose);
+    };
+    write(m.TimeArg);
+    for (int i = 0; i < m.ArgCount; ++i) write(m.Args[i]);
+}
+
+void BM_CycleFromFiles(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const std::filesystem::path dir = FreshScratchFolder("velt_bench_cycle", "_" + std::to_string(n));
+    {
+        SolveContext run;  // reads the series files through its own store
+        Model w;
+        Build(w, n, 1);
+        WriteSeriesFiles(run.Series(), *w.model, dir);
+        for (auto _ : state) {
+            for (int k = 0; k < kPositions; ++k) {
+                w.model->CurrentPosition = k;
+                benchmark::DoNotOptimize(SolvePosition(run, *w.model, w.table.data()));
+            }
+            benchmark::DoNotOptimize(w.table.data());
+        }
+        if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
+        ReportCycle(state, n, true);
+        state.SetLabel("exact rates, series files");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_CycleFromFiles)
+    ->ArgName("contours")
+    ->Arg(1)->Arg(5)->Arg(10)->Arg(25)->Arg(49)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) { return bench_support::RunWithGrowth(argc, argv); }

@@ -1,8 +1,10 @@
 // Whole cycles of 721 positions with loads: planar models of N four-bar contours sharing one
 // driven crank, every vector massed, four forces and four moments read from their series
-// files at each position (or, for comparison, kept in memory without files). Each position
-// is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed. Prints the time per
-// position (seconds, with SI prefixes).
+// files at each position (or, for comparison, kept in memory without files). Times are
+// wall-clock, file work included. Each position
+// is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed.
+// Prints the time per position and per contour (seconds, with SI prefixes), and the growth
+// of the time per contour from 1 to 49 contours.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -78,20 +80,24 @@ void Build(Workload& w, int n, bool files) {
     const int momentOn[LoadRecordCount] = {1, 3, 3 * n, 2};
     for (int k = 0; k < LoadRecordCount; ++k) {
         Force_1& f = d.Forces[k];
-        if (files)
+        if (files) {
             WriteSeries(w.run->Series(), f, w.dir / ("f" + std::to_string(k)), 100.0 + 10 * k, 40.0);
-        else
-            f.Curve.CurY = 100.0 + 10 * k;  // no file: the current value stays
+        } else {
+            f.FileName[0] = '\0';  // no file: the current value stays
+            f.Curve.CurY = 100.0 + 10 * k;
+        }
         f.ApplVector = forceOn[k];
         f.DirVector = k % 2 ? forceOn[k] : 0;
         f.AngleA = 0.3 * k;
         f.PointR = 0.4;
         f.PointA = 0.1;
         Moment& mo = d.Moments[k];
-        if (files)
+        if (files) {
             WriteSeries(w.run->Series(), mo, w.dir / ("m" + std::to_string(k)), -20.0 + 5 * k, 8.0);
-        else
+        } else {
+            mo.FileName[0] = '\0';
             mo.Curve.CurY = -20.0 + 5 * k;
+        }
         mo.ApplVector = momentOn[k];
     }
     d.ReducedLoads.CurveCount = 1;
@@ -128,11 +134,15 @@ void BM_DynamicsCycle(benchmark::State& state) {
     state.SetLabel(files ? "loads from series files" : "loads without series files");
     using C = benchmark::Counter;
     state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+    state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
 }
 
 BENCHMARK(BM_DynamicsCycle)
     ->ArgNames({"contours", "files"})
-    ->ArgsProduct({{1, 5, 16}, {1, 0}})
+    ->ArgsProduct({{1, 5, 10, 25, 49}, {1, 0}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench_support::RunWithGrowth(argc, argv); }

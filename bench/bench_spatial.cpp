@@ -123,3 +123,5 @@ void BM_SpatialSolve(benchmark::State& state) {
 BENCHMARK(BM_SpatialSolve)->ArgName("code")->Arg(20)->Arg(21)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return bench_support::RunWithGrowth(argc, argv); }

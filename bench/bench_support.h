@@ -5,13 +5,17 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/solve_context.h"
@@ -130,6 +134,61 @@ inline void ReportCycle(benchmark::State& state, int n, bool exactRates) {
     using C = benchmark::Counter;
     state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
     state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
+}
+
+// Console output that ends with how the cost grows with the size of the model: for every
+// benchmark and variant (its arguments after the first, which is the size), the smallest
+// time per contour (counter "per_contour") or per vector and position (counter
+// "per_vector_position") over the repetitions at the largest size, divided by the one at
+// the smallest size. A ratio near 1 is linear growth.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    GrowthReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            for (const char* counter : {"per_contour", "per_vector_position"}) {
+                const auto it = run.counters.find(counter);
+                if (it == run.counters.end()) continue;
+                const std::string& args = run.run_name.args;
+                const std::size_t slash = args.find('/');
+                const std::string size = args.substr(0, slash);
+                const std::string variant = slash == std::string::npos ? "" : args.substr(slash + 1);
+                const std::size_t colon = size.find(':');
+                const long n = std::atol(size.c_str() + (colon == std::string::npos ? 0 : colon + 1));
+                Series& s = series_[{run.run_name.function_name + " " + variant, counter}];
+                double& best = s[n];
+                best = best == 0 ? it->second.value : std::min(best, it->second.value);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [key, s] : series_) {
+            if (s.size() < 2) continue;
+            const auto& [smallN, smallT] = *s.begin();
+            const auto& [largeN, largeT] = *s.rbegin();
+            std::printf("growth %s %s: %ld / %ld = %.3f\n", key.first.c_str(), key.second.c_str(), largeN, smallN,
+                        largeT / smallT);
+        }
+    }
+
+private:
+    using Series = std::map<long, double>;  // smallest time by size
+    std::map<std::pair<std::string, std::string>, Series> series_;
+};
+
+// The main of a benchmark program that reports the growth (see GrowthReporter).
+inline int RunWithGrowth(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 // An empty folder "<name>_<process id><suffix>" in the temporary folder, made afresh.

@@ -1,6 +1,8 @@
 // Tracks over a cycle of 721 positions for models of 20 to 500 vectors: a chain of
 // four-bars that share one driven crank, each closed by a ground of several fixed pieces.
-//   BM_ComputeTracks   the whole cycle: solving, composing and writing every track file;
+//   BM_ComputeTracks   the whole cycle: solving, composing and writing every track file
+//                      (prints the time per vector and position, and its growth from 20
+//                      to 500 vectors);
 //   BM_WalkAllVectors  composing every vector end at every position, one walk per position;
 //   BM_WalkPerVector   the same with a walk of all contours for each vector (the quadratic
 //                      way, for comparison; up to 100 vectors, as 500 take about a minute).
@@ -79,7 +81,7 @@ void BM_ComputeTracks(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ComputeTracks(doc, run, 1));
     if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
     state.counters["vectors"] = chain.vectors;
-    state.counters["s_per_vector_position"] = benchmark::Counter(
+    state.counters["per_vector_position"] = benchmark::Counter(
         double(chain.vectors) * kPositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -133,6 +135,8 @@ void BM_WalkPerVector(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ComputeTracks)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeTracks)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAllVectors)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerVector)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) { return bench_support::RunWithGrowth(argc, argv); }

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "engine/planar_solvers.h"
+#include "engine/vector_trig.h"
 
 namespace {
 
-void CheckRecord(int spatial, CONTUR& contour, const Vector* table) {
+void CheckRecord(int spatial, CONTUR& contour, const Vector* table, const VectorTrig* trig) {
     if (contour.Failure.Broken) return;
-    if (ContourCloses(spatial, contour.VectorCount, contour.Vectors, table)) return;
+    if (ContourCloses(spatial, contour.VectorCount, contour.Vectors, table, trig)) return;
     int first = 0;
     for (int s = UnknownSlotCount - 1; s >= 0; --s)
         if (contour.UnknownKind[s] != UnknownKindNone) first = contour.UnknownVector[s];
@@ -18,20 +19,34 @@ void CheckRecord(int spatial, CONTUR& contour, const Vector* table) {
 
 }  // namespace
 
-bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table) {
+bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table, const VectorTrig* trig) {
     // Double precision is ample against the tolerance, and cheap enough for every solve.
     double sum[3] = {0, 0, 0}, size = 0;
     const int n = std::clamp(count, 0, ContourVectorMax);
+    // Sine and cosine of angle k of vector v.
+    auto sinCos = [trig](int v, int k, double angle, double& s, double& c) {
+        long double sl, cl;
+        if (trig && trig->Kept(v, k, angle, sl, cl)) {
+            s = double(sl);
+            c = double(cl);
+            return;
+        }
+        s = std::sin(angle);
+        c = std::cos(angle);
+    };
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
         if (v < 0 || v >= VectorTableSize) continue;
-        const double r = table[v].Value[0], a = table[v].Value[1];
-        const double ca = std::cos(a), h = r * ca;
-        sum[1] += r * std::sin(a);
+        const double r = table[v].Value[0];
+        double sa, ca;
+        sinCos(v, 1, table[v].Value[1], sa, ca);
+        const double h = r * ca;
+        sum[1] += r * sa;
         if (spatial) {
-            const double b = table[v].Value[2];
-            sum[0] += h * std::cos(b);
-            sum[2] += h * std::sin(b);
+            double sb, cb;
+            sinCos(v, 2, table[v].Value[2], sb, cb);
+            sum[0] += h * cb;
+            sum[2] += h * sb;
         } else {
             sum[0] += h;
         }
@@ -41,11 +56,11 @@ bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector*
     return gap <= ContourClosureTolerance * std::max(size, 1e-6);
 }
 
-void CheckContourClosed(MODEL& model, int c, const Vector* table) {
+void CheckContourClosed(MODEL& model, int c, const Vector* table, const VectorTrig* trig) {
     if (c < 1 || c > MaxContourNumber) return;
     const int spatial = model.Tip_Mod ? 1 : 0;
     CONTUR& contour = model.Contours[c];
-    CheckRecord(spatial, contour, table);
+    CheckRecord(spatial, contour, table, trig);
     if (contour.TypeCode == 5 && c + 1 <= MaxContourNumber)
-        CheckRecord(spatial, model.Contours[c + 1], table);
+        CheckRecord(spatial, model.Contours[c + 1], table, trig);
 }

@@ -1,6 +1,7 @@
 #include "engine/contour_rates.h"
 
 #include "engine/extended_math.h"
+#include "engine/vector_trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,26 @@ Real Det3(const Real m[3][3]) {
 }
 
 // Sines and cosines of a vector's angles, computed once per call and shared by both passes.
-struct VectorTrig {
+struct AngleTrig {
     Real ca, sa, cb, sb;
 };
 
-void Trig(const Vector& v, bool spatial, VectorTrig& t) {
+void Trig(const Vector& v, bool spatial, AngleTrig& t) {
     SinCosExt(Real(v.Value[1]), t.sa, t.ca);
     if (spatial)
         SinCosExt(Real(v.Value[2]), t.sb, t.cb);
     else
         t.sb = 0, t.cb = 1;
+}
+
+// Both angles of vector `number` in space, from the run's cache when there is one.
+void SpatialTrig(const Vector& v, int number, VectorTrig* cache, AngleTrig& t) {
+    if (!cache) {
+        Trig(v, true, t);
+        return;
+    }
+    cache->SinCos(number, 1, v.Value[1], t.sa, t.ca);
+    cache->SinCos(number, 2, v.Value[2], t.sb, t.cb);
 }
 
 // Derivatives of one vector's components by its parameters at the current state:
@@ -41,7 +52,7 @@ struct VectorDerivatives {
 };
 
 // Planar: X = r cos a, Y = r sin a (beta and Z play no part).
-void PlanarDerivatives(const Vector& v, const VectorTrig& t, VectorDerivatives& out) {
+void PlanarDerivatives(const Vector& v, const AngleTrig& t, VectorDerivatives& out) {
     const Real r = v.Value[0];
     const Real rd = v.Rate[0], ad = v.Rate[1];
     const Real ca = t.ca, sa = t.sa;
@@ -55,7 +66,7 @@ void PlanarDerivatives(const Vector& v, const VectorTrig& t, VectorDerivatives& 
 }
 
 // Spatial: P = r u, u = (cos a cos b, sin a, cos a sin b).
-void SpatialDerivatives(const Vector& v, const VectorTrig& t, VectorDerivatives& out) {
+void SpatialDerivatives(const Vector& v, const AngleTrig& t, VectorDerivatives& out) {
     const Real r = v.Value[0];
     const Real rd = v.Rate[0], ad = v.Rate[1], bd = v.Rate[2];
     const Real ca = t.ca, sa = t.sa, cb = t.cb, sb = t.sb;
@@ -114,31 +125,121 @@ bool CramerSolve(int three, double& x0, double& x1, double& x2, const double mat
     return true;
 }
 
-bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, int u1, int u2,
-                       int k0, int k1, int k2, Vector* table) {
-    const int present = (k0 != 3) + (k1 != 3) + (k2 != 3);
-    if (present < 2) return true;
-    if (k0 == 3) u0 = u1, k0 = k1, u1 = u2, k1 = k2;
-    if (k1 == 3) u1 = u2, k1 = k2;
-    const bool three = spatial && present == 3;
-    // A spatial model differentiates every vector in space, also with two unknowns: the
-    // planar X/Y equations would drop each vector's azimuth and give wrong rates.
-    const bool inSpace = spatial != 0;
-    const int params = three ? 3 : 2;
-    const int uv[3] = {u0, u1, u2};
-    const int uk[3] = {k0, k1, k2};
-    for (int c = 0; c < params; ++c)
-        if (uk[c] < 0 || uk[c] > 2) return false;  // a kind without a parameter: no system
-    if (count < 0) count = 0;
-    if (count > kMaxListed) return false;
+namespace {
 
+// The unknowns of a rate system: how many, their vectors and their kinds.
+struct RateUnknowns {
+    int params;
+    int uv[3], uk[3];
+};
+
+// Planar rates: X = r cos a, Y = r sin a. The terms of beta are zero; only a known beta
+// rate or acceleration that is not finite adds to X and Y (a NaN, as the full products
+// would), so the sums are those of the spatial form taken in the same order.
+bool PlanarContourRates(int count, const int32_t* vectors, const RateUnknowns& u, Vector* table,
+                        VectorTrig* trig) {
+    struct Listed {
+        Real ca, sa;
+        int column[3];
+    };
+    Listed listed[kMaxListed];
+    for (int n = 0; n < count; ++n) {
+        const int v = vectors[n];
+        Listed& l = listed[n];
+        if (trig)
+            trig->SinCos(v, 1, table[v].Value[1], l.sa, l.ca);
+        else
+            SinCosExt(Real(table[v].Value[1]), l.sa, l.ca);
+        for (int p = 0; p < 3; ++p) {
+            l.column[p] = -1;
+            for (int c = 0; c < u.params; ++c)
+                if (u.uv[c] == v && u.uk[c] == p) l.column[p] = c;
+        }
+    }
+
+    // Velocities: the Jacobian of the unknowns and the known rates' terms.
+    Real m[3][3] = {};
+    Real sv[2] = {};
+    for (int n = 0; n < count; ++n) {
+        const Vector& vec = table[vectors[n]];
+        const Listed& l = listed[n];
+        const Real r = vec.Value[0];
+        // dX/dp and dY/dp for p = r and alpha.
+        const Real d[2][2] = {{l.ca, l.sa}, {-r * l.sa, r * l.ca}};
+        for (int p = 0; p < 2; ++p) {
+            const int c = l.column[p];
+            if (c >= 0) {
+                m[0][c] += d[p][0];
+                m[1][c] += d[p][1];
+            } else {
+                const Real known = vec.Rate[p];
+                sv[0] += d[p][0] * known;
+                sv[1] += d[p][1] * known;
+            }
+        }
+        if (l.column[2] < 0 && !std::isfinite(vec.Rate[2])) {
+            const Real z = 0 * Real(vec.Rate[2]);
+            sv[0] += z;
+            sv[1] += z;
+        }
+    }
+    bool ok = true;
+    const Real s3[3] = {sv[0], sv[1], 0};
+    Real x[3];
+    for (int c = 0; c < u.params; ++c) x[c] = table[u.uv[c]].Rate[u.uk[c]];
+    if (SolveSystem(false, m, s3, x)) {
+        for (int c = 0; c < u.params; ++c) table[u.uv[c]].Rate[u.uk[c]] = double(x[c]);
+    } else {
+        ok = false;
+    }
+
+    // Accelerations: known second derivatives and the velocity products, with the rates
+    // just found.
+    Real sa[3] = {};
+    for (int n = 0; n < count; ++n) {
+        const Vector& vec = table[vectors[n]];
+        const Listed& l = listed[n];
+        const Real r = vec.Value[0];
+        const Real rd = vec.Rate[0], ad = vec.Rate[1];
+        const Real ca = l.ca, sn = l.sa;
+        const Real d[2][2] = {{ca, sn}, {-r * sn, r * ca}};
+        for (int p = 0; p < 2; ++p) {
+            if (l.column[p] >= 0) continue;
+            const Real known = vec.Accel[p];
+            sa[0] += d[p][0] * known;
+            sa[1] += d[p][1] * known;
+        }
+        if (l.column[2] < 0 && !std::isfinite(vec.Accel[2])) {
+            const Real z = 0 * Real(vec.Accel[2]);
+            sa[0] += z;
+            sa[1] += z;
+        }
+        // 2 r' a' (-sin a, cos a) - r a'^2 (cos a, sin a)
+        sa[0] += -2 * sn * rd * ad - r * ca * ad * ad;
+        sa[1] += 2 * ca * rd * ad - r * sn * ad * ad;
+    }
+    for (int c = 0; c < u.params; ++c) x[c] = table[u.uv[c]].Accel[u.uk[c]];
+    if (SolveSystem(false, m, sa, x)) {
+        for (int c = 0; c < u.params; ++c) table[u.uv[c]].Accel[u.uk[c]] = double(x[c]);
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+// Rates in space: P = r u(alpha, beta), with two or three unknowns.
+bool SpatialContourRates(int count, const int32_t* vectors, const RateUnknowns& u, bool three, Vector* table,
+                         VectorTrig* trig) {
+    const int params = u.params;
+    const int* uv = u.uv;
+    const int* uk = u.uk;
     // Per listed vector: its sines and cosines and the system column of each parameter
     // (-1 for a known one).
-    VectorTrig trig[kMaxListed];
+    AngleTrig trigOf[kMaxListed];
     int column[kMaxListed][3];
     for (int n = 0; n < count; ++n) {
         const int v = vectors[n];
-        Trig(table[v], inSpace, trig[n]);
+        SpatialTrig(table[v], v, trig, trigOf[n]);
         for (int p = 0; p < 3; ++p) {
             column[n][p] = -1;
             for (int c = 0; c < params; ++c)
@@ -146,17 +247,13 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
         }
     }
 
-    // The derivatives of one vector, in space or in the plane; the acceleration pass takes
-    // them again because their velocity products use the rates just found.
-    const auto derivatives = inSpace ? SpatialDerivatives : PlanarDerivatives;
-
     // The closure Jacobian is the same for both systems.
     Real m[3][3] = {};
     Real sv[3] = {};
     VectorDerivatives d;
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        derivatives(vec, trig[n], d);
+        SpatialDerivatives(vec, trigOf[n], d);
         for (int p = 0; p < 3; ++p) {
             const int c = column[n][p];
             if (c >= 0) {
@@ -170,7 +267,7 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     // Two unknowns in space: three consistent equations; solve the pair of components
     // whose 2 x 2 system is best conditioned (X and Y when the contour lies in that plane).
     int rowOrder[3] = {0, 1, 2};
-    if (inSpace && !three) {
+    if (!three) {
         const int pairs[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
         Real best = -1;
         for (const auto& pr : pairs) {
@@ -204,7 +301,7 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
     Real sa[3] = {};
     for (int n = 0; n < count; ++n) {
         const Vector& vec = table[vectors[n]];
-        derivatives(vec, trig[n], d);
+        SpatialDerivatives(vec, trigOf[n], d);
         for (int p = 0; p < 3; ++p) {
             if (column[n][p] >= 0) continue;
             const Real known = vec.Accel[p];
@@ -221,6 +318,26 @@ bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, i
         ok = false;
     }
     return ok;
+}
+
+}  // namespace
+
+bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, int u1, int u2,
+                       int k0, int k1, int k2, Vector* table, VectorTrig* trig) {
+    const int present = (k0 != 3) + (k1 != 3) + (k2 != 3);
+    if (present < 2) return true;
+    if (k0 == 3) u0 = u1, k0 = k1, u1 = u2, k1 = k2;
+    if (k1 == 3) u1 = u2, k1 = k2;
+    const bool three = spatial && present == 3;
+    const RateUnknowns u{three ? 3 : 2, {u0, u1, u2}, {k0, k1, k2}};
+    for (int c = 0; c < u.params; ++c)
+        if (u.uk[c] < 0 || u.uk[c] > 2) return false;  // a kind without a parameter: no system
+    if (count < 0) count = 0;
+    if (count > kMaxListed) return false;
+    // A spatial model differentiates every vector in space, also with two unknowns: the
+    // planar X/Y equations would drop each vector's azimuth and give wrong rates.
+    if (spatial) return SpatialContourRates(count, vectors, u, three, table, trig);
+    return PlanarContourRates(count, vectors, u, table, trig);
 }
 
 namespace {
@@ -305,7 +422,7 @@ bool SolveAngleSweepRates(int count, const int32_t* vectors, int nextCount,
                 const int v = lists[l][i];
                 if (v < 0 || v >= VectorTableSize) continue;
                 const Vector& vec = table[v];
-                VectorTrig t;
+                AngleTrig t;
                 Trig(vec, false, t);
                 VectorDerivatives d;
                 PlanarDerivatives(vec, t, d);

@@ -9,6 +9,8 @@
 #include "engine/planar_solvers.h"
 #include "model/vector_record.h"
 
+class VectorTrig;
+
 // Solves matrix * x = -s by determinants: two unknowns (three = 0, rows and columns 0 and 1)
 // or three (three = 1). A nearly singular three-unknown system uses 1e-5 times the sum of
 // the magnitudes of the column determinants as its divisor, which bounds each result.
@@ -23,9 +25,10 @@ bool CramerSolve(int three, double& x0, double& x1, double& x2, const double mat
 // unknowns use the planar equations X and Y in a planar model and, in a spatial model, the
 // two of the three spatial components whose system is best conditioned. Fewer than two
 // unknowns: nothing is written and the result is true. Returns false when a system was singular (its results
-// were left as they were).
+// were left as they were). The sines and cosines of the angles come from `trig` when given
+// (the run's cache), else they are computed.
 bool SolveContourRates(int spatial, int count, const int32_t* vectors, int u0, int u1, int u2,
-                       int k0, int k1, int k2, Vector* table);
+                       int k0, int k1, int k2, Vector* table, VectorTrig* trig = nullptr);
 
 // Exact rates of the angle sweep (type code 5), whose contour (unknown angles a1, a2, a3) is
 // coupled to the next contour record (unknown vectors b1-b3): there the follower F turns with

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
+#include "engine/extended_math.h"
 #include "engine/solve_context.h"
 #include "model/model_record.h"
 
@@ -113,8 +114,10 @@ void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
                 b += Pi;
             }
         }
-        const long double fv[3] = {s.spatial ? value * std::cos(a) * std::cos(b) : value * std::cos(a),
-                                   value * std::sin(a), value * std::cos(a) * std::sin(b)};
+        long double sa, ca, sb = 0, cb = 1;
+        SinCosExt(a, sa, ca);
+        if (s.spatial) SinCosExt(b, sb, cb);
+        const long double fv[3] = {s.spatial ? value * ca * cb : value * ca, value * sa, value * ca * sb};
         long double pa = (long double)v.Value[1] + fo.PointA, pb = (long double)v.Value[2] + fo.PointB;
         if (v.Value[0] < 0) {
             pa += Pi;
@@ -147,16 +150,13 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int positi
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
     EngineState& st = ctx.State();
-    std::memset(st.VectorEndRates, 0, sizeof st.VectorEndRates);
-    std::memset(st.VectorEndAccelerations, 0, sizeof st.VectorEndAccelerations);
-    std::memset(st.MassCentreVelocity, 0, sizeof st.MassCentreVelocity);
-    std::memset(st.MassCentreAcceleration, 0, sizeof st.MassCentreAcceleration);
+    st.ClearVectorResults();
     std::memset(st.ForcePointVelocity, 0, sizeof st.ForcePointVelocity);
     std::memset(st.ForcePointAcceleration, 0, sizeof st.ForcePointAcceleration);
 
     const bool spatial = tipMod != 0;
     ContourWalk& walk = st.Walk;
-    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
+    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
     LoadStep s{ctx, st, dinam, table, walk, position, spatial, spatial ? 3 : 2, GravityOf(ctx.Settings.GravityAxis), {}};
     bool (&counted)[VectorTableSize] = st.Seen;
     std::fill(counted, counted + VectorTableSize, false);
@@ -164,6 +164,7 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int positi
     for (int e = 0; e < int(entries.size()); ++e) {
         const int vn = entries[e].vector;
         const Vector& v = table[vn];
+        st.MarkVectorResult(vn);
         // A vector met in several contours counts once, at its first place.
         if (!counted[vn]) {
             counted[vn] = true;

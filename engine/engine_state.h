@@ -8,9 +8,12 @@
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "engine/vector_links.h"
+#include "engine/vector_trig.h"
 #include "model/loads.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
+
+#include <vector>
 
 struct EngineState {
   // ---- Results the windows read right after the call that filled them ----
@@ -24,6 +27,25 @@ struct EngineState {
   // centre when it has two).
   double MassCentreVelocity[VectorTableSize][3] = {};
   double MassCentreAcceleration[VectorTableSize][3] = {};
+  // The vectors whose rows of the four arrays above the last computation wrote: the next
+  // one clears those rows alone (the arrays are zero elsewhere).
+  std::vector<int> VectorResultRows;
+  bool VectorResultRow[VectorTableSize] = {};
+  // Zeros the rows written so far.
+  void ClearVectorResults() {
+    for (int v : VectorResultRows) {
+      for (int i = 0; i < 3; ++i)
+        VectorEndRates[v][i] = VectorEndAccelerations[v][i] = MassCentreVelocity[v][i] = MassCentreAcceleration[v][i] = 0.0;
+      VectorResultRow[v] = false;
+    }
+    VectorResultRows.clear();
+  }
+  // Notes that row v is about to be written.
+  void MarkVectorResult(int v) {
+    if (VectorResultRow[v]) return;
+    VectorResultRow[v] = true;
+    VectorResultRows.push_back(v);
+  }
   // x, y, z velocity and acceleration of the application point of each force.
   double ForcePointVelocity[LoadRecordCount][3] = {};
   double ForcePointAcceleration[LoadRecordCount][3] = {};
@@ -56,4 +78,16 @@ struct EngineState {
   ContourWalk TrackWalk;
   // Vectors met so far in one computation (each counts once).
   bool Seen[VectorTableSize] = {};
+  // Sines and cosines of the vectors' angles, kept with their angles for the solver.
+  VectorTrig Trig;
+
+  // Which records of a time series its previous and current points were read from (the main
+  // model's and the intermediate model's), so that the next position reads only its own.
+  struct TimeSeriesPoints {
+    const Arg* series = nullptr;
+    int record[2] = {-1, -1};  // previous, current
+    double y[2] = {0.0, 0.0};
+    int32_t defined[2] = {0, 0};
+  };
+  TimeSeriesPoints TimeRead[2];
 };

@@ -151,10 +151,6 @@ void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition
     Emit(report, s);
 }
 
-void ClearArray(double (&a)[VectorTableSize][3]) {
-    for (auto& row : a) row[0] = row[1] = row[2] = 0.0;
-}
-
 }  // namespace
 
 void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, int spatial, int pos,
@@ -166,10 +162,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
     auto& VectorEndAccelerations = st.VectorEndAccelerations;
     auto& MassCentreVelocity = st.MassCentreVelocity;
     auto& MassCentreAcceleration = st.MassCentreAcceleration;
-    ClearArray(VectorEndRates);
-    ClearArray(VectorEndAccelerations);
-    ClearArray(MassCentreVelocity);
-    ClearArray(MassCentreAcceleration);
+    st.ClearVectorResults();
     long double sum[3] = {0, 0, 0};
     if (pos == 0) dinam.TotalMass = 0.0;
     const bool sp = spatial != 0;
@@ -178,7 +171,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
     if (report && pos == 0) Header(reportFile, sp, units);
 
     ContourWalk& walk = st.Walk;
-    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
+    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
     bool (&seen)[VectorTableSize] = st.Seen;
     for (bool& s : seen) s = false;
     bool rowWritten = false;
@@ -186,6 +179,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
     for (int e = 0; e < int(entries.size()); ++e) {
         const ContourWalk::Entry& en = entries[e];
         const int v = en.vector;
+        st.MarkVectorResult(v);
         const bool dup = seen[v];  // its mass counts once
         seen[v] = true;
         const Mass& M = table[v].MassProps;

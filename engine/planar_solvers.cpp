@@ -2,6 +2,7 @@
 
 #include "engine/contour_closure.h"
 #include "engine/extended_math.h"
+#include "engine/vector_trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +17,21 @@ constexpr Real kTwoPi = SolverTwoPi;
 constexpr Real kHalfPi = SolverHalfPi;
 
 // Sum of the listed vectors other than the skipped ones, in the frame turned by `frame`
-// (P along the frame's axis, Q across it).
+// (P along the frame's axis, Q across it). In the frame of angle 0 the sines and cosines of
+// the vectors' own angles are taken from `trig` when given.
 void SumInFrame(int count, const int32_t* vectors, int skip1, int skip2, Real frame,
-                const Vector* table, Real& p, Real& q) {
+                const Vector* table, Real& p, Real& q, VectorTrig* trig = nullptr) {
     p = 0;
     q = 0;
     for (int n = 0; n < count; ++n) {
         const int v = vectors[n];
         if (v == skip1 || v == skip2) continue;
         const Real r = table[v].Value[0];
-        const Real a = Real(table[v].Value[1]) - frame;
         Real sa, ca;
-        SinCosExt(a, sa, ca);
+        if (trig && frame == 0)
+            trig->SinCos(v, 1, table[v].Value[1], sa, ca);
+        else
+            SinCosExt(Real(table[v].Value[1]) - frame, sa, ca);
         p += r * ca;
         q += r * sa;
     }
@@ -41,9 +45,9 @@ void SetContourBroken(Close_Contur& failure, int vector, double change) {
     failure.LengthChange = change;
 }
 
-void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* table) {
+void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* table, VectorTrig* trig) {
     Real x, y;
-    SumInFrame(count, vectors, u, u, 0, table, x, y);
+    SumInFrame(count, vectors, u, u, 0, table, x, y, trig);
     Real r, alpha;
     if (std::fabs(x) > 1e-7L * std::fabs(y)) {
         const Real g = std::fabs(std::atan(y / x));
@@ -140,14 +144,14 @@ void TriangleChordAngles(Real ra, Real rb, Real c, Real& phiA, Real& phiB) {
 }
 
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
-                           Vector* table, Close_Contur& failure) {
+                           Vector* table, Close_Contur& failure, VectorTrig* trig) {
     // Vector 0 closes the other vectors: a + b must equal it.
     int32_t rest[ContourVectorMax + 1];
     int n = 0;
     rest[n++] = 0;
     for (int k = 0; k < count && n < ContourVectorMax + 1; ++k)
         if (vectors[k] != a && vectors[k] != b) rest[n++] = vectors[k];
-    SolveContourOneVector(n, rest, 0, table);
+    SolveContourOneVector(n, rest, 0, table, trig);
     const Real c = table[0].Value[0];
     Real gamma = table[0].Value[1];
     const Real ra = std::fabs(Real(table[a].Value[0]));

@@ -11,6 +11,8 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
+class VectorTrig;
+
 constexpr double SolverPi = 3.141592653589793;
 constexpr double SolverTwoPi = 6.283185307179586;
 constexpr double SolverHalfPi = 1.5707963267948966;
@@ -20,8 +22,9 @@ constexpr double SolverDegree = 0.017453292519943295;
 // 1). The angle sweep needs it for the follower vector of the next contour.
 using VectorLinkEvaluator = void (*)(int withRates, int vector, int param, Vector* table);
 
-// Type 1: vector u closes the contour (its r and alpha).
-void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* table);
+// Type 1: vector u closes the contour (its r and alpha). The sines and cosines of the other
+// vectors' angles come from `trig` when given (the run's cache).
+void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* table, VectorTrig* trig = nullptr);
 
 // Type 2: lengths of i and j, their angles known. Parallel (or opposite) vectors cannot
 // fix both lengths: the failure record is set (vector j, change 0) and r_i = -P, r_j = 0
@@ -46,9 +49,9 @@ void TriangleChordAngles(long double ra, long double rb, long double c, long dou
 
 // Type 4: angles of a and b, lengths known (a triangle on the chord of the other vectors).
 // Uses vector 0 of the table as scratch: it is left holding the chord a + b. Writes a.r and
-// b.r back as non-negative values.
+// b.r back as non-negative values. `trig` as for type 1.
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
-                           Vector* table, Close_Contur& failure);
+                           Vector* table, Close_Contur& failure, VectorTrig* trig = nullptr);
 
 // Type 5: three unknown angles A1, A2, A3 of this contour coupled to the next contour
 // (its vectors and unknown vectors B1, B2, B3). A1 is swept in one-degree steps from its

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/extended_math.h"
+#include "engine/vector_trig.h"
 
 namespace {
 
@@ -14,15 +18,10 @@ Jet Mul(const Jet& a, const Jet& b) {
     return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd};
 }
 
-Jet Sin(const Jet& a) {
-    const long double s = std::sin(a.v), c = std::cos(a.v);
-    return {s, c * a.d, c * a.dd - s * a.d * a.d};
-}
-
-Jet Cos(const Jet& a) {
-    const long double s = std::sin(a.v), c = std::cos(a.v);
-    return {c, -s * a.d, -s * a.dd - c * a.d * a.d};
-}
+// Sine and cosine of an angle with its derivatives, from the sine s and cosine c of its
+// value.
+Jet Sin(const Jet& a, long double s, long double c) { return {s, c * a.d, c * a.dd - s * a.d * a.d}; }
+Jet Cos(const Jet& a, long double s, long double c) { return {c, -s * a.d, -s * a.dd - c * a.d * a.d}; }
 
 void Put(PointMotion& m, int i, const Jet& j) {
     m.p[i] = j.v;
@@ -41,22 +40,41 @@ bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
 
 }  // namespace
 
-PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
+AngleSines AngleSines::Of(long double angle) {
+    AngleSines a{angle, 0, 1};
+    SinCosExt(angle, a.s, a.c);
+    return a;
+}
+
+AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
+    if (!trig) return Of(angle);
+    AngleSines a{angle, 0, 1};
+    trig->SinCos(v, k, angle, a.s, a.c);
+    return a;
+}
+
+PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,
                          const long double rate[3], const long double accel[3]) {
     const Jet R{r, rate[0], accel[0]};
-    const Jet A{alpha, rate[1], accel[1]};
+    const Jet A{alpha.angle, rate[1], accel[1]};
     PointMotion m;
     if (!spatial) {
-        Put(m, 0, Mul(R, Cos(A)));
-        Put(m, 1, Mul(R, Sin(A)));
+        Put(m, 0, Mul(R, Cos(A, alpha.s, alpha.c)));
+        Put(m, 1, Mul(R, Sin(A, alpha.s, alpha.c)));
         return m;
     }
-    const Jet B{beta, rate[2], accel[2]};
-    const Jet h = Mul(R, Cos(A));  // horizontal length
-    Put(m, 0, Mul(h, Cos(B)));
-    Put(m, 1, Mul(R, Sin(A)));
-    Put(m, 2, Mul(h, Sin(B)));
+    const Jet B{beta.angle, rate[2], accel[2]};
+    const Jet h = Mul(R, Cos(A, alpha.s, alpha.c));  // horizontal length
+    Put(m, 0, Mul(h, Cos(B, beta.s, beta.c)));
+    Put(m, 1, Mul(R, Sin(A, alpha.s, alpha.c)));
+    Put(m, 2, Mul(h, Sin(B, beta.s, beta.c)));
     return m;
+}
+
+PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
+                         const long double rate[3], const long double accel[3]) {
+    return MemberMotion(spatial, r, AngleSines::Of(alpha), spatial ? AngleSines::Of(beta) : AngleSines{beta, 0, 1},
+                        rate, accel);
 }
 
 PointMotion AddMotion(const PointMotion& a, const PointMotion& b) {
@@ -111,14 +129,68 @@ void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel
     accel[2] = static_cast<double>((x * az - z * ax) / (h * h) - 2 * hRate * wb / h);
 }
 
+ContourWalk::ContourWalk() {
+    std::fill(std::begin(trackEntry_), std::end(trackEntry_), -1);
+    std::fill(std::begin(breakEntry_), std::end(breakEntry_), -1);
+}
+
+// Everything a walk is made from, bit for bit: its settings, the contours in solving order
+// with their starts and failures, and the values, rates and accelerations of their vectors.
+void ContourWalk::CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out) {
+    out.clear();
+    auto put = [&out](double x) {
+        uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        out.push_back(bits);
+    };
+    out.push_back(uint64_t(spatial != 0) | uint64_t(lengthenBroken) << 1);
+    out.push_back(reinterpret_cast<uintptr_t>(table));
+    const int n = ClampedContourCount(contourCount);
+    for (int i = 0; i < n; ++i) {
+        const int c = contourOrder[i];
+        out.push_back(uint64_t(uint32_t(c)));
+        if (!ContourNumberOk(c)) continue;
+        const CONTUR& C = contours[c];
+        for (int j = 0; j < 3; ++j) put(C.Start[j]);
+        out.push_back(uint64_t(uint32_t(C.StartMode)) << 32 | uint32_t(C.StartVector));
+        out.push_back(uint64_t(uint32_t(C.Failure.Broken)) << 32 | uint32_t(C.Failure.Vector));
+        put(C.Failure.LengthChange);
+        const int count = ClampedVectorCount(C);
+        out.push_back(uint64_t(count));
+        for (int k = 0; k < count; ++k) {
+            const int v = C.Vectors[k];
+            out.push_back(uint64_t(uint32_t(v)));
+            if (!IsModelVector(v)) continue;
+            const Vector& vec = table[v];
+            for (int j = 0; j < 3; ++j) {
+                put(vec.Value[j]);
+                put(vec.Rate[j]);
+                put(vec.Accel[j]);
+            }
+        }
+    }
+}
+
 void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                        const Vector* table, bool lengthenBroken, const Point_K* startTracks) {
+                        const Vector* table, bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig) {
+    // A walk made from the same inputs as the last one stands as it is: the centres of mass,
+    // the loads and the reactions of one position each ask for it. A walk that may take a
+    // start from the tracks is always made afresh.
+    if (!startTracks) {
+        CollectInputs(spatial, contourCount, contourOrder, contours, table, lengthenBroken, nextInputs_);
+        if (inputsValid_ && nextInputs_ == inputs_) return;
+        inputs_.swap(nextInputs_);
+        inputsValid_ = true;
+    } else {
+        inputsValid_ = false;
+    }
     spatial_ = spatial != 0;
     table_ = table;
+    // Only the vectors of the last walk have places to forget.
+    for (const Entry& en : entries_) trackEntry_[en.vector] = breakEntry_[en.vector] = -1;
     entries_.clear();
     usedStartTracks_ = false;
-    for (int& e : trackEntry_) e = -1;
-    for (int& e : breakEntry_) e = -1;
     const int n = ClampedContourCount(contourCount);
     for (int i = 0; i < n; ++i) {
         firstEntry_[i] = int(entries_.size());
@@ -161,7 +233,9 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             const Vector& vec = table[v];
             long double rate[3], accel[3];
             LoadRates(vec, rate, accel);
-            const PointMotion member = MemberMotion(spatial_, vec.Value[0], vec.Value[1], vec.Value[2], rate, accel);
+            const AngleSines alpha = AngleSines::Of(v, 1, vec.Value[1], trig);
+            const AngleSines beta = spatial_ ? AngleSines::Of(v, 2, vec.Value[2], trig) : AngleSines{vec.Value[2], 0, 1};
+            const PointMotion member = MemberMotion(spatial_, vec.Value[0], alpha, beta, rate, accel);
             Entry en{i, c, k, v, first, false, 0.0, cur, AddMotion(cur, member)};
             if (first && C.Failure.Broken != 0 && C.Failure.Vector == v) {
                 en.broken = true;
@@ -173,8 +247,7 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             if (en.broken) breakEntry_[v] = index;
             // Advance to the end of the vector (lengthened where the contour broke).
             if (en.broken && lengthenBroken)
-                cur = AddMotion(cur, MemberMotion(spatial_, (long double)vec.Value[0] + en.change, vec.Value[1],
-                                                  vec.Value[2], rate, accel));
+                cur = AddMotion(cur, MemberMotion(spatial_, (long double)vec.Value[0] + en.change, alpha, beta, rate, accel));
             else
                 cur = en.end;
         }
@@ -203,6 +276,10 @@ PointMotion ContourWalk::OffsetPoint(int e, const double offset[3]) const {
 }
 
 PointMotion ContourWalk::PointOnVector(int e, long double rho, long double alpha, long double beta) const {
+    return PointOnVector(e, rho, AngleSines::Of(alpha), spatial_ ? AngleSines::Of(beta) : AngleSines{beta, 0, 1});
+}
+
+PointMotion ContourWalk::PointOnVector(int e, long double rho, const AngleSines& alpha, const AngleSines& beta) const {
     const Entry& en = entries_[e];
     long double rate[3], accel[3];
     LoadRates(table_[en.vector], rate, accel);

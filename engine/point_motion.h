@@ -28,10 +28,24 @@ struct PointMotion {
 // in space, those of its horizontal part) are taken as 0.
 constexpr long double ZeroRadius = 1e-9L;
 
+class VectorTrig;
+
+// An angle with its sine and cosine (extended precision, the FPU's instruction).
+struct AngleSines {
+    long double angle, s, c;
+
+    static AngleSines Of(long double angle);
+    // Angle k (1 alpha, 2 beta) of vector v, from the run's cache when given.
+    static AngleSines Of(int v, int k, double angle, VectorTrig* trig);
+};
+
 // Components of the member (r, alpha, beta) with their first and second time derivatives.
 // Planar: x = r cos(alpha), y = r sin(alpha), z = 0. Spatial: y = r sin(alpha),
 // x = r cos(alpha) cos(beta), z = r cos(alpha) sin(beta).
 PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
+                         const long double rate[3], const long double accel[3]);
+// The same with the sines and cosines of the angles at hand (beta's only read in space).
+PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,
                          const long double rate[3], const long double accel[3]);
 
 // Sum and difference of two motions.
@@ -50,6 +64,8 @@ void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel
 // change the contour needs when the contour failed to close at that vector (lengthenBroken).
 class ContourWalk {
 public:
+    ContourWalk();
+
     struct Entry {
         int order;       // index in the solving order
         int contour;     // contour number
@@ -66,9 +82,10 @@ public:
     // end as the walk last reached it (with its velocity and acceleration); when the walk
     // has not reached it yet, from `startTracks` (the current X..Wz of that vector's
     // track) when given, else it starts at rest at its start offset. Contour and vector
-    // numbers outside their arrays are skipped.
+    // numbers outside their arrays are skipped. The sines and cosines of the vectors' angles
+    // come from `trig` (the run's cache) when given.
     void Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-               const Vector* table, bool lengthenBroken, const Point_K* startTracks);
+               const Vector* table, bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig = nullptr);
 
     bool Spatial() const { return spatial_; }
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -95,18 +112,26 @@ public:
     // Motion of the point at distance rho and angles (alpha, beta) from the start of the
     // vector of entry e, turning with the vector (a centre of mass, a force's point).
     PointMotion PointOnVector(int e, long double rho, long double alpha, long double beta) const;
+    // The same with the sines and cosines of the angles at hand (beta's only read in space).
+    PointMotion PointOnVector(int e, long double rho, const AngleSines& alpha, const AngleSines& beta) const;
     // The same with the angles measured from the vector's own: (alpha + a, beta + b).
     PointMotion CentrePoint(int e, double rho, double a, double b) const;
 
 private:
+    static void CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                              const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out);
+
+    // What the walk was made from (when it took no start from the tracks).
+    std::vector<uint64_t> inputs_, nextInputs_;
+    bool inputsValid_ = false;
     bool spatial_ = false;
     bool usedStartTracks_ = false;
     const Vector* table_ = nullptr;
     std::vector<Entry> entries_;
     PointMotion origins_[ModelContourCount];   // by index in the solving order
     int firstEntry_[ModelContourCount] = {};   // by index in the solving order
-    int trackEntry_[VectorTableSize] = {};
-    int breakEntry_[VectorTableSize] = {};
+    int trackEntry_[VectorTableSize];   // -1 where none
+    int breakEntry_[VectorTableSize];
 };
 
 // Number of contours of a solving order that can be walked safely (0 .. 50).

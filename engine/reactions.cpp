@@ -20,7 +20,16 @@ struct Vec2 {
 };
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
-Vec2 Along(ld length, ld angle) { return {length * std::cos(angle), length * std::sin(angle)}; }
+
+// The walk of the reactions is planar: points on a vector take no beta.
+const AngleSines kPlanarBeta{0, 0, 1};
+Vec2 Along(ld length, const AngleSines& a) { return {length * a.c, length * a.s}; }
+Vec2 Along(ld length, ld angle) { return Along(length, AngleSines::Of(angle)); }
+
+// Alpha of vector v with its sine and cosine, from the run's cache.
+AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
+    return AngleSines::Of(v, 1, table[v].Value[1], &trig);
+}
 
 // Length and angle of the vector that closes a sum (x, y), the one-vector closure rule of
 // the planar solvers: the length is never negative.
@@ -45,18 +54,19 @@ void ClosingVector(ld x, ld y, ld& length, ld& angle) {
 // directions cannot split s: the whole component along a2 goes to x (as the two-length
 // contour solver does) and y is 0.
 void TwoLengths(Vec2 s, ld a1, ld a2, ld& x, ld& y) {
-    const ld p = s.x * std::cos(a2) + s.y * std::sin(a2);
-    const ld q = -s.x * std::sin(a2) + s.y * std::cos(a2);
-    const ld delta = a2 - a1;
-    if (std::fabs(std::sin(delta)) <= 1e-5L) {
+    const AngleSines t2 = AngleSines::Of(a2);
+    const ld p = s.x * t2.c + s.y * t2.s;
+    const ld q = -s.x * t2.s + s.y * t2.c;
+    const AngleSines delta = AngleSines::Of(a2 - a1);
+    if (std::fabs(delta.s) <= 1e-5L) {
         x = -p;
         y = 0;
     } else if (std::fabs(q) < 1e-5L * std::fabs(p)) {
         x = 0;
         y = -p;
     } else {
-        x = q / std::sin(delta);
-        y = -p - x * std::cos(delta);
+        x = q / delta.s;
+        y = -p - x * delta.c;
     }
 }
 
@@ -115,10 +125,11 @@ ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& 
     for (int k = 0; k < centres; ++k) {
         const ld m = v.MassProps.Masses[k];
         if (inclusive ? m < 1e-6L : m <= 1e-6L) continue;
-        const ld r = v.MassProps.Radius[k], a = alpha + v.MassProps.Angle1[k];
-        const PointMotion c = walk.PointOnVector(e, r, a, 0);
+        const ld r = v.MassProps.Radius[k];
+        const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
+        const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
         visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + GravityAcceleration)},
-                        {r * std::cos(a), r * std::sin(a)},
+                        {r * a.c, r * a.s},
                         {c.v[0], c.v[1]},
                         true});
     }
@@ -137,8 +148,9 @@ ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& 
         ld pa = alpha + fo.PointA;
         if (v.Value[0] < 0) pa += Pi;
         const ld pr = fo.PointR;
-        const PointMotion p = walk.PointOnVector(e, pr, pa, 0);
-        visit(PointLoad{Along(value, d), {pr * std::cos(pa), pr * std::sin(pa)}, {p.v[0], p.v[1]},
+        const AngleSines at = AngleSines::Of(pa);
+        const PointMotion p = walk.PointOnVector(e, pr, at, kPlanarBeta);
+        visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}, {p.v[0], p.v[1]},
                         false});
     }
     ld moment = -static_cast<ld>(v.MassProps.Inertia[2]) * v.Accel[1];
@@ -163,9 +175,11 @@ struct Loads {
 
 Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, ld x0, ld y0,
                  Vector* table) {
-    const Vector& v = table[walk.Entries()[e].vector];
-    const ld vx = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));
-    const ld vy = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));
+    const int vn = walk.Entries()[e].vector;
+    const Vector& v = table[vn];
+    const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
+    const ld vx = v.Value[0] * alpha.c;
+    const ld vy = v.Value[0] * alpha.s;
     Loads l;
     const ld extra = VisitLoads(ctx, dinam, position, walk, e, table, false,
                                 [&](const PointLoad& p) {
@@ -187,6 +201,7 @@ Vec2 Normal(ld angle, ld t) { return Along(t, angle + HalfPi); }
 // One contour solved as a structural group: what its steps share.
 struct Group {
     Vector* table;
+    VectorTrig& trig;                          // the run's sines and cosines
     double (&components)[VectorTableSize][2];  // the run's ReactionComponents
     int type;                                  // the contour's type code
     int count;                                 // its vectors
@@ -220,12 +235,13 @@ void RockerWithSlider(Group& g, int j) {
     Vector* table = g.table;
     const int vn = g.vecs[j], p = g.vecs[j - 1];
     const Loads& l = g.loads[j];
-    const ld r = table[vn].Value[0], alpha = table[vn].Value[1];
+    const ld r = table[vn].Value[0];
+    const AngleSines alpha = AlphaOf(g.trig, table, vn);
     const Vector& pv = table[p];
     const ld ap = pv.Value[1];
+    const AngleSines apSines = AlphaOf(g.trig, table, p);
     ld c, gamma;
-    ClosingVector(pv.Value[0] * std::cos(ap) + r * std::cos(alpha), pv.Value[0] * std::sin(ap) + r * std::sin(alpha),
-                  c, gamma);
+    ClosingVector(pv.Value[0] * apSines.c + r * alpha.c, pv.Value[0] * apSines.s + r * alpha.s, c, gamma);
     const ld t = std::fabs(c) > 1e-6L ? (static_cast<ld>(g.components[p][1]) + l.mp) / c : 0;
     g.components[vn][1] = static_cast<double>(t);
     ld n, s;
@@ -356,13 +372,13 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int posit
     }
     // The computation is planar: the walk takes lengths and alpha angles only.
     ContourWalk& walk = st.Walk;
-    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr);
+    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
     const int nContours = ClampedContourCount(contourCount);
     for (int ci = 0; ci < nContours; ++ci) {
         const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
         if (!contour) continue;
-        Group g{table, st.ReactionComponents, contour->TypeCode, ClampedVectorCount(*contour), {}, {},
+        Group g{table, st.Trig, st.ReactionComponents, contour->TypeCode, ClampedVectorCount(*contour), {}, {},
                 contour->UnknownVector[0]};
         bool valid = true;
         for (int j = 0; j < g.count; ++j) {
@@ -377,8 +393,9 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int posit
             g.loads[j] = GroupLoads(ctx, dinam, position, walk, walk.EntryAt(ci, j), x0, y0, table);
             if (GroupStep(g, j)) break;
             const Vector& v = table[g.vecs[j]];
-            x0 = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));
-            y0 = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));
+            const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
+            x0 = v.Value[0] * alpha.c;
+            y0 = v.Value[0] * alpha.s;
         }
     }
 }
@@ -390,7 +407,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int po
     std::memset(alt, 0, sizeof alt);
     // The computation is planar: the walk takes lengths and alpha angles only.
     ContourWalk& walk = ctx.State().Walk;
-    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr);
+    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &ctx.State().Trig);
 
     const int nContours = ClampedContourCount(contourCount);
     for (int ci = 0; ci < nContours; ++ci) {
@@ -421,8 +438,9 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int po
             const int vn = vecs[j];
             const int qj = j == 0 ? count - 1 : j - 1;
             const Vector& v = table[vn];
-            const ld a = v.Value[0] * std::sin(static_cast<ld>(v.Value[1]));  // V_y
-            const ld b = v.Value[0] * std::cos(static_cast<ld>(v.Value[1]));  // V_x
+            const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
+            const ld a = v.Value[0] * alpha.s;  // V_y
+            const ld b = v.Value[0] * alpha.c;  // V_x
             ld a1 = 0, a2 = 0, b1 = 0, b2 = 0, p1 = 0, p2 = 0;
             // Masses count their moment arms only where the vector has a component above
             // 1e-6 and their power with it; forces use 1e-8 and always count their power.

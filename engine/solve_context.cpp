@@ -29,7 +29,11 @@ SolveContext::SolveContext()
   UseSeriesFiles();
 }
 
-SolveContext::~SolveContext() = default;
+SolveContext::~SolveContext() {
+  // The series a window opened read-write meanwhile is its own and stays open.
+  for (const void* key : openedLoads_)
+    if (SeriesFileState(*series_, key) != SeriesState::ReadWrite) SeriesFileOpen(*series_, key, std::string(), SeriesClose);
+}
 
 void SolveContext::UseSeriesFiles() {
   SeriesStore* store = series_;
@@ -46,7 +50,13 @@ bool SolveContext::ReadArgument(Arg& series, int record, int position) {
 }
 
 long double SolveContext::ReadLoad(Arg& series, int position) {
-  if (!ArgRecShiftReadClose(*series_, series, position))
+  if (ArgRecState(*series_, series) == SeriesState::Closed) {
+    // Opened (or failed) once for the whole run: a file that cannot be read is not tried
+    // again at every position.
+    ArgRecOpen(*series_, series, SeriesReadOnly);
+    openedLoads_.push_back(&series);
+  }
+  if (!ArgRecShiftRead(*series_, series, position))
     Problems.SeriesNotRead(SeriesPathFromField(series.FileName, sizeof series.FileName), position);
   return series.Curve.CurY;
 }

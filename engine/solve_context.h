@@ -88,9 +88,10 @@ class SolveContext {
   // Reads through ReadSeries; a record that cannot be read is a problem of the run at
   // `position` (the position solved).
   [[nodiscard]] bool ReadArgument(Arg& series, int record, int position);
-  // The current value of a load series (force, moment) at the position, opening and closing
-  // its file. A record that cannot be read is a problem of the run (the position is not
-  // computed) and leaves the value read before.
+  // The current value of a load series (force, moment) at the position. The run opens each
+  // load series once and reads it from memory from then on; a series the run opened is
+  // closed when the run ends. A record that cannot be read is a problem of the run (the
+  // position is not computed) and leaves the value read before.
   long double ReadLoad(Arg& series, int position);
 
  private:
@@ -98,4 +99,6 @@ class SolveContext {
   std::unique_ptr<SeriesStore> ownSeries_;
   SeriesStore* series_ = nullptr;
   std::unique_ptr<EngineState> state_;
+  // The load series this run opened (by address: a record may be gone when the run ends).
+  std::vector<const void*> openedLoads_;
 };

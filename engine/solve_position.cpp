@@ -1,10 +1,12 @@
 #include "engine/solve_position.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
+#include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
 #include "engine/vector_links.h"
@@ -55,19 +57,27 @@ bool Finite(const Vector& v) {
     return true;
 }
 
-// The vectors of a contour's solve step that may change, kept to be restored when the step
-// fails numerically.
+// The part of a vector record that a solve step may change: the gear links' source angles
+// (the angle sweep evaluates a link), the values, the rates and the accelerations.
+constexpr std::size_t kMotionBegin = offsetof(Vector, LinkPrevSource);
+constexpr std::size_t kMotionSize = offsetof(Vector, LocalFrame) - kMotionBegin;
+static_assert(offsetof(Vector, Value) > kMotionBegin && offsetof(Vector, Accel) < kMotionBegin + kMotionSize);
+
+// The vectors of a contour's solve step that may change, kept (their changing part) to be
+// restored when the step fails numerically.
 struct SavedVectors {
     int count = 0;
     int numbers[8];
-    alignas(Vector) unsigned char records[8][sizeof(Vector)];  // raw copies, no construction
+    unsigned char motion[8][kMotionSize];  // raw copies, no construction
 
-    void Add(int v, const Vector* table) {
+    static unsigned char* MotionOf(Vector& v) { return reinterpret_cast<unsigned char*>(&v) + kMotionBegin; }
+
+    void Add(int v, Vector* table) {
         for (int i = 0; i < count; ++i)
             if (numbers[i] == v) return;
         if (count == 8) return;
         numbers[count] = v;
-        std::memcpy(records[count], &table[v], sizeof(Vector));
+        std::memcpy(motion[count], MotionOf(table[v]), kMotionSize);
         ++count;
     }
     bool AllFinite(const Vector* table) const {
@@ -76,8 +86,7 @@ struct SavedVectors {
         return true;
     }
     void Restore(Vector* table) const {
-        for (int i = 0; i < count; ++i)
-            std::memcpy(static_cast<void*>(&table[numbers[i]]), records[i], sizeof(Vector));
+        for (int i = 0; i < count; ++i) std::memcpy(MotionOf(table[numbers[i]]), motion[i], kMotionSize);
     }
 };
 
@@ -112,23 +121,75 @@ bool ReadNeeded(SolveContext& ctx, Arg& series, int record, int where) {
 
 // Reads a record that the position can do without: the one after the first position, to
 // form a first difference (a cycle of one position has none, and the current point then
-// stays: a zero difference), and the first position's again after it.
-void ReadOptional(SolveContext& ctx, Arg& series, int record) {
-    if (ctx.ReadSeries) ctx.ReadSeries(series, record);
+// stays: a zero difference), and the first position's again after it. True when it was read.
+bool ReadOptional(SolveContext& ctx, Arg& series, int record) {
+    return ctx.ReadSeries && ctx.ReadSeries(series, record);
 }
+
+// What the run knows of the points of a time series: the records its previous and current
+// points came from, while they still hold what was read.
+class TimePoints {
+public:
+    TimePoints(EngineState& state, const Arg& series) {
+        slot_ = nullptr;
+        for (auto& slot : state.TimeRead)
+            if (slot.series == &series) slot_ = &slot;
+        if (!slot_) {
+            slot_ = state.TimeRead[0].series == nullptr ? &state.TimeRead[0] : &state.TimeRead[1];
+            *slot_ = EngineState::TimeSeriesPoints{&series, {-1, -1}, {0, 0}, {0, 0}};
+        }
+    }
+    // Whether point i (0 previous, 1 current) holds record `record` as it was read.
+    bool Holds(const Arg& series, int i, int record) const {
+        const double y = i == 0 ? series.Curve.PrevY : series.Curve.CurY;
+        const int32_t defined = i == 0 ? series.Curve.PrevDefined : series.Curve.CurDefined;
+        return record >= 0 && slot_->record[i] == record && std::memcmp(&slot_->y[i], &y, sizeof y) == 0 &&
+               slot_->defined[i] == defined;
+    }
+    // After a read of `record`: the current point moved to the previous one and holds the
+    // record now; after a failed read nothing is known.
+    void Read(const Arg& series, int record, bool ok) {
+        if (!ok) {
+            slot_->record[0] = slot_->record[1] = -1;
+            return;
+        }
+        slot_->record[0] = slot_->record[1];
+        slot_->y[0] = slot_->y[1];
+        slot_->defined[0] = slot_->defined[1];
+        slot_->record[1] = record;
+        slot_->y[1] = series.Curve.CurY;
+        slot_->defined[1] = series.Curve.CurDefined;
+    }
+
+private:
+    EngineState::TimeSeriesPoints* slot_;
+};
 
 // Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
 // position 0. The series is left with t(pos) as its current value (t(1) at position 0).
-// False when a record of the position could not be read.
+// False when a record of the position could not be read. Both records are read unless the
+// series' points still hold them from the position before (a whole cycle then reads one
+// record per position), so the step never depends on what the series held before.
 bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) {
-    // Both records are read here, so the step does not depend on what the series held before.
-    bool ok;
+    TimePoints points(ctx.State(), time);
+    auto read = [&](int record, bool needed) {
+        const bool ok = needed ? ReadNeeded(ctx, time, record, where) : ReadOptional(ctx, time, record);
+        points.Read(time, record, ok);
+        return ok;
+    };
+    bool ok = true;
     if (pos <= 0) {
-        ok = ReadNeeded(ctx, time, 0, where);
-        ReadOptional(ctx, time, 1);
+        ok = read(0, true);
+        read(1, false);
+    } else if (points.Holds(time, 1, pos)) {
+        // Both points are already those of the position unless the previous one is not.
+        if (!points.Holds(time, 0, pos - 1)) {
+            ok = read(pos - 1, true);
+            ok = read(pos, true) && ok;
+        }
     } else {
-        ok = ReadNeeded(ctx, time, pos - 1, where);
-        ok = ReadNeeded(ctx, time, pos, where) && ok;
+        if (!points.Holds(time, 1, pos - 1)) ok = read(pos - 1, true);
+        ok = read(pos, true) && ok;
     }
     const Real step = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
     dt = std::isfinite(double(step)) ? double(step) : 0.0;
@@ -301,10 +362,11 @@ void SolveByTypeCode(ContourSolve& s) {
         if (applyNearest) table[v].Value[1] = AngleNearest(before, table[v].Value[1]);
     };
     const int first = s.first, second = s.second, third = s.third;
+    VectorTrig* trig = &s.ctx.State().Trig;
     switch (C.TypeCode) {
     case 1: {
         const double before = table[first].Value[1];
-        SolveContourOneVector(count, vectors, first, table);
+        SolveContourOneVector(count, vectors, first, table, trig);
         nearest(first, before);
         break;
     }
@@ -320,7 +382,7 @@ void SolveByTypeCode(ContourSolve& s) {
     }
     case 4: {
         const double b1 = table[first].Value[1], b2 = table[second].Value[1];
-        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure);
+        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure, trig);
         nearest(first, b1);
         nearest(second, b2);
         break;
@@ -386,7 +448,7 @@ void ContourRates(ContourSolve& s) {
     } else {
         s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
                                       C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2],
-                                      s.table);
+                                      s.table, &s.ctx.State().Trig);
     }
 }
 
@@ -414,8 +476,10 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
     if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
     const FpError fe = FpRun([&] {
         SolveByTypeCode(s);
-        if (s.solved) CheckContourClosed(s.model, s.c, s.table);
+        // The rates take the sines and cosines of the new angles first; the closure check
+        // then finds them kept.
         ContourRates(s);
+        if (s.solved) CheckContourClosed(s.model, s.c, s.table, &s.ctx.State().Trig);
     });
     CommitOrRestore(s, fe);
     return planarWithoutLinks;

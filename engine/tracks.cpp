@@ -39,7 +39,10 @@ bool OpenForWriting(SeriesStore& store, Arg9& track) {
 bool ReadTrackXYZ(SeriesStore& store, Arg9& track, int k, double xyz[3]) {
     if (k < 0) return false;
     unsigned char buf[24];
-    if (!SeriesFileRead(store, &track, TrackName(track), int64_t{k} * TrackRecordSize + 76, buf, sizeof buf))
+    const int64_t at = int64_t{k} * TrackRecordSize + 76;
+    bool open;
+    if (!SeriesFileReadOpen(store, &track, at, buf, sizeof buf, open) &&
+        (open || !SeriesFileRead(store, &track, TrackName(track), at, buf, sizeof buf)))
         return false;
     for (int j = 0; j < 3; ++j) {
         double d;
@@ -194,8 +197,9 @@ bool PointTracksAt(TrackRun& run, const ContourWalk& walk, int mode, bool& any) 
 }
 
 void BuildWalk(TrackRun& run, const Vector* table) {
+    // The vectors' sines and cosines are mostly those the solver just took.
     run.state.TrackWalk.Build(run.model.Tip_Mod, run.model.ContourCount, run.model.ContourOrder,
-                              run.model.Contours, table, true, run.doc.VectorTracks);
+                              run.model.Contours, table, true, run.doc.VectorTracks, &run.state.Trig);
 }
 
 // One position of the cycle: solved, then its vector and point tracks. A position that is
@@ -266,6 +270,8 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
         ok = false;
     }
     run.state.TrackRun.Start();
+    // The records of every track go to their files together at the end of the cycle.
+    ctx.Series().HoldWrites();
     MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
     Vector* table = doc.VectorTable();
     const int n = Clamp(model.PositionCount, 0, MaxPositionCount);
@@ -285,6 +291,11 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
         }
     }
     run.state.TrackRun.active = false;
+    std::vector<std::string> unwritten;
+    if (!ctx.Series().ReleaseWrites(&unwritten)) {
+        for (const std::string& name : unwritten) ctx.Problems.SeriesNotWritten(name, -1);
+        ok = false;
+    }
     if (mode == 1) FitPlanView(model.PlanOptions, model.Tip_Mod);
     model.CurrentPosition = saved;
     return ok;

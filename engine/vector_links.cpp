@@ -220,7 +220,7 @@ public:
           argCount_(std::clamp(argCount, 0, args ? 20 : 0)), variant_(variantCode), dt_(dt),
           args_(args), t_(table), excluded_(excluded), chains_(state.LinkPass.chains),
           snaps_(state.LinkPass.snaps), marks_(state.LinkPass.marks), round_(state.LinkPass.round),
-          rateFlags_(state.LinkRateFlags) {}
+          rateFlags_(state.LinkRateFlags), scratch_(state.LinkPass) {}
 
     int Run();
 
@@ -328,6 +328,24 @@ private:
     unsigned (&marks_)[VectorTableSize][3];
     unsigned& round_;
     int (&rateFlags_)[VectorTableSize][3];
+    LinkPassScratch& scratch_;
+
+    // Every rate flag to 1: all of them the first time, afterwards those the last pass
+    // cleared.
+    void ResetRateFlags() {
+        if (!scratch_.flagsSet) {
+            for (auto& row : rateFlags_) row[0] = row[1] = row[2] = 1;
+            scratch_.flagsSet = true;
+        } else {
+            for (const Entry& e : scratch_.clearedFlags) rateFlags_[e.v][e.p] = 1;
+        }
+        scratch_.clearedFlags.clear();
+    }
+    void ClearRateFlag(const Entry& e) {
+        int& flag = rateFlags_[e.v][e.p];
+        if (flag != 0) scratch_.clearedFlags.push_back(e);
+        flag = 0;
+    }
 };
 
 bool LinkPass::Build() {
@@ -396,7 +414,7 @@ bool LinkPass::Split() {
                 if (kind == e.p) {
                     if (u > 0) split = true;  // a driven parameter starts a chain of its own
                 } else if (kind == 9 + e.p) {
-                    flag = 0;
+                    ClearRateFlag(e);
                 } else {
                     flag = 1;
                 }
@@ -864,7 +882,7 @@ int LinkPass::Code45() {
 
 int LinkPass::Run() {
     count_ = std::clamp(int(c_.VectorCount), 0, ContourVectorMax);
-    for (auto& row : rateFlags_) row[0] = row[1] = row[2] = 1;
+    ResetRateFlags();
     w_.Add(0);
     for (int i = 0; i < count_; ++i)
         if (ValidVector(c_.Vectors[i]) && c_.Vectors[i] != 0) w_.Add(c_.Vectors[i]);

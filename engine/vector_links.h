@@ -5,6 +5,7 @@
 // their sources, and closes the contour itself when a chain starts at one of its unknowns,
 // with the chain collapsed into one equivalent vector (vector 0 of the table is scratch).
 #include <cstdint>
+#include <vector>
 
 #include "model/arg.h"
 #include "model/contour_record.h"
@@ -44,6 +45,10 @@ struct LinkPassScratch {
     // shared by several chains is evaluated once.
     unsigned marks[VectorTableSize][3] = {};
     unsigned round = 0;
+    // The rate flags of the run that the last pass set to 0 (all others are 1 once a pass
+    // has run), so that the next pass puts back only those.
+    std::vector<Entry> clearedFlags;
+    bool flagsSet = false;
 };
 
 // Link types 0-9 of Vector::LinkType.

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as config.ini of a model folder, writes the settings back and
-// reads them again: the second reading must take every line the writer wrote.
+// reads them again: the second reading must take every line the writer wrote. A line that
+// cannot be read takes its default and is named in one short message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ConfigReadResult first = Config_ini_rt(config, folder);
   if (first.linesRead < 0 || first.linesRead > kConfigLineCount) std::abort();
   if (config.CfgPointCount < 0 || config.CfgPointCount > kMaxConfigPoints) std::abort();
+  // Lines that could not be read are named in order, in one message of a few hundred bytes
+  // however long the file's lines are.
+  int previous = 0;
+  for (int line : first.replacedLines) {
+    if (line <= previous || line > first.linesRead) std::abort();
+    previous = line;
+  }
+  if (first.replacedLines.empty() != first.error.empty() || first.error.size() > 600) std::abort();
   if (!Config_ini_wt(config, folder)) return 0;
   ModelConfig back;
   const ConfigReadResult second = Config_ini_rt(back, folder);
-  if (second.linesRead != kConfigLineCount || !second.error.empty()) std::abort();
+  if (second.linesRead != kConfigLineCount || !second.error.empty() || !second.replacedLines.empty()) std::abort();
   return 0;
 }

@@ -1,11 +1,15 @@
 // Reads arbitrary bytes as a series file: as a per-position series (read, fill, resample),
 // as a three-column series (read, fill) and as a track file (read). No input may read or
-// write outside the file's records or leave a file open.
+// write outside the file's records, leave a file open or a temporary file behind, and a
+// fill keeps the file's size.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 
 #include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/series.h"
 #include "model/series3.h"
 #include "model/tracks.h"
@@ -25,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Arg a;
     SetFixedText(a.FileName, "s.a0");
     for (int i = -1; i <= n + 1; ++i) (void)ArgRecShiftRead(store, a, i);
+    // A fill fills the whole records the file holds: it never adds or cuts one.
     ArgRecFill(store, a, n);
     ArgRecFill(store, a, n + 1);
+    if (std::filesystem::file_size(folder / "s.a0") != size) std::abort();
     ArgRecResample(store, a, m, n + 1);
     ArgRecResample(store, a, n, m);
     ArgRecOpen(store, a, SeriesClose);
@@ -49,5 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PointRecOpen(store, t, SeriesClose);
   }
   if (store.OpenFileCount() != 0) std::abort();
+  // Files rewritten whole leave no temporary file behind.
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (IsTemporaryName(e.path())) std::abort();
   return 0;
 }

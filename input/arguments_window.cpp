@@ -45,13 +45,13 @@ ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, const TableOptions& options, c
   Label1 = new Label(Panel1);
   Label1->setObjectName("Label1");
   Label1->SetBounds(6, 8, 190, 18);
-  NPOL_E = new LineEdit(Panel1);
+  NPOL_E = new Edit(Panel1);
   NPOL_E->setObjectName("NPOL_E");
   NPOL_E->SetBounds(200, 6, 55, 22);
   Label2 = new Label(Panel1);
   Label2->setObjectName("Label2");
   Label2->SetBounds(6, 34, 190, 18);
-  NARG_E = new LineEdit(Panel1);
+  NARG_E = new Edit(Panel1);
   NARG_E->setObjectName("NARG_E");
   NARG_E->SetBounds(200, 32, 55, 22);
 
@@ -67,7 +67,7 @@ ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, const TableOptions& options, c
   Label5 = new Label(GroupBox1);
   Label5->setObjectName("Label5");
   Label5->SetBounds(8, 68, 92, 16);
-  N_vect = new LineEdit(GroupBox1);
+  N_vect = new Edit(GroupBox1);
   N_vect->setObjectName("N_vect");
   N_vect->SetBounds(102, 66, 52, 22);
   decrease_tek = new PushButton(GroupBox1, "<--");
@@ -103,7 +103,7 @@ ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, const TableOptions& options, c
   Save_arg->SetBounds(90, 474, 80, 24);
   Esc_arg->SetBounds(174, 474, 82, 24);
 
-  for (LineEdit* e : {NPOL_E, NARG_E, N_vect}) e->SetDigitsOnly(!settings.strictNumbers);
+  for (Edit* e : {NPOL_E, NARG_E, N_vect}) e->SetDigitsOnly(!settings.strictNumbers);
   NPOL_E->OnExit = [this] { NPOL_EExit(); };
   NARG_E->OnExit = [this] { NARG_EExit(); };
   N_vect->OnExit = [this] { N_vectExit(); };
@@ -156,7 +156,7 @@ std::string ArgumentsWindow::PictureName(int item) const {
   return settings_.picturePrefix + std::to_string(item + 1) + ".bmp";
 }
 
-int ArgumentsWindow::ReadNumber(const LineEdit* edit) const {
+int ArgumentsWindow::ReadNumber(const Edit* edit) const {
   if (settings_.strictNumbers) return ParseStrictInt(edit->Text());
   const double v = ParseNumber(edit->Text());
   return v >= 2147483647.0 ? 2147483647 : v <= -2147483647.0 ? -2147483647 : static_cast<int>(v);

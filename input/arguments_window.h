@@ -11,7 +11,7 @@
 class ComboBox;
 class GroupBox;
 class Label;
-class LineEdit;
+class Edit;
 
 // What differs between the two arguments windows.
 struct ArgumentsSettings {
@@ -41,14 +41,14 @@ class ArgumentsWindow : public ValueTableWindow {
   void Calk_V_WClick();
 
   Label* Label1;
-  LineEdit* NPOL_E;
+  Edit* NPOL_E;
   Label* Label2;
-  LineEdit* NARG_E;
+  Edit* NARG_E;
   GroupBox* GroupBox1;
   Label* Label4;
   ComboBox* Tip_arg;
   Label* Label5;
-  LineEdit* N_vect;
+  Edit* N_vect;
   PushButton* decrease_tek;
   PushButton* increase_tek;
   Label* Label3;
@@ -72,7 +72,7 @@ class ArgumentsWindow : public ValueTableWindow {
 
  private:
   // A count or number typed into an edit (throws ConversionError when strict).
-  int ReadNumber(const LineEdit* edit) const;
+  int ReadNumber(const Edit* edit) const;
   // Applies the typed position count (at least 2, at most the limit) and moves every series
   // of the model to it when it changed.
   void ApplyPositionCount();

@@ -31,7 +31,7 @@ TCsv_Tbl::TCsv_Tbl(MdiFrame* frame, ValueTableWindow* target) : MdiChildForm(fra
   Label29 = new Label(this);
   Label29->setObjectName("Label29");
   Label29->SetBounds(8, 8, 284, 18);
-  Edit1 = new LineEdit(this);
+  Edit1 = new Edit(this);
   Edit1->setObjectName("Edit1");
   Edit1->SetBounds(8, 28, 250, 24);
   Button2 = new PushButton(this, "...");
@@ -55,13 +55,13 @@ TCsv_Tbl::TCsv_Tbl(MdiFrame* frame, ValueTableWindow* target) : MdiChildForm(fra
   Label1 = new Label(this);
   Label1->setObjectName("Label1");
   Label1->SetBounds(8, 290, 170, 18);
-  Edit2 = new LineEdit(this, "1");
+  Edit2 = new Edit(this, "1");
   Edit2->setObjectName("Edit2");
   Edit2->SetBounds(182, 288, 44, 24);
   Label2 = new Label(this, ",");
   Label2->setObjectName("Label2");
   Label2->SetBounds(230, 290, 8, 18);
-  Edit3 = new LineEdit(this, "2");
+  Edit3 = new Edit(this, "2");
   Edit3->setObjectName("Edit3");
   Edit3->SetBounds(240, 288, 44, 24);
   Button1 = new PushButton(this);
@@ -120,7 +120,7 @@ void TCsv_Tbl::Button1Click() {
     ShowError(Caption(), e.what());
     return;
   }
-  DG_T->CommitEdit();
+  DG_T->CommitEditor();
   CsvTable table;
   table.columns = DG_T->ColCount();
   for (int r = 0; r < DG_T->RowCount(); ++r) {

@@ -10,7 +10,7 @@
 #include "platform/forms.h"
 
 class Label;
-class LineEdit;
+class Edit;
 class PushButton;
 class StringGrid;
 class ValueTableWindow;
@@ -32,14 +32,14 @@ class TCsv_Tbl : public MdiChildForm {
   QSize sizeHint() const override { return {300, 360}; }
 
   Label* Label29;
-  LineEdit* Edit1;
+  Edit* Edit1;
   PushButton* Button2;
   PushButton* BitBtn1;
   StringGrid* DG_T;
   Label* Label1;
-  LineEdit* Edit2;
+  Edit* Edit2;
   Label* Label2;
-  LineEdit* Edit3;
+  Edit* Edit3;
   PushButton* Button1;
 
  protected:

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the factories of the input windows with the main window's registry, so that their
-// commands are enabled. The executable calls it before it makes the main window.
+// Registers the model input windows with the main window's window registry, so that their
+// commands and tool buttons open them. The executable calls it before it makes the main window.
 void RegisterInputWindows();

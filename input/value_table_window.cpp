@@ -175,7 +175,7 @@ std::vector<Arg*> ValueTableWindow::UndoSeries() {
 // ---- grid <-> series -----------------------------------------------------------------------
 
 std::vector<TableRow> ValueTableWindow::GridRows() {
-  DG_ARG->CommitEdit();
+  DG_ARG->CommitEditor();
   std::vector<TableRow> rows;
   for (int r = 1; r < DG_ARG->RowCount(); ++r) {
     TableRow row = r - 1 < static_cast<int>(origins_.size()) ? origins_[r - 1] : TableRow{};

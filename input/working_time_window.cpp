@@ -1,7 +1,6 @@
 #include "input/working_time_window.h"
 
-#include <cstdio>
-
+#include "input/kinem_model_edit.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/input_controls.h"
@@ -19,15 +18,6 @@ constexpr double kSmallest = 1e-7;
 
 }  // namespace
 
-std::string PlainNumberText(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string text(buf);
-  for (char& c : text)
-    if (c == '.') c = DisplayDecimalSeparator();
-  return text;
-}
-
 WorkingTimeWindow::WorkingTimeWindow(MdiFrame* frame, const TableOptions& options,
                                      const WorkingTimeSettings& settings)
     : ValueTableWindow(frame, options), settings_(settings) {
@@ -39,7 +29,7 @@ WorkingTimeWindow::WorkingTimeWindow(MdiFrame* frame, const TableOptions& option
   Label25 = new Label(Panel1);
   Label25->setObjectName("Label25");
   Label25->SetBounds(6, 314, 250, 18);
-  Edit19 = new LineEdit(Panel1, "1");
+  Edit19 = new Edit(Panel1, "1");
   Edit19->setObjectName("Edit19");
   Edit19->SetBounds(6, 336, 100, 24);
   Button1 = new PushButton(Panel1, "t -> n");

@@ -9,7 +9,7 @@
 #include "input/value_table_window.h"
 
 class Label;
-class LineEdit;
+class Edit;
 
 struct WorkingTimeSettings {
   bool fixedHeader = false;   // " Time, <short unit text> " in every language
@@ -28,7 +28,7 @@ class WorkingTimeWindow : public ValueTableWindow {
   void Button2Click();  // "n -> t"
 
   Label* Label25;
-  LineEdit* Edit19;
+  Edit* Edit19;
   PushButton* Button1;
   PushButton* Button2;
 
@@ -45,7 +45,3 @@ class WorkingTimeWindow : public ValueTableWindow {
   double Period();
   WorkingTimeSettings settings_;
 };
-
-// Text of a number as the windows show it: up to 15 significant digits, no trailing zeros,
-// the display's decimal separator.
-std::string PlainNumberText(double value);

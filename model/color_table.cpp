@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/file_set.h"
 #include "model/program_folder.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
@@ -37,58 +38,62 @@ std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesys
   return (modelFolderFlag != 0 ? modelFolder : VeltProgramDir()) / "ColorVC.ini";
 }
 
-bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                     const ColorTableData& table, std::string* error) {
-  TextFileWriter out(ColorTablePath(modelFolderFlag, modelFolder));
+std::string ColorTableText(int32_t rows, const ColorTableData& table) {
+  std::string text;
   rows = ClampRows(rows);
-  for (int32_t r = 0; r < rows && out.IsOpen(); ++r) {
-    out.WriteLine(FormatInt(table[r][0]));
-    out.WriteLine(FormatInt(table[r][1]));
-  }
-  const bool ok = out.Close();
-  if (!ok && error) *error = out.Error();
-  return ok;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int column = 0; column < 2; ++column) text += FormatInt(table[r][column]) + "\r\n";
+  return text;
 }
 
-namespace {
+bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
+                     const ColorTableData& table, std::string* error) {
+  const std::string text = ColorTableText(rows, table);
+  return WriteFileReplacing(ColorTablePath(modelFolderFlag, modelFolder), text.data(), text.size(), error);
+}
 
-// Reads an opened file; see ReadColorTable.
-int32_t ReadOpened(TextLineReader& in, int32_t rows, ColorTableData& table, std::string* error) {
-  int32_t complete = 0;
+ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table) {
+  ColorTableRead result;
+  TextLineReader in(file);
+  if (!in.IsOpen()) return result;
+  result.opened = true;
+  rows = ClampRows(rows);
   std::string line;
   for (int32_t r = 0; r < rows; ++r) {
     for (int column = 0; column < 2; ++column) {
-      if (!in.ReadTextLine(line)) return complete;
+      if (!in.ReadTextLine(line)) {
+        result.cutRow = column == 1;
+        return result;
+      }
       try {
         table[r][column] = ParseStrictInt(line);
       } catch (const ConversionError& e) {
-        if (error)
-          *error = LangText(LangEnglish, ProgramMessage::FileLineError,
-                            {"ColorVC.ini", std::to_string(2 * r + column + 1), e.what()});
-        return complete;
+        result.badLine = 2 * r + column + 1;
+        result.reason = e.what();
+        return result;
       }
     }
-    complete = r + 1;
+    result.rows = r + 1;
   }
-  return complete;
+  return result;
 }
-
-}  // namespace
 
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                        ColorTableData& table, std::string* error) {
   rows = ClampRows(rows);
-  {
-    TextLineReader in(ColorTablePath(modelFolderFlag, modelFolder));
-    if (in.IsOpen()) return ReadOpened(in, rows, table, error);
+  ColorTableRead read = ReadColorTableFile(ColorTablePath(modelFolderFlag, modelFolder), rows, table);
+  if (!read.opened) {
+    // No file: put the defaults in place and into the model folder, then read that copy
+    // (once: a copy that cannot be read back leaves the defaults).
+    const int32_t defaults = DefaultColorTable(rows, table);
+    if (!WriteColorTable(modelFolder, 1, defaults, table)) return defaults;
+    read = ReadColorTableFile(ColorTablePath(1, modelFolder), rows, table);
+    if (!read.opened) return defaults;
   }
-  // No file: put the defaults in place and into the model folder, then read that copy
-  // (once: a copy that cannot be read back leaves the defaults).
-  const int32_t defaults = DefaultColorTable(rows, table);
-  if (!WriteColorTable(modelFolder, 1, defaults, table)) return defaults;
-  TextLineReader again(ColorTablePath(1, modelFolder));
-  if (!again.IsOpen()) return defaults;
-  return ReadOpened(again, rows, table, error);
+  if (error && read.badLine != 0)
+    *error = LangText(LangEnglish, ProgramMessage::FileLineError,
+                      {"ColorVC.ini", std::to_string(read.badLine), read.reason});
+  return read.rows;
 }
 
 bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, std::string* error) {

@@ -26,8 +26,12 @@ int32_t DefaultColorTable(int32_t rows, ColorTableData& table);
 // folder's default copy.
 std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesystem::path& modelFolder);
 
-// Writes rows (kept within 0..501) rows of table to the file chosen by the flag. Returns
-// false with a message when it cannot be created or written.
+// The bytes of the file for rows (kept within 0..501) rows of table.
+std::string ColorTableText(int32_t rows, const ColorTableData& table);
+
+// Writes rows (kept within 0..501) rows of table to the file chosen by the flag; the old
+// file is replaced only when the new one is written whole. Returns false with a message
+// when it cannot be written.
 bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                      const ColorTableData& table, std::string* error = nullptr);
 
@@ -42,6 +46,19 @@ bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFold
 // closed in every case.
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                        ColorTableData& table, std::string* error = nullptr);
+
+// What reading one colour-table file found.
+struct ColorTableRead {
+  bool opened = false;   // the file existed and was opened
+  int32_t rows = 0;      // complete rows read
+  bool cutRow = false;   // the file ends after the first colour of a row
+  int badLine = 0;       // the line that is not a decimal integer (reading stopped there), or 0
+  std::string reason;    // why that line was refused
+};
+
+// Reads `file` into table as ReadColorTable does, without putting defaults in place of a
+// missing file.
+ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table);
 
 // Start-up: the default rows into `table` and `rows`, and the default copy written to the
 // program folder. A failed write changes nothing else and is returned.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -109,7 +110,7 @@ static_assert(LinesInOrder(), "the settings table lists lines 1-55 in order");
 int32_t NumberToInt(const std::string& text) {
   const double value = std::trunc(ParseNumber(text));
   if (!(value >= static_cast<double>(kIntMin) && value <= static_cast<double>(kIntMax)))
-    throw ConversionError(LangText(LangEnglish, ProgramMessage::OutOfIntegerRange, {text}));
+    throw ConversionError(LangText(LangEnglish, ProgramMessage::OutOfIntegerRange, {ShortQuote(text)}));
   return static_cast<int32_t>(value);
 }
 
@@ -120,40 +121,64 @@ std::string OneLine(const std::string& utf8) {
   return bytes;
 }
 
+void SetDefault(ModelConfig& config, const ConfigSetting& s) {
+  switch (s.type) {
+    case ConfigLineType::Text:
+      config.*s.text = s.defaultTextId >= 0 ? LangText(0, s.defaultTextId) : std::string(s.defaultText);
+      break;
+    case ConfigLineType::Strict:
+    case ConfigLineType::Number: config.*s.integer = static_cast<int32_t>(s.defaultNumber); break;
+    case ConfigLineType::Real: config.*s.real = s.defaultNumber; break;
+  }
+}
+
+// Line numbers as a short list of ranges ("5, 10-14"); after a few ranges the rest is cut.
+std::string LineRanges(const std::vector<int>& lines) {
+  std::string out;
+  int shown = 0;
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+    if (shown == 6) return out + ", \xE2\x80\xA6";
+    if (!out.empty()) out += ", ";
+    out += std::to_string(lines[i]);
+    if (j > i) out += "-" + std::to_string(lines[j]);
+    ++shown;
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::array<ConfigSetting, kConfigLineCount>& ConfigSettings() { return kSettings; }
 
 ModelConfig::ModelConfig() { SetConfigDefaults(*this); }
 
-void SetConfigDefaults(ModelConfig& config) {
+void SetConfigDefaults(ModelConfig& config) { SetConfigDefaultsFrom(config, 1); }
+
+void SetConfigDefaultsFrom(ModelConfig& config, int fromLine) {
+  for (const ConfigSetting& s : kSettings)
+    if (s.line >= fromLine) SetDefault(config, s);
+}
+
+std::string ConfigIniText(const ModelConfig& config) {
+  std::string text;
   for (const ConfigSetting& s : kSettings) {
     switch (s.type) {
-      case ConfigLineType::Text:
-        config.*s.text = s.defaultTextId >= 0 ? LangText(0, s.defaultTextId) : std::string(s.defaultText);
-        break;
+      case ConfigLineType::Text: text += OneLine(config.*s.text); break;
       case ConfigLineType::Strict:
-      case ConfigLineType::Number: config.*s.integer = static_cast<int32_t>(s.defaultNumber); break;
-      case ConfigLineType::Real: config.*s.real = s.defaultNumber; break;
+      case ConfigLineType::Number: text += FormatInt(config.*s.integer); break;
+      case ConfigLineType::Real: text += FormatG(config.*s.real); break;
     }
+    text += "\r\n";
   }
+  return text;
 }
 
 bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, std::string* error) {
-  TextFileWriter out(folder / "config.ini");
-  if (out.IsOpen()) {
-    for (const ConfigSetting& s : kSettings) {
-      switch (s.type) {
-        case ConfigLineType::Text: out.WriteLine(OneLine(config.*s.text)); break;
-        case ConfigLineType::Strict:
-        case ConfigLineType::Number: out.WriteLine(FormatInt(config.*s.integer)); break;
-        case ConfigLineType::Real: out.WriteLine(FormatG(config.*s.real)); break;
-      }
-    }
-  }
-  const bool ok = out.Close();
-  if (!ok && error) *error = out.Error();
-  return ok;
+  const std::string text = ConfigIniText(config);
+  return WriteFileReplacing(folder / "config.ini", text.data(), text.size(), error);
 }
 
 ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder) {
@@ -165,8 +190,9 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
   }
   result.opened = true;
   std::string line;
+  std::string firstReason;
   for (const ConfigSetting& s : kSettings) {
-    if (!in.ReadTextLine(line)) return result;  // an earlier, shorter file
+    if (!in.ReadTextLine(line)) break;  // an earlier, shorter file
     line = Cp1251ToUtf8(line);  // numbers are ASCII either way; messages stay UTF-8
     try {
       switch (s.type) {
@@ -176,12 +202,16 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
         case ConfigLineType::Real: config.*s.real = ParseNumber(line); break;
       }
     } catch (const ConversionError& e) {
-      result.error = LangText(LangEnglish, ProgramMessage::FileLineError,
-                              {"config.ini", std::to_string(s.line), e.what()});
-      return result;  // the reader's destructor closes the file
+      // One bad line does not cost the model its other settings: it takes its default.
+      SetDefault(config, s);
+      if (result.replacedLines.empty()) firstReason = e.what();
+      result.replacedLines.push_back(s.line);
     }
     ++result.linesRead;
   }
-  result.placePanels = true;
+  if (!result.replacedLines.empty())
+    result.error = LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
+                            {LineRanges(result.replacedLines), std::to_string(result.replacedLines.front()), firstReason});
+  result.placePanels = result.linesRead == kConfigLineCount;
   return result;
 }

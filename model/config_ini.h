@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline constexpr int kConfigLineCount = 55;
 // Most user points a model holds; line 39 is kept within 0..kMaxConfigPoints.
@@ -111,24 +112,32 @@ const std::array<ConfigSetting, kConfigLineCount>& ConfigSettings();
 // language 0.
 void SetConfigDefaults(ModelConfig& config);
 
-// Writes "config.ini" of folder: the 55 lines in order with CR LF. A line break inside a
-// text would shift every later line, so CR and LF in texts are written as blanks.
-// Returns false with a message when the file cannot be created or written.
+// The bytes of "config.ini" for these settings: the 55 lines in order (Windows-1251, CR LF).
+// A line break inside a text would shift every later line, so CR and LF in texts are
+// written as blanks.
+std::string ConfigIniText(const ModelConfig& config);
+
+// Writes "config.ini" of folder (ConfigIniText). The old file is replaced only when the new
+// one is written whole. Returns false with a message when it cannot be written.
 bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder,
                    std::string* error = nullptr);
 
 struct ConfigReadResult {
   bool opened = false;        // the file existed and was opened
-  int linesRead = 0;          // lines converted and stored, from line 1
+  int linesRead = 0;          // lines the file holds (at most 55), from line 1
   bool placePanels = false;   // place the tool panels by lines 36 and 37 now
-  std::string error;          // why reading stopped at a bad line; empty when it did not
+  std::vector<int> replacedLines;  // lines that did not convert and took their defaults
+  std::string error;          // one message naming the replaced lines; empty when none
 };
 
 // Reads "config.ini" of folder line by line into `config`. A missing file changes nothing
 // and asks for the panels to be placed. A file with fewer lines sets the lines it has and
 // asks for nothing more. A line that does not convert (lines 3 and 5-14 must be decimal
-// integers; numeric lines go through ParseNumber) ends the reading: the settings of earlier
-// lines keep the values read, that line and later ones keep their values, the message is
-// returned and the file is closed. Number lines are kept within their range (line 39
-// counts entries of the user point table).
+// integers; numeric lines go through ParseNumber) takes its default and the reading goes
+// on; the lines replaced so are listed, with one short message naming them (the value
+// quoted is cut). Number lines are kept within their range (line 39 counts entries of the
+// user point table). The file is closed in every case.
 ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder);
+
+// Gives the settings of lines `fromLine` .. 55 their defaults.
+void SetConfigDefaultsFrom(ModelConfig& config, int fromLine);

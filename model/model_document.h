@@ -59,6 +59,9 @@ class ModelDocument {
   int32_t ColorTableRows;
   ModelConfig Config;                           // "config.ini" of the model folder
   int ActiveVectors[ActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
+  // The folder could not be written when the model was opened: the model is read-only
+  // there, and saves into it are refused until it is saved into another folder.
+  bool FolderReadOnly = false;
 
   // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
   // scratch). The record's own reference field stays 0. The storage lives as long as the

@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
+#include "model/text_utils.h"
 #include "model/series.h"
 #include "model/series3.h"
 #include "model/tracks.h"
@@ -68,83 +73,29 @@ bool CheckSeriesFileName(const Arg& series, const std::string& what, std::string
 
 std::string SeriesName(const char* field, std::size_t capacity) { return SeriesPathFromField(field, capacity); }
 
-bool FileExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
-// Runs the three steps that create a missing series file with n blank records; an existing
-// file makes the create fail and is left untouched.
-template <class Series, class OpenFn, class WriteFn>
-bool CreateOneSeries(ModelDocument& doc, Series& series, const std::string& name, int n, OpenFn open,
-                     WriteFn write, std::vector<std::string>& errors) {
-    if (name.empty()) return true;  // a series without a file name has no file to create
-    SeriesStore& store = doc.Series();
-    bool ok = true;
-    if (open(store, series, SeriesCreate)) {
-        if (!write(store, series, SeriesOpBlank, 0, n)) {
-            errors.push_back(Message(M::BlankRecordsNotWritten, {name}));
-            ok = false;
-        }
-        if (!open(store, series, SeriesClose)) {
-            errors.push_back(Message(M::FileNotClosed, {name}));
-            ok = false;
-        }
-        return ok;
-    }
-    open(store, series, SeriesClose);
-    if (!FileExists(doc.PathOf(name))) {
-        errors.push_back(Message(M::FileNotCreated, {name}));
-        return false;
-    }
-    return true;
-}
-
 int PositionsOf(const MODEL& model) {
     // Counts are checked when a record is read; keep the files sane for a record built in memory.
     const int n = model.PositionCount;
     return n < 1 ? 1 : (n > MaxPositionCount ? MaxPositionCount : n);
 }
 
-constexpr auto kArgOpen = [](SeriesStore& st, Arg& s, int m) { return ArgRecOpen(st, s, m); };
-constexpr auto kArgWrite = [](SeriesStore& st, Arg& s, int op, int i, int c) { return ArgRecWrite(st, s, op, i, c); };
-constexpr auto kArg2Open = [](SeriesStore& st, Arg2& s, int m) { return ArgRec3Open(st, s, m); };
-constexpr auto kArg2Write = [](SeriesStore& st, Arg2& s, int op, int i, int c) {
-    return ArgRec3Write(st, s, op, i, c);
-};
-constexpr auto kPointOpen = [](SeriesStore& st, Point_K& s, int m) { return PointRecOpen(st, s, m); };
-constexpr auto kPointWrite = [](SeriesStore& st, Point_K& s, int op, int i, int c) {
-    return PointRecWrite(st, s, op, i, c);
-};
-
-template <class Record>
-bool CreateArgSeries(ModelDocument& doc, Record& a, int n, std::vector<std::string>& errors) {
-    Arg& s = a;
-    return CreateOneSeries(doc, s, SeriesName(s.FileName, sizeof s.FileName), n, kArgOpen, kArgWrite, errors);
+// The records a missing series file is created with: n records of `recordSize` zero bytes,
+// the key flag 1 in the first and the last (series of values) or in every one (tracks).
+std::string BlankRecords(int n, std::size_t recordSize, bool flagEvery) {
+    std::string bytes(static_cast<std::size_t>(n) * recordSize, '\0');
+    const int32_t one = 1;
+    for (int i = 0; i < n; ++i)
+        if (flagEvery || i == 0 || i == n - 1) std::memcpy(bytes.data() + static_cast<std::size_t>(i) * recordSize, &one, 4);
+    return bytes;
 }
 
-bool CreateSeriesFilesImpl(ModelDocument& doc, MODEL& model, std::vector<std::string>& errors) {
-    const int n = PositionsOf(model);
-    bool ok = true;
-    for (Arg& a : model.Args) ok = CreateArgSeries(doc, a, n, errors) && ok;
-    ok = CreateArgSeries(doc, model.TimeArg, n, errors) && ok;
-    // The intermediate model has no load series of its own: its force and moment records
-    // carry no names of this model, so no files are made for them.
-    if (&model != &doc.Model_dop) {
-        for (Force_1& f : model.Loads.Forces) ok = CreateArgSeries(doc, f, n, errors) && ok;
-        for (Moment& m : model.Loads.Moments) ok = CreateArgSeries(doc, m, n, errors) && ok;
-    }
-    for (Arg2& t : doc.ElasticityTables)
-        ok = CreateOneSeries(doc, t, SeriesName(t.FileName, sizeof t.FileName), n, kArg2Open, kArg2Write, errors) && ok;
-    for (Arg2& t : doc.DampingTables)
-        ok = CreateOneSeries(doc, t, SeriesName(t.FileName, sizeof t.FileName), n, kArg2Open, kArg2Write, errors) && ok;
-    for (int i = 0; i < UserPointCount; ++i) {
-        Point_K& p = doc.Points[i];
-        ReadPointDef(p, doc.Folder(), i, "ptt");
-        ok = CreateOneSeries(doc, p, SeriesName(p.FileName, sizeof p.FileName), n, kPointOpen, kPointWrite,
-                             errors) && ok;
-    }
-    return ok;
+// A missing series file of the set gets n blank records; an existing one is left as it is.
+// The series ends closed.
+void PlanMissingSeries(FileSet& set, SeriesStore& store, const void* key, const std::string& name, int n,
+                       std::size_t recordSize, bool flagEvery) {
+    if (name.empty()) return;  // a series without a file name has no file to create
+    SeriesFileOpen(store, key, name, SeriesClose);
+    set.AddIfMissing(name, BlankRecords(n, recordSize, flagEvery));
 }
 
 template <std::size_t N>
@@ -153,37 +104,13 @@ void SetNumberedName(char (&field)[N], const char* format, int number) {
     std::snprintf(field, N, format, number);
 }
 
-bool FileInNameImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
-                    std::vector<std::string>& errors) {
-    SetSeriesFileNames(flag, source, target);
-    for (int i = 0; i < ElementTableCount; ++i) {
-        SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
-        SetNumberedName(doc.DampingTables[i].FileName, "%d.dm", i);
-    }
-    for (int i = 0; i < UserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
-    for (int i = 0; i < SpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
+std::string RawBytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
 
-    // Vector tracks: default definitions, rewritten each time, and a blank track file when missing.
-    const int n = PositionsOf(target);
-    bool ok = true;
-    for (int i = 0; i < VectorTrackCount; ++i) {
-        Point_K& t = doc.VectorTracks[i];
-        SetNumberedName(t.FileName, "%d.vc", i);
-        t.Vector = i;
-        t.CoordSystem = 0;
-        t.ShownQuantity = 0;
-        t.CoordType = 0;
-        t.RelatedNo = 0;
-        t.FixedEnd = 0;
-        t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
-        if (!WritePointDef(t, doc.Folder(), i, "vcr")) {
-            errors.push_back(Message(M::FileNotWritten, {PointDefFileName(i, "vcr")}));
-            ok = false;
-        }
-        ok = CreateOneSeries(doc, t, SeriesName(t.FileName, sizeof t.FileName), n, kPointOpen, kPointWrite,
-                             errors) && ok;
-    }
-    return ok;
+// The bytes of a model record file: the record with its run-time fields cleared.
+std::string RecordFileBytes(const MODEL& model) {
+    auto copy = std::make_unique<MODEL>(model);
+    ClearRunTimeFields(*copy);
+    return RawBytes(copy.get(), sizeof(MODEL));
 }
 
 std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr"; }
@@ -360,18 +287,85 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
     }
 }
 
-bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target) {
+namespace {
+
+// The series names of `target` and the names and default definitions of the element tables,
+// points, springs and vector tracks; each vector track's definition file and a missing
+// track file (blank records for the positions of `target`) go into the set.
+void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
+    SetSeriesFileNames(flag, source, target);
+    for (int i = 0; i < ElementTableCount; ++i) {
+        SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
+        SetNumberedName(doc.DampingTables[i].FileName, "%d.dm", i);
+    }
+    for (int i = 0; i < UserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
+    for (int i = 0; i < SpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
+
+    const int n = PositionsOf(target);
+    for (int i = 0; i < VectorTrackCount; ++i) {
+        Point_K& t = doc.VectorTracks[i];
+        SetNumberedName(t.FileName, "%d.vc", i);
+        t.Vector = i;
+        t.CoordSystem = 0;
+        t.ShownQuantity = 0;
+        t.CoordType = 0;
+        t.RelatedNo = 0;
+        t.FixedEnd = 0;
+        t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
+        set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
+        PlanMissingSeries(set, doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), n,
+                          TrackRecordSize, true);
+    }
+}
+
+// Every missing series file of a model of the document, with one blank record per position.
+void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
+    const int n = PositionsOf(model);
+    SeriesStore& store = doc.Series();
+    auto arg = [&](Arg& a) {
+        PlanMissingSeries(set, store, &a, SeriesName(a.FileName, sizeof a.FileName), n, SeriesRecordSize, false);
+    };
+    for (Arg& a : model.Args) arg(a);
+    arg(model.TimeArg);
+    // The intermediate model has no load series of its own: its force and moment records
+    // carry no names of this model, so no files are made for them.
+    if (&model != &doc.Model_dop) {
+        for (Force_1& f : model.Loads.Forces) arg(f);
+        for (Moment& m : model.Loads.Moments) arg(m);
+    }
+    for (Arg2* tables : {doc.ElasticityTables, doc.DampingTables})
+        for (int i = 0; i < ElementTableCount; ++i)
+            PlanMissingSeries(set, store, &tables[i], SeriesName(tables[i].FileName, sizeof tables[i].FileName), n,
+                              Series3RecordSize, false);
+    for (int i = 0; i < UserPointCount; ++i) {
+        Point_K& p = doc.Points[i];
+        ReadPointDef(p, doc.Folder(), i, "ptt");
+        PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
+                          TrackRecordSize, true);
+    }
+}
+
+// Writes a set that stands alone (file_in_name_id, CreateModelSeriesFiles): a failure is
+// shown to the host.
+bool WriteAlone(ModelDocument& doc, FileSet& set) {
     std::vector<std::string> errors;
-    const bool ok = FileInNameImpl(doc, flag, source, target, errors);
-    if (!ok) doc.Host().Message(model_folder_detail::JoinErrors(errors));
-    return ok;
+    if (model_folder_detail::WriteSet(doc, set, errors)) return true;
+    doc.Host().Message(model_folder_detail::WriteFailure(set, errors));
+    return false;
+}
+
+}  // namespace
+
+bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target) {
+    FileSet set(doc.Folder());
+    PlanNamesImpl(doc, flag, source, target, set);
+    return WriteAlone(doc, set);
 }
 
 bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model) {
-    std::vector<std::string> errors;
-    const bool ok = CreateSeriesFilesImpl(doc, model, errors);
-    if (!ok) doc.Host().Message(model_folder_detail::JoinErrors(errors));
-    return ok;
+    FileSet set(doc.Folder());
+    PlanSeriesImpl(doc, model, set);
+    return WriteAlone(doc, set);
 }
 
 bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
@@ -438,8 +432,10 @@ FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size,
 }
 
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why) {
+    (void)why;
     // A short file keeps the document's settings for the lines it lacks, and the language
-    // line the language the program runs in.
+    // line the language the program runs in; a file cut short or emptied gives its missing
+    // lines their defaults and says so. A line that cannot be read takes its default.
     staged.config = doc.Config;
     staged.config->LangEnglish = LangEnglish;
     // The staged model's plan-view block is a new one: no vector is chosen for the
@@ -447,12 +443,32 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* w
     // nothing in this one).
     staged.config->CfgHodographVector = 0;
     const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
-    if (!cfg.error.empty()) return Refuse(why, cfg.error);
+    if (cfg.opened && cfg.linesRead < kConfigLineCount) {
+        SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
+        if (cfg.linesRead < 38) staged.config->LangEnglish = LangEnglish;
+        staged.notes.push_back(cfg.linesRead == 0 ? Message(M::ConfigEmpty)
+                                                  : Message(M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
+    }
+    if (!cfg.error.empty()) staged.notes.push_back(cfg.error);
     staged.placePanels = cfg.placePanels;
+
     staged.colours = std::make_unique<ColorTableData>(doc.ColorTable);
-    std::string colourError;
-    staged.colourRows = ReadColorTable(staged.folder, 1, kColorTableCapacity, *staged.colours, &colourError);
-    if (!colourError.empty()) return Refuse(why, colourError);
+    const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colours);
+    staged.colourRows = read.rows;
+    staged.coloursMissing = !read.opened;
+    const std::string lineReason =
+        read.badLine != 0 ? Message(M::LineReason, {Num(read.badLine), read.reason}) : std::string();
+    if (!read.opened || read.rows == 0) {
+        // No colours at all: the defaults, as for a missing file.
+        *staged.colours = DefaultColorTableData();
+        staged.colourRows = DefaultColorTable(kColorTableCapacity, *staged.colours);
+        if (read.opened)
+            staged.notes.push_back(Message(M::ColourTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
+    } else if (!lineReason.empty()) {
+        staged.notes.push_back(Message(M::ColourTableKept, {lineReason, Num(read.rows)}));
+    } else if (read.cutRow) {
+        staged.notes.push_back(Message(M::ColourTableKept, {Message(M::ColourTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
+    }
     return true;
 }
 
@@ -474,6 +490,7 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
         LangEnglish = doc.Config.LangEnglish;  // the program speaks the model's language
     }
     doc.SetFolder(staged.folder);
+    doc.FolderReadOnly = false;
     if (staged.placePanels) doc.Host().PlaceToolPanels();
 }
 
@@ -509,36 +526,45 @@ std::string AbsoluteFolder(const std::string& folder) {
     return text;
 }
 
-bool WriteModelFiles(ModelDocument& doc, bool fillActiveVectors, std::vector<std::string>& errors) {
+void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set) {
     MODEL& model = doc.Model;
     MODEL& dop = doc.Model_dop;
     // Names first, so the records are written with the series names of this model.
-    FileInNameImpl(doc, 0, model, model, errors);
-    FileInNameImpl(doc, 1, model, dop, errors);
+    PlanNames(doc, 0, model, model, set);
+    PlanNames(doc, 1, model, dop, set);
     const std::string raw = RawFixedText(model.ModelName);
     std::memset(dop.ModelName, 0, sizeof dop.ModelName);
     std::memcpy(dop.ModelName, raw.data(), std::min<std::size_t>(raw.size(), sizeof dop.ModelName - 5));
     std::strcat(dop.ModelName, ".dop");
 
     const std::string name = ModelNameOf(model);
-    auto written = [&](bool ok, const std::string& file) {
-        if (!ok) errors.push_back(Message(M::FileNotWritten, {file}));
-    };
-    written(WriteModelRecord(doc.PathOf(name + ".vlt"), model), name + ".vlt");
-    written(WriteModelRecord(doc.PathOf(name + ".dop"), dop), name + ".dop");
-    written(WriteVectorTable(doc.PathOf(name + ".vct"), doc.VectorTable()), name + ".vct");
+    set.Add(name + ".vlt", RecordFileBytes(model));
+    set.Add(name + ".dop", RecordFileBytes(dop));
+    set.Add(name + ".vct", RawBytes(doc.VectorTable(), VectorTableBytes));
     if (fillActiveVectors) FillActiveVectors(model, doc.ActiveVectors);
-    written(WriteRawBlock(doc.PathOf(name + ".eie"), &doc.PowerUnits, sizeof doc.PowerUnits), name + ".eie");
-    for (int d = 0; d < SpringCount; ++d)
-        written(WriteRawBlock(doc.PathOf(SpringFileName(d)), &doc.Springs[d], sizeof(Spring)), SpringFileName(d));
+    set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
+    for (int d = 0; d < SpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
     // The language line carries the language the program runs in.
     doc.Config.LangEnglish = LangEnglish;
-    std::string err;
-    if (!Config_ini_wt(doc.Config, doc.Folder(), &err)) errors.push_back("config.ini: " + err);
-    err.clear();
-    if (!WriteColorTable(doc.Folder(), 1, doc.ColorTableRows, doc.ColorTable, &err))
-        errors.push_back("ColorVC.ini: " + err);
-    return errors.empty();
+    set.Add("config.ini", ConfigIniText(doc.Config));
+    set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+}
+
+void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
+    PlanNamesImpl(doc, flag, source, target, set);
+}
+
+void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set) { PlanSeriesImpl(doc, model, set); }
+
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors) {
+    const bool ok = set.Write(errors);
+    doc.Series().TrackFilesChanged();
+    return ok;
+}
+
+std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors) {
+    const std::string text = JoinErrors(errors);
+    return set.Pending() ? Message(M::SaveFinishedAtOpen, {text}) : text;
 }
 
 void ClampCurrentPosition(MODEL& model) {
@@ -560,22 +586,32 @@ bool Fail(ModelDocument& doc, std::string* error, const std::string& text) {
     return false;
 }
 
-bool NameSeriesFiles(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
-                     std::vector<std::string>& errors) {
-    return FileInNameImpl(doc, flag, source, target, errors);
-}
-
-bool CreateSeriesFiles(ModelDocument& doc, MODEL& model, std::vector<std::string>& errors) {
-    return CreateSeriesFilesImpl(doc, model, errors);
-}
-
 std::string JoinErrors(const std::vector<std::string>& errors) {
+    // A message stays a few lines long however many files failed: the first two, then a count.
     std::string text;
-    for (const std::string& e : errors) {
+    for (std::size_t i = 0; i < errors.size() && i < 2; ++i) {
         if (!text.empty()) text += "\n";
-        text += e;
+        text += errors[i];
     }
+    if (errors.size() > 2)
+        text += LangText(LangEnglish, M::RunMore, {FormatCount(static_cast<int64_t>(errors.size() - 2), LangEnglish)});
     return text;
+}
+
+DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
+    : model(std::make_unique<MODEL>(doc.Model)),
+      dop(std::make_unique<MODEL>(doc.Model_dop)),
+      config(doc.Config),
+      folder(doc.Folder()),
+      readOnly(doc.FolderReadOnly) {}
+
+void DocumentSnapshot::Restore(ModelDocument& doc) const {
+    doc.CloseAllSeries();
+    doc.Model = *model;
+    doc.Model_dop = *dop;
+    doc.Config = config;
+    doc.SetFolder(folder);
+    doc.FolderReadOnly = readOnly;
 }
 
 }  // namespace model_folder_detail
@@ -585,6 +621,43 @@ using namespace model_folder_detail;
 // ---- Opening -----------------------------------------------------------------------------------
 
 namespace {
+
+// Holds back what an open shows in the status bar and the caption, and the docking of the
+// tool panels, until the open has succeeded: a refused folder leaves the window as it was.
+// Messages and questions reach the real host at once.
+class HeldHost : public DocumentHost {
+ public:
+    explicit HeldHost(ModelDocument& doc) : doc_(doc), inner_(doc.Host()) { doc.SetHost(this); }
+    ~HeldHost() override { doc_.SetHost(&inner_); }
+    HeldHost(const HeldHost&) = delete;
+    HeldHost& operator=(const HeldHost&) = delete;
+
+    void Status(int panel, const std::string& text) override {
+        held_.push_back([panel, text](DocumentHost& h) { h.Status(panel, text); });
+    }
+    void Caption(const std::string& text) override {
+        held_.push_back([text](DocumentHost& h) { h.Caption(text); });
+    }
+    void PlaceToolPanels() override {
+        held_.push_back([](DocumentHost& h) { h.PlaceToolPanels(); });
+    }
+    void Message(const std::string& text) override { inner_.Message(text); }
+    bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
+    std::string PickFolder(const std::string& title) override { return inner_.PickFolder(title); }
+    std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }
+    std::string PickOldModelFile(const std::string& title) override { return inner_.PickOldModelFile(title); }
+
+    // The open succeeded: what was held back is shown, in its order.
+    void Release() {
+        for (auto& show : held_) show(inner_);
+        held_.clear();
+    }
+
+ private:
+    ModelDocument& doc_;
+    DocumentHost& inner_;
+    std::vector<std::function<void(DocumentHost&)>> held_;
+};
 
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
 bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, std::string* why) {
@@ -641,52 +714,159 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.
-void WriteMissingCompanions(ModelDocument& doc, const StagedModel& staged, std::vector<std::string>& errors) {
+void PlanMissingCompanions(ModelDocument& doc, const StagedModel& staged, FileSet& set) {
     const std::string name = ModelNameOf(doc.Model);
-    if (!staged.vectorsRead && !WriteVectorTable(doc.PathOf(name + ".vct"), doc.VectorTable()))
-        errors.push_back(Message(M::FileNotWritten, {name + ".vct"}));
-    if (staged.powerUnitsMissing && !WriteRawBlock(doc.PathOf(name + ".eie"), &doc.PowerUnits, sizeof doc.PowerUnits))
-        errors.push_back(Message(M::FileNotWritten, {name + ".eie"}));
-    for (int d = 0; d < SpringCount; ++d) {
-        if (staged.springsMissing[d] && !WriteRawBlock(doc.PathOf(SpringFileName(d)), &doc.Springs[d], sizeof(Spring)))
-            errors.push_back(Message(M::FileNotWritten, {SpringFileName(d)}));
+    if (!staged.vectorsRead) set.Add(name + ".vct", RawBytes(doc.VectorTable(), VectorTableBytes));
+    if (staged.powerUnitsMissing) set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
+    for (int d = 0; d < SpringCount; ++d)
+        if (staged.springsMissing[d]) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
+    if (staged.coloursMissing) set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+}
+
+// The series files in use of a model whose size is not a whole number of records or that
+// hold fewer records than the model has positions, one text each.
+void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<std::string>& found) {
+    const int n = model.PositionCount;
+    if (n < 1) return;
+    auto check = [&](const Arg& a) {
+        const std::string name = SeriesName(a.FileName, sizeof a.FileName);
+        if (name.empty()) return;
+        std::error_code ec;
+        const fs::path file = doc.PathOf(name);
+        if (!fs::is_regular_file(file, ec)) return;  // a missing file is created blank
+        const auto size = fs::file_size(file, ec);
+        if (ec) return;
+        const auto whole = size / SeriesRecordSize;
+        if (size % SeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
+        found.push_back(Message(M::SeriesFileDamaged, {name, FormatCount(static_cast<int64_t>(size), LangEnglish),
+                                                       FormatCount(static_cast<int64_t>(whole), LangEnglish), Num(n)}));
+    };
+    const int args = std::clamp<int>(model.ArgCount, 0, ModelArgCount);
+    for (int i = 0; i < args; ++i) check(model.Args[i]);
+    check(model.TimeArg);
+    for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, LoadRecordCount); ++i) check(model.Loads.Forces[i]);
+    for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, LoadRecordCount); ++i) check(model.Loads.Moments[i]);
+}
+
+// Whether a file can be made in the folder (a probe that is removed at once).
+bool FolderWritable(const fs::path& folder) {
+    const fs::path probe = TemporaryName(folder / ".velt_write_probe");
+    std::FILE* f = std::fopen(probe.c_str(), "wbx");
+    if (!f) return false;
+    std::fclose(f);
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return true;
+}
+
+// A model file of another model in a folder without "<folder name>.vlt": the name of that
+// model and the file's name, or nothing.
+std::optional<std::pair<std::string, std::string>> OtherModelIn(const fs::path& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        const fs::path p = it->path();
+        const std::string ext = p.extension().string();
+        if (ext == ".vlt" || ext == ".vct" || ext == ".dop") files.push_back(p.filename().string());
     }
+    if (files.empty()) return std::nullopt;
+    // The model record names the model best; then the other model files, in name order.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        const bool va = fs::path(a).extension() == ".vlt", vb = fs::path(b).extension() == ".vlt";
+        return va != vb ? va : a < b;
+    });
+    return std::make_pair(fs::path(files.front()).stem().string(), files.front());
 }
 
 // A folder without "%s.vlt": the document's model becomes this folder's model under its
-// name, with all its files. On a failure the document gets its name and folder back.
+// name, with all its files. On a failure nothing of the folder changes and the document is
+// as it was.
 bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::string& folderName,
                        std::string* error) {
     DocumentHost& host = doc.Host();
-    host.Status(0, LangText(LangEnglish, 7));
-    host.Status(1, folderName);
-    host.Status(2, DerivText(doc));
-    std::vector<std::string> errors;
-    auto oldModel = std::make_unique<MODEL>(doc.Model);
-    auto oldDop = std::make_unique<MODEL>(doc.Model_dop);
-    const fs::path oldFolder = doc.Folder();
-    if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
+    const DocumentSnapshot before(doc);
+    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
     SetFixedText(doc.Model.ModelName, folderName);
     doc.SetFolder(folder);
-    WriteModelFiles(doc, false, errors);
-    CreateSeriesFilesImpl(doc, doc.Model, errors);
-    CreateSeriesFilesImpl(doc, doc.Model_dop, errors);
-    if (!errors.empty()) {
-        // Nothing of this folder becomes the open model: names and folder go back.
-        doc.CloseAllSeries();
-        doc.Model = *oldModel;
-        doc.Model_dop = *oldDop;
-        doc.SetFolder(oldFolder);
-        return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), JoinErrors(errors)}));
+    FileSet set(folder);
+    PlanModelFiles(doc, false, set);
+    PlanSeries(doc, doc.Model, set);
+    PlanSeries(doc, doc.Model_dop, set);
+    std::vector<std::string> errors;
+    if (!WriteSet(doc, set, errors)) {
+        if (!set.Pending()) before.Restore(doc);
+        return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
     }
+    doc.FolderReadOnly = false;
+    host.Status(0, LangText(LangEnglish, 7));
+    host.Status(1, folderName);
     host.Status(0, LangText(LangEnglish, 8));
     host.Status(2, DerivText(doc));
+    return true;
+}
+
+// The interface language for the messages made while the object lives.
+class SpokenLanguage {
+ public:
+    explicit SpokenLanguage(int language) : saved_(LangEnglish) { LangEnglish = language; }
+    ~SpokenLanguage() { LangEnglish = saved_; }
+    SpokenLanguage(const SpokenLanguage&) = delete;
+    SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+
+ private:
+    int saved_;
+};
+
+// Reads the model of a folder that holds its record and makes it the document's. What the
+// open writes (missing files, the vector tracks' definitions) goes in one set; a folder that
+// cannot take it gives a model opened read-only. Notes for the user are added to `notes`.
+bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt, std::vector<std::string>& notes,
+                     std::string* error) {
+    DocumentHost& host = doc.Host();
+    std::string why;
+    // Everything is read and checked before the document changes.
+    if (!StageReadModel(doc, vlt, staged, &why)) return Fail(doc, error, why);
+    std::vector<std::string> errors;
+    const int language = LangEnglish;
+    CommitStagedModel(doc, staged, errors);
+    notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
+    notes.insert(notes.end(), errors.begin(), errors.end());
+    host.Status(0, LangText(LangEnglish, 9));
+    host.Status(2, DerivText(doc));
+    // What the user is told of the folder is in one language: the one spoken when the open
+    // started (the model's own language takes over with the next message).
+    const SpokenLanguage told(language);
+
+    FileSet set(doc.Folder());
+    PlanMissingCompanions(doc, staged, set);
+    PlanNames(doc, 0, doc.Model, doc.Model, set);
+    PlanNames(doc, 1, doc.Model, doc.Model_dop, set);
+    PlanSeries(doc, doc.Model, set);
+    PlanSeries(doc, doc.Model_dop, set);
+
+    std::vector<std::string> damaged;
+    FindShortSeries(doc, doc.Model, damaged);
+    if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged);
+    if (!damaged.empty()) notes.push_back(Message(M::SeriesFilesDamaged, {JoinErrors(damaged)}));
+
+    std::vector<std::string> writeErrors;
+    const bool wrote = WriteSet(doc, set, writeErrors);
+    if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
+        doc.FolderReadOnly = true;
+        std::string reason = writeErrors.empty() ? std::strerror(EACCES) : writeErrors.front();
+        if (set.ToWrite() > 1)
+            reason = Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
+        notes.push_back(Message(M::OpenedReadOnly, {doc.Folder().string(), reason}));
+    }
     return true;
 }
 
 }  // namespace
 
 bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::string* error) {
+    HeldHost held(doc);
     DocumentHost& host = doc.Host();
     std::string why;
     const std::string folder = AbsoluteFolder(folderText);
@@ -695,6 +875,8 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::str
 
     bool created = false;
     if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
+    // A save that was interrupted in this folder is finished or undone before anything is read.
+    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
     if (created) host.Status(0, LangText(LangEnglish, 6));
     host.Status(1, folder);
     host.Status(2, DerivText(doc));
@@ -706,26 +888,26 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::str
     const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), &why);
     if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return Fail(doc, error, why);
 
-    std::vector<std::string> errors;
+    std::vector<std::string> notes;
     if (vltRead == FileReadResult::Read) {
-        // Everything is read and checked before the document changes.
-        if (!StageReadModel(doc, vlt, staged, &why)) return Fail(doc, error, why);
-        CommitStagedModel(doc, staged, errors);
-        WriteMissingCompanions(doc, staged, errors);
-        host.Status(0, LangText(LangEnglish, 9));
-        host.Status(2, DerivText(doc));
-        FileInNameImpl(doc, 0, doc.Model, doc.Model, errors);
-        FileInNameImpl(doc, 1, doc.Model, doc.Model_dop, errors);
-        CreateSeriesFilesImpl(doc, doc.Model, errors);
-        CreateSeriesFilesImpl(doc, doc.Model_dop, errors);
-    } else if (!GiveModelToFolder(doc, folder, folderName, error)) {
-        return false;
+        if (!ReadModelFolder(doc, staged, vlt, notes, error)) return false;
+    } else {
+        // Another model's files are never overwritten by a model of another name.
+        if (const auto other = OtherModelIn(folder))
+            return Fail(doc, error, Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
+        if (!GiveModelToFolder(doc, folder, folderName, error)) return false;
     }
 
     host.Status(1, doc.Folder().string() + " " + doc.Config.CfgModelTitle);
     ShowCaption(doc);
     host.Status(2, DerivText(doc));
-    if (!errors.empty()) return Fail(doc, error, Message(M::ModelReadBut, {folder, JoinErrors(errors)}));
+    held.Release();
+    // Whatever the user should know about the folder, in one message.
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
+        host.Message(text);
+    }
     return true;
 }
 
@@ -748,9 +930,13 @@ bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
             // A model without a folder has nowhere to go (nothing is written relative to the
             // working folder).
             if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
+            // A folder the model could not be written into when it was opened keeps its
+            // files; the model goes elsewhere with save as.
+            if (doc.FolderReadOnly) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
+            FileSet set(doc.Folder());
+            PlanModelFiles(doc, true, set);
             std::vector<std::string> errors;
-            if (!WriteModelFiles(doc, true, errors))
-                return Fail(doc, error, Message(M::ModelNotSaved, {JoinErrors(errors)}));
+            if (!WriteSet(doc, set, errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
             return true;
         }
         case 1: {
@@ -768,6 +954,21 @@ bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
     }
 }
 
+namespace {
+
+// Removes a folder the save made when it holds no file (a failed save into a new folder).
+void RemoveIfNoFiles(const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code e2;
+        if (!it->is_directory(e2)) return;
+    }
+    if (!ec) fs::remove_all(folder, ec);
+}
+
+}  // namespace
+
 bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const std::string& author,
                        const std::string& title, std::string* error) {
     DocumentHost& host = doc.Host();
@@ -777,20 +978,30 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const 
     if (!ModelNameFromFolder(folder, name, &why)) return Fail(doc, error, why);
     bool created = false;
     if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
+    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
 
-    std::vector<std::string> errors;
-    if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
+    const DocumentSnapshot before(doc);
+    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
     doc.Config.CfgModelAuthor = author;
     doc.Config.CfgModelTitle = title;
+    SetFixedText(doc.Model.ModelName, name);
+    doc.SetFolder(folder);
+    FileSet set(doc.Folder());
+    PlanModelFiles(doc, true, set);
+    PlanSeries(doc, doc.Model, set);
+    PlanSeries(doc, doc.Model_dop, set);
+    std::vector<std::string> errors;
+    if (!WriteSet(doc, set, errors)) {
+        if (!set.Pending()) {
+            before.Restore(doc);
+            if (created) RemoveIfNoFiles(folder);
+        }
+        return Fail(doc, error, Message(M::NewModelNotWritten, {WriteFailure(set, errors)}));
+    }
+    doc.FolderReadOnly = false;
     host.Status(0, LangText(LangEnglish, 8));
     host.Status(1, folder);
     host.Status(2, doc.Config.CfgModelTitle);
-    SetFixedText(doc.Model.ModelName, name);
-    doc.SetFolder(folder);
-    WriteModelFiles(doc, true, errors);
-    CreateSeriesFilesImpl(doc, doc.Model, errors);
-    CreateSeriesFilesImpl(doc, doc.Model_dop, errors);
-    if (!errors.empty()) return Fail(doc, error, Message(M::NewModelNotWritten, {JoinErrors(errors)}));
     return true;
 }
 
@@ -812,90 +1023,43 @@ bool SkipInCopy(const fs::path& p) {
     return name.size() > 5 && name.compare(name.size() - 5, 5, ".~tmp") == 0;  // a write under way
 }
 
-// Copies the files and non-empty subfolders of `from` into `to`, replacing files of the
-// same name. A file that fails is listed and the copy goes on.
-void CopyFolder(const fs::path& from, const fs::path& to, std::vector<std::string>& errors) {
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path src = it->path();
-        if (SkipInCopy(src)) continue;
-        const fs::path dst = to / src.filename();
-        std::error_code e2;
-        if (it->is_directory(e2)) {
-            if (fs::is_empty(src, e2)) continue;
-            fs::create_directories(dst, e2);
-            if (e2) {
-                errors.push_back(dst.string() + ": " + e2.message());
+// The copy of the model folder `from` that a save as puts into `to`: every file and every
+// non-empty subfolder (hidden files and temporaries left out), the files of the old model
+// (those of its intermediate model too) under the new name. In the model's own folder only
+// the files of the old model are copied, under the new name, so the old model stays whole.
+void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& oldName, const std::string& newName,
+                    FileSet& set, std::vector<std::string>& errors) {
+    const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
+    const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
+    std::vector<std::pair<std::string, fs::path>> renamed;
+    // Files of subfolders keep their place; a folder reached through a link is not followed.
+    std::function<void(const fs::path&, const std::string&)> walk = [&](const fs::path& dir, const std::string& rel) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const fs::path src = it->path();
+            if (SkipInCopy(src)) continue;
+            const std::string file = src.filename().string();
+            std::error_code e2;
+            if (it->is_directory(e2) && !it->is_symlink(e2)) {
+                if (!sameFolder && !fs::is_empty(src, e2)) walk(src, rel + file + "/");
                 continue;
             }
-            CopyFolder(src, dst, errors);
-        } else if (it->is_regular_file(e2)) {
-            fs::copy_file(src, dst, fs::copy_options::overwrite_existing, e2);
-            if (e2) errors.push_back(src.string() + ": " + e2.message());
-        }
-    }
-    if (ec) errors.push_back(from.string() + ": " + ec.message());
-}
-
-// A name in `folder` that no file holds yet, for a file on its way to its new name.
-fs::path FreeTemporaryName(const fs::path& folder, std::size_t index) {
-    std::error_code ec;
-    for (int attempt = 0;; ++attempt) {
-        const fs::path name = folder / (".rename" + std::to_string(index) + "_" + std::to_string(attempt) + ".~tmp");
-        if (!fs::exists(fs::symlink_status(name, ec))) return name;
-    }
-}
-
-// Gives every file of `moves` (names in `folder`) its new name (in the model's own folder
-// a copy, so the old file stays). An old name of one file can be the new name of another
-// ("geardop.a0" is the main series of the model "geardop" and the intermediate series of
-// the model "gear"), so every file first goes to a temporary name and only then to its new
-// one. When a file cannot be taken to its temporary name the others go back and nothing is
-// renamed; a file that cannot take its new name goes back to its old one.
-void MoveInTwoPhases(const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& moves,
-                     bool copy, std::vector<std::string>& errors) {
-    std::vector<fs::path> temps;
-    temps.reserve(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const fs::path from = folder / moves[i].first;
-        const std::string& to = moves[i].second;
-        const fs::path temp = FreeTemporaryName(folder, i);
-        std::error_code ec;
-        if (copy)
-            fs::copy_file(from, temp, fs::copy_options::none, ec);
-        else
-            fs::rename(from, temp, ec);
-        if (ec) {
-            errors.push_back(moves[i].first + " -> " + to + ": " + ec.message());
-            // Undo: every file taken so far goes back to its old name.
-            for (std::size_t j = temps.size(); j-- > 0;) {
-                std::error_code e2;
-                if (copy)
-                    fs::remove(temps[j], e2);
-                else
-                    fs::rename(temps[j], folder / moves[j].first, e2);
-                if (e2)
-                    errors.push_back(temps[j].filename().string() + " -> " + moves[j].first + ": " + e2.message());
+            if (!it->is_regular_file(e2)) continue;
+            bool isModelFile = false;
+            for (int k = 0; k < 2 && rel.empty() && oldName != newName; ++k) {
+                if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0) {
+                    renamed.emplace_back(newPrefixes[k] + file.substr(prefixes[k].size()), src);
+                    isModelFile = true;
+                    break;
+                }
             }
-            std::error_code e3;
-            if (copy) fs::remove(temp, e3);
-            return;
+            if (!isModelFile && !sameFolder) set.AddCopy(rel + file, src);
         }
-        temps.push_back(temp);
-    }
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const auto& [from, to] = moves[i];
-        std::error_code ec;
-        fs::rename(temps[i], folder / to, ec);
-        if (!ec) continue;
-        errors.push_back(from + " -> " + to + ": " + ec.message());
-        std::error_code e2;
-        if (copy)
-            fs::remove(temps[i], e2);
-        else
-            fs::rename(temps[i], folder / from, e2);
-        if (e2) errors.push_back(temps[i].filename().string() + " -> " + from + ": " + e2.message());
-    }
+        if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), ec.message()}));
+    };
+    walk(from, "");
+    // The old model's files under their new names win over any file of that name.
+    for (const auto& [name, src] : renamed) set.AddCopy(name, src);
 }
 
 }  // namespace
@@ -914,44 +1078,34 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     const bool sameFolder = hasSource && target == source;
     if (hasSource && !sameFolder && IsInside(target, source))
         return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
+    if (sameFolder && doc.FolderReadOnly) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
 
     bool created = false;
     if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
-    // The series are closed (their data flushed) before the files are copied and renamed.
+    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+    // The series are closed (their data flushed) before the files are copied.
+    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, Message(M::SeriesNotClosed)}));
+
+    const DocumentSnapshot before(doc);
+    FileSet set(folder);
     std::vector<std::string> errors;
-    if (!doc.CloseAllSeries()) errors.push_back(Message(M::SeriesNotClosed));
-    if (hasSource && !sameFolder) CopyFolder(source, folder, errors);
-
-    // The old model's files (those of the intermediate model too) take the new name. In the
-    // model's own folder they are copied, so the old model stays whole.
     const std::string oldName = ModelNameOf(doc.Model);
-    if (oldName != newName) {
-        const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
-        const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
-        std::vector<std::pair<std::string, std::string>> moves;
-        for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code e2;
-            if (!it->is_regular_file(e2)) continue;
-            const std::string file = it->path().filename().string();
-            if (SkipInCopy(it->path())) continue;
-            for (int k = 0; k < 2; ++k) {
-                if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0) {
-                    moves.emplace_back(file, newPrefixes[k] + file.substr(prefixes[k].size()));
-                    break;
-                }
-            }
-        }
-        MoveInTwoPhases(folder, moves, sameFolder, errors);
-    }
-
+    if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, set, errors);
     SetFixedText(doc.Model.ModelName, newName);
     doc.SetFolder(folder);
-    WriteModelFiles(doc, true, errors);
+    PlanModelFiles(doc, true, set);
+    if (!errors.empty() || !WriteSet(doc, set, errors)) {
+        if (!set.Pending()) {
+            before.Restore(doc);
+            if (created) RemoveIfNoFiles(folder);
+        }
+        return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, WriteFailure(set, errors)}));
+    }
+    doc.FolderReadOnly = false;
     host.Status(0, LangText(LangEnglish, 4));
     host.Status(1, folder + " " + source.string());
     host.Status(2, DerivText(doc));
     ShowCaption(doc);
-    if (!errors.empty()) return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, JoinErrors(errors)}));
     return true;
 }
 

@@ -22,6 +22,7 @@
 
 #include "model/color_table.h"
 #include "model/config_ini.h"
+#include "model/file_set.h"
 #include "model/loads.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
@@ -93,9 +94,10 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target);
 
 // SetSeriesFileNames, then the names of the document's element tables ("%d.el", "%d.dm"),
 // points ("%d.pt"), springs ("force%d.spr") and vector tracks ("%d.vc"); every vector
-// track's definition is reset and written to "%d.vcr", and a missing "%d.vc" is created
-// with one blank record per position of `target`. False (with a message to the host) when
-// a file could not be written.
+// track's definition is reset and written to "%d.vcr" when the file holds another, and a
+// missing "%d.vc" is created with one blank record per position of `target`, all of them as
+// one set (model/file_set.h). False (with a message to the host) when the set could not be
+// written.
 bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target);
 
 // Creates every missing series file of a model of the document (doc.Model or
@@ -103,8 +105,8 @@ bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& t
 // the 4 forces and 4 moments, the 50 elasticity and 50 damping tables and the 20 points
 // (after reading their definitions). Existing files are left untouched; every series ends
 // closed. The intermediate model has no load series of its own, so its forces and moments
-// are left out. False (with a message to the host) when a file is still missing afterwards
-// or could not be filled.
+// are left out. The files are written as one set. False (with a message to the host) when
+// they could not be written.
 bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model);
 
 // Applies open mode `mode` (mode 5: mode 3, and only the model's own series) to the
@@ -116,31 +118,41 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode);
 // ---- Opening and saving ------------------------------------------------------------------
 
 // Opens the model of `folder` (UTF-8 path) into the document. The folder is created when
-// missing. A folder with "%s.vlt" is staged (every file read and checked) and committed into
-// the document, and missing companion files are written from it; a folder without it
-// receives the model of the document under the folder's name, with all its files. False
-// with a message (also given to the host) when the folder is refused or a file does not
-// fit; the document then stays as it was. False as well when the model was read but a
-// missing file could not be written.
+// missing; a save that was interrupted there is finished or undone first. A folder with
+// "<folder name>.vlt" is staged (every file read and checked) and committed into the
+// document, and what the open writes (missing companion and series files, the vector
+// tracks' definitions) goes in as one set; when the folder cannot take it the model is
+// opened read-only (FolderReadOnly) and later saves into it are refused. A folder without
+// the record receives the model of the document under the folder's name, with all its
+// files, unless it holds another model's files: that folder is refused and left as it is.
+// The status bar and the caption change only when the open succeeds. False with a message
+// (also given to the host) when the folder is refused or a file does not fit; the document
+// then stays as it was. What the user should know of an opened folder (settings lines
+// replaced, series files that lack positions, a read-only folder) is one short message.
 bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
-// Mode 0 writes the document's model into its folder. Mode 1 creates a new model folder
-// (see CreateModelFolder); mode 2 saves as (see SaveModelFolderAs). For modes 1 and 2 this
-// takes the path from the host's save dialog, with the passport texts of mode 1 the
-// current author and title. False with a message when something was not written.
+// Mode 0 writes the document's model into its folder, as one set of files (only those
+// whose bytes change are written): the folder then holds the old model or the new one,
+// whole. A model opened read-only is not saved into its folder. Mode 1 creates a new model
+// folder (see CreateModelFolder); mode 2 saves as (see SaveModelFolderAs). For modes 1 and
+// 2 this takes the path from the host's save dialog, with the passport texts of mode 1 the
+// current author and title. False with a message when the model was not written.
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error = nullptr);
 
 // New model (mode 1): the document's model with the given author and title becomes the
 // model of `folder` (created when missing), named after it; every missing series file is
-// created.
+// created. All of it is one set: when it fails, the folder and the document stay as they
+// were.
 bool CreateModelFolder(ModelDocument& doc, const std::string& folder, const std::string& author,
                        const std::string& title, std::string* error = nullptr);
 
 // Save as (mode 2): copies the document's folder into `folder` (created when missing),
 // renames the files of the old model there after the new one (those of the intermediate
 // model included) and writes the model under the new name; `folder` becomes the
-// document's folder. A folder inside the model folder, a folder that cannot be read and a
-// bad name are refused before anything changes; the old folder is never changed.
+// document's folder. The copy and the model files are one set: when it fails, the new
+// folder and the document stay as they were. A folder inside the model folder, a folder
+// that cannot be read and a bad name are refused before anything changes; the old folder
+// is never changed.
 bool SaveModelFolderAs(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
 // The open command: asks the host for the folder and opens it, then shows the open texts.
@@ -173,17 +185,23 @@ struct StagedModel {
     bool placePanels = false;                // the config.ini reader asks for the panels
     std::unique_ptr<ColorTableData> colours;  // ColorVC.ini
     int32_t colourRows = 0;
+    bool coloursMissing = false;             // no ColorVC.ini: the defaults, written by the open
+    std::vector<std::string> notes;          // what the user is told (lines replaced, files cut)
 };
 
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
-// settings (lines a short file lacks keep them), except the hodograph vector (line 20),
-// which a new model starts without. False with the message of a bad line.
+// settings (the lines a file of an earlier version lacks keep them), except the hodograph
+// vector (line 20), which a new model starts without. Nothing in them stops the open: a
+// line that cannot be read takes its default, a file cut short or emptied gives the lines
+// it lost their defaults, a colour table without a complete row gives the default colours;
+// each is noted for the user. Writes nothing. Returns true.
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why);
 
 // Makes the staged model the document's: its series are closed first, then everything the
-// stage holds replaces the document's own, the folder becomes the document's, the
-// interface language follows line 38 of a staged config.ini and the host places the tool
-// panels when the reader asked for it. Failures to close are added to `errors`.
+// stage holds replaces the document's own, the folder becomes the document's (writable until
+// the open finds otherwise), the interface language follows line 38 of a staged config.ini
+// and the host places the tool panels when the reader asked for it. Failures to close are
+// added to `errors`.
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors);
 
 // A program message in the current interface language.
@@ -198,10 +216,26 @@ void ShowCaption(ModelDocument& doc);
 bool PrepareFolder(const std::filesystem::path& folder, bool& created, std::string* why);
 // The folder as an absolute path without a trailing separator.
 std::string AbsoluteFolder(const std::string& folder);
-// The common writing of every save into the document's folder: series names, "%s.vlt",
-// "%s.dop" (named "%s.dop"), "%s.vct", then (optionally) the list of vectors in use,
-// "%s.eie", the springs, config.ini and ColorVC.ini. Failures are added to `errors`.
-bool WriteModelFiles(ModelDocument& doc, bool fillActiveVectors, std::vector<std::string>& errors);
+
+// What every save writes into the document's folder, put into `set`: the series names and
+// the vector tracks' definitions and missing track files, "%s.vlt", "%s.dop" (named
+// "%s.dop"), "%s.vct", then (optionally) the list of vectors in use is rebuilt, "%s.eie",
+// the springs, config.ini and ColorVC.ini.
+void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set);
+// The series names of `target` from `source` (flag 0 the working model's, 1 the
+// intermediate model's), the numbered names of the document's tables, points, springs and
+// tracks, and into `set` every vector track's definition and missing track file.
+void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set);
+// Every missing series file of a model of the document (blank records), into `set`; every
+// series ends closed.
+void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set);
+// Writes the set (FileSet::Write) and tells the document's series store that track files may
+// have changed on disk (a missing one created, a folder filled), so nothing keeps an old view
+// of them.
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors);
+// The message of a set that could not be written, short however many files failed.
+std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors);
+
 // Puts the current position of a record read from a file into 0..PositionCount − 1 (0 when
 // there are no positions).
 void ClampCurrentPosition(MODEL& model);
@@ -210,10 +244,19 @@ void ClampCurrentPosition(MODEL& model);
 void ClearLoadSeriesFileNames(MODEL& model);
 // Reports a failure to the document's host and to `error`; returns false.
 bool Fail(ModelDocument& doc, std::string* error, const std::string& text);
-// file_in_name_id and CreateModelSeriesFiles that add their failures to `errors`.
-bool NameSeriesFiles(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
-                     std::vector<std::string>& errors);
-bool CreateSeriesFiles(ModelDocument& doc, MODEL& model, std::vector<std::string>& errors);
+// The first two reasons and a count of the others.
 std::string JoinErrors(const std::vector<std::string>& errors);
+
+// What a folder operation changes in the document before it writes (the model records, the
+// settings, the folder), to put back when the writing fails.
+struct DocumentSnapshot {
+    explicit DocumentSnapshot(const ModelDocument& doc);
+    void Restore(ModelDocument& doc) const;
+    std::unique_ptr<MODEL> model;
+    std::unique_ptr<MODEL> dop;
+    ModelConfig config;
+    std::filesystem::path folder;
+    bool readOnly;
+};
 
 }  // namespace model_folder_detail

@@ -263,11 +263,12 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
     // Everything is read and checked before anything changes in the document or on disk.
     StagedModel staged;
     staged.folder = AbsoluteFolder(file.parent_path().string());
+    if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+    if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
     if (!fs::exists(file, ec)) {
         host.Status(0, LangText(LangEnglish, 7));
         host.Status(1, NameFromFile(file));
     }
-    if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
 
     std::vector<std::string> errors;
     CommitStagedModel(doc, staged, errors);
@@ -281,16 +282,20 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
     host.Status(2, DerivText(doc));
     ShowCaption(doc);
 
+    // The converted model goes into the folder as one set of files.
+    FileSet set(doc.Folder());
     if (mode == 1) {
-        NameSeriesFiles(doc, 0, doc.Model, doc.Model, errors);
-        CreateSeriesFiles(doc, doc.Model, errors);
+        PlanNames(doc, 0, doc.Model, doc.Model, set);
+        PlanSeries(doc, doc.Model, set);
         doc.Config.CfgUseIntermediateArgs = 0;
     }
-    WriteModelFiles(doc, true, errors);
+    PlanModelFiles(doc, true, set);
+    if (!WriteSet(doc, set, errors) || !errors.empty())
+        return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
     host.Status(0, LangText(LangEnglish, 2));
     host.Status(1, name + " " + doc.Config.CfgModelTitle);
     host.Status(2, DerivText(doc));
-    if (!errors.empty()) return Fail(doc, error, Message(M::ImportNotWritten, {JoinErrors(errors)}));
+    if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
     return true;
 }
 

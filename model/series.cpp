@@ -10,19 +10,25 @@
 #include <vector>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "model/model_record.h"
 
-// The store's map, reached by the functions of this file only.
+// The store's maps, reached by the functions of this file only.
 struct SeriesStoreAccess {
     using Entry = SeriesStore::OpenSeries;
+    using Image = SeriesStore::FileImage;
     static auto& Map(SeriesStore& s) { return s.open_; }
     static const auto& Map(const SeriesStore& s) { return s.open_; }
+    static auto& Images(SeriesStore& s) { return s.images_; }
+    static int Holds(const SeriesStore& s) { return s.holds_; }
+    static auto& Held(SeriesStore& s) { return s.held_; }
 };
 
 namespace {
 
 using OpenSeries = SeriesStoreAccess::Entry;
+using FileImage = SeriesStoreAccess::Image;
 
 OpenSeries* Find(SeriesStore& store, const void* key) {
     auto& map = SeriesStoreAccess::Map(store);
@@ -30,26 +36,123 @@ OpenSeries* Find(SeriesStore& store, const void* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
+bool Seek(std::FILE* f, int64_t offset) {
+    if (offset < 0) return std::fseek(f, 0, SEEK_END) == 0;
+    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
+    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+// Reads the whole file into the image (a file that cannot be sized, a device, reads as
+// empty). The image then holds nothing that the file lacks.
+void LoadImage(std::FILE* f, FileImage& image) {
+    image.bytes.clear();
+    image.dirtyBegin = image.dirtyEnd = 0;
+    image.stale = false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+        image.bytes.resize(static_cast<std::size_t>(size));
+        image.bytes.resize(std::fread(image.bytes.data(), 1, image.bytes.size(), f));
+    }
+    std::clearerr(f);
+}
+
+// Gives the series just opened on `path` the image of its file: the one the store's other
+// series open on the file share, read again from the file unless it holds writes that are
+// not in the file yet.
+void AttachImage(SeriesStore& store, OpenSeries& e, const std::filesystem::path& path) {
+    e.imageKey = path.lexically_normal().string();
+    std::weak_ptr<FileImage>& slot = SeriesStoreAccess::Images(store)[e.imageKey];
+    std::shared_ptr<FileImage> image = slot.lock();
+    if (!image) {
+        image = std::make_shared<FileImage>();
+        slot = image;
+        LoadImage(e.file, *image);
+    } else if (image->dirtyBegin == image->dirtyEnd) {
+        LoadImage(e.file, *image);
+    }
+    e.image = std::move(image);
+}
+
+// Writes the image's bytes changed in memory through the series' file and flushes it.
+// When that fails the image is read from the file again before its next use, so that it
+// never shows what the file does not hold.
+bool WriteBack(OpenSeries& e) {
+    FileImage& image = *e.image;
+    bool ok = true;
+    if (image.dirtyEnd > image.dirtyBegin) {
+        const std::size_t n = image.dirtyEnd - image.dirtyBegin;
+        ok = Seek(e.file, static_cast<int64_t>(image.dirtyBegin)) &&
+             std::fwrite(image.bytes.data() + image.dirtyBegin, 1, n, e.file) == n;
+        image.dirtyBegin = image.dirtyEnd = 0;
+    }
+    ok = std::fflush(e.file) == 0 && ok;
+    if (!ok) {
+        std::clearerr(e.file);
+        image.stale = true;
+    }
+    return ok;
+}
+
+// Writes the series' changes through to its file now, or notes them for the end of the
+// store's hold.
+bool Commit(SeriesStore& store, const void* key, OpenSeries& e) {
+    if (SeriesStoreAccess::Holds(store) == 0) return WriteBack(e);
+    if (!e.held) {
+        e.held = true;
+        SeriesStoreAccess::Held(store).push_back(key);
+    }
+    return true;
+}
+
+// The image of an open series, read again from its file when a write to it failed.
+FileImage& CurrentImage(OpenSeries& e) {
+    if (e.image->stale) LoadImage(e.file, *e.image);
+    return *e.image;
+}
+
+// Lets go of the series' image; the last series open on a file takes it out of the store.
+void ReleaseImage(SeriesStore& store, OpenSeries& e) {
+    if (!e.image) return;
+    const bool last = e.image.use_count() == 1;
+    e.image.reset();
+    if (last) SeriesStoreAccess::Images(store).erase(e.imageKey);
+}
+
+// Closes the file of an open series, its changes written first; false when a write or the
+// close failed.
+bool CloseFile(SeriesStore& store, OpenSeries& e) {
+    if (!e.file) return true;
+    bool ok = true;
+    if (!e.readOnly) ok = WriteBack(e);
+    ok = std::fclose(e.file) == 0 && ok;
+    e.file = nullptr;
+    ReleaseImage(store, e);
+    return ok;
+}
+
 // Closes and forgets the series; false when the close reported an error.
 bool CloseEntry(SeriesStore& store, const void* key) {
     auto& map = SeriesStoreAccess::Map(store);
     auto it = map.find(key);
     if (it == map.end()) return true;
-    bool ok = true;
-    if (it->second.file) ok = std::fclose(it->second.file) == 0;
+    const bool ok = CloseFile(store, it->second);
     map.erase(it);
     return ok;
+}
+
+// Records the open (or failed) file of the series at `key`; true when it opened.
+bool PutEntry(SeriesStore& store, const void* key, const std::string& name, std::FILE* f, bool readOnly) {
+    OpenSeries& e = SeriesStoreAccess::Map(store)[key];
+    e = OpenSeries{f, readOnly, nullptr, std::string(), false};
+    if (!f) return false;
+    AttachImage(store, e, store.PathOf(name));
+    return true;
 }
 
 std::FILE* OpenFile(const SeriesStore& store, const std::string& name, const char* how) {
     if (name.empty()) return nullptr;
     return std::fopen(store.PathOf(name).c_str(), how);
-}
-
-bool Seek(std::FILE* f, int64_t offset) {
-    if (offset < 0) return std::fseek(f, 0, SEEK_END) == 0;
-    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
-    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 // Little-endian packing of a 12-byte series record (the host is little-endian, as the
@@ -85,9 +188,9 @@ int SeriesStore::OpenFileCount() const {
 bool SeriesStore::CloseAll() {
     TrackFilesChanged();
     bool ok = true;
-    for (auto& [key, entry] : open_)
-        if (entry.file) ok = std::fclose(entry.file) == 0 && ok;
+    for (auto& [key, entry] : open_) ok = CloseFile(*this, entry) && ok;
     open_.clear();
+    images_.clear();
     for (auto& [key, writer] : exports_) ok = writer->Close() && ok;
     exports_.clear();
     return ok;
@@ -125,51 +228,48 @@ SeriesState SeriesFileState(const SeriesStore& store, const void* key) {
 }
 
 bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name, int mode) {
-    auto& map = SeriesStoreAccess::Map(store);
     switch (mode) {
-        case SeriesCreate: {
+        case SeriesCreate:
             // Used on a closed series; an open file is closed first so it never leaks.
             CloseEntry(store, key);
-            std::FILE* f = OpenFile(store, name, "w+bx");  // exclusive: fails when the file exists
-            map[key] = OpenSeries{f, false};
-            return f != nullptr;
-        }
+            // Exclusive: fails when the file exists.
+            return PutEntry(store, key, name, OpenFile(store, name, "w+bx"), false);
         case SeriesClose:
             return CloseEntry(store, key);
-        case SeriesReopen: {
+        case SeriesReopen:
             CloseEntry(store, key);
-            std::FILE* f = OpenFile(store, name, "r+b");
-            map[key] = OpenSeries{f, false};
-            return f != nullptr;
-        }
+            return PutEntry(store, key, name, OpenFile(store, name, "r+b"), false);
         case SeriesReadWrite:
         case SeriesReadOnly: {
             const OpenSeries* e = Find(store, key);
             if (e && e->file) return true;  // an open file is left as it is
-            std::FILE* f = OpenFile(store, name, mode == SeriesReadWrite ? "r+b" : "rb");
-            map[key] = OpenSeries{f, mode == SeriesReadOnly};
-            return f != nullptr;
+            const bool readOnly = mode == SeriesReadOnly;
+            return PutEntry(store, key, name, OpenFile(store, name, readOnly ? "rb" : "r+b"), readOnly);
         }
         default:
             return false;
     }
 }
 
+bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, void* out, std::size_t size,
+                        bool& open) {
+    OpenSeries* e = Find(store, key);
+    open = e != nullptr;
+    if (!e || !e->file || offset < 0) return false;
+    const FileImage& image = CurrentImage(*e);
+    const auto at = static_cast<uint64_t>(offset);
+    if (at > image.bytes.size() || size > image.bytes.size() - at) return false;
+    std::memcpy(out, image.bytes.data() + at, size);
+    return true;
+}
+
 bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset, void* out,
                     std::size_t size) {
     if (offset < 0) return false;
-    if (SeriesFileState(store, key) == SeriesState::Closed && !SeriesFileOpen(store, key, name, SeriesReadOnly))
-        return false;
-    OpenSeries* e = Find(store, key);
-    if (!e || !e->file) return false;
-    if (!Seek(e->file, offset)) return false;
-    std::vector<unsigned char> tmp(size);
-    if (std::fread(tmp.data(), 1, size, e->file) != size) {
-        std::clearerr(e->file);
-        return false;
-    }
-    std::memcpy(out, tmp.data(), size);
-    return true;
+    bool open;
+    if (SeriesFileReadOpen(store, key, offset, out, size, open)) return true;
+    if (open || !SeriesFileOpen(store, key, name, SeriesReadOnly)) return false;
+    return SeriesFileReadOpen(store, key, offset, out, size, open);
 }
 
 bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::string& name) {
@@ -187,7 +287,7 @@ bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::stri
             if (!f) return false;  // stays open read-only
             OpenSeries* e = Find(store, key);
             std::fclose(e->file);  // nothing was written through a read-only file
-            e->file = f;
+            e->file = f;  // the same file: its image stays
             e->readOnly = false;
             return true;
         }
@@ -199,26 +299,134 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
                      bool flush) {
     OpenSeries* e = Find(store, key);
     if (!e || !e->file || e->readOnly) return false;
-    if (!Seek(e->file, offset)) return false;
-    if (std::fwrite(data, 1, size, e->file) != size) {
-        std::clearerr(e->file);
-        return false;
+    if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
+    FileImage& image = CurrentImage(*e);
+    const std::size_t at = offset < 0 ? image.bytes.size() : static_cast<std::size_t>(offset);
+    const std::size_t end = at + size;
+    if (end > image.bytes.size()) {
+        // A gap past the end reads as zeros, as in the file.
+        const std::size_t old = image.bytes.size();
+        image.bytes.resize(end);
+        if (at > old) std::memset(static_cast<void*>(image.bytes.data() + old), 0, at - old);
     }
-    if (flush && std::fflush(e->file) != 0) {
-        std::clearerr(e->file);
-        return false;
+    if (size > 0) std::memcpy(image.bytes.data() + at, data, size);
+    if (image.dirtyEnd > image.dirtyBegin) {
+        image.dirtyBegin = std::min(image.dirtyBegin, at);
+        image.dirtyEnd = std::max(image.dirtyEnd, end);
+    } else {
+        image.dirtyBegin = at;
+        image.dirtyEnd = end;
     }
-    return true;
+    return !flush || Commit(store, key, *e);
 }
 
 bool SeriesFileFlush(SeriesStore& store, const void* key) {
     OpenSeries* e = Find(store, key);
     if (!e || !e->file) return false;
-    if (std::fflush(e->file) != 0) {
+    if (e->readOnly) {
+        if (std::fflush(e->file) == 0) return true;
         std::clearerr(e->file);
         return false;
     }
-    return true;
+    return Commit(store, key, *e);
+}
+
+bool SeriesStore::ReleaseWrites(std::vector<std::string>* failed) {
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0) return true;
+    bool ok = true;
+    for (const void* key : held_) {
+        OpenSeries* e = Find(*this, key);
+        if (!e || !e->held) continue;  // closed meanwhile: written then
+        e->held = false;
+        if (!e->file || e->readOnly || WriteBack(*e)) continue;
+        ok = false;
+        if (failed) failed->push_back(e->imageKey);
+    }
+    held_.clear();
+    return ok;
+}
+
+bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes) {
+    const SeriesState state = SeriesFileState(store, key);
+    if (state == SeriesState::Failed || name.empty()) return false;
+    if (state == SeriesState::ReadWrite && !SeriesFileFlush(store, key)) return false;
+    std::FILE* f = std::fopen(store.PathOf(name).c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    char buffer[1 << 14];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes) {
+    if (!SeriesFileMakeWritable(store, key, name)) return false;
+    if (!SeriesFileOpen(store, key, name, SeriesClose)) return false;  // flushed and closed
+    const bool written = WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
+    // Open again on the new file (or on the old one, untouched, when the write failed).
+    const bool reopened = SeriesFileOpen(store, key, name, SeriesReadWrite);
+    return written && reopened;
+}
+
+bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* filled) {
+    const std::size_t size = 4 + 8 * static_cast<std::size_t>(valueCount);
+    const int m = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), bytes.size() / size));
+    auto flagOf = [&](int i) {
+        int32_t f;
+        std::memcpy(&f, bytes.data() + static_cast<std::size_t>(i) * size, 4);
+        return f;
+    };
+    auto valueOf = [&](int i, int c) {
+        double v;
+        std::memcpy(&v, bytes.data() + static_cast<std::size_t>(i) * size + 4 + 8 * static_cast<std::size_t>(c), 8);
+        return v;
+    };
+    bool changed = false;
+    bool any = false;
+    std::vector<double> v(static_cast<std::size_t>(valueCount));
+    // Record i becomes a filled record {0, v}.
+    auto put = [&](int i) {
+        any = true;
+        unsigned char rec[4 + 8 * 9];
+        const int32_t zero = 0;
+        std::memcpy(rec, &zero, 4);
+        std::memcpy(rec + 4, v.data(), 8 * v.size());
+        char* at = bytes.data() + static_cast<std::size_t>(i) * size;
+        if (std::memcmp(at, rec, size) != 0) {
+            std::memcpy(at, rec, size);
+            changed = true;
+        }
+    };
+    // Key flags and values are taken before any record changes.
+    std::vector<int32_t> flag(static_cast<std::size_t>(m));
+    std::vector<double> value(static_cast<std::size_t>(m) * static_cast<std::size_t>(valueCount));
+    for (int i = 0; i < m; ++i) {
+        flag[i] = flagOf(i);
+        for (int c = 0; c < valueCount; ++c) value[static_cast<std::size_t>(i * valueCount + c)] = valueOf(i, c);
+    }
+    auto val = [&](int i, int c) { return value[static_cast<std::size_t>(i * valueCount + c)]; };
+    SeriesFillPlan(
+        m, [&](int i) { return flag[i] != 0; },
+        [&](int a, int b) {
+            std::vector<double> d(static_cast<std::size_t>(valueCount));
+            for (int c = 0; c < valueCount; ++c) {
+                d[c] = (val(b, c) - val(a, c)) / (b - a);
+                v[c] = val(a, c);
+            }
+            for (int k = a + 1; k < b; ++k) {
+                for (int c = 0; c < valueCount; ++c) v[c] += d[c];  // accumulated, as the stored series expects
+                put(k);
+            }
+        },
+        [&](int i, int from) {
+            for (int c = 0; c < valueCount; ++c) v[c] = val(from, c);
+            put(i);
+        });
+    if (filled) *filled = any;
+    return changed;
 }
 
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
@@ -321,8 +529,13 @@ bool ArgRecIsOpen(const SeriesStore& store, const Arg& series) {
 SeriesState ArgRecState(const SeriesStore& store, const Arg& series) { return SeriesFileState(store, &series); }
 
 bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
+    if (i < 0) return false;
     unsigned char buf[SeriesRecordSize];
-    if (!SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)) return false;
+    // An open series is read from memory without its name.
+    bool open;
+    if (!SeriesFileReadOpen(store, &series, int64_t{i} * SeriesRecordSize, buf, sizeof buf, open) &&
+        (open || !SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)))
+        return false;
     int32_t flag;
     double value;
     UnpackRecord(buf, flag, value);
@@ -388,52 +601,29 @@ bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
 bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
     if (n < 1) return false;
     const std::string path = ArgPath(series);
-    if (!SeriesFileMakeWritable(store, &series, path)) return false;
-
-    // Read the whole block; records past the end of the file count as {0, 0}.
-    std::vector<int32_t> flag(n, 0);
-    std::vector<double> value(n, 0.0);
-    for (int i = 0; i < n; ++i) {
-        unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(store, &series, path, i, buf, sizeof buf)) UnpackRecord(buf, flag[i], value[i]);
-    }
-
-    bool ok = true;
-    auto put = [&](int i, double v) {
-        flag[i] = 0;
-        value[i] = v;
-        ok = WriteArgRecord(store, series, i, 0, v, false) && ok;
-    };
-    SeriesFillPlan(
-        n, [&](int i) { return flag[i] != 0; },
-        [&](int a, int b) {
-            const double d = (value[b] - value[a]) / (b - a);
-            double v = value[a];
-            for (int k = a + 1; k < b; ++k) {
-                v += d;  // accumulated, as the stored series expects
-                put(k, v);
-            }
-        },
-        [&](int i, int from) { put(i, value[from]); });
-    return SeriesFileFlush(store, &series) && ok;
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &series, path, bytes)) return false;
+    if (!SeriesFillRecordBytes(bytes, n, 1)) return true;  // nothing to change
+    return SeriesFileReplace(store, &series, path, bytes);
 }
 
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     if (newN < 1 || oldN < 1) return false;
     if (newN == oldN) return true;
-    bool ok = ArgRecFill(store, series, oldN);
-    ok = ArgRecOpen(store, series, SeriesReopen) && ok;
-    if (ArgRecState(store, series) != SeriesState::ReadWrite) {
+    const std::string path = ArgPath(series);
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &series, path, bytes)) {
         ArgRecOpen(store, series, SeriesClose);
         return false;
     }
-
+    // The old records filled first; records the file lacks count as {0, 0}.
+    SeriesFillRecordBytes(bytes, oldN, 1);
     std::vector<int32_t> oldFlag(oldN, 0);
     std::vector<double> oldValue(oldN, 0.0);
-    for (int i = 0; i < oldN; ++i) {
+    for (int i = 0; i < oldN && static_cast<std::size_t>(i + 1) * SeriesRecordSize <= bytes.size(); ++i) {
         unsigned char buf[SeriesRecordSize];
-        if (SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf))
-            UnpackRecord(buf, oldFlag[i], oldValue[i]);
+        std::memcpy(buf, bytes.data() + static_cast<std::size_t>(i) * SeriesRecordSize, sizeof buf);
+        UnpackRecord(buf, oldFlag[i], oldValue[i]);
     }
 
     std::vector<int32_t> newFlag(newN, 0);
@@ -466,9 +656,16 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     newFlag[newN - 1] = oldFlag[oldN - 1];
     newValue[newN - 1] = oldValue[oldN - 1];
 
-    for (int k = 0; k < newN; ++k) ok = WriteArgRecord(store, series, k, newFlag[k], newValue[k], false) && ok;
-    ok = SeriesFileFlush(store, &series) && ok;
-    ok = ArgRecFill(store, series, newN) && ok;
+    // The new records over the start of the file (what lies past them stays), then filled.
+    const std::size_t newSize = static_cast<std::size_t>(newN) * SeriesRecordSize;
+    if (bytes.size() < newSize) bytes.resize(newSize, '\0');
+    for (int k = 0; k < newN; ++k) {
+        unsigned char buf[SeriesRecordSize];
+        PackRecord(buf, newFlag[k], newValue[k]);
+        std::memcpy(bytes.data() + static_cast<std::size_t>(k) * SeriesRecordSize, buf, sizeof buf);
+    }
+    SeriesFillRecordBytes(bytes, newN, 1);
+    bool ok = SeriesFileReplace(store, &series, path, bytes);
     ok = ArgRecOpen(store, series, SeriesClose) && ok;
     return ok;
 }

@@ -18,6 +18,13 @@
 // open read-only, open read-write. Writes never vanish silently: a write or fill on a
 // closed series opens it read-write first, on a read-only series it reopens it read-write,
 // and every operation returns false when nothing (or not everything) was written.
+//
+// An open series keeps the bytes of its file in memory, read once when the file is
+// opened: reads come from memory and cost no file operation. Every write changes the bytes
+// in memory and goes to the file at once, so the file on disk is always what the
+// operations wrote; only a write asked not to flush (a run of record writes ended by a
+// flush) waits, and its range goes to the file at the next flush or close. Series of one
+// store open on the same file share its bytes, so each sees what the others wrote.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +86,14 @@ public:
     // Closes every series and every CSV export; false when a close reported an error.
     bool CloseAll();
 
+    // While the store holds its writes, what its series write stays in memory (their reads
+    // see it) and goes to the files when the hold ends or the series closes: a cycle that
+    // writes a record of many files at every position writes each file once. Holds nest.
+    void HoldWrites() { ++holds_; }
+    // Ends a hold; the last one writes every held change to its file. False when a write
+    // failed; the failed files' paths are added to `failed`.
+    bool ReleaseWrites(std::vector<std::string>* failed = nullptr);
+
     // Text exports kept open from one position to the next (PointRecExportCsv), by the
     // address of the record exported. Starting one ends an export of the record under way.
     TextFileWriter& StartExport(const void* key, const std::string& name);
@@ -94,12 +109,30 @@ public:
 
 private:
     friend struct SeriesStoreAccess;
+    // Bytes that a resize leaves unset: the file's bytes are read straight over them.
+    struct RawByte {
+        unsigned char b;
+        RawByte() {}  // NOLINT: no value on purpose
+    };
+    static_assert(sizeof(RawByte) == 1);
+    // The bytes of an open file, shared by the series open on it.
+    struct FileImage {
+        std::vector<RawByte> bytes;
+        std::size_t dirtyBegin = 0, dirtyEnd = 0;  // changed in memory, not yet in the file
+        bool stale = false;                        // a write failed: read the file again
+    };
     struct OpenSeries {
         std::FILE* file = nullptr;  // null in the failed state
         bool readOnly = false;
+        std::shared_ptr<FileImage> image;  // with the file
+        std::string imageKey;              // the file's path, the key of images_
+        bool held = false;                 // has writes held for the end of the hold
     };
     std::filesystem::path folder_;
     std::unordered_map<const void*, OpenSeries> open_;  // a series absent from the map is closed
+    std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;  // by file path
+    int holds_ = 0;
+    std::vector<const void*> held_;  // series with held writes
     // Track exports under way (PointRecExportCsv), by track address.
     std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
     uint64_t trackGeneration_ = 0;
@@ -120,16 +153,24 @@ bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name
 bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset,
                     void* out, std::size_t size);
 
+// SeriesFileRead of a series that is open, failed or closed, without opening it; `open`
+// tells whether it was open or failed (false: closed, nothing was read).
+bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, void* out, std::size_t size,
+                        bool& open);
+
 // Makes the series writable: closed -> open read-write, read-only -> reopened read-write.
 // A failed series stays failed and gives false; when the open fails the state is kept.
 bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::string& name);
 
-// Writes at `offset` (or at the end when offset < 0) on a writable series, flushing when
-// `flush` is set. Returns false when the series is not open read-write or the write fails.
+// Writes at `offset` (or at the end when offset < 0) on a writable series: into its bytes in
+// memory and, when `flush` is set, through to the file at once with the writes still
+// pending; otherwise they wait for the next flush or close. Returns false when the series
+// is not open read-write or the write to the file fails.
 bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data,
                      std::size_t size, bool flush = true);
 
-// Flushes pending writes; false when the flush fails or the series is not open.
+// Writes the pending writes to the file and flushes it; false when that fails or the
+// series is not open.
 bool SeriesFileFlush(SeriesStore& store, const void* key);
 
 // ---- Records of a series file (shared by the series kinds) ---------------------------
@@ -186,6 +227,28 @@ void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
     for (int i = last + 1; i < n; ++i) copy(i, last);
 }
 
+// ---- Whole-file rewrites (fill, resample) ---------------------------------------------
+// A series rewritten as a whole is never rewritten in place: its new bytes go to a
+// temporary file that replaces the old one only when written whole (model/file_set.h), so a
+// full disk or a stopped program leaves the old records.
+
+// The whole file of the series as it is on disk (pending writes flushed first). False when
+// the series failed or the file cannot be read.
+bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes);
+
+// Makes `bytes` the whole file of the series: the series must be writable (a read-only file
+// is never replaced); it is closed, the new file takes the old one's place, and the series
+// is open read-write again. False when the series is not writable or the file could not be
+// written; the old file is then untouched.
+bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes);
+
+// The fill of every series kind (SeriesFillPlan) on records held in `bytes`: each record is
+// a 4-byte key flag and `valueCount` f64 values, each value interpolated with its own
+// accumulated step. Only the whole records present among the first n are filled: a record
+// the file lacks stays missing. `filled` tells whether any record was given values;
+// returns whether any byte changed.
+bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* filled = nullptr);
+
 // Closes every series whose record lies in [begin, begin + size). Returns false when some
 // close failed (data may be lost); those series are closed all the same.
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size);
@@ -232,14 +295,16 @@ SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n);
 
 // Fills the non-key records of positions 0 .. n-1 by linear interpolation between key
-// records (constant before the first and after the last key). Key records are kept. The
-// file is made read-write when needed; a missing record counts as a non-key record of
-// value 0. n < 1 is refused.
+// records (constant before the first and after the last key). Key records are kept. Only
+// the whole records the file holds are filled: positions the file lacks stay missing (a run
+// reports them), never take a neighbour's value. The file is rewritten as a whole, and only
+// when a record changes (the series is then open read-write). n < 1 is refused.
 bool ArgRecFill(SeriesStore& store, Arg& series, int n);
 
 // Moves the series from oldN to newN positions: first and last records stay at the ends,
-// key records move to the proportional position, the rest is filled again. The series is
-// closed afterwards. A count below 1 is refused.
+// key records move to the proportional position, the rest is filled again. The file is
+// rewritten as a whole: when that fails it keeps its old records. The series is closed
+// afterwards. A count below 1 is refused.
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // ---- Whole model ---------------------------------------------------------------------

@@ -109,37 +109,15 @@ bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
 bool ArgRec3Fill(SeriesStore& store, Arg2& series, int n) {
     if (n < 1) return false;
     const std::string path = Path(series);
-    if (!SeriesFileMakeWritable(store, &series, path)) return false;
-
-    std::vector<Rec3> rec(n);  // records past the end of the file count as {0, 0, 0, 0, 0}
-    for (int i = 0; i < n; ++i) ReadRec(store, series, path, i, rec[i]);
-
-    bool ok = true;
-    bool wrote = false;
-    auto put = [&](int i, const double (&v)[4]) {
-        wrote = true;
-        rec[i].flag = 0;
-        std::copy(std::begin(v), std::end(v), rec[i].v);
-        ok = WriteRec(store, series, i, rec[i], false) && ok;
-    };
-    SeriesFillPlan(
-        n, [&](int i) { return rec[i].flag != 0; },
-        [&](int a, int b) {
-            double d[4], v[4];
-            for (int c = 0; c < 4; ++c) {
-                d[c] = (rec[b].v[c] - rec[a].v[c]) / (b - a);
-                v[c] = rec[a].v[c];
-            }
-            for (int k = a + 1; k < b; ++k) {
-                for (int c = 0; c < 4; ++c) v[c] += d[c];  // each value accumulated on its own
-                put(k, v);
-            }
-        },
-        [&](int i, int from) { put(i, rec[from].v); });
-    // Records are written through the current point, whose key flag (curves 0 and 1)
-    // is left at 0 like the written records.
-    if (wrote) series.Curves[0].CurDefined = series.Curves[1].CurDefined = 0;
-    return SeriesFileFlush(store, &series) && ok;
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &series, path, bytes)) return false;
+    bool filled = false;
+    const bool changed = SeriesFillRecordBytes(bytes, n, 4, &filled);
+    if (changed && !SeriesFileReplace(store, &series, path, bytes)) return false;
+    // Records are filled through the current point, whose key flag (curves 0 and 1) is
+    // left at 0 like the filled records.
+    if (filled) series.Curves[0].CurDefined = series.Curves[1].CurDefined = 0;
+    return true;
 }
 
 bool ArgRec3ReadScaled(SeriesStore& store, Arg2& series, int i, double factor) {

@@ -59,7 +59,8 @@ SeriesState ArgRec3State(const SeriesStore& store, const Arg2& series);
 bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n);
 
 // The fill of ArgRecFill applied to x, y1, y2, y3 at once, each value with its own
-// accumulated step. n < 1 is refused.
+// accumulated step; like it, only the whole records the file holds are filled and the file
+// is rewritten as a whole when a record changes. n < 1 is refused.
 bool ArgRec3Fill(SeriesStore& store, Arg2& series, int n);
 
 // ArgRec3Read(i); for each curve, CurY times factor and the curve's ranges widened with

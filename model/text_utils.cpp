@@ -8,6 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
+
+#include "model/file_set.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -16,8 +19,8 @@ namespace {
 enum class Kind { Real, Integer };
 
 [[noreturn]] void ThrowNotANumber(std::string_view text, Kind kind) {
-  throw ConversionError(
-      LangText(LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger, {text}));
+  throw ConversionError(LangText(LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger,
+                                 {ShortQuote(text)}));
 }
 
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
@@ -41,7 +44,7 @@ double ConvertPart(std::string_view part) {
 
 double Finite(double value, std::string_view text) {
   if (!std::isfinite(value))
-    throw ConversionError(LangText(LangEnglish, ProgramMessage::InvalidOperation, {text}));
+    throw ConversionError(LangText(LangEnglish, ProgramMessage::InvalidOperation, {ShortQuote(text)}));
   return value;
 }
 
@@ -87,7 +90,8 @@ double ParseNumber(std::string_view text) {
     case '+': return Finite(left + right, text);
     case '*': return Finite(left * right, text);
     case '/':
-      if (right == 0.0) throw ConversionError(LangText(LangEnglish, ProgramMessage::DivisionByZero, {text}));
+      if (right == 0.0)
+        throw ConversionError(LangText(LangEnglish, ProgramMessage::DivisionByZero, {ShortQuote(text)}));
       return Finite(left / right, text);
     default: return Finite(std::pow(left, right), text);
   }
@@ -174,6 +178,29 @@ std::string FormatInt(int64_t value) {
   return std::string(buf, end);
 }
 
+std::string FormatCount(int64_t value, int language) {
+  const std::string digits = FormatInt(value < 0 ? -value : value);
+  const char* separator = language != 0 ? "," : " ";
+  std::string out = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string ShortQuote(std::string_view utf8, std::size_t maxBytes) {
+  const bool cut = utf8.size() > maxBytes;
+  std::size_t end = cut ? maxBytes : utf8.size();
+  // Never cut inside a character: step back over continuation bytes.
+  while (cut && end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  std::string out(utf8.substr(0, end));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (cut) out += "\xE2\x80\xA6";
+  return out;
+}
+
 bool ReadTextLine(std::FILE*& file, std::string& line) {
   if (!file) return false;
   std::string bytes;
@@ -210,13 +237,17 @@ void TextLineReader::Close() {
   file_ = nullptr;
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "wb");
+TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path), temp_(TemporaryName(path)) {
+  file_ = std::fopen(temp_.c_str(), "wb");
   if (!file_) Fail(ProgramMessage::TextFileNotCreated);
 }
 
 TextFileWriter::~TextFileWriter() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  // Never closed: the text is abandoned and the file stays as it was.
+  std::fclose(file_);
+  std::error_code ec;
+  std::filesystem::remove(temp_, ec);
 }
 
 void TextFileWriter::Fail(ProgramMessage what) {
@@ -236,9 +267,20 @@ void TextFileWriter::WriteLine(std::string_view line) {
 bool TextFileWriter::Close() {
   if (file_) {
     errno = 0;
-    if (std::fflush(file_) != 0) Fail(ProgramMessage::TextFileNotWritten);
+    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) Fail(ProgramMessage::TextFileNotWritten);
     if (std::fclose(file_) != 0) Fail(ProgramMessage::TextFileNotClosed);
     file_ = nullptr;
+    std::error_code ec;
+    if (!Failed()) {
+      std::filesystem::rename(temp_, path_, ec);
+      if (ec) {
+        errno = ec.value();
+        Fail(ProgramMessage::TextFileNotWritten);
+      } else {
+        SyncFolder(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
+      }
+    }
+    if (Failed()) std::filesystem::remove(temp_, ec);
   }
   return !Failed();
 }

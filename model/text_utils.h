@@ -56,6 +56,15 @@ int32_t ParseStrictInt(std::string_view text);
 std::string FormatG(double value);
 std::string FormatInt(int64_t value);
 
+// A count for a message, its thousands grouped: "1,004" in English (language nonzero),
+// "1 004" in Russian.
+std::string FormatCount(int64_t value, int language);
+
+// A value quoted from a file or a field in a message: control characters (a zero byte
+// included) become '?', and a text longer than `maxBytes` is cut at a character boundary
+// and ends in "…", so a message never carries a whole damaged file.
+std::string ShortQuote(std::string_view utf8, std::size_t maxBytes = 40);
+
 // Reads the next line of an open file (opened in binary mode) into line, without its
 // line end; a CR right before the LF is dropped, so CR LF and LF files read alike. A
 // last line without a line end is returned as a line. At end of file (no byte left) the
@@ -83,14 +92,17 @@ class TextLineReader {
 
 inline bool ReadTextLine(TextLineReader& file, std::string& line) { return file.ReadTextLine(line); }
 
-// A text file written line by line with CR LF line ends. Every write is checked; the
-// first failure is kept and reported by Close (and by Failed/Error), so a failed create,
-// write or close is never shown as success.
+// A text file written line by line with CR LF line ends. The lines go to a temporary file
+// beside it, which replaces the file only when Close has written and flushed everything,
+// so the file holds its old text or the new one, never a part. A writer destroyed without
+// Close leaves the file as it was. Every write is checked; the first failure is kept and
+// reported by Close (and by Failed/Error), so a failed create, write or close is never
+// shown as success.
 enum class ProgramMessage : int;
 
 class TextFileWriter {
  public:
-  // Creates or truncates the file.
+  // Starts the new text of the file (the file itself is replaced by Close).
   explicit TextFileWriter(const std::filesystem::path& path);
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
@@ -99,7 +111,8 @@ class TextFileWriter {
   bool IsOpen() const { return file_ != nullptr; }
   // Writes the bytes of line (already Windows-1251) followed by CR LF.
   void WriteLine(std::string_view line);
-  // Closes the file; true when the create, every write and the close succeeded.
+  // Flushes the new text and puts it in place of the file; true when the create, every
+  // write, the flush and the replacement succeeded.
   bool Close();
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
@@ -108,6 +121,7 @@ class TextFileWriter {
   void Fail(ProgramMessage what);
 
   std::filesystem::path path_;
+  std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   std::string error_;
 };

@@ -8,6 +8,7 @@
 
 #include "model/cp1251.h"
 #include "model/document_host.h"
+#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
@@ -109,8 +110,13 @@ SeriesState PointRecState(const SeriesStore& store, const Arg9& track) {
 }
 
 bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
+    if (k < 0) return false;
     unsigned char buf[TrackRecordSize];
-    if (!SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)) return false;
+    // An open track is read from memory without its name.
+    bool open;
+    if (!SeriesFileReadOpen(store, &track, int64_t{k} * TrackRecordSize, buf, sizeof buf, open) &&
+        (open || !SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)))
+        return false;
     Rec9 r;
     Unpack(buf, r);
     for (int i = 0; i < TrackChannelCount; ++i) {
@@ -261,17 +267,19 @@ PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder,
     return PointDefResult::Read;
 }
 
+std::string PointDefText(const Point_K& track) {
+    std::string text = FormatInt(track.Vector) + "\r\n";
+    for (double v : track.Offset) text += FormatG(v) + "\r\n";
+    for (int32_t v : {track.CoordSystem, track.CoordType, track.RelatedNo, track.ShownQuantity})
+        text += FormatInt(v) + "\r\n";
+    return text;
+}
+
 bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
                    const std::string& extension, DocumentHost* host) {
     const std::string name = PointDefFileName(number, extension);
-    TextFileWriter out(folder / name);
-    out.WriteLine(FormatInt(track.Vector));
-    for (double v : track.Offset) out.WriteLine(FormatG(v));
-    out.WriteLine(FormatInt(track.CoordSystem));
-    out.WriteLine(FormatInt(track.CoordType));
-    out.WriteLine(FormatInt(track.RelatedNo));
-    out.WriteLine(FormatInt(track.ShownQuantity));
-    const bool ok = out.Close();
+    const std::string text = PointDefText(track);
+    const bool ok = WriteFileReplacing(folder / name, text.data(), text.size());
     Report(host, ok ? TextSaved : TextFilesNotFound, name);
     return ok;
 }

@@ -117,8 +117,12 @@ class DocumentHost;
 PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
                             const std::string& extension, DocumentHost* host = nullptr);
 
-// Writes the eight lines of "%d.%s" of `folder` (CR LF) and shows it in the host's status
-// panels. False when the file cannot be created or written.
+// The eight lines of a definition file (CR LF).
+std::string PointDefText(const Point_K& track);
+
+// Writes the eight lines of "%d.%s" of `folder` (PointDefText), replacing the old file only
+// when the new one is written whole, and shows it in the host's status panels. False when
+// the file cannot be written.
 bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
                    const std::string& extension, DocumentHost* host = nullptr);
 

@@ -1,5 +1,7 @@
 #include "model/vector_record.h"
 
+#include "model/file_set.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,19 +35,7 @@ Vector::Vector()
 
 bool WriteRawBlock(const std::string& path, const void* data, std::size_t size) {
     if (path.empty() || (data == nullptr && size != 0)) return false;
-    const std::string temp = path + ".~tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    return WriteFileReplacing(path, data, size);
 }
 
 bool ReadRawBlock(const std::string& path, void* data, std::size_t size) {

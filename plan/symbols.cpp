@@ -18,7 +18,7 @@ int WriteText(Canvas& canvas, int x, int y, const std::string& text) {
 
 }  // namespace
 
-void DrawSymbol(SymbolSpec s) {
+void DrawSymbol(SymbolDrawing s) {
   Canvas& c = *s.canvas;
   const int keptSize = c.FontSize();
   const int keptStyle = c.FontStyle();
@@ -59,7 +59,7 @@ void DrawSymbol(SymbolSpec s) {
 CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& main, bool italic,
                             const std::string& super, const std::string& sub, int mainSize, int indexSize) {
   CanvasPoint end{x, y};
-  SymbolSpec s;
+  SymbolDrawing s;
   s.x = x;
   s.y = y;
   s.mainSize = mainSize;

@@ -8,7 +8,7 @@
 
 // One designation. Sizes are font points; texts are UTF-8. DrawSymbol writes the end of what
 // it drew into endX and endY so that callers can chain texts.
-struct SymbolSpec {
+struct SymbolDrawing {
   int x = 0;
   int y = 0;
   int mainSize = 0;
@@ -34,7 +34,7 @@ struct SymbolSpec {
 // right in their own sizes and styles, and the overbar and low line when asked. The end x is
 // just right of what was written (the larger of the superscript's and the subscript's end,
 // plus 2), the end y that of the main text. The canvas font size and style are restored.
-void DrawSymbol(SymbolSpec spec);
+void DrawSymbol(SymbolDrawing symbol);
 
 // A designation without bold, overbar or low line: the main text, italic when asked, with its
 // superscript and subscript in indexSize. Returns the end point DrawSymbol reports.

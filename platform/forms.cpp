@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +71,7 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   // The children are asked first: the frame's own close questions (and what they save) run
   // only once nothing can keep the frame open any more.
   for (int i = 0; i < ChildCount(); ++i) {
+    if (Child(i)->ClosedOnlyByItself()) continue;
     if (!Child(i)->CanClose()) {
       event->ignore();
       return;
@@ -134,6 +136,40 @@ void MdiChildForm::BringToFront() {
 
 void MdiChildForm::SetBounds(int left, int top, int width, int height) { sub_->setGeometry(left, top, width, height); }
 
+void MdiChildForm::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
+  Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (maximize) flags |= Qt::WindowMaximizeButtonHint;
+  sub_->setWindowFlags(flags);
+}
+
+void MdiChildForm::SetOuterSize(int width, int height) { sub_->resize(width, height); }
+
+void MdiChildForm::SetClientSize(int width, int height) {
+  resize(width, height);
+  // The sub-window's frame and title bar: what its layout keeps around the form.
+  const QMargins m = sub_->contentsMargins();
+  const int title = sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub_);
+  const int frame = sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
+  const int extraW = std::max(m.left() + m.right(), 2 * frame);
+  const int extraH = std::max(m.top() + m.bottom(), title + frame);
+  sub_->resize(width + extraW, height + extraH);
+}
+
+void MdiChildForm::CenterInFrame() {
+  if (!frame_ || !frame_->Area()) return;
+  const QSize area = frame_->Area()->viewport()->size();
+  sub_->move(std::max(0, (area.width() - sub_->width()) / 2), std::max(0, (area.height() - sub_->height()) / 2));
+}
+
+bool MdiChildForm::CloseSelf() {
+  selfClosing_ = true;
+  const bool closed = Close();
+  if (!closed) selfClosing_ = false;
+  return closed;
+}
+
 bool MdiChildForm::CanClose() { return OnCanClose ? OnCanClose() : true; }
 
 void MdiChildForm::FormClose() {
@@ -143,6 +179,10 @@ void MdiChildForm::FormClose() {
 void MdiChildForm::closeEvent(QCloseEvent* event) {
   if (closing_) {
     event->accept();
+    return;
+  }
+  if (closedOnlyByItself_ && !selfClosing_) {
+    event->ignore();
     return;
   }
   if (!CanClose()) {

@@ -20,6 +20,13 @@ class ToolPanel;
 
 enum class WindowState { Normal, Minimized, Maximized };
 
+// Gives a control the name by which tests and the text checks find it; returns the control.
+template <class W>
+W* Named(W* control, const char* name) {
+  control->setObjectName(QString::fromLatin1(name));
+  return control;
+}
+
 // The main window: a menu bar, tool panels at its sides, a status bar and the MDI area.
 class MdiFrame : public QMainWindow {
   Q_OBJECT
@@ -79,6 +86,22 @@ class MdiChildForm : public QWidget {
   MdiFrame* Frame() const { return frame_; }
   QMdiSubWindow* SubWindow() const { return sub_; }
 
+  // The buttons of the child's title bar: the system menu with its close box, minimise and
+  // maximise. A tool window without border icons shows none and is closed by its buttons.
+  void SetBorderIcons(bool systemMenu, bool minimize, bool maximize);
+  // Outer size of the child window, its title bar and frame included.
+  void SetOuterSize(int width, int height);
+  // Size of the form itself (its client area); the title bar and frame come around it.
+  void SetClientSize(int width, int height);
+  // Puts the child in the middle of the frame's MDI area (at its top-left when larger).
+  void CenterInFrame();
+  // While set, close requests from outside (the close box, a close-all command) are refused
+  // and the form is closed by its own buttons through CloseSelf; it never holds up the
+  // closing of the frame.
+  void SetClosedOnlyByItself(bool on) { closedOnlyByItself_ = on; }
+  bool ClosedOnlyByItself() const { return closedOnlyByItself_; }
+  bool CloseSelf();
+
   // Consent to close: the virtual asks the callback when there is one.
   virtual bool CanClose();
   std::function<bool()> OnCanClose;
@@ -111,6 +134,8 @@ class MdiChildForm : public QWidget {
   MdiFrame* frame_;
   QMdiSubWindow* sub_;
   bool closing_ = false;
+  bool closedOnlyByItself_ = false;
+  bool selfClosing_ = false;
 };
 
 // A small window that stays above the main frame (tool and display-setting dialogs, help).

@@ -1,27 +1,61 @@
 #include "platform/input_controls.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "platform/bmp.h"
 #include "platform/qt_convert.h"
 
-LineEdit::LineEdit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
+namespace {
 
-std::string LineEdit::Text() const { return FromQString(text()); }
+// A focus change that takes the focus to another control of the program (not away from
+// the program, not into a popup).
+bool LeavesForControl(const QFocusEvent* e) {
+  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
 
-void LineEdit::SetText(const std::string& text) { setText(ToQString(text)); }
+}  // namespace
 
-void LineEdit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+void SetSansFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
+}
 
-void LineEdit::SetDigitsOnly(bool on) {
+bool HoldsWidget(const QWidget* w, const QWidget* inner) {
+  for (; inner; inner = inner->parentWidget())
+    if (inner == w) return true;
+  return false;
+}
+
+// ---- Edit ----
+
+Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
+
+std::string Edit::Text() const { return FromQString(text()); }
+void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
+void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void Edit::SetDigitsOnly(bool on) {
   if (on)
     setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
   else
     setValidator(nullptr);
 }
 
-void LineEdit::keyPressEvent(QKeyEvent* e) {
+void Edit::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {
     e->accept();
     return;
@@ -29,49 +63,282 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   QLineEdit::keyPressEvent(e);
 }
 
-void LineEdit::focusOutEvent(QFocusEvent* e) {
+void Edit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  // Only a move to another control of the program is an exit, not a dialog or another
-  // application taking the focus for a while.
-  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-  if (OnExit) OnExit();
+  if (OnExit && LeavesForControl(e)) OnExit();
 }
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-  connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+// ---- CheckBox ----
+
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(parent) {
+  SetCaption(caption);
+  connect(this, &QCheckBox::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void CheckBox::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
+std::string CheckBox::Caption() const { return FromQString(text()); }
+void CheckBox::SetChecked(bool on) { setChecked(on); }
+void CheckBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- RadioButton ----
+
+RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(parent) {
+  SetCaption(caption);
+  connect(this, &QRadioButton::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void RadioButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
+std::string RadioButton::Caption() const { return FromQString(text()); }
+
+void RadioButton::SetChecked(bool on) {
+  // An exclusive button cannot be cleared by itself; clearing is done by lifting the
+  // exclusion for the moment.
+  if (!on && isChecked()) {
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+    return;
+  }
+  setChecked(on);
+}
+
+void RadioButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- GroupBox ----
+
+GroupBox::GroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent) { SetCaption(caption); }
+void GroupBox::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
+std::string GroupBox::Caption() const { return FromQString(title()); }
+void GroupBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
+  setEditable(editable);
+  if (editable) setInsertPolicy(QComboBox::NoInsert);
+  connect(this, &QComboBox::activated, this, [this](int) {
     if (OnChange) OnChange();
   });
+}
+
+void ComboBox::AddItem(const std::string& text) { addItem(ToQString(text)); }
+
+std::string ComboBox::Item(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return FromQString(itemText(index));
+}
+
+int ComboBox::IndexOf(const std::string& text) const {
+  for (int i = 0; i < count(); ++i)
+    if (Item(i) == text) return i;
+  return -1;
+}
+
+void ComboBox::SortItems() {
+  std::vector<std::string> items;
+  for (int i = 0; i < count(); ++i) items.push_back(Item(i));
+  const std::string current = Text();
+  std::sort(items.begin(), items.end());
+  const QSignalBlocker block(this);
+  clear();
+  for (const std::string& s : items) AddItem(s);
+  setCurrentIndex(IndexOf(current));
+}
+
+std::string ComboBox::Text() const { return FromQString(currentText()); }
+
+int ComboBox::ItemIndex() const {
+  // Typing into an editable box a text that is not the selected item's leaves no item selected.
+  if (isEditable() && currentIndex() >= 0 && currentText() != itemText(currentIndex())) return -1;
+  return currentIndex();
 }
 
 void ComboBox::SetItems(const std::vector<std::string>& items) {
   const QSignalBlocker block(this);
   clear();
-  for (const std::string& item : items) addItem(ToQString(item));
+  for (const std::string& s : items) addItem(ToQString(s));
   setCurrentIndex(-1);
 }
-
-std::string ComboBox::Item(int index) const { return FromQString(itemText(index)); }
 
 void ComboBox::SetItemIndex(int index) {
   const QSignalBlocker block(this);
   setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
-void ComboBox::SetText(const std::string& text) { setPlaceholderText(ToQString(text)); }
-
 void ComboBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
-GroupBox::GroupBox(QWidget* parent, const std::string& caption) : QGroupBox(parent) { SetCaption(caption); }
+void ComboBox::hidePopup() {
+  QComboBox::hidePopup();
+  if (OnCloseUp) OnCloseUp();
+}
 
-void GroupBox::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (OnExit && LeavesForControl(e)) OnExit();
+}
 
-std::string GroupBox::Caption() const { return FromQString(title()); }
+// ---- RadioGroup ----
 
-void GroupBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+RadioGroup::RadioGroup(QWidget* parent, const std::string& caption) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+  SetCaption(caption);
+  group_->setExclusive(true);
+  connect(group_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {
+    if (OnClick) OnClick();
+  });
+  connect(qApp, &QApplication::focusChanged, this, &RadioGroup::FocusChanged);
+}
 
-void SetSansFont(QWidget* window, int pixelSize) {
-  QFont f(QStringLiteral("sans"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(pixelSize);
-  window->setFont(f);
+// The focus is no longer watched once the group goes (it may move while the group is freed).
+RadioGroup::~RadioGroup() { disconnect(qApp, &QApplication::focusChanged, this, &RadioGroup::FocusChanged); }
+
+void RadioGroup::SetCaption(const std::string& caption) { setTitle(ToQString(caption)); }
+
+void RadioGroup::SetItems(const std::vector<std::string>& items) {
+  const int checked = ItemIndex();
+  for (QAbstractButton* b : items_) {
+    group_->removeButton(b);
+    delete b;
+  }
+  items_.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(ToQString(items[i]), this);
+    b->setObjectName(objectName() + QString::number(i));
+    group_->addButton(b, static_cast<int>(i));
+    items_.push_back(b);
+    b->show();
+  }
+  SetItemIndex(checked);
+  PlaceItems();
+}
+
+void RadioGroup::SetHorizontal(bool on) {
+  horizontal_ = on;
+  PlaceItems();
+}
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index) {
+  const QSignalBlocker block(group_);
+  if (index >= 0 && index < static_cast<int>(items_.size())) {
+    items_[index]->setChecked(true);
+    return;
+  }
+  // An exclusive group keeps one button checked; none is checked only while it is open.
+  group_->setExclusive(false);
+  for (QAbstractButton* b : items_) b->setChecked(false);
+  group_->setExclusive(true);
+}
+
+QAbstractButton* RadioGroup::Item(int index) const {
+  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[index] : nullptr;
+}
+
+void RadioGroup::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void RadioGroup::resizeEvent(QResizeEvent* e) {
+  QGroupBox::resizeEvent(e);
+  PlaceItems();
+}
+
+void RadioGroup::PlaceItems() {
+  if (items_.empty()) return;
+  const QRect r = contentsRect();
+  const int n = static_cast<int>(items_.size());
+  const int left = r.left() + 6, top = r.top() + 2;
+  const int width = r.width() - 8, height = r.height() - 4;
+  for (int i = 0; i < n; ++i) {
+    if (horizontal_)
+      items_[i]->setGeometry(left + i * width / n, top, width / n, height);
+    else
+      items_[i]->setGeometry(left, top + i * height / n, width, height / n);
+  }
+}
+
+void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now || !OnExit) return;
+  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+}
+
+// ---- Panel ----
+
+Panel::Panel(QWidget* parent, bool framed) : QFrame(parent) {
+  if (framed) setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+void Panel::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// ---- PageControl ----
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+  connect(this, &QTabWidget::currentChanged, this, [this](int) {
+    if (OnChange) OnChange();
+  });
+}
+
+PageControl::~PageControl() { disconnect(qApp, &QApplication::focusChanged, this, &PageControl::FocusChanged); }
+
+QWidget* PageControl::AddSheet(const std::string& name, const std::string& caption) {
+  auto* sheet = new QWidget;
+  sheet->setObjectName(ToQString(name));
+  addTab(sheet, ToQString(caption));
+  return sheet;
+}
+
+void PageControl::SetSheetCaption(int index, const std::string& caption) { setTabText(index, ToQString(caption)); }
+std::string PageControl::SheetCaption(int index) const { return FromQString(tabText(index)); }
+void PageControl::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void PageControl::showEvent(QShowEvent* e) {
+  QTabWidget::showEvent(e);
+  // Watched from here on, after the controls of the sheets, so that their exits come first.
+  if (!watching_) {
+    watching_ = true;
+    connect(qApp, &QApplication::focusChanged, this, &PageControl::FocusChanged);
+  }
+}
+
+void PageControl::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now || !OnExit) return;
+  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+}
+
+// ---- WrapButton ----
+
+WrapButton::WrapButton(QWidget* parent, const std::string& caption) : QPushButton(parent), label_(new QLabel(this)) {
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignCenter);
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetCaption(caption);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (OnClick) OnClick();
+  });
+}
+
+void WrapButton::SetCaption(const std::string& caption) {
+  label_->setText(ToQString(caption));
+  setAccessibleName(ToQString(caption));
+}
+std::string WrapButton::Caption() const { return FromQString(label_->text()); }
+void WrapButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void WrapButton::resizeEvent(QResizeEvent* e) {
+  QPushButton::resizeEvent(e);
+  label_->setGeometry(rect().adjusted(3, 3, -3, -3));
+}
+
+// ---- pointer and pictures ----
+
+void MovePointerTo(QWidget* control, int x, int y) {
+  if (control) QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
+}
+
+bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path,
+                       std::string* error) {
+  const QImage image = window->grab(QRect(x, y, std::max(1, width), std::max(1, height))).toImage();
+  return WriteBmp24(image, path, error);
 }

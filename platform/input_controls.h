@@ -1,20 +1,33 @@
 #pragma once
-// Input controls of the table windows, placed by pixel position on their parent: a one-line
-// text edit, a drop-down list to choose one of a few texts, and a framed group box with a
-// caption. Handlers are plain callbacks.
+// Input controls of the windows, placed by pixel position on their parents: a one-line edit,
+// a check box, a radio button, a group box (the radio buttons of one box exclude each other),
+// a combo box, a radio group, a plain panel, a page control with named sheets, and a push
+// button whose caption wraps over several lines. Handlers are plain callbacks; the On...
+// handlers run for what the user does, never for the program's own Set... calls.
+// "Exit" handlers run when the keyboard focus leaves the control (and everything inside
+// it) for another control of the program, as the windows' handlers expect: not when the
+// program as a whole loses the focus or a popup opens.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
 
-class LineEdit : public QLineEdit {
+class QButtonGroup;
+class QLabel;
+
+class Edit : public QLineEdit {
   Q_OBJECT
  public:
-  explicit LineEdit(QWidget* parent, const std::string& text = {});
+  explicit Edit(QWidget* parent, const std::string& text = {});
   std::string Text() const;
   void SetText(const std::string& text);
   void SetBounds(int left, int top, int width, int height);
@@ -23,8 +36,6 @@ class LineEdit : public QLineEdit {
 
   // Keys pressed in the edit; returning true consumes the key.
   std::function<bool(const KeyEvent&)> OnKeyDown;
-  // The keyboard focus moved from the edit to another control (not to a dialog or another
-  // application).
   std::function<void()> OnExit;
 
  protected:
@@ -32,22 +43,31 @@ class LineEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override;
 };
 
-// A drop-down list; ItemIndex is -1 while nothing is chosen.
-class ComboBox : public QComboBox {
+class CheckBox : public QCheckBox {
   Q_OBJECT
  public:
-  explicit ComboBox(QWidget* parent);
-  void SetItems(const std::vector<std::string>& items);
-  int ItemCount() const { return count(); }
-  std::string Item(int index) const;
-  int ItemIndex() const { return currentIndex(); }
-  // Sets the choice without running OnChange; an index outside the list chooses nothing.
-  void SetItemIndex(int index);
-  // The text shown while nothing is chosen.
-  void SetText(const std::string& text);
+  explicit CheckBox(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  bool Checked() const { return isChecked(); }
+  void SetChecked(bool on);
   void SetBounds(int left, int top, int width, int height);
-  // The user chose another item.
-  std::function<void()> OnChange;
+  // The user ticked or cleared the box.
+  std::function<void()> OnClick;
+};
+
+class RadioButton : public QRadioButton {
+  Q_OBJECT
+ public:
+  explicit RadioButton(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  bool Checked() const { return isChecked(); }
+  // Ticks the button (the others of its box lose their tick) without running OnClick.
+  void SetChecked(bool on);
+  void SetBounds(int left, int top, int width, int height);
+  // The user clicked the button.
+  std::function<void()> OnClick;
 };
 
 class GroupBox : public QGroupBox {
@@ -59,6 +79,137 @@ class GroupBox : public QGroupBox {
   void SetBounds(int left, int top, int width, int height);
 };
 
+// A list that drops down; the user picks one item. An editable box lets the user type a
+// text that is no item (then no item is selected).
+class ComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit ComboBox(QWidget* parent, bool editable = false);
+  void Clear() { clear(); }
+  void AddItem(const std::string& text);
+  // Replaces the items; none is selected afterwards.
+  void SetItems(const std::vector<std::string>& items);
+  int ItemCount() const { return count(); }
+  std::string Item(int index) const;
+  // Index of the first item with exactly this text, -1 when there is none.
+  int IndexOf(const std::string& text) const;
+  // Sorts the items by their texts (byte order of UTF-8, as the program compares texts).
+  void SortItems();
+  // The selected item, -1 when none.
+  int ItemIndex() const;
+  // Selects an item without running OnChange; -1 selects none.
+  void SetItemIndex(int index);
+  std::string Text() const;
+  void SetBounds(int left, int top, int width, int height);
+
+  // The user chose an item (from the dropped-down list or by the keys).
+  std::function<void()> OnChange;
+  // The drop-down list closed.
+  std::function<void()> OnCloseUp;
+  std::function<void()> OnExit;
+
+  void hidePopup() override;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A framed group of radio buttons, one per item, in one column or in a row.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  explicit RadioGroup(QWidget* parent, const std::string& caption = {});
+  ~RadioGroup() override;
+  void SetCaption(const std::string& caption);
+  void SetItems(const std::vector<std::string>& items);
+  // Items side by side (true) or one under another.
+  void SetHorizontal(bool on);
+  int ItemIndex() const;
+  // Checks an item without running OnClick; -1 checks none.
+  void SetItemIndex(int index);
+  QAbstractButton* Item(int index) const;
+  void SetBounds(int left, int top, int width, int height);
+
+  // The user clicked an item.
+  std::function<void()> OnClick;
+  std::function<void()> OnExit;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void PlaceItems();
+  void FocusChanged(QWidget* old, QWidget* now);
+  QButtonGroup* group_;
+  std::vector<QAbstractButton*> items_;
+  bool horizontal_ = false;
+};
+
+// A plain rectangular area, with a sunken frame when asked.
+class Panel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit Panel(QWidget* parent, bool framed = false);
+  void SetBounds(int left, int top, int width, int height);
+};
+
+// Sheets on tabs; each sheet is a plain widget its controls are placed on by pixel position.
+class PageControl : public QTabWidget {
+  Q_OBJECT
+ public:
+  explicit PageControl(QWidget* parent);
+  ~PageControl() override;
+  // Adds a sheet with its object name and caption and returns it.
+  QWidget* AddSheet(const std::string& name, const std::string& caption);
+  void SetSheetCaption(int index, const std::string& caption);
+  std::string SheetCaption(int index) const;
+  int ActivePageIndex() const { return currentIndex(); }
+  void SetActivePageIndex(int index) { setCurrentIndex(index); }
+  void SetBounds(int left, int top, int width, int height);
+
+  // The user turned to another sheet.
+  std::function<void()> OnChange;
+  // The focus left the page control and every control on its sheets. It runs after the
+  // exit handlers of those controls, as they were made before the control was first shown.
+  std::function<void()> OnExit;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void FocusChanged(QWidget* old, QWidget* now);
+  bool watching_ = false;
+};
+
+// A push button whose caption wraps onto as many lines as its width needs.
+class WrapButton : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit WrapButton(QWidget* parent, const std::string& caption = {});
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void SetBounds(int left, int top, int width, int height);
+  std::function<void()> OnClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QLabel* label_;
+};
+
 // Gives a window (and the controls in it) the platform's sans font at a pixel size of its
 // own, whatever font the window it lies in uses.
 void SetSansFont(QWidget* window, int pixelSize);
+
+// Whether `w` is `inner` or holds it.
+bool HoldsWidget(const QWidget* w, const QWidget* inner);
+
+// Moves the mouse pointer to the point (x, y) of a control (no-op on a platform without a
+// pointer).
+void MovePointerTo(QWidget* control, int x, int y);
+
+// Saves the rectangle (x, y, width, height) of a window as it shows on the screen to a 24-bit
+// bitmap file. False with the reason in error when the file cannot be written.
+bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path,
+                       std::string* error = nullptr);

@@ -41,6 +41,10 @@ int VirtualKeyOf(int qtKey) {
 KeyEvent ToKeyEvent(const QKeyEvent& e) {
   KeyEvent k;
   k.key = VirtualKeyOf(e.key());
+  if (e.modifiers().testFlag(Qt::KeypadModifier)) {
+    if (e.key() == Qt::Key_Plus) k.key = kKeyAdd;
+    if (e.key() == Qt::Key_Minus) k.key = kKeySubtract;
+  }
   k.text = FromQString(e.text());
   k.shift = e.modifiers().testFlag(Qt::ShiftModifier);
   k.ctrl = e.modifiers().testFlag(Qt::ControlModifier);

@@ -23,7 +23,10 @@ enum VirtualKey : int {
   kKeyDown = 40,
   kKeyInsert = 45,
   kKeyDelete = 46,
+  kKeyAdd = 107,       // the plus of the numeric pad
+  kKeySubtract = 109,  // the minus of the numeric pad
   kKeyF1 = 112,
+  kKeyF5 = 116,
 };
 
 struct KeyEvent {

@@ -1,5 +1,9 @@
 #include "platform/speed_button.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
 #include "platform/qt_convert.h"
 #include "platform/tool_group.h"
 
@@ -22,6 +26,44 @@ void SpeedButton::SetCaption(const std::string& caption) {
     }
 }
 void SpeedButton::SetHint(const std::string& hint) { setToolTip(ToQString(hint)); }
+
+void SpeedButton::SetGlyph(ButtonGlyph glyph) {
+  constexpr int kSize = 16;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = glyph == ButtonGlyph::Remove ? QColor(176, 0, 0) : QColor(0, 112, 0);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  switch (glyph) {
+    case ButtonGlyph::Add:
+      p.drawRect(7, 2, 3, 12);
+      p.drawRect(2, 7, 12, 3);
+      break;
+    case ButtonGlyph::Remove:
+      p.drawRect(2, 7, 12, 3);
+      break;
+    case ButtonGlyph::Up:
+    case ButtonGlyph::Down: {
+      p.setBrush(QColor(0, 0, 128));
+      QPainterPath arrow;
+      const bool up = glyph == ButtonGlyph::Up;
+      arrow.moveTo(8, up ? 2 : 14);
+      arrow.lineTo(14, up ? 10 : 6);
+      arrow.lineTo(2, up ? 10 : 6);
+      arrow.closeSubpath();
+      p.drawPath(arrow);
+      p.drawRect(6, up ? 10 : 2, 4, 4);
+      break;
+    }
+  }
+  p.end();
+  setText(QString());
+  setIcon(QIcon(pixmap));
+  setIconSize(QSize(kSize, kSize));
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
 
 void SpeedButton::SetGroupIndex(int index) {
   groupIndex_ = std::max(0, index);
@@ -66,4 +108,16 @@ std::vector<SpeedButton*> SpeedButton::GroupMates() const {
 
 void SpeedButton::RaiseOthers() {
   for (SpeedButton* b : GroupMates()) b->setChecked(false);
+}
+
+std::array<SpeedButton*, 4> MakeRowButtons(QWidget* parent, const std::array<std::function<void()>, 4>& handlers) {
+  constexpr ButtonGlyph kGlyphs[] = {ButtonGlyph::Add, ButtonGlyph::Remove, ButtonGlyph::Up, ButtonGlyph::Down};
+  std::array<SpeedButton*, 4> buttons{};
+  for (int i = 0; i < 4; ++i) {
+    buttons[i] = new SpeedButton(parent);
+    buttons[i]->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+    buttons[i]->SetGlyph(kGlyphs[i]);
+    buttons[i]->OnClick = handlers[i];
+  }
+  return buttons;
 }

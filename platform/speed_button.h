@@ -5,8 +5,12 @@
 // down button stays down. A button alone in its group with AllowAllUp is a plain toggle.
 // Group index 0 is an ordinary push button that never stays down.
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <string>
+
+// Pictures of the row buttons of table windows.
+enum class ButtonGlyph { Add, Remove, Up, Down };
 
 class SpeedButton : public QToolButton {
   Q_OBJECT
@@ -15,6 +19,8 @@ class SpeedButton : public QToolButton {
 
   void SetCaption(const std::string& caption);
   void SetHint(const std::string& hint);
+  // Shows a picture in place of a caption.
+  void SetGlyph(ButtonGlyph glyph);
 
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int index);
@@ -38,3 +44,7 @@ class SpeedButton : public QToolButton {
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
 };
+
+// The four row buttons of a table window (add, remove, up, down), named SpeedButton1 to
+// SpeedButton4, with their pictures, each running its handler when clicked.
+std::array<SpeedButton*, 4> MakeRowButtons(QWidget* parent, const std::array<std::function<void()>, 4>& handlers);

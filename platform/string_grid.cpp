@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -53,12 +55,6 @@ class GridCellDelegate : public QStyledItemDelegate {
     }
   }
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    grid_->EditorOpened(editor);
-    return editor;
-  }
-
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     QStyledItemDelegate::setModelData(editor, model, index);
     grid_->NotifyCommit(index.column(), index.row());
@@ -97,9 +93,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
   connect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged);
 }
 
-// The focus leaves a grid in QWidget's destructor, after this part of it is gone: the
-// application's focus signal must not reach it then.
-StringGrid::~StringGrid() { disconnect(qApp, &QApplication::focusChanged, this, &StringGrid::FocusChanged); }
+// The focus leaves the grid while it is being freed: its handler must not run then.
+StringGrid::~StringGrid() { disconnect(qApp, nullptr, this, nullptr); }
 
 void StringGrid::SetColCount(int count) {
   setColumnCount(std::max(0, count));
@@ -145,6 +140,28 @@ void StringGrid::ClearCells() {
       if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
 }
 
+void StringGrid::DeleteCurrentRow(int firstCol, int lastCol) {
+  const int row = Row();
+  if (rowCount() - fixedRows_ < 2) {
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, row, "");
+    return;
+  }
+  for (int r = row; r + 1 < rowCount(); ++r)
+    for (int c = firstCol; c <= lastCol; ++c) SetCell(c, r, Cell(c, r + 1));
+  SetRowCount(rowCount() - 1);
+}
+
+void StringGrid::MoveCurrentRow(int step, int firstCol, int lastCol) {
+  const int row = Row(), other = row + step;
+  if (other < fixedRows_ || other >= rowCount()) return;
+  for (int c = firstCol; c <= lastCol; ++c) {
+    const std::string t = Cell(c, row);
+    SetCell(c, row, Cell(c, other));
+    SetCell(c, other, t);
+  }
+  SetCurrentCell(Col(), other);
+}
+
 void StringGrid::SetDefaultColWidth(int width) { horizontalHeader()->setDefaultSectionSize(width); }
 void StringGrid::SetDefaultRowHeight(int height) { verticalHeader()->setDefaultSectionSize(height); }
 
@@ -179,6 +196,7 @@ void StringGrid::ClampCurrent() {
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (index.isValid() && (IsFixed(index.column(), index.row()) || !editable_)) return false;
+  if (index.isValid() && CanEdit && !CanEdit(index.column(), index.row())) return false;
   return QTableWidget::edit(index, trigger, event);
 }
 
@@ -203,11 +221,18 @@ bool StringGrid::HandleKey(QKeyEvent* e, bool press) {
   return false;
 }
 
-void StringGrid::CommitEdit() {
-  if (state() != EditingState || !editor_) return;
-  QWidget* editor = editor_;
-  commitData(editor);
-  closeEditor(editor, QAbstractItemDelegate::NoHint);
+void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  for (int c = 0; c < ColCount(); ++c) {
+    int needed = 0;
+    for (int r = 0; r < RowCount(); ++r) {
+      if ((fixedCellsOnly && !IsFixed(c, r)) || Cell(c, r).empty()) continue;
+      needed = std::max(needed, TextWidth(font(), ToQString(Cell(c, r))) + margin);
+    }
+    // The delegate's own measure of the cells, with the room it keeps around a text.
+    if (!fixedCellsOnly) needed = std::max(needed, sizeHintForColumn(c));
+    if (needed > ColWidth(c)) SetColWidth(c, needed);
+  }
 }
 
 void StringGrid::NotifyCommit(int col, int row) {
@@ -251,6 +276,25 @@ void StringGrid::mousePressEvent(QMouseEvent* e) {
     OnMouseDown(col, row, ToMouseEvent(*e));
   }
   if (onCell && OnClick) OnClick();
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QModelIndex index = indexAt(e->position().toPoint());
+  QTableWidget::mouseDoubleClickEvent(e);
+  if (index.isValid() && !IsFixed(index.column(), index.row()) && OnDblClick) OnDblClick();
+}
+
+void StringGrid::CommitEditor() {
+  if (state() != EditingState) return;
+  // The open editor lives on the viewport: the focused one, else the visible one.
+  QWidget* editor = nullptr;
+  for (QWidget* w = QApplication::focusWidget(); w && !editor; w = w->parentWidget())
+    if (w->parentWidget() == viewport()) editor = w;
+  for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!editor && w->isVisible()) editor = w;
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool StringGrid::OwnsWidget(QWidget* w) const {

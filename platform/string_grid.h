@@ -3,7 +3,6 @@
 // the top and left that look like grey headings and cannot be edited or made current.
 // Editing happens in place: typing, F2 or a double click opens the editor, Enter or leaving
 // the cell commits, Esc cancels. Handlers are plain callbacks.
-#include <QPointer>
 #include <QTableWidget>
 #include <functional>
 #include <string>
@@ -37,10 +36,19 @@ class StringGrid : public QTableWidget {
   void SetCell(int col, int row, const std::string& text);
   // Empties every cell, keeping the counts.
   void ClearCells();
+  // Row operations of table windows on the cells of columns first..last (a fixed number
+  // column keeps 1, 2, ...). Deleting the current row moves the rows below it up by one and
+  // drops the last row; the only row left is emptied instead. Moving swaps the current row
+  // with the one `step` rows away (nothing at either end) and follows it.
+  void DeleteCurrentRow(int firstCol, int lastCol);
+  void MoveCurrentRow(int step, int firstCol, int lastCol);
 
   int ColWidth(int col) const { return columnWidth(col); }
   void SetColWidth(int col, int width) { setColumnWidth(col, width); }
   void SetDefaultColWidth(int width);
+  // Widens every column that holds a text wider than itself: in its fixed cells (headers)
+  // only, or in any cell.
+  void FitColumnsToTexts(bool fixedCellsOnly = true);
   void SetDefaultRowHeight(int height);
 
   // The current cell; it never lies in the fixed rows or columns.
@@ -48,14 +56,16 @@ class StringGrid : public QTableWidget {
   int Row() const;
   void SetCurrentCell(int col, int row);
 
-  // Stores the text of the cell being edited and closes its editor (nothing when no cell is
-  // being edited), so that the cells read afterwards hold what the user typed.
-  void CommitEdit();
-  // A cell is being edited.
-  bool IsEditing() const { return state() == EditingState; }
-
   bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
+  // Cells that take no typing although the grid is editable (false keeps the editor shut).
+  std::function<bool(int col, int row)> CanEdit;
+  // Whether a cell editor is open.
+  bool IsEditing() const { return state() == EditingState; }
+  // Stores the text of an open cell editor in its cell (running OnCommit) and closes the
+  // editor; nothing when none is open. Handlers that read the cells call it first, so that
+  // what the user is typing counts.
+  void CommitEditor();
 
   // The cell under a point of the grid's viewport; false when there is none.
   bool CellAt(int x, int y, int& col, int& row) const;
@@ -73,6 +83,8 @@ class StringGrid : public QTableWidget {
   std::function<void(int col, int row, const MouseEvent&)> OnMouseDown;
   // The user made a cell current by mouse or keys.
   std::function<void()> OnClick;
+  // A double click on a cell that is not fixed (an editable grid opens the editor as well).
+  std::function<void()> OnDblClick;
   // The keyboard focus left the grid and its editor.
   std::function<void()> OnExit;
   // Owner drawing: called after the default drawing of each cell with a canvas on the grid
@@ -85,7 +97,6 @@ class StringGrid : public QTableWidget {
 
   // Used by the cell delegate.
   bool HandleKey(QKeyEvent* e, bool press);
-  void EditorOpened(QWidget* editor) { editor_ = editor; }
   void NotifyCommit(int col, int row);
 
  protected:
@@ -94,6 +105,7 @@ class StringGrid : public QTableWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);
@@ -104,5 +116,4 @@ class StringGrid : public QTableWidget {
   int fixedRows_ = 0;
   bool editable_ = true;
   bool forwarding_ = false;
-  QPointer<QWidget> editor_;
 };

@@ -2,9 +2,12 @@
 
 #include <QFont>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
@@ -59,6 +62,25 @@ void Memo::ScrollToStart() {
 
 int Memo::FirstVisibleLine() const { return verticalScrollBar()->value(); }
 
+int Memo::LineCount() const {
+  const QString text = toPlainText();
+  if (text.isEmpty()) return 0;
+  const int n = static_cast<int>(text.count(u'\n')) + 1;
+  return text.endsWith(u'\n') ? n - 1 : n;
+}
+
+std::string Memo::Line(int index) const {
+  if (index < 0 || index >= LineCount()) return {};
+  return FromQString(toPlainText().section(u'\n', index, index));
+}
+
+int Memo::CaretLine() const { return textCursor().blockNumber(); }
+
+void Memo::SetCaretLine(int index) {
+  QTextCursor c(document()->findBlockByNumber(std::max(0, index)));
+  setTextCursor(c);
+}
+
 PushButton::PushButton(QWidget* parent, const std::string& caption) : QPushButton(parent) {
   SetCaption(caption);
   connect(this, &QPushButton::clicked, this, [this] {
@@ -69,3 +91,17 @@ PushButton::PushButton(QWidget* parent, const std::string& caption) : QPushButto
 void PushButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
 std::string PushButton::Caption() const { return FromQString(text()); }
 void PushButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+int PlaceButtonsEndingAt(int right, int top, int height, int minWidth, std::initializer_list<PushButton*> buttons,
+                         int gap) {
+  int width = minWidth;
+  for (PushButton* b : buttons) width = std::max(width, WidthForText(b, b->text()));
+  const int count = static_cast<int>(buttons.size());
+  int x = right - count * width - (count - 1) * gap;
+  const int left = x;
+  for (PushButton* b : buttons) {
+    b->SetBounds(x, top, width, height);
+    x += width + gap;
+  }
+  return left;
+}

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 enum class TextAlign { Left, Center, Right };
@@ -22,7 +23,7 @@ class Label : public QLabel {
   void SetBounds(int left, int top, int width, int height);
 };
 
-// Read-only text with scroll bars as needed.
+// Multi-line text with scroll bars as needed; read-only unless SetReadOnly(false).
 class Memo : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -35,7 +36,22 @@ class Memo : public QPlainTextEdit {
   void ScrollToStart();
   // First visible line; 0 when the text shows from its start.
   int FirstVisibleLine() const;
+  void SetReadOnly(bool on) { setReadOnly(on); }
+  // The lines of the text (a final line end adds no empty line).
+  int LineCount() const;
+  std::string Line(int index) const;
+  // The line that holds the caret (0 for the first).
+  int CaretLine() const;
+  void SetCaretLine(int index);
 };
+
+class PushButton;
+
+// Lays push buttons side by side from left to right so that the last ends at `right`, each
+// as wide as the widest caption needs and at least minWidth; returns the left edge of the
+// first.
+int PlaceButtonsEndingAt(int right, int top, int height, int minWidth, std::initializer_list<PushButton*> buttons,
+                         int gap = 6);
 
 class PushButton : public QPushButton {
   Q_OBJECT

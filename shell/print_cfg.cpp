@@ -50,9 +50,22 @@ PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& fi
   return result;
 }
 
+fs::path PrintCfgPath() { return VeltProgramDir() / "print.cfg"; }
+
 void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc) {
-  ReadPrintCfgFile(program, fs::path(program.ProgramDir) / "print.cfg");
+  ReadPrintCfgFile(program, PrintCfgPath());
   DocumentHost& host = doc.Host();
   host.Status(0, LangText(LangEnglish, 945));
   host.Status(1, doc.Folder().string());
+}
+
+bool WritePrintCfgFile(const ProgramSettings& program, const fs::path& file, std::string* error) {
+  TextFileWriter out(file);
+  out.WriteLine(FormatInt(program.ReportsInBackground));
+  for (const std::string* text : {&program.ViewerProgram, &program.ProgramDir, &program.PrintDataDir,
+                                  &program.PrintTemplate, &program.ReportDir, &program.TempDir})
+    out.WriteLine(Utf8ToCp1251(*text));
+  const bool ok = out.Close();
+  if (!ok && error) *error = out.Error();
+  return ok;
 }

@@ -25,6 +25,14 @@ struct PrintCfgReadResult {
 // decimal integer leaves ReportsInBackground as it was.
 PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const std::filesystem::path& file);
 
-// Reads ProgramDir/print.cfg, then empties status panel 0 and shows the open model's folder
-// in status panel 1 (through the document's host).
+// The one "print.cfg" of the program: in the program folder, read and written there whatever
+// folder its third line names.
+std::filesystem::path PrintCfgPath();
+
+// Reads PrintCfgPath(), then empties status panel 0 and shows the open model's folder in
+// status panel 1 (through the document's host).
 void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc);
+
+// Writes the seven lines in place of the file. False with the reason when it cannot be
+// created or written.
+bool WritePrintCfgFile(const ProgramSettings& program, const std::filesystem::path& file, std::string* error = nullptr);

@@ -702,16 +702,18 @@ void TVELT_main::ShowFailure(const std::string& text) {
   Status(0, text);
 }
 
-void TVELT_main::Load_file_VLTClick() {
-  const auto folder = ::PickFolder(Text(1));
+void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
+  const auto folder = ::PickFolder(Text(1), startFolder);
   if (!folder) return;
-  lastPickedFolder_ = *folder;
   std::string error;
   const int before = messagesShown_;
   if (!OpenModelFolder(*document_, *folder, &error)) {
-    if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
+    // The model that stays open keeps its status bar: the failure is told in a box only.
+    if (messagesShown_ == before)
+      ShowError(kApplicationTitle, error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
     return;
   }
+  lastPickedFolder_ = *folder;
   Status(0, Text(2));
   Status(1, *folder);
   ShowDerivMethod();
@@ -760,16 +762,10 @@ void TVELT_main::old121208Click() {
   if (!ImportOldModel(*document_, 2, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
 }
 
-void TVELT_main::Create_ModelClick() {
-  SpeedButton* b = Button("Create_Model");
-  if (b->Down()) {
-    document_->Config.CfgModelAuthor = Text(91);
-    document_->Config.CfgModelTitle = Text(92);
-    document_->Config.CfgTextReportName = Text(93);
-    document_->Model.FileOpMode = 1;
-  }
-  ToggleClick(b);
-}
+// The passport window in create mode holds the new model's author and title itself and
+// gives them to the model only once the new folder is made, so the open model keeps its
+// own until then.
+void TVELT_main::Create_ModelClick() { ToggleClick(Button("Create_Model")); }
 
 void TVELT_main::Create_file_VLTClick() {
   SpeedButton* b = Button("Create_Model");

@@ -49,7 +49,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void Konf_Local_Interface();
 
   // ---- model commands ----
-  void Load_file_VLTClick();
+  // The folder picker opens on startFolder when one is given (the favourites window's entry).
+  void Load_file_VLTClick(const std::string& startFolder = {});
   void Save_file_VLTClick();
   void Save_file_VLT_asClick();
   void decoder_v6Click();

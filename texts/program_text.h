@@ -84,10 +84,10 @@ enum class ProgramMessage : int {
   SeriesNotClosed,
   ModelNotWrittenInto,     // The model could not be written into %1:\n%2
   ModelReadBut,            // The model of %1 was read, but:\n%2
-  ModelNotSaved,           // The model was not saved completely:\n%1
-  ModelNotSavedIn,         // The model was not saved completely in %1:\n%2
-  NewModelNotWritten,      // The new model was not written completely:\n%1
-  ImportNotWritten,        // The imported model was not written completely:\n%1
+  ModelNotSaved,           // The model was not saved:\n%1
+  ModelNotSavedIn,         // The model was not saved in %1:\n%2
+  NewModelNotWritten,      // The new model was not written:\n%1
+  ImportNotWritten,        // The imported model was not written:\n%1
   UnknownSaveMode,         // Unknown save mode %1
   UnknownImportMode,       // Unknown import mode %1
   CurrentLayoutModel,      // %1 is a model file of the current layout; it needs no import
@@ -97,6 +97,24 @@ enum class ProgramMessage : int {
   ManualMissing,           // The user manual is missing: %1
   ProgramFolderNotCreated, // cannot create folder %1: %2
   ProgramFileNotCopied,    // cannot copy %1: %2
+  // Opening what a folder really holds, and saves that are whole or not made.
+  FileNotWrittenBecause,   // %1: could not be written (%2)
+  FilesNotWrittenCount,    // %1 files could not be written, the first: %2
+  SaveNotFinished,         // A save into %1 was interrupted and could not be finished: %2
+  SaveFinishedAtOpen,      // %1\nThe save is finished when the folder is opened again.
+  OpenedReadOnly,          // The folder %1 cannot be written (%2): the model is opened read-only ...
+  ReadOnlyNotSaved,        // The model was opened read-only from %1 ...
+  FolderHoldsOtherModel,   // The folder %1 holds the model "%2" (%3) ...
+  ConfigLinesReplaced,     // config.ini: lines %1 could not be read ... (line %2: %3)
+  ConfigShort,             // config.ini holds %1 of 55 lines: lines %2-55 take their defaults
+  ConfigEmpty,             // config.ini is empty: every setting takes its default
+  ColourTableDefaults,     // ColorVC.ini (%1): the default colours are taken
+  ColourTableKept,         // ColorVC.ini: %1; the colour table keeps the %2 rows read before it
+  ColourTableCutRow,       // the file ends inside row %1
+  LineReason,              // line %1: %2
+  FileEmpty,               // the file is empty
+  SeriesFileDamaged,       // %1: %2 bytes, %3 whole records for %4 positions
+  SeriesFilesDamaged,      // Series files do not hold every position ...: %1
   // Numbers and text files.
   NotANumber,              // '%1' is not a valid floating point value
   NotAnInteger,            // '%1' is not a valid integer value
@@ -122,6 +140,14 @@ enum class ProgramMessage : int {
   PictureNotOpened,        // Cannot open the picture %1.
   PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,          // The picture %1 cannot be read: %2
+  // The kinematic model editor.
+  WhatVectorNumber,        // vector number (the %1 of ValueOutside)
+  DraftLastContour49,      // no contour created: the last contour of the list is 49
+  DraftContourListFull,    // no contour created: the list holds 50 contours
+  DraftContourFull,        // no vectors added: contour %1 holds 20 vectors
+  // The settings windows.
+  PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
+  FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   // Value tables of the input windows.
   TableValuesNotWritten,   // The values could not be written to:\n%1
   PictureNotSaved,         // The picture could not be saved to %1: %2

@@ -8,6 +8,8 @@
 #include "engine/engine_state.h"
 #include "engine_test_support.h"
 #include "linkage_fixtures.h"
+#include "model/model_document.h"
+#include "model/series.h"
 
 using namespace fixture;
 
@@ -122,6 +124,52 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
         EXPECT_NEAR(d.DynParams.Indicators.Load + applied, energyRate,
                     1e-6 * (std::fabs(energyRate) + 1)) << "position " << pos;
     }
+}
+
+// A run of a document opens each load series once, reads every position from it, and
+// closes the series it opened when it ends; a series a window holds open read-write stays
+// open, and an edit of it made during the run is read at the next position.
+TEST(ReducedLoads, ARunOpensItsLoadSeriesOnceAndClosesThemAtItsEnd) {
+    TempDir dir;
+    auto doc = std::make_unique<ModelDocument>();
+    doc->SetFolder(dir.path());
+    Rig rig;
+    rig.ctx = std::make_unique<SolveContext>(*doc);
+    rig.AddContour(1, {1, 2, 3, 4}, 3);
+    std::vector<double> gas, push;
+    for (int i = 0; i < Positions; ++i) {
+        gas.push_back(300.0 - 10.0 * i);
+        push.push_back(50.0 + i);
+    }
+    Dinam& d = *rig.dinam;
+    d.ForceCount = 2;
+    WriteSeries(rig, d.Forces[0], dir.path(), "gas", gas);
+    WriteSeries(rig, d.Forces[1], dir.path(), "push", push);
+    for (Force_1* f : {&d.Forces[0], &d.Forces[1]}) {
+        f->ApplVector = 3;
+        f->DirVector = 4;
+    }
+    SeriesStore& store = doc->Series();
+    ASSERT_TRUE(ArgRecOpen(store, d.Forces[1], SeriesReadWrite));  // a window edits it
+    CrankSlider cs;
+    for (int pos = 0; pos < Positions; ++pos) {
+        if (pos == 5) {
+            d.Forces[1].Curve.CurDefined = 1;
+            d.Forces[1].Curve.CurY = 1000.0;
+            ASSERT_TRUE(ArgRecWrite(store, d.Forces[1], SeriesOpPut, 6, Positions));
+        }
+        cs.At(TimeOf(pos));
+        cs.Write(rig);
+        Reduce(rig, pos);
+        const double force = gas[pos] + (pos == 6 ? 1000.0 : push[pos]);
+        const double applied = -force * cs.xd;
+        EXPECT_NEAR(d.ReducedSum1, applied, 1e-9 * std::fabs(applied) + 1e-9) << "position " << pos;
+        EXPECT_EQ(ArgRecState(store, d.Forces[0]), SeriesState::ReadOnly);
+    }
+    EXPECT_TRUE(rig.ctx->Problems.Empty());
+    rig.ctx.reset();
+    EXPECT_EQ(ArgRecState(store, d.Forces[0]), SeriesState::Closed);
+    EXPECT_EQ(ArgRecState(store, d.Forces[1]), SeriesState::ReadWrite);
 }
 
 // A pendulum: one vector of angle th turning at w, e with a point mass at radius rho.

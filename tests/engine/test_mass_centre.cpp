@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/mass_centre.h"
 #include "engine_test_support.h"
@@ -194,6 +195,50 @@ TEST(MassCentres, VectorInTwoContoursCountsOnceButGetsARowForEach) {
     }
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(rowsOf2, 2);
+}
+
+// The result arrays hold the vectors of the contours walked by the last computation and
+// zero for every other vector, whichever computation (centres of mass or reduced loads)
+// filled them before.
+TEST(MassCentres, ResultArraysHoldOnlyTheVectorsOfTheLastComputation) {
+    Hand h;
+    h.Set(1, 1.0, 0.3, 2.0, 0.5);
+    h.Set(2, 2.0, 1.2, -1.0, 0.1);
+    h.Set(3, 1.5, 2.0, 0.7, -0.3);
+    h.Set(4, 0.8, -0.6, 1.1, 0.2);
+    for (int v = 1; v <= 4; ++v) SetMass(h.table[v], 1, 1.0 + v, 0.4, 0.1);
+    h.Contour(1, {1, 2});
+    h.Contour(2, {3, 4});
+    const EngineState& st = h.ctx->State();
+    auto rowIsZero = [&st](int v) {
+        for (int i = 0; i < 3; ++i)
+            if (st.VectorEndRates[v][i] != 0 || st.VectorEndAccelerations[v][i] != 0 ||
+                st.MassCentreVelocity[v][i] != 0 || st.MassCentreAcceleration[v][i] != 0)
+                return false;
+        return true;
+    };
+    auto reducedLoads = [&h] {
+        const MODEL& m = *h.model;
+        ComputeReducedLoads(*h.ctx, *h.dinam, m.Tip_Mod, 0, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            h.table.data());
+    };
+    for (bool loadsFirst : {false, true}) {
+        h.model->ContourCount = 2;
+        if (loadsFirst)
+            reducedLoads();
+        else
+            Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0);
+        for (int v = 1; v <= 4; ++v) ASSERT_FALSE(rowIsZero(v)) << v;
+        h.model->ContourCount = 1;  // contour 2 is walked no more
+        if (loadsFirst)
+            Call(*h.ctx, *h.dinam, *h.model, h.table.data(), 0);
+        else
+            reducedLoads();
+        EXPECT_FALSE(rowIsZero(1));
+        EXPECT_FALSE(rowIsZero(2));
+        EXPECT_TRUE(rowIsZero(3)) << "loads first: " << loadsFirst;
+        EXPECT_TRUE(rowIsZero(4)) << "loads first: " << loadsFirst;
+    }
 }
 
 TEST(MassCentres, TwoCentresGiveTwoRowsAndTheSecondWinsTheArrays) {

@@ -249,6 +249,77 @@ TEST(ContourWalk, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
     EXPECT_NEAR(double(rest.End(rest.TrackEntry(4)).p[0]), 1.5, 1e-15);
 }
 
+// A walk built again over changed inputs is the walk of the new inputs, whatever it held
+// before: the same walk object made twice stands for a fresh one made once.
+TEST(ContourWalk, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
+    struct Change {
+        const char* what;
+        void (*apply)(HandModel&, std::vector<Vector>& other, const Vector*& table);
+    };
+    const Change changes[] = {
+        {"nothing", [](HandModel&, std::vector<Vector>&, const Vector*&) {}},
+        {"a value", [](HandModel& s, std::vector<Vector>&, const Vector*&) { s.table[2].Value[1] = 0.7; }},
+        {"a rate", [](HandModel& s, std::vector<Vector>&, const Vector*&) { s.table[1].Rate[1] = -3.0; }},
+        {"an acceleration", [](HandModel& s, std::vector<Vector>&, const Vector*&) { s.table[4].Accel[0] = 2.0; }},
+        {"a failure", [](HandModel& s, std::vector<Vector>&, const Vector*&) {
+             CONTUR& C = s.model->Contours[1];
+             C.Failure.Broken = 1;
+             C.Failure.Vector = 2;
+             C.Failure.LengthChange = 0.05;
+         }},
+        {"a start", [](HandModel& s, std::vector<Vector>&, const Vector*&) { s.model->Contours[2].Start[1] = 0.4; }},
+        {"a start vector", [](HandModel& s, std::vector<Vector>&, const Vector*&) {
+             s.model->Contours[2].StartMode = 1;
+             s.model->Contours[2].StartVector = 2;
+         }},
+        {"a contour's vectors", [](HandModel& s, std::vector<Vector>&, const Vector*&) {
+             s.model->Contours[1].Vectors[1] = 3;
+         }},
+        {"the solving order", [](HandModel& s, std::vector<Vector>&, const Vector*&) { s.model->ContourCount = 1; }},
+        {"another table of the same values",
+         [](HandModel& s, std::vector<Vector>& other, const Vector*& table) {
+             other = s.table;
+             other[1].Value[0] = 0.9;
+             table = other.data();
+         }},
+    };
+    for (const Change& change : changes) {
+        HandModel s;
+        s.Set(1, 0.5, 0.4, 0.1, 2.0, 0.0, -1.0);
+        s.Set(2, 1.2, 1.3, 0.0, -0.5, 0.3, 0.2);
+        s.Set(3, 0.6, -0.2);
+        s.Set(4, 0.8, 2.5, 0.2, 1.0, 0.0, 0.4);
+        s.Contour(1, {1, 2});
+        s.Contour(2, {4}, 0.1, 0.2);
+        std::vector<Vector> other;
+        const Vector* table = s.table.data();
+        ContourWalk reused;
+        for (bool lengthen : {false, true}) {
+            reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+            change.apply(s, other, table);
+            reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+            ContourWalk fresh;
+            fresh.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+            ASSERT_EQ(reused.Entries().size(), fresh.Entries().size()) << change.what;
+            EXPECT_EQ(reused.Table(), fresh.Table()) << change.what;
+            for (int v = 1; v <= 4; ++v) {
+                ASSERT_EQ(reused.TrackEntry(v), fresh.TrackEntry(v)) << change.what << " vector " << v;
+                EXPECT_EQ(reused.BreakEntry(v), fresh.BreakEntry(v)) << change.what << " vector " << v;
+            }
+            for (std::size_t e = 0; e < fresh.Entries().size(); ++e) {
+                const PointMotion a = reused.End(int(e)), b = fresh.End(int(e));
+                const PointMotion ao = reused.Origin(int(e)), bo = fresh.Origin(int(e));
+                for (int j = 0; j < 3; ++j) {
+                    EXPECT_EQ(double(a.p[j]), double(b.p[j])) << change.what << " entry " << e;
+                    EXPECT_EQ(double(a.v[j]), double(b.v[j])) << change.what << " entry " << e;
+                    EXPECT_EQ(double(a.a[j]), double(b.a[j])) << change.what << " entry " << e;
+                    EXPECT_EQ(double(ao.p[j]), double(bo.p[j])) << change.what << " entry " << e;
+                }
+            }
+        }
+    }
+}
+
 TEST(ContourWalk, SpatialVectorsComposeInThreeDimensions) {
     HandModel s;
     s.model->Tip_Mod = 1;

@@ -182,6 +182,48 @@ TEST(Runs, SeriesRemovedInTheMiddleOfARunIsOneProblemAndItsPositionsAreNotComput
     }
 }
 
+// The crank's angle series cut on disk in the middle of its last record, or emptied: the
+// open names it, and a run over the cycle reports the positions the file lacks as not
+// computed instead of giving them the value of the position before; the file is not filled
+// up by the run.
+TEST(Runs, SeriesCutOnDiskLeavesItsMissingPositionsNotComputed) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        int firstMissing;
+    } cases[] = {{"cut to 439 bytes", 439, 36}, {"empty", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velt_test::TempFolder where("velt_cut");
+        const fs::path copy = where.path() / "four_bar";
+        fs::copy(ExampleFolder("four_bar"), copy, fs::copy_options::recursive);
+        fs::resize_file(copy / "four_bar.a0", c.size);
+        velt_test::RecordingUi ui;
+        auto doc = velt_test::NewDocument(&ui);
+        std::string error;
+        ASSERT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].find("four_bar.a0"), std::string::npos) << ui.messages[0];
+
+        SolveContext ctx(*doc);
+        EXPECT_FALSE(ComputeTracks(*doc, ctx, 0));
+        const int n = doc->Model.PositionCount;
+        std::vector<int> missing;
+        for (int k = c.firstMissing; k < n; ++k) missing.push_back(k);
+        EXPECT_EQ(ctx.Problems.NotComputed(), missing);
+        ASSERT_FALSE(ctx.Problems.Items().empty());
+        EXPECT_EQ(ctx.Problems.Items()[0].subject, "four_bar.a0");
+        doc->CloseAllSeries();
+        EXPECT_EQ(fs::file_size(copy / "four_bar.a0"), c.size) << "the run filled the file up";
+        // The coupler's track holds nothing of the last position computed where one is missing.
+        if (c.firstMissing > 0) {
+            const TrackRec last = ReadTrack(copy / "2.vc", c.firstMissing - 1);
+            const TrackRec gap = ReadTrack(copy / "2.vc", c.firstMissing);
+            EXPECT_NE(gap.y[0], last.y[0]);
+        }
+    }
+}
+
 TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
     RunProblems problems;
     velt_test::RecordingUi host;

@@ -248,6 +248,52 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
     EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
 }
 
+// The time step of a position is t(k) - t(k - 1) of the time series (t(1) - t(0) at the
+// first), whatever was solved or read before: positions in order, a jump, a step back, the
+// same position again, a current point another reader moved, a record that went missing.
+// Solved in order, a cycle reads one record of the time series per position.
+TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
+    MemorySeriesScope scope;
+    Mechanism m = FourBar(12);
+    SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
+    const std::vector<double> t = SeriesValues()["time"];
+    int timeReads = 0;
+    m.ctx->ReadSeries = [&timeReads](Arg& series, int pos) {
+        if (std::strcmp(series.FileName, "time") == 0) ++timeReads;
+        return ReadMemorySeries(series, pos);
+    };
+    Arg& time = m.model->TimeArg;
+    auto expectStep = [&](int k, const std::string& what) {
+        const int prev = k == 0 ? 0 : k - 1, cur = k == 0 ? 1 : k;
+        const double prevY = time.Curve.PrevY, curY = time.Curve.CurY;  // packed: copied
+        EXPECT_EQ(prevY, t[prev]) << what;
+        EXPECT_EQ(curY, t[cur]) << what;
+    };
+    for (int k = 0; k < 6; ++k) {
+        timeReads = 0;
+        ASSERT_TRUE(m.Solve(k));
+        expectStep(k, "in order, position " + std::to_string(k));
+        if (k >= 2) EXPECT_EQ(timeReads, 1) << "position " + std::to_string(k);
+    }
+    const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
+    for (int k : jumps) {
+        ASSERT_TRUE(m.Solve(k));
+        expectStep(k, "out of order, position " + std::to_string(k));
+    }
+    // Another reader moves the series to record 7 between positions 4 and 5.
+    ASSERT_TRUE(m.Solve(4));
+    ASSERT_TRUE(m.ctx->ReadSeries(time, 7));
+    ASSERT_TRUE(m.Solve(5));
+    expectStep(5, "after another read");
+    // Record 7 goes missing: position 7 is not computed, position 8 is whole again.
+    SeriesValues()["time"].resize(7);
+    ASSERT_TRUE(m.Solve(6));
+    EXPECT_FALSE(m.Solve(7));
+    SeriesValues()["time"] = t;
+    ASSERT_TRUE(m.Solve(8));
+    expectStep(8, "after a missing record");
+}
+
 }  // namespace
 
 namespace {

@@ -267,6 +267,32 @@ TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
     ExpectNear(Record("2.vc", kPositions - 1).Y[ChannelX], s.bx, 1, "Bx");
 }
 
+// The records of a cycle are in the track files when the cycle ends, with the tracks still
+// open; a track file that does not take its records is a problem of the run, and the
+// other tracks are written whole.
+TEST_F(CycleTracks, TrackFilesHoldTheCycleWhenItEndsAndAFileThatFailsIsReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    FourBar fb;
+    Mechanism m = fb.Build(1, 1);
+    BlankVectors({1, 2, 3, 4}, kPositions);
+    std::snprintf(VectorTracks[3].FileName, sizeof VectorTracks[3].FileName, "/dev/full");
+    auto run = NewRun();
+    EXPECT_FALSE(Tracks(m, 0, run.get()));
+    EXPECT_EQ(PointRecState(doc_->Series(), VectorTracks[2]), SeriesState::ReadWrite);
+    for (int k : {0, kPositions / 2, kPositions - 1}) {
+        const FourBar::State s = fb.At(m.Time(k));
+        const Rec r = Record("2.vc", k);
+        EXPECT_EQ(r.Flag, 1) << k;
+        ExpectNear(r.Y[ChannelX], s.bx, 1, "Bx at " + std::to_string(k));
+        ExpectNear(r.Y[ChannelY], s.by, 1, "By at " + std::to_string(k));
+    }
+    bool reported = false;
+    for (const RunProblem& p : run->Problems.Items())
+        reported = reported || (p.kind == ProblemKind::SeriesNotWritten && p.subject.find("/dev/full") != std::string::npos);
+    EXPECT_TRUE(reported) << run->Problems.Summary(1);
+    CloseTracks();
+}
+
 // Crank a (1), rod b (2, angle sought), offset e down (3), slider (4, length sought) back
 // to O along the x axis.
 struct CrankSlider {
@@ -351,10 +377,12 @@ TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
     }
 }
 
-int DopTimeReads = 0;
+// Solves of intermediate positions, counted by the reads of the intermediate argument at
+// the position being solved (one per solve).
+int DopSolves = 0;
 MODEL* CountedDop = nullptr;
 bool CountingRead(Arg& series, int pos) {
-    if (CountedDop && &series == &CountedDop->TimeArg) ++DopTimeReads;
+    if (CountedDop && &series == &CountedDop->Args[0] && pos == CountedDop->CurrentPosition) ++DopSolves;
     return ReadMemorySeries(series, pos);
 }
 
@@ -377,13 +405,13 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
     run->Settings.UseIntermediateArgs = 1;
     run->Settings.IntermediateOverMain = 0;
     CountedDop = dop.get();
-    DopTimeReads = 0;
+    DopSolves = 0;
 
     ASSERT_TRUE(Tracks(m, 0, run.get()));
     CountedDop = nullptr;
     CloseTracks();
 
-    EXPECT_EQ(DopTimeReads, 2 * kPositions * 5);  // two time reads per solve: 185 solves
+    EXPECT_EQ(DopSolves, kPositions * 5);  // 185 solves
     EXPECT_EQ(dop->CurrentPosition, 5);
     for (int k : {0, 17, kPositions - 1}) {
         const Rec r = Record("1.vc", k);

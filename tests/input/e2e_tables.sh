@@ -31,15 +31,6 @@ click() {
   sleep 0.6
 }
 
-# Answers the first question Yes and picks the model in the folder picker titled $1.
-open_model() {
-  local q
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
-  keys_to "$q" Return
-  pick_folder "$1" "$model"
-}
-
 # Places of the controls in the main window (1067 x 781 under Xvfb, no window manager): the
 # tool buttons of the input panel; the buttons of the arguments window, which opens at the
 # top left of the window area; and those of the CSV window, which opens at the top right of

@@ -96,7 +96,7 @@ class InputWindowTest : public ::testing::Test {
     ProcessPendingEvents();
   }
   // Types into an edit and leaves it for `next`, as the Tab key or a click does.
-  static void TypeInto(LineEdit* edit, const std::string& text, QWidget* next) {
+  static void TypeInto(Edit* edit, const std::string& text, QWidget* next) {
     edit->setFocus();
     ProcessPendingEvents();
     edit->selectAll();

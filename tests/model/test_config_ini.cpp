@@ -165,24 +165,27 @@ TEST_F(ConfigIni, LinesAreConvertedAsTheirKindSays) {
   cfg.LangEnglish = 0;
 }
 
-TEST_F(ConfigIni, BadLineStopsReadingKeepsEarlierValuesAndClosesTheFile) {
+// A line that does not convert takes its default; the lines after it are still read, and
+// one message names the lines replaced, with the value quoted short.
+TEST_F(ConfigIni, BadLineTakesItsDefaultAndTheOthersAreStillRead) {
   std::vector<std::string> lines = kDefaultLines;
   lines[8] = "-1";      // line 9 is read before the bad line
   lines[9] = "100 ms";  // line 10 is strict
-  lines[10] = "5";      // line 11 must not be reached
+  lines[10] = "5";      // line 11 is read after it
   velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
   cfg.CfgPlayDelayMs = 50;
   cfg.CfgColorForces = 9;
   const int before = velt_test::OpenDescriptorCount();
   const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
   EXPECT_EQ(velt_test::OpenDescriptorCount(), before) << "no handle left open";
-  EXPECT_EQ(r.linesRead, 9);
-  EXPECT_FALSE(r.placePanels);
-  EXPECT_EQ(r.error.rfind(LangText(LangEnglish, ProgramMessage::FileLineError, {"config.ini", "10", ""}), 0), 0u)
-      << r.error;
+  EXPECT_EQ(r.linesRead, 55);
+  EXPECT_TRUE(r.placePanels);
+  EXPECT_EQ(r.replacedLines, std::vector<int>{10});
+  EXPECT_EQ(r.error, LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
+                              {"10", "10", LangText(LangEnglish, ProgramMessage::NotAnInteger, {"100 ms"})}));
   EXPECT_EQ(cfg.CfgLoadOrientation, -1);
-  EXPECT_EQ(cfg.CfgPlayDelayMs, 50);
-  EXPECT_EQ(cfg.CfgColorForces, 9);
+  EXPECT_EQ(cfg.CfgPlayDelayMs, 100) << "the default";
+  EXPECT_EQ(cfg.CfgColorForces, 5);
 }
 
 TEST_F(ConfigIni, TolerantLinesStillRefuseWhatIsNoNumber) {
@@ -190,12 +193,42 @@ TEST_F(ConfigIni, TolerantLinesStillRefuseWhatIsNoNumber) {
     SCOPED_TRACE(text);
     std::vector<std::string> lines = kDefaultLines;
     lines[38] = text;  // line 39, cfg.CfgPointCount
+    lines[54] = "4";   // line 55 still counts
     velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
     cfg.CfgPointCount = 3;
     const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
-    EXPECT_EQ(r.linesRead, 38);
+    EXPECT_EQ(r.linesRead, 55);
+    EXPECT_EQ(r.replacedLines, std::vector<int>{39});
     EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(cfg.CfgPointCount, 3);
+    EXPECT_EQ(cfg.CfgPointCount, 0) << "the default";
+    EXPECT_EQ(cfg.CfgHodographStep, 4);
+  }
+}
+
+// Lines that cannot be read in a damaged file: a value of megabytes, a zero byte, many bad
+// lines. The message stays short, names the lines as ranges and holds no zero byte.
+TEST_F(ConfigIni, MessageOfDamagedLinesStaysShort) {
+  struct Case {
+    const char* what;
+    std::vector<int> bad;  // lines made bad
+    std::string value;
+    std::string lines;     // the ranges the message names
+  } cases[] = {
+      {"a line of 5 MB", {5}, std::string(5 << 20, '7') + "x", "5"},
+      {"a zero byte", {3}, std::string("1\0002", 3), "3"},
+      {"many lines", {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 24, 39, 49, 50, 53, 55}, "x",
+       "3, 5-15, 24, 39, 49-50, 53, \xE2\x80\xA6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = kDefaultLines;
+    for (int line : c.bad) lines[line - 1] = c.value;
+    velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
+    const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+    EXPECT_EQ(r.replacedLines, c.bad);
+    EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 400);
+    EXPECT_EQ(r.error.find('\0'), std::string::npos);
+    EXPECT_NE(r.error.find(" " + c.lines + " "), std::string::npos) << r.error;
   }
 }
 

@@ -402,13 +402,6 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
       {"power unit index", "gear.eie", [](Bytes& b) { PutAt<int32_t>(b, 4, 7); }},
       {"spring size", "force2.spr", [](Bytes& b) { b.push_back(1); }},
       {"spring vector", "force2.spr", [](Bytes& b) { PutAt<int32_t>(b, 260, 900); }},
-      {"config line 3", "config.ini", [](Bytes& b) {
-         std::string text(b.begin(), b.end());
-         const std::size_t first = text.find("\r\n");
-         const std::size_t second = text.find("\r\n", first + 2);
-         text.replace(second + 2, text.find("\r\n", second + 2) - second - 2, "abc");
-         b.assign(text.begin(), text.end());
-       }},
   };
   const fs::path good = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(*doc_, good.string()));

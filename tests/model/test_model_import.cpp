@@ -25,6 +25,7 @@
 #include "model/model_import.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -397,6 +398,27 @@ TEST_F(ModelImportTest, SecondLayoutWithoutDopOrVectorFile) {
   EXPECT_EQ(fs::file_size(dir / "gear.vct"), 182364u);
 }
 
+// A config.ini of three lines, the third not a number: the import goes on, the bad line and
+// the lines the file lacks take their defaults, and the user is told once.
+TEST_F(ModelImportTest, DamagedSettingsLinesTakeTheirDefaults) {
+  const fs::path dir = root_ / "old";
+  WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
+  const std::string text = "a\r\nb\r\nx\r\n";
+  WriteFileBytes(dir / "config.ini", Bytes(text.begin(), text.end()));
+  ui_.messages.clear();
+  std::string error;
+  ASSERT_TRUE(ImportOldModel(*doc_, 2, (dir / "gear.vlt").string(), &error)) << error;
+  EXPECT_EQ(doc_->Config.CfgModelAuthor, "a");
+  EXPECT_EQ(doc_->Config.CfgModelTitle, "b");
+  EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, 0);
+  EXPECT_EQ(doc_->Config.CfgPlayDelayMs, 100);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].find(LangText(LangEnglish, ProgramMessage::ConfigShort, {"3", "4"})), std::string::npos)
+      << ui_.messages[0];
+  EXPECT_NE(ui_.messages[0].find(LangText(LangEnglish, ProgramMessage::LineReason, {"3", ""})), std::string::npos)
+      << ui_.messages[0];
+}
+
 TEST_F(ModelImportTest, FileNameWithoutExtension) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear", OldModel(kLayout1, 0));
@@ -526,12 +548,6 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
          Bytes b = OldModel(kLayout1, 0);
          PutText(b, 700 + 464 + offsetof(Arg, FileName), 256, "/tmp/victim");
          WriteFileBytes(d / "gear.vlt", b);
-       }},
-      {"bad config.ini line", 2,
-       [](const fs::path& d) {
-         WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
-         const std::string text = "a\r\nb\r\nx\r\n";
-         WriteFileBytes(d / "config.ini", Bytes(text.begin(), text.end()));
        }},
   };
   // A model is open elsewhere.

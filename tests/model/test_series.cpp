@@ -2,6 +2,7 @@
 // series of a whole model.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -221,14 +222,15 @@ TEST_F(SeriesTest, WriteOnReadOnlyOrClosedSeriesIsNotLost) {
 }
 
 TEST_F(SeriesTest, WriteIntoAReadOnlyFileIsReported) {
-  WriteRecords("lock.a0", {{1, 1.0}, {1, 2.0}});
+  WriteRecords("lock.a0", {{1, 1.0}, {1, 2.0}, {0, 7.0}});
   fs::permissions("lock.a0", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (access("lock.a0", W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
   Arg a = Series("lock.a0");
   ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
   a.Curve.CurY = 5.0;
   EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 0, 2));
-  EXPECT_FALSE(ArgRecFill(store_, a, 2));
+  EXPECT_TRUE(ArgRecFill(store_, a, 2)) << "two keys: nothing to fill, nothing to write";
+  EXPECT_FALSE(ArgRecFill(store_, a, 3)) << "a fill that would write";
   EXPECT_TRUE(ArgRecRead(store_, a, 1));  // still open read-only
   ArgRecOpen(store_, a, SeriesClose);
   EXPECT_EQ(ReadRecords("lock.a0")[0].value, 1.0);
@@ -241,6 +243,94 @@ TEST_F(SeriesTest, AFailedWriteIsReported) {
   a.Curve.CurY = 1.0;
   EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpPut, 0, 1));
   EXPECT_FALSE(ArgRecWrite(store_, a, SeriesOpBlank, 0, 3));
+  // A value the file never took is not read back from memory.
+  a.Curve.CurY = 0.0;
+  EXPECT_FALSE(ArgRecRead(store_, a, 0) && double(a.Curve.CurY) == 1.0);
+  ArgRecOpen(store_, a, SeriesClose);
+}
+
+// An open series reads from memory, and every write reaches the file on disk at once: the
+// file holds each change while the series stays open.
+TEST_F(SeriesTest, EveryWriteIsInTheFileWhileTheSeriesStaysOpen) {
+  WriteRecords("live.a0", {{1, 1.0}, {0, 2.0}, {1, 3.0}});
+  Arg a = Series("live.a0");
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));  // opened read-only, the file now in memory
+  EXPECT_EQ(double(a.Curve.CurY), 2.0);
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 20.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 3));
+  EXPECT_EQ(ReadRecords("live.a0")[1].value, 20.0);
+  a.Curve.CurDefined = 0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlags, 0, 3));  // a run of writes, one flush
+  a.Curve.CurY = 6.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 4, 5));  // past the end: record 3 reads as zeros
+  const auto recs = ReadRecords("live.a0");
+  ASSERT_EQ(recs.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(recs[i].flag, 0) << i;
+  EXPECT_EQ(recs[3].value, 0.0);
+  EXPECT_EQ(recs[4].value, 6.0);
+  // What is read back is what the file holds.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(ArgRecRead(store_, a, i)) << i;
+    EXPECT_EQ(double(a.Curve.CurY), recs[i].value) << i;
+    EXPECT_EQ(int32_t(a.Curve.CurDefined), recs[i].flag) << i;
+  }
+  EXPECT_FALSE(ArgRecRead(store_, a, 5));
+  ArgRecOpen(store_, a, SeriesClose);
+  EXPECT_EQ(ReadRecords("live.a0").size(), 5u);
+}
+
+// Two series of one store open on the same file see each other's writes; a file changed on
+// disk while no series of the store has it open is read afresh.
+TEST_F(SeriesTest, SeriesOnOneFileShareItAndAReopenedFileIsReadAgain) {
+  WriteRecords("shared.a0", {{1, 1.0}, {1, 2.0}});
+  Arg reader = Series("shared.a0"), writer = Series("shared.a0");
+  ASSERT_TRUE(ArgRecRead(store_, reader, 1));
+  writer.Curve.CurDefined = 1;
+  writer.Curve.CurY = 12.0;
+  ASSERT_TRUE(ArgRecWrite(store_, writer, SeriesOpPut, 1, 2));
+  ASSERT_TRUE(ArgRecRead(store_, reader, 1));
+  EXPECT_EQ(double(reader.Curve.CurY), 12.0);
+  // A series opened on the file while the other keeps it open sees the same bytes.
+  Arg third = Series("shared.a0");
+  ASSERT_TRUE(ArgRecRead(store_, third, 1));
+  EXPECT_EQ(double(third.Curve.CurY), 12.0);
+  ArgRecOpen(store_, writer, SeriesClose);
+  ArgRecOpen(store_, third, SeriesClose);
+  ArgRecOpen(store_, reader, SeriesClose);
+
+  WriteRecords("shared.a0", {{1, 7.0}, {1, 8.0}, {1, 9.0}});
+  ASSERT_TRUE(ArgRecRead(store_, reader, 2));
+  EXPECT_EQ(double(reader.Curve.CurY), 9.0);
+  ArgRecOpen(store_, reader, SeriesClose);
+}
+
+// Writes made while the store holds them are read back at once and reach the file when
+// the hold ends; a file that does not take them is named.
+TEST_F(SeriesTest, HeldWritesReachTheFileWhenTheHoldEnds) {
+  WriteRecords("held.a0", {{1, 1.0}, {1, 2.0}});
+  Arg a = Series("held.a0");
+  store_.HoldWrites();
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 5.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 2));
+  a.Curve.CurY = 0.0;
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 5.0);
+  std::vector<std::string> failed;
+  EXPECT_TRUE(store_.ReleaseWrites(&failed));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(ReadRecords("held.a0")[1].value, 5.0);  // the series is still open
+
+  if (!fs::exists("/dev/full")) return;
+  Arg full = Series("/dev/full");
+  ASSERT_TRUE(ArgRecOpen(store_, full, SeriesReadWrite));
+  store_.HoldWrites();
+  EXPECT_TRUE(ArgRecWrite(store_, full, SeriesOpPut, 0, 1));
+  EXPECT_FALSE(store_.ReleaseWrites(&failed));
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0], "/dev/full");
+  ArgRecOpen(store_, full, SeriesClose);
   ArgRecOpen(store_, a, SeriesClose);
 }
 
@@ -296,14 +386,51 @@ TEST_F(SeriesTest, FillAccumulatesTheStep) {
   EXPECT_NE(got[8].value, 8 * 0.1);  // the accumulated sum differs from 0.8 here
 }
 
-TEST_F(SeriesTest, FillTreatsMissingRecordsAsFilledOnes) {
-  WriteRecords("short.a0", {{1, 2.0}, {0, 0.0}});
+// A file that lacks positions (cut, or emptied) is filled over the whole records it holds;
+// the positions it lacks stay missing, so a run reports them instead of showing the value
+// of the position before. A cut record at the end is left as it is.
+TEST_F(SeriesTest, FillLeavesPositionsTheFileLacksMissing) {
+  WriteRecords("short.a0", {{1, 2.0}, {0, 0.0}, {1, 4.0}});
+  std::string bytes = velt_test::ReadFileText("short.a0");
+  bytes += std::string("\x01\x00\x00", 3);  // a record cut after 3 bytes
+  velt_test::WriteFileBytes("short.a0", bytes);
   Arg a = Series("short.a0");
-  ASSERT_TRUE(ArgRecFill(store_, a, 4));
+  ASSERT_TRUE(ArgRecFill(store_, a, 5));
   ArgRecOpen(store_, a, SeriesClose);
+  const std::string after = velt_test::ReadFileText("short.a0");
+  ASSERT_EQ(after.size(), 39u) << "no record was added";
+  EXPECT_EQ(after.substr(36), bytes.substr(36));
   const auto got = ReadRecords("short.a0");
-  ASSERT_EQ(got.size(), 4u);
-  for (const Rec& r : got) EXPECT_EQ(r.value, 2.0);
+  EXPECT_EQ(got[1].value, 3.0);
+  EXPECT_FALSE(ArgRecRead(store_, a, 3));
+  ArgRecOpen(store_, a, SeriesClose);
+
+  velt_test::WriteFileBytes("empty.a0", std::string());
+  Arg e = Series("empty.a0");
+  EXPECT_TRUE(ArgRecFill(store_, e, 5));
+  ArgRecOpen(store_, e, SeriesClose);
+  EXPECT_EQ(fs::file_size("empty.a0"), 0u);
+}
+
+// A fill or a resample rewrites the file as a whole: a fill that changes nothing writes
+// nothing, and one that does leaves no temporary file.
+TEST_F(SeriesTest, FillWritesOnlyWhenARecordChanges) {
+  WriteRecords("w.a0", {{1, 1.0}, {0, 2.0}, {1, 3.0}});
+  Arg a = Series("w.a0");
+  const auto inode = [] {
+    struct stat st{};
+    ::stat("w.a0", &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  ASSERT_TRUE(ArgRecFill(store_, a, 3));
+  EXPECT_EQ(inode(), before) << "the file was written though nothing changed";
+  WriteRecords("w.a0", {{1, 1.0}, {0, 9.0}, {1, 3.0}});
+  ASSERT_TRUE(ArgRecFill(store_, a, 3));
+  EXPECT_EQ(ReadRecords("w.a0")[1].value, 2.0);
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  ArgRecOpen(store_, a, SeriesClose);
+  EXPECT_FALSE(fs::exists("w.a0.~tmp"));
 }
 
 TEST_F(SeriesTest, CountBelowOneIsRefused) {

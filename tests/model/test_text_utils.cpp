@@ -225,12 +225,54 @@ TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {
   EXPECT_EQ(missing.Error().rfind(LangText(LangEnglish, ProgramMessage::TextFileNotCreated, {path, ""}), 0), 0u)
       << missing.Error();
 
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  TextFileWriter full("/dev/full");
-  ASSERT_TRUE(full.IsOpen());
-  for (int i = 0; i < 10; ++i) full.WriteLine(std::string(1000, 'x'));
-  EXPECT_FALSE(full.Close()) << "a full disk is not a success";
-  EXPECT_FALSE(full.Error().empty());
+  // A file that cannot take its new text (a folder holds its name) is reported, and no
+  // temporary file is left beside it.
+  fs::create_directories(dir.path() / "taken" / "inside");
+  TextFileWriter taken(dir.path() / "taken");
+  ASSERT_TRUE(taken.IsOpen());
+  taken.WriteLine("a");
+  EXPECT_FALSE(taken.Close());
+  EXPECT_FALSE(taken.Error().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "taken.~tmp"));
+}
+
+// The file holds its old text until Close has the new one whole: a writer dropped half way
+// (a failed export, an exception) leaves it as it was.
+TEST(TextFileWriter, OldTextStaysUntilTheNewOneIsWhole) {
+  TempDir dir;
+  const fs::path file = dir.path() / "w.txt";
+  velt_test::WriteFileBytes(file, std::string("old\r\n"));
+  {
+    TextFileWriter out(file);
+    out.WriteLine("new");
+    EXPECT_EQ(velt_test::ReadFileText(file), "old\r\n") << "written in place before Close";
+  }
+  EXPECT_EQ(velt_test::ReadFileText(file), "old\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "w.txt.~tmp"));
+  TextFileWriter out(file);
+  out.WriteLine("new");
+  ASSERT_TRUE(out.Close());
+  EXPECT_EQ(velt_test::ReadFileText(file), "new\r\n");
+}
+
+TEST(MessageTexts, CountsAreGroupedAndQuotedValuesCut) {
+  EXPECT_EQ(FormatCount(1004, 1), "1,004");
+  EXPECT_EQ(FormatCount(1004, 0), "1 004");
+  EXPECT_EQ(FormatCount(999, 1), "999");
+  EXPECT_EQ(FormatCount(-1234567, 1), "-1,234,567");
+  EXPECT_EQ(ShortQuote("100 ms"), "100 ms");
+  EXPECT_EQ(ShortQuote(std::string("a\0b\tc", 5)), "a?b?c");
+  // Cut at a character boundary: "ж" is two bytes.
+  const std::string cut = ShortQuote(std::string(39, 'a') + "жжж");
+  EXPECT_EQ(cut, std::string(39, 'a') + "\xE2\x80\xA6");
+  EXPECT_LE(ShortQuote(std::string(5 << 20, 'x')).size(), 43u);
+  // A conversion error quotes the text short.
+  try {
+    ParseStrictInt(std::string(1 << 20, '9') + "x");
+    FAIL() << "accepted";
+  } catch (const ConversionError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 120u);
+  }
 }
 
 }  // namespace

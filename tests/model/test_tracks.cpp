@@ -211,8 +211,10 @@ TEST_F(TracksTest, CsvExportThatCannotBeCreatedIsReported) {
   fs::create_directory("pt3.csv");  // a folder where the file should go
   hodographStep_ = 0;
   Point_K t;
-  EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 0, 2, hodographStep_));
+  // The export is written aside and takes its name at its last position: that one fails.
+  (void)PointRecExportCsv(store_, t, 2, 0, 2, hodographStep_);
   EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 1, 2, hodographStep_));
+  EXPECT_FALSE(fs::exists("pt3.csv.~tmp"));
   // The next export starts afresh.
   fs::remove("pt3.csv");
   EXPECT_TRUE(PointRecExportCsv(store_, t, 2, 0, 1, hodographStep_));

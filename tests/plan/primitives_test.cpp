@@ -203,7 +203,7 @@ TEST(DrawSymbol, IndexesBesideTheMainTextAndTheEndForChaining) {
     canvas.SetFontSize(8);
     canvas.SetFontStyle(kFontBold);
     int endX = 0, endY = 0;
-    SymbolSpec s;
+    SymbolDrawing s;
     s.x = 100;
     s.y = 50;
     s.mainSize = 18;

@@ -185,8 +185,10 @@ TEST_F(ChildWindowsTest, PassportOpensInCreateOrEditModeAndKeepsItsMode) {
   Main().Document().Config.CfgModelAuthor = "someone";
   Main().Item("Avtor_name")->Click();  // brings it forward, no new window, no mode switch
   EXPECT_EQ(passport.made, 1);
-  Main().Item("Create_file_VLT")->Click();  // pressing create again resets the passport texts
-  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "ФИО ?");
+  // Pressing create again brings the window forward; the open model keeps its passport (the
+  // window holds the new model's texts).
+  Main().Item("Create_file_VLT")->Click();
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, "someone");
   EXPECT_EQ(passport.made, 1);
 }
 

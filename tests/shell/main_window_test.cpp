@@ -20,6 +20,8 @@
 #include "platform/speed_button.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
+#include "platform/input_controls.h"
+#include "shell/date_n_vvod0.h"
 #include "shell/print_cfg.h"
 #include "shell/shell_globals.h"
 #include "shell_test_support.h"
@@ -114,19 +116,28 @@ TEST_F(ShellTest, FirstQuestionYesWithCancelledPickerOpensNothing) {
   EXPECT_EQ(Main().Document().Folder(), home_ / "default");
 }
 
+// No opens the passport window to create a model: it shows the catalogue's author and title
+// in the current language, and the open model keeps its own until the new folder is made.
 TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
   TVELT_main& w = Main();
   LangEnglish = 1;  // the create command takes the texts in the current language
+  const ModelConfig before = Main().Document().Config;
+  const int32_t mode = Main().Document().Model.FileOpMode;
   DialogScript::Push(DialogAnswer::No());
   w.FormShow();
+  ProcessPendingEvents();
   ASSERT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_EQ(DialogScript::Asked()[0].text, "VELT: Open an existing model?");
-  EXPECT_EQ(Main().Document().Model.FileOpMode, 1);
-  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, LangText(1, 91));
-  EXPECT_EQ(Main().Document().Config.CfgModelTitle, LangText(1, 92));
-  EXPECT_EQ(Main().Document().Config.CfgTextReportName, LangText(1, 93));
-  // The passport window is not there yet, so its button does not stay down.
-  EXPECT_FALSE(w.Button("Create_Model")->Down());
+  auto* passport = dynamic_cast<TDate_N_vvod0*>(OpenWindow(ChildWindowId::DateNVvod0));
+  ASSERT_NE(passport, nullptr);
+  EXPECT_EQ(passport->Mode(), 1);
+  EXPECT_EQ(passport->Edit1->Text(), LangText(1, 91));
+  EXPECT_EQ(passport->Edit2->Text(), LangText(1, 92));
+  EXPECT_TRUE(w.Button("Create_Model")->Down());
+  EXPECT_EQ(Main().Document().Config.CfgModelAuthor, before.CfgModelAuthor);
+  EXPECT_EQ(Main().Document().Config.CfgModelTitle, before.CfgModelTitle);
+  EXPECT_EQ(Main().Document().Config.CfgTextReportName, before.CfgTextReportName);
+  EXPECT_EQ(Main().Document().Model.FileOpMode, mode);
 }
 
 // A run of the open model reports to the main window: the solver's text of a planar contour

@@ -97,6 +97,15 @@ inline std::map<std::string, FileBytes> ReadFolderFiles(const std::filesystem::p
     return files;
 }
 
+// Every file under a folder, those of its subfolders included, with its bytes, by path
+// relative to the folder.
+inline std::map<std::string, FileBytes> ReadFolderTree(const std::filesystem::path& dir) {
+    std::map<std::string, FileBytes> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = ReadFileBytes(e.path());
+    return files;
+}
+
 // Open file descriptors of the process (to show that a reader closed its file).
 inline int OpenDescriptorCount() {
     int n = 0;

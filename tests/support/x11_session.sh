@@ -1,7 +1,8 @@
 # Shared steps of the end-to-end tests that drive the real velt under Xvfb with xdotool.
-# Source it after setting `velt` (the binary) and, optionally, `shot_prefix`. It makes a
-# temporary folder `work`, starts an Xvfb of its own (removed again on exit) and exports
-# DISPLAY, VELT_HOME, HOME and LANG for the program.
+# Source it after setting `velt` (the binary) and, optionally, `shot_prefix` and
+# `xvfb_screen` (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless set). It makes a temporary folder
+# `work`, starts an Xvfb of its own (removed again on exit) and exports DISPLAY, VELT_HOME,
+# HOME and LANG for the program. open_model picks the folder `model`, set by the test.
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -14,7 +15,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 
 
 # Xvfb picks a free display itself and names it once it is ready, so tests that run at the
 # same time never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
@@ -72,6 +73,16 @@ pick_folder() {
   if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
     keys_to "$(xdotool search --onlyvisible --name "$1" | head -1)" Return
   fi
+}
+
+# Answers the first question Yes and picks the model folder $model in the folder picker
+# titled $1.
+open_model() {
+  local q
+  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
+  sleep 0.5
+  keys_to "$q" Return
+  pick_folder "$1" "$model"
 }
 
 # Quits: the save question answered with key $1 (Return saves, Escape does not), the quit

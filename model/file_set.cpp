@@ -1,0 +1,414 @@
+#include "model/file_set.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTemporarySuffix = ".~tmp";
+constexpr const char* kJournalHead = "VELT save journal 1";
+constexpr const char* kJournalEnd = "end";
+// Up to this many files each is flushed on its own; a larger set (a save as copying a whole
+// folder) flushes the file system once, which costs less than hundreds of single flushes.
+constexpr std::size_t kFlushEachLimit = 32;
+
+std::string Reason(int err) { return std::strerror(err); }
+
+std::string NotWritten(const std::string& name, const std::string& why) {
+  return LangText(LangEnglish, ProgramMessage::FileNotWrittenBecause, {name, why});
+}
+
+// Flushes a file's data to the disk.
+bool SyncFile(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0; }
+
+// Flushes the whole file system that holds `folder`.
+bool SyncFileSystem(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Writes `data` (or, when `source` is not empty, a copy of that file) as `temp`, flushed to
+// the disk when `flush` is set. False with the system's reason.
+bool WriteTemporary(const fs::path& temp, const void* data, std::size_t size, const fs::path& source, bool flush,
+                    std::string& why) {
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    why = Reason(errno);
+    return false;
+  }
+  bool ok = true;
+  errno = 0;
+  if (source.empty()) {
+    ok = size == 0 || std::fwrite(data, 1, size, out) == size;
+  } else {
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+      ok = false;
+    } else {
+      char buffer[1 << 16];
+      std::size_t got;
+      while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
+      ok = ok && !std::ferror(in);
+      std::fclose(in);
+    }
+  }
+  if (ok) ok = flush ? SyncFile(out) : std::fflush(out) == 0;
+  const int err = errno;
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) {
+    why = Reason(err ? err : errno ? errno : EIO);
+    std::error_code ec;
+    fs::remove(temp, ec);
+  }
+  return ok;
+}
+
+// Whether the file holds exactly `bytes`.
+bool HoldsBytes(const fs::path& file, const std::string& bytes) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size != bytes.size()) return false;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  std::string held(bytes.size(), '\0');
+  const bool same = std::fread(held.data(), 1, held.size(), f) == held.size() && held == bytes;
+  std::fclose(f);
+  return same;
+}
+
+// Whether two files hold the same bytes.
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::error_code ec1, ec2;
+  const auto sa = fs::file_size(a, ec1);
+  const auto sb = fs::file_size(b, ec2);
+  if (ec1 || ec2 || sa != sb) return false;
+  std::FILE* fa = std::fopen(a.c_str(), "rb");
+  std::FILE* fb = fa ? std::fopen(b.c_str(), "rb") : nullptr;
+  bool same = fa && fb;
+  char ba[1 << 14], bb[1 << 14];
+  while (same) {
+    const std::size_t na = std::fread(ba, 1, sizeof ba, fa);
+    const std::size_t nb = std::fread(bb, 1, sizeof bb, fb);
+    if (na != nb || std::memcmp(ba, bb, na) != 0) same = false;
+    if (na == 0) break;
+  }
+  if (fa) std::fclose(fa);
+  if (fb) std::fclose(fb);
+  return same;
+}
+
+// The journal: a head line, the count, one line per file (its length, ":", the name
+// relative to the folder) and an end line, so a cut journal is never taken for a whole one.
+std::string JournalText(const std::vector<std::string>& names) {
+  std::string text = std::string(kJournalHead) + "\n" + std::to_string(names.size()) + "\n";
+  for (const std::string& n : names) text += std::to_string(n.size()) + ":" + n + "\n";
+  return text + kJournalEnd + "\n";
+}
+
+bool ParseJournal(const std::string& text, std::vector<std::string>& names) {
+  std::size_t at = 0;
+  auto line = [&](std::string& out) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    out = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  std::string head, count;
+  if (!line(head) || head != kJournalHead || !line(count)) return false;
+  std::size_t n = 0;
+  for (char c : count) {
+    if (c < '0' || c > '9' || n > 1000000) return false;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t colon = text.find(':', at);
+    if (colon == std::string::npos || colon == at || colon - at > 6) return false;
+    std::size_t len = 0;
+    for (std::size_t k = at; k < colon; ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      len = len * 10 + static_cast<std::size_t>(text[k] - '0');
+    }
+    if (len == 0 || colon + 1 + len >= text.size() || text[colon + 1 + len] != '\n') return false;
+    std::string name = text.substr(colon + 1, len);
+    // A name leads to a file inside the folder only.
+    const fs::path p(name);
+    if (p.is_absolute() || name.find('\0') != std::string::npos || name.back() == '/') return false;
+    for (const auto& part : p)
+      if (part == "..") return false;
+    names.push_back(std::move(name));
+    at = colon + 2 + len;
+  }
+  std::string end;
+  return line(end) && end == kJournalEnd && at == text.size();
+}
+
+bool ReadWhole(const fs::path& file, std::string& text) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// Removes the temporary files of the folder and its subfolders; true when any was removed.
+bool RemoveTemporaries(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_regular_file(e2) && IsTemporaryName(it->path())) found.push_back(it->path());
+  }
+  bool any = false;
+  for (const fs::path& p : found) {
+    std::error_code e3;
+    any = fs::remove(p, e3) || any;
+  }
+  return any;
+}
+
+// The folders whose entries a set changed: the folder and the folders of its subfolder files.
+std::set<fs::path> FoldersOf(const fs::path& folder, const std::vector<std::string>& names) {
+  std::set<fs::path> folders{folder};
+  for (const std::string& n : names) folders.insert((folder / n).parent_path());
+  return folders;
+}
+
+}  // namespace
+
+fs::path TemporaryName(const fs::path& file) {
+  fs::path temp = file;
+  temp += kTemporarySuffix;
+  return temp;
+}
+
+bool IsTemporaryName(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const std::size_t n = std::strlen(kTemporarySuffix);
+  return name.size() > n && name.compare(name.size() - n, n, kTemporarySuffix) == 0;
+}
+
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size, std::string* error) {
+  const fs::path temp = TemporaryName(file);
+  std::string why;
+  if (!WriteTemporary(temp, data, size, {}, true, why)) {
+    if (error) *error = NotWritten(file.filename().string(), why);
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) {
+    if (error) *error = NotWritten(file.filename().string(), ec.message());
+    fs::remove(temp, ec);
+    return false;
+  }
+  SyncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+  return true;
+}
+
+// ---- FileSet ---------------------------------------------------------------------------------
+
+FileSet::FileSet(fs::path folder) : folder_(std::move(folder)) {}
+
+FileSet::~FileSet() = default;
+
+void FileSet::Add(const std::string& name, std::string bytes) {
+  Entry& e = entries_[name];
+  e = Entry{};
+  e.bytes = std::move(bytes);
+}
+
+void FileSet::AddIfMissing(const std::string& name, std::string bytes) {
+  if (entries_.count(name) != 0) return;
+  Entry& e = entries_[name];
+  e = Entry{};
+  e.kind = Entry::IfMissing;
+  e.bytes = std::move(bytes);
+}
+
+void FileSet::AddCopy(const std::string& name, fs::path source) {
+  Entry& e = entries_[name];
+  e = Entry{};
+  e.kind = Entry::Copy;
+  e.source = std::move(source);
+}
+
+bool FileSet::Write(std::vector<std::string>& errors) {
+  toWrite_ = 0;
+  written_ = 0;
+  pending_ = false;
+  // A set an earlier process left unfinished in this folder is finished (or undone) first.
+  std::string why;
+  if (RecoverFolder(folder_, &why) == RecoveryResult::Failed) {
+    errors.push_back(why);
+    return false;
+  }
+
+  // Only what differs from the disk is written.
+  std::vector<std::pair<std::string, const Entry*>> todo;
+  for (const auto& [name, e] : entries_) {
+    const fs::path file = folder_ / name;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    const bool exists = st.type() != fs::file_type::not_found && !ec;
+    if (exists && st.type() != fs::file_type::regular) {
+      errors.push_back(NotWritten(name, Reason(EISDIR)));
+      continue;
+    }
+    if (exists) {
+      if (e.kind == Entry::IfMissing) continue;
+      if (e.kind == Entry::Bytes && HoldsBytes(file, e.bytes)) continue;
+      if (e.kind == Entry::Copy && SameContent(file, e.source)) continue;
+    }
+    todo.emplace_back(name, &e);
+  }
+  toWrite_ = todo.size();
+  if (!errors.empty()) return false;
+  if (todo.empty()) return true;
+
+  // 1. Every file under its temporary name. A failure removes what was written.
+  const bool flushEach = todo.size() <= kFlushEachLimit;
+  std::vector<fs::path> temps;
+  auto undo = [&temps] {
+    for (const fs::path& t : temps) {
+      std::error_code ec;
+      fs::remove(t, ec);
+    }
+  };
+  for (const auto& [name, e] : todo) {
+    const fs::path file = folder_ / name;
+    std::error_code ec;
+    if (file.parent_path() != folder_) fs::create_directories(file.parent_path(), ec);
+    const fs::path temp = TemporaryName(file);
+    if (ec || !WriteTemporary(temp, e->bytes.data(), e->bytes.size(), e->kind == Entry::Copy ? e->source : fs::path(),
+                              flushEach, why)) {
+      errors.push_back(NotWritten(name, ec ? ec.message() : why));
+      undo();
+      return false;
+    }
+    temps.push_back(temp);
+  }
+  if (!flushEach && !SyncFileSystem(folder_)) {
+    errors.push_back(NotWritten(todo.front().first, Reason(errno)));
+    undo();
+    return false;
+  }
+
+  // 2. The journal, written whole under its temporary name and renamed: from here on the
+  // set is finished, by this process or by the next open.
+  std::vector<std::string> names;
+  names.reserve(todo.size());
+  for (const auto& t : todo) names.push_back(t.first);
+  const std::string journal = JournalText(names);
+  const fs::path journalFile = folder_ / kSaveJournalName;
+  const fs::path journalTemp = TemporaryName(journalFile);
+  std::error_code ec;
+  if (!WriteTemporary(journalTemp, journal.data(), journal.size(), {}, true, why)) {
+    errors.push_back(NotWritten(kSaveJournalName, why));
+    undo();
+    return false;
+  }
+  fs::rename(journalTemp, journalFile, ec);
+  if (ec || !SyncFolder(folder_)) {
+    errors.push_back(NotWritten(kSaveJournalName, ec ? ec.message() : Reason(errno)));
+    fs::remove(journalFile, ec);
+    fs::remove(journalTemp, ec);
+    undo();
+    return false;
+  }
+  pending_ = true;
+
+  // 3. Each file takes its name; one that cannot is left to the next open.
+  bool all = true;
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    std::error_code e2;
+    fs::rename(temps[i], folder_ / todo[i].first, e2);
+    if (e2) {
+      errors.push_back(NotWritten(todo[i].first, e2.message()));
+      all = false;
+    } else {
+      ++written_;
+    }
+  }
+  for (const fs::path& f : FoldersOf(folder_, names)) all = SyncFolder(f) && all;
+  if (!all) {
+    if (errors.empty()) errors.push_back(NotWritten(folder_.filename().string(), Reason(errno ? errno : EIO)));
+    return false;
+  }
+
+  // 4. The journal goes last.
+  fs::remove(journalFile, ec);
+  if (ec) {
+    errors.push_back(NotWritten(kSaveJournalName, ec.message()));
+    return false;
+  }
+  SyncFolder(folder_);
+  pending_ = false;
+  return true;
+}
+
+// ---- Recovery --------------------------------------------------------------------------------
+
+RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
+  const fs::path journalFile = folder / kSaveJournalName;
+  std::error_code ec;
+  bool finished = false;
+  if (fs::exists(fs::symlink_status(journalFile, ec))) {
+    std::string text;
+    std::vector<std::string> names;
+    // A journal is renamed into place whole, so one that does not parse was never a
+    // finished journal: it is dropped with the temporary files.
+    if (ReadWhole(journalFile, text) && ParseJournal(text, names)) {
+      for (const std::string& name : names) {
+        const fs::path file = folder / name;
+        const fs::path temp = TemporaryName(file);
+        if (!fs::exists(fs::symlink_status(temp, ec))) continue;  // already in place
+        fs::rename(temp, file, ec);
+        if (ec) {
+          if (error)
+            *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished,
+                              {folder.string(), NotWritten(name, ec.message())});
+          return RecoveryResult::Failed;
+        }
+      }
+      for (const fs::path& f : FoldersOf(folder, names)) SyncFolder(f);
+      finished = true;
+    }
+    fs::remove(journalFile, ec);
+    if (ec && finished) {
+      if (error) *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), ec.message()});
+      return RecoveryResult::Failed;
+    }
+    SyncFolder(folder);
+  }
+  const bool removed = RemoveTemporaries(folder);
+  if (finished) return RecoveryResult::Finished;
+  return removed ? RecoveryResult::Cleaned : RecoveryResult::Nothing;
+}

@@ -1,0 +1,114 @@
+// Compares the model record and the vector table of two model folders, field by field, for
+// the fields the kinematic model editor sets: the model type, the solving order, every listed
+// contour (vectors, type code, functions, variant and switch positions, start point) and,
+// for each vector of those contours, its length and angles, links, local system and friction.
+// Lengths typed in the editor must agree to 1e-12; angles the solver computes to 1e-9.
+// Usage: compare_model_fields NEW_FOLDER REFERENCE_FOLDER; prints each field and exits 1 on a
+// difference.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model_record.h"
+#include "model/vector_record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int failures = 0;
+
+void Same(const std::string& what, double got, double want, double tolerance = 0) {
+  const bool ok = std::fabs(got - want) <= tolerance;
+  std::printf("%-4s %-34s %.15g %s %.15g\n", ok ? "ok" : "DIFF", what.c_str(), got, ok ? "==" : "!=", want);
+  if (!ok) ++failures;
+}
+
+// The files of the folder's model (named after the folder).
+fs::path FileOf(const fs::path& folder, const char* suffix) {
+  return folder / (folder.filename().string() + suffix);
+}
+
+bool Load(const fs::path& folder, MODEL& model, std::vector<Vector>& table) {
+  table.assign(VectorTableSize, Vector());
+  if (!ReadModelRecord(FileOf(folder, ".vlt").string(), model)) {
+    std::printf("cannot read %s\n", FileOf(folder, ".vlt").c_str());
+    return false;
+  }
+  if (!ReadVectorTable(FileOf(folder, ".vct").string(), table.data())) {
+    std::printf("cannot read %s\n", FileOf(folder, ".vct").c_str());
+    return false;
+  }
+  return true;
+}
+
+// An angle compared modulo a whole turn.
+void SameAngle(const std::string& what, double got, double want, double tolerance) {
+  Same(what, want + std::remainder(got - want, 2 * M_PI), want, tolerance);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::printf("usage: %s NEW_FOLDER REFERENCE_FOLDER\n", argv[0]);
+    return 2;
+  }
+  auto got = std::make_unique<MODEL>(), want = std::make_unique<MODEL>();
+  std::vector<Vector> gotTable, wantTable;
+  if (!Load(fs::path(argv[1]), *got, gotTable) || !Load(fs::path(argv[2]), *want, wantTable)) return 2;
+
+  Same("Tip_Mod", got->Tip_Mod, want->Tip_Mod);
+  Same("ContourCount", got->ContourCount, want->ContourCount);
+  const int count = std::min<int>(want->ContourCount, ModelContourCount);
+  for (int i = 0; i < count; ++i) Same("ContourOrder[" + std::to_string(i) + "]", got->ContourOrder[i], want->ContourOrder[i]);
+  std::vector<int> vectors;
+  for (int i = 0; i < count; ++i) {
+    const int n = want->ContourOrder[i];
+    if (n < 0 || n >= ModelContourCount) continue;
+    const CONTUR& g = got->Contours[n];
+    const CONTUR& w = want->Contours[n];
+    const std::string c = "contour " + std::to_string(n) + " ";
+    Same(c + "VectorCount", g.VectorCount, w.VectorCount);
+    for (int k = 0; k < w.VectorCount && k < ContourVectorMax; ++k) {
+      Same(c + "Vectors[" + std::to_string(k) + "]", g.Vectors[k], w.Vectors[k]);
+      vectors.push_back(w.Vectors[k]);
+    }
+    Same(c + "TypeCode", g.TypeCode, w.TypeCode);
+    Same(c + "VariantCode", g.VariantCode, w.VariantCode);
+    Same(c + "SwitchPos1", g.SwitchPos1, w.SwitchPos1);
+    Same(c + "SwitchPos2", g.SwitchPos2, w.SwitchPos2);
+    for (int j = 0; j < UnknownSlotCount; ++j) {
+      Same(c + "UnknownVector[" + std::to_string(j) + "]", g.UnknownVector[j], w.UnknownVector[j]);
+      Same(c + "UnknownKind[" + std::to_string(j) + "]", g.UnknownKind[j], w.UnknownKind[j]);
+    }
+    Same(c + "StartMode", g.StartMode, w.StartMode);
+    Same(c + "StartVector", g.StartVector, w.StartVector);
+    for (int j = 0; j < 3; ++j) Same(c + "Start[" + std::to_string(j) + "]", g.Start[j], w.Start[j], 1e-12);
+  }
+  for (int v : vectors) {
+    if (v < 0 || v > MaxVectorNumber) continue;
+    const Vector& g = gotTable[v];
+    const Vector& w = wantTable[v];
+    const std::string p = "vector " + std::to_string(v) + " ";
+    Same(p + "r", g.Value[0], w.Value[0], 1e-12);
+    SameAngle(p + "alpha", g.Value[1], w.Value[1], 1e-9);
+    SameAngle(p + "beta", g.Value[2], w.Value[2], 1e-9);
+    for (int k = 0; k < 3; ++k) {
+      const std::string q = p + "link " + std::to_string(k) + " ";
+      Same(q + "source param", g.LinkSourceParam[k], w.LinkSourceParam[k]);
+      if (w.LinkSourceParam[k] == LinkParamNone) continue;
+      Same(q + "source", g.LinkSource[k], w.LinkSource[k]);
+      Same(q + "type", g.LinkType[k], w.LinkType[k]);
+      Same(q + "coefficient", g.LinkCoef[k], w.LinkCoef[k], 1e-12);
+    }
+    for (int k = 0; k < 3; ++k) Same(p + "local angle " + std::to_string(k), g.LocalFrame.Angles[k], w.LocalFrame.Angles[k], 1e-12);
+    Same(p + "friction", g.Friction, w.Friction);
+    Same(p + "journal diameter", g.JournalDiam, w.JournalDiam);
+  }
+  std::printf("%d difference(s)\n", failures);
+  return failures == 0 ? 0 : 1;
+}

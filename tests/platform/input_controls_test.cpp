@@ -1,0 +1,121 @@
+// Input controls of the editing windows: exits run innermost first, an editable combo box
+// with a text that is no item has no item selected, the cell editor of a grid can be
+// committed by its window, and cells can refuse typing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/app_hooks.h"
+#include "platform/input_controls.h"
+#include "platform/string_grid.h"
+#include "platform/text_fit.h"
+
+namespace {
+
+class InputControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<QWidget>();
+    window->resize(500, 400);
+    pages = new PageControl(window.get());
+    pages->SetBounds(0, 0, 400, 250);
+    QWidget* sheet = pages->AddSheet("Sheet", "sheet");
+    edit = new Edit(sheet, "x");
+    edit->SetBounds(4, 4, 100, 22);
+    grid = new StringGrid(sheet);
+    grid->setGeometry(4, 30, 300, 150);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    other = new QPushButton("other", window.get());
+    other->setGeometry(0, 300, 80, 24);
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ProcessPendingEvents();
+  }
+  static void Focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    ProcessPendingEvents();
+  }
+  std::unique_ptr<QWidget> window;
+  PageControl* pages = nullptr;
+  Edit* edit = nullptr;
+  StringGrid* grid = nullptr;
+  QPushButton* other = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InputControlsTest, ExitsRunFromTheInnermostControlOutwards) {
+  std::vector<std::string> events;
+  edit->OnExit = [&] { events.push_back("edit"); };
+  grid->OnExit = [&] { events.push_back("grid"); };
+  pages->OnExit = [&] { events.push_back("pages"); };
+  Focus(edit);
+  Focus(grid);  // within the page control: only the edit is left
+  EXPECT_EQ(events, std::vector<std::string>{"edit"});
+  Focus(other);
+  EXPECT_EQ(events, (std::vector<std::string>{"edit", "grid", "pages"}));
+}
+
+TEST_F(InputControlsTest, EditableComboWithAnotherTextHasNoItem) {
+  auto* combo = new ComboBox(window.get(), true);
+  combo->SetItems({"1", "2", "3"});
+  combo->show();
+  int changes = 0;
+  combo->OnChange = [&] { ++changes; };
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(changes, 0);  // set by the program: no change event
+  combo->setEditText("7");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  Focus(combo);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(InputControlsTest, GridEditorIsCommittedOnRequestAndCellsMayRefuseTyping) {
+  grid->CanEdit = [](int col, int) { return col != 2; };
+  Focus(grid);
+  grid->SetCurrentCell(1, 1);
+  QTest::keyClick(grid, Qt::Key_4);
+  ASSERT_TRUE(grid->IsEditing());
+  QTest::keyClicks(grid->findChild<QLineEdit*>(), "2");
+  EXPECT_EQ(grid->Cell(1, 1), "");
+  grid->CommitEditor();
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->Cell(1, 1), "42");
+  grid->SetCurrentCell(2, 1);
+  QTest::keyClick(grid, Qt::Key_5);
+  EXPECT_FALSE(grid->IsEditing());
+  EXPECT_EQ(grid->Cell(2, 1), "");
+}
+
+TEST_F(InputControlsTest, GridColumnsWidenToTheirHeadersOrToEveryText) {
+  grid->SetFixedRows(1);
+  grid->SetDefaultColWidth(20);
+  grid->SetCell(0, 0, "Коэф.трения");
+  grid->SetCell(1, 1, "Аргумент Мод.");
+  ASSERT_FALSE(FindClippedTexts(grid).empty());
+  grid->FitColumnsToTexts();
+  EXPECT_TRUE(FindClippedTexts(grid).empty()) << DescribeClippedTexts(FindClippedTexts(grid));
+  EXPECT_EQ(grid->ColWidth(1), 20);  // a data cell does not count
+  grid->FitColumnsToTexts(false);
+  EXPECT_GT(grid->ColWidth(1), TextWidth(grid->font(), "Аргумент Мод."));
+  EXPECT_EQ(grid->ColWidth(2), 20);  // nothing to fit
+}
+
+TEST_F(InputControlsTest, WrapButtonShowsItsWholeCaptionOnSeveralLines) {
+  auto* b = new WrapButton(window.get(), "Закончить добавку векторов");
+  b->SetBounds(10, 10, 66, 90);
+  b->show();
+  int clicks = 0;
+  b->OnClick = [&] { ++clicks; };
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 40));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b->Caption(), "Закончить добавку векторов");
+  EXPECT_TRUE(FindClippedTexts(b).empty()) << DescribeClippedTexts(FindClippedTexts(b));
+}

@@ -1,0 +1,182 @@
+// Opening what users really have, through the main window's open command: copies of the
+// four-bar example that are refused (a record cut short, a copy under another folder name),
+// opened read-only (a folder the user cannot write), or opened with a short message (a
+// settings line of megabytes, a series file cut in a record). The model in memory, the
+// status bar and the caption, the files' bytes and the message box are checked.
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model_document.h"
+#include "model/model_folder.h"
+#include "platform/main_menu.h"
+#include "shell_test_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/temp_folder.h"
+#include "texts/program_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Listing = std::map<std::string, velt_test::FileBytes>;
+
+Listing AllFiles(const fs::path& dir) { return velt_test::ReadFolderTree(dir); }
+
+struct Window {
+  std::string status[3];
+  std::string caption;
+};
+
+}  // namespace
+
+class OpenCommandTest : public ShellTest {
+ protected:
+  fs::path Copy(const std::string& name) {
+    const fs::path dir = home_ / "models" / name;
+    fs::create_directories(dir.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
+    return dir;
+  }
+
+  Window Shown() {
+    Window w;
+    for (int i = 0; i < 3; ++i) w.status[i] = Main().StatusText(i);
+    w.caption = Main().Caption();
+    return w;
+  }
+
+  // The user picks `folder` in the open command; every box that follows is answered OK.
+  // Returns the texts of the error boxes shown.
+  std::vector<std::string> OpenFromTheMenu(const fs::path& folder) {
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::File(folder.string()));
+    for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
+    Main().Item("Load_file_VLT")->Click();
+    return Boxes();
+  }
+
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> boxes;
+    for (const DialogQuestion& q : DialogScript::Asked())
+      if (q.kind == DialogKind::Error) boxes.push_back(q.text);
+    return boxes;
+  }
+
+  // A message box a user can read: a few lines, never a whole file.
+  static void ExpectShort(const std::string& text) {
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 3) << text;
+    EXPECT_LT(text.size(), 600u) << text.substr(0, 600);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+  }
+};
+
+// Refused folders: the model that was open stays, and so do the status bar and the caption;
+// one short box tells why, and nothing in the folder changes.
+TEST_F(OpenCommandTest, RefusedFolderLeavesTheWindowAsItWas) {
+  const fs::path good = Copy("four_bar");
+  ASSERT_TRUE(OpenFromTheMenu(good).empty());
+  const Window before = Shown();
+  ASSERT_EQ(before.status[0], LangText(LangEnglish, 2));  // model opened
+
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;
+  } cases[] = {
+      {"model record cut short",
+       [&] {
+         const fs::path dir = Copy("cut/four_bar");
+         fs::resize_file(dir / "four_bar.vlt", 20000);
+         return dir;
+       }},
+      {"copy under another name", [&] { return Copy("myfb"); }},
+  };
+  const auto model = std::make_unique<MODEL>(Main().Document().Model);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = c.make();
+    const Listing files = AllFiles(dir);
+    const std::vector<std::string> boxes = OpenFromTheMenu(dir);
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectShort(boxes[0]);
+    const Window after = Shown();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after.status[i], before.status[i]) << "status panel " << i;
+    EXPECT_EQ(after.caption, before.caption);
+    EXPECT_EQ(Main().Document().Folder(), good);
+    EXPECT_EQ(std::memcmp(&Main().Document().Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_TRUE(AllFiles(dir) == files) << "the refused folder was written";
+  }
+  // The copy under another name was told which model it holds.
+  EXPECT_NE(Boxes()[0].find("four_bar.vlt"), std::string::npos) << Boxes()[0];
+}
+
+// A folder the user cannot write: the model opens read-only with one short box; the save
+// command then refuses to write into the folder and the files stay as they were.
+TEST_F(OpenCommandTest, FolderThatCannotBeWrittenOpensReadOnly) {
+  const fs::path dir = Copy("four_bar");
+  velt_test::MakeReadOnlyForOthers(dir, home_);
+  const Listing files = AllFiles(dir);
+  Main();  // the window is made as the user who started the program
+  velt_test::AsUserWithoutWriteRights user;
+  if (!user.Active()) GTEST_SKIP() << user.why();
+  const std::vector<std::string> boxes = OpenFromTheMenu(dir);
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectShort(boxes[0]);
+  EXPECT_NE(boxes[0].find(dir.string()), std::string::npos);
+  EXPECT_TRUE(Main().Document().FolderReadOnly);
+  EXPECT_EQ(Main().Document().Folder(), dir);
+  EXPECT_EQ(ModelNameOf(Main().Document().Model), "four_bar");
+  EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+  EXPECT_EQ(Main().StatusText(1), dir.string());
+
+  DialogScript::Reset();
+  for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
+  Main().Item("Save_file_VLT")->Click();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], LangText(LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+  EXPECT_TRUE(AllFiles(dir) == files);
+}
+
+// A settings line of 5 MB and a series file cut in the middle of a record: the model opens
+// and one short box tells what was found.
+TEST_F(OpenCommandTest, DamagedSettingsAndSeriesAreToldInOneShortBox) {
+  struct Case {
+    const char* what;
+    void (*damage)(const fs::path&);
+    const char* named;  // what the box names
+  } cases[] = {
+      {"settings line of 5 MB",
+       [](const fs::path& dir) {
+         std::string text = velt_test::ReadFileText(dir / "config.ini");
+         std::size_t at = 0;
+         for (int line = 1; line < 10; ++line) at = text.find("\r\n", at) + 2;
+         text.replace(at, text.find("\r\n", at) - at, std::string(5 << 20, '1') + "ms");
+         velt_test::WriteFileBytes(dir / "config.ini", text);
+       },
+       "config.ini"},
+      {"series cut in a record", [](const fs::path& dir) { fs::resize_file(dir / "four_bar.a0", 439); },
+       "four_bar.a0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = Copy(std::string("damaged/") + c.named + "/four_bar");
+    c.damage(dir);
+    const std::vector<std::string> boxes = OpenFromTheMenu(dir);
+    ASSERT_EQ(boxes.size(), 1u);
+    ExpectShort(boxes[0]);
+    EXPECT_NE(boxes[0].find(c.named), std::string::npos) << boxes[0];
+    EXPECT_EQ(Main().Document().Folder(), dir);
+    EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Four-bar (crank-rocker)");
+    EXPECT_EQ(Main().Document().Config.CfgPlayDelayMs, 100);
+    EXPECT_FALSE(Main().Document().FolderReadOnly);
+    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+  }
+  EXPECT_EQ(fs::file_size(home_ / "models" / "damaged" / "four_bar.a0" / "four_bar" / "four_bar.a0"), 439u);
+}
