@@ -102,6 +102,8 @@ bool TCsv_Tbl::ReadCsvIntoGrid() {
   for (std::size_t r = 0; r < table.rows.size(); ++r)
     for (std::size_t c = 0; c < table.rows[r].size(); ++c)
       DG_T->SetCell(static_cast<int>(c), static_cast<int>(r), table.rows[r][c]);
+  // A file's headings and numbers are wider than the columns the window opens with.
+  DG_T->FitColumnsToTexts(false);
   if (target_) {
     target_->Host().Status(0, Text(1001));
     target_->Host().Status(1, Edit1->Text());
@@ -159,13 +161,9 @@ TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ValueTableWindow* target) {
     window = new TCsv_Tbl(frame, target);
     window->Show();
     // Beside the table it fills, and wholly inside the frame's window area.
-    QMdiSubWindow* sub = window->SubWindow();
-    const QSize area = frame->Area()->viewport()->size();
     QPoint at(0, 0);
     if (target) at = target->SubWindow()->geometry().topRight() + QPoint(1, 0);
-    at.setX(std::max(0, std::min(at.x(), area.width() - sub->width())));
-    at.setY(std::max(0, std::min(at.y(), area.height() - sub->height())));
-    sub->move(at);
+    MoveInsideArea(*window, at.x(), at.y());
   }
   window->BringToFront();
   window->setFocus();

@@ -292,6 +292,13 @@ TEST_F(ArgumentsWindowTest, TextsFitInBothLanguages) {
     auto* csv = frame_->findChild<TCsv_Tbl*>();
     ASSERT_NE(csv, nullptr);
     ExpectTextsFit(csv);
+    // The headings of a file read into the grid show whole.
+    const auto file = temp_.path() / "headings.csv";
+    velt_test::WriteFileBytes(file, "position;crank angle, deg\n0;0\n36;360\n");
+    TypeInto(csv->Edit1, file.string(), csv->BitBtn1);
+    Click(csv->BitBtn1);
+    ASSERT_EQ(csv->DG_T->Cell(1, 0), "crank angle, deg");
+    ExpectTextsFit(csv);
     // The CSV window opens where it can be seen whole.
     EXPECT_TRUE(frame_->Area()->viewport()->rect().contains(csv->SubWindow()->geometry()))
         << csv->SubWindow()->geometry().x() << "," << csv->SubWindow()->geometry().y();

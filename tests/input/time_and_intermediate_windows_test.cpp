@@ -1,5 +1,7 @@
 // The working-time windows and the windows of the intermediate positions, driven through
 // their controls.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <filesystem>
 
 #include "input/argument_dop.h"
@@ -156,5 +158,16 @@ TEST_F(IntermediateArgumentsTest, StepsShowTheirPictureNameAndTextsFit) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(program_.ReportDir) / "Arg_dop2.bmp"));
     w->Close();
     ProcessPendingEvents();
+  }
+}
+
+TEST_F(IntermediateArgumentsTest, WindowsOpenedOneAfterAnotherLieWhollyInTheArea) {
+  auto* args = Open<TArgument_dop>(ChildWindowId::ArgumentDop);
+  auto* time = Open<TTime_Mod_dop>(ChildWindowId::TimeModDop);
+  const QRect area = frame_->Area()->viewport()->rect();
+  for (MdiChildForm* w : {static_cast<MdiChildForm*>(args), static_cast<MdiChildForm*>(time)}) {
+    const QRect at = w->SubWindow()->geometry();
+    EXPECT_TRUE(area.contains(at)) << w->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+                                   << at.width() << "x" << at.height();
   }
 }
