@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
+    RegisterGraphWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;

@@ -159,11 +159,9 @@ TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ValueTableWindow* target) {
   }
   if (!window) {
     window = new TCsv_Tbl(frame, target);
+    // Beside the table it fills; showing it keeps it wholly inside the frame's window area.
+    window->SubWindow()->move(target ? target->SubWindow()->geometry().topRight() + QPoint(1, 0) : QPoint(0, 0));
     window->Show();
-    // Beside the table it fills, and wholly inside the frame's window area.
-    QPoint at(0, 0);
-    if (target) at = target->SubWindow()->geometry().topRight() + QPoint(1, 0);
-    MoveInsideArea(*window, at.x(), at.y());
   }
   window->BringToFront();
   window->setFocus();

@@ -1,7 +1,6 @@
 #include "input/value_table_window.h"
 
 #include <QMdiSubWindow>
-#include <QMdiArea>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
@@ -37,12 +36,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-void MoveInsideArea(MdiChildForm& form, int x, int y) {
-  QMdiSubWindow* sub = form.SubWindow();
-  const QSize area = form.Frame()->Area()->viewport()->size();
-  sub->move(std::max(0, std::min(x, area.width() - sub->width())), std::max(0, std::min(y, area.height() - sub->height())));
-}
 
 ValueTableWindow::ValueTableWindow(MdiFrame* frame, const TableOptions& options)
     : MdiChildForm(frame), options_(options) {
@@ -548,15 +541,6 @@ bool ValueTableWindow::CanClose() {
 void ValueTableWindow::FormClose() {
   if (options_.openFlag) *options_.openFlag = 0;
   MdiChildForm::FormClose();
-}
-
-void ValueTableWindow::showEvent(QShowEvent* event) {
-  MdiChildForm::showEvent(event);
-  // The frame's area places a new window below or beside those already open, where it may
-  // stick out of the area with its buttons out of reach.
-  if (placed_) return;
-  placed_ = true;
-  MoveInsideArea(*this, SubWindow()->x(), SubWindow()->y());
 }
 
 void ValueTableWindow::resizeEvent(QResizeEvent* event) {

@@ -47,10 +47,6 @@ class StringGrid;
 struct MODEL;
 struct ProgramSettings;
 
-// Moves a window to (x, y) of its frame's window area, drawn back as far as it needs to lie
-// wholly inside the area (to the top left where it is larger than the area).
-void MoveInsideArea(MdiChildForm& form, int x, int y);
-
 struct TableOptions {
   const char* className = "";       // Qt object name (the design's class name)
   int32_t* openFlag = nullptr;      // window-open flag, cleared when the window closes
@@ -184,8 +180,6 @@ class ValueTableWindow : public MdiChildForm, public ModelBound {
   // The design client size, which the MDI frame gives the window when it opens.
   QSize sizeHint() const override;
   void resizeEvent(QResizeEvent* event) override;
-  // The first time the window shows it is kept wholly inside the frame's window area.
-  void showEvent(QShowEvent* event) override;
 
  private:
   void Undo();
@@ -204,7 +198,6 @@ class ValueTableWindow : public MdiChildForm, public ModelBound {
   WriteLog log_;
   int depth_ = 0;
   bool closeWithoutApply_ = false;
-  bool placed_ = false;
   struct UndoEntry {
     Arg* series;
     SeriesSnapshot snapshot;

@@ -133,6 +133,8 @@ class MdiChildForm : public QWidget {
  private:
   MdiFrame* frame_;
   QMdiSubWindow* sub_;
+  void KeepInArea();
+  bool placed_ = false;
   bool closing_ = false;
   bool closedOnlyByItself_ = false;
   bool selfClosing_ = false;

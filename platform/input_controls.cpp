@@ -10,12 +10,14 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "platform/bmp.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -273,7 +275,50 @@ void Panel::SetBounds(int left, int top, int width, int height) { setGeometry(le
 
 // ---- PageControl ----
 
+namespace {
+
+// A tab bar whose tabs are as high as the lines of their captions.
+class WrappingTabBar : public QTabBar {
+ public:
+  explicit WrappingTabBar(QWidget* parent) : QTabBar(parent) { setElideMode(Qt::ElideNone); }
+  int TabWidth(int index) const { return tabSizeHint(index).width(); }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    const int lines = static_cast<int>(tabText(index).count(u'\n')) + 1;
+    if (lines > 1) size.rheight() += (lines - 1) * fontMetrics().lineSpacing();
+    return size;
+  }
+};
+
+// The caption on at most `lines` lines, broken at blanks so that the widest line is as
+// narrow as it can be.
+QString OnLines(const QString& caption, int lines, const QFontMetrics& fm) {
+  const QStringList words = caption.simplified().split(u' ');
+  if (lines < 2 || words.size() < 2) return caption;
+  auto wrap = [&words, &fm](int width) {
+    QStringList rows;
+    for (const QString& word : words) {
+      if (!rows.isEmpty() && fm.horizontalAdvance(rows.back() + u' ' + word) <= width)
+        rows.back() += u' ' + word;
+      else
+        rows.push_back(word);
+    }
+    return rows;
+  };
+  int widest = 0;
+  for (const QString& word : words) widest = std::max(widest, fm.horizontalAdvance(word));
+  for (int width = widest;; ++width) {
+    const QStringList rows = wrap(width);
+    if (rows.size() <= lines) return rows.join(u'\n');
+  }
+}
+
+}  // namespace
+
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+  setTabBar(new WrappingTabBar(this));
   connect(this, &QTabWidget::currentChanged, this, [this](int) {
     if (OnChange) OnChange();
   });
@@ -284,13 +329,68 @@ PageControl::~PageControl() { disconnect(qApp, &QApplication::focusChanged, this
 QWidget* PageControl::AddSheet(const std::string& name, const std::string& caption) {
   auto* sheet = new QWidget;
   sheet->setObjectName(ToQString(name));
-  addTab(sheet, ToQString(caption));
+  const int index = addTab(sheet, ToQString(caption));
+  tabBar()->setTabData(index, ToQString(caption));
+  sheet->installEventFilter(this);
+  FitCaptions();
   return sheet;
 }
 
-void PageControl::SetSheetCaption(int index, const std::string& caption) { setTabText(index, ToQString(caption)); }
-std::string PageControl::SheetCaption(int index) const { return FromQString(tabText(index)); }
+void PageControl::SetSheetCaption(int index, const std::string& caption) {
+  tabBar()->setTabData(index, ToQString(caption));
+  FitCaptions();
+}
+
+std::string PageControl::SheetCaption(int index) const {
+  const QVariant caption = tabBar()->tabData(index);
+  return FromQString(caption.isValid() ? caption.toString() : tabText(index));
+}
+
 void PageControl::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void PageControl::resizeEvent(QResizeEvent* e) {
+  FitCaptions();
+  QTabWidget::resizeEvent(e);
+}
+
+bool PageControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && OnSheetResize && watched->isWidgetType() &&
+      indexOf(static_cast<QWidget*>(watched)) >= 0)
+    OnSheetResize(static_cast<QWidget*>(watched));
+  return QTabWidget::eventFilter(watched, event);
+}
+
+void PageControl::FitCaptions() {
+  auto* bar = static_cast<WrappingTabBar*>(tabBar());
+  const int n = count();
+  std::vector<int> lines(static_cast<std::size_t>(n), 1);
+  std::vector<bool> done(static_cast<std::size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    const QVariant caption = bar->tabData(i);
+    if (caption.isValid() && bar->tabText(i) != caption.toString()) bar->setTabText(i, caption.toString());
+  }
+  const int room = width();
+  auto rowWidth = [bar, n] {
+    int sum = 0;
+    for (int i = 0; i < n; ++i) sum += bar->TabWidth(i);
+    return sum;
+  };
+  while (rowWidth() > room) {
+    int widest = -1, widestWidth = 0;
+    for (int i = 0; i < n; ++i) {
+      const int w = bar->TabWidth(i);
+      if (!done[static_cast<std::size_t>(i)] && w > widestWidth) widest = i, widestWidth = w;
+    }
+    if (widest < 0) break;
+    const auto k = static_cast<std::size_t>(widest);
+    const QFontMetrics fm = bar->fontMetrics();
+    const QString text = OnLines(bar->tabData(widest).toString(), ++lines[k], fm);
+    if (fm.size(Qt::TextShowMnemonic, text).width() < fm.size(Qt::TextShowMnemonic, bar->tabText(widest)).width())
+      bar->setTabText(widest, text);
+    else
+      done[k] = true;  // more lines make it no narrower
+  }
+}
 
 void PageControl::showEvent(QShowEvent* e) {
   QTabWidget::showEvent(e);
@@ -307,6 +407,10 @@ void PageControl::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 // ---- WrapButton ----
+
+namespace {
+constexpr int kWrapInset = 3;  // the caption's distance from the button's edges
+}  // namespace
 
 WrapButton::WrapButton(QWidget* parent, const std::string& caption) : QPushButton(parent), label_(new QLabel(this)) {
   label_->setWordWrap(true);
@@ -326,9 +430,13 @@ void WrapButton::SetCaption(const std::string& caption) {
 std::string WrapButton::Caption() const { return FromQString(label_->text()); }
 void WrapButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
+int WrapButton::WidthForCaption(const std::string& caption) const {
+  return WidestWord(label_->font(), ToQString(caption)) + 2 * kWrapInset + 1;
+}
+
 void WrapButton::resizeEvent(QResizeEvent* e) {
   QPushButton::resizeEvent(e);
-  label_->setGeometry(rect().adjusted(3, 3, -3, -3));
+  label_->setGeometry(rect().adjusted(kWrapInset, kWrapInset, -kWrapInset, -kWrapInset));
 }
 
 // ---- pointer and pictures ----

@@ -172,12 +172,20 @@ class PageControl : public QTabWidget {
   // The focus left the page control and every control on its sheets. It runs after the
   // exit handlers of those controls, as they were made before the control was first shown.
   std::function<void()> OnExit;
+  // A sheet got its size: the control has laid out its tabs, or the sheet was turned to
+  // (a sheet not shown keeps its last size until then).
+  std::function<void(QWidget* sheet)> OnSheetResize;
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FocusChanged(QWidget* old, QWidget* now);
+  // Captions that do not fit side by side on one row go onto more lines, the widest tab
+  // first, one line at a time, until the row fits the control.
+  void FitCaptions();
   bool watching_ = false;
 };
 
@@ -189,6 +197,8 @@ class WrapButton : public QPushButton {
   void SetCaption(const std::string& caption);
   std::string Caption() const;
   void SetBounds(int left, int top, int width, int height);
+  // The narrowest width at which every word of `caption` shows whole.
+  int WidthForCaption(const std::string& caption) const;
   std::function<void()> OnClick;
 
  protected:

@@ -5,9 +5,11 @@
 set -euo pipefail
 velt="$1"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$src_dir/tests/support/x11_session.sh"
+work=$(mktemp -d)
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 sleep 0.5
-
 start_velt
 
 win=""

@@ -12,9 +12,11 @@ velt="$1"
 compare="$2"
 shot_prefix="${3:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-xvfb_screen=1600x1200x24
-. "$src_dir/tests/support/x11_session.sh"
+work=$(mktemp -d)
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
+start_xvfb 1600x1200
 
 model="$work/models/fourbar_new"
 mkdir -p "$model"
@@ -28,6 +30,9 @@ typed() {  # typed TEXT
   xdotool type --delay 60 "$1"
   sleep 0.2
 }
+
+# Answers the first question Yes and picks the model folder in the picker titled $1.
+open_model() { open_model_folder "$1" "$model"; }
 
 main_window() { wait_window '^ VELT v\.23\.03\.14 ' || fail "no main window with the model"; }
 
@@ -92,7 +97,7 @@ sleep 1
 keys ctrl+s
 sleep 2
 grep -q . "$model/fourbar_new.vct" || fail "no vector table saved"
-quit_velt Escape
+quit_velt
 
 echo "--- fields set by the editor, against examples/four_bar"
 "$compare" "$model" "$src_dir/examples/four_bar" || fail "the saved model differs from the example"
@@ -102,7 +107,7 @@ start_velt
 open_model "$ru_picker"
 open_editor
 shoot_main _ru.png
-quit_velt Escape
+quit_velt
 
 # Run 3: the same in English (the model's language).
 sed -i '38s/.*/1\r/' "$model/config.ini"
@@ -110,5 +115,5 @@ start_velt
 open_model "$ru_picker"
 open_editor
 shoot_main _en.png
-quit_velt Escape
+quit_velt
 echo "e2e kinematic model editor: ok"

@@ -12,7 +12,10 @@ velt="$1"
 cycle_angles="$2"
 shot_prefix="${3:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$src_dir/tests/support/x11_session.sh"
+work=$(mktemp -d)
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 
 model="$work/models/four_bar"
 mkdir -p "$work/models"
@@ -22,6 +25,9 @@ cp -r "$src_dir/examples/four_bar" "$model"
 # the example holds, a decimal comma in one cell, CR LF line ends and no line end at the end.
 csv="$work/crank angles.csv"
 printf 'position;crank, deg\r\n0;0\r\n9;60\r\n18;180,5\r\n27;300\r\n36;360' >"$csv"
+
+# Answers the first question Yes and picks the model in the folder picker titled $1.
+open_model() { open_model_folder "$1" "$model"; }
 
 # click WINDOW X Y: a left click at (X, Y) inside the window.
 click() {

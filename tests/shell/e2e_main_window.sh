@@ -10,7 +10,10 @@ set -euo pipefail
 velt="$1"
 shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$src_dir/tests/support/x11_session.sh"
+work=$(mktemp -d)
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 
 # The model folder: a copy of the example four-bar when there is one, else a new folder
 # that the open command makes from the model in memory.
@@ -36,7 +39,7 @@ check_centred() {
 
 # Answers the first question Yes and picks $model in the folder picker titled $1. With $2,
 # keeps a picture of the question under that name.
-open_model_centred() {
+open_model() {
   local q main
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
   main=$(wait_window '^ ВЕЛТ v\.22\.x ') || fail "no main window behind the first question"
@@ -52,7 +55,7 @@ en_picker='^Selecting the vector model data folder'
 
 # Run 1: Russian start, open the four-bar, check the caption, quit.
 start_velt
-open_model_centred "$ru_picker" _question_ru.png
+open_model "$ru_picker" _question_ru.png
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "caption not set by opening the model"
 caption=$(xdotool getwindowname "$main")
 echo "caption: $caption"
@@ -63,33 +66,33 @@ esac
 [ -f "$model/config.ini" ] || fail "model folder has no config.ini"
 sleep 1.5  # the clock has ticked
 shoot "$main" _ru.png
-quit_velt Escape
+quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 1: $(cat "$work/home/li.ini")"
 grep -q $'\r$' "$work/home/li.ini" || fail "li.ini has no CR LF line end"
 
 # Run 2: the model's language becomes English; quitting writes it to li.ini.
 sed -i '38s/.*/1\r/' "$model/config.ini"
 start_velt
-open_model_centred "$ru_picker"
+open_model "$ru_picker"
 wait_window '^ VELT v\.23\.03\.14 ' >/dev/null || fail "model not opened in run 2"
-quit_velt Escape
+quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "1" ] || fail "li.ini after run 2: $(cat "$work/home/li.ini")"
 
 # Run 3: the program starts in English (the picker's title says so) and the model stays
 # English: the whole window speaks English.
 start_velt
-open_model_centred "$en_picker"
+open_model "$en_picker"
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened in run 3"
 sleep 1.5
 shoot "$main" _en.png
-quit_velt Escape
+quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "1" ] || fail "li.ini after run 3: $(cat "$work/home/li.ini")"
 
 # Run 4: an English start opening a Russian model goes back to Russian.
 sed -i '38s/.*/0\r/' "$model/config.ini"
 start_velt
-open_model_centred "$en_picker"
+open_model "$en_picker"
 wait_window '^ VELT v\.23\.03\.14 ' >/dev/null || fail "model not opened in run 4"
-quit_velt Escape
+quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 4: $(cat "$work/home/li.ini")"
 echo "e2e main window: ok"
