@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
@@ -31,6 +32,13 @@ bool LeavesForControl(const QFocusEvent* e) {
 
 }  // namespace
 
+void SetSansFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
+}
+
 bool HoldsWidget(const QWidget* w, const QWidget* inner) {
   for (; inner; inner = inner->parentWidget())
     if (inner == w) return true;
@@ -51,6 +59,13 @@ Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetTe
 std::string Edit::Text() const { return FromQString(text()); }
 void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void Edit::SetDigitsOnly(bool on) {
+  if (on)
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+  else
+    setValidator(nullptr);
+}
 
 void Edit::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {

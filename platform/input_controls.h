@@ -38,6 +38,8 @@ class Edit : public QLineEdit {
   std::string Text() const;
   void SetText(const std::string& text);
   void SetBounds(int left, int top, int width, int height);
+  // Only the digits 0-9 can be typed (pasted text is not filtered).
+  void SetDigitsOnly(bool on);
 
   // Keys pressed in the edit; returning true consumes the key.
   std::function<bool(const KeyEvent&)> OnKeyDown;
@@ -256,6 +258,10 @@ class SpinButtons : public QWidget {
   QToolButton* up_;
   QToolButton* down_;
 };
+
+// Gives a window (and the controls in it) the platform's sans font at a pixel size of its
+// own, whatever font the window it lies in uses.
+void SetSansFont(QWidget* window, int pixelSize);
 
 // Whether `w` is `inner` or holds it.
 bool HoldsWidget(const QWidget* w, const QWidget* inner);
