@@ -6,8 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
+#include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "reports/prn_form.h"
@@ -18,9 +20,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   try {
     SetApplicationTitle(kApplicationTitle);
+    RegisterPlanWindows();
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
+    RegisterGraphWindows();
     RegisterReportWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);

@@ -7,13 +7,12 @@
 //   BM_PlanCycleNumbered    the same with every vector numbered (two texts per vector).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_pictures.h"
 #include "bench/bench_support.h"
 #include "engine/solve_context.h"
 #include "engine/tracks.h"
@@ -44,16 +43,7 @@ struct Scene {
 
   Scene() {
     MODEL& model = *m.model;
-    StartDrivenCycle(model, 1.0, 0, 1);
-    SetVector(m.table[1], 1.0, 0.3);
-    int next = 2;
-    for (int i = 1; i <= kContours; ++i) {
-      const int coupler = next++, rocker = next++, ground = next++;
-      SetVector(m.table[coupler], 3.5 + 0.1 * i, 1.0);
-      SetVector(m.table[rocker], 3.0, -1.5);
-      SetVector(m.table[ground], 4.0 + 0.1 * i, M_PI);
-      AddFourBar(model, i, coupler, rocker, ground, 1);
-    }
+    const int lastVector = BuildNestedFourBars(model, m.table.data(), kContours);
     PLAN_POL& plan = model.PlanOptions;
     const int rect[4] = {0, kWidth, 0, kHeight - 40};
     for (int i = 0; i < 4; ++i) plan.DrawRect[i] = rect[i];
@@ -62,7 +52,7 @@ struct Scene {
 
     scratchDoc = std::make_unique<ScratchDocument>("velt_bench_plan", m);
     ModelDocument& doc = Doc();
-    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, next - 1);
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, lastVector);
     SolveContext run(doc);
     ReadTracksFromMemory(run);
     if (!ComputeTracks(doc, run, 1) || !run.Problems.Empty())
@@ -143,12 +133,5 @@ BENCHMARK(BM_PlanCycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanCycleNumbered)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_scene.reset();
-  return 0;
+  return RunPictureBenchmarks(argc, argv, [] { g_scene.reset(); });
 }

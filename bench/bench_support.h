@@ -127,6 +127,23 @@ inline CONTUR& AddFourBar(MODEL& m, int i, int coupler, int rocker, int ground, 
     return c;
 }
 
+// A driven planar cycle of one second over the model's positions with `contours` nested
+// four-bars that share the crank (vector 1): contour i has the coupler 3i - 1, the rocker 3i
+// and the ground 3i + 1. Returns the last vector used.
+inline int BuildNestedFourBars(MODEL& m, Vector* table, int contours) {
+    StartDrivenCycle(m, 1.0, 0, 1);
+    SetVector(table[1], 1.0, 0.3);
+    int next = 2;
+    for (int i = 1; i <= contours; ++i) {
+        const int coupler = next++, rocker = next++, ground = next++;
+        SetVector(table[coupler], 3.5 + 0.1 * i, 1.0);
+        SetVector(table[rocker], 3.0, -1.5);
+        SetVector(table[ground], 4.0 + 0.1 * i, M_PI);
+        AddFourBar(m, i, coupler, rocker, ground, 1);
+    }
+    return next - 1;
+}
+
 // Sets the time per position and per contour solve of a benchmark of n contours, and its
 // label by the way the rates are found.
 inline void ReportCycle(benchmark::State& state, int n, bool exactRates) {

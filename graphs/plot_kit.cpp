@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/param_codes.h"
 #include "plan/plan_geometry.h"
 #include "plan/sprite.h"
+#include "plan/symbols.h"
 
 const std::array<Color, PaletteSize> CurvePalette = {
     0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
@@ -206,4 +208,182 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
   }
   curve.PrevX = curve.CurX;
   curve.PrevY = curve.CurY;
+}
+
+double RoundAxisRange(double& min, double& max) {
+  const double a = NiceTickStep(max - min);
+  // Both ends move to whole tick steps, in doubles so that no range can overflow an integer.
+  const double hiSteps = std::trunc(max / a);
+  if (std::fabs(max - hiSteps * a) > 1e-5 * a) {
+    const double f = max / a - hiSteps;
+    const double add = f > 0.5 ? 1 : (f > 1e-6 ? 0.5 : 0);
+    max = (hiSteps + add) * a;
+  }
+  const double loSteps = std::trunc(min / a);
+  if (std::fabs(min - loSteps * a) > 1e-5 * a) {
+    const double f = min / a - loSteps;
+    const double add = f < -0.5 ? -1 : (f < -1e-6 ? -0.5 : 0);
+    min = (loSteps + add) * a;
+  }
+  return max - min;
+}
+
+namespace {
+
+// The designation of one axis of a curve in the legend: its letters, the vector number below
+// them for the quantities of a vector (and the position number).
+CanvasPoint DrawAxisDesignation(Canvas& canvas, int x, int y, int flag, int code, int component, int vector) {
+  const std::string sub = DepParamCode(code, component) >= 2 ? std::to_string(vector) : std::string();
+  return DrawDesignation(canvas, x, y, DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6);
+}
+
+void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, Canvas& canvas) {
+  CanvasPoint end = DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
+  static const char kOps[] = "+-*/^";
+  if (g.Operation >= 0 && g.Operation < 5)
+    end = DrawDesignation(canvas, end.x + 4, y, std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6);
+  end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
+  const int ex = end.x, ey = end.y;
+  if (set.ViewMode != 0) {
+    canvas.SetPenWidth(4);
+    Line(canvas, ex + 10, ey + 4, ex + 40, ey + 4);
+  } else {
+    canvas.SetPenWidth(5);
+    Line(canvas, ex + 10, ey + 4, ex + 14, ey + 4);
+    Line(canvas, ex + 12, ey + 2, ex + 12, ey + 6);
+    canvas.SetPenWidth(2);
+  }
+}
+
+// Scale of one axis: 1 for a span too small to show against its values, else the pixels of
+// the room per unit of the span.
+double AxisScale(double min, double max, double span, double room) {
+  if (1e-5 * std::max(std::fabs(min), std::fabs(max)) > span || span < 1e-6) return 1;
+  return room / span;
+}
+
+void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, Canvas& canvas) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
+  g.OriginX = 0;
+  g.OriginY = 0;
+  double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
+  const double xSpan = RoundAxisRange(xMin, xMax);
+  const double ySpan = RoundAxisRange(yMin, yMax);
+  g.XMin = xMin, g.XMax = xMax, g.YMin = yMin, g.YMax = yMax;
+  double sx = AxisScale(xMin, xMax, xSpan, R - L - 80);
+  double sy = AxisScale(yMin, yMax, ySpan, B - T - 27 - 20 * n);
+  if (set.EqualScale == 1) sx = sy = std::min(sx, sy);
+  g.ScaleX = sx;
+  g.ScaleY = sy;
+
+  const int xL = ToPixel(L + 56 + 0.5 * ((R - L - 80) - xSpan * sx));
+  const int xR = xL + ToPixel(xSpan * sx);
+  const int h = ToPixel(ySpan * sy);
+  const int yB = B - ((B - T - 27 - 15 * n - h) / 2 + 15);
+  const int yT = yB - h;
+  double originX, offsetX, originY, offsetY;
+  if (xMax <= 0)
+    originX = xR, offsetX = -xMax;
+  else if (xMin >= 0)
+    originX = xL, offsetX = -xMin;
+  else
+    originX = xR - xMax * sx, offsetX = 0;
+  if (yMax <= 0)
+    originY = yT, offsetY = -yMax;
+  else if (yMin >= 0)
+    originY = yB, offsetY = -yMin;
+  else
+    originY = yT + yMax * sy, offsetY = 0;
+  g.OriginX = originX, g.OffsetX = offsetX, g.OriginY = originY, g.OffsetY = offsetY;
+
+  const int ox = ToPixel(originX), oy = ToPixel(originY);
+  if (set.GridAxes == 4 || set.GridAxes == 5) {
+    canvas.SetPenWidth(2);
+    Line(canvas, xL, oy, xR, oy);
+    Line(canvas, ox, yT, ox, yB);
+    canvas.SetPenWidth(1);
+    Line(canvas, xL, yB, xR, yB);
+    Line(canvas, xR, yB, xR, yT);
+    Line(canvas, xR, yT, xL, yT);
+    Line(canvas, xL, yT, xL, yB);
+    const std::string number = set.ScaleMode == 1 ? std::to_string(curveNumber) : std::string();
+    canvas.TextOut(xR + 4, oy - 16, "X" + number);
+    canvas.TextOut(ox + 4, yT - 14, "Y" + number);
+  }
+  const int zx = ToPixel(offsetX * sx + originX), zy = ToPixel(originY - offsetY * sy);
+  DrawAxis(set.GridAxes, ox, oy, xMin, xMax, yMin, yMax, zx, zy, xL, xR, yB, yT, xSpan, ySpan, sx, sy, canvas);
+}
+
+// A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
+std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, DisplayDecimalSeparator()); }
+
+}  // namespace
+
+void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
+  const int n = GraphCurveCount(set);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenWidth(2);
+  canvas.SetPenColor(kColorWhite);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.Rectangle(L, T, R, B);
+  canvas.SetPenColor(kColorBlack);
+  canvas.SetPenWidth(1);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetFontColor(GraphTextColor);
+  int counter = 0;
+  int legendY = T - 10;
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    legendY += 16;
+    Graf& g = set.Curves[i];
+    if (g.Hidden == 0) FitAndDrawCurve(set, g, i + 1, n, canvas);
+    LegendEntry(set, g, L + 20, legendY - 11, tableFlag, canvas);
+  }
+}
+
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  const int L = set.PlotRect[0], T = set.PlotRect[2];
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.SetPenWidth(1);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetFontColor(GraphTextColor);
+  int counter = 0;
+  int lineY = T - 5;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    lineY += 13;
+    const Graf& g = set.Curves[i];
+    if (g.Hidden != 0) continue;
+    const double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
+    const std::string text = "X= " + Figure(g.CurX) + ";  Y= " + Figure(g.CurY) + ";  Xmin= " + Figure(xMin) +
+                             ";  Xmax= " + Figure(xMax) + ";  dx= " + FormatByQuantity(units, 14, xMax - xMin) +
+                             ";  Ymin= " + Figure(yMin) + ";  Ymax= " + Figure(yMax) + ";  dy= " +
+                             Figure(yMax - yMin) + "         ";
+    canvas.TextOut(L + 160, lineY - 11, text);
+  }
+}
+
+void DrawCurvePoints(ZAV& set, int index, Canvas& canvas) {
+  int counter = 0;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    Graf& g = set.Curves[i];
+    if (g.Hidden == 0) DrawCurvePoint(g, index, set.GridAxes, set.ViewMode, set.PlotRect[1], set.PlotRect[3], canvas);
+  }
+}
+
+void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                          GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (!GraphPositionSelected(set, i)) return;
+  if (ComputeGraphSetCurves(set, i, time, units, sources, pass)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, pass.drawnPoints, canvas);
+  }
+  ++pass.drawnPoints;
 }

@@ -128,6 +128,7 @@ void TKinem_Mod::BuildControls() {
   Local_Grid->SetDefaultColWidth(104);
   Tribolog_charn = Named(new StringGrid(friction), "Tribolog_charn");
   Tribolog_charn->SetDefaultColWidth(130);
+  Noo_par_sv->OnSheetResize = [this](QWidget* sheet) { PlaceSheet(sheet); };
 
   Panel4 = Named(new Panel(Panel1, true), "Panel4");
   Add_arg = Named(new SpeedButton(Panel4, "+"), "Add_arg");
@@ -344,16 +345,13 @@ void TKinem_Mod::PlaceControls() {
   Panel1->SetBounds(0, 0, pw, panelHeight);
   Noo_par_sv->SetBounds(0, y, pw, panelHeight - y - bottomHeight);
   Panel4->SetBounds(0, panelHeight - bottomHeight, pw, bottomHeight);
-  // The sheets' size is known once the page control has laid them out.
-  const QRect sheet = Noo_par_sv->currentWidget() ? Noo_par_sv->currentWidget()->rect() : QRect();
-  const int sw = sheet.width() > 0 ? sheet.width() : pw - 8;
-  const int sh = sheet.height() > 0 ? sheet.height() : Noo_par_sv->height() - 30;
-
+  // Each sheet is laid out when it gets its size (PlaceSheet); the start-point sheet's
+  // controls depend on no size.
   const int groupTop = RadioGroup1->fontMetrics().height() + 4;
   RadioGroup1->SetBounds(6, 4, radio1, groupTop + 2 * (line + 2) + 8);
   Edit11->SetBounds(6 + radio1 + 8, RadioGroup1->y() + RadioGroup1->height() - box - 6, 80, box);
   int ny = RadioGroup1->y() + RadioGroup1->height() + 6;
-  Label16->SetBounds(8, ny, sw - 16, line);
+  Label16->SetBounds(8, ny, std::max(own(Label16), pw - 24), line);
   ny += line + 4;
   int nx = 8;
   const std::pair<Label*, Edit*> coordinates[3] = {{Label15, Edit3}, {Label17, Edit12}, {Label18, Edit13}};
@@ -362,18 +360,12 @@ void TKinem_Mod::PlaceControls() {
     edit->SetBounds(nx + own(label) + 2, ny, 100, box);
     nx += own(label) + 2 + 100 + 10;
   }
+  for (int i = 1; i < Noo_par_sv->count(); ++i) PlaceSheet(Noo_par_sv->widget(i));
 
-  DG_IVC->setGeometry(2, 2, sw - 4, sh - 4);
-  Label11->SetBounds(4, 2, sw - 8, Label11->heightForWidth(sw - 8));
-  const int help = Label2->heightForWidth(sw - 8);
-  Label2->SetBounds(4, sh - help - 2, sw - 8, help);
-  const int linksTop = Label11->y() + Label11->height() + 2;
-  SG_vect->setGeometry(2, linksTop, sw - 4, sh - linksTop - help - 6);
-  Local_Grid->setGeometry(2, 2, sw - 4, sh - 4);
-  Tribolog_charn->setGeometry(2, 2, sw - 4, sh - 4);
-
-  // The draft panel: its buttons as high as their longest caption wrapped into their width.
-  const int inner = kDraftPanelWidth - 4;
+  // The draft panel: as wide as its design or as its longest word, its buttons as high as
+  // their longest caption wrapped into their width.
+  const int draftWidth = DraftPanelWidth();
+  const int inner = draftWidth - 4;
   auto wrapped = [this, inner](std::initializer_list<int> ids) {
     int high = 0;
     for (int id : ids)
@@ -386,9 +378,33 @@ void TKinem_Mod::PlaceControls() {
   Label12->SetBounds(2, 4, inner, Label12->heightForWidth(inner));
   BitBtn1->SetBounds(2, Label12->y() + Label12->height() + 6, inner, wrapped({2323, 23231}));
   BitBtn2->SetBounds(2, BitBtn1->y() + BitBtn1->height() + 6, inner, wrapped({2324, 23241}));
-  const int draft = DraftModeOn ? kDraftPanelWidth : 0;
-  PanDraw->SetBounds(w - kDraftPanelWidth, 0, kDraftPanelWidth, h);
+  const int draft = DraftModeOn ? draftWidth : 0;
+  PanDraw->SetBounds(w - draftWidth, 0, draftWidth, h);
   aDrawBox->setGeometry(pw + 4, 0, std::max(1, w - pw - 4 - draft), h);
+}
+
+// The grids and help lines of a sheet fill the sheet as it is: the page control gives a
+// sheet its size when it lays out its tabs and when the sheet is turned to.
+void TKinem_Mod::PlaceSheet(QWidget* sheet) {
+  const int sw = sheet->width(), sh = sheet->height();
+  if (sheet == DG_IVC->parentWidget()) DG_IVC->setGeometry(2, 2, sw - 4, sh - 4);
+  if (sheet == SG_vect->parentWidget()) {
+    Label11->SetBounds(4, 2, sw - 8, Label11->heightForWidth(sw - 8));
+    const int help = Label2->heightForWidth(sw - 8);
+    Label2->SetBounds(4, sh - help - 2, sw - 8, help);
+    const int linksTop = Label11->y() + Label11->height() + 2;
+    SG_vect->setGeometry(2, linksTop, sw - 4, std::max(0, sh - linksTop - help - 6));
+  }
+  if (sheet == Local_Grid->parentWidget()) Local_Grid->setGeometry(2, 2, sw - 4, sh - 4);
+  if (sheet == Tribolog_charn->parentWidget()) Tribolog_charn->setGeometry(2, 2, sw - 4, sh - 4);
+}
+
+int TKinem_Mod::DraftPanelWidth() const {
+  const int l = Language();
+  int width = kDraftPanelWidth;
+  width = std::max(width, WidestWord(Label12->font(), QString::fromStdString(LangText(l, 2322))) + 4 + 2);
+  for (int id : {2323, 23231, 2324, 23241}) width = std::max(width, BitBtn1->WidthForCaption(LangText(l, id)) + 4);
+  return width;
 }
 
 void TKinem_Mod::Local_Interface_03() {

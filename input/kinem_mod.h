@@ -210,6 +210,8 @@ class TKinem_Mod : public MdiChildForm, public ModelBound {
   void Local_Interface_03();
   void BuildControls();
   void PlaceControls();
+  void PlaceSheet(QWidget* sheet);
+  int DraftPanelWidth() const;
   void FormResize();
   void SetButton6Caption();
 

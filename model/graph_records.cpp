@@ -109,3 +109,52 @@ Angle::Angle() {
         c.YComponent = 1;
     }
 }
+
+bool GraphPositionSelected(const ZAV& set, int index) {
+    if (set.PositionsMode == 0) return true;
+    return index >= 0 && index < ZavPositionFlagCount && set.PositionSelected[index] != 0;
+}
+
+void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count) {
+    std::fill(std::begin(set.PositionSelected), std::end(set.PositionSelected), 0);
+    for (int k = 0; k < count; ++k) {
+        const int32_t p = positions[k];
+        if (p >= 0 && p < ZavPositionFlagCount) set.PositionSelected[p] = 1;
+    }
+}
+
+namespace {
+
+bool IsReactionCode(int32_t code) { return code >= GrafCodeReaction && code <= GrafCodeReactionMagnitude; }
+
+int32_t Fit(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+void CurveXFieldRange(const Graf& curve, int32_t& lo, int32_t& hi) {
+    // The X field is the X side's vector unless the X side plots a reaction; it is the hinge
+    // of whichever side plots one.
+    const bool xReaction = IsReactionCode(curve.XCode), yReaction = IsReactionCode(curve.YCode);
+    lo = xReaction ? 0 : CurveVectorMin;
+    hi = xReaction ? CurveHingeMax : CurveVectorMax;
+    if (yReaction && !xReaction) hi = CurveHingeMax;  // vector and hinge at once: only 1 fits
+}
+
+bool CurveFieldsFit(const Graf& curve) {
+    int32_t lo = 0, hi = 0;
+    CurveXFieldRange(curve, lo, hi);
+    return curve.XVector >= lo && curve.XVector <= hi && curve.YVector >= CurveVectorMin &&
+           curve.YVector <= CurveVectorMax && curve.XComponent >= 0 && curve.XComponent <= CurveComponentMax &&
+           curve.YComponent >= 0 && curve.YComponent <= CurveComponentMax;
+}
+
+bool FitCurveFields(Graf& curve) {
+    if (CurveFieldsFit(curve)) return false;
+    int32_t lo = 0, hi = 0;
+    CurveXFieldRange(curve, lo, hi);
+    curve.XVector = Fit(curve.XVector, lo, hi);
+    curve.YVector = Fit(curve.YVector, CurveVectorMin, CurveVectorMax);
+    curve.XComponent = Fit(curve.XComponent, 0, CurveComponentMax);
+    curve.YComponent = Fit(curve.YComponent, 0, CurveComponentMax);
+    return true;
+}

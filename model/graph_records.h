@@ -156,6 +156,39 @@ struct Angle : ZAV {
 
 #pragma pack(pop)
 
+// ---- Positions and curve fields --------------------------------------------------------
+
+// Whether position `index` of a pass is computed and drawn: every position when the set
+// draws all positions, else only a position 0-199 whose flag is set. The flags cover the
+// first 200 positions only, so a later position (and any index past the flag table, such as
+// the index of an intermediate position placed after the others) is never a selected one.
+bool GraphPositionSelected(const ZAV& set, int index);
+
+// Makes the listed positions the set's selection: every flag cleared, then the flag of each
+// listed position 0-199 set; positions from 200 on have no flag and are left out.
+void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count);
+
+// The vector numbers a curve may name, 1-500 (the vector table and the vector-end tracks hold
+// 501 records), its components 0-2 and the hinge of the reaction codes 5-7, 0 or 1. The X
+// vector field is the hinge of a side whose code is 5-7 (codes 5-7 take their vector from the
+// Y vector field), so it must fit both uses when only one side plots a reaction.
+constexpr int CurveVectorMin = 1;
+constexpr int CurveVectorMax = 500;
+constexpr int CurveComponentMax = 2;
+constexpr int CurveHingeMax = 1;
+
+// The range the X vector field of the curve may take, from the codes of both sides.
+void CurveXFieldRange(const Graf& curve, int32_t& lo, int32_t& hi);
+
+// Whether every field of the curve that indexes a table lies in its range.
+bool CurveFieldsFit(const Graf& curve);
+
+// Brings every such field into its range (vectors, hinge and components to the nearest
+// allowed value). Returns true when something changed. The model load runs it over the
+// curves of the sets the window tables edit, so a model file can never make a curve read
+// past a table.
+bool FitCurveFields(Graf& curve);
+
 // Layout checks. The kinds derive from ZAV, which makes them non-standard-layout for the
 // language; the compiler still gives exact offsets, so the offsetof warning is silenced here.
 #pragma GCC diagnostic push

@@ -251,6 +251,7 @@ bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODE
     std::string nameWhy;
     if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
     model_folder_detail::ClampCurrentPosition(*m);
+    FitModelGraphCurves(*m);
     out = *m;
     return true;
 }
@@ -665,6 +666,7 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
     ClearRunTimeFields(model);
     if (!CheckModelRecord(model, MaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
     ClampCurrentPosition(model);
+    FitModelGraphCurves(model);
     const std::string name = ModelNameOf(model);
     if (!CheckModelName(name, why)) return Refuse(why, vltName + ": " + *why);
     const fs::path& folder = staged.folder;
@@ -681,6 +683,7 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
         ClearRunTimeFields(*dop);
         if (!CheckModelRecord(*dop, MaxDopPositionCount, why, 0)) return Refuse(why, dopName + ": " + *why);
         ClampCurrentPosition(*dop);
+        FitModelGraphCurves(*dop);
         ClearLoadSeriesFileNames(*dop);
         staged.dop = std::move(dop);
     }

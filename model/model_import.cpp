@@ -153,6 +153,7 @@ bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, in
     Convert(*old, *m, mode == 2);
     if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
     ClampCurrentPosition(*m);
+    FitModelGraphCurves(*m);
     out = *m;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "model/cp1251.h"
@@ -128,4 +129,12 @@ bool ReadModelRecord(const std::string& path, MODEL& model) {
     ClearRunTimeFields(*loaded);
     model = *loaded;
     return true;
+}
+
+bool FitModelGraphCurves(MODEL& model) {
+    bool changed = false;
+    for (ZAV* set : {static_cast<ZAV*>(&model.DependencySet), static_cast<ZAV*>(&model.SumSet),
+                     static_cast<ZAV*>(&model.AngleSet)})
+        for (Graf& curve : set->Curves) changed = FitCurveFields(curve) || changed;
+    return changed;
 }

@@ -117,6 +117,11 @@ int FindUnusedVector(const MODEL& model);
 // a file goes through it, and a record is written with them cleared.
 void ClearRunTimeFields(MODEL& model);
 
+// Brings the vector numbers, hinges and components of every curve of the dependency, sums
+// and angle sets into their ranges (FitCurveFields). Every record read from a file goes
+// through it. Returns true when a curve was changed.
+bool FitModelGraphCurves(MODEL& model);
+
 // A model record file ("%s.vlt", "%s.dop"): exactly 36,736 bytes. The write stores the
 // run-time fields as 0 and returns false when the file cannot be created, written or
 // closed. The read refuses a file of another size (leaving `model` unchanged) and clears

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -105,8 +106,23 @@ void MdiChildForm::SetCaption(const std::string& caption) {
 std::string MdiChildForm::Caption() const { return FromQString(windowTitle()); }
 
 void MdiChildForm::Show() {
+  const bool first = !placed_;
+  placed_ = true;
   sub_->show();
   show();
+  if (first) KeepInArea();
+}
+
+void MdiChildForm::KeepInArea() {
+  // The area places a window it was not told where to put where it overlaps the others
+  // least, which may be below its visible part when a large window is open: a window
+  // shown for the first time is moved back into view, as far as its size allows.
+  if (!frame_ || !frame_->Area() || sub_->isMaximized() || sub_->isMinimized()) return;
+  const QSize room = frame_->Area()->viewport()->size();
+  const QRect g = sub_->geometry();
+  const int x = std::clamp(g.x(), 0, std::max(0, room.width() - g.width()));
+  const int y = std::clamp(g.y(), 0, std::max(0, room.height() - g.height()));
+  if (x != g.x() || y != g.y()) sub_->move(x, y);
 }
 
 bool MdiChildForm::Close() {
@@ -148,7 +164,8 @@ void MdiChildForm::SetOuterSize(int width, int height) { sub_->resize(width, hei
 
 void MdiChildForm::SetClientSize(int width, int height) {
   resize(width, height);
-  // The sub-window's frame and title bar: what its layout keeps around the form.
+  // The sub-window's frame and title bar: what its layout keeps around the form once its style is applied.
+  sub_->ensurePolished();
   const QMargins m = sub_->contentsMargins();
   const int title = sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub_);
   const int frame = sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub_);
@@ -287,6 +304,10 @@ void ToolWindow::PlaceOverOwner() {
 void ToolWindow::keyPressEvent(QKeyEvent* event) {
   if (closeOnEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();
+    event->accept();
+    return;
+  }
+  if (OnKeyPress && OnKeyPress(ToKeyEvent(*event))) {
     event->accept();
     return;
   }

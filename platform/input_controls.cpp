@@ -4,17 +4,23 @@
 #include <QButtonGroup>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "platform/bmp.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -26,10 +32,24 @@ bool LeavesForControl(const QFocusEvent* e) {
 
 }  // namespace
 
+void SetSansFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
+}
+
 bool HoldsWidget(const QWidget* w, const QWidget* inner) {
   for (; inner; inner = inner->parentWidget())
     if (inner == w) return true;
   return false;
+}
+
+void UseFormFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
 }
 
 // ---- Edit ----
@@ -40,12 +60,24 @@ std::string Edit::Text() const { return FromQString(text()); }
 void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
+void Edit::SetDigitsOnly(bool on) {
+  if (on)
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+  else
+    setValidator(nullptr);
+}
+
 void Edit::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {
     e->accept();
     return;
   }
   QLineEdit::keyPressEvent(e);
+}
+
+void Edit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (OnEnter) OnEnter();
 }
 
 void Edit::focusOutEvent(QFocusEvent* e) {
@@ -205,6 +237,11 @@ void RadioGroup::SetHorizontal(bool on) {
   PlaceItems();
 }
 
+void RadioGroup::SetColumns(int columns) {
+  columns_ = std::max(1, columns);
+  PlaceItems();
+}
+
 int RadioGroup::ItemIndex() const { return group_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
@@ -235,12 +272,13 @@ void RadioGroup::PlaceItems() {
   const QRect r = contentsRect();
   const int n = static_cast<int>(items_.size());
   const int left = r.left() + 6, top = r.top() + 2;
-  const int width = r.width() - 8, height = r.height() - 4;
+  const int width = r.width() - 6, height = r.height() - 4;  // to the inner edge of the frame
+  // Side by side is one row of n columns; columns fill top to bottom.
+  const int columns = horizontal_ ? n : std::min(columns_, n);
+  const int rows = (n + columns - 1) / columns;
   for (int i = 0; i < n; ++i) {
-    if (horizontal_)
-      items_[i]->setGeometry(left + i * width / n, top, width / n, height);
-    else
-      items_[i]->setGeometry(left, top + i * height / n, width, height / n);
+    const int column = i / rows, row = i % rows;
+    items_[i]->setGeometry(left + column * width / columns, top + row * height / rows, width / columns, height / rows);
   }
 }
 
@@ -258,7 +296,50 @@ void Panel::SetBounds(int left, int top, int width, int height) { setGeometry(le
 
 // ---- PageControl ----
 
+namespace {
+
+// A tab bar whose tabs are as high as the lines of their captions.
+class WrappingTabBar : public QTabBar {
+ public:
+  explicit WrappingTabBar(QWidget* parent) : QTabBar(parent) { setElideMode(Qt::ElideNone); }
+  int TabWidth(int index) const { return tabSizeHint(index).width(); }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    const int lines = static_cast<int>(tabText(index).count(u'\n')) + 1;
+    if (lines > 1) size.rheight() += (lines - 1) * fontMetrics().lineSpacing();
+    return size;
+  }
+};
+
+// The caption on at most `lines` lines, broken at blanks so that the widest line is as
+// narrow as it can be.
+QString OnLines(const QString& caption, int lines, const QFontMetrics& fm) {
+  const QStringList words = caption.simplified().split(u' ');
+  if (lines < 2 || words.size() < 2) return caption;
+  auto wrap = [&words, &fm](int width) {
+    QStringList rows;
+    for (const QString& word : words) {
+      if (!rows.isEmpty() && fm.horizontalAdvance(rows.back() + u' ' + word) <= width)
+        rows.back() += u' ' + word;
+      else
+        rows.push_back(word);
+    }
+    return rows;
+  };
+  int widest = 0;
+  for (const QString& word : words) widest = std::max(widest, fm.horizontalAdvance(word));
+  for (int width = widest;; ++width) {
+    const QStringList rows = wrap(width);
+    if (rows.size() <= lines) return rows.join(u'\n');
+  }
+}
+
+}  // namespace
+
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+  setTabBar(new WrappingTabBar(this));
   connect(this, &QTabWidget::currentChanged, this, [this](int) {
     if (OnChange) OnChange();
   });
@@ -269,13 +350,68 @@ PageControl::~PageControl() { disconnect(qApp, &QApplication::focusChanged, this
 QWidget* PageControl::AddSheet(const std::string& name, const std::string& caption) {
   auto* sheet = new QWidget;
   sheet->setObjectName(ToQString(name));
-  addTab(sheet, ToQString(caption));
+  const int index = addTab(sheet, ToQString(caption));
+  tabBar()->setTabData(index, ToQString(caption));
+  sheet->installEventFilter(this);
+  FitCaptions();
   return sheet;
 }
 
-void PageControl::SetSheetCaption(int index, const std::string& caption) { setTabText(index, ToQString(caption)); }
-std::string PageControl::SheetCaption(int index) const { return FromQString(tabText(index)); }
+void PageControl::SetSheetCaption(int index, const std::string& caption) {
+  tabBar()->setTabData(index, ToQString(caption));
+  FitCaptions();
+}
+
+std::string PageControl::SheetCaption(int index) const {
+  const QVariant caption = tabBar()->tabData(index);
+  return FromQString(caption.isValid() ? caption.toString() : tabText(index));
+}
+
 void PageControl::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void PageControl::resizeEvent(QResizeEvent* e) {
+  FitCaptions();
+  QTabWidget::resizeEvent(e);
+}
+
+bool PageControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && OnSheetResize && watched->isWidgetType() &&
+      indexOf(static_cast<QWidget*>(watched)) >= 0)
+    OnSheetResize(static_cast<QWidget*>(watched));
+  return QTabWidget::eventFilter(watched, event);
+}
+
+void PageControl::FitCaptions() {
+  auto* bar = static_cast<WrappingTabBar*>(tabBar());
+  const int n = count();
+  std::vector<int> lines(static_cast<std::size_t>(n), 1);
+  std::vector<bool> done(static_cast<std::size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    const QVariant caption = bar->tabData(i);
+    if (caption.isValid() && bar->tabText(i) != caption.toString()) bar->setTabText(i, caption.toString());
+  }
+  const int room = width();
+  auto rowWidth = [bar, n] {
+    int sum = 0;
+    for (int i = 0; i < n; ++i) sum += bar->TabWidth(i);
+    return sum;
+  };
+  while (rowWidth() > room) {
+    int widest = -1, widestWidth = 0;
+    for (int i = 0; i < n; ++i) {
+      const int w = bar->TabWidth(i);
+      if (!done[static_cast<std::size_t>(i)] && w > widestWidth) widest = i, widestWidth = w;
+    }
+    if (widest < 0) break;
+    const auto k = static_cast<std::size_t>(widest);
+    const QFontMetrics fm = bar->fontMetrics();
+    const QString text = OnLines(bar->tabData(widest).toString(), ++lines[k], fm);
+    if (fm.size(Qt::TextShowMnemonic, text).width() < fm.size(Qt::TextShowMnemonic, bar->tabText(widest)).width())
+      bar->setTabText(widest, text);
+    else
+      done[k] = true;  // more lines make it no narrower
+  }
+}
 
 void PageControl::showEvent(QShowEvent* e) {
   QTabWidget::showEvent(e);
@@ -292,6 +428,10 @@ void PageControl::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 // ---- WrapButton ----
+
+namespace {
+constexpr int kWrapInset = 3;  // the caption's distance from the button's edges
+}  // namespace
 
 WrapButton::WrapButton(QWidget* parent, const std::string& caption) : QPushButton(parent), label_(new QLabel(this)) {
   label_->setWordWrap(true);
@@ -311,9 +451,69 @@ void WrapButton::SetCaption(const std::string& caption) {
 std::string WrapButton::Caption() const { return FromQString(label_->text()); }
 void WrapButton::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
+int WrapButton::WidthForCaption(const std::string& caption) const {
+  return WidestWord(label_->font(), ToQString(caption)) + 2 * kWrapInset + 1;
+}
+
 void WrapButton::resizeEvent(QResizeEvent* e) {
   QPushButton::resizeEvent(e);
-  label_->setGeometry(rect().adjusted(3, 3, -3, -3));
+  label_->setGeometry(rect().adjusted(kWrapInset, kWrapInset, -kWrapInset, -kWrapInset));
+}
+
+// ---- ColorPanel ----
+
+ColorPanel::ColorPanel(QWidget* parent, Color color) : QFrame(parent), color_(color) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+  Repaint();
+}
+
+void ColorPanel::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void ColorPanel::SetColor(Color color) {
+  color_ = color;
+  Repaint();
+}
+
+void ColorPanel::Repaint() {
+  QPalette p = palette();
+  QColor c = ToQColor(color_);
+  if (!isEnabled()) c = c.lighter(110);
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+  update();
+}
+
+void ColorPanel::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && isEnabled() && OnClick) OnClick();
+}
+
+void ColorPanel::changeEvent(QEvent* e) {
+  QFrame::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange) Repaint();
+}
+
+// ---- SpinButtons ----
+
+SpinButtons::SpinButtons(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::clicked, this, [this] {
+    if (OnUpClick) OnUpClick();
+  });
+  connect(down_, &QToolButton::clicked, this, [this] {
+    if (OnDownClick) OnDownClick();
+  });
+}
+
+void SpinButtons::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void SpinButtons::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int h = height() / 2;
+  up_->setGeometry(0, 0, width(), h);
+  down_->setGeometry(0, h, width(), height() - h);
 }
 
 // ---- pointer and pictures ----

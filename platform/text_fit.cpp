@@ -9,10 +9,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTextLayout>
 #include <QToolButton>
+#include <cmath>
 
 #include "platform/qt_convert.h"
 #include "platform/string_grid.h"
@@ -75,6 +79,25 @@ int LabelFrame(const QLabel* l) {
   return frame;
 }
 
+// The widest line of a text wrapped at word boundaries into `width` pixels, as a label
+// that wraps its words lays it out: wider than `width` when a word does not fit.
+int WidestWrappedLine(const QFont& font, const QString& text, int width) {
+  QString shown = Shown(text);
+  shown.replace(u'\n', QChar::LineSeparator);
+  QTextLayout layout(shown, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal widest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(0, width));
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return static_cast<int>(std::ceil(widest));
+}
+
 std::string NameOf(const QObject* o) {
   const QString name = o->objectName();
   return name.isEmpty() ? std::string(o->metaObject()->className()) : FromQString(name);
@@ -128,6 +151,9 @@ class Walker {
       if (l->wordWrap()) {
         const int high = l->heightForWidth(l->width());
         if (high > l->height()) Add(w, l->text(), high, l->height(), "too low");
+        const int frame = LabelFrame(l);
+        const int widest = WidestWrappedLine(l->font(), l->text(), l->width() - frame);
+        if (widest + frame > l->width()) Add(w, l->text(), widest + frame, l->width(), "a word wider than the label");
         Caption(w, l->text(), 0);
       } else {
         Caption(w, l->text(), WidthForText(w, l->text()));
@@ -136,6 +162,18 @@ class Walker {
       Caption(w, b->text(), WidthForText(w, b->text()));
     } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
       Caption(w, g->title(), WidthForText(w, g->title()));
+    } else if (const auto* bar = qobject_cast<const QTabBar*>(w)) {
+      // Every tab whole in the bar, left of the scroll buttons when the bar shows them.
+      int right = bar->width();
+      for (QObject* o : bar->children())
+        if (const auto* b = qobject_cast<const QToolButton*>(o); b && b->isVisible()) right = std::min(right, b->x());
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i)) continue;
+        const QRect r = bar->tabRect(i);
+        if (r.left() < 0 || r.right() >= right)
+          Add(w, bar->tabText(i), r.width(), std::max(0, std::min(r.right() + 1, right) - std::max(r.left(), 0)),
+              "tab not whole in the tab bar");
+      }
     } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
       for (QAction* a : bar->actions()) {
         if (!a->isVisible() || a->isSeparator() || a->text().isEmpty()) continue;
@@ -169,6 +207,13 @@ class Walker {
 
 int TextWidth(const QFont& font, const QString& text) {
   return QFontMetrics(font).horizontalAdvance(Shown(text));
+}
+
+int WidestWord(const QFont& font, const QString& text) {
+  int widest = 0;
+  for (const QString& word : Shown(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    widest = std::max(widest, TextWidth(font, word));
+  return widest;
 }
 
 int WidthForText(const QWidget* control, const QString& text) {

@@ -13,6 +13,10 @@ class QWidget;
 // Pixels a text takes in a font, mnemonic marks ("&") not counted.
 int TextWidth(const QFont& font, const QString& text);
 
+// Pixels the widest word of a text takes (words are separated by blanks and line breaks):
+// the least width a label that wraps its words needs for the text.
+int WidestWord(const QFont& font, const QString& text);
+
 // Width a control needs for `text` to show whole as its caption: the text's width plus what
 // the control's style keeps around it (frame, margins, indent). Labels, push, tool, check
 // and radio buttons and group boxes; other controls: the text's width alone.
@@ -28,7 +32,8 @@ struct ClippedText {
 };
 
 // The cut texts of root and of every visible control under it: captions of labels, buttons
-// and group boxes, fixed cells of string grids, menu-bar titles, and controls that a parent
+// and group boxes (a wrapped label: every word within its width), the tabs of tab bars,
+// fixed cells of string grids, menu-bar titles, and controls that a parent
 // up to root hides in part (a button under the status bar). Texts that scroll (memos, the
 // cells of a grid, the MDI area's children) are not walked: they can be scrolled into view.
 std::vector<ClippedText> FindClippedTexts(const QWidget* root);

@@ -145,9 +145,22 @@ enum class ProgramMessage : int {
   DraftLastContour49,      // no contour created: the last contour of the list is 49
   DraftContourListFull,    // no contour created: the list holds 50 contours
   DraftContourFull,        // no vectors added: contour %1 holds 20 vectors
+  // Graph windows.
+  WhatCurveXVector,        // curve %1, X-axis vector
+  WhatCurveYVector,        // curve %1, Y-axis vector
+  PictureNotSaved,         // The picture %1 was not saved: %2
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
+  // The plan windows.
+  ScaleSegmentNotPositive, // The scale segment %1 is not a length above zero.
+  PlanPictureSaved,        // The picture is saved: %1
+  // Value tables of the input windows.
+  TableValuesNotWritten,   // The values could not be written to:\n%1
+  MotionLawTooFewPositions,
+  MotionLawKindNotExtendable,
+  MotionLawOverwrite,      // Arguments %1 hold data ...
+  CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
   // Printing.
   NoPrinter,               // No printer is installed: nothing was printed.
   Count

@@ -4,26 +4,13 @@
 # made. Usage: start_window.sh path/to/velt
 set -euo pipefail
 velt="$1"
+src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
-cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and names it once it is ready, so tests that run at the
-# same time never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 sleep 0.5
-
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work"
-"$velt" >"$work/velt.log" 2>&1 &
-pid=$!
+start_velt
 
 win=""
 for _ in $(seq 100); do

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,21 @@ TEST(NiceTickStep, AHandfulOfTicksOverTheSpan) {
   for (const Case c : {Case{5, 1}, Case{37, 4}, Case{91, 10}, Case{0.5, 0.02}, Case{0.15, 0.016}, Case{1e-8, -1},
                        Case{0, -1}, Case{-3, -1}})
     EXPECT_NEAR(NiceTickStep(c.span), c.step, 1e-12) << c.span;
+}
+
+TEST(RoundAxisRange, EndsMoveOutwardToWholeTickSteps) {
+  struct Case {
+    double min, max, wantMin, wantMax;
+  };
+  for (const Case c : {Case{3.3, 7.7, 3, 8}, Case{-3.3, 7.7, -4, 8}, Case{0, 10, 0, 10}, Case{-0.37, -0.22, -0.376, -0.208},
+                       // A constant range has the step -1 and comes out reversed by half a unit.
+                       Case{3.3, 3.3, 3.5, 3}}) {
+    double lo = c.min, hi = c.max;
+    const double span = RoundAxisRange(lo, hi);
+    EXPECT_NEAR(lo, c.wantMin, 1e-12) << c.min << ".." << c.max;
+    EXPECT_NEAR(hi, c.wantMax, 1e-12) << c.min << ".." << c.max;
+    EXPECT_DOUBLE_EQ(span, hi - lo);
+  }
 }
 
 // X 0..10 at 10 px per unit from x 100 to 200, Y 0..5 at 20 px per unit from y 300 up to 200,
@@ -116,6 +132,109 @@ TEST(DrawCurvePoint, ViewStylesAndProjections) {
   const Calls& calls = canvas.Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "CopyRect(107,187,113,193,384,0,390,6,Or)"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), "CopyRect(127,177,133,183,378,0,384,6,And)"), calls.end());
+}
+
+// A set of two curves 0..10 against 0..5 in the rectangle (100, 400) x (20, 337).
+ZAV FramedSet(int gridCode, int scaleMode) {
+  ZAV set;
+  set.CurveCount = 2;
+  set.GridAxes = gridCode;
+  set.ScaleMode = scaleMode;
+  set.PlotRect[0] = 100, set.PlotRect[1] = 400, set.PlotRect[2] = 20, set.PlotRect[3] = 337;
+  for (Graf& g : set.Curves) {
+    g.XCode = -1;
+    g.YCode = 0, g.YComponent = 1, g.YVector = 3;
+    g.XMin = 0, g.XMax = 10, g.YMin = 0, g.YMax = 5;
+  }
+  return set;
+}
+
+bool Has(const Calls& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(DrawGraphFrame, FrameAxesAndLabelsByGridCode) {
+  // Code 5: frame and axes and tick labels; the scale fits the room: (300 - 80) / 10 across,
+  // (317 - 27 - 40) / 5 up.
+  ZAV set = FramedSet(5, 0);
+  RecordingCanvas grid;
+  DrawGraphFrame(set, 0, grid);
+  EXPECT_DOUBLE_EQ(+set.Curves[0].ScaleX, 22.0);
+  EXPECT_DOUBLE_EQ(+set.Curves[0].ScaleY, 50.0);
+  // xL = 100 + 56, xR = xL + 220; yB = 337 - ((317 - 27 - 30 - 250) / 2 + 15), yT = yB - 250.
+  EXPECT_EQ(+set.Curves[0].OriginX, 156.0);
+  EXPECT_EQ(+set.Curves[0].OriginY, 317.0);
+  const Calls strokes = Strokes(grid);
+  EXPECT_TRUE(Has(strokes, "LineTo(376,317)"));  // the X axis
+  EXPECT_TRUE(Has(strokes, "LineTo(156,317)"));  // the Y axis from yT
+  EXPECT_TRUE(Has(strokes, "MoveTo(156,67)"));
+  const Calls texts = CallsStarting(grid, "TextOut");
+  EXPECT_TRUE(Has(texts, "TextOut(380,301,\"X\")"));
+  EXPECT_TRUE(Has(texts, "TextOut(160,53,\"Y\")"));
+  // The X minimum 0 gets no label; the Y minimum does.
+  EXPECT_FALSE(Has(texts, "TextOut(152,323,\"0         \")"));
+  EXPECT_TRUE(Has(texts, "TextOut(102,319,\"         0\")"));
+
+  // Code 4: frame and axes, no tick label; scale mode 1 numbers the axis names.
+  ZAV axes = FramedSet(4, 1);
+  RecordingCanvas axesOnly;
+  DrawGraphFrame(axes, 0, axesOnly);
+  const Calls names = CallsStarting(axesOnly, "TextOut");
+  EXPECT_TRUE(Has(names, "TextOut(380,301,\"X1\")"));
+  EXPECT_TRUE(Has(names, "TextOut(160,53,\"Y2\")"));
+  for (const std::string& t : names) EXPECT_EQ(t.find("\"         0\""), std::string::npos) << t;
+
+  // Code 0: no frame, no grid, but every point is projected onto both axes.
+  ZAV bare = FramedSet(0, 0);
+  bare.CurveCount = 1;
+  RecordingCanvas none;
+  DrawGraphFrame(bare, 0, none);
+  EXPECT_FALSE(Has(Strokes(none), "LineTo(376,317)"));
+  none.ClearCalls();
+  bare.Curves[0].CurX = 5, bare.Curves[0].CurY = 2.5;
+  DrawCurvePoints(bare, 0, none);
+  const Calls projections = Strokes(none);
+  ASSERT_GE(projections.size(), 4u);
+  // One curve: (317 - 27 - 20) / 5 = 54 px per unit up, yB = 337 - ((317 - 27 - 15 - 270) / 2
+  // + 15) = 320, so the point 2.5 is at y 185.
+  EXPECT_EQ(projections[0], "MoveTo(266,320)");
+  EXPECT_EQ(projections[1], "LineTo(266,185)");
+  EXPECT_EQ(projections[2], "MoveTo(156,185)");
+  EXPECT_EQ(projections[3], "LineTo(266,185)");
+}
+
+TEST(DrawAxis, XMinimumLabelOnlyAwayFromZeroYMinimumAlways) {
+  for (const double xMin : {0.0, 0.0005, -0.001, 0.0011, -2.0}) {
+    RecordingCanvas c;
+    DrawAxis(5, 100, 300, xMin, 10, 0, 5, 100, 300, 100, 200, 300, 200, 10, 5, 10, 20, c);
+    bool xLabel = false, yLabel = false;
+    for (const std::string& t : CallsStarting(c, "TextOut")) {
+      xLabel |= t.rfind("TextOut(96,306,", 0) == 0;
+      yLabel |= t == "TextOut(46,302,\"         0\")";
+    }
+    EXPECT_EQ(xLabel, std::fabs(xMin) > 0.001) << xMin;
+    EXPECT_TRUE(yLabel) << xMin;
+  }
+}
+
+TEST(DrawGraphInfoBox, AHiddenCurveLeavesItsRowEmptyButKeepsItsLegend) {
+  ZAV set = FramedSet(5, 0);
+  set.CurveCount = 3;
+  set.Curves[1].Hidden = 1;
+  ED_IZM units;
+  RecordingCanvas box;
+  DrawGraphInfoBox(set, units, box);
+  const Calls rows = CallsStarting(box, "TextOut");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("TextOut(260,17,\"X= ", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[1].rfind("TextOut(260,43,\"X= ", 0), 0u) << rows[1];  // the third row
+  RecordingCanvas frame;
+  DrawGraphFrame(set, 0, frame);
+  // Three legend entries of two designations each (with the operation letter between them).
+  int legendRows[3] = {0, 0, 0};
+  for (const std::string& t : CallsStarting(frame, "TextOut(120,"))
+    for (int i = 0; i < 3; ++i) legendRows[i] += t.rfind("TextOut(120," + std::to_string(15 + 16 * i) + ",", 0) == 0;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(legendRows[i], 1) << i;
 }
 
 TEST(DrawMarkerBox, ASquareOfTheColourAndTheScratchAreaPaintedToo) {

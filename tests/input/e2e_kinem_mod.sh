@@ -14,35 +14,12 @@ shot_prefix="${3:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$src_dir/tests/support/x11_session.sh"
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND"' ERR
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+start_xvfb 1600x1200
 
 model="$work/models/fourbar_new"
 mkdir -p "$model"
-
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 keys() {  # keys KEY... to the focused window, slowly enough for the handlers
   xdotool key --delay 150 "$@"
@@ -54,37 +31,8 @@ typed() {  # typed TEXT
   sleep 0.2
 }
 
-start_velt() {
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-}
-
-wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
-}
-
 # Answers the first question Yes and picks the model folder in the picker titled $1.
-open_model() {
-  local q picker
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
-  xdotool windowfocus --sync "$q" 2>/dev/null || true
-  keys Return
-  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a || true
-  xdotool type --delay 20 "$model" || true
-  sleep 0.3
-  xdotool key Return || true
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    p2=$(xdotool search --onlyvisible --name "$1" | head -1)
-    xdotool windowfocus --sync "$p2" 2>/dev/null || true
-    keys Return
-  fi
-}
+open_model() { open_model_folder "$1" "$model"; }
 
 main_window() { wait_window '^ VELT v\.23\.03\.14 ' || fail "no main window with the model"; }
 
@@ -98,23 +46,7 @@ open_editor() {
   sleep 2
 }
 
-# Quits: the save question No, the quit question Yes.
-quit_velt() {
-  local main q
-  main=$(main_window)
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  keys alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  xdotool windowfocus --sync "$q" 2>/dev/null || true
-  keys Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  xdotool windowfocus --sync "$q" 2>/dev/null || true
-  keys Return
-  wait_exit
-}
-
-shoot() {  # shoot NAME: the main window with the editor in it
+shoot_main() {  # shoot_main NAME: the main window with the editor in it
   local main
   # The window found may be replaced while the model opens: look it up again and retry.
   for _ in 1 2 3 4 5; do
@@ -174,7 +106,7 @@ echo "--- fields set by the editor, against examples/four_bar"
 start_velt
 open_model "$ru_picker"
 open_editor
-shoot _ru.png
+shoot_main _ru.png
 quit_velt
 
 # Run 3: the same in English (the model's language).
@@ -182,6 +114,6 @@ sed -i '38s/.*/1\r/' "$model/config.ini"
 start_velt
 open_model "$ru_picker"
 open_editor
-shoot _en.png
+shoot_main _en.png
 quit_velt
 echo "e2e kinematic model editor: ok"

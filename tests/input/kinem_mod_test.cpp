@@ -456,17 +456,18 @@ TEST_F(KinemModTest, DraftModeCreatesAContourFromDrawnBands) {
   const int first = Model().Contours[3].Vectors[0];
   EXPECT_EQ(first, 3);
   // The first click starts the band, the move draws the vector.
-  QTest::mouseClick(e.aDrawBox, Qt::LeftButton, {}, QPoint(100, 200));
+  ASSERT_GT(e.aDrawBox->width(), 80);
+  QTest::mouseClick(e.aDrawBox, Qt::LeftButton, {}, QPoint(20, 200));
   Model().PlanOptions.Scale = 200;
-  QTest::mouseMove(e.aDrawBox, QPoint(160, 120));
+  QTest::mouseMove(e.aDrawBox, QPoint(80, 120));
   ProcessPendingEvents();
   EXPECT_NEAR(D(Vec(first).Value[0]), 0.5, 1e-12);
   EXPECT_NEAR(D(Vec(first).Value[1]), std::atan2(0.4, 0.3), 1e-12);
   // A second click starts the next vector at the end of the band; a right click closes the
   // contour with the functions on the last vector.
-  QTest::mouseClick(e.aDrawBox, Qt::LeftButton, {}, QPoint(160, 120));
+  QTest::mouseClick(e.aDrawBox, Qt::LeftButton, {}, QPoint(80, 120));
   EXPECT_EQ(Model().Contours[3].VectorCount, 2);
-  QTest::mouseClick(e.aDrawBox, Qt::RightButton, {}, QPoint(160, 120));
+  QTest::mouseClick(e.aDrawBox, Qt::RightButton, {}, QPoint(80, 120));
   const CONTUR& c = Model().Contours[3];
   EXPECT_EQ(e.DraftAction, 0);
   EXPECT_EQ(e.BitBtn1->Caption(), "Создать контур");

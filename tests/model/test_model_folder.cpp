@@ -671,6 +671,39 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
   EXPECT_TRUE(CheckModelRecord(*m, MaxDopPositionCount, nullptr, 0));
 }
 
+// The vector and component cells of the graph tables take any integer, and the curves reach
+// the model file as they stand; read back, a curve never names a vector, hinge or component
+// outside its table.
+TEST_F(ModelFolderTest, GraphCurvesAreBroughtIntoTheirTablesWhenRead) {
+  const fs::path gear = root_ / "gear";
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+  Graf& dep = doc_->Model.DependencySet.Curves[0];
+  dep.XVector = 9999, dep.YVector = -3, dep.XComponent = 7, dep.YComponent = -1;
+  Graf& sum = doc_->Model.SumSet.Curves[5];
+  sum.YVector = 501;
+  Graf& reaction = doc_->Model.AngleSet.Curves[1];
+  reaction.YCode = 5, reaction.XCode = -1, reaction.XVector = 4, reaction.YVector = 20;
+  Graf& kept = doc_->Model.DependencySet.Curves[2];
+  kept.XVector = 500, kept.YVector = 1, kept.XComponent = 2;
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string(), &error)) << error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+  const Graf& d = doc_->Model.DependencySet.Curves[0];
+  EXPECT_EQ(d.XVector, 500);
+  EXPECT_EQ(d.YVector, 1);
+  EXPECT_EQ(d.XComponent, 2);
+  EXPECT_EQ(d.YComponent, 0);
+  EXPECT_EQ(doc_->Model.SumSet.Curves[5].YVector, 500);
+  // A side that plots a reaction takes its hinge, 0 or 1, from the X field.
+  EXPECT_EQ(doc_->Model.AngleSet.Curves[1].XVector, 1);
+  EXPECT_EQ(doc_->Model.AngleSet.Curves[1].YVector, 20);
+  const Graf& k = doc_->Model.DependencySet.Curves[2];
+  EXPECT_EQ(k.XVector, 500);
+  EXPECT_EQ(k.YVector, 1);
+  EXPECT_EQ(k.XComponent, 2);
+}
+
 // A save-as whose old name with "dop" is the new name (or the other way round): a file's old
 // name is another file's new name, and every series must still end under its own new name.
 TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsDopNameKeepsEverySeries) {

@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "platform/forms.h"
 #include "platform/image_box.h"
+#include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
 #include "platform/text_fit.h"
@@ -76,6 +79,34 @@ TEST(SpeedButtonTest, LoneToggleAndSeparateGroups) {
   // Group index 0 is a push button.
   QTest::mouseClick(&plain, Qt::LeftButton);
   EXPECT_FALSE(plain.Down());
+}
+
+TEST(EditTest, ExitRunsWhenTheFocusGoesToAnotherControlOnly) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* edit = new Edit(&window, "1");
+  auto* other = new QPushButton("other", &window);
+  layout->addWidget(edit);
+  layout->addWidget(other);
+  int exits = 0;
+  edit->OnExit = [&] { ++exits; };
+  window.show();
+  window.activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(exits, 0);  // getting the focus is no exit
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(exits, 1);
+  other->setFocus();  // focus moving elsewhere after the edit has left it
+  QApplication::processEvents();
+  EXPECT_EQ(exits, 1);
+  // Freeing a focused edit runs nothing of its owner's.
+  edit->setFocus();
+  QApplication::processEvents();
+  delete edit;
+  QApplication::processEvents();
+  EXPECT_EQ(exits, 1);
 }
 
 TEST(IntervalTimerTest, FiresWhileEnabledAndStopsWhenDisabled) {

@@ -141,6 +141,31 @@ TEST_F(MdiTest, OverriddenCanCloseIsAsked) {
   EXPECT_EQ(frame->ChildCount(), 1);
 }
 
+// With a large window open, the area would put a new window where it overlaps it least,
+// below the visible part; the new window opens where the user sees it whole.
+TEST_F(MdiTest, NewChildOpensInsideTheVisibleArea) {
+  const QSize room = frame->Area()->viewport()->size();
+  auto* editor = new MdiChildForm(frame.get(), "Editor");
+  editor->SetOuterSize(room.width() - 100, room.height() - 20);
+  editor->Show();
+  auto* palette = new MdiChildForm(frame.get(), "Palette");
+  palette->SetOuterSize(room.width() / 2, room.height() / 2);
+  palette->Show();
+  QCoreApplication::processEvents();
+  const QRect visible(QPoint(0, 0), room);
+  EXPECT_TRUE(visible.contains(palette->SubWindow()->geometry()))
+      << palette->SubWindow()->geometry().x() << "," << palette->SubWindow()->geometry().y();
+  // A window larger than the area keeps its top-left corner in view.
+  auto* big = new MdiChildForm(frame.get(), "Big");
+  big->SetOuterSize(room.width() + 200, room.height() + 200);
+  big->Show();
+  EXPECT_EQ(big->SubWindow()->pos(), QPoint(0, 0));
+  // A window moved by the user afterwards stays where it was put.
+  palette->SubWindow()->move(room.width() - 20, room.height() - 20);
+  palette->Show();
+  EXPECT_EQ(palette->SubWindow()->pos(), QPoint(room.width() - 20, room.height() - 20));
+}
+
 TEST_F(MdiTest, CascadeTileAndWindowStates) {
   std::vector<MdiChildForm*> forms;
   for (int i = 0; i < 4; ++i) {

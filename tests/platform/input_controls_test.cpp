@@ -110,12 +110,53 @@ TEST_F(InputControlsTest, GridColumnsWidenToTheirHeadersOrToEveryText) {
 
 TEST_F(InputControlsTest, WrapButtonShowsItsWholeCaptionOnSeveralLines) {
   auto* b = new WrapButton(window.get(), "Закончить добавку векторов");
-  b->SetBounds(10, 10, 66, 90);
+  b->SetBounds(10, 10, 30, 90);
   b->show();
+  EXPECT_FALSE(FindClippedTexts(b).empty());  // its words do not fit
+  b->SetBounds(10, 10, b->WidthForCaption("Закончить добавку векторов"), 90);
   int clicks = 0;
   b->OnClick = [&] { ++clicks; };
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(30, 40));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(b->Caption(), "Закончить добавку векторов");
   EXPECT_TRUE(FindClippedTexts(b).empty()) << DescribeClippedTexts(FindClippedTexts(b));
+}
+
+TEST(PageControlTest, CaptionsTooWideForOneRowGoOntoMoreLinesAndShowWhole) {
+  QWidget window;
+  window.resize(700, 300);
+  auto* pages = new PageControl(&window);
+  const char* russian[] = {"Начало контура", "Параметры векторов", "Связи векторов", "Локальные системы координат",
+                           "Трение в кинем.парах"};
+  const char* english[] = {"Beginning of a contour", "Parameters of vectors", "Communications of vectors",
+                           "Local systems of coordinates", "Friction in kinematic pairs"};
+  for (int i = 0; i < 5; ++i) pages->AddSheet("S" + std::to_string(i), russian[i]);
+  std::vector<QWidget*> resized;
+  pages->OnSheetResize = [&](QWidget* sheet) { resized.push_back(sheet); };
+  pages->SetBounds(0, 0, 2000, 200);
+  window.show();
+  ProcessPendingEvents();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(pages->tabText(i).contains(u'\n')) << i;  // room for one row
+  ASSERT_FALSE(resized.empty());
+  EXPECT_EQ(resized.back(), pages->currentWidget());
+
+  pages->SetBounds(0, 0, 520, 200);
+  ProcessPendingEvents();
+  EXPECT_TRUE(FindClippedTexts(&window).empty()) << DescribeClippedTexts(FindClippedTexts(&window));
+  EXPECT_TRUE(pages->tabText(3).contains(u'\n'));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pages->SheetCaption(i), russian[i]);  // the caption as given
+  // New captions are fitted as well.
+  for (int i = 0; i < 5; ++i) pages->SetSheetCaption(i, english[i]);
+  ProcessPendingEvents();
+  EXPECT_TRUE(FindClippedTexts(&window).empty()) << DescribeClippedTexts(FindClippedTexts(&window));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pages->SheetCaption(i), english[i]);
+  // Wide again: one row of one-line captions.
+  pages->SetBounds(0, 0, 2000, 200);
+  ProcessPendingEvents();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pages->tabText(i).toStdString(), english[i]);
+  // A sheet turned to gets its size.
+  resized.clear();
+  pages->SetActivePageIndex(4);
+  ProcessPendingEvents();
+  EXPECT_EQ(pages->widget(4)->size(), pages->widget(0)->size());
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -123,6 +124,38 @@ TEST(TextFitTest, WrappedLabelTooLowIsReported) {
   const auto clipped = FindClippedTexts(&window);
   ASSERT_EQ(clipped.size(), 1u);
   EXPECT_EQ(clipped[0].why, "too low");
+}
+
+TEST(TextFitTest, WrappedLabelWithAWordWiderThanItIsReported) {
+  QWidget window;
+  auto* label = new QLabel(QString::fromUtf8("Режим черновика"), &window);
+  label->setWordWrap(true);
+  const int word = QFontMetrics(label->font()).horizontalAdvance(QString::fromUtf8("черновика"));
+  label->setGeometry(0, 0, word + 4, 200);
+  EXPECT_TRUE(FindClippedTexts(&window).empty()) << DescribeClippedTexts(FindClippedTexts(&window));
+  label->setGeometry(0, 0, word - 10, 200);  // high enough, but the long word is cut
+  const auto clipped = FindClippedTexts(&window);
+  ASSERT_EQ(clipped.size(), 1u) << DescribeClippedTexts(clipped);
+  EXPECT_EQ(clipped[0].why, "a word wider than the label");
+  EXPECT_GE(clipped[0].needed, word);
+}
+
+TEST(TextFitTest, TabsOutOfTheirTabBarAreReported) {
+  QWidget window;
+  window.resize(900, 300);
+  auto* tabs = new QTabWidget(&window);
+  tabs->setGeometry(0, 0, 900, 200);
+  for (const char* caption : {"Начало контура", "Параметры векторов", "Связи векторов", "Локальные системы координат"})
+    tabs->addTab(new QWidget, QString::fromUtf8(caption));
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(FindClippedTexts(&window).empty()) << DescribeClippedTexts(FindClippedTexts(&window));
+  tabs->setGeometry(0, 0, 300, 200);  // the bar scrolls: the last tabs are out of sight
+  QApplication::processEvents();
+  const auto clipped = FindClippedTexts(&window);
+  ASSERT_FALSE(clipped.empty());
+  EXPECT_EQ(clipped.back().text, "Локальные системы координат");
+  EXPECT_EQ(clipped.back().why, "tab not whole in the tab bar");
 }
 
 TEST(TextFitTest, MenuTitlesPushedOutOfTheMenuBarAreReported) {

@@ -12,22 +12,8 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-# Xvfb picks a free display itself and names it once it is ready, so tests that run at the
-# same time never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
 
 # The model folder: a copy of the example four-bar when there is one, else a new folder
 # that the open command makes from the model in memory.
@@ -37,34 +23,6 @@ for name in four_bar fourbar four-bar; do
   if [ -d "$src_dir/examples/$name" ]; then cp -r "$src_dir/examples/$name" "$model"; break; fi
 done
 mkdir -p "$model"
-
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-keys_to() {  # keys_to WINDOW KEY...
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
-  shift
-  xdotool key --delay 100 "$@"
-}
-
-start_velt() {
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-}
-
-wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
-}
 
 # Fails unless window $1 is centred on window $2. Without a window manager Qt guesses the
 # size of the title bar when it centres a dialog, so a few tens of pixels are allowed; a
@@ -79,50 +37,17 @@ check_centred() {
     fail "question at ${qx},${qy} ${qw}x${qh} is not centred on the main window at ${X},${Y} ${WIDTH}x${HEIGHT}"
 }
 
-# Keeps a picture of window $1 as $2 and fails when it is blank.
-shoot() {
-  import -display "$display" -window "$1" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
-  return 0
-}
-
 # Answers the first question Yes and picks $model in the folder picker titled $1. With $2,
 # keeps a picture of the question under that name.
 open_model() {
-  local q picker main
+  local q main
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
   main=$(wait_window '^ ВЕЛТ v\.22\.x ') || fail "no main window behind the first question"
   sleep 0.5
   check_centred "$q" "$main"
   [ -n "${2:-}" ] && shoot "$q" "$2"
   keys_to "$q" Return
-  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  # A picker that only went into the folder is confirmed once more.
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    p2=$(xdotool search --onlyvisible --name "$1" | head -1)
-    keys_to "$p2" Return
-  fi
-}
-
-# Quits: the save question No, the quit question Yes.
-quit_velt() {
-  local main q
-  main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
-  keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  keys_to "$q" Return
-  wait_exit
+  pick_folder "$1" "$model"
 }
 
 ru_picker='^Выбор папки данных векторной модели'

@@ -1,0 +1,71 @@
+#pragma once
+// The current point of a curve from the solved model: each axis takes its quantity (time,
+// position number, a vector's parameter, rate or acceleration, the coordinates of a vector's
+// end, a reaction) in the model's display units, small values zeroed by the digits of the
+// quantity. Then the points of a whole graph set at one position, with the shared ranges and
+// the dependent scales of the set's scale mode. No drawing, no Qt.
+#include "model/graph_records.h"
+#include "model/series.h"
+#include "model/units.h"
+#include "model/vector_record.h"
+
+class SeriesStore;
+struct Point_K;
+
+// Where the values of the curves come from: the solved vector table (501 records) and the
+// vector-end tracks with their files, whose record of the position the end-coordinate codes
+// read. Without a store the tracks are taken as they stand.
+struct CurveSources {
+  const Vector* table = nullptr;
+  SeriesStore* store = nullptr;
+  Point_K* tracks = nullptr;  // 501 tracks, vector v at index v
+};
+
+// What one pass over the cycle keeps from one position to the next: the ratios of the
+// dependent scale mode (filled at position 0) and the count of points drawn in the pass.
+// figures: whether a plotted position writes the line of figures of every curve; a window
+// that draws the whole cycle into a picture before it is shown clears it for the pass and
+// writes the figures once at its end (each line would only cover the one before).
+struct GraphPassState {
+  double ratio[ZavCurveMax] = {1, 1, 1, 1, 1, 1};
+  int drawnPoints = 0;
+  bool figures = true;
+};
+
+// The raw value of one axis in base units, its display factor and its zeroing digits. Codes
+// outside -3..7 keep the axis value as code -3 does; a vector, component or hinge outside its
+// table gives 0 (nothing is read).
+struct CurveAxisValue {
+  double raw = 0;
+  double factor = 1;
+  int digits = 1;
+};
+CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge, double kept, double position,
+                                 double time, const ED_IZM& units, const CurveSources& sources);
+
+// Widens the curve's x and y ranges with its current point; at position 0 the ranges start at
+// the point.
+inline void ExtendCurveRange(Graf& curve, int position) { SeriesWidenCurveRange(curve, position); }
+
+// Sets the curve's current X and Y from its two quantity codes: the value of each axis, 0
+// when its magnitude is below 10^-digits, times the unit factor.
+void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& units, const CurveSources& sources);
+
+// ComputeCurvePoint for curve b of the set, then, in scale mode 2, the dependent-scale
+// correction: a curve that plots another quantity of curve 0's vector and component is
+// divided by its ratio to curve 0's range.
+void ComputeSetCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                          const CurveSources& sources, GraphPassState& pass);
+
+// The current point of every curve of a plain set at position index i, with ranges (curve 0
+// collects the union of all ranges in scale mode 0). False, computing nothing, when the
+// position is not a selected one.
+bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass);
+
+// Curve b and curve 0 exchange bounds: the larger maximum and the smaller minimum of each
+// axis go to both.
+void ShareCurveBounds(Graf& curve0, Graf& curve);
+
+// The set's curve count held within 0..6, for loops over its curves.
+int GraphCurveCount(const ZAV& set);

@@ -1,0 +1,47 @@
+#pragma once
+// The example four-bar opened the way a user opens it, for the tests of the graph passes and
+// the graph windows: crank 1 (driven through one turn in 36 steps), coupler 2, rocker 3,
+// frame 4; 37 positions over one second.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/model_document.h"
+#include "model/model_folder.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
+
+namespace graph_test {
+
+constexpr int kFourBarPositions = 37;
+constexpr int kCrank = 1, kCoupler = 2, kRocker = 3;
+
+// A copy of examples/four_bar in a temporary folder, opened into a document.
+struct FourBar {
+  velt_test::TempFolder scope{"velt_graphs"};
+  velt_test::RecordingUi ui;
+  std::unique_ptr<ModelDocument> doc = velt_test::NewDocument(&ui);
+
+  FourBar() {
+    const std::filesystem::path copy = scope.path() / "four_bar";
+    std::error_code ec;
+    std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
+                          std::filesystem::copy_options::recursive, ec);
+    EXPECT_FALSE(ec) << ec.message();
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    EXPECT_EQ(doc->Model.PositionCount, kFourBarPositions);
+  }
+  MODEL& Model() { return doc->Model; }
+};
+
+// Points a curve's axes at (code, component, vector) each.
+inline void SetCurve(Graf& g, int xCode, int xComponent, int xVector, int yCode, int yComponent, int yVector) {
+  g.XCode = xCode, g.XComponent = xComponent, g.XVector = xVector;
+  g.YCode = yCode, g.YComponent = yComponent, g.YVector = yVector;
+  g.Hidden = 0;
+}
+
+}  // namespace graph_test

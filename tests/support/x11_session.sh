@@ -1,0 +1,100 @@
+# Sourced by the end-to-end scripts that drive the real velt under Xvfb. Needs $work (the
+# script's scratch folder), $velt (the program) and $pid (velt's process, once started); on
+# exit velt and Xvfb are ended and the scratch folder removed.
+
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
+
+# Starts Xvfb (screen $1, 1280x1024 unless given) on a display it picks itself and names once
+# it is ready, so scripts that run at the same time never share one; sets $xvfb and $display
+# and points the program's folders into $work.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  display=":$(head -1 "$work/display")"
+  export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+}
+
+wait_window() {  # wait_window REGEX -> window id
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+keys_to() {  # keys_to WINDOW KEY...
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+  shift
+  xdotool key --delay 100 "$@"
+}
+
+start_velt() {
+  "$velt" >"$work/velt.log" 2>&1 &
+  pid=$!
+}
+
+wait_exit() {
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
+  fail "velt did not quit"
+}
+
+# Keeps a picture of window $1 as $2 (under $shot_prefix, when the script has one) and fails
+# when it is blank.
+shoot() {
+  import -display "$display" -window "$1" "$work/shot.png"
+  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
+  [ -n "${shot_prefix:-}" ] && cp "$work/shot.png" "$shot_prefix$2"
+  return 0
+}
+
+# Types folder $2 into the folder picker titled $1 and confirms it.
+pick_folder() {
+  local picker
+  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
+  xdotool windowfocus --sync "$picker" 2>/dev/null || true
+  sleep 0.5
+  xdotool key ctrl+a || true
+  xdotool type --delay 20 "$2" || true
+  sleep 0.3
+  xdotool key Return || true
+  sleep 0.5
+  # A picker that only went into the folder is confirmed once more.
+  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
+    keys_to "$(xdotool search --onlyvisible --name "$1" | head -1)" Return
+  fi
+}
+
+# Answers the first question Yes and picks folder $2 in the folder picker titled $1.
+open_model_folder() {
+  local q
+  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
+  sleep 0.5
+  keys_to "$q" Return
+  pick_folder "$1" "$2"
+}
+
+# Quits: the save question answered with key $1 (Escape, the default, does not save; Return
+# saves), the quit question Yes.
+quit_velt() {
+  local main q
+  main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
+  keys_to "$main" alt+F4
+  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
+  keys_to "$q" "${1:-Escape}"
+  sleep 0.5
+  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
+  keys_to "$q" Return
+  wait_exit
+}
