@@ -2,6 +2,7 @@
 // What the file and screen forms of the text report share: the run over the positions of
 // the cycle and the guard that gives the document back as it was.
 #include <string>
+#include <vector>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -67,8 +68,18 @@ struct KindUnit {
 };
 KindUnit UnitOfKind(const ED_IZM& u, int kind);
 
-// The two letters of a curve's Y quantity in the set's letter table (blanks past its end).
-std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve);
+// The two letters of a quantity (code and component) in the set's letter table (blanks past
+// its end); the Y quantity of a curve when only the curve is given.
+std::string QuantityLetters(const ZAV& set, int tipMod, int code, int component);
+inline std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve) {
+  return QuantityLetters(set, tipMod, curve.YCode, curve.YComponent);
+}
+
+// The current X and Y of every curve of the sums set at position `index` (time 1.0), and the
+// value of each curve by its operation (SumsValue), at most ZavCurveMax values.
+std::vector<double> SumsRowValues(ReportRun& r, int index);
+// The letter of a sums operation 0-4 in the set's table, a blank for another code.
+std::string SumsOperationLetter(const Sum_Par& set, int operation);
 
 // Unit of a reduced-loads curve by its Y code and component: its short text (file) or its
 // name (screen); empty for a code that has no unit.

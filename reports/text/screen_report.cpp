@@ -10,6 +10,8 @@
 #include "engine/tracks.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
+#include "model/param_codes.h"
+#include "graphs/curve_points.h"
 #include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
@@ -28,6 +30,25 @@ using Lines = std::vector<std::string>;
 
 void AddTable(Lines& out, const Lines& table, std::size_t count) {
   for (std::size_t i = 0; i < count && i < table.size(); ++i) out.push_back(table[i]);
+}
+
+// The walk of a section whose table is built row by row into an array of lines: one table
+// of the N positions, or in intermediate mode the line " Npol=p" and a table of the S
+// intermediate positions of each position. row(p, index, count, table) solves nothing (the
+// walk did) and fills the row `index` of `count`; a table holds count + extra lines.
+template <class Row>
+void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
+  const int count = r.inter ? r.S : r.N;
+  Lines table;
+  r.Walk([&](int p, int s) {
+    if (r.inter && s == 0) {
+      out.push_back(Fmt(" Npol=%2d", p));
+      table.clear();
+    }
+    row(p, r.inter ? s : p, count, table);
+    if (r.inter && s + 1 == r.S) AddTable(out, table, count + extra);
+  });
+  if (!r.inter && count > 0) AddTable(out, table, count + extra);
 }
 
 void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
@@ -409,18 +430,10 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, ReducedLoadMemory
 void ReducedLoads(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   ReducedLoadMemory memory;
-  const int count = r.inter ? r.S : r.N;
-  Lines table;
-  r.Walk([&](int p, int s) {
-    if (r.inter && s == 0) {
-      out.push_back(Fmt(" Npol=%2d", p));
-      table.clear();
-    }
+  WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
     ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    FormatReducedLoadsRow(r, r.inter ? s : p, count, memory, table);
-    if (r.inter && s + 1 == r.S) AddTable(out, table, count + 6);
+    FormatReducedLoadsRow(r, index, count, memory, table);
   });
-  if (!r.inter && count > 0) AddTable(out, table, count + 6);
 }
 
 void MassCentres(Lines& out, ReportRun& r) {
@@ -448,6 +461,35 @@ void MassCentres(Lines& out, ReportRun& r) {
                   (tip ? Fmt("  %12s ", FormatByQuantity(u, 0, m.Loads.MassCentre[2] * lf, '.')) : "") + "|");
     if (index + 1 == count) out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
   });
+}
+
+// Lines of the sums table at row `index` of `count`: the heading (lines 0-2) at index 0, the
+// row at line 3 + index, the closing rule after the last row.
+void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
+  Sum_Par& set = r.m.SumSet;
+  const int n = GraphCurveCount(set);
+  if (lines.size() < static_cast<std::size_t>(count) + 4) lines.resize(count + 4);
+  const std::string rule = "+" + Repeat(D, 4) + Repeat("+" + Repeat(D, 15), n) + "+";
+  if (index == 0) {
+    lines[0] = rule;
+    std::string title = Fmt("%cNпол", r.sep);
+    for (int b = 0; b < n; ++b) {
+      const Graf& g = set.Curves[b];
+      title += Fmt("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
+                   SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
+    }
+    lines[1] = title + r.sep;
+    lines[2] = rule;
+  }
+  std::string row = Fmt("%c %2d ", r.sep, index);
+  for (double v : SumsRowValues(r, index)) row += Fmt("%c %13.8g ", r.sep, v);
+  lines[3 + index] = row + r.sep;
+  if (index + 1 == count) lines[4 + index] = rule;
+}
+
+void Sums(Lines& out, ReportRun& r) {
+  out.push_back(" СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ");
+  WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) { FormatSumsRow(r, index, count, table); });
 }
 
 }  // namespace
@@ -483,6 +525,5 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
   if (po.SecReducedLoads) ReducedLoads(lines, r);
   if (po.SecReactions) Reactions(lines, r);
   if (po.SecMassCentres) MassCentres(lines, r);
-  // The kinematic diagrams, dynamic indicators, dependencies, sums and angle differences are
-  // tables of the graph sets, written by the graph tables' writers; they are not written here.
+  if (po.SecSums) Sums(lines, r);
 }

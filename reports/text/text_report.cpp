@@ -10,6 +10,8 @@
 #include "engine/reactions.h"
 #include "engine/reduced_load_curves.h"
 #include "engine/tracks.h"
+#include "graphs/curve_points.h"
+#include "graphs/graph_kind.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
 #include "model/series_print.h"
@@ -82,8 +84,8 @@ KindUnit UnitOfKind(const ED_IZM& u, int kind) {
   }
 }
 
-std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve) {
-  const int at = PlotParamCode(tipMod, curve.YCode, curve.YComponent);
+std::string QuantityLetters(const ZAV& set, int tipMod, int code, int component) {
+  const int at = PlotParamCode(tipMod, code, component);
   std::string letters;
   for (int k = at; k < at + 2; ++k)
     letters += k >= 0 && k < ZavLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
@@ -109,6 +111,22 @@ double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
   if (c.StartMode == 1 && c.StartVector > 0 && c.StartVector < VectorTrackCount)
     v += r.doc.VectorTracks[c.StartVector].Channels[axis].CurY;
   return v;
+}
+
+std::vector<double> SumsRowValues(ReportRun& r, int index) {
+  Sum_Par& set = r.m.SumSet;
+  const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
+  std::vector<double> values;
+  for (int b = 0; b < GraphCurveCount(set); ++b) {
+    Graf& g = set.Curves[b];
+    ComputeCurvePoint(g, index, 1.0, r.m.Units, sources);
+    values.push_back(SumsValue(g.Operation, g.CurX, g.CurY));
+  }
+  return values;
+}
+
+std::string SumsOperationLetter(const Sum_Par& set, int operation) {
+  return operation >= 0 && operation < 5 && set.OpLetters[operation] ? std::string(1, set.OpLetters[operation]) : " ";
 }
 
 }  // namespace report_detail
@@ -532,6 +550,36 @@ void MassCentres(FileOut& o, ReportRun& r) {
     });
 }
 
+// One row of the sums table (the heading before row 0, the closing rule after the last row).
+void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
+  Sum_Par& set = r.m.SumSet;
+  const int n = GraphCurveCount(set);
+  if (index == 0) {
+    o.Put("\n" + Repeat(D, 5) + Repeat(D, 15 * n) + "¬");
+    o.Put("\n|Nпол");
+    for (int b = 0; b < n; ++b) {
+      const Graf& g = set.Curves[b];
+      o.Put("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + Fmt("%-2d", g.XVector) +
+            SumsOperationLetter(set, g.Operation) + QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) +
+            Fmt("%2d   ", g.YVector));
+    }
+    o.Put("|");
+    o.Put("\n+" + Repeat(D, 4) + Repeat(D, 15 * n) + "+");
+  }
+  o.P("\n| %2d ", index);
+  for (double v : SumsRowValues(r, index)) o.P(" %13.8g ", v);
+  o.Put("|");
+  if (index + 1 == count) o.Put("\nL" + Repeat(D, 4) + Repeat(D, 15 * n) + "—");
+}
+
+void Sums(FileOut& o, ReportRun& r) {
+  o.Put("\n СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ");
+  r.Walk([&](int p, int s) {
+    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+    SumsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N);
+  });
+}
+
 }  // namespace
 
 bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, const std::string& separator) {
@@ -558,8 +606,7 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecReducedLoads) ReducedLoads(o, r);
   if (po.SecReactions) Reactions(o, r);
   if (po.SecMassCentres) MassCentres(o, r);
-  // The kinematic diagrams, dynamic indicators, dependencies, sums and angle differences are
-  // tables of the graph sets, written by the graph tables' writers; they are not written here.
+  if (po.SecSums) Sums(o, r);
   if (std::fflush(out) != 0) o.Fail();
   return o.Ok();
 }
