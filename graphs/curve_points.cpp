@@ -147,12 +147,17 @@ void ShareCurveBounds(Graf& curve0, Graf& curve) {
 
 bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass) {
+  return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeSetCurvePoint);
+}
+
+bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                               GraphPassState& pass, CurvePointRoutine point) {
   if (!GraphPositionSelected(set, i)) return false;
   const int n = GraphCurveCount(set);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.Operation = 1;
-    ComputeSetCurvePoint(set, b, static_cast<double>(i), time, units, sources, pass);
+    point(set, b, static_cast<double>(i), time, units, sources, pass);
     ExtendCurveRange(curve, i);
     if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
   }

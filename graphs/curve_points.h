@@ -76,6 +76,13 @@ void DependentScaleCorrection(ZAV& set, int b, double position, double time, Gra
 bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass);
 
+// The same with another routine for the point of curve b (a kind whose codes mean other
+// quantities).
+using CurvePointRoutine = void (*)(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                                   const CurveSources& sources, GraphPassState& pass);
+bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                               GraphPassState& pass, CurvePointRoutine point);
+
 // Curve b and curve 0 exchange bounds: the larger maximum and the smaller minimum of each
 // axis go to both.
 void ShareCurveBounds(Graf& curve0, Graf& curve);

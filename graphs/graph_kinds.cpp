@@ -23,7 +23,7 @@ double Pow10(int digits) { return std::pow(10.0, -static_cast<double>(digits)); 
 
 // ---- reactions ------------------------------------------------------------------------------
 
-void ComputeReactionCurvePoint(ZAV_RV& set, int b, double position, double time, const ED_IZM& units,
+void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                                const CurveSources& sources, GraphPassState& pass) {
   if (b < 0 || b >= ZavCurveMax) return;
   Graf& curve = set.Curves[b];
@@ -39,16 +39,7 @@ void ComputeReactionCurvePoint(ZAV_RV& set, int b, double position, double time,
 
 bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass) {
-  if (!GraphPositionSelected(set, i)) return false;
-  const int n = GraphCurveCount(set);
-  for (int b = 0; b < n; ++b) {
-    Graf& curve = set.Curves[b];
-    curve.Operation = 1;
-    ComputeReactionCurvePoint(set, b, static_cast<double>(i), time, units, sources, pass);
-    ExtendCurveRange(curve, i);
-    if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
-  }
-  return true;
+  return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeReactionCurvePoint);
 }
 
 void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
@@ -301,6 +292,7 @@ void PlotSumsPosition(Sum_Par& set, int i, double time, const ED_IZM& units, con
   if (ComputeSumCurves(set, i, time, units, sources, pass)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, i, canvas);
+    ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
   }
 }
 
@@ -355,6 +347,7 @@ void PlotAngleDiffPosition(Angle& set, int i, double time, const ED_IZM& units, 
   if (ComputeAngleDiffCurves(set, i, time, units, table)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, i, canvas);
+    ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
   }
 }
 

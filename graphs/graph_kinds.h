@@ -16,7 +16,7 @@ class SolveContext;
 // The point of curve b of the reactions set: its codes 0-2 are the reaction quantities 5-7
 // (negative codes keep their meaning) for the vector of its Y field at the hinge of its X
 // field; the stored codes are what they were before. Then the dependent-scale correction.
-void ComputeReactionCurvePoint(ZAV_RV& set, int b, double position, double time, const ED_IZM& units,
+void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                                const CurveSources& sources, GraphPassState& pass);
 // Every curve of the set at position index i, with ranges; false when i is not selected.
 bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
