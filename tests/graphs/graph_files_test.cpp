@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using graph_test::FourBar;
 using graph_test::SetCurve;
+using graph_test::kFourBarPositions;
 
 using velt_test::DecimalCommaLocale;
 
@@ -370,9 +371,13 @@ struct DxfPolyline {
 // installed or the file fails its strict read or its audit.
 std::vector<DxfPolyline> ReadWithEzdxf(const fs::path& file, bool& available, std::string& failure) {
   std::vector<DxfPolyline> out;
-  available = !QStandardPaths::findExecutable("python3").isEmpty();
+  // Debian's own interpreter, where its python3-ezdxf lives (another python3 may come first
+  // on the path).
+  const QString python =
+      fs::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QStandardPaths::findExecutable("python3");
+  available = !python.isEmpty();
   QProcess p;
-  p.start("python3", {QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/tests/graphs/dxf_dump.py"),
+  p.start(python, {QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/tests/graphs/dxf_dump.py"),
                       QString::fromStdString(file.string())});
   if (!available || !p.waitForFinished(60000)) {
     available = false;
@@ -410,7 +415,9 @@ std::vector<DxfPolyline> ReadWithEzdxf(const fs::path& file, bool& available, st
 struct DxfModel : FourBar {
   DxfModel() {
     MODEL& m = Model();
+    // The cycle in 36 positions: the series resampled as the time window does it.
     m.PositionCount = 36;
+    EXPECT_TRUE(ResampleModelSeries(doc->Series(), m, kFourBarPositions));
     ZAV& set = m.DependencySet;
     set.CurveCount = 2;
     set.ViewMode = 1;
@@ -451,6 +458,8 @@ struct DxfModel : FourBar {
 TEST(GraphDxf, TwoCurvesOverThirtySixPositionsGiveTwoFramesAndSeventyTwoSegments) {
   DxfModel fb;
   const std::vector<std::array<double, 4>> values = fb.TableValues();
+  ASSERT_EQ(values.size(), 36u);
+  EXPECT_GT(values[35][1] - values[0][1], 300.0);  // the crank turns through the cycle
   fb.Model().CurrentPosition = 7;
   const fs::path path = fb.Export("zor_gr.dxf");
   EXPECT_EQ(fb.Model().CurrentPosition, 7);
