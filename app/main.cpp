@@ -8,6 +8,7 @@
 
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
+#include "modules/windows/register_module_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/about_velt.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
+    RegisterModuleWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;

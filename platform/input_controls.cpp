@@ -15,6 +15,7 @@
 
 #include "platform/bmp.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -242,6 +243,17 @@ void RadioGroup::PlaceItems() {
     else
       items_[i]->setGeometry(left, top + i * height / n, width, height / n);
   }
+}
+
+int RadioGroup::WidthForItems() const {
+  int widest = 0;
+  for (const QAbstractButton* b : items_) widest = std::max(widest, WidthForText(b, b->text()));
+  const int n = static_cast<int>(items_.size());
+  // PlaceItems keeps 6 pixels at the left and 2 at the right of the contents.
+  const int frame = width() - contentsRect().width() + 8;
+  // Side by side, each item keeps a gap before the next one's button.
+  const int items = (horizontal_ ? n * (widest + 12) : widest) + frame;
+  return std::max(items, WidthForText(this, title()));
 }
 
 void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
