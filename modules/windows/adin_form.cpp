@@ -71,6 +71,7 @@ TADIN_form::TADIN_form(MdiFrame* frame) : MdiChildForm(frame, "Анализ ди
     for (const Label* h : findChildren<Label*>(QRegularExpression(QStringLiteral("^Label\\dh$"))))
         width = std::max(width, h->x() + h->width());
     width = std::max(width, PlaceDiagramNavigator(Edit1, decrease_tek, i_compr_txt, increase_tek, Edit1->y())) + 8;
+    width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
     SetClientSize(width, PlaceBottom(warning, {btnPrinterSetup, COMP_VELT}, Esc_arg, Edit1->y() + 38, width));
 

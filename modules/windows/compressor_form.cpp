@@ -75,6 +75,7 @@ void TCompressor_form::Layout() {
     const auto* note = findChild<Label*>(QStringLiteral("Label7a"));
     int width = std::max({AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10}, 200),
                           note->x() + note->width(), navRight}) + 8;
+    width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
     SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, Edit10->y() + 40, width));
 }

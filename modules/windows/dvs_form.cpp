@@ -200,6 +200,7 @@ void TDVS_form::Layout() {
     const int rightBottom = Edit16->y() + Edit16->height();
 
     int width = std::max(rightEdge, FitButton(Button5, std::max(rx, navRight + 16), 42, h)) + m;
+    width = std::max(width, WidthOfButtons({btnPrinterSetup, DVS_VELT, Esc_arg}) + 40);
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
     const int height = PlaceBottom(Label22, {btnPrinterSetup, DVS_VELT}, Esc_arg,
                                    std::max(leftBottom, rightBottom) + 14, width);

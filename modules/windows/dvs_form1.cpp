@@ -137,7 +137,7 @@ void TDVS_form1::Layout() {
         results[i]->SetBounds(x, y, w, 20);
         x += w + 12;
     }
-    width = std::max(width, x);
+    width = std::max({width, x, WidthOfButtons({btnPrinterSetup, Button2, DVS_VELT, Esc_arg}) + 40});
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
     SetClientSize(width, PlaceBottom(nullptr, {btnPrinterSetup, Button2, DVS_VELT}, Esc_arg, y + 32, width));
 }

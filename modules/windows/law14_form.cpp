@@ -50,10 +50,10 @@ TLaw14_form::TLaw14_form(QWidget* owner) : ToolWindow(owner, "Закон дви�
     auto* formula = Named(new Label(GroupBox1, "S=0,5•So•(1-cos(3,14•--------))"), "Label8");
     auto* under = Named(new Label(GroupBox1, "to"), "Label9");
     for (Label* l : {over, formula, under}) l->SetFont(true, 15, true);
-    PlaceLabel(formula, 16, 32, 22);
+    PlaceLabel(formula, 16, 32, 20);
     const int dashes = formula->x() + WidthForText(formula, QStringLiteral("S=0,5•So•(1-cos(3,14•"));
-    PlaceLabel(over, dashes + 4, 12, 22);
-    PlaceLabel(under, dashes + 14, 52, 22);
+    PlaceLabel(over, dashes + 4, 12, 20);
+    PlaceLabel(under, dashes + 14, 52, 20);
 
     int y = 84;
     Edit1 = LabelledEdit(GroupBox1, "Edit1", Label1, "Число расчетных положений:", 16, kEdit, y, 100);

@@ -213,6 +213,14 @@ int PlaceTopBar(QWidget* open, Label* status, QWidget* save, int width) {
     return width;
 }
 
+int WidthOfButtons(std::initializer_list<QWidget*> buttons) {
+    int x = 0;
+    int i = 0;
+    const int n = static_cast<int>(buttons.size());
+    for (QWidget* b : buttons) x = FitButton(b, x + 8, 0, 28, ++i == n ? 100 : 0);
+    return x + 8;
+}
+
 int PlaceBottom(Label* note, std::initializer_list<QWidget*> left, QWidget* right, int y, int width) {
     constexpr int m = 8;
     if (note) {

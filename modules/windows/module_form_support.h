@@ -109,6 +109,10 @@ int PlaceDiagramNavigator(Edit* count, QWidget* previous, Label* index, QWidget*
 // at least 380 pixels (a message and a file name); returns the width.
 int PlaceTopBar(QWidget* open, Label* status, QWidget* save, int width);
 
+// The width a row of buttons sized to their captions needs, margins included (the last
+// one at least 100 wide, as PlaceBottom places it).
+int WidthOfButtons(std::initializer_list<QWidget*> buttons);
+
 // The bottom of a module window `width` wide from y: the note wrapped over the width, then
 // the buttons of `left` from the left and `right` at the right. Returns the height of the
 // window's client area.

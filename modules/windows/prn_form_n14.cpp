@@ -31,7 +31,8 @@ TPrn_form_N14::TPrn_form_N14(MdiFrame* frame) : MdiChildForm(frame, "Расче�
     auto* title = Named(new Label(GroupBox1, "Заголовок для выводимых данных"), "Label1");
     PlaceLabel(title, 8, 14);
     Edit2 = Named(new Edit(GroupBox1), "Edit2");
-    Edit2->SetBounds(236, 12, 233, 22);
+    const int editLeft = title->x() + title->width() + 6;
+    Edit2->SetBounds(editLeft, 12, std::max(120, 477 - 8 - editLeft), 22);
     int y = 38;
     int n = 2;
     for (const char* line : lines) {

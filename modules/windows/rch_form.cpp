@@ -32,7 +32,8 @@ TRch_form::TRch_form(MdiFrame* frame) : MdiChildForm(frame, "Расчет рек
         MakeNote(this, "Label22", "Внимание!!! Перед выполнением расчетах, необходимо построить кинематическую модель");
     DVS_VELT = Named(new PushButton(this, "Выполнить расчет реакций в модели ВЕЛТ-а"), "DVS_VELT");
     Esc_arg = Named(new PushButton(this, "Закрыть"), "Esc_arg");
-    const int width = std::max(AlignEdits({Edit3, Edit4, Edit2}, 200) + 8, 520);
+    const int width =
+        std::max({AlignEdits({Edit3, Edit4, Edit2}, 200) + 8, 520, WidthOfButtons({DVS_VELT, Esc_arg}) + 40});
     Label1->SetBounds(8, 100, width - 16, 20);
     SetClientSize(width, PlaceBottom(note, {DVS_VELT}, Esc_arg, 126, width));
     DVS_VELT->OnClick = [this] { DVS_VELTClick(); };

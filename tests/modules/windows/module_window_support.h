@@ -3,6 +3,9 @@
 // registered, a copy of an example model opened into its document, the windows opened from
 // the menu (or made directly where the main window keeps the command switched off), edits
 // typed into and left, buttons clicked.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/model_folder.h"
 #include "modules/windows/dvs_form.h"
@@ -67,10 +71,27 @@ class ModuleWindowTest : public SettingsWindowTest {
         Settle();
     }
 
-    // Every text of a window shows whole.
+    // Every text of a window shows whole, and no control lies over another.
     static void ExpectTextsFit(QWidget* w) {
         const auto clipped = FindClippedTexts(w);
         EXPECT_TRUE(clipped.empty()) << DescribeClippedTexts(clipped);
+        ExpectNoOverlap(w);
+    }
+
+    static void ExpectNoOverlap(QWidget* parent) {
+        std::vector<QWidget*> controls;
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisible()) continue;
+            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                qobject_cast<QGroupBox*>(c))
+                controls.push_back(c);
+            ExpectNoOverlap(c);
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " lies over "
+                    << controls[j]->objectName().toStdString();
     }
 
     // Keeps a picture of a window in $VELT_SHOT_DIR when it is set (for a look at windows
