@@ -3,7 +3,7 @@
 #include "graphs/graph_kinds.h"
 #include "model/model_document.h"
 #include "platform/image_canvas.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "texts/lang_text.h"
 

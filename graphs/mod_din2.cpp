@@ -10,7 +10,7 @@
 #include "graphs/plot_kit.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
 #include "platform/string_grid.h"
@@ -52,7 +52,7 @@ TMod_Din2::TMod_Din2(MdiFrame* frame) : GraphWindow(frame, Din2Design()) {
   Button2 = new PushButton(Panel1);
   Button2->setObjectName("Button2");
   Button2->OnClick = [this] { Button2Click(); };
-  Panel2 = new Panel(this);
+  Panel2 = new Panel(this, true);
   Panel2->setObjectName("Panel2");
   const char* names[] = {"Label2", "Label12", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10"};
   for (std::size_t i = 0; i < Labels.size(); ++i) {
@@ -88,8 +88,7 @@ void TMod_Din2::Local_Interface() {
   RadioButton4->SetCaption("кривая");
   RadioGroup1->SetCaption(" Масштаб ");
   const int scale = RadioGroup1->ItemIndex();
-  RadioGroup1->ClearItems();
-  for (const char* item : {"Единый", "Различный", "Зависимый"}) RadioGroup1->AddItem(item);
+  RadioGroup1->SetItems({"Единый", "Различный", "Зависимый"});
   RadioGroup1->SetItemIndex(scale < 0 ? 0 : scale);
   CheckBox1->SetCaption("равномасштабность:/X=Y/");
   Label5->SetCaption("Координатные");

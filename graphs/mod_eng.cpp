@@ -7,7 +7,7 @@
 #include "graphs/plot_kit.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_canvas.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
@@ -31,7 +31,7 @@ TMod_Eng::TMod_Eng(MdiFrame* frame)
   Button2 = new PushButton(Panel1);
   Button2->setObjectName("Button2");
   Button2->OnClick = [this] { Button2Click(); };
-  Panel2 = new Panel(this);
+  Panel2 = new Panel(this, true);
   Panel2->setObjectName("Panel2");
   Label6 = new Label(Panel2);
   Label6->setObjectName("Label6");

@@ -5,7 +5,7 @@
 #include "graphs/plot_kit.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_canvas.h"
 #include "texts/lang_text.h"
 

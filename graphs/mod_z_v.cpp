@@ -7,7 +7,7 @@
 #include "platform/image_canvas.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "texts/lang_text.h"
@@ -72,8 +72,7 @@ void TMod_Z_V::Local_Interface() {
   GraphWindow::Local_Interface();
   RadioGroup2->SetCaption(Text(3314));
   const int item = RadioGroup2->ItemIndex();
-  RadioGroup2->ClearItems();
-  for (int id : {210400, 210401, 210402}) RadioGroup2->AddItem(Text(id));
+  RadioGroup2->SetItems({Text(210400), Text(210401), Text(210402)});
   RadioGroup2->SetItemIndex(item < 0 ? 0 : item);
   LabelVector->SetCaption(Text(3600));
   LabelStart->SetCaption(Text(3601));

@@ -11,7 +11,7 @@
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
 #include "platform/string_grid.h"

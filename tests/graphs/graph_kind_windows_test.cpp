@@ -27,7 +27,7 @@
 #include "graphs/register_graph_windows.h"
 #include "model/model_folder.h"
 #include "model/program_settings.h"
-#include "platform/form_controls.h"
+#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
