@@ -10,6 +10,7 @@
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
 #include "modules/windows/register_module_windows.h"
+#include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/about_velt.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   try {
     SetApplicationTitle(kApplicationTitle);
+    RegisterPlanWindows();
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();

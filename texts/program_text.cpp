@@ -187,6 +187,20 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
     {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
      "The list has changes that were not saved. Drop them?"},
+    {M::ScaleSegmentNotPositive, "Отрезок масштаба %1 - не длина больше нуля.",
+     "The scale segment %1 is not a length above zero."},
+    {M::PlanPictureSaved, "Рисунок сохранён: %1", "The picture is saved: %1"},
+    {M::TableValuesNotWritten, "Значения не записаны в файл:\n%1", "The values could not be written to:\n%1"},
+    {M::MotionLawTooFewPositions, "Для закона движения нужно не меньше двух положений.",
+     "A motion law needs at least two positions."},
+    {M::MotionLawKindNotExtendable,
+     "Закон движения рассчитывается только для длины и углов (r, α, β), а не для этого параметра.",
+     "A motion law is calculated only for a length or an angle (r, α, β), not for this parameter."},
+    {M::MotionLawOverwrite,
+     "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
+     "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
+    {M::CsvColumnOutside, "Колонки %1 нет в файле (колонки 1-%2).",
+     "Column %1 is not in the file (columns 1-%2)."},
 };
 
 constexpr bool InIdOrder() {
