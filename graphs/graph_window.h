@@ -12,7 +12,7 @@
 //   - Binding (BindModel): keeps the open document, fills the controls from the set
 //     (ZavToPanel), the positions field, the curve count and the table (GrafToGrid), then draws
 //     the whole cycle (RunPanelDraw(0)) unless the report run is building its pictures.
-//   - RunPanelDraw(mode), invokable by name for the run window: 0 recomputes and redraws the
+//   - RunPanelDraw(mode), the run window's redraw (shell/run_order.h): 0 recomputes and redraws the
 //     whole cycle and marks the model's current position; 1 adds the point of the current
 //     position (the run window calls it after it solved a position); 2 as 0 without touching
 //     the intermediate model's position; 4 rebuilds when needed and then plots the current
@@ -55,6 +55,7 @@
 #include "model/model_record.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "shell/run_order.h"
 #include "shell/window_registry.h"
 
 class CheckBox;
@@ -95,7 +96,7 @@ struct GraphWindowDesign {
   bool countRow = true;               // Label3 and Edit1 hold the curve count (laid out here)
 };
 
-class GraphWindow : public MdiChildForm, public ModelBound {
+class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
   GraphWindow(MdiFrame* frame, GraphWindowDesign design);
@@ -108,9 +109,9 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   void BindModel(const OpenRequest& request) override;
   virtual void ZavToPanel();
   void ShowPositionList();
-  // Invokable by name, so that the run window calls it without linking the graph windows:
-  // QMetaObject::invokeMethod(window, "RunPanelDraw", Q_ARG(int, mode)).
-  Q_INVOKABLE virtual void RunPanelDraw(int mode);
+  // The run window's redraw (shell/run_order.h): 0 recomputes the cycle, 1 moves to the
+  // current position.
+  void RunPanelDraw(int mode) override;
   virtual void GrafToGrid();
   // Reads every vector cell into the curves: all of them or, when one is not a number or
   // outside its table, none (with a message when `report`). True when they were read.

@@ -12,7 +12,7 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-source "$src_dir/tests/support/xvfb_session.sh"
+source "$src_dir/tests/support/x11_session.sh"
 start_xvfb
 
 model="$work/models/four_bar"

@@ -290,7 +290,9 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
   for (int k = 0; k < kFourBarPositions; ++k) {
     m.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "RunPanelDraw", Q_ARG(int, 1)));
+    auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+    ASSERT_NE(drawer, nullptr);
+    drawer->RunPanelDraw(1);
   }
   const double shown = moment * MomentUnitFactor(m.Units);
   EXPECT_NEAR(w->Sums(0).plus, shown * 36, 1e-6 * shown);

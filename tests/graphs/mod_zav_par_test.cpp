@@ -126,8 +126,10 @@ TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   for (int k = 0; k < kFourBarPositions; ++k) {
     m.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
-    // As the run window asks, by name.
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "RunPanelDraw", Q_ARG(int, 1)));
+    // As the run window asks, through its redraw interface.
+    auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+    ASSERT_NE(drawer, nullptr);
+    drawer->RunPanelDraw(1);
     rm.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(refRun, rm, reference.doc->VectorTable()));
     const Vector& crank = reference.doc->VectorTable()[kCrank];
