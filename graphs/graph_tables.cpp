@@ -1,5 +1,6 @@
 #include "graphs/graph_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -93,46 +94,72 @@ bool WriteReportText(std::FILE* file, const std::string& utf8) {
 
 // ---- dependencies ---------------------------------------------------------------------------
 
-bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
-                          const ED_IZM& units, const CurveSources& sources, char s) {
-  if (!file) return false;
-  const int curves = GraphCurveCount(set);
-  std::string out;
-  if (k == 0) {
-    out += "\n" + Dashes(6);
-    for (int i = 0; i < curves; ++i) out += Dashes(31);
-    out += "¬";
-    out += "\n" + Sep(s) + " Nпол";
-    for (int i = 0; i < curves; ++i) {
-      const Graf& g = set.Curves[i];
-      const int cx = PlotParamCode(tableFlag, g.XCode, g.XComponent);
-      const int cy = PlotParamCode(tableFlag, g.YCode, g.YComponent);
-      const std::string x = cx != 0 ? Pad(HeadLetter(tableFlag, g.XCode, g.XComponent), 2) + Int(g.XVector, 3, true)
-                                    : std::string("N pol");
-      const std::string y = cy != 0 ? Pad(HeadLetter(tableFlag, g.YCode, g.YComponent), 2) + Int(g.YVector, 3, true)
-                                    : std::string("N pol");
-      out += Sep(s) + "           " + x + " — " + y + "      ";
-    }
-    out += Sep(s);
-    out += "\n+" + Dashes(5);
-    for (int i = 0; i < curves; ++i) out += Dashes(31);
-    out += "+";
-  }
-  out += "\n" + Sep(s) + " " + Int(k, 3) + " ";
-  for (int i = 0; i < curves; ++i) {
+namespace {
+
+// The head of one dependency column: the designations of its X and Y quantity with their
+// vectors, "N pol" (file) or "№ pol" (screen) for the position number. The file takes one
+// letter per side, the screen the quantity's title.
+std::string DependencyHead(const Graf& g, int tableFlag, char s, bool screen) {
+  const std::string none = screen ? "№ pol" : "N pol";
+  auto side = [&](int code, int component, int vector) {
+    if (PlotParamCode(tableFlag, code, component) == 0) return none;
+    return screen ? PlotParamTitle(tableFlag, code, component) + std::to_string(vector)
+                  : Pad(HeadLetter(tableFlag, code, component), 2) + Int(vector, 3, true);
+  };
+  return Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + " — " +
+         side(g.YCode, g.YComponent, g.YVector) + "      ";
+}
+
+// Row k of the dependency table, without its line end.
+std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, const CurveSources& sources, char s) {
+  std::string out = Sep(s) + " " + Int(k, 3) + " ";
+  for (int i = 0; i < GraphCurveCount(set); ++i) {
     Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
     ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
     const double x = g.CurX, y = g.CurY;
     out += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), x), 13) + " " + Sep(s) + " " +
            Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), y), 13) + " ";
   }
-  out += Sep(s);
-  if (k == n - 1) {
-    out += "\n+" + Dashes(4);
-    for (int i = 0; i < curves; ++i) out += Dashes(30);
-    out += kDash;
+  return out + Sep(s);
+}
+
+// Lines of a table twin for the screen: grown to `count` lines when shorter.
+void Fit(std::vector<std::string>& lines, int count) {
+  if (count > 0 && lines.size() < static_cast<std::size_t>(count)) lines.resize(static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
+                          const ED_IZM& units, const CurveSources& sources, char s) {
+  if (!file) return false;
+  const int curves = GraphCurveCount(set);
+  std::string out;
+  if (k == 0) {
+    out += "\n" + Dashes(6 + 31 * curves) + "¬";
+    out += "\n" + Sep(s) + " Nпол";
+    for (int i = 0; i < curves; ++i) out += DependencyHead(set.Curves[i], tableFlag, s, false);
+    out += Sep(s);
+    out += "\n+" + Dashes(5 + 31 * curves) + "+";
   }
+  out += "\n" + DependencyRow(set, k, t, units, sources, s);
+  if (k == n - 1) out += "\n+" + Dashes(4 + 30 * curves) + kDash;
   return WriteReportText(file, out);
+}
+
+void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
+                                 const CurveSources& sources, char s, std::vector<std::string>& lines) {
+  const int curves = GraphCurveCount(set);
+  Fit(lines, std::max(n, k + 1) + 4);
+  if (k == 0) {
+    lines[0] = Dashes(6 + 32 * curves) + "¬";
+    std::string head = Sep(s) + " № pol";
+    for (int i = 0; i < curves; ++i) head += DependencyHead(set.Curves[i], tableFlag, s, true);
+    lines[1] = head + Sep(s);
+    lines[2] = "+" + Dashes(5 + 32 * curves) + "+";
+  }
+  lines[3 + k] = DependencyRow(set, k, t, units, sources, s);
+  if (k == n - 1) lines[n + 3] = "+" + Dashes(5 + 32 * curves) + kDash;
 }
 
 // ---- angle differences ----------------------------------------------------------------------
@@ -166,81 +193,165 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
   return WriteReportText(file, out);
 }
 
+void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table, char s,
+                                std::vector<std::string>& lines) {
+  const int curves = GraphCurveCount(set);
+  Fit(lines, std::max(n, k + 1) + 4);
+  std::string rule = "+" + Dashes(4);
+  for (int i = 0; i < curves; ++i) rule += "+" + Dashes(12);
+  rule += "+";
+  if (k == 0) {
+    lines[0] = rule;
+    std::string head = Sep(s) + "Nпол";
+    for (int i = 0; i < curves; ++i)
+      head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
+              AngleUnitName(units) + " ";
+    lines[1] = head + Sep(s);
+    lines[2] = rule;
+  }
+  std::string row = Sep(s) + " " + Int(k, 2) + " ";
+  for (int i = 0; i < curves; ++i)
+    row += Sep(s) + " " + G(CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units), 10, 4) + " ";
+  lines[3 + k] = row + Sep(s);
+  if (k == n - 1) lines[n + 3] = rule;
+}
+
 // ---- kinematic diagrams ---------------------------------------------------------------------
+
+namespace {
+
+// What a row of the kinematic diagram needs: the parameter's value, velocity and
+// acceleration (base units), its display factors, and the graphic scales: displayed units
+// per millimetre of the drawing. A cycle of no time or no positions is taken as one second of
+// one step, so that every scale stays finite.
+struct KinDiagramRowData {
+  int c = 0;
+  bool linear = true, scaled = false;
+  double m = 0, r0 = 0, lf = 1, vf = 1, af = 1, mv = 0, ma = 0, x = 0, w = 0, a = 0;
+};
+
+KinDiagramRowData KinDiagramAt(const Z_v& set, int n, double t, const ED_IZM& units, const Vector* table) {
+  KinDiagramRowData d;
+  const int v = set.ParamVector;
+  d.c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
+  d.linear = d.c == 0;
+  if (table && v >= CurveVectorMin && v <= CurveVectorMax) {
+    d.x = table[v].Value[d.c];
+    d.w = table[v].Rate[d.c];
+    d.a = table[v].Accel[d.c];
+  }
+  d.m = set.TableScale;
+  d.r0 = set.R0;
+  d.scaled = d.m > 1e-6;
+  d.lf = d.linear ? LengthUnitFactor(units) : AngleUnitFactor(units);
+  d.vf = d.linear ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
+  d.af = d.linear ? AccelerationUnitFactor(units) : AngularAccelerationUnitFactor(units);
+  double time = t;
+  const int steps = n > 0 ? n : 1;
+  if (time < 1e-11) time = 1;
+  d.mv = d.m / (time / steps) / d.lf * d.vf;
+  d.ma = d.m / (time / steps) / (time / steps) / d.vf * d.af;
+  return d;
+}
+
+// The note before a table whose scales stand on a cycle without time or positions.
+std::string KinDiagramNote(const KinDiagramRowData& d, int n, double t) {
+  if (d.m < 1e-6) return {};
+  if (t < 1e-7) return "Время работы равно нулю ";
+  if (n == 0) return "Число положений равно нулю ";
+  return {};
+}
+
+// Row k, without its line end.
+std::string KinDiagramRow(const KinDiagramRowData& d, int k, const ED_IZM& units, char s) {
+  const double shift = d.lf * d.x - d.r0;
+  std::string out = " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " +
+                    Pad(Quantity(units, d.linear ? 0 : 1, shift), 10) + " " + Sep(s) + " " +
+                    Pad(Quantity(units, 2, d.w * d.vf), 10) + " " + Sep(s) + " " +
+                    Pad(Quantity(units, 3, d.a * d.af), 10) + " " + Sep(s);
+  if (d.scaled)
+    // The drawing's millimetres of the displayed values (displacement, velocity and
+    // acceleration each in the unit its scale is in).
+    out += " " + Pad(Quantity(units, d.linear ? 0 : 1, shift / d.m), 10) + " " + Sep(s) + " " +
+           Pad(Quantity(units, 2, d.w * d.vf / d.mv), 10) + " " + Sep(s) + " " +
+           Pad(Quantity(units, 3, d.a * d.af / d.ma), 10) + " " + Sep(s);
+  return out;
+}
+
+}  // namespace
 
 bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
                           const Vector* table, char s) {
   if (!file) return false;
-  const int v = set.ParamVector;
-  const int c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
-  const bool linear = c == 0;
-  double x = 0, w = 0, a = 0;
-  if (table && v >= CurveVectorMin && v <= CurveVectorMax) {
-    x = table[v].Value[c];
-    w = table[v].Rate[c];
-    a = table[v].Accel[c];
-  }
-  const double m = set.TableScale, r0 = set.R0;
-  const bool scaled = m > 1e-6;
-  const double lf = linear ? LengthUnitFactor(units) : AngleUnitFactor(units);
-  const double vf = linear ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
-  const double af = linear ? AccelerationUnitFactor(units) : AngularAccelerationUnitFactor(units);
-  // Graphic scales: displayed units per millimetre of the drawing; a cycle of no time or no
-  // positions is taken as one second of one step, so that every scale stays finite.
-  double time = t;
-  const int steps = n > 0 ? n : 1;
-  if (time < 1e-11) time = 1;
-  double mv = m / (time / steps), ma = mv / (time / steps);
-  mv = mv / lf * vf;
-  ma = ma / vf * af;
+  const KinDiagramRowData d = KinDiagramAt(set, n, t, units, table);
   std::string out;
-  if (k == 0 && m >= 1e-6) {
-    if (t < 1e-7)
-      out += "Время работы равно нулю ";
-    else if (n == 0)
-      out += "Число положений равно нулю ";
-  }
   if (k == 0) {
-    if (linear)
-      out += " Lo = " + Pad(Quantity(units, 0, r0), 12) + "  " + LengthUnitText(units) + "  \n";
+    out += KinDiagramNote(d, n, t);
+    if (d.linear)
+      out += " Lo = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitText(units) + "  \n";
     else
-      out += " Ao = " + Pad(Quantity(units, c, r0), 12) + "  " + AngleUnitText(units) + "  \n";
-    if (scaled) {
-      if (linear)
-        out += "   M_l=" + G(m) + " " + LengthUnitText(units) + "/мм, M_v=" + G(mv) + " (" + VelocityUnitText(units) +
-               ")/мм, M_w=" + G(ma) + " (" + AccelerationUnitText(units) + ")/мм\n";
+      out += " Ao = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitText(units) + "  \n";
+    if (d.scaled) {
+      if (d.linear)
+        out += "   M_l=" + G(d.m) + " " + LengthUnitText(units) + "/мм, M_v=" + G(d.mv) + " (" +
+               VelocityUnitText(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitText(units) + ")/мм\n";
       else
-        out += "   M_a=" + G(m) + " " + AngleUnitText(units) + "/мм, M_q=" + G(mv) + " (" +
-               AngularVelocityUnitText(units) + ")/мм, M_e=" + G(ma) + " (" + AngularAccelerationUnitText(units) +
+        out += "   M_a=" + G(d.m) + " " + AngleUnitText(units) + "/мм, M_q=" + G(d.mv) + " (" +
+               AngularVelocityUnitText(units) + ")/мм, M_e=" + G(d.ma) + " (" + AngularAccelerationUnitText(units) +
                ")/мм\n";
     }
-    const std::string extra = scaled ? Dashes(29) + "|" : std::string();
+    const std::string extra = d.scaled ? Dashes(29) + "|" : std::string();
     out += "\n +" + Dashes(38) + "+" + extra + "\n";
-    if (linear) {
+    if (d.linear) {
       out += " " + Sep(s) + " N " + Sep(s) + " r" + kDash + "ro," + LengthUnitText(units) + "  " + Sep(s) + " V," +
              VelocityUnitText(units) + "  " + Sep(s) + "  W," + AccelerationUnitText(units) + "   " + Sep(s);
-      if (scaled) out += "    S*,мм  " + Sep(s) + " V*,мм " + Sep(s) + " A*,мм   " + Sep(s);
+      if (d.scaled) out += "    S*,мм  " + Sep(s) + " V*,мм " + Sep(s) + " A*,мм   " + Sep(s);
     } else {
       out += " " + Sep(s) + " N " + Sep(s) + " A" + kDash + "Ao," + AngleUnitText(units) + "  " + Sep(s) + " Q," +
              AngularVelocityUnitText(units) + " " + Sep(s) + " E," + AngularAccelerationUnitText(units) + "  " + Sep(s);
-      if (scaled) out += "    F*,мм  " + Sep(s) + " Q*,мм  " + Sep(s) + " E*,мм   " + Sep(s);
+      if (d.scaled) out += "    F*,мм  " + Sep(s) + " Q*,мм  " + Sep(s) + " E*,мм   " + Sep(s);
     }
     out += "\n";
     out += " |" + Dashes(3) + "|" + Dashes(34) + "|" + extra + "\n";
   }
-  const double shift = lf * x - r0;
-  out += " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " + Pad(Quantity(units, linear ? 0 : 1, shift), 10) + " " +
-         Sep(s) + " " + Pad(Quantity(units, 2, w * vf), 10) + " " + Sep(s) + " " + Pad(Quantity(units, 3, a * af), 10) +
-         " " + Sep(s);
-  if (scaled)
-    // The drawing's millimetres of the displayed values (displacement, velocity and
-    // acceleration each in the unit its scale is in).
-    out += " " + Pad(Quantity(units, linear ? 0 : 1, shift / m), 10) + " " + Sep(s) + " " +
-           Pad(Quantity(units, 2, w * vf / mv), 10) + " " + Sep(s) + " " + Pad(Quantity(units, 3, a * af / ma), 10) +
-           " " + Sep(s);
-  out += "\n";
-  if (k == n - 1) out += " +" + Dashes(38) + "+" + (scaled ? Dashes(29) + "|" : std::string()) + "\n";
+  out += KinDiagramRow(d, k, units, s) + "\n";
+  if (k == n - 1) out += " +" + Dashes(38) + "+" + (d.scaled ? Dashes(29) + "|" : std::string()) + "\n";
   return WriteReportText(file, out);
+}
+
+void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
+                                 char s, std::vector<std::string>& lines) {
+  const KinDiagramRowData d = KinDiagramAt(set, n, t, units, table);
+  Fit(lines, std::max(n, k + 1) + 7);
+  const std::string border = " +" + Dashes(42) + "+" + (d.scaled ? Dashes(38) + "|" : std::string());
+  if (k == 0) {
+    lines[0] = KinDiagramNote(d, n, t);
+    lines[1] = d.linear ? " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units) + "  "
+                        : " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units) + "  ";
+    lines[2].clear();
+    if (d.scaled)
+      lines[2] = d.linear ? "   M_r=" + G(d.m) + " " + LengthUnitName(units) + "/мм, M_v=" + G(d.mv) + " (" +
+                                VelocityUnitName(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitName(units) +
+                                ")/мм"
+                          : "   M_α=" + G(d.m) + " " + AngleUnitName(units) + "/мм, M_ω=" + G(d.mv) + " (" +
+                                AngularVelocityUnitName(units) + ")/мм, M_Ɛ=" + G(d.ma) + " (" +
+                                AngularAccelerationUnitName(units) + ")/мм";
+    lines[3] = border;
+    if (d.linear) {
+      lines[4] = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units) + "   " + Sep(s) +
+                 "   V," + VelocityUnitName(units) + "    " + Sep(s) + "   W," + AccelerationUnitName(units) + "  " +
+                 Sep(s);
+      if (d.scaled) lines[4] += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
+    } else {
+      lines[4] = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units) + "  " + Sep(s) +
+                 "   ω," + AngularVelocityUnitName(units) + "  " + Sep(s) + "  Ɛ," +
+                 AngularAccelerationUnitName(units) + " " + Sep(s);
+      if (d.scaled) lines[4] += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
+    }
+    lines[5] = " |" + Dashes(3) + "|" + Dashes(38) + "|" + (d.scaled ? Dashes(38) + "|" : std::string());
+  }
+  lines[6 + k] = KinDiagramRow(d, k, units, s);
+  if (k == n - 1) lines[n + 6] = border;
 }
 
 // ---- dynamic indicators ---------------------------------------------------------------------

@@ -23,14 +23,31 @@ bool WriteReportText(std::FILE* file, const std::string& utf8);
 bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
                           const ED_IZM& units, const CurveSources& sources, char separator);
 
+// The same table as lines of the screen report: lines 0-2 the head (at k = 0), line 3 + k the
+// row, line n + 3 the closing line (at k = n - 1); `lines` grows to n + 4 when shorter.
+void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
+                                 const CurveSources& sources, char separator, std::vector<std::string>& lines);
+
 // Row k of the table of the angles between the vector pairs of `set`, in the angle unit.
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table);
+
+// The same table as lines of the screen report, cells separated by `separator`: lines 0-2
+// the head, line 3 + k the row, line n + 3 the closing line; `lines` grows to n + 4.
+void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table,
+                                char separator, std::vector<std::string>& lines);
 
 // Row k of the kinematic diagram of the set's parameter: its displacement from r0, velocity
 // and acceleration, and with a table scale M above 1e-6 the same in millimetres of the
 // drawing (scales M, M / (T / n), ... per millimetre). t is the work time of the cycle.
 bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
                           const Vector* table, char separator);
+
+// The same table as lines of the screen report, with the unit names: line 0 the message of a
+// cycle without time or positions, lines 1-5 the head (at k = 0; line 2 the scales), line
+// 6 + k the row, line n + 6 the closing line; a line with nothing to say stays empty.
+// `lines` grows to n + 7.
+void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
+                                 char separator, std::vector<std::string>& lines);
 
 // The lines of the dynamic indicators (eleven for a rotational coordinate, nine for a
 // translational one), UTF-8, without line ends.

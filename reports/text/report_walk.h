@@ -11,6 +11,21 @@
 
 namespace report_detail {
 
+// Gives a record of the model back its bytes when the report run that computes into it
+// ends, so that a report leaves the graph sets as the windows left them.
+template <class T>
+class KeepRecord {
+ public:
+  explicit KeepRecord(T& record) : record_(record), saved_(record) {}
+  ~KeepRecord() { record_ = saved_; }
+  KeepRecord(const KeepRecord&) = delete;
+  KeepRecord& operator=(const KeepRecord&) = delete;
+
+ private:
+  T& record_;
+  T saved_;
+};
+
 // One report run over a document: the model, its vector table, the cell separator, the
 // run's own list of vectors in use (the user's selection in the document is never
 // touched) and the position counts of the walk.
@@ -30,6 +45,11 @@ struct ReportRun {
   int S;        // intermediate positions per position (1 without them)
   int active[ActiveVectorsSize] = {};
   int activeCount = 0;
+  // The graph sets the sections compute into (the reduced loads and the dynamic indicators
+  // are also filled by every computation of the reduced loads).
+  KeepRecord<Pr_n_i> keepReduced{m.Loads.ReducedLoads};
+  KeepRecord<Dinam_2> keepDynamic{m.Loads.DynParams};
+  KeepRecord<Sum_Par> keepSums{m.SumSet};
 
   // Fills the run's list of vectors in use from the contours.
   void FillActive();
@@ -49,6 +69,20 @@ struct ReportRun {
   int savedPos_, savedDopPos_, savedActiveCount_, savedDopActiveCount_;
   bool walked_ = false;
 };
+
+// The time of the cycle: the time series at its last record (0 when it cannot be read).
+double CycleTime(ReportRun& r);
+// The time of the walk's pair (p, s): the time series at record p, or in intermediate mode
+// the intermediate model's time series at record s.
+double PairTime(ReportRun& r, int p, int s);
+// The kinematic-diagram set with its start value r0 taken at its start position, computed on
+// a copy: the model's set stays as it is.
+Z_v KinDiagramWithStart(ReportRun& r);
+// The line of the engine power: the first moment acting on the vector of the indicator
+// record, at position 0, times the mean speed of the drive; empty when no moment acts there.
+std::string EnginePowerLine(ReportRun& r);
+// The cell separator as one character.
+inline char SepChar(const ReportRun& r) { return r.sep.empty() ? '|' : r.sep[0]; }
 
 // Length times its factor, formatted with '.' as the point.
 std::string Len(const MODEL& m, double v);

@@ -6,12 +6,14 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
-#include "engine/reduced_load_curves.h"
 #include "engine/tracks.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
 #include "graphs/curve_points.h"
+#include "graphs/graph_kind.h"
+#include "graphs/graph_kinds.h"
+#include "graphs/graph_tables.h"
 #include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
@@ -28,8 +30,10 @@ namespace {
 const std::string D = "—";
 using Lines = std::vector<std::string>;
 
+// Adds the first `count` lines of a table; a line its writer left empty is not shown.
 void AddTable(Lines& out, const Lines& table, std::size_t count) {
-  for (std::size_t i = 0; i < count && i < table.size(); ++i) out.push_back(table[i]);
+  for (std::size_t i = 0; i < count && i < table.size(); ++i)
+    if (!table[i].empty()) out.push_back(table[i]);
 }
 
 // The walk of a section whose table is built row by row into an array of lines: one table
@@ -402,7 +406,7 @@ void Reactions(Lines& out, ReportRun& r) {
 
 // Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
 // index 0, the row at line 5 + index, the closing rule after the last row.
-void FormatReducedLoadsRow(ReportRun& r, int index, int count, ReducedLoadMemory& memory, Lines& lines) {
+void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
   if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
@@ -420,7 +424,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, ReducedLoadMemory
     lines[3] = title + Fmt(" %c", r.sep);
     lines[4] = rule + "+";
   }
-  (void)ComputeReducedLoadCurves(set, index, r.ctx.Settings.LoadOrientation, r.m.Units, r.vt, VectorTableSize, memory);
+  (void)ComputeReducedLoadCurves(set, index, 0.0, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+                                 r.ctx.Settings.LoadOrientation, true);
   std::string row = Fmt("%c     %-3d    ", r.sep, index);
   for (int b = 0; b < n; ++b) row += Fmt("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
   lines[5 + index] = row + r.sep;
@@ -429,10 +434,10 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, ReducedLoadMemory
 
 void ReducedLoads(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
-  ReducedLoadMemory memory;
+  GraphPassState pass;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
     ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    FormatReducedLoadsRow(r, index, count, memory, table);
+    FormatReducedLoadsRow(r, index, count, pass, table);
   });
 }
 
@@ -492,6 +497,46 @@ void Sums(Lines& out, ReportRun& r) {
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) { FormatSumsRow(r, index, count, table); });
 }
 
+void KinDiagrams(Lines& out, ReportRun& r) {
+  const double cycle = CycleTime(r);
+  const Z_v set = KinDiagramWithStart(r);
+  out.push_back(std::string(set.ParamComponent == 0 ? "  Изменение длины " : "  Изменение угла ") +
+                Fmt("%3d-о вектора относительно начального положения ", set.ParamVector));
+  out.push_back(" и 1-я,2-я производные ");
+  WalkTables(out, r, 7, [&](int, int index, int count, Lines& table) {
+    WriteKinDiagramTableToPanel(set, index, count, cycle, r.m.Units, r.vt, SepChar(r), table);
+  });
+}
+
+void DynIndicators(Lines& out, ReportRun& r) {
+  MODEL& m = r.m;
+  r.Walk([&](int p, int) {
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+  });
+  AccumulateDynIndicators(r.ctx, m.Loads.DynParams, 1, r.N, r.N, m.Units, r.vt);
+  const std::string power = EnginePowerLine(r);
+  if (!power.empty()) out.push_back(" " + power);
+  Lines table;
+  WriteDynIndicatorsToPanel(m.Loads.DynParams, m.Units, table);
+  AddTable(out, table, table.size());
+}
+
+void Dependencies(Lines& out, ReportRun& r) {
+  out.push_back(" ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
+  const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
+  WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
+    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod, index, count, PairTime(r, p, r.inter ? index : 0),
+                                r.m.Units, sources, SepChar(r), table);
+  });
+}
+
+void AngleDiffs(Lines& out, ReportRun& r) {
+  out.push_back(" РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
+  WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) {
+    WriteAngleDiffTableToPanel(r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r), table);
+  });
+}
+
 }  // namespace
 
 void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& separator, int language,
@@ -524,6 +569,10 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
   if (po.SecCoordinates) CoordinateTable(lines, r);
   if (po.SecReducedLoads) ReducedLoads(lines, r);
   if (po.SecReactions) Reactions(lines, r);
+  if (po.SecIncrements) KinDiagrams(lines, r);
+  if (po.SecDynParams) DynIndicators(lines, r);
   if (po.SecMassCentres) MassCentres(lines, r);
+  if (po.SecDependencies) Dependencies(lines, r);
   if (po.SecSums) Sums(lines, r);
+  if (po.SecAngleDiff) AngleDiffs(lines, r);
 }

@@ -8,10 +8,11 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
-#include "engine/reduced_load_curves.h"
 #include "engine/tracks.h"
 #include "graphs/curve_points.h"
 #include "graphs/graph_kind.h"
+#include "graphs/graph_kinds.h"
+#include "graphs/graph_tables.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
 #include "model/series_print.h"
@@ -125,6 +126,44 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
+double CycleTime(ReportRun& r) {
+  if (r.N < 1 || !ArgRecRead(r.doc.Series(), r.m.TimeArg, r.N - 1)) return 0;
+  return r.m.TimeArg.Curve.CurY;
+}
+
+double PairTime(ReportRun& r, int p, int s) {
+  Arg& time = r.inter ? r.doc.Model_dop.TimeArg : r.m.TimeArg;
+  (void)ArgRecRead(r.doc.Series(), time, r.inter ? s : p);
+  return time.Curve.CurY;
+}
+
+Z_v KinDiagramWithStart(ReportRun& r) {
+  Z_v set = r.m.KinDiagramSet;
+  const int start = set.StartPosition;
+  if (start < 0 || start >= r.N) return set;
+  r.SolveAt(start, 0);
+  GraphPassState pass;
+  CurveSources sources{r.vt, nullptr, r.doc.VectorTracks};
+  // Every position counts here, so that the start position computes its r0.
+  set.PositionsMode = 0;
+  (void)ComputeKinDiagramCurves(set, r.m.DerivMethod, start, 0.0, r.m.Units, sources, pass);
+  set.PositionsMode = r.m.KinDiagramSet.PositionsMode;
+  return set;
+}
+
+std::string EnginePowerLine(ReportRun& r) {
+  Dinam& loads = r.m.Loads;
+  const Graf_Dinam_2& ind = loads.DynParams.Indicators;
+  const int count = std::clamp(loads.MomentCount, 0, LoadRecordCount);
+  for (int i = 0; i < count; ++i) {
+    Moment& moment = loads.Moments[i];
+    (void)ArgRecRead(r.doc.Series(), moment, 0);
+    if (moment.ApplVector != ind.VectorNo) continue;
+    return Fmt("Мощность двигателя: %-12.6g Вт", std::fabs(moment.Curve.CurY * ind.MeanSpeed));
+  }
+  return {};
+}
+
 std::string SumsOperationLetter(const Sum_Par& set, int operation) {
   return operation >= 0 && operation < 5 && set.OpLetters[operation] ? std::string(1, set.OpLetters[operation]) : " ";
 }
@@ -161,6 +200,8 @@ class FileOut {
   void P(std::string_view fmt, A&&... args) { Put(Fmt(fmt, std::forward<A>(args)...)); }
   bool Ok() const { return ok_; }
   void Fail() { ok_ = false; }
+  // The file itself, for the table writers of the graph sets that print into it.
+  std::FILE* File() const { return f_; }
 
  private:
   std::FILE* f_;
@@ -483,7 +524,7 @@ void Reactions(FileOut& o, ReportRun& r) {
   o.Put(kSecondReactionsNote);
 }
 
-void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, ReducedLoadMemory& memory) {
+void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
   if (index == 0) {
@@ -501,7 +542,8 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, ReducedLoad
     o.Put("\n|    Nпол    |" + std::string(16 * n, ' ') + "|");
     o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "+");
   }
-  (void)ComputeReducedLoadCurves(set, index, r.ctx.Settings.LoadOrientation, r.m.Units, r.vt, VectorTableSize, memory);
+  (void)ComputeReducedLoadCurves(set, index, 0.0, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+                                 r.ctx.Settings.LoadOrientation, true);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   for (int b = 0; b < n; ++b) o.P("  %12.6g  ", double{set.Curves[b].CurY});
   o.P("%c", r.sep);
@@ -510,11 +552,11 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, ReducedLoad
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
-  ReducedLoadMemory memory;
+  GraphPassState pass;
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
     ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, memory);
+    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass);
   });
 }
 
@@ -580,6 +622,54 @@ void Sums(FileOut& o, ReportRun& r) {
   });
 }
 
+// The walk of a section printed by a table writer of the graph sets: " Npol=p" before the
+// intermediate positions of each position, and the writer called with (index, count).
+template <class Row>
+void WalkTableRows(FileOut& o, ReportRun& r, Row row) {
+  r.Walk([&](int p, int s) {
+    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+    if (!row(p, s, r.inter ? s : p, r.inter ? r.S : r.N)) o.Fail();
+  });
+}
+
+void KinDiagrams(FileOut& o, ReportRun& r) {
+  const double cycle = CycleTime(r);
+  const Z_v set = KinDiagramWithStart(r);
+  o.Put(set.ParamComponent == 0 ? "\n  Изменение длины " : "\n  Изменение угла ");
+  o.P("%3d-о вектора относительно начального положения ", set.ParamVector);
+  o.Put("\n и 1-я,2-я производные \n");
+  WalkTableRows(o, r, [&](int, int, int index, int count) {
+    return WriteKinDiagramTable(o.File(), set, index, count, cycle, r.m.Units, r.vt, SepChar(r));
+  });
+}
+
+void DynIndicators(FileOut& o, ReportRun& r) {
+  MODEL& m = r.m;
+  r.Walk([&](int p, int) {
+    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+  });
+  AccumulateDynIndicators(r.ctx, m.Loads.DynParams, 1, r.N, r.N, m.Units, r.vt);
+  if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units)) o.Fail();
+  const std::string power = EnginePowerLine(r);
+  if (!power.empty()) o.Put("\n " + power);
+}
+
+void Dependencies(FileOut& o, ReportRun& r) {
+  o.Put("\n ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
+  const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
+  WalkTableRows(o, r, [&](int p, int s, int index, int count) {
+    return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod, index, count, PairTime(r, p, s), r.m.Units,
+                                sources, SepChar(r));
+  });
+}
+
+void AngleDiffs(FileOut& o, ReportRun& r) {
+  o.Put("\n РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
+  WalkTableRows(o, r, [&](int, int, int index, int count) {
+    return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt);
+  });
+}
+
 }  // namespace
 
 bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, const std::string& separator) {
@@ -605,8 +695,12 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecCoordinates) CoordinateTable(o, r);
   if (po.SecReducedLoads) ReducedLoads(o, r);
   if (po.SecReactions) Reactions(o, r);
+  if (po.SecIncrements) KinDiagrams(o, r);
+  if (po.SecDynParams) DynIndicators(o, r);
   if (po.SecMassCentres) MassCentres(o, r);
+  if (po.SecDependencies) Dependencies(o, r);
   if (po.SecSums) Sums(o, r);
+  if (po.SecAngleDiff) AngleDiffs(o, r);
   if (std::fflush(out) != 0) o.Fail();
   return o.Ok();
 }

@@ -4,7 +4,9 @@
 // own kinematics of the example four-bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -176,6 +178,29 @@ TEST(ReducedLoadCurves, DerivativesStartAtZeroAndASecondDerivativeCurveSeesTheSu
   // (10 - 8) / (4 * 0.5) = 1 for the first; the second compares 10 with 10.
   EXPECT_NEAR(+rig.Curve(0).CurY, 1.0 * InertiaUnitFactor(rig.units), 1e-12);
   EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
+}
+
+TEST(ReducedLoadCurves, ShownInTheModelsMomentUnit) {
+  ReducedRig rig;
+  rig.units.MomentUnit = 1;  // kgf*cm
+  rig.Step(0, 0.0, 1.0, 9.80665, 0, 0);
+  EXPECT_NEAR(+rig.Curve().CurY, 100.0, 1e-9);  // 1 kgf*m = 100 kgf*cm
+}
+
+TEST(ReducedLoadCurves, OnlySelectedPositionsAreComputed) {
+  ReducedRig rig;
+  rig.set.PositionsMode = 1;
+  std::fill(std::begin(rig.set.PositionSelected), std::end(rig.set.PositionSelected), 0);
+  rig.set.PositionSelected[4] = 1;
+  rig.t.v[1].Rate[1] = 1;
+  rig.set.Sum1 = 5;
+  rig.Curve().CurY = 7;
+  auto at = [&](int i) { return ComputeReducedLoadCurves(rig.set, i, 0, rig.units, rig.t.Sources(), rig.pass, 1, true); };
+  EXPECT_FALSE(at(3));
+  EXPECT_EQ(+rig.Curve().CurY, 7.0);
+  EXPECT_TRUE(at(4));
+  EXPECT_NEAR(+rig.Curve().CurY, 5.0 * MomentUnitFactor(rig.units), 1e-12);
+  EXPECT_FALSE(at(250));  // no flag past position 199
 }
 
 // ---- kinematic diagrams ---------------------------------------------------------------------

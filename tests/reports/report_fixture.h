@@ -108,6 +108,22 @@ class OpenExample {
   int savedLang_ = 0;
 };
 
+// The crank angle and the rocker angle (vectors 1 and 3) of examples/four_bar at position p
+// of n positions over one turn, by the closed form.
+struct FourBarAngles {
+  double crank, rocker;
+};
+inline FourBarAngles FourBarClosedForm(int p, int n) {
+  const double a = 0.1, b = 0.3, c = 0.25, d = 0.3;
+  const double th = 2 * M_PI * p / (n - 1);
+  const double ax = a * std::cos(th), ay = a * std::sin(th);
+  const double ex = d - ax, ey = -ay, e = std::hypot(ex, ey);
+  const double along = (b * b - c * c + e * e) / (2 * e);
+  const double across = std::sqrt(b * b - along * along);
+  const double bx = ax + (along * ex - across * ey) / e, by = ay + (along * ey + across * ex) / e;
+  return {th, std::atan2(-by, d - bx)};
+}
+
 // The report's lines as UTF-8, split at CR LF (the file must hold no bare LF).
 inline std::vector<std::string> FileLines(const std::string& bytes) {
   std::vector<std::string> lines;

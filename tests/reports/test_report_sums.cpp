@@ -13,22 +13,6 @@ using namespace report_test;
 
 namespace {
 
-// The crank angle and the rocker angle of the four-bar (vectors 1 and 3) at position p of
-// n positions over one turn, by the closed form.
-struct FourBarAngles {
-  double crank, rocker;
-};
-FourBarAngles ClosedForm(int p, int n) {
-  const double a = 0.1, b = 0.3, c = 0.25, d = 0.3;
-  const double th = 2 * M_PI * p / (n - 1);
-  const double ax = a * std::cos(th), ay = a * std::sin(th);
-  const double ex = d - ax, ey = -ay, e = std::hypot(ex, ey);
-  const double along = (b * b - c * c + e * e) / (2 * e);
-  const double across = std::sqrt(b * b - along * along);
-  const double bx = ax + (along * ex - across * ey) / e, by = ay + (along * ey + across * ex) / e;
-  return {th, std::atan2(-by, d - bx)};
-}
-
 // Two curves: rocker angle minus crank angle, and coupler length times frame length.
 struct FourBarSums : OpenExample {
   explicit FourBarSums(int positions) {
@@ -49,7 +33,7 @@ struct FourBarSums : OpenExample {
 
 // Checks the two values of row p against the closed form, in the model's display units.
 void ExpectSumsRow(const ED_IZM& u, int p, int n, double diff, double product) {
-  const FourBarAngles angles = ClosedForm(p, n);
+  const FourBarAngles angles = FourBarClosedForm(p, n);
   const double turn = 2 * M_PI * AngleUnitFactor(u);
   EXPECT_NEAR(std::remainder(diff - (angles.rocker - angles.crank) * AngleUnitFactor(u), turn), 0.0,
               std::pow(10.0, -u.AngleDigits))
