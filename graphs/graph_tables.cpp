@@ -1,8 +1,9 @@
 #include "graphs/graph_tables.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "graphs/graph_kinds.h"
 #include "graphs/plot_kit.h"
@@ -50,6 +51,12 @@ std::string Quantity(const ED_IZM& units, int type, double value) {
 
 std::string Sep(char s) { return std::string(1, s); }
 
+// Puts `text` into entry `index` of a screen report's line array, growing it when shorter.
+void PutLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
+  if (lines.size() <= index) lines.resize(index + 1);
+  lines[index] = std::move(text);
+}
+
 // One letter for the head of a dependency column: the first letter of the quantity's
 // designation, its Greek letters written as their Latin counterparts of the report.
 std::string HeadLetter(int tableFlag, int code, int component) {
@@ -96,36 +103,47 @@ bool WriteReportText(std::FILE* file, const std::string& utf8) {
 
 namespace {
 
-// The head of one dependency column: the designations of its X and Y quantity with their
-// vectors, "N pol" (file) or "№ pol" (screen) for the position number. The file takes one
-// letter per side, the screen the quantity's title.
-std::string DependencyHead(const Graf& g, int tableFlag, char s, bool screen) {
-  const std::string none = screen ? "№ pol" : "N pol";
+// The three head lines of the dependency table. The file's head letters each side with one
+// 8-bit letter and "N pol", in columns of 31 dashes; the screen's with the quantity's own
+// designation and "№ pol", in columns of 32.
+std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen) {
+  const int curves = GraphCurveCount(set);
+  const int width = screen ? 32 : 31;
+  const std::string position = screen ? "№ pol" : "N pol";
   auto side = [&](int code, int component, int vector) {
-    if (PlotParamCode(tableFlag, code, component) == 0) return none;
-    return screen ? PlotParamTitle(tableFlag, code, component) + std::to_string(vector)
-                  : Pad(HeadLetter(tableFlag, code, component), 2) + Int(vector, 3, true);
+    if (PlotParamCode(tableFlag, code, component) == 0) return position;
+    if (screen) return PlotParamTitle(tableFlag, code, component) + std::to_string(vector);
+    return Pad(HeadLetter(tableFlag, code, component), 2) + Int(vector, 3, true);
   };
-  return Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + " — " +
-         side(g.YCode, g.YComponent, g.YVector) + "      ";
+  std::array<std::string, 3> head;
+  head[0] = Dashes(6) + Dashes(width * curves) + "¬";
+  head[1] = Sep(s) + (screen ? " № pol" : " Nпол");
+  for (int i = 0; i < curves; ++i) {
+    const Graf& g = set.Curves[i];
+    head[1] += Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + " — " +
+               side(g.YCode, g.YComponent, g.YVector) + "      ";
+  }
+  head[1] += Sep(s);
+  head[2] = "+" + Dashes(5) + Dashes(width * curves) + "+";
+  return head;
 }
 
-// Row k of the dependency table, without its line end.
+// The line under the last row: in the file one character a curve shorter than the head.
+std::string DependencyClosing(const ZAV& set, bool screen) {
+  const int curves = GraphCurveCount(set);
+  return screen ? "+" + Dashes(5) + Dashes(32 * curves) + kDash : "+" + Dashes(4) + Dashes(30 * curves) + kDash;
+}
+
+// Row k: every curve's X and Y values at the position (hidden curves too).
 std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, const CurveSources& sources, char s) {
-  std::string out = Sep(s) + " " + Int(k, 3) + " ";
+  std::string row = Sep(s) + " " + Int(k, 3) + " ";
   for (int i = 0; i < GraphCurveCount(set); ++i) {
     Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
     ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
-    const double x = g.CurX, y = g.CurY;
-    out += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), x), 13) + " " + Sep(s) + " " +
-           Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), y), 13) + " ";
+    row += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), g.CurX), 13) + " " + Sep(s) +
+           " " + Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), g.CurY), 13) + " ";
   }
-  return out + Sep(s);
-}
-
-// Lines of a table twin for the screen: grown to `count` lines when shorter.
-void Fit(std::vector<std::string>& lines, int count) {
-  if (count > 0 && lines.size() < static_cast<std::size_t>(count)) lines.resize(static_cast<std::size_t>(count));
+  return row + Sep(s);
 }
 
 }  // namespace
@@ -133,36 +151,48 @@ void Fit(std::vector<std::string>& lines, int count) {
 bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
                           const ED_IZM& units, const CurveSources& sources, char s) {
   if (!file) return false;
-  const int curves = GraphCurveCount(set);
   std::string out;
-  if (k == 0) {
-    out += "\n" + Dashes(6 + 31 * curves) + "¬";
-    out += "\n" + Sep(s) + " Nпол";
-    for (int i = 0; i < curves; ++i) out += DependencyHead(set.Curves[i], tableFlag, s, false);
-    out += Sep(s);
-    out += "\n+" + Dashes(5 + 31 * curves) + "+";
-  }
+  if (k == 0)
+    for (const std::string& line : DependencyHead(set, tableFlag, s, false)) out += "\n" + line;
   out += "\n" + DependencyRow(set, k, t, units, sources, s);
-  if (k == n - 1) out += "\n+" + Dashes(4 + 30 * curves) + kDash;
+  if (k == n - 1) out += "\n" + DependencyClosing(set, false);
   return WriteReportText(file, out);
 }
 
 void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
                                  const CurveSources& sources, char s, std::vector<std::string>& lines) {
-  const int curves = GraphCurveCount(set);
-  Fit(lines, std::max(n, k + 1) + 4);
+  if (k < 0) return;
   if (k == 0) {
-    lines[0] = Dashes(6 + 32 * curves) + "¬";
-    std::string head = Sep(s) + " № pol";
-    for (int i = 0; i < curves; ++i) head += DependencyHead(set.Curves[i], tableFlag, s, true);
-    lines[1] = head + Sep(s);
-    lines[2] = "+" + Dashes(5 + 32 * curves) + "+";
+    const std::array<std::string, 3> head = DependencyHead(set, tableFlag, s, true);
+    for (std::size_t i = 0; i < head.size(); ++i) PutLine(lines, i, head[i]);
   }
-  lines[3 + k] = DependencyRow(set, k, t, units, sources, s);
-  if (k == n - 1) lines[n + 3] = "+" + Dashes(5 + 32 * curves) + kDash;
+  PutLine(lines, 3 + static_cast<std::size_t>(k), DependencyRow(set, k, t, units, sources, s));
+  if (k == n - 1) PutLine(lines, 3 + static_cast<std::size_t>(n), DependencyClosing(set, true));
 }
 
 // ---- angle differences ----------------------------------------------------------------------
+
+namespace {
+
+// Row k: the angle of every pair in the angle unit, "%8.4g" between blanks in the file,
+// "%10.4g" in cells of their own on the screen.
+std::string AngleDiffRow(const Angle& set, int k, const ED_IZM& units, const Vector* table, char s, bool screen) {
+  std::string row = Sep(s) + " " + Int(k, 2) + " ";
+  for (int i = 0; i < GraphCurveCount(set); ++i) {
+    const double angle = CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units);
+    row += screen ? Sep(s) + " " + G(angle, 10, 4) + " " : "  " + G(angle, 8, 4) + "  ";
+  }
+  return row + Sep(s);
+}
+
+// The screen table's border: above the head, under it and under the last row.
+std::string AngleDiffBorder(const Angle& set) {
+  std::string line = "+" + Dashes(4);
+  for (int i = 0; i < GraphCurveCount(set); ++i) line += "+" + Dashes(12);
+  return line + "+";
+}
+
+}  // namespace
 
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table) {
   if (!file) return false;
@@ -181,10 +211,7 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
     for (int i = 0; i < curves; ++i) out += Dashes(12);
     out += "+";
   }
-  out += "\n| " + Int(k, 2) + " ";
-  for (int i = 0; i < curves; ++i)
-    out += "  " + G(CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units), 8, 4) + "  ";
-  out += "|";
+  out += "\n" + AngleDiffRow(set, k, units, table, '|', false);
   if (k == n - 1) {
     out += "\nL" + Dashes(4);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
@@ -195,43 +222,37 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
 
 void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table, char s,
                                 std::vector<std::string>& lines) {
-  const int curves = GraphCurveCount(set);
-  Fit(lines, std::max(n, k + 1) + 4);
-  std::string rule = "+" + Dashes(4);
-  for (int i = 0; i < curves; ++i) rule += "+" + Dashes(12);
-  rule += "+";
+  if (k < 0) return;
   if (k == 0) {
-    lines[0] = rule;
     std::string head = Sep(s) + "Nпол";
-    for (int i = 0; i < curves; ++i)
+    for (int i = 0; i < GraphCurveCount(set); ++i)
       head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
               AngleUnitName(units) + " ";
-    lines[1] = head + Sep(s);
-    lines[2] = rule;
+    PutLine(lines, 0, AngleDiffBorder(set));
+    PutLine(lines, 1, head + Sep(s));
+    PutLine(lines, 2, AngleDiffBorder(set));
   }
-  std::string row = Sep(s) + " " + Int(k, 2) + " ";
-  for (int i = 0; i < curves; ++i)
-    row += Sep(s) + " " + G(CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units), 10, 4) + " ";
-  lines[3 + k] = row + Sep(s);
-  if (k == n - 1) lines[n + 3] = rule;
+  PutLine(lines, 3 + static_cast<std::size_t>(k), AngleDiffRow(set, k, units, table, s, true));
+  if (k == n - 1) PutLine(lines, 3 + static_cast<std::size_t>(n), AngleDiffBorder(set));
 }
 
 // ---- kinematic diagrams ---------------------------------------------------------------------
 
 namespace {
 
-// What a row of the kinematic diagram needs: the parameter's value, velocity and
-// acceleration (base units), its display factors, and the graphic scales: displayed units
-// per millimetre of the drawing. A cycle of no time or no positions is taken as one second of
-// one step, so that every scale stays finite.
-struct KinDiagramRowData {
-  int c = 0;
-  bool linear = true, scaled = false;
-  double m = 0, r0 = 0, lf = 1, vf = 1, af = 1, mv = 0, ma = 0, x = 0, w = 0, a = 0;
+// The diagrammed parameter at the solved position and the table's graphic scales.
+struct KinDiagram {
+  bool linear = true;  // a length (component 0), else an angle
+  int c = 0;           // the component
+  double x = 0, w = 0, a = 0;  // value, velocity, acceleration, base units
+  double m = 0, r0 = 0;        // table scale (displayed units per millimetre), start value
+  bool scaled = false;
+  double lf = 1, vf = 1, af = 1;  // display factors of the value, velocity, acceleration
+  double mv = 0, ma = 0;          // scales of the velocity and acceleration per millimetre
 };
 
-KinDiagramRowData KinDiagramAt(const Z_v& set, int n, double t, const ED_IZM& units, const Vector* table) {
-  KinDiagramRowData d;
+KinDiagram KinDiagramOf(const Z_v& set, int n, double t, const ED_IZM& units, const Vector* table) {
+  KinDiagram d;
   const int v = set.ParamVector;
   d.c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
   d.linear = d.c == 0;
@@ -240,42 +261,48 @@ KinDiagramRowData KinDiagramAt(const Z_v& set, int n, double t, const ED_IZM& un
     d.w = table[v].Rate[d.c];
     d.a = table[v].Accel[d.c];
   }
-  d.m = set.TableScale;
-  d.r0 = set.R0;
+  d.m = set.TableScale, d.r0 = set.R0;
   d.scaled = d.m > 1e-6;
   d.lf = d.linear ? LengthUnitFactor(units) : AngleUnitFactor(units);
   d.vf = d.linear ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
   d.af = d.linear ? AccelerationUnitFactor(units) : AngularAccelerationUnitFactor(units);
-  double time = t;
+  // Graphic scales: displayed units per millimetre of the drawing; a cycle of no time or no
+  // positions is taken as one second of one step, so that every scale stays finite.
+  const double time = t < 1e-11 ? 1.0 : t;
   const int steps = n > 0 ? n : 1;
-  if (time < 1e-11) time = 1;
-  d.mv = d.m / (time / steps) / d.lf * d.vf;
-  d.ma = d.m / (time / steps) / (time / steps) / d.vf * d.af;
+  d.mv = d.m / (time / steps);
+  d.ma = d.mv / (time / steps);
+  d.mv = d.mv / d.lf * d.vf;
+  d.ma = d.ma / d.vf * d.af;
   return d;
 }
 
-// The note before a table whose scales stand on a cycle without time or positions.
-std::string KinDiagramNote(const KinDiagramRowData& d, int n, double t) {
+// The warning before a scaled table whose cycle has no work time or no positions.
+std::string KinDiagramWarning(const KinDiagram& d, int n, double t) {
   if (d.m < 1e-6) return {};
   if (t < 1e-7) return "Время работы равно нулю ";
   if (n == 0) return "Число положений равно нулю ";
   return {};
 }
 
-// Row k, without its line end.
-std::string KinDiagramRow(const KinDiagramRowData& d, int k, const ED_IZM& units, char s) {
+// Row k: displacement from r0, velocity and acceleration in the display units, and with a
+// scale the same in millimetres of the drawing.
+std::string KinDiagramRow(const KinDiagram& d, int k, const ED_IZM& units, char s) {
   const double shift = d.lf * d.x - d.r0;
-  std::string out = " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " +
-                    Pad(Quantity(units, d.linear ? 0 : 1, shift), 10) + " " + Sep(s) + " " +
-                    Pad(Quantity(units, 2, d.w * d.vf), 10) + " " + Sep(s) + " " +
+  const int type = d.linear ? 0 : 1;
+  std::string row = " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " + Pad(Quantity(units, type, shift), 10) + " " +
+                    Sep(s) + " " + Pad(Quantity(units, 2, d.w * d.vf), 10) + " " + Sep(s) + " " +
                     Pad(Quantity(units, 3, d.a * d.af), 10) + " " + Sep(s);
   if (d.scaled)
-    // The drawing's millimetres of the displayed values (displacement, velocity and
-    // acceleration each in the unit its scale is in).
-    out += " " + Pad(Quantity(units, d.linear ? 0 : 1, shift / d.m), 10) + " " + Sep(s) + " " +
+    row += " " + Pad(Quantity(units, type, shift / d.m), 10) + " " + Sep(s) + " " +
            Pad(Quantity(units, 2, d.w * d.vf / d.mv), 10) + " " + Sep(s) + " " +
            Pad(Quantity(units, 3, d.a * d.af / d.ma), 10) + " " + Sep(s);
-  return out;
+  return row;
+}
+
+// The screen table's top and closing border.
+std::string KinDiagramPanelBorder(const KinDiagram& d) {
+  return " +" + Dashes(42) + "+" + (d.scaled ? Dashes(38) + "|" : std::string());
 }
 
 }  // namespace
@@ -283,10 +310,10 @@ std::string KinDiagramRow(const KinDiagramRowData& d, int k, const ED_IZM& units
 bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
                           const Vector* table, char s) {
   if (!file) return false;
-  const KinDiagramRowData d = KinDiagramAt(set, n, t, units, table);
+  const KinDiagram d = KinDiagramOf(set, n, t, units, table);
   std::string out;
   if (k == 0) {
-    out += KinDiagramNote(d, n, t);
+    out += KinDiagramWarning(d, n, t);
     if (d.linear)
       out += " Lo = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitText(units) + "  \n";
     else
@@ -321,37 +348,41 @@ bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double 
 
 void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
                                  char s, std::vector<std::string>& lines) {
-  const KinDiagramRowData d = KinDiagramAt(set, n, t, units, table);
-  Fit(lines, std::max(n, k + 1) + 7);
-  const std::string border = " +" + Dashes(42) + "+" + (d.scaled ? Dashes(38) + "|" : std::string());
+  if (k < 0) return;
+  const KinDiagram d = KinDiagramOf(set, n, t, units, table);
   if (k == 0) {
-    lines[0] = KinDiagramNote(d, n, t);
-    lines[1] = d.linear ? " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units) + "  "
-                        : " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units) + "  ";
-    lines[2].clear();
-    if (d.scaled)
-      lines[2] = d.linear ? "   M_r=" + G(d.m) + " " + LengthUnitName(units) + "/мм, M_v=" + G(d.mv) + " (" +
-                                VelocityUnitName(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitName(units) +
-                                ")/мм"
-                          : "   M_α=" + G(d.m) + " " + AngleUnitName(units) + "/мм, M_ω=" + G(d.mv) + " (" +
-                                AngularVelocityUnitName(units) + ")/мм, M_Ɛ=" + G(d.ma) + " (" +
-                                AngularAccelerationUnitName(units) + ")/мм";
-    lines[3] = border;
+    PutLine(lines, 0, KinDiagramWarning(d, n, t));
+    if (d.linear)
+      PutLine(lines, 1, " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units) + "  ");
+    else
+      PutLine(lines, 1, " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units) + "  ");
+    std::string scales;
+    if (d.scaled && d.linear)
+      scales = "   M_r=" + G(d.m) + " " + LengthUnitName(units) + "/мм, M_v=" + G(d.mv) + " (" +
+               VelocityUnitName(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitName(units) + ")/мм";
+    else if (d.scaled)
+      scales = "   M_α=" + G(d.m) + " " + AngleUnitName(units) + "/мм, M_ω=" + G(d.mv) + " (" +
+               AngularVelocityUnitName(units) + ")/мм, M_Ɛ=" + G(d.ma) + " (" + AngularAccelerationUnitName(units) +
+               ")/мм";
+    PutLine(lines, 2, scales);
+    PutLine(lines, 3, KinDiagramPanelBorder(d));
+    std::string titles;
     if (d.linear) {
-      lines[4] = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units) + "   " + Sep(s) +
-                 "   V," + VelocityUnitName(units) + "    " + Sep(s) + "   W," + AccelerationUnitName(units) + "  " +
-                 Sep(s);
-      if (d.scaled) lines[4] += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
+      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units) + "   " + Sep(s) +
+               "   V," + VelocityUnitName(units) + "    " + Sep(s) + "   W," + AccelerationUnitName(units) + "  " +
+               Sep(s);
+      if (d.scaled) titles += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
     } else {
-      lines[4] = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units) + "  " + Sep(s) +
-                 "   ω," + AngularVelocityUnitName(units) + "  " + Sep(s) + "  Ɛ," +
-                 AngularAccelerationUnitName(units) + " " + Sep(s);
-      if (d.scaled) lines[4] += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
+      titles = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units) + "  " + Sep(s) + "   ω," +
+               AngularVelocityUnitName(units) + "  " + Sep(s) + "  Ɛ," + AngularAccelerationUnitName(units) + " " +
+               Sep(s);
+      if (d.scaled) titles += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
     }
-    lines[5] = " |" + Dashes(3) + "|" + Dashes(38) + "|" + (d.scaled ? Dashes(38) + "|" : std::string());
+    PutLine(lines, 4, titles);
+    PutLine(lines, 5, " |" + Dashes(3) + "|" + Dashes(38) + "|" + (d.scaled ? Dashes(38) + "|" : std::string()));
   }
-  lines[6 + k] = KinDiagramRow(d, k, units, s);
-  if (k == n - 1) lines[n + 6] = border;
+  PutLine(lines, 6 + static_cast<std::size_t>(k), KinDiagramRow(d, k, units, s));
+  if (k == n - 1) PutLine(lines, 6 + static_cast<std::size_t>(n), KinDiagramPanelBorder(d));
 }
 
 // ---- dynamic indicators ---------------------------------------------------------------------
@@ -397,7 +428,6 @@ bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units
 }
 
 void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, std::vector<std::string>& lines) {
-  const std::vector<std::string> own = DynIndicatorLines(set, units);
-  if (lines.size() < own.size()) lines.resize(own.size());
-  for (std::size_t i = 0; i < own.size(); ++i) lines[i] = own[i];
+  std::vector<std::string> own = DynIndicatorLines(set, units);
+  for (std::size_t i = 0; i < own.size(); ++i) PutLine(lines, i, std::move(own[i]));
 }
