@@ -62,13 +62,17 @@ TData_txt::~TData_txt() = default;
 TData_txt* TData_txt::Open() { return openViewer.data(); }
 
 void TData_txt::Place() {
-  int x = 4;
+  // The buttons in a row; one that would pass the window's right edge starts a second row,
+  // so every button shows whole in a narrow working area too.
+  int x = 4, y = 4;
   for (PushButton* b : {SB_SaveFile, SB_Print, btnPrinterSetup, SB_PageSetup, Button_ReView, Button_Add}) {
     const int w = b->sizeHint().width() + 8;
-    b->SetBounds(x, 4, w, 26);
+    if (x > 4 && x + w > width() - 4) x = 4, y += 30;
+    b->SetBounds(x, y, w, 26);
     x += w + 4;
   }
-  txt_field->SetBounds(0, 34, width(), height() - 34);
+  const int top = y + 30;
+  txt_field->SetBounds(0, top, width(), std::max(0, height() - top));
 }
 
 void TData_txt::BindModel(ModelDocument* doc, DocumentHost* host) {

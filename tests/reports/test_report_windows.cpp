@@ -176,6 +176,15 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
   EXPECT_EQ(viewer->Lines().size(), 3 * shown.size());
   Click(viewer->Button_ReView);
   EXPECT_EQ(viewer->Lines(), shown);
+  // In a narrow working area the buttons that do not fit go to a second row, whole, and the
+  // text starts below them.
+  viewer->SetBounds(10, 10, 600, 500);
+  QApplication::processEvents();
+  for (QWidget* b : {static_cast<QWidget*>(viewer->SB_SaveFile), static_cast<QWidget*>(viewer->Button_Add)}) {
+    EXPECT_LE(b->geometry().right(), viewer->width()) << b->objectName().toStdString();
+    EXPECT_LT(b->geometry().bottom(), viewer->txt_field->geometry().top()) << b->objectName().toStdString();
+  }
+  EXPECT_GT(viewer->Button_Add->geometry().top(), viewer->SB_SaveFile->geometry().top());
 }
 
 TEST_F(ReportWindow, ViewerSavesPlainTextAndPrintsOnlyWithAPrinter) {
