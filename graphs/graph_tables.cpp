@@ -1,7 +1,9 @@
 #include "graphs/graph_tables.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "graphs/graph_kinds.h"
 #include "graphs/plot_kit.h"
@@ -49,6 +51,12 @@ std::string Quantity(const ED_IZM& units, int type, double value) {
 
 std::string Sep(char s) { return std::string(1, s); }
 
+// Puts `text` into entry `index` of a screen report's line array, growing it when shorter.
+void PutLine(std::vector<std::string>& lines, std::size_t index, std::string text) {
+  if (lines.size() <= index) lines.resize(index + 1);
+  lines[index] = std::move(text);
+}
+
 // One letter for the head of a dependency column: the first letter of the quantity's
 // designation, its Greek letters written as their Latin counterparts of the report.
 std::string HeadLetter(int tableFlag, int code, int component) {
@@ -93,49 +101,98 @@ bool WriteReportText(std::FILE* file, const std::string& utf8) {
 
 // ---- dependencies ---------------------------------------------------------------------------
 
+namespace {
+
+// The three head lines of the dependency table. The file's head letters each side with one
+// 8-bit letter and "N pol", in columns of 31 dashes; the screen's with the quantity's own
+// designation and "№ pol", in columns of 32.
+std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen) {
+  const int curves = GraphCurveCount(set);
+  const int width = screen ? 32 : 31;
+  const std::string position = screen ? "№ pol" : "N pol";
+  auto side = [&](int code, int component, int vector) {
+    if (PlotParamCode(tableFlag, code, component) == 0) return position;
+    if (screen) return PlotParamTitle(tableFlag, code, component) + std::to_string(vector);
+    return Pad(HeadLetter(tableFlag, code, component), 2) + Int(vector, 3, true);
+  };
+  std::array<std::string, 3> head;
+  head[0] = Dashes(6) + Dashes(width * curves) + "¬";
+  head[1] = Sep(s) + (screen ? " № pol" : " Nпол");
+  for (int i = 0; i < curves; ++i) {
+    const Graf& g = set.Curves[i];
+    head[1] += Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + " — " +
+               side(g.YCode, g.YComponent, g.YVector) + "      ";
+  }
+  head[1] += Sep(s);
+  head[2] = "+" + Dashes(5) + Dashes(width * curves) + "+";
+  return head;
+}
+
+// The line under the last row: in the file one character a curve shorter than the head.
+std::string DependencyClosing(const ZAV& set, bool screen) {
+  const int curves = GraphCurveCount(set);
+  return screen ? "+" + Dashes(5) + Dashes(32 * curves) + kDash : "+" + Dashes(4) + Dashes(30 * curves) + kDash;
+}
+
+// Row k: every curve's X and Y values at the position (hidden curves too).
+std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, const CurveSources& sources, char s) {
+  std::string row = Sep(s) + " " + Int(k, 3) + " ";
+  for (int i = 0; i < GraphCurveCount(set); ++i) {
+    Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
+    ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
+    row += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), g.CurX), 13) + " " + Sep(s) +
+           " " + Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), g.CurY), 13) + " ";
+  }
+  return row + Sep(s);
+}
+
+}  // namespace
+
 bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
                           const ED_IZM& units, const CurveSources& sources, char s) {
   if (!file) return false;
-  const int curves = GraphCurveCount(set);
   std::string out;
-  if (k == 0) {
-    out += "\n" + Dashes(6);
-    for (int i = 0; i < curves; ++i) out += Dashes(31);
-    out += "¬";
-    out += "\n" + Sep(s) + " Nпол";
-    for (int i = 0; i < curves; ++i) {
-      const Graf& g = set.Curves[i];
-      const int cx = PlotParamCode(tableFlag, g.XCode, g.XComponent);
-      const int cy = PlotParamCode(tableFlag, g.YCode, g.YComponent);
-      const std::string x = cx != 0 ? Pad(HeadLetter(tableFlag, g.XCode, g.XComponent), 2) + Int(g.XVector, 3, true)
-                                    : std::string("N pol");
-      const std::string y = cy != 0 ? Pad(HeadLetter(tableFlag, g.YCode, g.YComponent), 2) + Int(g.YVector, 3, true)
-                                    : std::string("N pol");
-      out += Sep(s) + "           " + x + " — " + y + "      ";
-    }
-    out += Sep(s);
-    out += "\n+" + Dashes(5);
-    for (int i = 0; i < curves; ++i) out += Dashes(31);
-    out += "+";
-  }
-  out += "\n" + Sep(s) + " " + Int(k, 3) + " ";
-  for (int i = 0; i < curves; ++i) {
-    Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
-    ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
-    const double x = g.CurX, y = g.CurY;
-    out += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), x), 13) + " " + Sep(s) + " " +
-           Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), y), 13) + " ";
-  }
-  out += Sep(s);
-  if (k == n - 1) {
-    out += "\n+" + Dashes(4);
-    for (int i = 0; i < curves; ++i) out += Dashes(30);
-    out += kDash;
-  }
+  if (k == 0)
+    for (const std::string& line : DependencyHead(set, tableFlag, s, false)) out += "\n" + line;
+  out += "\n" + DependencyRow(set, k, t, units, sources, s);
+  if (k == n - 1) out += "\n" + DependencyClosing(set, false);
   return WriteReportText(file, out);
 }
 
+void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
+                                 const CurveSources& sources, char s, std::vector<std::string>& lines) {
+  if (k < 0) return;
+  if (k == 0) {
+    const std::array<std::string, 3> head = DependencyHead(set, tableFlag, s, true);
+    for (std::size_t i = 0; i < head.size(); ++i) PutLine(lines, i, head[i]);
+  }
+  PutLine(lines, 3 + static_cast<std::size_t>(k), DependencyRow(set, k, t, units, sources, s));
+  if (k == n - 1) PutLine(lines, 3 + static_cast<std::size_t>(n), DependencyClosing(set, true));
+}
+
 // ---- angle differences ----------------------------------------------------------------------
+
+namespace {
+
+// Row k: the angle of every pair in the angle unit, "%8.4g" between blanks in the file,
+// "%10.4g" in cells of their own on the screen.
+std::string AngleDiffRow(const Angle& set, int k, const ED_IZM& units, const Vector* table, char s, bool screen) {
+  std::string row = Sep(s) + " " + Int(k, 2) + " ";
+  for (int i = 0; i < GraphCurveCount(set); ++i) {
+    const double angle = CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units);
+    row += screen ? Sep(s) + " " + G(angle, 10, 4) + " " : "  " + G(angle, 8, 4) + "  ";
+  }
+  return row + Sep(s);
+}
+
+// The screen table's border: above the head, under it and under the last row.
+std::string AngleDiffBorder(const Angle& set) {
+  std::string line = "+" + Dashes(4);
+  for (int i = 0; i < GraphCurveCount(set); ++i) line += "+" + Dashes(12);
+  return line + "+";
+}
+
+}  // namespace
 
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table) {
   if (!file) return false;
@@ -154,10 +211,7 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
     for (int i = 0; i < curves; ++i) out += Dashes(12);
     out += "+";
   }
-  out += "\n| " + Int(k, 2) + " ";
-  for (int i = 0; i < curves; ++i)
-    out += "  " + G(CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units), 8, 4) + "  ";
-  out += "|";
+  out += "\n" + AngleDiffRow(set, k, units, table, '|', false);
   if (k == n - 1) {
     out += "\nL" + Dashes(4);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
@@ -166,81 +220,169 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
   return WriteReportText(file, out);
 }
 
+void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table, char s,
+                                std::vector<std::string>& lines) {
+  if (k < 0) return;
+  if (k == 0) {
+    std::string head = Sep(s) + "Nпол";
+    for (int i = 0; i < GraphCurveCount(set); ++i)
+      head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
+              AngleUnitName(units) + " ";
+    PutLine(lines, 0, AngleDiffBorder(set));
+    PutLine(lines, 1, head + Sep(s));
+    PutLine(lines, 2, AngleDiffBorder(set));
+  }
+  PutLine(lines, 3 + static_cast<std::size_t>(k), AngleDiffRow(set, k, units, table, s, true));
+  if (k == n - 1) PutLine(lines, 3 + static_cast<std::size_t>(n), AngleDiffBorder(set));
+}
+
 // ---- kinematic diagrams ---------------------------------------------------------------------
+
+namespace {
+
+// The diagrammed parameter at the solved position and the table's graphic scales.
+struct KinDiagram {
+  bool linear = true;  // a length (component 0), else an angle
+  int c = 0;           // the component
+  double x = 0, w = 0, a = 0;  // value, velocity, acceleration, base units
+  double m = 0, r0 = 0;        // table scale (displayed units per millimetre), start value
+  bool scaled = false;
+  double lf = 1, vf = 1, af = 1;  // display factors of the value, velocity, acceleration
+  double mv = 0, ma = 0;          // scales of the velocity and acceleration per millimetre
+};
+
+KinDiagram KinDiagramOf(const Z_v& set, int n, double t, const ED_IZM& units, const Vector* table) {
+  KinDiagram d;
+  const int v = set.ParamVector;
+  d.c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
+  d.linear = d.c == 0;
+  if (table && v >= CurveVectorMin && v <= CurveVectorMax) {
+    d.x = table[v].Value[d.c];
+    d.w = table[v].Rate[d.c];
+    d.a = table[v].Accel[d.c];
+  }
+  d.m = set.TableScale, d.r0 = set.R0;
+  d.scaled = d.m > 1e-6;
+  d.lf = d.linear ? LengthUnitFactor(units) : AngleUnitFactor(units);
+  d.vf = d.linear ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
+  d.af = d.linear ? AccelerationUnitFactor(units) : AngularAccelerationUnitFactor(units);
+  // Graphic scales: displayed units per millimetre of the drawing; a cycle of no time or no
+  // positions is taken as one second of one step, so that every scale stays finite.
+  const double time = t < 1e-11 ? 1.0 : t;
+  const int steps = n > 0 ? n : 1;
+  d.mv = d.m / (time / steps);
+  d.ma = d.mv / (time / steps);
+  d.mv = d.mv / d.lf * d.vf;
+  d.ma = d.ma / d.vf * d.af;
+  return d;
+}
+
+// The warning before a scaled table whose cycle has no work time or no positions.
+std::string KinDiagramWarning(const KinDiagram& d, int n, double t) {
+  if (d.m < 1e-6) return {};
+  if (t < 1e-7) return "Время работы равно нулю ";
+  if (n == 0) return "Число положений равно нулю ";
+  return {};
+}
+
+// Row k: displacement from r0, velocity and acceleration in the display units, and with a
+// scale the same in millimetres of the drawing.
+std::string KinDiagramRow(const KinDiagram& d, int k, const ED_IZM& units, char s) {
+  const double shift = d.lf * d.x - d.r0;
+  const int type = d.linear ? 0 : 1;
+  std::string row = " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " + Pad(Quantity(units, type, shift), 10) + " " +
+                    Sep(s) + " " + Pad(Quantity(units, 2, d.w * d.vf), 10) + " " + Sep(s) + " " +
+                    Pad(Quantity(units, 3, d.a * d.af), 10) + " " + Sep(s);
+  if (d.scaled)
+    row += " " + Pad(Quantity(units, type, shift / d.m), 10) + " " + Sep(s) + " " +
+           Pad(Quantity(units, 2, d.w * d.vf / d.mv), 10) + " " + Sep(s) + " " +
+           Pad(Quantity(units, 3, d.a * d.af / d.ma), 10) + " " + Sep(s);
+  return row;
+}
+
+// The screen table's top and closing border.
+std::string KinDiagramPanelBorder(const KinDiagram& d) {
+  return " +" + Dashes(42) + "+" + (d.scaled ? Dashes(38) + "|" : std::string());
+}
+
+}  // namespace
 
 bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
                           const Vector* table, char s) {
   if (!file) return false;
-  const int v = set.ParamVector;
-  const int c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
-  const bool linear = c == 0;
-  double x = 0, w = 0, a = 0;
-  if (table && v >= CurveVectorMin && v <= CurveVectorMax) {
-    x = table[v].Value[c];
-    w = table[v].Rate[c];
-    a = table[v].Accel[c];
-  }
-  const double m = set.TableScale, r0 = set.R0;
-  const bool scaled = m > 1e-6;
-  const double lf = linear ? LengthUnitFactor(units) : AngleUnitFactor(units);
-  const double vf = linear ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
-  const double af = linear ? AccelerationUnitFactor(units) : AngularAccelerationUnitFactor(units);
-  // Graphic scales: displayed units per millimetre of the drawing; a cycle of no time or no
-  // positions is taken as one second of one step, so that every scale stays finite.
-  double time = t;
-  const int steps = n > 0 ? n : 1;
-  if (time < 1e-11) time = 1;
-  double mv = m / (time / steps), ma = mv / (time / steps);
-  mv = mv / lf * vf;
-  ma = ma / vf * af;
+  const KinDiagram d = KinDiagramOf(set, n, t, units, table);
   std::string out;
-  if (k == 0 && m >= 1e-6) {
-    if (t < 1e-7)
-      out += "Время работы равно нулю ";
-    else if (n == 0)
-      out += "Число положений равно нулю ";
-  }
   if (k == 0) {
-    if (linear)
-      out += " Lo = " + Pad(Quantity(units, 0, r0), 12) + "  " + LengthUnitText(units) + "  \n";
+    out += KinDiagramWarning(d, n, t);
+    if (d.linear)
+      out += " Lo = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitText(units) + "  \n";
     else
-      out += " Ao = " + Pad(Quantity(units, c, r0), 12) + "  " + AngleUnitText(units) + "  \n";
-    if (scaled) {
-      if (linear)
-        out += "   M_l=" + G(m) + " " + LengthUnitText(units) + "/мм, M_v=" + G(mv) + " (" + VelocityUnitText(units) +
-               ")/мм, M_w=" + G(ma) + " (" + AccelerationUnitText(units) + ")/мм\n";
+      out += " Ao = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitText(units) + "  \n";
+    if (d.scaled) {
+      if (d.linear)
+        out += "   M_l=" + G(d.m) + " " + LengthUnitText(units) + "/мм, M_v=" + G(d.mv) + " (" +
+               VelocityUnitText(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitText(units) + ")/мм\n";
       else
-        out += "   M_a=" + G(m) + " " + AngleUnitText(units) + "/мм, M_q=" + G(mv) + " (" +
-               AngularVelocityUnitText(units) + ")/мм, M_e=" + G(ma) + " (" + AngularAccelerationUnitText(units) +
+        out += "   M_a=" + G(d.m) + " " + AngleUnitText(units) + "/мм, M_q=" + G(d.mv) + " (" +
+               AngularVelocityUnitText(units) + ")/мм, M_e=" + G(d.ma) + " (" + AngularAccelerationUnitText(units) +
                ")/мм\n";
     }
-    const std::string extra = scaled ? Dashes(29) + "|" : std::string();
+    const std::string extra = d.scaled ? Dashes(29) + "|" : std::string();
     out += "\n +" + Dashes(38) + "+" + extra + "\n";
-    if (linear) {
+    if (d.linear) {
       out += " " + Sep(s) + " N " + Sep(s) + " r" + kDash + "ro," + LengthUnitText(units) + "  " + Sep(s) + " V," +
              VelocityUnitText(units) + "  " + Sep(s) + "  W," + AccelerationUnitText(units) + "   " + Sep(s);
-      if (scaled) out += "    S*,мм  " + Sep(s) + " V*,мм " + Sep(s) + " A*,мм   " + Sep(s);
+      if (d.scaled) out += "    S*,мм  " + Sep(s) + " V*,мм " + Sep(s) + " A*,мм   " + Sep(s);
     } else {
       out += " " + Sep(s) + " N " + Sep(s) + " A" + kDash + "Ao," + AngleUnitText(units) + "  " + Sep(s) + " Q," +
              AngularVelocityUnitText(units) + " " + Sep(s) + " E," + AngularAccelerationUnitText(units) + "  " + Sep(s);
-      if (scaled) out += "    F*,мм  " + Sep(s) + " Q*,мм  " + Sep(s) + " E*,мм   " + Sep(s);
+      if (d.scaled) out += "    F*,мм  " + Sep(s) + " Q*,мм  " + Sep(s) + " E*,мм   " + Sep(s);
     }
     out += "\n";
     out += " |" + Dashes(3) + "|" + Dashes(34) + "|" + extra + "\n";
   }
-  const double shift = lf * x - r0;
-  out += " " + Sep(s) + " " + Int(k, 2, true) + Sep(s) + " " + Pad(Quantity(units, linear ? 0 : 1, shift), 10) + " " +
-         Sep(s) + " " + Pad(Quantity(units, 2, w * vf), 10) + " " + Sep(s) + " " + Pad(Quantity(units, 3, a * af), 10) +
-         " " + Sep(s);
-  if (scaled)
-    // The drawing's millimetres of the displayed values (displacement, velocity and
-    // acceleration each in the unit its scale is in).
-    out += " " + Pad(Quantity(units, linear ? 0 : 1, shift / m), 10) + " " + Sep(s) + " " +
-           Pad(Quantity(units, 2, w * vf / mv), 10) + " " + Sep(s) + " " + Pad(Quantity(units, 3, a * af / ma), 10) +
-           " " + Sep(s);
-  out += "\n";
-  if (k == n - 1) out += " +" + Dashes(38) + "+" + (scaled ? Dashes(29) + "|" : std::string()) + "\n";
+  out += KinDiagramRow(d, k, units, s) + "\n";
+  if (k == n - 1) out += " +" + Dashes(38) + "+" + (d.scaled ? Dashes(29) + "|" : std::string()) + "\n";
   return WriteReportText(file, out);
+}
+
+void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
+                                 char s, std::vector<std::string>& lines) {
+  if (k < 0) return;
+  const KinDiagram d = KinDiagramOf(set, n, t, units, table);
+  if (k == 0) {
+    PutLine(lines, 0, KinDiagramWarning(d, n, t));
+    if (d.linear)
+      PutLine(lines, 1, " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units) + "  ");
+    else
+      PutLine(lines, 1, " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units) + "  ");
+    std::string scales;
+    if (d.scaled && d.linear)
+      scales = "   M_r=" + G(d.m) + " " + LengthUnitName(units) + "/мм, M_v=" + G(d.mv) + " (" +
+               VelocityUnitName(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitName(units) + ")/мм";
+    else if (d.scaled)
+      scales = "   M_α=" + G(d.m) + " " + AngleUnitName(units) + "/мм, M_ω=" + G(d.mv) + " (" +
+               AngularVelocityUnitName(units) + ")/мм, M_Ɛ=" + G(d.ma) + " (" + AngularAccelerationUnitName(units) +
+               ")/мм";
+    PutLine(lines, 2, scales);
+    PutLine(lines, 3, KinDiagramPanelBorder(d));
+    std::string titles;
+    if (d.linear) {
+      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units) + "   " + Sep(s) +
+               "   V," + VelocityUnitName(units) + "    " + Sep(s) + "   W," + AccelerationUnitName(units) + "  " +
+               Sep(s);
+      if (d.scaled) titles += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
+    } else {
+      titles = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units) + "  " + Sep(s) + "   ω," +
+               AngularVelocityUnitName(units) + "  " + Sep(s) + "  Ɛ," + AngularAccelerationUnitName(units) + " " +
+               Sep(s);
+      if (d.scaled) titles += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
+    }
+    PutLine(lines, 4, titles);
+    PutLine(lines, 5, " |" + Dashes(3) + "|" + Dashes(38) + "|" + (d.scaled ? Dashes(38) + "|" : std::string()));
+  }
+  PutLine(lines, 6 + static_cast<std::size_t>(k), KinDiagramRow(d, k, units, s));
+  if (k == n - 1) PutLine(lines, 6 + static_cast<std::size_t>(n), KinDiagramPanelBorder(d));
 }
 
 // ---- dynamic indicators ---------------------------------------------------------------------
@@ -286,7 +428,6 @@ bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units
 }
 
 void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, std::vector<std::string>& lines) {
-  const std::vector<std::string> own = DynIndicatorLines(set, units);
-  if (lines.size() < own.size()) lines.resize(own.size());
-  for (std::size_t i = 0; i < own.size(); ++i) lines[i] = own[i];
+  std::vector<std::string> own = DynIndicatorLines(set, units);
+  for (std::size_t i = 0; i < own.size(); ++i) PutLine(lines, i, std::move(own[i]));
 }

@@ -323,6 +323,185 @@ TEST(KinDiagramTable, WithoutAScaleOnlyTheValueColumnsAndAZeroWorkTimeStaysFinit
   }
 }
 
+// ---- screen twins of the report tables -------------------------------------------------------
+
+std::string Dashes(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "—";
+  return s;
+}
+
+// The cells of a table row split at `separator`.
+std::vector<std::string> Cells(const std::string& row, char separator) {
+  std::vector<std::string> cells;
+  std::stringstream s(row);
+  std::string cell;
+  while (std::getline(s, cell, separator)) cells.push_back(cell);
+  return cells;
+}
+
+TEST(DependencyTablePanel, HeadRowsAndClosingLineInPlaceWithTheFileTwinsRows) {
+  struct Case {
+    const char* name;
+    int curves, n;
+    std::string head;  // line 1
+  } cases[] = {
+      // Curve 0 against the position, curve 1 (hidden) against the time.
+      {"two curves", 2, 36, "; № pol;           № pol —  r1      ;            T 1 —  α2      ;"},
+      // Both sides the position number: the column still opens with the separator.
+      {"position against position", 1, 3, "; № pol;           № pol — № pol      ;"},
+      // One position: head, row and closing line from the one call.
+      {"one position", 2, 1, "; № pol;           № pol —  r1      ;            T 1 —  α2      ;"},
+  };
+  ED_IZM units;
+  SetLengthUnit(units, 0);
+  SetAngleUnit(units, 0);
+  for (const Case& c : cases) {
+    ZAV set;
+    set.CurveCount = c.curves;
+    if (c.curves == 2) {
+      SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodeParameter, 0, 1);
+      SetCurve(set.Curves[1], GrafCodeTime, 0, 1, GrafCodeParameter, 1, 2);
+      set.Curves[1].Hidden = 1;
+    } else {
+      SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodePosition, 0, 2);
+    }
+    TableModel model;
+    ReportFile report;
+    std::vector<std::string> panel;
+    for (int k = 0; k < c.n; ++k) {
+      model.At(k);
+      const CurveSources sources{model.v.data(), nullptr, nullptr};
+      ASSERT_TRUE(WriteDependencyTable(report.file, set, 0, k, c.n, 0.1 * k, units, sources, ';'));
+      WriteDependencyTableToPanel(set, 0, k, c.n, 0.1 * k, units, sources, ';', panel);
+    }
+    bool crlf = false;
+    const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
+    ASSERT_EQ(panel.size(), static_cast<std::size_t>(c.n) + 4) << c.name;
+    ASSERT_EQ(file.size(), static_cast<std::size_t>(c.n) + 5) << c.name;  // led by a line end
+    EXPECT_EQ(panel[0], Dashes(6 + 32 * c.curves) + "¬") << c.name;
+    EXPECT_EQ(panel[1], c.head) << c.name;
+    EXPECT_EQ(panel[2], "+" + Dashes(5 + 32 * c.curves) + "+") << c.name;
+    EXPECT_EQ(panel[static_cast<std::size_t>(c.n) + 3], "+" + Dashes(5 + 32 * c.curves) + "—") << c.name;
+    for (int k = 0; k < c.n; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k) + 3;
+      EXPECT_EQ(panel[at], Cp1251ToUtf8(file[at + 1])) << c.name << " row " << k;
+      const std::vector<std::string> cells = Cells(panel[at], ';');
+      ASSERT_EQ(cells.size(), 2u + 2 * c.curves) << panel[at];
+      EXPECT_EQ(std::stoi(cells[1]), k) << c.name;
+    }
+  }
+}
+
+TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwinsAngles) {
+  Angle set;
+  set.CurveCount = 2;
+  set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
+  set.Curves[1].XVector = 2, set.Curves[1].YVector = 12;
+  ED_IZM units;
+  SetAngleUnit(units, 0);
+  TableModel model;
+  ReportFile report;
+  DecimalCommaLocale comma;
+  std::vector<std::string> panel(3, "old");  // a shorter array is grown
+  for (int k = 0; k < 37; ++k) {
+    model.At(k);
+    model.v[1].Value[1] = 0;
+    model.v[12].Value[0] = 2;
+    model.v[12].Value[1] = -0.05 * k;
+    ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data()));
+    WriteAngleDiffTableToPanel(set, k, 37, units, model.v.data(), ';', panel);
+  }
+  bool crlf = false;
+  const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
+  ASSERT_EQ(panel.size(), 41u);
+  ASSERT_FALSE(AngleUnitName(units).empty());
+  const std::string border = "+————+————————————+————————————+";
+  EXPECT_EQ(panel[0], border);
+  EXPECT_EQ(panel[1], ";Nпол;  1-2 ," + AngleUnitName(units) + " ;  2-12," + AngleUnitName(units) + " ;");
+  EXPECT_EQ(panel[2], border);
+  EXPECT_EQ(panel[40], border);
+  for (int k = 0; k < 37; ++k) {
+    const std::string& row = panel[static_cast<std::size_t>(k) + 3];
+    const std::vector<std::string> cells = Cells(row, ';');
+    ASSERT_EQ(cells.size(), 4u) << row;
+    EXPECT_EQ(std::stoi(cells[1]), k) << row;
+    // The file row: "| k   angle    angle  |", the same numbers at "%8.4g".
+    std::stringstream fileRow(file[static_cast<std::size_t>(k) + 4].substr(1));
+    int index = -1;
+    double a = 0, b = 0;
+    fileRow >> index >> a >> b;
+    EXPECT_EQ(index, k);
+    EXPECT_EQ(cells[2], " " + FormatTickLabel(a, 10, 4, false) + " ") << row;
+    EXPECT_EQ(cells[3], " " + FormatTickLabel(b, 10, 4, false) + " ") << row;
+  }
+  // Row 5: vector 2 at 0.5 rad from vector 1.
+  EXPECT_EQ(panel[8].find(FormatTickLabel(0.5 * AngleUnitFactor(units), 10, 4, false)), 7u) << panel[8];
+  if (comma.Active()) {
+    EXPECT_NE(panel[8].find('.'), std::string::npos) << panel[8];
+  }
+}
+
+TEST(KinDiagramTablePanel, HeadScalesAndRowsInPlaceWithTheFileTwinsRows) {
+  ED_IZM units;
+  SetLengthUnit(units, 0);
+  SetAngleUnit(units, 0);
+  struct Case {
+    const char* name;
+    int component;
+    double scale, time;
+    std::string warning, start, scales;  // prefixes of lines 0-2
+  } cases[] = {
+      {"length without a scale", 0, 0, 1, "", " ro = ", ""},
+      {"length with a scale", 0, 0.5, 1, "", " ro = ", "   M_r=0.5 "},
+      {"angle with a scale, no work time", 1, 0.5, 0, "Время работы равно нулю ", " αo = ", "   M_α=0.5 "},
+  };
+  const int n = 5;
+  for (const Case& c : cases) {
+    Z_v set;
+    set.ParamVector = 2;
+    set.ParamComponent = c.component;
+    set.TableScale = c.scale;
+    TableModel model;
+    ReportFile report;
+    std::vector<std::string> panel;
+    for (int k = 0; k < n; ++k) {
+      model.At(k);
+      model.v[2].Rate[c.component] = 0.2 * k;
+      model.v[2].Accel[c.component] = -0.3;
+      ASSERT_TRUE(WriteKinDiagramTable(report.file, set, k, n, c.time, units, model.v.data(), '|'));
+      WriteKinDiagramTableToPanel(set, k, n, c.time, units, model.v.data(), '|', panel);
+    }
+    bool crlf = false;
+    const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
+    ASSERT_EQ(panel.size(), static_cast<std::size_t>(n) + 7) << c.name;
+    EXPECT_EQ(panel[0], c.warning) << c.name;
+    EXPECT_EQ(panel[1].rfind(c.start, 0), 0u) << c.name << ": " << panel[1];
+    const std::string unit = (c.component ? AngleUnitName(units) : LengthUnitName(units)) + "  ";
+    ASSERT_GE(panel[1].size(), unit.size());
+    EXPECT_EQ(panel[1].substr(panel[1].size() - unit.size()), unit) << panel[1];
+    EXPECT_EQ(panel[2].rfind(c.scales, 0), 0u) << c.name << ": " << panel[2];
+    EXPECT_EQ(panel[2].empty(), c.scales.empty()) << c.name;
+    const std::string extra = c.scale > 0 ? Dashes(38) + "|" : "";
+    EXPECT_EQ(panel[3], " +" + Dashes(42) + "+" + extra) << c.name;
+    EXPECT_EQ(panel[4].rfind(c.component ? " | N | α—αo," : " | N |  r—ro,", 0), 0u) << panel[4];
+    EXPECT_EQ(panel[4].find("*,мм") != std::string::npos, c.scale > 0) << panel[4];
+    EXPECT_EQ(panel[5], " |———|" + Dashes(38) + "|" + extra) << c.name;
+    EXPECT_EQ(panel[static_cast<std::size_t>(n) + 6], panel[3]) << c.name;
+    // The rows are the file's rows, which stand before its closing line.
+    for (int k = 0; k < n; ++k) {
+      const std::string& row = panel[static_cast<std::size_t>(k) + 6];
+      EXPECT_EQ(row, Cp1251ToUtf8(file[file.size() - 1 - n + static_cast<std::size_t>(k)])) << c.name;
+      EXPECT_EQ(std::stoi(Cells(row, '|')[1]), k) << row;
+    }
+    for (const std::string& line : panel) {
+      EXPECT_EQ(line.find('\n'), std::string::npos) << c.name << ": " << line;
+      EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+      EXPECT_EQ(line.find("inf"), std::string::npos) << line;
+    }
+  }
+}
+
 TEST(DynIndicators, ElevenLinesForARotationNineForATranslationBothPowersAlike) {
   ED_IZM units;
   for (int component : {1, 0}) {
