@@ -163,10 +163,14 @@ bool VectorTracksAt(TrackRun& run, const Vector* table, const ContourWalk& walk)
         WidenExtent(run.model.PlanOptions, T);
         const Vector& vec = table[v];
         Classify(run, en, pos, T, vec, firstThisCall);
+        // The range starts at zero and only widens, so a vector's later places, a load of
+        // magnitude zero (a projection of zero, or NaN) and a NaN magnitude leave it as it is.
         const double mag = vec.LoadMag[1], alpha = vec.LoadAlpha[1];
-        double (&range)[2] = run.state.ReactionProjectionRange;
-        UpdateMinMax(mag * std::cos(alpha), range[0], range[1]);
-        UpdateMinMax(mag * std::sin(alpha), range[0], range[1]);
+        if (firstThisCall && mag != 0.0 && !std::isnan(mag)) {
+            double (&range)[2] = run.state.ReactionProjectionRange;
+            UpdateMinMax(mag * std::cos(alpha), range[0], range[1]);
+            UpdateMinMax(mag * std::sin(alpha), range[0], range[1]);
+        }
     }
     return ok;
 }

@@ -141,14 +141,18 @@ bool PointRecReadShift(SeriesStore& store, Arg9& track, int k) {
 
 bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
     store.TrackFilesChanged();
-    const std::string path = Path(track);
+    // A track open for writing needs no name: a cycle writes every track at every position.
+    auto writable = [&] {
+        return PointRecState(store, track) == SeriesState::ReadWrite ||
+               SeriesFileMakeWritable(store, &track, Path(track));
+    };
     switch (op) {
         case SeriesOpBlank: {
             if (n < 1) return false;
             // A closed track creates its file; a failed one (the file existed) writes nothing.
             if (PointRecState(store, track) == SeriesState::Closed && !PointRecOpen(store, track, SeriesCreate))
                 return false;
-            if (!SeriesFileMakeWritable(store, &track, path)) return false;
+            if (!writable()) return false;
             const Rec9 blank;
             std::vector<unsigned char> block(static_cast<std::size_t>(n) * TrackRecordSize);
             unsigned char buf[TrackRecordSize];
@@ -157,7 +161,7 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
             return SeriesFileWrite(store, &track, 0, block.data(), block.size());
         }
         case SeriesOpAppend: {
-            if (!SeriesFileMakeWritable(store, &track, path)) return false;
+            if (!writable()) return false;
             unsigned char buf[TrackRecordSize];
             Pack(buf, Current(track));
             return SeriesRecordAppendAndClose(store, &track, buf, sizeof buf);
@@ -171,7 +175,7 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
             return false;
     }
     if (k < 0) return false;
-    if (!SeriesFileMakeWritable(store, &track, path)) return false;
+    if (!writable()) return false;
     const int32_t one = 1;
     switch (op) {
         case SeriesOpPut:
