@@ -180,6 +180,10 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::WhatCurveXVector, "кривая %1, вектор оси X", "curve %1, X-axis vector"},
     {M::WhatCurveYVector, "кривая %1, вектор оси Y", "curve %1, Y-axis vector"},
     {M::PictureNotSaved, "Рисунок %1 не записан: %2", "The picture %1 was not saved: %2"},
+    {M::GraphSettingsRefused, "Файл настроек графика %1 не принят: %2", "The graph settings file %1 was not used: %2"},
+    {M::GraphFileNotWritten, "Файл %1 не записан: %2", "The file %1 was not written: %2"},
+    {M::WhatDiagramVector, "номер вектора", "vector number"},
+    {M::WhatStartPosition, "номер начального положения", "number of the starting position"},
     {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
     {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
      "The list has changes that were not saved. Drop them?"},
@@ -204,7 +208,6 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ElementForceOutside, "Вектор %1: номер силы %2 вне 1-4.", "Vector %1: force number %2 is outside 1-4."},
     {M::ElementForcesNotWritten, "Сила вектора %1 не записана в %2.", "The force of vector %1 could not be written to %2."},
     {M::ElementPositionsFailed, "Вектор %1: не рассчитаны положения %2.", "Vector %1: positions %2 could not be computed."},
-    {M::DxfNotWritten, "Файл DXF не записан: %1", "The DXF file was not written: %1"},
 };
 
 constexpr bool InIdOrder() {
