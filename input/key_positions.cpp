@@ -106,7 +106,10 @@ void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, cons
   if (n < 1) return;
   // Read every row first: a row that cannot be read stops the write before it starts.
   std::vector<std::optional<double>> keys(static_cast<std::size_t>(n));
+  auto blank = [](const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; };
   for (const TableRow& row : rows) {
+    // A row left blank lists no position.
+    if (blank(row.position) && blank(row.value)) continue;
     const int p = ParsePosition(row.position, rule);
     const double v = RowValue(row, scale);
     if (p < 0 || p >= n || keys[p]) continue;

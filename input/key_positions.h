@@ -112,7 +112,8 @@ enum class FewKeys {
   Keep,             // the rows as they are (nothing is written)
 };
 
-// Grid -> series (GridToArg): rows in order; the first row that lists a position 0 .. n-1
+// Grid -> series (GridToArg): rows in order (a row left blank is passed over); the first
+// row that lists a position 0 .. n-1
 // makes it a key position with the row's value; rows outside the cycle or repeating a
 // position have no effect; every position no row lists becomes a filled position; then the
 // series is filled. Every row is read before anything is written, so a row that cannot be

@@ -2,7 +2,10 @@
 
 #include "input/argument_dop.h"
 #include "input/argument_mod.h"
+#include "input/fields_world.h"
 #include "input/kinem_mod.h"
+#include "input/modulus_of_damping.h"
+#include "input/modulus_of_elasticity.h"
 #include "input/time_mod.h"
 #include "input/time_mod_dop.h"
 #include "shell/window_registry.h"
@@ -14,4 +17,10 @@ void RegisterInputWindows() {
   RegisterWindowFactory(ChildWindowId::TimeMod, [](const OpenRequest& r) { return new TTime_Mod(r.frame); });
   RegisterWindowFactory(ChildWindowId::ArgumentDop, [](const OpenRequest& r) { return new TArgument_dop(r.frame); });
   RegisterWindowFactory(ChildWindowId::TimeModDop, [](const OpenRequest& r) { return new TTime_Mod_dop(r.frame); });
+  // Their commands stay switched off in the menus; the windows are whole all the same.
+  RegisterWindowFactory(ChildWindowId::ModulusOfElasticity,
+                        [](const OpenRequest& r) { return new TModulus_of_elasticity(r.frame); });
+  RegisterWindowFactory(ChildWindowId::ModulusOfDamping,
+                        [](const OpenRequest& r) { return new TModulus_of_damping(r.frame); });
+  RegisterWindowFactory(ChildWindowId::FieldsWorld, [](const OpenRequest& r) { return new TFields_World(r.frame); });
 }

@@ -193,7 +193,7 @@ void ValueTableWindow::ShowRows(const std::vector<TableRow>& rows) {
   DG_ARG->SetRowCount(static_cast<int>(rows.size()) + 1);
   DG_ARG->SetFixedCols(0);
   DG_ARG->SetFixedRows(1);
-  DG_ARG->SetCell(0, 0, Text(21011));
+  DG_ARG->SetCell(0, 0, PositionHeader());
   DG_ARG->SetCell(1, 0, ValueHeader());
   for (std::size_t r = 0; r < rows.size(); ++r) {
     DG_ARG->SetCell(0, static_cast<int>(r) + 1, rows[r].position);
@@ -511,7 +511,15 @@ void ValueTableWindow::ApplyEdits(bool) {
 }
 
 void ValueTableWindow::Save_argClick() {
-  if (!Handle([this] { ApplyEdits(true); })) return;
+  bool written = true;
+  saveNotDone_ = false;
+  if (!Handle([this, &written] {
+        ApplyEdits(true);
+        written = log_.Ok() && !saveNotDone_;
+      }))
+    return;
+  // What could not be written was reported; the window stays open to try again.
+  if (!written && options_.keepOpenWhenNotSaved) return;
   closeWithoutApply_ = true;
   if (!Close()) closeWithoutApply_ = false;
 }

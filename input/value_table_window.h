@@ -60,6 +60,7 @@ struct TableOptions {
   bool picture = false;             // PictureButton
   bool csvImport = false;           // CsvButton
   bool writeGridOnClose = true;     // the close writes the grid (and the window's edits)
+  bool keepOpenWhenNotSaved = false;  // Save leaves the window open when a write failed
   bool frameEveryDraw = false;      // the chart frame is drawn afresh on every call
   bool highlightNextStep = true;    // mode 0 highlights the step leaving the selected position
   bool reportPass = true;           // ReportImagesMode skips the first plot of BindModel
@@ -86,9 +87,9 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
 
   // ---- the table ----
   // Grid -> current series (throws ConversionError for a text that is not a number).
-  void GridToArg();
+  virtual void GridToArg();
   // Current series -> grid.
-  void ArgToGrid();
+  virtual void ArgToGrid();
   // Plot: 0 full redraw, highlight at the selected row; 1 a step of the run window,
   // highlight at the model's current position; 2 and 4 full redraw at the current position.
   void RunPanelDraw(int mode) override;
@@ -99,8 +100,8 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
 
   // ---- handlers ----
   void Button_ReViewClick();
-  void Add_argClick();
-  void Del_argClick();
+  virtual void Add_argClick();
+  virtual void Del_argClick();
   void SB_UpClick();
   void SB_DownClick();
   void SB_Anakonda0Click();
@@ -143,6 +144,8 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   virtual int ItemCount() const = 0;
   virtual ValueScale Scale() const = 0;
   virtual std::string ValueHeader() const = 0;
+  // Heading of the position column.
+  virtual std::string PositionHeader() const { return Text(21011); }
   virtual void OnBind() {}
   virtual void ApplyItemEdits() {}
   virtual void ShowItem() {}
@@ -182,11 +185,17 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   QSize sizeHint() const override;
   void resizeEvent(QResizeEvent* event) override;
 
+  // Called by ApplyEdits(true): what Save should do was not all done (and was reported), so
+  // the window stays open.
+  void SaveNotDone() { saveNotDone_ = true; }
+
+  // Swaps the value of the selected row with the row delta away; shifts the law by one position.
+  virtual void MoveValue(int delta);
+  virtual void Shift(bool left);
+
  private:
   void Undo();
   void ReportWrites();
-  void MoveValue(int delta);
-  void Shift(bool left);
   SpeedButton* MakeRowButton(const char* name, const std::string& caption, int hintId);
 
   TableOptions options_;
@@ -199,6 +208,7 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   WriteLog log_;
   int depth_ = 0;
   bool closeWithoutApply_ = false;
+  bool saveNotDone_ = false;
   struct UndoEntry {
     Arg* series;
     SeriesSnapshot snapshot;

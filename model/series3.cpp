@@ -51,7 +51,8 @@ bool ReadRec(SeriesStore& store, Arg2& s, const std::string& path, int i, Rec3& 
 
 Arg2::Arg2()
     : FileHandle(0), VectorNo(1), ParamKind(1), SpareWord(0), PointStyle(1), TextLines(1),
-      DisplayOption(1), GridAxes(1), SeparateRanges(0), EqualScale(0) {
+      DisplayOption(1), GridAxes(1), SeparateRanges(0), EqualScale(0), ForceNo(1), InCalc(1), MomentOn(1),
+      ForceOn(1) {
     std::fill(std::begin(ChartRect), std::end(ChartRect), 0);
     std::memset(FileName, 0, sizeof FileName);
     // Each curve gets the defaults of the Arg curve: both point flags set.

@@ -28,6 +28,11 @@ struct Arg2 {
     int32_t ChartRect[4];
     char FileName[Arg2FileNameSize];  // Windows-1251, relative to the model folder
     alignas(8) Graf Curves[Arg2CurveCount];  // 0: x and y1, 1: y2, 2: y3
+    // What the element windows keep with a table for the run (no file holds them).
+    int32_t ForceNo;   // number 1-4 of the model force that receives the element's force
+    int32_t InCalc;    // the damping element takes part in the force calculation
+    int32_t MomentOn;  // the elastic element's moment box
+    int32_t ForceOn;   // the elastic element takes part in the force calculation
 
     Arg2();
 };

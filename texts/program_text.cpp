@@ -202,6 +202,13 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::CsvColumnOutside, "Колонки %1 нет в файле (колонки 1-%2).",
      "Column %1 is not in the file (columns 1-%2)."},
     {M::NoPrinter, "Принтер не установлен: ничего не напечатано.", "No printer is installed: nothing was printed."},
+    {M::ElementFileSize, "%1: %2 байт - не целое число записей по %3 байт (не больше %4)",
+     "%1: %2 bytes, not whole records of %3 bytes (at most %4)"},
+    {M::ElementTableMissing, "У вектора %1 нет таблицы элемента (таблицы есть у векторов 0-49).",
+     "Vector %1 has no element table (tables exist for vectors 0-49)."},
+    {M::ElementForceOutside, "Вектор %1: номер силы %2 вне 1-4.", "Vector %1: force number %2 is outside 1-4."},
+    {M::ElementForcesNotWritten, "Сила вектора %1 не записана в %2.", "The force of vector %1 could not be written to %2."},
+    {M::ElementPositionsFailed, "Вектор %1: не рассчитаны положения %2.", "Vector %1: positions %2 could not be computed."},
 };
 
 constexpr bool InIdOrder() {

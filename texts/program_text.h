@@ -167,6 +167,12 @@ enum class ProgramMessage : int {
   CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
   // Printing.
   NoPrinter,               // No printer is installed: nothing was printed.
+  // Elastic, damping and element tables.
+  ElementFileSize,         // %1: %2 bytes, not whole records of %3 bytes up to %4
+  ElementTableMissing,     // Vector %1 has no element table (tables exist for vectors 0-49)
+  ElementForceOutside,     // Vector %1: force number %2 is outside 1-4
+  ElementForcesNotWritten, // The force of vector %1 could not be written to %2
+  ElementPositionsFailed,  // Vector %1: positions %2 could not be computed
   Count
 };
 

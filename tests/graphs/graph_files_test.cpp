@@ -556,7 +556,7 @@ std::vector<DxfPolyline> ReadWithEzdxf(const fs::path& file, bool& available, st
       fs::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QStandardPaths::findExecutable("python3");
   available = !python.isEmpty();
   QProcess p;
-  p.start(python, {QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/tests/graphs/dxf_dump.py"),
+  p.start(python, {QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/tests/support/dxf_dump.py"),
                       QString::fromStdString(file.string())});
   if (!available || !p.waitForFinished(60000)) {
     available = false;

@@ -198,6 +198,14 @@ TEST(KeyPositionTable, ValuesKeepTheirStoredDigitsThroughRefreshes) {
   EXPECT_TRUE(log.Ok());
 }
 
+TEST(KeyPositionTable, BlankRowListsNoPosition) {
+  SeriesFixture f(5, {{0, 1}, {4, 2}});
+  WriteLog log;
+  StoreRows(f.Series(), 5, Typed({{"", ""}, {"3", "7"}, {" ", "  "}}), Metres(), PositionRule::Whole, log);
+  EXPECT_EQ(f.Keys(), (std::vector<Key>{{3, 7}}));
+  EXPECT_TRUE(log.Ok());
+}
+
 TEST(KeyPositionTable, WholePositionsRefuseFractionsBeforeAnythingIsWritten) {
   SeriesFixture f(5, {{0, 1}, {4, 2}});
   WriteLog log;
