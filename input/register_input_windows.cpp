@@ -2,7 +2,11 @@
 
 #include "input/argument_dop.h"
 #include "input/argument_mod.h"
+#include "input/force_mod.h"
 #include "input/kinem_mod.h"
+#include "input/massa.h"
+#include "input/moments_mod.h"
+#include "input/points_mod.h"
 #include "input/time_mod.h"
 #include "input/time_mod_dop.h"
 #include "shell/window_registry.h"
@@ -14,4 +18,8 @@ void RegisterInputWindows() {
   RegisterWindowFactory(ChildWindowId::TimeMod, [](const OpenRequest& r) { return new TTime_Mod(r.frame); });
   RegisterWindowFactory(ChildWindowId::ArgumentDop, [](const OpenRequest& r) { return new TArgument_dop(r.frame); });
   RegisterWindowFactory(ChildWindowId::TimeModDop, [](const OpenRequest& r) { return new TTime_Mod_dop(r.frame); });
+  RegisterWindowFactory(ChildWindowId::Massa, [](const OpenRequest& r) { return new TMassa(r.frame); });
+  RegisterWindowFactory(ChildWindowId::PointsMod, [](const OpenRequest& r) { return new TPoints_Mod(r.frame); });
+  RegisterWindowFactory(ChildWindowId::MomentsMod, [](const OpenRequest& r) { return new TMoments_Mod(r.frame); });
+  RegisterWindowFactory(ChildWindowId::ForceMod, [](const OpenRequest& r) { return new TForce_Mod(r.frame); });
 }

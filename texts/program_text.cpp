@@ -197,6 +197,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
     {M::CsvColumnOutside, "Колонки %1 нет в файле (колонки 1-%2).",
      "Column %1 is not in the file (columns 1-%2)."},
+    {M::WhatMomentPlane, "плоскость момента", "plane of the moment"},
+    {M::LengthNotAboveZero, "Длина %1 не больше нуля: ничего не записано.",
+     "The length %1 is not above zero: nothing is stored."},
 };
 
 constexpr bool InIdOrder() {

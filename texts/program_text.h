@@ -161,6 +161,9 @@ enum class ProgramMessage : int {
   MotionLawKindNotExtendable,
   MotionLawOverwrite,      // Arguments %1 hold data ...
   CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
+  // The loads windows.
+  WhatMomentPlane,         // plane of the moment
+  LengthNotAboveZero,      // The length %1 is not above zero: nothing is stored.
   Count
 };
 
