@@ -9,6 +9,7 @@
 #include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
+#include "modules/windows/register_module_windows.h"
 #include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
     RegisterGraphWindows();
+    RegisterModuleWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;
