@@ -8,20 +8,17 @@
 
 #include "input/value_table_window.h"
 #include "model/loads.h"
-#include "shell/run_order.h"
 
 class CheckBox;
 class Edit;
 class GroupBox;
 class Label;
 
-class TForce_Mod : public ValueTableWindow, public RunPanelDrawer {
+class TForce_Mod : public ValueTableWindow {
   Q_OBJECT
  public:
   explicit TForce_Mod(MdiFrame* frame);
 
-  // The run window redraws the law with the position it has just solved.
-  void RunPanelDraw(int mode) override { ValueTableWindow::RunPanelDraw(mode); }
 
   void Local_Interface_05();
   // Shows the units of the current force (value, angle and length factors and labels).

@@ -7,19 +7,17 @@
 
 #include "input/value_table_window.h"
 #include "model/loads.h"
-#include "shell/run_order.h"
 
 class ComboBox;
 class Edit;
 class GroupBox;
 class Label;
 
-class TMoments_Mod : public ValueTableWindow, public RunPanelDrawer {
+class TMoments_Mod : public ValueTableWindow {
   Q_OBJECT
  public:
   explicit TMoments_Mod(MdiFrame* frame);
 
-  void RunPanelDraw(int mode) override { ValueTableWindow::RunPanelDraw(mode); }
   void Local_Interface_06();
   void Arg_t_Tip_arg();
   void N_MOMENTExit();
