@@ -184,5 +184,5 @@ void ComputeSpringForce(const Spring& spring, Force_1& force, const Vector* tabl
     if (!IsModelVector(vn)) return;
     const double r = table[vn].Value[0];
     const double free = spring.FreeLength, stiffness = spring.Stiffness;
-    force.Curve.CurY = std::fabs(r - free) * stiffness * 1000.0;
+    force.Curve.CurY = (r - free) * stiffness * 1000.0;
 }

@@ -28,6 +28,7 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int positi
                          Vector* table);
 
 // Sets the current value of the force's series to the spring force
-// |r of SpringVector - FreeLength| * Stiffness * 1000 (stiffness in N/mm, lengths in m, so
-// newtons). A spring vector outside the table leaves the force as it is.
+// (r of SpringVector - FreeLength) * Stiffness * 1000 (stiffness in N/mm, lengths in m, so
+// newtons): positive while stretched, negative while compressed, so that the force turns at
+// the free length. A spring vector outside the table leaves the force as it is.
 void ComputeSpringForce(const Spring& spring, Force_1& force, const Vector* table);

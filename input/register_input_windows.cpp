@@ -3,9 +3,13 @@
 #include "input/argument_dop.h"
 #include "input/argument_mod.h"
 #include "input/fields_world.h"
+#include "input/force_mod.h"
 #include "input/kinem_mod.h"
+#include "input/massa.h"
 #include "input/modulus_of_damping.h"
 #include "input/modulus_of_elasticity.h"
+#include "input/moments_mod.h"
+#include "input/points_mod.h"
 #include "input/time_mod.h"
 #include "input/time_mod_dop.h"
 #include "shell/window_registry.h"
@@ -23,4 +27,8 @@ void RegisterInputWindows() {
   RegisterWindowFactory(ChildWindowId::ModulusOfDamping,
                         [](const OpenRequest& r) { return new TModulus_of_damping(r.frame); });
   RegisterWindowFactory(ChildWindowId::FieldsWorld, [](const OpenRequest& r) { return new TFields_World(r.frame); });
+  RegisterWindowFactory(ChildWindowId::Massa, [](const OpenRequest& r) { return new TMassa(r.frame); });
+  RegisterWindowFactory(ChildWindowId::PointsMod, [](const OpenRequest& r) { return new TPoints_Mod(r.frame); });
+  RegisterWindowFactory(ChildWindowId::MomentsMod, [](const OpenRequest& r) { return new TMoments_Mod(r.frame); });
+  RegisterWindowFactory(ChildWindowId::ForceMod, [](const OpenRequest& r) { return new TForce_Mod(r.frame); });
 }

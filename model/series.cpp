@@ -553,9 +553,11 @@ bool ArgRecShiftRead(SeriesStore& store, Arg& series, int i) {
 bool ArgRecShiftReadClose(SeriesStore& store, Arg& series, int i) {
     series.Curve.PrevDefined = series.Curve.CurDefined;
     series.Curve.PrevY = series.Curve.CurY;
-    ArgRecOpen(store, series, SeriesReadOnly);
+    // Only a file opened here is closed here: a window may be writing through it.
+    const bool wasClosed = ArgRecState(store, series) == SeriesState::Closed;
+    if (wasClosed) ArgRecOpen(store, series, SeriesReadOnly);
     const bool ok = ArgRecRead(store, series, i);
-    ArgRecOpen(store, series, SeriesClose);
+    if (wasClosed) ArgRecOpen(store, series, SeriesClose);
     return ok;
 }
 

@@ -285,8 +285,8 @@ SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 [[nodiscard]] bool ArgRecRead(SeriesStore& store, Arg& series, int i);
 // Copies the current point into the previous point, then ArgRecRead.
 [[nodiscard]] bool ArgRecShiftRead(SeriesStore& store, Arg& series, int i);
-// As ArgRecShiftRead, opening read-only for the read when closed and closing afterwards
-// (also when the file was open before).
+// As ArgRecShiftRead; a file that was closed is opened read-only for the read and closed
+// again, a file that was open stays open as it was.
 [[nodiscard]] bool ArgRecShiftReadClose(SeriesStore& store, Arg& series, int i);
 
 // Write operations (see SeriesWriteOp) with the current point (CurDefined, CurY). Returns

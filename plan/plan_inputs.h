@@ -101,6 +101,7 @@ struct PlanDrawState {
   Color PlanFontColour = 0;   // font colour kept while black text is written
   std::string PlanText;       // the last vector label or contour-break line
   double ForceScaleRef = 0;   // length reference of the load drawings, px
+  CanvasPoint HodographPoint; // tip of the reaction arrow drawn last with its label
   std::array<int, PlanTrackListSize> TrackLastX{};
   std::array<int, PlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
@@ -36,6 +38,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   PlanDrawState& state = *input.state;
   const PlanSources& sources = input.sources;
   const bool structure = input.kind == PlanWindowKind::Structure;
+  const bool loads = input.kind == PlanWindowKind::Loads;
   PlanSettings settings = PlanSettingsFrom(doc.Config);
   // The structure table shows the link formulas, so the plan above it leaves them off.
   if (structure && settings.ShowVectorLinks != 0) settings.ShowVectorLinks = -1;
@@ -101,7 +104,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   const int strip = H - window.StripHeight;
 
   // The trajectories of the listed vector ends over the whole cycle.
-  const bool noTracks = sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0;
+  const bool noTracks =
+      loads || (sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0);
   if (!noTracks) {
     const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
     if (rebuild) {
@@ -130,6 +134,21 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
 
   // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
   const int N = mode <= 1 ? 1 : model.PositionCount;
+  // The loads plan: the mechanism with its loads, or the hodographs of the reactions with
+  // (22) or without (21) the mechanism.
+  const int planMode = !loads                           ? PlanKinematic
+                       : settings.ShowHodograph != 1     ? PlanWithLoads
+                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
+                                                         : PlanLoadsOnly;
+  // A playback frame was solved by the run window; every other position is solved here.
+  auto computeLoads = [&] {
+    if (mode != 1) solve();
+    Dinam& d = model.Loads;
+    ComputeReducedLoads(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                        model.Contours, model.Units, doc.VectorTable());
+    ComputeReactions(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                     model.Contours, model.Units, doc.VectorTable());
+  };
   window.ScaleBarLength = 100;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
@@ -147,7 +166,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         model.CurrentPosition = i;
         if (structure) solve();
       }
-      DrawPlanIfSelected(model, PlanKinematic, 0, layer, canvas, *pictures.scratch, settings, sources, state);
+      if (loads) computeLoads();
+      DrawPlanIfSelected(model, planMode, 0, layer, canvas, *pictures.scratch, settings, sources, state);
     }
     FillRect(canvas, empty, 0, strip, W, H);
     DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);

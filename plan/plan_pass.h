@@ -57,7 +57,9 @@ struct PlanPictures {
   std::function<void()> repaint;
 };
 
-enum class PlanWindowKind { Positions, Structure };
+// Positions: the mechanism; Structure: with the structure table; Loads: the mechanism with its
+// loads and reactions (or their hodographs), each position's loads computed before it is drawn.
+enum class PlanWindowKind { Positions, Structure, Loads };
 
 // The least height the structure window keeps for its plan above the table.
 constexpr int StructureLeastPlanHeight = 120;

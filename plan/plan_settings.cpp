@@ -1,4 +1,5 @@
 #include "plan/plan_inputs.h"
+#include "plan/document_drawers.h"
 
 #include "model/config_ini.h"
 #include "model/model_document.h"
@@ -65,5 +66,6 @@ PlanSources PlanSourcesFrom(ModelDocument& doc) {
   s.status = [d](int panel, const std::string& text) { d->Host().Status(panel, text); };
   s.report = [d](const std::string& text) { d->Host().Status(0, text); };
   s.drawers.drawVector = &DrawPlanVector;
+  InstallDocumentDrawers(s, doc);
   return s;
 }

@@ -27,6 +27,13 @@ W* Named(W* control, const char* name) {
   return control;
 }
 
+// Named, and placed at (left, top) with the given size by the control's own SetBounds.
+template <class W>
+W* Placed(W* control, const char* name, int left, int top, int width, int height) {
+  Named(control, name)->SetBounds(left, top, width, height);
+  return control;
+}
+
 // The main window: a menu bar, tool panels at its sides, a status bar and the MDI area.
 class MdiFrame : public QMainWindow {
   Q_OBJECT

@@ -209,6 +209,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ElementForceOutside, "Вектор %1: номер силы %2 вне 1-4.", "Vector %1: force number %2 is outside 1-4."},
     {M::ElementForcesNotWritten, "Сила вектора %1 не записана в %2.", "The force of vector %1 could not be written to %2."},
     {M::ElementPositionsFailed, "Вектор %1: не рассчитаны положения %2.", "Vector %1: positions %2 could not be computed."},
+    {M::WhatMomentPlane, "плоскость момента", "plane of the moment"},
+    {M::LengthNotAboveZero, "Длина %1 не больше нуля: ничего не записано.",
+     "The length %1 is not above zero: nothing is stored."},
 };
 
 constexpr bool InIdOrder() {

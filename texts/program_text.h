@@ -173,6 +173,9 @@ enum class ProgramMessage : int {
   ElementForceOutside,     // Vector %1: force number %2 is outside 1-4
   ElementForcesNotWritten, // The force of vector %1 could not be written to %2
   ElementPositionsFailed,  // Vector %1: positions %2 could not be computed
+  // The loads windows.
+  WhatMomentPlane,         // plane of the moment
+  LengthNotAboveZero,      // The length %1 is not above zero: nothing is stored.
   Count
 };
 

@@ -368,14 +368,17 @@ TEST(ReducedLoads, BadContourAndVectorNumbersAreSkipped) {
     EXPECT_NEAR(rig.dinam->ReducedSum2, 1.0, 1e-12);
 }
 
-TEST(SpringForce, IsStretchTimesStiffness) {
+// The spring force keeps its sign: it reverses at the free length, so a spring that is
+// compressed pushes the other way from one that is stretched.
+TEST(SpringForce, IsStretchTimesStiffnessWithItsSign) {
     struct Case {
         double length, freeLength, stiffness, expected;
     } cases[] = {
-        {0.1, 0.1, 50, 0.0},      // at its free length
-        {0.098, 0.1, 50, 100.0},  // compressed by 2 mm at 50 N/mm
-        {0.12, 0.1, 2, 40.0},     // stretched by 20 mm at 2 N/mm
-        {0.08, 0.1, 2, 40.0},     // compressed by 20 mm
+        {0.1, 0.1, 50, 0.0},       // at its free length
+        {0.098, 0.1, 50, -100.0},  // compressed by 2 mm at 50 N/mm
+        {0.12, 0.1, 2, 40.0},      // stretched by 20 mm at 2 N/mm
+        {0.08, 0.1, 2, -40.0},     // compressed by 20 mm
+        {0.15, 0.1, 2, 100.0},     // stretched by 50 mm
     };
     for (const Case& c : cases) {
         std::vector<Vector> table(VectorTableSize);

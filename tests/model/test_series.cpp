@@ -134,12 +134,17 @@ TEST_F(SeriesTest, ReadOpensReadOnlyAndLeavesThePointOnAMissingRecord) {
   EXPECT_EQ(a.Curve.CurDefined, 1);
   ArgRecOpen(store_, a, SeriesClose);
 
-  // Shift-read-close closes the file even when it was open before.
-  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadOnly));
+  // Shift-read-close closes only a file it opened itself: one a window holds open for
+  // writing stays open read-write.
   ASSERT_TRUE(ArgRecShiftReadClose(store_, a, 1));
   EXPECT_EQ(double(a.Curve.PrevY), 2.5);
   EXPECT_EQ(double(a.Curve.CurY), -4.0);
   EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed);
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReadWrite));
+  ASSERT_TRUE(ArgRecShiftReadClose(store_, a, 0));
+  EXPECT_EQ(double(a.Curve.CurY), 2.5);
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadWrite);
+  ArgRecOpen(store_, a, SeriesClose);
 }
 
 TEST_F(SeriesTest, RecordHoldsNoHandleAndACopyIsClosed) {

@@ -1,0 +1,64 @@
+#pragma once
+// The loads on a plan of positions: an active force as a block arrow ending at its point of
+// application, the weights at the centres of mass of a vector, the reactions at its hinges
+// (with the hodograph of their tips) and the common centre of mass with the total weight.
+// They only draw: the values come from the force series and from what the engine left in the
+// vector records and the loads block. Force values are shown in the force unit of the model.
+#include "model/loads.h"
+#include "model/settings_blocks.h"
+#include "model/units.h"
+#include "model/vector_record.h"
+#include "platform/canvas.h"
+
+class SeriesStore;
+
+// Where and how long the arrows are: the fixed-scale flag (CfgForceScaleOn) and the
+// reference length ForceScaleRef (px per newton with the fixed scale, else px).
+struct LoadArrowScale {
+  int fixed = 0;
+  double reference = 0;
+};
+
+// Draws force `index` (0-3) when `vector` is its application vector: the point of application
+// lies PointR along the application vector's direction turned by PointA/PointB from the
+// vector's screen start; the tail lies against the force's direction (ForceScaleRef px, or
+// F x ForceScaleRef with the fixed scale, so a negative force puts it on the other side).
+// The value at `position` is read from the force's series without closing its file; the value
+// in the record when it cannot be read. Vector numbers outside the table draw nothing.
+void DrawForceRec(SeriesStore* store, const Force_1& force, int spatial, int index, int vector, int position,
+                  const LoadArrowScale& scale, double startX, double startY, int labelSize, int subSize,
+                  const PLAN_POL& plan, const ED_IZM& units, const Vector* table, Color colour,
+                  Canvas& canvas);
+
+// The weights at the centres of mass of vector `number` (record `v`) whose screen start is
+// (startX, startY): a cross and a block arrow along the gravity axis for every centre of at
+// least 1e-6 kg, labelled G with the centre number and the vector number.
+void DrawGravityForces(const Vector& v, int spatial, int number, const LoadArrowScale& scale, int startX,
+                       int startY, int labelSize, int subSize, int gravityAxis, const PLAN_POL& plan,
+                       const ED_IZM& units, Color colour, Canvas& canvas);
+
+// The reaction arrows at the hinges of vector `number` in load mode 2, 21 (from the plan
+// origin, the hodograph pole) or 22. `hodograph` is the tip drawn last; it carries the
+// hodograph polyline from one call to the next.
+struct ReactionView {
+  int loadMode = 2;
+  int position = 0;
+  int hodographVector = 0;  // 0: every vector
+  int hodographHinge = 0;   // 0 the start, 1 the end, 2 both
+  int previous = 0;
+  int next = 0;
+};
+void DrawReactionArrows(const Vector& v, int number, const ReactionView& view, const LoadArrowScale& scale,
+                        int startX, int startY, int endX, int endY, int labelSize, int subSize,
+                        const PLAN_POL& plan, const ED_IZM& units, Color colour, CanvasPoint& hodograph,
+                        Canvas& canvas);
+
+// The common centre of mass Dinam.MassCentre, projected like every other model point (a
+// spatial view turns it), with a cross, the arrow of the total weight and their labels.
+void DrawMassCentre(const Dinam& loads, int spatial, int position, const LoadArrowScale& scale, int labelSize,
+                    int subSize, int gravityAxis, const PLAN_POL& plan, const ED_IZM& units, Color colour,
+                    Canvas& canvas);
+
+// End of a gravity arrow of length `length` from (x, y) on the screen: along X, along Y
+// (screen y grows downwards) or, for the Z axis and any other code, the point itself.
+void GravityArrowEnd(int gravityAxis, double x, double y, double length, double& gx, double& gy);

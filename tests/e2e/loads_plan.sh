@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real velt binary under Xvfb: a copy of the example four-bar gets 2 kg on its coupler and
+# a force on its rocker (add_loads), is opened, the loads and reactions plan is opened from
+# its tool button and played frame by frame to position 9. The screenshot must show the loads
+# in their colour (red: the force, the weights, the reactions). Once in Russian, once in
+# English; keeps PREFIX_ru.png and PREFIX_en.png.
+# Usage: loads_plan.sh path/to/velt path/to/add_loads [PREFIX]
+set -euo pipefail
+velt="$1"
+add_loads="$2"
+shot_prefix="${3:-}"
+src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+work=$(mktemp -d)
+pid=""
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb
+
+model="$work/models/four_bar"
+mkdir -p "$work/models" "$work/home"
+cp -r "$src_dir/examples/four_bar" "$model"
+VELT_HOME="$work/home" "$add_loads" "$model" || fail "the loads were not added"
+
+click_at() {  # click_at WINDOW X Y; a negative X counts from the window's right edge
+  local x=$2
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$x" -lt 0 ] && x=$((WIDTH + x))
+  xdotool mousemove --window "$1" "$x" "$3" click 1
+  sleep 1.5
+}
+
+# Counts the pixels of pure red (the loads' colour) in picture $1.
+red_pixels() {
+  convert "$1" -fx 'r>0.9 && g<0.1 && b<0.1 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
+  local lang=$1 picker_title=$2 main run reds
+  start_velt
+  open_model_folder "$picker_title" "$model"
+  main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
+  xdotool windowsize --sync "$main" 1280 1000 2>/dev/null || xdotool windowsize "$main" 1280 1000
+  sleep 1
+  # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
+  click_at "$main" -52 467
+  wait_window '^(Нагрузки|Loads)' >/dev/null || wait_window 'TMod_Plan_Reak' >/dev/null || true
+  # The input panel at the left edge: frame by frame, ten steps to position 9.
+  click_at "$main" 46 594
+  run=$(wait_window '^(Покадровое движение модели|Frame-by-frame motion)') || fail "no run window"
+  for _ in $(seq 10); do keys_to "$run" f; done
+  sleep 2
+  xdotool windowmove "$run" 1000 900 2>/dev/null || true
+  sleep 1
+  import -display "$display" -window root "$work/shot.png"
+  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
+  [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"
+  reds=$(red_pixels "$work/shot.png")
+  echo "red pixels ($lang): $reds"
+  [ "$reds" -gt 200 ] || fail "no loads drawn on the plan ($lang)"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
+run_once ru '^Выбор папки данных векторной модели'
+sed -i '38s/.*/1\r/' "$model/config.ini"
+printf '1\r\n' > "$work/home/li.ini"
+run_once en '^Selecting the vector model data folder'
+echo "e2e loads plan: ok"

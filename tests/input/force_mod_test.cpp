@@ -1,0 +1,197 @@
+// The forces window driven through its controls: the force count, the vector numbers, the
+// panel fields, stepping between forces and the spring that gives a force its law.
+#include <QCheckBox>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "input/force_mod.h"
+#include "plan/register_plan_windows.h"
+#include "shell/run_order.h"
+#include "model/units.h"
+#include "texts/program_text.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+class ForceWindowTest : public InputWindowTest {
+ protected:
+  void TearDown() override {
+    ForceModOpen = 0;
+    InputWindowTest::TearDown();
+  }
+  TForce_Mod* OpenForces() { return Open<TForce_Mod>(ChildWindowId::ForceMod); }
+  MODEL& M() { return doc_->Model; }
+  // A refusal shows one message box; the script answers it.
+  void ExpectRefusal(const std::string& part) {
+    ASSERT_FALSE(DialogScript::Asked().empty());
+    EXPECT_NE(DialogScript::Asked().back().text.find(part), std::string::npos) << DialogScript::Asked().back().text;
+  }
+};
+
+TEST_F(ForceWindowTest, CountIsCutToFourAndANegativeCountIsRefused) {
+  auto* w = OpenForces();
+  ExpectTextsFit(w);
+  EXPECT_EQ(w->objectName(), "TForce_Mod");
+  TypeInto(w->N_FORCE, "6", w->DG_ARG);
+  EXPECT_EQ(M().Loads.ForceCount, 4);
+  EXPECT_EQ(w->N_FORCE->Text(), "4");
+
+  DialogScript::Push(DialogAnswer::Ok());
+  TypeInto(w->N_FORCE, "-1", w->DG_ARG);
+  EXPECT_EQ(M().Loads.ForceCount, 4);
+  ExpectRefusal("-1");
+}
+
+TEST_F(ForceWindowTest, FewerForcesMakeTheLastOneInUseCurrent) {
+  M().Loads.ForceCount = 2;
+  auto* w = OpenForces();
+  Click(w->increase_tek);
+  EXPECT_EQ(w->CurrentItem(), 1);
+  EXPECT_EQ(w->PictureButton->text().toStdString(), LangText(LangEnglish, 2115) + " Force2.bmp");
+  TypeInto(w->N_FORCE, "1", w->DG_ARG);
+  EXPECT_EQ(M().Loads.ForceCount, 1);
+  EXPECT_EQ(w->CurrentItem(), 0);
+  // At the last force in use "next" only writes the grid.
+  Click(w->increase_tek);
+  EXPECT_EQ(w->CurrentItem(), 0);
+}
+
+TEST_F(ForceWindowTest, VectorNumbersOutsideTheTableAreRefused) {
+  struct Case {
+    const char* typed;
+    bool stored;
+    int value;
+  };
+  const Case cases[] = {{"7", true, 7}, {"500", true, 500}, {"501", false, 0}, {"-3", false, 0}, {"1e9", false, 0}};
+  M().Loads.ForceCount = 1;
+  auto* w = OpenForces();
+  for (Edit* edit : {w->N_vect, w->N_v_vf}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(edit->objectName().toStdString()) + " " + c.typed);
+      Force_1& f = M().Loads.Forces[0];
+      f.ApplVector = 0;
+      f.DirVector = 0;
+      if (!c.stored) DialogScript::Push(DialogAnswer::Ok());
+      TypeInto(edit, c.typed, w->DG_ARG);
+      const int stored = edit == w->N_vect ? f.ApplVector : f.DirVector;
+      EXPECT_EQ(stored, c.value);
+      if (!c.stored) ExpectRefusal(c.typed);
+      // A refused number is kept out of the save too: the close is refused with it.
+      if (!c.stored) TypeInto(edit, "0", w->DG_ARG);
+    }
+  }
+}
+
+TEST_F(ForceWindowTest, PanelFieldsAreStoredInSiUnits) {
+  M().Loads.ForceCount = 1;
+  SetAngleUnit(M().Units, 0);   // degrees
+  SetLengthUnit(M().Units, 0);  // the first length unit of the table
+  auto* w = OpenForces();
+  const double lf = LengthUnitFactor(M().Units);
+  TypeInto(w->Av_vf, "90", w->DG_ARG);
+  TypeInto(w->dr0, std::to_string(0.25 * lf), w->DG_ARG);
+  TypeInto(w->dr1, "-45", w->DG_ARG);
+  const Force_1& f = M().Loads.Forces[0];
+  EXPECT_NEAR(f.AngleA, M_PI / 2, 1e-12);
+  EXPECT_NEAR(f.PointR, 0.25, 1e-9);
+  EXPECT_NEAR(f.PointA, -M_PI / 4, 1e-12);
+}
+
+// The spring on the slider's distance of the example crank-slider: the force is
+// k (r - L0), stretched positive and compressed negative, at every position of the cycle.
+TEST_F(ForceWindowTest, SpringGivesTheForceWithItsSignAtEveryPosition) {
+  const fs::path copy = temp_.path() / "crank_slider";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  LangEnglish = 0;
+  M().Loads.ForceCount = 1;
+  auto* w = OpenForces();
+  TypeInto(w->N_v_vf, "4", w->DG_ARG);
+  Click(w->CheckBox1);
+  ASSERT_TRUE(w->Edit1->isEnabled());
+  TypeInto(w->Edit1, "2", w->DG_ARG);
+  TypeInto(w->Edit2, std::to_string(0.35 * LengthUnitFactor(M().Units)), w->DG_ARG);
+  Click(w->Btn_Spr);
+  EXPECT_TRUE(host_.messages.empty()) << host_.messages.front();
+
+  const int n = M().PositionCount;
+  ASSERT_EQ(n, 37);
+  const auto keys = Keys(M().Loads.Forces[0], n);
+  ASSERT_EQ(static_cast<int>(keys.size()), n);  // every position is a key position
+  int stretched = 0, compressed = 0;
+  for (int p = 0; p < n; ++p) {
+    // The slider's distance from the crank pivot: crank 0.1 at 10 p degrees, rod 0.35, offset 0.02.
+    double angle = 0;
+    {
+      ArgKeySeries crank(doc_->Series(), M().Args[0]);
+      int32_t flag = 0;
+      ASSERT_TRUE(crank.Read(p, flag, angle));
+    }
+    const double x = 0.1 * std::cos(angle) + std::sqrt(0.35 * 0.35 - std::pow(0.02 - 0.1 * std::sin(angle), 2));
+    EXPECT_NEAR(keys[p].value, 2.0 * (x - 0.35) * 1000.0, 1e-6) << "position " << p;
+    (x > 0.35 ? stretched : compressed)++;
+  }
+  EXPECT_GT(stretched, 0);
+  EXPECT_GT(compressed, 0);
+  const Spring& s = doc_->Springs[0];
+  EXPECT_EQ(s.On, 1);
+  EXPECT_EQ(s.SpringVector, 4);
+  EXPECT_EQ(s.Stiffness, 2.0);
+}
+
+TEST_F(ForceWindowTest, SpringOffChangesNothing) {
+  M().Loads.ForceCount = 1;
+  auto* w = OpenForces();
+  const int n = M().PositionCount;
+  const auto before = Keys(M().Loads.Forces[0], n);
+  ASSERT_FALSE(w->CheckBox1->Checked());
+  EXPECT_FALSE(w->Edit1->isEnabled());
+  Click(w->Btn_Spr);
+  const auto after = Keys(M().Loads.Forces[0], n);
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].value, after[i].value);
+}
+
+// The loads plan reads the force's values while it draws; the forces window writes through
+// the file it holds open all the same, and the value reaches the disk.
+TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
+  const fs::path copy = temp_.path() / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  LangEnglish = 0;
+  M().Loads.ForceCount = 1;
+  doc_->Config.CfgShowForces = 1;
+  RegisterPlanWindows();
+  auto* w = OpenForces();
+  TypeInto(w->N_vect, "3", w->DG_ARG);
+  TypeInto(w->dr0, "0", w->DG_ARG);
+  MdiChildForm* plan = Open<MdiChildForm>(ChildWindowId::ModPlanReak);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->objectName(), "TMod_Plan_Reak");
+  auto* drawer = dynamic_cast<RunPanelDrawer*>(plan);
+  ASSERT_NE(drawer, nullptr);
+  // A playback: the run window solves each position and the plan draws it with its loads.
+  for (int k = 0; k < 5; ++k) {
+    M().CurrentPosition = k;
+    drawer->RunPanelDraw(1);
+  }
+  M().CurrentPosition = 0;
+  TypeIntoCell(w->DG_ARG, 1, 1, "123");
+  Click(w->Button_ReView);
+  // Read back from the disk, past every handle of the program.
+  const fs::path file = doc_->PathOf(SeriesPathFromField(M().Loads.Forces[0].FileName, sizeof M().Loads.Forces[0].FileName));
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in.good()) << file;
+  char record[12];
+  in.read(record, sizeof record);
+  ASSERT_TRUE(in.good());
+  double value = 0;
+  std::memcpy(&value, record + 4, sizeof value);
+  EXPECT_EQ(value, 123.0);
+  plan->Close();
+  ModPlanReakOpen = 0;
+}

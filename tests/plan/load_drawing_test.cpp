@@ -1,0 +1,485 @@
+// The loads and user points on a plan: force arrows, weights, reactions, the common centre of
+// mass and the points' trajectories and rate arrows, checked on a recording canvas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "model/model_document.h"
+#include "model/series.h"
+#include "model/units.h"
+#include "plan/document_drawers.h"
+#include "plan/load_drawing.h"
+#include "plan/point_drawing.h"
+#include "plan_fixture.h"
+#include "platform/recording_canvas.h"
+#include "tests/support/recording_calls.h"
+
+namespace {
+
+using velt_test::CallsStarting;
+using velt_test::StartsWith;
+using velt_test::Strokes;
+
+constexpr double kPi = std::numbers::pi;
+
+struct Pt {
+  int x, y;
+};
+
+std::vector<Pt> Points(const RecordingCanvas& c) {
+  std::vector<Pt> out;
+  for (const std::string& s : Strokes(c)) {
+    Pt p{};
+    if (std::sscanf(s.c_str() + s.find('(') + 1, "%d,%d", &p.x, &p.y) == 2) out.push_back(p);
+  }
+  return out;
+}
+
+PLAN_POL Plan() {
+  PLAN_POL p;
+  const int rect[4] = {0, 640, 0, 480};
+  for (int i = 0; i < 4; ++i) p.DrawRect[i] = rect[i];
+  p.ViewOrigin[0] = 100;
+  p.ViewOrigin[1] = 400;
+  p.Scale = 1000;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) p.ViewRotation[i][j] = i == j ? 1.0 : 0.0;
+  p.GridAxes = 2;
+  p.VectorsMode = 0;
+  p.NumberVectors = 1;
+  return p;
+}
+
+ED_IZM Newtons() {
+  ED_IZM u;
+  SetForceUnit(u, 2);
+  SetMassUnit(u, 1);
+  return u;
+}
+
+bool HasText(const RecordingCanvas& c, const std::string& part) {
+  for (const std::string& s : CallsStarting(c, "TextOut"))
+    if (s.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Vector 3 points up from (100, 300); the force acts 0.1 m along it, so at (100, 200).
+struct ForceCase {
+  const char* name;
+  int fixed;
+  double value;
+  double reference;
+  int tailX;  // where the arrow's tail lies
+};
+
+TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
+  const ForceCase cases[] = {
+      {"fixed scale off: ForceScaleRef px to the left", 0, 35.0, 80.0, 20},
+      {"fixed scale off, a negative force: the same", 0, -35.0, 80.0, 20},
+      {"fixed scale on: F px per newton", 1, 3.0, 10.0, 70},
+      {"fixed scale on, a negative force: the tail flips side", 1, -5.0, 10.0, 150},
+  };
+  std::vector<Vector> table(VectorTableSize);
+  table[3].Value[0] = 0.2;
+  table[3].Value[1] = kPi / 2;
+  for (const ForceCase& c : cases) {
+    Force_1 force;
+    force.ApplVector = 3;
+    force.DirVector = 0;
+    force.PointR = 0.1;
+    force.Curve.CurY = c.value;
+    RecordingCanvas canvas;
+    DrawForceRec(nullptr, force, 0, 1, 3, 0, {c.fixed, c.reference}, 100, 300, 18, 9, Plan(), Newtons(),
+                 table.data(), 0x0000FF, canvas);
+    const std::vector<Pt> pts = Points(canvas);
+    ASSERT_FALSE(pts.empty()) << c.name;
+    // The head lies at the point of application, on the far side from the tail.
+    const bool right = c.tailX < 100;
+    const Pt head = right ? *std::max_element(pts.begin(), pts.end(), [](Pt a, Pt b) { return a.x < b.x; })
+                          : *std::min_element(pts.begin(), pts.end(), [](Pt a, Pt b) { return a.x < b.x; });
+    const Pt tail = right ? *std::min_element(pts.begin(), pts.end(), [](Pt a, Pt b) { return a.x < b.x; })
+                          : *std::max_element(pts.begin(), pts.end(), [](Pt a, Pt b) { return a.x < b.x; });
+    EXPECT_EQ(head.x, 100) << c.name;
+    EXPECT_EQ(head.y, 200) << c.name;
+    EXPECT_EQ(tail.x, c.tailX) << c.name;
+    // Label "F" with the force number as subscript, 3 px right and 5 px below the tail.
+    const std::string label = "TextOut(" + std::to_string(c.tailX + 3) + ",205,\"F\")";
+    EXPECT_NE(std::find(canvas.Calls().begin(), canvas.Calls().end(), label), canvas.Calls().end()) << c.name;
+    EXPECT_TRUE(HasText(canvas, "\"2\"")) << c.name;
+  }
+}
+
+TEST(ForceArrow, OnlyOnItsApplicationVectorAndWithoutALabelWhenNumbersAreOff) {
+  std::vector<Vector> table(VectorTableSize);
+  Force_1 force;
+  force.ApplVector = 3;
+  RecordingCanvas other;
+  DrawForceRec(nullptr, force, 0, 0, 4, 0, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, other);
+  EXPECT_TRUE(other.Calls().empty());
+  force.DirVector = 900;  // a number outside the vector table draws nothing
+  RecordingCanvas outside;
+  DrawForceRec(nullptr, force, 0, 0, 3, 0, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, outside);
+  EXPECT_TRUE(outside.Calls().empty());
+  force.DirVector = 0;
+  PLAN_POL plan = Plan();
+  plan.NumberVectors = 0;
+  RecordingCanvas bare;
+  DrawForceRec(nullptr, force, 0, 0, 3, 0, {0, 50}, 100, 300, 18, 9, plan, Newtons(), table.data(), 0xFF, bare);
+  EXPECT_FALSE(Strokes(bare).empty());
+  EXPECT_TRUE(CallsStarting(bare, "TextOut").empty());
+}
+
+// Drawing a force reads its value from the series file without closing it: the forces
+// window writes through the same open file afterwards.
+TEST(ForceArrow, ReadingTheValueLeavesTheSeriesFileOpen) {
+  velt_test::TempFolder folder{"velt_force_arrow"};
+  SeriesStore store{folder.path()};
+  Force_1 force;
+  std::snprintf(force.FileName, sizeof force.FileName, "%s", "force1.arg");
+  ASSERT_TRUE(ArgRecOpen(store, force, SeriesCreate));
+  ASSERT_TRUE(ArgRecWrite(store, force, SeriesOpBlank, 0, 3));
+  force.ApplVector = 3;
+  std::vector<Vector> table(VectorTableSize);
+  RecordingCanvas canvas;
+  DrawForceRec(&store, force, 0, 0, 3, 1, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, canvas);
+  EXPECT_EQ(ArgRecState(store, force), SeriesState::ReadWrite);
+  force.Curve.CurDefined = 1;
+  force.Curve.CurY = 42.0;
+  ASSERT_TRUE(ArgRecWrite(store, force, SeriesOpPut, 1, 3));
+  ArgRecOpen(store, force, SeriesClose);
+  ASSERT_TRUE(ArgRecRead(store, force, 1));
+  EXPECT_EQ(double(force.Curve.CurY), 42.0);
+  ArgRecOpen(store, force, SeriesClose);
+}
+
+struct GravityCase {
+  int axis;
+  double mass;
+  int fixed;
+  double reference;
+  bool drawn;
+  int tipDx, tipDy;  // the arrow's end from the centre
+};
+
+TEST(GravityArrows, FollowTheGravityAxisAndSkipTinyMasses) {
+  const GravityCase cases[] = {
+      {-2, 2.0, 0, 100, true, 0, 50},   // default axis: down the screen, half the reference
+      {2, 2.0, 0, 100, true, 0, -50},   // +Y: up
+      {-1, 2.0, 0, 100, true, -50, 0},  // -X: left
+      {-2, 2.0, 1, 1, true, 0, 19},     // fixed scale: m g px (19.62)
+      {3, 2.0, 0, 100, true, 0, 0},     // Z: a zero-length arrow
+      {-2, 1e-7, 0, 100, false, 0, 0},  // below 1e-6 kg: nothing
+  };
+  for (const GravityCase& c : cases) {
+    Vector v;
+    v.Value[1] = 0;
+    Mass m = v.MassProps;
+    m.CentreCount = 1;
+    m.Masses[0] = c.mass;
+    m.Radius[0] = 0.05;
+    m.Angle1[0] = 0;
+    v.MassProps = m;
+    RecordingCanvas canvas;
+    DrawGravityForces(v, 0, 2, {c.fixed, c.reference}, 100, 300, 16, 7, c.axis, Plan(), Newtons(), 0xFF, canvas);
+    if (!c.drawn) {
+      EXPECT_TRUE(canvas.Calls().empty()) << c.axis;
+      continue;
+    }
+    // The cross at the centre (150, 300), then the arrow towards the tip.
+    const std::vector<Pt> pts = Points(canvas);
+    ASSERT_GE(pts.size(), 4u);
+    EXPECT_EQ(pts[0].x, 148);
+    EXPECT_EQ(pts[0].y, 300);
+    bool tipFound = false;
+    for (const Pt& p : pts) tipFound = tipFound || (p.x == 150 + c.tipDx && p.y == 300 + c.tipDy);
+    EXPECT_TRUE(tipFound) << c.axis << " fixed " << c.fixed;
+    EXPECT_TRUE(HasText(canvas, "\"G\"")) << c.axis;
+  }
+}
+
+TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
+  Vector v;
+  v.LoadMag[0] = 12.5;
+  v.LoadAlpha[0] = 0;
+  v.LoadMag[1] = -4.0;
+  v.LoadAlpha[1] = kPi / 2;
+  ReactionView view;
+  view.previous = 2;
+  view.next = 4;
+  view.hodographHinge = 2;
+  RecordingCanvas canvas;
+  CanvasPoint hodograph;
+  DrawReactionArrows(v, 3, view, {0, 60}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, canvas);
+  const std::vector<std::string> lines = Strokes(canvas);
+  // Fixed scale off: each arrow is ForceScaleRef long, whatever the magnitude.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(160,300)"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(200,240)"), lines.end());
+  EXPECT_TRUE(HasText(canvas, "\"3-2\""));
+  EXPECT_TRUE(HasText(canvas, "\"3-4\""));
+  EXPECT_TRUE(HasText(canvas, "\"=12"));
+  EXPECT_TRUE(HasText(canvas, "\"=-4"));
+
+  // Another vector than the hodograph's: nothing.
+  view.hodographVector = 5;
+  RecordingCanvas none;
+  DrawReactionArrows(v, 3, view, {0, 60}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, none);
+  EXPECT_TRUE(none.Calls().empty());
+
+  // Mode 21: from the plan origin (100, 400); fixed scale and a negative value point backwards.
+  view.hodographVector = 0;
+  view.hodographHinge = 0;
+  view.loadMode = 21;
+  RecordingCanvas pole;
+  DrawReactionArrows(v, 3, view, {1, 2}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, pole);
+  const std::vector<std::string> poleLines = Strokes(pole);
+  ASSERT_FALSE(poleLines.empty());
+  EXPECT_EQ(poleLines[0], "MoveTo(100,400)");
+  EXPECT_NE(std::find(poleLines.begin(), poleLines.end(), "LineTo(125,400)"), poleLines.end());
+  EXPECT_EQ(hodograph, (CanvasPoint{125, 400}));
+}
+
+// A spatial plan turned about the vertical axis: the common centre of mass turns with the view
+// as every other point does.
+TEST(MassCentre, IsTurnedWithTheViewOfASpatialPlan) {
+  Dinam loads;
+  loads.TotalMass = 1.0;
+  loads.MassCentre[0] = 0.1;
+  loads.MassCentre[1] = 0.0;
+  loads.MassCentre[2] = 0.0;
+  PLAN_POL plan = Plan();
+  // Looking along X: x goes into the screen, z to the right.
+  const double R[3][3] = {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) plan.ViewRotation[i][j] = R[i][j];
+  RecordingCanvas spatial;
+  DrawMassCentre(loads, 1, 0, {0, 50}, 18, 9, -2, plan, Newtons(), 0xFF, spatial);
+  const std::vector<Pt> s = Points(spatial);
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s[0].x, 96);  // the cross about the origin (100, 400)
+  EXPECT_EQ(s[0].y, 400);
+
+  RecordingCanvas planar;
+  DrawMassCentre(loads, 0, 3, {0, 50}, 18, 9, -2, plan, Newtons(), 0xFF, planar);
+  const std::vector<Pt> p = Points(planar);
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p[0].x, 196);  // 0.1 m to the right
+  EXPECT_TRUE(HasText(planar, "\"цм\""));
+  EXPECT_TRUE(HasText(planar, "\"SUM\""));
+  EXPECT_TRUE(HasText(planar, "\"(3)=9"));  // the total weight 9.81
+}
+
+// ---- user points ----
+
+class PointOnPlan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::snprintf(point.FileName, sizeof point.FileName, "%s", "1.pt");
+    ASSERT_TRUE(PointRecOpen(store, point, SeriesCreate));
+    ASSERT_TRUE(PointRecWrite(store, point, 0, 0, kPositions));
+    settings.ShowPointLabels = 1;
+    settings.ShowPointTracks = 1;
+    settings.PointTrackMode = 0;
+    settings.ShowPointVelocities = 1;
+    settings.ShowPointAccelerations = 1;
+    settings.ColorPointTracks = 0x00FF00;
+    settings.PointVelocityScale = 0.1;
+    settings.PointAccelerationScale = 0.01;
+  }
+  void TearDown() override { PointRecOpen(store, point, SeriesClose); }
+
+  // Position k at (x, y) m with velocity (vx, vy).
+  void Put(int k, double x, double y, double vx, double vy) {
+    for (Graf& g : point.Channels) g.CurY = 0, g.CurX = k;
+    point.Channels[ChannelX].CurY = x;
+    point.Channels[ChannelY].CurY = y;
+    point.Channels[ChannelVx].CurY = vx;
+    point.Channels[ChannelVy].CurY = vy;
+    ASSERT_TRUE(PointRecWrite(store, point, SeriesOpPut, k, kPositions));
+    for (Graf& g : point.Channels) g.CurY = -1;  // the drawing must read the file
+  }
+
+  // The markers drawn: each is four short strokes, the first from (x - 2, y).
+  int Markers(const RecordingCanvas& c) {
+    int n = 0;
+    const Calls s = Strokes(c);
+    for (std::size_t i = 0; i + 7 < s.size(); ++i) {
+      int x1, y1, x2, y2;
+      if (std::sscanf(s[i].c_str(), "MoveTo(%d,%d)", &x1, &y1) == 2 &&
+          std::sscanf(s[i + 1].c_str(), "LineTo(%d,%d)", &x2, &y2) == 2 && y1 == y2 && x2 - x1 == 4) {
+        int x3, y3;
+        if (std::sscanf(s[i + 2].c_str(), "MoveTo(%d,%d)", &x3, &y3) == 2 && x3 == x1 + 2 && y3 == y1 + 2) ++n;
+      }
+    }
+    return n;
+  }
+  using Calls = std::vector<std::string>;
+
+  static constexpr int kPositions = 4;
+  velt_test::TempFolder folder{"velt_points_plan"};
+  SeriesStore store{folder.path()};
+  Point_K point;
+  PlanSettings settings;
+  ED_IZM units = Newtons();
+};
+
+TEST_F(PointOnPlan, TraceModeDrawsUpToTheCurrentPositionWithRateArrows) {
+  Put(0, 0.0, 0.0, 1.0, 0.0);
+  Put(1, 0.1, 0.0, 0.0, 1.0);
+  Put(2, 0.2, 0.0, 0.0, 0.0);
+  Put(3, 0.3, 0.0, 0.0, 0.0);
+  PointView view;
+  view.position = 1;
+  view.positionCount = kPositions;
+  RecordingCanvas canvas;
+  DrawPoint(&store, point, view, Plan(), settings, units, canvas);
+  const Calls lines = Strokes(canvas);
+  // The trajectory reaches (200, 400) and stops there.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(200,400)"), lines.end());
+  for (const std::string& l : lines) EXPECT_EQ(l.find("(300,400)"), std::string::npos) << l;
+  EXPECT_EQ(Markers(canvas), 2);  // positions 0 and 1, 100 px apart
+  // The velocity at position 1 is 1 m/s up: 0.1 m at 1000 px/m, 100 px.
+  bool velocityTip = false;
+  for (const std::string& l : lines) velocityTip = velocityTip || l == "LineTo(200,300)";
+  EXPECT_TRUE(velocityTip);
+  EXPECT_TRUE(HasText(canvas, "\"p\""));
+  EXPECT_TRUE(HasText(canvas, "\"V\""));
+  EXPECT_TRUE(HasText(canvas, "\"W\""));
+  EXPECT_TRUE(HasText(canvas, "\"p1\""));  // the subscript: p and the point number
+}
+
+TEST_F(PointOnPlan, FullModeWalksEveryPositionAndAStillPointHasOneMarker) {
+  for (int k = 0; k < kPositions; ++k) Put(k, 0.05, 0.05, 0, 0);
+  settings.PointTrackMode = 1;
+  PointView view;
+  view.position = 2;
+  view.positionCount = kPositions;
+  RecordingCanvas canvas;
+  DrawPoint(&store, point, view, Plan(), settings, units, canvas);
+  EXPECT_EQ(Markers(canvas), 1);
+
+  // Tracks off, labels on: exactly one marker, drawn by the label step, and no legs.
+  settings.ShowPointTracks = 0;
+  PLAN_POL grid = Plan();
+  grid.GridAxes = 5;
+  RecordingCanvas bare;
+  DrawPoint(&store, point, view, grid, settings, units, bare);
+  EXPECT_EQ(Markers(bare), 1);
+  EXPECT_TRUE(CallsStarting(bare, "Pen.Style=Dash").empty());
+}
+
+// ---- the drawers of a document on the plan ----
+
+TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
+  plan_test::FourBar bar;
+  ModelDocument doc;
+  InstallDocumentDrawers(bar.sources, doc);
+  bar.settings.ShowReactions = 1;
+  bar.settings.HodographHinge = 0;
+  bar.settings.ColorReactions = 0x0000FF;
+  for (int v = 1; v <= 4; ++v) {
+    bar.vectors[v].LoadMag[0] = 10.0 * v;
+    bar.vectors[v].LoadAlpha[0] = 0;
+  }
+  RecordingCanvas canvas, second;
+  bar.Draw(1, canvas, second, PlanWithLoads);
+  // Each vector's reaction at its start, with the previous vector of the contour.
+  for (const char* pair : {"\"1-4\"", "\"2-1\"", "\"3-2\"", "\"4-3\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
+  EXPECT_TRUE(HasText(canvas, "\"=30"));
+}
+
+}  // namespace
+
+// ---- the example four-bar with loads, solved ----
+
+#include <filesystem>
+
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "model/model_folder.h"
+#include "tests/support/model_state.h"
+
+namespace {
+
+// A copy of the example four-bar with 2 kg at the middle of the coupler (vector 2) and a
+// force of 50 N on the rocker, solved at position 9 with its loads and reactions.
+TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
+  velt_test::TempFolder temp{"velt_loads_plan"};
+  ::setenv("VELT_HOME", (temp.path() / "home").c_str(), 1);
+  velt_test::RecordingUi ui;
+  auto doc = velt_test::NewDocument(&ui);
+  const std::filesystem::path copy = temp.path() / "four_bar";
+  std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
+                        std::filesystem::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+  MODEL& m = doc->Model;
+  Vector& coupler = doc->VectorTable()[2];
+  Mass mass = coupler.MassProps;
+  mass.CentreCount = 1;
+  mass.Masses[0] = 2.0;
+  mass.Radius[0] = 0.15;
+  mass.Inertia[2] = 0.015;
+  coupler.MassProps = mass;
+  m.Loads.ForceCount = 1;
+  Force_1& force = m.Loads.Forces[0];
+  force.ApplVector = 3;
+  force.DirVector = 0;
+  force.AngleA = kPi / 2;
+  force.PointR = 0.1;
+  ASSERT_NE(force.FileName[0], 0);
+  if (!ArgRecOpen(doc->Series(), force, SeriesReadWrite)) {
+    ASSERT_TRUE(ArgRecOpen(doc->Series(), force, SeriesCreate));
+    ASSERT_TRUE(ArgRecWrite(doc->Series(), force, SeriesOpBlank, 0, m.PositionCount));
+  }
+  force.Curve.CurDefined = 1;
+  force.Curve.CurY = 50.0;
+  for (int i = 0; i < m.PositionCount; ++i) ASSERT_TRUE(ArgRecWrite(doc->Series(), force, SeriesOpPut, i, m.PositionCount));
+  SolveContext run(*doc);
+  for (int k = 0; k <= 9; ++k) {  // the reactions start from position 0
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, m, doc->VectorTable()));
+    ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        doc->VectorTable());
+    ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                     doc->VectorTable());
+  }
+  PlanSources sources = PlanSourcesFrom(*doc);
+  PlanSettings settings = PlanSettingsFrom(doc->Config);
+  settings.ShowReactions = settings.ShowForces = settings.ShowGravity = 1;
+  settings.HodographVector = 0;
+  settings.HodographHinge = 2;
+  PLAN_POL& plan = m.PlanOptions;
+  const int rect[4] = {0, 800, 0, 600};
+  for (int i = 0; i < 4; ++i) plan.DrawRect[i] = rect[i];
+  plan.ViewOrigin[0] = 200;
+  plan.ViewOrigin[1] = 400;
+  plan.Scale = 1000;
+  plan.NumberVectors = 1;
+  plan.PositionsMode = 0;
+  PlanDrawState state;
+  RecordingCanvas canvas(800, 600), second(800, 600);
+  DrawPlan(m, PlanWithLoads, 0, 1, canvas, second, settings, sources, state);
+
+  // Every hinge of the contour has its arrow and its value, as the engine left it.
+  const Vector* table = doc->VectorTable();
+  const int pairs[4][2] = {{1, 4}, {2, 1}, {3, 2}, {4, 3}};
+  for (const auto& p : pairs) {
+    const int v = p[0];
+    EXPECT_TRUE(HasText(canvas, "\"" + std::to_string(v) + "-" + std::to_string(p[1]) + "\"")) << v;
+    const std::string value = "=" + FormatByQuantity(m.Units, 6, table[v].LoadMag[0] * ForceUnitFactor(m.Units));
+    EXPECT_TRUE(HasText(canvas, "\"" + value + "\"")) << v << " " << value;
+  }
+  EXPECT_GT(std::fabs(table[2].LoadMag[0]), 1.0);  // the loads do reach the hinges
+  // The force on the rocker and the weight of the coupler.
+  EXPECT_TRUE(HasText(canvas, "\"F\""));
+  EXPECT_TRUE(HasText(canvas, "\"G\""));
+  EXPECT_TRUE(HasText(canvas, "\"SUM\""));
+}
+
+}  // namespace
