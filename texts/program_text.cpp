@@ -183,6 +183,17 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
     {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
      "The list has changes that were not saved. Drop them?"},
+    {M::WhatAnalyzKind, "параметр %1, вид", "parameter %1, varied kind"},
+    {M::WhatAnalyzVector, "параметр %1, номер вектора", "parameter %1, vector number"},
+    {M::WhatSynParamVector, "параметр %1, номер вектора", "parameter %1, vector number"},
+    {M::WhatSynParamElement, "параметр %1, элемент i", "parameter %1, element i"},
+    {M::WhatSynCriterionVector, "критерий %1, номер вектора", "criterion %1, vector number"},
+    {M::WhatSynCriterionElement, "критерий %1, элемент i", "criterion %1, element i"},
+    {M::SynStepNotPositive, "Параметр %1: шаг %2 должен быть больше 0", "Parameter %1: the step %2 must be above 0"},
+    {M::SynCountNegative, "Параметр %1: число положений %2 меньше 0",
+     "Parameter %1: the number of values %2 is below 0"},
+    {M::SynCountTooLarge, "Параметр %1: слишком много значений (%2)", "Parameter %1: too many values (%2)"},
+    {M::SynToleranceNotPositive, "Точность %1 должна быть больше 0", "The accuracy %1 must be above 0"},
 };
 
 constexpr bool InIdOrder() {

@@ -152,6 +152,17 @@ enum class ProgramMessage : int {
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
+  // Parametric analysis and synthesis: what a value is, and tasks refused before a run.
+  WhatAnalyzKind,          // parameter %1, varied kind
+  WhatAnalyzVector,        // parameter %1, vector number
+  WhatSynParamVector,      // parameter %1, vector number
+  WhatSynParamElement,     // parameter %1, element index
+  WhatSynCriterionVector,  // criterion %1, vector number
+  WhatSynCriterionElement, // criterion %1, element index
+  SynStepNotPositive,      // parameter %1: the step %2 is not above 0
+  SynCountNegative,        // parameter %1: the number of values %2 is below 0
+  SynCountTooLarge,        // parameter %1: %2 values are too many
+  SynToleranceNotPositive, // the accuracy %1 is not above 0
   Count
 };
 
