@@ -9,6 +9,7 @@
 #include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
+#include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/about_velt.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   try {
     SetApplicationTitle(kApplicationTitle);
+    RegisterPlanWindows();
     std::string error;
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();

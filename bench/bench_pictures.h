@@ -7,10 +7,11 @@
 #include <functional>
 
 // Runs the registered benchmarks; `release` drops the scene they drew while the picture
-// library is still there.
-inline int RunPictureBenchmarks(int argc, char** argv, const std::function<void()>& release) {
+// library is still there. A benchmark that opens windows runs under a QApplication.
+template <class Application = QGuiApplication>
+int RunPictureBenchmarks(int argc, char** argv, const std::function<void()>& release) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -105,6 +105,9 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   // cannot be read is reported by the solves that read it again.
   if (n > 0 && ctx.ReadSeries) (void)ctx.ReadSeries(model.TimeArg, n - 1);
 
+  // The vector-end records of every position go to their files together once the passes end.
+  if (tracks) ctx.Series().HoldWrites();
+
   auto compute = [&](int index, double time) {
     if (kc && kc->Compute) kc->Compute(run, index, time);
   };
@@ -155,6 +158,10 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
       kc->SecondPass(run, i, model.TimeArg.Curve.CurY);
     }
   }
+
+  std::vector<std::string> unwritten;
+  if (tracks && !ctx.Series().ReleaseWrites(&unwritten))
+    for (const std::string& name : unwritten) ctx.Problems.SeriesNotWritten(name, -1);
 
   if (kc) {
     const int flag = GraphFrameFlag(kind, model.Tip_Mod);

@@ -17,12 +17,7 @@
 
 namespace {
 
-// The end point and the contour-break data of a vector track at one position.
-struct TrackPoint {
-  double end[3] = {0, 0, 0};    // the vector's end point, m
-  double brk[3] = {0, 0, 0};    // the end it would need to close its contour, m
-  double change = 0;            // the length change needed; 0 when the contour closed
-};
+using TrackPoint = PlanTrackPoint;
 
 TrackPoint FromRecord(const unsigned char* buf) {
   TrackRecord rec;
@@ -156,6 +151,12 @@ void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, con
 }
 
 }  // namespace
+
+PlanTrackPoint ReadPlanTrack(const PlanSources& sources, PlanDrawState& state, int vector, int position,
+                             int positionCount) {
+  if (!sources.vectorTracks || !IsVectorNumber(vector)) return {};
+  return ReadTrackPoint(sources.series, sources.vectorTracks[vector], position, positionCount, state.Tracks);
+}
 
 Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int index) {
   if (index < 0) index = 0;
@@ -433,7 +434,11 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
   }
 
   const int contours = ClampCount(model.ContourCount, ModelContourCount);
-  const int activeCount = sources.activeVectors ? ClampCount(model.ActiveVectorCount, ActiveVectorsSize) : 0;
+  const int activeCount =
+      sources.activeVectors
+          ? ClampCount(sources.activeVectorCount >= 0 ? sources.activeVectorCount : model.ActiveVectorCount,
+                       ActiveVectorsSize)
+          : 0;
   const int trackCount = sources.trackVectors ? ClampCount(sources.trackVectorCount, PlanTrackListSize) : 0;
   const Point_K* tracks = sources.vectorTracks;
   const Vector* vectors = sources.vectors;

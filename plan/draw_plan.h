@@ -32,6 +32,20 @@ void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, 
                         Canvas& canvas, Canvas& second, const PlanSettings& settings,
                         const PlanSources& sources, PlanDrawState& state);
 
+// The end point and the contour-break data of a vector track at one position.
+struct PlanTrackPoint {
+  double end[3] = {0, 0, 0};  // the vector's end point, m
+  double brk[3] = {0, 0, 0};  // the end it would need to close its contour, m
+  double change = 0;          // the length change needed; 0 when the contour closed
+};
+
+// Record `position` of the track of `vector`, read through the sources' series store (and the
+// state's cache of whole track files) without changing the track record; the values the
+// record holds when the file cannot be read; zeros for a vector outside the table or without
+// tracks.
+PlanTrackPoint ReadPlanTrack(const PlanSources& sources, PlanDrawState& state, int vector, int position,
+                             int positionCount);
+
 // Colour of row `index` of the colour table, column 0 (contours) or 1 (positions). A negative
 // index counts as 0, an index at or beyond the row count wraps; rows above 501 count as 501;
 // with no rows the count is repaired to 1 and the answer is black.

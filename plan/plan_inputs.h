@@ -170,6 +170,7 @@ struct PlanSources {
   const ColorTableData* colors = nullptr;   // the colour table
   int32_t* colorRows = nullptr;             // its rows in use (repaired to 1 when empty)
   const int* activeVectors = nullptr;       // vectors drawn in vector-selection mode
+  int activeVectorCount = -1;               // entries of activeVectors; -1: the model's ActiveVectorCount
   const int32_t* trackVectors = nullptr;    // vectors whose end trajectories are drawn
   int trackVectorCount = 0;
   const int32_t* pointSelection = nullptr;  // points 1-20 to draw, 0 = all
@@ -184,5 +185,6 @@ struct PlanSources {
 // The tables of a document: the vector table of its Model, its series store, the vector
 // tracks, the user points, the colour table and ActiveVectors; messages go to the status
 // bar of the document's host. The trajectory list and the point selection are the caller's
-// to set. The sources point into the document and stay valid as long as it does.
+// to set. A vector of the structural scheme is drawn by DrawPlanVector. The sources point
+// into the document and stay valid as long as it does.
 PlanSources PlanSourcesFrom(ModelDocument& doc);

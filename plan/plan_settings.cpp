@@ -2,6 +2,7 @@
 
 #include "model/config_ini.h"
 #include "model/model_document.h"
+#include "plan/structural_scheme.h"
 #include "texts/lang_text.h"
 
 // The one place where the plan takes its settings from a model's config.ini values.
@@ -63,5 +64,6 @@ PlanSources PlanSourcesFrom(ModelDocument& doc) {
   ModelDocument* d = &doc;  // its host is asked at each message: the host may change
   s.status = [d](int panel, const std::string& text) { d->Host().Status(panel, text); };
   s.report = [d](const std::string& text) { d->Host().Status(0, text); };
+  s.drawers.drawVector = &DrawPlanVector;
   return s;
 }

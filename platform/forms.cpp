@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -303,6 +304,10 @@ void ToolWindow::PlaceOverOwner() {
 void ToolWindow::keyPressEvent(QKeyEvent* event) {
   if (closeOnEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();
+    event->accept();
+    return;
+  }
+  if (OnKeyPress && OnKeyPress(ToKeyEvent(*event))) {
     event->accept();
     return;
   }

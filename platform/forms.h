@@ -82,7 +82,6 @@ class MdiChildForm : public QWidget {
   void BringToFront();
   // Outer size and position of the child window inside the MDI area.
   void SetBounds(int left, int top, int width, int height);
-
   MdiFrame* Frame() const { return frame_; }
   QMdiSubWindow* SubWindow() const { return sub_; }
 
@@ -159,6 +158,9 @@ class ToolWindow : public QWidget {
   virtual bool CanClose();
   std::function<bool()> OnCanClose;
   std::function<void()> OnClose;
+  // Keys that no control of the window took (Escape included when it does not close the
+  // window); returning true consumes the key.
+  std::function<bool(const KeyEvent&)> OnKeyPress;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

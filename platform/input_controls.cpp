@@ -4,12 +4,16 @@
 #include <QButtonGroup>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,10 +32,24 @@ bool LeavesForControl(const QFocusEvent* e) {
 
 }  // namespace
 
+void SetSansFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
+}
+
 bool HoldsWidget(const QWidget* w, const QWidget* inner) {
   for (; inner; inner = inner->parentWidget())
     if (inner == w) return true;
   return false;
+}
+
+void UseFormFont(QWidget* window, int pixelSize) {
+  QFont f(QStringLiteral("sans"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelSize);
+  window->setFont(f);
 }
 
 // ---- Edit ----
@@ -42,12 +60,24 @@ std::string Edit::Text() const { return FromQString(text()); }
 void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
+void Edit::SetDigitsOnly(bool on) {
+  if (on)
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+  else
+    setValidator(nullptr);
+}
+
 void Edit::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown && OnKeyDown(ToKeyEvent(*e))) {
     e->accept();
     return;
   }
   QLineEdit::keyPressEvent(e);
+}
+
+void Edit::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (OnEnter) OnEnter();
 }
 
 void Edit::focusOutEvent(QFocusEvent* e) {
@@ -207,6 +237,11 @@ void RadioGroup::SetHorizontal(bool on) {
   PlaceItems();
 }
 
+void RadioGroup::SetColumns(int columns) {
+  columns_ = std::max(1, columns);
+  PlaceItems();
+}
+
 int RadioGroup::ItemIndex() const { return group_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
@@ -237,12 +272,13 @@ void RadioGroup::PlaceItems() {
   const QRect r = contentsRect();
   const int n = static_cast<int>(items_.size());
   const int left = r.left() + 6, top = r.top() + 2;
-  const int width = r.width() - 8, height = r.height() - 4;
+  const int width = r.width() - 6, height = r.height() - 4;  // to the inner edge of the frame
+  // Side by side is one row of n columns; columns fill top to bottom.
+  const int columns = horizontal_ ? n : std::min(columns_, n);
+  const int rows = (n + columns - 1) / columns;
   for (int i = 0; i < n; ++i) {
-    if (horizontal_)
-      items_[i]->setGeometry(left + i * width / n, top, width / n, height);
-    else
-      items_[i]->setGeometry(left, top + i * height / n, width, height / n);
+    const int column = i / rows, row = i % rows;
+    items_[i]->setGeometry(left + column * width / columns, top + row * height / rows, width / columns, height / rows);
   }
 }
 
@@ -422,6 +458,62 @@ int WrapButton::WidthForCaption(const std::string& caption) const {
 void WrapButton::resizeEvent(QResizeEvent* e) {
   QPushButton::resizeEvent(e);
   label_->setGeometry(rect().adjusted(kWrapInset, kWrapInset, -kWrapInset, -kWrapInset));
+}
+
+// ---- ColorPanel ----
+
+ColorPanel::ColorPanel(QWidget* parent, Color color) : QFrame(parent), color_(color) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+  Repaint();
+}
+
+void ColorPanel::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void ColorPanel::SetColor(Color color) {
+  color_ = color;
+  Repaint();
+}
+
+void ColorPanel::Repaint() {
+  QPalette p = palette();
+  QColor c = ToQColor(color_);
+  if (!isEnabled()) c = c.lighter(110);
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+  update();
+}
+
+void ColorPanel::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && isEnabled() && OnClick) OnClick();
+}
+
+void ColorPanel::changeEvent(QEvent* e) {
+  QFrame::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange) Repaint();
+}
+
+// ---- SpinButtons ----
+
+SpinButtons::SpinButtons(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  connect(up_, &QToolButton::clicked, this, [this] {
+    if (OnUpClick) OnUpClick();
+  });
+  connect(down_, &QToolButton::clicked, this, [this] {
+    if (OnDownClick) OnDownClick();
+  });
+}
+
+void SpinButtons::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+void SpinButtons::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int h = height() / 2;
+  up_->setGeometry(0, 0, width(), h);
+  down_->setGeometry(0, h, width(), height() - h);
 }
 
 // ---- pointer and pictures ----

@@ -1,8 +1,9 @@
 #pragma once
 // Input controls of the windows, placed by pixel position on their parents: a one-line edit,
 // a check box, a radio button, a group box (the radio buttons of one box exclude each other),
-// a combo box, a radio group, a plain panel, a page control with named sheets, and a push
-// button whose caption wraps over several lines. Handlers are plain callbacks; the On...
+// a combo box, a radio group, a plain panel, a page control with named sheets, a push
+// button whose caption wraps over several lines, a coloured panel that reacts to clicks and
+// a pair of up/down spin buttons. Handlers are plain callbacks; the On...
 // handlers run for what the user does, never for the program's own Set... calls.
 // "Exit" handlers run when the keyboard focus leaves the control (and everything inside
 // it) for another control of the program, as the windows' handlers expect: not when the
@@ -19,10 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/color.h"
 #include "platform/keys.h"
 
 class QButtonGroup;
 class QLabel;
+class QToolButton;
+
+// Gives a window (and the controls in it) the platform's sans font at the pixel size the
+// program's forms are laid out for.
+void UseFormFont(QWidget* window, int pixelSize = 11);
 
 class Edit : public QLineEdit {
   Q_OBJECT
@@ -31,13 +38,18 @@ class Edit : public QLineEdit {
   std::string Text() const;
   void SetText(const std::string& text);
   void SetBounds(int left, int top, int width, int height);
+  // Only the digits 0-9 can be typed (pasted text is not filtered).
+  void SetDigitsOnly(bool on);
 
   // Keys pressed in the edit; returning true consumes the key.
   std::function<bool(const KeyEvent&)> OnKeyDown;
   std::function<void()> OnExit;
+  // The focus came into the edit.
+  std::function<void()> OnEnter;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 };
 
@@ -122,6 +134,8 @@ class RadioGroup : public QGroupBox {
   void SetItems(const std::vector<std::string>& items);
   // Items side by side (true) or one under another.
   void SetHorizontal(bool on);
+  // Items in this many columns, filled top to bottom (one column by default).
+  void SetColumns(int columns);
   int ItemIndex() const;
   // Checks an item without running OnClick; -1 checks none.
   void SetItemIndex(int index);
@@ -141,6 +155,7 @@ class RadioGroup : public QGroupBox {
   QButtonGroup* group_;
   std::vector<QAbstractButton*> items_;
   bool horizontal_ = false;
+  int columns_ = 1;
 };
 
 // A plain rectangular area, with a sunken frame when asked.
@@ -205,6 +220,48 @@ class WrapButton : public QPushButton {
  private:
   QLabel* label_;
 };
+
+// A sunken panel filled with one colour; a click on it runs OnClick while it is enabled.
+class ColorPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ColorPanel(QWidget* parent, Color color = kColorWhite);
+  void SetBounds(int left, int top, int width, int height);
+  Color GetColor() const { return color_; }
+  void SetColor(Color color);
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void Repaint();
+  Color color_;
+};
+
+// Two small arrow buttons, up above down, as a spin control beside an edit.
+class SpinButtons : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpinButtons(QWidget* parent);
+  void SetBounds(int left, int top, int width, int height);
+  QToolButton* UpButton() const { return up_; }
+  QToolButton* DownButton() const { return down_; }
+  std::function<void()> OnUpClick;
+  std::function<void()> OnDownClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+// Gives a window (and the controls in it) the platform's sans font at a pixel size of its
+// own, whatever font the window it lies in uses.
+void SetSansFont(QWidget* window, int pixelSize);
 
 // Whether `w` is `inner` or holds it.
 bool HoldsWidget(const QWidget* w, const QWidget* inner);

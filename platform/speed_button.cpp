@@ -1,9 +1,14 @@
 #include "platform/speed_button.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <algorithm>
 
+#include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
 #include "platform/tool_group.h"
 
@@ -26,6 +31,45 @@ void SpeedButton::SetCaption(const std::string& caption) {
     }
 }
 void SpeedButton::SetHint(const std::string& hint) { setToolTip(ToQString(hint)); }
+
+void SpeedButton::SetPicture(Canvas& picture, bool below) {
+  picture_ = CanvasRectImage(picture, {0, 0, picture.Width(), picture.Height()}).convertToFormat(QImage::Format_ARGB32);
+  // The colour of the bottom-left pixel is the picture's background: it shows the button.
+  if (!picture_.isNull()) {
+    const QRgb key = picture_.pixel(0, picture_.height() - 1);
+    for (int y = 0; y < picture_.height(); ++y)
+      for (int x = 0; x < picture_.width(); ++x)
+        if (picture_.pixel(x, y) == key) picture_.setPixel(x, y, 0);
+  }
+  pictureBelow_ = below;
+  setIcon(QIcon(QPixmap::fromImage(picture_)));
+  setIconSize(picture_.size());
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  updateGeometry();
+  update();
+}
+
+void SpeedButton::paintEvent(QPaintEvent* event) {
+  if (picture_.isNull() || !pictureBelow_) {
+    QToolButton::paintEvent(event);
+    return;
+  }
+  // The caption above the picture: the button's frame from the style, then both by hand.
+  QStylePainter p(this);
+  QStyleOptionToolButton opt;
+  initStyleOption(&opt);
+  opt.text.clear();
+  opt.icon = QIcon();
+  p.drawComplexControl(QStyle::CC_ToolButton, opt);
+  const QFontMetrics fm(font());
+  const int total = fm.height() + 2 + picture_.height();
+  const int top = std::max(0, (height() - total) / 2);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  p.drawText(QRect(0, top, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, text());
+  const QImage shown = isEnabled() ? picture_
+                                   : QIcon(QPixmap::fromImage(picture_)).pixmap(picture_.size(), QIcon::Disabled).toImage();
+  p.drawImage((width() - picture_.width()) / 2, top + fm.height() + 2, shown);
+}
 
 void SpeedButton::SetGlyph(ButtonGlyph glyph) {
   constexpr int kSize = 16;

@@ -4,10 +4,13 @@
 // press on the down button raises it, so every button of the group may be up; without it the
 // down button stays down. A button alone in its group with AllowAllUp is a plain toggle.
 // Group index 0 is an ordinary push button that never stays down.
+#include <QImage>
 #include <QToolButton>
 #include <array>
 #include <functional>
 #include <string>
+
+class Canvas;
 
 // Pictures of the row buttons of table windows.
 enum class ButtonGlyph { Add, Remove, Up, Down };
@@ -19,6 +22,12 @@ class SpeedButton : public QToolButton {
 
   void SetCaption(const std::string& caption);
   void SetHint(const std::string& hint);
+  // A picture shown above the caption, or below it with below set. The picture is copied
+  // from the canvas (an ImageCanvas, or any canvas read pixel by pixel); the colour of its
+  // bottom-left pixel is its background and shows the button through it.
+  void SetPicture(Canvas& picture, bool below = false);
+  bool HasPicture() const { return !picture_.isNull(); }
+  bool PictureBelow() const { return pictureBelow_; }
   // Shows a picture in place of a caption.
   void SetGlyph(ButtonGlyph glyph);
 
@@ -37,12 +46,15 @@ class SpeedButton : public QToolButton {
 
  protected:
   void nextCheckState() override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::vector<SpeedButton*> GroupMates() const;
   void RaiseOthers();
   int groupIndex_ = 0;
   bool allowAllUp_ = false;
+  QImage picture_;
+  bool pictureBelow_ = false;
 };
 
 // The four row buttons of a table window (add, remove, up, down), named SpeedButton1 to

@@ -1,5 +1,7 @@
 #include "shell/shell_windows.h"
 
+#include "shell/all_run_form.h"
+#include "shell/cfg_form.h"
 #include "shell/color_vc.h"
 #include "shell/date_n_vvod.h"
 #include "shell/date_n_vvod0.h"
@@ -22,4 +24,7 @@ void RegisterShellWindows() {
   RegisterWindowFactory(ChildWindowId::OpenBase, [](const OpenRequest& r) { return new TOpenBase(r.frame); });
   RegisterWindowFactory(ChildWindowId::DateNVvod0, [](const OpenRequest& r) { return new TDate_N_vvod0(r.frame); });
   RegisterWindowFactory(ChildWindowId::DateNVvod, [](const OpenRequest& r) { return new TDate_N_vvod(r.frame); });
+  // The run window and the calculation parameters window.
+  RegisterWindowFactory(ChildWindowId::ALLRUNForm, [](const OpenRequest& r) { return new TALL_RUN_form(r.frame); });
+  RegisterWindowFactory(ChildWindowId::CFGForm, [](const OpenRequest& r) { return new TCFG_form(r.frame); });
 }

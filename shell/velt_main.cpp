@@ -15,6 +15,7 @@
 #include "model/program_folder.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
+#include "platform/image_canvas.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
@@ -24,6 +25,8 @@
 #include "platform/translations.h"
 #include "platform/viewer.h"
 #include "shell/about_velt.h"
+#include "shell/all_run_form.h"
+#include "shell/button_pictures.h"
 #include "shell/form_help.h"
 #include "shell/lang_ini.h"
 #include "shell/model_reset.h"
@@ -449,6 +452,11 @@ void TVELT_main::BuildPanels() {
   Button("Discreetly")->OnClick = [this] { RunModeClick(0); };
   Button("Period")->OnClick = [this] { RunModeClick(1); };
   Button("Continuously")->OnClick = [this] { RunModeClick(2); };
+  // Every button shows its picture above its caption, the exit button below it.
+  for (const auto& [name, button] : buttons_) {
+    ImageCanvas picture(ButtonPictureWidth, ButtonPictureHeight, ButtonPictureKey);
+    if (DrawButtonPicture(name, picture)) button->SetPicture(picture, name == "SB_Exit");
+  }
   Button("Open_Model1")->OnClick = [this] { Load_file_VLTClick(); };
   Button("Save_Model")->OnClick = [this] { Save_file_VLTClick(); };
   Button("SB_Exit")->OnClick = [this] { F_ExitClick(); };
@@ -905,15 +913,21 @@ void TVELT_main::OpenClick(ChildWindowId id, int mode) {
   BringWindowToFront(window, maximise);
 }
 
-void TVELT_main::StopRunWindow() {
+void TVELT_main::RaiseRunButtons() {
   for (const char* name : {"Discreetly", "Period", "Continuously"}) {
     SpeedButton* b = Button(name);
     b->SetAllowAllUp(true);
     b->SetDown(false);
   }
+}
+
+void TVELT_main::StopRunWindow() {
+  RaiseRunButtons();
   ContinuousPlayActive = 0;
   QWidget* w = ALLRUNFormOpen ? OpenWindow(ChildWindowId::ALLRUNForm) : nullptr;
-  if (MdiChildForm* child = AsChild(w))
+  if (auto* run = dynamic_cast<TALL_RUN_form*>(w))
+    run->Stop();
+  else if (MdiChildForm* child = AsChild(w))
     child->Close();
   else if (w)
     w->close();

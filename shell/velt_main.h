@@ -70,7 +70,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void OpenClick(ChildWindowId id, int mode = 0);
   // Run modes 0 (frame by frame), 1 (one period), 2 (continuous) of the three mode buttons.
   void RunModeClick(int mode);
+  // Stops the run window (its stop) and raises the three run-mode buttons.
   void StopRunWindow();
+  void RaiseRunButtons();
 
   // ---- window arrangement, help ----
   void Win_cascadClick();

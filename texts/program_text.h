@@ -152,6 +152,15 @@ enum class ProgramMessage : int {
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
+  // The plan windows.
+  ScaleSegmentNotPositive, // The scale segment %1 is not a length above zero.
+  PlanPictureSaved,        // The picture is saved: %1
+  // Value tables of the input windows.
+  TableValuesNotWritten,   // The values could not be written to:\n%1
+  MotionLawTooFewPositions,
+  MotionLawKindNotExtendable,
+  MotionLawOverwrite,      // Arguments %1 hold data ...
+  CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
   // Parametric analysis and synthesis: what a value is, and tasks refused before a run.
   WhatAnalyzKind,          // parameter %1, varied kind
   WhatAnalyzVector,        // parameter %1, vector number

@@ -7,16 +7,20 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/run_problems.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/graph_kind.h"
 #include "graphs/plot_kit.h"
+#include "model/tracks.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
 
@@ -101,25 +105,68 @@ TEST(ComputeGraphKind, TheModelComesBackToItsPositionAndItsSolution) {
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 
-TEST(ComputeGraphKind, EndCoordinatesAreThoseOfEachPositionSolved) {
-  FourBar fb;
-  MODEL& m = fb.Model();
-  ZAV& set = m.DependencySet;
+// The dependency pass of one curve: the crank's end, its X against its Y, over one turn.
+static void PlotCrankEnd(FourBar& fb, SolveContext& ctx) {
+  ZAV& set = fb.Model().DependencySet;
   set.CurveCount = 1;
   set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
-  // The crank's end: its X against its Y, over one turn.
   SetCurve(set.Curves[0], GrafCodeEndCoordinate, 0, graph_test::kCrank, GrafCodeEndCoordinate, 1, graph_test::kCrank);
-  SolveContext ctx(*fb.doc);
   RecordingCanvas canvas;
   GraphPassState pass;
   ComputeGraphKind(*fb.doc, ctx, GraphKindDependencies, 0, canvas, pass);
+}
+
+TEST(ComputeGraphKind, EndCoordinatesAreThoseOfEachPositionSolved) {
+  FourBar fb;
+  MODEL& m = fb.Model();
+  SolveContext ctx(*fb.doc);
+  PlotCrankEnd(fb, ctx);
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
   const double r = fb.doc->VectorTable()[graph_test::kCrank].Value[0] * LengthUnitFactor(m.Units);
   ASSERT_GT(r, 0.0);
   // The ranges (rounded outward by the frame) hold the whole turn of the end.
-  const Graf& g = set.Curves[0];
+  const Graf& g = m.DependencySet.Curves[0];
   EXPECT_GE(+g.XMax - +g.XMin, 1.99 * r);
   EXPECT_GE(+g.YMax - +g.YMin, 1.99 * r);
+}
+
+// The end records of a track with a file are in that file once the pass ends, one for every
+// position; a track file that does not take its records is a problem of the run.
+TEST(ComputeGraphKind, TrackFilesHoldEveryPositionWhenThePassEndsAndAFileThatFailsIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FourBar fb;
+  MODEL& m = fb.Model();
+  // The crank's track keeps the file the opened model gave it; the coupler's refuses writes.
+  SeriesStore& store = fb.doc->Series();
+  const std::string crankFile = fb.doc->PathOf(fb.doc->VectorTracks[graph_test::kCrank].FileName).string();
+  PointRecOpen(store, fb.doc->VectorTracks[graph_test::kCoupler], SeriesClose);
+  std::snprintf(fb.doc->VectorTracks[graph_test::kCoupler].FileName, sizeof(Point_K::FileName), "/dev/full");
+  SolveContext ctx(*fb.doc);
+  PlotCrankEnd(fb, ctx);
+  bool reported = false;
+  for (const RunProblem& p : ctx.Problems.Items())
+    reported = reported || (p.kind == ProblemKind::SeriesNotWritten && p.subject.find("/dev/full") != std::string::npos);
+  EXPECT_TRUE(reported) << ctx.Problems.Summary(1);
+
+  // Read from the disk while the track is still open: the crank's end at every position.
+  std::FILE* f = std::fopen(crankFile.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  for (int k = 0; k < kFourBarPositions; ++k) {
+    unsigned char raw[TrackRecordSize] = {};
+    ASSERT_EQ(std::fread(raw, 1, sizeof raw, f), sizeof raw) << k;
+    int32_t flag = 0;
+    double y[9] = {};
+    std::memcpy(&flag, raw, 4);
+    std::memcpy(y, raw + 76, sizeof y);
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
+    const Vector& crank = fb.doc->VectorTable()[graph_test::kCrank];
+    const double r = crank.Value[0], a = crank.Value[1];
+    EXPECT_EQ(flag, 1) << k;
+    EXPECT_NEAR(y[ChannelX], r * std::cos(a), 1e-9) << k;
+    EXPECT_NEAR(y[ChannelY], r * std::sin(a), 1e-9) << k;
+  }
+  std::fclose(f);
 }
 
 TEST(ComputeGraphKind, TheContinueFlagStoresPositionZeroAtIndexOneWithoutRestartingTheRanges) {

@@ -46,7 +46,7 @@ open_editor() {
   sleep 2
 }
 
-shoot() {  # shoot NAME: the main window with the editor in it
+shoot_main() {  # shoot_main NAME: the main window with the editor in it
   local main
   # The window found may be replaced while the model opens: look it up again and retry.
   for _ in 1 2 3 4 5; do
@@ -106,7 +106,7 @@ echo "--- fields set by the editor, against examples/four_bar"
 start_velt
 open_model "$ru_picker"
 open_editor
-shoot _ru.png
+shoot_main _ru.png
 quit_velt
 
 # Run 3: the same in English (the model's language).
@@ -114,6 +114,6 @@ sed -i '38s/.*/1\r/' "$model/config.ini"
 start_velt
 open_model "$ru_picker"
 open_editor
-shoot _en.png
+shoot_main _en.png
 quit_velt
 echo "e2e kinematic model editor: ok"

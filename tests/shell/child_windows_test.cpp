@@ -128,8 +128,10 @@ TEST_F(ChildWindowsTest, CommandsOfMissingWindowsWaitDisabled) {
   EXPECT_TRUE(w.Item("Plan_Pol")->Enabled());
   EXPECT_FALSE(w.Button("Arg_Model")->isEnabled());
   EXPECT_FALSE(w.Item("Vvod_Arg")->Enabled());
-  EXPECT_FALSE(w.Item("Param_calk")->Enabled());
-  EXPECT_FALSE(w.Button("Discreetly")->isEnabled());
+  EXPECT_FALSE(w.Button("Mass_Mod")->isEnabled());
+  // The shell's own windows wait for nothing.
+  EXPECT_TRUE(w.Item("Param_calk")->Enabled());
+  EXPECT_TRUE(w.Button("Discreetly")->isEnabled());
   EXPECT_TRUE(w.Item("HELP_All")->Enabled());
   EXPECT_TRUE(w.Item("About")->Enabled());
   // Switched off for the whole run, registered or not.

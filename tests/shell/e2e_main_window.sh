@@ -37,14 +37,6 @@ check_centred() {
     fail "question at ${qx},${qy} ${qw}x${qh} is not centred on the main window at ${X},${Y} ${WIDTH}x${HEIGHT}"
 }
 
-# Keeps a picture of window $1 as $2 and fails when it is blank.
-shoot() {
-  import -display "$display" -window "$1" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
-  return 0
-}
-
 # Answers the first question Yes and picks $model in the folder picker titled $1. With $2,
 # keeps a picture of the question under that name.
 open_model() {

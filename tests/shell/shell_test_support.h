@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "model/config_ini.h"
+#include "model/model_document.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "shell/velt_main.h"
@@ -55,6 +57,16 @@ class ShellTest : public ::testing::Test {
     out << bytes;
   }
 
+  // Line n (from 1) of the config.ini in folder, without its line end.
+  static std::string ConfigLine(const std::filesystem::path& folder, int n) {
+    std::ifstream in(folder / "config.ini", std::ios::binary);
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) {
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
   static std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -64,4 +76,22 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path startDir_;
   std::unique_ptr<TVELT_main> main_;
   static inline int counter_ = 0;
+};
+
+// A window test on an open model: the main window shown, the model's folder an empty folder
+// of the test and every config.ini setting at its default.
+class ModelFolderTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    Main().show();
+    folder_ = home_ / "model";
+    std::filesystem::create_directories(folder_);
+    Doc().SetFolder(folder_);
+    SetConfigDefaults(Doc().Config);
+  }
+
+  ModelDocument& Doc() { return Main().Document(); }
+
+  std::filesystem::path folder_;
 };

@@ -50,6 +50,15 @@ wait_exit() {
   fail "velt did not quit"
 }
 
+# Keeps a picture of window $1 as $2 (under $shot_prefix, when the script has one) and fails
+# when it is blank.
+shoot() {
+  import -display "$display" -window "$1" "$work/shot.png"
+  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
+  [ -n "${shot_prefix:-}" ] && cp "$work/shot.png" "$shot_prefix$2"
+  return 0
+}
+
 # Types folder $2 into the folder picker titled $1 and confirms it.
 pick_folder() {
   local picker
@@ -76,13 +85,14 @@ open_model_folder() {
   pick_folder "$1" "$2"
 }
 
-# Quits: the save question No, the quit question Yes.
+# Quits: the save question answered with key $1 (Escape, the default, does not save; Return
+# saves), the quit question Yes.
 quit_velt() {
   local main q
   main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
   keys_to "$main" alt+F4
   q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
+  keys_to "$q" "${1:-Escape}"
   sleep 0.5
   q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
   keys_to "$q" Return

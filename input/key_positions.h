@@ -1,0 +1,157 @@
+#pragma once
+// The key-position rule of the value tables, without a window. A per-position series holds
+// one record per position of the cycle (key flag, value); the positions the user entered are
+// its key positions and the others are filled in between. A table lists only the key
+// positions, one row each (position, value in display units), and writes its rows back:
+// every listed position becomes a key position and every other position a filled one.
+//
+// Values are stored in SI units and shown as stored x factor in the digits of their
+// quantity. A row keeps the stored value it was shown for: as long as its text is the text
+// the table showed, writing the row back stores that value unchanged, so refreshing a table
+// never rounds a value to the digits on the screen.
+//
+// Every write goes through the series; what could not be written is collected in a WriteLog
+// for the window to report.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/arg.h"
+#include "model/series.h"
+#include "model/units.h"
+
+// A series the table edits: records 0 .. n-1 of (key flag, value).
+class KeySeries {
+ public:
+  virtual ~KeySeries() = default;
+  // Reads record i; false (and nothing changed) when it cannot be read.
+  virtual bool Read(int i, int32_t& flag, double& value) = 0;
+  // Writes record i whole, or only its key flag.
+  virtual bool Write(int i, int32_t flag, double value) = 0;
+  virtual bool WriteFlag(int i, int32_t flag) = 0;
+  // Fills the non-key records of positions 0 .. n-1 between the key records.
+  virtual bool Fill(int n) = 0;
+  // The file of the series, for messages.
+  virtual std::string FileName() const = 0;
+};
+
+// A model series `Arg` (an argument, the working time, a force or a moment) in the
+// document's series store. A write that fails is tried once more on the file opened afresh,
+// so that a series whose file failed to open earlier is written as soon as it can be.
+class ArgKeySeries final : public KeySeries {
+ public:
+  ArgKeySeries(SeriesStore& store, Arg& series) : store_(store), series_(series) {}
+  bool Read(int i, int32_t& flag, double& value) override;
+  bool Write(int i, int32_t flag, double value) override;
+  bool WriteFlag(int i, int32_t flag) override;
+  bool Fill(int n) override;
+  std::string FileName() const override;
+
+ private:
+  template <class Op>
+  bool Retry(Op op);
+  SeriesStore& store_;
+  Arg& series_;
+};
+
+// The files a table operation could not write (each named once).
+class WriteLog {
+ public:
+  void Failed(const std::string& file);
+  // Records a failure of `series` when ok is false; returns ok.
+  bool Check(bool ok, const KeySeries& series);
+  bool Ok() const { return failed_.empty(); }
+  const std::vector<std::string>& Files() const { return failed_; }
+  void Clear() { failed_.clear(); }
+
+ private:
+  std::vector<std::string> failed_;
+};
+
+// Display of a series: units, the display factor and the quantity code of FormatByQuantity.
+struct ValueScale {
+  ED_IZM units;
+  double factor = 1;
+  int quantity = 0;
+  // Text of a stored value in display units.
+  std::string Show(double stored) const;
+  // Stored value of a typed text (ParseNumber / factor); throws ConversionError.
+  double Parse(std::string_view text) const;
+};
+
+// How the position cells are read: leniently (ParseNumber, truncated toward zero) or only
+// as whole numbers (anything else throws ConversionError "not a valid integer value").
+enum class PositionRule { Lenient, Whole };
+int ParsePosition(std::string_view text, PositionRule rule);
+
+// One data row of a table. `shown` and `stored` remember what the table put into the value
+// cell; a row typed or pasted by the user has fromTable false.
+struct TableRow {
+  std::string position;
+  std::string value;
+  std::string shown;
+  double stored = 0;
+  bool fromTable = false;
+
+  // A row the table shows for a stored value.
+  static TableRow Shown(int position, double stored, const ValueScale& scale);
+  // A row of typed texts.
+  static TableRow Typed(std::string position, std::string value);
+};
+
+// The stored value a row stands for: the remembered value while its text is unchanged, else
+// the typed text read in display units. Throws ConversionError.
+double RowValue(const TableRow& row, const ValueScale& scale);
+
+// What a table shows for a series with too few key positions.
+enum class FewKeys {
+  EndRows,          // no key position: positions 0 and n-1 with their values, made keys
+  EndRowsBelowTwo,  // fewer than two key positions: the same
+  Keep,             // the rows as they are (nothing is written)
+};
+
+// Grid -> series (GridToArg): rows in order; the first row that lists a position 0 .. n-1
+// makes it a key position with the row's value; rows outside the cycle or repeating a
+// position have no effect; every position no row lists becomes a filled position; then the
+// series is filled. Every row is read before anything is written, so a row that cannot be
+// read (ConversionError) leaves the series as it was.
+void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale,
+               PositionRule rule, WriteLog& log);
+
+// Series -> grid (ArgToGrid): one row per key position, in position order. With too few key
+// positions the rule of `few` applies; nullopt means the table keeps the rows it has.
+std::optional<std::vector<TableRow>> LoadRows(KeySeries& series, int n, const ValueScale& scale, FewKeys few,
+                                              WriteLog& log);
+
+// The row that Add puts below the last row, from the selected data row s (0-based): the
+// position before it with the same value when s lists the last position of the cycle; the
+// position after it with the same value when s is the last row; else the middle position
+// (truncated) and the mean value of s and the row below. nullopt when s is not a row.
+std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n, const ValueScale& scale,
+                                 PositionRule rule);
+
+// Delete: the position of data row s becomes a filled position (its value kept). Refused
+// (false, nothing written) unless the table has at least two rows.
+bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule,
+               WriteLog& log);
+
+// Swaps the values of data rows a and b; each keeps its position. False when either is not
+// a row.
+bool SwapValues(std::vector<TableRow>& rows, int a, int b);
+
+// Rotates the whole law by one position, left (every value one position earlier, the first
+// one to the end) or right; every position becomes a key position. Nothing is written when
+// a record cannot be read.
+void ShiftCycle(KeySeries& series, int n, bool left, WriteLog& log);
+
+// Every record 0 .. n-1 of a series, to put back later (the undo of a window).
+struct SeriesSnapshot {
+  std::vector<int32_t> flags;
+  std::vector<double> values;
+  bool complete = false;  // every record was read
+};
+SeriesSnapshot TakeSnapshot(KeySeries& series, int n);
+// Writes the records back; nothing when the snapshot is not complete.
+void RestoreSnapshot(KeySeries& series, const SeriesSnapshot& snapshot, WriteLog& log);

@@ -1,0 +1,24 @@
+#include "input/time_mod.h"
+
+#include "shell/window_flags.h"
+
+namespace {
+
+TableOptions WindowOptions() {
+  TableOptions o;
+  o.className = "TTime_Mod";
+  o.openFlag = &TimeModOpen;
+  o.fewKeys = FewKeys::EndRowsBelowTwo;
+  o.picture = true;
+  o.writeGridOnClose = false;
+  o.frameEveryDraw = true;
+  o.reportPass = true;
+  o.chartRightMargin = 10;
+  o.clientWidth = 700;
+  o.clientHeight = 432;
+  return o;
+}
+
+}  // namespace
+
+TTime_Mod::TTime_Mod(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), WorkingTimeSettings{}) {}

@@ -1,0 +1,34 @@
+#include "input/time_mod_dop.h"
+
+#include "shell/window_flags.h"
+
+namespace {
+
+TableOptions WindowOptions() {
+  TableOptions o;
+  o.className = "TTime_Mod_dop";
+  o.openFlag = &TimeModDopOpen;
+  o.intermediate = true;
+  o.fewKeys = FewKeys::Keep;
+  o.reopenCurrent = false;
+  o.writeGridOnClose = false;
+  o.frameEveryDraw = true;
+  o.reportPass = false;
+  o.chartRightMargin = 10;
+  o.clientWidth = 700;
+  o.clientHeight = 432;
+  return o;
+}
+
+WorkingTimeSettings DopSettings() {
+  WorkingTimeSettings s;
+  s.fixedHeader = true;
+  s.showSpeed = false;
+  s.redrawAfterSpeed = false;
+  s.captionSuffixId = 2116;
+  return s;
+}
+
+}  // namespace
+
+TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), DopSettings()) {}

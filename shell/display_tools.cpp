@@ -1,0 +1,138 @@
+#include "shell/display_tools.h"
+
+#include <cstdio>
+
+#include "model/model_document.h"
+#include "model/units.h"
+#include "platform/dialogs.h"
+#include "platform/input_controls.h"
+#include "platform/speed_button.h"
+#include "shell/force_tools.h"
+#include "shell/legend.h"
+#include "shell/points_tools.h"
+#include "shell/window_flags.h"
+
+int32_t* LegendCallerFlag(int code) {
+  switch (code) {
+    case CallerKinemMod: return &KinemModOpen;
+    case CallerStrVM: return &StrVMOpen;
+    case CallerModPLanPol: return &ModPLanPolOpen;
+    case CallerModPlanReak: return &ModPlanReakOpen;
+    case CallerCFGForm: return &CFGFormOpen;
+    default: return nullptr;
+  }
+}
+
+int32_t* ForceToolsCallerFlag(int code) {
+  switch (code) {
+    case ForceCallerModPlanReak: return &ModPlanReakOpen;
+    case ForceCallerCFGForm: return &CFGFormOpen;
+    default: return nullptr;
+  }
+}
+
+std::string GeneralNumberText(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  std::string text = buf;
+  // snprintf follows the process locale; the text shows the display separator.
+  for (char& c : text)
+    if (c == '.' || c == ',') c = DisplayDecimalSeparator();
+  return text;
+}
+
+// ---- DisplayToolsDialog ----
+
+DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, int32_t* openFlag) : ToolWindow(owner), openFlag_(openFlag) {
+  *openFlag_ = 1;
+  // A dialog border without caption buttons: it closes through its own buttons (or its
+  // caller's toggle).
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetCloseOnEscape(false);
+  OnClose = [this] { FormClose(); };
+}
+
+void DisplayToolsDialog::BindWithRefresh(const DisplayToolsBinding& binding, QWidget* refresh) {
+  Bind(binding);
+  const bool shown = binding.code != CallerCFGForm;
+  refresh->setVisible(shown);
+  refresh->setEnabled(shown);
+}
+
+DisplayToolsDialog::~DisplayToolsDialog() { *openFlag_ = 0; }
+
+void DisplayToolsDialog::Bind(const DisplayToolsBinding& binding) {
+  binding_ = binding;
+  caller_ = binding.caller;
+}
+
+void DisplayToolsDialog::LinkColorPanel(ColorPanel* panel, int32_t ModelConfig::*setting) {
+  panel->OnClick = [this, panel, setting] {
+    const auto picked = PickColor(panel->GetColor());
+    if (!picked || !binding_.document) return;
+    panel->SetColor(*picked);
+    binding_.document->Config.*setting = static_cast<int32_t>(*picked);
+  };
+}
+
+DisplayToolsCaller* DisplayToolsDialog::Caller() const {
+  const int32_t* flag = CallerFlag(binding_.code);
+  if (!flag || !*flag || !caller_) return nullptr;
+  return dynamic_cast<DisplayToolsCaller*>(caller_.data());
+}
+
+void DisplayToolsDialog::RefreshCaller() {
+  if (DisplayToolsCaller* c = Caller()) c->Button_ReViewClick();
+}
+
+void DisplayToolsDialog::CloseDialog() {
+  *openFlag_ = 0;
+  close();
+}
+
+void DisplayToolsDialog::FormClose() {
+  if (DisplayToolsCaller* c = Caller()) {
+    if (SpeedButton* b = CallerButton(*c)) {
+      b->SetAllowAllUp(true);
+      b->SetDown(false);
+    }
+  }
+  *openFlag_ = 0;
+}
+
+// ---- toggles of the callers ----
+
+namespace {
+
+// The dialog's owner: the caller's top-level window (the main frame for a child window), so
+// the dialog outlives a caller that closes.
+QWidget* OwnerOf(const DisplayToolsBinding& binding) { return binding.caller ? binding.caller->window() : nullptr; }
+
+template <class Dialog>
+void Toggle(SpeedButton* button, const DisplayToolsBinding& binding, const int32_t& openFlag, Dialog* (*existing)()) {
+  Dialog* dialog = openFlag ? existing() : nullptr;
+  if (!button->Down()) {
+    if (dialog) dialog->close();
+    return;
+  }
+  if (!dialog) {
+    dialog = new Dialog(OwnerOf(binding));
+    dialog->BindModel(binding);
+    button->SetAllowAllUp(true);
+  }
+  if (dialog) dialog->BringToFront();
+}
+
+}  // namespace
+
+void LegendButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
+  Toggle<TLegend>(button, binding, LegendOpen, &LegendForm);
+}
+
+void PointsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
+  Toggle<TPoints_Tools>(button, binding, PointsToolsOpen, &PointsToolsForm);
+}
+
+void ForceToolsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
+  Toggle<TForce_Tools>(button, binding, ForceToolsOpen, &ForceToolsForm);
+}

@@ -1,0 +1,55 @@
+// The table windows in the real main window: their commands are enabled and open them bound
+// to the open model.
+#include "input/argument_dop.h"
+#include "input/argument_mod.h"
+#include "input/time_mod.h"
+#include "input/time_mod_dop.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "shell/velt_main.h"
+#include "window_fixture.h"
+
+TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
+  frame_.reset();
+  TVELT_main main;
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(main.Document(), (temp_.path() / "main").string(), &error)) << error;
+  main.show();
+  main.RefreshCommands();
+  for (const char* name : {"Arg_Model", "Time_Model"}) EXPECT_TRUE(main.Button(name)->isEnabled()) << name;
+  for (const char* name : {"Vvod_Arg", "Vvod_time", "Vvod_Arg_pos", "Vvod_time_pos"})
+    EXPECT_TRUE(main.Item(name)->Enabled()) << name;
+
+  QTest::mouseClick(main.Button("Arg_Model"), Qt::LeftButton);
+  ProcessPendingEvents();
+  auto* args = dynamic_cast<TArgument_Mod*>(OpenWindow(ChildWindowId::ArgumentMod));
+  ASSERT_NE(args, nullptr);
+  EXPECT_EQ(&args->BoundModel(), &main.Document().Model);
+  EXPECT_EQ(ArgumentModOpen, 1);
+
+  main.Item("Vvod_time")->Click();
+  ProcessPendingEvents();
+  auto* time = dynamic_cast<TTime_Mod*>(OpenWindow(ChildWindowId::TimeMod));
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(&time->BoundModel(), &main.Document().Model);
+
+  main.Item("Vvod_Arg_pos")->Click();
+  main.Item("Vvod_time_pos")->Click();
+  ProcessPendingEvents();
+  auto* dopArgs = dynamic_cast<TArgument_dop*>(OpenWindow(ChildWindowId::ArgumentDop));
+  auto* dopTime = dynamic_cast<TTime_Mod_dop*>(OpenWindow(ChildWindowId::TimeModDop));
+  ASSERT_NE(dopArgs, nullptr);
+  ASSERT_NE(dopTime, nullptr);
+  EXPECT_EQ(&dopArgs->BoundModel(), &main.Document().Model_dop);
+  EXPECT_EQ(&dopTime->BoundModel(), &main.Document().Model_dop);
+
+  // The tool button brings its window to the front first; raising it then closes the window
+  // and clears its flag.
+  QTest::mouseClick(main.Button("Arg_Model"), Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(main.ChildCount(), 4);
+  QTest::mouseClick(main.Button("Arg_Model"), Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(main.ChildCount(), 3);
+  EXPECT_EQ(ArgumentModOpen + TimeModOpen + ArgumentDopOpen + TimeModDopOpen, 3);
+}
