@@ -13,6 +13,7 @@
 #include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
+#include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 Analyz_Par::Analyz_Par() : Kind(0), VarVector(0) {
@@ -49,6 +50,20 @@ std::string AnalyzKindSymbol(int kind) {
                                                          "ωβ", "W", "Ɛα", "Ɛβ", "dr", "dα", "dβ"};
     if (kind < 0 || kind >= AnalyzKindCount) return {};
     return symbols[kind];
+}
+
+std::string AnalyzKindTitle(const ED_IZM& units, int kind, int lang) {
+    switch (kind) {
+    case AnalyzCycleTime: return LangText(lang, 39115) + " " + TimeUnitName(units);
+    case AnalyzSpeed: return LangText(lang, 39116);
+    case 2: case 11: return AnalyzKindSymbol(kind) + ", " + LengthUnitName(units);
+    case 3: case 4: case 12: case 13: return AnalyzKindSymbol(kind) + ", " + AngleUnitName(units);
+    case 5: return AnalyzKindSymbol(kind) + ", " + VelocityUnitName(units);
+    case 6: case 7: return AnalyzKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
+    case 8: return AnalyzKindSymbol(kind) + ", " + AccelerationUnitName(units);
+    case 9: case 10: return AnalyzKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
+    default: return LangText(lang, 39112);
+    }
 }
 
 namespace {

@@ -75,6 +75,9 @@ enum AnalyzKind : int {
 struct ED_IZM;
 double AnalyzKindFactor(const ED_IZM& units, int kind);
 int AnalyzKindQuantity(int kind);
+// Title of the value column of the variants table: the quantity and its unit in the
+// interface language ("r, мм", "Время, с", ...).
+std::string AnalyzKindTitle(const ED_IZM& units, int kind, int lang);
 // Symbol of a kind on the result graphs ("t", "n", "r", "α", ...); empty outside 0-13.
 std::string AnalyzKindSymbol(int kind);
 

@@ -9,8 +9,10 @@
 #include "graphs/curve_points.h"
 #include "graphs/graph_kind.h"
 #include "graphs/plot_kit.h"
+#include "graphs/series_charts.h"
 #include "model/model_document.h"
 #include "model/series.h"
+#include "model/series_print.h"
 #include "model/units.h"
 #include "plan/symbols.h"
 
@@ -39,6 +41,27 @@ bool ApplyVariant(ModelDocument& doc, SolveContext& ctx, AnalysisData& data) {
 }
 
 }  // namespace
+
+void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& state, int mode,
+                     const CanvasRect& cleared, const CanvasRect& chart, Canvas& canvas) {
+    MODEL& m = doc.Model;
+    SeriesStore& store = doc.Series();
+    Arg& s = data.Current().Series;
+    const int n = std::clamp<int>(m.PositionCount, 1, MaxPositionCount);
+    state.ValueFactor = AnalyzKindFactor(m.Units, data.Current().Kind);
+    Clear(canvas, cleared);
+    s.ChartRect[0] = chart.left, s.ChartRect[1] = chart.right, s.ChartRect[2] = chart.top,
+    s.ChartRect[3] = chart.bottom;
+    (void)ArgRecFill(store, s, n);
+    for (int k = 0; k < n; ++k) (void)ArgRecReadScaled(store, s, k, state.ValueFactor);
+    ArgRecDrawFrame(s, canvas);
+    const int32_t style = s.PointStyle;
+    for (int k = 0; k < n; ++k) {
+        s.PointStyle = mode == 1 && k == m.CurrentPosition ? 2 : 1;
+        ArgRecPlotPoint(store, s, k, state.ValueFactor, canvas);
+    }
+    s.PointStyle = style;
+}
 
 void Text_Par(const Analyz_Par& rec, ZAV& set, double value, double factor, int i, int j, Canvas& canvas) {
     if (i != j) return;
@@ -75,8 +98,9 @@ void Text_Par(const Analyz_Par& rec, ZAV& set, double value, double factor, int 
     }
 }
 
-void DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                         int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas) {
+bool DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
+                         int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
+                         const AnalysisRunHooks* hooks) {
     MODEL& m = doc.Model;
     SeriesStore& store = doc.Series();
     Analyz_Par& rec = data.Current();
@@ -85,6 +109,17 @@ void DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& da
     const int p0 = m.CurrentPosition;
     const int32_t view = set.ViewMode;
     CurveSources sources = DocumentCurveSources(doc, ctx);
+    bool stopped = false;
+    auto stop = [&] {
+        if (!stopped && hooks && hooks->Stop && hooks->Stop()) stopped = true;
+        return stopped;
+    };
+    int variants = 0;
+    for (int i = 0; i < n; ++i)
+        if (ArgRecRead(store, rec.Series, i) && rec.Series.Curve.CurDefined == 1) ++variants;
+    auto progress = [&](int pass, int variant) {
+        if (hooks && hooks->Progress) hooks->Progress(pass, variant, variants);
+    };
     if (mode != 1) m.CurrentPosition = 0;
 
     if (m.CurrentPosition == 0 && state.DrawnPos != 0) {
@@ -94,10 +129,13 @@ void DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& da
         // Ranges pass: every variant's whole cycle, the ranges of all accumulating.
         bool computedBefore = false;
         GraphPassState pass;
-        for (int i = 0; i < n; ++i) {
+        int variant = 0;
+        for (int i = 0; i < n && !stopped; ++i) {
             if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+            progress(0, ++variant);
             if (!ApplyVariant(doc, ctx, data)) continue;
             for (int k = 0; k < n; ++k) {
+                if (stop()) break;
                 m.CurrentPosition = k;
                 if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
                 (void)ComputeGraphSetCurves(set, k == 0 && computedBefore ? 1 : k, m.TimeArg.Curve.CurY, m.Units,
@@ -113,13 +151,16 @@ void DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& da
     // Drawing pass: each variant's points over the frame.
     const int positions = mode == 1 ? 1 : n;
     m.CurrentPosition = p0;
-    for (int i = 0; i < n; ++i) {
+    int variant = 0;
+    for (int i = 0; i < n && !stopped; ++i) {
         if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
         const double value = rec.Series.Curve.CurY;
+        progress(1, ++variant);
         if (!ApplyVariant(doc, ctx, data)) continue;
         (void)ArgRecFill(store, m.TimeArg, n);
         GraphPassState pass;
         for (int j = 0; j < positions; ++j) {
+            if (stop()) break;
             if (mode != 1) {
                 m.CurrentPosition = j;
                 if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
@@ -131,17 +172,22 @@ void DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& da
         }
     }
     if (mode != 1) m.CurrentPosition = p0;
+    if (stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
+    return !stopped;
 }
 
-void DrawAnalysisResultView(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                            int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas) {
-    if (!CheckAnalyzPar(data.Current(), false).empty()) return;
+bool DrawAnalysisResultView(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
+                            int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
+                            const AnalysisRunHooks* hooks) {
+    if (!CheckAnalyzPar(data.Current(), false).empty()) return true;
     state.ValueFactor = AnalyzKindFactor(doc.Model.Units, data.Current().Kind);
     Save_Par(doc, data);
     state.DrawnPos = -1;
+    bool finished = true;
     if (data.Current().Series.DisplayOption == 0)
-        DrawKinematicResult(doc, ctx, data, state, mode, cleared, plot, canvas);
+        finished = DrawKinematicResult(doc, ctx, data, state, mode, cleared, plot, canvas, hooks);
     else
         Clear(canvas, cleared);
     (void)ReChange_Par(doc, data);
+    return finished;
 }

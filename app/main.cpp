@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "analysis/register_analysis_windows.h"
 #include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
     RegisterGraphWindows();
+    RegisterAnalysisWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;

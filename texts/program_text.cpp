@@ -208,6 +208,15 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Parameter %1: the number of values %2 is below 0"},
     {M::SynCountTooLarge, "Параметр %1: слишком много значений (%2)", "Parameter %1: too many values (%2)"},
     {M::SynToleranceNotPositive, "Точность %1 должна быть больше 0", "The accuracy %1 must be above 0"},
+    {M::AnalyzVariantProgress, "Расчёт варианта %1 из %2 (%3). Esc - остановить",
+     "Computing variant %1 of %2 (%3). Esc stops"},
+    {M::AnalyzRunStopped, "Расчёт вариантов остановлен, модель восстановлена.",
+     "The variants were stopped; the model is as it was."},
+    {M::AnalyzValueNotNumber, "Строка %1: \"%2\" - не число", "Row %1: \"%2\" is not a number"},
+    {M::SynCombinationProgress, "Синтез: комбинация %1 из %2. Esc - остановить",
+     "Synthesis: combination %1 of %2. Esc stops"},
+    {M::SynRunStopped, "Синтез остановлен, модель восстановлена.",
+     "The synthesis was stopped; the model is as it was."},
 };
 
 constexpr bool InIdOrder() {

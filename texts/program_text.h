@@ -172,6 +172,11 @@ enum class ProgramMessage : int {
   SynCountNegative,        // parameter %1: the number of values %2 is below 0
   SynCountTooLarge,        // parameter %1: %2 values are too many
   SynToleranceNotPositive, // the accuracy %1 is not above 0
+  AnalyzVariantProgress,   // variant %1 of %2 (ranges) / (points); Esc stops
+  AnalyzRunStopped,        // the analysis was stopped; the model is as it was
+  AnalyzValueNotNumber,    // row %1: "%2" is not a number
+  SynCombinationProgress,  // combination %1 of %2; Esc stops
+  SynRunStopped,           // the synthesis was stopped; the model is as it was
   Count
 };
 
