@@ -12,6 +12,7 @@
 #include "analysis/analyz_par.h"
 #include "analysis/variant_result.h"
 #include "platform/forms.h"
+#include "shell/run_order.h"
 #include "shell/window_registry.h"
 
 class BackgroundJob;
@@ -29,7 +30,7 @@ class RadioButton;
 class StringGrid;
 struct ProgramSettings;
 
-class TAnalyz_ParF : public MdiChildForm, public ModelBound {
+class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
   explicit TAnalyz_ParF(MdiFrame* frame);
@@ -37,7 +38,7 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound {
 
   void BindModel(const OpenRequest& request) override;
   // Mode 0 the whole drawing, 1 the current position (the run window, after it solved it).
-  Q_INVOKABLE void RunPanelDraw(int mode);
+  void RunPanelDraw(int mode) override;
 
   // ---- record <-> controls ----
   void Arg_t_Tip_arg();

@@ -10,6 +10,7 @@
 #include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
+#include "modules/windows/register_module_windows.h"
 #include "plan/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     RegisterInputWindows();
     RegisterGraphWindows();
     RegisterAnalysisWindows();
+    RegisterModuleWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);
     AboutVELT = &about;

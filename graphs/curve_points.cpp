@@ -24,6 +24,13 @@ bool EndCoordinates(const CurveSources& s, int v, double position, double xyz[3]
 
 int GraphCurveCount(const ZAV& set) { return std::clamp<int>(set.CurveCount, 0, ZavCurveMax); }
 
+bool SetReadsVectorEnds(const ZAV& set) {
+  auto end = [](int32_t code) { return code == GrafCodeEndCoordinate || code == GrafCodeEndDistance; };
+  for (int b = 0; b < GraphCurveCount(set); ++b)
+    if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
+  return false;
+}
+
 CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge, double kept, double position,
                                  double time, const ED_IZM& units, const CurveSources& s) {
   CurveAxisValue q;
@@ -102,9 +109,13 @@ void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& 
 void ComputeSetCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                           const CurveSources& sources, GraphPassState& pass) {
   if (b < 0 || b >= ZavCurveMax) return;
+  ComputeCurvePoint(set.Curves[b], position, time, units, sources);
+  DependentScaleCorrection(set, b, position, time, pass);
+}
+
+void DependentScaleCorrection(ZAV& set, int b, double position, double time, GraphPassState& pass) {
+  if (b < 0 || b >= ZavCurveMax || set.ScaleMode != 2) return;
   Graf& curve = set.Curves[b];
-  ComputeCurvePoint(curve, position, time, units, sources);
-  if (set.ScaleMode != 2) return;
   if (position == 0) {
     pass.ratio[0] = 1;
     if (b > 0) {
@@ -136,12 +147,17 @@ void ShareCurveBounds(Graf& curve0, Graf& curve) {
 
 bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass) {
+  return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeSetCurvePoint);
+}
+
+bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                               GraphPassState& pass, CurvePointRoutine point) {
   if (!GraphPositionSelected(set, i)) return false;
   const int n = GraphCurveCount(set);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.Operation = 1;
-    ComputeSetCurvePoint(set, b, static_cast<double>(i), time, units, sources, pass);
+    point(set, b, static_cast<double>(i), time, units, sources, pass);
     ExtendCurveRange(curve, i);
     if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
   }

@@ -26,10 +26,18 @@ struct CurveSources {
 // figures: whether a plotted position writes the line of figures of every curve; a window
 // that draws the whole cycle into a picture before it is shown clears it for the pass and
 // writes the figures once at its end (each line would only cover the one before).
+// The kinds with memories of their own keep them here too: the reduced loads their count of
+// computed points, the coordinate of every curve and the inertia sum at the position before
+// (for the derivative curves); the kinematic diagrams the points each curve has had in the
+// pass (its velocity and acceleration begin later than its displacement).
 struct GraphPassState {
   double ratio[ZavCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
   bool figures = true;
+  int reducedCount = 0;
+  double qPrev[ZavCurveMax] = {};
+  double s2Prev = 0;
+  int curvePoints[ZavCurveMax] = {};
 };
 
 // The raw value of one axis in base units, its display factor and its zeroing digits. Codes
@@ -57,11 +65,23 @@ void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& 
 void ComputeSetCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                           const CurveSources& sources, GraphPassState& pass);
 
+// The dependent-scale correction of curve b alone (scale mode 2): the ratios are taken at
+// position 0, and a curve that plots another quantity of curve 0's vector and component is
+// divided by its ratio.
+void DependentScaleCorrection(ZAV& set, int b, double position, double time, GraphPassState& pass);
+
 // The current point of every curve of a plain set at position index i, with ranges (curve 0
 // collects the union of all ranges in scale mode 0). False, computing nothing, when the
 // position is not a selected one.
 bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass);
+
+// The same with another routine for the point of curve b (a kind whose codes mean other
+// quantities).
+using CurvePointRoutine = void (*)(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                                   const CurveSources& sources, GraphPassState& pass);
+bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                               GraphPassState& pass, CurvePointRoutine point);
 
 // Curve b and curve 0 exchange bounds: the larger maximum and the smaller minimum of each
 // axis go to both.
@@ -69,3 +89,7 @@ void ShareCurveBounds(Graf& curve0, Graf& curve);
 
 // The set's curve count held within 0..6, for loops over its curves.
 int GraphCurveCount(const ZAV& set);
+
+// Whether a curve of the set plots the coordinates of a vector's end (or its distance), which
+// the vector-end tracks give.
+bool SetReadsVectorEnds(const ZAV& set);

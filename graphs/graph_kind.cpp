@@ -9,6 +9,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "graphs/graph_kinds.h"
 #include "graphs/plot_kit.h"
 #include "model/model_document.h"
 
@@ -23,18 +24,15 @@ void ComputeDependencies(GraphKindRun& run, int index, double time) {
 }
 
 // Whether a curve of the dependency set reads the coordinates of a vector's end.
-bool DependenciesReadEnds(ModelDocument& doc) {
-  const ZAV& set = doc.Model.DependencySet;
-  auto end = [](int32_t code) { return code == GrafCodeEndCoordinate || code == GrafCodeEndDistance; };
-  for (int b = 0; b < GraphCurveCount(set); ++b)
-    if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
-  return false;
-}
+bool DependenciesReadEnds(ModelDocument& doc) { return SetReadsVectorEnds(doc.Model.DependencySet); }
 
 std::array<GraphKindComputation, kKindSlots>& Kinds() {
   static std::array<GraphKindComputation, kKindSlots> kinds = [] {
     std::array<GraphKindComputation, kKindSlots> k{};
     k[GraphKindDependencies] = {&DependencySetOf, &ComputeDependencies, nullptr, nullptr, &DependenciesReadEnds};
+    for (int kind : {GraphKindSums, GraphKindAngleDifferences, GraphKindReducedLoads, GraphKindDynParams,
+                     GraphKindReactions, GraphKindKinDiagrams})
+      k[static_cast<std::size_t>(kind)] = BuiltInGraphKind(kind);
     return k;
   }();
   return kinds;

@@ -36,7 +36,9 @@ std::string Text(int id) { return LangText(LangEnglish, id); }
 
 int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
-bool IsVectorColumn(CurveColumn c) { return c == CurveColumn::XVector || c == CurveColumn::YVector; }
+bool IsVectorColumn(CurveColumn c) {
+  return c == CurveColumn::XVector || c == CurveColumn::YVector || c == CurveColumn::Hinge;
+}
 
 }  // namespace
 
@@ -203,7 +205,8 @@ void GraphWindow::Layout() {
                                                                                   : std::string();
     int need = TextWidth(bold, QString::fromStdString(header)) + 8;
     if (design_.columns[c] == CurveColumn::Shown)
-      for (int id : {3316, 3317}) need = std::max(need, TextWidth(bold, QString::fromStdString(Text(id))) + 8);
+      for (bool hidden : {false, true})
+        need = std::max(need, TextWidth(bold, QString::fromStdString(ShownText(hidden))) + 8);
     widths[c] = std::max(widths[c], need);
   }
   int gridWidth = 4;
@@ -217,15 +220,15 @@ void GraphWindow::Layout() {
   const int box3 = std::max(rb34 + 14, Need(GroupBox3, GroupBox3->Caption()));
   const int l5 = Need(Label5, Label5->Caption()), cb2 = Need(CheckBox2, CheckBox2->Caption()),
             cb5 = Need(CheckBox5, CheckBox5->Caption());
-  const int l3 = Need(Label3, Label3->Caption());
+  const int l3 = design_.countRow ? Need(Label3, Label3->Caption()) : 0;
   const int refresh = Need(Button_ReView, Button_ReView->Caption());
 
   // The hide button keeps its designed width unless its text needs more.
-  button4Width_ = std::max(kButton4Width, Need(Button4, Text(3200)));
+  button4Width_ = std::max(kButton4Width, Need(Button4, HideButtonText()));
   int W = design_.panelWidth;
   W = std::max({W, gridWidth + 4, rb1 + rb2 + 40, box3 + items + 24, Need(CheckBox1, CheckBox1->Caption()) + 20,
                 l5 + cb2 + cb5 + 36, l3 + 48, Need(Button1, Button1->Caption()) + 8,
-                button4Width_ + refresh + 6, Need(GroupBox2, GroupBox2->Caption()) + 16});
+                button4Width_ + refresh + 6, Need(GroupBox2, GroupBox2->Caption()) + 16, OwnPanelWidth()});
   const int H = height();
   Panel1->SetBounds(0, 0, W, H);
   Button_ReView->SetBounds(button4Width_ + 3, 0, W - button4Width_ - 5, 22);
@@ -271,14 +274,21 @@ void GraphWindow::Layout() {
   if (left >= 0) GroupBox5->SetBounds(left, headTop, width, headHeight);
 
   const int gridTop = headTop + headHeight + 2;
-  const int gridHeight = (ZavCurveMax + 1) * kRowHeight + 4;
+  const int gridHeight = (ZavCurveMax + 1) * kRowHeight + 4;  // a window with fewer rows moves what follows
   SG_vect->setGeometry(2, gridTop, gridWidth, gridHeight);
   for (std::size_t c = 0; c < ncol; ++c) SG_vect->SetColWidth(static_cast<int>(c), widths[c]);
   Button1->SetBounds(2, gridTop + gridHeight + 6, iw, 26);
 
   Button4->SetBounds(0, 0, panelHidden_ ? kButton4Folded : button4Width_, 22);
   Button4->raise();
+  AfterLayout();
 }
+
+std::string GraphWindow::ShownText(bool hidden) const { return Text(hidden ? 3317 : 3316); }
+
+std::string GraphWindow::HideButtonText() const { return Text(3200); }
+
+void GraphWindow::CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const { CurveXFieldRange(curve, lo, hi); }
 
 // ---- binding --------------------------------------------------------------------------------
 
@@ -373,6 +383,21 @@ void GraphWindow::Rebuild(SolveContext& ctx) {
   drawnPos_ = Model().CurrentPosition;
 }
 
+void GraphWindow::FitPlotPicture() {
+  if (PlotCanvas().Width() != width() || PlotCanvas().Height() != height()) {
+    PlotBox->setGeometry(0, 0, width(), height());
+    PlotCanvas().SetSize(width(), height(), kColorWhite);
+  }
+}
+
+void GraphWindow::ShowProblems(SolveContext& ctx) {
+  // The problems of a pass are shown once; the same again (a redraw of the same model) is not.
+  const std::string problems = ctx.Problems.Empty() ? std::string() : ctx.Problems.Summary(LangEnglish);
+  if (problems == lastProblems_) return;
+  lastProblems_ = problems;
+  if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), LangEnglish);
+}
+
 void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
 
 void GraphWindow::PlotPosition(int index, double time, bool passStart) {
@@ -386,12 +411,14 @@ void GraphWindow::RunPanelDraw(int mode) {
     bool& flag;
     ~Done() { flag = false; }
   } done{drawing_};
-  if (PlotCanvas().Width() != width() || PlotCanvas().Height() != height()) {
-    PlotBox->setGeometry(0, 0, width(), height());
-    PlotCanvas().SetSize(width(), height(), kColorWhite);
-  }
+  FitPlotPicture();
   MODEL& m = Model();
   SolveContext ctx(*doc_);
+  run_ = &ctx;
+  struct Unset {
+    SolveContext*& run;
+    ~Unset() { run = nullptr; }
+  } unset{run_};
   MODEL& dop = ctx.Dop ? *ctx.Dop : doc_->Model_dop;
   ZAV& set = Set();
   const int c = m.CurrentPosition;
@@ -441,12 +468,8 @@ void GraphWindow::RunPanelDraw(int mode) {
   }
   PlotBox->Repaint();
   if (mode == 1) return;
-  // The problems of a pass are shown once; the same again (a redraw of the same model) is not.
-  const std::string problems = ctx.Problems.Empty() ? std::string() : ctx.Problems.Summary(LangEnglish);
-  if (problems == lastProblems_) return;
-  lastProblems_ = problems;
   drawing_ = false;
-  if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), LangEnglish);
+  ShowProblems(ctx);
 }
 
 void GraphWindow::FormResize() {
@@ -466,6 +489,7 @@ void GraphWindow::FormResize() {
 // ---- the curve table --------------------------------------------------------------------------
 
 std::string GraphWindow::VectorCell(const Graf& g, CurveColumn column) const {
+  if (column == CurveColumn::Hinge) return std::to_string(g.XVector + 1);
   return std::to_string(column == CurveColumn::XVector ? g.XVector : g.YVector);
 }
 
@@ -491,11 +515,12 @@ void GraphWindow::GrafToGrid() {
     for (int c = 0; c < ncol; ++c) {
       std::string text;
       switch (design_.columns[static_cast<std::size_t>(c)]) {
-        case CurveColumn::Shown: text = Text(g.Hidden != 0 ? 3317 : 3316); break;
+        case CurveColumn::Shown: text = ShownText(g.Hidden != 0); break;
         case CurveColumn::XQuantity: text = QuantityTitle(g.XCode, g.XComponent); break;
         case CurveColumn::YQuantity: text = QuantityTitle(g.YCode, g.YComponent); break;
         case CurveColumn::XVector:
-        case CurveColumn::YVector: text = VectorCell(g, design_.columns[static_cast<std::size_t>(c)]); break;
+        case CurveColumn::YVector:
+        case CurveColumn::Hinge: text = VectorCell(g, design_.columns[static_cast<std::size_t>(c)]); break;
         case CurveColumn::Operation:
           text = g.Operation >= 0 && g.Operation < 5 ? std::string(1, "+-*/^"[g.Operation]) : std::string();
           break;
@@ -532,15 +557,24 @@ bool GraphWindow::GridToGraf(bool report) {
         }
         return false;
       }
-      (column == CurveColumn::XVector ? g.XVector : g.YVector) = value;
+      if (column == CurveColumn::Hinge)  // the pair typed 1-based, held to 1..2
+        g.XVector = std::clamp<int32_t>(value, 1, CurveHingeMax + 1) - 1;
+      else
+        (column == CurveColumn::XVector ? g.XVector : g.YVector) = value;
     }
   }
   for (int row = 1; row <= n; ++row) {
     const Graf& g = curves[row - 1];
     int32_t lo = 0, hi = 0;
-    CurveXFieldRange(g, lo, hi);
-    const bool xFits = g.XVector >= lo && g.XVector <= hi;
-    const bool yFits = g.YVector >= CurveVectorMin && g.YVector <= CurveVectorMax;
+    CurveXRange(g, lo, hi);
+    // Only what the table shows is checked: a side without its column keeps its value.
+    auto shows = [&](CurveColumn a, CurveColumn b) {
+      return std::find(design_.columns.begin(), design_.columns.end(), a) != design_.columns.end() ||
+             std::find(design_.columns.begin(), design_.columns.end(), b) != design_.columns.end();
+    };
+    const bool xFits = !shows(CurveColumn::XVector, CurveColumn::Hinge) || (g.XVector >= lo && g.XVector <= hi);
+    const bool yFits = !shows(CurveColumn::YVector, CurveColumn::YVector) ||
+                       (g.YVector >= CurveVectorMin && g.YVector <= CurveVectorMax);
     if (xFits && yFits) continue;
     if (report) {
       const bool x = !xFits;
@@ -549,7 +583,7 @@ bool GraphWindow::GridToGraf(bool report) {
       const int32_t value = x ? g.XVector : g.YVector;
       for (int c = 0; c < ncol; ++c) {
         const CurveColumn column = design_.columns[static_cast<std::size_t>(c)];
-        if (column == (x ? CurveColumn::XVector : CurveColumn::YVector))
+        if (column == (x ? CurveColumn::XVector : CurveColumn::YVector) || (x && column == CurveColumn::Hinge))
           SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
       }
       Say(LangText(LangEnglish, ProgramMessage::ValueOutside,
@@ -663,7 +697,7 @@ void GraphWindow::Button4Click() {
   if (panelHidden_) {
     Panel1->show();
     panelHidden_ = 0;
-    Button4->SetCaption(Text(3200));
+    Button4->SetCaption(HideButtonText());
     Button4->SetBounds(0, 0, button4Width_, Button4->height());
   } else {
     Panel1->hide();

@@ -12,7 +12,7 @@
 //   - Binding (BindModel): keeps the open document, fills the controls from the set
 //     (ZavToPanel), the positions field, the curve count and the table (GrafToGrid), then draws
 //     the whole cycle (RunPanelDraw(0)) unless the report run is building its pictures.
-//   - RunPanelDraw(mode), invokable by name for the run window: 0 recomputes and redraws the
+//   - RunPanelDraw(mode), the run window's redraw (shell/run_order.h): 0 recomputes and redraws the
 //     whole cycle and marks the model's current position; 1 adds the point of the current
 //     position (the run window calls it after it solved a position); 2 as 0 without touching
 //     the intermediate model's position; 4 rebuilds when needed and then plots the current
@@ -55,6 +55,7 @@
 #include "model/model_record.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
+#include "shell/run_order.h"
 #include "shell/window_registry.h"
 
 class CheckBox;
@@ -73,7 +74,8 @@ class StringGrid;
 struct ProgramSettings;
 
 // What a column of the curve table shows.
-enum class CurveColumn { Shown, XQuantity, XVector, Operation, YQuantity, YVector };
+// Hinge: the pair of a reactions curve, its X field shown 1-based (1 or 2).
+enum class CurveColumn { Shown, XQuantity, XVector, Operation, YQuantity, YVector, Hinge };
 
 struct GraphWindowDesign {
   const char* className = "";         // "TMod_Zav_Par"
@@ -91,9 +93,10 @@ struct GraphWindowDesign {
   bool boldTable = true;
   int plotRightMargin = 10;           // plot rectangle: right = W - margin
   int plotBottomMargin = 10;          //                 bottom = panel height - margin
+  bool countRow = true;               // Label3 and Edit1 hold the curve count (laid out here)
 };
 
-class GraphWindow : public MdiChildForm, public ModelBound {
+class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
   GraphWindow(MdiFrame* frame, GraphWindowDesign design);
@@ -104,12 +107,12 @@ class GraphWindow : public MdiChildForm, public ModelBound {
 
   // ---- binding and drawing ----
   void BindModel(const OpenRequest& request) override;
-  void ZavToPanel();
+  virtual void ZavToPanel();
   void ShowPositionList();
-  // Invokable by name, so that the run window calls it without linking the graph windows:
-  // QMetaObject::invokeMethod(window, "RunPanelDraw", Q_ARG(int, mode)).
-  Q_INVOKABLE void RunPanelDraw(int mode);
-  void GrafToGrid();
+  // The run window's redraw (shell/run_order.h): 0 recomputes the cycle, 1 moves to the
+  // current position.
+  void RunPanelDraw(int mode) override;
+  virtual void GrafToGrid();
   // Reads every vector cell into the curves: all of them or, when one is not a number or
   // outside its table, none (with a message when `report`). True when they were read.
   bool GridToGraf(bool report = true);
@@ -117,14 +120,14 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   void PRN_RTF_Image();
 
   // ---- handlers ----
-  void Button_ReViewClick();
+  virtual void Button_ReViewClick();
   void Button4Click();
   void RadioButton1Click();
   void RadioButton2Click();
   void List_polExit();
   void Edit1Exit();
   bool Edit1KeyPress(const KeyEvent& key);
-  void SG_vectClick();
+  virtual void SG_vectClick();
   bool SG_vectKeyPress(const KeyEvent& key);
   void SG_vectKeyUp();
   void SG_vectDrawCell(Canvas& canvas, int col, int row, const CanvasRect& rect, int state);
@@ -132,6 +135,8 @@ class GraphWindow : public MdiChildForm, public ModelBound {
 
   // ---- state ----
   int DrawnPos() const { return drawnPos_; }
+  // -1 makes the next drawing rebuild the plot.
+  void SetDrawnPos(int pos) { drawnPos_ = pos; }
   int PanelHidden() const { return panelHidden_; }
   int PolCount() const { return polCount_; }
   const GraphWindowDesign& Design() const { return design_; }
@@ -179,6 +184,31 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   // Sets every caption from the catalogue in the interface language (the common ones; a
   // window adds its own after calling it).
   virtual void Local_Interface();
+  // Places the window's own controls after the common layout (the panel's width is known).
+  virtual void AfterLayout() {}
+  // The panel width the window's own controls need (0: none of their own).
+  virtual int OwnPanelWidth() const { return 0; }
+  // The text of the shown column for a curve, and the caption of Button4 when the panel shows.
+  virtual std::string ShownText(bool hidden) const;
+  virtual std::string HideButtonText() const;
+  // The range of a curve's X field typed into the table (a vector, or the hinge of a
+  // reaction).
+  virtual void CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const;
+
+  // Clears the plot and runs the window's graph kind over the cycle (the rebuild of a full
+  // redraw), with the plot rectangle's bottom `bottomMargin` above the panel's bottom.
+  void Rebuild(SolveContext& ctx);
+  int VisiblePanelWidth() const;
+  // Sizes the picture to the client area.
+  void FitPlotPicture();
+  // Shows the problems of a full pass once (the same again are not shown).
+  void ShowProblems(SolveContext& ctx);
+  DocumentHost* Host() const { return host_; }
+  // The run of the drawing pass under way (null outside RunPanelDraw).
+  SolveContext* Run() const { return run_; }
+  ProgramSettings* Program() const { return program_; }
+  // Re-lays out the panel (after a window changed a caption).
+  void Relayout() { Layout(); }
 
   MODEL& Model();
   const MODEL& Model() const;
@@ -191,8 +221,6 @@ class GraphWindow : public MdiChildForm, public ModelBound {
  private:
   void BuildControls();
   void Layout();
-  int VisiblePanelWidth() const;
-  void Rebuild(SolveContext& ctx);
   // The value a vector cell shows for a curve.
   std::string VectorCell(const Graf& g, CurveColumn column) const;
   // Reads the curve count from Edit1 (held to 1..6); false, with a message, when not a number.
@@ -210,6 +238,7 @@ class GraphWindow : public MdiChildForm, public ModelBound {
   int button4Width_ = 155;
   std::vector<int32_t> positionList_;
   bool destroying_ = false;
+  SolveContext* run_ = nullptr;
   bool drawing_ = false;
   bool redrawPending_ = false;
   std::string lastProblems_;  // the problems last shown

@@ -237,12 +237,22 @@ CanvasPoint DrawAxisDesignation(Canvas& canvas, int x, int y, int flag, int code
   return DrawDesignation(canvas, x, y, DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6);
 }
 
-void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, Canvas& canvas) {
-  CanvasPoint end = DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
+void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
+  // The reactions name their quantities from the reactions letters; the Y side carries the
+  // vector and the hinge (vector 12, hinge 1: "121").
+  const bool reactions = style == LegendStyle::Reactions;
+  CanvasPoint end = reactions
+                        ? DrawDesignation(canvas, x, y, DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), true,
+                                          {}, {}, 10, 6)
+                        : DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
     end = DrawDesignation(canvas, end.x + 4, y, std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6);
-  end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
+  if (reactions)
+    end = DrawDesignation(canvas, end.x, y, DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent), true, {},
+                          std::to_string(g.YVector) + std::to_string(g.XVector), 10, 6);
+  else
+    end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
   const int ex = end.x, ey = end.y;
   if (set.ViewMode != 0) {
     canvas.SetPenWidth(4);
@@ -319,7 +329,9 @@ std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, Display
 
 }  // namespace
 
-void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
+void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) { DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas); }
+
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = GraphCurveCount(set);
   canvas.SetPenStyle(PenStyle::Solid);
@@ -339,7 +351,7 @@ void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
     legendY += 16;
     Graf& g = set.Curves[i];
     if (g.Hidden == 0) FitAndDrawCurve(set, g, i + 1, n, canvas);
-    LegendEntry(set, g, L + 20, legendY - 11, tableFlag, canvas);
+    LegendEntry(set, g, L + 20, legendY - 11, tableFlag, style, canvas);
   }
 }
 

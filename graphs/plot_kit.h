@@ -62,6 +62,11 @@ constexpr Color GraphTextColor = 0x00000F;
 // parameters, 1 for the kinematic diagrams.
 void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 
+// The same frame with the legend of the reactions set: both sides named from the reactions
+// letters, the Y side's subscript the vector followed by the hinge index.
+enum class LegendStyle { Plain, Reactions };
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas);
+
 // One line of figures per visible curve at the top of the plot rectangle: the current point,
 // the ranges and their spans.
 void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas);

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/forms.h"
+#include "shell/run_order.h"
 #include "shell/window_registry.h"
 
 class ComboBox;
@@ -40,7 +41,7 @@ struct Vector;
 struct KeyEvent;
 struct MouseEvent;
 
-class TKinem_Mod : public MdiChildForm, public ModelBound {
+class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
   explicit TKinem_Mod(MdiFrame* frame);
@@ -50,7 +51,7 @@ class TKinem_Mod : public MdiChildForm, public ModelBound {
   void BindModel(const OpenRequest& request) override;
   // Draws the current contour on the plan of one position: mode 0 the position typed in
   // Edit6, mode 1 (the run window) the model's current position.
-  void RunPanelDraw(int mode);
+  void RunPanelDraw(int mode) override;
   // Commit, reload, recompute the tracks and redraw.
   void Button_ReViewClick();
 

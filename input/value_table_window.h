@@ -36,6 +36,7 @@
 
 #include "input/key_positions.h"
 #include "platform/forms.h"
+#include "shell/run_order.h"
 #include "shell/window_registry.h"
 
 class DocumentHost;
@@ -68,7 +69,7 @@ struct TableOptions {
   int panelWidth = 261;
 };
 
-class ValueTableWindow : public MdiChildForm, public ModelBound {
+class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
   ValueTableWindow(MdiFrame* frame, const TableOptions& options);
@@ -90,7 +91,7 @@ class ValueTableWindow : public MdiChildForm, public ModelBound {
   void ArgToGrid();
   // Plot: 0 full redraw, highlight at the selected row; 1 a step of the run window,
   // highlight at the model's current position; 2 and 4 full redraw at the current position.
-  void RunPanelDraw(int mode);
+  void RunPanelDraw(int mode) override;
   // Replaces the data rows by `rows` (typed texts), writes them and shows the law.
   void ImportRows(const std::vector<TableRow>& rows);
   // Data rows as the grid shows them.

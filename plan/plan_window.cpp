@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPanelWidth = 186;     // the settings panel
+constexpr int kPanelWidth = 194;     // the settings panel
 constexpr int kToggleHeight = 24;    // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;
 

@@ -282,6 +282,17 @@ void RadioGroup::PlaceItems() {
   }
 }
 
+int RadioGroup::WidthForItems() const {
+  int widest = 0;
+  for (const QAbstractButton* b : items_) widest = std::max(widest, WidthForText(b, b->text()));
+  const int n = static_cast<int>(items_.size());
+  // PlaceItems keeps 6 pixels at the left and 2 at the right of the contents.
+  const int frame = width() - contentsRect().width() + 8;
+  // Side by side, each item keeps a gap before the next one's button.
+  const int items = (horizontal_ ? n * (widest + 12) : widest) + frame;
+  return std::max(items, WidthForText(this, title()));
+}
+
 void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
   if (!now || !OnExit) return;
   if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();

@@ -141,6 +141,9 @@ class RadioGroup : public QGroupBox {
   void SetItemIndex(int index);
   QAbstractButton* Item(int index) const;
   void SetBounds(int left, int top, int width, int height);
+  // The width at which the caption and every item show whole, with the items side by side
+  // or one under another as the group places them.
+  int WidthForItems() const;
 
   // The user clicked an item.
   std::function<void()> OnClick;

@@ -34,6 +34,12 @@ void Label::SetFont(bool serif, int pixelSize, bool bold) {
   setFont(f);
 }
 
+void Label::SetUnderline(bool on) {
+  QFont f = font();
+  f.setUnderline(on);
+  setFont(f);
+}
+
 void Label::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 Memo::Memo(QWidget* parent, const std::string& text) : QPlainTextEdit(parent) {

@@ -20,6 +20,7 @@ class Label : public QLabel {
   void SetWordWrap(bool on);
   // Font: serif (true) or sans, pixel size, bold.
   void SetFont(bool serif, int pixelSize, bool bold = false);
+  void SetUnderline(bool on);
   void SetBounds(int left, int top, int width, int height);
 };
 

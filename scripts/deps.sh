@@ -9,6 +9,7 @@ VELT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick
+  python3-ezdxf
 )
 
 missing=()

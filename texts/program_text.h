@@ -149,6 +149,10 @@ enum class ProgramMessage : int {
   WhatCurveXVector,        // curve %1, X-axis vector
   WhatCurveYVector,        // curve %1, Y-axis vector
   PictureNotSaved,         // The picture %1 was not saved: %2
+  GraphSettingsRefused,    // The graph settings file %1 was not used: %2
+  GraphFileNotWritten,     // The file %1 was not written: %2
+  WhatDiagramVector,       // vector number
+  WhatStartPosition,       // number of the starting position
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "model/model_document.h"
+#include "model/cp1251.h"
 #include "model/model_folder.h"
+#include "model/series.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,6 +44,25 @@ inline void SetCurve(Graf& g, int xCode, int xComponent, int xVector, int yCode,
   g.XCode = xCode, g.XComponent = xComponent, g.XVector = xVector;
   g.YCode = yCode, g.YComponent = yComponent, g.YVector = yVector;
   g.Hidden = 0;
+}
+
+// A constant moment on the crank, written as the series of moment 0 of the model.
+inline void PutConstantMoment(FourBar& fb, double value) {
+  MODEL& m = fb.Model();
+  Moment& mo = m.Loads.Moments[0];
+  m.Loads.MomentCount = 1;
+  m.Loads.ForceCount = 0;
+  mo.ApplVector = kCrank;
+  SeriesStore& store = fb.doc->Series();
+  const std::string path = (fb.scope.path() / "four_bar" / "m0.ser").string();
+  SetFixedText(mo.FileName, sizeof mo.FileName, path);
+  ASSERT_TRUE(ArgRecOpen(store, mo, SeriesCreate));
+  for (int i = 0; i < m.PositionCount; ++i) {
+    mo.Curve.CurDefined = 1;
+    mo.Curve.CurY = value;
+    ASSERT_TRUE(ArgRecWrite(store, mo, SeriesOpPut, i, m.PositionCount));
+  }
+  ArgRecOpen(store, mo, SeriesClose);
 }
 
 }  // namespace graph_test

@@ -32,12 +32,16 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/graphs/graph_window_driver.h"
 #include "tests/shell/shell_test_support.h"
 #include "texts/lang_text.h"
 
 namespace {
 
+using graph_test::ClickCell;
 using graph_test::FourBar;
+using graph_test::TypeAndEnter;
+using graph_test::TypeCell;
 using graph_test::kCrank;
 using graph_test::kFourBarPositions;
 using graph_test::kRocker;
@@ -65,35 +69,6 @@ class ZavParTest : public ::testing::Test {
     w->Show();
     ProcessPendingEvents();
     return w;
-  }
-
-  // A click on a cell of the curve table.
-  static void ClickCell(TMod_Zav_Par* w, int col, int row) {
-    const CanvasRect r = w->SG_vect->CellRect(col, row);
-    QTest::mouseClick(w->SG_vect->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left + 4, r.top + 4));
-    ProcessPendingEvents();
-  }
-
-  // Types a text into a cell of the table and commits it with Enter.
-  static void TypeCell(TMod_Zav_Par* w, int col, int row, const std::string& text) {
-    StringGrid* g = w->SG_vect;
-    g->setFocus();
-    g->SetCurrentCell(col, row);
-    QTest::keyClicks(g, QString::fromStdString(text.substr(0, 1)));
-    QLineEdit* editor = g->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ProcessPendingEvents();
-  }
-
-  // Types into an edit field and presses Enter.
-  static void TypeAndEnter(Edit* edit, const std::string& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromStdString(text));
-    QTest::keyClick(edit, Qt::Key_Return);
-    ProcessPendingEvents();
   }
 
   ZAV& Set() { return fb.Model().DependencySet; }
@@ -151,8 +126,10 @@ TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   for (int k = 0; k < kFourBarPositions; ++k) {
     m.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
-    // As the run window asks, by name.
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "RunPanelDraw", Q_ARG(int, 1)));
+    // As the run window asks, through its redraw interface.
+    auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+    ASSERT_NE(drawer, nullptr);
+    drawer->RunPanelDraw(1);
     rm.CurrentPosition = k;
     ASSERT_TRUE(SolvePosition(refRun, rm, reference.doc->VectorTable()));
     const Vector& crank = reference.doc->VectorTable()[kCrank];

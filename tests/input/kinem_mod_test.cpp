@@ -9,10 +9,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "input/kinem_mod.h"
 #include "input/register_input_windows.h"
 #include "model/model_folder.h"
 #include "plan/shared_plan_state.h"
+#include "shell/run_order.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
@@ -217,6 +220,30 @@ TEST_F(KinemModTest, DrawingLeavesThePositionAndThePlanSettingsAsTheyWere) {
     EXPECT_EQ(e.Edit6->Text(), std::to_string(shown)) << typed;
     EXPECT_EQ(m.CurrentPosition, shown) << typed;
   }
+}
+
+TEST_F(KinemModTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  TKinem_Mod& e = Open();
+  MODEL& m = Model();
+  SolveContext run(Doc());
+  // What the run window does at a position of a replay: solve it, then redraw the open
+  // windows in their order.
+  auto frameAt = [&](int k) {
+    m.CurrentPosition = k;
+    EXPECT_TRUE(SolvePosition(run, m, Doc().VectorTable()));
+    e.aDrawBox->ClearPicture();
+    RunAllWindows(m.CurrentPosition);
+    EXPECT_EQ(m.CurrentPosition, k);
+    return e.aDrawBox->Picture().Image().copy();
+  };
+  const QImage first = frameAt(0);
+  const QImage later = frameAt(m.PositionCount / 4);
+  EXPECT_NE(first, later) << "the editor shows the same mechanism at two positions of the cycle";
+  EXPECT_EQ(frameAt(0), first);
 }
 
 TEST_F(KinemModTest, ContourPanelStoresFunctionsVariantAndStartPoint) {

@@ -18,6 +18,7 @@
 #include "modules/calc/law14.h"
 #include "modules/calc/module_io.h"
 #include "tests/support/model_state.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,23 +27,7 @@ namespace fs = std::filesystem;
 using velt_test::ReadFileBytes;
 using velt_test::ReadFileText;
 
-// Switches the process to a locale with a decimal comma for the life of the object.
-class DecimalCommaLocale {
-public:
-    DecimalCommaLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
-        for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-            if (std::setlocale(LC_ALL, name)) return;
-    }
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Active() const {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%g", 0.5);
-        return std::string(buf) == "0,5";
-    }
-
-private:
-    std::string saved_;
-};
+using velt_test::DecimalCommaLocale;
 
 TEST(CFormat, WritesNumbersAsCLocalePrintfWhateverTheProcessLocale) {
     struct Case {

@@ -14,6 +14,7 @@
 #include "model/series.h"
 #include "plan/mod_plan_pol.h"
 #include "plan/register_plan_windows.h"
+#include "plan/str_vm.h"
 #include "plan_fixture.h"
 #include "platform/input_controls.h"
 #include "platform/image_box.h"
@@ -314,4 +315,19 @@ TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
   ASSERT_TRUE(saved.LoadPicture((home_ / "bar" / "PL_VELT.bmp").string()));
   EXPECT_EQ(saved.Width(), kDrawWidth);
   EXPECT_EQ(saved.Height(), kDrawHeight);
+}
+
+TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
+  OpenExampleFourBar();
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "") << "language " << language;
+    w->Close();
+    ProcessPendingEvents();
+  }
+  LangEnglish = 0;
 }

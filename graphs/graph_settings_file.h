@@ -1,0 +1,31 @@
+#pragma once
+// The graph settings file of a set that the model record does not hold (the reactions set,
+// "1.zrv" in the model folder): one decimal integer a line, the seven settings of the set
+// (positions selected, view, grid and axes, curve count, the flag at offset 52, scale mode,
+// equal scales), then eight lines for each of the six curves (hidden, operation, X vector,
+// Y vector, X code, Y code, X component, Y component). No Qt.
+#include <filesystem>
+#include <string>
+
+#include "model/graph_records.h"
+
+// "%d.%s" of the number and the tag: "1.zrv".
+std::string GraphSettingsFileName(int number, const std::string& tag);
+
+// Writes the 55 lines (CR LF). False, with the reason in `error`, when the file could not be
+// created, written or closed.
+bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, std::string& error);
+
+enum class GraphSettingsRead {
+  Missing,  // no file: the set is as it was
+  Read,     // the lines read are in the set (a short file sets what it holds)
+  Refused,  // the set is as it was; `error` says why
+};
+
+// Reads the file into the set. A short file sets the fields it holds; lines after the sixth
+// curve block are ignored. The curve count is held to 1..6. A line that is not an integer
+// ends the reading there, as the end of the file does. The set is changed only when every
+// curve then names fields inside its tables: for the reactions set (reactions = true) an X
+// field (hinge) of 0 or 1, codes -3..2; otherwise the vectors 1..500 of CurveFieldsFit; a
+// file naming anything else is refused whole, so the window keeps its curves.
+GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, std::string& error);

@@ -1,0 +1,433 @@
+// The computations of the graph kinds: reactions, reduced loads, dynamic parameters,
+// kinematic diagrams, sums and angle differences, each on small hand-made vector tables with
+// known values, and the reduced loads and the energy characteristics against the engine's
+// own kinematics of the example four-bar.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/dynamics.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "graphs/graph_kind.h"
+#include "graphs/graph_kinds.h"
+#include "model/cp1251.h"
+#include "model/series.h"
+#include "platform/recording_canvas.h"
+#include "tests/graphs/graph_fixture.h"
+
+namespace {
+
+using graph_test::FourBar;
+using graph_test::kFourBarPositions;
+using graph_test::SetCurve;
+constexpr double kPi = std::numbers::pi;
+
+struct Table {
+  std::vector<Vector> v = std::vector<Vector>(VectorTableSize);
+  CurveSources Sources() { return CurveSources{v.data(), nullptr, nullptr}; }
+  void Set(int n, double r, double a, double b = 0) {
+    v[static_cast<std::size_t>(n)].Value[0] = r;
+    v[static_cast<std::size_t>(n)].Value[1] = a;
+    v[static_cast<std::size_t>(n)].Value[2] = b;
+  }
+};
+
+// ---- reactions ------------------------------------------------------------------------------
+
+TEST(ReactionCurves, EachCodeAndComponentPlotsItsReactionQuantity) {
+  Table t;
+  Vector& v = t.v[12];
+  const double f = 250, a1 = 0.4, a2 = -0.7;
+  v.LoadMag[1] = f, v.LoadAlpha[1] = a1, v.LoadBeta[1] = a2;
+  v.LoadMag[0] = 999;  // the other hinge
+  ED_IZM units;
+  const double fu = ForceUnitFactor(units), au = AngleUnitFactor(units);
+  const double parts[3] = {f * std::cos(a1) * std::cos(a2), f * std::sin(a1), f * std::cos(a1) * std::sin(a2)};
+  struct Case {
+    int code, component;
+    double want;
+  } cases[] = {
+      {0, 0, f * fu},
+      {0, 1, a1 * au},
+      {0, 2, a2 * au},
+      {1, 0, parts[0] * fu},
+      {1, 1, parts[1] * fu},
+      {1, 2, parts[2] * fu},
+      {2, 0, std::sqrt(parts[0] * parts[0] + parts[1] * parts[1] + parts[2] * parts[2]) * fu},
+  };
+  for (const Case& c : cases) {
+    ZAV_RV set;
+    set.CurveCount = 1;
+    Graf& g = set.Curves[0];
+    g.XVector = 1;  // hinge 1
+    g.YVector = 12;
+    g.XCode = GrafCodeTime;
+    g.YCode = c.code;
+    g.YComponent = c.component;
+    GraphPassState pass;
+    ASSERT_TRUE(ComputeReactionCurves(set, 3, 0.25, units, t.Sources(), pass));
+    EXPECT_NEAR(+g.CurY, c.want, 1e-9 * std::fabs(c.want) + 1e-12) << c.code << "," << c.component;
+    EXPECT_NEAR(+g.CurX, 0.25 * TimeUnitFactor(units), 1e-12);
+    // The stored codes are those of the set, not the shifted ones of the computation.
+    EXPECT_EQ(g.YCode, c.code);
+    EXPECT_EQ(g.XCode, GrafCodeTime);
+    EXPECT_EQ(g.Operation, 1);
+  }
+}
+
+TEST(ReactionCurves, AHingeOutsideTheVectorRecordReadsNothing) {
+  Table t;
+  t.v[3].LoadMag[0] = t.v[3].LoadMag[1] = 50;
+  ZAV_RV set;
+  set.CurveCount = 1;
+  SetCurve(set.Curves[0], GrafCodePosition, 0, 2, 0, 0, 3);  // hinge 2 does not exist
+  GraphPassState pass;
+  ComputeReactionCurves(set, 0, 0, ED_IZM{}, t.Sources(), pass);
+  EXPECT_EQ(+set.Curves[0].CurY, 0.0);
+}
+
+// ---- reduced loads --------------------------------------------------------------------------
+
+struct ReducedRig {
+  Table t;
+  Pr_n_i set;
+  ED_IZM units;
+  GraphPassState pass;
+  ReducedRig() {
+    set.CurveCount = 1;
+    SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, 1);
+  }
+  Graf& Curve(int b = 0) { return set.Curves[b]; }
+  void Step(int i, double q, double w, double s1, double s2, double s3, int orientation = 1) {
+    t.v[1].Value[1] = q;
+    t.v[1].Rate[1] = w;
+    t.v[1].Value[0] = q;
+    t.v[1].Rate[0] = w;
+    set.Sum1 = s1, set.Sum2 = s2, set.Sum3 = s3;
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, i, 0, units, t.Sources(), pass, orientation, true));
+  }
+};
+
+TEST(ReducedLoadCurves, EachTypeIsItsSumOverTheCoordinateRate) {
+  ED_IZM units;
+  struct Case {
+    int type, component;
+    double want;  // for q' = 2, S1 = 6, S2 = 8, S3 = 4
+  } cases[] = {
+      {ReducedLoad, 1, 6.0 / 2 * MomentUnitFactor(units)},
+      {ReducedLoad, 0, 6.0 / 2 * ForceUnitFactor(units)},
+      {ReducedInertia, 1, 8.0 / 4 * InertiaUnitFactor(units)},
+      {ReducedInertia, 0, 8.0 / 4 * MassUnitFactor(units)},
+      {ReducedLoadSecond, 1, 10.0 / 2 * MomentUnitFactor(units)},
+  };
+  for (const Case& c : cases) {
+    ReducedRig rig;
+    rig.Curve().YCode = c.type;
+    rig.Curve().YComponent = c.component;
+    rig.Step(0, 0.0, 2.0, 6, 8, 4);
+    rig.Step(1, 0.1, 2.0, 6, 8, 4);
+    EXPECT_NEAR(+rig.Curve().CurY, c.want, 1e-12) << c.type << "," << c.component;
+    EXPECT_EQ(+rig.Curve().CurX, 1.0);
+  }
+}
+
+TEST(ReducedLoadCurves, ADeadPositionHoldsTheValueBeforeGrownByAThousandth) {
+  ReducedRig rig;
+  rig.Step(0, 0.0, 2.0, 6, 8, 0);
+  rig.Step(1, 0.1, 2.0, 6, 8, 0);
+  const double before = rig.Curve().CurY;
+  rig.Step(2, 0.2, 0.0, 6, 8, 0);  // the coordinate stands still
+  EXPECT_DOUBLE_EQ(+rig.Curve().CurY, before * 1.001);
+  EXPECT_TRUE(std::isfinite(+rig.Curve().CurY));
+  // A value below the display threshold becomes 0 instead.
+  rig.Step(3, 0.3, 1e6, 1e-20, 8, 0);
+  ASSERT_LT(std::fabs(+rig.Curve().CurY), 1e-6 * std::pow(10.0, -rig.units.MomentDigits));
+  rig.Step(4, 0.4, 0.0, 6, 8, 0);
+  EXPECT_EQ(+rig.Curve().CurY, 0.0);
+}
+
+TEST(ReducedLoadCurves, TheOrientationFlipsForcesAndMomentsNotMassesAndInertias) {
+  for (int type : {ReducedLoad, ReducedLoadSecond, ReducedInertia}) {
+    ReducedRig plus, minus;
+    plus.Curve().YCode = minus.Curve().YCode = type;
+    plus.Step(0, 0, 2, 6, 8, 4, 1);
+    minus.Step(0, 0, 2, 6, 8, 4, -1);
+    plus.Step(1, 0.1, 2, 6, 8, 4, 1);
+    minus.Step(1, 0.1, 2, 6, 8, 4, -1);
+    const double sign = type == ReducedInertia ? 1 : -1;
+    EXPECT_DOUBLE_EQ(+minus.Curve().CurY, sign * plus.Curve().CurY) << type;
+    EXPECT_NE(+plus.Curve().CurY, 0.0);
+  }
+}
+
+TEST(ReducedLoadCurves, DerivativesStartAtZeroAndASecondDerivativeCurveSeesTheSumJustStored) {
+  ReducedRig rig;
+  rig.set.CurveCount = 2;
+  SetCurve(rig.set.Curves[0], GrafCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
+  SetCurve(rig.set.Curves[1], GrafCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
+  rig.Step(0, 0.0, 2.0, 0, 8, 0);
+  EXPECT_EQ(+rig.Curve(0).CurY, 0.0);
+  EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
+  rig.Step(1, 0.5, 2.0, 0, 10, 0);
+  // (10 - 8) / (4 * 0.5) = 1 for the first; the second compares 10 with 10.
+  EXPECT_NEAR(+rig.Curve(0).CurY, 1.0 * InertiaUnitFactor(rig.units), 1e-12);
+  EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
+}
+
+// ---- kinematic diagrams ---------------------------------------------------------------------
+
+// A parameter moving as q = i^2 / 10 over the positions i, rate 2i, acceleration 2.
+struct KinRig {
+  Table t;
+  Z_v set;
+  ED_IZM units;
+  GraphPassState pass;
+  std::vector<std::vector<double>> xs = std::vector<std::vector<double>>(3);
+  KinRig() {
+    set.ParamVector = 4;
+    set.ParamComponent = 0;
+  }
+  void Run(int exact, int n) {
+    for (int i = 0; i < n; ++i) {
+      t.v[4].Value[0] = i * i / 10.0;
+      t.v[4].Rate[0] = 2.0 * i;
+      t.v[4].Accel[0] = 2.0;
+      const double before[3] = {set.Curves[0].CurX, set.Curves[1].CurX, set.Curves[2].CurX};
+      ASSERT_TRUE(ComputeKinDiagramCurves(set, exact, i, 0, units, t.Sources(), pass) || set.PositionsMode == 1);
+      for (int b = 0; b < 3; ++b)
+        if (const double x = set.Curves[b].CurX; i == 0 || x != before[b]) xs[static_cast<std::size_t>(b)].push_back(x);
+    }
+  }
+};
+
+TEST(KinDiagramCurves, NumericalRatesStartHalfAStepAndAStepLater) {
+  KinRig rig;
+  rig.set.Curves[1].CurX = -7;  // what a curve holds before the pass is not a point of it
+  rig.set.Curves[2].CurX = -7;
+  rig.Run(0, 5);
+  EXPECT_EQ(rig.xs[0], (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(rig.xs[1], (std::vector<double>{-7, 0.5, 1.5, 2.5, 3.5}));
+  EXPECT_EQ(rig.xs[2], (std::vector<double>{-7, 1, 2, 3}));  // i - 1 from i = 2
+  // The ranges hold only the points of the pass.
+  EXPECT_EQ(+rig.set.Curves[1].XMax, 3.5);
+  EXPECT_EQ(+rig.set.Curves[2].XMin, 0.0);  // the position axis always starts at 0
+}
+
+TEST(KinDiagramCurves, ExactRatesHaveAPointAtEveryPositionAndTheDisplacementCountsFromTheStart) {
+  KinRig rig;
+  rig.set.StartPosition = 2;
+  rig.Run(1, 5);
+  EXPECT_EQ(rig.xs[1], (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(rig.xs[2], (std::vector<double>{0, 1, 2, 3, 4}));
+  const double lf = LengthUnitFactor(rig.units);
+  EXPECT_NEAR(+rig.set.R0, 0.4 * lf, 1e-12);
+  EXPECT_NEAR(+rig.set.Curves[0].CurY, (1.6 - 0.4) * lf, 1e-12);
+  EXPECT_NEAR(+rig.set.Curves[1].CurY, 8.0 * VelocityUnitFactor(rig.units), 1e-12);
+  EXPECT_EQ(rig.set.Curves[1].YCode, 1);
+  EXPECT_EQ(rig.set.Curves[2].YVector, 4);
+
+  KinRig zero;
+  zero.Run(1, 1);
+  EXPECT_EQ(+zero.set.Curves[0].CurY, 0.0);  // start position 0: no displacement at 0
+}
+
+TEST(KinDiagramCurves, ThePositionAxisStartsAtZeroWhenOnlyLaterPositionsAreSelected) {
+  KinRig rig;
+  rig.set.PositionsMode = 1;
+  for (int p = 0; p < 10; ++p) rig.set.PositionSelected[p] = 0;
+  rig.Run(1, 15);
+  EXPECT_EQ(+rig.set.Curves[0].XMin, 0.0);
+  EXPECT_EQ(+rig.set.Curves[0].XMax, 14.0);
+}
+
+// ---- sums -----------------------------------------------------------------------------------
+
+TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
+  struct Case {
+    int op;
+    double x, y, want;
+  } cases[] = {
+      {0, 2, 3, 5}, {1, 2, 3, -1}, {2, 2, 3, 6}, {3, 6, 3, 2},
+      {3, 6, 0, 0},   // division by 0 gives the operand itself
+      {4, 2, -3, 8},  // the sign of the exponent is dropped
+      {4, 5, 0, 0},   // so is an exponent of 0: the operand
+  };
+  for (const Case& c : cases) {
+    Table t;
+    t.v[1].Value[0] = c.x;
+    t.v[2].Value[0] = c.y;
+    Sum_Par set;
+    set.CurveCount = 1;
+    SetCurve(set.Curves[0], GrafCodeParameter, 0, 1, GrafCodeParameter, 0, 2);
+    set.Curves[0].Operation = c.op;
+    ED_IZM units;
+    SetLengthUnit(units, 0);
+    const double lf = LengthUnitFactor(units);
+    GraphPassState pass;
+    ASSERT_TRUE(ComputeSumCurves(set, 4, 0, units, t.Sources(), pass));
+    Graf& g = set.Curves[0];
+    // The operands are the displayed numbers: x lf op y lf.
+    double want = c.want;
+    if (lf != 1) {
+      const double x = c.x * lf, y = c.y * lf;
+      const double results[] = {x + y, x - y, x * y, std::fabs(y) > 1e-5 ? x / y : y,
+                                std::fabs(y) > 1e-5 ? std::pow(x, std::fabs(y)) : y};
+      want = results[c.op];
+    }
+    EXPECT_NEAR(+g.CurY, want, 1e-9 * std::fabs(want)) << c.op << " " << c.x << " " << c.y;
+    EXPECT_EQ(+g.CurX, 4.0);  // against the position index, whatever the X code
+    EXPECT_EQ(g.Operation, c.op);
+  }
+}
+
+TEST(SumCurves, AResultWithoutAValueKeepsThePointBefore) {
+  Table t;
+  t.v[1].Value[0] = -2;
+  t.v[2].Value[0] = 0.5;  // (-2)^0.5
+  Sum_Par set;
+  set.CurveCount = 1;
+  SetCurve(set.Curves[0], GrafCodeParameter, 0, 1, GrafCodeParameter, 0, 2);
+  set.Curves[0].Operation = 4;
+  set.Curves[0].CurY = 3;
+  ED_IZM units;
+  GraphPassState pass;
+  ComputeSumCurves(set, 0, 0, units, t.Sources(), pass);
+  EXPECT_TRUE(std::isfinite(+set.Curves[0].CurY));
+}
+
+// ---- angle differences ----------------------------------------------------------------------
+
+TEST(AngleBetweenVectors, CasesByHand) {
+  struct Case {
+    const char* name;
+    double l1, a1, b1, l2, a2, b2, want;
+  } cases[] = {
+      {"equal angles, other lengths", 1, 0.3, 0.1, 5, 0.3, 0.1, 0},
+      {"opposite, equal lengths", 2, 0.2, 0, 2, 0.2 + kPi, 0, kPi},
+      {"right angle in the plane", 1, 0, 0, 3, kPi / 2, 0, kPi / 2},
+      {"right angle out of the plane", 2, 0, 0, 1, 0, kPi / 2, kPi / 2},
+      {"60 degrees", 1, 0.5, 0, 1, 0.5 + kPi / 3, 0, kPi / 3},
+      {"150 degrees", 4, 0, 0, 1, 5 * kPi / 6, 0, 5 * kPi / 6},
+  };
+  for (const Case& c : cases) {
+    const double ab = AngleBetweenVectors(c.l1, c.a1, c.b1, c.l2, c.a2, c.b2);
+    const double ba = AngleBetweenVectors(c.l2, c.a2, c.b2, c.l1, c.a1, c.b1);
+    EXPECT_NEAR(ab, c.want, 1e-7) << c.name;
+    EXPECT_NEAR(ab, ba, 1e-12) << c.name;
+    EXPECT_LE(ab, kPi + 1e-12) << c.name;
+  }
+}
+
+TEST(AngleDiffCurves, ThePairsAngleInTheAngleUnitAgainstThePosition) {
+  Table t;
+  t.Set(1, 1, 0);
+  t.Set(2, 2, kPi / 2);
+  Angle set;
+  set.CurveCount = 2;
+  set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
+  set.Curves[1].XVector = 1, set.Curves[1].YVector = 600;  // outside the table: 0
+  ED_IZM units;
+  ASSERT_TRUE(ComputeAngleDiffCurves(set, 6, 0, units, t.v.data()));
+  EXPECT_NEAR(+set.Curves[0].CurY, kPi / 2 * AngleUnitFactor(units), 1e-9);
+  EXPECT_EQ(+set.Curves[0].CurX, 6.0);
+  EXPECT_EQ(+set.Curves[1].CurY, 0.0);
+  EXPECT_EQ(set.Curves[0].XComponent, 1);
+  EXPECT_EQ(set.Curves[0].Operation, 1);
+}
+
+// ---- against the engine: the four-bar with masses -------------------------------------------
+
+// A mass on the crank at radius rho1, a mass on the coupler at rho2 along it, and the
+// coupler's moment of inertia.
+struct LoadedFourBar : FourBar {
+  static constexpr double m1 = 2, rho1 = 0.06, m2 = 3, rho2 = 0.1, j2 = 0.05;
+  LoadedFourBar() {
+    Vector* v = doc->VectorTable();
+    v[1].MassProps.CentreCount = 1;
+    v[1].MassProps.Masses[0] = m1;
+    v[1].MassProps.Radius[0] = rho1;
+    v[2].MassProps.CentreCount = 1;
+    v[2].MassProps.Masses[0] = m2;
+    v[2].MassProps.Radius[0] = rho2;
+    v[2].MassProps.Inertia[2] = j2;
+  }
+  // Sum m v^2 + J w^2 from the solved angles and rates: the crank's centre moves on a
+  // circle, the coupler's centre with the crank's end plus its turn about it.
+  double TwiceKinetic() const {
+    const Vector* v = doc->VectorTable();
+    const double r1 = v[1].Value[0], a1 = v[1].Value[1], w1 = v[1].Rate[1];
+    const double a2 = v[2].Value[1], w2 = v[2].Rate[1];
+    const double vx = -r1 * w1 * std::sin(a1) - rho2 * w2 * std::sin(a2);
+    const double vy = r1 * w1 * std::cos(a1) + rho2 * w2 * std::cos(a2);
+    return m1 * rho1 * rho1 * w1 * w1 + m2 * (vx * vx + vy * vy) + j2 * w2 * w2;
+  }
+};
+
+TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrankRateSquared) {
+  LoadedFourBar fb;
+  MODEL& m = fb.Model();
+  m.Loads.ForceCount = 0;
+  m.Loads.MomentCount = 0;
+  Pr_n_i& set = m.Loads.ReducedLoads;
+  set.CurveCount = 1;
+  SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedInertia, 1, graph_test::kCrank);
+  SolveContext ctx(*fb.doc);
+  ctx.Settings.GravityAxis = 0;
+  GraphPassState pass;
+  const CurveSources sources = DocumentCurveSources(*fb.doc, ctx);
+  double lo = 1e300, hi = -1e300;
+  for (int k = 0; k < kFourBarPositions; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
+    ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        fb.doc->VectorTable());
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, k, 0, m.Units, sources, pass, 1, true));
+    const double w1 = fb.doc->VectorTable()[1].Rate[1];
+    const double want = fb.TwiceKinetic() / (w1 * w1) * InertiaUnitFactor(m.Units);
+    EXPECT_NEAR(+set.Curves[0].CurY, want, 1e-9 * want) << k;
+    lo = std::min(lo, want), hi = std::max(hi, want);
+  }
+  // The coupler's share changes over the turn.
+  EXPECT_GT(hi - lo, 1e-3 * hi);
+  // The dispatcher's pass leaves the ranges of the whole cycle.
+  RecordingCanvas canvas;
+  set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
+  ComputeGraphKind(*fb.doc, ctx, GraphKindReducedLoads, 0, canvas, pass);
+  EXPECT_LE(+set.Curves[0].YMin, lo * (1 + 1e-9));
+  EXPECT_GE(+set.Curves[0].YMax, hi * (1 - 1e-9));
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+}
+
+TEST(DynParamCurves, TheWorkOfAConstantMomentOverOneTurnIsTheMomentTimesTheAngle) {
+  FourBar fb;
+  const double moment = 40;
+  graph_test::PutConstantMoment(fb, moment);
+  MODEL& m = fb.Model();
+  Dinam_2& set = m.Loads.DynParams;
+  set.CurveCount = 1;
+  SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, graph_test::kCrank);
+  set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
+  SolveContext ctx(*fb.doc);
+  ctx.Settings.GravityAxis = 0;
+  RecordingCanvas canvas;
+  GraphPassState pass;
+  ComputeGraphKind(*fb.doc, ctx, GraphKindDynParams, 0, canvas, pass);
+  ASSERT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+  const Graf_Dinam_2& r = set.Indicators;
+  EXPECT_EQ(r.VectorNo, graph_test::kCrank);
+  // The moment drives the crank: its reduced load -(S1 + S3) / w is -M, and its work over
+  // the turn of 2 pi is the area below the abscissa.
+  const double work = moment * 2 * kPi;
+  EXPECT_NEAR(+r.AreaBelow + +r.AreaAbove, -work, 1e-6 * work);
+  EXPECT_NEAR(+r.ResistLoad, -moment, 1e-6 * moment);
+  // The curve plots that work, ending at the last position.
+  EXPECT_NEAR(+set.Curves[0].CurY, +r.AreaBelow * AngularVelocityUnitFactor(m.Units), 1e-9 * work);
+  EXPECT_EQ(+set.Curves[0].CurX, 36.0);
+  EXPECT_EQ(set.Letters[0], 'N');
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The real velt binary under Xvfb: opens a copy of the example crank-slider, then opens each
+# module window that the main menu offers ("Внешние расчетные модули ": the engine chambers,
+# the piston law, the refined engine, the compressor and the dynamics analysis) through the
+# menu with the keyboard, and keeps a picture of each, once with the Russian interface and
+# once with the English one: PREFIX<window>_ru.png, PREFIX<window>_en.png.
+# Usage: e2e_module_windows.sh path/to/velt [PREFIX]
+set -euo pipefail
+velt="$1"
+shot_prefix="${2:-}"
+src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(head -1 "$work/display")"
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+
+model="$work/models/crank_slider"
+mkdir -p "$work/models"
+cp -r "$src_dir/examples/crank_slider" "$model"
+
+wait_window() {  # wait_window REGEX -> window id
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+keys_to() {  # keys_to WINDOW KEY...
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+  shift
+  xdotool key --delay 150 "$@"
+  sleep 0.3
+}
+
+start_velt() {
+  "$velt" >"$work/velt.log" 2>&1 &
+  pid=$!
+}
+
+wait_exit() {
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
+  fail "velt did not quit"
+}
+
+# Answers the first question Yes and picks the model folder in the picker titled $1.
+open_model() {
+  local q picker
+  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
+  sleep 0.5
+  keys_to "$q" Return
+  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
+  xdotool windowfocus --sync "$picker" 2>/dev/null || true
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$model"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
+    p2=$(xdotool search --onlyvisible --name "$1" | head -1)
+    keys_to "$p2" Return
+  fi
+}
+
+main_window() { wait_window '^ VELT v\.23\.03\.14 ' || fail "no main window with the model"; }
+
+# Opens item $1 of the menu of the calculation modules (the fifth of the menu bar): a click
+# on the first menu, Right to the fifth, then the keys that reach the item.
+open_module() {
+  local main
+  main=$(main_window)
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  sleep 0.3
+  xdotool mousemove --window "$main" 20 12 click 1
+  sleep 0.5
+  xdotool key --delay 150 Right Right Right Right
+  sleep 0.3
+  [ $# -gt 0 ] && xdotool key --delay 150 "$@"
+  xdotool key Return
+  sleep 1.5
+}
+
+# Keeps a picture of window $1 as $2 and fails when it is blank.
+shoot() {
+  import -display "$display" -window "$1" "$work/shot.png"
+  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
+  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
+  return 0
+}
+
+# Quits: the save question No, the quit question Yes.
+quit_velt() {
+  local main q
+  main=$(main_window)
+  keys_to "$main" alt+F4
+  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
+  keys_to "$q" Escape
+  sleep 0.5
+  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
+  keys_to "$q" Return
+  wait_exit
+}
+
+# Starts velt on the model, makes the main window as large as the screen, opens one module
+# window through the menu and keeps its picture: shoot_module NAME SUFFIX PICKER KEY...
+# (the menu opens on its first item, the engine chambers; Down: 2 piston law, 3 refined
+# engine, 4 compressor; Up from the first: the last item, the dynamics analysis).
+shoot_module() {
+  local name="$1" suffix="$2" picker="$3" main window
+  shift 3
+  start_velt
+  open_model "$picker"
+  main=$(main_window)
+  xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
+  sleep 1
+  open_module "$@"
+  sleep 1.5
+  if [ "$name" = law14 ]; then
+    window=$(wait_window 'Закон движения - задание №14') || fail "no piston law window"
+  else
+    window=$(main_window)
+  fi
+  shoot "$window" "$name$suffix"
+  quit_velt
+}
+
+run_language() {  # run_language SUFFIX PICKER
+  shoot_module dvs "$1" "$2"
+  shoot_module law14 "$1" "$2" Down
+  shoot_module dvs1 "$1" "$2" Down Down
+  shoot_module compressor "$1" "$2" Down Down Down
+  shoot_module adin "$1" "$2" Up
+}
+
+# The picker speaks the language of the last run (li.ini): either title will do.
+picker='^(Выбор папки данных векторной модели|Selecting the vector model data folder)'
+run_language _ru.png "$picker"
+sed -i '38s/.*/1\r/' "$model/config.ini"
+run_language _en.png "$picker"
+echo "e2e module windows: ok"
