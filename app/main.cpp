@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "analysis/register_analysis_windows.h"
 #include "graphs/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     RegisterInputWindows();
     RegisterGraphWindows();
     RegisterReportWindows();
+    RegisterAnalysisWindows();
     RegisterModuleWindows();
     TVELT_main mainWindow;
     TAboutVELT about(&mainWindow);

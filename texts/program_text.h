@@ -176,6 +176,22 @@ enum class ProgramMessage : int {
   // The loads windows.
   WhatMomentPlane,         // plane of the moment
   LengthNotAboveZero,      // The length %1 is not above zero: nothing is stored.
+  // Parametric analysis and synthesis: what a value is, and tasks refused before a run.
+  WhatAnalyzKind,          // parameter %1, varied kind
+  WhatAnalyzVector,        // parameter %1, vector number
+  WhatSynParamVector,      // parameter %1, vector number
+  WhatSynParamElement,     // parameter %1, element index
+  WhatSynCriterionVector,  // criterion %1, vector number
+  WhatSynCriterionElement, // criterion %1, element index
+  SynStepNotPositive,      // parameter %1: the step %2 is not above 0
+  SynCountNegative,        // parameter %1: the number of values %2 is below 0
+  SynCountTooLarge,        // parameter %1: %2 values are too many
+  SynToleranceNotPositive, // the accuracy %1 is not above 0
+  AnalyzVariantProgress,   // variant %1 of %2 (ranges) / (points); Esc stops
+  AnalyzRunStopped,        // the analysis was stopped; the model is as it was
+  AnalyzValueNotNumber,    // row %1: "%2" is not a number
+  SynCombinationProgress,  // combination %1 of %2; Esc stops
+  SynRunStopped,           // the synthesis was stopped; the model is as it was
   Count
 };
 

@@ -1,0 +1,147 @@
+#pragma once
+// Varied-parameter records of the parametric analysis. A record names the quantity varied
+// (one of 14 kinds), its vector, the calculation mode, the per-position series of values to
+// try (each key record of the series is one variant) and the graph set the results are drawn
+// on. The records are written raw to "<model>.a_p", so their bytes are the file layout; the
+// series of record i is the file "<i>.ap".
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/arg.h"
+#include "model/graph_records.h"
+
+class ModelDocument;
+class SeriesStore;
+
+#pragma pack(push, 4)
+
+struct Analyz_Par {
+    Arg Series;          // the values to try; DisplayOption is the calculation mode (0 kinematics)
+    int32_t Kind;        // varied kind 0-13 (AnalyzKind)
+    int32_t VarVector;   // vector of the varied quantity (kinds 2-13), 1-500
+    double Unused[5];    // zero
+    ZAV Graph;           // result graph set
+
+    Analyz_Par();
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(Analyz_Par) == 2308);
+static_assert(offsetof(Analyz_Par, Series) == 0);
+static_assert(offsetof(Analyz_Par, Series.FileHandle) == 0);
+static_assert(offsetof(Analyz_Par, Series.PointStyle) == 16);
+static_assert(offsetof(Analyz_Par, Series.DisplayOption) == 24);
+static_assert(offsetof(Analyz_Par, Series.GridAxes) == 28);
+static_assert(offsetof(Analyz_Par, Series.EqualScale) == 36);
+static_assert(offsetof(Analyz_Par, Series.ChartRect) == 40);
+static_assert(offsetof(Analyz_Par, Series.FileName) == 56);
+static_assert(offsetof(Analyz_Par, Series.Curve) == 312);
+static_assert(offsetof(Analyz_Par, Series.Curve.PrevDefined) == 340);
+static_assert(offsetof(Analyz_Par, Series.Curve.CurDefined) == 344);
+static_assert(offsetof(Analyz_Par, Series.Curve.CurY) == 408);
+static_assert(offsetof(Analyz_Par, Kind) == 464);
+static_assert(offsetof(Analyz_Par, VarVector) == 468);
+static_assert(offsetof(Analyz_Par, Unused) == 472);
+static_assert(offsetof(Analyz_Par, Graph) == 512);
+static_assert(offsetof(Analyz_Par, Graph.PositionsMode) == 552);
+static_assert(offsetof(Analyz_Par, Graph.ViewMode) == 556);
+static_assert(offsetof(Analyz_Par, Graph.CurveCount) == 560);
+static_assert(offsetof(Analyz_Par, Graph.GridAxes) == 568);
+static_assert(offsetof(Analyz_Par, Graph.ScaleMode) == 572);
+static_assert(offsetof(Analyz_Par, Graph.EqualScale) == 576);
+static_assert(offsetof(Analyz_Par, Graph.PlotRect) == 1380);
+static_assert(offsetof(Analyz_Par, Graph.Curves) == 1396);
+static_assert(std::is_trivially_copyable_v<Analyz_Par>, "Analyz_Par is written and read as raw bytes");
+
+constexpr int AnalyzParMax = 20;   // records kept and files "0.ap" .. "19.ap"
+constexpr int AnalyzKindCount = 14;
+
+// Varied kinds.
+enum AnalyzKind : int {
+    AnalyzCycleTime = 0,   // the model's time series (cycle time)
+    AnalyzSpeed = 1,       // cycle time 60 / n from n revolutions per minute
+    AnalyzValueR = 2,      // Vector.Value r, alpha, beta: kinds 2-4
+    AnalyzRateR = 5,       // Vector.Rate: kinds 5-7
+    AnalyzAccelR = 8,      // Vector.Accel: kinds 8-10
+    AnalyzLinkR = 11,      // Vector.LinkCoef: kinds 11-13
+};
+
+// Display factor (displayed = stored * factor) and FormatByQuantity type of a kind.
+struct ED_IZM;
+double AnalyzKindFactor(const ED_IZM& units, int kind);
+int AnalyzKindQuantity(int kind);
+// Title of the value column of the variants table: the quantity and its unit in the
+// interface language ("r, мм", "Время, с", ...).
+std::string AnalyzKindTitle(const ED_IZM& units, int kind, int lang);
+// Symbol of a kind on the result graphs ("t", "n", "r", "α", ...); empty outside 0-13.
+std::string AnalyzKindSymbol(int kind);
+
+// A real as the analysis windows show it, with the display's decimal separator: general
+// format with 15 significant digits, or fixed with `decimals` digits after the point.
+std::string DisplayGeneralText(double v);
+std::string DisplayFixedText(double v, int decimals);
+
+// File names: "<model>.a_p" and the series "<index>.ap".
+std::string AnalyzFileName(const std::string& modelName);
+std::string AnalyzSeriesName(int index);
+
+// The records of the analysis window: twenty on the heap (their addresses are the keys of
+// their open series, so the array never moves), the number of them in use and the current one.
+class AnalysisData {
+public:
+    AnalysisData();
+    Analyz_Par& Record(int i) { return records_[static_cast<std::size_t>(i)]; }
+    const Analyz_Par& Record(int i) const { return records_[static_cast<std::size_t>(i)]; }
+    Analyz_Par& Current() { return Record(current_); }
+    int CurrentIndex() const { return current_; }
+    // Any index is taken into 0 .. ParamCount()-1.
+    void SetCurrent(int index);
+    int ParamCount() const { return paramCount_; }
+    // The number of records in use is kept within 1-20.
+    void SetParamCount(int n);
+
+private:
+    std::unique_ptr<Analyz_Par[]> records_;
+    int paramCount_ = AnalyzParMax;
+    int current_ = 0;
+};
+
+// Opens the analysis data of the document's model: twenty fresh records, then "<model>.a_p"
+// read over them (whole records only; a shorter file fills the leading ones) with every
+// series opened read-write; when the file is missing it is written with the fresh records
+// and a series of blank records (key flags on the first and the last) is created for each.
+// A record read back has its file handle, name and graph fields made safe to use.
+void OpenAnalysisData(ModelDocument& doc, AnalysisData& data);
+// Closes the series files of every record; false when a close failed.
+bool CloseAnalysisData(SeriesStore& store, AnalysisData& data);
+// Writes the first ParamCount() records to "<model>.a_p" (replacing the file as a whole).
+bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string* error = nullptr);
+
+// Empty when the record can be tried on the model, else the reason in the language given:
+// an unknown kind, or a vector number outside 1-500 for kinds 2-13.
+std::string CheckAnalyzPar(const Analyz_Par& rec, bool english);
+
+// The model's own value of the varied quantity of each record index, kept while the
+// analysis tries its variants. For the time kinds the whole time series is kept, so an
+// unevenly spaced time table comes back as it was.
+struct AnalyzSavedEntry {
+    double Value = 0;
+    bool HasTimeSeries = false;
+    std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
+    Graf TimeCurve;                                      // the time series' point as it was
+};
+std::array<AnalyzSavedEntry, AnalyzParMax>& AnalyzSavedValues();
+
+// Writes the current value of the current record's series (the variant being tried) into
+// the model by the record's kind. False when nothing was written (a kind or vector refused,
+// the time series not written).
+bool Change_Par(ModelDocument& doc, AnalysisData& data);
+// Keeps the model's own value of the current record's quantity.
+void Save_Par(ModelDocument& doc, AnalysisData& data);
+// Puts the kept value back into the model.
+bool ReChange_Par(ModelDocument& doc, AnalysisData& data);

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the parametric analysis and synthesis windows with the main window's registry.
+void RegisterAnalysisWindows();
