@@ -111,19 +111,19 @@ void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to,
                       int& labelX, int& labelY) {
   const int size = ctx.state.PlanFontSize, small = ctx.state.PlanSubFontSize;
   VectorLabelPosition(-1, from.x, from.y, to.x, to.y, size, small, t, labelX, labelY);
-  SymbolDrawing spec;
-  spec.x = labelX;
-  spec.y = labelY;
-  spec.mainSize = size - 4;
-  spec.superSize = small;
-  spec.subSize = small;
-  spec.mainItalic = true;
-  spec.main = std::to_string(ctx.vector);
-  spec.super = super;
-  spec.endX = &labelX;
-  spec.endY = &labelY;
-  spec.canvas = &ctx.canvas;
-  DrawSymbol(spec);
+  SymbolDrawing symbol;
+  symbol.x = labelX;
+  symbol.y = labelY;
+  symbol.mainSize = size - 4;
+  symbol.superSize = small;
+  symbol.subSize = small;
+  symbol.mainItalic = true;
+  symbol.main = std::to_string(ctx.vector);
+  symbol.super = super;
+  symbol.endX = &labelX;
+  symbol.endY = &labelY;
+  symbol.canvas = &ctx.canvas;
+  DrawSymbol(symbol);
 }
 
 void DrawSupport(const PlanSources& sources, int vector, int size, int hatch, double ax, double ay, double bx,

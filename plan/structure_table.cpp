@@ -89,18 +89,18 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         const int args = std::clamp(model.ArgCount, 0, ModelArgCount);
         for (int a = 0; a < args; ++a) {
           if (model.Args[a].VectorNo != v) continue;
-          SymbolDrawing spec;
-          spec.x = x + 10;
-          spec.y = middle - ((L + 6) * (2 - a) - 2);
-          spec.mainSize = 12;
-          spec.superSize = 5;
-          spec.subSize = 9;
-          spec.mainItalic = true;
-          spec.main = ArgumentLetter(model.Args[a].ParamKind);
-          spec.super = " ";
-          spec.sub = std::to_string(v);
-          spec.canvas = &canvas;
-          DrawSymbol(spec);
+          SymbolDrawing symbol;
+          symbol.x = x + 10;
+          symbol.y = middle - ((L + 6) * (2 - a) - 2);
+          symbol.mainSize = 12;
+          symbol.superSize = 5;
+          symbol.subSize = 9;
+          symbol.mainItalic = true;
+          symbol.main = ArgumentLetter(model.Args[a].ParamKind);
+          symbol.super = " ";
+          symbol.sub = std::to_string(v);
+          symbol.canvas = &canvas;
+          DrawSymbol(symbol);
           const int ay = middle - (L + 6) * (1 - a);
           DrawClippedLine(10, x + 5, ay, x + StructArrowLength, ay, whole, canvas);
         }

@@ -110,18 +110,18 @@ std::string CFormat(std::string_view fmt, const std::vector<FmtArg>& args) {
       case 'G':
       case 'E': {
         if (!a) break;
-        std::string spec = "%" + flags;
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string conversion = "%" + flags;
+        if (precision >= 0) conversion += "." + std::to_string(precision);
         char buf[512];
         CLocaleScope c;
         if (conv == 'd' || conv == 'i') {
-          spec += "lld";
+          conversion += "lld";
           const long long v = a->kind == FmtArg::Int ? a->i : static_cast<long long>(a->d);
-          std::snprintf(buf, sizeof buf, spec.c_str(), v);
+          std::snprintf(buf, sizeof buf, conversion.c_str(), v);
         } else {
-          spec += conv;
+          conversion += conv;
           const double v = a->kind == FmtArg::Real ? a->d : static_cast<double>(a->i);
-          std::snprintf(buf, sizeof buf, spec.c_str(), v);
+          std::snprintf(buf, sizeof buf, conversion.c_str(), v);
         }
         body = buf;
         break;
