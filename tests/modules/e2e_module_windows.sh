@@ -11,52 +11,21 @@ shot_prefix="${2:-}"
 src_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+source "$src_dir/tests/support/x11_session.sh"
+start_xvfb 1600x1200
 
 model="$work/models/crank_slider"
 mkdir -p "$work/models"
 cp -r "$src_dir/examples/crank_slider" "$model"
 
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
+# The menus here need a slower hand than the shared steps give: longer key delays and a
+# pause after the keys.
 keys_to() {  # keys_to WINDOW KEY...
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   sleep 0.3
   shift
   xdotool key --delay 150 "$@"
   sleep 0.3
-}
-
-start_velt() {
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
-}
-
-wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
 }
 
 # Answers the first question Yes and picks the model folder in the picker titled $1.
@@ -95,14 +64,6 @@ open_module() {
   [ $# -gt 0 ] && xdotool key --delay 150 "$@"
   xdotool key Return
   sleep 1.5
-}
-
-# Keeps a picture of window $1 as $2 and fails when it is blank.
-shoot() {
-  import -display "$display" -window "$1" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
-  return 0
 }
 
 # Quits: the save question No, the quit question Yes.
