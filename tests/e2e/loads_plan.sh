@@ -20,13 +20,8 @@ mkdir -p "$work/models" "$work/home"
 cp -r "$src_dir/examples/four_bar" "$model"
 VELT_HOME="$work/home" "$add_loads" "$model" || fail "the loads were not added"
 
-click_at() {  # click_at WINDOW X Y; a negative X counts from the window's right edge
-  local x=$2
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  [ "$x" -lt 0 ] && x=$((WIDTH + x))
-  xdotool mousemove --window "$1" "$x" "$3" click 1
-  sleep 1.5
-}
+# A click lets the plans redraw before the next step.
+click_pause=1.5
 
 # Counts the pixels of pure red (the loads' colour) in picture $1.
 red_pixels() {

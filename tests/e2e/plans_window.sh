@@ -20,14 +20,8 @@ model="$work/models/four_bar"
 mkdir -p "$work/models"
 cp -r "$src_dir/examples/four_bar" "$model"
 
-# Clicks at (x, y) of window $1; a negative x counts from its right edge.
-click_at() {
-  local x=$2
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  [ "$x" -lt 0 ] && x=$((WIDTH + x))
-  xdotool mousemove --window "$1" "$x" "$3" click 1
-  sleep 1.5
-}
+# A click lets the plans redraw before the next step.
+click_pause=1.5
 
 run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   local lang=$1 picker_title=$2 main run

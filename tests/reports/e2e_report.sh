@@ -12,74 +12,18 @@ example="$2"
 shot_prefix="${3:-}"
 work=$(mktemp -d)
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+source "$(dirname "$0")/../support/x11_session.sh"
+start_xvfb
 
 model="$work/models/four_bar"
 mkdir -p "$work/models"
 cp -r "$example" "$model"
 
-wait_window() {  # wait_window REGEX -> window id
-  local id=""
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-keys_to() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
-  shift
-  xdotool key --delay 100 "$@"
-}
-click_at() {  # click_at WINDOW X Y
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
-}
-shoot() {
-  import -display "$display" -window "$1" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$2"
-  return 0
-}
-open_model() {  # open_model PICKER_TITLE
-  local q picker
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
-  keys_to "$q" Return
-  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    keys_to "$(xdotool search --onlyvisible --name "$1" | head -1)" Return
-  fi
-}
-
 run_report() {  # run_report PICKER_TITLE SETTINGS_CAPTION LANG
   rm -f "$model/\$.pan" "$model/Comment.txt" "$model/Com_final.txt" "$model/VLT_e2e.txt"
   "$velt" >"$work/velt.log" 2>&1 &
   pid=$!
-  open_model "$1"
+  open_model_folder "$1" "$model"
   local main settings
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   sleep 1

@@ -2,9 +2,14 @@
 # script's scratch folder), $velt (the program) and $pid (velt's process, once started); on
 # exit velt and Xvfb are ended and the scratch folder removed.
 
+# Xvfb is waited for: a server still shutting down removes the socket of the display number
+# the next script's server has just taken, and that script's program finds no display.
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  if [ -n "${xvfb:-}" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,6 +43,16 @@ keys_to() {  # keys_to WINDOW KEY...
   sleep 0.3
   shift
   xdotool key --delay 100 "$@"
+}
+
+# Clicks at (x, y) of window $1; a negative x counts from its right edge. Waits $click_pause
+# seconds (0.3 unless the script sets it) for the click's work.
+click_at() {
+  local x=$2
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$x" -lt 0 ] && x=$((WIDTH + x))
+  xdotool mousemove --window "$1" "$x" "$3" click 1
+  sleep "${click_pause:-0.3}"
 }
 
 start_velt() {
