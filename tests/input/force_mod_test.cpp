@@ -195,3 +195,116 @@ TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
   plan->Close();
   ModPlanReakOpen = 0;
 }
+
+// "Отменить" puts back everything the window changed since it opened: the count, the fields
+// and the laws of every force it stepped through, and the springs.
+TEST_F(ForceWindowTest, CancelPutsBackTheForcesAndSpringsAsTheyWere) {
+  M().Loads.ForceCount = 1;
+  Force_1& f0 = M().Loads.Forces[0];
+  f0.ApplVector = 2;
+  f0.DirVector = 1;
+  f0.AngleA = 0.5;
+  f0.PointR = 0.01;
+  const int n = M().PositionCount;
+  SetKeys(f0, n, {{0, 10}, {36, 20}});
+  SetKeys(M().Loads.Forces[1], n, {{0, 7}, {36, 7}});
+  doc_->Springs[1].Stiffness = 3;
+  doc_->Springs[1].On = 0;
+  const auto keys0 = Keys(f0, n), keys1 = Keys(M().Loads.Forces[1], n);
+
+  auto* w = OpenForces();
+  TypeIntoCell(w->DG_ARG, 1, 1, "55");
+  Click(w->Button_ReView);
+  TypeInto(w->N_vect, "3", w->DG_ARG);
+  TypeInto(w->Av_vf, "12", w->DG_ARG);
+  TypeInto(w->dr0, "40", w->DG_ARG);
+  TypeInto(w->N_FORCE, "2", w->DG_ARG);
+  Click(w->increase_tek);
+  ASSERT_EQ(w->CurrentItem(), 1);
+  TypeIntoCell(w->DG_ARG, 1, 2, "-8");
+  Click(w->CheckBox1);
+  TypeInto(w->Edit1, "9", w->DG_ARG);
+  Click(w->Button_ReView);
+  // What was typed did reach the model and the files before the cancel.
+  ASSERT_EQ(M().Loads.ForceCount, 2);
+  ASSERT_EQ(f0.ApplVector, 3);
+  ASSERT_NE(Keys(f0, n), keys0);
+  ASSERT_NE(Keys(M().Loads.Forces[1], n), keys1);
+  ASSERT_EQ(doc_->Springs[1].On, 1);
+
+  Click(w->Esc_arg);
+  EXPECT_EQ(ForceModOpen, 0);
+  EXPECT_EQ(frame_->findChild<TForce_Mod*>(), nullptr);
+  EXPECT_EQ(M().Loads.ForceCount, 1);
+  EXPECT_EQ(f0.ApplVector, 2);
+  EXPECT_EQ(f0.DirVector, 1);
+  EXPECT_EQ(double(f0.AngleA), 0.5);
+  EXPECT_EQ(double(f0.PointR), 0.01);
+  EXPECT_EQ(Keys(f0, n), keys0);
+  EXPECT_EQ(Keys(M().Loads.Forces[1], n), keys1);
+  EXPECT_EQ(doc_->Springs[1].On, 0);
+  EXPECT_EQ(double(doc_->Springs[1].Stiffness), 3.0);
+}
+
+// The CSV import into the current force: the file's rows become the key positions of the law
+// in the force unit; a row that is not a number is refused with a message and nothing is
+// written; rows past the cycle and repeated positions are left out.
+TEST_F(ForceWindowTest, CsvImportReplacesTheLawOrIsRefusedWhole) {
+  M().Loads.ForceCount = 2;
+  const int n = M().PositionCount;
+  ASSERT_EQ(n, 37);
+  const double unit = ForceUnitFactor(M().Units);
+  auto* w = OpenForces();
+  Click(w->increase_tek);  // the import goes into the force shown
+  Force_1& f = M().Loads.Forces[1];
+  SetKeys(f, n, {{0, 1}, {36, 1}});
+  Click(w->Button_ReView);
+  const auto before = Keys(f, n);
+
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<velt_test::Key> want;  // display values; empty: the law unchanged
+    bool refused;
+  };
+  std::string many = "pos;F\n";
+  for (int p = 0; p < 40; ++p) many += std::to_string(p) + ";" + std::to_string(p * 2) + "\n";
+  std::vector<velt_test::Key> all;
+  for (int p = 0; p < n; ++p) all.push_back({p, 2.0 * p});
+  const Case cases[] = {
+      {"good", "pos;F\n0;100\n18;250,5\n36;100\n", {{0, 100}, {18, 250.5}, {36, 100}}, false},
+      {"one data row", "pos;F\n10;4\n", {{10, 4}}, false},
+      {"rows past the cycle", many, all, false},
+      {"a repeated position keeps the first", "pos;F\n0;5\n0;6\n36;7\n", {{0, 5}, {36, 7}}, false},
+      {"a value that is not a number", "pos;F\n0;100\n18;abc\n36;100\n", {}, true},
+      {"no data rows", "pos;F\n", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetKeys(f, n, before);
+    w->ArgToGrid();
+    if (c.refused) DialogScript::Push(DialogAnswer::Ok());
+    ImportCsv(w, c.file);
+    const auto got = Keys(f, n);
+    if (c.want.empty()) {
+      EXPECT_EQ(got, before);
+    } else {
+      ASSERT_EQ(got.size(), c.want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].position, c.want[i].position);
+        EXPECT_NEAR(got[i].value, c.want[i].value / unit, 1e-12);
+      }
+      // The grid shows the law as stored.
+      EXPECT_EQ(GridCells(w->DG_ARG).size(), c.want.size());
+    }
+    if (c.refused) {
+      // What the number reader says of a cell without a digit in it.
+      ExpectRefusal(LangText(0, ProgramMessage::NotANumber, {""}));
+      // The rows stay in the grid to be mended; the force shown is the one imported into.
+      EXPECT_EQ(w->CurrentItem(), 1);
+      TypeIntoCell(w->DG_ARG, 1, 2, "3");
+      EXPECT_EQ(Keys(f, n).size(), 3u);
+    }
+    EXPECT_EQ(Keys(M().Loads.Forces[0], n).size(), 2u) << "the other force is left alone";
+  }
+}

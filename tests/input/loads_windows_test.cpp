@@ -77,6 +77,68 @@ TEST_F(LoadsWindowsTest, MomentPlaneAndVectorAreStoredOnlyWhenValid) {
   TypeInto(w->N_vect, "12", w->DG_ARG);
 }
 
+// "Отменить" after a count, a vector, a plane, a typed value and an import into the second
+// moment: the model and both laws are as they were when the window opened.
+TEST_F(LoadsWindowsTest, MomentCancelPutsBackCountFieldsAndLaws) {
+  M().Loads.MomentCount = 1;
+  M().Loads.Moments[0].ApplVector = 4;
+  M().Loads.Moments[0].Plane = 0;
+  const int n = M().PositionCount;
+  SetKeys(M().Loads.Moments[0], n, {{0, 2}, {18, 3}, {36, 2}});
+  SetKeys(M().Loads.Moments[1], n, {{0, 1}, {36, 1}});
+  const auto keys0 = Keys(M().Loads.Moments[0], n), keys1 = Keys(M().Loads.Moments[1], n);
+  auto* w = Open<TMoments_Mod>(ChildWindowId::MomentsMod);
+  TypeIntoCell(w->DG_ARG, 1, 2, "30");
+  TypeInto(w->N_vect, "2", w->DG_ARG);
+  w->Tip_arg->setFocus();
+  QTest::keyClick(w->Tip_arg, Qt::Key_Down);
+  Click(w->Button_ReView);
+  ASSERT_EQ(M().Loads.Moments[0].Plane, 1);
+  TypeInto(w->N_MOMENT, "2", w->DG_ARG);
+  Click(w->increase_tek);
+  ASSERT_EQ(w->CurrentItem(), 1);
+  ImportCsv(w, "pos;M\n0;9\n36;9\n");
+  ASSERT_EQ(Keys(M().Loads.Moments[1], n).front().value, 9 / MomentUnitFactor(M().Units));
+  ASSERT_NE(Keys(M().Loads.Moments[0], n), keys0);
+
+  Click(w->Esc_arg);
+  EXPECT_EQ(MomentsModOpen, 0);
+  EXPECT_EQ(M().Loads.MomentCount, 1);
+  EXPECT_EQ(M().Loads.Moments[0].ApplVector, 4);
+  EXPECT_EQ(M().Loads.Moments[0].Plane, 0);
+  EXPECT_EQ(Keys(M().Loads.Moments[0], n), keys0);
+  EXPECT_EQ(Keys(M().Loads.Moments[1], n), keys1);
+}
+
+// The import of a moment's law: values in the moment unit; a file with a bad number or
+// without data rows leaves the law as it was.
+TEST_F(LoadsWindowsTest, MomentCsvImport) {
+  M().Loads.MomentCount = 1;
+  const int n = M().PositionCount;
+  Arg& law = M().Loads.Moments[0];
+  SetKeys(law, n, {{0, 1}, {36, 1}});
+  const auto before = Keys(law, n);
+  auto* w = Open<TMoments_Mod>(ChildWindowId::MomentsMod);
+  DialogScript::Push(DialogAnswer::Ok());
+  ImportCsv(w, "pos;M\n0;zz\n36;2\n");
+  EXPECT_EQ(Keys(law, n), before);
+  ASSERT_FALSE(DialogScript::Asked().empty());
+  Click(w->Esc_arg);
+
+  w = Open<TMoments_Mod>(ChildWindowId::MomentsMod);
+  ImportCsv(w, "pos;M\n");
+  EXPECT_EQ(Keys(law, n), before);
+  // The third column of the file as the values.
+  ImportCsv(w, "pos;x;M\n5;0;-1,25\n30;0;4\n", "1", "3");
+  const auto keys = Keys(law, n);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].position, 5);
+  EXPECT_NEAR(keys[0].value, -1.25 / MomentUnitFactor(M().Units), 1e-15);
+  EXPECT_EQ(keys[1].position, 30);
+  Click(w->Save_arg);
+  EXPECT_EQ(Keys(law, n), keys);
+}
+
 // ---- masses ----
 
 TEST_F(LoadsWindowsTest, MassAndInertiaOfARodConvertBothWays) {
@@ -200,4 +262,107 @@ TEST_F(LoadsWindowsTest, PointCountIsCutToTwentyAndAVectorOutsideIsRefused) {
   TypeInto(w->Edit11, "900", w->N_vect);
   EXPECT_NE(doc_->Points[0].RelatedNo, 900);
   TypeInto(w->Edit11, "0", w->N_vect);
+}
+
+// The example four-bar in closed form: crank O2A = 0.1 at angle phi about the origin, coupler
+// AB = 0.3, rocker BO4 = 0.25 with O4 = (0.3, 0), B above the line from A to O4.
+namespace {
+struct Xy {
+  double x, y;
+};
+Xy FourBarB(double phi) {
+  const Xy a{0.1 * std::cos(phi), 0.1 * std::sin(phi)};
+  const double dx = 0.3 - a.x, dy = -a.y, d = std::hypot(dx, dy);
+  const double along = (0.3 * 0.3 - 0.25 * 0.25 + d * d) / (2 * d);
+  const double h = std::sqrt(0.3 * 0.3 - along * along);
+  const Xy m{a.x + along * dx / d, a.y + along * dy / d};
+  const Xy b1{m.x - h * dy / d, m.y + h * dx / d}, b2{m.x + h * dy / d, m.y - h * dx / d};
+  return b1.y > b2.y ? b1 : b2;
+}
+// The point 0.1 m on along the coupler past B.
+Xy CouplerPoint(double phi) {
+  const Xy b = FourBarB(phi);
+  const Xy a{0.1 * std::cos(phi), 0.1 * std::sin(phi)};
+  return {b.x + (b.x - a.x) / 3, b.y + (b.y - a.y) / 3};
+}
+}  // namespace
+
+// A point on the coupler of the four-bar, 0.1 m on past its end B, shown relative to the end of
+// the crank: the table holds P - A, the track file keeps the absolute P for the plans; its
+// velocity and acceleration (the hodographs) are the derivatives of the closed form and stay
+// absolute in the relative form.
+TEST_F(LoadsWindowsTest, CouplerPointRelativeToTheCrankAndItsHodographs) {
+  OpenExample("four_bar");
+  doc_->Config.CfgPointCount = 1;
+  const int n = M().PositionCount;
+  std::vector<double> phi(n), time(n);
+  {
+    ArgKeySeries crank(doc_->Series(), M().Args[0]), clock(doc_->Series(), M().TimeArg);
+    for (int p = 0; p < n; ++p) {
+      int32_t flag = 0;
+      ASSERT_TRUE(crank.Read(p, flag, phi[p]));
+      ASSERT_TRUE(clock.Read(p, flag, time[p]));
+    }
+  }
+  const double omega = (phi[n - 1] - phi[0]) / (time[n - 1] - time[0]);
+  ASSERT_NEAR(omega, 2 * M_PI, 1e-9);  // one turn a second
+
+  auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
+  SetLengthUnit(M().Units, 2);
+  TypeInto(w->N_vect, "2", w->dr0);
+  TypeInto(w->dr0, std::to_string(0.1 * LengthUnitFactor(M().Units)), w->dr1);
+  TypeInto(w->dr1, "0", w->dr2);
+  w->RadioGroup2->Item(1)->click();
+  ProcessPendingEvents();
+  ASSERT_TRUE(w->Edit11->isEnabled());
+  TypeInto(w->Edit11, "1", w->N_vect);  // its exit refreshes the table
+  ASSERT_EQ(doc_->Points[0].CoordType, 1);
+  ASSERT_EQ(static_cast<int>(w->Rows().size()), n);
+
+  Point_K& P = doc_->Points[0];
+  for (int p = 0; p < n; ++p) {
+    SCOPED_TRACE(p);
+    const PointTableRow& row = w->Rows()[p];
+    ASSERT_TRUE(row.computed);
+    const Xy abs = CouplerPoint(phi[p]);
+    const Xy a{0.1 * std::cos(phi[p]), 0.1 * std::sin(phi[p])};
+    EXPECT_NEAR(row.shown[0], abs.x - a.x, 1e-9);
+    EXPECT_NEAR(row.shown[1], abs.y - a.y, 1e-9);
+    EXPECT_NEAR(std::hypot(row.shown[0], row.shown[1]), 0.4, 1e-9);
+    // The track file: the absolute point.
+    ASSERT_TRUE(PointRecRead(doc_->Series(), P, p));
+    EXPECT_NEAR(double(P.Channels[0].CurY), abs.x, 1e-9);
+    EXPECT_NEAR(double(P.Channels[1].CurY), abs.y, 1e-9);
+  }
+  PointRecOpen(doc_->Series(), P, SeriesClose);
+  // The table shows the relative values in the length unit.
+  EXPECT_EQ(w->DG_ARG->Cell(1, 1), FormatByQuantity(M().Units, 0, w->Rows()[0].shown[0] * LengthUnitFactor(M().Units)));
+
+  // The velocity and the acceleration: central differences of the closed form in the crank angle.
+  const double h = 1e-4;
+  for (int item : {1, 2}) {
+    SCOPED_TRACE(item == 1 ? "velocity" : "acceleration");
+    w->Tip_arg->setFocus();
+    QTest::keyClick(w->Tip_arg, Qt::Key_Down);
+    ProcessPendingEvents();
+    ASSERT_EQ(w->Tip_arg->ItemIndex(), item);
+    ASSERT_EQ(P.ShownQuantity, 3 * item);
+    for (int p = 0; p < n; ++p) {
+      const Xy lo = CouplerPoint(phi[p] - h), mid = CouplerPoint(phi[p]), hi = CouplerPoint(phi[p] + h);
+      const double x = item == 1 ? (hi.x - lo.x) / (2 * h) * omega : (hi.x - 2 * mid.x + lo.x) / (h * h) * omega * omega;
+      const double y = item == 1 ? (hi.y - lo.y) / (2 * h) * omega : (hi.y - 2 * mid.y + lo.y) / (h * h) * omega * omega;
+      const double tolerance = item == 1 ? 1e-6 : 2e-4;
+      EXPECT_NEAR(w->Rows()[p].shown[0], x, tolerance * std::max(1.0, std::fabs(x))) << p;
+      EXPECT_NEAR(w->Rows()[p].shown[1], y, tolerance * std::max(1.0, std::fabs(y))) << p;
+    }
+  }
+  // Polar acceleration: the magnitude and its direction.
+  w->RadioGroup1->Item(1)->click();
+  ProcessPendingEvents();
+  for (int p = 0; p < n; ++p) {
+    const PointTableRow& row = w->Rows()[p];
+    EXPECT_NEAR(row.shown[0], std::hypot(row.absolute[6], row.absolute[7]), 1e-9);
+    EXPECT_NEAR(row.shown[1], std::atan2(row.absolute[7], row.absolute[6]), 1e-12);
+  }
+  ExpectTextsFit(w);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "input/csv_tbl.h"
 #include "input/register_input_windows.h"
 #include "input/value_table_window.h"
 #include "model/model_document.h"
@@ -121,6 +122,23 @@ class InputWindowTest : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> cells;
     for (int r = 1; r < grid->RowCount(); ++r) cells.emplace_back(grid->Cell(0, r), grid->Cell(1, r));
     return cells;
+  }
+  // Imports columns (first, second) of the file `bytes` into table `w` through its CSV button
+  // and the CSV window, as a user does: the file named, read, the columns typed, transferred.
+  void ImportCsv(ValueTableWindow* w, const std::string& bytes, const std::string& first = "1",
+                 const std::string& second = "2") {
+    const auto file = temp_.path() / "import.csv";
+    velt_test::WriteFileBytes(file, bytes);
+    Click(w->CsvButton);
+    TCsv_Tbl* csv = nullptr;
+    for (TCsv_Tbl* c : frame_->findChildren<TCsv_Tbl*>())
+      if (!c->IsClosing()) csv = c;
+    ASSERT_NE(csv, nullptr);
+    TypeInto(csv->Edit1, file.string(), csv->BitBtn1);
+    Click(csv->BitBtn1);
+    TypeInto(csv->Edit2, first, csv->Edit3);
+    TypeInto(csv->Edit3, second, csv->Edit2);
+    Click(csv->Button1);
   }
   static void ExpectTextsFit(QWidget* window) {
     const auto clipped = FindClippedTexts(window);

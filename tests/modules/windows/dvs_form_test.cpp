@@ -5,10 +5,16 @@
 
 #include "engine/dynamics.h"
 #include "engine/solve_position.h"
+#include "input/force_mod.h"
+#include "input/register_input_windows.h"
 #include "model/cp1251.h"
 #include "model/units.h"
 #include "module_window_support.h"
+#include "modules/calc/chamber_force.h"
 #include "modules/windows/module_form_support.h"
+#include "platform/string_grid.h"
+#include "shell/window_flags.h"
+#include "tests/support/model_state.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 
@@ -35,6 +41,18 @@ class DvsFormTest : public ModuleWindowTest {
         Enter(w->Edit8, "40", w->Edit9);  // intake closes 40 degrees after bottom dead centre
         Enter(w->Edit9, "60", w->Edit16);  // exhaust opens 60 degrees before it
         Enter(w->Edit16, "1.33", w->Edit1);
+    }
+
+    // The example crank-slider with lengths in millimetres: the diagram above (bore 80 mm)
+    // typed in and transferred into the model.
+    TDVS_form* TransferDiagram() {
+        OpenExample("crank_slider");
+        SetLengthUnit(Doc().Model.Units, 0);
+        TDVS_form* w = Open();
+        if (!w) return nullptr;
+        TypeDiagram(w, "80");
+        Click(w->DVS_VELT);
+        return w;
     }
 };
 
@@ -72,12 +90,8 @@ TEST_F(DvsFormTest, ModuleCommandsOpenTheirWindowsAndTheSwitchedOffOnesStayOff) 
 // transferred, and seen by the engine: at every position the power of the force reduced to
 // the crank is the force times the piston's speed.
 TEST_F(DvsFormTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLoad) {
-    OpenExample("crank_slider");
-    SetLengthUnit(Doc().Model.Units, 0);  // mm
-    TDVS_form* w = Open();
+    TDVS_form* w = TransferDiagram();
     ASSERT_NE(w, nullptr);
-    TypeDiagram(w, "80");
-    Click(w->DVS_VELT);
     EXPECT_EQ(w->Label2->Caption(), " Произведена переброска данных в ВЕЛТ ");
     EXPECT_EQ(Messages(), 0) << LastMessage();
     EXPECT_NEAR(double{Doc().Chambers[0].PistonDiameter}, 0.08, 1e-12);
@@ -114,6 +128,63 @@ TEST_F(DvsFormTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLo
         EXPECT_NEAR(double{m.Loads.ReducedSum1}, expected, 1e-6 * (std::fabs(expected) + 1)) << "position " << k;
     }
     EXPECT_TRUE(ctx.Problems.Empty());
+}
+
+// After the transfer the forces window, opened from its command, shows the force record the
+// chamber wrote: its count, its vectors and a row per key position with the gas force that
+// the module computes for the same diagram on a fresh copy of the model; closing it keeps
+// the values exactly.
+TEST_F(DvsFormTest, ForcesWindowShowsTheTransferredGasForce) {
+    RegisterInputWindows();
+    TDVS_form* w = TransferDiagram();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Messages(), 0) << LastMessage();
+    const DVS diagram = Doc().Chambers[0];
+    w->Close();
+    Settle();
+
+    // The module on its own, on another copy of the example.
+    const fs::path other = home_ / "other" / "crank_slider";
+    fs::create_directories(other.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", other, fs::copy_options::recursive);
+    auto fresh = velt_test::NewDocument();
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(*fresh, other.string(), &error)) << error;
+    SolveContext ctx(*fresh);
+    ASSERT_TRUE(ChamberGasForce(*fresh, ctx, diagram).ok());
+    fresh->CloseAllSeries();
+    const auto expected =
+        modfix::ReadSeriesFile(fresh->PathOf(GetFixedText(fresh->Model.Loads.Forces[0].FileName)));
+    const MODEL& m = Doc().Model;
+    ASSERT_EQ(static_cast<int>(expected.size()), m.PositionCount);
+
+    ASSERT_TRUE(Main().Button("Force_Mod1")->isEnabled());
+    auto* forces = OpenFromMenu<TForce_Mod>("Force_Model", ChildWindowId::ForceMod);
+    ASSERT_NE(forces, nullptr);
+    EXPECT_EQ(forces->N_FORCE->Text(), "1");
+    EXPECT_EQ(forces->N_vect->Text(), "4");
+    EXPECT_EQ(forces->N_v_vf->Text(), "4");
+    // One row per key record of the module's series, in order (the phase before the first
+    // one the module classifies is no key: the fill gives it the next key's value).
+    StringGrid* grid = forces->DG_ARG;
+    const double unit = ForceUnitFactor(m.Units);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int k = 0; k < m.PositionCount; ++k)
+        if (expected[k].KeyFlag != 0)
+            rows.emplace_back(std::to_string(k), FormatByQuantity(m.Units, 6, expected[k].Value * unit));
+    ASSERT_GT(rows.size(), 30u);
+    ASSERT_EQ(grid->RowCount(), static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid->Cell(0, static_cast<int>(r) + 1), rows[r].first);
+        EXPECT_EQ(grid->Cell(1, static_cast<int>(r) + 1), rows[r].second);
+    }
+    Click(forces->Save_arg);
+    EXPECT_EQ(ForceModOpen, 0);
+    Doc().CloseAllSeries();
+    const auto kept = modfix::ReadSeriesFile(Doc().PathOf(GetFixedText(m.Loads.Forces[0].FileName)));
+    ASSERT_EQ(kept.size(), expected.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k].Value, expected[k].Value) << k;
 }
 
 TEST_F(DvsFormTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithinIt) {
