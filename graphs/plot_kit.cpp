@@ -1,8 +1,11 @@
 #include "graphs/plot_kit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "model/param_codes.h"
 #include "plan/plan_geometry.h"
@@ -69,6 +72,32 @@ int FirstTick(double zero, double edge, double pixelStep) {
 
 constexpr int kMaxTicks = 10000;
 
+// The labels of one axis already on the canvas, as the pixel spans they take along the axis:
+// a tick label that would lie over one of them is left out (its grid line is still drawn),
+// so that close ticks and the range's end labels stay readable.
+class AxisLabels {
+ public:
+  // Reserves the span of a label written at `from` along the axis, `length` pixels long.
+  void Reserve(int from, int length) { spans_.push_back({from, from + length}); }
+  // True (and the span reserved) when a label at `from`, `length` long, lies clear of the others.
+  bool Place(int from, int length) {
+    for (const auto& [a, b] : spans_)
+      if (from < b + kGap && a < from + length + kGap) return false;
+    Reserve(from, length);
+    return true;
+  }
+
+ private:
+  static constexpr int kGap = 2;
+  std::vector<std::pair<int, int>> spans_;
+};
+
+std::string Trimmed(const std::string& label) {
+  const auto first = label.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMin, double yMax, int zx,
@@ -79,6 +108,29 @@ void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMi
   canvas.SetPenWidth(1);
   if (gridCode != 3 && gridCode != 5) return;
 
+  // The range's end labels come last but keep their places: the tick labels give way to them.
+  const bool xMinLabel = std::fabs(xMin) > 0.001;
+  const std::string xMinText = FormatTickLabel(xMin, 10, 5, true), xMaxText = FormatTickLabel(xMax, 10, 5, true);
+  const std::string yMinText = FormatTickLabel(yMin, 10, 5, false), yMaxText = FormatTickLabel(yMax, 10, 5, false);
+  AxisLabels xLabels, yLabels;
+  const auto xLength = [&canvas](const std::string& label) { return canvas.TextWidth(Trimmed(label)); };
+  const int lineHeight = canvas.TextHeight("0");
+  // The X maximum's label ends inside the canvas, moved left where it would run off it.
+  const int xMaxAt = std::max(xL, std::min(xR - 4, canvas.Width() - 2 - xLength(xMaxText)));
+  if (xMinLabel) xLabels.Reserve(xL - 4, xLength(xMinText));
+  xLabels.Reserve(xMaxAt, xLength(xMaxText));
+  yLabels.Reserve(yB + 2, lineHeight);
+  yLabels.Reserve(yT + 2, lineHeight);
+  const auto xTick = [&](int x, double value) {
+    Line(canvas, x, yB, x, yT);
+    const std::string label = FormatTickLabel(value, 10, 5, true);
+    if (xLabels.Place(x - 4, xLength(label))) canvas.TextOut(x - 4, oy + 6, label);
+  };
+  const auto yTick = [&](int y, double value) {
+    Line(canvas, xL, y, xR, y);
+    if (yLabels.Place(y + 2, lineHeight)) canvas.TextOut(ox - 54, y + 2, FormatTickLabel(value, 10, 5, false));
+  };
+
   const double xStep = NiceTickStep(xSpan);
   if (xStep * xScale > 1 && xStep > 0) {
     const double px = xStep * xScale;
@@ -86,19 +138,13 @@ void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMi
       const double value = k * xStep;
       const int x = zx + ToPixel(value * xScale);
       if (x >= xR - 1) break;
-      if (x > xL) {
-        Line(canvas, x, yB, x, yT);
-        canvas.TextOut(x - 4, oy + 6, FormatTickLabel(value, 10, 5, true));
-      }
+      if (x > xL) xTick(x, value);
     }
     for (int k = zx > xR ? FirstTick(zx, xR, px) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
       const double value = -k * xStep;
       const int x = zx + ToPixel(value * xScale);
       if (x <= xL + 1) break;
-      if (x < xR) {
-        Line(canvas, x, yB, x, yT);
-        canvas.TextOut(x - 4, oy + 6, FormatTickLabel(value, 10, 5, true));
-      }
+      if (x < xR) xTick(x, value);
     }
   }
 
@@ -109,29 +155,23 @@ void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMi
       const double value = k * yStep;
       const int y = zy - ToPixel(value * yScale);
       if (y <= yT + 1) break;
-      if (y < yB) {
-        Line(canvas, xL, y, xR, y);
-        canvas.TextOut(ox - 54, y + 2, FormatTickLabel(value, 10, 5, false));
-      }
+      if (y < yB) yTick(y, value);
     }
     for (int k = zy < yT ? FirstTick(zy, yT, py) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
       const double value = -k * yStep;
       const int y = zy - ToPixel(value * yScale);
       if (y >= yB - 1) break;
-      if (y > yT) {
-        Line(canvas, xL, y, xR, y);
-        canvas.TextOut(ox - 54, y + 2, FormatTickLabel(value, 10, 5, false));
-      }
+      if (y > yT) yTick(y, value);
     }
   }
 
-  if (std::fabs(xMin) > 0.001) canvas.TextOut(xL - 4, oy + 6, FormatTickLabel(xMin, 10, 5, true));
+  if (xMinLabel) canvas.TextOut(xL - 4, oy + 6, xMinText);
   Line(canvas, xL, oy + 3, xL, oy - 3);
-  canvas.TextOut(xR - 4, oy + 6, FormatTickLabel(xMax, 10, 5, true));
+  canvas.TextOut(xMaxAt, oy + 6, xMaxText);
   Line(canvas, xR, oy + 3, xR, oy - 3);
-  canvas.TextOut(ox - 54, yB + 2, FormatTickLabel(yMin, 10, 5, false));
+  canvas.TextOut(ox - 54, yB + 2, yMinText);
   Line(canvas, ox + 3, yB, ox - 3, yB);
-  canvas.TextOut(ox - 54, yT + 2, FormatTickLabel(yMax, 10, 5, false));
+  canvas.TextOut(ox - 54, yT + 2, yMaxText);
   Line(canvas, ox + 3, yT, ox - 3, yT);
 }
 

@@ -84,8 +84,8 @@ TForce_Mod::TForce_Mod(MdiFrame* frame) : ValueTableWindow(frame, WindowOptions(
   Label3 = label(Panel1, "Label3", 124, 320, 36);
   Bv_vf = edit(Panel1, "Bv_vf", 162, 318, 50);
   Label7 = label(Panel1, "Label7", 214, 320, 42);
-  Label8 = label(Panel1, "Label8", 6, 346, 208);
-  N_vect = edit(Panel1, "N_vect", 214, 344, 41);
+  Label8 = label(Panel1, "Label8", 6, 346, 214);
+  N_vect = edit(Panel1, "N_vect", 220, 344, 35);
   dr0 = edit(Panel1, "dr0", 6, 370, 48);
   Label15 = label(Panel1, "Label15", 56, 372, 30);
   dr1 = edit(Panel1, "dr1", 88, 370, 48);
@@ -179,7 +179,7 @@ void TForce_Mod::Arg_t_Tip_arg() {
   const ED_IZM& units = BoundModel().Units;
   angleFactor_ = AngleUnitFactor(units);
   lengthFactor_ = LengthUnitFactor(units);
-  header_ = Text(21012) + ", " + ForceUnitName(units);
+  header_ = ValueColumnHeader(Text(21012), ForceUnitName(units));
   DG_ARG->SetCell(1, 0, header_);
   for (Label* l : {Label3, Label7, Label12, Label14}) l->SetCaption(AngleUnitName(units));
   for (Label* l : {Label15, Label10}) l->SetCaption(LengthUnitName(units));

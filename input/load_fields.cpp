@@ -27,3 +27,8 @@ int ParseRecordCount(std::string_view text, int capacity, const std::string& wha
   if (!(typed >= 0)) Refuse(text, what, capacity);
   return typed >= capacity ? capacity : static_cast<int>(typed);
 }
+
+std::string ValueColumnHeader(const std::string& title, const std::string& unit) {
+  const auto end = unit.find_last_not_of(' ');
+  return title + ", " + (end == std::string::npos ? std::string() : unit.substr(0, end + 1));
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of the loads windows typed into their edits: a vector number, which must name an
+// Numbers of the loads windows typed into their edits, and the heading of their value column: a vector number, which must name an
 // entry of the vector table, and a count of records in use, which is never negative and is
 // cut to the records there are. Anything else is refused (ConversionError with the message
 // that names the field), so that nothing outside the tables is ever stored.
@@ -11,3 +11,7 @@ int ParseVectorNumber(std::string_view text, const std::string& what);
 
 // A count 0 .. capacity (a larger one is taken as capacity); a negative count is refused.
 int ParseRecordCount(std::string_view text, int capacity, const std::string& what);
+
+// Heading of a value column: "<title>, <unit>", the unit without the blanks that pad it in the
+// unit table, so that the heading takes no more room than it shows.
+std::string ValueColumnHeader(const std::string& title, const std::string& unit);

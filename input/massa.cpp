@@ -24,13 +24,13 @@ TMassa::TMassa(MdiFrame* frame) : MdiChildForm(frame) {
   setObjectName("TMassa");
   SetSansFont(this, 11);
   MassaOpen = 1;
-  SetClientSize(400, 468);
+  SetClientSize(400, 476);
 
   Label13 = Placed(new Label(this), "Label13", 8, 8, 150, 20);
   List_contur = Placed(new Edit(this), "List_contur", 160, 6, 232, 22);
   List_contur->setReadOnly(true);
 
-  GroupBox3 = Placed(new GroupBox(this), "GroupBox3", 4, 34, 392, 390);
+  GroupBox3 = Placed(new GroupBox(this), "GroupBox3", 4, 34, 392, 398);
   decrease_tek = Placed(new PushButton(GroupBox3, "<--"), "decrease_tek", 250, 18, 60, 24);
   increase_tek = Placed(new PushButton(GroupBox3, "-->"), "increase_tek", 318, 18, 60, 24);
 
@@ -58,20 +58,20 @@ TMassa::TMassa(MdiFrame* frame) : MdiChildForm(frame) {
   GroupBox2 = Placed(new GroupBox(GroupBox3), "GroupBox2", 8, 168, 376, 150);
   Button2 = Placed(new PushButton(GroupBox2, "<--"), "Button2", 234, 16, 60, 24);
   Button1 = Placed(new PushButton(GroupBox2, "-->"), "Button1", 302, 16, 60, 24);
-  Label4 = Placed(new Label(GroupBox2), "Label4", 8, 44, 360, 20);
+  Label4 = Placed(new Label(GroupBox2), "Label4", 8, 42, 360, 20);
   Edit1 = Placed(new Edit(GroupBox2), "Edit1", 8, 62, 100, 22);
   Label1 = Placed(new Label(GroupBox2), "Label1", 8, 88, 220, 20);
   Edit2 = Placed(new Edit(GroupBox2), "Edit2", 230, 86, 100, 22);
-  Label3 = Placed(new Label(GroupBox2), "Label3", 8, 112, 360, 20);
-  Edit3 = Placed(new Edit(GroupBox2), "Edit3", 8, 124, 100, 22);
-  Edit11 = Placed(new Edit(GroupBox2), "Edit11", 116, 124, 100, 22);
-  GroupBox2->SetBounds(8, 168, 376, 154);
+  Label3 = Placed(new Label(GroupBox2), "Label3", 8, 110, 360, 20);
+  Edit3 = Placed(new Edit(GroupBox2), "Edit3", 8, 130, 100, 22);
+  Edit11 = Placed(new Edit(GroupBox2), "Edit11", 116, 130, 100, 22);
+  GroupBox2->SetBounds(8, 168, 376, 160);
 
-  Label2 = Placed(new Label(GroupBox3), "Label2", 8, 332, 180, 20);
-  Button3 = Placed(new PushButton(GroupBox3, "m -> Js"), "Button3", 190, 328, 90, 24);
-  Button4 = Placed(new PushButton(GroupBox3, "Js -> m"), "Button4", 288, 328, 90, 24);
-  Save_arg = Placed(new PushButton(this), "Save_arg", 200, 434, 94, 26);
-  Esc_arg = Placed(new PushButton(this), "Esc_arg", 300, 434, 94, 26);
+  Label2 = Placed(new Label(GroupBox3), "Label2", 8, 340, 180, 20);
+  Button3 = Placed(new PushButton(GroupBox3, "m -> Js"), "Button3", 190, 336, 90, 24);
+  Button4 = Placed(new PushButton(GroupBox3, "Js -> m"), "Button4", 288, 336, 90, 24);
+  Save_arg = Placed(new PushButton(this), "Save_arg", 200, 442, 94, 26);
+  Esc_arg = Placed(new PushButton(this), "Esc_arg", 300, 442, 94, 26);
 
   decrease_tek->OnClick = [this] { decrease_tekClick(); };
   increase_tek->OnClick = [this] { increase_tekClick(); };

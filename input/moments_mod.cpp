@@ -125,7 +125,7 @@ Moment& TMoments_Mod::CurrentMoment() {
 }
 
 void TMoments_Mod::Arg_t_Tip_arg() {
-  header_ = Text(21012) + ", " + MomentUnitName(BoundModel().Units);
+  header_ = ValueColumnHeader(Text(21012), MomentUnitName(BoundModel().Units));
   DG_ARG->SetCell(1, 0, header_);
   const int plane = CurrentMoment().Plane;
   Tip_arg->SetItemIndex(plane >= 0 && plane <= 2 ? plane : 0);

@@ -199,6 +199,9 @@ void ValueTableWindow::ShowRows(const std::vector<TableRow>& rows) {
     DG_ARG->SetCell(0, static_cast<int>(r) + 1, rows[r].position);
     DG_ARG->SetCell(1, static_cast<int>(r) + 1, rows[r].value);
   }
+  // Both columns in view: a grid narrower than the design's columns would scroll the
+  // positions out of sight whenever a value is current.
+  DG_ARG->FitColumnsToWidth(1);
   origins_ = rows;
   DG_ARG->SetCurrentCell(std::max(DG_ARG->Col(), 0), std::clamp(selected, 1, std::max(1, DG_ARG->RowCount() - 1)));
   DG_ARG->setEnabled(true);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -233,6 +234,40 @@ void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
     if (!fixedCellsOnly) needed = std::max(needed, sizeHintForColumn(c));
     if (needed > ColWidth(c)) SetColWidth(c, needed);
   }
+}
+
+int StringGrid::ColumnRoom() const {
+  return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+int StringGrid::FixedTextWidth(int col) const {
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  int needed = 0;
+  for (int r = 0; r < RowCount(); ++r)
+    if (IsFixed(col, r) && !Cell(col, r).empty())
+      needed = std::max(needed, TextWidth(font(), ToQString(Cell(col, r))) + margin);
+  return needed;
+}
+
+void StringGrid::FitColumnsToWidth(int stretch) {
+  if (stretch < 0 || stretch >= ColCount()) return;
+  const int room = ColumnRoom();
+  int total = 0;
+  for (int c = 0; c < ColCount(); ++c)
+    if (!isColumnHidden(c)) total += ColWidth(c);
+  if (total <= room) return;
+  int others = 0;
+  for (int c = 0; c < ColCount(); ++c) {
+    if (c == stretch || isColumnHidden(c)) continue;
+    const int excess = total - room;
+    const int narrowed = std::max(FixedTextWidth(c), ColWidth(c) - std::max(excess, 0));
+    if (narrowed < ColWidth(c)) {
+      total -= ColWidth(c) - narrowed;
+      SetColWidth(c, narrowed);
+    }
+    others += ColWidth(c);
+  }
+  SetColWidth(stretch, std::max(FixedTextWidth(stretch), room - others));
 }
 
 void StringGrid::NotifyCommit(int col, int row) {

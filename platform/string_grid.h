@@ -49,6 +49,15 @@ class StringGrid : public QTableWidget {
   // Widens every column that holds a text wider than itself: in its fixed cells (headers)
   // only, or in any cell.
   void FitColumnsToTexts(bool fixedCellsOnly = true);
+  // The width the columns have without scrolling sideways, room kept for a vertical scroll bar.
+  int ColumnRoom() const;
+  // Where the columns are wider than that room, narrows them into it: the columns other than
+  // `stretch` down to the texts of their fixed cells, and `stretch` takes what they leave,
+  // never less than its own fixed cells' texts. A grid of a few columns then never hides its
+  // first column when a cell at its right becomes current.
+  void FitColumnsToWidth(int stretch);
+  // Pixels the widest text of the fixed cells of a column needs.
+  int FixedTextWidth(int col) const;
   void SetDefaultRowHeight(int height);
 
   // The current cell; it never lies in the fixed rows or columns.

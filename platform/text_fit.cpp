@@ -2,9 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -229,6 +231,80 @@ std::vector<ClippedText> FindClippedTexts(const QWidget* root) {
   Walker walker(root);
   if (root) walker.Walk(root);
   return walker.found;
+}
+
+std::vector<ClippedText> FindColumnsOutOfView(const QWidget* root) {
+  std::vector<ClippedText> found;
+  if (!root) return found;
+  std::vector<const StringGrid*> grids;
+  if (const auto* g = dynamic_cast<const StringGrid*>(root)) grids.push_back(g);
+  for (const StringGrid* g : root->findChildren<const StringGrid*>()) grids.push_back(g);
+  for (const StringGrid* grid : grids) {
+    if (!grid->isVisible()) continue;
+    int right = 0;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+      if (grid->isColumnHidden(c)) continue;
+      right += grid->ColWidth(c);
+      if (right <= grid->ColumnRoom()) continue;
+      ClippedText t;
+      t.control = grid->objectName().isEmpty() ? "StringGrid" : grid->objectName().toStdString();
+      t.text = grid->RowCount() > 0 ? grid->Cell(c, 0) : std::string();
+      t.needed = right;
+      t.available = grid->ColumnRoom();
+      t.why = "column " + std::to_string(c) + " past the grid's width";
+      found.push_back(t);
+    }
+  }
+  return found;
+}
+
+std::vector<ClippedText> FindCoveredTexts(const QWidget* root) {
+  std::vector<ClippedText> found;
+  if (!root) return found;
+  auto control = [](const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QGroupBox*>(w);
+  };
+  // Where a caption shows: a label's text from its left edge, one line high unless it wraps.
+  auto textRect = [](const QWidget* w, QString& text) -> QRect {
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+      text = l->text();
+      if (text.isEmpty() || l->textFormat() == Qt::RichText || l->alignment() & (Qt::AlignRight | Qt::AlignHCenter))
+        return l->geometry();
+      if (l->wordWrap()) return l->geometry();
+      const int high = std::min(l->height(), QFontMetrics(l->font()).height());
+      const int top = l->alignment() & Qt::AlignTop ? l->y() : l->y() + (l->height() - high) / 2;
+      return QRect(l->x(), top, std::min(l->width(), WidthForText(l, text)), high);
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+      text = b->text();
+      return b->geometry();
+    }
+    return {};
+  };
+  std::vector<const QWidget*> parents{root};
+  for (const QWidget* w : root->findChildren<const QWidget*>()) parents.push_back(w);
+  for (const QWidget* parent : parents) {
+    if (!parent->isVisible()) continue;
+    std::vector<const QWidget*> children;
+    for (const QWidget* c : parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisible() && control(c)) children.push_back(c);
+    for (const QWidget* w : children) {
+      QString text;
+      const QRect shown = textRect(w, text);
+      if (text.isEmpty() || shown.isEmpty()) continue;
+      for (const QWidget* other : children) {
+        if (other == w || !shown.intersects(other->geometry())) continue;
+        ClippedText t;
+        t.control = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
+        t.text = FromQString(text);
+        t.why = "covered by " + (other->objectName().isEmpty() ? std::string(other->metaObject()->className())
+                                                                 : other->objectName().toStdString());
+        found.push_back(t);
+      }
+    }
+  }
+  return found;
 }
 
 std::string DescribeClippedTexts(const std::vector<ClippedText>& clipped) {

@@ -38,5 +38,15 @@ struct ClippedText {
 // cells of a grid, the MDI area's children) are not walked: they can be scrolled into view.
 std::vector<ClippedText> FindClippedTexts(const QWidget* root);
 
+// The columns of the string grids under root (root included) that do not fit in their grid's
+// width beside a vertical scroll bar: such a grid scrolls sideways as soon as a cell at its
+// right becomes current and hides its first columns, headings and all.
+std::vector<ClippedText> FindColumnsOutOfView(const QWidget* root);
+
+// The captions of labels and buttons under root that another control of the same parent
+// (a label, button, edit, combo box or group box) lies over: the text's own extent (a label's
+// text from its left edge, a button whole) against the other control's rectangle.
+std::vector<ClippedText> FindCoveredTexts(const QWidget* root);
+
 // One line per cut text, for a test's failure message.
 std::string DescribeClippedTexts(const std::vector<ClippedText>& clipped);

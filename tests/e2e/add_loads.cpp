@@ -1,6 +1,8 @@
 // Adds loads to a model folder for the end-to-end test of the loads plan: 2 kg at the middle
-// of the coupler (vector 2) with its moment of inertia, and a force of 40 N across the rocker
-// (vector 3), and switches the display of forces, weights and reactions on. Saves the folder.
+// of the coupler (vector 2) with its moment of inertia, a force of 40 N across the rocker
+// (vector 3), a moment of 5 N m on the crank (vector 1) and a user point 0.1 m on past the
+// end of the coupler, and switches the display of forces, weights and reactions on. Saves
+// the folder.
 // Usage: add_loads MODEL_FOLDER
 #include <cstdio>
 #include <numbers>
@@ -11,6 +13,29 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
+#include "model/tracks.h"
+
+namespace {
+
+// Gives `law` the value `value` at each of the n positions, every one a key position.
+bool WriteConstantLaw(SeriesStore& store, Arg& law, double value, int n, const char* what) {
+  if (!ArgRecOpen(store, law, SeriesReadWrite) &&
+      (!ArgRecOpen(store, law, SeriesCreate) || !ArgRecWrite(store, law, SeriesOpBlank, 0, n))) {
+    std::fprintf(stderr, "cannot create the %s series\n", what);
+    return false;
+  }
+  law.Curve.CurDefined = 1;
+  law.Curve.CurY = value;
+  for (int i = 0; i < n; ++i)
+    if (!ArgRecWrite(store, law, SeriesOpPut, i, n)) {
+      std::fprintf(stderr, "cannot write the %s series\n", what);
+      return false;
+    }
+  ArgRecOpen(store, law, SeriesClose);
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -39,25 +64,27 @@ int main(int argc, char** argv) {
   force.AngleA = std::numbers::pi / 2;
   force.PointR = 0.125;
   SeriesStore& store = doc.Series();
-  if (!ArgRecOpen(store, force, SeriesReadWrite)) {
-    if (!ArgRecOpen(store, force, SeriesCreate) || !ArgRecWrite(store, force, SeriesOpBlank, 0, m.PositionCount)) {
-      std::fprintf(stderr, "cannot create the force series\n");
-      return 1;
-    }
+  if (!WriteConstantLaw(store, force, 40.0, m.PositionCount, "force")) return 1;
+
+  m.Loads.MomentCount = 1;
+  Moment& moment = m.Loads.Moments[0];
+  moment.ApplVector = 1;
+  moment.Plane = 0;
+  if (!WriteConstantLaw(store, moment, 5.0, m.PositionCount, "moment")) return 1;
+
+  Point_K& point = doc.Points[0];
+  point.Vector = 2;
+  point.Offset[0] = 0.1;
+  if (!WritePointDef(point, doc.Folder(), 0, "ptt", nullptr)) {
+    std::fprintf(stderr, "cannot write the point\n");
+    return 1;
   }
-  force.Curve.CurDefined = 1;
-  force.Curve.CurY = 40.0;
-  for (int i = 0; i < m.PositionCount; ++i)
-    if (!ArgRecWrite(store, force, SeriesOpPut, i, m.PositionCount)) {
-      std::fprintf(stderr, "cannot write the force series\n");
-      return 1;
-    }
-  ArgRecOpen(store, force, SeriesClose);
 
   ModelConfig& c = doc.Config;
   c.CfgShowForces = c.CfgShowGravity = c.CfgShowReactions = 1;
   c.CfgShowHodograph = 0;
   c.CfgForceScaleOn = 0;
+  c.CfgPointCount = 1;
   if (!SaveModelFolder(doc, 0, &error)) {
     std::fprintf(stderr, "cannot save: %s\n", error.c_str());
     return 1;

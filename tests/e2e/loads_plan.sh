@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real velt binary under Xvfb: a copy of the example four-bar gets 2 kg on its coupler and
-# a force on its rocker (add_loads), is opened, the loads and reactions plan is opened from
-# its tool button and played frame by frame to position 9. The screenshot must show the loads
-# in their colour (red: the force, the weights, the reactions). Once in Russian, once in
-# English; keeps PREFIX_ru.png and PREFIX_en.png.
+# The real velt binary under Xvfb: a copy of the example four-bar gets 2 kg on its coupler, a
+# force on its rocker, a moment on its crank and a point on its coupler (add_loads), is
+# opened, the forces, moments, masses and points windows are opened from their tool buttons,
+# then the loads and reactions plan, which is played frame by frame to position 9. The
+# screenshot must show the loads in their colour (red: the force, the weights, the
+# reactions). Once in Russian, once in English; keeps PREFIX_ru.png and PREFIX_en.png, and
+# PREFIX_<window>_ru.png, PREFIX_<window>_en.png of the four windows.
 # Usage: loads_plan.sh path/to/velt path/to/add_loads [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -35,6 +37,12 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   xdotool windowsize --sync "$main" 1280 1000 2>/dev/null || xdotool windowsize "$main" 1280 1000
   sleep 1
+  # The input panel at the left edge: the forces, moments, masses and points windows, each
+  # kept as it opens in front of the others.
+  for window in forces:476 moments:517 masses:434 points:392; do
+    click_at "$main" 46 "${window##*:}"
+    shoot "$main" "_${window%%:*}_$lang.png"
+  done
   # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
   click_at "$main" -52 467
   wait_window '^(Нагрузки|Loads)' >/dev/null || wait_window 'TMod_Plan_Reak' >/dev/null || true

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,72 @@ TEST(DrawGraphFrame, FrameAxesAndLabelsByGridCode) {
   EXPECT_EQ(projections[1], "LineTo(266,185)");
   EXPECT_EQ(projections[2], "MoveTo(156,185)");
   EXPECT_EQ(projections[3], "LineTo(266,185)");
+}
+
+// A trajectory chart with equal scales: Y from 0.24377 to 0.33116 m ticks every 0.002 m, under
+// 4 px apart, and X from 0.1613 to 0.391 m every 0.02 m, 38 px apart. Every grid line is drawn,
+// but no label lies over another: the tick labels give way to each other and to the range's
+// end labels, which are always written.
+TEST(DrawAxis, CloseTickLabelsGiveWayAndNoneOverlaps) {
+  const double scale = 1900;  // px per metre on both axes
+  const int xL = 100, xR = xL + static_cast<int>(0.2297 * scale), yB = 300, yT = yB - static_cast<int>(0.08739 * scale);
+  const int zx = xL - static_cast<int>(0.1613 * scale), zy = yB + static_cast<int>(0.24377 * scale);
+  RecordingCanvas c;
+  DrawAxis(3, xL, yB, 0.1613, 0.391, 0.24377, 0.33116, zx, zy, xL, xR, yB, yT, 0.2297, 0.08739, scale, scale, c);
+
+  struct Label {
+    int x, y;
+    std::string text;
+  };
+  std::vector<Label> xLabels, yLabels;
+  for (const std::string& call : CallsStarting(c, "TextOut")) {
+    Label l{};
+    char text[64] = {};
+    ASSERT_EQ(std::sscanf(call.c_str(), "TextOut(%d,%d,\"%63[^\"]", &l.x, &l.y, text), 3) << call;
+    l.text = text;
+    l.text.erase(l.text.find_last_not_of(' ') + 1);
+    l.text.erase(0, l.text.find_first_not_of(' '));
+    (l.y == yB + 6 ? xLabels : yLabels).push_back(l);
+  }
+  // The range's ends are written.
+  auto has = [](const std::vector<Label>& labels, const std::string& text) {
+    return std::any_of(labels.begin(), labels.end(), [&](const Label& l) { return l.text == text; });
+  };
+  EXPECT_TRUE(has(xLabels, "0.1613"));
+  EXPECT_TRUE(has(xLabels, "0.391"));
+  EXPECT_TRUE(has(yLabels, "0.24377"));
+  EXPECT_TRUE(has(yLabels, "0.33116"));
+  EXPECT_TRUE(has(xLabels, "0.3"));
+  EXPECT_GT(yLabels.size(), 4u);  // some ticks keep their labels
+  for (std::size_t i = 0; i < xLabels.size(); ++i)
+    for (std::size_t j = i + 1; j < xLabels.size(); ++j) {
+      const Label &a = xLabels[i], &b = xLabels[j];
+      const bool apart = a.x + c.TextWidth(a.text) <= b.x || b.x + c.TextWidth(b.text) <= a.x;
+      EXPECT_TRUE(apart) << a.text << " at " << a.x << " and " << b.text << " at " << b.x;
+    }
+  for (std::size_t i = 0; i < yLabels.size(); ++i)
+    for (std::size_t j = i + 1; j < yLabels.size(); ++j)
+      EXPECT_GE(std::abs(yLabels[i].y - yLabels[j].y), RecordingCanvas::kLineHeight)
+          << yLabels[i].text << " and " << yLabels[j].text;
+  // One horizontal grid line per 0.002 m tick inside the range: 0.246 ... 0.330.
+  int horizontal = 0;
+  const Calls& calls = c.Calls();
+  for (std::size_t i = 1; i < calls.size(); ++i)
+    horizontal += calls[i - 1].rfind("MoveTo(" + std::to_string(xL) + ",", 0) == 0 &&
+                  calls[i].rfind("LineTo(" + std::to_string(xR) + ",", 0) == 0;
+  EXPECT_EQ(horizontal, 43);
+
+  // A chart that ends 15 px before the canvas's right edge: the X maximum's label moves left
+  // to end inside the canvas.
+  RecordingCanvas narrow(xR + 15, 480);
+  DrawAxis(3, xL, yB, 0.1613, 0.391, 0.24377, 0.33116, zx, zy, xL, xR, yB, yT, 0.2297, 0.08739, scale, scale, narrow);
+  const Calls end = CallsStarting(narrow, "TextOut");
+  ASSERT_FALSE(end.empty());
+  int x = 0;
+  ASSERT_EQ(std::sscanf(end[end.size() - 3].c_str(), "TextOut(%d,", &x), 1);
+  EXPECT_NE(end[end.size() - 3].find("\"0.391"), std::string::npos) << end[end.size() - 3];
+  EXPECT_LE(x + narrow.TextWidth("0.391"), narrow.Width() - 2);
+  EXPECT_EQ(CallsStarting(c, "TextOut").back(), end.back());  // the other labels as they were
 }
 
 TEST(DrawAxis, XMinimumLabelOnlyAwayFromZeroYMinimumAlways) {

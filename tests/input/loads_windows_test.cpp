@@ -8,6 +8,7 @@
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "input/force_mod.h"
 #include "input/massa.h"
 #include "input/moments_mod.h"
 #include "input/points_mod.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 class LoadsWindowsTest : public InputWindowTest {
  protected:
   void TearDown() override {
-    for (int32_t* flag : {&MomentsModOpen, &MassaOpen, &PointsModOpen}) *flag = 0;
+    for (int32_t* flag : {&ForceModOpen, &MomentsModOpen, &MassaOpen, &PointsModOpen}) *flag = 0;
     InputWindowTest::TearDown();
   }
   MODEL& M() { return doc_->Model; }
@@ -34,6 +35,43 @@ class LoadsWindowsTest : public InputWindowTest {
     LangEnglish = 0;
   }
 };
+
+// Each window in both languages, with a force, a moment, a mass and a point to show: every
+// text whole and uncovered, and the grids' columns in view, also with a value cell current.
+TEST_F(LoadsWindowsTest, TextsFitAndColumnsShowInBothLanguages) {
+  OpenExample("four_bar");
+  M().Loads.ForceCount = 1;
+  M().Loads.MomentCount = 1;
+  doc_->Config.CfgPointCount = 1;
+  doc_->Points[0].Vector = 2;
+  struct Case {
+    ChildWindowId id;
+    const char* className;
+  };
+  const Case windows[] = {{ChildWindowId::ForceMod, "TForce_Mod"},
+                          {ChildWindowId::MomentsMod, "TMoments_Mod"},
+                          {ChildWindowId::Massa, "TMassa"},
+                          {ChildWindowId::PointsMod, "TPoints_Mod"}};
+  for (int language : {0, 1}) {
+    for (const Case& c : windows) {
+      SCOPED_TRACE(std::string(c.className) + (language ? " en" : " ru"));
+      LangEnglish = language;
+      auto* w = Open<MdiChildForm>(c.id);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->objectName().toStdString(), c.className);
+      if (auto* table = dynamic_cast<ValueTableWindow*>(w)) {
+        table->DG_ARG->setFocus();
+        table->DG_ARG->SetCurrentCell(1, 1);
+        ProcessPendingEvents();
+      }
+      ExpectTextsFit(w);
+      ExpectTextsUncovered(w);
+      ExpectColumnsInView(w);
+      w->Close();
+      ProcessPendingEvents();
+    }
+  }
+}
 
 // ---- moments ----
 

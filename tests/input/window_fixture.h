@@ -144,6 +144,16 @@ class InputWindowTest : public ::testing::Test {
     const auto clipped = FindClippedTexts(window);
     EXPECT_TRUE(clipped.empty()) << DescribeClippedTexts(clipped);
   }
+  // No control lies over a caption of the window.
+  static void ExpectTextsUncovered(QWidget* window) {
+    const auto covered = FindCoveredTexts(window);
+    EXPECT_TRUE(covered.empty()) << DescribeClippedTexts(covered);
+  }
+  // Every column of the window's grids lies within its grid, beside a vertical scroll bar.
+  static void ExpectColumnsInView(QWidget* window) {
+    const auto out = FindColumnsOutOfView(window);
+    EXPECT_TRUE(out.empty()) << DescribeClippedTexts(out);
+  }
 
   velt_test::TempFolder temp_{"velt_input"};
   velt_test::RecordingUi host_;

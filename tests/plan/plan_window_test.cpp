@@ -317,6 +317,25 @@ TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
   EXPECT_EQ(saved.Height(), kDrawHeight);
 }
 
+// The loads and reactions plan from its tool button, in both languages: every text whole and
+// no control over a caption.
+TEST_F(PlanWindowTest, LoadsPlanTextsFitInBothLanguages) {
+  OpenExampleFourBar();
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
+    ProcessPendingEvents();
+    QWidget* w = OpenWindow(ChildWindowId::ModPlanReak);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName().toStdString(), "TMod_Plan_Reak");
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "") << "language " << language;
+    EXPECT_EQ(DescribeClippedTexts(FindCoveredTexts(w)), "") << "language " << language;
+    dynamic_cast<MdiChildForm*>(w)->Close();
+    ProcessPendingEvents();
+  }
+  LangEnglish = 0;
+}
+
 TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
   OpenExampleFourBar();
   for (int language : {0, 1}) {
