@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/vector_trig.h"
 
 namespace {
@@ -41,16 +41,16 @@ bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
 }  // namespace
 
 AngleSines AngleSines::Of(long double angle) {
-    AngleSines a{angle, 0, 1};
-    SinCosExt(angle, a.s, a.c);
-    return a;
+    double s, c;
+    SinCosOf(double(angle), s, c);
+    return {angle, s, c};
 }
 
 AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
     if (!trig) return Of(angle);
-    AngleSines a{angle, 0, 1};
-    trig->SinCos(v, k, angle, a.s, a.c);
-    return a;
+    double s, c;
+    trig->SinCos(v, k, angle, s, c);
+    return {angle, s, c};
 }
 
 PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,

@@ -1,13 +1,15 @@
 // The solver's results over whole cycles against a stored reference: the example folders,
 // a loaded four-bar with its centres of mass, reduced loads and reactions, and a model of
 // 49 four-bar contours on one crank. Every length, angle, rate and acceleration of every
-// vector (and every load result) must lie within 1e-15 relative of the reference, or within
-// 1e-15 of the largest magnitude its quantity takes over the cycle (a value that is zero in
-// exact arithmetic comes out as rounding noise of that size).
+// vector (and every load result) must lie within 1e-15 (|value| + scale) of the reference,
+// the scale being the largest magnitude its kind of quantity takes over the cycle: a value
+// formed from larger terms (or zero in exact arithmetic) carries rounding of their size.
+// Finite-difference rates and accelerations divide such changes of the values by the time
+// step, and are held to what that makes of them.
 //
-// The reference was written by the extended-precision trigonometry the solver used before
-// its sines, cosines and arc tangents were taken in double precision. It is written again
-// (only on purpose, when results are meant to change) by the disabled test at the end:
+// The reference was written with the extended-precision sines, cosines and arc tangents
+// the solver used before it took them in double precision. It is written again (only on
+// purpose, when results are meant to change) by the disabled test at the end:
 //   VELT_REFERENCE_OUT=<file> engine_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*WriteReference*'
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -43,29 +46,56 @@ namespace {
 using enginetest::Mechanism;
 using enginetest::MemorySeriesScope;
 
-// The values of one case: `stride` values per stored position, position after position.
+// The values of one case: `stride` values per stored position, position after position,
+// and the kind of quantity of each value of a position (kept in the test, not in the file):
+// a value's scale is the largest magnitude its kind takes in the case.
 struct Case {
     std::string name;
     int stride = 0;
     std::vector<double> values;
+    std::vector<int> kinds;
+    double step = 0;  // the time step of finite-difference rates; 0 for exact rates
 };
 
-void PutVector(std::vector<double>& out, const Vector& v) {
+// Kinds of the vectors' values: parameter k (r, alpha, beta) as value k, rate 3 + k,
+// acceleration 6 + k. The load results take kinds from kLoadKinds on.
+constexpr int kAngleKind = 1;
+constexpr int kLoadKinds = 9;
+
+// One stored position of a case.
+struct Row {
+    std::vector<double> values;
+    std::vector<int> kinds;
+    void Put(double x, int kind) {
+        values.push_back(x);
+        kinds.push_back(kind);
+    }
+    void Into(Case& c) const {
+        c.stride = int(values.size());
+        c.kinds = kinds;
+        c.values.insert(c.values.end(), values.begin(), values.end());
+    }
+};
+
+void PutVector(Row& row, const Vector& v) {
     // The packed record's doubles are copied, never bound to a reference.
-    for (int k = 0; k < 3; ++k) out.push_back(double{v.Value[k]});
-    for (int k = 0; k < 3; ++k) out.push_back(double{v.Rate[k]});
-    for (int k = 0; k < 3; ++k) out.push_back(double{v.Accel[k]});
+    for (int k = 0; k < 3; ++k) row.Put(double{v.Value[k]}, k);
+    for (int k = 0; k < 3; ++k) row.Put(double{v.Rate[k]}, 3 + k);
+    for (int k = 0; k < 3; ++k) row.Put(double{v.Accel[k]}, 6 + k);
 }
 
 // Solves every position of the model in turn and keeps vectors 1..last at every
 // `every`-th position.
-Case SolveCycle(const std::string& name, SolveContext& ctx, MODEL& model, Vector* table, int last, int every) {
-    Case c{name, 9 * last, {}};
+Case SolveCycle(const std::string& name, SolveContext& ctx, MODEL& model, Vector* table, int last, int every,
+                double step) {
+    Case c{name, 0, {}, {}, model.DerivMethod == 0 ? step : 0.0};
     for (int k = 0; k < model.PositionCount; ++k) {
         model.CurrentPosition = k;
         EXPECT_TRUE(SolvePosition(ctx, model, table)) << name << " position " << k;
         if (k % every != 0) continue;
-        for (int v = 1; v <= last; ++v) PutVector(c.values, table[v]);
+        Row row;
+        for (int v = 1; v <= last; ++v) PutVector(row, table[v]);
+        row.Into(c);
     }
     EXPECT_TRUE(ctx.Problems.Empty()) << name << ": " << ctx.Problems.Summary(1);
     return c;
@@ -92,8 +122,9 @@ std::vector<Case> ExampleCases(const std::string& name) {
         EXPECT_TRUE(FillModelSeries(doc->Series(), doc->Model));
         doc->Model.DerivMethod = deriv;
         SolveContext ctx(*doc);
+        // The examples turn their crank in 36 steps of one second.
         cases.push_back(SolveCycle(name + (deriv ? " exact" : " differences"), ctx, doc->Model, doc->VectorTable(),
-                                   4, 1));
+                                   4, 1, 1.0 / 36));
     }
     if (old)
         setenv("VELT_HOME", oldHome.c_str(), 1);
@@ -126,7 +157,7 @@ Case ChainCase(int deriv, int every) {
     m.model->DerivMethod = deriv;
     BuildCrankContours(m, 49);
     return SolveCycle(deriv ? "49 contours exact" : "49 contours differences", *m.ctx, *m.model, m.table.data(),
-                      148, every);
+                      148, every, 0.05 / 720);
 }
 
 // One four-bar, every vector massed, four forces and four moments (without series files:
@@ -170,40 +201,43 @@ Case LoadsCase() {
 
     SolveContext& ctx = *m.ctx;
     const EngineState& st = ctx.State();
-    Case c{"loads", 0, {}};
+    Case c{"loads", 0, {}, {}, 0.0};
     for (int k = 0; k < model.PositionCount; ++k) {
         model.CurrentPosition = k;
         EXPECT_TRUE(SolvePosition(ctx, model, table)) << "position " << k;
         ComputeMassCentreKinematics(ctx, d, 1, 0, k, model.ContourCount, model.ContourOrder, model.ActiveVectorCount,
                                     model.VectorList, model.Contours, model.Units, table);
-        std::vector<double> out;
+        Row row;
         for (int v = 1; v <= 4; ++v)
-            for (int i = 0; i < 3; ++i)
-                for (double x : {st.VectorEndRates[v][i], st.VectorEndAccelerations[v][i], st.MassCentreVelocity[v][i],
-                                 st.MassCentreAcceleration[v][i]})
-                    out.push_back(x);
-        for (int i = 0; i < 3; ++i) out.push_back(double{d.MassCentre[i]});
+            for (int i = 0; i < 3; ++i) {
+                row.Put(st.VectorEndRates[v][i], kLoadKinds + i);
+                row.Put(st.VectorEndAccelerations[v][i], kLoadKinds + 3 + i);
+                row.Put(st.MassCentreVelocity[v][i], kLoadKinds + 6);
+                row.Put(st.MassCentreAcceleration[v][i], kLoadKinds + 7);
+            }
+        for (int i = 0; i < 3; ++i) row.Put(double{d.MassCentre[i]}, kLoadKinds + 8);
         ComputeReducedLoads(ctx, d, 0, k, model.ContourCount, model.ContourOrder, model.Contours, model.Units, table);
         ComputeReactions(ctx, d, 0, k, model.ContourCount, model.ContourOrder, model.Contours, model.Units, table);
         ComputeReactionsAlt(ctx, d, 0, k, model.ContourCount, model.ContourOrder, model.Contours, model.Units, table);
-        for (double x : {double{d.ReducedSum1}, double{d.ReducedSum2}, double{d.ReducedSum3}}) out.push_back(x);
+        row.Put(double{d.ReducedSum1}, kLoadKinds + 9);
+        row.Put(double{d.ReducedSum2}, kLoadKinds + 10);
+        row.Put(double{d.ReducedSum3}, kLoadKinds + 11);
         for (int f = 0; f < LoadRecordCount; ++f)
             for (int i = 0; i < 3; ++i) {
-                out.push_back(st.ForcePointVelocity[f][i]);
-                out.push_back(st.ForcePointAcceleration[f][i]);
+                row.Put(st.ForcePointVelocity[f][i], kLoadKinds + 12);
+                row.Put(st.ForcePointAcceleration[f][i], kLoadKinds + 13);
             }
         for (int v = 1; v <= 4; ++v) {
-            PutVector(out, table[v]);
+            PutVector(row, table[v]);
             for (int e = 0; e < 2; ++e) {
-                out.push_back(double{table[v].LoadMag[e]});
-                out.push_back(double{table[v].LoadAlpha[e]});
-                out.push_back(st.ReactionComponents[v][e]);
-                out.push_back(st.AltReactions[v].Mag[e]);
-                out.push_back(st.AltReactions[v].Alpha[e]);
+                row.Put(double{table[v].LoadMag[e]}, kLoadKinds + 14);
+                row.Put(double{table[v].LoadAlpha[e]}, kAngleKind);
+                row.Put(st.ReactionComponents[v][e], kLoadKinds + 15);
+                row.Put(st.AltReactions[v].Mag[e], kLoadKinds + 16);
+                row.Put(st.AltReactions[v].Alpha[e], kAngleKind);
             }
         }
-        c.stride = int(out.size());
-        if (k % 10 == 0) c.values.insert(c.values.end(), out.begin(), out.end());
+        if (k % 10 == 0) row.Into(c);
     }
     return c;
 }
@@ -296,8 +330,10 @@ bool Decode(const std::string& in, std::vector<Case>& cases) {
 }
 
 // The largest difference of a case from its reference: relative to the value itself
-// (values at least a millionth of their quantity's largest magnitude), and against the
-// bound 1e-15 (|value| + the quantity's largest magnitude).
+// (values at least a millionth of their kind's scale), and against the bound
+// 1e-15 (|value| + its kind's scale). Finite-difference rates divide the values' changes by
+// the time step, so their bound also holds what a change of the values within theirs makes
+// of them (twice the values' bound over the step, and so on for the accelerations).
 struct Difference {
     double relative = 0, ofBound = 0;
     std::string where;
@@ -306,25 +342,42 @@ struct Difference {
 Difference Compare(const Case& got, const Case& want) {
     Difference d;
     const std::size_t rows = want.values.size() / want.stride;
-    for (int i = 0; i < want.stride; ++i) {
-        double scale = 0;
-        for (std::size_t r = 0; r < rows; ++r) scale = std::max(scale, std::fabs(want.values[r * want.stride + i]));
-        for (std::size_t r = 0; r < rows; ++r) {
+    std::vector<double> scale;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (int i = 0; i < want.stride; ++i) {
+            const int kind = got.kinds[i];
+            if (kind >= int(scale.size())) scale.resize(kind + 1, 0.0);
+            scale[kind] = std::max(scale[kind], std::fabs(want.values[r * want.stride + i]));
+        }
+    // The largest bound of a value of the kind, and the part of a value's bound that does
+    // not grow with it.
+    std::function<double(int)> largestBound, fixedBound;
+    largestBound = [&](int kind) { return 2e-15 * scale[kind] + fixedBound(kind) - 1e-15 * scale[kind]; };
+    fixedBound = [&](int kind) {
+        double bound = 1e-15 * scale[kind];
+        if (got.step > 0 && kind >= 3 && kind < kLoadKinds) bound += 2 * largestBound(kind - 3) / got.step;
+        return bound;
+    };
+    for (std::size_t r = 0; r < rows; ++r)
+        for (int i = 0; i < want.stride; ++i) {
             const double a = got.values[r * want.stride + i], b = want.values[r * want.stride + i];
+            const int kind = got.kinds[i];
             const double diff = std::fabs(a - b);
+            const std::string where = "value " + std::to_string(i) + " (kind " + std::to_string(kind) +
+                                      ") at stored position " + std::to_string(r);
             if (!(diff == 0 || std::isfinite(diff))) {
                 d.ofBound = INFINITY;
-                d.where = "value " + std::to_string(i) + " at stored position " + std::to_string(r);
+                d.where = where;
                 continue;
             }
-            if (std::fabs(b) >= 1e-6 * scale && b != 0) d.relative = std::max(d.relative, diff / std::fabs(b));
-            const double ofBound = diff / (1e-15 * (std::fabs(b) + scale));
+            if (b != 0 && std::fabs(b) >= 1e-6 * scale[kind]) d.relative = std::max(d.relative, diff / std::fabs(b));
+            const double bound = 1e-15 * std::fabs(b) + fixedBound(kind);
+            const double ofBound = bound > 0 ? diff / bound : (diff > 0 ? INFINITY : 0.0);
             if (ofBound > d.ofBound) {
                 d.ofBound = ofBound;
-                d.where = "value " + std::to_string(i) + " at stored position " + std::to_string(r);
+                d.where = where;
             }
         }
-    }
     return d;
 }
 
@@ -349,11 +402,12 @@ TEST(SolverReference, EveryResultOfTheCyclesStaysWithinRoundingOfTheReference) {
 }
 
 TEST(SolverReference, AChangedValueIsCaughtAndTheFileRoundTrips) {
-    Case c{"small", 3, {1.0, -2.5, 0.0, 1.0, -2.5, 1e-300, 4.0, 5.0, 6.0}};
+    Case c{"small", 3, {1.0, -2.5, 0.0, 1.0, -2.5, 1e-300, 4.0, 5.0, 6.0}, {0, 1, 3}, 0.0};
     std::vector<Case> back;
     ASSERT_TRUE(Decode(Encode({c}), back));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].values, c.values);
+    back[0].kinds = c.kinds;
     EXPECT_LE(Compare(back[0], c).ofBound, 0.0);
     Case moved = c;
     moved.values[7] = std::nextafter(5.0, 6.0);  // one unit in the last place: within the bound
