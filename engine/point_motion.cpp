@@ -236,12 +236,16 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             const AngleSines alpha = AngleSines::Of(v, 1, vec.Value[1], trig);
             const AngleSines beta = spatial_ ? AngleSines::Of(v, 2, vec.Value[2], trig) : AngleSines{vec.Value[2], 0, 1};
             const PointMotion member = MemberMotion(spatial_, vec.Value[0], alpha, beta, rate, accel);
-            Entry en{i, c, k, v, first, false, 0.0, cur, AddMotion(cur, member)};
+            // Made in place: an entry holds two motions, too large to copy for every vector.
+            Entry& en = entries_.emplace_back();
+            en.order = i, en.contour = c, en.k = k, en.vector = v, en.first = first;
+            en.broken = false, en.change = 0.0;
+            en.start = cur;
+            en.end = AddMotion(cur, member);
             if (first && C.Failure.Broken != 0 && C.Failure.Vector == v) {
                 en.broken = true;
                 en.change = C.Failure.LengthChange;
             }
-            entries_.push_back(en);
             const int index = int(entries_.size()) - 1;
             if (first) trackEntry_[v] = index;
             if (en.broken) breakEntry_[v] = index;
