@@ -157,11 +157,10 @@ bool PlanarContourRates(int count, const int32_t* vectors, const RateUnknowns& u
             trig->SinCos(v, 1, table[v].Value[1], l.sa, l.ca);
         else
             SinCosOf(table[v].Value[1], l.sa, l.ca);
-        for (int p = 0; p < 3; ++p) {
-            l.column[p] = -1;
-            for (int c = 0; c < u.params; ++c)
-                if (u.uv[c] == v && u.uk[c] == p) l.column[p] = c;
-        }
+        l.column[0] = l.column[1] = l.column[2] = -1;
+        // The last unknown slot of a parameter names its column.
+        for (int c = 0; c < u.params; ++c)
+            if (u.uv[c] == v) l.column[u.uk[c]] = c;
     }
 
     // Velocities: the Jacobian of the unknowns and the known rates' terms.
@@ -247,11 +246,10 @@ bool SpatialContourRates(int count, const int32_t* vectors, const RateUnknowns& 
     for (int n = 0; n < count; ++n) {
         const int v = vectors[n];
         SpatialTrig(table[v], v, trig, trigOf[n]);
-        for (int p = 0; p < 3; ++p) {
-            column[n][p] = -1;
-            for (int c = 0; c < params; ++c)
-                if (uv[c] == v && uk[c] == p) column[n][p] = c;
-        }
+        column[n][0] = column[n][1] = column[n][2] = -1;
+        // The last unknown slot of a parameter names its column.
+        for (int c = 0; c < params; ++c)
+            if (uv[c] == v) column[n][uk[c]] = c;
     }
 
     // The closure Jacobian is the same for both systems.
