@@ -3,6 +3,8 @@
 // served from memory; and the same with exact rates reading the series from their files
 // through the run's series store (wall-clock time). Prints the time per position and per contour solve
 // (seconds, with SI prefixes), and the growth of the time per contour from 1 to 49 contours.
+// Targets on one core: exact rates at most 0.5 us per four-vector contour and 25 us per
+// position with 49 contours; finite differences at most 0.3 us per contour.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 // is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed.
 // Prints the time per position and per contour (seconds, with SI prefixes), and the growth
 // of the time per contour from 1 to 49 contours.
+// Target on one core: at most 10 us per position for one contour.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -2,7 +2,8 @@
 // four-bars that share one driven crank, each closed by a ground of several fixed pieces.
 //   BM_ComputeTracks   the whole cycle: solving, composing and writing every track file
 //                      (prints the time per vector and position, and its growth from 20
-//                      to 500 vectors);
+//                      to 500 vectors; target on one core: at most 0.3 us per vector and
+//                      position);
 //   BM_WalkAllVectors  composing every vector end at every position, one walk per position;
 //   BM_WalkPerVector   the same with a walk of all contours for each vector (the quadratic
 //                      way, for comparison; up to 100 vectors, as 500 take about a minute).

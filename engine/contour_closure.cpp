@@ -23,16 +23,10 @@ bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector*
     // Double precision is ample against the tolerance, and cheap enough for every solve.
     double sum[3] = {0, 0, 0}, size = 0;
     const int n = std::clamp(count, 0, ContourVectorMax);
-    // Sine and cosine of angle k of vector v.
+    // Sine and cosine of angle k of vector v: the kept ones are those SinCosOf gives.
     auto sinCos = [trig](int v, int k, double angle, double& s, double& c) {
-        long double sl, cl;
-        if (trig && trig->Kept(v, k, angle, sl, cl)) {
-            s = double(sl);
-            c = double(cl);
-            return;
-        }
-        s = std::sin(angle);
-        c = std::cos(angle);
+        if (trig && trig->Kept(v, k, angle, s, c)) return;
+        SinCosOf(angle, s, c);
     };
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];

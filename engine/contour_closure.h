@@ -17,7 +17,7 @@ constexpr double ContourClosureTolerance = 1e-7;
 // X and Y of r (cos alpha, sin alpha) in a planar model, and X, Y, Z of
 // r (cos alpha cos beta, sin alpha, cos alpha sin beta) in a spatial one; entries outside the
 // vector table are passed over, and a sum that is not a number never closes. The sines and
-// cosines that `trig` (the run's cache) keeps are taken from it, rounded to double.
+// cosines that `trig` (the run's cache) keeps are taken from it.
 bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table,
                    const VectorTrig* trig = nullptr);
 

@@ -1,6 +1,6 @@
 #include "engine/contour_rates.h"
 
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/vector_trig.h"
 
 #include <algorithm>
@@ -26,11 +26,15 @@ struct AngleTrig {
 };
 
 void Trig(const Vector& v, bool spatial, AngleTrig& t) {
-    SinCosExt(Real(v.Value[1]), t.sa, t.ca);
-    if (spatial)
-        SinCosExt(Real(v.Value[2]), t.sb, t.cb);
-    else
+    double s, c;
+    SinCosOf(v.Value[1], s, c);
+    t.sa = s, t.ca = c;
+    if (spatial) {
+        SinCosOf(v.Value[2], s, c);
+        t.sb = s, t.cb = c;
+    } else {
         t.sb = 0, t.cb = 1;
+    }
 }
 
 // Both angles of vector `number` in space, from the run's cache when there is one.
@@ -39,8 +43,11 @@ void SpatialTrig(const Vector& v, int number, VectorTrig* cache, AngleTrig& t) {
         Trig(v, true, t);
         return;
     }
-    cache->SinCos(number, 1, v.Value[1], t.sa, t.ca);
-    cache->SinCos(number, 2, v.Value[2], t.sb, t.cb);
+    double s, c;
+    cache->SinCos(number, 1, v.Value[1], s, c);
+    t.sa = s, t.ca = c;
+    cache->SinCos(number, 2, v.Value[2], s, c);
+    t.sb = s, t.cb = c;
 }
 
 // Derivatives of one vector's components by its parameters at the current state:
@@ -139,7 +146,7 @@ struct RateUnknowns {
 bool PlanarContourRates(int count, const int32_t* vectors, const RateUnknowns& u, Vector* table,
                         VectorTrig* trig) {
     struct Listed {
-        Real ca, sa;
+        double ca, sa;
         int column[3];
     };
     Listed listed[kMaxListed];
@@ -149,12 +156,11 @@ bool PlanarContourRates(int count, const int32_t* vectors, const RateUnknowns& u
         if (trig)
             trig->SinCos(v, 1, table[v].Value[1], l.sa, l.ca);
         else
-            SinCosExt(Real(table[v].Value[1]), l.sa, l.ca);
-        for (int p = 0; p < 3; ++p) {
-            l.column[p] = -1;
-            for (int c = 0; c < u.params; ++c)
-                if (u.uv[c] == v && u.uk[c] == p) l.column[p] = c;
-        }
+            SinCosOf(table[v].Value[1], l.sa, l.ca);
+        l.column[0] = l.column[1] = l.column[2] = -1;
+        // The last unknown slot of a parameter names its column.
+        for (int c = 0; c < u.params; ++c)
+            if (u.uv[c] == v) l.column[u.uk[c]] = c;
     }
 
     // Velocities: the Jacobian of the unknowns and the known rates' terms.
@@ -240,11 +246,10 @@ bool SpatialContourRates(int count, const int32_t* vectors, const RateUnknowns& 
     for (int n = 0; n < count; ++n) {
         const int v = vectors[n];
         SpatialTrig(table[v], v, trig, trigOf[n]);
-        for (int p = 0; p < 3; ++p) {
-            column[n][p] = -1;
-            for (int c = 0; c < params; ++c)
-                if (uv[c] == v && uk[c] == p) column[n][p] = c;
-        }
+        column[n][0] = column[n][1] = column[n][2] = -1;
+        // The last unknown slot of a parameter names its column.
+        for (int c = 0; c < params; ++c)
+            if (uv[c] == v) column[n][uk[c]] = c;
     }
 
     // The closure Jacobian is the same for both systems.

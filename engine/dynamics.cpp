@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/solve_context.h"
 #include "model/model_record.h"
 
@@ -114,9 +114,9 @@ void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
                 b += Pi;
             }
         }
-        long double sa, ca, sb = 0, cb = 1;
-        SinCosExt(a, sa, ca);
-        if (s.spatial) SinCosExt(b, sb, cb);
+        double sa, ca, sb = 0, cb = 1;
+        SinCosOf(double(a), sa, ca);
+        if (s.spatial) SinCosOf(double(b), sb, cb);
         const long double fv[3] = {s.spatial ? value * ca * cb : value * ca, value * sa, value * ca * sb};
         long double pa = (long double)v.Value[1] + fo.PointA, pb = (long double)v.Value[2] + fo.PointB;
         if (v.Value[0] < 0) {

@@ -1,7 +1,7 @@
 #include "engine/planar_solvers.h"
 
 #include "engine/contour_closure.h"
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/vector_trig.h"
 
 #include <algorithm>
@@ -27,11 +27,11 @@ void SumInFrame(int count, const int32_t* vectors, int skip1, int skip2, Real fr
         const int v = vectors[n];
         if (v == skip1 || v == skip2) continue;
         const Real r = table[v].Value[0];
-        Real sa, ca;
+        double sa, ca;
         if (trig && frame == 0)
             trig->SinCos(v, 1, table[v].Value[1], sa, ca);
         else
-            SinCosExt(Real(table[v].Value[1]) - frame, sa, ca);
+            SinCosOf(double(Real(table[v].Value[1]) - frame), sa, ca);
         p += r * ca;
         q += r * sa;
     }
@@ -50,7 +50,7 @@ void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* tab
     SumInFrame(count, vectors, u, u, 0, table, x, y, trig);
     Real r, alpha;
     if (std::fabs(x) > 1e-7L * std::fabs(y)) {
-        const Real g = std::fabs(std::atan(y / x));
+        const Real g = std::fabs(std::atan(double(y / x)));
         if (x > 0)
             alpha = y > 0 ? g - kPi : kPi - g;
         else
@@ -73,7 +73,8 @@ void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vec
     Real p, q;
     SumInFrame(count, vectors, i, j, aj, table, p, q);
     const Real delta = aj - Real(table[i].Value[1]);
-    const Real sd = std::sin(delta);
+    double sd, cd;
+    SinCosOf(double(delta), sd, cd);
     // Parallel or opposite directions (whatever whole turns lie between the two angles)
     // leave the two lengths undetermined.
     if (std::fabs(sd) <= 1e-5L) {
@@ -84,7 +85,7 @@ void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vec
     }
     const Real ri = q / sd;
     table[i].Value[0] = double(ri);
-    table[j].Value[0] = double(-p - ri * std::cos(delta));
+    table[j].Value[0] = double(-p - ri * cd);
 }
 
 void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int first, int /*kind1*/,
@@ -112,13 +113,13 @@ void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int f
     Real theta;
     if (std::fabs(d) > 1e-8L) {
         if (branch == 1) {
-            theta = std::atan(q / d) + al;
+            theta = std::atan(double(q / d)) + al;
             if (s == -1)
                 theta = theta > kPi ? theta - kPi : theta + kPi;
             else
                 theta += kPi;
         } else {
-            theta = al - std::atan(q / d);
+            theta = al - std::atan(double(q / d));
         }
     } else {
         theta = al;
@@ -139,8 +140,8 @@ void TriangleChordAngles(Real ra, Real rb, Real c, Real& phiA, Real& phiB) {
     const Real sk = root(k), sa = root(p - ra), sb = root(p - rb);
     // tan(phi / 2) as a quotient of roots: its limit at a zero denominator (the folded
     // position, p = rb or p = ra) is pi, where the shorter side lies back along the chord.
-    phiA = 2 * std::atan2(sa * sk, sb);
-    phiB = 2 * std::atan2(sb * sk, sa);
+    phiA = 2 * Real(std::atan2(double(sa * sk), double(sb)));
+    phiB = 2 * Real(std::atan2(double(sb * sk), double(sa)));
 }
 
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,

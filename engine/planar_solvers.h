@@ -4,7 +4,8 @@
 // and a list of vector numbers; it reads and writes only Value[0] (r) and Value[1] (alpha)
 // of the table entries and the failure record it is given. Sums run over the list, so a
 // vector listed twice counts twice; list entries equal to an unknown vector are skipped.
-// Arithmetic runs in extended precision; the results are stored as double.
+// Arithmetic runs in extended precision, sines, cosines and arc tangents in double; the
+// results are stored as double.
 #include <cstdint>
 
 #include "model/contour_record.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/vector_trig.h"
 
 namespace {
@@ -41,16 +41,16 @@ bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
 }  // namespace
 
 AngleSines AngleSines::Of(long double angle) {
-    AngleSines a{angle, 0, 1};
-    SinCosExt(angle, a.s, a.c);
-    return a;
+    double s, c;
+    SinCosOf(double(angle), s, c);
+    return {angle, s, c};
 }
 
 AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
     if (!trig) return Of(angle);
-    AngleSines a{angle, 0, 1};
-    trig->SinCos(v, k, angle, a.s, a.c);
-    return a;
+    double s, c;
+    trig->SinCos(v, k, angle, s, c);
+    return {angle, s, c};
 }
 
 PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,
@@ -236,12 +236,16 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             const AngleSines alpha = AngleSines::Of(v, 1, vec.Value[1], trig);
             const AngleSines beta = spatial_ ? AngleSines::Of(v, 2, vec.Value[2], trig) : AngleSines{vec.Value[2], 0, 1};
             const PointMotion member = MemberMotion(spatial_, vec.Value[0], alpha, beta, rate, accel);
-            Entry en{i, c, k, v, first, false, 0.0, cur, AddMotion(cur, member)};
+            // Made in place: an entry holds two motions, too large to copy for every vector.
+            Entry& en = entries_.emplace_back();
+            en.order = i, en.contour = c, en.k = k, en.vector = v, en.first = first;
+            en.broken = false, en.change = 0.0;
+            en.start = cur;
+            en.end = AddMotion(cur, member);
             if (first && C.Failure.Broken != 0 && C.Failure.Vector == v) {
                 en.broken = true;
                 en.change = C.Failure.LengthChange;
             }
-            entries_.push_back(en);
             const int index = int(entries_.size()) - 1;
             if (first) trackEntry_[v] = index;
             if (en.broken) breakEntry_[v] = index;

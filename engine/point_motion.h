@@ -30,7 +30,7 @@ constexpr long double ZeroRadius = 1e-9L;
 
 class VectorTrig;
 
-// An angle with its sine and cosine (extended precision, the FPU's instruction).
+// An angle with its sine and cosine (those of the angle rounded to double, SinCosOf).
 struct AngleSines {
     long double angle, s, c;
 

@@ -35,7 +35,7 @@ AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
 // the planar solvers: the length is never negative.
 void ClosingVector(ld x, ld y, ld& length, ld& angle) {
     if (std::fabs(x) > 1e-7L * std::fabs(y)) {
-        const ld g = std::fabs(std::atan(y / x));
+        const ld g = std::fabs(std::atan(double(y / x)));
         if (x > 0)
             angle = y > 0 ? g - Pi : Pi - g;
         else

@@ -154,7 +154,9 @@ bool VectorTracksAt(TrackRun& run, const Vector* table, const ContourWalk& walk)
             EnsureFileName(T, v, "vc");
             // The values are computed even when the file cannot be opened (the extent needs
             // them); its write then fails and is a problem of the run.
-            const bool opened = OpenForWriting(run.ctx.Series(), T);
+            TrackRunRecords& records = run.state.TrackRun;
+            const bool opened = (records.active && records.writable[v]) || OpenForWriting(run.ctx.Series(), T);
+            if (records.active) records.writable[v] = opened;
             const bool written = ComputePointKinematics(run.ctx, T, walk, pos, run.doc.VectorTracks) && opened;
             if (written) run.state.TrackRun.Put(v, pos, T);
             ok = written && ok;
@@ -225,6 +227,7 @@ bool TracksAt(TrackRun& run, Vector* table, int mode) {
 void TrackRunRecords::Start() {
     active = true;
     for (auto& p : pos) p[0] = p[1] = -1;
+    for (bool& w : writable) w = false;
 }
 
 void TrackRunRecords::Put(int v, int k, const Arg9& track) {

@@ -32,10 +32,13 @@ constexpr int FixedEndPoint = 2;
 // X, Y, Z of the records a whole-cycle run has written to the vector tracks, for the two
 // latest positions of each vector, so the run reads back its own records from memory.
 // Outside a run (and for records the run has not written) the files are read.
+// A run also notes which vector tracks it has opened for writing: nothing closes them
+// before the run ends.
 struct TrackRunRecords {
     bool active = false;
     int pos[VectorTableSize][2];
     double xyz[VectorTableSize][2][3];
+    bool writable[VectorTableSize];
 
     void Start();
     void Put(int v, int k, const Arg9& track);

@@ -6,7 +6,7 @@
 #include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
 #include "engine/engine_state.h"
-#include "engine/extended_math.h"
+#include "engine/trig_math.h"
 #include "engine/planar_solvers.h"
 #include "engine/solve_position.h"
 #include "engine/solve_context.h"
