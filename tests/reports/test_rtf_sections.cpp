@@ -2,6 +2,7 @@
 // each section, the report switches, and the shipped template merged with what they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -250,6 +251,96 @@ TEST(RtfSections, SumsMultiplyTheTwoValues) {
   EXPECT_EQ(lines[1], "|69:TN11: L|69:N11:2|69:znak1: *|69:TN12: L|69:N12:4");
   const double product = 0.3 * LengthUnitFactor(u) * 0.3 * LengthUnitFactor(u);
   EXPECT_EQ(lines[2], "|70:p0:0  |70:p1:" + FormatByQuantity(u, 0, product, '.'));
+}
+
+TEST(RtfSections, MassesListInertiaUnitsAndMassPoints) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  const ED_IZM& u = m.Units;
+  ASSERT_EQ(MassUnitFactor(u), 1.0);
+  ASSERT_EQ(InertiaUnitFactor(u), 1.0);
+  ASSERT_EQ(LengthUnitFactor(u), 1.0);
+  Mass& mass = ex.Doc().VectorTable()[2].MassProps;
+  mass = Mass{};
+  mass.CentreCount = 2;
+  mass.Masses[0] = 2.5, mass.Radius[0] = 0.15;
+  mass.Masses[1] = 1.25, mass.Radius[1] = 0.3;
+  mass.Inertia[2] = 0.01;
+  const auto lines = DataLines(ex.Doc(), WriteMassData);
+  EXPECT_EQ(lines[0], "|17:p0: ");
+  const auto head = Starting(lines, "|18:Nvect:2|");
+  ASSERT_EQ(head.size(), 1u);
+  EXPECT_EQ(head[0], Fmt("|18:Nvect:2|18:JEdIzm:%10s", InertiaUnitText(u)) +
+                         "|18:JX:0           |18:JY:0           |18:JZ:0.01        |18:JXY:0           "
+                         "|18:JYZ:0           |18:JZX:0           ");
+  const auto it = std::find(lines.begin(), lines.end(), head[0]);
+  ASSERT_LT(it + 3, lines.end());
+  EXPECT_EQ(it[1], "|19:MEdIzm:" + MassUnitText(u) + "|19:LEdIzm:" + LengthUnitText(u) + "|19:AEdIzm:" + AngleUnitText(u));
+  EXPECT_EQ(it[2], "|21:p1: 1|21:p2:         2.5|21:p3:        0.15|21:p4:           0");
+  EXPECT_EQ(it[3], "|21:p1: 2|21:p2:        1.25|21:p3:         0.3|21:p4:           0");
+}
+
+TEST(RtfSections, MomentNamesItsPlane) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  m.Loads.MomentCount = 1;
+  m.Loads.Moments[0].ApplVector = 3;
+  m.Loads.Moments[0].Plane = 2;
+  const auto lines = DataLines(ex.Doc(), WriteMomentData, 1, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"|28:p0: ", "|29:MNumb:1|29:MvNumb:3|29:Mxyz:XZ ", "|30:MomentI:Moment1.bmp"}));
+}
+
+TEST(RtfSections, KinematicDiagramInTableUnitsAndInMillimetres) {
+  ThreePositions ex;
+  Z_v& set = ex.M().KinDiagramSet;
+  set.ParamVector = 3, set.ParamComponent = 1, set.StartPosition = 0;
+  set.TableScale = 0;
+  auto lines = DataLines(ex.Doc(), WriteKinDiagramData);
+  ASSERT_EQ(lines.size(), 2u + 3);
+  EXPECT_EQ(lines[0].rfind("|64:TN1:\\f3 a|64:P_N0:", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("|64:Nv:3|64:N0:0|64:p2: Масштаб пересчёта таблицы равен нулю "), std::string::npos);
+  EXPECT_EQ(lines[1].rfind("|66:Nv:3|66:N0:0|66:TN1:\\f3 a|66:ed_izm_l:", 0), 0u) << lines[1];
+  // The increment is 0 at the start position.
+  EXPECT_EQ(lines[2].rfind("|67:p0:0  |67:p1:" + FormatByQuantity(ex.M().Units, 1, 0.0, '.') + "|", 0), 0u) << lines[2];
+  set.TableScale = 0.5;
+  lines = DataLines(ex.Doc(), WriteKinDiagramData);
+  EXPECT_EQ(Starting(lines, "|67:").size(), 6u);
+  EXPECT_EQ(Starting(lines, "|66:").size(), 2u);
+  const auto scales = Starting(lines, "|65:");
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_EQ(scales[0].rfind("|65:p3:0.5 |65:ed_izm_l:", 0), 0u) << scales[0];
+  EXPECT_NE(scales[0].find("|65:p9:\\f3 a3|65:p10:\\f3 w3|65:p11:\\f3 e3"), std::string::npos) << scales[0];
+  EXPECT_TRUE(DataLines(ex.Doc(), WriteKinDiagramData, 1, 0).empty());
+}
+
+TEST(RtfSections, AngleRowsGiveWayToPositionMarksWithIntermediatePositions) {
+  ThreePositions ex;
+  Angle& set = ex.M().AngleSet;
+  set.CurveCount = 1;
+  set.Curves[0].XVector = 1, set.Curves[0].YVector = 3;
+  auto lines = DataLines(ex.Doc(), WriteAngleDiffData);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "|71:p1: ");
+  EXPECT_EQ(lines[1], "|72:N11:1|72:N12:3|72:ed_izm:" + AngleUnitText(ex.M().Units));
+  EXPECT_EQ(lines[2].rfind("|73:p0:0  |73:p1:", 0), 0u);
+  ex.Doc().Config.CfgUseIntermediateArgs = 1;
+  ex.Doc().Model_dop.PositionCount = 2;
+  lines = DataLines(ex.Doc(), WriteAngleDiffData);
+  EXPECT_EQ(Starting(lines, "|73:"),
+            (std::vector<std::string>{"|73:p0:Npol= 0", "|73:p0:Npol= 1", "|73:p0:Npol= 2"}));
+}
+
+TEST(RtfSections, CentreOfMassAndPoints) {
+  ThreePositions ex;
+  const ED_IZM& u = ex.M().Units;
+  const auto lines = DataLines(ex.Doc(), WriteMassCentreData);
+  ASSERT_EQ(lines.size(), 3u + 3);
+  EXPECT_EQ(lines[0], "|86:p0:Координаты центров масс векторов ");
+  EXPECT_EQ(lines[1], Fmt("|87:p1:%12.7g|87:EdIzm_m:%3s", ex.M().Loads.TotalMass * MassUnitFactor(u), MassUnitText(u)));
+  EXPECT_EQ(lines[2], "|88:EdIzm:" + LengthUnitText(u) + "|88:EdIzm:" + LengthUnitText(u));
+  EXPECT_EQ(lines[5].rfind("|90:p0:2  |90:p1:", 0), 0u);
+  ex.Doc().Config.CfgPointCount = 0;
+  EXPECT_TRUE(DataLines(ex.Doc(), WritePointData).empty());
 }
 
 // A reduced-loads set of two curves: the force reduced to the crank angle (which moves) and
