@@ -23,6 +23,12 @@ SolveContext::SolveContext(ModelDocument& doc)
   UseSeriesFiles();
 }
 
+SolveContext::SolveContext(ModelDocument& doc, SeriesStore& store)
+    : Settings(SolveSettings::From(doc.Config, LangEnglish)), Dop(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
+      series_(&store), state_(std::make_unique<EngineState>()) {
+  UseSeriesFiles();
+}
+
 SolveContext::SolveContext()
     : ownSeries_(std::make_unique<SeriesStore>()), series_(ownSeries_.get()),
       state_(std::make_unique<EngineState>()) {

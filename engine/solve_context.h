@@ -52,6 +52,9 @@ class SolveContext {
   // A run of a document: its settings (and the program's interface language), its series
   // store, its intermediate model and its host.
   explicit SolveContext(ModelDocument& doc);
+  // A run of a document whose series files are read and written through another store (a
+  // copy of the model folder), so that what the run writes never reaches the model's files.
+  SolveContext(ModelDocument& doc, SeriesStore& store);
   // A run without a document (a model built in memory): default settings, a series store of
   // its own (file names taken as given), no intermediate model, no host.
   SolveContext();

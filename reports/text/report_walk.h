@@ -70,6 +70,9 @@ struct ReportRun {
   bool walked_ = false;
 };
 
+// The reduced loads and then the reactions of position p, solved before.
+void ComputeLoadsAndReactions(ReportRun& r, int p);
+
 // The time of the cycle: the time series at its last record (0 when it cannot be read).
 double CycleTime(ReportRun& r);
 // The time of the walk's pair (p, s): the time series at record p, or in intermediate mode

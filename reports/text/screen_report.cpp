@@ -369,8 +369,7 @@ void Reactions(Lines& out, ReportRun& r) {
            (spatial ? Fmt(" %12s  |", FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.')) : "");
   };
   r.Walk([&](int p, int s) {
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
     for (int i = 0; i < ContourCountOf(m); ++i) {
       const CONTUR* c = ContourAt(m, i);

@@ -126,6 +126,12 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
+void ComputeLoadsAndReactions(ReportRun& r, int p) {
+  MODEL& m = r.m;
+  ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+  ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+}
+
 double CycleTime(ReportRun& r) {
   if (r.N < 1 || !ArgRecRead(r.doc.Series(), r.m.TimeArg, r.N - 1)) return 0;
   return r.m.TimeArg.Curve.CurY;
@@ -509,11 +515,9 @@ void Reactions(FileOut& o, ReportRun& r) {
         piece);
   o.Put(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
         (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |"));
-  MODEL& m = r.m;
   r.Walk([&](int p, int s) {
     o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + piece);
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeLoadsAndReactions(r, p);
     if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
     else o.P("\nDVS%3d", p);
     ReactionRows(o, r);

@@ -1,0 +1,431 @@
+// Report data of the graph sets: the reduced loads, the dependencies, the kinematic diagram,
+// the sums and the angles between vectors, each recomputed position by position as the graph
+// windows compute them, and the energy characteristics of the reduced-loads curves.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+#include "engine/dynamics.h"
+#include "engine/solve_position.h"
+#include "graphs/curve_points.h"
+#include "graphs/graph_kind.h"
+#include "graphs/graph_kinds.h"
+#include "model/cp1251.h"
+#include "model/model_document.h"
+#include "model/param_codes.h"
+#include "model/series.h"
+#include "model/units.h"
+#include "modules/calc/chamber_force.h"
+#include "reports/RTF/report_sections_detail.h"
+#include "reports/text/text_report.h"
+
+using namespace report_detail;
+using namespace rtf_sections;
+
+namespace {
+
+// The letter of a quantity of the dependency and sums sets by its list code, as an item
+// value: a blank and the letter, the Greek letters (written as the Latin a, b, w, e) in the
+// template's Symbol font.
+std::string QuantityLetterItem(int listCode) {
+  static const std::string letters = Utf8ToCp1251("№TL a V w W e     L a b V wawbW eaeb   ");
+  std::string letter = " ";
+  if (listCode >= 0 && listCode < static_cast<int>(letters.size()))
+    letter = Cp1251ToUtf8(letters.substr(static_cast<std::size_t>(listCode), 1));
+  const bool greek = letter == "a" || letter == "b" || letter == "w" || letter == "e";
+  return greek ? Symbol(" " + letter) : " " + letter;
+}
+
+// The items of one side of a curve in a header line: its letter and vector, or for the
+// position number (and any quantity without a letter) "№" and "пол".
+std::string CurveSideItems(int block, int curve, int side, int listCode, int vector, const char* vectorFormat) {
+  if (listCode <= 0) return Fmt("|%d:TN%1d%d:№|%d:N%1d%d:пол", block, curve, side, block, curve, side);
+  return Fmt("|%d:TN%1d%d:%s", block, curve, side, QuantityLetterItem(listCode)) +
+         Fmt(std::string("|%d:N%1d%d:") + vectorFormat, block, curve, side, vector);
+}
+
+// The format of a reduced-loads value by its curve's Y code and component.
+int ReducedLoadFormat(const Graf& g) {
+  const bool linear = g.YComponent == 0;
+  if (g.YCode == 1 || g.YCode == 2) return linear ? 4 : 5;
+  return linear ? 6 : 7;
+}
+
+// The format of a dependency axis value by its quantity code and component: the position
+// and time as whole numbers, a parameter, its end coordinates and distance as a length (r)
+// or an angle, the velocity and acceleration as velocity and acceleration, the reactions as
+// forces and their angles as angles.
+int DependencyFormat(int code, int component) {
+  switch (code) {
+    case GrafCodeTime:
+    case GrafCodePosition: return -1;
+    case GrafCodeParameter:
+    case GrafCodeEndCoordinate: return component == 0 ? 0 : 1;
+    case GrafCodeVelocity: return 1;
+    case GrafCodeAcceleration: return 2;
+    case GrafCodeEndDistance: return 0;
+    case GrafCodeReaction:
+    case GrafCodeReactionComponent:
+    case GrafCodeReactionMagnitude: return component == 1 ? 1 : 6;
+    default: return 0;
+  }
+}
+
+// A value of a row that may not be finite (a quotient by zero): "-" in its place.
+std::string FiniteOrDash(const ED_IZM& u, int type, double v) {
+  return std::isfinite(v) ? FormatByQuantity(u, type, v, '.') : std::string("-");
+}
+
+// The current Y of every reduced-loads curve at position `index`, from the position solved.
+void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
+  MODEL& m = r.m;
+  ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+  (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, index, 0.0, m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+                                 r.ctx.Settings.LoadOrientation, true);
+}
+
+// The row position item: the position, or with intermediate positions the pair.
+std::string RowItem(const ReportRun& r, int block, int p, int s) {
+  return r.inter ? Fmt("|%d:p0:%2d-%2d", block, p, s) : Fmt("|%d:p0:%-3d", block, p);
+}
+
+}  // namespace
+
+void WriteReducedLoadData(ReportDataRun& run) {
+  if (Graphs(run)) Line(run, "|45:p0: ");
+  if (!Tables(run)) return;
+  ReportRun r(run.doc, run.ctx, "|");
+  Pr_n_i& set = r.m.Loads.ReducedLoads;
+  const ED_IZM& u = r.m.Units;
+  const int n = GraphCurveCount(set);
+  std::string head;
+  for (int i = 1; i <= n; ++i) {
+    const Graf& g = set.Curves[i - 1];
+    head += Fmt("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
+                g.YVector, i) +
+            ReducedLoadUnit(u, g, false);
+  }
+  Line(run, head);
+  // With intermediate positions every pair of the walk has its row, numbered by the pair.
+  GraphPassState pass;
+  r.Walk([&](int p, int s) {
+    ComputeReducedRow(r, p, r.inter ? s : p, pass);
+    std::string line = RowItem(r, 47, p, s);
+    for (int i = 1; i <= n; ++i) {
+      const Graf& g = set.Curves[i - 1];
+      line += Fmt("|47:p%1d:%s", i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
+    }
+    Line(run, line);
+  });
+}
+
+void WriteDependencyData(ReportDataRun& run) {
+  if (Graphs(run)) Line(run, "|48:p0: ");
+  if (!Tables(run)) return;
+  ReportRun r(run.doc, run.ctx, "|");
+  ZAV& set = r.m.DependencySet;
+  const ED_IZM& u = r.m.Units;
+  const int n = GraphCurveCount(set);
+  std::string head;
+  for (int i = 1; i <= n; ++i) {
+    const Graf& g = set.Curves[i - 1];
+    const int x = PlotParamCode(r.m.Tip_Mod, g.XCode, g.XComponent);
+    const int y = PlotParamCode(r.m.Tip_Mod, g.YCode, g.YComponent);
+    head += CurveSideItems(49, i, 1, x, g.XVector, "%-3d") + CurveSideItems(49, i, 2, y, g.YVector, "%-3d");
+  }
+  Line(run, head);
+  // The curves are computed on a copy: the set keeps the points the graph window left.
+  ZAV work = set;
+  const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
+  for (int p = 0; p < r.N; ++p)
+    for (int s = 0; s < r.S; ++s) {
+      const double time = PairTime(r, p, s);
+      r.SolveAt(p, s);
+      std::string line = RowItem(r, 50, p, s);
+      for (int i = 0; i < n; ++i) {
+        Graf& g = work.Curves[i];
+        ComputeCurvePoint(g, r.inter ? s : p, time, u, sources);
+        line += Fmt("|50:p%d:%s|50:p%d:%s", 2 * i + 1, FiniteOrDash(u, DependencyFormat(g.XCode, g.XComponent), g.CurX),
+                    2 * i + 2, FiniteOrDash(u, DependencyFormat(g.YCode, g.YComponent), g.CurY));
+      }
+      Line(run, line);
+    }
+}
+
+void WriteKinDiagramData(ReportDataRun& run) {
+  if (!Tables(run)) return;
+  ReportRun r(run.doc, run.ctx, "|");
+  const MODEL& m = r.m;
+  const ED_IZM& u = m.Units;
+  const Z_v& set = m.KinDiagramSet;
+  const int v = set.ParamVector, k = set.ParamComponent, n0 = set.StartPosition;
+  const double M = set.TableScale;
+  const bool valid = VectorOk(v) && k >= 0 && k <= 2;
+  const bool linear = k == 0;
+  if (n0 >= 0 && n0 < r.N) r.SolveAt(n0, 0);
+  const double r0 = valid ? r.vt[v].Value[k] : 0.0;
+  const double pf = linear ? LengthUnitFactor(u) : AngleUnitFactor(u);
+  const double vf = linear ? VelocityUnitFactor(u) : AngularVelocityUnitFactor(u);
+  const double wf = linear ? AccelerationUnitFactor(u) : AngularAccelerationUnitFactor(u);
+  const std::string& pu = linear ? LengthUnitText(u) : AngleUnitText(u);
+  const std::string& vu = linear ? VelocityUnitText(u) : AngularVelocityUnitText(u);
+  const std::string& wu = linear ? AccelerationUnitText(u) : AngularAccelerationUnitText(u);
+  const int pt = linear ? 0 : 1;
+  std::string head;
+  if (k >= 0 && k <= 2) {
+    head += k == 0 ? "|64:TN1:L" : k == 1 ? "|64:TN1:" + Symbol("a") : "|64:TN1:" + Symbol("b");
+    head += Fmt("|64:P_N0:%12s|64:ed_izm_l:%s", FormatByQuantity(u, pt, r0 * pf, '.'), pu);
+  }
+  head += Fmt("|64:Nv:%d|64:N0:%d", v, n0);
+  if (M < 1e-6) head += "|64:p2: Масштаб пересчёта таблицы равен нулю ";
+  Line(run, head);
+  const std::string columns =
+      Fmt("|66:Nv:%d|66:N0:%d", v, n0) +
+      (linear ? Fmt("|66:TN1:L|66:ed_izm_l:%s|66:TN2:V|66:ed_izm_v:%s|66:TN3:W|66:ed_izm_w:%s", pu, vu, wu)
+              : "|66:TN1:" + Symbol("a") + Fmt("|66:ed_izm_l:%s", pu) + "|66:TN2:" + Symbol("w") +
+                    Fmt("|66:ed_izm_v:%s", vu) + "|66:TN3:" + Symbol("e") + Fmt("|66:ed_izm_w:%s", wu));
+  Line(run, columns);
+  // The rows of the walk, each value divided by its scale (1 for the table itself). With
+  // intermediate positions the walk is solved but writes no rows.
+  auto rows = [&](double sp, double sv, double sw) {
+    r.Walk([&](int p, int) {
+      if (r.inter) return;
+      const Vector& vec = r.vt[valid ? v : 0];
+      const int c = valid ? k : 0;
+      const double value = vec.Value[c], rate = vec.Rate[c], accel = vec.Accel[c];
+      LineF(run, "|67:p0:%-3d|67:p1:%s|67:p2:%s|67:p3:%s", p, FiniteOrDash(u, pt, (value - r0) * pf / sp),
+            FiniteOrDash(u, 2, rate * vf / sv), FiniteOrDash(u, 3, accel * wf / sw));
+    });
+  };
+  rows(1, 1, 1);
+  if (M <= 1e-6) return;
+  if (m.TimeArg.Curve.CurY < 1e-7) {
+    Line(run, "|64:p2: Время работы равно нулю ");
+    return;
+  }
+  if (r.N == 0) {
+    Line(run, "|64:p2: Число положений равно нулю ");
+    return;
+  }
+  Line(run, "");
+  const double T = CycleTime(r);
+  const double dt = T / r.N;
+  if (!(std::fabs(dt) > 1e-12)) {
+    Line(run, "|64:p2: Время работы равно нулю ");
+    return;
+  }
+  const double Mv = M / dt, Mw = Mv / dt;
+  const double mv = Mv / pf * vf, mw = Mw / vf * wf;
+  std::string scales = Fmt("|65:p3:%g |65:ed_izm_l:%s|65:p4:%g|65:ed_izm_v:%s|65:p5:%g|65:ed_izm_w:%s", M, pu, mv, vu, mw, wu);
+  scales += linear ? Fmt("|65:p9:L%d|65:p10:V%d|65:p11:W%d", v, v, v)
+                   : Fmt("|65:p9:%s%d|65:p10:%s%d|65:p11:%s%d", Symbol("a"), v, Symbol("w"), v, Symbol("e"), v);
+  Line(run, scales);
+  Line(run, columns);
+  rows(M, mv, mw);
+}
+
+void WriteSumData(ReportDataRun& run) {
+  if (Graphs(run)) Line(run, "|68:p0: ");
+  if (!Tables(run)) return;
+  ReportRun r(run.doc, run.ctx, "|");
+  Sum_Par& set = r.m.SumSet;
+  const ED_IZM& u = r.m.Units;
+  const int n = GraphCurveCount(set);
+  std::string head;
+  for (int i = 1; i <= n; ++i) {
+    const Graf& g = set.Curves[i - 1];
+    const int x = PlotParamCode(r.m.Tip_Mod, g.XCode, g.XComponent);
+    const int y = PlotParamCode(r.m.Tip_Mod, g.YCode, g.YComponent);
+    head += CurveSideItems(69, i, 1, x, g.XVector, "%d") + Fmt("|69:znak%1d: %s", i, SumsOperationLetter(set, g.Operation)) +
+            CurveSideItems(69, i, 2, y, g.YVector, "%d");
+  }
+  Line(run, head);
+  r.Walk([&](int p, int s) {
+    if (r.inter) {
+      if (s == 0) LineF(run, "|70:p0:Npol=%2d", p);
+      return;
+    }
+    std::string line = Fmt("|70:p0:%-3d", p);
+    const std::vector<double> values = SumsRowValues(r, p);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      line += Fmt("|70:p%1d:%s", static_cast<int>(i + 1), FiniteOrDash(u, 0, values[i]));
+    Line(run, line);
+  });
+}
+
+void WriteAngleDiffData(ReportDataRun& run) {
+  if (Graphs(run)) Line(run, "|71:p1: ");
+  if (!Tables(run)) return;
+  ReportRun r(run.doc, run.ctx, "|");
+  const Angle& set = r.m.AngleSet;
+  const ED_IZM& u = r.m.Units;
+  const int n = GraphCurveCount(set);
+  std::string head;
+  for (int i = 1; i <= n; ++i)
+    head += Fmt("|72:N%1d1:%d|72:N%1d2:%d", i, set.Curves[i - 1].XVector, i, set.Curves[i - 1].YVector);
+  Line(run, head + Fmt("|72:ed_izm:%s", AngleUnitText(u)));
+  r.Walk([&](int p, int s) {
+    if (r.inter) {
+      if (s == 0) LineF(run, "|73:p0:Npol=%2d", p);
+      return;
+    }
+    std::string line = Fmt("|73:p0:%-3d", p);
+    for (int i = 1; i <= n; ++i)
+      line += Fmt("|73:p%1d:%s", i, FormatByQuantity(u, 1, CurvePairAngle(set.Curves[i - 1], r.vt) * AngleUnitFactor(u), '.'));
+    Line(run, line);
+  });
+}
+
+namespace {
+
+// The sums of one reduced-loads curve over the cycle.
+struct EnergySums {
+  double work = 0, plus = 0, minus = 0, path = 0;
+  double yPrev = 0, qPrev = 0, min = 0, max = 0;
+};
+
+// The block 85 lines of the energy characteristics of every reduced-loads curve over the
+// cycle, with the two leading values d and a.
+void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
+  MODEL& m = r.m;
+  Pr_n_i& set = m.Loads.ReducedLoads;
+  const ED_IZM& u = m.Units;
+  const ED_IZM_E& pu = r.doc.PowerUnits;
+  const int n = GraphCurveCount(set);
+  std::vector<EnergySums> sums(static_cast<std::size_t>(n));
+  GraphPassState pass;
+  for (int p = 0; p < r.N; ++p) {
+    m.CurrentPosition = p;
+    (void)SolvePosition(r.ctx, m, r.vt);
+    ComputeReducedRow(r, p, p, pass);
+    for (int i = 0; i < n; ++i) {
+      const Graf& g = set.Curves[i];
+      EnergySums& e = sums[static_cast<std::size_t>(i)];
+      const double y = g.CurY;
+      const double q = VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Value[g.YComponent] : 0;
+      if (p >= 1) {
+        const double dA = (e.yPrev + y) * (q - e.qPrev) * 0.5;
+        e.work += dA;
+        (dA > 0 ? e.plus : e.minus) += dA;
+        e.path += std::fabs(q - e.qPrev);
+      }
+      if (p == 0) e.min = e.max = y;
+      e.min = std::min(e.min, y);
+      e.max = std::max(e.max, y);
+      e.qPrev = q;
+      e.yPrev = y;
+    }
+  }
+  const double ef = EfficiencyUnitFactor(pu);
+  for (int i = 0; i < n; ++i) {
+    const Graf& g = set.Curves[i];
+    const EnergySums& e = sums[static_cast<std::size_t>(i)];
+    std::string unit = ReducedLoadUnit(u, g, false);
+    if (unit.empty()) unit = std::string(19, ' ');
+    // A curve whose coordinate never moves has no path: its mean load is 0, as in the
+    // energy window; so is the efficiency without positive work.
+    const double F = std::fabs(e.path) > 1e-9 ? (e.plus + e.minus) / e.path : 0.0;
+    std::string line = Fmt("|85:p0:%g|85:p1:%g", d, a);
+    line += Fmt("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent), g.YVector, unit);
+    line += Fmt("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
+    if (g.YCode != 1 && g.YCode != 2) {
+      const double rate =
+          VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Rate[g.YComponent] : 0;
+      const double N = PowerUnitFactor(pu) * F * rate;
+      const double mass = m.Loads.TotalMass;
+      double specific = 0;
+      if (GetSpecificPowerUnit(pu) == 1) specific = N > 1e-9 ? mass / N : 0;
+      else specific = mass > 1e-9 ? N / mass : 0;
+      const double eta = std::fabs(e.plus) > 1e-11 ? ef * (e.plus + e.minus) / e.plus : 0.0;
+      line += Fmt("|85:p5:%-g |85:p6:%-g |85:p7:%-g", N, specific, eta);
+    } else {
+      line += "|85:p5:-|85:p6:-|85:p7:-";
+    }
+    Line(run, line);
+  }
+}
+
+// A copy of the model folder in a temporary folder with its own series store: the chamber gas
+// forces the energy section computes are written there, never into the model's files. The
+// model's loads are given back as they were when the copy goes.
+class ChamberCopy {
+ public:
+  explicit ChamberCopy(ModelDocument& doc) : doc_(doc), loads_(doc.Model.Loads) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::random_device seed;
+    for (int attempt = 0; attempt < 16 && folder_.empty(); ++attempt) {
+      const fs::path candidate = fs::temp_directory_path(ec) / ("velt_report_" + std::to_string(seed()));
+      if (!ec && fs::create_directory(candidate, ec) && !ec) folder_ = candidate;
+    }
+    if (folder_.empty()) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(doc.Folder(), ec)) {
+      std::error_code copyError;
+      if (entry.is_regular_file(copyError))
+        fs::copy_file(entry.path(), folder_ / entry.path().filename(), copyError);
+    }
+    store_.emplace(folder_);
+    ctx_.emplace(doc, *store_);
+  }
+  ~ChamberCopy() {
+    ctx_.reset();
+    store_.reset();
+    doc_.Model.Loads = loads_;
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  ChamberCopy(const ChamberCopy&) = delete;
+  ChamberCopy& operator=(const ChamberCopy&) = delete;
+
+  // The run over the copy; null when the copy could not be made.
+  SolveContext* Context() { return ctx_ ? &*ctx_ : nullptr; }
+
+ private:
+  ModelDocument& doc_;
+  Dinam loads_;
+  std::filesystem::path folder_;
+  std::optional<SeriesStore> store_;
+  std::optional<SolveContext> ctx_;
+};
+
+// The value of the parameter an argument of the intermediate model drives.
+double DrivenValue(const MODEL& dop, int arg, const Vector* vt) {
+  if (arg >= std::clamp(dop.ArgCount, 0, ModelArgCount)) return 0;
+  const Arg& a = dop.Args[arg];
+  return VectorOk(a.VectorNo) && a.ParamKind >= 0 && a.ParamKind <= 2 ? vt[a.VectorNo].Value[a.ParamKind] : 0;
+}
+
+}  // namespace
+
+void WriteEnergySection(ReportDataRun& run) {
+  ModelDocument& doc = run.doc;
+  Line(run, "|83:p0: ");
+  LineF(run, "|84:EdIzm5:%s|84:EdIzm6:%s|84:EdIzm7:%s", PowerUnitText(doc.PowerUnits),
+        SpecificPowerUnitText(doc.PowerUnits), EfficiencyUnitText(doc.PowerUnits));
+  const ModelConfig& cfg = doc.Config;
+  if (!(cfg.CfgUseIntermediateArgs && cfg.CfgIntermediateOverMain && cfg.CfgEngineForIntermediate)) {
+    ReportRun r(doc, run.ctx, "|");
+    WriteEnergyData(run, r, 0, 0);
+    return;
+  }
+  // The chambers' gas forces change with the intermediate argument: they are computed on a
+  // copy of the model's forces and series for every intermediate position.
+  ChamberCopy copy(doc);
+  SolveContext* ctx = copy.Context();
+  if (!ctx) return;
+  ReportRun r(doc, *ctx, "|");
+  MODEL& dop = doc.Model_dop;
+  const double af = AngleUnitFactor(doc.Model.Units);
+  const int steps = std::clamp(dop.PositionCount, 0, MaxDopPositionCount);
+  const int chambers = std::clamp(doc.ChamberCount, 0, ChamberCapacity);
+  for (int s = 0; s < steps; ++s) {
+    dop.CurrentPosition = s;
+    if (dop.ArgCount >= 3) (void)ApplyDopArgument(*ctx, dop, 2, r.vt, 0.0);
+    const double d = std::fabs(DrivenValue(dop, 0, r.vt) - DrivenValue(dop, 1, r.vt)) * af;
+    const double a = dop.ArgCount >= 3 ? af * dop.Args[2].Curve.CurY : 0.0;
+    for (int c = 0; c < chambers; ++c) (void)ChamberGasForce(doc, *ctx, doc.Chambers[c]);
+    WriteEnergyData(run, r, d, a);
+  }
+}
