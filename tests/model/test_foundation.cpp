@@ -80,7 +80,8 @@ TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
   EXPECT_EQ(VeltProgramDir(), tmp / "home");
   for (const char* sub : {"default", "PIC", "REP", "DATA", "TEMP", "help"})
     EXPECT_TRUE(fs::is_directory(tmp / "home" / sub)) << sub;
-  // Every file built into the program lies in PIC, byte for byte.
+  // The RTF template is among the files built into the program; each lies in PIC, byte for byte.
+  EXPECT_TRUE(fs::exists(tmp / "home" / "PIC" / "P1.rtf"));
   for (const ShippedFile& f : ShippedFiles()) {
     std::ifstream in(tmp / "home" / "PIC" / f.name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
