@@ -412,3 +412,17 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
   if (finished) return RecoveryResult::Finished;
   return removed ? RecoveryResult::Cleaned : RecoveryResult::Nothing;
 }
+
+bool IsExistingFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+bool IsReadableFile(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}

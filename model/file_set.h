@@ -32,6 +32,11 @@ bool IsTemporaryName(const std::filesystem::path& file);
 bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size,
                         std::string* error = nullptr);
 
+// True when `path` names an existing folder (false for an empty text).
+bool IsExistingFolder(const std::string& path);
+// True when `path` names a regular file that can be opened for reading.
+bool IsReadableFile(const std::string& path);
+
 // Flushes the entries of a folder (new and renamed files) to the disk; false on failure.
 bool SyncFolder(const std::filesystem::path& folder);
 

@@ -96,3 +96,21 @@ class ModelDocument {
   SeriesStore series_;
   DocumentHost* host_;
 };
+
+// Gives back the current positions of the model and of the intermediate model when it goes,
+// however the work that stepped them ends (a report run, an export over every position).
+class KeepCurrentPositions {
+ public:
+  explicit KeepCurrentPositions(ModelDocument& doc)
+      : doc_(doc), pos_(doc.Model.CurrentPosition), dop_(doc.Model_dop.CurrentPosition) {}
+  ~KeepCurrentPositions() {
+    doc_.Model.CurrentPosition = pos_;
+    doc_.Model_dop.CurrentPosition = dop_;
+  }
+  KeepCurrentPositions(const KeepCurrentPositions&) = delete;
+  KeepCurrentPositions& operator=(const KeepCurrentPositions&) = delete;
+
+ private:
+  ModelDocument& doc_;
+  int32_t pos_, dop_;
+};

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "model/file_set.h"
+#include "model/shipped_files.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -12,17 +14,6 @@ fs::path VeltProgramDir() {
   if (const char* home = std::getenv("VELT_HOME"); home && *home) return fs::path(home);
   const char* user = std::getenv("HOME");
   return fs::path(user && *user ? user : ".") / "VELT";
-}
-
-fs::path VeltResourceDir() {
-  if (const char* res = std::getenv("VELT_RESOURCES"); res && *res) return fs::path(res);
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path beside = exe.parent_path() / "resources";
-    if (fs::is_directory(beside, ec)) return beside;
-  }
-  return fs::path(VELT_RESOURCE_DIR);
 }
 
 bool EnsureProgramDir(std::string* error) {
@@ -36,22 +27,20 @@ bool EnsureProgramDir(std::string* error) {
       return false;
     }
   }
-  // Copy shipped files that are missing; a user's edited copy is never replaced.
-  const fs::path res = VeltResourceDir();
-  if (!fs::is_directory(res, ec)) return true;
-  for (auto it = fs::recursive_directory_iterator(res, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), res, ec);
-    if (ec) break;
-    const fs::path target = dir / rel;
-    if (it->is_directory()) {
-      fs::create_directories(target, ec);
-    } else if (it->is_regular_file() && !fs::exists(target)) {
-      fs::copy_file(it->path(), target, ec);
-    }
-    if (ec) {
-      if (error)
-        *error = LangText(LangEnglish, ProgramMessage::ProgramFileNotCopied, {it->path().string(), ec.message()});
+  // Shipped files that are missing; a user's edited copy is never replaced.
+  return InstallShippedFiles(dir / "PIC", ShippedFiles(), error);
+}
+
+bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> files, std::string* error) {
+  for (const ShippedFile& file : files) {
+    const fs::path target = folder / file.name;
+    std::error_code ec;
+    if (fs::exists(target, ec) || ec) continue;
+    // Written whole under a temporary name and renamed, so no half file is ever taken for
+    // the shipped one at the next start.
+    std::string why;
+    if (!WriteFileReplacing(target, file.bytes, file.size, &why)) {
+      if (error) *error = LangText(LangEnglish, ProgramMessage::ProgramFileNotCopied, {target.string(), why});
       return false;
     }
   }

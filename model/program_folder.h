@@ -8,11 +8,8 @@
 // Path of the program folder; does not touch the disk.
 std::filesystem::path VeltProgramDir();
 
-// Creates the program folder and its subfolders when missing and copies the files the
-// program ships (resources/) into it where they are missing; files already there are kept.
-// Returns false and an explanation when the folder cannot be made.
+// Creates the program folder and its subfolders when missing and writes the files the
+// program ships (model/shipped_files.h, built in from resources/) into its PIC folder where
+// they are missing; files already there are kept. Returns false and an explanation when the
+// folder cannot be made or a shipped file cannot be written.
 bool EnsureProgramDir(std::string* error = nullptr);
-
-// Folder holding the shipped files: $VELT_RESOURCES when set, else "resources" beside the
-// executable, else the source tree's resources folder.
-std::filesystem::path VeltResourceDir();

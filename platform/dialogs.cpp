@@ -79,6 +79,12 @@ void ShowError(const std::string& title, const std::string& text) {
   RunBox(DialogKind::Error, QMessageBox::Critical, title, text, {QMessageBox::Ok});
 }
 
+void ShowErrorWithBeep(const std::string& title, const std::string& text) {
+  // No sound while a script answers: tests run silently.
+  if (DialogScript::Empty()) QApplication::beep();
+  ShowError(title, text);
+}
+
 bool AskYesNo(const std::string& title, const std::string& text) {
   return RunBox(DialogKind::YesNo, QMessageBox::Information, title, text, {QMessageBox::Yes, QMessageBox::No}) ==
          QMessageBox::Yes;

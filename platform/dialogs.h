@@ -65,6 +65,8 @@ class DialogScript {
 void ShowInfo(const std::string& title, const std::string& text);
 // An error box with an OK button (failures the user must see, such as a viewer that did not start).
 void ShowError(const std::string& title, const std::string& text);
+// The error sound, then ShowError.
+void ShowErrorWithBeep(const std::string& title, const std::string& text);
 // A question with Yes and No (an information box); true for Yes. Closing the box counts as No.
 bool AskYesNo(const std::string& title, const std::string& text);
 

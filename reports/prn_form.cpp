@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/run_problems.h"
 #include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "graphs/graph_dxf.h"
+#include "graphs/graph_window.h"
+#include "input/value_table_window.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
@@ -12,7 +17,10 @@
 #include "platform/input_controls.h"
 #include "platform/dialogs.h"
 #include "platform/text_controls.h"
+#include "plan/export_dxf.h"
+#include "plan/plan_window.h"
 #include "reports/data_txt.h"
+#include "reports/rtf_report_hooks.h"
 #include "reports/text/report_files.h"
 #include "reports/text/text_report.h"
 #include "shell/velt_main.h"
@@ -72,20 +80,9 @@ int32_t* PlainField(Prn_op& po, const std::string& name) {
   return nullptr;
 }
 
-// Gives back the model's current positions however a run ends.
-struct PositionGuard {
-  ModelDocument& doc;
-  int pos, dop;
-  explicit PositionGuard(ModelDocument& d) : doc(d), pos(d.Model.CurrentPosition), dop(d.Model_dop.CurrentPosition) {}
-  ~PositionGuard() {
-    doc.Model.CurrentPosition = pos;
-    doc.Model_dop.CurrentPosition = dop;
-  }
-};
-
 }  // namespace
 
-TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame) {
+TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), rtfHooks(PlatformReportHooks(T(393))), frame_(frame) {
   setObjectName("TPrn_form");
   resize(700, 706);
   GroupBox1 = new GroupBox(this, T(393100));
@@ -123,7 +120,6 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), frame_(frame)
   Edit3->SetBounds(580, 112, 30, 22);
   CheckBox29 = new CheckBox(this, T(393110));
   CheckBox29->SetBounds(16, 158, 430, 22);
-  CheckBox29->setEnabled(false);  // the RTF report is run from elsewhere
   Edit4 = new Edit(this, "P1_rep");
   Edit4->SetBounds(450, 158, 120, 22);
   Edit4->OnExit = [this] { StoreTitle(); };
@@ -397,27 +393,36 @@ void TPrn_form::Run_prnClick() {
   const int item = RadioGroup1->ItemIndex();
   TableSeparator() = item == 0 ? "|" : item == 1 ? ";" : (Edit3->Text().empty() ? ":" : Edit3->Text().substr(0, 1));
   const Prn_op& po = doc.Model.PrintOptions;
-  try {
-    PositionGuard guard(doc);
+  {
+    // Each output runs under its own switch; a failed one is shown and the next still runs.
+    KeepCurrentPositions guard(doc);
     doc.Model.CurrentPosition = 0;
     if (po.OutputMode == 1 || po.OutputMode == 3) {
-      SolveContext ctx(doc);
-      std::string error;
-      if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(), &error)) {
-        Status(0, T(704));
-        Status(1, Edit1->Text());
-        Status(2, "   " + doc.Folder().string());
-      } else {
-        Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+      try {
+        SolveContext ctx(doc);
+        std::string error;
+        if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(), &error)) {
+          Status(0, T(704));
+          Status(1, Edit1->Text());
+          Status(2, "   " + doc.Folder().string());
+        } else {
+          Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+        }
+      } catch (const std::exception& e) {
+        Message(e.what());
       }
+      doc.Model.CurrentPosition = 0;
     }
-  } catch (const std::exception& e) {
-    Message(e.what());
+    if (po.OutputMode >= 2) {
+      RunRtfReport();
+      doc.Model.CurrentPosition = 0;
+    }
+    if (po.SecDxf != 0) RunDxfExport();
   }
   if (po.ToScreen != 0) {
     bool written = false;
     try {
-      PositionGuard guard(doc);
+      KeepCurrentPositions guard(doc);
       SolveContext ctx(doc);
       std::string error;
       written = WriteTextReportFile(doc, ctx, PathInFolder("$.pan"), false, TableSeparator(), &error);
@@ -436,6 +441,123 @@ void TPrn_form::Run_prnClick() {
     }
   }
   close();
+}
+
+void TPrn_form::RunRtfReport() {
+  if (!request_.program) return;
+  ModelDocument& doc = *request_.document;
+  ProgramSettings& program = *request_.program;
+  // The report goes into the report folder under a plain file name only.
+  if (!IsPlainReportName(program.RtfReportName)) {
+    Message(LangText(LangEnglish, ProgramMessage::ReportNameRefused, {program.RtfReportName}));
+    return;
+  }
+  // Whatever happens, the report mode, the working folder and the positions are given back.
+  struct RunState {
+    ModelDocument& doc;
+    ProgramSettings& program;
+    KeepCurrentPositions positions{doc};
+    std::filesystem::path folder;
+    RunState(ModelDocument& d, ProgramSettings& p) : doc(d), program(p) {
+      std::error_code ec;
+      folder = std::filesystem::current_path(ec);
+    }
+    ~RunState() {
+      program.ReportImagesMode = 0;
+      std::error_code ec;
+      if (!folder.empty() && std::filesystem::current_path(ec) != folder) std::filesystem::current_path(folder, ec);
+    }
+  } state(doc, program);
+  program.ReportImagesMode = 1;
+  try {
+    RenderReportPictures();
+    ReportDataInputs inputs;
+    inputs.language = LangEnglish;
+    inputs.comments = CheckBox32->Checked();
+    inputs.commentLines = Memo1->Lines();
+    inputs.conclusions = CheckBox33->Checked();
+    inputs.conclusionLines = Memo2->Lines();
+    WriteReportData(doc, program, inputs, rtfHooks);
+  } catch (const std::exception& e) {
+    Message(LangText(LangEnglish, ProgramMessage::ReportNotMade, {e.what()}));
+  }
+}
+
+void TPrn_form::RenderReportPictures() {
+  ModelDocument& doc = *request_.document;
+  const Prn_op& po = doc.Model.PrintOptions;
+  // The plans and the structure window, when open, save the pictures the model sections name.
+  const struct {
+    bool wanted;
+    ChildWindowId id;
+  } plans[] = {{po.SecModel == 1, ChildWindowId::ModPLanPol}, {po.SecParamFormula == 1, ChildWindowId::StrVM}};
+  for (const auto& p : plans)
+    if (auto* w = p.wanted ? dynamic_cast<TPlanWindow*>(OpenWindow(p.id)) : nullptr) w->Button5Click();
+
+  // The output windows, opened when needed, in this order; then each renders its pictures.
+  const struct {
+    bool wanted;
+    ChildWindowId id;
+  } outputs[] = {{po.SecArguments == 1, ChildWindowId::ArgumentMod},
+                 {po.SecDependencies == 1, ChildWindowId::ModZavPar},
+                 {po.SecForces == 1, ChildWindowId::ForceMod},
+                 {po.SecMoments == 1, ChildWindowId::MomentsMod},
+                 {po.SecSums == 1, ChildWindowId::ModSum},
+                 {po.SecAngleDiff == 1, ChildWindowId::ModAngle},
+                 {po.SecIncrements == 1, ChildWindowId::ModZV},
+                 {po.SecReducedLoads == 1 || po.SecReducedLoads == 3, ChildWindowId::ModEng},
+                 {po.SecDynParams == 1, ChildWindowId::ModDin2}};
+  for (const auto& o : outputs) {
+    if (!o.wanted || OpenWindow(o.id) || !IsWindowAvailable(o.id)) continue;
+    if (auto* main = dynamic_cast<TVELT_main*>(frame_)) {
+      main->OpenClick(o.id);
+      continue;
+    }
+    OpenRequest r = request_;
+    r.button = nullptr;
+    r.mode = 0;
+    if (QWidget* w = MakeWindow(*FindWindowFactory(o.id), r)) {
+      SetOpenWindow(o.id, w);
+      *WindowInfo(o.id).flag = 1;
+      w->show();
+    }
+  }
+  for (const auto& o : outputs) {
+    if (!o.wanted) continue;
+    QWidget* w = OpenWindow(o.id);
+    if (auto* graph = dynamic_cast<GraphWindow*>(w)) graph->PRN_RTF_Image();
+    else if (auto* table = dynamic_cast<ValueTableWindow*>(w)) table->PRN_RTF_Image();
+  }
+}
+
+void TPrn_form::RunDxfExport() {
+  ModelDocument& doc = *request_.document;
+  SolveContext ctx(doc);
+  std::string error;
+  std::vector<std::string> written;
+  const int n = std::clamp(doc.Model.PositionCount, 0, MaxPositionCount);
+  bool contours = n > 0;
+  for (int p = 0; p < n && contours; ++p) {
+    doc.Model.CurrentPosition = p;
+    (void)SolvePosition(ctx, doc.Model, doc.VectorTable());
+    if (!ExportDxf(doc, error)) {
+      contours = false;
+      Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(ContourDxfFileName).string(), error}));
+    }
+  }
+  if (contours) written.push_back(ContourDxfFileName);
+  if (ExportGraphDxf(doc, ctx, doc.PathOf(GraphDxfFileName), error))
+    written.push_back(GraphDxfFileName);
+  else
+    Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(GraphDxfFileName).string(), error}));
+  // The status names only the files that were written.
+  if (!written.empty()) {
+    std::string names;
+    for (const std::string& name : written) names += (names.empty() ? "" : ", ") + name;
+    Status(0, T(703));
+    Status(2, names + " ");
+  }
+  if (request_.host) ShowRunProblems(ctx.Problems, *request_.host, LangEnglish);
 }
 
 void TPrn_form::Esc_argClick() { close(); }

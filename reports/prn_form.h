@@ -1,13 +1,17 @@
 #pragma once
 // TPrn_form: the report settings window. It shows and stores the model's report settings
 // (outputs, title, separator, positions and vectors, sections), the program-wide report
-// choices and the two comment files, and runs the chosen outputs: the text report file and
-// the screen report in the text viewer. The RTF report and the DXF export stay off here.
+// choices and the two comment files, and runs the chosen outputs in their order: the text
+// report file, the RTF report (the output windows save their pictures, then the data file,
+// the merge and the viewer), the DXF files of the contours and of the dependency curves, and
+// the screen report in the text viewer. A failed output is shown and the others still run;
+// the model's current position is the same after the run as before.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "platform/forms.h"
+#include "reports/RTF/report_data.h"
 #include "shell/window_registry.h"
 
 class CheckBox;
@@ -36,6 +40,10 @@ class TPrn_form : public ToolWindow, public ModelBound {
   static constexpr int kSectionCount = 24;
   std::array<CheckBox*, kSectionCount> sections{};
   CheckBox* Section(const char* name) const;
+
+  // What the RTF run asks of the platform (dialogs, the viewer start, fonts); a test replaces
+  // the viewer start to see what would be started.
+  ReportRunHooks rtfHooks;
 
   GroupBox* GroupBox1;
   Label* Label4;
@@ -84,6 +92,9 @@ class TPrn_form : public ToolWindow, public ModelBound {
 
  private:
   void SetAll(int how);  // 1 check, 0 uncheck, -1 invert
+  void RunRtfReport();
+  void RenderReportPictures();
+  void RunDxfExport();
   void StoreTitle();
   std::string PathInFolder(const std::string& name) const;
   void Message(const std::string& text) const;

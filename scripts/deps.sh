@@ -10,6 +10,7 @@ VELT_PACKAGES=(
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick
   python3-ezdxf
+  libreoffice-writer-nogui
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/file_set.h"
 #include "model/model_document.h"
 #include "model/program_folder.h"
 #include "model/program_settings.h"
@@ -34,18 +35,6 @@ constexpr int kLabel = 22;
 constexpr int kButton = 28;
 constexpr int kDots = 30;
 constexpr const char* kAllFiles = "Все файлы (*)";
-
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-
-bool CanRead(const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  return in.is_open();
-}
 
 // The folder of a path typed into an edit, where a file dialog starts.
 std::string FolderOf(const std::string& path) {
@@ -216,7 +205,7 @@ void TDate_N_vvod::PickFile(Edit* edit, std::string& setting, const char* title)
 
 void TDate_N_vvod::PickDirectory(Edit* edit, std::string& setting, const char* title) {
   setting = edit->Text();
-  const std::string start = IsFolder(setting) ? setting : (program_ ? program_->ProgramDir : std::string());
+  const std::string start = IsExistingFolder(setting) ? setting : (program_ ? program_->ProgramDir : std::string());
   if (const auto picked = PickFolder(title, start)) {
     setting = *picked;
     edit->SetText(setting);
@@ -275,10 +264,10 @@ bool TDate_N_vvod::Button6Click() {
   program_->ReportDir = Edit8->Text();
   program_->TempDir = Edit9->Text();
   // Every test runs and shows its own message.
-  bool ok = Check(IsFolder(program_->PrintDataDir), 700, program_->PrintDataDir);
-  ok = Check(CanRead(program_->PrintTemplate), 701, program_->PrintTemplate) && ok;
-  ok = Check(IsFolder(program_->ReportDir), 702, program_->ReportDir) && ok;
-  ok = Check(IsFolder(program_->TempDir), 7021, program_->TempDir) && ok;
+  bool ok = Check(IsExistingFolder(program_->PrintDataDir), 700, program_->PrintDataDir);
+  ok = Check(IsReadableFile(program_->PrintTemplate), 701, program_->PrintTemplate) && ok;
+  ok = Check(IsExistingFolder(program_->ReportDir), 702, program_->ReportDir) && ok;
+  ok = Check(IsExistingFolder(program_->TempDir), 7021, program_->TempDir) && ok;
   if (!ok) return false;
   // The file goes where the program reads it; a failure keeps the window open.
   std::string error;

@@ -232,6 +232,13 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Synthesis: combination %1 of %2. Esc stops"},
     {M::SynRunStopped, "Синтез остановлен, модель восстановлена.",
      "The synthesis was stopped; the model is as it was."},
+    {M::ReportDataNotWritten, "Не записан файл данных отчёта %1 (%2); отчёт не создан.",
+     "The report data file %1 was not written (%2); no report was made."},
+    {M::ReportNameRefused,
+     "Имя отчёта «%1» должно быть именем файла без папки; отчёт не создан.",
+     "The report name \"%1\" must be a file name without a folder; no report was made."},
+    {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
+    {M::DxfNotWritten, "Файл DXF %1 не записан: %2", "The DXF file %1 was not written: %2"},
 };
 
 constexpr bool InIdOrder() {

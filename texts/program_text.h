@@ -192,6 +192,11 @@ enum class ProgramMessage : int {
   AnalyzValueNotNumber,    // row %1: "%2" is not a number
   SynCombinationProgress,  // combination %1 of %2; Esc stops
   SynRunStopped,           // the synthesis was stopped; the model is as it was
+  // The RTF report.
+  ReportDataNotWritten,    // The report data file %1 was not written (%2); no report is made
+  ReportNameRefused,       // The report name "%1" is not a plain file name
+  ReportNotMade,           // The RTF report was not made: %1
+  DxfNotWritten,           // The DXF file %1 was not written: %2
   Count
 };
 

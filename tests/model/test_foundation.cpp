@@ -8,11 +8,14 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "model/cp1251.h"
 #include "model/fp_region.h"
+#include "model/file_set.h"
 #include "model/program_folder.h"
+#include "model/shipped_files.h"
 
 namespace fs = std::filesystem;
 
@@ -67,30 +70,23 @@ TEST(Cp1251Codec, FixedFieldsAreCutAndZeroFilled) {
   EXPECT_EQ(GetFixedText(full), "abc");
 }
 
-TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesCopiedOnlyWhenMissing) {
+TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
   const fs::path tmp = fs::temp_directory_path() / ("velt_home_" + std::to_string(::getpid()));
-  const fs::path res = tmp / "res";
   fs::remove_all(tmp);
-  fs::create_directories(res / "PIC");
-  std::ofstream(res / "PIC" / "P1.rtf") << "{\\rtf1 shipped}";
-  std::ofstream(res / "li.ini") << "0\n";
   ::setenv("VELT_HOME", (tmp / "home").c_str(), 1);
-  ::setenv("VELT_RESOURCES", res.c_str(), 1);
 
   std::string err;
   ASSERT_TRUE(EnsureProgramDir(&err)) << err;
   EXPECT_EQ(VeltProgramDir(), tmp / "home");
   for (const char* sub : {"default", "PIC", "REP", "DATA", "TEMP", "help"})
     EXPECT_TRUE(fs::is_directory(tmp / "home" / sub)) << sub;
+  // The RTF template is among the files built into the program; each lies in PIC, byte for byte.
   EXPECT_TRUE(fs::exists(tmp / "home" / "PIC" / "P1.rtf"));
-
-  // A user's own copy is kept at the next start.
-  std::ofstream(tmp / "home" / "li.ini", std::ios::trunc) << "1\n";
-  ASSERT_TRUE(EnsureProgramDir(&err)) << err;
-  std::ifstream in(tmp / "home" / "li.ini");
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "1");
+  for (const ShippedFile& f : ShippedFiles()) {
+    std::ifstream in(tmp / "home" / "PIC" / f.name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.bytes), f.size)) << f.name;
+  }
 
   // A program folder that cannot be made is reported.
   std::ofstream(tmp / "file") << "x";
@@ -99,7 +95,32 @@ TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesCopiedOnlyWhenMissing) {
   EXPECT_FALSE(err.empty());
 
   ::unsetenv("VELT_HOME");
-  ::unsetenv("VELT_RESOURCES");
+  fs::remove_all(tmp);
+}
+
+TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
+  const fs::path tmp = fs::temp_directory_path() / ("velt_pic_" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp / "PIC");
+  static const unsigned char rtf[] = "{\\rtf1 shipped}";
+  static const unsigned char ini[] = "0\r\n";
+  const ShippedFile files[] = {{"P1.rtf", rtf, sizeof rtf - 1}, {"li.ini", ini, sizeof ini - 1}};
+  std::ofstream(tmp / "PIC" / "li.ini") << "the user's own";
+
+  std::string err;
+  ASSERT_TRUE(InstallShippedFiles(tmp / "PIC", files, &err)) << err;
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  EXPECT_EQ(read(tmp / "PIC" / "P1.rtf"), "{\\rtf1 shipped}");
+  EXPECT_EQ(read(tmp / "PIC" / "li.ini"), "the user's own");
+  EXPECT_FALSE(fs::exists(TemporaryName(tmp / "PIC" / "P1.rtf")));
+
+  // A folder that cannot take the file is reported.
+  EXPECT_FALSE(InstallShippedFiles(tmp / "missing", files, &err));
+  EXPECT_NE(err.find("P1.rtf"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(tmp / "missing"));
   fs::remove_all(tmp);
 }
 

@@ -1,0 +1,310 @@
+#include "reports/RTF/report_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/run_problems.h"
+#include "engine/solve_context.h"
+#include "model/cp1251.h"
+#include "model/document_host.h"
+#include "model/file_set.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
+#include "model/series.h"
+#include "model/text_utils.h"
+#include "model/units.h"
+#include "reports/RTF/report_sections.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fixed Russian texts of the data file, as Windows-1251 bytes.
+std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }
+
+std::string Int(const char* format, int value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+// A table value: fixed point with 5 digits after it, at most 13 significant digits (larger
+// values go to exponent form), right-aligned in 13 characters; "." whatever the locale.
+std::string TableValue(double v) {
+  char buf[64];
+  std::to_chars_result r;
+  if (!std::isfinite(v)) return std::string(13, ' ');
+  if (std::fabs(v) < 1e8) r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
+  else r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 13);
+  std::string s(buf, r.ptr);
+  if (s == "-0.00000") s = "0.00000";
+  return s.size() < 13 ? std::string(13 - s.size(), ' ') + s : s;
+}
+
+// Kind letter and index letter of an argument kind; kinds 9-11 (links of r, alpha, beta)
+// take the letters of the quantity they link.
+char KindLetter(int kind) {
+  static const char letters[] = "r a b V wawbW eaeb";
+  if (kind >= 9 && kind <= 11) kind -= 9;
+  return kind >= 0 && kind <= 8 ? letters[2 * kind] : ' ';
+}
+char IndexLetter(int kind) {
+  static const char letters[] = "r a b V wawbW eaeb";
+  return kind >= 0 && kind <= 8 ? letters[2 * kind + 1] : ' ';
+}
+// Greek letters go to the Symbol font: the kinds that are not a multiple of 3.
+bool SymbolKind(int kind) { return kind % 3 != 0; }
+
+struct UnitOf {
+  std::string text;  // Windows-1251
+  double factor;
+};
+UnitOf KindUnit(const ED_IZM& u, int kind) {
+  switch (kind) {
+    case 0: case 9: return {W(LengthUnitText(u)), LengthUnitFactor(u)};
+    case 1: case 2: case 10: case 11: return {W(AngleUnitText(u)), AngleUnitFactor(u)};
+    case 3: return {W(VelocityUnitText(u)), VelocityUnitFactor(u)};
+    case 4: case 5: return {W(AngularVelocityUnitText(u)), AngularVelocityUnitFactor(u)};
+    case 6: return {W(AccelerationUnitText(u)), AccelerationUnitFactor(u)};
+    case 7: case 8: return {W(AngularAccelerationUnitText(u)), AngularAccelerationUnitFactor(u)};
+    default: return {std::string(), 1.0};
+  }
+}
+
+// A value table of one series over n positions, two positions a line (block `block`).
+void SeriesTable(std::string& out, SeriesStore& store, Arg& series, int n, double factor, int block) {
+  const std::string b = "|" + std::to_string(block) + ":";
+  auto value = [&](int p) {
+    if (!ArgRecRead(store, series, p)) return std::string(13, ' ');
+    return TableValue(series.Curve.CurY * factor);
+  };
+  const int rows = (n + 1) / 2;
+  for (int i = 0; i < rows; ++i) {
+    out += b + "p1:" + Int("%-3d", i) + b + "p2:" + value(i);
+    if (i + rows < n) out += b + "p3:" + Int("%-3d", i + rows) + b + "p4:" + value(i + rows);
+    else out += b + "p3: " + b + "p4: ";
+    out += "\r\n";
+  }
+}
+
+void Arguments(std::string& out, ModelDocument& doc, const ProgramSettings& program) {
+  MODEL& m = doc.Model;
+  const bool tables = program.ReportWithTables == 1;
+  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  for (int k = 1; k <= count; ++k) {
+    Arg& a = m.Args[k - 1];
+    const int kind = a.ParamKind;
+    const UnitOf unit = KindUnit(m.Units, kind);
+    out += "|2:ArgNumb:" + Int("%3d", k) + " ";
+    if (program.ReportWithGraphs == 1) out += "|2:ArgI:Arg" + std::to_string(k) + ".bmp";
+    if (tables) {
+      const std::string f3 = SymbolKind(kind) ? "\\f3 " : "";
+      out += "|2:ArgTip:" + f3 + KindLetter(kind);
+      out += "|2:ArgVect:" + Int("%-3d", a.VectorNo);
+      out += "|2:ArgEdIzm: " + unit.text + " ";
+      out += "|2:ArgTip1:" + f3 + KindLetter(kind);
+      if (SymbolKind(kind)) out += m.Tip_Mod == 1 ? IndexLetter(kind) : ' ';
+      out += "|2:ArgVect1:" + Int("%-3d", a.VectorNo);
+      out += "|2:ArgEdIzm1: " + unit.text;
+    }
+    out += "\r\n";
+    if (tables) SeriesTable(out, doc.Series(), a, n, unit.factor, 3);
+  }
+  const std::string time = W(TimeUnitText(m.Units));
+  out += W("|4:Twork:(основных аргументов) ") + "|4:TimeEdIzm:" + time + "|4:TimeEdIzm1:" + time + "\r\n";
+  if (tables) SeriesTable(out, doc.Series(), m.TimeArg, n, TimeUnitFactor(m.Units), 5);
+}
+
+void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSettings& program) {
+  MODEL& dop = doc.Model_dop;
+  const ED_IZM& units = doc.Model.Units;  // the display units are the model's
+  const bool tables = program.ReportWithTables == 1;
+  const int count = std::clamp(dop.ArgCount, 0, ModelArgCount);
+  const int n = std::clamp(dop.PositionCount, 0, MaxDopPositionCount);
+  for (int k = 1; k <= count; ++k) {
+    Arg& a = dop.Args[k - 1];
+    const int kind = a.ParamKind;
+    const UnitOf unit = KindUnit(units, kind);
+    const std::string f3 = SymbolKind(kind) ? "\\f3 " : "";
+    out += count == 1 ? W("|2:ArgNumb:Промежуточный 1") : W("|2:ArgNumb: Промежуточный ") + Int("%3d", k);
+    out += "|2:ArgTip:" + f3 + KindLetter(kind);
+    out += "|2:ArgVect:" + Int("%-3d", a.VectorNo);
+    out += "|2:ArgEdIzm:" + unit.text;
+    out += "|2:ArgTip1:" + f3 + KindLetter(kind);
+    out += "|2:ArgVect1:" + Int("%-3d", a.VectorNo);
+    out += "|2:ArgEdIzm1:" + unit.text + "\r\n";
+    if (tables) SeriesTable(out, doc.Series(), a, n, unit.factor, 3);
+  }
+  const std::string time = W(TimeUnitText(units));
+  out += W("|4:Twork:(промежуточных аргументов(вложенный цикл))") + "|4:TimeEdIzm:" + time +
+         "|4:TimeEdIzm1:" + time + "\r\n";
+  if (tables) SeriesTable(out, doc.Series(), dop.TimeArg, n, TimeUnitFactor(units), 5);
+}
+
+void Memo(std::string& out, const char* item, const char* heading, const std::vector<std::string>& lines) {
+  out += W(std::string(item) + " " + heading + " ") + "\r\n";
+  for (const std::string& line : lines) out += std::string(item) + " " + ReportUserText(line) + "\r\n";
+}
+
+// Creates "P1.txt" first, so that a folder it cannot be written in stops the run before the
+// sections are computed; the text is written and the file closed, each step checked.
+class DataFile {
+ public:
+  explicit DataFile(const fs::path& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) error_ = std::error_code(errno, std::generic_category()).message();
+  }
+  ~DataFile() {
+    if (file_) std::fclose(file_);
+  }
+  bool IsOpen() const { return file_ != nullptr; }
+  bool WriteAndClose(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    if (!written) error_ = std::error_code(errno, std::generic_category()).message();
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (written && !closed) error_ = std::error_code(errno, std::generic_category()).message();
+    return written && closed;
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  fs::path path_;
+  std::FILE* file_;
+  std::string error_;
+};
+
+}  // namespace
+
+fs::path ReportDataPath(const ProgramSettings& program) { return fs::path(program.PrintDataDir) / ReportDataFileName; }
+
+fs::path ReportFilePath(const ProgramSettings& program) {
+  return fs::path(program.ReportDir) / (program.RtfReportName + ".rtf");
+}
+
+bool IsPlainReportName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+std::string ReportDataText(ModelDocument& doc, SolveContext& ctx, const ProgramSettings& program,
+                           const ReportDataInputs& inputs) {
+  KeepCurrentPositions keep(doc);
+  MODEL& m = doc.Model;
+  const Prn_op& po = m.PrintOptions;
+  std::string out = "|WIN:\r\n";
+  out += "|0:TitleData: " + ReportUserText(GetFixedText(po.Title)) + "\r\n";
+  out += "|0:NameFile:  " + ReportUserText(GetFixedText(m.ModelName)) + "\r\n";
+  out += "|0:NameAvtor: " + ReportUserText(doc.Config.CfgModelAuthor) + "\r\n";
+  out += "|0:NameTema:  " + ReportUserText(doc.Config.CfgModelTitle) + "\r\n";
+  if (po.SecModel == 1) {
+    out += W("#ПАРАМЕТРЫ МОДЕЛИ #") + "\r\n";
+    out += W(m.Tip_Mod == 1 ? "|1:PlPr: пространственная" : "|1:PlPr: плоская");
+    out += "|1:NumbCont:" + Int("%-3d", m.ContourCount);
+    out += "|1:NumbArg:" + Int("%-3d", m.ArgCount);
+    out += "|1:NumbVect:" + Int("%-3d", m.ActiveVectorCount);
+    out += "|1:NumbForce:" + Int("%-3d", m.Loads.ForceCount);
+    out += "|1:NumbCalk:" + Int("%-3d", m.PositionCount);
+    out += "|1:NumbMoment:" + Int("%-3d", m.Loads.MomentCount);
+    out += "|1:PL_VELT1:PL_VELT.bmp\r\n";
+  }
+  if (po.SecArguments == 1) {
+    out += W("#АРГУМЕНТЫ МОДЕЛИ #") + "\r\n";
+    Arguments(out, doc, program);
+  }
+  if (doc.Model_dop.PrintOptions.SecArguments == 1) IntermediateArguments(out, doc, program);
+  out += "|0:DelimiterOfLevels:   \r\n";
+
+  ReportDataRun run{doc, ctx, program, out};
+  if (po.SecParamFormula == 1) WriteModelFormulaData(run, 0);
+  if (po.SecCalcFormula == 1) WriteModelFormulaData(run, 1);
+  if (po.SecMasses == 1) WriteMassData(run);
+  if (po.SecForces == 1) WriteForceData(run);
+  if (po.SecMoments == 1) WriteMomentData(run);
+  if (po.SecVectorParams == 1) WriteVectorParamData(run, 0);
+  if (po.SecVelocities == 1) WriteVectorParamData(run, 1);
+  if (po.SecAccelerations == 1) WriteVectorParamData(run, 2);
+  const int c = po.SecCoordinates;
+  if (c % 10 == 1) WriteVectorEndData(run, 0);
+  if (c / 10 % 10 == 1) WriteVectorEndData(run, 1);
+  if (c / 100 % 10 == 1) WriteVectorEndData(run, 2);
+  if (po.SecDependencies == 1) WriteDependencyData(run);
+  if (po.SecIncrements == 1) WriteKinDiagramData(run);
+  if (po.SecSums == 1) WriteSumData(run);
+  if (po.SecAngleDiff == 1) WriteAngleDiffData(run);
+  if (po.SecReactions == 1) WriteReactionData(run);
+  if (po.SecReducedLoads == 1 || po.SecReducedLoads == 3) WriteReducedLoadData(run);
+  if (po.SecReducedLoads == 2 || po.SecReducedLoads == 3) WriteEnergySection(run);
+  if (po.SecMassCentres == 1) WriteMassCentreData(run);
+  if (program.ReportWithPoints == 1) WritePointData(run);
+
+  if (inputs.comments) Memo(out, "|92:Comment:", "Пояснения:", inputs.commentLines);
+  if (inputs.conclusions) Memo(out, "|93:Com_final:", "Выводы:", inputs.conclusionLines);
+  return out;
+}
+
+ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program, const ReportDataInputs& inputs,
+                             const ReportRunHooks& hooks) {
+  DocumentHost& host = doc.Host();
+  const int lang = inputs.language;
+  // Step 1: the series of the model filled between their key positions.
+  std::vector<std::string> notFilled;
+  if (!FillModelSeries(doc.Series(), doc.Model, &notFilled)) {
+    std::string names;
+    for (const std::string& name : notFilled) names += (names.empty() ? "" : ", ") + name;
+    host.Message(LangText(lang, ProgramMessage::SeriesFilesDamaged, {names}));
+  }
+
+  // The three checks, each reported on its own.
+  bool ok = true;
+  auto fail = [&](int text, const std::string& path) {
+    ok = false;
+    const std::string message = LangText(lang, text);
+    if (hooks.errorDialog) hooks.errorDialog(message);
+    else host.Message(message);
+    host.Status(0, message);
+    host.Status(1, path);
+  };
+  if (!IsExistingFolder(program.PrintDataDir)) fail(700, program.PrintDataDir);
+  if (!IsReadableFile(program.PrintTemplate)) fail(701, program.PrintTemplate);
+  if (!IsExistingFolder(program.ReportDir)) fail(702, program.ReportDir);
+  if (!ok) return ReportRunEnd::ChecksFailed;
+
+  const fs::path dataPath = ReportDataPath(program);
+  {
+    DataFile data(dataPath);
+    if (!data.IsOpen()) {
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataPath.string(), data.Error()}));
+      return ReportRunEnd::DataNotWritten;
+    }
+    SolveContext ctx(doc);
+    const std::string text = ReportDataText(doc, ctx, program, inputs);
+    if (!data.WriteAndClose(text)) {
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataPath.string(), data.Error()}));
+      return ReportRunEnd::DataNotWritten;
+    }
+    ShowRunProblems(ctx.Problems, host, lang);
+  }
+
+  const fs::path reportPath = ReportFilePath(program);
+  MergeEnvironment env;
+  env.clock = hooks.clock;
+  env.fontToUse = hooks.fontToUse;
+  int32_t lines = 0;
+  RtfTemplateMerge(dataPath, program.PrintTemplate, reportPath, lines, env);
+
+  ViewerStarted started;
+  if (hooks.startViewer) started = hooks.startViewer(program.ViewerProgram, {reportPath.string()});
+  if (!started.started && hooks.reportErrorBox)
+    hooks.reportErrorBox("Ошибка вызова программы :\n" + program.ViewerProgram + " ");
+  return ReportRunEnd::ReportWritten;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What the RTF report run needs of the platform: the error dialogs of its checks, the start
+// of the viewer program with an argument list, the box "RepoRTFL" of a viewer that did not
+// start, and a font that the template names, made available to this process only.
+#include <string>
+
+#include "reports/RTF/report_data.h"
+
+// The error sound and a modal error box titled "RepoRTFL" with the text.
+void ShowReportErrorBox(const std::string& text);
+
+// The hooks of a run from a window titled `caption` (the title of the check dialogs).
+ReportRunHooks PlatformReportHooks(const std::string& caption);
