@@ -269,6 +269,18 @@ TEST_F(RtfRun, DataFileThatCannotBeWrittenStopsBeforeTheMerge) {
   EXPECT_TRUE(viewer_.empty());
 }
 
+TEST_F(RtfRun, DataFileThatCannotBeFilledStopsBeforeTheMerge) {
+  // "P1.txt" opens but takes no bytes: the writes or the close fail.
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteFileBytes(ReportPath(), "{\\rtf1 earlier report}");
+  fs::create_symlink("/dev/full", DataPath());
+  EXPECT_EQ(Run(), ReportRunEnd::DataNotWritten);
+  ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+  EXPECT_NE(ex_.Ui().messages[0].find(DataPath().string()), std::string::npos);
+  EXPECT_EQ(ReadFileText(ReportPath()), "{\\rtf1 earlier report}");
+  EXPECT_TRUE(viewer_.empty());
+}
+
 TEST_F(RtfRun, ReportThatIsTheTemplateUnderAnotherNameIsRefused) {
   // The report folder is a link to the template's folder and the report takes its name.
   fs::remove(temp_.path() / "REP");

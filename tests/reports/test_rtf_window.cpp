@@ -17,6 +17,7 @@
 #include "platform/text_controls.h"
 #include "reports/data_txt.h"
 #include "reports/prn_form.h"
+#include "reports/rtf_report_hooks.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dxf_reader.h"
 #include "texts/program_text.h"
@@ -214,4 +215,15 @@ TEST_F(RtfWindow, FontNamedByTheTemplateIsAddedForThisProgram) {
   EXPECT_TRUE(UseFontFileForProcess(used[0]));
   EXPECT_FALSE(UseFontFileForProcess(program_.PrintTemplate));
   EXPECT_EQ(ReadFileText(Rep("P1_rep.rtf")), "{\\rtf1  kinem.rep}");
+}
+
+TEST(ReportErrorBox, IsAnErrorBoxTitledRepoRTFL) {
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::Ok());
+  ShowReportErrorBox("Ошибка вызова программы :\nwordproc ");
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
+  EXPECT_EQ(DialogScript::Asked()[0].title, "RepoRTFL");
+  EXPECT_EQ(DialogScript::Asked()[0].text, "Ошибка вызова программы :\nwordproc ");
+  DialogScript::Reset();
 }
