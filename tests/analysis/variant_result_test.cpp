@@ -113,6 +113,24 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
   }
 }
 
+TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {
+  VariantFixture f;
+  PutConstantMoment(f.fb, 40);
+  Analyz_Par& rec = f.data.Current();
+  rec.Series.DisplayOption = 1;
+  SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  const double length = f.fb.doc->VectorTable()[kCoupler].Value[0];
+  for (int position : {0, 9}) {
+    f.fb.Model().CurrentPosition = position;
+    f.Draw(1);
+    EXPECT_EQ(f.fb.Model().CurrentPosition, position);
+    EXPECT_EQ(+f.fb.doc->VectorTable()[kCoupler].Value[0], length);
+    // One point per variant, at the position played.
+    ASSERT_EQ(f.state.Drawn.size(), 3u);
+    for (const VariantPoints& v : f.state.Drawn) EXPECT_EQ(v.X, std::vector<int>{position});
+  }
+}
+
 TEST(VariantResult, TheMomentOfAConstantDriveReducedToTheCrankHasItsOwnEqualAreasLevel) {
   // A constant moment reduced to its own link is the moment at every position: its equal-areas
   // level is the moment itself, whatever the coupler.
