@@ -13,6 +13,7 @@
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
+#include "graphs/graph_settings_controls.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int kLeftWidth = 237;
 constexpr int kMiddleWidth = 225;
 constexpr int kButton4Width = 20;
+constexpr int kClientWidth = 814, kClientHeight = 506;
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
 std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
@@ -77,7 +79,7 @@ TAnalyz_ParF::TAnalyz_ParF(MdiFrame* frame) : MdiChildForm(frame) {
   BuildControls();
   job_ = new BackgroundJob(this);
   Local_Interface();
-  SetClientSize(814, 506);
+  SetClientSize(kClientWidth, kClientHeight);
   Layout();
   OnResize = [this] {
     if (destroying_) return;
@@ -109,6 +111,10 @@ TAnalyz_ParF::~TAnalyz_ParF() {
   DG_ARG->OnExit = nullptr;
   DG_ARG->OnKeyDown = nullptr;
   SG_vect->OnClick = nullptr;
+  SG_vect->OnKeyPress = nullptr;
+  SG_vect->OnKeyUp = nullptr;
+  SG_vect->OnCommit = nullptr;
+  settings_->List_pol->OnExit = nullptr;
   if (bound_ && doc_) (void)CloseAnalysisData(doc_->Series(), data_);
   AnalyzParFOpen = 0;
 }
@@ -192,28 +198,51 @@ void TAnalyz_ParF::BuildControls() {
   Label4 = Named(new Label(Panel4), "Label4");
   Label4->SetFont(false, 11, true);
   Label4->SetAlign(TextAlign::Center);
+  settings_ = std::make_unique<GraphSettingsControls>(Panel4, "Label10");
+  settings_->RadioButton1->OnClick = [this] { RadioButton1Click(); };
+  settings_->RadioButton2->OnClick = [this] { RadioButton2Click(); };
+  settings_->List_pol->OnExit = [this] { List_polExit(); };
   Label8 = Named(new Label(Panel4), "Label8");
   Label8->SetWordWrap(true);
   Edit1 = Named(new Edit(Panel4, "1"), "Edit1");
   Edit1->OnExit = [this] { Edit1Exit(); };
+  Label9 = Named(new Label(Panel4), "Label9");
+  Label9->SetWordWrap(true);
+  GroupBox1 = Named(new GroupBox(Panel4), "GroupBox1");
+  GroupBox5 = Named(new GroupBox(Panel4), "GroupBox5");
   SG_vect = Named(new StringGrid(Panel4), "SG_vect");
+  {
+    QFont b = SG_vect->font();
+    b.setBold(true);
+    SG_vect->setFont(b);
+  }
   SG_vect->SetColCount(5);
   SG_vect->SetRowCount(2);
   SG_vect->SetFixedRows(1);
   SG_vect->SetFixedCols(0);
   SG_vect->SetEditable(true);
   SG_vect->SetDefaultRowHeight(20);
+  SG_vect->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SG_vect->CanEdit = [](int col, int) { return col == 2 || col == 4; };
   SG_vect->OnClick = [this] { SG_vectClick(); };
+  SG_vect->OnKeyPress = [this](const KeyEvent& k) { return SG_vectKeyPress(k); };
+  // What is typed reaches the curves as soon as the vector cells read as vectors.
+  SG_vect->OnKeyUp = [this](const KeyEvent&) {
+    if (bound_ && !destroying_) (void)GridToGraf1(false);
+  };
   SG_vect->OnCommit = [this](int, int, const std::string&) { (void)GridToGraf1(); };
+  SG_vect->OnDrawCell = [this](::Canvas& c, int col, int row, const CanvasRect& r, int state) {
+    DrawCurveTableCell(c, SG_vect->Cell(col, row), row, r, state, true);
+  };
   CheckBox3 = Named(new CheckBox(Panel4), "CheckBox3");
   CheckBox3->SetChecked(true);
-  RadioButton7 = Named(new RadioButton(Panel4), "RadioButton7");
+  GroupBox7 = Named(new GroupBox(Panel4), "GroupBox7");
+  RadioButton7 = Named(new RadioButton(GroupBox7), "RadioButton7");
   RadioButton7->SetChecked(true);
-  RadioButton7->OnClick = [this] { Edit2->setEnabled(false); };
-  RadioButton8 = Named(new RadioButton(Panel4), "RadioButton8");
-  RadioButton8->OnClick = [this] { Edit2->setEnabled(true); };
-  Edit2 = Named(new Edit(Panel4, "0"), "Edit2");
+  RadioButton7->OnClick = [this] { Edit2->setEnabled(RadioButton8->Checked()); };
+  RadioButton8 = Named(new RadioButton(GroupBox7), "RadioButton8");
+  RadioButton8->OnClick = [this] { Edit2->setEnabled(RadioButton8->Checked()); };
+  Edit2 = Named(new Edit(GroupBox7, "0"), "Edit2");
   Edit2->setEnabled(false);
   Button3 = Named(new PushButton(Panel4), "Button3");
   Button3->OnClick = [this] { Button3Click(); };
@@ -247,7 +276,11 @@ void TAnalyz_ParF::Local_Interface() {
   Esc_arg->SetCaption(Text(992));
   Button2->SetCaption(Text(State().ResultView == 1 ? 39113 : 39114));
   Label4->SetCaption(Text(39101));
+  settings_->SetCaptions();
   Label8->SetCaption(Text(3308));
+  Label9->SetCaption(Text(3309));
+  GroupBox1->SetCaption(Text(3310));
+  GroupBox5->SetCaption(Text(3311));
   CheckBox3->SetCaption(Text(3701));
   RadioButton7->SetCaption(Text(3702));
   RadioButton8->SetCaption(Text(3703));
@@ -256,7 +289,7 @@ void TAnalyz_ParF::Local_Interface() {
   SG_vect->SetCell(2, 0, Text(3315));
   SG_vect->SetCell(3, 0, Text(3314));
   SG_vect->SetCell(4, 0, Text(3315));
-  Button3->SetCaption(Text(3312) + Text_Gr_File());
+  Button3->SetCaption(SaveCaption());
   Button4->setToolTip(QString::fromStdString(Text(3200)));
 }
 
@@ -300,28 +333,51 @@ void TAnalyz_ParF::Layout() {
   Esc_arg->SetBounds(66 + rv + sv, buttonsTop, std::max(Need(Esc_arg, Esc_arg->Caption()), L - 70 - rv - sv), 26);
   Button2->SetBounds(4, buttonsTop + 30, L - 8, 26);
 
-  int M = kMiddleWidth;
+  // The middle panel: the graph settings, the curve count, the curve table under its axis
+  // headings, the equal-areas choice and the picture button.
+  int widths[5];
   int gridWidth = 4;
+  const int designed[5] = {34, 42, 51, 43, 45};
   for (int c = 0; c < 5; ++c) {
-    const int w = std::max({c == 0 ? 34 : 42, TextWidth(SG_vect->font(), QString::fromStdString(SG_vect->Cell(c, 0))) + 10,
-                            c == 0 ? TextWidth(SG_vect->font(), QString::fromStdString(Text(3316))) + 10 : 0});
-    SG_vect->SetColWidth(c, w);
-    gridWidth += w;
+    int need = TextWidth(SG_vect->font(), QString::fromStdString(SG_vect->Cell(c, 0))) + 10;
+    if (c == 0)
+      for (int id : {3316, 3317}) need = std::max(need, TextWidth(SG_vect->font(), QString::fromStdString(Text(id))) + 10);
+    if (c == 1 || c == 3) need = std::max(need, TextWidth(SG_vect->font(), QStringLiteral(" ωαW")) + 10);
+    widths[c] = std::max(designed[c], need);
+    gridWidth += widths[c];
   }
-  M = std::max({M, gridWidth + 8, Need(CheckBox3, CheckBox3->Caption()) + 8,
-                Need(RadioButton8, RadioButton8->Caption()) + 60, Need(Button3, Button3->Caption()) + 8,
-                Need(Label4, Label4->Caption()) + 8, Need(RadioButton7, RadioButton7->Caption()) + 8});
+  const int rb7 = Need(RadioButton7, RadioButton7->Caption()), rb8 = Need(RadioButton8, RadioButton8->Caption());
+  const int l8 = Need(Label8, Label8->Caption());
+  int M = kMiddleWidth;
+  M = std::max({M, gridWidth + 8, settings_->NeededWidth() + 4, Need(CheckBox3, CheckBox3->Caption()) + 8,
+                rb7 + 16, rb8 + 60, Need(Button3, Button3->Caption()) + 8, Need(Label4, Label4->Caption()) + 8,
+                std::min(l8, 170) + 48});
   Panel4->SetBounds(L, 0, M, H);
   Label4->SetBounds(4, 4, M - 8, 18);
-  Label8->SetBounds(4, 26, M - 50, 30);
-  Edit1->SetBounds(M - 40, 28, 34, 22);
-  SG_vect->setGeometry(4, 60, gridWidth, 7 * 20 + 4);
-  CheckBox3->SetBounds(4, 210, M - 8, 18);
-  RadioButton7->SetBounds(12, 232, M - 16, 18);
-  const int rb8 = Need(RadioButton8, RadioButton8->Caption());
-  RadioButton8->SetBounds(12, 254, rb8, 18);
-  Edit2->SetBounds(16 + rb8, 252, 34, 22);
-  Button3->SetBounds(4, 280, M - 8, 26);
+  settings_->Place(2, 22, M - 4);
+  int y = 22 + GraphSettingsControls::Height() + 2;
+  const int labelHeight = l8 + 48 <= M ? 18 : 30;
+  Label8->SetBounds(4, y, M - 48, labelHeight);
+  Edit1->SetBounds(M - 40, y + (labelHeight - 22) / 2, 34, 22);
+  y += labelHeight + 2;
+  // The headings stand over the X columns and over the Y columns.
+  const int headHeight = 30;
+  Label9->SetBounds(4, y, widths[0], headHeight);
+  GroupBox1->SetBounds(4 + widths[0], y, widths[1] + widths[2], headHeight);
+  GroupBox5->SetBounds(4 + widths[0] + widths[1] + widths[2], y, widths[3] + widths[4], headHeight);
+  y += headHeight;
+  const int gridHeight = (ZavCurveMax + 1) * 20 + 4;
+  SG_vect->setGeometry(4, y, gridWidth, gridHeight);
+  for (int c = 0; c < 5; ++c) SG_vect->SetColWidth(c, widths[c]);
+  y += gridHeight + 2;
+  CheckBox3->SetBounds(4, y, M - 8, 18);
+  y += 18;
+  GroupBox7->SetBounds(2, y, M - 4, 42);
+  RadioButton7->SetBounds(8, 2, rb7, 18);
+  RadioButton8->SetBounds(8, 21, rb8, 18);
+  Edit2->SetBounds(14 + rb8, 19, 34, 21);
+  y += 44;
+  Button3->SetBounds(4, y, M - 8, 24);
 
   Panel1->setVisible(State().PanelsHidden == 0);
   Panel4->setVisible(State().PanelsHidden == 0);
@@ -361,15 +417,25 @@ void TAnalyz_ParF::BindModel(const OpenRequest& request) {
   Arg_t_Tip_arg();
   ArgToGrid();
   State().DrawnPos = -1;
-  Edit1->SetText(std::to_string(std::clamp<int>(r.Graph.CurveCount, 1, ZavCurveMax)));
+  settings_->ShowPositions(r.Graph, doc_->Model);
   GrafToGrid1();
   Layout();
+  // Panels the platform's font widened take their room from the window, not from the plot.
+  const int grown = Panel1->width() + Panel4->width() - kLeftWidth - kMiddleWidth;
+  if (grown > 0) SetClientSize(kClientWidth + grown, kClientHeight);
   RunPanelDraw(0);
 }
 
 void TAnalyz_ParF::ShowIndex() {
   N_arg_txt->SetCaption(Text(39103) + std::to_string(data_.CurrentIndex() + 1));
-  Button3->SetCaption(Text(3312) + Text_Gr_File());
+  Button3->SetCaption(SaveCaption());
+}
+
+// "Save to file " and the picture's name, a blank between them in either language.
+std::string TAnalyz_ParF::SaveCaption() const {
+  std::string text = Text(3312);
+  if (!text.empty() && text.back() != ' ') text += ' ';
+  return text + Text_Gr_File();
 }
 
 std::string TAnalyz_ParF::Text_Gr_File() const {
@@ -390,6 +456,9 @@ void TAnalyz_ParF::Arg_t_Tip_arg() {
   if (r.Series.DisplayOption == 0) RadioButton5->SetChecked(true);
   if (r.Series.DisplayOption == 1) RadioButton6->SetChecked(true);
   ComboBox1_DG_ARG();
+  // The settings shown are the record's; what the user changes in them reaches the record
+  // with "Update".
+  ZavToPanel();
   GrafToGrid1();
 }
 
@@ -476,29 +545,43 @@ bool TAnalyz_ParF::GridToArg() {
   return true;
 }
 
+bool TAnalyz_ParF::Dynamic() const { return bound_ && data_.Record(data_.CurrentIndex()).Series.DisplayOption != 0; }
+
+void TAnalyz_ParF::ZavToPanel() {
+  if (!bound_) return;
+  const ZAV& set = data_.Current().Graph;
+  settings_->ShowSet(set);
+  Edit1->SetText(std::to_string(std::clamp<int>(set.CurveCount, 1, ZavCurveMax)));
+}
+
+// The kinematic result lists the kinematic quantities of the plot lists; the dynamic result
+// plots the reduced loads (two letters each) against the position.
 void TAnalyz_ParF::GrafToGrid1() {
   if (!bound_) return;
   ZAV& set = data_.Current().Graph;
   const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
-  const int32_t spatial = doc_->Model.Tip_Mod;
+  const int32_t spatial = doc_->Model.Tip_Mod != 0 ? 1 : 0;
+  const bool dynamic = Dynamic();
   SG_vect->SetRowCount(count + 1);
   for (int c = 0; c < count; ++c) {
-    const Graf& g = set.Curves[c];
+    Graf& g = set.Curves[c];
+    if (dynamic && g.YCode == GrafCodePosition) g.YCode = 0, g.YComponent = 0;
     SG_vect->SetCell(0, c + 1, Text(g.Hidden == 0 ? 3316 : 3317));
-    SG_vect->SetCell(1, c + 1, DepParamTitle(spatial, g.XCode, g.XComponent));
+    SG_vect->SetCell(1, c + 1, dynamic ? PlotParamTitle(4, GrafCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
     SG_vect->SetCell(2, c + 1, std::to_string(g.XVector));
-    SG_vect->SetCell(3, c + 1, DepParamTitle(spatial, g.YCode, g.YComponent));
+    SG_vect->SetCell(3, c + 1, dynamic ? PlotParamTitle(4, g.YCode, g.YComponent) : PlotParamTitle(spatial, g.YCode, g.YComponent));
     SG_vect->SetCell(4, c + 1, std::to_string(g.YVector));
   }
 }
 
-bool TAnalyz_ParF::GridToGraf1() {
+bool TAnalyz_ParF::GridToGraf1(bool report) {
   if (!bound_) return false;
   ZAV& set = data_.Current().Graph;
   const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
   for (int c = 0; c < count && c + 1 < SG_vect->RowCount(); ++c) {
     const int x = IntOf(SG_vect->Cell(2, c + 1)), y = IntOf(SG_vect->Cell(4, c + 1));
     if (x < 1 || x > MaxVectorNumber || y < 1 || y > MaxVectorNumber) {
+      if (!report) return false;
       Say(Text(ProgramMessage::ValueOutside, {Text(ProgramMessage::WhatVectorNumber),
                                                SG_vect->Cell(x < 1 || x > MaxVectorNumber ? 2 : 4, c + 1), "1",
                                                std::to_string(MaxVectorNumber)}));
@@ -526,28 +609,60 @@ void TAnalyz_ParF::SG_vectClick() {
   if (!bound_ || Running()) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = data_.Current().Graph;
-  if (row < 1 || row > std::clamp<int>(set.CurveCount, 1, ZavCurveMax)) return;
-  Graf& g = set.Curves[row - 1];
-  const int32_t spatial = doc_->Model.Tip_Mod;
-  auto step = [&](int32_t& code, int32_t& component) {
-    int32_t list = DepParamCode(code, component);
-    list = list > 14 || list < 0 ? 1 : list + 1;
-    DepParamOfCode(spatial, list, code, component);
-  };
-  if (col == 0) {
-    g.Hidden = g.Hidden == 0 ? 1 : 0;
-  } else if (col == 1 || col == 3) {
-    (void)GridToGraf1();
-    if (col == 1)
-      step(g.XCode, g.XComponent);
-    else
-      step(g.YCode, g.YComponent);
-  } else {
-    return;
+  if (row >= 1 && row <= std::clamp<int>(set.CurveCount, 1, ZavCurveMax)) {
+    Graf& g = set.Curves[row - 1];
+    const int32_t spatial = doc_->Model.Tip_Mod != 0 ? 1 : 0;
+    // Kinematics: position number, time, r, alpha, (beta), V, omega, W, epsilon and back.
+    // Dynamics (the Y column): Fn, Mn, m, J, dm, dJ, Fy, My and back.
+    auto step = [&](int32_t& code, int32_t& component, bool loads) {
+      const int32_t planar = loads ? 0 : spatial;
+      int32_t list = PlotParamCode(planar, code, component);
+      if (loads) {
+        list += 2;
+        if (list > 16) list = 0;
+      } else {
+        list = list == 0 ? 1 : list + 2;
+        if (list > (planar ? 34 : 12)) list = 0;
+      }
+      PlotParamOfCode(planar, list, code, component);
+      if (loads && code == GrafCodePosition) code = 0, component = 0;
+    };
+    if (col == 0) {
+      g.Hidden = g.Hidden == 0 ? 1 : 0;
+      GrafToGrid1();
+      State().DrawnPos = -1;
+      RunPanelDraw(0);
+    } else if ((col == 1 && !Dynamic()) || col == 3) {
+      if (GridToGraf1()) {
+        if (col == 1)
+          step(g.XCode, g.XComponent, false);
+        else
+          step(g.YCode, g.YComponent, Dynamic());
+        GrafToGrid1();
+        State().DrawnPos = -1;
+      }
+    }
   }
-  GrafToGrid1();
+  SG_vect->setFocus();
+}
+
+bool TAnalyz_ParF::SG_vectKeyPress(const KeyEvent& key) {
+  if (key.text != " ") return false;
+  SG_vectClick();
+  return true;
+}
+
+void TAnalyz_ParF::RadioButton1Click() { settings_->FollowPositionsMode(); }
+
+void TAnalyz_ParF::RadioButton2Click() { settings_->FollowPositionsMode(); }
+
+// The positions typed become the record's own position flags, which decide what the
+// selected-positions mode draws once "Update" has set that mode.
+void TAnalyz_ParF::List_polExit() {
+  if (!bound_ || destroying_) return;
+  std::string error;
+  if (!settings_->ReadPositions(data_.Current().Graph, &error)) Say(error);
   State().DrawnPos = -1;
-  if (col == 0) RunPanelDraw(0);
 }
 
 // ---- switching records ---------------------------------------------------------------------
@@ -560,8 +675,7 @@ void TAnalyz_ParF::SwitchTo(int index) {
   ShowIndex();
   Arg_t_Tip_arg();
   ArgToGrid();
-  Edit1->SetText(std::to_string(std::clamp<int>(r.Graph.CurveCount, 1, ZavCurveMax)));
-  GrafToGrid1();
+  settings_->ShowPositions(r.Graph, doc_->Model);
   DrawValues();
 }
 
@@ -646,7 +760,8 @@ void TAnalyz_ParF::Button_ReViewClick() {
   Tip_arg_Arg_t();
   ArgToGrid();
   Edit1Exit();
-  (void)GridToGraf1();
+  if (!GridToGraf1()) return;
+  settings_->ReadInto(data_.Current().Graph);
   GrafToGrid1();
   State().DrawnPos = -1;
   RunPanelDraw(0);
@@ -669,11 +784,11 @@ void TAnalyz_ParF::Button2Click() {
 
 void TAnalyz_ParF::Button3Click() {
   if (!program_ || Running()) return;
-  const int w = VisiblePanelsWidth();
-  ImageCanvas& c = PlotBox->Picture();
-  const int W = std::max(1, c.Width() - w - 16), H = std::max(1, c.Height() - 2);
-  ImageCanvas picture(W, H);
-  picture.CopyRect({0, 0, W, H}, c, {w, 0, w + W, H});
+  // The plot without the panels, as the graph windows save theirs.
+  const int w = VisiblePanelsWidth(), W = width(), H = Panel1->height();
+  if (W - w - 16 <= 0 || H - 5 <= 0) return;
+  ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
+  picture.CopyRect({0, 0, W - w - 16, H - 5}, PlotBox->Picture(), {w + 5, 5, W - 16, H - 2});
   std::string error;
   const std::string path = (std::filesystem::path(program_->ReportDir) / Text_Gr_File()).string();
   if (!picture.SaveBmp(path, &error)) Say(error);
@@ -738,11 +853,10 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
   if (!bound_ || !doc_ || destroying_ || Running()) return;
   EnsurePicture();
   AnalysisDrawState& st = State();
-  const int w = VisiblePanelsWidth(), W = width(), H = height();
-  const int P = Panel1->height();
+  const AnalysisArea area = AnalysisAreaOf(VisiblePanelsWidth(), width(), height(), Panel1->height());
   ImageCanvas& canvas = PlotBox->Picture();
   if (st.ResultView == 0) {
-    DrawValuesChart(*doc_, data_, st, mode, {w, 0, W, H}, {w + 5, 5, W - 15, P - 5}, canvas);
+    DrawValuesChart(*doc_, data_, st, mode, area.Cleared, area.Values, canvas);
     PlotBox->Repaint();
     return;
   }
@@ -750,16 +864,30 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
     // A playback position: each variant's point of the position the run window solved. The
     // model and the window stay on the GUI thread; one position costs one solve per variant.
     SolveContext ctx(*doc_);
-    (void)DrawAnalysisResultView(*doc_, ctx, data_, st, 1, {w, 0, W, H}, {w + 5, 5, W - 10, P - 10}, canvas);
+    ReadEqualAreasChoice();
+    (void)DrawAnalysisResultView(*doc_, ctx, data_, st, 1, area, canvas);
     PlotBox->Repaint();
     return;
   }
   StartResultRun(mode);
 }
 
+void TAnalyz_ParF::ReadEqualAreasChoice() {
+  AnalysisDrawState& st = State();
+  st.ShowEqualAreas = CheckBox3->Checked();
+  // "For graph No." with a number that is none draws no line.
+  st.EqualAreasCurve = 0;
+  if (RadioButton8->Checked()) {
+    const std::optional<double> n = NumberOf(Edit2->Text());
+    st.EqualAreasCurve = n && *n >= 1 && *n <= ZavCurveMax && *n == std::floor(*n) ? static_cast<int>(*n) : -1;
+  } else if (!RadioButton7->Checked()) {
+    st.EqualAreasCurve = -1;
+  }
+}
+
 void TAnalyz_ParF::StartResultRun(int mode) {
-  const int w = VisiblePanelsWidth(), W = width(), H = height();
-  const int P = Panel1->height();
+  const AnalysisArea area = AnalysisAreaOf(VisiblePanelsWidth(), width(), height(), Panel1->height());
+  ReadEqualAreasChoice();
   // The run draws into a picture of its own; the window shows it when the run has ended.
   auto picture = std::make_shared<ImageCanvas>(PlotBox->Picture());
   auto finished = std::make_shared<bool>(true);
@@ -771,7 +899,7 @@ void TAnalyz_ParF::StartResultRun(int mode) {
   ModelDocument* doc = doc_;
   AnalysisData* data = &data_;
   QPointer<TAnalyz_ParF> self(this);
-  auto work = [doc, data, picture, finished, mode, w, W, H, P, self, this](std::stop_token token) {
+  auto work = [doc, data, picture, finished, mode, area, self, this](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     AnalysisRunHooks hooks;
@@ -782,8 +910,7 @@ void TAnalyz_ParF::StartResultRun(int mode) {
       QMetaObject::invokeMethod(
           qApp, [self, text] { if (self) self->SetStatus(text); }, Qt::QueuedConnection);
     };
-    *finished = DrawAnalysisResultView(*doc, ctx, *data, GlobalAnalysisDrawState(), mode, {w, 0, W, H},
-                                       {w + 5, 5, W - 10, P - 10}, *picture, &hooks);
+    *finished = DrawAnalysisResultView(*doc, ctx, *data, GlobalAnalysisDrawState(), mode, area, *picture, &hooks);
     picture->Image();  // ends the picture's painter on this thread
   };
   auto done = [this, picture, finished] {

@@ -7,6 +7,7 @@
 // on a thread of its own while the window shows which variant it is at; Esc or the stop
 // button ends it within one position and the model is as it was.
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "analysis/analyz_par.h"
@@ -16,6 +17,7 @@
 #include "shell/window_registry.h"
 
 class BackgroundJob;
+class GraphSettingsControls;
 class CheckBox;
 class ComboBox;
 class DocumentHost;
@@ -48,9 +50,14 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   // Reads the values table into the series; false (with a message, nothing written) when a
   // cell is not a number.
   bool GridToArg();
+  // The graph set's settings into the middle panel's controls.
+  void ZavToPanel();
   void GrafToGrid1();
-  bool GridToGraf1();
+  // Reads the vector cells into the curves: all of them or, when one is not a vector 1-500,
+  // none (with a message and the cells shown again when `report`).
+  bool GridToGraf1(bool report = true);
   std::string Text_Gr_File() const;
+  std::string SaveCaption() const;
 
   // ---- handlers ----
   void increase_tekClick();
@@ -67,6 +74,10 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   void Esc_argClick();
   void Edit1Exit();
   void SG_vectClick();
+  bool SG_vectKeyPress(const KeyEvent& key);
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void List_polExit();
 
   // ---- the run ----
   bool Running() const;
@@ -78,6 +89,8 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   AnalysisData& Data() { return data_; }
   AnalysisDrawState& State() const { return GlobalAnalysisDrawState(); }
   ImageBox* Plot() const { return PlotBox; }
+  // The graph settings of the middle panel (positions, view, scale, grid and axes).
+  GraphSettingsControls& Settings() const { return *settings_; }
   std::string LastStatus() const { return lastStatus_; }
 
   // ---- controls ----
@@ -107,8 +120,12 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   Label* Label4;
   Label* Label8;
   Edit* Edit1;
+  Label* Label9;
+  GroupBox* GroupBox1;
+  GroupBox* GroupBox5;
   StringGrid* SG_vect;
   CheckBox* CheckBox3;
+  GroupBox* GroupBox7;
   RadioButton* RadioButton7;
   RadioButton* RadioButton8;
   Edit* Edit2;
@@ -128,6 +145,11 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   void EnsurePicture();
   void StartResultRun(int mode);
   void RunEnded(bool finished);
+  // Whether the current record computes the dynamics (its curve table then lists the reduced
+  // loads against the position).
+  bool Dynamic() const;
+  // The equal-areas choice of the middle panel into the drawing state.
+  void ReadEqualAreasChoice();
   void SetStatus(const std::string& text);
   void Say(const std::string& text);
   bool StopKey(const KeyEvent& key);
@@ -136,6 +158,7 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   DocumentHost* host_ = nullptr;
   ProgramSettings* program_ = nullptr;
   AnalysisData data_;
+  std::unique_ptr<GraphSettingsControls> settings_;
   bool bound_ = false;
   bool destroying_ = false;
   BackgroundJob* job_ = nullptr;

@@ -360,18 +360,35 @@ void TPar_Sintez::Layout() {
   Label29->SetBounds(b1 + 16, 22, W - b1 - 40, 18);
   const int l15 = Need(Label15, Label15->Caption());
   Label15->SetBounds(8, 50, l15, 18);
-  ComboBox6->SetBounds(14 + l15, 48, 210, 22);
+  // The method list as wide as its longest method (at most as designed), so that the title
+  // beside it shows whole.
+  int wMethod = 120;
+  for (int k = 0; k < ComboBox6->ItemCount(); ++k) wMethod = std::max(wMethod, Need(ComboBox6, ComboBox6->Item(k)) + 36);
+  wMethod = std::min(wMethod, 210);
+  ComboBox6->SetBounds(14 + l15, 48, wMethod, 22);
   const int l4 = Need(Label4, Label4->Caption());
   const int b2 = Need(Button2, Button2->Caption()) + 8;
-  Label4->SetBounds(232 + l15, 50, l4, 18);
-  Edit2->SetBounds(238 + l15 + l4, 48, std::max(80, W - 40 - b2 - (238 + l15 + l4)), 22);
+  const int xTitle = 14 + l15 + wMethod + 8;
+  // The title's heading goes on two lines where on one it would leave the title too little room.
+  const int titleNeed = Need(Edit2, Text(392)) + 12;
+  const int room = W - 40 - b2 - (xTitle + 6);
+  const bool wrap = room - l4 < titleNeed;
+  int twoLines = l4;  // the wider line of the caption broken at its best blank
+  const std::string caption = Label4->Caption();
+  for (std::size_t at = caption.find(' '); at != std::string::npos; at = caption.find(' ', at + 1))
+    twoLines = std::min(twoLines, std::max(Need(Label4, caption.substr(0, at)), Need(Label4, caption.substr(at + 1))) + 4);
+  const int l4Shown = wrap ? std::max(twoLines, room - titleNeed) : l4;
+  Label4->SetWordWrap(wrap);
+  if (wrap)
+    Label4->SetBounds(xTitle, 44, l4Shown, 30);
+  else
+    Label4->SetBounds(xTitle, 50, l4, 18);
+  Edit2->SetBounds(xTitle + l4Shown + 6, 48, std::max(80, room - l4Shown), 22);
   Button2->SetBounds(W - 16 - b2, 46, b2, 24);
 
   // Columns of the parameter rows.
-  const int xKind = 8, wKind = 210;
-  const int xVec = 224, wVec = std::max(56, Need(ParamHeads[1], ParamHeads[1]->Caption()));
-  const int xEl = xVec + wVec + 6, wEl = std::max(44, Need(ParamHeads[2], ParamHeads[2]->Caption()));
-  const int xFrom = xEl + wEl + 6;
+  const int wVec = std::max(56, Need(ParamHeads[1], ParamHeads[1]->Caption()));
+  const int wEl = std::max(44, Need(ParamHeads[2], ParamHeads[2]->Caption()));
   // A row of two radio buttons shares its width evenly.
   int widest = 0;
   for (int k = 0; k < 2; ++k)
@@ -380,6 +397,13 @@ void TPar_Sintez::Layout() {
   const int wDisc = std::max(60, Need(ParamHeads[4], ParamHeads[4]->Caption()));
   const int xDisc = W - 24 - wDisc;
   const int xStep = xDisc - 6 - wStep;
+  // The kind lists give up width where the headings and the step buttons take more than
+  // designed, so that the two range fields keep their room beside each other.
+  const int rangeRoom = 2 * 56 + 12 + 6;
+  const int xKind = 8, wKind = std::clamp(xStep - rangeRoom - 6 - wEl - 6 - wVec - 6 - xKind, 150, 210);
+  const int xVec = xKind + wKind + 6;
+  const int xEl = xVec + wVec + 6;
+  const int xFrom = xEl + wEl + 6;
   const int wRange = std::max(40, (xStep - 6 - xFrom - 12) / 2);
   const int xTo = xFrom + wRange + 12;
   GroupBox2->SetBounds(4, 76, W - 16, 172);

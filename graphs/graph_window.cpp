@@ -10,6 +10,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/graph_kind.h"
+#include "graphs/graph_settings_controls.h"
 #include "graphs/plot_kit.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
@@ -29,8 +30,6 @@ constexpr int kButton4Width = 155;   // the hide button while the panel shows, a
 constexpr int kButton4Folded = 20;   // "=>" while it is hidden
 constexpr int kRowHeight = 20;       // rows of the curve table
 constexpr int kFormFontPixels = 11;
-constexpr Color kButtonFace = 0xF0F0F0;
-constexpr Color kLime = 0x00FF00;
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
 
@@ -43,7 +42,7 @@ bool IsVectorColumn(CurveColumn c) {
 }  // namespace
 
 GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design)
-    : MdiChildForm(frame), design_(std::move(design)), positionList_(PositionListSize, 0) {
+    : MdiChildForm(frame), design_(std::move(design)) {
   setObjectName(QString::fromLatin1(design_.className));
   // The forms were designed in an 8-point sans (11 pixels); the main window's larger font
   // would not leave the plot its room beside the panel.
@@ -79,38 +78,23 @@ void GraphWindow::BuildControls() {
   Button_ReView->setObjectName("Button_ReView");
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
 
-  GroupBox4 = new GroupBox(Panel1);
-  GroupBox4->setObjectName("GroupBox4");
-  GroupBox2 = new GroupBox(GroupBox4);
-  GroupBox2->setObjectName("GroupBox2");
-  RadioButton1 = new RadioButton(GroupBox2);
-  RadioButton1->setObjectName("RadioButton1");
-  RadioButton1->setChecked(true);
+  settings_ = std::make_unique<GraphSettingsControls>(Panel1, "Label5");
+  GroupBox4 = settings_->GroupBox4;
+  GroupBox2 = settings_->GroupBox2;
+  RadioButton1 = settings_->RadioButton1;
   RadioButton1->OnClick = [this] { RadioButton1Click(); };
-  RadioButton2 = new RadioButton(GroupBox2);
-  RadioButton2->setObjectName("RadioButton2");
+  RadioButton2 = settings_->RadioButton2;
   RadioButton2->OnClick = [this] { RadioButton2Click(); };
-  List_pol = new Edit(GroupBox2);
-  List_pol->setObjectName("List_pol");
-  List_pol->setEnabled(false);
+  List_pol = settings_->List_pol;
   List_pol->OnExit = [this] { List_polExit(); };
-  GroupBox3 = new GroupBox(GroupBox4);
-  GroupBox3->setObjectName("GroupBox3");
-  RadioButton3 = new RadioButton(GroupBox3);
-  RadioButton3->setObjectName("RadioButton3");
-  RadioButton3->setChecked(true);
-  RadioButton4 = new RadioButton(GroupBox3);
-  RadioButton4->setObjectName("RadioButton4");
-  RadioGroup1 = new RadioGroup(GroupBox4);
-  RadioGroup1->setObjectName("RadioGroup1");
-  CheckBox1 = new CheckBox(GroupBox4);
-  CheckBox1->setObjectName("CheckBox1");
-  Label5 = new Label(GroupBox4);
-  Label5->setObjectName("Label5");
-  CheckBox2 = new CheckBox(GroupBox4);
-  CheckBox2->setObjectName("CheckBox2");
-  CheckBox5 = new CheckBox(GroupBox4);
-  CheckBox5->setObjectName("CheckBox5");
+  GroupBox3 = settings_->GroupBox3;
+  RadioButton3 = settings_->RadioButton3;
+  RadioButton4 = settings_->RadioButton4;
+  RadioGroup1 = settings_->RadioGroup1;
+  CheckBox1 = settings_->CheckBox1;
+  Label5 = settings_->GridLabel;
+  CheckBox2 = settings_->CheckBox2;
+  CheckBox5 = settings_->CheckBox5;
 
   Label3 = new Label(Panel1);
   Label3->setObjectName("Label3");
@@ -171,20 +155,7 @@ void GraphWindow::Local_Interface() {
   SetCaption(Text(design_.captionId));
   Button4->SetCaption(Text(3200));
   Button_ReView->SetCaption(Text(3201));
-  GroupBox2->SetCaption(Text(3202));
-  RadioButton1->SetCaption(Text(3203));
-  RadioButton2->SetCaption(Text(3204));
-  GroupBox3->SetCaption(Text(3300));
-  RadioButton3->SetCaption(Text(3301));
-  RadioButton4->SetCaption(Text(3302));
-  RadioGroup1->SetCaption(Text(3303));
-  const int scale = RadioGroup1->ItemIndex();
-  RadioGroup1->SetItems({Text(3304), Text(3305), Text(3306)});
-  RadioGroup1->SetItemIndex(scale < 0 ? 0 : scale);
-  CheckBox1->SetCaption(Text(3307));
-  Label5->SetCaption(Text(3210));
-  CheckBox2->SetCaption(Text(3211));
-  CheckBox5->SetCaption(Text(3212));
+  settings_->SetCaptions();
   Label3->SetCaption(Text(3308));
   Label1->SetCaption(Text(3309));
   GroupBox1->SetCaption(Text(3310));
@@ -212,41 +183,20 @@ void GraphWindow::Layout() {
   int gridWidth = 4;
   for (int w : widths) gridWidth += w;
 
-  const int rb1 = Need(RadioButton1, RadioButton1->Caption()), rb2 = Need(RadioButton2, RadioButton2->Caption());
-  const int rb34 = std::max(Need(RadioButton3, RadioButton3->Caption()), Need(RadioButton4, RadioButton4->Caption()));
-  int items = WidthForText(RadioGroup1, RadioGroup1->title());
-  for (int i = 0; const QAbstractButton* item = RadioGroup1->Item(i); ++i)
-    items = std::max(items, WidthForText(item, item->text()) + 12);
-  const int box3 = std::max(rb34 + 14, Need(GroupBox3, GroupBox3->Caption()));
-  const int l5 = Need(Label5, Label5->Caption()), cb2 = Need(CheckBox2, CheckBox2->Caption()),
-            cb5 = Need(CheckBox5, CheckBox5->Caption());
   const int l3 = design_.countRow ? Need(Label3, Label3->Caption()) : 0;
   const int refresh = Need(Button_ReView, Button_ReView->Caption());
 
   // The hide button keeps its designed width unless its text needs more.
   button4Width_ = std::max(kButton4Width, Need(Button4, HideButtonText()));
   int W = design_.panelWidth;
-  W = std::max({W, gridWidth + 4, rb1 + rb2 + 40, box3 + items + 24, Need(CheckBox1, CheckBox1->Caption()) + 20,
-                l5 + cb2 + cb5 + 36, l3 + 48, Need(Button1, Button1->Caption()) + 8,
-                button4Width_ + refresh + 6, Need(GroupBox2, GroupBox2->Caption()) + 16, OwnPanelWidth()});
+  W = std::max({W, gridWidth + 4, settings_->NeededWidth() + 4, l3 + 48, Need(Button1, Button1->Caption()) + 8,
+                button4Width_ + refresh + 6, OwnPanelWidth()});
   const int H = height();
   Panel1->SetBounds(0, 0, W, H);
   Button_ReView->SetBounds(button4Width_ + 3, 0, W - button4Width_ - 5, 22);
 
   const int iw = W - 4;
-  GroupBox4->SetBounds(2, 24, iw, 192);
-  GroupBox2->SetBounds(4, 2, iw - 8, 62);
-  RadioButton1->SetBounds(8, 18, rb1, 18);
-  RadioButton2->SetBounds(16 + rb1, 18, rb2, 18);
-  List_pol->SetBounds(8, 38, iw - 24, 20);
-  GroupBox3->SetBounds(4, 66, box3, 60);
-  RadioButton3->SetBounds(8, 18, rb34, 18);
-  RadioButton4->SetBounds(8, 37, rb34, 18);
-  RadioGroup1->SetBounds(8 + box3, 66, iw - 12 - box3, 76);
-  CheckBox1->SetBounds(8, 146, iw - 12, 18);
-  Label5->SetBounds(8, 168, l5, 18);
-  CheckBox2->SetBounds(14 + l5, 168, cb2, 18);
-  CheckBox5->SetBounds(20 + l5 + cb2, 168, cb5, 18);
+  settings_->Place(2, 24, iw);
 
   Label3->SetBounds(4, 222, l3, 18);
   Edit1->SetBounds(W - 38, 220, 34, 22);
@@ -314,53 +264,15 @@ void GraphWindow::BindModel(const OpenRequest& request) {
   drawnPos_ = -1;
   ZavToPanel();
   const ZAV& set = Set();
-  // The positions field shows the set's own selection while it draws selected positions, the
-  // plans' selection otherwise (a start for a new choice).
-  int32_t count = 0;
-  if (set.PositionsMode == 1) {
-    for (int p = 0; p < ZavPositionFlagCount && p < Model().PositionCount; ++p)
-      if (set.PositionSelected[p] != 0) positionList_[static_cast<std::size_t>(count++)] = p;
-  } else {
-    int list[PositionListSize];
-    int n = 0;
-    FillPositionList(Model(), list, n);
-    for (int k = 0; k < n; ++k) positionList_[static_cast<std::size_t>(k)] = list[k];
-    count = n;
-  }
-  polCount_ = count;
-  ShowPositionList();
+  settings_->ShowPositions(set, Model());
   Edit1->SetText(std::to_string(set.CurveCount));
   GrafToGrid();
   if (!program_ || program_->ReportImagesMode != 1) RunPanelDraw(0);
 }
 
-void GraphWindow::ShowPositionList() {
-  List_pol->SetText(FormatIntList(positionList_, 0, polCount_));
-  List_pol->setCursorPosition(0);  // a long list shows from its start
-}
+int GraphWindow::PolCount() const { return settings_->Count(); }
 
-void GraphWindow::ZavToPanel() {
-  const ZAV& set = Set();
-  // Setting a button does not run its click handler: the handler sets the state of the list field.
-  if (set.PositionsMode == 0) {
-    RadioButton1->SetChecked(true);
-    RadioButton1Click();
-  }
-  if (set.PositionsMode == 1) {
-    RadioButton2->SetChecked(true);
-    RadioButton2Click();
-  }
-  if (set.PositionsMode != 0 && set.PositionsMode != 1) {
-    RadioButton1->SetChecked(false);
-    RadioButton2->SetChecked(false);
-  }
-  if (set.ViewMode == 0) RadioButton3->SetChecked(true);
-  if (set.ViewMode == 1) RadioButton4->SetChecked(true);
-  RadioGroup1->SetItemIndex(set.ScaleMode);
-  CheckBox1->SetChecked(set.EqualScale == 1);
-  CheckBox2->SetChecked(set.GridAxes == 3 || set.GridAxes == 5);
-  CheckBox5->SetChecked(set.GridAxes == 4 || set.GridAxes == 5);
-}
+void GraphWindow::ZavToPanel() { settings_->ShowSet(Set()); }
 
 // ---- drawing --------------------------------------------------------------------------------
 
@@ -653,25 +565,7 @@ void GraphWindow::SG_vectKeyUp() {
 }
 
 void GraphWindow::SG_vectDrawCell(::Canvas& canvas, int col, int row, const CanvasRect& rect, int state) {
-  const bool fixed = (state & kCellFixed) != 0;
-  if (fixed) {
-    canvas.SetBrushColor(kButtonFace);
-    canvas.SetFontColor(kColorBlack);
-  } else if (row >= 1 && row <= ZavCurveMax) {
-    canvas.SetBrushColor(kColorWhite);
-    canvas.SetFontColor(CurvePalette[static_cast<std::size_t>(row - 1)]);
-  }
-  if (design_.boldTable) canvas.SetFontStyle(kFontBold);
-  canvas.SetBrushStyle(BrushStyle::Solid);
-  canvas.FillRect(rect);
-  if ((state & kCellSelected) != 0 && !fixed) {
-    canvas.SetPenColor(kLime);
-    canvas.SetPenWidth(1);
-    canvas.SetBrushStyle(BrushStyle::Clear);
-    canvas.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
-    canvas.SetBrushStyle(BrushStyle::Solid);
-  }
-  canvas.TextOut(rect.left + 2, rect.top + 2, SG_vect->Cell(col, row));
+  DrawCurveTableCell(canvas, SG_vect->Cell(col, row), row, rect, state, design_.boldTable);
 }
 
 // ---- settings --------------------------------------------------------------------------------
@@ -680,14 +574,7 @@ void GraphWindow::Button_ReViewClick() {
   if (!doc_) return;
   // The table is checked first: a bad cell leaves every setting as it was.
   if (!GridToGraf(true)) return;
-  ZAV& set = Set();
-  if (RadioButton1->Checked()) set.PositionsMode = 0;
-  if (RadioButton2->Checked()) set.PositionsMode = 1;
-  if (RadioButton3->Checked()) set.ViewMode = 0;
-  if (RadioButton4->Checked()) set.ViewMode = 1;
-  if (RadioGroup1->ItemIndex() >= 0) set.ScaleMode = RadioGroup1->ItemIndex();
-  set.EqualScale = CheckBox1->Checked() ? 1 : 0;
-  set.GridAxes = (CheckBox2->Checked() ? 1 : 0) + (CheckBox5->Checked() ? 4 : 2);
+  settings_->ReadInto(Set());
   GrafToGrid();
   drawnPos_ = -1;
   RunPanelDraw(0);
@@ -734,16 +621,11 @@ void GraphWindow::RadioButton2Click() {
 
 void GraphWindow::List_polExit() {
   if (!doc_ || destroying_) return;
-  int32_t count = polCount_;
-  try {
-    ParseIntList(List_pol->Text(), positionList_, count, PositionListSize, 0, MaxPositionCount - 1);
-  } catch (const ConversionError& e) {
-    Say(e.what());
-    ShowPositionList();
+  std::string error;
+  if (!settings_->ReadPositions(Set(), &error)) {
+    Say(error);
     return;
   }
-  polCount_ = count;
-  SetGraphPositionFlags(Set(), positionList_.data(), polCount_);
   drawnPos_ = -1;
 }
 

@@ -48,6 +48,7 @@
 //     (default: DrawGraphInfoBox of the set); a full pass clears GraphPassState::figures.
 //   - Local_Interface (called by the member window's constructor) may set more captions.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@
 
 class CheckBox;
 class Edit;
+class GraphSettingsControls;
 class GroupBox;
 class ImageBox;
 class ImageCanvas;
@@ -108,7 +110,6 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // ---- binding and drawing ----
   void BindModel(const OpenRequest& request) override;
   virtual void ZavToPanel();
-  void ShowPositionList();
   // The run window's redraw (shell/run_order.h): 0 recomputes the cycle, 1 moves to the
   // current position.
   void RunPanelDraw(int mode) override;
@@ -138,7 +139,7 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // -1 makes the next drawing rebuild the plot.
   void SetDrawnPos(int pos) { drawnPos_ = pos; }
   int PanelHidden() const { return panelHidden_; }
-  int PolCount() const { return polCount_; }
+  int PolCount() const;
   const GraphWindowDesign& Design() const { return design_; }
   ModelDocument* Document() const { return doc_; }
   // The window's canvas: the picture of the client area that the plot is drawn on.
@@ -234,9 +235,8 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   GraphPassState pass_;
   int drawnPos_ = -1;
   int panelHidden_ = 0;
-  int polCount_ = 0;
   int button4Width_ = 155;
-  std::vector<int32_t> positionList_;
+  std::unique_ptr<GraphSettingsControls> settings_;
   bool destroying_ = false;
   SolveContext* run_ = nullptr;
   bool drawing_ = false;

@@ -18,7 +18,11 @@
 #include "analysis/analyz_par_window.h"
 #include "analysis/par_sintez.h"
 #include "analysis/register_analysis_windows.h"
+#include "graphs/graph_kinds.h"
+#include "graphs/graph_settings_controls.h"
+#include "graphs/mod_pr_n_i.h"
 #include "model/cp1251.h"
+#include "model/param_codes.h"
 #include "model/model_folder.h"
 #include "model/program_settings.h"
 #include "model/series.h"
@@ -32,6 +36,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/four_bar_closed_form.h"
 #include "tests/shell/shell_test_support.h"
 #include "texts/lang_text.h"
 
@@ -39,6 +44,7 @@ namespace {
 
 using graph_test::FourBar;
 using graph_test::kCoupler;
+using graph_test::kCrank;
 using graph_test::kFourBarPositions;
 using graph_test::kRocker;
 
@@ -73,6 +79,19 @@ void PickItem(ComboBox* box, int index) {
 void Click(QWidget* w) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
   ProcessPendingEvents();
+}
+
+// Clicks a cell of the curve table.
+void ClickCell(StringGrid* g, int col, int row) {
+  const CanvasRect r = g->CellRect(col, row);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left + 4, r.top + 4));
+  ProcessPendingEvents();
+}
+
+// Clicks a quantity cell of the curve table until it shows `title` (at most a full round).
+bool StepCellTo(StringGrid* g, int col, int row, const std::string& title) {
+  for (int i = 0; i < 20 && g->Cell(col, row) != title; ++i) ClickCell(g, col, row);
+  return g->Cell(col, row) == title;
 }
 
 class AnalysisWindowTest : public ::testing::Test {
@@ -282,6 +301,10 @@ TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
     ProcessPendingEvents();
     EXPECT_EQ(s->objectName().toStdString(), "TPar_Sintez");
     EXPECT_EQ(s->Caption(), LangText(language, 392));
+    // The range fields stand clear of the step buttons, and the task's title shows whole.
+    for (int i = 0; i < SynParamCount; ++i)
+      EXPECT_LT(s->ParamTo[i]->geometry().right(), s->ParamStepMode[i]->geometry().left()) << language << " row " << i;
+    EXPECT_LE(WidthForText(s->Edit2, QString::fromStdString(s->Edit2->Text())), s->Edit2->width()) << language;
     for (int page : {0, 1}) {
       s->PageControl1->setTabVisible(1, true);
       s->PageControl1->SetActivePageIndex(page);
@@ -293,6 +316,230 @@ TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
     s->Close();
     ProcessPendingEvents();
   }
+}
+
+// ---- the middle panel: the graph settings of the record ------------------------------------------
+
+TEST_F(AnalysisWindowTest, UpdateKeepsTheGraphSettingsInTheRecordAndEachRecordShowsItsOwn) {
+  TAnalyz_ParF* w = Open();
+  EXPECT_TRUE(w->Settings().RadioButton1->Checked());
+  EXPECT_FALSE(w->Settings().List_pol->isEnabled());
+  Click(w->Settings().RadioButton4);                 // a curve
+  w->Settings().RadioGroup1->Item(1)->click();       // different scales
+  Click(w->Settings().CheckBox1);                    // X = Y
+  if (w->Settings().CheckBox2->Checked()) Click(w->Settings().CheckBox2);
+  if (!w->Settings().CheckBox5->Checked()) Click(w->Settings().CheckBox5);
+  // Nothing reaches the record before "Update".
+  EXPECT_EQ(w->Data().Current().Graph.ViewMode, 0);
+  Click(w->Button_ReView);
+  const ZAV& first = w->Data().Record(0).Graph;
+  EXPECT_EQ(first.ViewMode, 1);
+  EXPECT_EQ(first.ScaleMode, 1);
+  EXPECT_EQ(first.EqualScale, 1);
+  EXPECT_EQ(first.GridAxes, 4);  // axes without the grid
+
+  TypeAndLeave(w->N_Par, "2");
+  Click(w->increase_tek);
+  ASSERT_EQ(w->Data().CurrentIndex(), 1);
+  EXPECT_TRUE(w->Settings().RadioButton3->Checked());
+  EXPECT_EQ(w->Settings().RadioGroup1->ItemIndex(), w->Data().Record(1).Graph.ScaleMode);
+  EXPECT_FALSE(w->Settings().CheckBox1->Checked());
+  Click(w->decrease_tek);
+  EXPECT_TRUE(w->Settings().RadioButton4->Checked());
+  EXPECT_EQ(w->Settings().RadioGroup1->ItemIndex(), 1);
+  EXPECT_TRUE(w->Settings().CheckBox1->Checked());
+  EXPECT_FALSE(w->Settings().CheckBox2->Checked());
+  EXPECT_TRUE(w->Settings().CheckBox5->Checked());
+}
+
+TEST_F(AnalysisWindowTest, ThePositionsTypedAreTheOnlyOnesTheResultDraws) {
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  Click(w->Settings().RadioButton2);
+  EXPECT_TRUE(w->Settings().List_pol->isEnabled());
+  TypeAndLeave(w->Settings().List_pol, "0 5, 10");
+  Click(w->Button_ReView);
+  EXPECT_EQ(w->Data().Current().Graph.PositionsMode, 1);
+  Click(w->Button2);
+  w->WaitRun();
+  ASSERT_EQ(w->State().Drawn.size(), 3u);
+  for (const VariantPoints& v : w->State().Drawn) EXPECT_EQ(v.X, (std::vector<int>{0, 5, 10}));
+  Click(w->Button2);  // back to the input view
+  Click(w->Settings().RadioButton1);
+  EXPECT_FALSE(w->Settings().List_pol->isEnabled());
+}
+
+TEST_F(AnalysisWindowTest, TheCurveTableStepsThroughTheQuantitiesOfTheCalculationMode) {
+  TAnalyz_ParF* w = Open();
+  TypeAndLeave(w->Edit1, "7");
+  EXPECT_EQ(w->Edit1->Text(), "6");
+  EXPECT_EQ(w->SG_vect->RowCount(), 7);
+  TypeAndLeave(w->Edit1, "1");
+  // Kinematics, a planar model: the X column from the position number round to it again.
+  Click(w->RadioButton5);
+  Click(w->Button_ReView);
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, "№пол"));
+  const char* kinematic[] = {" T ", " r", " α", " V", " ω", " W", " Ɛ", "№пол"};
+  for (const char* title : kinematic) {
+    ClickCell(w->SG_vect, 1, 1);
+    EXPECT_EQ(w->SG_vect->Cell(1, 1), title);
+  }
+  // Dynamics: the X column is the position and stays so; the Y column steps the loads.
+  Click(w->RadioButton6);
+  Click(w->Button_ReView);
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, " Fn"));
+  const char* loads[] = {" Mn", " m ", " J ", " dm", " dJ", " Fy", " My", " Fn"};
+  for (const char* title : loads) {
+    ClickCell(w->SG_vect, 3, 1);
+    EXPECT_EQ(w->SG_vect->Cell(3, 1), title);
+  }
+  ClickCell(w->SG_vect, 1, 1);
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), "№пол");
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].YCode, ReducedLoad);
+  // "Yes/No" hides the curve.
+  ClickCell(w->SG_vect, 0, 1);
+  EXPECT_EQ(w->SG_vect->Cell(0, 1), LangText(0, 3317));
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].Hidden, 1);
+}
+
+TEST_F(AnalysisWindowTest, TheEqualAreasChoiceReachesTheDrawing) {
+  TAnalyz_ParF* w = Open();
+  EXPECT_FALSE(w->Edit2->isEnabled());
+  Click(w->RadioButton8);
+  EXPECT_TRUE(w->Edit2->isEnabled());
+  struct Case {
+    const char* typed;
+    int curve;
+  } cases[] = {{"2", 2}, {"0", -1}, {"x", -1}};
+  for (const Case& c : cases) {
+    TypeAndLeave(w->Edit2, c.typed);
+    Click(w->Button2);
+    w->WaitRun();
+    EXPECT_EQ(w->State().EqualAreasCurve, c.curve) << c.typed;
+    EXPECT_TRUE(w->State().ShowEqualAreas);
+    Click(w->Button2);
+  }
+  Click(w->RadioButton7);
+  EXPECT_FALSE(w->Edit2->isEnabled());
+  Click(w->CheckBox3);
+  Click(w->Button2);
+  w->WaitRun();
+  EXPECT_EQ(w->State().EqualAreasCurve, 0);
+  EXPECT_FALSE(w->State().ShowEqualAreas);
+}
+
+// ---- results against closed forms and the reduced-loads window ---------------------------------
+
+// The four-bar's closed form: crank 0.1, coupler 0.3, rocker 0.25, frame 0.3 (m), one crank
+// turn a second over the 37 positions.
+constexpr double kCrankLength = 0.1, kRockerLength = 0.25, kFrameLength = 0.3;
+
+TEST_F(AnalysisWindowTest, TheRockerAngleOfEveryCouplerVariantIsTheFourBarsClosedForm) {
+  TAnalyz_ParF* w = Open();
+  const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+  ASSERT_NEAR(length, 0.3, 1e-12);
+  // Parameter 1: the coupler's length, kinematics, at 0.29, 0.3 and 0.32 m; typed in the
+  // table's units at positions 0, 18 and 36.
+  PickItem(w->ComboBox1, AnalyzValueR);
+  TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+  Click(w->RadioButton5);
+  const double factor = LengthUnitFactor(fb.Model().Units);
+  const double lengths[] = {0.29, 0.3, 0.32};
+  TypeCell(w->DG_ARG, 1, 1, FormatNumber(lengths[0] * factor));
+  TypeCell(w->DG_ARG, 1, 2, FormatNumber(lengths[2] * factor));
+  w->DG_ARG->SetCurrentCell(0, 1);
+  Click(w->Add_arg);
+  TypeCell(w->DG_ARG, 1, 2, FormatNumber(lengths[1] * factor));
+  Click(w->Button_ReView);
+  // Its graph: the rocker's angle against the position number.
+  const int32_t planar = 0;
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, PlotParamTitle(planar, GrafCodePosition, 0)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(planar, GrafCodeParameter, 1)));
+  TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].YVector, kRocker);
+
+  Click(w->Button2);
+  w->WaitRun();
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), 3u);
+  const double toRadians = 1 / AngleUnitFactor(fb.Model().Units);
+  for (std::size_t v = 0; v < drawn.size(); ++v) {
+    EXPECT_NEAR(drawn[v].Value, lengths[v], 1e-6) << v;
+    ASSERT_EQ(drawn[v].Y.size(), static_cast<std::size_t>(kFourBarPositions)) << v;
+    for (int k = 0; k < kFourBarPositions; ++k) {
+      velt_test::Motion coupler{}, rocker{};
+      velt_test::FourBarMotion(kCrankLength, drawn[v].Value, kRockerLength, kFrameLength, 2 * M_PI,
+                               2 * M_PI * k / (kFourBarPositions - 1), coupler, rocker);
+      EXPECT_EQ(drawn[v].X[static_cast<std::size_t>(k)], k);
+      const double got = drawn[v].Y[static_cast<std::size_t>(k)][0] * toRadians;
+      EXPECT_LE(std::fabs(std::remainder(got - rocker.value, 2 * M_PI)), 1e-9 * M_PI)
+          << "variant " << v << " position " << k << ": " << got << " against " << rocker.value;
+    }
+  }
+  // The variants differ: the coupler's length moves the rocker.
+  EXPECT_GT(std::fabs(drawn[0].Y[9][0] - drawn[2].Y[9][0]), 1e-3);
+  EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+}
+
+TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindowShowsForIt) {
+  // A constant moment on the crank, masses on the crank and the coupler.
+  graph_test::PutConstantMoment(fb, 40);
+  Vector* v = fb.doc->VectorTable();
+  v[1].MassProps.CentreCount = 1, v[1].MassProps.Masses[0] = 2, v[1].MassProps.Radius[0] = 0.06;
+  v[2].MassProps.CentreCount = 1, v[2].MassProps.Masses[0] = 3, v[2].MassProps.Radius[0] = 0.1;
+  v[2].MassProps.Inertia[2] = 0.05;
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  Click(w->RadioButton6);  // dynamics
+  TypeAndLeave(w->Edit1, "2");
+  Click(w->Button_ReView);
+  // Curve 1: the moment reduced to the rocker's angle; curve 2: the inertia reduced to the
+  // crank's.
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, GrafCodePosition, 0));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(4, ReducedLoad, 1)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 2, PlotParamTitle(4, ReducedInertia, 1)));
+  TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
+  TypeCell(w->SG_vect, 4, 2, std::to_string(kCrank));
+  Click(w->Button2);
+  w->WaitRun();
+  EXPECT_EQ(w->Text_Gr_File(), "An_par_dinam01.bmp");
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), 3u);
+  const double length = v[kCoupler].Value[0];
+
+  // The reduced-loads window, with the coupler at the second variant's length.
+  const VariantPoints& variant = drawn[1];
+  ASSERT_EQ(variant.Y.size(), static_cast<std::size_t>(kFourBarPositions));
+  v[kCoupler].Value[0] = variant.Value;
+  auto* loads = new TMod_Pr_N_I(frame.get());
+  loads->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+  loads->Show();
+  ProcessPendingEvents();
+  EXPECT_EQ(loads->SG_vect->Cell(1, 1), "Mn");
+  EXPECT_EQ(loads->SG_vect->Cell(1, 2), "J ");
+  for (int c = 0; c < 2; ++c) {
+    double sum = 0, plus = 0, minus = 0, lo = 1e300, hi = -1e300;
+    for (const auto& y : variant.Y) {
+      const double value = y[static_cast<std::size_t>(c)];
+      sum += value;
+      (value > 0 ? plus : minus) += value;
+      lo = std::min(lo, value), hi = std::max(hi, value);
+    }
+    const CurveSums& s = loads->Sums(c);
+    const double scale = std::max(std::fabs(hi), std::fabs(lo));
+    ASSERT_GT(scale, 0) << c;
+    EXPECT_NEAR(sum, s.sum, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(plus, s.plus, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(minus, s.minus, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(lo, s.min, 1e-9 * scale) << c;
+    EXPECT_NEAR(hi, s.max, 1e-9 * scale) << c;
+    EXPECT_GT(hi - lo, 1e-3 * scale) << c;  // the curve moves over the cycle
+    // And the variants differ from each other.
+    EXPECT_GT(std::fabs(drawn[0].Y[9][static_cast<std::size_t>(c)] - drawn[2].Y[9][static_cast<std::size_t>(c)]),
+              1e-6 * scale)
+        << c;
+  }
+  v[kCoupler].Value[0] = length;
 }
 
 // ---- synthesis ----------------------------------------------------------------------------------

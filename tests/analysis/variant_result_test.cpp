@@ -6,7 +6,10 @@
 
 #include "analysis/variant_result.h"
 #include "engine/solve_context.h"
+#include "graphs/graph_kinds.h"
 #include "model/series.h"
+#include "model/text_utils.h"
+#include "model/units.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
 
@@ -44,13 +47,13 @@ struct VariantFixture {
   ~VariantFixture() { CloseAnalysisData(fb.doc->Series(), data); }
 
   void Draw(int mode) {
-    DrawAnalysisResultView(*fb.doc, ctx, data, state, mode, CanvasRect{0, 0, 900, 600}, CanvasRect{5, 5, 890, 590},
-                           canvas);
+    DrawAnalysisResultView(*fb.doc, ctx, data, state, mode, AnalysisAreaOf(0, 900, 600, 600), canvas);
   }
-  std::vector<std::string> Labels() const {
+  std::vector<std::string> Labels() const { return Texts(",\"="); }
+  std::vector<std::string> Texts(const std::string& part) const {
     std::vector<std::string> out;
     for (const std::string& call : canvas.Calls())
-      if (call.find(",\"=") != std::string::npos) out.push_back(call);
+      if (call.find(part) != std::string::npos) out.push_back(call);
     return out;
   }
 };
@@ -71,6 +74,78 @@ TEST(VariantResult, ThreeVariantsDrawThreeLabelledFamiliesAndLeaveTheModelAsItWa
   f.Draw(1);
   EXPECT_EQ(coupler(), before);
   EXPECT_EQ(f.fb.Model().CurrentPosition, 5);
+}
+
+TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
+  struct Case {
+    const char* what;
+    bool show;
+    int curve;
+    int lines;
+  } cases[] = {
+      {"every curve", true, 0, 3 * 2},
+      {"the second curve", true, 2, 3},
+      {"graph number 0", true, -1, 0},
+      {"a number above the curve count", true, 7, 0},
+      {"lines off", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    VariantFixture f;
+    PutConstantMoment(f.fb, 40);
+    Analyz_Par& rec = f.data.Current();
+    rec.Series.DisplayOption = 1;
+    rec.Graph.CurveCount = 2;
+    SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+    SetCurve(rec.Graph.Curves[1], GrafCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+    f.state.ShowEqualAreas = c.show;
+    f.state.EqualAreasCurve = c.curve;
+    f.fb.Model().CurrentPosition = 4;
+    f.Draw(0);
+    EXPECT_EQ(static_cast<int>(f.Texts(",\"ES-").size()), c.lines) << c.what;
+    EXPECT_EQ(f.Labels().size(), 3u * 2) << c.what;  // every variant labelled on both curves
+    ASSERT_EQ(f.state.Drawn.size(), 3u) << c.what;
+    EXPECT_EQ(f.fb.Model().CurrentPosition, 4) << c.what;
+    // The reduced-loads set took the record's curves, against the position.
+    const Pr_n_i& L = f.fb.Model().Loads.ReducedLoads;
+    EXPECT_EQ(L.CurveCount, 2) << c.what;
+    EXPECT_EQ(L.Curves[0].YVector, kRocker) << c.what;
+    EXPECT_EQ(L.Curves[1].XCode, GrafCodePosition) << c.what;
+  }
+}
+
+TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {
+  VariantFixture f;
+  PutConstantMoment(f.fb, 40);
+  Analyz_Par& rec = f.data.Current();
+  rec.Series.DisplayOption = 1;
+  SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  const double length = f.fb.doc->VectorTable()[kCoupler].Value[0];
+  for (int position : {0, 9}) {
+    f.fb.Model().CurrentPosition = position;
+    f.Draw(1);
+    EXPECT_EQ(f.fb.Model().CurrentPosition, position);
+    EXPECT_EQ(+f.fb.doc->VectorTable()[kCoupler].Value[0], length);
+    // One point per variant, at the position played.
+    ASSERT_EQ(f.state.Drawn.size(), 3u);
+    for (const VariantPoints& v : f.state.Drawn) EXPECT_EQ(v.X, std::vector<int>{position});
+  }
+}
+
+TEST(VariantResult, TheMomentOfAConstantDriveReducedToTheCrankHasItsOwnEqualAreasLevel) {
+  // A constant moment reduced to its own link is the moment at every position: its equal-areas
+  // level is the moment itself, whatever the coupler.
+  VariantFixture f;
+  const double moment = 40;
+  PutConstantMoment(f.fb, moment);
+  Analyz_Par& rec = f.data.Current();
+  rec.Series.DisplayOption = 1;
+  rec.Graph.CurveCount = 1;
+  SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+  f.Draw(0);
+  const std::vector<std::string> lines = f.Texts(",\"ES1=");
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string want = "ES1=" + FormatG(moment * MomentUnitFactor(f.fb.Model().Units)) + ";";
+  for (const std::string& line : lines) EXPECT_NE(line.find(want), std::string::npos) << line << " wants " << want;
 }
 
 TEST(VariantResult, ARecordWithAVectorOutsideTheTableDrawsNothingAndChangesNothing) {

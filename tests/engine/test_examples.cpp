@@ -29,6 +29,7 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "texts/lang_text.h"
+#include "tests/support/four_bar_closed_form.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
@@ -51,38 +52,11 @@ constexpr double kFbCrank = 0.1, kFbCoupler = 0.3, kFbRocker = 0.25, kFbFrame = 
 // position is the length of vector 4.
 constexpr double kCsCrank = 0.1, kCsRod = 0.35, kCsOffset = 0.02;
 
-struct Motion {
-    double value, rate, accel;
-};
+using velt_test::Motion;
 
-// Four-bar at crank angle th (crank turning at kOmega): joint B where the circle of radius
-// b about A meets the circle of radius c about O4, left of the chord A->O4 (above the
-// frame). The rates and accelerations solve the loop a e1 + b e2 + c e3 + d e4 = 0
-// differentiated once and twice; both are the same 2x2 system in the two unknown angles.
+// The example four-bar at crank angle th (crank turning at kOmega).
 void FourBarMotion(double th, Motion& coupler, Motion& rocker) {
-    const double a = kFbCrank, b = kFbCoupler, c = kFbRocker, d = kFbFrame, w = kOmega;
-    const double ax = a * std::cos(th), ay = a * std::sin(th);
-    const double ex = d - ax, ey = -ay, e = std::hypot(ex, ey);
-    const double along = (b * b - c * c + e * e) / (2 * e);
-    const double across = std::sqrt(b * b - along * along);
-    const double bx = ax + (along * ex - across * ey) / e;
-    const double by = ay + (along * ey + across * ex) / e;
-    const double p2 = std::atan2(by - ay, bx - ax);
-    const double p3 = std::atan2(-by, d - bx);
-
-    const double m11 = -b * std::sin(p2), m12 = -c * std::sin(p3);
-    const double m21 = b * std::cos(p2), m22 = c * std::cos(p3);
-    const double det = m11 * m22 - m12 * m21;
-    auto solve = [&](double r1, double r2, double& x2, double& x3) {
-        x2 = (r1 * m22 - m12 * r2) / det;
-        x3 = (m11 * r2 - m21 * r1) / det;
-    };
-    double w2, w3, e2, e3;
-    solve(a * w * std::sin(th), -a * w * std::cos(th), w2, w3);
-    solve(a * w * w * std::cos(th) + b * w2 * w2 * std::cos(p2) + c * w3 * w3 * std::cos(p3),
-          a * w * w * std::sin(th) + b * w2 * w2 * std::sin(p2) + c * w3 * w3 * std::sin(p3), e2, e3);
-    coupler = {p2, w2, e2};
-    rocker = {p3, w3, e3};
+    velt_test::FourBarMotion(kFbCrank, kFbCoupler, kFbRocker, kFbFrame, kOmega, th, coupler, rocker);
 }
 
 // Offset crank-slider at crank angle th: a sin th + b sin phi = e, slider position
