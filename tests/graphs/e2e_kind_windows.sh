@@ -63,8 +63,7 @@ buttons=("sums 241" "angles 286" "increments 331" "energy 407" "reactions 565")
 # One run: the model's language $1 (0 Russian, 1 English), the screenshots' ending $2.
 run() {
   sed -i "38s/.*/$1\r/" "$model/config.ini"
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
+  start_velt
   local q picker main title='^Выбор папки данных векторной модели'
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
   sleep 0.5

@@ -21,8 +21,7 @@ cp -r "$example" "$model"
 
 run_report() {  # run_report PICKER_TITLE SETTINGS_CAPTION LANG
   rm -f "$model/\$.pan" "$model/Comment.txt" "$model/Com_final.txt" "$model/VLT_e2e.txt"
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
+  start_velt
   open_model_folder "$1" "$model"
   local main settings
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"

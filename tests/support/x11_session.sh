@@ -13,18 +13,43 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/velt.log" ] && cat "$work/velt.log"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/velt.log" ] && cat "$work/velt.log"
+  [ -s "$work/xvfb.log" ] && { echo "--- Xvfb:"; tail -20 "$work/xvfb.log"; }
+  exit 1
+}
 
 # Starts Xvfb (screen $1, 1280x1024 unless given) on a display it picks itself and names once
 # it is ready, so scripts that run at the same time never share one; sets $xvfb and $display
-# and points the program's folders into $work.
+# and points the program's folders into $work. A server that names its display but takes no
+# client (another server of the machine, shutting down, can remove the socket of the number
+# this one has just taken) is ended and another one started, three times at most.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  display=":$(head -1 "$work/display")"
-  export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+  screen_size="${1:-1280x1024}"
+  local try
+  for try in 1 2 3; do
+    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || continue
+    display=":$(head -1 "$work/display")"
+    export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+    x_server_answers && return 0
+    echo "Xvfb on $display takes no client (try $try)"
+  done
+  echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+}
+
+# True when the X server of $DISPLAY takes a client within three seconds.
+x_server_answers() {
+  for _ in $(seq 30); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 wait_window() {  # wait_window REGEX -> window id
@@ -56,6 +81,7 @@ click_at() {
 }
 
 start_velt() {
+  x_server_answers || start_xvfb "$screen_size"
   "$velt" >"$work/velt.log" 2>&1 &
   pid=$!
 }
