@@ -8,6 +8,8 @@
 #include "model/model_document.h"
 #include "model/units.h"
 #include "modules/windows/module_form_support.h"
+#include "modules/windows/module_schemes.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kEdit = 520;
 constexpr int kRow = 28;
+constexpr int kSchemeWidth = 380;
+constexpr int kSchemeHeight = 324;
 constexpr const char* kNote =
     "Внимание!!! Перед выполнением переброски данных, необходимо построить кинематическую модель";
 
@@ -68,12 +72,35 @@ TADIN_form::TADIN_form(MdiFrame* frame) : MdiChildForm(frame, "Анализ ди
     Esc_arg = Named(new PushButton(this, "Закрыть"), "Esc_arg");
 
     int width = AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11}, 300);
+    // Beside each row the symbol of its quantity in the scheme.
+    const struct {
+        ImageBox*& box;
+        Edit* edit;
+        const char* name;
+        const char* symbol;
+        const char* subscript;
+    } symbols[] = {{Symbol2, Edit2, "Symbol2", "m", "р"},   {Symbol3, Edit3, "Symbol3", "c", "п"},
+                   {Symbol4, Edit4, "Symbol4", "c", "д"},   {Symbol5, Edit5, "Symbol5", "b", "д"},
+                   {Symbol6, Edit6, "Symbol6", "m", "к"},   {Symbol7, Edit7, "Symbol7", "c", "к"},
+                   {Symbol8, Edit8, "Symbol8", "m", "д"},   {Symbol9, Edit9, "Symbol9", "δ", ""},
+                   {Symbol10, Edit10, "Symbol10", "δ", "у"}, {Symbol11, Edit11, "Symbol11", "δ", "к"}};
+    for (const auto& s : symbols) {
+        s.box = Named(new ImageBox(this), s.name);
+        const std::string symbol = s.symbol, subscript = s.subscript;
+        width = std::max(width, PlacePicture(s.box, s.edit->x() + s.edit->width() + 6, s.edit->y(), 40, s.edit->height(),
+                                             [symbol, subscript](Canvas& c, const CanvasRect& r) {
+                                                 DrawSchemeSymbol(c, r, symbol, subscript);
+                                             }));
+    }
     for (const Label* h : findChildren<Label*>(QRegularExpression(QStringLiteral("^Label\\dh$"))))
         width = std::max(width, h->x() + h->width());
+    Scheme = Named(new ImageBox(this), "Scheme");
+    width = PlacePicture(Scheme, width + 16, Edit2->y(), kSchemeWidth, kSchemeHeight, DrawRotorDamperScheme);
     width = std::max(width, PlaceDiagramNavigator(Edit1, decrease_tek, i_compr_txt, increase_tek, Edit1->y())) + 8;
     width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
-    SetClientSize(width, PlaceBottom(warning, {btnPrinterSetup, COMP_VELT}, Esc_arg, Edit1->y() + 38, width));
+    SetClientSize(width, PlaceBottom(warning, {btnPrinterSetup, COMP_VELT}, Esc_arg,
+                                     std::max(Edit1->y() + 38, Scheme->y() + kSchemeHeight + 12), width));
 
     Edit1->OnExit = [this] { Edit1Exit(); };
     Edit5->OnExit = [this] { Edit5Exit(); };

@@ -10,6 +10,7 @@
 #include "shell/window_registry.h"
 
 class Edit;
+class ImageBox;
 class Label;
 class PushButton;
 class SpeedButton;
@@ -40,6 +41,9 @@ class TADIN_form : public MdiChildForm, public ModelBound {
 
     Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11;
     Label *i_compr_txt, *Label2;
+    // The model's scheme and, beside each row, the symbol the row gives.
+    ImageBox* Scheme;
+    ImageBox *Symbol2, *Symbol3, *Symbol4, *Symbol5, *Symbol6, *Symbol7, *Symbol8, *Symbol9, *Symbol10, *Symbol11;
     PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *COMP_VELT, *Esc_arg;
     SpeedButton* btnPrinterSetup;
 

@@ -7,6 +7,8 @@
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "modules/windows/module_form_support.h"
+#include "modules/windows/module_schemes.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kEdit = 420;
 constexpr int kRow = 28;
+constexpr int kSchemeWidth = 360;
+constexpr int kSchemeHeight = 240;
 constexpr const char* kNote =
     "Внимание!!! Перед выполнением переброски данных, необходимо построить кинематическую модель";
 
@@ -47,6 +51,7 @@ TCompressor_form::TCompressor_form(MdiFrame* frame) : MdiChildForm(frame, "Па�
     Edit9 = LabelledEdit(this, "Edit9", l, "Фаза сжатия от НМТ до ВМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
     Edit10 = LabelledEdit(this, "Edit10", l, "Фаза разряжения от  ВМТ до НМТ, % от хода поршня", 8, kEdit, y += kRow,
                           100);
+    Scheme = Named(new ImageBox(this), "Scheme");
     Label22 = MakeNote(this, "Label22", kNote);
     btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
     btnPrinterSetup->SetHint("Печать");
@@ -73,11 +78,16 @@ void TCompressor_form::Layout() {
     for (Edit* e : {Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10})
         PlaceLabel(LabelOf(e), 8, e->y() + 2);
     const auto* note = findChild<Label*>(QStringLiteral("Label7a"));
-    int width = std::max({AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10}, 200),
-                          note->x() + note->width(), navRight}) + 8;
+    const int editsRight =
+        std::max({AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10}, 200),
+                  note->x() + note->width(), navRight});
+    // The scheme stands beside the rows, from the first row down.
+    const int schemeTop = Edit2->y();
+    int width = PlacePicture(Scheme, editsRight + 16, schemeTop, kSchemeWidth, kSchemeHeight, DrawCompressorScheme) + 8;
     width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
     width = PlaceTopBar(Button1, Label2, Save_arg, width);
-    SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, Edit10->y() + 40, width));
+    const int bottom = std::max(Edit10->y() + 40, schemeTop + kSchemeHeight + 12);
+    SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, bottom, width));
 }
 
 void TCompressor_form::BindModel(const OpenRequest& request) {

@@ -8,6 +8,7 @@
 #include "shell/window_registry.h"
 
 class Edit;
+class ImageBox;
 class Label;
 class PushButton;
 class SpeedButton;
@@ -44,6 +45,7 @@ class TCompressor_form : public MdiChildForm, public ModelBound {
     Label *i_compr_txt, *Label2, *Label5, *Label8, *Label22;
     PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *COMP_VELT, *Esc_arg;
     SpeedButton* btnPrinterSetup;
+    ImageBox* Scheme;
 
  private:
     void Layout();

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -234,6 +235,15 @@ int PlaceBottom(Label* note, std::initializer_list<QWidget*> left, QWidget* righ
         right->move(width - m - w, y);
     }
     return y + 28 + m;
+}
+
+int PlacePicture(ImageBox* box, int x, int y, int width, int height,
+                 const std::function<void(Canvas&, const CanvasRect&)>& draw) {
+    box->setGeometry(x, y, width, height);
+    box->ClearPicture(kColorWhite);
+    draw(box->Picture(), CanvasRect{0, 0, width, height});
+    box->update();
+    return x + width;
 }
 
 }  // namespace modwin

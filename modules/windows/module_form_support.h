@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "modules/calc/module_io.h"
+#include "platform/canvas.h"
 
 class DocumentHost;
 class Edit;
@@ -19,6 +20,8 @@ class PushButton;
 class ModelDocument;
 class RunProblems;
 class QWidget;
+
+class ImageBox;
 
 namespace modwin {
 
@@ -117,5 +120,10 @@ int WidthOfButtons(std::initializer_list<QWidget*> buttons);
 // the buttons of `left` from the left and `right` at the right. Returns the height of the
 // window's client area.
 int PlaceBottom(Label* note, std::initializer_list<QWidget*> left, QWidget* right, int y, int width);
+
+// Places a picture control at (x, y), width × height, and draws it afresh with `draw` over a
+// white ground; returns its right edge.
+int PlacePicture(ImageBox* box, int x, int y, int width, int height,
+                 const std::function<void(Canvas&, const CanvasRect&)>& draw);
 
 }  // namespace modwin

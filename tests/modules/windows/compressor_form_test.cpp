@@ -44,6 +44,7 @@ TEST_F(CompressorFormTest, ForceFollowsTheBoreRatioAndPressureAndTheRatioFollows
     EXPECT_NEAR(double{w->Set.Diagrams[0].CompressionRatio}, 1.0, 1e-4);
     EXPECT_TRUE(std::isfinite(Shown(w->Edit6)));
     ExpectTextsFit(w);
+    EXPECT_TRUE(HasDrawing(w->Scheme));
 }
 
 // Shown in kilograms-force, written in newtons: both ends of the diagram.
@@ -131,6 +132,10 @@ TEST_F(CompressorFormTest, DynamicsWindowShowsItsLayoutAndCarriesTheCompressorDi
     ASSERT_EQ(ReadCompressorFile(folder / "rotor.cmp", read, error), RecordFileRead::Ok) << error;
     EXPECT_EQ(double{read.Diagrams[0].PistonDiameter}, 0.1);
     ExpectTextsFit(w);
+    EXPECT_TRUE(HasDrawing(w->Scheme));
+    for (ImageBox* symbol : {w->Symbol2, w->Symbol3, w->Symbol4, w->Symbol5, w->Symbol6, w->Symbol7, w->Symbol8,
+                             w->Symbol9, w->Symbol10, w->Symbol11})
+        EXPECT_TRUE(HasDrawing(symbol)) << symbol->objectName().toStdString();
     Click(w->Esc_arg);
     EXPECT_EQ(ADINFormOpen, 0);
 }

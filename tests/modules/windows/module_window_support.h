@@ -20,6 +20,7 @@
 #include "modules/windows/dvs_form1.h"
 #include "modules/windows/law14_form.h"
 #include "modules/windows/register_module_windows.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/text_fit.h"
 #include "tests/modules/module_fixtures.h"
@@ -83,7 +84,7 @@ class ModuleWindowTest : public SettingsWindowTest {
         for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!c->isVisible()) continue;
             if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
-                qobject_cast<QGroupBox*>(c))
+                qobject_cast<QGroupBox*>(c) || qobject_cast<ImageBox*>(c))
                 controls.push_back(c);
             ExpectNoOverlap(c);
         }
@@ -92,6 +93,16 @@ class ModuleWindowTest : public SettingsWindowTest {
                 EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
                     << controls[i]->objectName().toStdString() << " lies over "
                     << controls[j]->objectName().toStdString();
+    }
+
+    // Whether a picture control shows a drawing: some of its pixels are not white.
+    static bool HasDrawing(ImageBox* box) {
+        ImageCanvas& p = box->Picture();
+        if (p.Width() != box->width() || p.Height() != box->height()) return false;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (p.Pixel(x, y) != kColorWhite) return true;
+        return false;
     }
 
     // Keeps a picture of a window in $VELT_SHOT_DIR when it is set (for a look at windows
