@@ -4,6 +4,8 @@
 //                      (prints the time per vector and position, and its growth from 20
 //                      to 500 vectors; target on one core: at most 0.3 us per vector and
 //                      position);
+//   BM_ComputeTracksWithPoints  the cycle of 100 vectors with 0, 10 and 50 user points (the
+//                      time per track of a vector or a point and position);
 //   BM_WalkAllVectors  composing every vector end at every position, one walk per position;
 //   BM_WalkPerVector   the same with a walk of all contours for each vector (the quadratic
 //                      way, for comparison; up to 100 vectors, as 500 take about a minute).
@@ -86,6 +88,37 @@ void BM_ComputeTracks(benchmark::State& state) {
         double(chain.vectors) * kPositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same cycle of 100 vectors with user points: point i on vector 1 + i % vectors, offset
+// from its end. Prints the time per track (of a vector or a point) and position.
+void BM_ComputeTracksWithPoints(benchmark::State& state) {
+    const int points = int(state.range(0));
+    Chain chain(100);
+    ScratchDocument cd("velt_bench_points", chain);
+    ModelDocument& doc = *cd.doc;
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, chain.vectors);
+    for (int i = 0; i < points; ++i) {
+        Point_K& p = doc.Points[i];
+        p.Vector = 1 + i % chain.vectors;
+        p.Offset[0] = 0.2;
+        p.Offset[1] = 0.5;
+        WritePointDef(p, doc.Folder(), i, "ptt");
+        const std::string name = std::to_string(i) + ".pt";
+        std::memcpy(p.FileName, name.c_str(), name.size() + 1);
+        PointRecOpen(doc.Series(), p, SeriesCreate);
+        PointRecWrite(doc.Series(), p, SeriesOpBlank, 0, kPositions);
+        PointRecOpen(doc.Series(), p, SeriesClose);
+    }
+    SolveContext run(doc);
+    ReadTracksFromMemory(run);
+    run.Settings.PointCount = points;
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeTracks(doc, run, 1));
+    if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
+    state.counters["points"] = points;
+    state.counters["per_track_position"] = benchmark::Counter(double(chain.vectors + points) * kPositions,
+                                                              benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
 // Solved positions of the chain, kept so that the walks alone are timed.
 std::vector<std::vector<Vector>> SolvedCycle(Chain& chain) {
     const auto run = MemoryRun(&ReadMemoryDefined);
@@ -102,9 +135,9 @@ void BM_WalkAllVectors(benchmark::State& state) {
     Chain chain(int(state.range(0)));
     const auto cycle = SolvedCycle(chain);
     const MODEL& m = *chain.model;
-    ContourWalk walk;
+    TrackContourWalk walk;
     for (auto _ : state) {
-        long double sum = 0;
+        double sum = 0;
         for (int k = 0; k < kPositions; ++k) {
             const Vector* table = cycle[k % cycle.size()].data();
             walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true, nullptr);
@@ -119,9 +152,9 @@ void BM_WalkPerVector(benchmark::State& state) {
     Chain chain(int(state.range(0)));
     const auto cycle = SolvedCycle(chain);
     const MODEL& m = *chain.model;
-    ContourWalk walk;
+    TrackContourWalk walk;
     for (auto _ : state) {
-        long double sum = 0;
+        double sum = 0;
         for (int k = 0; k < kPositions; ++k) {
             const Vector* table = cycle[k % cycle.size()].data();
             for (int v = 1; v <= chain.vectors; ++v) {
@@ -137,6 +170,7 @@ void BM_WalkPerVector(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComputeTracks)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeTracksWithPoints)->Arg(0)->Arg(10)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAllVectors)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerVector)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 

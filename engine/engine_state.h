@@ -72,10 +72,10 @@ struct EngineState {
   LinkPassScratch LinkPass;
   EnergyState Energy;
   TrackRunRecords TrackRun;
-  // The walk over the contours of one computation (point kinematics, centres of mass, loads,
-  // reactions), and the walk of the tracks of a position.
+  // The walk over the contours of one computation (centres of mass, loads, reactions), and
+  // the walk of the tracks and points of a position.
   ContourWalk Walk;
-  ContourWalk TrackWalk;
+  TrackContourWalk TrackWalk;
   // Vectors met so far in one computation (each counts once).
   bool Seen[VectorTableSize] = {};
   // Sines and cosines of the vectors' angles, kept with their angles for the solver.

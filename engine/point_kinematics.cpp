@@ -10,7 +10,7 @@ namespace {
 // Abscissas of channels 0-3 of a vector's own track at entry en: the break point and the
 // change when its contour failed there, else 0. The break point is the end held in the
 // track moved by the change along the vector.
-void SetBreakAbscissas(double (&breakPoint)[ModelContourCount][3], Arg9& track, const ContourWalk::Entry& en,
+void SetBreakAbscissas(double (&breakPoint)[ModelContourCount][3], Arg9& track, const TrackContourWalk::Entry& en,
                        bool spatial, const Vector& vec) {
     if (!en.broken) {
         for (int j = 0; j < 4; ++j) track.Channels[j].CurX = 0.0;
@@ -44,16 +44,16 @@ bool WriteTrackRecord(SolveContext& ctx, Arg9& track, int pos) {
 
 }  // namespace
 
-void SetTrackValues(Arg9& track, const PointMotion& m) {
+void SetTrackValues(Arg9& track, const TrackMotion& m) {
     for (int j = 0; j < 3; ++j) {
-        track.Channels[ChannelX + j].CurY = double(m.p[j]);
-        track.Channels[ChannelVx + j].CurY = double(m.v[j]);
-        track.Channels[ChannelWx + j].CurY = double(m.a[j]);
+        track.Channels[ChannelX + j].CurY = m.p[j];
+        track.Channels[ChannelVx + j].CurY = m.v[j];
+        track.Channels[ChannelWx + j].CurY = m.a[j];
     }
 }
 
 
-bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& walk, int pos,
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const TrackContourWalk& walk, int pos,
                             Point_K* vectorTracks) {
     const int e = walk.TrackEntry(P.Vector);
     if (e < 0) {
@@ -74,9 +74,9 @@ bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& wa
     return WriteTrackRecord(ctx, P, pos);
 }
 
-bool WriteBreakMarkers(SolveContext& ctx, const ContourWalk& walk, int pos, Point_K* vectorTracks) {
+bool WriteBreakMarkers(SolveContext& ctx, const TrackContourWalk& walk, int pos, Point_K* vectorTracks) {
     bool ok = true;
-    for (const ContourWalk::Entry& en : walk.Entries()) {
+    for (const TrackContourWalk::Entry& en : walk.Entries()) {
         if (!en.broken) continue;
         Point_K& t = vectorTracks[en.vector];
         SetBreakAbscissas(ctx.State().ContourBreakPoint, t, en, walk.Spatial(), walk.Table()[en.vector]);
@@ -90,12 +90,12 @@ bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int /*index*/, int sp
                             int /*activeVectorCount*/, const int32_t* /*vectorList*/,
                             const CONTUR* contours, const ED_IZM& /*units*/, Vector* table,
                             Point_K* vectorTracks) {
-    ContourWalk& walk = ctx.State().Walk;
+    TrackContourWalk& walk = ctx.State().TrackWalk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, true, vectorTracks);
     // Every vector passed on the way has channels 0-3 of its track cleared; the failing
     // ones then get their markers.
     if (vectorTracks)
-        for (const ContourWalk::Entry& en : walk.Entries())
+        for (const TrackContourWalk::Entry& en : walk.Entries())
             if (en.first && &vectorTracks[en.vector] != &P)
                 for (int j = 0; j < 4; ++j) vectorTracks[en.vector].Channels[j].CurX = 0.0;
     bool ok = ComputePointKinematics(ctx, P, walk, pos, vectorTracks);

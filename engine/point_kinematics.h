@@ -15,7 +15,7 @@
 class SolveContext;
 
 // Writes the motion into the nine channels (current y) of a track.
-void SetTrackValues(Arg9& track, const PointMotion& m);
+void SetTrackValues(Arg9& track, const TrackMotion& m);
 
 // Stores point P at position pos from a walk of that position: P's nine channel values and
 // abscissas (pos; for the track of a vector itself, channels 0-3 carry 0 or, when its
@@ -25,7 +25,7 @@ void SetTrackValues(Arg9& track, const PointMotion& m);
 // a vector's own track from a user point. Records go to the run's series store and the
 // break points to its ContourBreakPoint. True when the record was written; a record not
 // written is a problem of the run.
-bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& walk, int pos,
+bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const TrackContourWalk& walk, int pos,
                             Point_K* vectorTracks);
 
 // Writes the break marker of every contour of the walk that failed to close into the
@@ -33,7 +33,7 @@ bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const ContourWalk& wa
 // track moved by the change along the vector), of channel 3 = the change; the record at
 // pos is written. Fills the run's ContourBreakPoint. False when a record was not written (a
 // problem of the run).
-bool WriteBreakMarkers(SolveContext& ctx, const ContourWalk& walk, int pos, Point_K* vectorTracks);
+bool WriteBreakMarkers(SolveContext& ctx, const TrackContourWalk& walk, int pos, Point_K* vectorTracks);
 
 // One point at the solved position, walking the contours itself: P's record at pos and the
 // break markers of the failing vectors' tracks. index, positionCount, activeVectorCount,

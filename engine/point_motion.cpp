@@ -10,26 +10,36 @@
 namespace {
 
 // A value with its first and second time derivatives.
+template <class Real>
 struct Jet {
-    long double v, d, dd;
+    Real v, d, dd;
 };
 
-Jet Mul(const Jet& a, const Jet& b) {
+template <class Real>
+Jet<Real> Mul(const Jet<Real>& a, const Jet<Real>& b) {
     return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd};
 }
 
 // Sine and cosine of an angle with its derivatives, from the sine s and cosine c of its
 // value.
-Jet Sin(const Jet& a, long double s, long double c) { return {s, c * a.d, c * a.dd - s * a.d * a.d}; }
-Jet Cos(const Jet& a, long double s, long double c) { return {c, -s * a.d, -s * a.dd - c * a.d * a.d}; }
+template <class Real>
+Jet<Real> Sin(const Jet<Real>& a, Real s, Real c) {
+    return {s, c * a.d, c * a.dd - s * a.d * a.d};
+}
+template <class Real>
+Jet<Real> Cos(const Jet<Real>& a, Real s, Real c) {
+    return {c, -s * a.d, -s * a.dd - c * a.d * a.d};
+}
 
-void Put(PointMotion& m, int i, const Jet& j) {
+template <class Real>
+void Put(MotionOf<Real>& m, int i, const Jet<Real>& j) {
     m.p[i] = j.v;
     m.v[i] = j.d;
     m.a[i] = j.dd;
 }
 
-void LoadRates(const Vector& vec, long double rate[3], long double accel[3]) {
+template <class Real>
+void LoadRates(const Vector& vec, Real rate[3], Real accel[3]) {
     for (int i = 0; i < 3; ++i) {
         rate[i] = vec.Rate[i];
         accel[i] = vec.Accel[i];
@@ -43,7 +53,7 @@ bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
 AngleSines AngleSines::Of(long double angle) {
     double s, c;
     SinCosOf(double(angle), s, c);
-    return {angle, s, c};
+    return {double(angle), s, c};
 }
 
 AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
@@ -53,32 +63,38 @@ AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
     return {angle, s, c};
 }
 
-PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,
-                         const long double rate[3], const long double accel[3]) {
-    const Jet R{r, rate[0], accel[0]};
-    const Jet A{alpha.angle, rate[1], accel[1]};
-    PointMotion m;
+template <class Real>
+MotionOf<Real> MemberMotion(bool spatial, Real r, const AngleSines& alpha, const AngleSines& beta, const Real rate[3],
+                            const Real accel[3]) {
+    using J = Jet<Real>;
+    const Real sa = alpha.s, ca = alpha.c;
+    const J R{r, rate[0], accel[0]};
+    const J A{alpha.angle, rate[1], accel[1]};
+    MotionOf<Real> m;
     if (!spatial) {
-        Put(m, 0, Mul(R, Cos(A, alpha.s, alpha.c)));
-        Put(m, 1, Mul(R, Sin(A, alpha.s, alpha.c)));
+        Put(m, 0, Mul(R, Cos(A, sa, ca)));
+        Put(m, 1, Mul(R, Sin(A, sa, ca)));
         return m;
     }
-    const Jet B{beta.angle, rate[2], accel[2]};
-    const Jet h = Mul(R, Cos(A, alpha.s, alpha.c));  // horizontal length
-    Put(m, 0, Mul(h, Cos(B, beta.s, beta.c)));
-    Put(m, 1, Mul(R, Sin(A, alpha.s, alpha.c)));
-    Put(m, 2, Mul(h, Sin(B, beta.s, beta.c)));
+    const Real sb = beta.s, cb = beta.c;
+    const J B{beta.angle, rate[2], accel[2]};
+    const J h = Mul(R, Cos(A, sa, ca));  // horizontal length
+    Put(m, 0, Mul(h, Cos(B, sb, cb)));
+    Put(m, 1, Mul(R, Sin(A, sa, ca)));
+    Put(m, 2, Mul(h, Sin(B, sb, cb)));
     return m;
 }
 
-PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
-                         const long double rate[3], const long double accel[3]) {
-    return MemberMotion(spatial, r, AngleSines::Of(alpha), spatial ? AngleSines::Of(beta) : AngleSines{beta, 0, 1},
-                        rate, accel);
+template <class Real>
+MotionOf<Real> MemberMotion(bool spatial, Real r, long double alpha, long double beta, const Real rate[3],
+                            const Real accel[3]) {
+    return MemberMotion(spatial, r, AngleSines::Of(alpha),
+                        spatial ? AngleSines::Of(beta) : AngleSines{double(beta), 0, 1}, rate, accel);
 }
 
-PointMotion AddMotion(const PointMotion& a, const PointMotion& b) {
-    PointMotion s;
+template <class Real>
+MotionOf<Real> AddMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) {
+    MotionOf<Real> s;
     for (int i = 0; i < 3; ++i) {
         s.p[i] = a.p[i] + b.p[i];
         s.v[i] = a.v[i] + b.v[i];
@@ -87,8 +103,9 @@ PointMotion AddMotion(const PointMotion& a, const PointMotion& b) {
     return s;
 }
 
-PointMotion SubtractMotion(const PointMotion& a, const PointMotion& b) {
-    PointMotion s;
+template <class Real>
+MotionOf<Real> SubtractMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) {
+    MotionOf<Real> s;
     for (int i = 0; i < 3; ++i) {
         s.p[i] = a.p[i] - b.p[i];
         s.v[i] = a.v[i] - b.v[i];
@@ -97,7 +114,8 @@ PointMotion SubtractMotion(const PointMotion& a, const PointMotion& b) {
     return s;
 }
 
-void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel[3]) {
+template <class Real>
+void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double accel[3]) {
     for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0;
     const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0;
     const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0;
@@ -129,14 +147,16 @@ void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel
     accel[2] = static_cast<double>((x * az - z * ax) / (h * h) - 2 * hRate * wb / h);
 }
 
-ContourWalk::ContourWalk() {
+template <class Real>
+BasicContourWalk<Real>::BasicContourWalk() {
     std::fill(std::begin(trackEntry_), std::end(trackEntry_), -1);
     std::fill(std::begin(breakEntry_), std::end(breakEntry_), -1);
 }
 
 // Everything a walk is made from, bit for bit: its settings, the contours in solving order
 // with their starts and failures, and the values, rates and accelerations of their vectors.
-void ContourWalk::CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+template <class Real>
+void BasicContourWalk<Real>::CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                                 const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out) {
     out.clear();
     auto put = [&out](double x) {
@@ -172,7 +192,8 @@ void ContourWalk::CollectInputs(int spatial, int contourCount, const int32_t* co
     }
 }
 
-void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+template <class Real>
+void BasicContourWalk<Real>::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                         const Vector* table, bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig) {
     // A walk made from the same inputs as the last one stands as it is: the centres of mass,
     // the loads and the reactions of one position each ask for it. A walk that may take a
@@ -194,18 +215,18 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
     const int n = ClampedContourCount(contourCount);
     for (int i = 0; i < n; ++i) {
         firstEntry_[i] = int(entries_.size());
-        origins_[i] = PointMotion{};
+        origins_[i] = Motion{};
         const int c = contourOrder[i];
         if (!ContourNumberOk(c)) continue;
         const CONTUR& C = contours[c];
-        PointMotion cur;
+        Motion cur;
         const double start[3] = {C.Start[0], C.Start[1], spatial_ ? C.Start[2] : 0.0};
         for (int j = 0; j < 3; ++j) cur.p[j] = start[j];
         if (C.StartMode != 0) {
             const int w = C.StartVector;
             const int e = TrackEntry(w);
             if (e >= 0) {
-                const PointMotion end = End(e);
+                const Motion& end = End(e);
                 for (int j = 0; j < 3; ++j) {
                     cur.p[j] += end.p[j];
                     cur.v[j] = end.v[j];
@@ -231,11 +252,11 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             for (int q = 0; q < k; ++q)
                 if (C.Vectors[q] == v) first = false;
             const Vector& vec = table[v];
-            long double rate[3], accel[3];
+            Real rate[3], accel[3];
             LoadRates(vec, rate, accel);
             const AngleSines alpha = AngleSines::Of(v, 1, vec.Value[1], trig);
             const AngleSines beta = spatial_ ? AngleSines::Of(v, 2, vec.Value[2], trig) : AngleSines{vec.Value[2], 0, 1};
-            const PointMotion member = MemberMotion(spatial_, vec.Value[0], alpha, beta, rate, accel);
+            const Motion member = MemberMotion<Real>(spatial_, vec.Value[0], alpha, beta, rate, accel);
             // Made in place: an entry holds two motions, too large to copy for every vector.
             Entry& en = entries_.emplace_back();
             en.order = i, en.contour = c, en.k = k, en.vector = v, en.first = first;
@@ -251,7 +272,7 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
             if (en.broken) breakEntry_[v] = index;
             // Advance to the end of the vector (lengthened where the contour broke).
             if (en.broken && lengthenBroken)
-                cur = AddMotion(cur, MemberMotion(spatial_, (long double)vec.Value[0] + en.change, alpha, beta, rate, accel));
+                cur = AddMotion(cur, MemberMotion<Real>(spatial_, Real(vec.Value[0]) + en.change, alpha, beta, rate, accel));
             else
                 cur = en.end;
         }
@@ -259,43 +280,69 @@ void ContourWalk::Build(int spatial, int contourCount, const int32_t* contourOrd
     for (int i = n; i < ModelContourCount; ++i) firstEntry_[i] = int(entries_.size());
 }
 
-int ContourWalk::EntryAt(int order, int k) const {
+template <class Real>
+int BasicContourWalk<Real>::EntryAt(int order, int k) const {
     if (order < 0 || order >= ModelContourCount) return -1;
     for (int e = firstEntry_[order]; e < int(entries_.size()) && entries_[e].order == order; ++e)
         if (entries_[e].k == k) return e;
     return -1;
 }
 
-PointMotion ContourWalk::OffsetPoint(int e, const double offset[3]) const {
+template <class Real>
+MotionOf<Real> BasicContourWalk<Real>::OffsetPoint(int e, const double offset[3]) const {
     const Entry& en = entries_[e];
     const Vector& vec = table_[en.vector];
-    long double rate[3], accel[3];
+    Real rate[3], accel[3];
     LoadRates(vec, rate, accel);
-    PointMotion m = en.end;
+    const Motion& m = en.end;
     if (offset[0] == 0.0) return m;
     // The offset vector keeps its length and turns with the vector.
     rate[0] = accel[0] = 0;
-    return AddMotion(m, MemberMotion(spatial_, offset[0], (long double)vec.Value[1] + offset[1],
-                                     (long double)vec.Value[2] + offset[2], rate, accel));
+    return AddMotion(m, MemberMotion<Real>(spatial_, offset[0], (long double)vec.Value[1] + offset[1],
+                                           (long double)vec.Value[2] + offset[2], rate, accel));
 }
 
-PointMotion ContourWalk::PointOnVector(int e, long double rho, long double alpha, long double beta) const {
-    return PointOnVector(e, rho, AngleSines::Of(alpha), spatial_ ? AngleSines::Of(beta) : AngleSines{beta, 0, 1});
+template <class Real>
+MotionOf<Real> BasicContourWalk<Real>::PointOnVector(int e, Real rho, long double alpha, long double beta) const {
+    return PointOnVector(e, rho, AngleSines::Of(alpha),
+                         spatial_ ? AngleSines::Of(beta) : AngleSines{double(beta), 0, 1});
 }
 
-PointMotion ContourWalk::PointOnVector(int e, long double rho, const AngleSines& alpha, const AngleSines& beta) const {
+template <class Real>
+MotionOf<Real> BasicContourWalk<Real>::PointOnVector(int e, Real rho, const AngleSines& alpha,
+                                                     const AngleSines& beta) const {
     const Entry& en = entries_[e];
-    long double rate[3], accel[3];
+    Real rate[3], accel[3];
     LoadRates(table_[en.vector], rate, accel);
     // The point keeps its distance and turns with the vector.
     rate[0] = accel[0] = 0;
-    return AddMotion(en.start, MemberMotion(spatial_, rho, alpha, beta, rate, accel));
+    return AddMotion(en.start, MemberMotion<Real>(spatial_, rho, alpha, beta, rate, accel));
 }
 
-PointMotion ContourWalk::CentrePoint(int e, double rho, double a, double b) const {
+template <class Real>
+MotionOf<Real> BasicContourWalk<Real>::CentrePoint(int e, double rho, double a, double b) const {
     const Vector& vec = table_[entries_[e].vector];
     return PointOnVector(e, rho, (long double)vec.Value[1] + a, (long double)vec.Value[2] + b);
 }
+
+// The two precisions the program composes in.
+template struct MotionOf<long double>;
+template struct MotionOf<double>;
+template class BasicContourWalk<long double>;
+template class BasicContourWalk<double>;
+template MotionOf<long double> MemberMotion(bool, long double, long double, long double, const long double[3],
+                                            const long double[3]);
+template MotionOf<double> MemberMotion(bool, double, long double, long double, const double[3], const double[3]);
+template MotionOf<long double> MemberMotion(bool, long double, const AngleSines&, const AngleSines&,
+                                            const long double[3], const long double[3]);
+template MotionOf<double> MemberMotion(bool, double, const AngleSines&, const AngleSines&, const double[3],
+                                       const double[3]);
+template MotionOf<long double> AddMotion(const MotionOf<long double>&, const MotionOf<long double>&);
+template MotionOf<double> AddMotion(const MotionOf<double>&, const MotionOf<double>&);
+template MotionOf<long double> SubtractMotion(const MotionOf<long double>&, const MotionOf<long double>&);
+template MotionOf<double> SubtractMotion(const MotionOf<double>&, const MotionOf<double>&);
+template void PolarRates(bool, const MotionOf<long double>&, double[3], double[3]);
+template void PolarRates(bool, const MotionOf<double>&, double[3], double[3]);
 
 int ClampedContourCount(int contourCount) { return std::clamp(contourCount, 0, ModelContourCount); }
 

@@ -9,6 +9,12 @@
 // vectors, taken from the vectors' own rates (independent of the differentiation method).
 // One walk serves every point of a position, so the motion of all vectors and points costs
 // time in proportion to the number of vectors.
+//
+// The composition comes in two precisions. The centres of mass, the reduced loads and the
+// reactions compose in extended precision (PointMotion, ContourWalk): the reaction systems
+// magnify the rounding of their inputs. The tracks compose in double (TrackMotion,
+// TrackContourWalk): they store doubles, and a sum of a contour's vectors in double stays
+// within a few units of the last place of the largest of them.
 #include <cstdint>
 #include <vector>
 
@@ -18,11 +24,14 @@
 #include "model/vector_record.h"
 
 // Position, velocity and acceleration (x, y, z) of a point.
-struct PointMotion {
-    long double p[3] = {0, 0, 0};
-    long double v[3] = {0, 0, 0};
-    long double a[3] = {0, 0, 0};
+template <class Real>
+struct MotionOf {
+    Real p[3] = {0, 0, 0};
+    Real v[3] = {0, 0, 0};
+    Real a[3] = {0, 0, 0};
 };
+using PointMotion = MotionOf<long double>;
+using TrackMotion = MotionOf<double>;
 
 // Below this radius (m) a radius vector has no direction to speak of: its polar rates (and,
 // in space, those of its horizontal part) are taken as 0.
@@ -32,7 +41,7 @@ class VectorTrig;
 
 // An angle with its sine and cosine (those of the angle rounded to double, SinCosOf).
 struct AngleSines {
-    long double angle, s, c;
+    double angle, s, c;
 
     static AngleSines Of(long double angle);
     // Angle k (1 alpha, 2 beta) of vector v, from the run's cache when given.
@@ -42,29 +51,39 @@ struct AngleSines {
 // Components of the member (r, alpha, beta) with their first and second time derivatives.
 // Planar: x = r cos(alpha), y = r sin(alpha), z = 0. Spatial: y = r sin(alpha),
 // x = r cos(alpha) cos(beta), z = r cos(alpha) sin(beta).
-PointMotion MemberMotion(bool spatial, long double r, long double alpha, long double beta,
-                         const long double rate[3], const long double accel[3]);
+// Composed in the precision of the rates (long double or double).
+template <class Real>
+MotionOf<Real> MemberMotion(bool spatial, Real r, long double alpha, long double beta, const Real rate[3],
+                            const Real accel[3]);
 // The same with the sines and cosines of the angles at hand (beta's only read in space).
-PointMotion MemberMotion(bool spatial, long double r, const AngleSines& alpha, const AngleSines& beta,
-                         const long double rate[3], const long double accel[3]);
+template <class Real>
+MotionOf<Real> MemberMotion(bool spatial, Real r, const AngleSines& alpha, const AngleSines& beta,
+                            const Real rate[3], const Real accel[3]);
 
 // Sum and difference of two motions.
-PointMotion AddMotion(const PointMotion& a, const PointMotion& b);
-PointMotion SubtractMotion(const PointMotion& a, const PointMotion& b);
+template <class Real>
+MotionOf<Real> AddMotion(const MotionOf<Real>& a, const MotionOf<Real>& b);
+template <class Real>
+MotionOf<Real> SubtractMotion(const MotionOf<Real>& a, const MotionOf<Real>& b);
 
 // Rates (length, alpha, beta) and their accelerations of the radius vector of a moving
-// point. Where the radius is below ZeroRadius the rates are 0; in space so are those of
-// alpha and beta where its horizontal part is.
-void PolarRates(bool spatial, const PointMotion& m, double rate[3], double accel[3]);
+// point, formed in extended precision. Where the radius is below ZeroRadius the rates are
+// 0; in space so are those of alpha and beta where its horizontal part is.
+template <class Real>
+void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double accel[3]);
 
 // The contours of one solved position walked in solving order. Each entry is one place of
 // a vector in a contour, with the motion of the vector's start there. The end of a vector
 // at an entry is its start plus the vector; the walk goes on from the end of every entry
 // (a repeated entry too, as the contour sum counts it), and from the end lengthened by the
 // change the contour needs when the contour failed to close at that vector (lengthenBroken).
-class ContourWalk {
+// Its motions are composed in Real (long double for the loads, double for the tracks).
+template <class Real>
+class BasicContourWalk {
 public:
-    ContourWalk();
+    using Motion = MotionOf<Real>;
+
+    BasicContourWalk();
 
     struct Entry {
         int order;       // index in the solving order
@@ -74,8 +93,8 @@ public:
         bool first;      // the first place of the vector in this contour
         bool broken;     // the contour failed to close at this vector (first place only)
         double change;   // the length change the contour needs (broken only)
-        PointMotion start;
-        PointMotion end;  // the end of the vector, not lengthened
+        Motion start;
+        Motion end;  // the end of the vector, not lengthened
     };
 
     // Walks the position. A contour that starts at the end of another vector takes that
@@ -101,21 +120,21 @@ public:
     // True when a contour took its start from startTracks (its start vector not reached).
     bool UsedStartTracks() const { return usedStartTracks_; }
     // Motion of the end of the vector of entry e (not lengthened).
-    const PointMotion& End(int e) const { return entries_[e].end; }
+    const Motion& End(int e) const { return entries_[e].end; }
     // Motion of the start of the contour of entry e.
-    const PointMotion& Origin(int e) const { return origins_[entries_[e].order]; }
+    const Motion& Origin(int e) const { return origins_[entries_[e].order]; }
     // Motion of the end of the vector of entry e relative to the start of its contour.
-    PointMotion EndFromOrigin(int e) const { return SubtractMotion(End(e), Origin(e)); }
+    Motion EndFromOrigin(int e) const { return SubtractMotion(End(e), Origin(e)); }
     // Motion of the point laid off from the end of the vector of entry e by the offset
     // (d, dAlpha, dBeta), turning with the vector.
-    PointMotion OffsetPoint(int e, const double offset[3]) const;
+    Motion OffsetPoint(int e, const double offset[3]) const;
     // Motion of the point at distance rho and angles (alpha, beta) from the start of the
     // vector of entry e, turning with the vector (a centre of mass, a force's point).
-    PointMotion PointOnVector(int e, long double rho, long double alpha, long double beta) const;
+    Motion PointOnVector(int e, Real rho, long double alpha, long double beta) const;
     // The same with the sines and cosines of the angles at hand (beta's only read in space).
-    PointMotion PointOnVector(int e, long double rho, const AngleSines& alpha, const AngleSines& beta) const;
+    Motion PointOnVector(int e, Real rho, const AngleSines& alpha, const AngleSines& beta) const;
     // The same with the angles measured from the vector's own: (alpha + a, beta + b).
-    PointMotion CentrePoint(int e, double rho, double a, double b) const;
+    Motion CentrePoint(int e, double rho, double a, double b) const;
 
 private:
     static void CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
@@ -128,11 +147,14 @@ private:
     bool usedStartTracks_ = false;
     const Vector* table_ = nullptr;
     std::vector<Entry> entries_;
-    PointMotion origins_[ModelContourCount];   // by index in the solving order
+    Motion origins_[ModelContourCount];   // by index in the solving order
     int firstEntry_[ModelContourCount] = {};   // by index in the solving order
     int trackEntry_[VectorTableSize];   // -1 where none
     int breakEntry_[VectorTableSize];
 };
+
+using ContourWalk = BasicContourWalk<long double>;
+using TrackContourWalk = BasicContourWalk<double>;
 
 // Number of contours of a solving order that can be walked safely (0 .. 50).
 int ClampedContourCount(int contourCount);

@@ -52,6 +52,10 @@ bool ReadTrackXYZ(SeriesStore& store, Arg9& track, int k, double xyz[3]) {
     return true;
 }
 
+void PrefetchChannels(const Point_K& track) {
+    for (const Graf& c : track.Channels) __builtin_prefetch(&c.CurX, 1);
+}
+
 // What the tracks of one position work with.
 struct TrackRun {
     ModelDocument& doc;
@@ -99,7 +103,7 @@ bool LengthVaries(const MODEL& model, const CONTUR& contour, int v) {
 }
 
 // Motion classification of vector v's track at its place `en` in the walk.
-void Classify(TrackRun& run, const ContourWalk::Entry& en, int pos, Point_K& T, const Vector& vec,
+void Classify(TrackRun& run, const TrackContourWalk::Entry& en, int pos, Point_K& T, const Vector& vec,
               bool firstThisCall) {
     const CONTUR& C = run.model.Contours[en.contour];
     const double r = vec.Value[0];
@@ -137,13 +141,19 @@ void Classify(TrackRun& run, const ContourWalk::Entry& en, int pos, Point_K& T, 
     if (T.RelatedNo != MotionLength) T.RelatedNo = MotionMoving;
 }
 
-bool VectorTracksAt(TrackRun& run, const Vector* table, const ContourWalk& walk) {
+bool VectorTracksAt(TrackRun& run, const Vector* table, const TrackContourWalk& walk) {
     const int pos = run.model.CurrentPosition;
     bool (&done)[VectorTableSize] = run.state.Seen;
     for (bool& d : done) d = false;
     bool ok = true;
-    for (const ContourWalk::Entry& en : walk.Entries()) {
+    const std::vector<TrackContourWalk::Entry>& entries = walk.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TrackContourWalk::Entry& en = entries[i];
         const int v = en.vector;
+        // A track's channels lie a cache line or more apart, and the tracks of a large model
+        // do not stay in the cache from one position to the next: ask for those of a coming
+        // vector while this one is computed.
+        if (i + 2 < entries.size()) PrefetchChannels(run.doc.VectorTracks[entries[i + 2].vector]);
         Point_K& T = run.doc.VectorTracks[v];
         T.Vector = v;
         T.CoordSystem = 0;
@@ -178,14 +188,20 @@ bool VectorTracksAt(TrackRun& run, const Vector* table, const ContourWalk& walk)
 }
 
 // `any` tells whether some point was computed. False when a record was not written.
-bool PointTracksAt(TrackRun& run, const ContourWalk& walk, int mode, bool& any) {
+bool PointTracksAt(TrackRun& run, const TrackContourWalk& walk, int mode, bool& any) {
     const int pos = run.model.CurrentPosition;
     any = false;
     bool ok = true;
+    // A cycle reads the definitions at its first position only: all its positions see the
+    // same ones, and reading a file per point and position cost many times the rest of the
+    // point's track.
+    TrackRunRecords& records = run.state.TrackRun;
+    const bool readDefinitions = !records.active || !records.pointsRead;
+    if (records.active) records.pointsRead = true;
     const int n = Clamp(run.ctx.Settings.PointCount, 0, UserPointCount);
     for (int i = 0; i < n; ++i) {
         Point_K& P = run.doc.Points[i];
-        ReadPointDef(P, run.doc.Folder(), i, "ptt");
+        if (readDefinitions) ReadPointDef(P, run.doc.Folder(), i, "ptt");
         if (P.Vector == 0) continue;
         const int32_t system = P.CoordSystem, type = P.CoordType;
         if (mode != 0) P.CoordSystem = P.CoordType = 0;
@@ -212,7 +228,7 @@ void BuildWalk(TrackRun& run, const Vector* table) {
 // not computed writes nothing.
 bool TracksAt(TrackRun& run, Vector* table, int mode) {
     if (!SolvePosition(run.ctx, run.model, table)) return false;
-    ContourWalk& walk = run.state.TrackWalk;
+    TrackContourWalk& walk = run.state.TrackWalk;
     BuildWalk(run, table);
     bool ok = VectorTracksAt(run, table, walk);
     // A contour that starts from a vector the walk had not reached took that vector's
@@ -226,6 +242,7 @@ bool TracksAt(TrackRun& run, Vector* table, int mode) {
 
 void TrackRunRecords::Start() {
     active = true;
+    pointsRead = false;
     for (auto& p : pos) p[0] = p[1] = -1;
     for (bool& w : writable) w = false;
 }
@@ -255,7 +272,7 @@ bool ComputeVectorTracks(ModelDocument& doc, SolveContext& ctx, int /*flag*/) {
 
 bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
     TrackRun run{doc, ctx, ctx.State(), doc.Model};
-    ContourWalk& walk = run.state.TrackWalk;
+    TrackContourWalk& walk = run.state.TrackWalk;
     BuildWalk(run, doc.VectorTable());
     // The points' walk also leaves the break markers in the failing vectors' tracks (the
     // vector tracks of the position already hold the same when they were computed first).

@@ -36,6 +36,8 @@ constexpr int FixedEndPoint = 2;
 // before the run ends.
 struct TrackRunRecords {
     bool active = false;
+    // The user points' definitions were read at the cycle's first position.
+    bool pointsRead = false;
     int pos[VectorTableSize][2];
     double xyz[VectorTableSize][2][3];
     bool writable[VectorTableSize];
@@ -62,9 +64,10 @@ struct TrackRunRecords {
 bool ComputeVectorTracks(ModelDocument& doc, SolveContext& ctx, int flag);
 
 // One solved position: every user point below the run's PointCount re-reads its
-// definition and, when it names a vector, gets its record at the position and widens the
-// extent. With mode != 0 the point is computed in absolute Cartesian form whatever its
-// display settings say (they are restored afterwards). False when a record was not written.
+// definition (a cycle of ComputeTracks reads them at its first position only) and, when it
+// names a vector, gets its record at the position and widens the extent. With mode != 0 the
+// point is computed in absolute Cartesian form whatever its display settings say (they are
+// restored afterwards). False when a record was not written.
 bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode);
 
 // For a contour with a relative start: adds its vectors in order to (x, y, z), up to and

@@ -42,11 +42,12 @@ struct Quadratic {
     }
 };
 
-TEST(MemberMotion, DerivativesMatchCentralDifferencesOfThePosition) {
+template <class Real>
+void MemberMotionMatchesCentralDifferences() {
     const Quadratic q{0.7, 0.3, -1.1, 0.4, 2.5, -3.0, -0.6, 1.7, 0.9};
     for (bool spatial : {false, true}) {
-        const long double rate[3] = {q.r1, q.a1, q.b1}, accel[3] = {q.r2, q.a2, q.b2};
-        const PointMotion m = MemberMotion(spatial, q.r0, q.a0, q.b0, rate, accel);
+        const Real rate[3] = {q.r1, q.a1, q.b1}, accel[3] = {q.r2, q.a2, q.b2};
+        const MotionOf<Real> m = MemberMotion<Real>(spatial, q.r0, q.a0, q.b0, rate, accel);
         const double h = 1e-4;
         double p0[3], pp[3], pm[3];
         q.Pos(spatial, 0, p0);
@@ -58,6 +59,11 @@ TEST(MemberMotion, DerivativesMatchCentralDifferencesOfThePosition) {
             EXPECT_NEAR(double(m.a[i]), (pp[i] - 2 * p0[i] + pm[i]) / (h * h), 1e-5) << spatial << i;
         }
     }
+}
+
+TEST(MemberMotion, DerivativesMatchCentralDifferencesOfThePosition) {
+    MemberMotionMatchesCentralDifferences<long double>();
+    MemberMotionMatchesCentralDifferences<double>();
 }
 
 // A model record and its table with vectors set by hand.
@@ -96,8 +102,9 @@ struct HandModel {
         return C;
     }
 
-    ContourWalk Walk(bool lengthen = true, const Point_K* tracks = nullptr) const {
-        ContourWalk w;
+    template <class W = ContourWalk>
+    W Walk(bool lengthen = true, const Point_K* tracks = nullptr) const {
+        W w;
         w.Build(model->Tip_Mod, model->ContourCount, model->ContourOrder, model->Contours,
                 table.data(), lengthen, tracks);
         return w;
@@ -146,33 +153,40 @@ protected:
     }
 };
 
-TEST(ContourWalk, FirstVectorEndIsTheStartPlusTheVector) {
+// The walk's composition holds in both its precisions: extended (the loads) and double
+// (the tracks).
+template <class W>
+class Walks : public ::testing::Test {};
+using WalkPrecisions = ::testing::Types<ContourWalk, TrackContourWalk>;
+TYPED_TEST_SUITE(Walks, WalkPrecisions);
+
+TYPED_TEST(Walks, FirstVectorEndIsTheStartPlusTheVector) {
     HandModel s;
     s.Set(1, 0.5, M_PI / 3);
     s.Set(2, 0.2, -0.4);
     s.Contour(1, {1, 2}, 1.0, 2.0);
-    const ContourWalk w = s.Walk();
-    const PointMotion e = w.End(w.TrackEntry(1));
+    const TypeParam w = s.template Walk<TypeParam>();
+    const auto e = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(e.p[0]), 1.0 + 0.5 * std::cos(M_PI / 3), 1e-15);
     EXPECT_NEAR(double(e.p[1]), 2.0 + 0.5 * std::sin(M_PI / 3), 1e-15);
     EXPECT_EQ(double(e.p[2]), 0.0);
-    const PointMotion e2 = w.End(w.TrackEntry(2));
+    const auto e2 = w.End(w.TrackEntry(2));
     EXPECT_NEAR(double(e2.p[0]), double(e.p[0]) + 0.2 * std::cos(-0.4), 1e-15);
     EXPECT_EQ(w.TrackEntry(3), -1);
 }
 
-TEST(ContourWalk, UserPointOffsetTurnsWithItsVector) {
+TYPED_TEST(Walks, UserPointOffsetTurnsWithItsVector) {
     HandModel s;
     s.Set(1, 1.0, 0.0);
     s.Contour(1, {1});
-    const ContourWalk w = s.Walk();
+    const TypeParam w = s.template Walk<TypeParam>();
     const double off[3] = {0.1, M_PI / 2, 0};
-    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
+    const auto p = w.OffsetPoint(w.TrackEntry(1), off);
     EXPECT_NEAR(double(p.p[0]), 1.0, 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.1, 1e-15);
 }
 
-TEST(ContourWalk, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
+TYPED_TEST(Walks, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
     // Vector of length r(t) at angle alpha(t) from the origin; the point sits at distance d
     // from its end at alpha + delta. Its velocity is r' e(alpha) + alpha' (r e'(alpha) +
     // d e'(alpha + delta)): the length rate acts along the vector, not along the offset.
@@ -180,9 +194,9 @@ TEST(ContourWalk, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
     const double r = 0.8, rd = 0.5, rdd = -0.3, al = 0.6, ad = 1.9, add = 0.7, d = 0.25, del = 1.1;
     s.Set(1, r, al, rd, ad, rdd, add);
     s.Contour(1, {1});
-    const ContourWalk w = s.Walk();
+    const TypeParam w = s.template Walk<TypeParam>();
     const double off[3] = {d, del, 0};
-    const PointMotion p = w.OffsetPoint(w.TrackEntry(1), off);
+    const auto p = w.OffsetPoint(w.TrackEntry(1), off);
     const double c = std::cos(al), sn = std::sin(al), c2 = std::cos(al + del), s2 = std::sin(al + del);
     const double vx = rd * c - r * ad * sn - d * ad * s2;
     const double vy = rd * sn + r * ad * c + d * ad * c2;
@@ -196,7 +210,7 @@ TEST(ContourWalk, OffsetPointOnASlidingVectorMovesAsTheRigidOffset) {
     EXPECT_NEAR(double(p.a[1]), ay, 1e-14);
 }
 
-TEST(ContourWalk, RelativeStartMovesWithTheStartVectorsEnd) {
+TYPED_TEST(Walks, RelativeStartMovesWithTheStartVectorsEnd) {
     // Contour 2 starts 0.1, 0.2 away from the end of crank 1 (turning at w, e); its first
     // vector 4 turns at w4. The end of 4 moves with the crank end plus its own turning.
     HandModel s;
@@ -209,8 +223,8 @@ TEST(ContourWalk, RelativeStartMovesWithTheStartVectorsEnd) {
     CONTUR& C = s.Contour(2, {4}, 0.1, 0.2);
     C.StartMode = 1;
     C.StartVector = 1;
-    const ContourWalk walk = s.Walk();
-    const PointMotion p = walk.End(walk.TrackEntry(4));
+    const TypeParam walk = s.template Walk<TypeParam>();
+    const auto p = walk.End(walk.TrackEntry(4));
     auto ex = [](double r, double t, double wr, double er, double out[6]) {
         out[0] = r * std::cos(t);
         out[1] = r * std::sin(t);
@@ -230,7 +244,7 @@ TEST(ContourWalk, RelativeStartMovesWithTheStartVectorsEnd) {
     EXPECT_NEAR(double(p.a[1]), c1[5] + c4[5], 1e-14);
 }
 
-TEST(ContourWalk, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
+TYPED_TEST(Walks, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
     HandModel s;
     s.Set(4, 1.0, 0.0);
     CONTUR& C = s.Contour(2, {4}, 0.5, 0.0);
@@ -239,19 +253,19 @@ TEST(ContourWalk, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
     std::vector<Point_K> tracks(VectorTableSize);
     tracks[9].Channels[ChannelX].CurY = 2.0;
     tracks[9].Channels[ChannelVy].CurY = 3.0;
-    const ContourWalk w = s.Walk(true, tracks.data());
+    const TypeParam w = s.template Walk<TypeParam>(true, tracks.data());
     EXPECT_TRUE(w.UsedStartTracks());
-    const PointMotion p = w.End(w.TrackEntry(4));
+    const auto p = w.End(w.TrackEntry(4));
     EXPECT_NEAR(double(p.p[0]), 3.5, 1e-15);
     EXPECT_NEAR(double(p.v[1]), 3.0, 1e-15);
     // Without tracks such a contour starts at rest at its offset.
-    const ContourWalk rest = s.Walk(true, nullptr);
+    const TypeParam rest = s.template Walk<TypeParam>(true, nullptr);
     EXPECT_NEAR(double(rest.End(rest.TrackEntry(4)).p[0]), 1.5, 1e-15);
 }
 
 // A walk built again over changed inputs is the walk of the new inputs, whatever it held
 // before: the same walk object made twice stands for a fresh one made once.
-TEST(ContourWalk, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
+TYPED_TEST(Walks, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
     struct Change {
         const char* what;
         void (*apply)(HandModel&, std::vector<Vector>& other, const Vector*& table);
@@ -293,12 +307,12 @@ TEST(ContourWalk, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
         s.Contour(2, {4}, 0.1, 0.2);
         std::vector<Vector> other;
         const Vector* table = s.table.data();
-        ContourWalk reused;
+        TypeParam reused;
         for (bool lengthen : {false, true}) {
             reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
             change.apply(s, other, table);
             reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
-            ContourWalk fresh;
+            TypeParam fresh;
             fresh.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
             ASSERT_EQ(reused.Entries().size(), fresh.Entries().size()) << change.what;
             EXPECT_EQ(reused.Table(), fresh.Table()) << change.what;
@@ -307,8 +321,8 @@ TEST(ContourWalk, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
                 EXPECT_EQ(reused.BreakEntry(v), fresh.BreakEntry(v)) << change.what << " vector " << v;
             }
             for (std::size_t e = 0; e < fresh.Entries().size(); ++e) {
-                const PointMotion a = reused.End(int(e)), b = fresh.End(int(e));
-                const PointMotion ao = reused.Origin(int(e)), bo = fresh.Origin(int(e));
+                const auto a = reused.End(int(e)), b = fresh.End(int(e));
+                const auto ao = reused.Origin(int(e)), bo = fresh.Origin(int(e));
                 for (int j = 0; j < 3; ++j) {
                     EXPECT_EQ(double(a.p[j]), double(b.p[j])) << change.what << " entry " << e;
                     EXPECT_EQ(double(a.v[j]), double(b.v[j])) << change.what << " entry " << e;
@@ -320,14 +334,14 @@ TEST(ContourWalk, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
     }
 }
 
-TEST(ContourWalk, SpatialVectorsComposeInThreeDimensions) {
+TYPED_TEST(Walks, SpatialVectorsComposeInThreeDimensions) {
     HandModel s;
     s.model->Tip_Mod = 1;
     s.Set(1, 2.0, 0.3, 0, 0, 0, 0, 0.8);
     s.Contour(1, {1}, 0.1, 0.2);
     s.model->Contours[1].Start[2] = 0.3;
-    const ContourWalk w = s.Walk();
-    const PointMotion p = w.End(w.TrackEntry(1));
+    const TypeParam w = s.template Walk<TypeParam>();
+    const auto p = w.End(w.TrackEntry(1));
     EXPECT_NEAR(double(p.p[0]), 0.1 + 2 * std::cos(0.3) * std::cos(0.8), 1e-15);
     EXPECT_NEAR(double(p.p[1]), 0.2 + 2 * std::sin(0.3), 1e-15);
     EXPECT_NEAR(double(p.p[2]), 0.3 + 2 * std::cos(0.3) * std::sin(0.8), 1e-15);
@@ -378,7 +392,7 @@ TEST_F(TrackFolder, UserPointRecordHoldsPositionAbscissasAndItsValues) {
     Points[0].Vector = 1;
     Points[0].Offset[0] = 0.1;
     Points[0].Offset[1] = M_PI / 2;
-    const ContourWalk w = s.Walk();
+    const TrackContourWalk w = s.Walk<TrackContourWalk>();
     ASSERT_TRUE(ComputePointKinematics(ctx_, Points[0], w, 3, VectorTracks));
     doc_->CloseAllSeries();
     const Rec r = Record("0.pt", 3);
@@ -400,7 +414,7 @@ TEST_F(TrackFolder, PointOnAVectorOfNoContourKeepsItsValues) {
     Points[0].Vector = 5;
     Points[0].Channels[ChannelX].CurX = 7;
     Points[0].Channels[ChannelX].CurY = 42;
-    const ContourWalk w = s.Walk();
+    const TrackContourWalk w = s.Walk<TrackContourWalk>();
     ASSERT_TRUE(ComputePointKinematics(ctx_, Points[0], w, 1, VectorTracks));
     doc_->CloseAllSeries();
     const Rec r = Record("0.pt", 1);

@@ -101,16 +101,16 @@ Case SolveCycle(const std::string& name, SolveContext& ctx, MODEL& model, Vector
     return c;
 }
 
-// An example folder opened from a copy, solved over its cycle with its own rate method
-// (exact) and with finite differences.
-std::vector<Case> ExampleCases(const std::string& name) {
+// An example folder opened from a copy with the differentiation method `deriv`, handed to
+// `use` with a run of it.
+void WithExample(const std::string& name, int deriv,
+                 const std::function<void(SolveContext&, MODEL&, Vector*)>& use) {
     velt_test::TempFolder temp("velt_reference");
     const char* old = std::getenv("VELT_HOME");
     const std::string oldHome = old ? old : "";
     fs::create_directories(temp.path() / "home");
     setenv("VELT_HOME", (temp.path() / "home").c_str(), 1);
-    std::vector<Case> cases;
-    for (int deriv : {1, 0}) {
+    {
         // The folder keeps the model's name.
         const fs::path copy = temp.path() / std::to_string(deriv) / name;
         fs::create_directories(copy.parent_path());
@@ -122,14 +122,24 @@ std::vector<Case> ExampleCases(const std::string& name) {
         EXPECT_TRUE(FillModelSeries(doc->Series(), doc->Model));
         doc->Model.DerivMethod = deriv;
         SolveContext ctx(*doc);
-        // The examples turn their crank in 36 steps of one second.
-        cases.push_back(SolveCycle(name + (deriv ? " exact" : " differences"), ctx, doc->Model, doc->VectorTable(),
-                                   4, 1, 1.0 / 36));
+        use(ctx, doc->Model, doc->VectorTable());
     }
     if (old)
         setenv("VELT_HOME", oldHome.c_str(), 1);
     else
         unsetenv("VELT_HOME");
+}
+
+// An example folder solved over its cycle with its own rate method (exact) and with finite
+// differences.
+std::vector<Case> ExampleCases(const std::string& name) {
+    std::vector<Case> cases;
+    for (int deriv : {1, 0})
+        WithExample(name, deriv, [&](SolveContext& ctx, MODEL& model, Vector* table) {
+            // The examples turn their crank in 36 steps of one second.
+            cases.push_back(
+                SolveCycle(name + (deriv ? " exact" : " differences"), ctx, model, table, 4, 1, 1.0 / 36));
+        });
     return cases;
 }
 
@@ -397,6 +407,114 @@ TEST(SolverReference, EveryResultOfTheCyclesStaysWithinRoundingOfTheReference) {
         const Difference d = Compare(got[n], want[n]);
         EXPECT_LE(d.ofBound, 1.0) << "largest difference at " << d.where;
         std::printf("%-26s largest relative difference %.3g, of the bound %.3g\n", want[n].name.c_str(), d.relative,
+                    d.ofBound);
+    }
+}
+
+// ---- The tracks' walk in double ---------------------------------------------------------
+// The tracks compose their points in double, the loads in extended precision. Over whole
+// cycles every vector end, every contour start and a point offset from every vector of the
+// double walk lie within 1e-15 (|value| + scale) of the extended walk's, the scale being the
+// largest magnitude positions (velocities, accelerations) take over the cycle, where each
+// contour is walked from a fixed start. The rounding of a sum grows with its number of
+// terms: where 25 contours start one from another, up to 91 vectors make one sum and the
+// bound is three times that.
+
+template <class Motion>
+void PutMotion(Row& row, const Motion& m) {
+    for (int j = 0; j < 3; ++j) {
+        row.Put(double(m.p[j]), kLoadKinds);
+        row.Put(double(m.v[j]), kLoadKinds + 1);
+        row.Put(double(m.a[j]), kLoadKinds + 2);
+    }
+}
+
+template <class Walk>
+void PutWalk(Row& row, const Walk& w) {
+    const double offset[3] = {0.3, 0.7, 0.2};
+    for (int e = 0; e < int(w.Entries().size()); ++e) {
+        PutMotion(row, w.End(e));
+        PutMotion(row, w.Origin(e));
+        PutMotion(row, w.OffsetPoint(e, offset));
+    }
+}
+
+// Both walks of every `every`-th position of a cycle: {double, extended}.
+std::pair<Case, Case> WalkCycle(const std::string& name, SolveContext& ctx, MODEL& model, Vector* table, int every) {
+    std::pair<Case, Case> c{{name, 0, {}, {}, 0.0}, {name, 0, {}, {}, 0.0}};
+    TrackContourWalk dbl;
+    ContourWalk ext;
+    for (int k = 0; k < model.PositionCount; ++k) {
+        model.CurrentPosition = k;
+        EXPECT_TRUE(SolvePosition(ctx, model, table)) << name << " position " << k;
+        if (k % every != 0) continue;
+        dbl.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true, nullptr);
+        ext.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true, nullptr);
+        EXPECT_EQ(dbl.Entries().size(), ext.Entries().size()) << name;
+        Row a, b;
+        PutWalk(a, dbl);
+        PutWalk(b, ext);
+        a.Into(c.first);
+        b.Into(c.second);
+    }
+    EXPECT_TRUE(ctx.Problems.Empty()) << name << ": " << ctx.Problems.Summary(1);
+    return c;
+}
+
+// Contours of a crank, a coupler, a rocker and a ground of `pieces` fixed pieces, each
+// contour started from the end of the rocker of the one before: the walk composes every
+// vector of the model in one chain.
+void BuildStartedChain(Mechanism& m, int contours, int pieces) {
+    BuildCrankContours(m, 0);
+    int next = 2;
+    for (int i = 1; i <= contours; ++i) {
+        const double s = 1.0 + 0.01 * i;
+        const int coupler = next++, rocker = next++;
+        m.SetVector(coupler, 3.5 * s, 1.0);
+        m.SetVector(rocker, 3.0 * s, -1.5);
+        std::vector<int> vectors{1, coupler, rocker};
+        for (int g = 0; g < pieces; ++g) {
+            m.SetVector(next, 4.0 * s / pieces, M_PI);
+            vectors.push_back(next++);
+        }
+        CONTUR& C = m.AddContour(i, vectors, coupler, 1, rocker, 1, 4, 1 + (i % 2));
+        if (i > 1) {
+            C.StartMode = 1;
+            C.StartVector = rocker - 2;
+        }
+    }
+}
+
+TEST(TrackWalk, EveryPointOfTheDoubleWalkStaysWithinRoundingOfTheExtendedWalk) {
+    struct Walked {
+        std::pair<Case, Case> walks;  // double, extended
+        double allowed;               // of the bound
+    };
+    std::vector<Walked> cases;
+    for (const char* name : {"four_bar", "crank_slider"})
+        WithExample(name, 1, [&](SolveContext& ctx, MODEL& model, Vector* table) {
+            cases.push_back({WalkCycle(name, ctx, model, table, 1), 1.0});
+        });
+    {
+        MemorySeriesScope series;
+        Mechanism m(721, 0.05);
+        BuildCrankContours(m, 49);
+        cases.push_back({WalkCycle("49 contours", *m.ctx, *m.model, m.table.data(), 5), 1.0});
+    }
+    {
+        MemorySeriesScope series;
+        Mechanism m(721, 0.05);
+        BuildStartedChain(m, 25, 16);
+        cases.push_back({WalkCycle("25 started contours of 19", *m.ctx, *m.model, m.table.data(), 5), 3.0});
+    }
+    for (const Walked& c : cases) {
+        const auto& [dbl, ext] = c.walks;
+        SCOPED_TRACE(ext.name);
+        ASSERT_EQ(dbl.values.size(), ext.values.size());
+        ASSERT_FALSE(ext.values.empty());
+        const Difference d = Compare(dbl, ext);
+        EXPECT_LE(d.ofBound, c.allowed) << "largest difference at " << d.where;
+        std::printf("%-26s largest relative difference %.3g, of the bound %.3g\n", ext.name.c_str(), d.relative,
                     d.ofBound);
     }
 }

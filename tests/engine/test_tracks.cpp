@@ -456,6 +456,30 @@ TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm)
     EXPECT_EQ(VectorTracks[1].FixedEnd, FixedStart);
 }
 
+// A cycle reads the points' definitions once, at its first position; the next cycle of the
+// same run reads them again and follows a definition changed in between.
+TEST_F(CycleTracks, EveryCycleFollowsThePointsDefinitionsAsTheyStand) {
+    FourBar fb;
+    Mechanism m = fb.Build(1, 1);
+    BlankVectors({1, 2, 3, 4}, kPositions);
+    Blank(Points[0], "0.pt", kPositions);
+    PointCount = 1;
+    std::unique_ptr<SolveContext> run = NewRun();
+    for (int vector : {1, 2}) {
+        Points[0].Vector = vector;
+        ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+        Points[0].Vector = 3;  // the definition file is what counts
+        ASSERT_TRUE(Tracks(m, 1, run.get()));
+        CloseTracks();
+        for (int k : {0, 1, kPositions / 2, kPositions - 1}) {
+            const FourBar::State s = fb.At(m.Time(k));
+            const std::string at = " of vector " + std::to_string(vector) + " at position " + std::to_string(k);
+            ExpectNear(Record("0.pt", k).Y[ChannelX], vector == 1 ? s.ax : s.bx, 1, "end x" + at);
+            ExpectNear(Record("0.pt", k).Y[ChannelY], vector == 1 ? s.ay : s.by, 1, "end y" + at);
+        }
+    }
+}
+
 TEST(ContourVectorEnd, AddsTheVectorsUpToTheStartVectorWithTheBreakChange) {
     auto model = std::make_unique<MODEL>();
     std::vector<Vector> table(VectorTableSize);
