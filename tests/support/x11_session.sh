@@ -80,10 +80,26 @@ click_at() {
   sleep "${click_pause:-0.3}"
 }
 
+# Starts velt. Now and then a program finds no display on a server that has just answered
+# (the server's socket gone under it); velt is then started again on a fresh server, three
+# times at most. Returns once velt shows a window or has run five seconds.
 start_velt() {
-  x_server_answers || start_xvfb "$screen_size"
-  "$velt" >"$work/velt.log" 2>&1 &
-  pid=$!
+  local try
+  for try in 1 2 3; do
+    x_server_answers || start_xvfb "$screen_size"
+    "$velt" >"$work/velt.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      xdotool search --pid "$pid" >/dev/null 2>&1 && return 0
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 0
+    grep -q "could not connect to display" "$work/velt.log" || return 0
+    echo "velt found no display on $display (try $try)"
+    start_xvfb "$screen_size"
+  done
+  fail "velt found no display"
 }
 
 wait_exit() {
