@@ -46,6 +46,20 @@ std::string CurveSideItems(int block, int curve, int side, int listCode, int vec
          Fmt(std::string("|%d:N%1d%d:") + vectorFormat, block, curve, side, vector);
 }
 
+// The header line of a set's curves: for each curve i (from 1) its X side's items, what
+// middle(i, curve) gives, and its Y side's items.
+template <class Middle>
+std::string CurveHeadItems(const ZAV& set, int tipMod, int block, const char* vectorFormat, Middle middle) {
+  std::string head;
+  for (int i = 1; i <= GraphCurveCount(set); ++i) {
+    const Graf& g = set.Curves[i - 1];
+    head += CurveSideItems(block, i, 1, PlotParamCode(tipMod, g.XCode, g.XComponent), g.XVector, vectorFormat) +
+            middle(i, g) +
+            CurveSideItems(block, i, 2, PlotParamCode(tipMod, g.YCode, g.YComponent), g.YVector, vectorFormat);
+  }
+  return head;
+}
+
 // The format of a reduced-loads value by its curve's Y code and component.
 int ReducedLoadFormat(const Graf& g) {
   const bool linear = g.YComponent == 0;
@@ -128,14 +142,7 @@ void WriteDependencyData(ReportDataRun& run) {
   ZAV& set = r.m.DependencySet;
   const ED_IZM& u = r.m.Units;
   const int n = GraphCurveCount(set);
-  std::string head;
-  for (int i = 1; i <= n; ++i) {
-    const Graf& g = set.Curves[i - 1];
-    const int x = PlotParamCode(r.m.Tip_Mod, g.XCode, g.XComponent);
-    const int y = PlotParamCode(r.m.Tip_Mod, g.YCode, g.YComponent);
-    head += CurveSideItems(49, i, 1, x, g.XVector, "%-3d") + CurveSideItems(49, i, 2, y, g.YVector, "%-3d");
-  }
-  Line(run, head);
+  Line(run, CurveHeadItems(set, r.m.Tip_Mod, 49, "%-3d", [](int, const Graf&) { return std::string(); }));
   // The curves are computed on a copy: the set keeps the points the graph window left.
   ZAV work = set;
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
@@ -232,16 +239,9 @@ void WriteSumData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   Sum_Par& set = r.m.SumSet;
   const ED_IZM& u = r.m.Units;
-  const int n = GraphCurveCount(set);
-  std::string head;
-  for (int i = 1; i <= n; ++i) {
-    const Graf& g = set.Curves[i - 1];
-    const int x = PlotParamCode(r.m.Tip_Mod, g.XCode, g.XComponent);
-    const int y = PlotParamCode(r.m.Tip_Mod, g.YCode, g.YComponent);
-    head += CurveSideItems(69, i, 1, x, g.XVector, "%d") + Fmt("|69:znak%1d: %s", i, SumsOperationLetter(set, g.Operation)) +
-            CurveSideItems(69, i, 2, y, g.YVector, "%d");
-  }
-  Line(run, head);
+  Line(run, CurveHeadItems(set, r.m.Tip_Mod, 69, "%d", [&](int i, const Graf& g) {
+         return Fmt("|69:znak%1d: %s", i, SumsOperationLetter(set, g.Operation));
+       }));
   r.Walk([&](int p, int s) {
     if (r.inter) {
       if (s == 0) LineF(run, "|70:p0:Npol=%2d", p);
