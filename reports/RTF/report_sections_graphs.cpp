@@ -95,7 +95,7 @@ std::string FiniteOrDash(const ED_IZM& u, int type, double v) {
 // The current Y of every reduced-loads curve at position `index`, from the position solved.
 void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
   MODEL& m = r.m;
-  ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+  ComputeReducedLoadsAt(r, p);
   (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, index, 0.0, m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
                                  r.ctx.Settings.LoadOrientation, true);
 }

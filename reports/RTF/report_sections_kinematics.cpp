@@ -158,26 +158,21 @@ void WriteReactionData(ReportDataRun& run) {
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
     Put(run, PositionItem(r, t, p, s));
-    for (int i = 0; i < ContourCountOf(m); ++i) {
-      const CONTUR* c = ContourAt(m, i);
-      if (!c) continue;
-      const int n = VectorCountOf(*c);
-      for (int j = 0; j < n; ++j) {
-        const int v = c->Vectors[j];
-        if (!VectorOk(v) || (only != 0 && only != v)) continue;
-        if (j == 0) Put(run, ContourItems(r, t, i));
-        const Vector& vec = r.vt[v];
-        for (int h = firstHinge; h <= lastHinge; ++h) {
-          const int neighbour = h == 0 ? c->Vectors[j == 0 ? n - 1 : j - 1] : c->Vectors[j == n - 1 ? 0 : j + 1];
-          PutF(run, "|%2d:p2:R%d-%d|%2d:p3:%12s|%2d:p4:%12s", t, neighbour, v, t,
-               FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'), t,
-               FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.'));
-          if (spatial) PutF(run, "|%2d:p5:%12s", t, FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.'));
-          Line(run, "");
-        }
-      }
-      ContourSeparator(run, r, i, b);
-    }
+    ForEachContourPlace(
+        m,
+        [&](const ContourPlace& at) {
+          const int v = at.vector;
+          if (only != 0 && only != v) return;
+          if (at.place == 0) Put(run, ContourItems(r, t, at.index));
+          const Vector& vec = r.vt[v];
+          for (int h = firstHinge; h <= lastHinge; ++h) {
+            const ReactionTexts texts = ReactionTextsOf(u, vec, h);
+            PutF(run, "|%2d:p2:R%d-%d|%2d:p3:%12s|%2d:p4:%12s", t, at.Neighbour(h), v, t, texts.size, t, texts.alpha);
+            if (spatial) PutF(run, "|%2d:p5:%12s", t, texts.beta);
+            Line(run, "");
+          }
+        },
+        [&](int i, const CONTUR&) { ContourSeparator(run, r, i, b); });
   });
 }
 

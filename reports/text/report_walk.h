@@ -1,6 +1,7 @@
 #pragma once
 // What the file and screen forms of the text report share: the run over the positions of
 // the cycle and the guard that gives the document back as it was.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,13 @@ struct ReportRun {
   bool walked_ = false;
 };
 
+// The reduced loads of position p, solved before.
+void ComputeReducedLoadsAt(ReportRun& r, int p);
 // The reduced loads and then the reactions of position p, solved before.
 void ComputeLoadsAndReactions(ReportRun& r, int p);
+// The dynamic indicators of the cycle: the walk computes the reduced loads of every
+// position, then the indicators are accumulated over the positions.
+void ComputeDynIndicators(ReportRun& r);
 
 // The time of the cycle: the time series at its last record (0 when it cannot be read).
 double CycleTime(ReportRun& r);
@@ -96,6 +102,42 @@ const CONTUR* ContourAt(const MODEL& m, int i);
 int ContourCountOf(const MODEL& m);
 int VectorCountOf(const CONTUR& c);
 bool VectorOk(int v);
+
+// One place of a contour in the solving order: the contour's index there, the place j of
+// the vector in the contour, its number, and its neighbours before and after in the
+// contour (the last and the first wrap round to each other).
+struct ContourPlace {
+  int index;
+  const CONTUR& contour;
+  int place;
+  int vector;
+  int before;
+  int after;
+  // The neighbour on hinge h: 0 before the vector, 1 after it.
+  int Neighbour(int h) const { return h == 0 ? before : after; }
+};
+
+// Walks the contours of the solving order and in each its places, calling place(ContourPlace)
+// for every vector whose number is in the vector table, and end(index, contour) after the
+// places of each contour in range. Contours whose number is out of range are passed over.
+template <class Place, class End>
+void ForEachContourPlace(const MODEL& m, Place place, End end) {
+  for (int i = 0; i < ContourCountOf(m); ++i) {
+    const CONTUR* c = ContourAt(m, i);
+    if (!c) continue;
+    const int n = VectorCountOf(*c);
+    for (int j = 0; j < n; ++j) {
+      const int v = c->Vectors[j];
+      if (!VectorOk(v)) continue;
+      place(ContourPlace{i, *c, j, v, c->Vectors[j == 0 ? n - 1 : j - 1], c->Vectors[j == n - 1 ? 0 : j + 1]});
+    }
+    end(i, *c);
+  }
+}
+template <class Place>
+void ForEachContourPlace(const MODEL& m, Place place) {
+  ForEachContourPlace(m, place, [](int, const CONTUR&) {});
+}
 
 // Unit of an argument kind 0-8: its short text (file), its name (screen) and its factor.
 struct KindUnit {
@@ -125,5 +167,31 @@ std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen);
 // Coordinate `axis` of a contour's start point: absolute, or from the current end of its
 // start vector.
 double StartCoordinate(ReportRun& r, const CONTUR& c, int axis);
+
+// The reaction on hinge h (0 before the vector, 1 after it) of a vector, formatted in the
+// model's units: its size and its angles a and b.
+struct ReactionTexts {
+  std::string size, alpha, beta;
+};
+ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h);
+
+// The lines of a vector's moments of inertia (Jx and Jxy, Jy and Jyz, Jz and Jzx) in the
+// model's units, and the row of its mass centre i in the masses table.
+std::array<std::string, 3> InertiaLines(const ED_IZM& u, const Mass& mass);
+std::string VectorMassRow(const ED_IZM& u, const Mass& mass, int i, bool spatial);
+// The row `index` of the table of the mechanism's common mass centre.
+std::string CommonCentreRow(const ED_IZM& u, const Dinam& d, int index, bool spatial);
+
+// The groups of the coordinate table by its code: the positions (units digit 1), the
+// velocities (tens digit 1) and the accelerations (hundreds digit 1).
+struct CoordinateGroups {
+  bool x, v, w;
+};
+CoordinateGroups CoordinateGroupsOf(int code);
+// The start cells of a contour's line in the coordinate table: "|Нач|" and its start point.
+std::string StartPointCells(ReportRun& r, const CONTUR& c);
+// The line of vector v in the coordinate table, from its end-point track at the current
+// position: its number and the cells of each group chosen, each group closed by `close`.
+std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::string& close);
 
 }  // namespace report_detail

@@ -91,21 +91,15 @@ void Masses(Lines& out, ReportRun& r) {
     const int v = r.active[k];
     if (!VectorOk(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
-    const double jf = InertiaUnitFactor(u);
     out.push_back(Fmt("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
-    out.push_back(Fmt("     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf));
-    out.push_back(Fmt("     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf));
-    out.push_back(Fmt("     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf));
+    for (const std::string& line : InertiaLines(u, mass)) out.push_back(line);
     out.push_back(Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
     out.push_back(Fmt("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
                       AngleUnitName(u)) +
                   (tip ? Fmt("   dB,%s  |", AngleUnitName(u)) : ""));
     out.push_back("+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
-    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i)
-      out.push_back(Fmt("| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
-                        mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u)) +
-                    (tip ? Fmt(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : ""));
+    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i) out.push_back(VectorMassRow(u, mass, i, tip));
     out.push_back("L" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
   }
 }
@@ -301,8 +295,8 @@ class VectorTableToPanel {
 void CoordinateTable(Lines& out, ReportRun& r) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
-  const int code = m.PrintOptions.SecCoordinates;
-  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
+  const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
+  const auto [gx, gv, gw] = groups;
   const bool spatial = m.Tip_Mod != 0;
   std::string head;
   if (gx) head += " Значения";
@@ -323,7 +317,6 @@ void CoordinateTable(Lines& out, ReportRun& r) {
     title += Fmt("    Wx,%s   Wy,%s  ", AccelerationUnitName(u), AccelerationUnitName(u)) +
              (spatial ? Fmt(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
   out.push_back(title);
-  const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
   r.Walk([&](int p, int s) {
     out.push_back("+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules);
     const std::string label = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
@@ -332,18 +325,11 @@ void CoordinateTable(Lines& out, ReportRun& r) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       out.push_back((i == 0 ? label : std::string(6, ' ')) + Fmt("%c %3d  ", r.sep, m.ContourOrder[i]) +
-                    Fmt("|Нач| %10s  %10s", Len(m, StartCoordinate(r, *c, 0)), Len(m, StartCoordinate(r, *c, 1))) +
-                    (spatial ? Fmt(" %10s", Len(m, StartCoordinate(r, *c, 2))) : "") + "|");
+                    StartPointCells(r, *c));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= VectorTrackCount) continue;
-        const Graf* ch = r.doc.VectorTracks[v].Channels;
-        auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
-        std::string line = Fmt("             %c%3d%c", r.sep, v, r.sep);
-        if (gx) line += Fmt(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? Fmt("   %10s", val(2, lf)) : "") + r.sep;
-        if (gv) line += Fmt(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? Fmt("  %10s", val(5, vf)) : "") + r.sep;
-        if (gw) line += Fmt(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? Fmt("  %10s", val(8, af)) : "") + r.sep;
-        out.push_back(line);
+        out.push_back(CoordinateRow(r, v, groups, r.sep));
       }
     }
   });
@@ -364,40 +350,32 @@ void Reactions(Lines& out, ReportRun& r) {
   const std::string R = "+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) +
                         (spatial ? "+" + Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : "+" + Repeat(D, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
-    return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
-               FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.')) +
-           (spatial ? Fmt(" %12s  |", FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.')) : "");
+    const ReactionTexts t = ReactionTextsOf(u, vec, h);
+    return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) + (spatial ? Fmt(" %12s  |", t.beta) : "");
   };
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
-    for (int i = 0; i < ContourCountOf(m); ++i) {
-      const CONTUR* c = ContourAt(m, i);
-      if (!c) continue;
-      const int n = VectorCountOf(*c);
-      for (int j = 0; j < n; ++j) {
-        const int v = c->Vectors[j];
-        if (!VectorOk(v) || (F != 0 && v != F)) continue;
-        const int before = c->Vectors[j == 0 ? n - 1 : j - 1];
-        const int after = c->Vectors[j == n - 1 ? 0 : j + 1];
-        if (F != 0) line += p == 0 && s == 0 ? Fmt("| %3d  ", m.ContourOrder[i]) : "|      ";
-        else if (j == 0 && i > 0) line = "      " + Fmt("| %3d  ", m.ContourOrder[i]);
-        else if (j > 0) line = std::string(13, ' ');
-        else line += Fmt("| %3d  ", m.ContourOrder[i]);
-        const Vector& vec = r.vt[v];
-        if (H == 0 || H == 2) {
-          line += hinge(before, v, vec, 0);
-          out.push_back(line);
-          line = std::string(13, ' ');
-        }
-        if (H == 1 || H == 2) {
-          line += hinge(after, v, vec, 1);
-          out.push_back(line);
-          line = std::string(13, ' ');
-        }
-      }
-      if (F == 0) out.push_back(R);
-    }
+    ForEachContourPlace(
+        m,
+        [&](const ContourPlace& at) {
+          if (F != 0 && at.vector != F) return;
+          const int number = m.ContourOrder[at.index];
+          if (F != 0) line += p == 0 && s == 0 ? Fmt("| %3d  ", number) : "|      ";
+          else if (at.place == 0 && at.index > 0) line = "      " + Fmt("| %3d  ", number);
+          else if (at.place > 0) line = std::string(13, ' ');
+          else line += Fmt("| %3d  ", number);
+          const Vector& vec = r.vt[at.vector];
+          for (int h = 0; h < 2; ++h) {
+            if (H != h && H != 2) continue;
+            line += hinge(at.Neighbour(h), at.vector, vec, h);
+            out.push_back(line);
+            line = std::string(13, ' ');
+          }
+        },
+        [&](int, const CONTUR&) {
+          if (F == 0) out.push_back(R);
+        });
   });
   if (F != 0) out.push_back(R);
   out.push_back("");
@@ -432,10 +410,9 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
 }
 
 void ReducedLoads(Lines& out, ReportRun& r) {
-  MODEL& m = r.m;
   GraphPassState pass;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeReducedLoadsAt(r, p);
     FormatReducedLoadsRow(r, index, count, pass, table);
   });
 }
@@ -459,10 +436,7 @@ void MassCentres(Lines& out, ReportRun& r) {
                     (tip ? Fmt("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
       out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
     }
-    const double lf = LengthUnitFactor(u);
-    out.push_back(Fmt("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, m.Loads.MassCentre[0] * lf, '.'),
-                      FormatByQuantity(u, 0, m.Loads.MassCentre[1] * lf, '.')) +
-                  (tip ? Fmt("  %12s ", FormatByQuantity(u, 0, m.Loads.MassCentre[2] * lf, '.')) : "") + "|");
+    out.push_back(CommonCentreRow(u, m.Loads, index, tip));
     if (index + 1 == count) out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
   });
 }
@@ -509,10 +483,7 @@ void KinDiagrams(Lines& out, ReportRun& r) {
 
 void DynIndicators(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
-  r.Walk([&](int p, int) {
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-  });
-  AccumulateDynIndicators(r.ctx, m.Loads.DynParams, 1, r.N, r.N, m.Units, r.vt);
+  ComputeDynIndicators(r);
   const std::string power = EnginePowerLine(r);
   if (!power.empty()) out.push_back(" " + power);
   Lines table;

@@ -114,6 +114,53 @@ double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
   return v;
 }
 
+ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h) {
+  return {FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
+          FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.'),
+          FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.')};
+}
+
+std::array<std::string, 3> InertiaLines(const ED_IZM& u, const Mass& mass) {
+  const double jf = InertiaUnitFactor(u);
+  return {Fmt("     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf),
+          Fmt("     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf),
+          Fmt("     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf)};
+}
+
+std::string VectorMassRow(const ED_IZM& u, const Mass& mass, int i, bool spatial) {
+  return Fmt("| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
+             mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u)) +
+         (spatial ? Fmt(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : "");
+}
+
+std::string CommonCentreRow(const ED_IZM& u, const Dinam& d, int index, bool spatial) {
+  const double lf = LengthUnitFactor(u);
+  return Fmt("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
+             FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.')) +
+         (spatial ? Fmt("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.')) : "") + "|";
+}
+
+CoordinateGroups CoordinateGroupsOf(int code) { return {code % 10 == 1, code / 10 % 10 == 1, code / 100 % 10 == 1}; }
+
+std::string StartPointCells(ReportRun& r, const CONTUR& c) {
+  const MODEL& m = r.m;
+  return Fmt("|Нач| %10s  %10s", Len(m, StartCoordinate(r, c, 0)), Len(m, StartCoordinate(r, c, 1))) +
+         (m.Tip_Mod != 0 ? Fmt(" %10s", Len(m, StartCoordinate(r, c, 2))) : "") + "|";
+}
+
+std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::string& close) {
+  const ED_IZM& u = r.m.Units;
+  const bool spatial = r.m.Tip_Mod != 0;
+  const Graf* ch = r.doc.VectorTracks[v].Channels;
+  auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
+  const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
+  std::string line = Fmt("             %c%3d%c", r.sep, v, r.sep);
+  if (g.x) line += Fmt(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? Fmt("   %10s", val(2, lf)) : "") + close;
+  if (g.v) line += Fmt(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? Fmt("  %10s", val(5, vf)) : "") + close;
+  if (g.w) line += Fmt(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? Fmt("  %10s", val(8, af)) : "") + close;
+  return line;
+}
+
 std::vector<double> SumsRowValues(ReportRun& r, int index) {
   Sum_Par& set = r.m.SumSet;
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
@@ -126,10 +173,20 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
-void ComputeLoadsAndReactions(ReportRun& r, int p) {
+void ComputeReducedLoadsAt(ReportRun& r, int p) {
   MODEL& m = r.m;
   ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+}
+
+void ComputeLoadsAndReactions(ReportRun& r, int p) {
+  MODEL& m = r.m;
+  ComputeReducedLoadsAt(r, p);
   ComputeReactions(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+}
+
+void ComputeDynIndicators(ReportRun& r) {
+  r.Walk([&](int p, int) { ComputeReducedLoadsAt(r, p); });
+  AccumulateDynIndicators(r.ctx, r.m.Loads.DynParams, 1, r.N, r.N, r.m.Units, r.vt);
 }
 
 double CycleTime(ReportRun& r) {
@@ -272,22 +329,15 @@ void ModelFormula(FileOut& o, ReportRun& r, int mode) {
 }
 
 void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
-  const double jf = InertiaUnitFactor(u);
   o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
-  o.P("\n     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf);
-  o.P("\n     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf);
-  o.P("\n     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf);
+  for (const std::string& line : InertiaLines(u, mass)) o.Put("\n" + line);
   const std::string col = Repeat(D, 14);
   o.Put("\n" + Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
   o.P("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
   if (tip) o.P("   dB,%s  |", AngleUnitText(u));
   o.Put("\n+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
   const int centres = std::clamp(mass.CentreCount, 0, 2);
-  for (int i = 0; i < centres; ++i) {
-    o.P("\n| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
-        mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u));
-    if (tip) o.P(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u));
-  }
+  for (int i = 0; i < centres; ++i) o.Put("\n" + VectorMassRow(u, mass, i, tip != 0));
   o.Put("\nL" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
 }
 
@@ -403,47 +453,24 @@ void VectorTable(FileOut& o, ReportRun& r) {
 void CoordinateRows(FileOut& o, ReportRun& r) {
   (void)ComputeVectorTracks(r.doc, r.ctx, 0);
   const MODEL& m = r.m;
-  const ED_IZM& u = m.Units;
-  const bool spatial = m.Tip_Mod != 0;
-  const int code = m.PrintOptions.SecCoordinates;
-  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
-  const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
+  const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
+  const std::string close = Fmt("%c", r.sep);
   for (int i = 0; i < ContourCountOf(m); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
     if (i > 0) o.Put("\n      ");
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
-    o.P("|Нач| %10s  %10s", Len(m, StartCoordinate(r, *c, 0)), Len(m, StartCoordinate(r, *c, 1)));
-    if (spatial) o.P(" %10s", Len(m, StartCoordinate(r, *c, 2)));
-    o.Put("|");
+    o.Put(StartPointCells(r, *c));
     for (int j = 0; j < VectorCountOf(*c); ++j) {
       const int v = c->Vectors[j];
       if (v < 0 || v >= VectorTrackCount) continue;
-      const Graf* ch = r.doc.VectorTracks[v].Channels;
-      auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
-      o.P("\n             %c%3d%c", r.sep, v, r.sep);
-      if (gx) {
-        o.P(" %10s  %10s", val(0, lf), val(1, lf));
-        if (spatial) o.P("   %10s", val(2, lf));
-        o.P("%c", r.sep);
-      }
-      if (gv) {
-        o.P(" %10s  %10s", val(3, vf), val(4, vf));
-        if (spatial) o.P("  %10s", val(5, vf));
-        o.P("%c", r.sep);
-      }
-      if (gw) {
-        o.P(" %10s  %10s", val(6, af), val(7, af));
-        if (spatial) o.P("  %10s", val(8, af));
-        o.P("%c", r.sep);
-      }
+      o.Put("\n" + CoordinateRow(r, v, groups, close));
     }
   }
 }
 
 void CoordinateTable(FileOut& o, ReportRun& r) {
-  const int code = r.m.PrintOptions.SecCoordinates;
-  const bool gx = code % 10 == 1, gv = code / 10 % 10 == 1, gw = code / 100 % 10 == 1;
+  const auto [gx, gv, gw] = CoordinateGroupsOf(r.m.PrintOptions.SecCoordinates);
   const bool spatial = r.m.Tip_Mod != 0;
   const ED_IZM& u = r.m.Units;
   const std::string group = Repeat(Repeat(D, 11) + "+", spatial ? 3 : 2);
@@ -483,28 +510,18 @@ void ReactionRows(FileOut& o, ReportRun& r) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
-  for (int i = 0; i < ContourCountOf(m); ++i) {
-    const CONTUR* c = ContourAt(m, i);
-    if (!c) continue;
-    const int n = VectorCountOf(*c);
-    for (int j = 0; j < n; ++j) {
-      const int v = c->Vectors[j];
-      if (!VectorOk(v)) continue;
-      if (i > 0 && j == 0) o.Put("\n      ");
-      if (j > 0) o.Put("\n             ");
-      else o.P("| %3d  ", m.ContourOrder[i]);
-      const int before = c->Vectors[j == 0 ? n - 1 : j - 1];
-      const int after = c->Vectors[j == n - 1 ? 0 : j + 1];
-      const Vector& vec = r.vt[v];
-      for (int h = 0; h < 2; ++h) {
-        o.P("| R%d-%d | %12s | %12s  |", h == 0 ? before : after, v,
-            FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
-            FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.'));
-        if (spatial) o.P(" %12s  |", FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.'));
-        if (h == 0) o.Put("\n             ");
-      }
+  ForEachContourPlace(m, [&](const ContourPlace& at) {
+    if (at.index > 0 && at.place == 0) o.Put("\n      ");
+    if (at.place > 0) o.Put("\n             ");
+    else o.P("| %3d  ", m.ContourOrder[at.index]);
+    const Vector& vec = r.vt[at.vector];
+    for (int h = 0; h < 2; ++h) {
+      const ReactionTexts t = ReactionTextsOf(u, vec, h);
+      o.P("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha);
+      if (spatial) o.P(" %12s  |", t.beta);
+      if (h == 0) o.Put("\n             ");
     }
-  }
+  });
 }
 
 void Reactions(FileOut& o, ReportRun& r) {
@@ -555,11 +572,10 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
 }
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
-  MODEL& m = r.m;
   GraphPassState pass;
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    ComputeReducedLoadsAt(r, p);
     ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass);
   });
 }
@@ -574,11 +590,7 @@ void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, co
     o.Put("|");
     o.Put("\n+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
   }
-  const double lf = LengthUnitFactor(u);
-  o.P("\n|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
-      FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.'));
-  if (tip) o.P("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.'));
-  o.Put("|");
+  o.Put("\n" + CommonCentreRow(u, d, index, tip != 0));
   if (index + 1 == count) o.Put("\n" + Repeat(D, 7) + "+" + Repeat(D, 29) + more + "—");
 }
 
@@ -649,10 +661,7 @@ void KinDiagrams(FileOut& o, ReportRun& r) {
 
 void DynIndicators(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
-  r.Walk([&](int p, int) {
-    ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-  });
-  AccumulateDynIndicators(r.ctx, m.Loads.DynParams, 1, r.N, r.N, m.Units, r.vt);
+  ComputeDynIndicators(r);
   if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units)) o.Fail();
   const std::string power = EnginePowerLine(r);
   if (!power.empty()) o.Put("\n " + power);
