@@ -13,8 +13,9 @@
 // The composition comes in two precisions. The centres of mass, the reduced loads and the
 // reactions compose in extended precision (PointMotion, ContourWalk): the reaction systems
 // magnify the rounding of their inputs. The tracks compose in double (TrackMotion,
-// TrackContourWalk): they store doubles, and a sum of a contour's vectors in double stays
-// within a few units of the last place of the largest of them.
+// TrackContourWalk): they store doubles, and a sum of vectors in double carries a few units
+// in the last place of the largest of them, more only along long chains of contours
+// started one from another.
 #include <cstdint>
 #include <vector>
 
