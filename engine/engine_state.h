@@ -54,8 +54,10 @@ struct EngineState {
   // position (a transverse component that cannot be formed keeps its value), cleared at
   // position 0.
   double ReactionComponents[VectorTableSize][2] = {};
-  // Reactions of the second method.
+  // Reactions of the second method, and whether its system was singular at the last call
+  // (the reactions are then all 0).
   AltReaction AltReactions[VectorTableSize] = {};
+  bool AltReactionsSingular = false;
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.
   double ContourBreakPoint[ModelContourCount][3] = {};

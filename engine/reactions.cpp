@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/dynamics.h"
 #include "engine/point_motion.h"
 #include "engine/engine_state.h"
 #include "engine/solve_context.h"
+#include "engine/vector_links.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ struct Vec2 {
 };
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
+Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+ld Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // The walk of the reactions is planar: points on a vector take no beta.
 const AngleSines kPlanarBeta{0, 0, 1};
@@ -91,47 +96,42 @@ Vec2 Stored(const Vector* table, int vn, int end) {
 }
 
 // Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
-// -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= minRate).
-ld BalancingMoment(const Dinam& dinam, int vn, ld w, ld minRate) {
+// -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= 1e-6).
+ld BalancingMoment(const Dinam& dinam, int vn, ld w) {
     const Pr_n_i& set = dinam.ReducedLoads;
     const int curves = std::clamp<int>(set.CurveCount, 0, ZavCurveMax);
     for (int k = 0; k < curves; ++k) {
         if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
-            if (std::fabs(w) <= minRate) return 0;
+            if (std::fabs(w) <= 1e-6L) return 0;
             return -(static_cast<ld>(set.Sum1) + set.Sum3) / w;
         }
     }
     return 0;
 }
 
-// One applied load of a vector: force f at the point (x, y) relative to the vector's start,
-// moving with velocity v; isMass marks the inertia force with weight of a centre of mass.
+// One applied load of a vector: force f at the point (x, y) relative to the vector's start.
 struct PointLoad {
-    Vec2 f, at, vel;
-    bool isMass;
+    Vec2 f, at;
 };
 
-// Visits the inertia forces with weights of the centres of mass (masses above 1e-6 kg, or
-// from 1e-6 kg when `inclusive`) and the applied forces (from 1e-5 N in magnitude) of the
-// vector of entry e of a planar walk; returns the moment acting on the vector: its inertia moment and the applied
-// moments above 1e-5 N*m in magnitude (from 1e-5 when `inclusive`).
+// Visits the inertia forces with weights of the centres of mass (masses above 1e-6 kg) and
+// the applied forces (from 1e-5 N in magnitude) of the vector of entry e of a planar walk;
+// returns the moment acting on the vector: its inertia moment and the applied moments above
+// 1e-5 N*m in magnitude.
 template <class Visit>
 ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, Vector* table,
-              bool inclusive, Visit visit) {
+              Visit visit) {
     const int vn = walk.Entries()[e].vector;
     const Vector& v = table[vn];
     const ld alpha = v.Value[1];
     const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
     for (int k = 0; k < centres; ++k) {
         const ld m = v.MassProps.Masses[k];
-        if (inclusive ? m < 1e-6L : m <= 1e-6L) continue;
+        if (m <= 1e-6L) continue;
         const ld r = v.MassProps.Radius[k];
         const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
         const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
-        visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + GravityAcceleration)},
-                        {r * a.c, r * a.s},
-                        {c.v[0], c.v[1]},
-                        true});
+        visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + GravityAcceleration)}, {r * a.c, r * a.s}});
     }
     const int forceCount = std::clamp<int>(dinam.ForceCount, 0, LoadRecordCount);
     for (int k = 0; k < forceCount; ++k) {
@@ -149,9 +149,7 @@ ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& 
         if (v.Value[0] < 0) pa += Pi;
         const ld pr = fo.PointR;
         const AngleSines at = AngleSines::Of(pa);
-        const PointMotion p = walk.PointOnVector(e, pr, at, kPlanarBeta);
-        visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}, {p.v[0], p.v[1]},
-                        false});
+        visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
     }
     ld moment = -static_cast<ld>(v.MassProps.Inertia[2]) * v.Accel[1];
     const int momentCount = std::clamp<int>(dinam.MomentCount, 0, LoadRecordCount);
@@ -159,7 +157,7 @@ ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& 
         Moment& mo = dinam.Moments[k];
         if (mo.ApplVector != vn) continue;
         const ld value = ctx.ReadLoad(mo, position);
-        if (inclusive ? std::fabs(value) >= 1e-5L : std::fabs(value) > 1e-5L) moment += value;
+        if (std::fabs(value) > 1e-5L) moment += value;
     }
     return moment;
 }
@@ -181,18 +179,17 @@ Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWal
     const ld vx = v.Value[0] * alpha.c;
     const ld vy = v.Value[0] * alpha.s;
     Loads l;
-    const ld extra = VisitLoads(ctx, dinam, position, walk, e, table, false,
-                                [&](const PointLoad& p) {
-                                    const ld x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
-                                    l.f = l.f + p.f;
-                                    l.ms += fy * x - fx * y;
-                                    l.me += (vy - y) * fx - (vx - x) * fy;
-                                    l.mp += (x + x0) * fy - (y + y0) * fx;
-                                });
+    const ld extra = VisitLoads(ctx, dinam, position, walk, e, table, [&](const PointLoad& p) {
+        const ld x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
+        l.f = l.f + p.f;
+        l.ms += fy * x - fx * y;
+        l.me += (vy - y) * fx - (vx - x) * fy;
+        l.mp += (x + x0) * fy - (y + y0) * fx;
+    });
     l.ms += extra;
     l.me += extra;
     l.mp += extra;
-    l.mb = BalancingMoment(dinam, walk.Entries()[e].vector, v.Rate[1], 1e-6L);
+    l.mb = BalancingMoment(dinam, walk.Entries()[e].vector, v.Rate[1]);
     return l;
 }
 
@@ -400,90 +397,328 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int posit
     }
 }
 
+namespace {
+
+// ---- Second method: the balances of every member of the mechanism in one system --------
+
+// A joint as the structural group of a contour has it: its unknown force acts on end
+// `onEnd` (0 start, 1 end) of vector `on`, and vector `partner` (0: the frame alone is
+// there) takes it reversed at its end `partnerEnd`. When `across` names a vector, the joint
+// slides along that vector's direction and only the force across it is unknown.
+struct GroupJoint {
+    int on = 0, onEnd = 0, partner = 0, partnerEnd = 0, across = 0;
+};
+
+// A contour read as the group method reads it by its type code: the input link (the first
+// vector, whose driving moment is unknown), the group's two links and the four joints
+// around them. Type 1: a link sliding on a block at the input's end and the rocker it turns
+// with; type 2: two sliders, each taking only the force across it at its outer joint;
+// type 3: a rod and a slider on the guide that follows them; type 4: a dyad. The vectors
+// after the group are the frame.
+struct GroupRoles {
+    int input = 0;
+    int links[2] = {0, 0};
+    bool translates[2] = {false, false};  // the link's moments go to its guide
+    bool oneLink = false;                 // the two links turn together as one
+    GroupJoint joints[4];
+};
+
+// The roles of a contour; false when the group method finds no group in it (another type
+// code, a vector outside the table, too few vectors, no rocker turning with the unknown).
+bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
+    const int n = ClampedVectorCount(contour);
+    int v[ContourVectorMax];
+    for (int j = 0; j < n; ++j) {
+        v[j] = contour.Vectors[j];
+        if (!IsModelVector(v[j])) return false;
+    }
+    const int type = contour.TypeCode;
+    int second = 2;  // place of the group's second link
+    if (type == 1) {
+        second = 0;
+        for (int j = 1; j < n && second == 0; ++j)
+            if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != LinkParamNone)
+                second = j;
+        if (second < 2) return false;
+    } else if (type < 2 || type > 4 || n < (type == 3 ? 4 : 3)) {
+        return false;
+    }
+    const int input = v[0], first = v[second - 1], link = v[second], last = v[n - 1];
+    g.input = input;
+    g.links[0] = first;
+    g.links[1] = link;
+    g.translates[0] = type == 2;
+    g.translates[1] = type == 2 || type == 3;
+    g.oneLink = type == 1;
+    g.joints[0] = {input, 0, last != input && last != link ? last : 0, 1, 0};
+    g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
+    g.joints[2] = {link, 0, first, 1, 0};
+    g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
+    return true;
+}
+
+// The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
+// constant), or 0.
+int RigidAngleSource(const Vector& v) {
+    if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
+    return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
+}
+
+// A pivot at or below this, in rows scaled to a largest coefficient of 1, makes the system
+// singular: the reactions there would be more than 1e10 times the loads.
+constexpr ld SingularPivot = 1e-10L;
+
+// Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
+// pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
+// the system is singular or its solution is not finite.
+bool SolveLinearSystem(std::vector<ld>& a, std::vector<ld>& b, int n) {
+    for (int r = 0; r < n; ++r) {
+        ld big = 0;
+        for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
+        if (!(big > 0)) return false;
+        for (int c = 0; c < n; ++c) a[r * n + c] /= big;
+        b[r] /= big;
+    }
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
+        if (!(std::fabs(a[pivot * n + c]) > SingularPivot)) return false;
+        if (pivot != c) {
+            for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
+            std::swap(b[c], b[pivot]);
+        }
+        for (int r = c + 1; r < n; ++r) {
+            const ld f = a[r * n + c] / a[c * n + c];
+            if (f == 0) continue;  // the systems are sparse
+            for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        ld s = b[r];
+        for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
+        b[r] = s / a[r * n + r];
+        if (!std::isfinite(b[r])) return false;
+    }
+    return true;
+}
+
+// The kinetostatics of the whole mechanism at one position. Every vector that is an input
+// or a link of a group is a member: it balances its own forces, and the members that turn
+// together (a type 1 group's two links, a vector whose alpha follows another member's
+// rigidly) balance their moments as one body. A body's moment balance is left out where
+// the driving moment of an input is unknown or a guide takes the moments of a slider. The
+// unknowns are the forces of the joints, a joint met in several contours counted once.
+class WholeMechanism {
+public:
+    WholeMechanism(SolveContext& ctx, const ContourWalk& walk, Vector* table)
+        : ctx_(ctx), walk_(walk), table_(table), memberOf_(VectorTableSize, -1), firstEntry_(VectorTableSize, -1) {
+        const auto& entries = walk.Entries();
+        for (int e = 0; e < int(entries.size()); ++e)
+            if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
+    }
+
+    void AddGroups(const std::vector<GroupRoles>& groups) {
+        for (const GroupRoles& g : groups) {
+            Member(g.input).input = true;
+            for (int k = 0; k < 2; ++k) {
+                Member(g.links[k]).link = true;
+                if (g.translates[k]) Member(g.links[k]).translates = true;
+            }
+        }
+        for (const GroupRoles& g : groups)
+            if (g.oneLink) Unite(memberOf_[g.links[0]], memberOf_[g.links[1]]);
+        for (const AltMember& m : members_) {
+            const int source = RigidAngleSource(table_[m.vector]);
+            if (source && memberOf_[source] >= 0) Unite(memberOf_[m.vector], memberOf_[source]);
+        }
+        for (const GroupRoles& g : groups)
+            for (const GroupJoint& j : g.joints) AddJoint(j);
+    }
+
+    // Solves for the joint forces and stores them in `out`; false when the system is singular.
+    bool Solve(Dinam& dinam, int position, AltReaction (&out)[VectorTableSize]);
+
+private:
+    struct AltMember {
+        int vector;
+        int parent;  // union-find over the bodies
+        bool input = false, link = false, translates = false;
+    };
+    struct AltJoint {
+        int on, onEnd, across;
+        int mate = -1, mateEnd = 0;           // the member on the other side, or -1
+        std::vector<std::pair<int, int>> frame;  // frame vectors on the other side
+        int column = 0;
+    };
+
+    AltMember& Member(int v) {
+        if (memberOf_[v] < 0) {
+            memberOf_[v] = int(members_.size());
+            members_.push_back({v, int(members_.size())});
+        }
+        return members_[memberOf_[v]];
+    }
+    int Body(int m) {
+        while (members_[m].parent != m) m = members_[m].parent = members_[members_[m].parent].parent;
+        return m;
+    }
+    void Unite(int a, int b) { members_[Body(a)].parent = Body(b); }
+
+    void AddJoint(const GroupJoint& g) {
+        const int mate = g.partner ? memberOf_[g.partner] : -1;
+        for (AltJoint& j : joints_) {
+            if (j.across != g.across) continue;
+            if (mate >= 0 && ((j.on == g.on && j.onEnd == g.onEnd && j.mate == mate && j.mateEnd == g.partnerEnd) ||
+                              (j.on == g.partner && j.onEnd == g.partnerEnd && j.mate == memberOf_[g.on] &&
+                               j.mateEnd == g.onEnd)))
+                return;
+            if (mate < 0 && j.mate < 0 && j.on == g.on && j.onEnd == g.onEnd) {
+                AddFrame(j, g);
+                return;
+            }
+        }
+        AltJoint j{g.on, g.onEnd, g.across, mate, g.partnerEnd, {}, 0};
+        if (mate < 0) AddFrame(j, g);
+        joints_.push_back(std::move(j));
+    }
+    static void AddFrame(AltJoint& j, const GroupJoint& g) {
+        const std::pair<int, int> side{g.partner, g.partnerEnd};
+        if (g.partner && std::find(j.frame.begin(), j.frame.end(), side) == j.frame.end()) j.frame.push_back(side);
+    }
+
+    // A body balances its moments unless one of its members is a slider or an input driven
+    // by a moment of its own (not following another member's angle, not a link elsewhere).
+    bool BalancesMoments(int body) {
+        for (const AltMember& m : members_) {
+            if (Body(memberOf_[m.vector]) != body) continue;
+            if (m.translates) return false;
+            const int source = RigidAngleSource(table_[m.vector]);
+            if (m.input && !m.link && !(source && memberOf_[source] >= 0)) return false;
+        }
+        return true;
+    }
+
+    // The point of end `end` of member m, from its first place in the walk.
+    Vec2 PointOf(int m, int end) const {
+        const auto& e = walk_.Entries()[firstEntry_[members_[m].vector]];
+        const auto& p = end == 0 ? e.start.p : e.end.p;
+        return {p[0], p[1]};
+    }
+
+    SolveContext& ctx_;
+    const ContourWalk& walk_;
+    Vector* table_;
+    std::vector<int> memberOf_, firstEntry_;
+    std::vector<AltMember> members_;
+    std::vector<AltJoint> joints_;
+};
+
+bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[VectorTableSize]) {
+    const int nm = int(members_.size());
+    for (const AltMember& m : members_)
+        if (firstEntry_[m.vector] < 0) return false;
+    // Rows: the two force balances of each member, then the moment balance of each body
+    // that has one, about the start of the body's first member.
+    std::vector<int> momentRow(nm, -1);
+    int rows = 2 * nm;
+    for (int m = 0; m < nm; ++m)
+        if (Body(m) == m && BalancesMoments(m)) momentRow[m] = rows++;
+    int cols = 0;
+    for (AltJoint& j : joints_) {
+        j.column = cols;
+        cols += j.across ? 1 : 2;
+    }
+    if (rows != cols) return false;  // more balances than forces, or fewer: a redundant model
+    const int n = rows;
+    std::vector<ld> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
+
+    // Force f of unit size in column `col` acting at end `end` of member m.
+    auto put = [&](int m, int end, int col, Vec2 f) {
+        a[std::size_t(2 * m) * n + col] += f.x;
+        a[std::size_t(2 * m + 1) * n + col] += f.y;
+        const int body = Body(m);
+        if (momentRow[body] >= 0) {
+            const Vec2 p = PointOf(m, end), ref = PointOf(body, 0);
+            a[std::size_t(momentRow[body]) * n + col] += Cross(p - ref, f);
+        }
+    };
+    auto directions = [&](const AltJoint& j, Vec2 dir[2]) {
+        if (j.across) {
+            const AngleSines s = AlphaOf(ctx_.State().Trig, table_, j.across);
+            dir[0] = {-s.s, s.c};
+        } else {
+            dir[0] = {1, 0};
+            dir[1] = {0, 1};
+        }
+        return j.across ? 1 : 2;
+    };
+    for (const AltJoint& j : joints_) {
+        Vec2 dir[2];
+        const int k = directions(j, dir);
+        for (int i = 0; i < k; ++i) {
+            put(memberOf_[j.on], j.onEnd, j.column + i, dir[i]);
+            if (j.mate >= 0) put(j.mate, j.mateEnd, j.column + i, -dir[i]);
+        }
+    }
+    // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
+    for (int m = 0; m < nm; ++m) {
+        const int body = Body(m), row = momentRow[body];
+        const Vec2 start = PointOf(m, 0), ref = PointOf(body, 0);
+        const ld moment = VisitLoads(ctx_, dinam, position, walk_, firstEntry_[members_[m].vector], table_,
+                                     [&](const PointLoad& p) {
+                                         b[2 * m] -= p.f.x;
+                                         b[2 * m + 1] -= p.f.y;
+                                         if (row >= 0) b[row] -= Cross(start + p.at - ref, p.f);
+                                     });
+        if (row >= 0) b[row] -= moment;
+    }
+    if (!SolveLinearSystem(a, b, n)) return false;
+
+    std::vector<Vec2> force(std::size_t(VectorTableSize) * 2);
+    std::vector<char> met(std::size_t(VectorTableSize) * 2, 0);
+    auto add = [&](int v, int end, Vec2 f) {
+        force[std::size_t(v) * 2 + end] = force[std::size_t(v) * 2 + end] + f;
+        met[std::size_t(v) * 2 + end] = 1;
+    };
+    for (const AltJoint& j : joints_) {
+        Vec2 dir[2];
+        const int k = directions(j, dir);
+        Vec2 f;
+        for (int i = 0; i < k; ++i) f = f + Vec2{dir[i].x * b[j.column + i], dir[i].y * b[j.column + i]};
+        add(j.on, j.onEnd, f);
+        if (j.mate >= 0) add(members_[j.mate].vector, j.mateEnd, -f);
+        for (const auto& [v, end] : j.frame) add(v, end, -f);
+    }
+    for (int v = 1; v < VectorTableSize; ++v)
+        for (int end = 0; end < 2; ++end)
+            if (met[std::size_t(v) * 2 + end]) StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
+    return true;
+}
+
+}  // namespace
+
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
-    AltReaction (&alt)[VectorTableSize] = ctx.State().AltReactions;
-    std::memset(alt, 0, sizeof alt);
+    EngineState& st = ctx.State();
+    std::memset(st.AltReactions, 0, sizeof st.AltReactions);
+    st.AltReactionsSingular = false;
     // The computation is planar: the walk takes lengths and alpha angles only.
-    ContourWalk& walk = ctx.State().Walk;
-    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &ctx.State().Trig);
+    ContourWalk& walk = st.Walk;
+    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
+    std::vector<GroupRoles> groups;
     const int nContours = ClampedContourCount(contourCount);
     for (int ci = 0; ci < nContours; ++ci) {
         const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-        if (!contour) continue;
-        // The valid vectors of the contour, in order, with their places in the walk.
-        int vecs[ContourVectorMax], entry[ContourVectorMax];
-        int count = 0;
-        for (int j = 0; j < ClampedVectorCount(*contour); ++j)
-            if (IsModelVector(contour->Vectors[j])) {
-                vecs[count] = contour->Vectors[j];
-                entry[count++] = walk.EntryAt(ci, j);
-            }
-        if (count == 0) continue;
-
-        // End rates of every vector of the contour first, so that each vector's systems
-        // use the rates of its own end and of the end before it at this position: the rates
-        // of the radius vector from the contour's start to the end.
-        ld uEnd[ContourVectorMax], wEnd[ContourVectorMax];
-        for (int j = 0; j < count; ++j) {
-            double rate[3], accel[3];
-            PolarRates(false, walk.EndFromOrigin(entry[j]), rate, accel);
-            uEnd[j] = rate[0];
-            wEnd[j] = rate[1];
-        }
-
-        for (int j = 0; j < count; ++j) {
-            const int vn = vecs[j];
-            const int qj = j == 0 ? count - 1 : j - 1;
-            const Vector& v = table[vn];
-            const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
-            const ld a = v.Value[0] * alpha.s;  // V_y
-            const ld b = v.Value[0] * alpha.c;  // V_x
-            ld a1 = 0, a2 = 0, b1 = 0, b2 = 0, p1 = 0, p2 = 0;
-            // Masses count their moment arms only where the vector has a component above
-            // 1e-6 and their power with it; forces use 1e-8 and always count their power.
-            ld m = VisitLoads(ctx, dinam, position, walk, entry[j], table, true,
-                              [&](const PointLoad& p) {
-                                  const ld limit = p.isMass ? 1e-6L : 1e-8L;
-                                  if (std::fabs(a) > limit) {
-                                      a1 += p.f.x * p.at.y;
-                                      a2 += (a - p.at.y) * p.f.x;
-                                      if (p.isMass) p1 += p.f.x * p.vel.x;
-                                  }
-                                  if (std::fabs(b) > limit) {
-                                      b1 += p.f.y * p.at.x;
-                                      b2 += (b - p.at.x) * p.f.y;
-                                      if (p.isMass) p2 += p.f.y * p.vel.y;
-                                  }
-                                  if (!p.isMass) {
-                                      p1 += p.f.x * p.vel.x;
-                                      p2 += p.f.y * p.vel.y;
-                                  }
-                              });
-            m += BalancingMoment(dinam, vn, v.Rate[1], 1e-8L);
-            const ld wq = table[vecs[qj]].Rate[1];
-            const ld d1 = -(m + a1 + b1), d2 = -(m + a2 + b2);
-            const ld d3 = -(m * wq + p1), d4 = -(m * wq + p2);
-            const ld uQ = uEnd[qj], wQ = wEnd[qj], uV = uEnd[j], wV = wEnd[j];
-
-            Vec2 start, end;
-            const ld den1 = b * b * uV * wQ - a * a * uQ * wV;
-            if (std::fabs(den1) > 1e-6L) {
-                const ld x1 = (d1 * a * uV * wV - d2 * b * uV * wQ - (d3 * a * wV - d4 * b * uV) * a) / den1;
-                const ld y1 = (d1 * b * uV * wV + d2 * a * uQ * wV - (d3 * a * wV + d4 * b * uV) * b) / den1;
-                start = Along(x1, Pi) + Along(y1, -HalfPi);
-            }
-            const ld den2 = a * a * uQ * wV - b * b * uV * wQ;
-            if (std::fabs(den2) > 1e-6L) {
-                const ld g = d2 * uQ * wQ + d3 * b * wQ - d4 * a * uQ;
-                const ld x2 = (d1 * a * uQ * wV - g * b) / den2;
-                const ld y2 = (d1 * b * uV * wQ - g * a) / den2;
-                end = Along(x2, Pi) + Along(y2, -HalfPi);
-            }
-            StoreForce(alt[vn].Mag, alt[vn].Alpha, 0, start);
-            StoreForce(alt[vn].Mag, alt[vn].Alpha, 1, end);
-        }
+        GroupRoles g;
+        if (contour && GroupRolesOf(*contour, table, g)) groups.push_back(g);
     }
+    if (groups.empty()) return;
+    WholeMechanism mechanism(ctx, walk, table);
+    mechanism.AddGroups(groups);
+    // A singular system leaves every reaction at 0.
+    if (!mechanism.Solve(dinam, position, st.AltReactions)) st.AltReactionsSingular = true;
 }

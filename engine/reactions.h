@@ -32,10 +32,18 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int tipMod, int position,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                       Vector* table);
 
-// Second method: for each vector two 2x2 systems from the balance of moments and of powers,
-// using the rates of the radius vectors to the ends of the vector and of the one before
-// it. The end rates of the whole contour are formed before its reactions. Writes only the
-// run's AltReactions (cleared at every call); singular systems give zero reactions.
+// Second method, to cross-check the first: the kinetostatics of the whole mechanism as one
+// linear system. Each contour is read as the same structural group as above (its input
+// link, the group's two links and their joints, pins or slides); every input and link is a
+// member that balances its forces, and the members that turn together (a type 1 group's
+// two links, a vector whose alpha follows another member's rigidly) balance their moments
+// as one body, except where the driving moment of an input or the guide of a slider takes
+// them. The loads are those of the group method; the balancing moment takes no part, the
+// input's driving moment being an unknown of the system. The joint forces of all contours
+// are solved at once (partial pivoting, extended precision), so a group also carries the
+// forces of the groups attached to its links. Writes only the run's AltReactions (cleared
+// at every call); AltReactionsSingular tells that the system was singular (a dead-centre
+// position, a redundant model) and the reactions are left at 0.
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                          Vector* table);

@@ -174,6 +174,8 @@ struct ReactionTexts {
   std::string size, alpha, beta;
 };
 ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h);
+// The same from a size and its angles.
+ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta);
 
 // The lines of a vector's moments of inertia (Jx and Jxy, Jy and Jyz, Jz and Jzx) in the
 // model's units, and the row of its mass centre i in the masses table.

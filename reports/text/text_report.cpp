@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/dynamics.h"
+#include "engine/engine_state.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
 #include "engine/tracks.h"
@@ -22,8 +23,7 @@
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
 
-const char* const kSecondReactionsNote =
-    " Реакции вторым методом не выводятся: его значения не совпадают с методом групп.";
+const char* const kSingularReactionsLine = "| Реакции не определены: система уравнений механизма вырождена";
 
 namespace report_detail {
 
@@ -114,10 +114,13 @@ double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
   return v;
 }
 
+ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta) {
+  return {FormatByQuantity(u, 6, size * ForceUnitFactor(u), '.'), FormatByQuantity(u, 1, alpha * AngleUnitFactor(u), '.'),
+          FormatByQuantity(u, 1, beta * AngleUnitFactor(u), '.')};
+}
+
 ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h) {
-  return {FormatByQuantity(u, 6, vec.LoadMag[h] * ForceUnitFactor(u), '.'),
-          FormatByQuantity(u, 1, vec.LoadAlpha[h] * AngleUnitFactor(u), '.'),
-          FormatByQuantity(u, 1, vec.LoadBeta[h] * AngleUnitFactor(u), '.')};
+  return ReactionTextsOf(u, vec.LoadMag[h], vec.LoadAlpha[h], vec.LoadBeta[h]);
 }
 
 std::array<std::string, 3> InertiaLines(const ED_IZM& u, const Mass& mass) {
@@ -506,7 +509,10 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
   o.Put(rule);
 }
 
-void ReactionRows(FileOut& o, ReportRun& r) {
+// The rows of the reaction table of the position: from the vector records (the group
+// method), or from the second method's results when `alt` is given (the angles b, which
+// neither method computes, from the records in both).
+void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
@@ -516,7 +522,8 @@ void ReactionRows(FileOut& o, ReportRun& r) {
     else o.P("| %3d  ", m.ContourOrder[at.index]);
     const Vector& vec = r.vt[at.vector];
     for (int h = 0; h < 2; ++h) {
-      const ReactionTexts t = ReactionTextsOf(u, vec, h);
+      const ReactionTexts t = alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
+                                  : ReactionTextsOf(u, vec, h);
       o.P("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha);
       if (spatial) o.P(" %12s  |", t.beta);
       if (h == 0) o.Put("\n             ");
@@ -537,12 +544,18 @@ void Reactions(FileOut& o, ReportRun& r) {
     ComputeLoadsAndReactions(r, p);
     if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
     else o.P("\nDVS%3d", p);
-    ReactionRows(o, r);
+    ReactionRows(o, r, nullptr);
+    // The same position again by the second method, for the engineer to cross-check.
+    MODEL& m = r.m;
+    ComputeReactionsAlt(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
+    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
+    else o.P("\nv3%3d ", p);
+    const EngineState& st = r.ctx.State();
+    if (st.AltReactionsSingular) o.Put(kSingularReactionsLine);
+    else ReactionRows(o, r, st.AltReactions);
   });
   o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + Repeat(D, 14) +
         "+" + piece);
-  o.Put("\n");
-  o.Put(kSecondReactionsNote);
 }
 
 void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {

@@ -26,6 +26,6 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
 // when |Y| exceeds 0.00001, else Y; any other code gives Y.
 double SumsValue(int operation, double x, double y);
 
-// The line the reactions section adds in place of the table of the second method: its
-// values are not printed because that method disagrees with the group method.
-extern const char* const kSecondReactionsNote;
+// The line of the second method's reaction table at a position where its system of
+// equations is singular (a dead-centre position, a redundant model), in place of its rows.
+extern const char* const kSingularReactionsLine;

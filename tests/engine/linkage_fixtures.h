@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/solve_context.h"
+#include "engine/vector_links.h"
 #include "model/contour_record.h"
 #include "model/cp1251.h"
 #include "model/loads.h"
@@ -155,8 +156,6 @@ struct LinkMass {
     double m, radius, offset, j;
 };
 
-// Four-bar O_A - A - B - O_B: crank 1 (O_A->A), coupler 2 (A->B), rocker 3 (B->O_B), frame 4
-// (O_B->O_A). Angles of every link with their rates and accelerations from geometry.
 // Twice the kinetic energy of the three moving links of a linkage whose link i has the mass
 // mass[i], the rotation rate w[i] and its centre at Centre(i).
 template <class Linkage>
@@ -169,6 +168,38 @@ double TwiceKineticOf(const Linkage& l) {
     return s;
 }
 
+// A dyad from a point moving as `in` to a fixed pivot: its first link (length b) from the
+// point to the joint B, its second (length c) from B to the pivot, B on the left of the way
+// from the point to the pivot. Angles of both links with their rates and accelerations.
+struct DyadMotion {
+    double th[2], w[2], e[2];
+    V2 B;
+};
+inline DyadMotion SolveDyad(const Motion& in, V2 pivot, double b, double c) {
+    DyadMotion d;
+    const V2 D = pivot - in.p;
+    const double L = std::sqrt(Dot(D, D));
+    const double along = (b * b - c * c + L * L) / (2 * L);
+    const double h = std::sqrt(b * b - along * along);
+    const V2 u = (1 / L) * D;
+    d.B = in.p + along * u + h * V2{-u.y, u.x};
+    d.th[0] = std::atan2(d.B.y - in.p.y, d.B.x - in.p.x);
+    d.th[1] = std::atan2(pivot.y - d.B.y, pivot.x - d.B.x);
+    // b w1 n1 + c w2 n2 = -v_in, and the same for the accelerations.
+    const V2 n1 = N(d.th[0]), n2 = N(d.th[1]);
+    auto solve = [&](V2 rhs, double& x1, double& x2) {
+        const double det = Cross(b * n1, c * n2);
+        x1 = Cross(rhs, c * n2) / det;
+        x2 = Cross(b * n1, rhs) / det;
+    };
+    solve(-in.v, d.w[0], d.w[1]);
+    const V2 known = in.a - (b * d.w[0] * d.w[0]) * E(d.th[0]) - (c * d.w[1] * d.w[1]) * E(d.th[1]);
+    solve(-known, d.e[0], d.e[1]);
+    return d;
+}
+
+// Four-bar O_A - A - B - O_B: crank 1 (O_A->A), coupler 2 (A->B), rocker 3 (B->O_B), frame 4
+// (O_B->O_A). Angles of every link with their rates and accelerations from geometry.
 struct FourBar {
     double a = 0.1, b = 0.35, c = 0.3, d = 0.3;  // O_B = (d, 0); d = 0 joins O_B to O_A
     CrankLaw law;
@@ -182,28 +213,17 @@ struct FourBar {
         w[0] = law.W(t);
         e[0] = law.Eps(t);
         OB = {d, 0};
-        A = a * E(th[0]);
-        const V2 D = OB - A;
-        const double L = std::sqrt(Dot(D, D));
-        const double along = (b * b - c * c + L * L) / (2 * L);
-        const double h = std::sqrt(b * b - along * along);
-        const V2 u = (1 / L) * D;
-        B = A + along * u + h * V2{-u.y, u.x};
-        th[1] = std::atan2(B.y - A.y, B.x - A.x);
-        th[2] = std::atan2(OB.y - B.y, OB.x - B.x);
+        const Motion a0 = OnLink(Motion{}, a, th[0], 0, w[0], e[0]);
+        A = a0.p;
+        const DyadMotion dyad = SolveDyad(a0, OB, b, c);
+        B = dyad.B;
+        for (int i = 0; i < 2; ++i) {
+            th[i + 1] = dyad.th[i];
+            w[i + 1] = dyad.w[i];
+            e[i + 1] = dyad.e[i];
+        }
         th[3] = PI;
         w[3] = e[3] = 0;
-        // b w2 n2 + c w3 n3 = -a w1 n1
-        const V2 n2 = N(th[1]), n3 = N(th[2]);
-        auto solve = [&](V2 rhs, double& x2, double& x3) {
-            const double det = Cross(b * n2, c * n3);
-            x2 = Cross(rhs, c * n3) / det;
-            x3 = Cross(b * n2, rhs) / det;
-        };
-        solve(-(a * w[0]) * N(th[0]), w[1], w[2]);
-        const V2 known = a * (e[0] * N(th[0]) - (w[0] * w[0]) * E(th[0])) -
-                         (b * w[1] * w[1]) * E(th[1]) - (c * w[2] * w[2]) * E(th[2]);
-        solve(-known, e[1], e[2]);
     }
     void Write(Rig& rig) const {
         const double len[4] = {a, b, c, d};
@@ -317,6 +337,67 @@ struct FourBarLoads {
         const Motion p1 = OnLink(fb.StartOf(2), 0.25, fb.th[2], 0, fb.w[2], fb.e[2]);
         return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + PI / 2), p1.v) +
                M0(pos) * fb.w[2];
+    }
+};
+
+// Six-bar: the four-bar and a second dyad driven from its crank (host 1, from O_A) or from
+// its rocker (host 3, from O_B). Vector 5 is fixed on the host, its alpha the host's plus a
+// constant; coupler 6 (C->D), rocker 7 (D->O_7) and frame 8 (O_7 back to the host's pivot)
+// close the second contour, which starts at that pivot. With `sameCrank` the second dyad
+// hangs on the crank's own end A, and the second contour takes the crank (vector 1) itself.
+struct SixBar {
+    FourBar fb;
+    int host = 1;
+    bool sameCrank = false;
+    double a5 = 0.12, offset = 2.2, b2 = 0.4, c2 = 0.32;
+    V2 toO7{-0.3, 0.25};  // O_7 from the host's pivot
+    LinkMass mass5{0.8, 0.06, 0.2, 0.004};
+    LinkMass mass[2] = {{1.5, 0.2, 0.1, 0.02}, {1.2, 0.16, -0.1, 0.01}};
+
+    double th5, w5, e5;
+    DyadMotion dyad;
+
+    explicit SixBar(int hostVector, bool onTheCrank = false) : host(hostVector), sameCrank(onTheCrank) {
+        if (sameCrank) a5 = fb.a, offset = 0;
+    }
+
+    V2 Pivot() const { return host == 1 ? V2{0, 0} : V2{fb.d, 0}; }
+    V2 O7() const { return Pivot() + toO7; }
+    void At(double t) {
+        fb.At(t);
+        const int k = host - 1;
+        th5 = fb.th[k] + offset;
+        w5 = fb.w[k];
+        e5 = fb.e[k];
+        dyad = SolveDyad(C(), O7(), b2, c2);
+    }
+    Motion C() const { return OnLink(Motion{Pivot(), {}, {}}, a5, th5, 0, w5, e5); }
+    Motion D() const { return OnLink(C(), b2, dyad.th[0], 0, dyad.w[0], dyad.e[0]); }
+    Motion Centre5() const { return OnLink(Motion{Pivot(), {}, {}}, mass5.radius, th5, mass5.offset, w5, e5); }
+    // Centre of the second dyad's coupler (0) or rocker (1).
+    Motion Centre(int link) const {
+        return OnLink(link == 0 ? C() : D(), mass[link].radius, dyad.th[link], mass[link].offset, dyad.w[link],
+                      dyad.e[link]);
+    }
+    void AddContours(Rig& rig) const {
+        rig.AddContour(1, {1, 2, 3, 4}, 4);
+        CONTUR& second = rig.AddContour(2, {sameCrank ? 1 : 5, 6, 7, 8}, 4);
+        second.Start[0] = Pivot().x;
+        second.Start[1] = Pivot().y;
+    }
+    void Write(Rig& rig) const {
+        fb.Write(rig);
+        rig.SetPlanar(5, a5, th5, w5, e5);
+        for (int i = 0; i < 2; ++i) rig.SetPlanar(6 + i, i == 0 ? b2 : c2, dyad.th[i], dyad.w[i], dyad.e[i]);
+        const V2 back = Pivot() - O7();
+        rig.SetPlanar(8, std::hypot(back.x, back.y), std::atan2(back.y, back.x), 0, 0);
+        rig.SetMass(5, mass5.m, mass5.radius, mass5.offset, mass5.j);
+        for (int i = 0; i < 2; ++i) rig.SetMass(6 + i, mass[i].m, mass[i].radius, mass[i].offset, mass[i].j);
+        Vector& v5 = rig.table[5];
+        v5.LinkSource[1] = host;
+        v5.LinkSourceParam[1] = 1;
+        v5.LinkType[1] = LinkPlus;
+        v5.LinkCoef[1] = offset;
     }
 };
 

@@ -8,8 +8,9 @@
 // step, and are held to what that makes of them.
 //
 // The reference was written with the extended-precision sines, cosines and arc tangents
-// the solver used before it took them in double precision. It is written again (only on
-// purpose, when results are meant to change) by the disabled test at the end:
+// the solver used before it took them in double precision; the reactions of the second
+// method in it come from the solver of double-precision sines. It is written again (only
+// on purpose, when results are meant to change) by the disabled test at the end:
 //   VELT_REFERENCE_OUT=<file> engine_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*WriteReference*'
 #include <gtest/gtest.h>

@@ -37,6 +37,22 @@ int Find(const std::vector<std::string>& lines, const std::string& piece, int fr
   return -1;
 }
 
+// One hinge of a reaction table: its name ("R4-1") and its force's size and angle.
+struct HingeCell {
+  std::string hinge;
+  double size, angle;
+};
+// The hinges of the table rows in lines [from, to).
+std::vector<HingeCell> HingeCells(const std::vector<std::string>& lines, int from, int to) {
+  std::vector<HingeCell> cells;
+  const std::regex cell("\\| (R[0-9]+-[0-9]+) \\| +(\\S+) \\| +(\\S+) +\\|");
+  for (int i = from; i < to && i < static_cast<int>(lines.size()); ++i) {
+    std::smatch mt;
+    if (std::regex_search(lines[i], mt, cell)) cells.push_back({mt[1], std::stod(mt[2]), std::stod(mt[3])});
+  }
+  return cells;
+}
+
 // The four-bar cut to five positions, 90 degrees of crank apart, with a coupler so short
 // that the linkage cannot close with the crank pointing away from the rocker (position 2).
 struct BrokenFourBar : OpenExample {
@@ -207,9 +223,74 @@ TEST(TextReportFile, ReactionRowsNameTheContourNeighbours) {
   EXPECT_NE(lines[first + 3].find("| R9-7 |"), std::string::npos) << lines[first + 3];
   EXPECT_GE(Find(lines, "| R9-11 |"), 0);
   EXPECT_GE(Find(lines, "| R4-11 |"), 0);
-  // The second method's table is left out, and the report says so.
-  EXPECT_EQ(Find(lines, "v3"), -1);
-  EXPECT_GE(Find(lines, kSecondReactionsNote), 0);
+  // The second method's table follows with the same hinges.
+  const int second = FindStart(lines, "v3  0 ");
+  ASSERT_EQ(second, first + 8);
+  EXPECT_NE(lines[second].find("| R11-4 |"), std::string::npos) << lines[second];
+  EXPECT_NE(lines[second + 2].find("| R4-7 |"), std::string::npos) << lines[second + 2];
+}
+
+TEST(TextReportFile, SecondMethodTableFollowsTheGroupTableOfEachPosition) {
+  OpenExample ex;
+  ex.Resample(7);
+  MODEL& m = ex.Doc().Model;
+  Vector* t = ex.Doc().VectorTable();
+  const double masses[] = {2.0, 3.0, 2.5};
+  for (int v = 1; v <= 3; ++v) {
+    Mass& mp = t[v].MassProps;
+    mp.CentreCount = 1;
+    mp.Masses[0] = masses[v - 1];
+    mp.Radius[0] = 0.05 * v;
+    mp.Angle1[0] = 0.1;
+    mp.Inertia[2] = 0.01 * v;
+  }
+  m.PrintOptions.SecReactions = 1;
+  const auto lines = FileLines(ex.FileReport());
+  const double sizeStep = std::pow(10.0, -m.Units.ForceDigits), angleStep = std::pow(10.0, -m.Units.AngleDigits);
+  for (int p = 0; p < 7; ++p) {
+    const int group = FindStart(lines, Fmt("DVS%3d|", p));
+    ASSERT_GE(group, 0) << p;
+    // Right after the group method's rows: its label, the same hinges, the same forces to
+    // the digits shown; then the rule of the next position.
+    const int second = FindStart(lines, Fmt("v3%3d |", p));
+    ASSERT_EQ(second, group + 8) << p;
+    const auto a = HingeCells(lines, group, second), b = HingeCells(lines, second, second + 8);
+    ASSERT_EQ(a.size(), 8u) << p;
+    ASSERT_EQ(b.size(), 8u) << p;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k].hinge, b[k].hinge) << p;
+      EXPECT_GT(a[k].size, 0.5) << a[k].hinge << " position " << p;
+      EXPECT_NEAR(a[k].size, b[k].size, 1.01 * sizeStep) << a[k].hinge << " position " << p;
+      EXPECT_NEAR(a[k].angle, b[k].angle, 1.01 * angleStep) << a[k].hinge << " position " << p;
+    }
+    EXPECT_EQ(lines[second + 8].rfind("+", 0), 0u) << lines[second + 8];
+  }
+}
+
+// A model whose contours give more balances than joint forces (the frame of the four-bar a
+// moving link of a second contour over the same vectors): the second method's table says
+// so at every position, in place of its rows.
+TEST(TextReportFile, SingularSecondMethodGivesItsLineInPlaceOfTheRows) {
+  OpenExample ex;
+  ex.Resample(3);
+  MODEL& m = ex.Doc().Model;
+  const int first = m.ContourOrder[0];
+  CONTUR& again = m.Contours[first + 1];
+  again = m.Contours[first];
+  for (int j = 0; j < 4; ++j) again.Vectors[j] = m.Contours[first].Vectors[(j + 1) % 4];
+  again.StartMode = 1;
+  again.StartVector = m.Contours[first].Vectors[0];
+  m.ContourOrder[m.ContourCount++] = first + 1;
+  m.PrintOptions.SecReactions = 1;
+  const auto lines = FileLines(ex.FileReport());
+  for (int p = 0; p < 3; ++p) {
+    const int group = FindStart(lines, Fmt("DVS%3d|", p));
+    ASSERT_GE(group, 0) << p;
+    const int second = FindStart(lines, Fmt("v3%3d ", p));
+    ASSERT_EQ(second, group + 16) << p;  // the group method's rows of both contours
+    EXPECT_EQ(lines[second], Fmt("v3%3d ", p) + kSingularReactionsLine);
+    EXPECT_EQ(lines[second + 1].rfind("+", 0), 0u) << lines[second + 1];
+  }
 }
 
 TEST(TextReportFile, MassesOfVectorsWithGapsInTheirNumbers) {
