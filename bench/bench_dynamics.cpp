@@ -3,6 +3,8 @@
 // files at each position (or, for comparison, kept in memory without files). Times are
 // wall-clock, file work included. Each position
 // is solved, then its centre-of-mass kinematics, reduced loads and reactions are computed.
+// The second reaction computation (one linear system of the whole mechanism, as the text
+// report runs it after the first) is timed on its own, each position solved before it.
 // Prints the time per position and per contour (seconds, with SI prefixes), and the growth
 // of the time per contour from 1 to 49 contours.
 // Target on one core: at most 10 us per position for one contour.
@@ -14,6 +16,7 @@
 
 #include "bench/bench_support.h"
 #include "engine/dynamics.h"
+#include "engine/engine_state.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
 #include "model/cp1251.h"
@@ -106,6 +109,27 @@ void Build(Workload& w, int n, bool files) {
     d.ReducedLoads.Curves[0].YComponent = 1;
 }
 
+// The times per position and per contour of a cycle of n contours.
+void CountPositions(benchmark::State& state, int n) {
+    using C = benchmark::Counter;
+    state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+    state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
+}
+
+// Every iteration runs the whole cycle: each position solved, then `step(k)` of it.
+template <class Step>
+void RunCycles(benchmark::State& state, Workload& w, Step step) {
+    MODEL& m = *w.model;
+    for (auto _ : state) {
+        for (int k = 0; k < kPositions; ++k) {
+            m.CurrentPosition = k;
+            benchmark::DoNotOptimize(SolvePosition(*w.run, m, w.table.data()));
+            step(k);
+        }
+        benchmark::DoNotOptimize(w.table.data());
+    }
+}
+
 void BM_DynamicsCycle(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool files = state.range(1) != 0;
@@ -113,34 +137,52 @@ void BM_DynamicsCycle(benchmark::State& state) {
     Build(w, n, files);
     MODEL& m = *w.model;
     SolveContext& run = *w.run;
-    for (auto _ : state) {
-        for (int k = 0; k < kPositions; ++k) {
-            m.CurrentPosition = k;
-            benchmark::DoNotOptimize(SolvePosition(run, m, w.table.data()));
-            ComputeMassCentreKinematics(run, m.Loads, 1, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
-                                        m.ActiveVectorCount, m.VectorList, m.Contours, m.Units,
-                                        w.table.data());
-            ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
-                                m.Contours, m.Units, w.table.data());
-            ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours,
-                             m.Units, w.table.data());
-        }
-        benchmark::DoNotOptimize(w.table.data());
-    }
+    RunCycles(state, w, [&](int k) {
+        ComputeMassCentreKinematics(run, m.Loads, 1, m.Tip_Mod, k, m.ContourCount, m.ContourOrder,
+                                    m.ActiveVectorCount, m.VectorList, m.Contours, m.Units, w.table.data());
+        ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            w.table.data());
+        ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                         w.table.data());
+    });
     int broken = 0;
     for (int i = 1; i <= n; ++i) broken += m.Contours[i].Failure.Broken;
     if (broken) state.SkipWithError("a contour of the benchmark model did not close");
     if (!std::isfinite(double{m.Loads.ReducedSum3}) || !std::isfinite(double{w.table[2].LoadMag[0]}))
         state.SkipWithError("the loads of the benchmark model are not finite");
     state.SetLabel(files ? "loads from series files" : "loads without series files");
-    using C = benchmark::Counter;
-    state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
-    state.counters["per_contour"] = C(double(kPositions) * n, C::kIsIterationInvariantRate | C::kInvert);
+    CountPositions(state, n);
 }
 
 BENCHMARK(BM_DynamicsCycle)
     ->ArgNames({"contours", "files"})
     ->ArgsProduct({{1, 5, 10, 25, 49}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SecondReactionsCycle(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Workload w;
+    Build(w, n, false);
+    MODEL& m = *w.model;
+    SolveContext& run = *w.run;
+    RunCycles(state, w, [&](int k) {
+        ComputeReactionsAlt(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            w.table.data());
+    });
+    if (run.State().AltReactionsSingular) state.SkipWithError("the system of the benchmark model is singular");
+    if (!std::isfinite(run.State().AltReactions[2].Mag[0]))
+        state.SkipWithError("the reactions of the benchmark model are not finite");
+    CountPositions(state, n);
+}
+
+BENCHMARK(BM_SecondReactionsCycle)
+    ->ArgNames({"contours"})
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(49)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,12 @@ void ReactAlt(Rig& rig, int position) {
     ComputeReactionsAlt(*rig.ctx, *rig.dinam, 0, position, rig.contourCount, rig.order.data(),
                         rig.contours.data(), rig.units, rig.table.data());
 }
+// The reduced loads, then the reactions by both methods.
+void ReduceAndReact(Rig& rig, int position) {
+    Reduce(rig, position);
+    React(rig, position);
+    ReactAlt(rig, position);
+}
 
 // The two computations of the reactions: the group method, which writes the vector
 // records, and the second method, which writes the run's AltReactions.
@@ -192,9 +198,7 @@ struct LoadedCrankSlider {
     void At(int pos) {
         cs.At(TimeOf(pos));
         cs.Write(rig);
-        Reduce(rig, pos);
-        React(rig, pos);
-        ReactAlt(rig, pos);
+        ReduceAndReact(rig, pos);
     }
 };
 
@@ -208,9 +212,7 @@ TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
     for (int pos = 0; pos < Positions; ++pos) {
         fb.At(TimeOf(pos));
         fb.Write(rig);
-        Reduce(rig, pos);
-        React(rig, pos);
-        ReactAlt(rig, pos);
+        ReduceAndReact(rig, pos);
         const FourBarSolution s = SolveFourBar(fb, &loads, pos);
         for (Method m : kMethods) {
             ExpectForce(rig, m, 1, 0, s.oa, "crank at O_A", pos);
@@ -458,9 +460,7 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
         rig.SetPlanar(3, a * std::cos(ph), PI, 0, 0, -a * w * std::sin(ph), xdd);
         rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
         rig.SetMass(3, my, 0, 0, 0);
-        Reduce(rig, pos);
-        React(rig, pos);
-        ReactAlt(rig, pos);
+        ReduceAndReact(rig, pos);
 
         const Motion c1 = OnLink(Motion{}, crank.radius, ph, crank.offset, w, e);
         const LinkLoad l1 = Inertial(c1, crank.m, crank.j, e, V2{0, 0});
@@ -524,9 +524,7 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
         rig.SetPlanar(4, dist, PI / 2, 0, 0);
         rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
         rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
-        Reduce(rig, pos);
-        React(rig, pos);
-        ReactAlt(rig, pos);
+        ReduceAndReact(rig, pos);
 
         // Textbook: unknowns R_OA (2), the block's force S across the rocker, R_OB (2), torque.
         const LinkLoad l1 = Inertial(OnLink(Motion{}, crank.radius, ph, crank.offset, w, e),
@@ -595,9 +593,7 @@ struct LoadedSixBar {
     void At(int pos) {
         six.At(TimeOf(pos));
         six.Write(rig);
-        Reduce(rig, pos);
-        React(rig, pos);
-        ReactAlt(rig, pos);
+        ReduceAndReact(rig, pos);
     }
     // The textbook pin forces: O_A, A, B, O_B as in the four-bar, then on the second coupler
     // from the host at C, on the second rocker from that coupler at D and from the frame at
@@ -733,9 +729,7 @@ TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
         for (int pos = 0; pos < Positions; ++pos) {
             fb.At(TimeOf(pos));
             fb.Write(setup.rig);
-            Reduce(setup.rig, pos);
-            React(setup.rig, pos);
-            ReactAlt(setup.rig, pos);
+            ReduceAndReact(setup.rig, pos);
             const double d = Disagreement(setup.rig, 4);
             EXPECT_LE(d, 1e-9) << "four-bar position " << pos;
             worst = std::max(worst, d);
