@@ -465,8 +465,10 @@ int RigidAngleSource(const Vector& v) {
 }
 
 // A pivot at or below this, in rows scaled to a largest coefficient of 1, makes the system
-// singular: the reactions there would be more than 1e10 times the loads.
-constexpr ld SingularPivot = 1e-10L;
+// singular. A pivot is about the sine of the angle by which a group misses its dead centre
+// (0.2 and more in an ordinary linkage); at a dead centre the position solver leaves that
+// sine at 0 or at the rounding of its angles (some 1e-8), which must not pass for a position.
+constexpr ld SingularPivot = 1e-7L;
 
 // Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when

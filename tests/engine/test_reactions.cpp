@@ -10,6 +10,7 @@
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/reactions.h"
+#include "engine_test_support.h"
 #include "linkage_fixtures.h"
 
 using namespace fixture;
@@ -792,5 +793,33 @@ TEST(ReactionsAlt, SingularSystemIsReportedWithoutReactions) {
         ReactAlt(rig, 2);
         EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << c.what;
         EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0) << c.what;
+    }
+}
+
+// A cycle through the dead centre of the dyad, solved by the position solver: with the
+// coupler and the rocker as long as the crank and the frame together, they stretch into
+// one line at the crank's half turn. The second method's system is singular there, and
+// only there.
+TEST(ReactionsAlt, SolvedCycleThroughADeadCentreIsSingularThereOnly) {
+    enginetest::MemorySeriesScope series;
+    enginetest::FourBarSample sample(9, 1.0);
+    sample.c = 1.5;  // b + c = a + d
+    sample.theta0 = 0;
+    enginetest::Mechanism m = sample.Build(1, 1);
+    for (int v = 1; v <= 3; ++v) {
+        Mass& mp = m.table[v].MassProps;
+        mp.CentreCount = 1;
+        mp.Masses[0] = 1.0 + v;
+        mp.Radius[0] = 0.3;
+    }
+    auto dinam = std::make_unique<Dinam>();
+    dinam->ForceCount = dinam->MomentCount = dinam->ReducedLoads.CurveCount = 0;
+    const MODEL& model = *m.model;
+    for (int k = 0; k < 9; ++k) {
+        m.Solve(k);
+        ComputeReactionsAlt(*m.ctx, *dinam, 0, k, model.ContourCount, model.ContourOrder, model.Contours,
+                            model.Units, m.table.data());
+        EXPECT_EQ(m.ctx->State().AltReactionsSingular, k == 4) << "position " << k;
+        if (k != 4) EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
     }
 }
