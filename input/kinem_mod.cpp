@@ -147,11 +147,8 @@ void TKinem_Mod::BuildControls() {
   Button6 = Named(new PushButton(Panel4), "Button6");
   Label19 = Named(new Label(Panel4), "Label19");
   Label21 = Named(new Label(Panel4), "Label21");
-  LegendButton = Named(new SpeedButton(Panel4, "▤"), "LegendButton");
-  PointsButton = Named(new SpeedButton(Panel4, "⁘"), "PointsButton");
-  // The legend and point display settings windows are not part of the program yet.
-  LegendButton->setEnabled(false);
-  PointsButton->setEnabled(false);
+  LegendButton_ = Named(new SpeedButton(Panel4, "▤"), "LegendButton");
+  PointsButton_ = Named(new SpeedButton(Panel4, "⁘"), "PointsButton");
 
   aDrawBox = Named(new ImageBox(this), "aDrawBox");
   PanDraw = Named(new Panel(this, true), "PanDraw");
@@ -199,6 +196,9 @@ void TKinem_Mod::BuildControls() {
   SB_Up->OnClick = [this] { SB_UpClick(); };
   SB_Down->OnClick = [this] { SB_DownClick(); };
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
+  // The drawing-symbols and point display dialogs, bound with the editor's caller code.
+  LegendButton_->OnClick = [this] { ::LegendButtonClick(LegendButton_, {CallerKinemMod, doc_, program_, this}); };
+  PointsButton_->OnClick = [this] { ::PointsButtonClick(PointsButton_, {CallerKinemMod, doc_, program_, this}); };
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   Edit6->OnKeyDown = [this](const KeyEvent& k) { return Edit6KeyDown(k); };
@@ -335,8 +335,8 @@ void TKinem_Mod::PlaceControls() {
   Label21->SetBounds(Label19->x() + mouseLabel + 4, by + 2, mouseLabel, line);
   by += box + 4;
   Button6->SetBounds(4, by, button6, box);
-  LegendButton->setGeometry(pw - 66, by, 28, box);
-  PointsButton->setGeometry(pw - 36, by, 28, box);
+  LegendButton_->setGeometry(pw - 66, by, 28, box);
+  PointsButton_->setGeometry(pw - 36, by, 28, box);
   by += box + 6;
   const int bottomHeight = by;
 
@@ -445,8 +445,8 @@ void TKinem_Mod::Local_Interface_03() {
   Del_arg->SetHint(T(231109));
   SB_Up->SetHint(T(231110));
   SB_Down->SetHint(T(231111));
-  LegendButton->SetHint(T(631010));
-  PointsButton->SetHint(T(631009));
+  LegendButton_->SetHint(T(631010));
+  PointsButton_->SetHint(T(631009));
 }
 
 // ---- binding, refresh, closing ---------------------------------------------------------
@@ -489,10 +489,10 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   TrackRecomputeMarker = -1;
   RunPanelDraw(0);
   SetButton6Caption();
-  LegendButton->SetGroupIndex(1);
-  LegendButton->SetAllowAllUp(true);
-  PointsButton->SetGroupIndex(2);
-  PointsButton->SetAllowAllUp(true);
+  LegendButton_->SetGroupIndex(1);
+  LegendButton_->SetAllowAllUp(true);
+  PointsButton_->SetGroupIndex(2);
+  PointsButton_->SetAllowAllUp(true);
   DG_IVC->SetCurrentCell(1, 1);
   List_contur->setFocus();
 }

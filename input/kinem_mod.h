@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/forms.h"
+#include "shell/display_tools.h"
 #include "shell/run_order.h"
 #include "shell/window_registry.h"
 
@@ -41,7 +42,7 @@ struct Vector;
 struct KeyEvent;
 struct MouseEvent;
 
-class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer {
+class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
   Q_OBJECT
  public:
   explicit TKinem_Mod(MdiFrame* frame);
@@ -52,8 +53,11 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   // Draws the current contour on the plan of one position: mode 0 the position typed in
   // Edit6, mode 1 (the run window) the model's current position.
   void RunPanelDraw(int mode) override;
-  // Commit, reload, recompute the tracks and redraw.
-  void Button_ReViewClick();
+  // Commit, reload, recompute the tracks and redraw; the display dialogs call it when they
+  // change a setting.
+  void Button_ReViewClick() override;
+  SpeedButton* LegendButton() const override { return LegendButton_; }
+  SpeedButton* PointsButton() const override { return PointsButton_; }
 
   // ---- data movers ----
   void Commit();  // the parameter and link grids into the model
@@ -195,8 +199,8 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   Label* Label19;
   Label* Label21;
   Label* Label22;
-  SpeedButton* LegendButton;
-  SpeedButton* PointsButton;
+  SpeedButton* LegendButton_;
+  SpeedButton* PointsButton_;
   ImageBox* aDrawBox;
   Panel* PanDraw;
   Label* Label12;

@@ -280,8 +280,8 @@ void TPlanWindow::RunPanelDraw(int mode) {
   input.doc = &doc;
   input.state = &SharedPlanState(doc);
   input.sources = PlanSourcesFrom(doc);
-  input.sources.activeVectors = activeVectors_.data();
-  input.sources.activeVectorCount = activeCount_;
+  input.sources.activeVectors = doc.ActiveVectors;
+  input.sources.activeVectorCount = std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize);
   if (ProgramSettings* program = request_.program) {
     input.sources.trackVectors = program->TrackVectorList.data();
     input.sources.trackVectorCount =
@@ -313,9 +313,7 @@ void TPlanWindow::BindModel(const OpenRequest& request) {
   state_.PositionListCount = count;
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, PositionListSize), 0, count));
   FillActiveVectors(m, doc.ActiveVectors);
-  activeCount_ = std::clamp(m.ActiveVectorCount, 0, ActiveVectorsSize);
-  std::copy(doc.ActiveVectors, doc.ActiveVectors + ActiveVectorsSize, activeVectors_.begin());
-  List_vec->SetText(FormatIntList(activeVectors_, 0, activeCount_));
+  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, std::clamp(m.ActiveVectorCount, 0, ActiveVectorsSize)));
   if (request.program) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
@@ -416,16 +414,25 @@ void TPlanWindow::List_polExit() {
   }
 }
 
+// The typed list becomes the program's list of vectors in use, which the other windows and
+// the screen report follow until a window rebuilds it from the contours.
 void TPlanWindow::List_vecExit() {
-  int32_t count = activeCount_;
+  if (!request_.document) return;
+  ModelDocument& doc = *request_.document;
+  // Parsed into a copy, so a text that cannot be taken leaves the list as it was (an empty
+  // text changes nothing either).
+  int32_t list[ActiveVectorsSize];
+  std::copy(doc.ActiveVectors, doc.ActiveVectors + ActiveVectorsSize, list);
+  int32_t count = std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize);
   try {
-    ParseIntList(List_vec->Text(), activeVectors_, count, ActiveVectorsSize, 1, MaxVectorNumber);
+    ParseIntList(List_vec->Text(), list, count, ActiveVectorsSize, 1, MaxVectorNumber);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;
   }
-  activeCount_ = count;
-  List_vec->SetText(FormatIntList(activeVectors_, 0, activeCount_));
+  std::copy(list, list + ActiveVectorsSize, doc.ActiveVectors);
+  doc.Model.ActiveVectorCount = count;
+  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, count));
 }
 
 void TPlanWindow::Edit7Exit() {

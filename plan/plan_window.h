@@ -72,8 +72,6 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
 
   // The window's state between passes and its own vector selection (for tests).
   PlanWindowState& WindowState() { return state_; }
-  const int* SelectedVectors() const { return activeVectors_.data(); }
-  int SelectedVectorCount() const { return activeCount_; }
   ModelDocument* Document() const { return request_.document; }
   PlanWindowKind Kind() const { return kind_; }
 
@@ -150,8 +148,6 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   PlanWindowKind kind_;
   OpenRequest request_;
   PlanWindowState state_;
-  std::array<int32_t, ActiveVectorsSize> activeVectors_{};
-  int activeCount_ = 0;
   int positionList_[PositionListSize] = {};
   std::string lastProblems_;
   bool bound_ = false;

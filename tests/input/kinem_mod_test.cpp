@@ -15,6 +15,9 @@
 #include "input/register_input_windows.h"
 #include "model/model_folder.h"
 #include "plan/shared_plan_state.h"
+#include "model/tracks.h"
+#include "shell/legend.h"
+#include "shell/points_tools.h"
 #include "shell/run_order.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
@@ -599,4 +602,62 @@ TEST_F(KinemModTest, TextsFitInBothLanguages) {
     e.Esc_arg->click();
     ProcessPendingEvents();
   }
+}
+
+// The editor's two display buttons open the drawing-symbols and point display dialogs bound to
+// the editor; a setting changed and applied in a dialog redraws the editor's picture, and
+// releasing the button closes the dialog and leaves the editor open.
+TEST_F(KinemModTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  // A point on the coupler, shown, so the point settings have something to draw.
+  Point_K& point = Doc().Points[0];
+  point.Vector = 2;
+  point.Offset[0] = 0.1;
+  ASSERT_TRUE(WritePointDef(point, Doc().Folder(), 0, "ptt", nullptr));
+  Doc().Config.CfgPointCount = 1;
+  TKinem_Mod& e = Open();
+  auto picture = [&] { return e.aDrawBox->Picture().Image().copy(); };
+
+  SpeedButton* legendButton = e.findChild<SpeedButton*>("LegendButton");
+  ASSERT_NE(legendButton, nullptr);
+  ASSERT_TRUE(legendButton->isEnabled());
+  QTest::mouseClick(legendButton, Qt::LeftButton);
+  ProcessPendingEvents();
+  TLegend* legend = LegendForm();
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->CallerCode(), CallerKinemMod);
+  const QImage withArguments = picture();
+  legend->Arg_CB->click();
+  QTest::mouseClick(legend->Button1, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(Doc().Config.CfgShowArguments, 0);
+  EXPECT_NE(picture(), withArguments) << "the editor was not redrawn without the argument symbols";
+  QTest::mouseClick(legendButton, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(LegendForm(), nullptr);
+  EXPECT_FALSE(legendButton->Down());
+
+  SpeedButton* pointsButton = e.findChild<SpeedButton*>("PointsButton");
+  ASSERT_NE(pointsButton, nullptr);
+  ASSERT_TRUE(pointsButton->isEnabled());
+  QTest::mouseClick(pointsButton, Qt::LeftButton);
+  ProcessPendingEvents();
+  TPoints_Tools* points = PointsToolsForm();
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->CallerCode(), CallerKinemMod);
+  const QImage before = picture();
+  points->Edit8->SetText("1");
+  points->CB_Point_designation->click();
+  QTest::mouseClick(points->Button1, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_NE(picture(), before) << "the editor was not redrawn with the point settings";
+  // The dialog's own close releases the editor's button; the editor stays open.
+  QTest::mouseClick(points->Esc_arg, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(PointsToolsForm(), nullptr);
+  EXPECT_FALSE(pointsButton->Down());
+  EXPECT_EQ(OpenWindow(ChildWindowId::KinemMod), &e);
 }

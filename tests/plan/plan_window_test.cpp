@@ -235,28 +235,30 @@ TEST_F(PlanWindowTest, PositionListSetsOnlyTheFlagsThePlanHas) {
   for (int i = 0; i < PlanPositionFlagCount; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 0) << i;
 }
 
-TEST_F(PlanWindowTest, VectorListIsTheWindowsOwn) {
+TEST_F(PlanWindowTest, VectorListIsTheProgramsListOfVectorsInUse) {
   OpenSmallFourBar();
   TMod_PLan_Pol& w = OpenPlans();
   ModelDocument& doc = Doc();
-  const int before = doc.Model.ActiveVectorCount;
-  std::vector<int> program(doc.ActiveVectors, doc.ActiveVectors + before);
   EXPECT_EQ(w.List_vec->Text(), "1 2 3 4");
   w.RadioButton4->click();
   Type(w.List_vec, "3, 2; 900");
   EXPECT_EQ(w.List_vec->Text(), "3 2 500");
-  ASSERT_EQ(w.SelectedVectorCount(), 3);
-  EXPECT_EQ(w.SelectedVectors()[0], 3);
-  // The program's list of vectors in use, which the masses window and the reports follow,
-  // stays as the contours give it.
-  EXPECT_EQ(doc.Model.ActiveVectorCount, before);
-  EXPECT_EQ(std::vector<int>(doc.ActiveVectors, doc.ActiveVectors + before), program);
+  // The typed list is the program's list, which the report settings and the other windows
+  // that list vectors read.
+  ASSERT_EQ(doc.Model.ActiveVectorCount, 3);
+  EXPECT_EQ(std::vector<int>(doc.ActiveVectors, doc.ActiveVectors + 3), (std::vector<int>{3, 2, 500}));
 
   // Only the selected vectors are drawn: the crank (vector 1) is gone.
   w.Button_ReView->click();
   const ImageCanvas& picture = w.aDrawBox->Picture();
   EXPECT_FALSE(InkNear(picture, 105, 370, kColorWhite));
   EXPECT_TRUE(InkNear(picture, 305, 170, kColorWhite));  // the coupler
+
+  // An empty text leaves the program's list as it was.
+  Type(w.List_vec, "");
+  ASSERT_EQ(doc.Model.ActiveVectorCount, 3);
+  EXPECT_EQ(doc.ActiveVectors[2], 500);
+  EXPECT_EQ(w.List_vec->Text(), "3 2 500");
 }
 
 TEST_F(PlanWindowTest, ScaleSegmentOfZeroOrLessIsRefused) {
