@@ -282,30 +282,6 @@ void ArgumentsWindow::ApplyEdits(bool saving) {
   ApplyArgumentCount();
 }
 
-// ---- undo ----------------------------------------------------------------------------------
-
-std::vector<Arg*> ArgumentsWindow::UndoSeries() {
-  return SeriesOfModel(BoundModel(), ModelArgCount, settings_.loadSeries);
-}
-
-void ArgumentsWindow::SaveUndoFields() {
-  const MODEL& m = BoundModel();
-  undoPositions_ = m.PositionCount;
-  undoArgCount_ = m.ArgCount;
-  for (int a = 0; a < ModelArgCount; ++a) undoArgs_[a] = {m.Args[a].VectorNo, m.Args[a].ParamKind, m.Args[a].GridAxes};
-}
-
-void ArgumentsWindow::RestoreUndoFields() {
-  MODEL& m = BoundModel();
-  m.PositionCount = undoPositions_;
-  m.ArgCount = undoArgCount_;
-  for (int a = 0; a < ModelArgCount; ++a) {
-    m.Args[a].VectorNo = undoArgs_[a].vectorNo;
-    m.Args[a].ParamKind = undoArgs_[a].paramKind;
-    m.Args[a].GridAxes = undoArgs_[a].gridAxes;
-  }
-}
-
 // ---- the motion-law generator --------------------------------------------------------------
 
 void ArgumentsWindow::Calk_V_WClick() {

@@ -65,9 +65,6 @@ class ArgumentsWindow : public ValueTableWindow {
   void OnRefresh() override { Tip_arg_Arg_t(); }
   void ApplyItemEdits() override;
   void ApplyEdits(bool saving) override;
-  std::vector<Arg*> UndoSeries() override;
-  void SaveUndoFields() override;
-  void RestoreUndoFields() override;
   std::string PictureName(int item) const override;
 
  private:
@@ -85,10 +82,4 @@ class ArgumentsWindow : public ValueTableWindow {
   double valueFactor_ = 1;
   int valueQuantity_ = 1;
   std::string header_;
-  struct ArgFields {
-    int32_t vectorNo, paramKind, gridAxes;
-  };
-  int32_t undoPositions_ = 0;
-  int32_t undoArgCount_ = 0;
-  ArgFields undoArgs_[20] = {};
 };

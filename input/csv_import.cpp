@@ -11,11 +11,11 @@
 
 std::vector<std::string> SplitCsvLine(const std::string& line) {
   std::vector<std::string> cells(1);
-  for (char c : line) {
-    if (c == ';')
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    if (line[k] != ';')
+      cells.back() += line[k];
+    else if (k + 1 < line.size())
       cells.emplace_back();
-    else
-      cells.back() += c;
   }
   return cells;
 }
@@ -30,20 +30,11 @@ bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, std::string
   CsvTable read;
   std::string line;
   while (file.ReadTextLine(line)) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    read.rows.push_back(SplitCsvLine(Cp1251ToUtf8(line)));
+    std::vector<std::string> cells = SplitCsvLine(Cp1251ToUtf8(line));
+    if (cells.size() < 2) continue;  // no ';' before the line's last character: not a row
+    read.rows.push_back(std::move(cells));
     read.columns = std::max(read.columns, static_cast<int>(read.rows.back().size()));
   }
   table = std::move(read);
   return true;
-}
-
-std::vector<TableRow> CsvColumnsToRows(const CsvTable& table, int positionColumn, int valueColumn) {
-  auto cell = [](const std::vector<std::string>& row, int column) {
-    return column >= 1 && column <= static_cast<int>(row.size()) ? row[column - 1] : std::string();
-  };
-  std::vector<TableRow> rows;
-  for (std::size_t r = 1; r < table.rows.size(); ++r)
-    rows.push_back(TableRow::Typed(cell(table.rows[r], positionColumn), cell(table.rows[r], valueColumn)));
-  return rows;
 }

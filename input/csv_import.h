@@ -1,14 +1,14 @@
 #pragma once
-// Reading a ';'-separated text file for the CSV import of the value tables, and choosing
-// two of its columns as the positions and values of a table. The file is Windows-1251 text
-// with LF or CR LF line ends; every line is a row (the last one also without a line end),
-// blank lines excepted. Cells are the texts between the separators, taken as they are (no
-// quoting, no trimming). The first row is the heading.
+// Reading a ';'-separated text file for the CSV import of the value tables. The file is
+// Windows-1251 text with LF or CR LF line ends (the last line also without a line end). A line
+// is a row only when it has a ';' before its last character: a line holding one cell, a cell
+// and a trailing ';', or nothing is passed over. Cells are the texts between the separators,
+// taken as they are (no quoting, no trimming); a ';' that ends the line opens no cell. The
+// first row is the heading.
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "input/key_positions.h"
 
 struct CsvTable {
   std::vector<std::vector<std::string>> rows;  // row 0 is the heading; cells in UTF-8
@@ -18,10 +18,5 @@ struct CsvTable {
 // Reads the file; false with the reason when it cannot be opened.
 bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, std::string* error = nullptr);
 
-// The cells of one line.
+// The cells of one line; a ';' that ends the line opens no cell.
 std::vector<std::string> SplitCsvLine(const std::string& line);
-
-// The data rows (every row after the heading) as typed table rows: column positionColumn
-// (1-based) as the position, column valueColumn as the value. A row that lacks a column gives
-// an empty text for it.
-std::vector<TableRow> CsvColumnsToRows(const CsvTable& table, int positionColumn, int valueColumn);

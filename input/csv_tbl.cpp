@@ -130,19 +130,10 @@ void TCsv_Tbl::Button1Click() {
     for (int c = 0; c < DG_T->ColCount(); ++c) row.push_back(DG_T->Cell(c, r));
     table.rows.push_back(std::move(row));
   }
-  for (int column : {first, second}) {
-    if (column < 1 || column > table.columns) {
-      ShowError(Caption(), LangText(LangEnglish, ProgramMessage::CsvColumnOutside,
-                                    {std::to_string(column), std::to_string(table.columns)}));
-      return;
-    }
-  }
-  const std::vector<TableRow> rows = CsvColumnsToRows(table, first, second);
-  // A table closed since it opened this window receives nothing, nor does one from a file
-  // without data rows.
-  bool hasData = false;
-  for (const TableRow& row : rows) hasData = hasData || !row.position.empty() || !row.value.empty();
-  if (target_ && hasData) target_->ImportRows(rows);
+  // A column number the file does not have copies nothing; a table closed since it opened
+  // this window receives nothing.
+  auto column = [&table](int number) { return number >= 1 && number <= table.columns ? number - 1 : -1; };
+  if (target_) target_->ImportColumns(table.rows, column(first), column(second));
   Close();
 }
 

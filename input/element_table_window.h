@@ -64,7 +64,6 @@ class ElementTableWindow : public ValueTableWindow {
   void OnBind() override;
   void ShowItem() override;
   void ApplyEdits(bool saving) override;
-  std::vector<Arg*> UndoSeries() override { return {}; }
   void MoveValue(int delta) override;
   void Shift(bool left) override;
 

@@ -59,7 +59,6 @@ class TFields_World : public ValueTableWindow {
   void ApplyItemEdits() override;
   void ShowItem() override;
   void ApplyEdits(bool saving) override;
-  std::vector<Arg*> UndoSeries() override { return {}; }
   std::string PictureName(int item) const override;
 
  private:

@@ -399,37 +399,3 @@ void TForce_Mod::Btn_SprClick() {
   });
 }
 
-// ---- undo ----------------------------------------------------------------------------------
-
-std::vector<Arg*> TForce_Mod::UndoSeries() {
-  std::vector<Arg*> series;
-  for (int f = 0; f < LoadRecordCount; ++f) series.push_back(&BoundModel().Loads.Forces[f]);
-  return series;
-}
-
-void TForce_Mod::SaveUndoFields() {
-  const Dinam& d = BoundModel().Loads;
-  undoCount_ = d.ForceCount;
-  for (int f = 0; f < LoadRecordCount; ++f) {
-    const Force_1& x = d.Forces[f];
-    undoForces_[f] = {x.ApplVector, x.DirVector, x.AngleA, x.AngleB, x.PointR, x.PointA, x.PointB};
-    undoSprings_[f] = Document()->Springs[f];
-  }
-}
-
-void TForce_Mod::RestoreUndoFields() {
-  Dinam& d = BoundModel().Loads;
-  d.ForceCount = undoCount_;
-  for (int f = 0; f < LoadRecordCount; ++f) {
-    Force_1& x = d.Forces[f];
-    const ForceFields& u = undoForces_[f];
-    x.ApplVector = u.appl;
-    x.DirVector = u.dir;
-    x.AngleA = u.angleA;
-    x.AngleB = u.angleB;
-    x.PointR = u.pointR;
-    x.PointA = u.pointA;
-    x.PointB = u.pointB;
-    Document()->Springs[f] = undoSprings_[f];
-  }
-}

@@ -82,9 +82,6 @@ class TForce_Mod : public ValueTableWindow {
   }
   void ApplyItemEdits() override;
   void ApplyEdits(bool saving) override;
-  std::vector<Arg*> UndoSeries() override;
-  void SaveUndoFields() override;
-  void RestoreUndoFields() override;
   std::string PictureName(int item) const override;
 
  private:
@@ -104,11 +101,4 @@ class TForce_Mod : public ValueTableWindow {
   double angleFactor_ = 1;
   double lengthFactor_ = 1;
   std::string header_;
-  struct ForceFields {
-    int32_t appl, dir;
-    double angleA, angleB, pointR, pointA, pointB;
-  };
-  int32_t undoCount_ = 0;
-  ForceFields undoForces_[LoadRecordCount] = {};
-  Spring undoSprings_[LoadRecordCount];
 };

@@ -206,22 +206,3 @@ void ShiftCycle(KeySeries& series, int n, bool left, WriteLog& log) {
   log.Check(ok, series);
 }
 
-// ---- Undo --------------------------------------------------------------------------------
-
-SeriesSnapshot TakeSnapshot(KeySeries& series, int n) {
-  SeriesSnapshot s;
-  s.flags.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
-  s.values.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0);
-  s.complete = true;
-  for (int i = 0; i < n; ++i)
-    if (!series.Read(i, s.flags[i], s.values[i])) s.complete = false;
-  return s;
-}
-
-void RestoreSnapshot(KeySeries& series, const SeriesSnapshot& snapshot, WriteLog& log) {
-  if (!snapshot.complete) return;
-  bool ok = true;
-  for (std::size_t i = 0; i < snapshot.flags.size(); ++i)
-    ok = series.Write(static_cast<int>(i), snapshot.flags[i], snapshot.values[i]) && ok;
-  log.Check(ok, series);
-}

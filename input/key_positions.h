@@ -147,12 +147,3 @@ bool SwapValues(std::vector<TableRow>& rows, int a, int b);
 // a record cannot be read.
 void ShiftCycle(KeySeries& series, int n, bool left, WriteLog& log);
 
-// Every record 0 .. n-1 of a series, to put back later (the undo of a window).
-struct SeriesSnapshot {
-  std::vector<int32_t> flags;
-  std::vector<double> values;
-  bool complete = false;  // every record was read
-};
-SeriesSnapshot TakeSnapshot(KeySeries& series, int n);
-// Writes the records back; nothing when the snapshot is not complete.
-void RestoreSnapshot(KeySeries& series, const SeriesSnapshot& snapshot, WriteLog& log);

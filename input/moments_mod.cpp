@@ -216,20 +216,3 @@ void TMoments_Mod::StepMoment(int delta) {
   });
 }
 
-std::vector<Arg*> TMoments_Mod::UndoSeries() {
-  std::vector<Arg*> series;
-  for (int k = 0; k < LoadRecordCount; ++k) series.push_back(&BoundModel().Loads.Moments[k]);
-  return series;
-}
-
-void TMoments_Mod::SaveUndoFields() {
-  const Dinam& d = BoundModel().Loads;
-  undoCount_ = d.MomentCount;
-  for (int k = 0; k < LoadRecordCount; ++k) undoVectors_[k] = d.Moments[k].ApplVector, undoPlanes_[k] = d.Moments[k].Plane;
-}
-
-void TMoments_Mod::RestoreUndoFields() {
-  Dinam& d = BoundModel().Loads;
-  d.MomentCount = undoCount_;
-  for (int k = 0; k < LoadRecordCount; ++k) d.Moments[k].ApplVector = undoVectors_[k], d.Moments[k].Plane = undoPlanes_[k];
-}

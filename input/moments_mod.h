@@ -45,9 +45,6 @@ class TMoments_Mod : public ValueTableWindow {
   void OnRefresh() override { ApplyItemEdits(); }
   void ApplyItemEdits() override;
   void ApplyEdits(bool saving) override;
-  std::vector<Arg*> UndoSeries() override;
-  void SaveUndoFields() override;
-  void RestoreUndoFields() override;
   std::string PictureName(int item) const override;
 
  private:
@@ -59,7 +56,4 @@ class TMoments_Mod : public ValueTableWindow {
   void EnableMomentGroup();
 
   std::string header_;
-  int32_t undoCount_ = 0;
-  int32_t undoVectors_[LoadRecordCount] = {};
-  int32_t undoPlanes_[LoadRecordCount] = {};
 };

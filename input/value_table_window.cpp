@@ -134,13 +134,6 @@ void ValueTableWindow::BindModel(const OpenRequest& request) {
   model_ = options_.intermediate ? &doc_->Model_dop : &doc_->Model;
   SeriesStore& store = doc_->Series();
 
-  // What "Отменить" puts back: the series and fields as they are before anything is written.
-  SaveUndoFields();
-  for (Arg* s : UndoSeries()) {
-    ArgKeySeries series(store, *s);
-    undo_.push_back({s, TakeSnapshot(series, Positions())});
-  }
-
   currentItem_ = 0;
   OnBind();
   Handle([this, &store] {
@@ -163,13 +156,6 @@ void ValueTableWindow::BindModel(const OpenRequest& request) {
     const bool reportPass = options_.reportPass && program_ && program_->ReportImagesMode == 1;
     if (!reportPass) RunPanelDraw(0);
   });
-}
-
-std::vector<Arg*> ValueTableWindow::UndoSeries() {
-  std::vector<Arg*> all;
-  for (int k = 0; k < ItemCount(); ++k)
-    if (Arg* s = SeriesOf(k)) all.push_back(s);
-  return all;
 }
 
 // ---- grid <-> series -----------------------------------------------------------------------
@@ -230,11 +216,20 @@ void ValueTableWindow::ArgToGrid() {
   AfterLoad();
 }
 
-void ValueTableWindow::ImportRows(const std::vector<TableRow>& rows) {
-  Handle([this, &rows] {
+void ValueTableWindow::ImportColumns(const std::vector<std::vector<std::string>>& fileRows, int c1, int c2) {
+  Handle([&] {
+    std::vector<TableRow> rows = GridRows();
+    if (fileRows.size() > rows.size() + 1) rows.resize(fileRows.size() - 1);
+    for (std::size_t r = 1; r < fileRows.size(); ++r) {
+      const std::vector<std::string>& cells = fileRows[r];
+      for (int j = 0; j < 2; ++j) {
+        if (j != c1 && j != c2) continue;
+        const std::string cell = j < static_cast<int>(cells.size()) ? cells[j] : std::string();
+        (j == 0 ? rows[r - 1].position : rows[r - 1].value) = cell;
+      }
+    }
     ShowRows(rows);
     GridToArg();
-    ArgToGrid();
     RunPanelDraw(0);
   });
 }
@@ -527,20 +522,9 @@ void ValueTableWindow::Save_argClick() {
   if (!Close()) closeWithoutApply_ = false;
 }
 
-void ValueTableWindow::Esc_argClick() {
-  Handle([this] { Undo(); });
-  closeWithoutApply_ = true;
-  if (!Close()) closeWithoutApply_ = false;
-}
-
-void ValueTableWindow::Undo() {
-  if (!doc_) return;
-  RestoreUndoFields();
-  for (const UndoEntry& e : undo_) {
-    ArgKeySeries series(doc_->Series(), *e.series);
-    RestoreSnapshot(series, e.snapshot, log_);
-  }
-}
+// "Отменить" undoes nothing: every refresh has written the series already. The window closes
+// as by its close box, so a window whose close writes its edits and grid writes them here too.
+void ValueTableWindow::Esc_argClick() { Close(); }
 
 bool ValueTableWindow::CanClose() {
   if (closeWithoutApply_ || !options_.writeGridOnClose || !doc_) return MdiChildForm::CanClose();

@@ -16,19 +16,19 @@
 //     ApplyItemEdits() (store those edits of the current item before the grid is written),
 //     ShowItem() (captions and edits after the current item changed), OnRefresh() (what
 //     "Обновить" takes from the window's own controls), ApplyEdits(saving)
-//     (what Save and the close write), UndoSeries() and Save/RestoreUndoFields() (what
-//     "Отменить" puts back), PictureName() (file of the picture button) and AfterLoad()
+//     (what Save and the close write), PictureName() (file of the picture button) and AfterLoad()
 //     (after the grid was filled from the series).
 //   - Call GridToArg(), ArgToGrid(), RunPanelDraw(mode), StepItem(delta), SetCurrentItem()
 //     from the window's own handlers, inside Handle() so that a text that is not a number is
 //     shown in an error box and a write that failed is reported once.
 // The window binds to the open document (BindModel): Model, or Model_dop with the option
 // `intermediate`. The run window calls RunPanelDraw(1) at each position of a replay; the
-// CSV import window calls ImportRows.
+// CSV import window calls ImportColumns.
 //
 // Rules kept here: a row's value is stored in SI (typed / factor) and a row left as shown
-// keeps its stored value exactly (no drift through the display digits); "Отменить" puts back
-// the series and model fields as they were when the window opened; every write that fails
+// keeps its stored value exactly (no drift through the display digits); "Отменить" closes the
+// window and undoes nothing (every refresh has written already, and the close writes what the
+// window's close writes); every write that fails
 // is reported; the position count of a table is at least 2 wherever the window sets it.
 #include <functional>
 #include <string>
@@ -94,7 +94,11 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // highlight at the model's current position; 2 and 4 full redraw at the current position.
   void RunPanelDraw(int mode) override;
   // Replaces the data rows by `rows` (typed texts), writes them and shows the law.
-  void ImportRows(const std::vector<TableRow>& rows);
+  // The CSV transfer: for column index c1 and c2 (0-based) of the file's rows, each data row's
+  // cell goes into the same column and row of the grid (a column the grid does not show takes
+  // nothing); the grid grows to the file's rows and never shrinks, its heading and the rows
+  // past the file's keep their texts; then the grid is written into the series.
+  void ImportColumns(const std::vector<std::vector<std::string>>& fileRows, int c1, int c2);
   // Data rows as the grid shows them.
   std::vector<TableRow> GridRows();
 
@@ -154,10 +158,6 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   virtual void AfterLoad() {}
   // Save (saving true) and the close: by default the window's edits of the item and the grid.
   virtual void ApplyEdits(bool saving);
-  // The series "Отменить" puts back, and the model fields the window edits.
-  virtual std::vector<Arg*> UndoSeries();
-  virtual void SaveUndoFields() {}
-  virtual void RestoreUndoFields() {}
   // Path of the picture of the current item; empty: no picture.
   virtual std::string PictureName(int item) const;
 
@@ -194,7 +194,6 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   virtual void Shift(bool left);
 
  private:
-  void Undo();
   void ReportWrites();
   SpeedButton* MakeRowButton(const char* name, const std::string& caption, int hintId);
 
@@ -209,9 +208,4 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   int depth_ = 0;
   bool closeWithoutApply_ = false;
   bool saveNotDone_ = false;
-  struct UndoEntry {
-    Arg* series;
-    SeriesSnapshot snapshot;
-  };
-  std::vector<UndoEntry> undo_;
 };

@@ -199,8 +199,6 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::MotionLawOverwrite,
      "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
      "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
-    {M::CsvColumnOutside, "Колонки %1 нет в файле (колонки 1-%2).",
-     "Column %1 is not in the file (columns 1-%2)."},
     {M::NoPrinter, "Принтер не установлен: ничего не напечатано.", "No printer is installed: nothing was printed."},
     {M::ElementFileSize, "%1: %2 байт - не целое число записей по %3 байт (не больше %4)",
      "%1: %2 bytes, not whole records of %3 bytes (at most %4)"},

@@ -164,7 +164,6 @@ enum class ProgramMessage : int {
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
   MotionLawOverwrite,      // Arguments %1 hold data ...
-  CsvColumnOutside,        // Column %1 is not in the file (columns 1-%2)
   // Printing.
   NoPrinter,               // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.

@@ -182,20 +182,32 @@ TEST_F(ArgumentsWindowTest, RowButtonsEditTheLaw) {
   EXPECT_EQ(Keys(M().Args[0], 37)[10].value, 0.001);
 }
 
-TEST_F(ArgumentsWindowTest, CancelPutsBackWhatTheWindowOpenedWith) {
+// "Отменить" undoes nothing: what earlier refreshes wrote stays, and the close writes the
+// cell still being edited, the position count and the argument count as every close does.
+TEST_F(ArgumentsWindowTest, CancelClosesAndKeepsWhatWasTyped) {
   SetKeys(M().Args[0], 37, {{0, 0.5}, {36, 1}});
   const auto before = Keys(M().Args[0], 37);
   auto* w = OpenArgs();
   TypeIntoCell(w->DG_ARG, 1, 1, "3");
   Click(w->SB_Anakonda0);
+  const auto shifted = Keys(M().Args[0], 37);
+  ASSERT_NE(shifted, before);
   TypeInto(w->NARG_E, "4", w->DG_ARG);
-  TypeInto(w->NPOL_E, "72", w->DG_ARG);
-  ASSERT_EQ(M().PositionCount, 73);
+  // The position count is typed and the cell is still in its editor when "Отменить" is pressed.
+  w->NPOL_E->SetText("72");
+  w->DG_ARG->setFocus();
+  w->DG_ARG->SetCurrentCell(1, 1);
+  QTest::keyClick(w->DG_ARG, Qt::Key_F2);
+  auto* editor = w->DG_ARG->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "90");
   Click(w->Esc_arg);
+  ProcessPendingEvents();
   EXPECT_EQ(ArgumentModOpen, 0);
-  EXPECT_EQ(M().PositionCount, 37);
-  EXPECT_EQ(M().ArgCount, 1);
-  EXPECT_EQ(Keys(M().Args[0], 37), before);
+  EXPECT_EQ(M().PositionCount, 73);
+  EXPECT_EQ(M().ArgCount, 4);
+  EXPECT_NEAR(Keys(M().Args[0], 73).front().value, 90 / kDeg, 1e-15);
 }
 
 TEST_F(ArgumentsWindowTest, ClosingWritesWhatWasTyped) {

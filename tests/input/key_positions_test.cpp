@@ -235,14 +235,3 @@ TEST(KeyPositionTable, AFileThatCannotBeWrittenIsLogged) {
   EXPECT_EQ(log.Files()[0], (f.Folder() / "law.a0").string());
 }
 
-TEST(KeyPositionTable, UndoPutsEveryRecordBack) {
-  SeriesFixture f(5, {{0, 1}, {3, 7}});
-  f.Series().Fill(5);
-  const SeriesSnapshot before = TakeSnapshot(f.Series(), 5);
-  WriteLog log;
-  ShiftCycle(f.Series(), 5, true, log);
-  RestoreSnapshot(f.Series(), before, log);
-  EXPECT_EQ(f.Keys(), (std::vector<Key>{{0, 1}, {3, 7}}));
-  EXPECT_DOUBLE_EQ(f.Value(1), 3);
-  EXPECT_TRUE(log.Ok());
-}

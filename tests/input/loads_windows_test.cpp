@@ -116,8 +116,8 @@ TEST_F(LoadsWindowsTest, MomentPlaneAndVectorAreStoredOnlyWhenValid) {
 }
 
 // "Отменить" after a count, a vector, a plane, a typed value and an import into the second
-// moment: the model and both laws are as they were when the window opened.
-TEST_F(LoadsWindowsTest, MomentCancelPutsBackCountFieldsAndLaws) {
+// moment undoes nothing: the model and both laws keep what was written.
+TEST_F(LoadsWindowsTest, MomentCancelKeepsCountFieldsAndLaws) {
   M().Loads.MomentCount = 1;
   M().Loads.Moments[0].ApplVector = 4;
   M().Loads.Moments[0].Plane = 0;
@@ -139,42 +139,68 @@ TEST_F(LoadsWindowsTest, MomentCancelPutsBackCountFieldsAndLaws) {
   ASSERT_EQ(Keys(M().Loads.Moments[1], n).front().value, 9 / MomentUnitFactor(M().Units));
   ASSERT_NE(Keys(M().Loads.Moments[0], n), keys0);
 
+  const auto written0 = Keys(M().Loads.Moments[0], n), written1 = Keys(M().Loads.Moments[1], n);
+
   Click(w->Esc_arg);
   EXPECT_EQ(MomentsModOpen, 0);
-  EXPECT_EQ(M().Loads.MomentCount, 1);
-  EXPECT_EQ(M().Loads.Moments[0].ApplVector, 4);
-  EXPECT_EQ(M().Loads.Moments[0].Plane, 0);
-  EXPECT_EQ(Keys(M().Loads.Moments[0], n), keys0);
-  EXPECT_EQ(Keys(M().Loads.Moments[1], n), keys1);
+  EXPECT_EQ(M().Loads.MomentCount, 2);
+  EXPECT_EQ(M().Loads.Moments[0].ApplVector, 2);
+  EXPECT_EQ(M().Loads.Moments[0].Plane, 1);
+  EXPECT_EQ(Keys(M().Loads.Moments[0], n), written0);
+  EXPECT_EQ(Keys(M().Loads.Moments[1], n), written1);
+  EXPECT_EQ(Keys(M().Loads.Moments[1], n).front().value, 9 / MomentUnitFactor(M().Units));
 }
 
-// The import of a moment's law: values in the moment unit; a file with a bad number or
-// without data rows leaves the law as it was.
+// The import of a moment's law: each chosen column goes into the same column of the grid
+// (column 1 the positions, column 2 the values, any other column nowhere), in the file's rows;
+// the grid's other rows and columns keep their texts; the values are in the moment unit. A file
+// with a bad number or without data rows leaves the law as it was.
 TEST_F(LoadsWindowsTest, MomentCsvImport) {
   M().Loads.MomentCount = 1;
   const int n = M().PositionCount;
+  const double unit = MomentUnitFactor(M().Units);
   Arg& law = M().Loads.Moments[0];
-  SetKeys(law, n, {{0, 1}, {36, 1}});
-  const auto before = Keys(law, n);
+  const std::vector<velt_test::Key> start = {{0, 1}, {18, 2}, {36, 1}};
+  struct Case {
+    const char* name;
+    std::string file, first, second;
+    std::vector<velt_test::Key> want;  // display values; empty: the law unchanged
+  };
+  const Case cases[] = {
+      {"both columns", "pos;M\n0;4\n18;-1,25\n36;4\n", "1", "2", {{0, 4}, {18, -1.25}, {36, 4}}},
+      {"fewer rows than the grid", "pos;M\n0;4\n", "1", "2", {{0, 4}, {18, 2}, {36, 1}}},
+      {"columns 2 and 3: the values only", "a;M;x\n9;5;0\n9;6;0\n9;7;0\n", "2", "3", {{0, 5}, {18, 6}, {36, 7}}},
+      {"a column the file lacks copies nothing", "pos;M\n3;4\n30;4\n", "1", "5", {{3, 1}, {30, 2}, {36, 1}}},
+      {"lines without a ';' inside are no rows", "pos;M\n0;4\n12;\n12\n18;5\n", "1", "2", {{0, 4}, {18, 5}, {36, 1}}},
+      {"no data rows", "pos;M\n", "1", "2", {}},
+  };
   auto* w = Open<TMoments_Mod>(ChildWindowId::MomentsMod);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetKeys(law, n, start);
+    w->ArgToGrid();
+    const auto before = Keys(law, n);
+    ImportCsv(w, c.file, c.first, c.second);
+    const auto got = Keys(law, n);
+    if (c.want.empty()) {
+      EXPECT_EQ(got, before);
+      continue;
+    }
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].position, c.want[i].position);
+      EXPECT_NEAR(got[i].value, c.want[i].value / unit, 1e-12);
+    }
+  }
+
+  // A value that is not a number: refused with a message, the law unchanged.
+  SetKeys(law, n, start);
+  w->ArgToGrid();
+  const auto before = Keys(law, n);
   DialogScript::Push(DialogAnswer::Ok());
   ImportCsv(w, "pos;M\n0;zz\n36;2\n");
   EXPECT_EQ(Keys(law, n), before);
   ASSERT_FALSE(DialogScript::Asked().empty());
-  Click(w->Esc_arg);
-
-  w = Open<TMoments_Mod>(ChildWindowId::MomentsMod);
-  ImportCsv(w, "pos;M\n");
-  EXPECT_EQ(Keys(law, n), before);
-  // The third column of the file as the values.
-  ImportCsv(w, "pos;x;M\n5;0;-1,25\n30;0;4\n", "1", "3");
-  const auto keys = Keys(law, n);
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0].position, 5);
-  EXPECT_NEAR(keys[0].value, -1.25 / MomentUnitFactor(M().Units), 1e-15);
-  EXPECT_EQ(keys[1].position, 30);
-  Click(w->Save_arg);
-  EXPECT_EQ(Keys(law, n), keys);
 }
 
 // ---- masses ----

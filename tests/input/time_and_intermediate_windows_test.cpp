@@ -73,13 +73,14 @@ TEST_F(TimeWindowTest, OneKeyShowsBothEndsAndAddingAtTheEndInsertsTheOneBefore) 
   EXPECT_EQ(w->PictureButton->Caption(), "Сохранить в файл Time_peroid.bmp");
 }
 
-TEST_F(TimeWindowTest, CancelPutsTheTimesBack) {
+// "Отменить" undoes nothing: the time typed and written by the cell's exit stays.
+TEST_F(TimeWindowTest, CancelKeepsTheTimesWritten) {
   SetKeys(M().TimeArg, 37, {{0, 0}, {36, 1}});
   auto* w = Open<TTime_Mod>(ChildWindowId::TimeMod);
   TypeIntoCell(w->DG_ARG, 1, 2, "3");
   ExpectKeysNear(Keys(M().TimeArg, 37), {{0, 0}, {36, 3}});
   Click(w->Esc_arg);
-  ExpectKeysNear(Keys(M().TimeArg, 37), {{0, 0}, {36, 1}});
+  ExpectKeysNear(Keys(M().TimeArg, 37), {{0, 0}, {36, 3}});
   EXPECT_EQ(TimeModOpen, 0);
 }
 
