@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <unistd.h>
@@ -253,7 +252,8 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::Fail(ProgramMessage what) {
   if (!error_.empty()) return;
   const int err = errno;
-  error_ = LangText(LangEnglish, what, {path_.string(), err ? std::string(": ") + std::strerror(err) : std::string()});
+  const std::string reason = err ? ": " + SystemReason(LangEnglish, err) : std::string();
+  error_ = LangText(LangEnglish, what, {path_.string(), reason});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {

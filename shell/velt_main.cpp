@@ -294,7 +294,7 @@ void TVELT_main::EnterDefaultModelFolder() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), ec.message()}));
+    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
     return;
   }
   document_->SetFolder(fs::absolute(folder).lexically_normal());
