@@ -74,6 +74,20 @@ struct EnglishCase {
 
 TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
   const EnglishCase cases[] = {
+      {"letters typed into a number cell",
+       [this] {
+         QTest::mouseClick(main_->Button("Arg_Model"), Qt::LeftButton);
+         ProcessPendingEvents();
+         auto* w = dynamic_cast<TArgument_Mod*>(OpenWindow(ChildWindowId::ArgumentMod));
+         if (!w) return std::string();
+         DialogScript::Push(DialogAnswer::Ok());
+         TypeIntoCell(w->DG_ARG, 1, 2, "abc");
+         const std::string text = Message();
+         // The cell is mended so that the window can close.
+         TypeIntoCell(w->DG_ARG, 1, 2, "360");
+         return text;
+       },
+       "'abc' is not a valid floating point value"},
       {"a picture refused by a folder the user may not write",
        [this] {
          const fs::path reports = temp_.path() / "reports";
