@@ -74,6 +74,39 @@ struct EnglishCase {
 
 TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
   const EnglishCase cases[] = {
+      {"the heading of the arguments of one position",
+       [this] {
+         Command("Vvod_Arg_pos");
+         auto* w = dynamic_cast<TArgument_dop*>(OpenWindow(ChildWindowId::ArgumentDop));
+         return w ? w->DG_ARG->Cell(1, 0) : std::string();
+       },
+       " α, deg. "},
+      {"the heading of the time of one position",
+       [this] {
+         Command("Vvod_time_pos");
+         auto* w = dynamic_cast<TTime_Mod_dop*>(OpenWindow(ChildWindowId::TimeModDop));
+         return w ? w->DG_ARG->Cell(1, 0) : std::string();
+       },
+       " Time, s    "},
+      {"the start length under the increments' legend",
+       [this] {
+         Command("Z_V");
+         if (!dynamic_cast<TMod_Z_V*>(OpenWindow(ChildWindowId::ModZV))) return std::string();
+         // What the window draws at the first position of its pass, on a canvas that lists
+         // the calls; the window left the model solved at its position 0.
+         ModelDocument& doc = main_->Document();
+         MODEL& m = doc.Model;
+         RecordingCanvas canvas;
+         GraphPassState pass;
+         PlotKinDiagramPosition(m.KinDiagramSet, m.DerivMethod, 0, 0, m.Units,
+                                CurveSources{doc.VectorTable(), &doc.Series(), doc.VectorTracks}, pass, true,
+                                canvas);
+         std::string texts;
+         for (const std::string& call : canvas.Calls())
+           if (call.rfind("TextOut", 0) == 0) texts += call + "\n";
+         return texts;
+       },
+       "\"=0.100 m\""},
       {"letters typed into a number cell",
        [this] {
          QTest::mouseClick(main_->Button("Arg_Model"), Qt::LeftButton);
