@@ -976,7 +976,10 @@ void TVELT_main::CloseAllClick() {
 }
 
 void TVELT_main::AboutClick() {
-  if (AboutVELT) AboutVELT->ShowModal();
+  if (!AboutVELT) return;
+  // The box is made once at start, before a model or the user may change the language.
+  AboutVELT->Local_Interface_About();
+  AboutVELT->ShowModal();
 }
 
 void TVELT_main::helphelpruspdfClick() {

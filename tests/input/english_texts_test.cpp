@@ -74,6 +74,13 @@ struct EnglishCase {
 
 TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
   const EnglishCase cases[] = {
+      {"the about box made before the choice",
+       [this] {
+         DialogScript::Push(DialogAnswer::Modal(kModalOk));
+         Command("About");
+         return DialogScript::Asked().empty() ? std::string() : DialogScript::Asked()[0].title;
+       },
+       "About the program"},
       {"the heading of the arguments of one position",
        [this] {
          Command("Vvod_Arg_pos");
