@@ -232,7 +232,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZ
     end = DrawDesignation(canvas, end.x, y, " (", true, {}, {}, 10, 6);
     end = DrawDesignation(canvas, end.x - 4, y, d, true, {}, "0", 10, 6);
     const double r0 = set.R0;
-    const std::string unit = c == 0 ? LengthUnitText(units) : AngleUnitText(units);
+    const std::string unit = c == 0 ? LengthUnitLabel(units) : AngleUnitLabel(units);
     end = DrawDesignation(canvas, end.x, y, "=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {},
                           {}, 10, 6);
     DrawDesignation(canvas, end.x - 4, y, ")", true, {}, {}, 10, 6);

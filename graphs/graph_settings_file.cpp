@@ -1,6 +1,7 @@
 #include "graphs/graph_settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
@@ -81,7 +82,7 @@ GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path,
   if (!std::filesystem::exists(path, ec)) return GraphSettingsRead::Missing;
   TextLineReader in(path);
   if (!in.IsOpen()) {
-    error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), "fopen"});
+    error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), SystemReason(LangEnglish, errno)});
     return GraphSettingsRead::Refused;
   }
   ZAV read = set;

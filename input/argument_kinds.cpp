@@ -18,16 +18,16 @@ constexpr ArgumentKind kKinds[ArgumentKindCount] = {
 struct UnitFamily {
   double (*factor)(const ED_IZM&);
   std::string (*name)(const ED_IZM&);
-  const std::string& (*text)(const ED_IZM&);
+  std::string (*label)(const ED_IZM&);
 };
-constexpr UnitFamily kLengthUnits{LengthUnitFactor, LengthUnitName, LengthUnitText};
-constexpr UnitFamily kAngleUnits{AngleUnitFactor, AngleUnitName, AngleUnitText};
-constexpr UnitFamily kVelocityUnits{VelocityUnitFactor, VelocityUnitName, VelocityUnitText};
+constexpr UnitFamily kLengthUnits{LengthUnitFactor, LengthUnitName, LengthUnitLabel};
+constexpr UnitFamily kAngleUnits{AngleUnitFactor, AngleUnitName, AngleUnitLabel};
+constexpr UnitFamily kVelocityUnits{VelocityUnitFactor, VelocityUnitName, VelocityUnitLabel};
 constexpr UnitFamily kAngularVelocityUnits{AngularVelocityUnitFactor, AngularVelocityUnitName,
-                                           AngularVelocityUnitText};
-constexpr UnitFamily kAccelerationUnits{AccelerationUnitFactor, AccelerationUnitName, AccelerationUnitText};
+                                           AngularVelocityUnitLabel};
+constexpr UnitFamily kAccelerationUnits{AccelerationUnitFactor, AccelerationUnitName, AccelerationUnitLabel};
 constexpr UnitFamily kAngularAccelerationUnits{AngularAccelerationUnitFactor, AngularAccelerationUnitName,
-                                               AngularAccelerationUnitText};
+                                               AngularAccelerationUnitLabel};
 constexpr const UnitFamily* kFamily[ArgumentKindCount] = {
     &kLengthUnits,       &kAngleUnits,           &kAngleUnits,           &kVelocityUnits,
     &kAngularVelocityUnits, &kAngularVelocityUnits, &kAccelerationUnits, &kAngularAccelerationUnits,
@@ -61,5 +61,5 @@ std::string ArgumentKindHeader(int code, const ED_IZM& units) {
 
 std::string ArgumentKindFixedHeader(int code, const ED_IZM& units) {
   if (!FindArgumentKind(code)) return {};
-  return std::string(kFixedSymbols[code]) + ", " + kFamily[code]->text(units) + " ";
+  return std::string(kFixedSymbols[code]) + ", " + kFamily[code]->label(units) + " ";
 }

@@ -28,6 +28,6 @@ double ArgumentKindFactor(int code, const ED_IZM& units);
 // language ("r, мм").
 std::string ArgumentKindHeader(int code, const ED_IZM& units);
 
-// Heading of the intermediate arguments window: fixed texts in every language, the symbol
-// and the unit's short text (" L, мм ", " α, гpад ").
+// Heading of the intermediate arguments window: the fixed symbol and the unit's label
+// (" L, мм ", " α, гpад " in Russian; " L, mm ", " α, deg. " in English).
 std::string ArgumentKindFixedHeader(int code, const ED_IZM& units);

@@ -17,7 +17,7 @@ class Edit;
 struct ArgumentsSettings {
   int maxPositions = 721;        // the limit of the position count
   bool strictNumbers = false;    // counts and vector read as whole numbers only (else digits)
-  bool fixedHeaders = false;     // headings of fixed texts (the same in both languages)
+  bool fixedHeaders = false;     // headings of fixed symbols with the unit's label
   bool loadSeries = true;        // the count change moves the forces and moments too
   const char* picturePrefix = "Arg";
   int captionId = 21;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "model/cp1251.h"
 #include "model/text_utils.h"
@@ -24,7 +23,8 @@ bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, std::string
   errno = 0;
   TextLineReader file(path);
   if (!file.IsOpen()) {
-    if (error) *error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), std::strerror(errno)});
+    if (error)
+      *error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), SystemReason(LangEnglish, errno)});
     return false;
   }
   CsvTable read;

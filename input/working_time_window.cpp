@@ -69,7 +69,7 @@ ValueScale WorkingTimeWindow::Scale() const { return ScaleOf(TimeUnitFactor(Boun
 
 std::string WorkingTimeWindow::ValueHeader() const {
   const ED_IZM& units = BoundModel().Units;
-  if (settings_.fixedHeader) return " Time, " + TimeUnitText(units) + " ";
+  if (settings_.fixedHeader) return " Time, " + TimeUnitLabel(units) + " ";
   return " time, " + TimeUnitName(units);
 }
 

@@ -37,7 +37,7 @@ ElementFileRead ReadElementFile(const fs::path& path, ElementTable& table, std::
   }
   const auto size = fs::file_size(path, ec);
   if (ec) {
-    error = LangText(0, ProgramMessage::FileNotOpened, {name, ec.message()});
+    error = LangText(0, ProgramMessage::FileNotOpened, {name, SystemReason(0, ec)});
     return ElementFileRead::Refused;
   }
   if (size > std::uintmax_t(ElementFileSize) || size % ElementRecordSize != 0) {

@@ -24,7 +24,8 @@ constexpr const char* kJournalEnd = "end";
 // folder) flushes the file system once, which costs less than hundreds of single flushes.
 constexpr std::size_t kFlushEachLimit = 32;
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) { return SystemReason(LangEnglish, err); }
+std::string Reason(const std::error_code& ec) { return SystemReason(LangEnglish, ec); }
 
 std::string NotWritten(const std::string& name, const std::string& why) {
   return LangText(LangEnglish, ProgramMessage::FileNotWrittenBecause, {name, why});
@@ -225,7 +226,7 @@ bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size
   std::error_code ec;
   fs::rename(temp, file, ec);
   if (ec) {
-    if (error) *error = NotWritten(file.filename().string(), ec.message());
+    if (error) *error = NotWritten(file.filename().string(), Reason(ec));
     fs::remove(temp, ec);
     return false;
   }
@@ -309,7 +310,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
     const fs::path temp = TemporaryName(file);
     if (ec || !WriteTemporary(temp, e->bytes.data(), e->bytes.size(), e->kind == Entry::Copy ? e->source : fs::path(),
                               flushEach, why)) {
-      errors.push_back(NotWritten(name, ec ? ec.message() : why));
+      errors.push_back(NotWritten(name, ec ? Reason(ec) : why));
       undo();
       return false;
     }
@@ -337,7 +338,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
   }
   fs::rename(journalTemp, journalFile, ec);
   if (ec || !SyncFolder(folder_)) {
-    errors.push_back(NotWritten(kSaveJournalName, ec ? ec.message() : Reason(errno)));
+    errors.push_back(NotWritten(kSaveJournalName, ec ? Reason(ec) : Reason(errno)));
     fs::remove(journalFile, ec);
     fs::remove(journalTemp, ec);
     undo();
@@ -351,7 +352,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
     std::error_code e2;
     fs::rename(temps[i], folder_ / todo[i].first, e2);
     if (e2) {
-      errors.push_back(NotWritten(todo[i].first, e2.message()));
+      errors.push_back(NotWritten(todo[i].first, Reason(e2)));
       all = false;
     } else {
       ++written_;
@@ -366,7 +367,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
   // 4. The journal goes last.
   fs::remove(journalFile, ec);
   if (ec) {
-    errors.push_back(NotWritten(kSaveJournalName, ec.message()));
+    errors.push_back(NotWritten(kSaveJournalName, Reason(ec)));
     return false;
   }
   SyncFolder(folder_);
@@ -394,7 +395,7 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
         if (ec) {
           if (error)
             *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished,
-                              {folder.string(), NotWritten(name, ec.message())});
+                              {folder.string(), NotWritten(name, Reason(ec))});
           return RecoveryResult::Failed;
         }
       }
@@ -403,7 +404,7 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
     }
     fs::remove(journalFile, ec);
     if (ec && finished) {
-      if (error) *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), ec.message()});
+      if (error) *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), Reason(ec)});
       return RecoveryResult::Failed;
     }
     SyncFolder(folder);

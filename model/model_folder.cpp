@@ -413,7 +413,7 @@ FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size,
     }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        Refuse(why, Message(M::FileNotOpened, {shown, std::strerror(errno)}));
+        Refuse(why, Message(M::FileNotOpened, {shown, SystemReason(LangEnglish, errno)}));
         return FileReadResult::Unreadable;
     }
     std::vector<unsigned char> buffer(size + 1);
@@ -507,14 +507,14 @@ bool PrepareFolder(const fs::path& folder, bool& created, std::string* why) {
     const fs::file_status st = fs::status(folder, ec);
     if (st.type() == fs::file_type::not_found) {
         if (!fs::create_directories(folder, ec) || ec)
-            return Refuse(why, Message(M::FolderNotCreated, {folder.string(), ec.message()}));
+            return Refuse(why, Message(M::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
         created = true;
     } else if (st.type() != fs::file_type::directory) {
         return Refuse(why, Message(M::NotAFolder, {folder.string()}));
     }
     // A folder whose entries cannot be listed cannot hold a model.
     fs::directory_iterator probe(folder, ec);
-    if (ec) return Refuse(why, Message(M::FolderNotReadable, {folder.string(), ec.message()}));
+    if (ec) return Refuse(why, Message(M::FolderNotReadable, {folder.string(), SystemReason(LangEnglish, ec)}));
     return true;
 }
 
@@ -858,7 +858,7 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     const bool wrote = WriteSet(doc, set, writeErrors);
     if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
         doc.FolderReadOnly = true;
-        std::string reason = writeErrors.empty() ? std::strerror(EACCES) : writeErrors.front();
+        std::string reason = writeErrors.empty() ? SystemReason(LangEnglish, EACCES) : writeErrors.front();
         if (set.ToWrite() > 1)
             reason = Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
         notes.push_back(Message(M::OpenedReadOnly, {doc.Folder().string(), reason}));
@@ -1058,7 +1058,7 @@ void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& ol
             }
             if (!isModelFile && !sameFolder) set.AddCopy(rel + file, src);
         }
-        if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), ec.message()}));
+        if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), SystemReason(LangEnglish, ec)}));
     };
     walk(from, "");
     // The old model's files under their new names win over any file of that name.

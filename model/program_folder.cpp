@@ -23,7 +23,9 @@ bool EnsureProgramDir(std::string* error) {
     const fs::path p = *sub ? dir / sub : dir;
     fs::create_directories(p, ec);
     if (ec || !fs::is_directory(p)) {
-      if (error) *error = LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated, {p.string(), ec.message()});
+      if (error)
+        *error = LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated,
+                          {p.string(), SystemReason(LangEnglish, ec)});
       return false;
     }
   }

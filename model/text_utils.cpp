@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <unistd.h>
@@ -24,8 +23,9 @@ enum class Kind { Real, Integer };
 }
 
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
-// optional exponent). Anything left over, or nothing to convert, is an error.
-double ConvertPart(std::string_view part) {
+// optional exponent). Anything left over, or nothing to convert, is an error that quotes
+// `typed`, the text as the user wrote it (the part has lost its letters and blanks).
+double ConvertPart(std::string_view part, std::string_view typed) {
   std::string_view rest = part;
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -34,11 +34,11 @@ double ConvertPart(std::string_view part) {
   }
   // from_chars would take a second sign; a number must start with a digit or ".".
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
-    ThrowNotANumber(part, Kind::Real);
+    ThrowNotANumber(typed, Kind::Real);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
                                          std::chars_format::general);
-  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(part, Kind::Real);
+  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, Kind::Real);
   return negative ? -value : value;
 }
 
@@ -73,16 +73,16 @@ double ParseNumber(std::string_view text) {
       break;
     }
   }
-  if (op == 0) return ConvertPart(cleaned);
+  if (op == 0) return ConvertPart(cleaned, text);
 
   const std::size_t n = cleaned.size();
   if (n == 1) return 0.0;
   const std::string_view all(cleaned);
-  if (pos == n - 1) return ConvertPart(all.substr(0, pos));
-  if (pos == 0) return op == '-' ? ConvertPart(all) : ConvertPart(all.substr(1));
+  if (pos == n - 1) return ConvertPart(all.substr(0, pos), text);
+  if (pos == 0) return op == '-' ? ConvertPart(all, text) : ConvertPart(all.substr(1), text);
 
-  const double left = ConvertPart(all.substr(0, pos));
-  const double right = ConvertPart(all.substr(pos + 1));
+  const double left = ConvertPart(all.substr(0, pos), text);
+  const double right = ConvertPart(all.substr(pos + 1), text);
   switch (op) {
     case 'E':
     case 'e': return Finite(left * std::pow(10.0, right), text);
@@ -253,7 +253,8 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::Fail(ProgramMessage what) {
   if (!error_.empty()) return;
   const int err = errno;
-  error_ = LangText(LangEnglish, what, {path_.string(), err ? std::string(": ") + std::strerror(err) : std::string()});
+  const std::string reason = err ? ": " + SystemReason(LangEnglish, err) : std::string();
+  error_ = LangText(LangEnglish, what, {path_.string(), reason});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {

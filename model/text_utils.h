@@ -26,8 +26,8 @@ class ConversionError : public std::runtime_error {
 // evaluates at most one operator, chosen in the order of preference E, e, -, +, *, /, ^:
 // "12,5 mm" is 12.5, "2e-3" is 0.002, "10/4" is 2.5, "7-10" is -3, "+7" is 7, "12-" is
 // 12; an empty text, an operator alone ("-", "E") give 0. Throws ConversionError when a
-// part to convert is not a number ("1+2+3", "2*-3", ",") or the result is not finite
-// ("10/0"). Never depends on the process locale.
+// part to convert is not a number ("1+2+3", "2*-3", ",", "abc") or the result is not finite
+// ("10/0"); its message quotes the text as given. Never depends on the process locale.
 double ParseNumber(std::string_view text);
 
 // 1-based position of the first occurrence of part in text, 0 when absent (also when

@@ -81,6 +81,12 @@ std::string NameOf(const UnitEntry (&table)[N], int32_t index) {
     return e ? LangText(LangEnglish, e->name_id) : std::string();
 }
 
+// The short texts are Russian letters: an English window composes the unit's name instead.
+template <std::size_t N>
+std::string LabelOf(const UnitEntry (&table)[N], int32_t index, UnitSlot slot) {
+    return LangEnglish == 0 ? TextInSlot(table, index, slot) : NameOf(table, index);
+}
+
 template <std::size_t N>
 double FactorOf(const UnitEntry (&table)[N], int32_t index) {
     const UnitEntry* e = Lookup(table, index);
@@ -224,6 +230,7 @@ std::string FormatByQuantity(const ED_IZM& units, int type, double value, char s
     void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                  \
     const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); } \
     std::string Q##UnitName(const ED_IZM& units) { return NameOf(Table, units.Field); }        \
+    std::string Q##UnitLabel(const ED_IZM& units) { return LabelOf(Table, units.Field, Slot); } \
     double Q##UnitFactor(const ED_IZM& units) { return FactorOf(Table, units.Field); }
 
 VELT_UNIT_FAMILY_IMPL(Length, LengthUnit, kLength, SlotLength)

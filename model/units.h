@@ -153,13 +153,15 @@ extern std::string UnitTextSlots[UnitSlotCount];
 
 // Per quantity: index getter and setter (the setter stores any index), the short text
 // (fixed, the same in both languages; an index outside the table leaves the slot as it
-// was), the name in the interface language (empty for an index outside the table) and
-// the display factor (1 for an index outside the table).
+// was), the name in the interface language (empty for an index outside the table), the
+// label a window puts into a text it composes (the short text in Russian, the name in
+// English) and the display factor (1 for an index outside the table).
 #define VELT_UNIT_FAMILY(Q)                                  \
     int32_t Get##Q##Unit(const ED_IZM& units);               \
     void Set##Q##Unit(ED_IZM& units, int32_t index);         \
     const std::string& Q##UnitText(const ED_IZM& units);     \
     std::string Q##UnitName(const ED_IZM& units);            \
+    std::string Q##UnitLabel(const ED_IZM& units);           \
     double Q##UnitFactor(const ED_IZM& units);
 
 VELT_UNIT_FAMILY(Length)

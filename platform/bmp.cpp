@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ void PutU32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
 }
 
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
+// The message of a failed create or write of `path`, with the system's reason `err`.
+void SetError(std::string* error, ProgramMessage what, const std::string& path, int err) {
+  if (error) *error = LangText(LangEnglish, what, {path, ": " + SystemReason(LangEnglish, err)});
 }
 
 }  // namespace
@@ -60,18 +63,18 @@ bool WriteBmp24(const QImage& image, const std::string& path, std::string* error
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    SetError(error, "Cannot create " + path + ": " + std::strerror(errno));
+    SetError(error, ProgramMessage::TextFileNotCreated, path, errno);
     return false;
   }
   bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
   if (ok && !pixels.empty()) ok = std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
   const int err = ok ? 0 : errno;
   if (std::fclose(f) != 0 && ok) {
-    SetError(error, "Cannot write " + path + ": " + std::strerror(errno));
+    SetError(error, ProgramMessage::TextFileNotWritten, path, errno);
     return false;
   }
   if (!ok) {
-    SetError(error, "Cannot write " + path + ": " + std::strerror(err));
+    SetError(error, ProgramMessage::TextFileNotWritten, path, err);
     return false;
   }
   return true;

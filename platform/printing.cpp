@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "platform/dialogs.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
-
-const char* kNoPrinter = "No printer is installed";
 
 // The one printer of the program, with the page set-up the user chose last.
 QPrinter& ProgramPrinter() {
@@ -45,7 +45,7 @@ bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lines, std::string* error) {
   if (!HasPrinter()) {
-    if (error) *error = kNoPrinter;
+    if (error) *error = LangText(LangEnglish, ProgramMessage::NoPrinter);
     return false;
   }
   QPrinter& printer = ProgramPrinter();
@@ -59,7 +59,7 @@ bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lin
   doc.setPlainText(text.join('\n'));
   QPainter probe;
   if (!probe.begin(&printer)) {
-    if (error) *error = "The print job could not be started";
+    if (error) *error = LangText(LangEnglish, ProgramMessage::PrintJobNotStarted);
     return false;
   }
   probe.end();
@@ -75,7 +75,7 @@ bool ShowSetup(const std::string& title, std::string* error) {
   bool accepted = false;
   if (Scripted(title, &accepted)) return accepted;
   if (!HasPrinter()) {
-    if (error) *error = kNoPrinter;
+    if (error) *error = LangText(LangEnglish, ProgramMessage::NoPrinter);
     return false;
   }
   Dialog dialog(&ProgramPrinter());

@@ -1,9 +1,13 @@
 #include "platform/viewer.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 
 #include "platform/qt_convert.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args) {
   ViewerStart result;
@@ -16,8 +20,11 @@ ViewerStart StartViewer(const std::string& program, const std::vector<std::strin
   qint64 pid = 0;
   result.started = process.startDetached(&pid);
   if (!result.started) {
-    const QString why = process.errorString();
-    result.error = "Cannot start " + prog + (why.isEmpty() ? std::string() : ": " + FromQString(why));
+    // A program that is not there is the common case; it is said in the interface language
+    // (the library's own wording of any other failure is English).
+    const bool found = !QStandardPaths::findExecutable(ToQString(prog)).isEmpty();
+    const std::string why = found ? FromQString(process.errorString()) : SystemReason(LangEnglish, ENOENT);
+    result.error = LangText(LangEnglish, ProgramMessage::ViewerNotStarted, {prog, why});
   }
   return result;
 }

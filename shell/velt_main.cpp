@@ -294,7 +294,7 @@ void TVELT_main::EnterDefaultModelFolder() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), ec.message()}));
+    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
     return;
   }
   document_->SetFolder(fs::absolute(folder).lexically_normal());
@@ -976,7 +976,10 @@ void TVELT_main::CloseAllClick() {
 }
 
 void TVELT_main::AboutClick() {
-  if (AboutVELT) AboutVELT->ShowModal();
+  if (!AboutVELT) return;
+  // The box is made once at start, before a model or the user may change the language.
+  AboutVELT->Local_Interface_About();
+  AboutVELT->ShowModal();
 }
 
 void TVELT_main::helphelpruspdfClick() {

@@ -1,7 +1,9 @@
 #include "texts/program_text.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -237,6 +239,12 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The report name \"%1\" must be a file name without a folder; no report was made."},
     {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
     {M::DxfNotWritten, "Файл DXF %1 не записан: %2", "The DXF file %1 was not written: %2"},
+    {M::ReasonNoPermission, "Нет прав доступа", "No permission"},
+    {M::ReasonNoSpace, "Нет места на диске", "No space left on the disk"},
+    {M::ReasonNotFound, "Нет такого файла или папки", "No such file or folder"},
+    {M::ReasonIsFolder, "Это папка", "It is a folder"},
+    {M::ViewerNotStarted, "Не удаётся запустить %1: %2", "Cannot start %1: %2"},
+    {M::PrintJobNotStarted, "Не удалось начать печать.", "The print job could not be started."},
 };
 
 constexpr bool InIdOrder() {
@@ -266,4 +274,22 @@ std::string LangText(int language, ProgramMessage id, std::initializer_list<std:
     text += c;
   }
   return text;
+}
+
+std::string SystemReason(int language, int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return LangText(language, ProgramMessage::ReasonNoPermission);
+    case ENOSPC: return LangText(language, ProgramMessage::ReasonNoSpace);
+    case ENOENT: return LangText(language, ProgramMessage::ReasonNotFound);
+    case EISDIR: return LangText(language, ProgramMessage::ReasonIsFolder);
+    default: return std::strerror(error);
+  }
+}
+
+std::string SystemReason(int language, const std::error_code& error) {
+  // Both categories carry errno values here; an error of any other category is worded by it.
+  if (error.category() == std::generic_category() || error.category() == std::system_category())
+    return SystemReason(language, error.value());
+  return error.message();
 }

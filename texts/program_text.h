@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 enum class ProgramMessage : int {
   // Values read from files that do not fit.
@@ -196,9 +197,23 @@ enum class ProgramMessage : int {
   ReportNameRefused,       // The report name "%1" is not a plain file name
   ReportNotMade,           // The RTF report was not made: %1
   DxfNotWritten,           // The DXF file %1 was not written: %2
+  // The common reasons the system gives for a failed file operation; a viewer or print job not started.
+  ReasonNoPermission,      // no permission
+  ReasonNoSpace,           // no space left on the disk
+  ReasonNotFound,          // no such file or folder
+  ReasonIsFolder,          // it is a folder
+  ViewerNotStarted,        // Cannot start %1: %2
+  PrintJobNotStarted,      // The print job could not be started.
   Count
 };
 
 // Text of message `id` in `language` (0 Russian, any other value English), UTF-8, with its
 // places filled from `args`; a place without an argument stays empty.
 std::string LangText(int language, ProgramMessage id, std::initializer_list<std::string_view> args = {});
+
+// The reason the system gives for a failed file operation (an errno value, or an error code
+// of the generic or system category), in `language` for the common reasons (no permission,
+// no space left, not found, a folder where a file was meant); any other reason as the system
+// words it.
+std::string SystemReason(int language, int error);
+std::string SystemReason(int language, const std::error_code& error);

@@ -1,10 +1,10 @@
 #include "reports/RTF/report_data.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
@@ -157,7 +157,7 @@ void Memo(std::string& out, const char* item, const char* heading, const std::ve
 class DataFile {
  public:
   explicit DataFile(const fs::path& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) error_ = std::error_code(errno, std::generic_category()).message();
+    if (!file_) error_ = SystemReason(LangEnglish, errno);
   }
   ~DataFile() {
     if (file_) std::fclose(file_);
@@ -165,10 +165,10 @@ class DataFile {
   bool IsOpen() const { return file_ != nullptr; }
   bool WriteAndClose(const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-    if (!written) error_ = std::error_code(errno, std::generic_category()).message();
+    if (!written) error_ = SystemReason(LangEnglish, errno);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (written && !closed) error_ = std::error_code(errno, std::generic_category()).message();
+    if (written && !closed) error_ = SystemReason(LangEnglish, errno);
     return written && closed;
   }
   const std::string& Error() const { return error_; }

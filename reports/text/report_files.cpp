@@ -2,16 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "model/cp1251.h"
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() { return SystemReason(LangEnglish, errno); }
 
 }  // namespace
 
@@ -27,7 +28,7 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
   const int err = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
-    if (error) *error = path + ": " + std::strerror(err ? err : EIO);
+    if (error) *error = path + ": " + SystemReason(LangEnglish, err ? err : EIO);
     return false;
   }
   return true;

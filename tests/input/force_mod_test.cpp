@@ -295,8 +295,8 @@ TEST_F(ForceWindowTest, CsvImportWritesTheGridOrIsRefusedWhole) {
       }
     }
     if (c.refused) {
-      // What the number reader says of a cell without a digit in it.
-      ExpectRefusal(LangText(0, ProgramMessage::NotANumber, {""}));
+      // What the number reader says of a cell without a digit in it: it quotes the cell.
+      ExpectRefusal(LangText(0, ProgramMessage::NotANumber, {"abc"}));
       // The rows stay in the grid to be mended; the force shown is the one imported into.
       EXPECT_EQ(w->CurrentItem(), 1);
       TypeIntoCell(w->DG_ARG, 1, 2, "3");

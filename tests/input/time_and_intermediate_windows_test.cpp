@@ -84,7 +84,7 @@ TEST_F(TimeWindowTest, CancelKeepsTheTimesWritten) {
   EXPECT_EQ(TimeModOpen, 0);
 }
 
-TEST_F(TimeWindowTest, IntermediateTimeKeepsASingleKeyAndItsFixedHeading) {
+TEST_F(TimeWindowTest, IntermediateTimeKeepsASingleKeyAndItsHeadingInTheWindowLanguage) {
   MODEL& d = doc_->Model_dop;
   d.Units.TimeUnit = 2;  // minutes
   SetKeys(d.TimeArg, d.PositionCount, {{3, 30}});
@@ -92,7 +92,8 @@ TEST_F(TimeWindowTest, IntermediateTimeKeepsASingleKeyAndItsFixedHeading) {
     LangEnglish = language;
     auto* w = Open<TTime_Mod_dop>(ChildWindowId::TimeModDop);
     EXPECT_EQ(w->Caption(), Text(22) + Text(2116));
-    EXPECT_EQ(w->DG_ARG->Cell(1, 0), " Time, " + TimeUnitText(d.Units) + " ");
+    // The unit in the window's language: the short text in Russian, the name in English.
+    EXPECT_EQ(w->DG_ARG->Cell(1, 0), std::string(" Time, ") + (language == 0 ? "мин  " : "min ") + " ");
     EXPECT_EQ(GridCells(w->DG_ARG), (std::vector<std::pair<std::string, std::string>>{{"3", "0.5000"}}));
     EXPECT_EQ(w->Edit19->Text(), "1");  // not touched by filling the grid
     EXPECT_EQ(w->PictureButton, nullptr);

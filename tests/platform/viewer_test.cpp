@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "platform/viewer.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -50,13 +52,22 @@ TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
   EXPECT_EQ(ReadLines(out), args);
 }
 
-TEST(StartViewerTest, MissingProgramIsReportedAsFailure) {
+TEST(StartViewerTest, MissingProgramIsReportedAsFailureInTheInterfaceLanguage) {
   QTemporaryDir dir;
-  const ViewerStart r = StartViewer(dir.filePath("no-such-viewer").toStdString(), {"report.rtf"});
-  EXPECT_FALSE(r.started);
-  EXPECT_FALSE(r.error.empty());
-  const ViewerStart byName = StartViewer("velt-no-such-program-anywhere", {});
-  EXPECT_FALSE(byName.started);
+  const std::string missing = dir.filePath("no-such-viewer").toStdString();
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    const ViewerStart r = StartViewer(missing, {"report.rtf"});
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(r.error, LangText(language, ProgramMessage::ViewerNotStarted,
+                                {missing, LangText(language, ProgramMessage::ReasonNotFound)}));
+    const ViewerStart byName = StartViewer("velt-no-such-program-anywhere", {});
+    EXPECT_FALSE(byName.started);
+    const std::string notFound = LangText(language, ProgramMessage::ReasonNotFound);
+    EXPECT_EQ(byName.error,
+              LangText(language, ProgramMessage::ViewerNotStarted, {"velt-no-such-program-anywhere", notFound}));
+  }
+  LangEnglish = 0;
 }
 
 TEST(StartViewerTest, DefaultViewerIsTheDesktopOpener) { EXPECT_STREQ(kDefaultViewer, "xdg-open"); }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <type_traits>
 
 #include "texts/lang_text.h"
@@ -48,6 +51,31 @@ TEST(ProgramText, IdsAreOfTheirOwnTypeAndCannotReachTheCatalogue) {
   // Message 0 and catalogue text 0 are different texts.
   EXPECT_NE(LangText(1, ProgramMessage::ValueOutside), LangText(1, 0));
   EXPECT_EQ(LangText(1, ProgramMessage::Count), "");
+}
+
+TEST(ProgramText, TheCommonSystemReasonsSpeakTheInterfaceLanguage) {
+  const struct {
+    int error;
+    const char* russian;
+    const char* english;
+  } cases[] = {
+      {EACCES, "Нет прав доступа", "No permission"},
+      {EPERM, "Нет прав доступа", "No permission"},
+      {ENOSPC, "Нет места на диске", "No space left on the disk"},
+      {ENOENT, "Нет такого файла или папки", "No such file or folder"},
+      {EISDIR, "Это папка", "It is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(SystemReason(0, c.error), c.russian);
+    EXPECT_EQ(SystemReason(1, c.error), c.english);
+    // An error code of the standard library carries the same number.
+    EXPECT_EQ(SystemReason(1, std::error_code(c.error, std::generic_category())), c.english);
+    EXPECT_EQ(SystemReason(0, std::error_code(c.error, std::system_category())), c.russian);
+  }
+  // Any other reason is as the system words it.
+  EXPECT_EQ(SystemReason(0, EROFS), std::strerror(EROFS));
+  EXPECT_EQ(SystemReason(1, std::make_error_code(std::errc::file_too_large)), std::strerror(EFBIG));
 }
 
 }  // namespace
