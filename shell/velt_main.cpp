@@ -715,7 +715,11 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
   if (!folder) return;
   std::string error;
   const int before = messagesShown_;
-  if (!OpenModelFolder(*document_, *folder, &error)) {
+  const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
+  // A folder the user chose not to make a model in: the open model stays, as if nothing was
+  // picked.
+  if (outcome == OpenOutcome::Declined) return;
+  if (outcome == OpenOutcome::Refused) {
     // The model that stays open keeps its status bar: the failure is told in a box only.
     if (messagesShown_ == before)
       ShowError(kApplicationTitle, error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);

@@ -50,6 +50,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
 
   // ---- model commands ----
   // The folder picker opens on startFolder when one is given (the favourites window's entry).
+  // A folder that holds no model is opened only when the user agrees (OpenModelFolderAsking).
   void Load_file_VLTClick(const std::string& startFolder = {});
   void Save_file_VLTClick();
   void Save_file_VLT_asClick();

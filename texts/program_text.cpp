@@ -239,6 +239,10 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The report name \"%1\" must be a file name without a folder; no report was made."},
     {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
     {M::DxfNotWritten, "Файл DXF %1 не записан: %2", "The DXF file %1 was not written: %2"},
+    // Opening a folder that holds no model.
+    {M::FolderHoldsNoModel,
+     "В папке %1 нет модели.\nЗаписать в эту папку открытую модель под именем \"%2\"?",
+     "The folder %1 holds no model.\nWrite the open model into this folder under the name \"%2\"?"},
 };
 
 constexpr bool InIdOrder() {

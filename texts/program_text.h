@@ -197,6 +197,8 @@ enum class ProgramMessage : int {
   ReportNameRefused,       // The report name "%1" is not a plain file name
   ReportNotMade,           // The RTF report was not made: %1
   DxfNotWritten,           // The DXF file %1 was not written: %2
+  // Opening a folder that holds no model.
+  FolderHoldsNoModel,      // The folder %1 holds no model. Write the open model into it as "%2"?
   Count
 };
 
