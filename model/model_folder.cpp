@@ -866,20 +866,32 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     return true;
 }
 
-}  // namespace
-
-bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::string* error) {
+// The open of a folder. `ask`: a folder that holds no model (or does not exist) is made the
+// open model's folder only when the user says Yes to the host's question, asked once before
+// anything is created or written; No leaves the folder and the document as they were.
+OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::string* error, bool ask) {
     HeldHost held(doc);
     DocumentHost& host = doc.Host();
     std::string why;
+    const auto refuse = [&](const std::string& text) {
+        Fail(doc, error, text);
+        return OpenOutcome::Refused;
+    };
     const std::string folder = AbsoluteFolder(folderText);
     std::string folderName;
-    if (!ModelNameFromFolder(folder, folderName, &why)) return Fail(doc, error, why);
+    if (!ModelNameFromFolder(folder, folderName, &why)) return refuse(why);
+    bool agreed = !ask;
+    const auto agree = [&] {
+        if (!agreed) agreed = host.AskYesNo(Message(M::FolderHoldsNoModel, {folder, folderName}));
+        return agreed;
+    };
+    std::error_code ec;
+    if (fs::status(folder, ec).type() == fs::file_type::not_found && !agree()) return OpenOutcome::Declined;
 
     bool created = false;
-    if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
+    if (!PrepareFolder(folder, created, &why)) return refuse(why);
     // A save that was interrupted in this folder is finished or undone before anything is read.
-    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return refuse(why);
     if (created) host.Status(0, LangText(LangEnglish, 6));
     host.Status(1, folder);
     host.Status(2, DerivText(doc));
@@ -889,16 +901,17 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::str
     staged.model = std::make_unique<MODEL>();
     const std::string vlt = folderName + ".vlt";
     const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), &why);
-    if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return Fail(doc, error, why);
+    if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return refuse(why);
 
     std::vector<std::string> notes;
     if (vltRead == FileReadResult::Read) {
-        if (!ReadModelFolder(doc, staged, vlt, notes, error)) return false;
+        if (!ReadModelFolder(doc, staged, vlt, notes, error)) return OpenOutcome::Refused;
     } else {
         // Another model's files are never overwritten by a model of another name.
         if (const auto other = OtherModelIn(folder))
-            return Fail(doc, error, Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
-        if (!GiveModelToFolder(doc, folder, folderName, error)) return false;
+            return refuse(Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
+        if (!agree()) return OpenOutcome::Declined;
+        if (!GiveModelToFolder(doc, folder, folderName, error)) return OpenOutcome::Refused;
     }
 
     host.Status(1, doc.Folder().string() + " " + doc.Config.CfgModelTitle);
@@ -911,14 +924,24 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folderText, std::str
         for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
         host.Message(text);
     }
-    return true;
+    return OpenOutcome::Opened;
+}
+
+}  // namespace
+
+bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error) {
+    return OpenFolder(doc, folder, error, false) == OpenOutcome::Opened;
+}
+
+OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error) {
+    return OpenFolder(doc, folder, error, true);
 }
 
 bool OpenModelFolderCommand(ModelDocument& doc) {
     DocumentHost& host = doc.Host();
     const std::string folder = host.PickFolder(LangText(LangEnglish, 1));
     if (folder.empty()) return false;
-    if (!OpenModelFolder(doc, folder)) return false;
+    if (OpenModelFolderAsking(doc, folder) != OpenOutcome::Opened) return false;
     host.Status(0, LangText(LangEnglish, 2));
     host.Status(1, folder);
     host.Status(2, DerivText(doc));

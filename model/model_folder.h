@@ -131,6 +131,21 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode);
 // replaced, series files that lack positions, a read-only folder) is one short message.
 bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
+// What an open that may ask the user did.
+enum class OpenOutcome {
+    Opened,    // the folder's model is the open model
+    Declined,  // the user kept the folder as it was: nothing was created, written or changed
+    Refused,   // the folder was refused, with a message; the document is as it was
+};
+
+// The open of the user's open command: OpenModelFolder, except that a folder that holds no
+// model (no "<folder name>.vlt" once an interrupted save there was dealt with, and no other
+// model's files) or that does not exist is first offered to the user with the host's yes/no
+// question, once, before anything is created or written. Yes makes the open model the
+// folder's model as OpenModelFolder does; No leaves the folder, the document, the status bar
+// and the caption as they were.
+OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
+
 // Mode 0 writes the document's model into its folder, as one set of files (only those
 // whose bytes change are written): the folder then holds the old model or the new one,
 // whole. A model opened read-only is not saved into its folder. Mode 1 creates a new model
@@ -155,7 +170,8 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folder, const std:
 // is never changed.
 bool SaveModelFolderAs(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
-// The open command: asks the host for the folder and opens it, then shows the open texts.
+// The open command: asks the host for the folder and opens it (OpenModelFolderAsking), then
+// shows the open texts.
 bool OpenModelFolderCommand(ModelDocument& doc);
 // The save-as command: asks the host for the path and saves as.
 bool SaveAsCommand(ModelDocument& doc);

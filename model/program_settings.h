@@ -1,10 +1,10 @@
 #pragma once
 // Settings of the program as a whole, not of an open model: the values of "print.cfg" in
 // the program folder (viewer program and folders), the texts the main window gives at
-// start-up, and the report choices the report window keeps from one report to the next.
-// The main window owns the one instance and hands it to every window (OpenRequest). The
-// interface language is LangEnglish of the texts (texts/lang_text.h), which every caption
-// reads.
+// start-up, the report choices the report window keeps from one report to the next, and
+// where the model pickers start. The main window owns the one instance and hands it to every
+// window (OpenRequest). The interface language is LangEnglish of the texts
+// (texts/lang_text.h), which every caption reads.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,4 +35,7 @@ struct ProgramSettings {
   int32_t TrackVectorCount = 1;
   std::vector<int32_t> PointSelection{0};   // points the report lists
   int32_t PointSelectionCount = 1;
+  // The folder in which the user last chose a model folder (open, create, save as, import):
+  // the model pickers start there. Empty until one was chosen in this run.
+  std::string LastModelPlace;
 };

@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/model_pickers.h"
 #include "shell/window_flags.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -149,8 +150,8 @@ bool TDate_N_vvod0::WriteTexts() {
 
 bool TDate_N_vvod0::CreateModel() {
   SetCaption(Text(96));
-  const std::string programDir = program_ ? program_->ProgramDir : std::string();
-  const std::string start = programDir.empty() ? std::string() : (fs::path(programDir) / "Models" / "Vlt").string();
+  // The dialog starts in the program folder's "Models" (made when missing), with the default name.
+  const std::string start = program_ ? (fs::path(NewModelPickerStart(*program_)) / "Vlt").string() : std::string();
   const auto picked = PickSaveFile(Text(994), kFilter, start);
   if (!picked || picked->empty()) {
     // Nothing is made and the open model keeps its passport.
@@ -158,6 +159,7 @@ bool TDate_N_vvod0::CreateModel() {
     Close();
     return true;
   }
+  if (program_) NoteModelPlace(*program_, *picked);
   const std::string author = Edit1->Text(), title = Edit2->Text();
   const fs::path oldFolder = document_->Folder();
   const std::string oldReportName = document_->Config.CfgTextReportName;

@@ -29,6 +29,7 @@
 #include "shell/button_pictures.h"
 #include "shell/form_help.h"
 #include "shell/lang_ini.h"
+#include "shell/model_pickers.h"
 #include "shell/model_reset.h"
 #include "shell/print_cfg.h"
 #include "shell/shell_globals.h"
@@ -711,11 +712,20 @@ void TVELT_main::ShowFailure(const std::string& text) {
 }
 
 void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
-  const auto folder = ::PickFolder(Text(1), startFolder);
+  // The favourites window gives the folder of its entry; a folder that is gone starts the
+  // picker where every other open starts.
+  std::error_code ec;
+  const bool given = !startFolder.empty() && fs::is_directory(startFolder, ec);
+  const auto folder = ::PickFolder(Text(1), given ? startFolder : ModelPickerStart(program_));
   if (!folder) return;
+  NoteModelPlace(program_, *folder);
   std::string error;
   const int before = messagesShown_;
-  if (!OpenModelFolder(*document_, *folder, &error)) {
+  const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
+  // A folder the user chose not to make a model in: the open model stays, as if nothing was
+  // picked.
+  if (outcome == OpenOutcome::Declined) return;
+  if (outcome == OpenOutcome::Refused) {
     // The model that stays open keeps its status bar: the failure is told in a box only.
     if (messagesShown_ == before)
       ShowError(kApplicationTitle, error.empty() ? Text(ProgramMessage::FolderNotOpenedShort) : error);
@@ -754,20 +764,15 @@ constexpr const char* kOldModelFilter = "Данные для модели ВЕЛ
 
 }  // namespace
 
-void TVELT_main::decoder_v6Click() {
-  const auto file = ::PickOpenFile(kOldModelTitle, kOldModelFilter);
-  if (!file) return;
-  std::string error;
-  const int before = messagesShown_;
-  if (!ImportOldModel(*document_, 1, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
-}
+void TVELT_main::decoder_v6Click() { ImportOldModelClick(1); }
+void TVELT_main::old121208Click() { ImportOldModelClick(2); }
 
-void TVELT_main::old121208Click() {
-  const auto file = ::PickOpenFile(kOldModelTitle, kOldModelFilter);
-  if (!file) return;
+void TVELT_main::ImportOldModelClick(int mode) {
+  const std::string file = PickOldModelFile(kOldModelTitle);
+  if (file.empty()) return;
   std::string error;
   const int before = messagesShown_;
-  if (!ImportOldModel(*document_, 2, *file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
+  if (!ImportOldModel(*document_, mode, file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
 }
 
 // The passport window in create mode holds the new model's author and title itself and
@@ -1006,16 +1011,26 @@ void TVELT_main::Message(const std::string& text) {
 bool TVELT_main::AskYesNo(const std::string& text) { return ::AskYesNo(kApplicationTitle, text); }
 
 std::string TVELT_main::PickFolder(const std::string& title) {
-  auto folder = ::PickFolder(title);
+  auto folder = ::PickFolder(title, ModelPickerStart(program_));
   if (!folder) return {};
   lastPickedFolder_ = *folder;
+  NoteModelPlace(program_, *folder);
   return *folder;
 }
 
+// The path typed names the new model folder, so the dialog starts among the model folders
+// with the default name "Vlt".
 std::string TVELT_main::PickSavePath(const std::string& title) {
-  return ::PickSaveFile(title, "Все файлы (*)").value_or(std::string());
+  const auto path = ::PickSaveFile(title, "Все файлы (*)", (fs::path(ModelPickerStart(program_)) / "Vlt").string());
+  if (!path || path->empty()) return {};
+  NoteModelPlace(program_, *path);
+  return *path;
 }
 
 std::string TVELT_main::PickOldModelFile(const std::string& title) {
-  return ::PickOpenFile(title, kOldModelFilter).value_or(std::string());
+  const auto file = ::PickOpenFile(title, kOldModelFilter, ModelPickerStart(program_));
+  if (!file || file->empty()) return {};
+  // The old model is converted in its own folder: that folder is the model folder chosen.
+  NoteModelPlace(program_, fs::path(*file).parent_path().string());
+  return *file;
 }

@@ -49,7 +49,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void Konf_Local_Interface();
 
   // ---- model commands ----
-  // The folder picker opens on startFolder when one is given (the favourites window's entry).
+  // The folder picker opens on startFolder when that is a folder (the favourites window's
+  // entry), else where the model pickers start (shell/model_pickers.h). A folder that holds no
+  // model is opened only when the user agrees (OpenModelFolderAsking).
   void Load_file_VLTClick(const std::string& startFolder = {});
   void Save_file_VLTClick();
   void Save_file_VLT_asClick();
@@ -140,6 +142,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
 
  private:
   void BuildPanels();
+  // The import commands: the old model file picked, then ImportOldModel in `mode`.
+  void ImportOldModelClick(int mode);
   void BuildMenu();
   void SetStartValues();
   void EnterDefaultModelFolder();

@@ -245,6 +245,10 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ReasonIsFolder, "Это папка", "It is a folder"},
     {M::ViewerNotStarted, "Не удаётся запустить %1: %2", "Cannot start %1: %2"},
     {M::PrintJobNotStarted, "Не удалось начать печать.", "The print job could not be started."},
+    // Opening a folder that holds no model.
+    {M::FolderHoldsNoModel,
+     "В папке %1 нет модели.\nЗаписать в эту папку открытую модель под именем \"%2\"?",
+     "The folder %1 holds no model.\nWrite the open model into this folder under the name \"%2\"?"},
 };
 
 constexpr bool InIdOrder() {

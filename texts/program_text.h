@@ -204,6 +204,8 @@ enum class ProgramMessage : int {
   ReasonIsFolder,          // it is a folder
   ViewerNotStarted,        // Cannot start %1: %2
   PrintJobNotStarted,      // The print job could not be started.
+  // Opening a folder that holds no model.
+  FolderHoldsNoModel,      // The folder %1 holds no model. Write the open model into it as "%2"?
   Count
 };
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The real velt binary under Xvfb: opens a new, empty model folder, builds the four-bar of
-# examples/four_bar in the kinematic model editor with the keyboard (one contour of four
-# vectors, the two angles of the coupler and the rocker as the contour's functions; the crank
-# angle is the model's argument, 0 in a new model), saves, quits, and compares the saved model
-# record and vector table with the example's field by field. Then opens the folder again,
-# once in Russian and once in English, shows the editor and keeps a picture of each:
-# PREFIX_ru.png, PREFIX_en.png.
+# The real velt binary under Xvfb: opens a new, empty model folder (Yes to making a model
+# there), builds the four-bar of examples/four_bar in the kinematic model editor with the
+# keyboard (one contour of four vectors, the two angles of the coupler and the rocker as the
+# contour's functions; the crank angle is the model's argument, 0 in a new model), saves,
+# quits, and compares the saved model record and vector table with the example's field by
+# field. Then opens the folder again, once in Russian and once in English, shows the editor
+# and keeps a picture of each: PREFIX_ru.png, PREFIX_en.png.
 # Usage: e2e_kinem_mod.sh path/to/velt path/to/compare_model_fields [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -64,9 +64,12 @@ shoot_main() {  # shoot_main NAME: the main window with the editor in it
 ru_picker='^Выбор папки данных векторной модели'
 en_picker='^Selecting the vector model data folder'
 
-# Run 1: build the four-bar and save it.
+# Run 1: build the four-bar and save it. The folder holds no model yet: the program asks
+# whether to make one there, and Yes (the default button) makes it.
 start_velt
 open_model "$ru_picker"
+q=$(wait_window '^VELT v\.20\.x') || fail "no question before a model is made in the empty folder"
+keys_to "$q" Return
 for _ in $(seq 100); do [ -f "$model/fourbar_new.vlt" ] && break; sleep 0.1; done
 [ -f "$model/fourbar_new.vlt" ] || fail "the new model folder was not written"
 open_editor

@@ -1,6 +1,7 @@
 // The favourite models window: the category list, the filter that disables editing and asks
 // before unsaved edits are dropped, removing the only entry, a last line without its line
-// end, a write that fails, adding the open model and opening an entry's folder.
+// end, a write that fails, adding the open model, opening an entry's folder and an entry whose
+// folder is gone.
 #include "model/model_folder.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
@@ -184,4 +185,18 @@ TEST_F(FavouritesWindowTest, OpenGoesThroughTheModelFolderRoutine) {
   EXPECT_EQ(Main().Document().Folder(), folder);
   EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Four-bar");
   EXPECT_EQ(Main().StatusText(0), "Открыта модель:");
+}
+
+// An entry whose folder is gone (moved, deleted) starts the picker where every open starts,
+// not in the folder the program was started from.
+TEST_F(FavouritesWindowTest, OpenOfAnEntryWhoseFolderIsGoneStartsAmongTheModels) {
+  WriteFile(File(), Entries({{"A", "Author A", "Four-bar", (home_ / "gone" / "four_bar").string(), "c"}}));
+  TOpenBase* w = Open();
+  ASSERT_NE(w, nullptr);
+  ClickCell(w->DG_ARG_T, 3, 1);
+  DialogScript::Push(DialogAnswer::Cancel());
+  Click(w->Button_OpenFile);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Folder);
+  EXPECT_EQ(DialogScript::Asked()[0].start, (home_ / "Models").string());
 }

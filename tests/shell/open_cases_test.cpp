@@ -1,8 +1,9 @@
 // Opening what users really have, through the main window's open command: copies of the
 // four-bar example that are refused (a record cut short, a copy under another folder name),
 // opened read-only (a folder the user cannot write), or opened with a short message (a
-// settings line of megabytes, a series file cut in a record). The model in memory, the
-// status bar and the caption, the files' bytes and the message box are checked.
+// settings line of megabytes, a series file cut in a record); folders that hold no model,
+// made model folders only when the user agrees; one model after another. The model in
+// memory, the status bar and the caption, the files' bytes and the message box are checked.
 #include <QTest>
 
 #include <algorithm>
@@ -53,14 +54,23 @@ class OpenCommandTest : public ShellTest {
     return w;
   }
 
-  // The user picks `folder` in the open command; every box that follows is answered OK.
-  // Returns the texts of the error boxes shown.
-  std::vector<std::string> OpenFromTheMenu(const fs::path& folder) {
+  // The user picks `folder` in the open command and gives `answers` to what is asked next;
+  // every box that follows is answered OK. Returns the texts of the error boxes shown.
+  std::vector<std::string> OpenFromTheMenu(const fs::path& folder, std::initializer_list<DialogAnswer> answers = {}) {
     DialogScript::Reset();
     DialogScript::Push(DialogAnswer::File(folder.string()));
+    for (const DialogAnswer& a : answers) DialogScript::Push(a);
     for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
     Main().Item("Load_file_VLT")->Click();
     return Boxes();
+  }
+
+  // The texts of the yes/no questions asked.
+  static std::vector<std::string> Questions() {
+    std::vector<std::string> questions;
+    for (const DialogQuestion& q : DialogScript::Asked())
+      if (q.kind == DialogKind::YesNo) questions.push_back(q.text);
+    return questions;
   }
 
   static std::vector<std::string> Boxes() {
@@ -179,4 +189,89 @@ TEST_F(OpenCommandTest, DamagedSettingsAndSeriesAreToldInOneShortBox) {
     EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
   }
   EXPECT_EQ(fs::file_size(home_ / "models" / "damaged" / "four_bar.a0" / "four_bar" / "four_bar.a0"), 439u);
+}
+
+// A folder that holds no model (an empty folder, a folder of other files, a folder that is
+// not there) becomes a model folder only when the user agrees, asked once. No leaves the
+// folder, the open model, the status bar and the caption as they were; Yes writes the open
+// model there under the folder's name, and the window shows the model now open.
+TEST_F(OpenCommandTest, FolderWithoutAModelBecomesOneOnlyWhenTheUserSaysYes) {
+  const fs::path good = Copy("four_bar");
+  ASSERT_TRUE(OpenFromTheMenu(good).empty());
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;
+  } cases[] = {
+      {"empty folder",
+       [&] {
+         fs::create_directories(home_ / "models" / "empty");
+         return home_ / "models" / "empty";
+       }},
+      {"folder of other files",
+       [&] {
+         fs::create_directories(home_ / "papers" / "pictures");
+         WriteFile(home_ / "papers" / "notes.txt", "kept as it is");
+         WriteFile(home_ / "papers" / "pictures" / "p1.bmp", "BM");
+         return home_ / "papers";
+       }},
+      {"folder that is not there", [&] { return home_ / "models" / "not_yet"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = c.make();
+    const bool existed = fs::exists(dir);
+    const Listing files = existed ? AllFiles(dir) : Listing{};
+    const Window before = Shown();
+    const auto model = std::make_unique<MODEL>(Main().Document().Model);
+    const std::vector<std::string> question = {
+        LangText(LangEnglish, ProgramMessage::FolderHoldsNoModel, {dir.string(), dir.filename().string()})};
+
+    EXPECT_TRUE(OpenFromTheMenu(dir, {DialogAnswer::No()}).empty());
+    EXPECT_EQ(Questions(), question);
+    const Window after = Shown();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after.status[i], before.status[i]) << "status panel " << i;
+    EXPECT_EQ(after.caption, before.caption);
+    EXPECT_EQ(Main().Document().Folder(), good);
+    EXPECT_EQ(std::memcmp(&Main().Document().Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(fs::exists(dir), existed);
+    if (existed) EXPECT_TRUE(AllFiles(dir) == files) << "a file was written after No";
+
+    EXPECT_TRUE(OpenFromTheMenu(dir, {DialogAnswer::Yes()}).empty());
+    EXPECT_EQ(Questions(), question);
+    const ModelDocument& doc = Main().Document();
+    EXPECT_EQ(doc.Folder(), dir);
+    EXPECT_EQ(ModelNameOf(doc.Model), dir.filename().string());
+    EXPECT_TRUE(fs::exists(dir / (dir.filename().string() + ".vlt")));
+    EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + doc.Config.CfgModelAuthor + " - " +
+                                    doc.Config.CfgModelTitle + ". " + dir.string());
+    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+    EXPECT_EQ(Main().StatusText(1), dir.string());
+    const Listing now = AllFiles(dir);
+    for (const auto& [name, bytes] : files) EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name;
+
+    // A folder that holds its model opens without a question.
+    EXPECT_TRUE(OpenFromTheMenu(good).empty());
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Main().Document().Folder(), good);
+  }
+}
+
+// Opening one model after another: the caption and the status bar show the model now open,
+// its author, title and folder.
+TEST_F(OpenCommandTest, OpeningAnotherModelShowsItInTheCaptionAndTheStatusBar) {
+  const fs::path fourBar = Copy("four_bar");
+  const fs::path crankSlider = home_ / "models" / "crank_slider";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", crankSlider, fs::copy_options::recursive);
+  struct Step {
+    fs::path folder;
+    const char* title;
+  } steps[] = {{fourBar, "Four-bar (crank-rocker)"}, {crankSlider, "Offset crank-slider"}, {fourBar, "Four-bar (crank-rocker)"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.folder.string());
+    ASSERT_TRUE(OpenFromTheMenu(s.folder).empty());
+    EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + "VELT examples - " + s.title + ". " + s.folder.string());
+    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+    EXPECT_EQ(Main().StatusText(1), s.folder.string());
+    EXPECT_EQ(Main().StatusText(2), LangText(LangEnglish, Main().Document().Model.DerivMethod != 0 ? 202 : 203));
+  }
 }
