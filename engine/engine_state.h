@@ -92,4 +92,8 @@ struct EngineState {
     int32_t defined[2] = {0, 0};
   };
   TimeSeriesPoints TimeRead[2];
+  // The time step and the step of the argument differences of the position last solved,
+  // which a contours-only pass of that position takes again.
+  double SolvedTimeStep = 0.0;
+  double SolvedArgumentStep = 0.0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
@@ -160,16 +161,29 @@ public:
         slot_->y[1] = series.Curve.CurY;
         slot_->defined[1] = series.Curve.CurDefined;
     }
+    // The two points change places, in the series and in what is known of them.
+    void Swap(Arg& series) {
+        const double prevY = series.Curve.PrevY;
+        const int32_t prevDefined = series.Curve.PrevDefined;
+        series.Curve.PrevY = series.Curve.CurY;
+        series.Curve.PrevDefined = series.Curve.CurDefined;
+        series.Curve.CurY = prevY;
+        series.Curve.CurDefined = prevDefined;
+        std::swap(slot_->record[0], slot_->record[1]);
+        std::swap(slot_->y[0], slot_->y[1]);
+        std::swap(slot_->defined[0], slot_->defined[1]);
+    }
 
 private:
     EngineState::TimeSeriesPoints* slot_;
 };
 
 // Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
-// position 0. The series is left with t(pos) as its current value (t(1) at position 0).
-// False when a record of the position could not be read. Both records are read unless the
-// series' points still hold them from the position before (a whole cycle then reads one
-// record per position), so the step never depends on what the series held before.
+// position 0. The series is left with t(pos) as its current value, the time of the position
+// that every reader of the solved position takes (at position 0 the previous point holds
+// t(1)). False when a record of the position could not be read. Both records are read
+// unless the series' points still hold them from the position before (a whole cycle then
+// reads one record per position), so the step never depends on what the series held before.
 bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) {
     TimePoints points(ctx.State(), time);
     auto read = [&](int record, bool needed) {
@@ -178,9 +192,13 @@ bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) 
         return ok;
     };
     bool ok = true;
+    bool backToFirst = false;
     if (pos <= 0) {
         ok = read(0, true);
-        read(1, false);
+        backToFirst = read(1, false);
+    } else if (pos == 1 && points.Holds(time, 0, 1) && points.Holds(time, 1, 0)) {
+        // Position 0 left both points, the other way round.
+        points.Swap(time);
     } else if (points.Holds(time, 1, pos)) {
         // Both points are already those of the position unless the previous one is not.
         if (!points.Holds(time, 0, pos - 1)) {
@@ -193,6 +211,8 @@ bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) 
     }
     const Real step = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
     dt = std::isfinite(double(step)) ? double(step) : 0.0;
+    // The record after the first position gave the step only: the position's time is t(0).
+    if (backToFirst && ok) points.Swap(time);
     return ok;
 }
 
@@ -576,6 +596,8 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
     }
     // A position whose series could not all be read is not computed.
     if (!read) return false;
+    ctx.State().SolvedTimeStep = st.dt;
+    ctx.State().SolvedArgumentStep = st.dA;
 
     int statusContour = 0;
     SolveContours(ctx, model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
@@ -599,8 +621,8 @@ void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
     Step st;
     st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
-    st.dt = double(Real(model.TimeArg.Curve.CurY) - Real(model.TimeArg.Curve.PrevY));
-    st.dA = st.dt;
+    st.dt = ctx.State().SolvedTimeStep;
+    st.dA = ctx.State().SolvedArgumentStep;
     int statusContour = 0;
     SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, ModelArgCount), model.Args, Pass::ContoursOnly,
                   statusContour);

@@ -24,7 +24,8 @@
 [[nodiscard]] bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table);
 
 // Closes the contours of the current position again without touching arguments or rates,
-// for callers that changed vector values themselves.
+// for callers that changed vector values themselves; the steps are those SolvePosition took
+// for the position last solved.
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table);
 
 // Notes every contour of the solving order whose Failure record says it did not close as a

@@ -21,8 +21,8 @@ int32_t PlayState = 0;
 int32_t PlayDirection = 1;
 std::string PlayStatusText;
 
-std::function<void(ModelDocument&)>& IntermediateChamberForces() {
-  static std::function<void(ModelDocument&)> hook;
+std::function<void(ModelDocument&, SolveContext&)>& IntermediateChamberForces() {
+  static std::function<void(ModelDocument&, SolveContext&)> hook;
   return hook;
 }
 
@@ -144,7 +144,7 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
       if (!ArgRecFill(doc.Series(), dop.TimeArg, dop.PositionCount))
         run.Problems.SeriesNotWritten(dop.TimeArg.FileName, -1);
       if (doc.Config.CfgEngineForIntermediate == 1 && variant.chambers && IntermediateChamberForces())
-        IntermediateChamberForces()(doc);
+        IntermediateChamberForces()(doc, run);
     }
     if (variant.lineView) M.DependencySet.ViewMode = 1;
     (void)SolvePosition(run, M, doc.VectorTable());

@@ -29,9 +29,10 @@ extern int32_t PlayState;
 extern int32_t PlayDirection;
 extern std::string PlayStatusText;
 
-// Recomputes the gas forces of the engine chambers when the intermediate series are
-// refilled (config.ini line 7); empty until the calculation modules install it.
-std::function<void(ModelDocument&)>& IntermediateChamberForces();
+// Recomputes the gas forces of the engine chambers in use within the run when the
+// intermediate series are refilled (config.ini line 7). The calculation modules install it
+// when their windows are registered; the shell does not link them.
+std::function<void(ModelDocument&, SolveContext&)>& IntermediateChamberForces();
 
 class TALL_RUN_form : public ToolWindow, public ModelBound {
   Q_OBJECT

@@ -90,8 +90,10 @@ struct Chamber {
         return std::pow(std::fabs(H(s4) / h), ne / lambda);
     }
 
+    // Writes the force of chamber pressure v / A on the piston, whose other side is at the
+    // initial pressure p0: (p - p0) A. The phases reason in p A; `lastWritten` keeps that.
     void Write(int pos, int phase, double v) {
-        out.Put(pos, phase != 0 ? 1 : 0, v);
+        out.Put(pos, phase != 0 ? 1 : 0, v - p0 * A);
         lastWritten = v;
     }
 

@@ -3,8 +3,9 @@
 // record that receives the force, the crank and piston vectors and the timing and
 // thermodynamic constants; `ChamberGasForce` runs the model through its cycle, finds the
 // dead centres from the piston motion, builds the indicator diagram phase by phase (a
-// two-stroke, a four-stroke or a chamber-height variant) and writes pressure times piston
-// area, in newtons, into the force series, one record per position.
+// two-stroke, a four-stroke or a chamber-height variant) and writes the pressure over the
+// initial pressure p0 on the piston's other side times piston area, (p - p0) A, in newtons,
+// into the force series, one record per position: no force while the chamber is at p0.
 //
 // The computations work on the document's working model and vector table within a run
 // (`ctx`, a context of the same document): the positions are solved through it and what

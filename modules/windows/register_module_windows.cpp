@@ -1,5 +1,6 @@
 #include "modules/windows/register_module_windows.h"
 
+#include "modules/calc/chamber_force.h"
 #include "modules/windows/adin_form.h"
 #include "modules/windows/compressor_form.h"
 #include "modules/windows/dvs_form.h"
@@ -7,6 +8,7 @@
 #include "modules/windows/law14_form.h"
 #include "modules/windows/prn_form_n14.h"
 #include "modules/windows/rch_form.h"
+#include "shell/all_run_form.h"
 #include "shell/window_registry.h"
 
 namespace {
@@ -27,4 +29,8 @@ void RegisterModuleWindows() {
     RegisterChild<TPrn_form_N14>(ChildWindowId::PrnFormN14);
     RegisterWindowFactory(ChildWindowId::Law14Form,
                           [](const OpenRequest& r) -> QWidget* { return r.frame ? new TLaw14_form(r.frame) : nullptr; });
+    // The run window's refill of the intermediate series recomputes the chambers' gas forces
+    // within its run, whose problems it shows; as in the analysis, a diagram the module
+    // refuses leaves its force as it was.
+    IntermediateChamberForces() = [](ModelDocument& doc, SolveContext& run) { (void)ApplyChamberForces(doc, run); };
 }

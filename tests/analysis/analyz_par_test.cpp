@@ -165,18 +165,9 @@ TEST(AnalyzParModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole) {
   FourBar fb;
   ModelDocument& doc = *fb.doc;
   // An uneven time table: positions at i^2 / 36^2 seconds.
-  {
-    SeriesStore& store = doc.Series();
-    MODEL& m = doc.Model;
-    ASSERT_TRUE(ArgRecOpen(store, m.TimeArg, SeriesReadWrite));
-    for (int i = 0; i < 37; ++i) {
-      m.TimeArg.Curve.CurDefined = 1;
-      m.TimeArg.Curve.CurY = i * i / 1296.0;
-      ASSERT_TRUE(ArgRecWrite(store, m.TimeArg, SeriesOpPut, i, 37));
-    }
-    ASSERT_TRUE(ArgRecOpen(store, m.TimeArg, SeriesClose));
-  }
+  graph_test::PutTimeTable(fb, graph_test::UnevenTimes(0.0));
   const std::vector<double> uneven = TimeTable(doc);
+  ASSERT_EQ(uneven, graph_test::UnevenTimes(0.0));
   AnalysisData data;
   data.Current().Kind = AnalyzSpeed;
   Save_Par(doc, data);

@@ -76,6 +76,23 @@ TEST(VariantResult, ThreeVariantsDrawThreeLabelledFamiliesAndLeaveTheModelAsItWa
   EXPECT_EQ(f.fb.Model().CurrentPosition, 5);
 }
 
+// On an uneven time table every variant's points of a curve of the time are the table's
+// times, from t(0) at position 0: no two points fall together.
+TEST(VariantResult, PointsOfTheTimeAreThoseOfTheTimeTableFromTheFirstPosition) {
+  VariantFixture f;
+  const std::vector<double> t = UnevenTimes(0.25);
+  PutTimeTable(f.fb, t);
+  SetCurve(f.data.Current().Graph.Curves[0], GrafCodePosition, 0, kRocker, GrafCodeTime, 0, kRocker);
+  f.Draw(0);
+  ASSERT_EQ(f.state.Drawn.size(), 3u);
+  const double unit = TimeUnitFactor(f.fb.Model().Units);
+  for (const VariantPoints& v : f.state.Drawn) {
+    ASSERT_EQ(v.Y.size(), t.size());
+    for (std::size_t k = 0; k < t.size(); ++k)
+      EXPECT_EQ(v.Y[k][0], unit * t[k]) << "variant " << v.SeriesPosition << ", position " << k;
+  }
+}
+
 TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
 #include "engine_test_support.h"
 #include "model/document_host.h"
@@ -249,14 +250,17 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
 }
 
 // The time step of a position is t(k) - t(k - 1) of the time series (t(1) - t(0) at the
-// first), whatever was solved or read before: positions in order, a jump, a step back, the
-// same position again, a current point another reader moved, a record that went missing.
-// Solved in order, a cycle reads one record of the time series per position.
+// first), and the time the solved position leaves as the series' current value is its own
+// t(k), t(0) at the first, whatever was solved or read before: positions in order, a jump,
+// a step back, the same position again, a current point another reader moved, a record that
+// went missing. Solved in order, a cycle reads one record of the time series per position.
 TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
     MemorySeriesScope scope;
     Mechanism m = FourBar(12);
     SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
     const std::vector<double> t = SeriesValues()["time"];
+    // The crank turns at 2 pi rad/s over these times.
+    for (std::size_t k = 0; k < t.size(); ++k) SeriesValues()["arg0"][k] = 0.3 + 2 * M_PI * t[k];
     int timeReads = 0;
     m.ctx->ReadSeries = [&timeReads](Arg& series, int pos) {
         if (std::strcmp(series.FileName, "time") == 0) ++timeReads;
@@ -264,17 +268,18 @@ TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
     };
     Arg& time = m.model->TimeArg;
     auto expectStep = [&](int k, const std::string& what) {
-        const int prev = k == 0 ? 0 : k - 1, cur = k == 0 ? 1 : k;
-        const double prevY = time.Curve.PrevY, curY = time.Curve.CurY;  // packed: copied
-        EXPECT_EQ(prevY, t[prev]) << what;
-        EXPECT_EQ(curY, t[cur]) << what;
+        const int before = k == 0 ? 0 : k - 1, after = k == 0 ? 1 : k;
+        const double curY = time.Curve.CurY;  // packed: copied
+        EXPECT_EQ(curY, t[k]) << what;
+        EXPECT_EQ(m.ctx->State().SolvedTimeStep, t[after] - t[before]) << what;
     };
     for (int k = 0; k < 6; ++k) {
-        timeReads = 0;
         ASSERT_TRUE(m.Solve(k));
         expectStep(k, "in order, position " + std::to_string(k));
-        if (k >= 2) EXPECT_EQ(timeReads, 1) << "position " + std::to_string(k);
+        // The crank turns at 2 pi rad/s: its differences over the uneven steps say so.
+        EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-9) << "position " << k;
     }
+    EXPECT_EQ(timeReads, 6) << "positions 0-5 in order";
     const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
     for (int k : jumps) {
         ASSERT_TRUE(m.Solve(k));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/model_document.h"
 #include "model/cp1251.h"
@@ -44,6 +45,26 @@ inline void SetCurve(Graf& g, int xCode, int xComponent, int xVector, int yCode,
   g.XCode = xCode, g.XComponent = xComponent, g.XVector = xVector;
   g.YCode = yCode, g.YComponent = yComponent, g.YVector = yVector;
   g.Hidden = 0;
+}
+
+// Rewrites the model's time series with `times` as the key record of every position.
+inline void PutTimeTable(FourBar& fb, const std::vector<double>& times) {
+  SeriesStore& store = fb.doc->Series();
+  MODEL& m = fb.Model();
+  ASSERT_TRUE(ArgRecOpen(store, m.TimeArg, SeriesReadWrite));
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    m.TimeArg.Curve.CurDefined = 1;
+    m.TimeArg.Curve.CurY = times[i];
+    ASSERT_TRUE(ArgRecWrite(store, m.TimeArg, SeriesOpPut, static_cast<int>(i), m.PositionCount));
+  }
+  ASSERT_TRUE(ArgRecOpen(store, m.TimeArg, SeriesClose));
+}
+
+// An uneven time table of the four-bar's positions: t(k) = start + k^2 / 36^2 seconds.
+inline std::vector<double> UnevenTimes(double start) {
+  std::vector<double> t(kFourBarPositions);
+  for (int k = 0; k < kFourBarPositions; ++k) t[static_cast<std::size_t>(k)] = start + k * k / 1296.0;
+  return t;
 }
 
 // A constant moment on the crank, written as the series of moment 0 of the model.

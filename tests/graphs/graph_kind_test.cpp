@@ -196,6 +196,22 @@ TEST(ComputeGraphKind, TheContinueFlagStoresPositionZeroAtIndexOneWithoutRestart
   EXPECT_EQ(+set.Curves[0].XMin, 0.0);
 }
 
+// A kind's computation gets each position's own time of an uneven time table, position 0
+// its t(0).
+TEST(ComputeGraphKind, EachPositionTakesItsOwnTimeOfAnUnevenTimeTable) {
+  FourBar fb;
+  const std::vector<double> t = graph_test::UnevenTimes(0.25);
+  graph_test::PutTimeTable(fb, t);
+  StandIn kind(GraphKindSums);
+  SolveContext ctx(*fb.doc);
+  RecordingCanvas canvas;
+  GraphPassState pass;
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
+  ASSERT_EQ(g_seen.times.size(), t.size());
+  for (std::size_t k = 0; k < t.size(); ++k) EXPECT_EQ(g_seen.times[k], t[k]) << "position " << k;
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+}
+
 TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlusJ) {
   FourBar fb;
   StandIn kind(GraphKindSums);
@@ -220,13 +236,11 @@ TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlu
   ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
   EXPECT_EQ(Indices("compute"), Range(0, 3 * kFourBarPositions - 1));
   ASSERT_EQ(g_seen.times.size(), 3u * kFourBarPositions);
-  // The time is the product of the two current times: the intermediate one is j / 10 (at its
-  // position 0 the solver has read on to record 1), the model's own stays where the pass read
-  // it first, at the last position (one second).
+  // The time is the product of the two current times: the intermediate one is j / 10, the
+  // model's own stays where the pass read it first, at the last position (one second).
   for (int k = 0; k < kFourBarPositions; ++k)
     for (int j = 0; j < 3; ++j)
-      EXPECT_NEAR(g_seen.times[static_cast<std::size_t>(3 * k + j)], 1.0 * 0.1 * std::max(j, 1), 1e-12)
-          << k << "," << j;
+      EXPECT_NEAR(g_seen.times[static_cast<std::size_t>(3 * k + j)], 1.0 * 0.1 * j, 1e-12) << k << "," << j;
   EXPECT_EQ(fb.Model().CurrentPosition, 4);
   EXPECT_EQ(dop.CurrentPosition, 3);
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);

@@ -144,6 +144,31 @@ TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   EXPECT_TRUE(fb.ui.messages.empty());
 }
 
+// The time axis of a played period on an uneven time table: every position's point lies at
+// its own time, position 0 at t(0).
+TEST_F(ZavParTest, PointsAgainstTheTimeLieAtEachPositionsOwnTime) {
+  const std::vector<double> t = graph_test::UnevenTimes(0.25);
+  graph_test::PutTimeTable(fb, t);
+  TMod_Zav_Par* w = Open();
+  Graf& g = Set().Curves[0];
+  graph_test::SetCurve(g, 4, 0, 1, 0, 1, kRocker);  // X: L, the entry before the time
+  w->GrafToGrid();
+  ClickCell(w, 1, 1);
+  ASSERT_EQ(w->SG_vect->Cell(1, 1), " T  ");
+  MODEL& m = fb.Model();
+  const double unit = TimeUnitFactor(m.Units);
+  SolveContext run(*fb.doc);
+  auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+  ASSERT_NE(drawer, nullptr);
+  for (int k = 0; k < kFourBarPositions; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
+    drawer->RunPanelDraw(1);
+    EXPECT_EQ(+g.CurX, unit * t[static_cast<std::size_t>(k)]) << "position " << k;
+  }
+  EXPECT_TRUE(fb.ui.messages.empty());
+}
+
 // Width and height of a BMP file, from its header.
 std::pair<int32_t, int32_t> BmpSize(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

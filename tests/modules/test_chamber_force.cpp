@@ -1,11 +1,13 @@
 // The gas force of an engine working chamber on a centred crank-slider: the textbook Otto
-// cycle, the force records it sets up, the second force of a moving cylinder, and the
-// diagrams it refuses.
+// cycle and a two-stroke cycle, each force the chamber pressure over the initial pressure on
+// the piston's other side, the force records it sets up, the second force of a moving
+// cylinder, and the diagrams it refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "modules/calc/chamber_force.h"
 #include "tests/modules/module_fixtures.h"
@@ -53,33 +55,85 @@ TEST(ChamberGasForce, FourStrokeOttoCycleGivesTheTextbookForces) {
     const double clearance = (sHi - sLo) / 9;  // 1/10 of the cylinder volume
     auto height = [&](int i) { return sHi + clearance - cs.Slider(i * kPi / 18); };
 
-    EXPECT_NEAR(101000 * area, 507.68, 0.005);
-    for (int i = 0; i <= 18; ++i) EXPECT_NEAR(f[i].Value, 101000 * area, 1e-6) << "intake, position " << i;
+    // The atmosphere behind the piston: p0 A = 507.68 N, no force during the intake.
+    const double p0A = 101000 * area;
+    EXPECT_NEAR(p0A, 507.68, 0.005);
+    for (int i = 0; i <= 18; ++i) EXPECT_EQ(f[i].Value, 0.0) << "intake, position " << i;
     for (int i = 19; i <= 36; ++i)
-        EXPECT_NEAR(f[i].Value, 101000 * std::pow((sHi - sLo + clearance) / height(i), 1.4) * area, 1e-6)
+        EXPECT_NEAR(f[i].Value, 101000 * std::pow((sHi - sLo + clearance) / height(i), 1.4) * area - p0A, 1e-6)
             << "compression, position " << i;
-    EXPECT_NEAR(f[36].Value, 12752, 0.5) << "end of compression";
+    EXPECT_NEAR(f[36].Value, 12752 - 507.68, 0.5) << "end of compression";
     // The expansion starts from the peak 3.5 p_c A = 44,633 N at top dead centre.
     const double peak = 3.5 * 101000 * std::pow(10.0, 1.4) * area;
     EXPECT_NEAR(peak, 44633, 0.5);
     for (int i = 37; i <= 54; ++i)
-        EXPECT_NEAR(f[i].Value, peak * std::pow(clearance / height(i), 1.33), 1e-6) << "expansion, position " << i;
-    EXPECT_NEAR(f[54].Value, 2087.7, 0.05) << "end of expansion";
+        EXPECT_NEAR(f[i].Value, peak * std::pow(clearance / height(i), 1.33) - p0A, 1e-6)
+            << "expansion, position " << i;
+    EXPECT_NEAR(f[54].Value, 2087.7 - 507.68, 0.05) << "end of expansion";
     for (int i = 0; i < 73; ++i) EXPECT_TRUE(std::isfinite(f[i].Value)) << i;
 }
 
 TEST(ChamberGasForce, FourStrokeExhaustHoldsTheInitialPressure) {
     // From bottom dead centre, compression first; the exhaust opens 30 degrees before the
-    // bottom dead centre that ends the expansion (position 36) and holds p0 A from there.
+    // bottom dead centre that ends the expansion (position 36) and holds p0 from there: no
+    // force on the piston.
     CrankSlider cs(kCrank, kRod, 73, kPi, 5 * kPi);
     DVS d = OttoDiagram(1);
     d.ExhaustBefore = kPi / 6;
     ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
     const auto f = cs.Force(1);
-    const double area = kPi * 0.08 * 0.08 / 4;
-    EXPECT_NEAR(f[18].Value, 12752, 0.5) << "end of compression";
-    EXPECT_GT(f[33].Value, 2087.7) << "still expanding when the exhaust opens";
-    for (int i = 34; i <= 36; ++i) EXPECT_NEAR(f[i].Value, 101000 * area, 1e-6) << "exhaust, position " << i;
+    EXPECT_NEAR(f[18].Value, 12752 - 507.68, 0.5) << "end of compression";
+    EXPECT_GT(f[33].Value, 2087.7 - 507.68) << "still expanding when the exhaust opens";
+    for (int i = 34; i <= 36; ++i) EXPECT_EQ(f[i].Value, 0.0) << "exhaust, position " << i;
+}
+
+// One turn of a two-stroke from bottom dead centre, 10 degrees a step: scavenging at the
+// initial pressure until the port closes 55 degrees after bottom dead centre (between
+// positions 5 and 6), compression (n = 1.4, epsilon 8) to top dead centre (position 18),
+// combustion there raising the pressure 3 times, expansion (n = 1.33) until the exhaust
+// opens 55 degrees before bottom dead centre (between positions 30 and 31), exhaust at the
+// initial pressure. The force on the piston is (p - p0) A at every position: none while the
+// chamber is at p0.
+TEST(ChamberGasForce, TwoStrokeForceIsThePressureOverTheInitialOneTimesTheArea) {
+    constexpr int kPositions = 37;
+    CrankSlider cs(kCrank, kRod, kPositions, kPi, 3 * kPi);
+    DVS d = OttoDiagram(1);
+    d.EngineType = 0;
+    d.CompressionRatio = 8;
+    d.PressureGrowth = 3;
+    d.BoostRatio = 1;
+    d.IntakeAfter = 55 * kPi / 180;
+    d.ExhaustBefore = 55 * kPi / 180;
+    ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
+    const auto f = cs.Force(1);
+    ASSERT_EQ(f.size(), std::size_t{kPositions});
+
+    const double p0 = 101000, area = kPi * 0.08 * 0.08 / 4;
+    auto alpha = [](int i) { return kPi + 2 * kPi * i / (kPositions - 1); };
+    auto s = [&](int i) { return cs.Slider(alpha(i)); };
+    const double sLo = kRod - kCrank, sHi = kRod + kCrank;
+    const double clearance = (sHi - sLo) / 7;
+    auto height = [&](double x) { return sHi + clearance - x; };
+    // The port closes where the crank passes its angle, the stroke taken between positions.
+    const double a2 = kPi + d.IntakeAfter;
+    const double s2 = s(5) + (s(6) - s(5)) * (a2 - alpha(5)) / (alpha(6) - alpha(5));
+    const double pc = p0 * std::pow(height(s2) / clearance, 1.4);
+    const double pz = 3 * pc;
+    std::vector<double> p(kPositions);
+    for (int i = 0; i < kPositions; ++i) {
+        if (i <= 5 || i >= 31)
+            p[i] = p0;
+        else if (i <= 18)
+            p[i] = p0 * std::pow(height(s2) / height(s(i)), 1.4);
+        else
+            p[i] = pz * std::pow(clearance / height(s(i)), 1.33);
+    }
+    for (int i = 0; i < kPositions; ++i) {
+        EXPECT_NEAR(f[i].Value, (p[i] - p0) * area, 1e-9 * std::max(1.0, p[i] * area)) << "position " << i;
+        EXPECT_EQ(f[i].KeyFlag, 1) << "position " << i;
+    }
+    for (int i : {0, 5, 31, 36}) EXPECT_EQ(f[i].Value, 0.0) << "the chamber at p0, position " << i;
+    EXPECT_GT(f[18].Value, 0.0) << "compressed at top dead centre";
 }
 
 TEST(ChamberGasForce, RaisesTheForceCountToItsRecordAndNeverLowersIt) {
@@ -121,7 +175,7 @@ TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
         EXPECT_EQ(f1[i].KeyFlag, f2[i].KeyFlag) << i;
         largest = std::max(largest, f1[i].Value);
     }
-    EXPECT_GT(largest, 101000 * kPi * 0.08 * 0.08 / 4) << "no pressure above the initial one";
+    EXPECT_GT(largest, 0.0) << "no pressure above the initial one";
     const Force_1& first = cs.model.Loads.Forces[0];
     const Force_1& second = cs.model.Loads.Forces[1];
     EXPECT_EQ(first.ApplVector, 4);

@@ -111,9 +111,9 @@ TEST_F(DvsFormTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLo
     int atmospheric = 0;
     for (const auto& r : force) {
         peak = std::max(peak, r.Value);
-        atmospheric += std::fabs(r.Value - 101000 * area) < 1e-6;
+        atmospheric += r.Value == 0.0;
     }
-    EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0 A = 507.68 N";
+    EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0, where the piston bears no force";
     EXPECT_GT(peak, 10 * 101000 * area) << "no combustion peak";
 
     SolveContext ctx(Doc());
