@@ -340,7 +340,7 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
                               Series3RecordSize, false);
     for (int i = 0; i < UserPointCount; ++i) {
         Point_K& p = doc.Points[i];
-        ReadPointDef(p, doc.Folder(), i, "ptt");
+        ReadPointDef(p, doc.Folder(), i, "ptt", &doc.Host());
         PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
                           TrackRecordSize, true);
     }
@@ -384,7 +384,7 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
     for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
     for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
     for (int i = 0; i < UserPointCount; ++i) {
-        ReadPointDef(doc.Points[i], doc.Folder(), i, "ptt");
+        ReadPointDef(doc.Points[i], doc.Folder(), i, "ptt", &doc.Host());
         SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
         ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
     }

@@ -16,7 +16,9 @@
 #include "engine_test_support.h"
 #include "model/model_document.h"
 #include "model/series.h"
+#include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 using namespace enginetest;
 
@@ -526,3 +528,23 @@ TEST(ContourVectorEnd, AddsTheVectorsUpToTheStartVectorWithTheBreakChange) {
 }
 
 }  // namespace
+
+// A cycle of tracks reads the user points' definition files through the run's host, which
+// shows in the status bar which definition file was read.
+TEST_F(CycleTracks, ThePointDefinitionReadIsShownToTheRunsHost) {
+    FourBar fb;
+    Mechanism m = fb.Build(1, 1);
+    BlankVectors({1, 2, 3, 4}, kPositions);
+    Blank(Points[0], "0.pt", kPositions);
+    Points[0].Vector = 2;
+    Points[0].Offset[0] = 0.5;
+    ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+    PointCount = 1;
+    velt_test::RecordingUi ui;
+    std::unique_ptr<SolveContext> run = NewRun();
+    run->Host = &ui;
+    ASSERT_TRUE(Tracks(m, 0, run.get()));
+    CloseTracks();
+    EXPECT_TRUE(ui.Showed(0, LangText(LangEnglish, 9)));
+    EXPECT_TRUE(ui.Showed(1, "0.ptt"));
+}

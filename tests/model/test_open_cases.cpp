@@ -18,6 +18,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/text_utils.h"
+#include "model/tracks.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 #include "tests/support/model_state.h"
@@ -291,3 +292,18 @@ TEST_F(OpenCases, FolderHoldingAnotherModelIsNotWrittenInto) {
 }
 
 }  // namespace
+
+// Opening reads the user points' definition files through the document's host, which shows
+// which file was read; a point never defined shows nothing.
+TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
+  const fs::path dir = Copy("points/four_bar");
+  Point_K point{};
+  point.Vector = 2;
+  point.Offset[0] = 0.1;
+  ASSERT_TRUE(WritePointDef(point, dir, 3, "ptt"));
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));
+  EXPECT_TRUE(ui_.Showed(1, "3.ptt"));
+  EXPECT_EQ(doc_->Points[3].Vector, 2);
+}
