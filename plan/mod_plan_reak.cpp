@@ -1,6 +1,7 @@
 #include "plan/mod_plan_reak.h"
 
 #include "model/model_document.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -20,6 +21,7 @@ TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame) : TPlanWindow(frame, PlanWindowK
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
   Label1->hide();
   Edit7->hide();
+  aDrawBox->OnExposed = [this] { FormPaint(); };
   Local_Interface();
 }
 
@@ -31,19 +33,59 @@ void TMod_Plan_Reak::Local_Interface() {
   ForceToolsButton_->SetHint(LangText(LangEnglish, 631013));
 }
 
+void TMod_Plan_Reak::BindModel(const OpenRequest& request) {
+  if (!BindPanel(request)) return;
+  RunPanelDraw(0);
+  LegendButton_->SetGroupIndex(1);
+  PointsButton_->SetGroupIndex(2);
+  ForceToolsButton_->SetGroupIndex(3);
+}
+
+void TMod_Plan_Reak::RunPanelDraw(int mode) {
+  if (!Bound()) return;
+  const int w = aDrawBox->width(), h = aDrawBox->height();
+  ImageCanvas& picture = aDrawBox->Picture();
+  picture.SetSize(w, h, kColorWhite);
+  LoadsPanelDraw(WindowState(), picture, w, h, PassInput(), mode);
+  aDrawBox->Repaint();
+  if (mode == 0) Edit2->SetText(WindowState().ScaleEditText);
+  ShowViewEdits();
+}
+
+void TMod_Plan_Reak::DrawAfresh() {
+  WindowState().DrawnPosition = -1;
+  WindowState().KeepOrigin = false;
+  RunPanelDraw(0);
+}
+
 void TMod_Plan_Reak::Button_ReViewClick() {
-  if (ModelDocument* doc = Document()) {
-    if (doc->Config.CfgShowHodograph == 1) {
-      if (savedOverlay_ < 0) savedOverlay_ = RadioButton6->Checked() ? 1 : 0;
-      RadioButton5->SetChecked(true);
-      RadioButton6->SetChecked(false);
-    } else if (savedOverlay_ >= 0) {
-      RadioButton5->SetChecked(savedOverlay_ == 0);
-      RadioButton6->SetChecked(savedOverlay_ == 1);
-      savedOverlay_ = -1;
-    }
+  if (!Bound()) return;
+  if (Document()->Config.CfgShowHodograph == 1) {
+    if (savedOverlay_ < 0) savedOverlay_ = RadioButton6->Checked() ? 1 : 0;
+    RadioButton5->SetChecked(true);
+    RadioButton6->SetChecked(false);
+  } else if (savedOverlay_ >= 0) {
+    RadioButton5->SetChecked(savedOverlay_ == 0);
+    RadioButton6->SetChecked(savedOverlay_ == 1);
+    savedOverlay_ = -1;
   }
-  TPlanWindow::Button_ReViewClick();
+  PanelToPlan();
+  ForgetShownProblems();
+  if (WindowState().MetresPerBar > 0) Model().PlanOptions.Scale = 100 / WindowState().MetresPerBar;
+  if (!TakeViewEdits()) return;
+  DrawAfresh();
+}
+
+void TMod_Plan_Reak::Button4Click() {
+  if (!Bound()) return;
+  TogglePanel();
+  RunPanelDraw(0);
+}
+
+void TMod_Plan_Reak::FormResize() { Layout(); }
+
+void TMod_Plan_Reak::FormPaint() {
+  if (Bound()) DrawAfresh();
 }
 
 void TMod_Plan_Reak::ForceToolsButtonClick() {

@@ -30,6 +30,13 @@ void Compose(Canvas& figure, Canvas& mask, Canvas& destination, int width, int h
   DrawSprite(sprite, destination, 0, 0, width, height);
 }
 
+// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit.
+void SetScaleBarTexts(PlanWindowState& window, const MODEL& model) {
+  window.ScaleBarLength = 100;
+  window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
+  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
+}
+
 }  // namespace
 
 void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode) {
@@ -38,7 +45,6 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   PlanDrawState& state = *input.state;
   const PlanSources& sources = input.sources;
   const bool structure = input.kind == PlanWindowKind::Structure;
-  const bool loads = input.kind == PlanWindowKind::Loads;
   PlanSettings settings = PlanSettingsFrom(doc.Config);
   // The structure table shows the link formulas, so the plan above it leaves them off.
   if (structure && settings.ShowVectorLinks != 0) settings.ShowVectorLinks = -1;
@@ -104,8 +110,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   const int strip = H - window.StripHeight;
 
   // The trajectories of the listed vector ends over the whole cycle.
-  const bool noTracks =
-      loads || (sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0);
+  const bool noTracks = sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0;
   if (!noTracks) {
     const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
     if (rebuild) {
@@ -134,25 +139,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
 
   // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
   const int N = mode <= 1 ? 1 : model.PositionCount;
-  // The loads plan: the mechanism with its loads, or the hodographs of the reactions with
-  // (22) or without (21) the mechanism.
-  const int planMode = !loads                           ? PlanKinematic
-                       : settings.ShowHodograph != 1     ? PlanWithLoads
-                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
-                                                         : PlanLoadsOnly;
-  // A playback frame was solved by the run window; every other position is solved here.
-  auto computeLoads = [&] {
-    if (mode != 1) solve();
-    Dinam& d = model.Loads;
-    ComputeReducedLoads(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
-                        model.Contours, model.Units, doc.VectorTable());
-    ComputeReactions(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
-                     model.Contours, model.Units, doc.VectorTable());
-  };
-  window.ScaleBarLength = 100;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
-  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
+  SetScaleBarTexts(window, model);
   const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
   auto layerPass = [&](int layer, Canvas& canvas) {
     const Color empty = layer == 0 ? kColorBlack : kColorWhite;
@@ -166,8 +154,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         model.CurrentPosition = i;
         if (structure) solve();
       }
-      if (loads) computeLoads();
-      DrawPlanIfSelected(model, planMode, 0, layer, canvas, *pictures.scratch, settings, sources, state);
+      DrawPlanIfSelected(model, PlanKinematic, 0, layer, canvas, *pictures.scratch, settings, sources, state);
     }
     FillRect(canvas, empty, 0, strip, W, H);
     DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);
@@ -181,5 +168,54 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   if (mode == 1 && pictures.repaint) pictures.repaint();
 
   model.CurrentPosition = P;
+  if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
+}
+
+void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
+                    int mode) {
+  ModelDocument& doc = *input.doc;
+  MODEL& model = doc.Model;
+  const PlanSettings settings = PlanSettingsFrom(doc.Config);
+  // The window has no trajectory list, and its picture is the only canvas: no trajectories.
+  PlanSources sources = input.sources;
+  sources.trackVectorCount = 0;
+  const int W = width, H = height;
+  SolveContext run(doc);
+
+  const int P = model.CurrentPosition;
+  if (mode != 1) model.CurrentPosition = 0;
+  if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
+    FillRect(canvas, kColorWhite, 0, 0, W, H);
+    int* rect = model.PlanOptions.DrawRect;
+    rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
+    window.DrawnPosition = 0;
+    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+  }
+  // A scale set by hand may change the bar's text: its strip is cleared.
+  if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
+
+  // The mechanism with its loads, or the hodographs of the reactions with (22) or without (21)
+  // the mechanism.
+  const int planMode = settings.ShowHodograph != 1       ? PlanWithLoads
+                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
+                                                         : PlanLoadsOnly;
+  const int N = mode == 21 ? std::clamp(model.PositionCount, 0, MaxPositionCount) : 1;
+  for (int i = 0; i < N; ++i) {
+    // A playback frame was solved by the run window; every other position is solved here.
+    if (mode != 1) {
+      model.CurrentPosition = i;
+      (void)SolvePosition(run, model, doc.VectorTable());
+    }
+    ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount,
+                        model.ContourOrder, model.Contours, model.Units, doc.VectorTable());
+    ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                     model.Contours, model.Units, doc.VectorTable());
+    DrawPlanIfSelected(model, planMode, 0, 2, canvas, canvas, settings, sources, *input.state);
+  }
+  model.CurrentPosition = P;
+
+  if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
+  SetScaleBarTexts(window, model);
+  DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }

@@ -58,7 +58,8 @@ struct PlanPictures {
 };
 
 // Positions: the mechanism; Structure: with the structure table; Loads: the mechanism with its
-// loads and reactions (or their hodographs), each position's loads computed before it is drawn.
+// loads and reactions (or their hodographs), each position's loads computed before it is drawn
+// (LoadsPanelDraw).
 enum class PlanWindowKind { Positions, Structure, Loads };
 
 // The least height the structure window keeps for its plan above the table.
@@ -75,7 +76,18 @@ struct PlanPassInput {
   std::function<void(const RunProblems&)> showProblems;
 };
 
-// Draws in mode 0 (one position, with background and fit when due), 1 (the current position,
-// a playback frame), 2 (all positions over the picture shown) or 4 (everything, with the
-// trajectories and a refit when due).
+// The position plans and the structure window. Draws in mode 0 (one position, with background
+// and fit when due), 1 (the current position, a playback frame), 2 (all positions over the
+// picture shown) or 4 (everything, with the trajectories and a refit when due).
 void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode);
+
+// The loads and reactions plan, drawn straight onto `canvas` (the window's picture, width x
+// height), which keeps what was drawn before: mode 1 draws the current position as the run
+// window solved it (a playback frame), 21 solves and draws every position of the cycle, the
+// other modes solve and draw position 0. Every position drawn gets its reduced loads and its
+// reactions first. Before position 0 is drawn, when it was not the last one prepared
+// (window.DrawnPosition; not in mode 2), the picture is made white, the drawing rectangle set
+// and the cycle solved with its tracks and the fit of the view. Mode 0 also takes the scale
+// bar's length from the fitted scale. The model's current position is left as it was.
+void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
+                    int mode);

@@ -272,10 +272,8 @@ void TPlanWindow::ShowViewEdits() {
   Edit6->SetText(FormatByQuantity(m.Units, 1, af * plan.ViewBeta));
 }
 
-void TPlanWindow::RunPanelDraw(int mode) {
-  if (!bound_ || !request_.document) return;
+PlanPassInput TPlanWindow::PassInput() {
   ModelDocument& doc = *request_.document;
-  PlanPictures pictures = Pictures();
   PlanPassInput input;
   input.doc = &doc;
   input.state = &SharedPlanState(doc);
@@ -292,16 +290,22 @@ void TPlanWindow::RunPanelDraw(int mode) {
   }
   input.kind = kind_;
   input.showProblems = [this](const RunProblems& problems) { ShowProblems(problems); };
-  PlanPanelDraw(state_, pictures, input, mode);
+  return input;
+}
+
+void TPlanWindow::RunPanelDraw(int mode) {
+  if (!bound_ || !request_.document) return;
+  PlanPictures pictures = Pictures();
+  PlanPanelDraw(state_, pictures, PassInput(), mode);
   if (mode != 1) aDrawBox->Repaint();
   Edit2->SetText(state_.ScaleEditText);
   ShowViewEdits();
 }
 
-void TPlanWindow::BindModel(const OpenRequest& request) {
+bool TPlanWindow::BindPanel(const OpenRequest& request) {
   request_ = request;
   bound_ = request.document != nullptr;
-  if (!bound_) return;
+  if (!bound_) return false;
   ModelDocument& doc = *request.document;
   MODEL& m = doc.Model;
   state_.ScaleBarLength = 100;
@@ -318,11 +322,17 @@ void TPlanWindow::BindModel(const OpenRequest& request) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
   }
+  Label10->SetCaption(LengthUnitName(m.Units));
+  return true;
+}
+
+void TPlanWindow::BindModel(const OpenRequest& request) {
+  if (!BindPanel(request)) return;
+  MODEL& m = request.document->Model;
   state_.DrawnPosition = -1;
   m.CurrentPosition = 0;
   state_.RefitPending = 1;
   state_.KeepOrigin = false;
-  Label10->SetCaption(LengthUnitName(m.Units));
   RunPanelDraw(4);
   LegendButton_->SetGroupIndex(1);
   PointsButton_->SetGroupIndex(2);
@@ -357,7 +367,7 @@ void TPlanWindow::PlanToPanel() {
   CheckBox5->SetChecked(plan.GridAxes == 4 || plan.GridAxes == 5);
   RadioButton9->SetChecked(plan.ScaleMode == 1);
   RadioButton7->SetChecked(plan.ScaleMode != 1);
-  if (kind_ == PlanWindowKind::Positions) Edit2->setEnabled(plan.ScaleMode == 1);
+  if (kind_ != PlanWindowKind::Structure) Edit2->setEnabled(plan.ScaleMode == 1);
 }
 
 void TPlanWindow::PanelToPlan() {
@@ -473,18 +483,22 @@ void TPlanWindow::ApplyView(double alpha, double beta) {
   plan.ViewOrigin[1] = plan.FitCentreY + offsetY;
 }
 
-void TPlanWindow::Button1Click() {
-  if (!bound_) return;
+bool TPlanWindow::TakeViewEdits() {
   MODEL& m = Model();
   double x = 0, y = 0, z = 0, alpha = 0, beta = 0;
   if (!ReadNumber(Edit1, x) || !ReadNumber(Edit4, y) || !ReadNumber(Edit3, z) || !ReadNumber(Edit5, alpha) ||
       !ReadNumber(Edit6, beta))
-    return;
+    return false;
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
   m.PlanOptions.ViewCentre[0] = x / lf;
   m.PlanOptions.ViewCentre[1] = y / lf;
   m.PlanOptions.ViewCentre[2] = z / lf;
   ApplyView(alpha / af, beta / af);
+  return true;
+}
+
+void TPlanWindow::Button1Click() {
+  if (!bound_ || !TakeViewEdits()) return;
   RunPanelDraw(1);
   state_.RefitPending = 0;
 }
@@ -592,11 +606,15 @@ void TPlanWindow::Button3Click() {
   RunPanelDraw(1);
 }
 
-void TPlanWindow::Button4Click() {
-  if (!bound_) return;
+void TPlanWindow::TogglePanel() {
   state_.PanelHidden = state_.PanelHidden ? 0 : 1;
   Button4->SetCaption(state_.PanelHidden ? "=>" : Text(3200));
   Layout();
+}
+
+void TPlanWindow::Button4Click() {
+  if (!bound_) return;
+  TogglePanel();
   state_.DrawnPosition = -1;
   state_.KeepOrigin = false;
   RunPanelDraw(4);

@@ -62,11 +62,11 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void Del_argClick();
   void Button2Click();
   void Button3Click();
-  void Button4Click();
+  virtual void Button4Click();  // hide or show the settings panel
   void Button5Click();
   void aDrawBoxMouseMove(const MouseEvent& e);
   void aDrawBoxMouseDown(const MouseEvent& e);
-  void FormResize();
+  virtual void FormResize();
   void LegendButtonClick();
   void PointsButtonClick();
 
@@ -132,6 +132,21 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   bool TakeScaleSegment();
   // Sets the view rotation from the angles and the origin from the view centre.
   void ApplyView(double alpha, double beta);
+  // Takes the view centre and angles from their edits and applies them (ApplyView); false
+  // (with a message) when one of them is no number.
+  bool TakeViewEdits();
+  void ShowViewEdits();
+  // Keeps the request and fills the panel from the model: the plan settings, the position,
+  // vector and trajectory lists, the length unit; false without a model.
+  bool BindPanel(const OpenRequest& request);
+  // What a drawing pass of this window draws from.
+  PlanPassInput PassInput();
+  // Hides or shows the settings panel and lays the window out again.
+  void TogglePanel();
+  void Layout();
+  bool Bound() const { return bound_; }
+  // The next problems of a run are shown even when they are those shown last.
+  void ForgetShownProblems() { lastProblems_.clear(); }
   // Reads a number of an edit; false (with a message, the edit focused) when it is none.
   bool ReadNumber(Edit* edit, double& value);
   const OpenRequest& Request() const { return request_; }
@@ -140,10 +155,8 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   int32_t* openFlag_;
 
  private:
-  void Layout();
   PlanPictures Pictures();
   void ShowProblems(const RunProblems& problems);
-  void ShowViewEdits();
 
   PlanWindowKind kind_;
   OpenRequest request_;

@@ -15,12 +15,35 @@ void ImageBox::ClearPicture(Color fill) {
   update();
 }
 
-void ImageBox::Repaint() { repaint(); }
+void ImageBox::Repaint() {
+  repainting_ = true;
+  repaint();
+  repainting_ = false;
+}
 
 void ImageBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
   p.drawImage(0, 0, std::as_const(picture_).Image());
+  if (!repainting_) ScheduleOnExposed();
+}
+
+void ImageBox::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // Before the control shows, its first paint follows anyway.
+  if (isVisible()) ScheduleOnExposed();
+}
+
+void ImageBox::ScheduleOnExposed() {
+  if (!OnExposed || exposurePending_) return;
+  exposurePending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        exposurePending_ = false;
+        if (OnExposed) OnExposed();
+      },
+      Qt::QueuedConnection);
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* e) {

@@ -23,9 +23,16 @@ class ImageBox : public QWidget {
   std::function<void(const MouseEvent&)> OnMouseUp;
   // delta is in steps of the wheel (positive away from the user).
   std::function<void(int delta, const MouseEvent&)> OnWheel;
+  // Runs once the events waiting are handled, after the control was painted for a reason of
+  // its own (shown, uncovered by another window of the frame) and not by Repaint, or resized
+  // while shown (counted even when the window's own Repaint painted it): a window whose
+  // picture must be redrawn on every such paint does it here, outside the paint. Several of
+  // them before it runs make one call.
+  std::function<void()> OnExposed;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -33,4 +40,7 @@ class ImageBox : public QWidget {
 
  private:
   ImageCanvas picture_;
+  bool repainting_ = false;     // the paint under way was asked for by Repaint
+  bool exposurePending_ = false;
+  void ScheduleOnExposed();
 };

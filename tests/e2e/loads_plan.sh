@@ -4,8 +4,10 @@
 # opened, the forces, moments, masses and points windows are opened from their tool buttons,
 # then the loads and reactions plan, which is played frame by frame to position 9. The
 # screenshot must show the loads in their colour (red: the force, the weights, the
-# reactions). Once in Russian, once in English; keeps PREFIX_ru.png and PREFIX_en.png, and
-# PREFIX_<window>_ru.png, PREFIX_<window>_en.png of the four windows.
+# reactions). Then "Обновить" (Refresh) draws position 0 alone: far fewer loads than the ten
+# frames played over one another. Once in Russian, once in English; keeps PREFIX_ru.png and
+# PREFIX_en.png, PREFIX_refresh_ru.png and PREFIX_refresh_en.png, and PREFIX_<window>_ru.png,
+# PREFIX_<window>_en.png of the four windows.
 # Usage: loads_plan.sh path/to/velt path/to/add_loads [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -31,7 +33,7 @@ red_pixels() {
 }
 
 run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
-  local lang=$1 picker_title=$2 main run reds
+  local lang=$1 picker_title=$2 main run reds refreshed
   start_velt
   open_model_folder "$picker_title" "$model"
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
@@ -59,6 +61,14 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   reds=$(red_pixels "$work/shot.png")
   echo "red pixels ($lang): $reds"
   [ "$reds" -gt 200 ] || fail "no loads drawn on the plan ($lang)"
+  # The plan's Refresh button, at the top of its panel.
+  click_at "$main" 193 86
+  import -display "$display" -window root "$work/shot.png"
+  [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_refresh_$lang.png"
+  refreshed=$(red_pixels "$work/shot.png")
+  echo "red pixels after Refresh ($lang): $refreshed"
+  [ "$refreshed" -gt 200 ] || fail "no loads drawn after Refresh ($lang)"
+  [ $((refreshed * 3)) -lt "$reds" ] || fail "Refresh drew more than position 0 ($lang)"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""

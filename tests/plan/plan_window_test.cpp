@@ -1,18 +1,23 @@
 // The position plans window, opened from the main window's tool button on an open model and
 // driven through its controls: the fitted view of a small four-bar, the scale bar, photo and
 // movie playback, the position and vector lists, the scale segment and the coordinates tool.
+// The loads and reactions plan: which positions each of its commands draws.
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "plan/mod_plan_pol.h"
+#include "plan/mod_plan_reak.h"
 #include "plan/register_plan_windows.h"
 #include "plan/str_vm.h"
 #include "plan_fixture.h"
@@ -38,6 +43,29 @@ bool InkNear(const ImageCanvas& picture, int x, int y, Color background) {
       if (picture.Pixel(px, py) != background) return true;
     }
   return false;
+}
+
+// The colour the loads plan tests give position k (0x00BBGGRR): no other drawing uses it.
+constexpr Color kPositionColourBase = 0x00C86400;
+Color PositionColour(int k) { return kPositionColourBase + static_cast<Color>(k); }
+
+// The positions whose mechanism shows in the picture, by their colours.
+std::set<int> PositionsShown(const ImageCanvas& picture) {
+  std::set<int> shown;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color c = picture.Pixel(x, y);
+      if ((c & 0xFFFF00u) == kPositionColourBase) shown.insert(static_cast<int>(c & 0xFFu));
+    }
+  return shown;
+}
+
+// Pixels of pure red, the colour of the weights and reactions.
+int RedPixels(const ImageCanvas& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == 0x0000FFu;
+  return n;
 }
 
 // The mouse moves over a control with no button pressed.
@@ -94,6 +122,60 @@ class PlanWindowTest : public ShellTest {
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
     std::string error;
     ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  }
+
+  // The example four-bar with 2 kg on its coupler, the weight and the reactions shown in red,
+  // and each position drawn in a colour of its own (PositionColour) over the others (photo).
+  void OpenWeightedFourBar() {
+    OpenExampleFourBar();
+    ModelDocument& doc = Doc();
+    Mass mass = doc.VectorTable()[2].MassProps;
+    mass.CentreCount = 1;
+    mass.Masses[0] = 2.0;
+    mass.Radius[0] = 0.1;
+    doc.VectorTable()[2].MassProps = mass;
+    ModelConfig& c = doc.Config;
+    c.CfgShowGravity = c.CfgShowReactions = 1;
+    c.CfgShowForces = c.CfgShowMoments = c.CfgShowHodograph = 0;
+    c.CfgColorGravity = c.CfgColorReactions = 0x0000FF;
+    doc.ColorTableRows = 64;
+    for (int k = 0; k < doc.ColorTableRows; ++k) doc.ColorTable[k][1] = static_cast<int32_t>(PositionColour(k));
+    PLAN_POL& p = doc.Model.PlanOptions;
+    p.ColourByPosition = 1;
+    p.OverlayMode = p.PositionsMode = p.VectorsMode = p.NumberVectors = 0;
+    p.ScaleMode = p.MouseMode = 0;
+    ASSERT_GT(doc.Model.PositionCount, 30);
+  }
+
+  // The loads and reactions plan from its tool button, once the events it raised are handled.
+  TMod_Plan_Reak& OpenLoadsPlan() {
+    QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
+    ProcessPendingEvents();
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TMod_Plan_Reak*>(OpenWindow(ChildWindowId::ModPlanReak));
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+
+  // The run window's step: make a position current, solve it, ask the window for a frame.
+  void PlayFrame(RunPanelDrawer& w, int position) {
+    ModelDocument& doc = Doc();
+    SolveContext ctx(doc);
+    doc.Model.CurrentPosition = position;
+    ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable()));
+    w.RunPanelDraw(1);
+  }
+
+  // Another window of the frame over the whole of `w`, then closed: w is uncovered.
+  void CoverAndUncover(MdiChildForm& w) {
+    auto* cover = new MdiChildForm(&Main(), "cover");
+    cover->Show();
+    cover->SetBounds(w.SubWindow()->x(), w.SubWindow()->y(), w.SubWindow()->width(), w.SubWindow()->height());
+    cover->BringToFront();
+    ProcessPendingEvents();
+    cover->Close();
+    ProcessPendingEvents();
+    ProcessPendingEvents();
   }
 
   // Opens the plans from their tool button with the drawing at 630 x 480.
@@ -184,13 +266,7 @@ TEST_F(PlanWindowTest, PhotoPlaybackAccumulatesAndMovieReplaces) {
   TMod_PLan_Pol& w = OpenPlans();
   const Color bg = static_cast<Color>(doc.Config.CfgBackgroundColor);
 
-  // The run window's step: make a position current, solve it, ask for a frame.
-  SolveContext ctx(doc);
-  auto frame = [&](int position) {
-    doc.Model.CurrentPosition = position;
-    ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable()));
-    w.RunPanelDraw(1);
-  };
+  auto frame = [&](int position) { PlayFrame(w, position); };
   // The middle of the coupler (vector 2, from the crank's end A) at the position solved.
   auto couplerMiddle = [&] {
     const Vector* v = doc.VectorTable();
@@ -351,4 +427,99 @@ TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
     ProcessPendingEvents();
   }
   LangEnglish = 0;
+}
+
+// Opening the loads plan draws position 0 with its loads, on the picture that the paint after
+// the window's appearance prepared: white, the drawing inside a margin above the scale bar's
+// strip, the view fitted.
+TEST_F(PlanWindowTest, LoadsPlanOpensOnPositionZero) {
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  EXPECT_EQ(PositionsShown(picture), std::set<int>{0});
+  EXPECT_GT(RedPixels(picture), 50);  // the weight and the reactions of position 0
+  const int W = w.aDrawBox->width(), H = w.aDrawBox->height();
+  ASSERT_EQ(picture.Width(), W);
+  const int* rect = Doc().Model.PlanOptions.DrawRect;
+  EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{5, W - 5, 5, H - 60}));
+  EXPECT_EQ(Doc().Model.CurrentPosition, 0);
+}
+
+// After a playback frame (position 9 over position 0), each of these commands draws position 0
+// alone on a prepared picture; Refresh and uncovering the window refit the view, discarding
+// a view centre set by hand. The model's current position stays the run's.
+TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
+  struct Case {
+    const char* command;
+    bool handView;  // a view centre set by hand before the frame
+    bool fittedView;  // the view is fitted again at the window's unchanged size
+    std::function<void(TMod_Plan_Reak&)> run;
+  };
+  const Case cases[] = {
+      {"Refresh", false, true, [](TMod_Plan_Reak& w) { w.Button_ReView->click(); }},
+      {"Refresh after a view set by hand", true, true, [](TMod_Plan_Reak& w) { w.Button_ReView->click(); }},
+      {"uncovering", true, true, [this](TMod_Plan_Reak& w) { CoverAndUncover(w); }},
+      {"resizing", false, false,
+       [](TMod_Plan_Reak& w) {
+         w.SetClientSize(w.width() + 60, w.height() + 40);
+         ProcessPendingEvents();
+       }},
+      {"hiding the panel", false, false,
+       [](TMod_Plan_Reak& w) {
+         const int before = w.aDrawBox->width();
+         w.Button4->click();
+         ProcessPendingEvents();
+         EXPECT_GT(w.aDrawBox->Picture().Width(), before);
+       }},
+      {"accepting a scale", false, false,
+       [this](TMod_Plan_Reak& w) {
+         w.RadioButton9->click();
+         ASSERT_TRUE(w.Edit2->isEnabled());
+         Type(w.Edit2, "0.2");
+         w.Button7->click();
+         EXPECT_NEAR(Doc().Model.PlanOptions.Scale, 500, 1e-6);
+       }},
+  };
+  OpenWeightedFourBar();
+  const PLAN_POL& p = Doc().Model.PlanOptions;
+  for (const Case& c : cases) {
+    TMod_Plan_Reak& w = OpenLoadsPlan();
+    const double fittedX = p.ViewOrigin[0], fittedY = p.ViewOrigin[1];
+    if (c.handView) {
+      Type(w.Edit1, "0.5");
+      w.Button1->click();
+      ASSERT_GT(std::fabs(p.ViewOrigin[0] - fittedX), 10) << c.command;
+    }
+    PlayFrame(w, 9);
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), (std::set<int>{0, 9})) << c.command;
+    c.run(w);
+    ProcessPendingEvents();
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{0}) << c.command;
+    EXPECT_GT(RedPixels(w.aDrawBox->Picture()), 50) << c.command;
+    if (c.fittedView) {
+      EXPECT_NEAR(p.ViewOrigin[0], fittedX, 1e-6) << c.command;
+      EXPECT_NEAR(p.ViewOrigin[1], fittedY, 1e-6) << c.command;
+    }
+    EXPECT_EQ(Doc().Model.CurrentPosition, 9) << c.command;
+    Doc().Model.CurrentPosition = 0;
+    w.Close();
+    ProcessPendingEvents();
+  }
+}
+
+// The published drawing modes: 0, 2 and 4 draw position 0, 21 the whole cycle (position 36 is
+// position 0 again and covers it), each leaving the current position as it was.
+TEST_F(PlanWindowTest, LoadsPlanDrawsTheWholeCycleOnlyInMode21) {
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  std::set<int> cycle;
+  for (int k = 1; k < Doc().Model.PositionCount; ++k) cycle.insert(k);
+  const std::pair<int, std::set<int>> cases[] = {{0, {0}}, {2, {0}}, {4, {0}}, {21, cycle}};
+  for (const auto& [mode, shown] : cases) {
+    PlayFrame(w, 9);
+    Doc().Model.CurrentPosition = 5;
+    w.RunPanelDraw(mode);
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), shown) << "mode " << mode;
+    EXPECT_EQ(Doc().Model.CurrentPosition, 5) << "mode " << mode;
+  }
 }

@@ -356,3 +356,42 @@ TEST(ImageBoxTest, ShowsItsPictureAndReportsMouseInPicturePixels) {
   EXPECT_EQ(presses[0], std::make_pair(12, 7));
   EXPECT_EQ(button, MouseButton::Right);
 }
+
+// OnExposed follows the paints the box did not ask for (shown, uncovered) and its resizes while
+// shown, once the events are handled; the box's own Repaint is none.
+TEST(ImageBoxTest, ReportsThePaintsItDidNotAskFor) {
+  QWidget parent;
+  parent.resize(100, 80);
+  auto* box = new ImageBox(&parent);
+  box->setGeometry(0, 0, 40, 30);
+  int exposed = 0;
+  box->OnExposed = [&] { ++exposed; };
+  auto settle = [] {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  };
+  parent.show();
+  settle();
+  EXPECT_EQ(exposed, 1) << "shown";
+
+  box->Repaint();
+  settle();
+  EXPECT_EQ(exposed, 1) << "its own repaint";
+
+  auto* cover = new QWidget(&parent);
+  cover->setAutoFillBackground(true);
+  cover->setGeometry(0, 0, 60, 50);
+  cover->show();
+  settle();
+  const int covered = exposed;
+  EXPECT_EQ(covered, 1) << "covered";
+  cover->hide();
+  settle();
+  EXPECT_EQ(exposed, covered + 1) << "uncovered";
+
+  // A resize painted at once by the box's own repaint still counts.
+  box->resize(50, 35);
+  box->Repaint();
+  settle();
+  EXPECT_EQ(exposed, covered + 2) << "resized";
+}
