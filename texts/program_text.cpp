@@ -239,6 +239,11 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The report name \"%1\" must be a file name without a folder; no report was made."},
     {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
     {M::DxfNotWritten, "Файл DXF %1 не записан: %2", "The DXF file %1 was not written: %2"},
+    // The report folders missing, and the viewer of a finished report that did not start.
+    {M::ReportFoldersMissing,
+     "Отчёт не составлен:\n%1\nКаталоги отчёта задаются в окне «%2» (кнопка «%3», затем «%4»).",
+     "The report was not made:\n%1\nThe report folders are set in the window \"%2\" (the button \"%3\", then \"%4\")."},
+    {M::ReportViewerNotStarted, "Ошибка вызова программы :\n%1 ", "The program could not be started:\n%1 "},
 };
 
 constexpr bool InIdOrder() {

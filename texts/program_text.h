@@ -197,6 +197,9 @@ enum class ProgramMessage : int {
   ReportNameRefused,       // The report name "%1" is not a plain file name
   ReportNotMade,           // The RTF report was not made: %1
   DxfNotWritten,           // The DXF file %1 was not written: %2
+  // The report folders missing, and the viewer of a finished report that did not start.
+  ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
+  ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
   Count
 };
 
