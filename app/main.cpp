@@ -1,6 +1,7 @@
-// VELT: makes sure the program folder exists, then starts the application with its main
-// window and about box and runs the message loop. An exception that escapes start-up or the
-// loop is shown in an error box and ends the program.
+// VELT: makes sure the program folder exists with the files an installed copy comes with
+// (the RTF template, print.cfg naming the folder's own report folders), then starts the
+// application with its main window and about box and runs the message loop. An exception
+// that escapes start-up or the loop is shown in an error box and ends the program.
 #include <QApplication>
 
 #include <exception>
@@ -16,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "reports/prn_form.h"
 #include "shell/about_velt.h"
+#include "shell/print_cfg.h"
 #include "shell/velt_main.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     SetApplicationTitle(kApplicationTitle);
     RegisterPlanWindows();
     std::string error;
-    if (!EnsureProgramDir(&error)) ShowError(kApplicationTitle, error);
+    if (!EnsureProgramDir(&error) || !InstallPrintCfg(&error)) ShowError(kApplicationTitle, error);
     RegisterInputWindows();
     RegisterGraphWindows();
     RegisterReportWindows();

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
+#include <functional>
 
 #include "platform/forms.h"
 #include "platform/qt_convert.h"
@@ -38,15 +40,6 @@ std::optional<DialogAnswer> DialogScript::Take(const DialogQuestion& q) {
 
 namespace {
 
-// The window a dialog belongs to and opens centred on: the open modal dialog, else the main
-// frame (not a stay-on-top tool window that happens to be active), else the active window.
-QWidget* DialogParent() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<MdiFrame*>(w) && w->isVisible()) return w;
-  return QApplication::activeWindow();
-}
-
 // The captions of a box's standard buttons in the order given, without mnemonic marks.
 std::vector<std::string> ButtonCaptions(const QMessageBox& box, std::initializer_list<QMessageBox::StandardButton> order) {
   std::vector<std::string> captions;
@@ -55,18 +48,50 @@ std::vector<std::string> ButtonCaptions(const QMessageBox& box, std::initializer
   return captions;
 }
 
+std::string OwnerName(const QWidget* owner) { return owner ? FromQString(owner->objectName()) : std::string(); }
+
+// Runs a dialog made on the heap with its owner and frees it. A dialog freed with its owner
+// while it was open (the window that raised it closed meanwhile) gives `closed`.
+template <class Dialog, class Result>
+Result RunOwned(Dialog* dialog, Result closed, const std::function<Result(Dialog&, int)>& result) {
+  QPointer<Dialog> guard(dialog);
+  const int code = dialog->exec();
+  if (guard.isNull()) return closed;
+  Result r = result(*dialog, code);
+  delete dialog;
+  return r;
+}
+
 // Shows a message box, or takes its answer from the script. The box is made in either case,
-// so the script records the buttons a user would see.
+// so the script records the buttons a user would see and the window it belongs to.
 QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, const std::string& title,
                                    const std::string& text, std::initializer_list<QMessageBox::StandardButton> buttons) {
   SyncQtTexts();
   QMessageBox::StandardButtons set;
   for (QMessageBox::StandardButton b : buttons) set |= b;
-  QMessageBox box(icon, ToQString(title), ToQString(text), set, DialogParent());
-  box.setDefaultButton(*buttons.begin());
-  if (auto a = DialogScript::Take({kind, title, text, {}, ButtonCaptions(box, buttons)}))
+  QWidget* owner = DialogOwner();
+  auto* box = new QMessageBox(icon, ToQString(title), ToQString(text), set, owner);
+  box->setDefaultButton(*buttons.begin());
+  if (auto a = DialogScript::Take({kind, title, text, {}, ButtonCaptions(*box, buttons), OwnerName(owner)})) {
+    delete box;
     return a->accepted ? *buttons.begin() : QMessageBox::NoButton;
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  }
+  return RunOwned<QMessageBox, QMessageBox::StandardButton>(
+      box, QMessageBox::NoButton, [](QMessageBox&, int code) { return static_cast<QMessageBox::StandardButton>(code); });
+}
+
+// A file or folder picker of the window that raised it; the chosen path, or nothing.
+std::optional<std::string> RunFileDialog(const std::string& title, const std::string& start, const std::string& filter,
+                                         QFileDialog::FileMode mode, QFileDialog::AcceptMode accept) {
+  auto* dialog = new QFileDialog(DialogOwner(), ToQString(title), ToQString(start), ToQString(filter));
+  dialog->setFileMode(mode);
+  dialog->setAcceptMode(accept);
+  if (mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+  return RunOwned<QFileDialog, std::optional<std::string>>(
+      dialog, std::nullopt, [](QFileDialog& d, int code) -> std::optional<std::string> {
+        if (code != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+        return FromQString(d.selectedFiles().constFirst());
+      });
 }
 
 }  // namespace
@@ -93,37 +118,43 @@ bool AskYesNo(const std::string& title, const std::string& text) {
 std::optional<std::string> PickOpenFile(const std::string& title, const std::string& filter,
                                         const std::string& startFolder) {
   SyncQtTexts();
-  if (auto a = DialogScript::Take({DialogKind::OpenFile, title, filter, startFolder, {}}))
+  if (auto a = DialogScript::Take({DialogKind::OpenFile, title, filter, startFolder, {}, OwnerName(DialogOwner())}))
     return a->accepted ? std::optional<std::string>(a->path) : std::nullopt;
-  const QString s = QFileDialog::getOpenFileName(DialogParent(), ToQString(title), ToQString(startFolder), ToQString(filter));
-  if (s.isEmpty()) return std::nullopt;
-  return FromQString(s);
+  return RunFileDialog(title, startFolder, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> PickSaveFile(const std::string& title, const std::string& filter,
                                         const std::string& startPath) {
   SyncQtTexts();
-  if (auto a = DialogScript::Take({DialogKind::SaveFile, title, filter, startPath, {}}))
+  if (auto a = DialogScript::Take({DialogKind::SaveFile, title, filter, startPath, {}, OwnerName(DialogOwner())}))
     return a->accepted ? std::optional<std::string>(a->path) : std::nullopt;
-  const QString s = QFileDialog::getSaveFileName(DialogParent(), ToQString(title), ToQString(startPath), ToQString(filter));
-  if (s.isEmpty()) return std::nullopt;
-  return FromQString(s);
+  return RunFileDialog(title, startPath, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) {
   SyncQtTexts();
-  if (auto a = DialogScript::Take({DialogKind::Folder, title, {}, startFolder, {}}))
+  if (auto a = DialogScript::Take({DialogKind::Folder, title, {}, startFolder, {}, OwnerName(DialogOwner())}))
     return a->accepted ? std::optional<std::string>(a->path) : std::nullopt;
-  const QString s = QFileDialog::getExistingDirectory(DialogParent(), ToQString(title), ToQString(startFolder));
-  if (s.isEmpty()) return std::nullopt;
-  return FromQString(s);
+  return RunFileDialog(title, startFolder, {}, QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
 std::optional<Color> PickColor(Color start, const std::string& title) {
   SyncQtTexts();
-  if (auto a = DialogScript::Take({DialogKind::Color, title, {}, std::to_string(start), {}}))
+  if (auto a = DialogScript::Take({DialogKind::Color, title, {}, std::to_string(start), {}, OwnerName(DialogOwner())}))
     return a->accepted ? std::optional<Color>(a->color) : std::nullopt;
-  const QColor c = QColorDialog::getColor(ToQColor(start), DialogParent(), ToQString(title));
-  if (!c.isValid()) return std::nullopt;
-  return FromQColor(c);
+  auto* dialog = new QColorDialog(ToQColor(start), DialogOwner());
+  if (!title.empty()) dialog->setWindowTitle(ToQString(title));
+  return RunOwned<QColorDialog, std::optional<Color>>(
+      dialog, std::nullopt, [](QColorDialog& d, int code) -> std::optional<Color> {
+        if (code != QDialog::Accepted || !d.selectedColor().isValid()) return std::nullopt;
+        return FromQColor(d.selectedColor());
+      });
+}
+
+QWidget* DialogOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<MdiFrame*>(w) && w->isVisible()) return w;
+  return nullptr;
 }

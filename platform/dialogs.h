@@ -4,8 +4,9 @@
 // question it asked; with the script empty the real dialog is shown. Tests fill the script, so
 // they never wait on a modal loop.
 //
-// A dialog belongs to the open modal dialog when there is one, else to the main frame, and
-// opens centred on it. Qt's own texts of a dialog (its standard buttons, a picker's labels)
+// A dialog belongs to the window that raised it, opens centred on it and stays above it: the
+// open modal dialog when there is one, else the program's active window (a tool window the
+// user works in, or the main frame), else the main frame. Qt's own texts of a dialog (its standard buttons, a picker's labels)
 // are in the interface language (platform/translations.h).
 #include <deque>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "platform/color.h"
+
+class QWidget;
 
 enum class DialogKind { Info, Error, YesNo, OpenFile, SaveFile, Folder, Color, Modal };
 
@@ -25,6 +28,8 @@ struct DialogQuestion {
   std::string start;  // starting file or folder of a picker, start colour as decimal for Color
   // The captions of a message box's buttons, left to right as the box would show them.
   std::vector<std::string> buttons;
+  // Object name of the window the dialog belongs to and stays above (empty: none).
+  std::string owner;
 };
 
 // One scripted answer. accepted is Yes / OK / a confirmed pick; path is the picked file or
@@ -78,3 +83,7 @@ std::optional<std::string> PickSaveFile(const std::string& title, const std::str
                                         const std::string& startPath = {});
 std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder = {});
 std::optional<Color> PickColor(Color start, const std::string& title = {});
+
+// The window a dialog raised now belongs to (see above); nothing when the program shows no
+// window. Other dialogs of the platform (the printer set-up) take it as their owner.
+QWidget* DialogOwner();

@@ -258,10 +258,19 @@ void MdiChildForm::keyPressEvent(QKeyEvent* event) {
 
 // ---- ToolWindow ----
 
-ToolWindow::ToolWindow(QWidget* owner, const std::string& caption)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// No stay-on-top hint: the window system would keep such a window above every program's
+// windows. A tool window with an owner is kept above its owner's window, which is what the
+// program's own windows need.
+ToolWindow::ToolWindow(QWidget* owner, const std::string& caption) : QWidget(owner, Qt::Tool) {
   setAttribute(Qt::WA_DeleteOnClose);
   SetCaption(caption);
+}
+
+void ToolWindow::SetBorderIcons(bool systemMenu, bool minimize) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+  setWindowFlags(flags);
 }
 
 void ToolWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
@@ -345,7 +354,9 @@ std::string ModalForm::Caption() const { return FromQString(windowTitle()); }
 
 int ModalForm::ShowModal() {
   SyncQtTexts();
-  if (auto a = DialogScript::Take({DialogKind::Modal, Caption(), {}, {}, {}})) {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (auto a = DialogScript::Take(
+          {DialogKind::Modal, Caption(), {}, {}, {}, owner ? FromQString(owner->objectName()) : std::string()})) {
     setResult(a->modalResult);
     return a->modalResult;
   }

@@ -146,11 +146,13 @@ class MdiChildForm : public QWidget {
   bool selfClosing_ = false;
 };
 
-// A small window that stays above the main frame (tool and display-setting dialogs, help).
-// It opens over the working area of its owner's frame, centred on it and never above its
-// top-left corner, so it covers neither the menu nor the tool panel at the left; a window
-// whose owner is no frame opens centred on the owner's window. Escape closes it, as its
-// close button does, unless the window has no close button (SetCloseOnEscape(false)).
+// A small window that stays above the main frame (tool and display-setting dialogs, help):
+// a tool window of its owner's window, kept above that window by the window system and
+// above no other program's windows. It opens over the working area of its owner's frame,
+// centred on it and never above its top-left corner, so it covers neither the menu nor the
+// tool panel at the left; a window whose owner is no frame opens centred on the owner's
+// window. Escape closes it, as its close button does, unless the window has no close button
+// (SetCloseOnEscape(false)).
 class ToolWindow : public QWidget {
   Q_OBJECT
  public:
@@ -158,6 +160,9 @@ class ToolWindow : public QWidget {
   void SetCaption(const std::string& caption);
   std::string Caption() const;
   void BringToFront();
+  // The buttons of the title bar: the system menu with its close box, and minimise. Without
+  // a call the window system's usual buttons of a tool window show.
+  void SetBorderIcons(bool systemMenu, bool minimize);
 
   bool CloseOnEscape() const { return closeOnEscape_; }
   void SetCloseOnEscape(bool on) { closeOnEscape_ = on; }

@@ -5,6 +5,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -78,9 +79,13 @@ bool ShowSetup(const std::string& title, std::string* error) {
     if (error) *error = LangText(LangEnglish, ProgramMessage::NoPrinter);
     return false;
   }
-  Dialog dialog(&ProgramPrinter());
-  dialog.setWindowTitle(QString::fromStdString(title));
-  return dialog.exec() == QDialog::Accepted;
+  // Owned by the window that asked, so it stays above that window; freed here unless it went
+  // with its owner while it was open.
+  QPointer<Dialog> dialog = new Dialog(&ProgramPrinter(), DialogOwner());
+  dialog->setWindowTitle(QString::fromStdString(title));
+  const bool confirmed = dialog->exec() == QDialog::Accepted;
+  delete dialog.data();
+  return confirmed;
 }
 
 }  // namespace

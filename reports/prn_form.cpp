@@ -452,6 +452,8 @@ void TPrn_form::RunRtfReport() {
     Message(LangText(LangEnglish, ProgramMessage::ReportNameRefused, {program.RtfReportName}));
     return;
   }
+  // Missing folders are said once, before any window saves its pictures into them.
+  if (!CheckReportFolders(doc.Host(), program, LangEnglish, rtfHooks)) return;
   // Whatever happens, the report mode, the working folder and the positions are given back.
   struct RunState {
     ModelDocument& doc;

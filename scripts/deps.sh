@@ -8,7 +8,7 @@ VELT_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils
   python3-ezdxf
   libreoffice-writer-nogui
 )

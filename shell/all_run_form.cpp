@@ -51,8 +51,7 @@ TALL_RUN_form::TALL_RUN_form(QWidget* owner) : ToolWindow(owner, "Расчет �
   ALLRUNFormOpen = 1;
   setObjectName(QStringLiteral("TALL_RUN_form"));
   // A small dialog with a minimise box only: it closes through its stop.
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowMinimizeButtonHint);
+  SetBorderIcons(false, true);
   SetCloseOnEscape(false);
   UseFormFont(this);
   setFixedSize(273, 77);

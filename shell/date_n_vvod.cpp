@@ -7,7 +7,6 @@
 
 #include "model/file_set.h"
 #include "model/model_document.h"
-#include "model/program_folder.h"
 #include "model/program_settings.h"
 #include "platform/background_job.h"
 #include "platform/dialogs.h"
@@ -233,14 +232,7 @@ void TDate_N_vvod::Button5Click() {
 
 void TDate_N_vvod::Button7Click() {
   if (!program_) return;
-  const fs::path dir = VeltProgramDir().lexically_normal();
-  std::string text = dir.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  program_->ProgramDir = text;
-  program_->PrintDataDir = (fs::path(text) / "DATA").string();
-  program_->PrintTemplate = (fs::path(text) / "PIC" / "P1.rtf").string();
-  program_->ReportDir = (fs::path(text) / "REP").string();
-  program_->TempDir = (fs::path(text) / "TEMP").string();
+  SetProgramFolderPaths(*program_);
   FillEdits();
 }
 

@@ -47,7 +47,7 @@ DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, int32_t* openFlag) : Tool
   *openFlag_ = 1;
   // A dialog border without caption buttons: it closes through its own buttons (or its
   // caller's toggle).
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetBorderIcons(false, false);
   SetCloseOnEscape(false);
   OnClose = [this] { FormClose(); };
 }

@@ -19,6 +19,16 @@ void SetPrintCfgDefaults(ProgramSettings& program) {
   program.TempDir.clear();
 }
 
+void SetProgramFolderPaths(ProgramSettings& program) {
+  std::string dir = VeltProgramDir().lexically_normal().string();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  program.ProgramDir = dir;
+  program.PrintDataDir = (fs::path(dir) / "DATA").string();
+  program.PrintTemplate = (fs::path(dir) / "PIC" / "P1.rtf").string();
+  program.ReportDir = (fs::path(dir) / "REP").string();
+  program.TempDir = (fs::path(dir) / "TEMP").string();
+}
+
 PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& file) {
   PrintCfgReadResult result;
   TextLineReader reader(file);
@@ -68,4 +78,14 @@ bool WritePrintCfgFile(const ProgramSettings& program, const fs::path& file, std
   const bool ok = out.Close();
   if (!ok && error) *error = out.Error();
   return ok;
+}
+
+bool InstallPrintCfg(std::string* error) {
+  const fs::path file = PrintCfgPath();
+  std::error_code ec;
+  if (fs::exists(file, ec) || ec) return true;
+  ProgramSettings shipped;
+  SetPrintCfgDefaults(shipped);
+  SetProgramFolderPaths(shipped);
+  return WritePrintCfgFile(shipped, file, error);
 }

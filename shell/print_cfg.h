@@ -14,6 +14,10 @@ class ModelDocument;
 // empty.
 void SetPrintCfgDefaults(ProgramSettings& program);
 
+// The paths of the program's own installation: ProgramDir the program folder, then its
+// "DATA", "PIC/P1.rtf", "REP" and "TEMP".
+void SetProgramFolderPaths(ProgramSettings& program);
+
 struct PrintCfgReadResult {
   bool opened = false;
   int linesRead = 0;
@@ -36,3 +40,9 @@ void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc);
 // Writes the seven lines in place of the file. False with the reason when it cannot be
 // created or written.
 bool WritePrintCfgFile(const ProgramSettings& program, const std::filesystem::path& file, std::string* error = nullptr);
+
+// The "print.cfg" an installed copy comes with: the desktop's opener and the program folder's
+// own paths (SetProgramFolderPaths), written at start when the program folder has none, so
+// the first report finds its folders. A print.cfg already there is never replaced. False with
+// the reason when it could not be written.
+bool InstallPrintCfg(std::string* error = nullptr);

@@ -206,6 +206,9 @@ enum class ProgramMessage : int {
   PrintJobNotStarted,      // The print job could not be started.
   // Opening a folder that holds no model.
   FolderHoldsNoModel,      // The folder %1 holds no model. Write the open model into it as "%2"?
+  // The report folders missing, and the viewer of a finished report that did not start.
+  ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
+  ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
   Count
 };
 

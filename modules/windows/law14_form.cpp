@@ -36,8 +36,7 @@ std::string& Law14BaseName() {
 TLaw14_form::TLaw14_form(QWidget* owner) : ToolWindow(owner, "Закон движения - задание №14") {
     setObjectName(QStringLiteral("TLaw14_form"));
     Law14FormOpen = 1;
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    SetBorderIcons(false, true);
     SetCloseOnEscape(false);
     OnClose = [] { Law14FormOpen = 0; };
 

@@ -196,6 +196,37 @@ bool IsPlainReportName(const std::string& name) {
   return true;
 }
 
+bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language,
+                        const ReportRunHooks& hooks) {
+  const struct {
+    bool there;
+    int text;
+    const std::string& path;
+  } checks[] = {{IsExistingFolder(program.PrintDataDir), 700, program.PrintDataDir},
+                {IsReadableFile(program.PrintTemplate), 701, program.PrintTemplate},
+                {IsExistingFolder(program.ReportDir), 702, program.ReportDir}};
+  std::string missing;
+  bool first = true;
+  for (const auto& c : checks) {
+    if (c.there) continue;
+    const std::string text = LangText(language, c.text);
+    missing += (missing.empty() ? "" : "\n") + text + (c.path.empty() ? "" : " (" + c.path + ")");
+    if (first) {
+      host.Status(0, text);
+      host.Status(1, c.path);
+      first = false;
+    }
+  }
+  if (missing.empty()) return true;
+  // The window where the folders are set, by the menu path that opens it.
+  const std::string window = LangText(language, 60) + " → " + LangText(language, 65);
+  const std::string message = LangText(language, ProgramMessage::ReportFoldersMissing,
+                                       {missing, window, LangText(language, 9990), LangText(language, 991)});
+  if (hooks.errorDialog) hooks.errorDialog(message);
+  else host.Message(message);
+  return false;
+}
+
 std::string ReportDataText(ModelDocument& doc, SolveContext& ctx, const ProgramSettings& program,
                            const ReportDataInputs& inputs) {
   KeepCurrentPositions keep(doc);
@@ -264,20 +295,7 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
     host.Message(LangText(lang, ProgramMessage::SeriesFilesDamaged, {names}));
   }
 
-  // The three checks, each reported on its own.
-  bool ok = true;
-  auto fail = [&](int text, const std::string& path) {
-    ok = false;
-    const std::string message = LangText(lang, text);
-    if (hooks.errorDialog) hooks.errorDialog(message);
-    else host.Message(message);
-    host.Status(0, message);
-    host.Status(1, path);
-  };
-  if (!IsExistingFolder(program.PrintDataDir)) fail(700, program.PrintDataDir);
-  if (!IsReadableFile(program.PrintTemplate)) fail(701, program.PrintTemplate);
-  if (!IsExistingFolder(program.ReportDir)) fail(702, program.ReportDir);
-  if (!ok) return ReportRunEnd::ChecksFailed;
+  if (!CheckReportFolders(host, program, lang, hooks)) return ReportRunEnd::ChecksFailed;
 
   const fs::path dataPath = ReportDataPath(program);
   {
@@ -305,6 +323,6 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   ViewerStarted started;
   if (hooks.startViewer) started = hooks.startViewer(program.ViewerProgram, {reportPath.string()});
   if (!started.started && hooks.reportErrorBox)
-    hooks.reportErrorBox("Ошибка вызова программы :\n" + program.ViewerProgram + " ");
+    hooks.reportErrorBox(LangText(lang, ProgramMessage::ReportViewerNotStarted, {program.ViewerProgram}));
   return ReportRunEnd::ReportWritten;
 }

@@ -1,5 +1,14 @@
-// The dialog script answers message boxes, pickers and modal forms without showing them.
+// The dialog script answers message boxes, pickers and modal forms without showing them;
+// every dialog belongs to the window that raised it and stays above it.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -99,4 +108,78 @@ TEST_F(DialogScriptTest, StandardButtonsSpeakTheInterfaceLanguageAndSwitchWithIt
   // Without a language to follow Qt's texts are its own English ones.
   FollowInterfaceLanguage(nullptr);
   EXPECT_FALSE(SyncQtTexts());
+}
+
+namespace {
+
+// The main frame with a tool window over it, both on the screen and the tool window active,
+// as a user has them after opening a tool window; its button raises what a test gives it.
+struct FrameWithTool {
+  MdiFrame frame{"VELT"};
+  QPointer<ToolWindow> tool;
+  QPushButton* button;
+  FrameWithTool() {
+    frame.setObjectName(QStringLiteral("Frame"));
+    frame.resize(800, 600);
+    frame.show();
+    tool = new ToolWindow(&frame, "Print");
+    tool->setObjectName(QStringLiteral("Print"));
+    button = new QPushButton(QStringLiteral("Run"), tool);
+    tool->BringToFront();
+    QApplication::processEvents();
+  }
+  void OnClick(std::function<void()> action) { QObject::connect(button, &QPushButton::clicked, action); }
+};
+
+}  // namespace
+
+TEST_F(DialogScriptTest, DialogsBelongToTheWindowThatRaisedThem) {
+  FrameWithTool w;
+  ASSERT_EQ(QApplication::activeWindow(), w.tool.data());
+  w.OnClick([] {
+    ShowError("RepoRTFL", "The viewer did not start");
+    AskYesNo("VELT", "Go on?");
+    PickFolder("Report folder");
+    PickSaveFile("Save", "Text (*.txt)");
+  });
+  for (int i = 0; i < 4; ++i) DialogScript::Push(DialogAnswer::Ok());
+  QTest::mouseClick(w.button, Qt::LeftButton);
+  ASSERT_EQ(DialogScript::Asked().size(), 4u);
+  for (const DialogQuestion& q : DialogScript::Asked()) EXPECT_EQ(q.owner, "Print") << q.title;
+  // With the main frame active again a box belongs to the frame.
+  w.frame.activateWindow();
+  QApplication::processEvents();
+  DialogScript::Push(DialogAnswer::Ok());
+  ShowInfo("VELT", "Saved");
+  EXPECT_EQ(DialogScript::Asked().back().owner, "Frame");
+}
+
+// A real box (no script) raised from a tool window is that window's: the window system keeps
+// it above the tool window. When the tool window goes while the box is open, the box goes
+// with it and the call returns as if the box had been closed.
+TEST_F(DialogScriptTest, RealBoxStaysAboveTheToolWindowAndGoesWithIt) {
+  FrameWithTool w;
+  QWidget* parent = nullptr;
+  QWindow* above = nullptr;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    parent = box->parentWidget();
+    above = box->windowHandle()->transientParent();
+    box->close();
+  });
+  ShowError("RepoRTFL", "The viewer did not start");
+  EXPECT_EQ(parent, w.tool.data());
+  EXPECT_EQ(above, w.tool->windowHandle());
+
+  w.tool->BringToFront();
+  QApplication::processEvents();
+  QTimer::singleShot(0, [&] {
+    delete w.tool.data();
+    // A box that did not go with the window is closed, so that the test ends either way.
+    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+  });
+  EXPECT_FALSE(AskYesNo("VELT", "Go on?"));
+  EXPECT_TRUE(w.tool.isNull());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 
 #include "platform/forms.h"
+#include "tests/support/window_layers.h"
 
 namespace {
 
@@ -193,12 +194,12 @@ TEST_F(MdiTest, CascadeTileAndWindowStates) {
   EXPECT_EQ(frame->ChildCount(), 0);
 }
 
-TEST(ToolWindowTest, StaysOnTopAndAsksBeforeClosing) {
+TEST(ToolWindowTest, StaysAboveItsOwnerOnlyAndAsksBeforeClosing) {
   MdiFrame frame("VELT");
+  frame.show();
   auto* tool = new ToolWindow(&frame, "Points");
-  EXPECT_TRUE(tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Tool));
   tool->BringToFront();
+  EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(tool, &frame));
   bool allow = false;
   int closed = 0;
   tool->OnCanClose = [&] { return allow; };
@@ -208,6 +209,25 @@ TEST(ToolWindowTest, StaysOnTopAndAsksBeforeClosing) {
   allow = true;
   EXPECT_TRUE(tool->close());
   EXPECT_EQ(closed, 1);
+}
+
+// The title-bar buttons a window chooses leave it a tool window of its owner, kept above
+// that window only.
+TEST(ToolWindowTest, TitleButtonsKeepItAboveItsOwnerOnly) {
+  MdiFrame frame("VELT");
+  frame.show();
+  const struct {
+    bool systemMenu, minimize;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& c : cases) {
+    auto* tool = new ToolWindow(&frame, "Run");
+    tool->SetBorderIcons(c.systemMenu, c.minimize);
+    tool->BringToFront();
+    EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(tool, &frame)) << c.systemMenu << c.minimize;
+    EXPECT_EQ(tool->windowFlags().testFlag(Qt::WindowCloseButtonHint), c.systemMenu);
+    EXPECT_EQ(tool->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+    tool->close();
+  }
 }
 
 TEST_F(MdiTest, FormEventsReachTheirHandlers) {

@@ -2,6 +2,7 @@
 // start of the viewer, on a copy of examples/four_bar with folders in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -216,12 +217,15 @@ TEST(ReportUserTextEscapes, EveryByteThatWouldChangeTheReport) {
   for (const Case& c : cases) EXPECT_EQ(ReportUserText(c.in), c.out) << c.in;
 }
 
-TEST_F(RtfRun, FailedChecksAreShownInOrderAndWriteNothing) {
+// What is missing is said in one message, in order, with the window where the folders are
+// set (by its menu path); nothing is written.
+TEST_F(RtfRun, FailedChecksAreShownInOneMessageAndWriteNothing) {
   struct Case {
     bool dataDir, templ, reportDir;
     std::vector<int> texts;
   } cases[] = {{true, false, true, {701}}, {true, false, false, {701, 702}}, {false, true, true, {700}},
                {false, false, false, {700, 701, 702}}};
+  const std::string window = LangText(LangEnglish, 60) + " → " + LangText(LangEnglish, 65);
   for (const Case& c : cases) {
     ProgramSettings p = program_;
     if (!c.dataDir) p.PrintDataDir = (temp_.path() / "no_data").string();
@@ -230,16 +234,26 @@ TEST_F(RtfRun, FailedChecksAreShownInOrderAndWriteNothing) {
     dialogs_.clear();
     ex_.Ui().statuses.clear();
     EXPECT_EQ(WriteReportData(ex_.Doc(), p, inputs_, hooks_), ReportRunEnd::ChecksFailed);
-    std::vector<std::string> expected;
-    for (int id : c.texts) expected.push_back(LangText(LangEnglish, id));
-    EXPECT_EQ(dialogs_, expected);
+    ASSERT_EQ(dialogs_.size(), 1u);
+    const std::string& text = dialogs_[0];
+    EXPECT_NE(text.find(window), std::string::npos) << text;
+    std::size_t at = 0;
+    for (int id : {700, 701, 702}) {
+      const std::size_t found = text.find(LangText(LangEnglish, id));
+      const bool wanted = std::find(c.texts.begin(), c.texts.end(), id) != c.texts.end();
+      EXPECT_EQ(found != std::string::npos, wanted) << id << "\n" << text;
+      if (wanted && found != std::string::npos) {
+        EXPECT_GE(found, at) << "in order";
+        at = found;
+      }
+    }
     EXPECT_FALSE(fs::exists(DataPath()));
     EXPECT_FALSE(fs::exists(ReportPath()));
     EXPECT_TRUE(viewer_.empty());
+    // The status bar names the first that is missing.
+    EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, c.texts[0])));
   }
-  // The status bar names what is missing.
-  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, 702)));
-  EXPECT_TRUE(ex_.Ui().Showed(1, (temp_.path() / "no_rep").string()));
+  EXPECT_TRUE(ex_.Ui().Showed(1, (temp_.path() / "no_data").string()));
 }
 
 TEST_F(RtfRun, ViewerGetsTheReportAsItsOnlyArgument) {

@@ -20,6 +20,7 @@
 #include "reports/rtf_report_hooks.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dxf_reader.h"
+#include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 using namespace report_test;
@@ -38,6 +39,8 @@ class RtfWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     DialogScript::Reset();
+    // Windows an earlier test opened over its own frame are gone with that frame.
+    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) SetOpenWindow(static_cast<ChildWindowId>(i), nullptr);
     RegisterGraphWindows();
     RegisterInputWindows();
     for (const char* sub : {"DATA", "PIC", "REP"}) fs::create_directories(ex_.Folder().parent_path() / sub);
@@ -73,6 +76,7 @@ class RtfWindow : public ::testing::Test {
     delete form_.data();
     QApplication::processEvents();
     DialogScript::Reset();
+    LangEnglish = 0;
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
   void Type(QLineEdit* e, const std::string& text) {
@@ -215,6 +219,81 @@ TEST_F(RtfWindow, FontNamedByTheTemplateIsAddedForThisProgram) {
   EXPECT_TRUE(UseFontFileForProcess(used[0]));
   EXPECT_FALSE(UseFontFileForProcess(program_.PrintTemplate));
   EXPECT_EQ(ReadFileText(Rep("P1_rep.rtf")), "{\\rtf1  kinem.rep}");
+}
+
+namespace {
+
+bool HasCyrillic(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) == 0xD0 || static_cast<unsigned char>(c) == 0xD1) return true;
+  return false;
+}
+
+}  // namespace
+
+// A fresh install before its folders were set: the RTF run with pictures says once what is
+// missing and names the window where the folders are set, in the interface language; no
+// window saves a picture and nothing is written. The box belongs to the report window, which
+// it stays above.
+TEST_F(RtfWindow, MissingFoldersAreSaidOnceNamingTheWindowWhereTheyAreSet) {
+  for (const int lang : {0, 1}) {
+    LangEnglish = lang;
+    program_.PrintDataDir.clear();
+    program_.ReportDir.clear();
+    DialogScript::Reset();
+    ex_.Ui().messages.clear();
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    frame_.show();
+    form_->BringToFront();
+    QApplication::processEvents();
+    // The RTF report with the pictures of the arguments and of the dependencies.
+    for (CheckBox* b : {form_->CheckBox29, form_->Section("CheckBox5"), form_->Section("CheckBox13")})
+      if (!b->Checked()) Click(b);
+    for (int i = 0; i < 12; ++i) DialogScript::Push(DialogAnswer::Ok());
+    Run();
+    ASSERT_EQ(DialogScript::Asked().size(), 1u) << lang;
+    const DialogQuestion& box = DialogScript::Asked()[0];
+    EXPECT_EQ(box.kind, DialogKind::Error);
+    EXPECT_EQ(box.owner, "TPrn_form");
+    EXPECT_NE(box.text.find(LangText(lang, 60) + " → " + LangText(lang, 65)), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(LangText(lang, 700)), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(LangText(lang, 702)), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find(LangText(lang, 701)), std::string::npos) << box.text;
+    EXPECT_EQ(HasCyrillic(box.text), lang == 0) << box.text;
+    EXPECT_TRUE(ex_.Ui().messages.empty());
+    EXPECT_FALSE(fs::exists("Arg1.bmp"));
+    EXPECT_FALSE(fs::exists(ex_.Folder() / "Arg1.bmp"));
+    EXPECT_FALSE(fs::exists(Rep("P1_rep.rtf")));
+    EXPECT_TRUE(viewer_.empty());
+  }
+}
+
+// A viewer that does not start is said in the box "RepoRTFL" above the report window, in the
+// interface language; the report is there all the same.
+TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowInTheInterfaceLanguage) {
+  for (const int lang : {0, 1}) {
+    LangEnglish = lang;
+    DialogScript::Reset();
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    form_->rtfHooks.startViewer = [](const std::string&, const std::vector<std::string>&) {
+      return ViewerStarted{false, "not found"};
+    };
+    frame_.show();
+    form_->BringToFront();
+    QApplication::processEvents();
+    if (!form_->CheckBox29->Checked()) Click(form_->CheckBox29);
+    DialogScript::Push(DialogAnswer::Ok());
+    Run();
+    ASSERT_EQ(DialogScript::Asked().size(), 1u) << lang;
+    const DialogQuestion& box = DialogScript::Asked()[0];
+    EXPECT_EQ(box.title, "RepoRTFL");
+    EXPECT_EQ(box.owner, "TPrn_form");
+    EXPECT_NE(box.text.find("wordproc"), std::string::npos) << box.text;
+    EXPECT_EQ(HasCyrillic(box.text), lang == 0) << box.text;
+    EXPECT_TRUE(fs::exists(Rep("P1_rep.rtf")));
+  }
 }
 
 TEST(ReportErrorBox, IsAnErrorBoxTitledRepoRTFL) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "model/program_folder.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "shell/date_n_vvod.h"
@@ -140,6 +141,45 @@ TEST_F(DirectoriesWindowTest, ByProgramLocationDerivesEveryPath) {
   EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
                                                  (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
                                                  (home_ / "TEMP").string()}));
+}
+
+// The program folder made at the first start comes with the print.cfg of an installed copy:
+// the same file that "By program location" and "Save" write, naming the folder's own report
+// folders, so the window shows them and its Save finds every one.
+TEST_F(DirectoriesWindowTest, FirstStartWritesPrintCfgNamingTheProgramFoldersOwnFolders) {
+  std::string error;
+  ASSERT_TRUE(EnsureProgramDir(&error)) << error;
+  ASSERT_TRUE(InstallPrintCfg(&error)) << error;
+  const std::string installed = ReadFile(home_ / "print.cfg");
+  EXPECT_EQ(installed, "0\r\nxdg-open\r\n" + home_.string() + "\r\n" + (home_ / "DATA").string() + "\r\n" +
+                           (home_ / "PIC" / "P1.rtf").string() + "\r\n" + (home_ / "REP").string() + "\r\n" +
+                           (home_ / "TEMP").string() + "\r\n");
+  TDate_N_vvod* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
+                                                 (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
+                                                 (home_ / "TEMP").string()}));
+  Click(w->Button7);
+  Click(w->Button6);
+  EXPECT_EQ(DialogScript::Asked().size(), 0u);
+  EXPECT_EQ(DateNVvodOpen, 0);
+  EXPECT_EQ(ReadFile(home_ / "print.cfg"), installed);
+}
+
+// A print.cfg of the user's (here a short one without its last line end) is never replaced;
+// one that cannot be written is reported with its path.
+TEST_F(DirectoriesWindowTest, FirstStartKeepsTheUsersPrintCfgByteForByte) {
+  const std::string own = "1\r\n/usr/bin/lowriter\r\n/opt/velt/.\n/d";
+  WriteFile(home_ / "print.cfg", own);
+  std::string error;
+  ASSERT_TRUE(EnsureProgramDir(&error)) << error;
+  ASSERT_TRUE(InstallPrintCfg(&error)) << error;
+  EXPECT_EQ(ReadFile(home_ / "print.cfg"), own);
+
+  WriteFile(home_ / "file", "x");
+  ::setenv("VELT_HOME", (home_ / "file" / "home").c_str(), 1);
+  EXPECT_FALSE(InstallPrintCfg(&error));
+  EXPECT_NE(error.find((home_ / "file" / "home" / "print.cfg").string()), std::string::npos) << error;
 }
 
 // The search runs off the window's thread, once at a time; it finds a program placed on

@@ -23,6 +23,7 @@
 #include "shell/legend.h"
 #include "shell/points_tools.h"
 #include "shell_test_support.h"
+#include "tests/support/window_layers.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +116,31 @@ TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 29), "0");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 51), "1");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 54), "2");
+}
+
+// Each display dialog stays above the main window only, without title-bar buttons.
+TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
+  const struct {
+    int code;
+    std::function<SpeedButton*(StubCaller&)> button;
+    void (*toggle)(SpeedButton*, const DisplayToolsBinding&);
+    std::function<QWidget*()> dialog;
+  } cases[] = {
+      {CallerModPLanPol, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick, [] { return LegendForm(); }},
+      {CallerModPLanPol, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
+       [] { return PointsToolsForm(); }},
+      {ForceCallerModPlanReak, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
+       [] { return ForceToolsForm(); }}};
+  int32_t flags[3] = {};
+  int i = 0;
+  for (const auto& c : cases) {
+    StubCaller& caller = Caller(c.code, &flags[i++]);
+    Press(c.button(caller), c.toggle);
+    QWidget* dialog = c.dialog();
+    EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(dialog, &Main()));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  }
 }
 
 TEST_F(DisplayToolsTest, LegendFromTheParametersWindowHasNoRefresh) {

@@ -17,6 +17,7 @@
 #include "shell/all_run_form.h"
 #include "shell/run_order.h"
 #include "shell_test_support.h"
+#include "tests/support/window_layers.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +106,15 @@ TEST_F(RunWindowTest, FrameByFrameGoesOnceRoundAndStartsAgain) {
   EXPECT_EQ(Positions(), expected);
   EXPECT_EQ(run.PositionText->Caption(), "Положение №0     ");
   EXPECT_EQ(Main().Document().Model.CurrentPosition, 1);
+}
+
+// The run window stays above the main window, not above other programs, and shows only a
+// minimise button.
+TEST_F(RunWindowTest, StaysAboveTheMainWindowOnly) {
+  TALL_RUN_form& run = StartRun("Discreetly");
+  EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(&run, &Main()));
+  EXPECT_TRUE(run.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(run.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 }
 
 TEST_F(RunWindowTest, BackFromTheFirstPositionGoesToTheLast) {

@@ -1,11 +1,13 @@
 // The piston-law window: a law typed in and transferred becomes the model's positions, time
 // and three arguments; a law that asks for nothing or for impossible positions changes
-// nothing and says so; its file lies in the model folder.
+// nothing and says so; its file lies in the model folder; the window stays above the
+// program's windows only.
 #include "model/cp1251.h"
 #include "model/units.h"
 #include "module_window_support.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
+#include "tests/support/window_layers.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ class Law14FormTest : public ModuleWindowTest {
         Enter(w->Edit6, "0", w->Edit1);
     }
 };
+
+// A tool window of the main window with only a minimise button: it stays above the
+// program's windows, never above other programs'.
+TEST_F(Law14FormTest, StaysAboveTheMainWindowOnlyWithAMinimiseButton) {
+    TLaw14_form* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(w, &Main()));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
 
 TEST_F(Law14FormTest, TransferredLawBecomesThePositionsTimeAndArgumentsOfTheModel) {
     OpenExample("crank_slider");
