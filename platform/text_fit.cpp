@@ -234,7 +234,9 @@ int WidthForTitle(const QWidget* window, const QString& caption) {
   QStyleOptionTitleBar opt;
   opt.initFrom(window);
   opt.text = caption;
-  opt.titleBarFlags = window->windowFlags();
+  // Window managers often draw the icon and all three buttons whatever the window asks for.
+  opt.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
   opt.titleBarState = window->windowState();
   opt.subControls = QStyle::SC_All;
   constexpr int kProbe = 1000;
@@ -243,7 +245,8 @@ int WidthForTitle(const QWidget* window, const QString& caption) {
   const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, window);
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
-  return TextWidth(font, caption) + kProbe - label.width();
+  // Window managers space their title bars more loosely than the style: two bar heights more.
+  return TextWidth(font, caption) + kProbe - label.width() + 2 * high;
 }
 
 std::vector<ClippedText> FindClippedTexts(const QWidget* root) {

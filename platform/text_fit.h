@@ -36,8 +36,9 @@ struct ClippedText {
 };
 
 // Width a window needs for its caption to show whole in its title bar: the caption in the
-// title bar's bold font plus the room the style's title bar keeps for the window's icon and
-// the buttons its flags ask for.
+// title bar's bold font plus the room the style's title bar keeps for an icon and the three
+// buttons (a window manager may draw them whatever the window's flags ask for) and the
+// looser spacing of a window manager's title bar (two bar heights).
 int WidthForTitle(const QWidget* window, const QString& caption);
 
 // The cut texts of root and of every visible control under it: captions of labels, buttons
