@@ -91,6 +91,23 @@ void SetRotation(PLAN_POL& plan) {
         for (int j = 0; j < 3; ++j) plan.ViewRotation[i][j] = R[i][j];
 }
 
+// The model point at (u, v) from the screen origin (model units, screen axes, y up, at the
+// view centre's depth) becomes the view centre, drawn at the fit centre at the plan's scale.
+void CentreViewOn(PLAN_POL& plan, int spatial, double u, double v) {
+    double R[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
+    double x = plan.ViewCentre[0], y = plan.ViewCentre[1], z = plan.ViewCentre[2];
+    UnprojectPoint(spatial, u, v, plan.ViewOrigin[2], x, y, z, R);
+    plan.ViewCentre[0] = x;
+    plan.ViewCentre[1] = y;
+    plan.ViewCentre[2] = z;
+
+    SetRotation(plan);
+    ProjectViewCentre(plan, spatial);
+    OriginFromFitCentre(plan);
+}
+
 }  // namespace
 
 void ProjectViewCentre(PLAN_POL& plan, int spatial) {
@@ -146,19 +163,7 @@ void FitPlanView(PLAN_POL& plan, int spatial) {
     plan.Scale = ComputeFitScale(frame, u, v, plan.FitCentreX, plan.FitCentreY, plan.Scale, clip);
     plan.ViewOrigin[0] = u;
     plan.ViewOrigin[1] = v;
-
-    double R[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
-    double x = plan.ViewCentre[0], y = plan.ViewCentre[1], z = plan.ViewCentre[2];
-    UnprojectPoint(spatial, u, v, plan.ViewOrigin[2], x, y, z, R);
-    plan.ViewCentre[0] = x;
-    plan.ViewCentre[1] = y;
-    plan.ViewCentre[2] = z;
-
-    SetRotation(plan);
-    ProjectViewCentre(plan, spatial);
-    OriginFromFitCentre(plan);
+    CentreViewOn(plan, spatial, u, v);
 }
 
 bool FitViewToDrawing(PLAN_POL& plan, int spatial, const int drawn[4]) {
@@ -176,18 +181,7 @@ bool FitViewToDrawing(PLAN_POL& plan, int spatial, const int drawn[4]) {
     const double qy = (drawn[2] + drawn[3]) / 2.0 + (plan.FitCentreY - roomY) / k;
     const double u = (qx - plan.ViewOrigin[0]) / plan.Scale;
     const double v = (plan.ViewOrigin[1] - qy) / plan.Scale;
-    double R[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
-    double x = plan.ViewCentre[0], y = plan.ViewCentre[1], z = plan.ViewCentre[2];
-    UnprojectPoint(spatial, u, v, plan.ViewOrigin[2], x, y, z, R);
-    plan.ViewCentre[0] = x;
-    plan.ViewCentre[1] = y;
-    plan.ViewCentre[2] = z;
     plan.Scale *= k;
-
-    SetRotation(plan);
-    ProjectViewCentre(plan, spatial);
-    OriginFromFitCentre(plan);
+    CentreViewOn(plan, spatial, u, v);
     return true;
 }
