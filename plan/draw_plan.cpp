@@ -138,29 +138,6 @@ bool PositionDrawn(const PLAN_POL& plan, int p) {
   return plan.PositionsMode == 0 || (p >= 0 && p < PlanPositionFlagCount && plan.PositionSelected[p] != 0);
 }
 
-// Whether a contour of the model failed to close at a drawn position before `position`: in a
-// photo its break note is on the picture already.
-bool BrokeBefore(const MODEL& model, const PlanSources& sources, PlanDrawState& state, int position) {
-  if (!sources.vectorTracks) return false;
-  const int contours = ClampCount(model.ContourCount, ModelContourCount);
-  for (int p = 0; p < position; ++p) {
-    if (!PositionDrawn(model.PlanOptions, p)) continue;
-    for (int j = 0; j < contours; ++j) {
-      const int c = model.ContourOrder[j];
-      if (c < 1 || c > MaxContourNumber) continue;
-      const CONTUR& C = model.Contours[c];
-      const int n = ClampCount(C.VectorCount, ContourVectorMax);
-      for (int k = 0; k < n; ++k) {
-        const int v = C.Vectors[k];
-        if (IsVectorNumber(v) &&
-            ReadTrackPoint(sources.series, sources.vectorTracks[v], p, model.PositionCount, state.Tracks).change != 0)
-          return true;
-      }
-    }
-  }
-  return false;
-}
-
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it.
 void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
@@ -378,7 +355,10 @@ void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, 
                         const PlanSources& sources, PlanDrawState& state) {
   const int P = model.CurrentPosition;
   if (P == -1) return;
-  if (P == 0) state.StartPass();
+  if (P == 0) {
+    state.StartPass();
+    state.BreakNoteLayers.erase(&canvas);  // the windows empty their layers for position 0
+  }
   if (PositionDrawn(model.PlanOptions, P))
     DrawPlan(model, planMode, highlightContour, layer, canvas, second, settings, sources, state);
 }
@@ -420,6 +400,7 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
       c.SetBrushColor(empty);
     };
     clear(canvas);
+    state.BreakNoteLayers.erase(&canvas);
     if (P == 0) clear(second);
     ready(canvas);
     if (P == 0) ready(second);
@@ -471,12 +452,14 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
   const Point_K* tracks = sources.vectorTracks;
   const Vector* vectors = sources.vectors;
   // The break notes of this position, one under another. A photo keeps the notes of the
-  // first position drawn whose contours broke; the later ones would be written over them.
+  // first position drawn on the layer whose contours broke; the later ones would be written
+  // over them.
   int notes = 0;
-  int notesDue = -1;  // not yet known
+  const bool notesDue = !state.BreakNoteLayers.contains(&canvas);
   auto nextNote = [&] {
-    if (notesDue < 0) notesDue = plan.OverlayMode != 0 || !BrokeBefore(model, sources, state, P) ? 1 : 0;
-    return notesDue ? notes++ : -1;
+    if (!notesDue) return -1;
+    state.BreakNoteLayers.insert(&canvas);
+    return notes++;
   };
 
   for (int j = 0; j < contours; ++j) {

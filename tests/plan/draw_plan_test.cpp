@@ -119,15 +119,16 @@ TEST(DrawPlan, ContourThatDoesNotCloseShowsItsBreakOnThePlanAndInTheStatusBar) {
 }
 
 // A photo lays the positions of a pass over one another on the same layer: the break notes
-// are written once, by the first position drawn whose contour broke, while the status bar
-// follows every position. A movie starts each position on a cleared layer and writes its
-// notes every time. Two contours that break at one position get their notes one under the
-// other.
+// are written once, by the first position drawn on it whose contour broke (stepping back
+// from position 0, the last position comes first), while the status bar follows every
+// position. A movie starts each position on a cleared layer and writes its notes every time.
+// Two contours that break at one position get their notes one under the other.
 TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
   struct Case {
     int overlay;
     int contours;
     int selectedFrom;  // positions drawn: all (0) or from this one on
+    std::vector<int> order;
     std::vector<std::string> notes;
   };
   const std::string brk1 = "TextOut(10,2,\"Размыкание 1-ого контура! \")";
@@ -137,13 +138,17 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
   };
   const Case cases[] = {
       // Photo: position 1's notes only (the coupler 20 mm short there, 30 mm at position 2).
-      {0, 1, 0, {brk1, longer(26, "20")}},
+      {0, 1, 0, {0, 1, 2}, {brk1, longer(26, "20")}},
+      // Stepping back: position 2 is drawn first.
+      {0, 1, 0, {0, 2, 1}, {brk1, longer(26, "30")}},
       // Movie: every broken position writes its own.
-      {1, 1, 0, {brk1, longer(26, "20"), brk1, longer(26, "30")}},
+      {1, 1, 0, {0, 1, 2}, {brk1, longer(26, "20"), brk1, longer(26, "30")}},
       // Photo of positions 2 on: position 1 is not on the picture, so position 2 writes.
-      {0, 1, 2, {brk1, longer(26, "30")}},
+      {0, 1, 2, {0, 1, 2}, {brk1, longer(26, "30")}},
       // Two contours through the coupler: two notes at the position, one under the other.
-      {0, 2, 0, {brk1, longer(26, "20"), brk2, longer(74, "20")}},
+      {0, 2, 0, {0, 1, 2}, {brk1, longer(26, "20"), brk2, longer(74, "20")}},
+      // A new photo on the layer (position 0 again) writes its notes again.
+      {0, 1, 0, {0, 1, 2, 0, 1}, {brk1, longer(26, "20"), brk1, longer(26, "20")}},
   };
   for (const Case& c : cases) {
     FourBar bar(3);
@@ -163,7 +168,7 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
     bar.SetTrack(2, 2, {{0.4, 0.4, 0}, {0.43, 0.4, 0}, 0.03});
     // One canvas for the whole pass, as a layer of the plan windows.
     RecordingCanvas canvas, second;
-    for (int p = 0; p < 3; ++p) {
+    for (const int p : c.order) {
       m.CurrentPosition = p;
       DrawPlanIfSelected(m, PlanKinematic, 0, 1, canvas, second, bar.settings, bar.sources, bar.state);
     }
@@ -172,9 +177,10 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
       if (t.find("контура") != std::string::npos || t.find("длину") != std::string::npos) notes.push_back(t);
     EXPECT_EQ(notes, c.notes) << "overlay " << c.overlay << ", contours " << c.contours << ", from "
                               << c.selectedFrom;
-    // The status bar has the last position's break.
+    // The status bar has the break of the last position drawn.
     ASSERT_FALSE(bar.status.empty());
-    EXPECT_EQ(bar.status.back(), "2:Увеличить длину 2-ого вектора на 30 мм");
+    const std::string last = c.order.back() == 1 ? "20" : "30";
+    EXPECT_EQ(bar.status.back(), "2:Увеличить длину 2-ого вектора на " + last + " мм");
   }
 }
 
