@@ -1,5 +1,6 @@
 #include "engine/fit_plan_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,6 +91,23 @@ void SetRotation(PLAN_POL& plan) {
         for (int j = 0; j < 3; ++j) plan.ViewRotation[i][j] = R[i][j];
 }
 
+// The model point at (u, v) from the screen origin (model units, screen axes, y up, at the
+// view centre's depth) becomes the view centre, drawn at the fit centre at the plan's scale.
+void CentreViewOn(PLAN_POL& plan, int spatial, double u, double v) {
+    double R[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
+    double x = plan.ViewCentre[0], y = plan.ViewCentre[1], z = plan.ViewCentre[2];
+    UnprojectPoint(spatial, u, v, plan.ViewOrigin[2], x, y, z, R);
+    plan.ViewCentre[0] = x;
+    plan.ViewCentre[1] = y;
+    plan.ViewCentre[2] = z;
+
+    SetRotation(plan);
+    ProjectViewCentre(plan, spatial);
+    OriginFromFitCentre(plan);
+}
+
 }  // namespace
 
 void ProjectViewCentre(PLAN_POL& plan, int spatial) {
@@ -145,17 +163,25 @@ void FitPlanView(PLAN_POL& plan, int spatial) {
     plan.Scale = ComputeFitScale(frame, u, v, plan.FitCentreX, plan.FitCentreY, plan.Scale, clip);
     plan.ViewOrigin[0] = u;
     plan.ViewOrigin[1] = v;
+    CentreViewOn(plan, spatial, u, v);
+}
 
-    double R[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
-    double x = plan.ViewCentre[0], y = plan.ViewCentre[1], z = plan.ViewCentre[2];
-    UnprojectPoint(spatial, u, v, plan.ViewOrigin[2], x, y, z, R);
-    plan.ViewCentre[0] = x;
-    plan.ViewCentre[1] = y;
-    plan.ViewCentre[2] = z;
+bool FitViewToDrawing(PLAN_POL& plan, int spatial, const int drawn[4]) {
+    if (plan.ScaleMode == 1 || plan.MouseMode == 1 || !(plan.Scale > 0)) return false;
+    const double left = plan.DrawRect[0] + PlanDrawingMargin, right = plan.DrawRect[1] - PlanDrawingMargin;
+    const double top = plan.DrawRect[2] + PlanDrawingMargin, bottom = plan.DrawRect[3] - PlanDrawingMargin;
+    if (right <= left || bottom <= top || drawn[1] <= drawn[0] || drawn[3] <= drawn[2]) return false;
+    if (drawn[0] >= left && drawn[1] <= right && drawn[2] >= top && drawn[3] <= bottom) return false;
 
-    SetRotation(plan);
-    ProjectViewCentre(plan, spatial);
-    OriginFromFitCentre(plan);
+    const double k = std::min({1.0, (right - left) / (drawn[1] - drawn[0]), (bottom - top) / (drawn[3] - drawn[2])});
+    // A pixel p of the drawing goes to room centre + k (p - drawing centre). The model point
+    // that goes to the fit centre becomes the view centre.
+    const double roomX = (left + right) / 2, roomY = (top + bottom) / 2;
+    const double qx = (drawn[0] + drawn[1]) / 2.0 + (plan.FitCentreX - roomX) / k;
+    const double qy = (drawn[2] + drawn[3]) / 2.0 + (plan.FitCentreY - roomY) / k;
+    const double u = (qx - plan.ViewOrigin[0]) / plan.Scale;
+    const double v = (plan.ViewOrigin[1] - qy) / plan.Scale;
+    plan.Scale *= k;
+    CentreViewOn(plan, spatial, u, v);
+    return true;
 }

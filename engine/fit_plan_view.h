@@ -1,8 +1,9 @@
 #pragma once
 // Plan-view geometry that needs no window: widening a bounding box, laying a polar step
 // off a point, the view rotation of a spatial plan and its inverse, the scale of a zoom
-// frame, and fitting the plan view of a model to its extent over the cycle. The track
-// computation and the plan windows share these routines.
+// frame, fitting the plan view of a model to its extent over the cycle, and fitting it to
+// what a drawing at that view covered. The track computation and the plan windows share
+// these routines.
 #include "model/settings_blocks.h"
 
 // minimum = value when it is below the minimum; maximum = value when it is above it.
@@ -40,3 +41,16 @@ void ProjectViewCentre(PLAN_POL& plan, int spatial);
 // origin of the model on the screen (ViewOrigin[0], [1]); with MouseMode 1 it then zooms
 // into ZoomFrame. `spatial` is MODEL::Tip_Mod.
 void FitPlanView(PLAN_POL& plan, int spatial);
+
+// Pixels kept clear inside DrawRect's edges when a view is fitted to a drawing.
+constexpr int PlanDrawingMargin = 2;
+
+// After a drawing at the current view covered `drawn` (left, right, top, bottom in pixels,
+// right and bottom excluded), which reaches past DrawRect less PlanDrawingMargin: scales the
+// view down (never up) and moves it, as if the whole drawing scaled with the model, so that
+// the drawing's middle comes to the middle of that room and it fits there. The labels and
+// symbols keep their size in pixels, so a caller measures again and repeats while the
+// drawing still reaches past. The view centre, scale and origin change as FitPlanView sets
+// them; a drawing within the room, a fixed scale (ScaleMode 1) and a zoomed fragment
+// (MouseMode 1) leave the view as it is. True when the view changed.
+bool FitViewToDrawing(PLAN_POL& plan, int spatial, const int drawn[4]);

@@ -53,8 +53,8 @@ void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units,
   ++pass.drawnPoints;
 }
 
-void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, Canvas& canvas) {
-  DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas);
+void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas) {
+  DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
 }
 
 // ---- reduced loads --------------------------------------------------------------------------
@@ -403,7 +403,7 @@ void Reactions(GraphKindRun& run, int i, double t) {
   ComputeReactionCurves(run.doc.ReactionsGraph, i, t, m.Units, run.sources, run.pass);
 }
 void ReactionsFrame(GraphKindRun& run, int flag, Canvas& canvas) {
-  DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, canvas);
+  DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, run.model.Units, canvas);
 }
 
 void KinDiagrams(GraphKindRun& run, int i, double t) {

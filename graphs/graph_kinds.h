@@ -23,7 +23,7 @@ bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units,
                            GraphPassState& pass);
 void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass, bool passStart, Canvas& canvas);
-void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, Canvas& canvas);
+void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
 

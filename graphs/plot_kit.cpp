@@ -312,14 +312,23 @@ double AxisScale(double min, double max, double span, double room) {
   return room / span;
 }
 
-void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, Canvas& canvas) {
-  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
-  g.OriginX = 0;
-  g.OriginY = 0;
+// Rounds the curve's ranges in place (RoundAxisRange) and gives their spans.
+std::pair<double, double> RoundCurveRanges(Graf& g) {
   double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
   const double xSpan = RoundAxisRange(xMin, xMax);
   const double ySpan = RoundAxisRange(yMin, yMax);
   g.XMin = xMin, g.XMax = xMax, g.YMin = yMin, g.YMax = yMax;
+  return {xSpan, ySpan};
+}
+
+// Fits a curve whose ranges are rounded (spans xSpan, ySpan) into the plot rectangle below
+// `figures` pixels kept at its top for the lines of figures beyond one per curve.
+void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, double xSpan, double ySpan, int figures,
+                     Canvas& canvas) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2] + figures, B = set.PlotRect[3];
+  g.OriginX = 0;
+  g.OriginY = 0;
+  const double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
   double sx = AxisScale(xMin, xMax, xSpan, R - L - 80);
   double sy = AxisScale(yMin, yMax, ySpan, B - T - 27 - 20 * n);
   if (set.EqualScale == 1) sx = sy = std::min(sx, sy);
@@ -367,13 +376,70 @@ void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, Canvas& ca
 // A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
 std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, DisplayDecimalSeparator()); }
 
+// The figures start this far right of the plot's left edge, past the legend; a line of them
+// is this high.
+constexpr int kFigureIndent = 160;
+constexpr int kFigureLine = 13;
+
+// The fields of a curve's figures: the current point (x, y), the ranges and their spans.
+std::vector<std::string> FigureFields(const Graf& g, const ED_IZM& units, double x, double y) {
+  return {"X= " + Figure(x),
+          "Y= " + Figure(y),
+          "Xmin= " + Figure(g.XMin),
+          "Xmax= " + Figure(g.XMax),
+          "dx= " + FormatByQuantity(units, 14, g.XMax - g.XMin),
+          "Ymin= " + Figure(g.YMin),
+          "Ymax= " + Figure(g.YMax),
+          "dy= " + Figure(g.YMax - g.YMin)};
+}
+
+// The fields of one line of figures, joined as one text; a line that the next one continues
+// ends in ";".
+std::string FigureLine(const std::vector<std::string>& fields, std::size_t first, std::size_t end) {
+  std::string text;
+  for (std::size_t i = first; i < end; ++i) text += (i == first ? "" : ";  ") + fields[i];
+  return end < fields.size() ? text + ";" : text;
+}
+
+// Where a curve's figures break into lines within the room right of the indent: the first
+// field of every line. The current point is measured as wide as the wider end of its range
+// (it lies between them), so the lines stay as they are while the point moves over the cycle
+// and the frame can keep room for them.
+std::vector<std::size_t> FigureLineStarts(const Graf& g, const ED_IZM& units, int room, Canvas& canvas) {
+  std::vector<std::string> widest = FigureFields(g, units, g.XMin, g.YMin);
+  const std::vector<std::string> other = FigureFields(g, units, g.XMax, g.YMax);
+  for (std::size_t i = 0; i < 2; ++i)
+    if (canvas.TextWidth(other[i]) > canvas.TextWidth(widest[i])) widest[i] = other[i];
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 1; i < widest.size(); ++i)
+    if (canvas.TextWidth(FigureLine(widest, starts.back(), i + 1)) > room) starts.push_back(i);
+  return starts;
+}
+
+int FigureRoom(const ZAV& set) { return set.PlotRect[1] - set.PlotRect[0] - kFigureIndent - 2; }
+
 }  // namespace
+
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  int lines = 0;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    const Graf& g = set.Curves[i];
+    lines += g.Hidden != 0 ? 1 : static_cast<int>(FigureLineStarts(g, units, FigureRoom(set), canvas).size());
+  }
+  return lines;
+}
 
 void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) { DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas); }
 
-void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas) {
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = GraphCurveCount(set);
+  std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
+  // The lines of figures that wrap push the plot down by as many lines.
+  const int figures = figureUnits ? kFigureLine * std::max(0, GraphFigureLineCount(set, *figureUnits, canvas) - n) : 0;
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(2);
   canvas.SetPenColor(kColorWhite);
@@ -390,32 +456,44 @@ void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas) 
     canvas.SetPenColor(NextPaletteColor(counter));
     legendY += 16;
     Graf& g = set.Curves[i];
-    if (g.Hidden == 0) FitAndDrawCurve(set, g, i + 1, n, canvas);
+    if (g.Hidden == 0) {
+      const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
+      FitAndDrawCurve(set, g, i + 1, n, xSpan, ySpan, figures, canvas);
+    }
     LegendEntry(set, g, L + 20, legendY - 11, tableFlag, style, canvas);
   }
 }
 
 void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
-  const int L = set.PlotRect[0], T = set.PlotRect[2];
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
+  const int x = L + kFigureIndent;
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetFontColor(GraphTextColor);
+  // A line wipes what a longer one left there before it: its text and a tail of blanks.
+  const int tail = canvas.TextWidth("         ");
   int counter = 0;
   int lineY = T - 5;
   const int n = GraphCurveCount(set);
   for (int i = 0; i < n; ++i) {
     canvas.SetPenColor(NextPaletteColor(counter));
-    lineY += 13;
     const Graf& g = set.Curves[i];
-    if (g.Hidden != 0) continue;
-    const double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
-    const std::string text = "X= " + Figure(g.CurX) + ";  Y= " + Figure(g.CurY) + ";  Xmin= " + Figure(xMin) +
-                             ";  Xmax= " + Figure(xMax) + ";  dx= " + FormatByQuantity(units, 14, xMax - xMin) +
-                             ";  Ymin= " + Figure(yMin) + ";  Ymax= " + Figure(yMax) + ";  dy= " +
-                             Figure(yMax - yMin) + "         ";
-    canvas.TextOut(L + 160, lineY - 11, text);
+    if (g.Hidden != 0) {
+      lineY += kFigureLine;  // a hidden curve keeps its row, empty
+      continue;
+    }
+    // The figures wrap at field boundaries so that every figure stays within the plot.
+    const std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set), canvas);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      lineY += kFigureLine;
+      const std::string text = FigureLine(fields, starts[k], k + 1 < starts.size() ? starts[k + 1] : fields.size());
+      const int top = lineY - 11;
+      canvas.FillRect({x, top, std::max(x, std::min(R, x + canvas.TextWidth(text) + tail)), top + kFigureLine});
+      canvas.TextOut(x, top, text);
+    }
   }
 }
 

@@ -63,13 +63,20 @@ constexpr Color GraphTextColor = 0x00000F;
 void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 
 // The same frame with the legend of the reactions set: both sides named from the reactions
-// letters, the Y side's subscript the vector followed by the hinge index.
+// letters, the Y side's subscript the vector followed by the hinge index. With figureUnits
+// (a window that writes the figures, DrawGraphInfoBox, in those units) the plot moves down
+// by the lines its figures wrap onto beyond one per curve, so that they never cover it.
 enum class LegendStyle { Plain, Reactions };
-void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas);
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits = nullptr);
 
-// One line of figures per visible curve at the top of the plot rectangle: the current point,
-// the ranges and their spans.
+// The figures of every visible curve at the top of the plot rectangle, from 160 pixels right
+// of its left edge: the current point, the ranges and their spans, on one line per curve, or
+// wrapped at a field onto as many lines as the room up to the plot's right edge asks for.
 void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+
+// The lines DrawGraphInfoBox writes, with the current canvas font: a hidden curve's empty
+// row counts one.
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas);
 
 // Every visible curve's current point in its palette colour, with the set's grid code and
 // view style; index is the point's place in the pass (0 starts a new line).

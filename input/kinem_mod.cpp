@@ -679,7 +679,7 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   if (filesFailed && host_) host_->Status(0, ctx.Problems.Summary(Language()));
 
   if (mode == 1) Edit6->SetText(std::to_string(m.CurrentPosition));
-  Label22->SetCaption("1:" + PlainNumberText(plan.Scale));
+  Label22->SetCaption("1:" + ScaleText(plan.Scale));
   plan.PositionsMode = saved[0];
   plan.OverlayMode = saved[1];
   plan.NumberVectors = saved[2];

@@ -1,6 +1,7 @@
 #include "input/kinem_model_edit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -100,6 +101,18 @@ std::string PlainNumberText(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15g", value);
   std::string text = buffer;
+  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
+  return text;
+}
+
+std::string ScaleText(double pixelsPerMetre) {
+  const double a = std::fabs(pixelsPerMetre);
+  char buffer[64];
+  // Written in the C locale whatever the process locale, then given the display separator.
+  const std::to_chars_result r = a >= 1000 && a < 1e9
+                                     ? std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::fixed, 0)
+                                     : std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::general, 4);
+  std::string text(buffer, r.ptr);
   std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
   return text;
 }

@@ -60,6 +60,10 @@ bool LinkValueHasUnit(int type);
 // A number as a plain text: up to 15 significant digits, the display decimal separator.
 std::string PlainNumberText(double value);
 
+// The drawing scale (pixels per metre) as the editor shows it after "1:": four significant
+// digits, whole numbers from 1000 up, the display decimal separator ("807.4", "12500").
+std::string ScaleText(double pixelsPerMetre);
+
 // ---- typed values ----------------------------------------------------------------------
 
 // A typed number (the tolerant reader of the program). False with the reason in `error`

@@ -133,6 +133,11 @@ std::string ParamLetter(int param, int language) {
 
 int ClampCount(int value, int capacity) { return std::clamp(value, 0, capacity); }
 
+// Whether DrawPlanIfSelected draws position p.
+bool PositionDrawn(const PLAN_POL& plan, int p) {
+  return plan.PositionsMode == 0 || (p >= 0 && p < PlanPositionFlagCount && plan.PositionSelected[p] != 0);
+}
+
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it.
 void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
@@ -172,7 +177,7 @@ Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int 
 void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode, int colourMode,
                       int fontSize, double /*endX*/, double /*endY*/, double& startX, double& startY,
                       Canvas& canvas, const PlanSettings& settings, const PlanSources& sources,
-                      PlanDrawState& state) {
+                      PlanDrawState& state, int note) {
   if (!IsVectorNumber(vector) || !sources.vectorTracks) return;
   const View view = ViewOf(model);
   const TrackPoint tp =
@@ -185,8 +190,10 @@ void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode,
   canvas.SetFontColor(kColorBlack);
   canvas.SetFontSize(fontSize - 5);
 
+  // The note's two lines, below the notes of the contours that broke before it here.
+  const int noteTop = view.clip[2] + (note > 0 ? note : 0) * (2 * fontSize + 12);
   state.PlanText = LangText(lang, 230610) + std::to_string(contour) + LangText(lang, 230611);
-  canvas.TextOut(view.clip[0] + 10, view.clip[2] + 2, state.PlanText);
+  if (note >= 0) canvas.TextOut(view.clip[0] + 10, noteTop + 2, state.PlanText);
   if (sources.status) sources.status(1, state.PlanText);
 
   const double d = tp.change;
@@ -198,7 +205,7 @@ void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode,
       state.LastBreakIncrease = d;
     else
       state.LastBreakDecrease = d;
-    canvas.TextOut(view.clip[0] + 20, view.clip[2] + fontSize + 8, state.PlanText);
+    if (note >= 0) canvas.TextOut(view.clip[0] + 20, noteTop + fontSize + 8, state.PlanText);
     if (sources.status) sources.status(2, state.PlanText);
   }
 
@@ -348,10 +355,11 @@ void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, 
                         const PlanSources& sources, PlanDrawState& state) {
   const int P = model.CurrentPosition;
   if (P == -1) return;
-  if (P == 0) state.StartPass();
-  const PLAN_POL& plan = model.PlanOptions;
-  const bool selected = P >= 0 && P < PlanPositionFlagCount && plan.PositionSelected[P] != 0;
-  if (plan.PositionsMode == 0 || selected)
+  if (P == 0) {
+    state.StartPass();
+    state.BreakNoteLayers.erase(&canvas);  // the windows empty their layers for position 0
+  }
+  if (PositionDrawn(model.PlanOptions, P))
     DrawPlan(model, planMode, highlightContour, layer, canvas, second, settings, sources, state);
 }
 
@@ -392,6 +400,7 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
       c.SetBrushColor(empty);
     };
     clear(canvas);
+    state.BreakNoteLayers.erase(&canvas);
     if (P == 0) clear(second);
     ready(canvas);
     if (P == 0) ready(second);
@@ -442,6 +451,16 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
   const int trackCount = sources.trackVectors ? ClampCount(sources.trackVectorCount, PlanTrackListSize) : 0;
   const Point_K* tracks = sources.vectorTracks;
   const Vector* vectors = sources.vectors;
+  // The break notes of this position, one under another. A photo keeps the notes of the
+  // first position drawn on the layer whose contours broke; the later ones would be written
+  // over them.
+  int notes = 0;
+  const bool notesDue = !state.BreakNoteLayers.contains(&canvas);
+  auto nextNote = [&] {
+    if (!notesDue) return -1;
+    state.BreakNoteLayers.insert(&canvas);
+    return notes++;
+  };
 
   for (int j = 0; j < contours; ++j) {
     const int c = model.ContourOrder[j];
@@ -598,7 +617,7 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
       p0y = p1y;
       if (tp.change != 0)
         DrawContourBreak(model, c, v, code, state.PlanColourMode, state.PlanFontSize, p1x, p1y, p0x, p0y, canvas,
-                         settings, sources, state);
+                         settings, sources, state, nextNote());
       canvas.SetPenColor(state.PlanPenColour);
       canvas.SetFontColor(state.PlanPenColour);
     }

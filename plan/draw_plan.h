@@ -78,8 +78,10 @@ void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y,
 
 // The message of a contour that does not close at this position, on the plan and in panels 1
 // and 2 of the status bar, and the dashed line from the drawn end of the broken vector to the
-// point it would need; the start point moves to that point.
+// point it would need; the start point moves to that point. `note` places the message on the
+// plan: 0 at the top of the drawing rectangle, n > 0 under n notes written before it at this
+// position, -1 not on the plan (a photo shows an earlier position's note there already).
 void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode, int colourMode,
                       int fontSize, double endX, double endY, double& startX, double& startY,
                       Canvas& canvas, const PlanSettings& settings, const PlanSources& sources,
-                      PlanDrawState& state);
+                      PlanDrawState& state, int note);

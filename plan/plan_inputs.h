@@ -112,6 +112,9 @@ struct PlanDrawState {
   int DraftAnchorY = 0;
   double LastBreakIncrease = 0;
   double LastBreakDecrease = 0;
+  // The layers that show a contour's break note since they were last cleared: a photo,
+  // which lays the positions over one another, writes the note once.
+  std::set<const Canvas*> BreakNoteLayers;
   // Vector and contour numbers already reported as outside their tables.
   std::set<long long> ReportedBadNumbers;
   PlanTrackCache Tracks;

@@ -1,8 +1,10 @@
 #include "plan/plan_pass.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/dynamics.h"
+#include "engine/fit_plan_view.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -13,6 +15,7 @@
 #include "plan/plan_geometry.h"
 #include "plan/sprite.h"
 #include "plan/structure_table.h"
+#include "platform/bounds_canvas.h"
 
 namespace {
 
@@ -35,6 +38,21 @@ void SetScaleBarTexts(PlanWindowState& window, const MODEL& model) {
   window.ScaleBarLength = 100;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
   window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
+}
+
+PlanView ViewOf(const PLAN_POL& plan) {
+  PlanView v;
+  v.Scale = plan.Scale;
+  std::copy(std::begin(plan.ViewCentre), std::end(plan.ViewCentre), v.ViewCentre);
+  std::copy(std::begin(plan.ViewOrigin), std::end(plan.ViewOrigin), v.ViewOrigin);
+  std::copy(std::begin(plan.DrawRect), std::end(plan.DrawRect), v.DrawRect);
+  return v;
+}
+
+void SetView(PLAN_POL& plan, const PlanView& v) {
+  plan.Scale = v.Scale;
+  std::copy(std::begin(v.ViewCentre), std::end(v.ViewCentre), plan.ViewCentre);
+  std::copy(std::begin(v.ViewOrigin), std::end(v.ViewOrigin), plan.ViewOrigin);
 }
 
 }  // namespace
@@ -86,13 +104,66 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     }
   };
 
+  // The loads plan: the mechanism with its loads, or the hodographs of the reactions with
+  // (22) or without (21) the mechanism.
+  const int planMode = !loads                           ? PlanKinematic
+                       : settings.ShowHodograph != 1     ? PlanWithLoads
+                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
+                                                         : PlanLoadsOnly;
+  // A playback frame was solved by the run window; every other position is solved here.
+  auto computeLoads = [&] {
+    if (mode != 1) solve();
+    Dinam& d = model.Loads;
+    ComputeReducedLoads(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                        model.Contours, model.Units, doc.VectorTable());
+    ComputeReactions(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                     model.Contours, model.Units, doc.VectorTable());
+  };
+
+  // After the view was fitted to the extent of the vector ends over the cycle: the drawing
+  // of every position at that view is measured, and the view fitted to it, so that the
+  // labels, symbols and circles drawn beside the mechanism stay within the picture too.
+  auto fitToDrawing = [&] {
+    PLAN_POL& plan = model.PlanOptions;
+    const PlanView extent = ViewOf(plan);
+    if (mode == 1) {
+      // A playback frame: the model is solved at one position only, so nothing is measured.
+      if (window.DrawingFitKnown && window.ExtentView == extent) SetView(plan, window.DrawingView);
+      return;
+    }
+    const int saved = model.CurrentPosition;
+    const int count = std::clamp(model.PositionCount, 0, MaxPositionCount);
+    BoundsCanvas bounds(visible, kColorWhite, W, H);
+    for (int round = 0; round < 4; ++round) {
+      bounds.Reset();
+      for (int i = 0; i < count; ++i) {
+        model.CurrentPosition = i;
+        if (structure) solve();
+        if (loads) computeLoads();
+        DrawPlanIfSelected(model, planMode, 0, 1, bounds, bounds, settings, sources, state);
+      }
+      if (bounds.Empty()) break;
+      const CanvasRect b = bounds.Bounds();
+      const int drawn[4] = {b.left, b.right, b.top, b.bottom};
+      if (!FitViewToDrawing(plan, model.Tip_Mod, drawn)) break;
+    }
+    model.CurrentPosition = saved;
+    window.DrawingFitKnown = true;
+    window.ExtentView = extent;
+    window.DrawingView = ViewOf(plan);
+  };
+  auto computeTracks = [&] {
+    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+    if (!window.KeepOrigin) fitToDrawing();
+  };
+
   // Background, and the solution of the cycle with its tracks and fit, when due.
   if (!structure) {
     if (mode != 2 && ((current == 0 && overlay == 0) || overlay == 1)) {
       emptyAll();
       if (current != window.DrawnPosition) {
         paintBackground();
-        (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+        computeTracks();
         window.DrawnPosition = current;
         model.CurrentPosition = current = P;
       }
@@ -101,7 +172,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     emptyAll();
     paintBackground();
     if (current == 0) {
-      if (window.DrawnPosition == -1 && mode > 1) (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+      if (window.DrawnPosition == -1 && mode > 1) computeTracks();
       window.DrawnPosition = current;
       model.CurrentPosition = current = P;
       if (mode > 1) solve();

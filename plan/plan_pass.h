@@ -14,6 +14,15 @@
 class ModelDocument;
 class RunProblems;
 
+// The view of a plan: scale, view centre, origin on the screen and drawing rectangle.
+struct PlanView {
+  double Scale = 0;
+  double ViewCentre[3] = {0, 0, 0};
+  double ViewOrigin[3] = {0, 0, 0};
+  int DrawRect[4] = {0, 0, 0, 0};
+  friend bool operator==(const PlanView&, const PlanView&) = default;
+};
+
 // The state of one plan window between its drawing passes and mouse events.
 struct PlanWindowState {
   int RefitPending = 0;        // the next Refresh draws everything and refits
@@ -34,6 +43,11 @@ struct PlanWindowState {
   bool KeepOrigin = false;
   // Rows of the picture's bottom strip (the scale bar, the structure table).
   int StripHeight = 40;
+  // The last fit to the drawing: the view the extent of the cycle gave and the view that
+  // made the drawing fit. A playback frame that is fitted again to the same extent takes
+  // the second without measuring the drawing anew.
+  bool DrawingFitKnown = false;
+  PlanView ExtentView, DrawingView;
 };
 
 // The pictures of a plan window, all of the visible picture's size: the visible one, the

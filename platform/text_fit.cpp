@@ -1,10 +1,12 @@
 #include "platform/text_fit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTextLayout>
 #include <QToolButton>
@@ -227,6 +230,25 @@ int WidthForText(const QWidget* control, const QString& text) {
   return width;
 }
 
+int WidthForTitle(const QWidget* window, const QString& caption) {
+  QStyleOptionTitleBar opt;
+  opt.initFrom(window);
+  opt.text = caption;
+  // Window managers often draw the icon and all three buttons whatever the window asks for.
+  opt.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+  opt.titleBarState = window->windowState();
+  opt.subControls = QStyle::SC_All;
+  constexpr int kProbe = 1000;
+  const int high = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, window);
+  opt.rect = QRect(0, 0, kProbe, high);
+  const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, window);
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  // Window managers space their title bars more loosely than the style: two bar heights more.
+  return TextWidth(font, caption) + kProbe - label.width() + 2 * high;
+}
+
 std::vector<ClippedText> FindClippedTexts(const QWidget* root) {
   Walker walker(root);
   if (root) walker.Walk(root);
@@ -305,6 +327,42 @@ std::vector<ClippedText> FindCoveredTexts(const QWidget* root) {
     }
   }
   return found;
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour.
+double Luminance(Color c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(ColorRed(c)) + 0.7152 * channel(ColorGreen(c)) + 0.0722 * channel(ColorBlue(c));
+}
+
+}  // namespace
+
+double ContrastRatio(Color a, Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color InkOn(Color background) {
+  return ContrastRatio(background, kColorBlack) >= ContrastRatio(background, kColorWhite) ? kColorBlack : kColorWhite;
+}
+
+InkInArea FindInk(const QImage& image, const QRect& area, Color background) {
+  InkInArea ink;
+  const QRect r = area.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const Color c = MakeColor(qRed(p), qGreen(p), qBlue(p));
+      if (c == (background & 0xFFFFFFu)) continue;
+      ink.bounds |= QRect(x, y, 1, 1);
+      ink.strongestContrast = std::max(ink.strongestContrast, ContrastRatio(c, background));
+    }
+  return ink;
 }
 
 std::string DescribeClippedTexts(const std::vector<ClippedText>& clipped) {

@@ -10,6 +10,7 @@
 #include "model/series.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
+#include "platform/text_fit.h"
 #include "platform/timer.h"
 #include "shell/run_order.h"
 #include "shell/velt_main.h"
@@ -54,20 +55,16 @@ TALL_RUN_form::TALL_RUN_form(QWidget* owner) : ToolWindow(owner, "Расчет �
   SetBorderIcons(false, true);
   SetCloseOnEscape(false);
   UseFormFont(this);
-  setFixedSize(273, 77);
   PositionText = new Label(this);
   PositionText->setObjectName(QStringLiteral("PositionText"));
   PositionText->SetFont(false, 13, true);
-  PositionText->SetBounds(60, 5, 210, 22);
   Button1 = new PushButton(this, "<= Назад");
   Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->SetBounds(3, 44, 86, 28);
   RUN_VELT_btn = new PushButton(this, "Вперед =>");
   RUN_VELT_btn->setObjectName(QStringLiteral("RUN_VELT_btn"));
-  RUN_VELT_btn->SetBounds(93, 44, 86, 28);
   Esc_arg = new PushButton(this, "Прекратить (Esc)");
   Esc_arg->setObjectName(QStringLiteral("Esc_arg"));
-  Esc_arg->SetBounds(183, 44, 87, 28);
+  FitToCaption();
   Timer1 = new IntervalTimer(this, 10, false);
   Timer1->OnTimer = [this] { Timer1Timer(); };
   Button1->OnClick = [this] { Button1Click(); };
@@ -97,6 +94,22 @@ void TALL_RUN_form::BindModel(const OpenRequest& request) {
   Button1->SetCaption(Text(45));
   RUN_VELT_btn->SetCaption(Text(46));
   Esc_arg->SetCaption(Text(47));
+  FitToCaption();
+}
+
+void TALL_RUN_form::FitToCaption() {
+  // The design's 273 x 77, wider when the title bar needs more for the caption or a button
+  // for its text; the three buttons share the width.
+  const int gap = 4;
+  int widest = 0;
+  for (PushButton* b : {Button1, RUN_VELT_btn, Esc_arg}) widest = std::max(widest, WidthForText(b, b->text()));
+  const int W = std::max({273, WidthForTitle(this, windowTitle()), 6 + 2 * gap + 3 * widest});
+  setFixedSize(W, 77);
+  PositionText->SetBounds(60, 5, W - 63, 22);
+  const int button = (W - 6 - 2 * gap) / 3;
+  Button1->SetBounds(3, 44, button, 28);
+  RUN_VELT_btn->SetBounds(3 + button + gap, 44, button, 28);
+  Esc_arg->SetBounds(3 + 2 * (button + gap), 44, W - 3 - (3 + 2 * (button + gap)), 28);
 }
 
 std::string TALL_RUN_form::PositionTextOf(int position) const {

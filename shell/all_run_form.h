@@ -70,6 +70,8 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
   MODEL& Model() const;
   std::string PositionTextOf(int position) const;
   void ShowPositionText();
+  // Sizes the window to its caption and lays its controls out.
+  void FitToCaption();
   void SolveAndDraw(int direction);
   SolveContext& Run();
   // Shows the problems of the run once and starts a new run.

@@ -45,11 +45,13 @@ TColorVC::TColorVC(MdiFrame* frame) : MdiChildForm(frame) {
     if (col == 0 || row == 0) return;
     int32_t colour = 0;
     if (!CellColor(DG_ARG_T->Cell(col, row), colour)) return;
+    const Color fill = static_cast<Color>(colour) & 0xFFFFFFu;
     c.SetBrushStyle(BrushStyle::Solid);
-    c.SetBrushColor(static_cast<Color>(colour) & 0xFFFFFFu);
+    c.SetBrushColor(fill);
     c.FillRect(r);
     c.SetBrushStyle(BrushStyle::Clear);
-    c.SetFontColor(kColorWhite);
+    // The number in black or white, whichever reads on the cell's own colour.
+    c.SetFontColor(InkOn(fill));
     c.TextOut(r.left + 2, r.top + 2, DG_ARG_T->Cell(col, row));
     if (state & kCellSelected) {
       c.SetPenColor(kLime);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real velt binary under Xvfb: opens a copy of the example four-bar, opens the position
 # plans and the structure of the vector model from their tool buttons, plays frame by frame
-# to position 9 with the keyboard, and checks on the screenshot that the joint of coupler and
-# rocker at position 9 is drawn where the closed-form solution and the fitting of the view
-# put it (within 2 px). Does it once in Russian and once in English and keeps the pictures:
+# to position 9 with the keyboard, saves the model, and checks on the screenshot that the
+# joint of coupler and rocker at position 9 is drawn where the closed-form solution and the
+# view the plans were fitted to (as the saved model holds it) put it (within 2 px), and that
+# the view keeps the whole cycle in the drawing. Does it once in Russian and once in English
+# and keeps the pictures:
 # PREFIX_ru.png, PREFIX_en.png (main window with both windows and the run window).
 # Usage: plans_window.sh path/to/velt [PREFIX]
 set -euo pipefail
@@ -45,6 +47,12 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   import -display "$display" -window root "$work/shot.png"
   [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
   [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"
+  # The model saved, with the view the plans were fitted to.
+  local saved
+  saved=$(stat -c %Y.%s "$model/four_bar.vlt")
+  keys_to "$main" ctrl+s
+  for _ in $(seq 50); do [ "$(stat -c %Y.%s "$model/four_bar.vlt")" != "$saved" ] && break; sleep 0.1; done
+  sleep 1
   check_joint "$work/shot.png" || fail "the coupler-rocker joint is not where it belongs ($lang)"
   # The structure of the vector model over it, for the record.
   click_at "$main" -52 83
@@ -62,8 +70,8 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
 # window's picture. The joint must have ink within 2 px.
 check_joint() {
   convert "$1" -depth 8 "$work/shot.ppm"
-  python3 - "$work/shot.ppm" <<'PY'
-import math, sys
+  python3 - "$work/shot.ppm" "$model/four_bar.vlt" <<'PY'
+import math, struct, sys
 data = open(sys.argv[1], 'rb').read()
 # P6 header: magic, width, height, maxval, each followed by white space.
 fields, pos = [], 0
@@ -113,13 +121,24 @@ xs, ys = [0.0, d], [0.0, 0.0]
 for k in range(37):
     bx, by, ax, ay = joint(2 * math.pi * k / 36)
     xs += [bx, ax]; ys += [by, ay]
-# The fit: drawing rectangle 0..W, 0..H-40; scale and centre as the view fitting sets them.
+# The view of the saved model (its plan settings inside the model record): the screen point of
+# the model's origin and the scale. The plans fit it to what they draw, the labels and symbols
+# beside the links included, so the scale is at most the one that fits the extent of the
+# vector ends into the drawing rectangle 0..W, 0..H-40, and every vector end of the cycle
+# lies within the drawing.
+record = open(sys.argv[2], 'rb').read()
+plan = 28176
+ox, oy = struct.unpack('<2d', record[plan + 1088:plan + 1104])
+scale, = struct.unpack('<d', record[plan + 1128:plan + 1136])
 r, btm = width, height - 40
 dx, dy = max(xs) - min(xs), max(ys) - min(ys)
-scale = min((r - 30) / dx, (btm - 40) / dy)
-fcx, fcy = 5 + (r - 30) / 2, 20 + (btm - 40) / 2
-cx, cy = min(xs) + dx / 2, min(ys) + dy / 2
-ox, oy = fcx - cx * scale, fcy + cy * scale
+extent_scale = min((r - 30) / dx, (btm - 40) / dy)
+if not 0.5 * extent_scale < scale <= extent_scale + 1e-6:
+    print(f"scale {scale} against {extent_scale} for the extent"); sys.exit(1)
+for x, y in zip(xs, ys):
+    ex, ey = ox + scale * x, oy - scale * y
+    if not (0 <= ex < r and 0 <= ey < btm):
+        print(f"vector end ({x:.3f},{y:.3f}) drawn at ({ex:.1f},{ey:.1f}), outside the drawing"); sys.exit(1)
 bx, by, _, _ = joint(2 * math.pi * 9 / 36)
 sx, sy = left + ox + scale * bx, top + oy - scale * by
 print(f"drawing {width}x{height} at ({left},{top}); scale {scale:.1f} px/m; joint at ({sx:.1f},{sy:.1f})")

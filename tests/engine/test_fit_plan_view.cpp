@@ -1,9 +1,11 @@
-// Fitting the plan view to the extent of the model, the view rotation and its inverse, and
-// the zoom frame.
+// Fitting the plan view to the extent of the model, the view rotation and its inverse, the
+// zoom frame, and fitting the view to what a drawing covered.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/fit_plan_view.h"
 
@@ -190,3 +192,69 @@ TEST(AddPolar, WidensTheRangesOnlyWithKeepZero) {
 }
 
 }  // namespace
+
+// Screen point of a model point in a fitted view (y down).
+std::pair<double, double> ScreenOf(const PLAN_POL& p, double x, double y, double z) {
+    const double u = p.ViewRotation[0][0] * x + p.ViewRotation[0][1] * y + p.ViewRotation[0][2] * z;
+    const double v = p.ViewRotation[1][0] * x + p.ViewRotation[1][1] * y + p.ViewRotation[1][2] * z;
+    return {OriginX(p) + ScaleOf(p) * u, OriginY(p) - ScaleOf(p) * v};
+}
+
+TEST(FitViewToDrawing, ADrawingWithinTheRoomOrAViewTheUserChoseStaysAsItIs) {
+    auto p = Plan(0, 0.2, 0, 0.1);
+    FitPlanView(*p, 0);
+    const double scale = ScaleOf(*p), ox = OriginX(*p), oy = OriginY(*p);
+    const int within[4] = {2, 628, 2, 438};
+    EXPECT_FALSE(FitViewToDrawing(*p, 0, within));
+    const int past[4] = {5, 670, 20, 420};
+    for (const int mode : {1, 2}) {
+        auto q = Plan(0, 0.2, 0, 0.1);
+        FitPlanView(*q, 0);
+        (mode == 1 ? q->ScaleMode : q->MouseMode) = 1;
+        EXPECT_FALSE(FitViewToDrawing(*q, 0, past)) << mode;
+        EXPECT_EQ(OriginX(*q), ox) << mode;
+    }
+    EXPECT_EQ(ScaleOf(*p), scale);
+    EXPECT_EQ(OriginX(*p), ox);
+    EXPECT_EQ(OriginY(*p), oy);
+}
+
+// A drawing that reaches past the room (past its right edge, too high for it, or off to one
+// side but small enough) is scaled down and moved as a whole: every model point goes to the
+// room's middle plus k times its distance from the drawing's middle, k shrinking the drawing
+// into the room (never growing it); spatial views alike, turned.
+TEST(FitViewToDrawing, ADrawingPastTheRoomIsScaledAndMovedIntoIt) {
+    struct Case {
+        int drawn[4];
+        double k;
+    };
+    const Case cases[] = {{{5, 670, 20, 420}, 626.0 / 665},  // past the right edge
+                          {{5, 605, -40, 420}, 436.0 / 460},  // above the top
+                          {{-30, 400, 20, 420}, 1.0}};        // only moved
+    for (const int spatial : {0, 1}) {
+        for (const Case& c : cases) {
+            auto p = Plan(0, 0.2, 0, 0.1, 0, 0.05);
+            p->ViewAlpha = spatial ? 0.4 : 0;
+            p->ViewBeta = spatial ? 1.2 : M_PI / 2;
+            FitPlanView(*p, spatial);
+            auto before = std::make_unique<PLAN_POL>(*p);
+            ASSERT_TRUE(FitViewToDrawing(*p, spatial, c.drawn));
+            EXPECT_NEAR(ScaleOf(*p), c.k * ScaleOf(*before), 1e-9);
+            const double dcx = (c.drawn[0] + c.drawn[1]) / 2.0, dcy = (c.drawn[2] + c.drawn[3]) / 2.0;
+            for (const auto& m : {std::array<double, 3>{0, 0, 0}, std::array<double, 3>{0.2, 0.1, 0.05},
+                                  std::array<double, 3>{-0.3, 0.7, 0.2}}) {
+                const auto [x0, y0] = ScreenOf(*before, m[0], m[1], m[2]);
+                const auto [x1, y1] = ScreenOf(*p, m[0], m[1], m[2]);
+                EXPECT_NEAR(x1, 315.0 + c.k * (x0 - dcx), 1e-6) << spatial;
+                EXPECT_NEAR(y1, 220.0 + c.k * (y0 - dcy), 1e-6) << spatial;
+            }
+            // The drawing now fits: a second call changes nothing.
+            int fitted[4];
+            for (int i = 0; i < 4; ++i) {
+                const double centre = i < 2 ? 315.0 : 220.0, from = i < 2 ? dcx : dcy;
+                fitted[i] = static_cast<int>(std::lround(centre + c.k * (c.drawn[i] - from)));
+            }
+            EXPECT_FALSE(FitViewToDrawing(*p, spatial, fitted)) << fitted[0] << " " << fitted[1];
+        }
+    }
+}

@@ -2,7 +2,8 @@
 // curves chosen by clicks and typing show the engine's values in the display units at every
 // position of a played period, the picture is saved at its size, the curve count is held to
 // 1..6, bad vector cells are refused with a message, typed positions become the set's
-// selection, the texts fit in both languages, and the main window opens the window.
+// selection, the texts fit in both languages, the figures stay within the picture, and the
+// main window opens the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/mod_zav_par.h"
+#include "graphs/plot_kit.h"
 #include "graphs/register_graph_windows.h"
 #include "model/model_folder.h"
 #include "model/program_settings.h"
@@ -322,6 +324,39 @@ TEST_F(ZavParTest, TextsFitInBothLanguages) {
     EXPECT_TRUE(clipped.empty()) << "language " << language << ":\n" << DescribeClippedTexts(clipped);
     w->Close();
     ProcessPendingEvents();
+  }
+}
+
+// The figures at the top of the plot wrap within the plot's right edge instead of running
+// off the picture, and the plot itself starts below them: at the window's own size, with
+// the panel shown and hidden, for one curve and for two.
+TEST_F(ZavParTest, TheFiguresStayWithinThePictureAndAboveThePlot) {
+  TMod_Zav_Par* w = Open();
+  for (const char* curves : {"1", "2"}) {
+    TypeAndEnter(w->Edit1, curves);
+    for (int hidden = 0; hidden < 2; ++hidden) {
+      if (w->PanelHidden() != hidden) w->Button4->click();
+      w->Button_ReView->click();
+      ProcessPendingEvents();
+      const QImage& picture = w->PlotCanvas().Image();
+      const ZAV& set = Set();
+      const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
+      const int lines = GraphFigureLineCount(set, fb.Model().Units, w->PlotCanvas());
+      const int figuresBottom = T - 3 + 13 * lines;
+      const std::string where = std::string(curves) + " curve(s), panel " + (hidden ? "hidden" : "shown");
+      // Written, and nothing right of the plot's edge: the figures are not cut at the picture's.
+      EXPECT_FALSE(FindInk(picture, QRect(QPoint(L + 160, T), QPoint(R - 1, T + 10)), kColorWhite).bounds.isEmpty())
+          << where;
+      const QRect beyond(QPoint(R + 1, 0), QPoint(picture.width() - 1, figuresBottom));
+      EXPECT_TRUE(FindInk(picture, beyond, kColorWhite).bounds.isEmpty()) << where;
+      // The top of every curve's box, with the axis name written 14 pixels above it, lies
+      // below the last line of figures.
+      for (int i = 0; i < set.CurveCount; ++i) {
+        const Graf& g = set.Curves[i];
+        const double boxTop = g.OriginY - (g.YMax + g.OffsetY) * g.ScaleY;
+        EXPECT_GE(boxTop - 14, figuresBottom) << where << ", curve " << i;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The plotting kit: the palette, the tick step, the grid and tick labels of an axis pair, the
-// drawing of a curve's point in its view styles, and the marker box on real pixels.
+// drawing of a curve's point in its view styles, the lines of figures, and the marker box on
+// real pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "graphs/plot_kit.h"
+#include "model/units.h"
 #include "platform/image_canvas.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/recording_calls.h"
@@ -289,7 +291,9 @@ TEST(DrawGraphInfoBox, AHiddenCurveLeavesItsRowEmptyButKeepsItsLegend) {
   set.CurveCount = 3;
   set.Curves[1].Hidden = 1;
   ED_IZM units;
-  RecordingCanvas box;
+  // Wide enough for every curve's figures on one line.
+  set.PlotRect[1] = 1600;
+  RecordingCanvas box(1700, 400);
   DrawGraphInfoBox(set, units, box);
   const Calls rows = CallsStarting(box, "TextOut");
   ASSERT_EQ(rows.size(), 2u);
@@ -302,6 +306,69 @@ TEST(DrawGraphInfoBox, AHiddenCurveLeavesItsRowEmptyButKeepsItsLegend) {
   for (const std::string& t : CallsStarting(frame, "TextOut(120,"))
     for (int i = 0; i < 3; ++i) legendRows[i] += t.rfind("TextOut(120," + std::to_string(15 + 16 * i) + ",", 0) == 0;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(legendRows[i], 1) << i;
+}
+
+// A TextOut call's position and text.
+struct Written {
+  int x = 0, y = 0;
+  std::string text;
+};
+std::vector<Written> WrittenTexts(const RecordingCanvas& c) {
+  std::vector<Written> out;
+  for (const std::string& call : CallsStarting(c, "TextOut(")) {
+    Written w;
+    const std::size_t quote = call.find('"');
+    std::sscanf(call.c_str(), "TextOut(%d,%d,", &w.x, &w.y);
+    w.text = call.substr(quote + 1, call.size() - quote - 3);
+    out.push_back(w);
+  }
+  return out;
+}
+
+// In a plot too narrow for a curve's figures on one line they wrap at a field: each line
+// ends before the plot's right edge, every figure is written once and in order, the lines of
+// a curve follow one another, and the frame moves the plot below them. A plot wide enough
+// keeps the one line per curve.
+TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
+  ED_IZM units;
+  const std::vector<std::string> fields = {"X= 2.500000",     "Y= 1.250000",    "Xmin= 0.000000",
+                                           "Xmax= 10.000000", "dx= " + FormatByQuantity(units, 14, 10.0),
+                                           "Ymin= 0.000000",  "Ymax= 5.000000",  "dy= 5.000000"};
+  std::string oneLine;
+  for (const std::string& f : fields) oneLine += (oneLine.empty() ? "" : ";  ") + f;
+  for (const int right : {400, 600, 1600}) {
+    ZAV set = FramedSet(5, 0);
+    set.PlotRect[1] = right;
+    for (Graf& g : set.Curves) g.CurX = 2.5, g.CurY = 1.25;
+    RecordingCanvas box(right + 10, 400);
+    DrawGraphInfoBox(set, units, box);
+    const std::vector<Written> lines = WrittenTexts(box);
+    ASSERT_FALSE(lines.empty()) << right;
+    const int perCurve = static_cast<int>(lines.size()) / 2;
+    EXPECT_EQ(GraphFigureLineCount(set, units, box), 2 * perCurve) << right;
+    std::string joined;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const Written& w = lines[k];
+      EXPECT_EQ(w.x, 260) << right;
+      EXPECT_EQ(w.y, 17 + 13 * static_cast<int>(k)) << right;
+      EXPECT_LE(w.x + box.TextWidth(w.text), right) << right << ": " << w.text;
+      const bool last = (k + 1) % static_cast<std::size_t>(perCurve) == 0;
+      joined += w.text + (last ? "\n" : "  ");
+    }
+    EXPECT_EQ(joined, oneLine + "\n" + oneLine + "\n") << right;
+    if (right == 1600) EXPECT_EQ(perCurve, 1);
+    if (right < 1600) EXPECT_GT(perCurve, 1);
+
+    // The frame keeps the lines beyond one per curve clear above the plot: every box's top,
+    // with its axis name 14 pixels above it, lies below them.
+    RecordingCanvas frame(right + 10, 400);
+    DrawGraphFrame(set, 0, LegendStyle::Plain, frame, &units);
+    const int figuresBottom = set.PlotRect[2] - 3 + 13 * 2 * perCurve;
+    for (int i = 0; i < 2; ++i) {
+      const Graf& g = set.Curves[i];
+      EXPECT_GE(g.OriginY - (g.YMax + g.OffsetY) * g.ScaleY - 14, figuresBottom) << right << ", curve " << i;
+    }
+  }
 }
 
 TEST(DrawMarkerBox, ASquareOfTheColourAndTheScratchAreaPaintedToo) {

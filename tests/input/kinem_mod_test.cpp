@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -602,6 +604,31 @@ TEST_F(KinemModTest, TextsFitInBothLanguages) {
     e.Esc_arg->click();
     ProcessPendingEvents();
   }
+}
+
+// The scale of the drawing reads as a ratio of a few significant digits, not as the
+// fifteen digits of the fitted value.
+TEST_F(KinemModTest, TheScaleShowsAFewSignificantDigits) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  TKinem_Mod& e = Open();
+  const std::string caption = e.Label22->Caption();
+  ASSERT_EQ(caption.rfind("1:", 0), 0u) << caption;
+  const std::string number = caption.substr(2);
+  int digits = 0;
+  for (char ch : number) digits += ch >= '0' && ch <= '9';
+  const double scale = Model().PlanOptions.Scale;
+  ASSERT_GT(scale, 1);
+  EXPECT_LE(digits, std::max(4, static_cast<int>(std::floor(std::log10(scale))) + 1)) << caption;
+  std::string point = number;
+  std::replace(point.begin(), point.end(), ',', '.');
+  double shown = 0;
+  ASSERT_EQ(std::from_chars(point.data(), point.data() + point.size(), shown).ec, std::errc()) << caption;
+  EXPECT_NEAR(shown, scale, scale * 5e-4) << caption;
+  e.Esc_arg->click();
+  ProcessPendingEvents();
 }
 
 // The editor's two display buttons open the drawing-symbols and point display dialogs bound to

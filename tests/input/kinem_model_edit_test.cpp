@@ -1,11 +1,12 @@
 // What the kinematic model editor computes without its controls: the solver module texts,
 // the vector a drawn band stands for, where drawn vectors turn round, typed vector numbers
-// and parameter values, and the stepping of the displayed position.
+// and parameter values, the stepping of the displayed position, and the scale text.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "input/kinem_model_edit.h"
+#include "model/units.h"
 #include "texts/lang_text.h"
 
 TEST(ContourModuleText, NamesTheSolverModuleOfEachTypeCode) {
@@ -145,4 +146,22 @@ TEST(ContourVectorList, InsertsRemovesAndSwapsWithinTwentyVectors) {
   EXPECT_EQ(c.VectorCount, ContourVectorMax);
   c.VectorCount = 1;
   EXPECT_FALSE(RemoveContourVector(c, 0));
+}
+
+TEST(ScaleText, ShowsFourSignificantDigitsAndWholeNumbersFromAThousand) {
+  struct Case {
+    double scale;
+    char separator;
+    const char* text;
+  };
+  const Case cases[] = {{807.372233775259, '.', "807.4"}, {807.372233775259, ',', "807,4"},
+                        {12.3456, '.', "12.35"},          {1000.4, '.', "1000"},
+                        {25000.7, '.', "25001"},          {0.0123456, '.', "0.01235"},
+                        {100, '.', "100"},                {2.5e-5, '.', "2.5e-05"}};
+  const char saved = DisplayDecimalSeparator();
+  for (const Case& c : cases) {
+    SetDisplayDecimalSeparator(c.separator);
+    EXPECT_EQ(ScaleText(c.scale), c.text) << c.scale;
+  }
+  SetDisplayDecimalSeparator(saved);
 }

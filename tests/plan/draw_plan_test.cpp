@@ -1,6 +1,7 @@
 // The plan of one position on a recording canvas: the four-bar's segments, barbs and labels,
-// a contour that does not close, colours, vector selection, trajectories over passes, the
-// load mode, numbers outside their tables, and the plan unit's helpers.
+// a contour that does not close (its notes once per photo), colours, vector selection,
+// trajectories over passes, the load mode, numbers outside their tables, and the plan
+// unit's helpers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,72 @@ TEST(DrawPlan, ContourThatDoesNotCloseShowsItsBreakOnThePlanAndInTheStatusBar) {
   EXPECT_EQ(shorter.status[0], "1:Breaking 1st contour! ");
   EXPECT_EQ(shorter.status[1].rfind("2:Reduce length 3st vector on 50 ", 0), 0u) << shorter.status[1];
   EXPECT_DOUBLE_EQ(shorter.state.LastBreakDecrease, -0.05);
+}
+
+// A photo lays the positions of a pass over one another on the same layer: the break notes
+// are written once, by the first position drawn on it whose contour broke (stepping back
+// from position 0, the last position comes first), while the status bar follows every
+// position. A movie starts each position on a cleared layer and writes its notes every time.
+// Two contours that break at one position get their notes one under the other.
+TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
+  struct Case {
+    int overlay;
+    int contours;
+    int selectedFrom;  // positions drawn: all (0) or from this one on
+    std::vector<int> order;
+    std::vector<std::string> notes;
+  };
+  const std::string brk1 = "TextOut(10,2,\"Размыкание 1-ого контура! \")";
+  const std::string brk2 = "TextOut(10,50,\"Размыкание 2-ого контура! \")";
+  auto longer = [](int y, const char* mm) {
+    return "TextOut(20," + std::to_string(y) + ",\"Увеличить длину 2-ого вектора на " + mm + " мм\")";
+  };
+  const Case cases[] = {
+      // Photo: position 1's notes only (the coupler 20 mm short there, 30 mm at position 2).
+      {0, 1, 0, {0, 1, 2}, {brk1, longer(26, "20")}},
+      // Stepping back: position 2 is drawn first.
+      {0, 1, 0, {0, 2, 1}, {brk1, longer(26, "30")}},
+      // Movie: every broken position writes its own.
+      {1, 1, 0, {0, 1, 2}, {brk1, longer(26, "20"), brk1, longer(26, "30")}},
+      // Photo of positions 2 on: position 1 is not on the picture, so position 2 writes.
+      {0, 1, 2, {0, 1, 2}, {brk1, longer(26, "30")}},
+      // Two contours through the coupler: two notes at the position, one under the other.
+      {0, 2, 0, {0, 1, 2}, {brk1, longer(26, "20"), brk2, longer(74, "20")}},
+      // A new photo on the layer (position 0 again) writes its notes again.
+      {0, 1, 0, {0, 1, 2, 0, 1}, {brk1, longer(26, "20"), brk1, longer(26, "20")}},
+  };
+  for (const Case& c : cases) {
+    FourBar bar(3);
+    MODEL& m = *bar.model;
+    m.Units.LengthUnit = 0;  // mm
+    m.PlanOptions.OverlayMode = c.overlay;
+    if (c.contours == 2) {
+      m.ContourCount = 2;
+      m.ContourOrder[1] = 2;
+      m.Contours[2] = m.Contours[1];
+    }
+    if (c.selectedFrom > 0) {
+      m.PlanOptions.PositionsMode = 1;
+      for (int p = 0; p < 3; ++p) m.PlanOptions.PositionSelected[p] = p >= c.selectedFrom ? 1 : 0;
+    }
+    bar.SetTrack(2, 1, {{0.4, 0.4, 0}, {0.42, 0.4, 0}, 0.02});
+    bar.SetTrack(2, 2, {{0.4, 0.4, 0}, {0.43, 0.4, 0}, 0.03});
+    // One canvas for the whole pass, as a layer of the plan windows.
+    RecordingCanvas canvas, second;
+    for (const int p : c.order) {
+      m.CurrentPosition = p;
+      DrawPlanIfSelected(m, PlanKinematic, 0, 1, canvas, second, bar.settings, bar.sources, bar.state);
+    }
+    Calls notes;
+    for (const std::string& t : Texts(canvas))
+      if (t.find("контура") != std::string::npos || t.find("длину") != std::string::npos) notes.push_back(t);
+    EXPECT_EQ(notes, c.notes) << "overlay " << c.overlay << ", contours " << c.contours << ", from "
+                              << c.selectedFrom;
+    // The status bar has the break of the last position drawn.
+    ASSERT_FALSE(bar.status.empty());
+    const std::string last = c.order.back() == 1 ? "20" : "30";
+    EXPECT_EQ(bar.status.back(), "2:Увеличить длину 2-ого вектора на " + last + " мм");
+  }
 }
 
 TEST(DrawPlan, ColourModesTakePensFromThePaletteByPositionOrByContour) {

@@ -523,3 +523,46 @@ TEST_F(PlanWindowTest, LoadsPlanDrawsTheWholeCycleOnlyInMode21) {
     EXPECT_EQ(Doc().Model.CurrentPosition, 5) << "mode " << mode;
   }
 }
+// What the plans and the structure window draw of the example four-bar over its cycle, the
+// circled angle symbols beside the links included, stays within the drawing: nothing
+// touches the picture's edges or runs into the strip below (the scale bar, the structure
+// table). Checked at the size each window opens with and at a narrower and a wider one.
+TEST_F(PlanWindowTest, TheDrawingOfTheExampleFitsThePicture) {
+  OpenExampleFourBar();
+  const Color bg = static_cast<Color>(Doc().Config.CfgBackgroundColor);
+  ASSERT_EQ(Doc().Config.CfgBackgroundMode, 0);
+  ASSERT_NE(Doc().Config.CfgShowArguments + Doc().Config.CfgShowContourFunctions, 0);
+  struct Case {
+    const char* button;
+    ChildWindowId id;
+  };
+  for (const Case& c : {Case{"Plan_pol0", ChildWindowId::ModPLanPol}, Case{"StrVM1", ChildWindowId::StrVM}}) {
+    QTest::mouseClick(Main().Button(c.button), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TPlanWindow*>(OpenWindow(c.id));
+    ASSERT_NE(w, nullptr) << c.button;
+    const int panel = w->width() - w->aDrawBox->width();
+    for (const int drawWidth : {0, 420, 900}) {
+      if (drawWidth > 0) {
+        w->SetClientSize(panel + drawWidth, w->height());
+        ProcessPendingEvents();
+      }
+      const ImageCanvas& picture = w->aDrawBox->Picture();
+      const int strip = w->WindowState().StripHeight;
+      const QRect plan(0, 0, picture.Width(), picture.Height() - strip);
+      const InkInArea ink = FindInk(picture.Image(), plan, bg);
+      const std::string where = std::string(c.button) + " at " + std::to_string(picture.Width()) + " x " +
+                                std::to_string(picture.Height());
+      ASSERT_FALSE(ink.bounds.isEmpty()) << where;
+      EXPECT_GE(ink.bounds.left(), 1) << where;
+      EXPECT_GE(ink.bounds.top(), 1) << where;
+      EXPECT_LE(ink.bounds.right(), plan.right() - 1) << where;
+      // The symbols at the left of the structure table and the number at its first box's
+      // corner stand a pixel or two above its strip.
+      const InkInArea right = FindInk(picture.Image(), plan.adjusted(100, 0, 0, 0), bg);
+      EXPECT_LE(right.bounds.bottom(), plan.bottom() - 1) << where;
+    }
+    w->Close();
+    ProcessPendingEvents();
+  }
+}

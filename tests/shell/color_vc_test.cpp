@@ -1,9 +1,14 @@
 // The colour palette window: a missing file gives the default rows (and the file), deleting
 // a row moves the rows below up, a last line without its line end still counts, a colour
-// chosen by a double click lands in its cell, and a save with a bad cell stores nothing.
+// chosen by a double click lands in its cell, a save with a bad cell stores nothing, and the
+// number on every cell reads against the cell's colour.
+#include <QImage>
+
 #include "model/color_table.h"
 #include "model/text_utils.h"
 #include "platform/speed_button.h"
+#include "platform/string_grid.h"
+#include "platform/text_fit.h"
 #include "shell/color_vc.h"
 #include "settings_test_support.h"
 
@@ -126,4 +131,31 @@ TEST_F(PaletteWindowTest, SaveWithABadCellStoresNothing) {
   EXPECT_EQ(doc.ColorTable, table);
   EXPECT_EQ(doc.ColorTableRows, rows);
   EXPECT_EQ(ReadFile(File()), file);
+}
+
+// Each cell is painted in its own colour with its number on it; the number stands out from
+// light cells (white, yellow, lime, cyan) as well as from dark ones.
+TEST_F(PaletteWindowTest, TheNumberOnEveryCellReadsAgainstItsColour) {
+  Main();
+  const std::vector<std::pair<int, int>> rows = {{0xFFFFFF, 0x00FFFF}, {0x000000, 0x808080},
+                                                 {0x00FF00, 0xFFFF00}, {0xFF0000, 0x0000FF},
+                                                 {0x7F7F7F, 0x5A5A5A}};
+  WritePalette(rows);
+  TColorVC* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->DG_ARG_T->setFocus();
+  Settle();
+  const QImage picture = w->DG_ARG_T->viewport()->grab().toImage();
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    for (int col = 1; col <= 2; ++col) {
+      const int row = static_cast<int>(k) + 1;
+      const Color fill = static_cast<Color>(col == 1 ? rows[k].first : rows[k].second);
+      const CanvasRect r = w->DG_ARG_T->CellRect(col, row);
+      // Inside the lime frame of the selected cell.
+      const QRect inner(r.left + 4, r.top + 4, r.Width() - 8, r.Height() - 8);
+      const InkInArea ink = FindInk(picture, inner, fill);
+      EXPECT_FALSE(ink.bounds.isEmpty()) << "no number on cell " << col << "," << row;
+      EXPECT_GE(ink.strongestContrast, 4.5) << "number on colour " << fill << " hardly reads";
+      EXPECT_EQ(w->DG_ARG_T->Cell(col, row), std::to_string(fill));
+    }
 }

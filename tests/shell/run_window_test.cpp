@@ -1,6 +1,6 @@
 // The run window over stand-in windows that record what they are asked to draw: frame by
 // frame forward and back over the example four-bar's 37 positions, the fixed order of the
-// redraw, continuous play and its stop, and Esc.
+// redraw, continuous play and its stop, Esc, and the window's width for its caption.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
+#include "platform/text_fit.h"
 #include "shell/all_run_form.h"
 #include "shell/run_order.h"
 #include "shell_test_support.h"
@@ -204,4 +205,26 @@ TEST_F(RunWindowTest, EscapeStopsContinuousPlay) {
   EXPECT_FALSE(alive);
   EXPECT_EQ(Log.size(), drawn);
   EXPECT_EQ(ContinuousPlayActive, 0);
+}
+
+// Each mode's caption shows whole in the title bar, in Russian and in English, and the
+// buttons below keep their texts whole.
+TEST_F(RunWindowTest, TheWindowIsWideEnoughForItsCaptionInEitherLanguage) {
+  for (const int language : {0, 1}) {
+    LangEnglish = language;
+    for (const char* button : {"Discreetly", "Period", "Continuously"}) {
+      TALL_RUN_form& run = StartRun(button);
+      QPointer<TALL_RUN_form> alive(&run);
+      EXPECT_GE(run.width(), WidthForTitle(&run, run.windowTitle()))
+          << run.windowTitle().toStdString() << " in a window " << run.width() << " wide";
+      EXPECT_GE(run.width(), 273);
+      EXPECT_EQ(run.height(), 77);
+      const auto clipped = FindClippedTexts(&run);
+      EXPECT_TRUE(clipped.empty()) << DescribeClippedTexts(clipped);
+      Main().StopRunWindow();
+      for (int guard = 0; guard < 100 && alive; ++guard) QTest::qWait(1);
+      ASSERT_FALSE(alive);
+    }
+  }
+  LangEnglish = 0;
 }
