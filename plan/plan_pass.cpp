@@ -104,22 +104,6 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     }
   };
 
-  // The loads plan: the mechanism with its loads, or the hodographs of the reactions with
-  // (22) or without (21) the mechanism.
-  const int planMode = !loads                           ? PlanKinematic
-                       : settings.ShowHodograph != 1     ? PlanWithLoads
-                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
-                                                         : PlanLoadsOnly;
-  // A playback frame was solved by the run window; every other position is solved here.
-  auto computeLoads = [&] {
-    if (mode != 1) solve();
-    Dinam& d = model.Loads;
-    ComputeReducedLoads(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
-                        model.Contours, model.Units, doc.VectorTable());
-    ComputeReactions(run, d, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
-                     model.Contours, model.Units, doc.VectorTable());
-  };
-
   // After the view was fitted to the extent of the vector ends over the cycle: the drawing
   // of every position at that view is measured, and the view fitted to it, so that the
   // labels, symbols and circles drawn beside the mechanism stay within the picture too.
@@ -139,8 +123,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
       for (int i = 0; i < count; ++i) {
         model.CurrentPosition = i;
         if (structure) solve();
-        if (loads) computeLoads();
-        DrawPlanIfSelected(model, planMode, 0, 1, bounds, bounds, settings, sources, state);
+        DrawPlanIfSelected(model, PlanKinematic, 0, 1, bounds, bounds, settings, sources, state);
       }
       if (bounds.Empty()) break;
       const CanvasRect b = bounds.Bounds();
