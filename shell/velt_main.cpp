@@ -969,9 +969,18 @@ void TVELT_main::Win_minClick() {
   }
 }
 
+// Every window of the frame goes: the run window through its stop, the MDI children from the
+// last to the first as each one's own closing does (a settings window as its cancel), then
+// the windows that stay on top of the frame (the report, law and help windows and the display
+// dialogs). Each clears its own flag and raises its buttons on the way.
 void TVELT_main::CloseAllClick() {
+  if (ALLRUNFormOpen) StopRunWindow();
   for (int i = ChildCount() - 1; i >= 0; --i)
-    if (MdiChildForm* c = Child(i)) c->Close();
+    if (MdiChildForm* c = Child(i)) c->Dismiss();
+  std::vector<QPointer<ToolWindow>> tools;
+  for (ToolWindow* w : findChildren<ToolWindow*>(Qt::FindDirectChildrenOnly)) tools.emplace_back(w);
+  for (const QPointer<ToolWindow>& w : tools)
+    if (w) w->close();
   ProcessPendingEvents();
 }
 
