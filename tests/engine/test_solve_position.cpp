@@ -273,7 +273,9 @@ TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
         timeReads = 0;
         ASSERT_TRUE(m.Solve(k));
         expectStep(k, "in order, position " + std::to_string(k));
-        if (k >= 2) EXPECT_EQ(timeReads, 1) << "position " + std::to_string(k);
+        if (k >= 2) {
+            EXPECT_EQ(timeReads, 1) << "position " + std::to_string(k);
+        }
     }
     const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
     for (int k : jumps) {

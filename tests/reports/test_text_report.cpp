@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 #include "engine/solve_position.h"
@@ -35,6 +34,16 @@ int Find(const std::vector<std::string>& lines, const std::string& piece, int fr
   for (int i = from; i < static_cast<int>(lines.size()); ++i)
     if (lines[i].find(piece) != std::string::npos) return i;
   return -1;
+}
+
+// A table row labelled with a position pair, "|nn-mm" (blanks or digits on each side).
+bool IsPairLabel(const std::string& l) {
+  auto pair = [&l](std::size_t at) {
+    for (std::size_t i = at; i < at + 2; ++i)
+      if (l[i] != ' ' && (l[i] < '0' || l[i] > '9')) return false;
+    return true;
+  };
+  return l.size() >= 6 && l[0] == '|' && l[3] == '-' && pair(1) && pair(4);
 }
 
 // The four-bar cut to five positions, 90 degrees of crank apart, with a coupler so short
@@ -96,7 +105,7 @@ TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
   const auto lines = FileLines(ex.FileReport());
   std::vector<std::string> labels;
   for (const std::string& l : lines)
-    if (std::regex_search(l, std::regex("^\\|[ 0-9]{2}-[ 0-9]{2}"))) labels.push_back(l.substr(0, 6));
+    if (IsPairLabel(l)) labels.push_back(l.substr(0, 6));
   EXPECT_EQ(labels, (std::vector<std::string>{"| 0- 0", "| 0- 1", "| 0- 2", "| 1- 0", "| 1- 1", "| 1- 2"}));
 }
 
