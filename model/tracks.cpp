@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "model/cp1251.h"
@@ -238,7 +239,10 @@ PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder,
     const std::string name = PointDefFileName(number, extension);
     TextLineReader in(folder / name);
     if (!in.IsOpen()) {
-        Report(host, TextFilesNotFound, name);
+        // A point that was never defined has no file: nothing is missing. Only a file that
+        // is there and cannot be read is reported.
+        std::error_code ec;
+        if (std::filesystem::exists(folder / name, ec)) Report(host, TextFilesNotFound, name);
         return PointDefResult::Missing;
     }
     int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,

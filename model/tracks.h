@@ -113,7 +113,8 @@ class DocumentHost;
 // (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo 0-500, or 0-2
 // for a vector track's "vcr") stops the reading with Partial, keeping the fields read so
 // far. CR LF and LF files read alike; a last line without a line end counts. The host, when
-// given, shows in status panels 0 and 1 what was read or not found.
+// given, shows in status panels 0 and 1 what was read, or a file that is there and cannot be
+// opened; a missing file is a point not defined yet and shows nothing (result Missing).
 PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
                             const std::string& extension, DocumentHost* host = nullptr);
 

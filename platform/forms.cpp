@@ -187,6 +187,15 @@ bool MdiChildForm::CloseSelf() {
   return closed;
 }
 
+bool MdiChildForm::Dismiss() {
+  if (closing_) return true;
+  if (OnDismiss) {
+    OnDismiss();
+    return closing_;
+  }
+  return closedOnlyByItself_ ? CloseSelf() : Close();
+}
+
 bool MdiChildForm::CanClose() { return OnCanClose ? OnCanClose() : true; }
 
 void MdiChildForm::FormClose() {

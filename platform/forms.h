@@ -101,12 +101,18 @@ class MdiChildForm : public QWidget {
   void SetClientSize(int width, int height);
   // Puts the child in the middle of the frame's MDI area (at its top-left when larger).
   void CenterInFrame();
-  // While set, close requests from outside (the close box, a close-all command) are refused
-  // and the form is closed by its own buttons through CloseSelf; it never holds up the
-  // closing of the frame.
+  // While set, close requests from outside (the close box, a plain Close) are refused and
+  // the form is closed by its own buttons through CloseSelf, or by Dismiss; it never holds
+  // up the closing of the frame.
   void SetClosedOnlyByItself(bool on) { closedOnlyByItself_ = on; }
   bool ClosedOnlyByItself() const { return closedOnlyByItself_; }
   bool CloseSelf();
+  // Closes the form on the frame's behalf (close-all, the model save): through OnDismiss
+  // when the form has one (its own cancel, which puts back what it changed and clears its
+  // flag), else a form closed only by itself as its own buttons close it and any other as
+  // its close box does. True when the form is closing.
+  bool Dismiss();
+  std::function<void()> OnDismiss;
 
   // Consent to close: the virtual asks the callback when there is one.
   virtual bool CanClose();

@@ -113,8 +113,10 @@ TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
   LegendButton_->OnClick = [this] { LegendButtonClick(); };
   PointsButton_->OnClick = [this] { PointsButtonClick(); };
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
-  // Only the window's own buttons close it: they clear the flag first.
+  // Only the window's own buttons close it: they clear the flag first. Close-all and the
+  // model save close it as its cancel does.
   OnCanClose = [] { return CFGFormOpen == 0; };
+  OnDismiss = [this] { Esc_argClick(); };
   Local_Interface_01();
 }
 

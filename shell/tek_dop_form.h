@@ -4,7 +4,8 @@
 // Enter, an arrow key or a double click takes effect at once in the open model's units and
 // the power units; Save checks every cell and then writes the table into the model and its
 // intermediate positions as well (all or nothing); Cancel puts back the values the window
-// found. The window is closed by its own buttons alone.
+// found. The window has no close box: its own buttons close it, and close-all and the model
+// save close it as Cancel does.
 #include "model/units.h"
 #include "platform/forms.h"
 #include "shell/precision_table.h"

@@ -974,9 +974,20 @@ void TVELT_main::Win_minClick() {
   }
 }
 
+// Every window of the frame goes: the run window through its stop, the MDI children from the
+// last to the first as each one's own closing does (a settings window as its cancel), then
+// the windows that stay on top of the frame (the report, law and help windows and the display
+// dialogs). Each clears its own flag and raises its buttons on the way.
+// Every child window and every tool window of the frame, last first; the run window alone
+// stays, since only its own stop ends a run.
 void TVELT_main::CloseAllClick() {
   for (int i = ChildCount() - 1; i >= 0; --i)
-    if (MdiChildForm* c = Child(i)) c->Close();
+    if (MdiChildForm* c = Child(i)) c->Dismiss();
+  std::vector<QPointer<ToolWindow>> tools;
+  for (ToolWindow* w : findChildren<ToolWindow*>(Qt::FindDirectChildrenOnly))
+    if (w->objectName() != "TALL_RUN_form") tools.emplace_back(w);
+  for (const QPointer<ToolWindow>& w : tools)
+    if (w) w->close();
   ProcessPendingEvents();
 }
 

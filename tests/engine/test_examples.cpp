@@ -8,6 +8,7 @@
 //       --gtest_filter='*WriteExampleFolders*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
+#include "model/tracks.h"
 #include "texts/lang_text.h"
 #include "tests/support/four_bar_closed_form.h"
 #include "tests/support/model_state.h"
@@ -117,7 +119,7 @@ using velt_test::ReadFolderFiles;
 std::set<std::string> StoredFiles(const std::string& name) {
     std::set<std::string> files = {name + ".vlt", name + ".dop", name + ".vct", name + ".eie",
                                    name + ".a0",  name + ".a1",  name + ".a2",  name + ".twr",
-                                   "config.ini"};
+                                   "config.ini",  "0.ptt"};
     for (int d = 0; d < SpringCount; ++d) files.insert("force" + std::to_string(d) + ".spr");
     return files;
 }
@@ -343,8 +345,78 @@ bool WriteKeyedSeries(SeriesStore& store, Arg& series, double first, double last
     return ArgRecOpen(store, series, SeriesClose) && ok;
 }
 
-// Saves the model in memory as a new model folder `dir` and writes its drive and time.
-void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& title) {
+// One curve of a graph set: quantity (yCode, yComponent) of vector yVector against quantity
+// (xCode, xComponent) of vector xVector.
+void SetCurve(Graf& c, int xVector, int xCode, int xComponent, int yVector, int yCode, int yComponent) {
+    c.XVector = xVector;
+    c.XCode = xCode;
+    c.XComponent = xComponent;
+    c.YVector = yVector;
+    c.YCode = yCode;
+    c.YComponent = yComponent;
+    c.Hidden = 0;
+}
+
+// What the output windows of an example open on, so that each shows the mechanism at work:
+// the plans and the structure one position at a time with the whole path of the user point,
+// a point on a moving link (its definition file "0.ptt"), and in the graph windows the
+// quantities a user of the mechanism looks at, drawn as curves.
+struct ExampleViews {
+    Point_K point;                // user point 1: vector, offset from the vector's end
+    int dependency[3];            // the curve against the crank angle: vector, code, component
+    int sumNumerator[3];          // the sums curve: numerator / denominator
+    int sumDenominator[3];
+    int angleVectors[2];          // the angle between two vectors
+    int diagramVector, diagramComponent;  // increments and derivatives of one parameter
+};
+
+void SetViews(ModelDocument& doc, const ExampleViews& v) {
+    MODEL& m = doc.Model;
+    // The plans show one position at a time, so that a run shows the mechanism moving.
+    m.PlanOptions.OverlayMode = 1;
+
+    // The point's whole path with its label; no velocity or acceleration arrows.
+    ModelConfig& c = doc.Config;
+    c.CfgPointCount = 1;
+    c.CfgPointTrackMode = 1;
+    c.CfgShowPointVelocities = 0;
+    c.CfgShowPointAccelerations = 0;
+    doc.Points[0].Vector = v.point.Vector;
+    for (int i = 0; i < 3; ++i) doc.Points[0].Offset[i] = v.point.Offset[i];
+
+    ZAV& dep = m.DependencySet;
+    dep.ViewMode = 1;
+    dep.CurveCount = 1;
+    SetCurve(dep.Curves[0], 1, GrafCodeParameter, 1, v.dependency[0], v.dependency[1], v.dependency[2]);
+
+    Sum_Par& sum = m.SumSet;
+    sum.ViewMode = 1;
+    sum.CurveCount = 1;
+    SetCurve(sum.Curves[0], v.sumNumerator[0], v.sumNumerator[1], v.sumNumerator[2], v.sumDenominator[0],
+             v.sumDenominator[1], v.sumDenominator[2]);
+    sum.Curves[0].Operation = 3;  // "/"
+
+    Angle& angle = m.AngleSet;
+    angle.ViewMode = 1;
+    angle.CurveCount = 1;
+    angle.Curves[0].XVector = v.angleVectors[0];
+    angle.Curves[0].YVector = v.angleVectors[1];
+
+    Z_v& diagrams = m.KinDiagramSet;
+    diagrams.ViewMode = 1;
+    diagrams.GridAxes = 4;  // frame and axes: guide lines to every point would hide the curves
+    diagrams.ParamVector = v.diagramVector;
+    diagrams.ParamComponent = v.diagramComponent;
+    for (int b = 0; b < diagrams.CurveCount; ++b) {
+        diagrams.Curves[b].YVector = v.diagramVector;
+        diagrams.Curves[b].YComponent = v.diagramComponent;
+        diagrams.Curves[b].YCode = b;
+    }
+}
+
+// Saves the model in memory as a new model folder `dir` and writes its drive and time, the
+// settings of its windows and its user point.
+void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& title, const ExampleViews& views) {
     std::string error;
     ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
     SeriesStore& store = doc.Series();
@@ -352,6 +424,8 @@ void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& tit
     ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
     ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
     ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
+    SetViews(doc, views);
+    ASSERT_TRUE(WritePointDef(doc.Points[0], dir, 0, "ptt"));
     // Saved once more so the record carries the vector list the save builds.
     ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
     ASSERT_TRUE(doc.CloseAllSeries());
@@ -402,7 +476,21 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
         SetVector(doc, 2, kFbCoupler, coupler.value);
         SetVector(doc, 3, kFbRocker, rocker.value);
         SetVector(doc, 4, kFbFrame, M_PI);
-        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "four_bar", "Four-bar (crank-rocker)"));
+        // A point of the coupler 0.2 m from B, turned 150 degrees from the coupler's direction
+        // (back towards A, off the line AB): its coupler curve; the rocker's angle against the
+        // crank's, the ratio of the rocker's angular
+        // velocity to the crank's, the transmission angle between coupler and rocker, and the
+        // rocker's swing with its angular velocity and acceleration.
+        ExampleViews views{};
+        views.point.Vector = 2;
+        views.point.Offset[0] = 0.2;
+        views.point.Offset[1] = 5 * M_PI / 6;
+        views.dependency[0] = 3, views.dependency[1] = GrafCodeParameter, views.dependency[2] = 1;
+        views.sumNumerator[0] = 3, views.sumNumerator[1] = GrafCodeVelocity, views.sumNumerator[2] = 1;
+        views.sumDenominator[0] = 1, views.sumDenominator[1] = GrafCodeVelocity, views.sumDenominator[2] = 1;
+        views.angleVectors[0] = 2, views.angleVectors[1] = 3;
+        views.diagramVector = 3, views.diagramComponent = 1;
+        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "four_bar", "Four-bar (crank-rocker)", views));
         ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "four_bar"));
     }
     // Offset crank-slider, assembled at crank angle 0 with the slider on the +X side.
@@ -417,7 +505,20 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
         SetVector(doc, 2, kCsRod, rod.value);
         SetVector(doc, 3, kCsOffset, -M_PI / 2);
         SetVector(doc, 4, slider.value, M_PI);
-        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "crank_slider", "Offset crank-slider"));
+        // The middle of the rod (its path); the slider's position against the crank angle, the
+        // ratio of the rod's angular velocity to the crank's, the angle between crank and rod
+        // (the dead centres at 0 and 180 degrees), and the slider's stroke with its velocity and
+        // acceleration.
+        ExampleViews views{};
+        views.point.Vector = 2;
+        views.point.Offset[0] = kCsRod / 2;
+        views.point.Offset[1] = M_PI;
+        views.dependency[0] = 4, views.dependency[1] = GrafCodeParameter, views.dependency[2] = 0;
+        views.sumNumerator[0] = 2, views.sumNumerator[1] = GrafCodeVelocity, views.sumNumerator[2] = 1;
+        views.sumDenominator[0] = 1, views.sumDenominator[1] = GrafCodeVelocity, views.sumDenominator[2] = 1;
+        views.angleVectors[0] = 1, views.angleVectors[1] = 2;
+        views.diagramVector = 4, views.diagramComponent = 0;
+        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "crank_slider", "Offset crank-slider", views));
         ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "crank_slider"));
     }
 }

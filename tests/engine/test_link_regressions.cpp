@@ -268,7 +268,9 @@ TEST(Cycles, TurningGuideAngleRateStaysBounded) {
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 0; k < kN; ++k) {
             m.Solve(k);
-            if (k >= 2) EXPECT_LT(std::fabs(m[3].Rate[1]), bound * 1.05) << k;
+            if (k >= 2) {
+                EXPECT_LT(std::fabs(m[3].Rate[1]), bound * 1.05) << k;
+            }
         }
 }
 

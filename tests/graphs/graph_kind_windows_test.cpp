@@ -105,8 +105,9 @@ class KindWindowTest : public ::testing::Test {
 // ---- sums -----------------------------------------------------------------------------------
 
 TEST_F(KindWindowTest, SumsWindowStepsItsCellsByClicksAndPlotsTheSumOfTheTypedVectors) {
-  TMod_Sum* w = Open<TMod_Sum>();
   Sum_Par& set = fb.Model().SumSet;
+  set = Sum_Par();  // a new model's set, r1 + r1, whatever the example opens on
+  TMod_Sum* w = Open<TMod_Sum>();
   EXPECT_EQ(w->SG_vect->Cell(3, 0), "+-*/^");
   // The operation: + - * / ^ and back to +.
   for (const char* op : {"-", "*", "/", "^", "+"}) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -84,6 +85,7 @@ class ZavParTest : public ::testing::Test {
 double Shown(double raw, int digits, double factor) { return std::fabs(raw) < std::pow(0.1, digits) ? 0 : raw * factor; }
 
 TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
+  Set() = ZAV();  // a new model's set, r1 against r1, whatever the example opens on
   TMod_Zav_Par* w = Open();
   // Two curves: the rocker angle and the rocker's angular velocity, both against the crank
   // angle, chosen by clicks on the parameter cells and vectors typed into the table.
@@ -393,3 +395,19 @@ TEST_F(ZavParCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesIt) {
 }
 
 }  // namespace
+
+// The shipped four-bar opens the window on what a user came for: the rocker angle against the
+// crank angle, drawn over the whole turn (a curve, not one dot).
+TEST_F(ZavParTest, ShippedExampleOpensOnTheRockerAgainstTheCrank) {
+  TMod_Zav_Par* w = Open();
+  ASSERT_EQ(Set().CurveCount, 1);
+  const Graf& angle = Set().Curves[0];
+  EXPECT_EQ(std::make_tuple(angle.XVector, angle.XCode, angle.XComponent), std::make_tuple(kCrank, 0, 1));
+  EXPECT_EQ(std::make_tuple(angle.YVector, angle.YCode, angle.YComponent), std::make_tuple(kRocker, 0, 1));
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), " α");
+  EXPECT_EQ(w->SG_vect->Cell(3, 1), " α");
+  // The window drew the whole cycle when it opened: the crank turns once, the rocker swings.
+  EXPECT_GT(+angle.XMax - +angle.XMin, 300.0);
+  EXPECT_GT(+angle.YMax - +angle.YMin, 30.0);
+  EXPECT_TRUE(fb.ui.messages.empty());
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/solve_context.h"
@@ -310,6 +311,37 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
     EXPECT_EQ(line.find(','), std::string::npos) << line;
   }
   EXPECT_EQ(lines, n);
+}
+
+// Each shipped example holds the point its points window opens on: the window reads its
+// definition, shows its trajectory (a curve, not a dot) and reports no missing file; a point
+// that was never defined (the second one here) is not reported as a missing file either.
+TEST_F(LoadsWindowsTest, PointsWindowOnEachExampleReportsNoMissingFile) {
+  const std::string notFound = LangText(LangEnglish, 7);
+  for (const char* name : {"four_bar", "crank_slider"}) {
+    SCOPED_TRACE(name);
+    OpenExample(name);
+    host_.statuses.clear();
+    auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(host_.Showed(1, "0.ptt"));
+    EXPECT_EQ(w->N_POINT->Text(), "1");
+    EXPECT_EQ(w->N_vect->Text(), "2");
+    std::set<std::pair<double, double>> points;
+    for (const PointTableRow& row : w->Rows()) {
+      EXPECT_TRUE(row.computed);
+      points.emplace(std::round(row.shown[0] * 1e6), std::round(row.shown[1] * 1e6));
+    }
+    EXPECT_GT(points.size(), 30u) << "the point's trajectory is a curve";
+
+    TypeInto(w->N_POINT, "2", w->N_vect);
+    Click(w->increase_tek);
+    EXPECT_EQ(w->CurrentItem(), 1);
+    for (const auto& [panel, text] : host_.statuses) EXPECT_NE(text, notFound) << "panel " << panel;
+    EXPECT_TRUE(host_.messages.empty());
+    w->Close();
+    ProcessPendingEvents();
+  }
 }
 
 TEST_F(LoadsWindowsTest, PointCountIsCutToTwentyAndAVectorOutsideIsRefused) {

@@ -440,7 +440,7 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
       {"short first layout", 1,
        [](const fs::path& d) {
          Bytes b = OldModel(kLayout1, 0);
-         b.resize(b.size() - 1);
+         b.pop_back();
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"long first layout", 1,
@@ -514,7 +514,7 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout1, 0));
          Bytes v = OldVectors();
-         v.resize(v.size() - 364);
+         v.erase(v.end() - 364, v.end());
          WriteFileBytes(d / "gear.vct", v);
        }},
       {"current vector file", 1,

@@ -274,7 +274,9 @@ TEST_F(SaveAllOrNothing, SaveAsOnAFullDiskLeavesNoPartOfTheNewFolder) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_LT(error.size(), 400u) << error;
     EXPECT_EQ(doc->Folder(), source);
-    if (fs::exists(target)) EXPECT_EQ(velt_test::ReadFolderTree(target), Tree{}) << "a part of the new folder is left";
+    if (fs::exists(target)) {
+      EXPECT_EQ(velt_test::ReadFolderTree(target), Tree{}) << "a part of the new folder is left";
+    }
   }
   ASSERT_TRUE(saved) << "no save as succeeded";
   EXPECT_EQ(doc->Folder(), target);
@@ -422,7 +424,9 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
     }
     ModelConfig read;
     SetConfigDefaults(read);
-    if (std::string(c.file) == "config.ini") EXPECT_TRUE(Config_ini_rt(read, dir).replacedLines.empty());
+    if (std::string(c.file) == "config.ini") {
+      EXPECT_TRUE(Config_ini_rt(read, dir).replacedLines.empty());
+    }
     fs::remove_all(dir);
   }
 }

@@ -343,15 +343,15 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
   EXPECT_EQ(t.ShownQuantity, 6);
 }
 
-TEST_F(TracksTest, MissingDefinitionIsReportedAndKeepsTheRecord) {
+// A point never defined has no definition file: that is not a missing file to report.
+TEST_F(TracksTest, MissingDefinitionIsAPointNotDefinedAndKeepsTheRecord) {
   Point_K t;
   t.Vector = 3;
   t.FixedEnd = 1;
   EXPECT_EQ(ReadPointDef(t, folder_.path(), 4, "ptt", &host_), PointDefResult::Missing);
   EXPECT_EQ(t.Vector, 3);
   EXPECT_EQ(t.FixedEnd, 0);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], LangText(LangEnglish, 7) + "|4.ptt");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 TEST_F(TracksTest, DefinitionThatCannotBeWrittenIsReported) {

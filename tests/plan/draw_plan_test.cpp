@@ -56,8 +56,11 @@ TEST(DrawPlan, FourBarFigureLayerDrawsItsSegmentsBarbsAndLabels) {
   // The figure scheme: the drawing rectangle cleared white on both canvases, lines in black.
   EXPECT_EQ(Count(canvas.Calls(), "Rectangle(0,0,600,500)"), 1);
   EXPECT_EQ(Count(second.Calls(), "Rectangle(0,0,600,500)"), 1);
-  for (const std::string& s : canvas.Calls())
-    if (StartsWith(s, "Pen.Color=")) EXPECT_TRUE(s == "Pen.Color=000000" || s == "Pen.Color=FFFFFF") << s;
+  for (const std::string& s : canvas.Calls()) {
+    if (StartsWith(s, "Pen.Color=")) {
+      EXPECT_TRUE(s == "Pen.Color=000000" || s == "Pen.Color=FFFFFF") << s;
+    }
+  }
   EXPECT_EQ(canvas.PenColor(), kColorBlack);
   EXPECT_TRUE(Strokes(second).empty());
   EXPECT_EQ(bar.state.PlanText, "4");
@@ -73,8 +76,11 @@ TEST(DrawPlan, MaskLayerDrawsTheSameLinesWhiteOnBlack) {
   ASSERT_NE(rect, calls.end());
   // Cleared black, then every pen white.
   EXPECT_EQ(Count(Calls(calls.begin(), rect), "Brush.Color=000000"), 1);
-  for (auto it = rect; it != calls.end(); ++it)
-    if (StartsWith(*it, "Pen.Color=")) EXPECT_EQ(*it, "Pen.Color=FFFFFF");
+  for (auto it = rect; it != calls.end(); ++it) {
+    if (StartsWith(*it, "Pen.Color=")) {
+      EXPECT_EQ(*it, "Pen.Color=FFFFFF");
+    }
+  }
 }
 
 TEST(DrawPlan, ContourThatDoesNotCloseShowsItsBreakOnThePlanAndInTheStatusBar) {

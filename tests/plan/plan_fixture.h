@@ -29,7 +29,7 @@ struct Point3 {
 // would need and the length change.
 struct TrackAt {
   Point3 end;
-  Point3 needed;
+  Point3 needed{};
   double change = 0;
 };
 

@@ -1,6 +1,6 @@
 // The calculation parameters window, opened from its menu item: a field that cannot be taken
 // stops the save before anything is applied, save takes every field (the picture path typed
-// without the "..." button too) and writes config.ini, and close-all leaves the window open.
+// without the "..." button too) and writes config.ini, and close-all closes it as its cancel.
 #include <QApplication>
 #include <QTest>
 
@@ -71,11 +71,14 @@ TEST_F(CfgFormTest, SaveTakesEveryFieldAndTheTypedPicturePath) {
   EXPECT_EQ(Main().Button("Plan_pol0")->text().toStdString().find("Планы"), std::string::npos);
 }
 
-TEST_F(CfgFormTest, CloseAllLeavesItOpen) {
+// Close-all closes the window as its cancel: nothing typed into it is taken.
+TEST_F(CfgFormTest, CloseAllClosesItAsItsCancel) {
   TCFG_form& w = OpenCfg();
-  Main().CloseAllClick();
-  EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), &w);
-  QTest::mouseClick(w.Esc_arg, Qt::LeftButton);
+  w.Edit1->SetText("250");
+  Main().Item("CloseAll")->Click();
   ProcessPendingEvents();
   EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), nullptr);
+  EXPECT_EQ(CFGFormOpen, 0);
+  EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
+  EXPECT_FALSE(fs::exists(folder_ / "config.ini"));
 }

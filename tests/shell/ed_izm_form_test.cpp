@@ -1,7 +1,7 @@
 // The units window: a save without change copies the model's unit indices into the
 // intermediate model, a new unit shows stored values in it, default then cancel changes
-// nothing, an index outside its table is never saved back, and only the window's own
-// buttons close it.
+// nothing, an index outside its table is never saved back, and close-all closes it as its
+// cancel.
 #include <cstring>
 
 #include "model/units.h"
@@ -105,15 +105,20 @@ TEST_F(UnitsWindowTest, IndexOutsideItsTableIsNotSavedBack) {
   EXPECT_EQ(doc.PowerUnits.SpecificPowerForm, 1);
 }
 
-// Closing every child window (as the model save does) leaves the window open; its own
-// buttons close it, and it never holds up quitting the program.
-TEST_F(UnitsWindowTest, OnlyItsOwnButtonsCloseIt) {
+// Closing every child window (as the model save does) closes the window as Cancel does: a
+// unit picked is not taken. It never holds up quitting the program.
+TEST_F(UnitsWindowTest, CloseAllClosesItAsCancelAndItNeverHoldsUpQuitting) {
+  const int32_t length = Main().Document().Model.Units.LengthUnit;
   TEd_izm_form* w = Open();
   ASSERT_NE(w, nullptr);
+  w->Radio(length == 1 ? 3 : 2)->click();  // another length unit
   Main().Item("CloseAll")->Click();
   Settle();
-  EXPECT_EQ(OpenWindow(ChildWindowId::EdIzmForm), w);
-  EXPECT_EQ(EdIzmFormOpen, 1);
+  EXPECT_EQ(OpenWindow(ChildWindowId::EdIzmForm), nullptr);
+  EXPECT_EQ(EdIzmFormOpen, 0);
+  EXPECT_EQ(Main().Document().Model.Units.LengthUnit, length);
+
+  ASSERT_NE(Open(), nullptr);
   DialogScript::Push(DialogAnswer::No());   // no save
   DialogScript::Push(DialogAnswer::Yes());  // quit
   EXPECT_TRUE(Main().close());

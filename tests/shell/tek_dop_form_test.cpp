@@ -45,7 +45,9 @@ TEST_F(PrecisionWindowTest, TypedCellIsAppliedByEnterOrAnArrowKeyButNotWithCtrl)
     QTest::keyClick(editor, c.key, c.modifiers);
     Settle();
     EXPECT_EQ(Main().Document().Model.Units.LengthPrecision, c.stored);
-    if (c.modifiers == Qt::NoModifier) EXPECT_EQ(w->tabl_dop->Cell(2, 1), std::to_string(c.stored));
+    if (c.modifiers == Qt::NoModifier) {
+      EXPECT_EQ(w->tabl_dop->Cell(2, 1), std::to_string(c.stored));
+    }
     Click(w->Esc_time);
     ASSERT_EQ(TekDopFormOpen, 0);
   }
@@ -154,12 +156,19 @@ TEST_F(PrecisionWindowTest, BadCellAppliesNothing) {
   EXPECT_EQ(doc.PowerUnits.Precision[0], 7);
 }
 
-TEST_F(PrecisionWindowTest, OnlyItsOwnButtonsCloseIt) {
+// Close-all closes the window as Cancel does: a cell applied while it was open is put back.
+TEST_F(PrecisionWindowTest, CloseAllClosesItAsCancel) {
+  Main().Document().Model.Units.LengthPrecision = 8;
   TTek_dop_form* w = Open();
   ASSERT_NE(w, nullptr);
+  QLineEdit* editor = TypeIntoCell(w->tabl_dop, 2, 1, "5");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(Main().Document().Model.Units.LengthPrecision, 5);
   Main().Item("CloseAll")->Click();
   Settle();
-  EXPECT_EQ(OpenWindow(ChildWindowId::TekDopForm), w);
-  Click(w->Esc_time);
   EXPECT_EQ(OpenWindow(ChildWindowId::TekDopForm), nullptr);
+  EXPECT_EQ(TekDopFormOpen, 0);
+  EXPECT_EQ(Main().Document().Model.Units.LengthPrecision, 8);
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,12 +25,33 @@ struct Extent {
   }
 };
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The integers of a recorded call, a minus sign before the digits included.
 std::vector<int> Numbers(const std::string& s) {
   std::vector<int> out;
-  static const std::regex number("-?\\d+");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
-    out.push_back(std::stoi(it->str()));
+  for (std::size_t i = 0; i < s.size();) {
+    const bool minus = s[i] == '-' && i + 1 < s.size() && IsDigit(s[i + 1]);
+    if (!minus && !IsDigit(s[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < s.size() && IsDigit(s[end])) ++end;
+    out.push_back(std::stoi(s.substr(i, end - i)));
+    i = end;
+  }
   return out;
+}
+
+// A recorded TextOut(x,y,"text"): its place and text; false for any other call.
+bool ParseTextOut(const std::string& call, int& x, int& y, std::string& text) {
+  int start = 0;
+  if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &start) != 2 || start == 0) return false;
+  const std::size_t from = static_cast<std::size_t>(start);
+  if (call.size() < from + 2 || call.compare(call.size() - 2, 2, "\")") != 0) return false;
+  text = call.substr(from, call.size() - 2 - from);
+  return true;
 }
 
 // The extent of every point a drawing touched (texts by their recorded boxes), its texts and
@@ -45,14 +66,13 @@ Drawn Record(DrawFn draw, const CanvasRect& rect) {
   RecordingCanvas canvas(800, 600);
   draw(canvas, rect);
   Drawn d;
-  static const std::regex text("^TextOut\\((-?\\d+),(-?\\d+),\"(.*)\"\\)$");
   for (const std::string& call : canvas.Calls()) {
-    std::smatch m;
-    if (std::regex_match(call, m, text)) {
-      const int x = std::stoi(m[1]), y = std::stoi(m[2]);
-      d.texts.push_back(m[3]);
+    int x = 0, y = 0;
+    std::string text;
+    if (ParseTextOut(call, x, y, text)) {
+      d.texts.push_back(text);
       d.extent.Add(x, y);
-      d.extent.Add(x + canvas.TextWidth(m[3]), y + canvas.TextHeight(m[3]));
+      d.extent.Add(x + canvas.TextWidth(text), y + canvas.TextHeight(text));
       continue;
     }
     const bool shape = call.starts_with("MoveTo(") || call.starts_with("LineTo(") || call.starts_with("Rectangle(") ||
