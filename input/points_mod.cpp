@@ -353,7 +353,7 @@ void TPoints_Mod::N_POINTExit() {
     }
     if (raised) {
       std::string error;
-      if (!Config_ini_wt(doc_->Config, doc_->Folder(), &error)) ShowError(Caption(), error);
+      if (!Config_ini_wt(doc_->Config, doc_->Series(), &error)) ShowError(Caption(), error);
     }
   });
 }

@@ -9,7 +9,6 @@
 
 #include "model/cp1251.h"
 #include "model/document_host.h"
-#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"

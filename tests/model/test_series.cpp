@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "model/field_world.h"
 #include "model/model_record.h"
+#include "model/passport_texts.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
 
@@ -397,6 +400,32 @@ TEST_F(SeriesTest, AFolderHeldInMemoryTakesEveryWriteInMemoryOnly) {
   EXPECT_EQ(double(a.Curve.CurY), 0.0);
   EXPECT_FALSE(ArgRecRead(store_, b, 0));
   store_.CloseAll();
+}
+
+// The model's other files of a folder held in memory (settings, passport texts, elements)
+// are written into memory and read back from it; the folder gets none of them.
+TEST_F(SeriesTest, OtherModelFilesOfAFolderHeldInMemoryStayInMemory) {
+  store_.HoldInMemory(folder_.path());
+  ModelConfig config;
+  SetConfigDefaults(config);
+  config.CfgModelTitle = "held";
+  ASSERT_TRUE(Config_ini_wt(config, store_));
+  std::string bytes;
+  ASSERT_TRUE(store_.FileBytes("config.ini", bytes));
+  EXPECT_EQ(bytes, ConfigIniText(config));
+
+  ASSERT_TRUE(WritePassportText(store_, kExplanationsFile, "первая\nsecond"));
+  EXPECT_EQ(ReadPassportText(store_, kExplanationsFile), "первая\nsecond");
+
+  auto table = std::make_unique<ElementTable>();
+  table->Elements[3].ApplVector = 7;
+  std::string error;
+  ASSERT_TRUE(WriteElementFile(store_, "m.f_w", *table, error)) << error;
+  auto back = std::make_unique<ElementTable>();
+  ASSERT_EQ(ReadElementFile(store_, "m.f_w", *back, error), ElementFileRead::Read) << error;
+  EXPECT_EQ(back->Elements[3].ApplVector, 7);
+
+  EXPECT_TRUE(fs::is_empty(folder_.path())) << "a file reached the disk";
 }
 
 struct FillCase {
