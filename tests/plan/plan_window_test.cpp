@@ -23,6 +23,7 @@
 #include "plan/str_vm.h"
 #include "plan_fixture.h"
 #include "platform/input_controls.h"
+#include "platform/main_menu.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
