@@ -4,11 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "model/cp1251.h"
-#include "model/file_set.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/units.h"
@@ -146,14 +144,14 @@ void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
     data.SetParamCount(AnalyzParMax);
     data.SetCurrent(0);
     const std::string modelName = GetFixedText(doc.Model.ModelName);
-    const std::filesystem::path file = doc.PathOf(AnalyzFileName(modelName));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::vector<char> bytes(sizeof(Analyz_Par) * AnalyzParMax);
+    const std::string file = AnalyzFileName(modelName);
+    std::string held;
+    if (!store.FileBytes(file, held)) {
+        std::string bytes(sizeof(Analyz_Par) * AnalyzParMax, '\0');
         for (int i = 0; i < AnalyzParMax; ++i)
             std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &data.Record(i),
                         sizeof(Analyz_Par));
-        (void)WriteFileReplacing(file, bytes.data(), bytes.size());
+        (void)WriteStoreFile(store, file, bytes);
         const int n = Positions(doc);
         for (int i = 0; i < AnalyzParMax; ++i) {
             Analyz_Par& rec = data.Record(i);
@@ -166,8 +164,10 @@ void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
         return;
     }
     for (int i = 0; i < AnalyzParMax; ++i) {
+        const std::size_t at = sizeof(Analyz_Par) * static_cast<std::size_t>(i);
+        if (held.size() < at + sizeof(Analyz_Par)) break;  // only whole records
         Analyz_Par rec;
-        if (!in.read(reinterpret_cast<char*>(&rec), sizeof rec)) break;  // only whole records
+        std::memcpy(static_cast<void*>(&rec), held.data() + at, sizeof rec);
         data.Record(i) = rec;
     }
     for (int i = 0; i < AnalyzParMax; ++i) {
@@ -186,14 +186,13 @@ bool CloseAnalysisData(SeriesStore& store, AnalysisData& data) {
 
 bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string* error) {
     const int n = data.ParamCount();
-    std::vector<char> bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n));
+    std::string bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n), '\0');
     for (int i = 0; i < n; ++i) {
         Analyz_Par rec = data.Record(i);
         rec.Series.FileHandle = 0;
         std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
     }
-    return WriteFileReplacing(doc.PathOf(AnalyzFileName(GetFixedText(doc.Model.ModelName))), bytes.data(),
-                              bytes.size(), error);
+    return WriteStoreFile(doc.Series(), AnalyzFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
 }
 
 std::string CheckAnalyzPar(const Analyz_Par& rec, bool english) {

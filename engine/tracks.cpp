@@ -201,7 +201,7 @@ bool PointTracksAt(TrackRun& run, const TrackContourWalk& walk, int mode, bool& 
     const int n = Clamp(run.ctx.Settings.PointCount, 0, UserPointCount);
     for (int i = 0; i < n; ++i) {
         Point_K& P = run.doc.Points[i];
-        if (readDefinitions) ReadPointDef(P, run.doc.Folder(), i, "ptt", run.ctx.Host);
+        if (readDefinitions) ReadPointDef(P, run.doc.Series(), i, "ptt", run.ctx.Host);
         if (P.Vector == 0) continue;
         const int32_t system = P.CoordSystem, type = P.CoordType;
         if (mode != 0) P.CoordSystem = P.CoordType = 0;

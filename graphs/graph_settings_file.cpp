@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -77,10 +79,24 @@ bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, std::
   return false;
 }
 
+bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, std::string& error) {
+  if (!store.InMemory(name)) return WriteGraphSettings(set, store.PathOf(name), error);
+  ZAV copy = set;
+  std::string text;
+  for (int line = 0; line < kLines; ++line) text += FormatInt(*Field(copy, line)) + "\r\n";
+  return store.PutMemoryFile(name, std::move(text));
+}
+
 GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return GraphSettingsRead::Missing;
-  TextLineReader in(path);
+  const SeriesStore store(path.parent_path());
+  return ReadGraphSettings(set, store, path.filename().string(), reactions, error);
+}
+
+GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
+                                    std::string& error) {
+  const std::filesystem::path path = store.PathOf(name);
+  if (!store.FileExists(name)) return GraphSettingsRead::Missing;
+  TextLineReader in = ReadStoreText(store, name);
   if (!in.IsOpen()) {
     error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), SystemReason(LangEnglish, errno)});
     return GraphSettingsRead::Refused;

@@ -9,12 +9,17 @@
 
 #include "model/graph_records.h"
 
+class SeriesStore;
+
 // "%d.%s" of the number and the tag: "1.zrv".
 std::string GraphSettingsFileName(int number, const std::string& tag);
 
 // Writes the 55 lines (CR LF). False, with the reason in `error`, when the file could not be
 // created, written or closed.
 bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, std::string& error);
+// The same, as the file `name` of the store's folder: into memory when the store holds the
+// folder in memory (a model opened read-only).
+bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, std::string& error);
 
 enum class GraphSettingsRead {
   Missing,  // no file: the set is as it was
@@ -29,3 +34,6 @@ enum class GraphSettingsRead {
 // field (hinge) of 0 or 1, codes -3..2; otherwise the vectors 1..500 of CurveFieldsFit; a
 // file naming anything else is refused whole, so the window keeps its curves.
 GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, std::string& error);
+// The same, of the file `name` of the store's folder: its memory when the store holds it.
+GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
+                                    std::string& error);

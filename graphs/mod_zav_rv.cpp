@@ -49,14 +49,16 @@ std::string TMod_Zav_RV::SettingsPath() const {
 
 void TMod_Zav_RV::ZavToPanel() {
   std::string error;
-  if (ReadGraphSettings(Document()->ReactionsGraph, SettingsPath(), true, error) == GraphSettingsRead::Refused)
+  if (ReadGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), true,
+                        error) == GraphSettingsRead::Refused)
     Say(error);
   GraphWindow::ZavToPanel();
 }
 
 bool TMod_Zav_RV::SaveSettings() {
   std::string error;
-  if (WriteGraphSettings(Document()->ReactionsGraph, SettingsPath(), error)) return true;
+  if (WriteGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), error))
+    return true;
   Say(LangText(LangEnglish, ProgramMessage::GraphFileNotWritten, {SettingsPath(), error}));
   return false;
 }

@@ -175,7 +175,7 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
     if (model.Loads.ForceCount <= 0 || model.Loads.ForceCount < *f) model.Loads.ForceCount = *f;
     Force_1& force = model.Loads.Forces[*f - 1];
     const std::string forceFile = SeriesPathFromField(force.FileName, sizeof force.FileName);
-    if (kind == ElementKind::Elastic && !forceFile.empty() && !std::filesystem::exists(store.PathOf(forceFile)))
+    if (kind == ElementKind::Elastic && !forceFile.empty() && !store.FileExists(forceFile))
       ArgRecOpen(store, force, SeriesCreate);
     force.ApplVector = force.DirVector = v;
     force.AngleA = force.AngleB = 0;

@@ -146,13 +146,13 @@ std::string TFields_World::PictureName(int item) const { return "Field" + std::t
 
 void TFields_World::OnBind() {
   ModelDocument& doc = *Document();
-  const std::filesystem::path file = doc.PathOf(ElementFileName(ModelNameOf(BoundModel())));
+  const std::string file = ElementFileName(ModelNameOf(BoundModel()));
   std::string error;
-  switch (ReadElementFile(file, *table_, error)) {
+  switch (ReadElementFile(doc.Series(), file, *table_, error)) {
     case ElementFileRead::Read:
       break;
     case ElementFileRead::Missing:
-      if (!WriteElementFile(file, *table_, error)) Host().Message(error);
+      if (!WriteElementFile(doc.Series(), file, *table_, error)) Host().Message(error);
       break;
     case ElementFileRead::Refused:
       // The file stays as it is; the window shows new elements.
@@ -226,7 +226,7 @@ void TFields_World::ApplyEdits(bool saving) {
   SeriesStore& store = doc.Series();
   std::string error;
   PrepareElements(*table_);
-  if (!WriteElementFile(doc.PathOf(ElementFileName(ModelNameOf(BoundModel()))), *table_, error)) {
+  if (!WriteElementFile(store, ElementFileName(ModelNameOf(BoundModel())), *table_, error)) {
     Host().Message(error);
     SaveNotDone();
   }
@@ -240,8 +240,7 @@ void TFields_World::CreateMissingSeries() {
   const int n = std::max(Positions(), 1);
   for (Field_World& e : table_->Elements) {
     const std::string name = SeriesPathFromField(e.FileName, sizeof e.FileName);
-    std::error_code ec;
-    if (std::filesystem::exists(store.PathOf(name), ec)) continue;
+    if (store.FileExists(name)) continue;
     ArgRecOpen(store, e, SeriesClose);
     const bool made = ArgRecOpen(store, e, SeriesCreate) && ArgRecWrite(store, e, SeriesOpBlank, 0, n);
     if (!made) Log().Failed(store.PathOf(name).string());

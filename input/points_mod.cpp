@@ -196,7 +196,7 @@ void TPoints_Mod::ShowHeaders() {
 
 void TPoints_Mod::Arg_t_Tip_arg() {
   Point_K& P = Current();
-  ReadPointDef(P, doc_->Folder(), currentItem_, "ptt", host_);
+  ReadPointDef(P, doc_->Series(), currentItem_, "ptt", host_);
   const ED_IZM& u = Model().Units;
   N_vect->SetText(std::to_string(P.Vector));
   const int c = PointShownChannel(P);
@@ -240,7 +240,7 @@ bool TPoints_Mod::Tip_arg_Arg_t() {
     P.CoordType = RadioGroup2->ItemIndex() == 1 ? 1 : 0;
     SetShownFactors(P.ShownQuantity);
     ShowHeaders();
-    WritePointDef(P, doc_->Folder(), currentItem_, "ptt", host_);
+    WritePointDef(P, doc_->Series(), currentItem_, "ptt", host_);
   });
 }
 
@@ -353,7 +353,7 @@ void TPoints_Mod::N_POINTExit() {
     }
     if (raised) {
       std::string error;
-      if (!Config_ini_wt(doc_->Config, doc_->Folder(), &error)) ShowError(Caption(), error);
+      if (!Config_ini_wt(doc_->Config, doc_->Series(), &error)) ShowError(Caption(), error);
     }
   });
 }

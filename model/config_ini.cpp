@@ -6,6 +6,7 @@
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -179,6 +180,10 @@ std::string ConfigIniText(const ModelConfig& config) {
 bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, std::string* error) {
   const std::string text = ConfigIniText(config);
   return WriteFileReplacing(folder / "config.ini", text.data(), text.size(), error);
+}
+
+bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, std::string* error) {
+  return WriteStoreFile(store, "config.ini", ConfigIniText(config), error);
 }
 
 ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class SeriesStore;
+
 inline constexpr int kConfigLineCount = 55;
 // Most user points a model holds; line 39 is kept within 0..kMaxConfigPoints.
 inline constexpr int32_t kMaxConfigPoints = 20;
@@ -121,6 +123,9 @@ std::string ConfigIniText(const ModelConfig& config);
 // one is written whole. Returns false with a message when it cannot be written.
 bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder,
                    std::string* error = nullptr);
+// The same, as "config.ini" of the store's folder: into memory when the store holds the
+// folder in memory (a model opened read-only).
+bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, std::string* error = nullptr);
 
 struct ConfigReadResult {
   bool opened = false;        // the file existed and was opened

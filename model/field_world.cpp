@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
+#include "model/series.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +27,38 @@ void PrepareElements(ElementTable& table) {
   }
 }
 
+namespace {
+
+// The table from the bytes of an element file named `name`; see ReadElementFile.
+ElementFileRead ParseElementFile(const std::string& name, const std::string& bytes, ElementTable& table,
+                                 std::string& error) {
+  const std::size_t size = bytes.size();
+  if (size > std::size_t(ElementFileSize) || size % ElementRecordSize != 0) {
+    error = LangText(0, ProgramMessage::ElementFileSize,
+                     {name, std::to_string(size), std::to_string(ElementRecordSize), std::to_string(ElementFileSize)});
+    return ElementFileRead::Refused;
+  }
+  const int count = static_cast<int>(size / ElementRecordSize);
+  for (int i = 0; i < count; ++i)
+    std::memcpy(static_cast<void*>(&table.Elements[i]), bytes.data() + std::size_t(i) * ElementRecordSize,
+                ElementRecordSize);
+  PrepareElements(table);
+  return ElementFileRead::Read;
+}
+
+// The 200 records of the table, handles written as 0.
+std::string ElementFileBytes(const ElementTable& table) {
+  std::string bytes(ElementFileSize, '\0');
+  for (int i = 0; i < ElementCountMax; ++i) {
+    Field_World e = table.Elements[i];
+    e.FileHandle = 0;
+    std::memcpy(bytes.data() + std::size_t(i) * ElementRecordSize, static_cast<const void*>(&e), ElementRecordSize);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 ElementFileRead ReadElementFile(const fs::path& path, ElementTable& table, std::string& error) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return ElementFileRead::Missing;
@@ -40,32 +72,32 @@ ElementFileRead ReadElementFile(const fs::path& path, ElementTable& table, std::
     error = LangText(0, ProgramMessage::FileNotOpened, {name, SystemReason(0, ec)});
     return ElementFileRead::Refused;
   }
-  if (size > std::uintmax_t(ElementFileSize) || size % ElementRecordSize != 0) {
+  if (size > std::uintmax_t(ElementFileSize)) {
     error = LangText(0, ProgramMessage::ElementFileSize,
                      {name, std::to_string(size), std::to_string(ElementRecordSize), std::to_string(ElementFileSize)});
     return ElementFileRead::Refused;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes(static_cast<std::size_t>(size));
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-      in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+  std::string bytes;
+  if (!LoadWholeFile(path, bytes) || bytes.size() != size) {
     error = LangText(0, ProgramMessage::FileReadError, {name});
     return ElementFileRead::Refused;
   }
-  const int count = static_cast<int>(size / ElementRecordSize);
-  for (int i = 0; i < count; ++i)
-    std::memcpy(static_cast<void*>(&table.Elements[i]), bytes.data() + std::size_t(i) * ElementRecordSize,
-                ElementRecordSize);
-  PrepareElements(table);
-  return ElementFileRead::Read;
+  return ParseElementFile(name, bytes, table, error);
+}
+
+ElementFileRead ReadElementFile(const SeriesStore& store, const std::string& name, ElementTable& table,
+                                std::string& error) {
+  if (!store.InMemory(name)) return ReadElementFile(store.PathOf(name), table, error);
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) return ElementFileRead::Missing;
+  return ParseElementFile(name, bytes, table, error);
 }
 
 bool WriteElementFile(const fs::path& path, const ElementTable& table, std::string& error) {
-  std::vector<char> bytes(ElementFileSize);
-  for (int i = 0; i < ElementCountMax; ++i) {
-    Field_World e = table.Elements[i];
-    e.FileHandle = 0;
-    std::memcpy(bytes.data() + std::size_t(i) * ElementRecordSize, static_cast<const void*>(&e), ElementRecordSize);
-  }
+  const std::string bytes = ElementFileBytes(table);
   return WriteFileReplacing(path, bytes.data(), bytes.size(), &error);
+}
+
+bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, std::string& error) {
+  return WriteStoreFile(store, name, ElementFileBytes(table), &error);
 }

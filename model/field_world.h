@@ -12,6 +12,8 @@
 
 #include "model/loads.h"
 
+class SeriesStore;
+
 constexpr int ElementCountMax = 200;
 constexpr int ElementRecordSize = 512;
 constexpr int ElementFileSize = ElementCountMax * ElementRecordSize;  // 102,400 bytes
@@ -75,3 +77,9 @@ ElementFileRead ReadElementFile(const std::filesystem::path& path, ElementTable&
 // Writes the 200 records (handles written as 0) in place of the file, through a temporary
 // name; false with the reason when the file could not be written whole.
 bool WriteElementFile(const std::filesystem::path& path, const ElementTable& table, std::string& error);
+
+// The same, of the file `name` of the store's folder: its memory when the store holds the
+// folder in memory (a model opened read-only).
+ElementFileRead ReadElementFile(const SeriesStore& store, const std::string& name, ElementTable& table,
+                                std::string& error);
+bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, std::string& error);

@@ -261,6 +261,34 @@ void FileSet::AddCopy(const std::string& name, fs::path source) {
   e.source = std::move(source);
 }
 
+bool LoadWholeFile(const fs::path& file, std::string& bytes) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
+  bytes.clear();
+  char buffer[1 << 14];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+  const bool ok = !std::ferror(in);
+  std::fclose(in);
+  return ok;
+}
+
+bool FileSet::ForEachFile(
+    const std::function<void(const std::string& name, const std::string& bytes, bool onlyIfMissing)>& visit) const {
+  bool ok = true;
+  for (const auto& [name, e] : entries_) {
+    if (e.kind != Entry::Copy) {
+      visit(name, e.bytes, e.kind == Entry::IfMissing);
+      continue;
+    }
+    std::string bytes;
+    const bool read = LoadWholeFile(e.source, bytes);
+    if (read) visit(name, bytes, false);
+    ok = ok && read;
+  }
+  return ok;
+}
+
 bool FileSet::Write(std::vector<std::string>& errors) {
   toWrite_ = 0;
   written_ = 0;

@@ -17,6 +17,7 @@
 // Temporary files are named after their file with ".~tmp" added.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ bool IsTemporaryName(const std::filesystem::path& file);
 // was and the temporary file is gone.
 bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size,
                         std::string* error = nullptr);
+
+// The whole of a file into `bytes`; false when it cannot be opened or read.
+bool LoadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
 // True when `path` names an existing folder (false for an empty text).
 bool IsExistingFolder(const std::string& path);
@@ -58,6 +62,12 @@ class FileSet {
   void AddIfMissing(const std::string& name, std::string bytes);
   // A copy of an existing file (anywhere), made when the set is written.
   void AddCopy(const std::string& name, std::filesystem::path source);
+
+  // Each file of the set, in name order, with the bytes it is to have: `onlyIfMissing` for
+  // a file written only when the folder holds none of that name; a copy gives its source's
+  // bytes. False when a copy's source could not be read (that file is left out).
+  bool ForEachFile(
+      const std::function<void(const std::string& name, const std::string& bytes, bool onlyIfMissing)>& visit) const;
 
   // Whether the set holds an entry of that name.
   bool Has(const std::string& name) const { return entries_.count(name) != 0; }

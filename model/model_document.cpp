@@ -22,3 +22,8 @@ void ModelDocument::SetVectorTable(const std::vector<Vector>& table) {
 }
 
 void ModelDocument::SetHost(DocumentHost* host) { host_ = host ? host : &HeadlessHost(); }
+
+void ModelDocument::SetFolderReadOnly(bool readOnly) {
+  folderReadOnly_ = readOnly;
+  series_.HoldInMemory(readOnly ? Folder() : std::filesystem::path());
+}

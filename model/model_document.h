@@ -59,9 +59,6 @@ class ModelDocument {
   int32_t ColorTableRows;
   ModelConfig Config;                           // "config.ini" of the model folder
   int ActiveVectors[ActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
-  // The folder could not be written when the model was opened: the model is read-only
-  // there, and saves into it are refused until it is saved into another folder.
-  bool FolderReadOnly = false;
 
   // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
   // scratch). The record's own reference field stays 0. The storage lives as long as the
@@ -86,6 +83,14 @@ class ModelDocument {
   // Closes every open file of the model; false when a close reported an error.
   bool CloseAllSeries() { return series_.CloseAll(); }
 
+  // The folder could not be written when the model was opened: the model is read-only
+  // there, and saves into it are refused until it is saved into another folder. While it
+  // is, the series store holds the folder's files in memory (SeriesStore::HoldInMemory):
+  // what the model writes there stays in memory, so it shows and computes what a writable
+  // copy would. Setting it holds the folder of the moment; clearing it forgets that memory.
+  bool FolderReadOnly() const { return folderReadOnly_; }
+  void SetFolderReadOnly(bool readOnly);
+
   // Where the model's operations report: the main window, or the headless host.
   DocumentHost& Host() const { return *host_; }
   // null puts back the headless host. The host must outlive its use.
@@ -94,6 +99,7 @@ class ModelDocument {
  private:
   std::vector<Vector> vectors_;
   SeriesStore series_;
+  bool folderReadOnly_ = false;
   DocumentHost* host_;
 };
 

@@ -340,7 +340,7 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
                               Series3RecordSize, false);
     for (int i = 0; i < UserPointCount; ++i) {
         Point_K& p = doc.Points[i];
-        ReadPointDef(p, doc.Folder(), i, "ptt", &doc.Host());
+        ReadPointDef(p, doc.Series(), i, "ptt", &doc.Host());
         PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
                           TrackRecordSize, true);
     }
@@ -384,7 +384,7 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
     for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
     for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
     for (int i = 0; i < UserPointCount; ++i) {
-        ReadPointDef(doc.Points[i], doc.Folder(), i, "ptt", &doc.Host());
+        ReadPointDef(doc.Points[i], doc.Series(), i, "ptt", &doc.Host());
         SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
         ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
     }
@@ -491,7 +491,7 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
         LangEnglish = doc.Config.LangEnglish;  // the program speaks the model's language
     }
     doc.SetFolder(staged.folder);
-    doc.FolderReadOnly = false;
+    doc.SetFolderReadOnly(false);
     if (staged.placePanels) doc.Host().PlaceToolPanels();
 }
 
@@ -558,8 +558,16 @@ void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
 void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set) { PlanSeriesImpl(doc, model, set); }
 
 bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors) {
+    SeriesStore& store = doc.Series();
+    if (!store.MemoryFolder().empty() && fs::path(set.Folder()).lexically_normal() == store.MemoryFolder()) {
+        // A folder held in memory takes the set there; its disk stays as it was.
+        return set.ForEachFile([&](const std::string& name, const std::string& bytes, bool onlyIfMissing) {
+            const std::string file = (set.Folder() / name).string();
+            if (!onlyIfMissing || !store.FileExists(file)) store.PutMemoryFile(file, bytes);
+        });
+    }
     const bool ok = set.Write(errors);
-    doc.Series().TrackFilesChanged();
+    store.TrackFilesChanged();
     return ok;
 }
 
@@ -604,7 +612,7 @@ DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
       dop(std::make_unique<MODEL>(doc.Model_dop)),
       config(doc.Config),
       folder(doc.Folder()),
-      readOnly(doc.FolderReadOnly) {}
+      readOnly(doc.FolderReadOnly()) {}
 
 void DocumentSnapshot::Restore(ModelDocument& doc) const {
     doc.CloseAllSeries();
@@ -612,7 +620,7 @@ void DocumentSnapshot::Restore(ModelDocument& doc) const {
     doc.Model_dop = *dop;
     doc.Config = config;
     doc.SetFolder(folder);
-    doc.FolderReadOnly = readOnly;
+    doc.SetFolderReadOnly(readOnly);
 }
 
 }  // namespace model_folder_detail
@@ -802,7 +810,7 @@ bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::st
         if (!set.Pending()) before.Restore(doc);
         return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
     }
-    doc.FolderReadOnly = false;
+    doc.SetFolderReadOnly(false);
     host.Status(0, LangText(LangEnglish, 7));
     host.Status(1, folderName);
     host.Status(0, LangText(LangEnglish, 8));
@@ -857,7 +865,11 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     std::vector<std::string> writeErrors;
     const bool wrote = WriteSet(doc, set, writeErrors);
     if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
-        doc.FolderReadOnly = true;
+        // What the open would have written is held in memory, so the model shows and
+        // computes what a writable copy does.
+        doc.SetFolderReadOnly(true);
+        std::vector<std::string> unused;
+        WriteSet(doc, set, unused);
         std::string reason = writeErrors.empty() ? SystemReason(LangEnglish, EACCES) : writeErrors.front();
         if (set.ToWrite() > 1)
             reason = Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
@@ -958,7 +970,7 @@ bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
             if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
             // A folder the model could not be written into when it was opened keeps its
             // files; the model goes elsewhere with save as.
-            if (doc.FolderReadOnly) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
+            if (doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
             FileSet set(doc.Folder());
             PlanModelFiles(doc, true, set);
             std::vector<std::string> errors;
@@ -1024,7 +1036,7 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const 
         }
         return Fail(doc, error, Message(M::NewModelNotWritten, {WriteFailure(set, errors)}));
     }
-    doc.FolderReadOnly = false;
+    doc.SetFolderReadOnly(false);
     host.Status(0, LangText(LangEnglish, 8));
     host.Status(1, folder);
     host.Status(2, doc.Config.CfgModelTitle);
@@ -1053,10 +1065,18 @@ bool SkipInCopy(const fs::path& p) {
 // non-empty subfolder (hidden files and temporaries left out), the files of the old model
 // (those of its intermediate model too) under the new name. In the model's own folder only
 // the files of the old model are copied, under the new name, so the old model stays whole.
+// The files the store holds in memory (a model opened read-only) are taken from memory.
 void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& oldName, const std::string& newName,
-                    FileSet& set, std::vector<std::string>& errors) {
+                    const SeriesStore& store, FileSet& set, std::vector<std::string>& errors) {
     const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
     const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
+    // The name in the new folder of a file of the old folder's top.
+    const auto topName = [&](const std::string& file) {
+        for (int k = 0; k < 2 && oldName != newName; ++k)
+            if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0)
+                return newPrefixes[k] + file.substr(prefixes[k].size());
+        return file;
+    };
     std::vector<std::pair<std::string, fs::path>> renamed;
     // Files of subfolders keep their place; a folder reached through a link is not followed.
     std::function<void(const fs::path&, const std::string&)> walk = [&](const fs::path& dir, const std::string& rel) {
@@ -1071,21 +1091,22 @@ void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& ol
                 continue;
             }
             if (!it->is_regular_file(e2)) continue;
-            bool isModelFile = false;
-            for (int k = 0; k < 2 && rel.empty() && oldName != newName; ++k) {
-                if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0) {
-                    renamed.emplace_back(newPrefixes[k] + file.substr(prefixes[k].size()), src);
-                    isModelFile = true;
-                    break;
-                }
-            }
-            if (!isModelFile && !sameFolder) set.AddCopy(rel + file, src);
+            const std::string target = rel.empty() ? topName(file) : rel + file;
+            if (rel.empty() && target != file)
+                renamed.emplace_back(target, src);
+            else if (!sameFolder)
+                set.AddCopy(target, src);
         }
         if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), SystemReason(LangEnglish, ec)}));
     };
     walk(from, "");
     // The old model's files under their new names win over any file of that name.
     for (const auto& [name, src] : renamed) set.AddCopy(name, src);
+    if (sameFolder) return;
+    for (const std::string& name : store.MemoryFileNames()) {
+        std::string bytes;
+        if (store.FileBytes((store.MemoryFolder() / name).string(), bytes)) set.Add(topName(name), std::move(bytes));
+    }
 }
 
 }  // namespace
@@ -1104,7 +1125,7 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     const bool sameFolder = hasSource && target == source;
     if (hasSource && !sameFolder && IsInside(target, source))
         return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
-    if (sameFolder && doc.FolderReadOnly) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
+    if (sameFolder && doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
 
     bool created = false;
     if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
@@ -1116,7 +1137,7 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
     FileSet set(folder);
     std::vector<std::string> errors;
     const std::string oldName = ModelNameOf(doc.Model);
-    if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, set, errors);
+    if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, doc.Series(), set, errors);
     SetFixedText(doc.Model.ModelName, newName);
     doc.SetFolder(folder);
     PlanModelFiles(doc, true, set);
@@ -1127,7 +1148,7 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
         }
         return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, WriteFailure(set, errors)}));
     }
-    doc.FolderReadOnly = false;
+    doc.SetFolderReadOnly(false);
     host.Status(0, LangText(LangEnglish, 4));
     host.Status(1, folder + " " + source.string());
     host.Status(2, DerivText(doc));

@@ -1,12 +1,16 @@
 #include "model/passport_texts.h"
 
 #include <string_view>
+#include <utility>
 
 #include "model/cp1251.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 
-std::string ReadPassportText(const std::filesystem::path& path) {
-  TextLineReader in(path);
+namespace {
+
+// The text of an open reader, its lines joined by '\n' (UTF-8).
+std::string PassportText(TextLineReader& in) {
   if (!in.IsOpen()) return {};
   std::string text, line;
   bool first = true, utf8 = false;
@@ -22,18 +26,43 @@ std::string ReadPassportText(const std::filesystem::path& path) {
   return text;
 }
 
-bool WritePassportText(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  TextFileWriter out(path);
+// Each line of the text, in Windows-1251, in order.
+template <class PutLine>
+void ForEachPassportLine(const std::string& text, PutLine put) {
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out.WriteLine(Utf8ToCp1251(line));
+    put(Utf8ToCp1251(line));
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
+}
+
+}  // namespace
+
+std::string ReadPassportText(const std::filesystem::path& path) {
+  TextLineReader in(path);
+  return PassportText(in);
+}
+
+std::string ReadPassportText(const SeriesStore& store, const std::string& name) {
+  TextLineReader in = ReadStoreText(store, name);
+  return PassportText(in);
+}
+
+bool WritePassportText(const std::filesystem::path& path, const std::string& text, std::string* error) {
+  TextFileWriter out(path);
+  ForEachPassportLine(text, [&](const std::string& line) { out.WriteLine(line); });
   const bool ok = out.Close();
   if (!ok && error) *error = out.Error();
   return ok;
+}
+
+bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, std::string* error) {
+  if (!store.InMemory(name)) return WritePassportText(store.PathOf(name), text, error);
+  std::string bytes;
+  ForEachPassportLine(text, [&](const std::string& line) { bytes += line + "\r\n"; });
+  return store.PutMemoryFile(name, std::move(bytes));
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct SeriesStoreAccess {
     static auto& Map(SeriesStore& s) { return s.open_; }
     static const auto& Map(const SeriesStore& s) { return s.open_; }
     static auto& Images(SeriesStore& s) { return s.images_; }
+    static auto& Memory(SeriesStore& s) { return s.memory_; }
     static int Holds(const SeriesStore& s) { return s.holds_; }
     static auto& Held(SeriesStore& s) { return s.held_; }
 };
@@ -57,11 +60,13 @@ void LoadImage(std::FILE* f, FileImage& image) {
     std::clearerr(f);
 }
 
+std::string ImageKey(const std::filesystem::path& path) { return path.lexically_normal().string(); }
+
 // Gives the series just opened on `path` the image of its file: the one the store's other
 // series open on the file share, read again from the file unless it holds writes that are
 // not in the file yet.
 void AttachImage(SeriesStore& store, OpenSeries& e, const std::filesystem::path& path) {
-    e.imageKey = path.lexically_normal().string();
+    e.imageKey = ImageKey(path);
     std::weak_ptr<FileImage>& slot = SeriesStoreAccess::Images(store)[e.imageKey];
     std::shared_ptr<FileImage> image = slot.lock();
     if (!image) {
@@ -73,6 +78,26 @@ void AttachImage(SeriesStore& store, OpenSeries& e, const std::filesystem::path&
     }
     e.image = std::move(image);
 }
+
+// The image of a file held in memory: the one kept since the file was first opened or
+// created, else the file's bytes read from the disk now (null when it cannot be read).
+std::shared_ptr<FileImage> MemoryImage(SeriesStore& store, const std::string& key) {
+    auto& memory = SeriesStoreAccess::Memory(store);
+    const auto it = memory.find(key);
+    if (it != memory.end()) return it->second;
+    std::FILE* f = std::fopen(key.c_str(), "rb");
+    if (!f) return nullptr;
+    auto image = std::make_shared<FileImage>();
+    LoadImage(f, *image);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return nullptr;
+    memory.emplace(key, image);
+    return image;
+}
+
+// Whether the series lives in memory only (its folder is held in memory).
+bool InMemoryOnly(const OpenSeries& e) { return e.image && !e.file; }
 
 // Writes the image's bytes changed in memory through the series' file and flushes it.
 // When that fails the image is read from the file again before its next use, so that it
@@ -97,6 +122,7 @@ bool WriteBack(OpenSeries& e) {
 // Writes the series' changes through to its file now, or notes them for the end of the
 // store's hold.
 bool Commit(SeriesStore& store, const void* key, OpenSeries& e) {
+    if (InMemoryOnly(e)) return true;
     if (SeriesStoreAccess::Holds(store) == 0) return WriteBack(e);
     if (!e.held) {
         e.held = true;
@@ -107,11 +133,12 @@ bool Commit(SeriesStore& store, const void* key, OpenSeries& e) {
 
 // The image of an open series, read again from its file when a write to it failed.
 FileImage& CurrentImage(OpenSeries& e) {
-    if (e.image->stale) LoadImage(e.file, *e.image);
+    if (e.image->stale && e.file) LoadImage(e.file, *e.image);
     return *e.image;
 }
 
-// Lets go of the series' image; the last series open on a file takes it out of the store.
+// Lets go of the series' image; the last series open on a file takes it out of the store
+// (an image held in memory stays in the store's memory).
 void ReleaseImage(SeriesStore& store, OpenSeries& e) {
     if (!e.image) return;
     const bool last = e.image.use_count() == 1;
@@ -120,13 +147,14 @@ void ReleaseImage(SeriesStore& store, OpenSeries& e) {
 }
 
 // Closes the file of an open series, its changes written first; false when a write or the
-// close failed.
+// close failed. A series held in memory lets go of its image, which the memory keeps.
 bool CloseFile(SeriesStore& store, OpenSeries& e) {
-    if (!e.file) return true;
     bool ok = true;
-    if (!e.readOnly) ok = WriteBack(e);
-    ok = std::fclose(e.file) == 0 && ok;
-    e.file = nullptr;
+    if (e.file) {
+        if (!e.readOnly) ok = WriteBack(e);
+        ok = std::fclose(e.file) == 0 && ok;
+        e.file = nullptr;
+    }
     ReleaseImage(store, e);
     return ok;
 }
@@ -150,9 +178,27 @@ bool PutEntry(SeriesStore& store, const void* key, const std::string& name, std:
     return true;
 }
 
-std::FILE* OpenFile(const SeriesStore& store, const std::string& name, const char* how) {
-    if (name.empty()) return nullptr;
-    return std::fopen(store.PathOf(name).c_str(), how);
+// Records the series at `key` open on its file held in memory (failed when there is no such
+// file); `create` makes the file in memory, and fails when there is one already.
+bool PutMemoryEntry(SeriesStore& store, const void* key, const std::string& name, bool readOnly, bool create) {
+    OpenSeries& e = SeriesStoreAccess::Map(store)[key];
+    e = OpenSeries{nullptr, readOnly, nullptr, ImageKey(store.PathOf(name)), false};
+    if (create) {
+        if (store.FileExists(name)) return false;
+        e.image = std::make_shared<FileImage>();
+        SeriesStoreAccess::Memory(store).emplace(e.imageKey, e.image);
+        return true;
+    }
+    e.image = MemoryImage(store, e.imageKey);
+    return e.image != nullptr;
+}
+
+// Opens the series at `key` on the file `name`, on disk with the fopen mode `how` or in
+// memory when the store holds the file there.
+bool OpenEntry(SeriesStore& store, const void* key, const std::string& name, const char* how, bool readOnly) {
+    if (name.empty()) return PutEntry(store, key, name, nullptr, readOnly);
+    if (store.InMemory(name)) return PutMemoryEntry(store, key, name, readOnly, how[0] == 'w');
+    return PutEntry(store, key, name, std::fopen(store.PathOf(name).c_str(), how), readOnly);
 }
 
 // Little-endian packing of a 12-byte series record (the host is little-endian, as the
@@ -181,7 +227,7 @@ std::filesystem::path SeriesStore::PathOf(const std::string& name) const {
 
 int SeriesStore::OpenFileCount() const {
     int n = 0;
-    for (const auto& [key, entry] : open_) n += entry.file != nullptr;
+    for (const auto& [key, entry] : open_) n += entry.image != nullptr;
     return n;
 }
 
@@ -194,6 +240,68 @@ bool SeriesStore::CloseAll() {
     for (auto& [key, writer] : exports_) ok = writer->Close() && ok;
     exports_.clear();
     return ok;
+}
+
+void SeriesStore::HoldInMemory(const std::filesystem::path& folder) {
+    const std::filesystem::path normal = folder.empty() ? folder : folder.lexically_normal();
+    if (normal == memoryFolder_) return;
+    // Every series closes (each opens again on its file as the new hold has it when next
+    // used); the memory of the old hold goes with it.
+    for (auto& [key, entry] : open_) CloseFile(*this, entry);
+    open_.clear();
+    images_.clear();
+    held_.clear();
+    memory_.clear();
+    memoryFolder_ = normal;
+    TrackFilesChanged();
+}
+
+bool SeriesStore::InMemory(const std::string& name) const {
+    if (memoryFolder_.empty() || name.empty()) return false;
+    const std::filesystem::path file = PathOf(name).lexically_normal();
+    const std::filesystem::path rel = file.lexically_relative(memoryFolder_);
+    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+bool SeriesStore::PutMemoryFile(const std::string& name, std::string bytes) {
+    if (!InMemory(name)) return false;
+    std::shared_ptr<FileImage>& image = memory_[ImageKey(PathOf(name))];
+    if (!image) image = std::make_shared<FileImage>();
+    image->bytes.resize(bytes.size());
+    if (!bytes.empty()) std::memcpy(static_cast<void*>(image->bytes.data()), bytes.data(), bytes.size());
+    image->dirtyBegin = image->dirtyEnd = 0;
+    TrackFilesChanged();
+    return true;
+}
+
+bool SeriesStore::FileBytes(const std::string& name, std::string& bytes) const {
+    if (name.empty()) return false;
+    const std::string key = ImageKey(PathOf(name));
+    if (InMemory(name)) {
+        const auto it = memory_.find(key);
+        if (it != memory_.end()) {
+            const auto& b = it->second->bytes;
+            bytes.assign(reinterpret_cast<const char*>(b.data()), b.size());
+            return true;
+        }
+    }
+    return LoadWholeFile(key, bytes);
+}
+
+bool SeriesStore::FileExists(const std::string& name) const {
+    if (name.empty()) return false;
+    const std::filesystem::path path = PathOf(name);
+    if (InMemory(name) && memory_.count(ImageKey(path)) != 0) return true;
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::vector<std::string> SeriesStore::MemoryFileNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, image] : memory_)
+        names.push_back(std::filesystem::path(key).lexically_relative(memoryFolder_).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TextFileWriter& SeriesStore::StartExport(const void* key, const std::string& name) {
@@ -223,7 +331,7 @@ SeriesState SeriesFileState(const SeriesStore& store, const void* key) {
     const auto& map = SeriesStoreAccess::Map(store);
     const auto it = map.find(key);
     if (it == map.end()) return SeriesState::Closed;
-    if (!it->second.file) return SeriesState::Failed;
+    if (!it->second.image) return SeriesState::Failed;
     return it->second.readOnly ? SeriesState::ReadOnly : SeriesState::ReadWrite;
 }
 
@@ -233,18 +341,18 @@ bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name
             // Used on a closed series; an open file is closed first so it never leaks.
             CloseEntry(store, key);
             // Exclusive: fails when the file exists.
-            return PutEntry(store, key, name, OpenFile(store, name, "w+bx"), false);
+            return OpenEntry(store, key, name, "w+bx", false);
         case SeriesClose:
             return CloseEntry(store, key);
         case SeriesReopen:
             CloseEntry(store, key);
-            return PutEntry(store, key, name, OpenFile(store, name, "r+b"), false);
+            return OpenEntry(store, key, name, "r+b", false);
         case SeriesReadWrite:
         case SeriesReadOnly: {
             const OpenSeries* e = Find(store, key);
-            if (e && e->file) return true;  // an open file is left as it is
+            if (e && e->image) return true;  // an open file is left as it is
             const bool readOnly = mode == SeriesReadOnly;
-            return PutEntry(store, key, name, OpenFile(store, name, readOnly ? "rb" : "r+b"), readOnly);
+            return OpenEntry(store, key, name, readOnly ? "rb" : "r+b", readOnly);
         }
         default:
             return false;
@@ -255,7 +363,7 @@ bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, voi
                         bool& open) {
     OpenSeries* e = Find(store, key);
     open = e != nullptr;
-    if (!e || !e->file || offset < 0) return false;
+    if (!e || !e->image || offset < 0) return false;
     const FileImage& image = CurrentImage(*e);
     const auto at = static_cast<uint64_t>(offset);
     if (at > image.bytes.size() || size > image.bytes.size() - at) return false;
@@ -283,9 +391,13 @@ bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::stri
             SeriesStoreAccess::Map(store).erase(key);  // the open attempt does not change the state
             return false;
         case SeriesState::ReadOnly: {
-            std::FILE* f = OpenFile(store, name, "r+b");
-            if (!f) return false;  // stays open read-only
             OpenSeries* e = Find(store, key);
+            if (InMemoryOnly(*e)) {
+                e->readOnly = false;  // the memory takes the writes
+                return true;
+            }
+            std::FILE* f = name.empty() ? nullptr : std::fopen(store.PathOf(name).c_str(), "r+b");
+            if (!f) return false;  // stays open read-only
             std::fclose(e->file);  // nothing was written through a read-only file
             e->file = f;  // the same file: its image stays
             e->readOnly = false;
@@ -298,7 +410,7 @@ bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::stri
 bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data, std::size_t size,
                      bool flush) {
     OpenSeries* e = Find(store, key);
-    if (!e || !e->file || e->readOnly) return false;
+    if (!e || !e->image || e->readOnly) return false;
     if (offset > static_cast<int64_t>(std::numeric_limits<long>::max())) return false;
     FileImage& image = CurrentImage(*e);
     const std::size_t at = offset < 0 ? image.bytes.size() : static_cast<std::size_t>(offset);
@@ -310,6 +422,7 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
         if (at > old) std::memset(static_cast<void*>(image.bytes.data() + old), 0, at - old);
     }
     if (size > 0) std::memcpy(image.bytes.data() + at, data, size);
+    if (InMemoryOnly(*e)) return true;  // the memory is the file
     if (image.dirtyEnd > image.dirtyBegin) {
         image.dirtyBegin = std::min(image.dirtyBegin, at);
         image.dirtyEnd = std::max(image.dirtyEnd, end);
@@ -322,7 +435,8 @@ bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const 
 
 bool SeriesFileFlush(SeriesStore& store, const void* key) {
     OpenSeries* e = Find(store, key);
-    if (!e || !e->file) return false;
+    if (!e || !e->image) return false;
+    if (InMemoryOnly(*e)) return true;
     if (e->readOnly) {
         if (std::fflush(e->file) == 0) return true;
         std::clearerr(e->file);
@@ -351,19 +465,12 @@ bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string&
     const SeriesState state = SeriesFileState(store, key);
     if (state == SeriesState::Failed || name.empty()) return false;
     if (state == SeriesState::ReadWrite && !SeriesFileFlush(store, key)) return false;
-    std::FILE* f = std::fopen(store.PathOf(name).c_str(), "rb");
-    if (!f) return false;
-    bytes.clear();
-    char buffer[1 << 14];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return store.FileBytes(name, bytes);
 }
 
 bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes) {
     if (!SeriesFileMakeWritable(store, key, name)) return false;
+    if (InMemoryOnly(*Find(store, key))) return store.PutMemoryFile(name, bytes);
     if (!SeriesFileOpen(store, key, name, SeriesClose)) return false;  // flushed and closed
     const bool written = WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
     // Open again on the new file (or on the old one, untouched, when the write failed).
@@ -705,4 +812,20 @@ bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>*
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount) {
     const int n = model.PositionCount;
     return ForEachModelSeries(model, [&store, n, oldCount](Arg& s) { return ArgRecResample(store, s, n, oldCount); });
+}
+
+// ---- Whole files of the store's folder -----------------------------------------------------
+
+TextLineReader ReadStoreText(const SeriesStore& store, const std::string& name) {
+    std::string bytes;
+    if (store.InMemory(name)) {
+        if (!store.FileBytes(name, bytes)) return TextLineReader();
+        return TextLineReader(TextLineReader::InMemory{}, std::move(bytes));
+    }
+    return TextLineReader(store.PathOf(name));
+}
+
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes, std::string* error) {
+    if (store.PutMemoryFile(name, bytes)) return true;
+    return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size(), error);
 }

@@ -25,6 +25,10 @@
 // operations wrote; only a write asked not to flush (a run of record writes ended by a
 // flush) waits, and its range goes to the file at the next flush or close. Series of one
 // store open on the same file share its bytes, so each sees what the others wrote.
+//
+// A store can hold the files of one folder in memory (a model opened from a folder it
+// cannot write, see SeriesStore::HoldInMemory): their series behave as above, in every
+// state, but what they write stays in memory and never goes to the disk.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -80,7 +84,8 @@ public:
     // The file of a series name: the folder joined with the name (an absolute name stays).
     std::filesystem::path PathOf(const std::string& name) const;
 
-    // Series this store holds open (or failed), and how many of them have a file open.
+    // Series this store holds open (or failed), and how many of them are open (their file
+    // open, or held in memory).
     std::size_t Count() const { return open_.size(); }
     int OpenFileCount() const;
     // Closes every series and every CSV export; false when a close reported an error.
@@ -93,6 +98,30 @@ public:
     // Ends a hold; the last one writes every held change to its file. False when a write
     // failed; the failed files' paths are added to `failed`.
     bool ReleaseWrites(std::vector<std::string>* failed = nullptr);
+
+    // Files held in memory. The store holds the files of `folder` in memory (a model opened
+    // from a folder the program cannot write): each file is read from the disk once, when a
+    // series first opens it, and from then on lives in memory for as long as the hold
+    // lasts. Writes, fills and whole rewrites of its series change the memory and never the
+    // disk; a file the folder lacks is created in memory; every read sees the memory, also
+    // after its series was closed and opened again (closing all keeps it). Files of other
+    // folders go to the disk as always. An empty folder ends the hold; a new folder closes
+    // the series held before and forgets their memory.
+    void HoldInMemory(const std::filesystem::path& folder);
+    const std::filesystem::path& MemoryFolder() const { return memoryFolder_; }
+    // Whether the file of a series name (or a path) lies in the folder held in memory.
+    bool InMemory(const std::string& name) const;
+    // Makes `bytes` the whole of a file held in memory (a series open on it sees them at
+    // once); false when the file does not lie in the folder held in memory.
+    bool PutMemoryFile(const std::string& name, std::string bytes);
+    // The whole of a file as the store's reads see it: its memory when held, else the disk.
+    // False when there is no such file or it cannot be read.
+    bool FileBytes(const std::string& name, std::string& bytes) const;
+    // Whether there is such a file for the store: in memory, or on the disk.
+    bool FileExists(const std::string& name) const;
+    // The files of the folder held in memory that the store has in memory, by their names
+    // in that folder.
+    std::vector<std::string> MemoryFileNames() const;
 
     // Text exports kept open from one position to the next (PointRecExportCsv), by the
     // address of the record exported. Starting one ends an export of the record under way.
@@ -122,15 +151,17 @@ private:
         bool stale = false;                        // a write failed: read the file again
     };
     struct OpenSeries {
-        std::FILE* file = nullptr;  // null in the failed state
+        std::FILE* file = nullptr;  // the file on disk; null when failed or held in memory
         bool readOnly = false;
-        std::shared_ptr<FileImage> image;  // with the file
-        std::string imageKey;              // the file's path, the key of images_
+        std::shared_ptr<FileImage> image;  // null in the failed state
+        std::string imageKey;              // the file's path, the key of images_ / memory_
         bool held = false;                 // has writes held for the end of the hold
     };
     std::filesystem::path folder_;
     std::unordered_map<const void*, OpenSeries> open_;  // a series absent from the map is closed
     std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;  // by file path
+    std::filesystem::path memoryFolder_;  // the folder held in memory; empty: none
+    std::unordered_map<std::string, std::shared_ptr<FileImage>> memory_;  // its files, by path
     int holds_ = 0;
     std::vector<const void*> held_;  // series with held writes
     // Track exports under way (PointRecExportCsv), by track address.
@@ -232,14 +263,15 @@ void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
 // temporary file that replaces the old one only when written whole (model/file_set.h), so a
 // full disk or a stopped program leaves the old records.
 
-// The whole file of the series as it is on disk (pending writes flushed first). False when
-// the series failed or the file cannot be read.
+// The whole file of the series as it is on disk (pending writes flushed first), or its
+// memory when the store holds it in memory. False when the series failed or the file cannot
+// be read.
 bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string& name, std::string& bytes);
 
 // Makes `bytes` the whole file of the series: the series must be writable (a read-only file
 // is never replaced); it is closed, the new file takes the old one's place, and the series
-// is open read-write again. False when the series is not writable or the file could not be
-// written; the old file is then untouched.
+// is open read-write again (a file held in memory takes the bytes in memory). False when the
+// series is not writable or the file could not be written; the old file is then untouched.
 bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes);
 
 // The fill of every series kind (SeriesFillPlan) on records held in `bytes`: each record is
@@ -316,3 +348,15 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // Resamples the same series, in the same order, from oldCount to model.PositionCount.
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount);
+
+// ---- Whole files of the store's folder --------------------------------------------------
+
+// A text file of the store's folder read line by line: its memory when the store holds it
+// in memory, else the file on disk.
+TextLineReader ReadStoreText(const SeriesStore& store, const std::string& name);
+
+// Writes `bytes` as the whole file `name` of the store's folder: into memory when the store
+// holds the folder in memory, else on disk in place of the old file (WriteFileReplacing).
+// False with the reason when the file could not be written.
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes,
+                    std::string* error = nullptr);

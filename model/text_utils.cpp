@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <unistd.h>
 
@@ -230,11 +231,32 @@ bool ReadTextLine(std::FILE*& file, std::string& line) {
 TextLineReader::TextLineReader(const std::filesystem::path& path)
     : file_(std::fopen(path.c_str(), "rb")) {}
 
+TextLineReader::TextLineReader(InMemory, std::string bytes) : inMemory_(true), bytes_(std::move(bytes)) {}
+
 TextLineReader::~TextLineReader() { Close(); }
+
+bool TextLineReader::ReadTextLine(std::string& line) {
+  if (!inMemory_) return ::ReadTextLine(file_, line);
+  // The lines as ReadTextLine gives them from a file of these bytes.
+  if (next_ >= bytes_.size()) {
+    Close();
+    return false;
+  }
+  std::size_t end = bytes_.find('\n', next_);
+  const std::size_t after = end == std::string::npos ? bytes_.size() : end + 1;
+  if (end == std::string::npos) end = bytes_.size();
+  line.assign(bytes_, next_, end - next_);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  next_ = after;
+  return true;
+}
 
 void TextLineReader::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  inMemory_ = false;
+  bytes_.clear();
+  next_ = 0;
 }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path), temp_(TemporaryName(path)) {

@@ -77,17 +77,25 @@ bool ReadTextLine(std::FILE*& file, std::string& line);
 class TextLineReader {
  public:
   explicit TextLineReader(const std::filesystem::path& path);
+  // The text of a file kept in memory, read as the file would be.
+  struct InMemory {};
+  TextLineReader(InMemory, std::string bytes);
+  // A reader of no file (IsOpen is false).
+  TextLineReader() = default;
   ~TextLineReader();
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || inMemory_; }
   // See ReadTextLine(FILE*&, std::string&).
-  bool ReadTextLine(std::string& line) { return ::ReadTextLine(file_, line); }
+  bool ReadTextLine(std::string& line);
   void Close();
 
  private:
   std::FILE* file_ = nullptr;
+  bool inMemory_ = false;
+  std::string bytes_;     // the text in memory
+  std::size_t next_ = 0;  // where its next line starts
 };
 
 inline bool ReadTextLine(TextLineReader& file, std::string& line) { return file.ReadTextLine(line); }

@@ -9,7 +9,6 @@
 
 #include "model/cp1251.h"
 #include "model/document_host.h"
-#include "model/file_set.h"
 #include "model/text_utils.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
@@ -235,14 +234,19 @@ std::string PointDefFileName(int number, const std::string& extension) {
 
 PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
                             const std::string& extension, DocumentHost* host) {
+    const SeriesStore store(folder);
+    return ReadPointDef(track, store, number, extension, host);
+}
+
+PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number, const std::string& extension,
+                            DocumentHost* host) {
     track.FixedEnd = 0;
     const std::string name = PointDefFileName(number, extension);
-    TextLineReader in(folder / name);
+    TextLineReader in = ReadStoreText(store, name);
     if (!in.IsOpen()) {
         // A point that was never defined has no file: nothing is missing. Only a file that
         // is there and cannot be read is reported.
-        std::error_code ec;
-        if (std::filesystem::exists(folder / name, ec)) Report(host, TextFilesNotFound, name);
+        if (store.FileExists(name)) Report(host, TextFilesNotFound, name);
         return PointDefResult::Missing;
     }
     int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,
@@ -285,9 +289,14 @@ std::string PointDefText(const Point_K& track) {
 
 bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
                    const std::string& extension, DocumentHost* host) {
+    SeriesStore store(folder);
+    return WritePointDef(track, store, number, extension, host);
+}
+
+bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const std::string& extension,
+                   DocumentHost* host) {
     const std::string name = PointDefFileName(number, extension);
-    const std::string text = PointDefText(track);
-    const bool ok = WriteFileReplacing(folder / name, text.data(), text.size());
+    const bool ok = WriteStoreFile(store, name, PointDefText(track));
     Report(host, ok ? TextSaved : TextFilesNotFound, name);
     return ok;
 }

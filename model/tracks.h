@@ -117,6 +117,9 @@ class DocumentHost;
 // opened; a missing file is a point not defined yet and shows nothing (result Missing).
 PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
                             const std::string& extension, DocumentHost* host = nullptr);
+// The same, of the store's folder: the file's memory when the store holds it in memory.
+PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number, const std::string& extension,
+                            DocumentHost* host = nullptr);
 
 // The eight lines of a definition file (CR LF).
 std::string PointDefText(const Point_K& track);
@@ -126,6 +129,9 @@ std::string PointDefText(const Point_K& track);
 // the file cannot be written.
 bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
                    const std::string& extension, DocumentHost* host = nullptr);
+// The same, of the store's folder: into memory when the store holds the folder in memory.
+bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const std::string& extension,
+                   DocumentHost* host = nullptr);
 
 // Name of the definition file "%d.%s".
 std::string PointDefFileName(int number, const std::string& extension);

@@ -348,8 +348,8 @@ void TPrn_form::CfgToPanel() {
   Label8->SetCaption(doc.Folder().string());
   Edit5->SetText(doc.Config.CfgModelAuthor);
   Edit6->SetText(doc.Config.CfgModelTitle);
-  if (auto lines = ReadCommentFile(PathInFolder("Comment.txt"))) Memo1->SetLines(*lines);
-  if (auto lines = ReadCommentFile(PathInFolder("Com_final.txt"))) Memo2->SetLines(*lines);
+  if (auto lines = ReadCommentFile(doc.Series(), "Comment.txt")) Memo1->SetLines(*lines);
+  if (auto lines = ReadCommentFile(doc.Series(), "Com_final.txt")) Memo2->SetLines(*lines);
 }
 
 void TPrn_form::StoreTitle() {
@@ -378,9 +378,9 @@ void TPrn_form::Save_prnClick() {
   }
   doc.Config.CfgTextReportName = Edit1->Text();
   std::string error;
-  if (!WriteCommentFile(PathInFolder("Comment.txt"), Memo1->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), "Comment.txt", Memo1->Lines(), &error))
     Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
-  if (!WriteCommentFile(PathInFolder("Com_final.txt"), Memo2->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), "Com_final.txt", Memo2->Lines(), &error))
     Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
   doc.Config.CfgModelAuthor = Edit5->Text();
   doc.Config.CfgModelTitle = Edit6->Text();

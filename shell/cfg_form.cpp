@@ -249,7 +249,7 @@ void TCFG_form::CFG_VELTClick() {
   PanelToCfg();
   ModelDocument& doc = *request_.document;
   std::string error;
-  if (!Config_ini_wt(doc.Config, doc.Folder(), &error)) {
+  if (!Config_ini_wt(doc.Config, doc.Series(), &error)) {
     doc.Host().Message(error);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include "model/color_table.h"
 #include "model/model_document.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -124,7 +125,8 @@ bool TColorVC::WritePaletteFile() {
     return false;
   }
   std::string error;
-  if (!WriteColorTable(document_->Folder(), 1, document_->ColorTableRows, document_->ColorTable, &error)) {
+  if (!WriteStoreFile(document_->Series(), kFileName, ColorTableText(document_->ColorTableRows, document_->ColorTable),
+                      &error)) {
     Report(error);
     return false;
   }
@@ -165,7 +167,7 @@ void TColorVC::ArgToGridT() {
 void TColorVC::ColorVC_rt() {
   if (host_) host_->Status(2, "000");
   if (!document_ || document_->Folder().empty()) return;
-  TextLineReader in(document_->PathOf(kFileName));
+  TextLineReader in = ReadStoreText(document_->Series(), kFileName);
   if (!in.IsOpen()) return;
   std::vector<std::array<std::string, 2>> rows;
   std::string line;

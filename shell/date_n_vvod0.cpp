@@ -107,8 +107,8 @@ void TDate_N_vvod0::BindModel(const OpenRequest& request) {
   Edit1->SetText(document_->Config.CfgModelAuthor);
   Edit2->SetText(document_->Config.CfgModelTitle);
   if (!document_->Folder().empty()) {
-    Memo1->SetText(ReadPassportText(document_->PathOf(kExplanationsFile)));
-    Memo2->SetText(ReadPassportText(document_->PathOf(kConclusionsFile)));
+    Memo1->SetText(ReadPassportText(document_->Series(), kExplanationsFile));
+    Memo2->SetText(ReadPassportText(document_->Series(), kConclusionsFile));
   }
 }
 
@@ -139,9 +139,9 @@ bool TDate_N_vvod0::Edit2KeyDown(const KeyEvent& key) {
 // The two texts into the model folder; a failure is shown.
 bool TDate_N_vvod0::WriteTexts() {
   std::string error;
-  bool ok = WritePassportText(document_->PathOf(kExplanationsFile), Memo1->Text(), &error);
+  bool ok = WritePassportText(document_->Series(), kExplanationsFile, Memo1->Text(), &error);
   if (!ok && host_) host_->Message(error);
-  if (!WritePassportText(document_->PathOf(kConclusionsFile), Memo2->Text(), &error)) {
+  if (!WritePassportText(document_->Series(), kConclusionsFile, Memo2->Text(), &error)) {
     if (host_) host_->Message(error);
     ok = false;
   }

@@ -192,7 +192,7 @@ void TPoints_Tools::CFG_VELTClick() {
   ModelDocument* doc = Binding().document;
   if (doc) {
     std::string error;
-    if (!Config_ini_wt(doc->Config, doc->Folder(), &error)) {
+    if (!Config_ini_wt(doc->Config, doc->Series(), &error)) {
       doc->Host().Message(error);
       return;
     }

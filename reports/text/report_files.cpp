@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <utility>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
+#include "model/series.h"
+#include "model/text_utils.h"
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
@@ -54,10 +57,32 @@ bool WriteBytes(const std::string& path, const std::string& bytes, std::string* 
 
 }  // namespace
 
-bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+namespace {
+
+std::string CommentFileBytes(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  return WriteBytes(path, ReportFileBytes(text), error);
+  return ReportFileBytes(text);
+}
+
+std::vector<std::string> CommentLines(std::string bytes) {
+  TextLineReader in(TextLineReader::InMemory{}, std::move(bytes));
+  std::vector<std::string> lines;
+  std::string line;
+  while (in.ReadTextLine(line)) lines.push_back(Cp1251ToUtf8(line));
+  return lines;
+}
+
+}  // namespace
+
+bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+  return WriteBytes(path, CommentFileBytes(lines), error);
+}
+
+bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines,
+                      std::string* error) {
+  if (!store.InMemory(name)) return WriteCommentFile(store.PathOf(name).string(), lines, error);
+  return store.PutMemoryFile(name, CommentFileBytes(lines));
 }
 
 bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
@@ -67,15 +92,15 @@ bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>
 }
 
 std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(Cp1251ToUtf8(line));
-  }
-  return lines;
+  std::string bytes;
+  if (!LoadWholeFile(path, bytes)) return std::nullopt;
+  return CommentLines(std::move(bytes));
+}
+
+std::optional<std::vector<std::string>> ReadCommentFile(const SeriesStore& store, const std::string& name) {
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) return std::nullopt;
+  return CommentLines(std::move(bytes));
 }
 
 void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

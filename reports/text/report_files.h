@@ -10,6 +10,7 @@
 #include "model/settings_blocks.h"
 
 class ModelDocument;
+class SeriesStore;
 class SolveContext;
 
 // Writes the text report into `path` (created anew, or appended to when `append`). False
@@ -23,6 +24,11 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
 bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
 // The lines of a comment file, or nothing when it does not exist or cannot be read.
 std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path);
+// The same, of the file `name` of the store's folder: its memory when the store holds the
+// folder in memory (a model opened read-only).
+bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines,
+                      std::string* error);
+std::optional<std::vector<std::string>> ReadCommentFile(const SeriesStore& store, const std::string& name);
 
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
 // letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.

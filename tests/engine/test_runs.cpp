@@ -26,6 +26,7 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 #include "tests/support/model_state.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +46,22 @@ std::unique_ptr<ModelDocument> OpenCopy(const fs::path& where, const std::string
 }
 
 // Everything a whole cycle leaves: the vector table and the loads after every position,
-// the state of the run, and the track files.
+// the state of the run, the vector tracks, the user points' tracks and the argument series
+// (each as the document's series store reads it: from the disk, or from memory where the
+// model holds its files there).
 struct CycleResult {
     std::vector<unsigned char> bytes;
     std::map<std::string, velt_test::FileBytes> tracks;
+    std::map<std::string, velt_test::FileBytes> points;
+    std::map<std::string, velt_test::FileBytes> series;
     bool problems = false;
 };
+
+// The file `name` of the document's folder as its series store reads it.
+void TakeFile(const ModelDocument& doc, const std::string& name, std::map<std::string, velt_test::FileBytes>& into) {
+    std::string bytes;
+    if (doc.Series().FileBytes(name, bytes)) into[name] = velt_test::FileBytes(bytes.begin(), bytes.end());
+}
 
 template <class T>
 void Append(std::vector<unsigned char>& out, const T& value) {
@@ -83,8 +94,10 @@ CycleResult SolveCycle(ModelDocument& doc) {
     Append(result.bytes, m.PlanOptions);
     result.problems = result.problems || !ctx.Problems.Empty();
     doc.CloseAllSeries();
-    for (auto& [file, bytes] : velt_test::ReadFolderFiles(doc.Folder()))
-        if (fs::path(file).extension() == ".vc") result.tracks[file] = bytes;
+    for (int i = 0; i < VectorTrackCount; ++i) TakeFile(doc, std::to_string(i) + ".vc", result.tracks);
+    for (int i = 0; i < UserPointCount; ++i) TakeFile(doc, std::to_string(i) + ".pt", result.points);
+    for (int a = 0; a < m.ArgCount; ++a) TakeFile(doc, GetFixedText(m.Args[a].FileName), result.series);
+    TakeFile(doc, GetFixedText(m.TimeArg.FileName), result.series);
     return result;
 }
 
@@ -111,6 +124,58 @@ TEST(Runs, TwoModelsSolvedAtOnceOnTwoThreadsGiveWhatEachGivesAlone) {
             << "a value differs bit for bit";
         EXPECT_EQ(parallel[i].tracks.size(), 501u);
         EXPECT_TRUE(parallel[i].tracks == single[i].tracks) << "a track file differs";
+    }
+}
+
+// A copy of each example in a folder the user cannot write, opened and run through its
+// whole cycle as that user, computes bit for bit what a writable copy computes: every value
+// of every position, the vector and point tracks, the argument series. Nothing of the folder
+// changes, the run meets no problem, and the user is told nothing but that the model opened
+// read-only.
+TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
+    for (const char* name : {"four_bar", "crank_slider"}) {
+        SCOPED_TRACE(name);
+        velt_test::TempFolder where("velt_read_only_run");
+        velt_test::RecordingUi writableUi;
+        const fs::path writable = where.path() / "writable" / name;
+        fs::create_directories(writable.parent_path());
+        fs::copy(ExampleFolder(name), writable, fs::copy_options::recursive);
+        auto doc = velt_test::NewDocument(&writableUi);
+        std::string error;
+        ASSERT_TRUE(OpenModelFolder(*doc, writable.string(), &error)) << error;
+        const CycleResult expected = SolveCycle(*doc);
+        ASSERT_FALSE(expected.problems);
+        ASSERT_TRUE(writableUi.messages.empty()) << writableUi.messages[0];
+        ASSERT_EQ(expected.tracks.size(), 501u);
+        ASSERT_FALSE(expected.points.empty());
+
+        const fs::path readOnly = where.path() / "read_only" / name;
+        fs::create_directories(readOnly.parent_path());
+        fs::copy(ExampleFolder(name), readOnly, fs::copy_options::recursive);
+        velt_test::MakeReadOnlyForOthers(readOnly, where.path());
+        const auto before = velt_test::ReadFolderTree(readOnly);
+        velt_test::RecordingUi ui;
+        const int spoken = LangEnglish;  // the language the opening note is told in
+        CycleResult got;
+        {
+            velt_test::AsUserWithoutWriteRights user;
+            if (!user.Active()) GTEST_SKIP() << user.why();
+            auto ro = velt_test::NewDocument(&ui);
+            ASSERT_TRUE(OpenModelFolder(*ro, readOnly.string(), &error)) << error;
+            ASSERT_TRUE(ro->FolderReadOnly());
+            got = SolveCycle(*ro);
+        }
+        EXPECT_FALSE(got.problems);
+        ASSERT_EQ(got.bytes.size(), expected.bytes.size());
+        EXPECT_EQ(std::memcmp(got.bytes.data(), expected.bytes.data(), expected.bytes.size()), 0)
+            << "a value differs bit for bit";
+        EXPECT_TRUE(got.tracks == expected.tracks) << "a vector track differs";
+        EXPECT_TRUE(got.points == expected.points) << "a point track differs";
+        EXPECT_TRUE(got.series == expected.series) << "an argument series differs";
+        ASSERT_EQ(ui.messages.size(), 1u) << ui.messages.back();
+        const std::string opened = LangText(spoken, ProgramMessage::OpenedReadOnly, {readOnly.string(), "\x01"});
+        EXPECT_EQ(ui.messages[0].compare(0, opened.find('\x01'), opened, 0, opened.find('\x01')), 0) << ui.messages[0];
+        EXPECT_TRUE(velt_test::ReadFolderTree(readOnly) == before) << "the read-only folder was changed";
     }
 }
 

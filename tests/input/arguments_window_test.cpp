@@ -13,6 +13,7 @@
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "texts/program_text.h"
+#include "tests/support/other_user.h"
 #include "window_fixture.h"
 
 using velt_test::Key;
@@ -289,6 +290,66 @@ TEST_F(ArgumentsWindowTest, AWriteThatFailsIsReported) {
   EXPECT_EQ(host_.messages.back(), LangText(0, ProgramMessage::TableValuesNotWritten, {file.string()}));
   std::filesystem::remove(file);
   w->Close();
+}
+
+// The example four-bar in a folder the user cannot write: the arguments window shows the
+// crank's law as a writable copy shows it (from 0 to 360 degrees), a value typed into it is
+// kept, and nothing is reported but the note that the model opened read-only.
+TEST_F(ArgumentsWindowTest, ReadOnlyModelShowsWhatAWritableCopyShows) {
+  namespace fs = std::filesystem;
+  struct Shown {
+    std::vector<std::pair<std::string, std::string>> cells;
+    std::string positions, vector;
+    std::vector<Key> typed;  // the keys after the last value was typed
+    std::vector<std::string> messages;
+  };
+  const auto show = [&](const fs::path& dir) {
+    Shown shown;
+    host_ = velt_test::RecordingUi();
+    doc_ = velt_test::NewDocument(&host_);
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    auto* w = OpenArgs();
+    shown.cells = GridCells(w->DG_ARG);
+    shown.positions = w->NPOL_E->Text();
+    shown.vector = w->N_vect->Text();
+    TypeIntoCell(w->DG_ARG, 1, 2, "180");
+    shown.typed = Keys(M().Args[0], M().PositionCount);
+    Click(w->Save_arg);
+    shown.messages = host_.messages;
+    return shown;
+  };
+  const fs::path writable = temp_.path() / "writable" / "four_bar", readOnly = temp_.path() / "read_only" / "four_bar";
+  for (const fs::path& dir : {writable, readOnly}) {
+    fs::create_directories(dir.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
+  }
+  velt_test::MakeReadOnlyForOthers(readOnly, temp_.path());
+  const Shown expected = show(writable);
+  ASSERT_EQ(expected.cells.size(), 2u);
+  EXPECT_EQ(expected.cells[0].first, "0");
+  EXPECT_EQ(expected.cells[1].first, "36");
+  EXPECT_EQ(std::stod(expected.cells[1].second), 360.0);
+  ASSERT_EQ(expected.typed.size(), 2u);
+  EXPECT_EQ(expected.typed[1].position, 36);
+  EXPECT_NEAR(expected.typed[1].value, 180 / kDeg, 1e-12);
+  EXPECT_TRUE(expected.messages.empty()) << expected.messages[0];
+
+  const auto before = velt_test::ReadFolderTree(readOnly);
+  Shown got;
+  {
+    velt_test::AsUserWithoutWriteRights user;
+    if (!user.Active()) GTEST_SKIP() << user.why();
+    got = show(readOnly);
+    EXPECT_TRUE(doc_->FolderReadOnly());
+  }
+  EXPECT_EQ(got.cells, expected.cells);
+  EXPECT_EQ(got.positions, expected.positions);
+  EXPECT_EQ(got.vector, expected.vector);
+  EXPECT_EQ(got.typed, expected.typed);
+  ASSERT_EQ(got.messages.size(), 1u) << got.messages.back();
+  EXPECT_NE(got.messages[0].find(readOnly.string()), std::string::npos) << got.messages[0];
+  EXPECT_TRUE(velt_test::ReadFolderTree(readOnly) == before) << "the read-only folder was changed";
 }
 
 TEST_F(ArgumentsWindowTest, TextsFitInBothLanguages) {

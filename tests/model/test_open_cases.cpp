@@ -104,7 +104,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
       EXPECT_EQ(ModelNameOf(doc_->Model), "four_bar");
       EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
       EXPECT_EQ(doc_->Folder(), dir);
-      EXPECT_TRUE(doc_->FolderReadOnly);
+      EXPECT_TRUE(doc_->FolderReadOnly());
       // (The model speaks its own language from here on.)
       EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));  // files were read
       ASSERT_EQ(ui_.messages.size(), 1u);
@@ -116,18 +116,36 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
         EXPECT_NE(ui_.messages[0].find(count.substr(count.find('\x01') + 1)), std::string::npos) << ui_.messages[0];
       }
 
+      // What the open would have written is in memory: the coupler's track of 37 positions.
+      std::string track;
+      ASSERT_TRUE(doc_->Series().FileBytes("2.vc", track));
+      EXPECT_EQ(track.size(), 37u * TrackRecordSize);
+      EXPECT_EQ(fs::exists(dir / "2.vc"), complete);
+      // A value the user enters is kept in memory.
+      Arg& crank = doc_->Model.Args[0];
+      crank.Curve.CurDefined = 1;
+      crank.Curve.CurY = 1.25;
+      ASSERT_TRUE(ArgRecWrite(doc_->Series(), crank, SeriesOpPut, 5, 37));
+
       EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
       EXPECT_EQ(error, LangText(LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
       EXPECT_EQ(ui_.messages.size(), 2u);
     }
     EXPECT_TRUE(AllFiles(dir) == before) << "the read-only folder was changed";
 
-    // Saved into another folder, the model is an ordinary one again.
+    // Saved into another folder, the model is an ordinary one again, with what it held in
+    // memory.
     const fs::path elsewhere = root_ / (complete ? "saved2" : "saved1");
     ASSERT_TRUE(SaveModelFolderAs(*doc_, elsewhere.string(), &error)) << error;
-    EXPECT_FALSE(doc_->FolderReadOnly);
+    EXPECT_FALSE(doc_->FolderReadOnly());
     EXPECT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
     EXPECT_EQ(fs::file_size(elsewhere / (elsewhere.filename().string() + ".vlt")), 36736u);
+    EXPECT_EQ(fs::file_size(elsewhere / "2.vc"), 37u * TrackRecordSize);
+    Arg& crank = doc_->Model.Args[0];
+    EXPECT_EQ(GetFixedText(crank.FileName), elsewhere.filename().string() + ".a0");
+    ASSERT_TRUE(ArgRecRead(doc_->Series(), crank, 5));
+    EXPECT_EQ(double(crank.Curve.CurY), 1.25);
+    doc_->CloseAllSeries();
   }
 }
 

@@ -243,7 +243,7 @@ TEST_F(SaveAllOrNothing, SaveOnAFullDiskLeavesTheOldModelWhole) {
   }
   EXPECT_TRUE(saved) << "no save succeeded with up to 400 free pages";
   EXPECT_GT(pages, 2u) << "the save needs no space: the disk was never full";
-  EXPECT_FALSE(doc->FolderReadOnly);
+  EXPECT_FALSE(doc->FolderReadOnly());
 }
 
 // A save as into a new folder on a full disk: the levels from 0 to 64 free pages one by one,

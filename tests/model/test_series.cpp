@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "model/field_world.h"
 #include "model/model_record.h"
+#include "model/passport_texts.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
 
@@ -337,6 +340,92 @@ TEST_F(SeriesTest, HeldWritesReachTheFileWhenTheHoldEnds) {
   EXPECT_EQ(failed[0], "/dev/full");
   ArgRecOpen(store_, full, SeriesClose);
   ArgRecOpen(store_, a, SeriesClose);
+}
+
+// A store that holds its folder in memory (a model opened from a folder it cannot write):
+// writes, a whole rewrite by the fill and a file created anew work on memory and are read
+// back, also after the series closed and opened again, while the files on disk stay as they
+// were; a file of another folder still goes to the disk. Ending the hold forgets the memory.
+TEST_F(SeriesTest, AFolderHeldInMemoryTakesEveryWriteInMemoryOnly) {
+  WriteRecords("kept.a0", {{1, 1.0}, {0, 0.0}, {1, 3.0}});
+  const auto disk = velt_test::ReadFolderFiles(folder_.path());
+  store_.HoldInMemory(folder_.path());
+  Arg a = Series("kept.a0");
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(ArgRecState(store_, a), SeriesState::ReadOnly);
+  a.Curve.CurDefined = 1;
+  a.Curve.CurY = 5.0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 3));
+  // Closed and opened again read-write, as a window does.
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesClose));
+  ASSERT_TRUE(ArgRecOpen(store_, a, SeriesReopen));
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 5.0);
+  // The fill rewrites the file whole.
+  a.Curve.CurDefined = 0;
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlag, 1, 3));
+  ASSERT_TRUE(ArgRecFill(store_, a, 3));
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 2.0);
+
+  // A file the folder lacks is made in memory; made again, it fails as on a disk.
+  Arg b = Series("made.a0");
+  ASSERT_TRUE(ArgRecOpen(store_, b, SeriesCreate));
+  ASSERT_TRUE(ArgRecWrite(store_, b, SeriesOpBlank, 0, 4));
+  ASSERT_TRUE(ArgRecOpen(store_, b, SeriesClose));
+  EXPECT_FALSE(ArgRecOpen(store_, b, SeriesCreate));
+  ArgRecOpen(store_, b, SeriesClose);
+  ASSERT_TRUE(store_.CloseAll());
+  ASSERT_TRUE(ArgRecRead(store_, b, 3));
+  EXPECT_EQ(int32_t(b.Curve.CurDefined), 1);
+  EXPECT_FALSE(ArgRecRead(store_, b, 4));
+  std::string bytes;
+  ASSERT_TRUE(store_.FileBytes("made.a0", bytes));
+  EXPECT_EQ(bytes.size(), 48u);
+  EXPECT_EQ(store_.MemoryFileNames(), (std::vector<std::string>{"kept.a0", "made.a0"}));
+
+  // A file of another folder goes to the disk.
+  velt_test::TempFolder other("velt_series_other");
+  Arg c = Series((other.path() / "c.a0").string());
+  ASSERT_TRUE(ArgRecOpen(store_, c, SeriesCreate));
+  ASSERT_TRUE(ArgRecWrite(store_, c, SeriesOpBlank, 0, 2));
+  ASSERT_TRUE(ArgRecOpen(store_, c, SeriesClose));
+  EXPECT_EQ(fs::file_size(other.path() / "c.a0"), 24u);
+  store_.CloseAll();
+  EXPECT_TRUE(velt_test::ReadFolderFiles(folder_.path()) == disk) << "a write reached the disk";
+
+  // The hold over, the disk is read again.
+  store_.HoldInMemory({});
+  ASSERT_TRUE(ArgRecRead(store_, a, 1));
+  EXPECT_EQ(double(a.Curve.CurY), 0.0);
+  EXPECT_FALSE(ArgRecRead(store_, b, 0));
+  store_.CloseAll();
+}
+
+// The model's other files of a folder held in memory (settings, passport texts, elements)
+// are written into memory and read back from it; the folder gets none of them.
+TEST_F(SeriesTest, OtherModelFilesOfAFolderHeldInMemoryStayInMemory) {
+  store_.HoldInMemory(folder_.path());
+  ModelConfig config;
+  SetConfigDefaults(config);
+  config.CfgModelTitle = "held";
+  ASSERT_TRUE(Config_ini_wt(config, store_));
+  std::string bytes;
+  ASSERT_TRUE(store_.FileBytes("config.ini", bytes));
+  EXPECT_EQ(bytes, ConfigIniText(config));
+
+  ASSERT_TRUE(WritePassportText(store_, kExplanationsFile, "первая\nsecond"));
+  EXPECT_EQ(ReadPassportText(store_, kExplanationsFile), "первая\nsecond");
+
+  auto table = std::make_unique<ElementTable>();
+  table->Elements[3].ApplVector = 7;
+  std::string error;
+  ASSERT_TRUE(WriteElementFile(store_, "m.f_w", *table, error)) << error;
+  auto back = std::make_unique<ElementTable>();
+  ASSERT_EQ(ReadElementFile(store_, "m.f_w", *back, error), ElementFileRead::Read) << error;
+  EXPECT_EQ(back->Elements[3].ApplVector, 7);
+
+  EXPECT_TRUE(fs::is_empty(folder_.path())) << "a file reached the disk";
 }
 
 struct FillCase {

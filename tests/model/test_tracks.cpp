@@ -288,7 +288,37 @@ TEST_F(TracksTest, DefinitionFilesOfEveryShapeRead) {
     EXPECT_EQ(t.Offset[0], c.offset0) << c.name;
     // Only a complete definition is reported as read.
     EXPECT_EQ(messages_.size(), c.result == PointDefResult::Read ? 1u : 0u) << c.name;
+
+    // The same bytes kept in memory (a model opened read-only) read alike.
+    SeriesStore held(folder_.path() / "held");
+    held.HoldInMemory(held.Folder());
+    ASSERT_TRUE(held.PutMemoryFile("9.ptt", c.bytes));
+    Point_K m;
+    m.Vector = -1;
+    m.ShownQuantity = -1;
+    m.Offset[0] = -1;
+    EXPECT_EQ(ReadPointDef(m, held, 9, "ptt"), c.result) << c.name;
+    EXPECT_EQ(m.Vector, c.vector) << c.name;
+    EXPECT_EQ(m.ShownQuantity, c.shown) << c.name;
+    EXPECT_EQ(m.Offset[0], c.offset0) << c.name;
   }
+}
+
+// A definition written into a folder held in memory is read back from memory; the folder
+// gets no file.
+TEST_F(TracksTest, DefinitionOfAFolderHeldInMemoryStaysInMemory) {
+  SeriesStore store(folder_.path());
+  store.HoldInMemory(folder_.path());
+  Point_K t;
+  t.Vector = 8;
+  t.Offset[0] = 0.5;
+  ASSERT_TRUE(WritePointDef(t, store, 2, "ptt", &host_));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "2.ptt"));
+  Point_K r;
+  EXPECT_EQ(ReadPointDef(r, store, 2, "ptt", &host_), PointDefResult::Read);
+  EXPECT_EQ(r.Vector, 8);
+  EXPECT_EQ(r.Offset[0], 0.5);
+  EXPECT_EQ(ReadPointDef(r, folder_.path(), 2, "ptt"), PointDefResult::Missing);
 }
 
 // An integer line outside its range ends the reading like a line that is not a number:

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string_view>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -22,11 +23,14 @@
 #include "plan/str_vm.h"
 #include "plan_fixture.h"
 #include "platform/input_controls.h"
+#include "platform/main_menu.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/all_run_form.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -240,6 +244,78 @@ TEST_F(PlanWindowTest, OpensFromItsButtonAndFitsTheFourBar) {
   for (int y = kDrawHeight - 40; y < kDrawHeight; ++y)
     for (int x = kDrawWidth - 140; x < kDrawWidth; ++x) textInk += picture.Pixel(x, y) != kColorWhite;
   EXPECT_GT(textInk, 100 + 20);  // the bar and the glyphs of its text
+}
+
+// A copy of each example that the user cannot write, played frame by frame from the run
+// window with the plans and the structure open, draws at every position what a writable
+// copy draws (the mechanism moving, the paths of its points), and no box is shown but the
+// note at the opening that the model is read-only.
+TEST_F(PlanWindowTest, ReadOnlyCopyPlaysItsCycleAsAWritableCopyDoes) {
+  struct Played {
+    std::vector<std::size_t> plans, structure;  // each frame's picture, hashed
+    std::vector<std::string> boxes;
+  };
+  const auto hash = [](const ImageCanvas& c) {
+    const QImage& image = c.Image();
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes())));
+  };
+  const auto play = [&](const fs::path& folder) {
+    Played played;
+    DialogScript::Reset();
+    for (int i = 0; i < 10; ++i) DialogScript::Push(DialogAnswer::Ok());
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    Doc().Config.CfgPlayDelayMs = 0;
+    TMod_PLan_Pol& plans = OpenPlans();
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* structure = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
+    EXPECT_NE(structure, nullptr);
+    QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+    EXPECT_NE(run, nullptr);
+    for (int k = 0; run && structure && k < Doc().Model.PositionCount; ++k) {
+      QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+      ProcessPendingEvents();
+      played.plans.push_back(hash(plans.aDrawBox->Picture()));
+      played.structure.push_back(hash(structure->aDrawBox->Picture()));
+    }
+    Main().StopRunWindow();
+    Main().Item("CloseAll")->Click();
+    ProcessPendingEvents();
+    for (const DialogQuestion& q : DialogScript::Asked()) played.boxes.push_back(q.text);
+    DialogScript::Reset();
+    return played;
+  };
+  Main();  // the window is made as the user who started the program
+  for (const char* name : {"four_bar", "crank_slider"}) {
+    SCOPED_TRACE(name);
+    const fs::path writable = home_ / "writable" / name, readOnly = home_ / "read_only" / name;
+    for (const fs::path& dir : {writable, readOnly}) {
+      fs::create_directories(dir.parent_path());
+      fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / name, dir, fs::copy_options::recursive);
+    }
+    velt_test::MakeReadOnlyForOthers(readOnly, home_);
+    const Played expected = play(writable);
+    EXPECT_TRUE(expected.boxes.empty()) << expected.boxes[0];
+    ASSERT_EQ(expected.plans.size(), 37u);
+    EXPECT_NE(expected.plans[0], expected.plans[9]) << "the plans do not move";
+    EXPECT_NE(expected.structure[0], expected.structure[9]) << "the structure does not move";
+
+    Played got;
+    {
+      velt_test::AsUserWithoutWriteRights user;
+      if (!user.Active()) GTEST_SKIP() << user.why();
+      got = play(readOnly);
+      EXPECT_TRUE(Doc().FolderReadOnly());
+    }
+    ASSERT_EQ(got.boxes.size(), 1u) << got.boxes.back();
+    EXPECT_NE(got.boxes[0].find(readOnly.string()), std::string::npos) << got.boxes[0];
+    EXPECT_TRUE(got.plans == expected.plans) << "a frame of the plans differs";
+    EXPECT_TRUE(got.structure == expected.structure) << "a frame of the structure differs";
+  }
 }
 
 TEST_F(PlanWindowTest, ScaleBarNamesItsUnitInTheInterfaceLanguage) {

@@ -140,7 +140,7 @@ TEST_F(OpenCommandTest, FolderThatCannotBeWrittenOpensReadOnly) {
   ASSERT_EQ(boxes.size(), 1u);
   ExpectShort(boxes[0]);
   EXPECT_NE(boxes[0].find(dir.string()), std::string::npos);
-  EXPECT_TRUE(Main().Document().FolderReadOnly);
+  EXPECT_TRUE(Main().Document().FolderReadOnly());
   EXPECT_EQ(Main().Document().Folder(), dir);
   EXPECT_EQ(ModelNameOf(Main().Document().Model), "four_bar");
   EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
@@ -185,7 +185,7 @@ TEST_F(OpenCommandTest, DamagedSettingsAndSeriesAreToldInOneShortBox) {
     EXPECT_EQ(Main().Document().Folder(), dir);
     EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Four-bar (crank-rocker)");
     EXPECT_EQ(Main().Document().Config.CfgPlayDelayMs, 100);
-    EXPECT_FALSE(Main().Document().FolderReadOnly);
+    EXPECT_FALSE(Main().Document().FolderReadOnly());
     EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
   }
   EXPECT_EQ(fs::file_size(home_ / "models" / "damaged" / "four_bar.a0" / "four_bar" / "four_bar.a0"), 439u);
