@@ -48,6 +48,10 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
   click_at "$main" -52 467
   wait_window '^(Нагрузки|Loads)' >/dev/null || wait_window 'TMod_Plan_Reak' >/dev/null || true
+  # The example opens its plans one position at a time: "Фотография" (photo), taken by
+  # Refresh, lays the frames of the playback over one another.
+  click_at "$main" 114 269
+  click_at "$main" 193 86
   # The input panel at the left edge: frame by frame, ten steps to position 9.
   click_at "$main" 46 594
   run=$(wait_window '^(Покадровое движение модели|Frame-by-frame motion)') || fail "no run window"
