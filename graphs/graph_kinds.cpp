@@ -220,12 +220,16 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
 void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
                             GraphPassState& pass, bool passStart, Canvas& canvas) {
   if (i == 0 && passStart) pass.drawnPoints = 0;
+  // The label of the start value goes down with the plot below the figures' wrapped lines,
+  // which would otherwise cover it. Measured before position 0 starts the ranges again: on
+  // the ranges of the pass the frame was fitted to.
+  const int below = i == 0 ? GraphFigureShift(set, units, canvas) : 0;
   if (!ComputeKinDiagramCurves(set, exact, i, time, units, sources, pass)) return;
   if (i == 0) {
     // "Di - D0 (D0 = r0 unit)" under the legend.
     const int c = set.ParamComponent;
     const std::string d = DepParamTitle(0, GrafCodeParameter, c);
-    const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40;
+    const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40 + below;
     canvas.SetFontColor(GraphTextColor);
     CanvasPoint end = DrawDesignation(canvas, x0, y, d, true, {}, "i", 10, 6);
     end = DrawDesignation(canvas, end.x, y, "-" + d, true, {}, "0", 10, 6);

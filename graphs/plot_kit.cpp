@@ -430,6 +430,10 @@ int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
   return lines;
 }
 
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  return kFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas) - GraphCurveCount(set));
+}
+
 void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) { DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas); }
 
 void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
@@ -439,7 +443,7 @@ void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, 
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
   // The lines of figures that wrap push the plot down by as many lines.
-  const int figures = figureUnits ? kFigureLine * std::max(0, GraphFigureLineCount(set, *figureUnits, canvas) - n) : 0;
+  const int figures = figureUnits ? GraphFigureShift(set, *figureUnits, canvas) : 0;
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(2);
   canvas.SetPenColor(kColorWhite);

@@ -78,6 +78,10 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas);
 // row counts one.
 int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas);
 
+// How far down DrawGraphFrame (given the figure units) moves the plot for the figures'
+// wrapped lines: those beyond one per curve, in pixels. Measured on the set's current ranges.
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+
 // Every visible curve's current point in its palette colour, with the set's grid code and
 // view style; index is the point's place in the pass (0 starts a new line).
 void DrawCurvePoints(ZAV& set, int index, Canvas& canvas);

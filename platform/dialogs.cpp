@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <functional>
 
 #include "platform/forms.h"
 #include "platform/qt_convert.h"
+#include "platform/text_fit.h"
 #include "platform/translations.h"
 
 std::deque<DialogAnswer>& DialogScript::Answers() {
@@ -50,6 +53,17 @@ std::vector<std::string> ButtonCaptions(const QMessageBox& box, std::initializer
 
 std::string OwnerName(const QWidget* owner) { return owner ? FromQString(owner->objectName()) : std::string(); }
 
+// A box sizes itself to its text and keeps only a little room for its caption, which the
+// title bar then cuts ("Аргумен... модели" over a short message): a row of the caption's width
+// under its buttons keeps the box wide enough for the whole caption.
+void KeepRoomForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = WidthForTitle(&box, box.windowTitle());
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 // Runs a dialog made on the heap with its owner and frees it. A dialog freed with its owner
 // while it was open (the window that raised it closed meanwhile) gives `closed`.
 template <class Dialog, class Result>
@@ -72,6 +86,7 @@ QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, cons
   QWidget* owner = DialogOwner();
   auto* box = new QMessageBox(icon, ToQString(title), ToQString(text), set, owner);
   box->setDefaultButton(*buttons.begin());
+  KeepRoomForTitle(*box);
   if (auto a = DialogScript::Take({kind, title, text, {}, ButtonCaptions(*box, buttons), OwnerName(owner)})) {
     delete box;
     return a->accepted ? *buttons.begin() : QMessageBox::NoButton;

@@ -19,6 +19,10 @@
 // ---- MdiFrame ----
 
 MdiFrame::MdiFrame(const std::string& caption, QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+  // A child larger than the area (the plans and module windows on a small main window) or
+  // moved partly out of it is reached with the area's scroll bars, as in an MDI client.
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(area_);
   SetCaption(caption);
 }
@@ -60,8 +64,20 @@ MdiChildForm* MdiFrame::ActiveChild() const {
   return sub ? qobject_cast<MdiChildForm*>(sub->widget()) : nullptr;
 }
 
+// Qt's own cascade gives every window its size hint, which a form laid out by hand does not
+// have (it shrinks to its title bar): here each window keeps its size and steps one title bar
+// down and right from the one behind it, in their stacking order, the front one last.
 void MdiFrame::Cascade() {
-  if (area_) area_->cascadeSubWindows();
+  if (!area_) return;
+  const int step = area_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area_);
+  int placed = 0;
+  for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder)) {
+    if (sub->isHidden() || sub->isMinimized()) continue;
+    if (sub->isMaximized()) sub->showNormal();
+    sub->move(placed * step, placed * step);
+    sub->raise();
+    ++placed;
+  }
 }
 
 void MdiFrame::Tile() {

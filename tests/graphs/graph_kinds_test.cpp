@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/solve_position.h"
 #include "graphs/graph_kind.h"
 #include "graphs/graph_kinds.h"
+#include "graphs/plot_kit.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "platform/recording_canvas.h"
@@ -267,6 +269,48 @@ TEST(KinDiagramCurves, ThePositionAxisStartsAtZeroWhenOnlyLaterPositionsAreSelec
   rig.Run(1, 15);
   EXPECT_EQ(+rig.set.Curves[0].XMin, 0.0);
   EXPECT_EQ(+rig.set.Curves[0].XMax, 14.0);
+}
+
+// The start value's label "ri - r0 (r0 = ...)" stays below the figures at the top of the
+// plot when a narrow window wraps them onto more lines than one per curve, as a plot drawn
+// by the window does: a pass to fit the frame, the positions drawn, the figures last.
+TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
+  for (const int right : {1200, 420}) {  // figures on one line per curve; wrapped
+    KinRig rig;
+    rig.set.PlotRect[0] = 0;
+    rig.set.PlotRect[1] = right;
+    rig.set.PlotRect[2] = 5;
+    rig.set.PlotRect[3] = 500;
+    RecordingCanvas canvas(right + 100, 600);
+    rig.Run(1, 5);
+    DrawGraphFrame(rig.set, 1, LegendStyle::Plain, canvas, &rig.units);
+    canvas.ClearCalls();
+    rig.pass.figures = false;
+    for (int i = 0; i < 5; ++i) {
+      rig.t.v[4].Value[0] = i * i / 10.0;
+      rig.t.v[4].Rate[0] = 2.0 * i;
+      rig.t.v[4].Accel[0] = 2.0;
+      PlotKinDiagramPosition(rig.set, 1, i, 0, rig.units, rig.t.Sources(), rig.pass, true, canvas);
+    }
+    int labelTop = -1;
+    for (const std::string& call : canvas.Calls()) {
+      int x = 0, y = 0;
+      if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"=", &x, &y) == 2) labelTop = y;
+    }
+    ASSERT_GE(labelTop, 0) << "no label of the start value";
+    canvas.ClearCalls();
+    DrawGraphInfoBox(rig.set, rig.units, canvas);
+    int figuresBottom = 0, lines = 0;
+    for (const std::string& call : canvas.Calls()) {
+      int l = 0, t = 0, r = 0, b = 0;
+      if (std::sscanf(call.c_str(), "FillRect(%d,%d,%d,%d)", &l, &t, &r, &b) == 4) {
+        figuresBottom = std::max(figuresBottom, b);
+        ++lines;
+      }
+    }
+    EXPECT_EQ(lines > 3, right < 1000) << "figure lines: " << lines;
+    EXPECT_GE(labelTop, figuresBottom) << "window " << right << ": the figures cover the label";
+  }
 }
 
 // ---- sums -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/text_fit.h"
 #include "platform/translations.h"
 
 namespace {
@@ -182,4 +183,30 @@ TEST_F(DialogScriptTest, RealBoxStaysAboveTheToolWindowAndGoesWithIt) {
   EXPECT_FALSE(AskYesNo("VELT", "Go on?"));
   EXPECT_TRUE(w.tool.isNull());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A box whose message is shorter than its caption is still as wide as its whole caption needs
+// in the title bar (a number cell's "'abc' не является числом" under "Аргументы модели").
+TEST_F(DialogScriptTest, RealBoxIsWideEnoughForItsCaption) {
+  struct Case {
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Аргументы модели", "'abc' не является числом"},
+      {"Аргументы одного положения(в одном промежуточном положении)", "'x' не является числом"},
+      {"VELT", "A message much longer than its caption, which sets the width alone"},
+  };
+  for (const Case& c : cases) {
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      width = box->width();
+      needed = WidthForTitle(box, box->windowTitle());
+      box->close();
+    });
+    ShowError(c.title, c.text);
+    EXPECT_GE(width, needed) << c.title;
+  }
 }

@@ -7,9 +7,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,69 @@ TEST_F(MdiTest, NewChildOpensInsideTheVisibleArea) {
   palette->SubWindow()->move(room.width() - 20, room.height() - 20);
   palette->Show();
   EXPECT_EQ(palette->SubWindow()->pos(), QPoint(room.width() - 20, room.height() - 20));
+}
+
+// A window larger than the area is not cut off for good: the area shows scroll bars that
+// bring its far edges into view.
+TEST_F(MdiTest, AWindowLargerThanTheAreaIsReachedWithScrollBars) {
+  const QSize room = frame->Area()->viewport()->size();
+  auto* plans = new MdiChildForm(frame.get(), "Plans");
+  plans->SetOuterSize(room.width() + 150, room.height() + 120);
+  plans->Show();
+  QCoreApplication::processEvents();
+  QScrollBar* down = frame->Area()->verticalScrollBar();
+  QScrollBar* across = frame->Area()->horizontalScrollBar();
+  ASSERT_TRUE(down->isVisible());
+  ASSERT_TRUE(across->isVisible());
+  down->setValue(down->maximum());
+  across->setValue(across->maximum());
+  QCoreApplication::processEvents();
+  const QRect shown = plans->SubWindow()->geometry();
+  const QSize now = frame->Area()->viewport()->size();
+  EXPECT_LE(shown.right(), now.width() - 1);
+  EXPECT_LE(shown.bottom(), now.height() - 1);
+  // A window that fits needs none.
+  plans->Close();
+  Settle();
+  auto* small = new MdiChildForm(frame.get(), "Small");
+  small->SetOuterSize(room.width() / 2, room.height() / 2);
+  small->Show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(down->isVisible());
+  EXPECT_FALSE(across->isVisible());
+}
+
+// Cascading keeps every window's own size (a form laid out by hand has no size hint to shrink
+// to), puts a maximised one back, and steps the windows one title bar apart; a minimised one
+// stays where it is.
+TEST_F(MdiTest, CascadeKeepsEachWindowsSizeAndStepsThemApart) {
+  const std::vector<QSize> sizes{{300, 200}, {360, 240}, {320, 180}};
+  std::vector<MdiChildForm*> forms;
+  for (const QSize& size : sizes) {
+    forms.push_back(new MdiChildForm(frame.get(), "Child"));
+    forms.back()->SetClientSize(size.width(), size.height());
+    forms.back()->Show();
+  }
+  auto* icon = new MdiChildForm(frame.get(), "Minimised");
+  icon->SetClientSize(200, 100);
+  icon->Show();
+  icon->SetState(WindowState::Minimized);
+  forms[1]->SetState(WindowState::Maximized);
+  frame->Cascade();
+  QCoreApplication::processEvents();
+  std::vector<int> steps;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    EXPECT_EQ(forms[i]->State(), WindowState::Normal);
+    EXPECT_EQ(forms[i]->size(), sizes[i]) << "window " << i;
+    const QPoint at = forms[i]->SubWindow()->pos();
+    EXPECT_EQ(at.x(), at.y());
+    steps.push_back(at.x());
+  }
+  std::sort(steps.begin(), steps.end());
+  EXPECT_EQ(steps[0], 0);
+  EXPECT_GT(steps[1], 0);
+  EXPECT_EQ(steps[2], 2 * steps[1]);
+  EXPECT_EQ(icon->State(), WindowState::Minimized);
 }
 
 TEST_F(MdiTest, CascadeTileAndWindowStates) {
