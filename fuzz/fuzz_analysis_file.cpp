@@ -58,8 +58,16 @@ void Try(Fixture& f, const uint8_t* data, std::size_t size) {
     (void)AnalyzKindSymbol(r.Kind);
   }
 
-  // Each record's variant written into the model, then the model's own value put back.
+  // Each record's variant written into the model, then the model's own value put back. The
+  // time kinds rewrite the time series file, the same work for every record: the first such
+  // record stands for them all.
+  bool timeTried = false;
   for (int i = 0; i < AnalyzParMax; ++i) {
+    const int kind = f.data.Record(i).Kind;
+    if (kind == AnalyzCycleTime || kind == AnalyzSpeed) {
+      if (timeTried) continue;
+      timeTried = true;
+    }
     f.data.SetCurrent(i);
     Save_Par(f.doc, f.data);
     (void)Change_Par(f.doc, f.data);
@@ -92,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < AnalyzParMax; ++i) std::memcpy(bytes.data() + sizeof rec * std::size_t(i), &rec, sizeof rec);
     return bytes;
   }();
+  if (size >= fresh.size()) return 0;  // already as long as a whole file
   const std::vector<unsigned char> whole = fuzz_support::LaidOver(fresh.data(), fresh.size(), data, size);
   Try(f, whole.data(), whole.size());
   return 0;

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a synthesis task file "<stem>.sin" (a short file fills only as
 // far as it goes), shows its numbers as the synthesis window does, checks the task and, when
-// the check passes, prepares it for a run as the run does. Every number text is a short
-// number; a task the check passes has parameter counts within the run's bounds and a
-// bounded number of combinations; the task writes back and reads again as the same task.
+// the check passes, prepares it for a run as the run does. Every number shown is the text
+// of a number, of bounded length; a task the check passes has parameter counts within the
+// run's bounds and a count of combinations that fits; the task writes back and reads again
+// as the same task.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
