@@ -409,12 +409,13 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
                  view.R, clip, canvas);
   }
 
-  // The colours of the scheme.
+  // The colours of the scheme. The figure's pen is kept for the contours: the points drawn
+  // before them leave the canvas in their own colours.
+  Color schemePen = kColorBlack;
   if (figure) {
-    Color pen = kColorBlack;
     if (state.PlanColourMode == 1 && sources.colors && sources.colorRows)
-      pen = PaletteColour(*sources.colors, *sources.colorRows, 1, P);
-    SetPens(canvas, second, pen);
+      schemePen = PaletteColour(*sources.colors, *sources.colorRows, 1, P);
+    SetPens(canvas, second, schemePen);
     SetBrushes(canvas, second, kColorWhite);
   } else {
     SetPens(canvas, second, kColorWhite);
@@ -492,7 +493,7 @@ void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer,
       else if (state.PlanColourMode == 2 && sources.colors && sources.colorRows)
         SetPens(canvas, second, PaletteColour(*sources.colors, *sources.colorRows, 0, j));
       else
-        SetPens(canvas, second, canvas.PenColor());
+        SetPens(canvas, second, schemePen);  // the position's colour
       SetBrushes(canvas, second, kColorWhite);
     } else {
       SetPens(canvas, second, kColorWhite);

@@ -2,12 +2,12 @@
 # The real velt binary under Xvfb: a copy of the example four-bar gets 2 kg on its coupler, a
 # force on its rocker, a moment on its crank and a point on its coupler (add_loads), is
 # opened, the forces, moments, masses and points windows are opened from their tool buttons,
-# then the loads and reactions plan, which is played frame by frame to position 9. The
-# screenshot must show the loads in their colour (red: the force, the weights, the
-# reactions). Then "Обновить" (Refresh) draws position 0 alone: far fewer loads than the ten
-# frames played over one another. Once in Russian, once in English; keeps PREFIX_ru.png and
-# PREFIX_en.png, PREFIX_refresh_ru.png and PREFIX_refresh_en.png, and PREFIX_<window>_ru.png,
-# PREFIX_<window>_en.png of the four windows.
+# then the loads and reactions plan, which is switched to photo mode and played frame by
+# frame to position 9. The screenshot must show the loads in their colour (red: the force,
+# the weights, the reactions). Then "Обновить" (Refresh) draws position 0 alone: far fewer
+# loads than the ten frames played over one another. Once in Russian, once in English;
+# keeps PREFIX_ru.png and PREFIX_en.png, PREFIX_refresh_ru.png and PREFIX_refresh_en.png,
+# and PREFIX_<window>_ru.png, PREFIX_<window>_en.png of the four windows.
 # Usage: loads_plan.sh path/to/velt path/to/add_loads [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -48,6 +48,10 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
   click_at "$main" -52 467
   wait_window '^(Нагрузки|Loads)' >/dev/null || wait_window 'TMod_Plan_Reak' >/dev/null || true
+  # The example plays in movie mode: choose "Фотография" (photo) on the plan's panel and
+  # refresh, so the frames played next accumulate on the plan.
+  click_at "$main" 113 268
+  click_at "$main" 193 86
   # The input panel at the left edge: frame by frame, ten steps to position 9.
   click_at "$main" 46 594
   run=$(wait_window '^(Покадровое движение модели|Frame-by-frame motion)') || fail "no run window"

@@ -820,6 +820,8 @@ TEST(ReactionsAlt, SolvedCycleThroughADeadCentreIsSingularThereOnly) {
         ComputeReactionsAlt(*m.ctx, *dinam, 0, k, model.ContourCount, model.ContourOrder, model.Contours,
                             model.Units, m.table.data());
         EXPECT_EQ(m.ctx->State().AltReactionsSingular, k == 4) << "position " << k;
-        if (k != 4) EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
+        if (k != 4) {
+            EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
+        }
     }
 }

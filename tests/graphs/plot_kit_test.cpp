@@ -356,8 +356,11 @@ TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
       joined += w.text + (last ? "\n" : "  ");
     }
     EXPECT_EQ(joined, oneLine + "\n" + oneLine + "\n") << right;
-    if (right == 1600) EXPECT_EQ(perCurve, 1);
-    if (right < 1600) EXPECT_GT(perCurve, 1);
+    if (right == 1600) {
+      EXPECT_EQ(perCurve, 1);
+    } else if (right < 1600) {
+      EXPECT_GT(perCurve, 1);
+    }
 
     // The frame keeps the lines beyond one per curve clear above the plot: every box's top,
     // with its axis name 14 pixels above it, lies below them.

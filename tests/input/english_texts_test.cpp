@@ -95,7 +95,7 @@ TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
          return w ? w->DG_ARG->Cell(1, 0) : std::string();
        },
        " Time, s    "},
-      {"the start length under the increments' legend",
+      {"the start value under the increments' legend (the example's rocker angle)",
        [this] {
          Command("Z_V");
          if (!dynamic_cast<TMod_Z_V*>(OpenWindow(ChildWindowId::ModZV))) return std::string();
@@ -113,7 +113,7 @@ TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
            if (call.rfind("TextOut", 0) == 0) texts += call + "\n";
          return texts;
        },
-       "\"=0.100 m\""},
+       "\"=-82.82 deg.\""},
       {"letters typed into a number cell",
        [this] {
          QTest::mouseClick(main_->Button("Arg_Model"), Qt::LeftButton);

@@ -126,6 +126,7 @@ class PlanWindowTest : public ShellTest {
 
   // The example four-bar with 2 kg on its coupler, the weight and the reactions shown in red,
   // and each position drawn in a colour of its own (PositionColour) over the others (photo).
+  // The example's user point is drawn before the contours, in its own colours.
   void OpenWeightedFourBar() {
     OpenExampleFourBar();
     ModelDocument& doc = Doc();

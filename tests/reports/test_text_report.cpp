@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 #include "engine/solve_position.h"
@@ -45,13 +45,29 @@ struct HingeCell {
 // The hinges of the table rows in lines [from, to).
 std::vector<HingeCell> HingeCells(const std::vector<std::string>& lines, int from, int to) {
   std::vector<HingeCell> cells;
-  const std::regex cell("\\| (R[0-9]+-[0-9]+) \\| +(\\S+) \\| +(\\S+) +\\|");
   for (int i = from; i < to && i < static_cast<int>(lines.size()); ++i) {
-    std::smatch mt;
-    if (std::regex_search(lines[i], mt, cell)) cells.push_back({mt[1], std::stod(mt[2]), std::stod(mt[3])});
+    // A row holds "| R<a>-<b> | <size> | <angle> |" somewhere in it.
+    const std::string& l = lines[i];
+    for (std::size_t at = l.find("| R"); at != std::string::npos; at = l.find("| R", at + 1)) {
+      std::istringstream row(l.substr(at + 2));
+      std::string hinge, bar1, size, bar2, angle, bar3;
+      if (!(row >> hinge >> bar1 >> size >> bar2 >> angle >> bar3)) continue;
+      const std::size_t dash = hinge.find('-');
+      const auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+      };
+      if (bar1 != "|" || bar2 != "|" || bar3 != "|" || dash == std::string::npos ||
+          !digits(hinge.substr(1, dash - 1)) || !digits(hinge.substr(dash + 1)))
+        continue;
+      cells.push_back({hinge, std::stod(size), std::stod(angle)});
+      break;
+    }
   }
   return cells;
 }
+
+// A character of a position label in the first column: a digit or a space.
+bool PositionChar(char c) { return c == ' ' || std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The four-bar cut to five positions, 90 degrees of crank apart, with a coupler so short
 // that the linkage cannot close with the crank pointing away from the rocker (position 2).
@@ -112,7 +128,9 @@ TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
   const auto lines = FileLines(ex.FileReport());
   std::vector<std::string> labels;
   for (const std::string& l : lines)
-    if (std::regex_search(l, std::regex("^\\|[ 0-9]{2}-[ 0-9]{2}"))) labels.push_back(l.substr(0, 6));
+    if (l.size() >= 6 && l[0] == '|' && l[3] == '-' && PositionChar(l[1]) && PositionChar(l[2]) &&
+        PositionChar(l[4]) && PositionChar(l[5]))
+      labels.push_back(l.substr(0, 6));
   EXPECT_EQ(labels, (std::vector<std::string>{"| 0- 0", "| 0- 1", "| 0- 2", "| 1- 0", "| 1- 1", "| 1- 2"}));
 }
 

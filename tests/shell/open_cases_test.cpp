@@ -234,7 +234,9 @@ TEST_F(OpenCommandTest, FolderWithoutAModelBecomesOneOnlyWhenTheUserSaysYes) {
     EXPECT_EQ(Main().Document().Folder(), good);
     EXPECT_EQ(std::memcmp(&Main().Document().Model, model.get(), sizeof(MODEL)), 0);
     EXPECT_EQ(fs::exists(dir), existed);
-    if (existed) EXPECT_TRUE(AllFiles(dir) == files) << "a file was written after No";
+    if (existed) {
+      EXPECT_TRUE(AllFiles(dir) == files) << "a file was written after No";
+    }
 
     EXPECT_TRUE(OpenFromTheMenu(dir, {DialogAnswer::Yes()}).empty());
     EXPECT_EQ(Questions(), question);
