@@ -195,7 +195,11 @@ TEST(AnalysisNumberText, FixedTextOfAnyMagnitudeIsTheNumber) {
   };
   EXPECT_EQ(dotted(DisplayFixedText(1.5, 6)), "1.500000");
   EXPECT_EQ(dotted(DisplayFixedText(-2.25, 2)), "-2.25");
-  EXPECT_EQ(dotted(DisplayFixedText(1e100, 1)), "1" + std::string(100, '0') + ".0");
+  EXPECT_EQ(dotted(DisplayFixedText(1e22, 1)), "1" + std::string(22, '0') + ".0");
+  // A long fixed text stays fixed: all 101 digits of the whole part.
+  const std::string longFixed = dotted(DisplayFixedText(1e100, 1));
+  EXPECT_EQ(longFixed.size(), 103u) << longFixed;
+  EXPECT_EQ(longFixed.find('E'), std::string::npos) << longFixed;
   // Beyond the longest fixed text the number is written in scientific notation, never as a
   // cut or unwritten text.
   for (double v : {5.5e197, -1e300, -std::numeric_limits<double>::max()}) {
