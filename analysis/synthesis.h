@@ -138,6 +138,9 @@ double SynCriterionFactor(const ED_IZM& units, int kind);
 // refused (false, the reason in `error` in language `lang`). The step runs from From
 // toward To whatever its sign.
 bool PrepareSynthesisTask(SynthesisTask& task, const ED_IZM& units, int lang, std::string* error);
+// The combinations of values a run of the prepared task tries: the product of the
+// parameters' counts, or the largest int64_t when the product is larger.
+int64_t SynthesisCombinationCount(const SynthesisTask& task);
 // Empty when the run may read and write every parameter and criterion of the task in the
 // model, else the reason: vectors 1-500, centres 0-1, forces and moments 0-3, reduced-load
 // curves 1-6, reaction ends 0-1; for the golden section an accuracy above 0.

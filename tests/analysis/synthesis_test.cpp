@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "analysis/synthesis.h"
@@ -87,6 +88,20 @@ TEST(SynthesisTask, RefusesStepsAndCountsThatCannotEnd) {
     EXPECT_NE(error.find("Parameter 3"), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+}
+
+TEST(SynthesisTask, CombinationsAreTheProductOfTheCountsUpToTheLargestNumber) {
+  ED_IZM units{};
+  SynthesisTask task;
+  task.Params[0] = Param(1, 2, 0, 10, 0, 2);  // 3 values
+  task.Params[3] = Param(1, 5, 0, 10, 1, 5);  // 0, 5, 10 and 15: 4 values
+  std::string error;
+  ASSERT_TRUE(PrepareSynthesisTask(task, units, 1, &error)) << error;
+  EXPECT_EQ(SynthesisCombinationCount(task), 12);
+  // Five parameters of a million values each: more combinations than 64 bits hold.
+  for (int i = 0; i < SynParamCount; ++i) task.Params[i] = Param(1, i + 1, 0, 1, 0, 999999);
+  ASSERT_TRUE(PrepareSynthesisTask(task, units, 1, &error)) << error;
+  EXPECT_EQ(SynthesisCombinationCount(task), std::numeric_limits<int64_t>::max());
 }
 
 TEST(SynthesisTask, WorkingValuesAreInBaseUnitsAndEveryCriterionInUseCounts) {

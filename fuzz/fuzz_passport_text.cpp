@@ -1,0 +1,52 @@
+// Reads arbitrary bytes as a passport text of a model folder ("Comment.txt",
+// "Com_final.txt"): one line of text a line of the file, Windows-1251 or, after a byte-order
+// mark, UTF-8. The text holds no more lines than the file; written back and read again it
+// keeps its text after one round (which makes it Windows-1251), apart from carriage returns
+// that end a line and empty lines at the end: the writer takes one of each off, as a text
+// typed into the window has none.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "model/passport_texts.h"
+
+namespace {
+
+std::size_t Count(const std::string& text, char c) {
+  std::size_t n = 0;
+  for (char t : text) n += t == c;
+  return n;
+}
+
+// The text without the carriage returns that end its lines and without its empty last lines.
+std::string Trimmed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      while (!out.empty() && out.back() == '\r') out.pop_back();
+    out += c;
+  }
+  while (!out.empty() && (out.back() == '\r' || out.back() == '\n')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto file = fuzz_support::Folder("velt_fuzz_passport") / kExplanationsFile;
+  if (!fuzz_support::WriteInput(file, data, size)) return 0;
+
+  const std::string first = ReadPassportText(file);
+  std::size_t lineEnds = 0;
+  for (std::size_t i = 0; i < size; ++i) lineEnds += data[i] == '\n';
+  if (Count(first, '\n') > lineEnds) std::abort();
+  if (size == 0 && !first.empty()) std::abort();
+
+  if (!WritePassportText(file, first)) return 0;
+  const std::string second = ReadPassportText(file);
+  if (!WritePassportText(file, second)) return 0;
+  if (Trimmed(ReadPassportText(file)) != Trimmed(second)) std::abort();
+  return 0;
+}
