@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "analysis/analyz_par.h"
+#include "analysis/calc/analyz_par.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "tests/graphs/graph_fixture.h"
