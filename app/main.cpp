@@ -7,12 +7,12 @@
 #include <exception>
 #include <string>
 
-#include "analysis/register_analysis_windows.h"
-#include "graphs/register_graph_windows.h"
+#include "analysis/windows/register_analysis_windows.h"
+#include "graphs/windows/register_graph_windows.h"
 #include "input/register_input_windows.h"
 #include "model/program_folder.h"
 #include "modules/windows/register_module_windows.h"
-#include "plan/register_plan_windows.h"
+#include "plan/windows/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "reports/prn_form.h"

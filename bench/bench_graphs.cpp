@@ -19,8 +19,8 @@
 #include "bench/bench_support.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
-#include "graphs/graph_kind.h"
-#include "graphs/plot_kit.h"
+#include "graphs/calc/graph_kind.h"
+#include "graphs/calc/plot_kit.h"
 #include "model/model_document.h"
 #include "platform/image_canvas.h"
 

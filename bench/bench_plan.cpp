@@ -17,8 +17,8 @@
 #include "engine/solve_context.h"
 #include "engine/tracks.h"
 #include "model/model_document.h"
-#include "plan/draw_plan.h"
-#include "plan/sprite.h"
+#include "plan/calc/draw_plan.h"
+#include "plan/calc/sprite.h"
 #include "platform/image_canvas.h"
 
 namespace {

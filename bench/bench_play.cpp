@@ -18,7 +18,7 @@
 #include "engine/tracks.h"
 #include "model/model_document.h"
 #include "model/series.h"
-#include "plan/register_plan_windows.h"
+#include "plan/windows/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "platform/speed_button.h"

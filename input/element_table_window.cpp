@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/solve_context.h"
-#include "graphs/series_charts.h"
+#include "graphs/calc/series_charts.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/run_problems.h"
-#include "graphs/series_charts.h"
+#include "graphs/calc/series_charts.h"
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "graphs/series_charts.h"
+#include "graphs/calc/series_charts.h"
 #include "input/csv_tbl.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"

@@ -9,9 +9,9 @@
 
 #include "engine/dynamics.h"
 #include "engine/solve_position.h"
-#include "graphs/curve_points.h"
-#include "graphs/graph_kind.h"
-#include "graphs/graph_kinds.h"
+#include "graphs/calc/curve_points.h"
+#include "graphs/calc/graph_kind.h"
+#include "graphs/calc/graph_kinds.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"

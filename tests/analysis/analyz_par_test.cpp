@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "analysis/analyz_par.h"
+#include "analysis/calc/analyz_par.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "model/units.h"

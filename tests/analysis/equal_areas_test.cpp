@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "analysis/equal_areas.h"
+#include "analysis/calc/equal_areas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/synthesis.h"
+#include "analysis/calc/synthesis.h"
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
 #include "model/units.h"

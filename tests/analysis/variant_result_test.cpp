@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/variant_result.h"
+#include "analysis/calc/variant_result.h"
 #include "engine/solve_context.h"
-#include "graphs/graph_kinds.h"
+#include "graphs/calc/graph_kinds.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"

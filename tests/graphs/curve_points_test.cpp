@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/curve_points.h"
+#include "graphs/calc/curve_points.h"
 #include "model/tracks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/series_charts.h"
+#include "graphs/calc/series_charts.h"
 #include "model/cp1251.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/recording_calls.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "graphs/graph_kinds.h"
-#include "graphs/mod_z_v.h"
-#include "graphs/register_graph_windows.h"
+#include "graphs/calc/graph_kinds.h"
+#include "graphs/windows/mod_z_v.h"
+#include "graphs/windows/register_graph_windows.h"
 #include "input/argument_dop.h"
 #include "input/argument_mod.h"
 #include "input/time_mod_dop.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "input/force_mod.h"
-#include "plan/register_plan_windows.h"
+#include "plan/windows/register_plan_windows.h"
 #include "shell/run_order.h"
 #include "model/units.h"
 #include "texts/program_text.h"

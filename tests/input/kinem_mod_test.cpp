@@ -16,7 +16,7 @@
 #include "input/kinem_mod.h"
 #include "input/register_input_windows.h"
 #include "model/model_folder.h"
-#include "plan/shared_plan_state.h"
+#include "plan/calc/shared_plan_state.h"
 #include "model/tracks.h"
 #include "shell/legend.h"
 #include "shell/points_tools.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plan/draw_plan.h"
+#include "plan/calc/draw_plan.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"

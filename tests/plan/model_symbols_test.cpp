@@ -8,7 +8,7 @@
 
 #include "model/cp1251.h"
 #include "model/series.h"
-#include "plan/model_symbols.h"
+#include "plan/calc/model_symbols.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"

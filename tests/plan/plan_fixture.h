@@ -16,7 +16,7 @@
 #include "model/model_record.h"
 #include "model/series.h"
 #include "model/tracks.h"
-#include "plan/draw_plan.h"
+#include "plan/calc/draw_plan.h"
 #include "tests/support/temp_folder.h"
 
 namespace plan_test {

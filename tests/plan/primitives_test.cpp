@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plan/plan_geometry.h"
-#include "plan/symbols.h"
+#include "plan/calc/plan_geometry.h"
+#include "plan/calc/symbols.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/recording_calls.h"
 

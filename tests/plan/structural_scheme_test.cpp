@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "plan/draw_plan.h"
-#include "plan/structural_scheme.h"
-#include "plan/structure_table.h"
+#include "plan/calc/draw_plan.h"
+#include "plan/calc/structural_scheme.h"
+#include "plan/calc/structure_table.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/recording_calls.h"

@@ -1,0 +1,100 @@
+#pragma once
+// The results of the parametric analysis: every variant of the current record is written
+// into the model, the whole cycle solved and plotted, the variants over one another on one
+// frame, each labelled with the parameter's symbol and value at its own position. The
+// kinematic result plots the record's own graph set; the dynamic result the model's reduced
+// loads and inertia with a line of equal areas per curve. The model gets its own value back
+// afterwards. No Qt: it draws on a canvas.
+#include "analysis/calc/analyz_par.h"
+#include "analysis/calc/equal_areas.h"
+#include "graphs/calc/curve_points.h"
+#include "platform/canvas.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class ModelDocument;
+class SolveContext;
+
+// What one variant of the last result drawing plotted: its key record, the value tried (in
+// stored units) and, per point drawn, the X index and every curve's Y in display units.
+struct VariantPoints {
+    int SeriesPosition = 0;
+    double Value = 0;
+    std::vector<int> X;
+    std::vector<std::array<double, ZavCurveMax>> Y;
+};
+
+// What a variant of the dynamic result carries from one position to the next: the pass state
+// of its reduced loads (the derivative memory) and its equal-areas sums.
+struct VariantRun {
+    GraphPassState Pass;
+    std::array<EqualAreas, ZavCurveMax> Areas{};
+};
+
+// What the analysis keeps between drawings (one for the program).
+struct AnalysisDrawState {
+    int ResultView = 0;     // 0 the values chart, 1 the result
+    int PanelsHidden = 0;
+    int DrawnPos = -1;      // position the result was last rebuilt at; -1 forces a rebuild
+    double ValueFactor = 1; // display factor of the current record's kind
+    // The equal-areas lines of the dynamic result: shown at all, and for which curve (0 every
+    // curve, k the curve numbered k, any other number none).
+    bool ShowEqualAreas = true;
+    int EqualAreasCurve = 0;
+    std::vector<VariantRun> Runs;      // per variant, in series order
+    std::vector<VariantPoints> Drawn;  // the last drawing pass, per variant
+};
+AnalysisDrawState& GlobalAnalysisDrawState();
+
+// What a window gives a drawing that runs long: a stop request, asked before every position
+// solved, and the variant being computed (1-based) of how many, with the pass (0 the ranges,
+// 1 the points). Either may be empty.
+struct AnalysisRunHooks {
+    std::function<bool()> Stop;
+    std::function<void(int pass, int variant, int variants)> Progress;
+};
+
+// Where the window's views draw: the area cleared, the values chart, the kinematic plot and
+// the dynamic plot, from the visible panels' width w, the window's width W and height H and
+// the left panel's height P.
+struct AnalysisArea {
+    CanvasRect Cleared, Values, Kinematic, Dynamic;
+};
+AnalysisArea AnalysisAreaOf(int w, int W, int H, int P);
+
+// The input view: the values chart of the current record's series in `chart` (its key
+// records are the variants), the point of the model's current position highlighted in mode 1.
+void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& state, int mode,
+                     const CanvasRect& cleared, const CanvasRect& chart, Canvas& canvas);
+
+// The kinematic result of the current record in `plot` (mode 0: the whole cycle; mode 1:
+// the model's current position only, as a playback solved it). Leaves, in mode 0, the
+// model's current position as it found it. False when the hooks asked it to stop (the plot
+// is then partial).
+bool DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
+                         int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
+                         const AnalysisRunHooks* hooks = nullptr);
+
+// The dynamic result of the current record in `plot`: the model's reduced-loads set takes the
+// record's curves (their vectors, Y quantities and shown flags, against the position); its
+// ranges cover every variant's cycle; then every variant's reduced loads are plotted over one
+// frame with, at the last position, the equal-areas line of each curve chosen by the state.
+// Modes and the return value as for the kinematic result.
+bool DrawDynamicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
+                       int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
+                       const AnalysisRunHooks* hooks = nullptr);
+
+// The labels of the variant at series position i, drawn when j == i: per visible curve of
+// `set` a boxed shelf beside the curve's current point with the kind's symbol, the record's
+// vector as subscript and "=" with the value in display units.
+void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas);
+
+// The result view of the current record: its model value kept, the result drawn by the
+// record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic), the
+// value put back and the model solved again at its current position. The varied quantity
+// and the model's current position are as before also after a stop (false).
+bool DrawAnalysisResultView(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
+                            int mode, const AnalysisArea& area, Canvas& canvas,
+                            const AnalysisRunHooks* hooks = nullptr);

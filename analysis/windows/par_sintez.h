@@ -1,0 +1,131 @@
+#pragma once
+// The parametric synthesis window: edits the synthesis task (up to five varied parameters,
+// up to three criteria, the method and its options), opens, creates and writes task files,
+// and runs the search. Every combination solves the whole cycle, so the run goes on a thread
+// of its own; the window shows the combination it is at and Esc stops it within one
+// position, the model then as it was. Before a run every value shown is read into the task,
+// so the run uses what the window shows.
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "analysis/calc/synthesis.h"
+#include "platform/forms.h"
+#include "platform/keys.h"
+#include "shell/window_registry.h"
+
+class BackgroundJob;
+class CheckBox;
+class ComboBox;
+class DocumentHost;
+class Edit;
+class GroupBox;
+class Label;
+class ModelDocument;
+class PageControl;
+class PushButton;
+class RadioGroup;
+
+// The folder of the task file last opened or made (empty: the model's folder).
+std::filesystem::path& SynthesisFileFolder();
+
+class TPar_Sintez : public MdiChildForm, public ModelBound {
+  Q_OBJECT
+ public:
+  explicit TPar_Sintez(MdiFrame* frame);
+  ~TPar_Sintez() override;
+
+  void BindModel(const OpenRequest& request) override;
+
+  void Local_Interface_PS();
+  // Task -> controls.
+  void SinToPanel();
+  // Every value the window shows -> task; false (with a message, the task's field kept) when
+  // a whole-number field does not hold one.
+  bool ReadPanel();
+  // ReadPanel, then the working values of the task; false with a message when refused.
+  bool PanelToSin();
+
+  void Button1Click();
+  void Button2Click();
+  void Save_argClick();
+  void Esc_argClick();
+  void ComboBox6Change();
+  void CheckBox2Click();
+
+  bool Running() const;
+  void StopRun();
+  void WaitRun();
+  const SynthesisOutcome& LastOutcome() const { return outcome_; }
+  std::string LastStatus() const { return lastStatus_; }
+  // The full path of the current task file.
+  std::filesystem::path TaskFilePath() const;
+
+  // ---- controls (rows 0-4 of the parameters, 0-2 of the criteria) ----
+  GroupBox* GroupBox1;
+  PushButton* Button1;
+  Label* Label29;
+  Label* Label15;
+  ComboBox* ComboBox6;
+  Label* Label4;
+  Edit* Edit2;
+  PushButton* Button2;
+  GroupBox* GroupBox2;
+  Label* ParamHeads[5];
+  ComboBox* ParamKind[SynParamCount];
+  Edit* ParamVector[SynParamCount];
+  Edit* ParamElement[SynParamCount];
+  Edit* ParamFrom[SynParamCount];
+  Edit* ParamTo[SynParamCount];
+  RadioGroup* ParamStepMode[SynParamCount];
+  Edit* ParamDiscreteness[SynParamCount];
+  GroupBox* GroupBox3;
+  Label* CriterionHeads[3];
+  ComboBox* CriterionKind[SynCriterionCount];
+  Edit* CriterionVector[SynCriterionCount];
+  Edit* CriterionElement[SynCriterionCount];
+  PageControl* PageControl1;
+  QWidget* TabSheet1;
+  QWidget* TabSheet2;
+  Edit* CriterionFrom[SynCriterionCount];
+  Edit* CriterionTo[SynCriterionCount];
+  Label* Label33;
+  RadioGroup* RadioGroup6;
+  CheckBox* CheckBox1;
+  CheckBox* CheckBox2;
+  RadioGroup* RadioGroup7;
+  Label* Label35;
+  Edit* Edit59;
+  GroupBox* GroupBox4;
+  Label* Label1;
+  Label* Label34;
+  Label* ResultHeads[7];
+  ComboBox* ResultKind[SynParamCount];
+  Edit* ResultVector[SynParamCount];
+  Edit* ResultElement[SynParamCount];
+  Edit* ResultValue[SynParamCount];
+  Edit* ResultPosition[SynParamCount];
+  Edit* ResultCriterion[SynCriterionCount];
+  CheckBox* CheckBox3;
+  PushButton* Save_arg;
+  PushButton* Esc_arg;
+
+ private:
+  void BuildControls();
+  void Layout();
+  void Status(int panel, const std::string& text);
+  void Say(const std::string& text);
+  bool ReadInt(Edit* e, int& field);
+  void RunEnded();
+  void ShowResults();
+  bool StopKey(const KeyEvent& key);
+
+  ModelDocument* doc_ = nullptr;
+  DocumentHost* host_ = nullptr;
+  BackgroundJob* job_ = nullptr;
+  std::atomic<bool> stopAsked_{false};
+  int entryPosition_ = 0;
+  bool destroying_ = false;
+  SynthesisOutcome outcome_;
+  std::string lastStatus_;
+};

@@ -1,0 +1,165 @@
+#include "graphs/calc/curve_points.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/tracks.h"
+
+namespace {
+
+bool VectorFits(int v) { return v >= CurveVectorMin && v <= CurveVectorMax; }
+bool ComponentFits(int c) { return c >= 0 && c <= CurveComponentMax; }
+
+// The coordinates X, Y, Z of the end of vector v at the position: its track's record of that
+// position when the track has a file, else the track as it stands.
+bool EndCoordinates(const CurveSources& s, int v, double position, double xyz[3]) {
+  if (!s.tracks || !VectorFits(v)) return false;
+  Point_K& track = s.tracks[v];
+  if (s.store && position >= 0 && position < 1e9) (void)PointRecRead(*s.store, track, static_cast<int>(position));
+  for (int j = 0; j < 3; ++j) xyz[j] = track.Channels[ChannelX + j].CurY;
+  return true;
+}
+
+}  // namespace
+
+int GraphCurveCount(const ZAV& set) { return std::clamp<int>(set.CurveCount, 0, ZavCurveMax); }
+
+bool SetReadsVectorEnds(const ZAV& set) {
+  auto end = [](int32_t code) { return code == GrafCodeEndCoordinate || code == GrafCodeEndDistance; };
+  for (int b = 0; b < GraphCurveCount(set); ++b)
+    if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
+  return false;
+}
+
+CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge, double kept, double position,
+                                 double time, const ED_IZM& units, const CurveSources& s) {
+  CurveAxisValue q;
+  const bool angle = component != 0;
+  switch (code) {
+    case GrafCodeTime:
+      q = {time, TimeUnitFactor(units), units.TimeDigits};
+      return q;
+    case GrafCodePosition:
+      q = {position, 1, 1};
+      return q;
+    case GrafCodeParameter:
+      q = {0, angle ? AngleUnitFactor(units) : LengthUnitFactor(units), angle ? units.AngleDigits : units.LengthDigits};
+      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Value[component];
+      return q;
+    case GrafCodeVelocity:
+      q = {0, angle ? AngularVelocityUnitFactor(units) : VelocityUnitFactor(units), units.VelocityDigits};
+      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Rate[component];
+      return q;
+    case GrafCodeAcceleration:
+      q = {0, angle ? AngularAccelerationUnitFactor(units) : AccelerationUnitFactor(units), units.AccelerationDigits};
+      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Accel[component];
+      return q;
+    case GrafCodeEndCoordinate:
+    case GrafCodeEndDistance: {
+      q = {0, LengthUnitFactor(units), units.LengthDigits};
+      double xyz[3];
+      if (!EndCoordinates(s, vector, position, xyz)) return q;
+      if (code == GrafCodeEndDistance)
+        q.raw = std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+      else if (ComponentFits(component))
+        q.raw = xyz[component];
+      return q;
+    }
+    case GrafCodeReaction:
+    case GrafCodeReactionComponent:
+    case GrafCodeReactionMagnitude: {
+      const bool force = code != GrafCodeReaction || component == 0;
+      q = {0, force ? ForceUnitFactor(units) : AngleUnitFactor(units), force ? units.ForceDigits : units.AngleDigits};
+      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > CurveHingeMax || !ComponentFits(component))
+        return q;
+      const Vector& v = s.table[vector];
+      const double f = v.LoadMag[hinge], a1 = v.LoadAlpha[hinge], a2 = v.LoadBeta[hinge];
+      const double parts[3] = {f * std::cos(a1) * std::cos(a2), f * std::sin(a1), f * std::cos(a1) * std::sin(a2)};
+      if (code == GrafCodeReaction)
+        q.raw = component == 0 ? f : (component == 1 ? a1 : a2);
+      else if (code == GrafCodeReactionComponent)
+        q.raw = parts[component];
+      else
+        q.raw = std::sqrt(parts[0] * parts[0] + parts[1] * parts[1] + parts[2] * parts[2]);
+      return q;
+    }
+    default:  // -3 and codes nothing defines: the value already in the point
+      q = {kept, 1, 1};
+      return q;
+  }
+}
+
+void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& units, const CurveSources& sources) {
+  auto axis = [&](int code, int vector, int component, double kept) {
+    // The reaction codes take the vector from the Y field and the hinge from the X field.
+    const bool reaction = code >= GrafCodeReaction && code <= GrafCodeReactionMagnitude;
+    const int v = reaction ? curve.YVector : vector;
+    const CurveAxisValue q =
+        CurveAxisQuantity(code, v, component, curve.XVector, kept, position, time, units, sources);
+    double raw = q.raw;
+    if (std::fabs(raw) < std::fabs(std::pow(0.1, static_cast<double>(q.digits)))) raw = 0;
+    return q.factor * raw;
+  };
+  const double x = axis(curve.XCode, curve.XVector, curve.XComponent, curve.CurX);
+  const double y = axis(curve.YCode, curve.YVector, curve.YComponent, curve.CurY);
+  curve.CurX = x;
+  curve.CurY = y;
+}
+
+void ComputeSetCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                          const CurveSources& sources, GraphPassState& pass) {
+  if (b < 0 || b >= ZavCurveMax) return;
+  ComputeCurvePoint(set.Curves[b], position, time, units, sources);
+  DependentScaleCorrection(set, b, position, time, pass);
+}
+
+void DependentScaleCorrection(ZAV& set, int b, double position, double time, GraphPassState& pass) {
+  if (b < 0 || b >= ZavCurveMax || set.ScaleMode != 2) return;
+  Graf& curve = set.Curves[b];
+  if (position == 0) {
+    pass.ratio[0] = 1;
+    if (b > 0) {
+      const double before = set.Curves[b - 1].YMax, now = curve.YMax;
+      pass.ratio[b] = std::fabs(before) > 1e-8 ? pass.ratio[b - 1] * time * now / before : 1;
+    }
+  }
+  const double ratio = pass.ratio[b];
+  if (!(std::fabs(ratio) > 1e-6)) return;
+  const Graf& first = set.Curves[0];
+  if (curve.XCode != 0 && curve.XCode != first.XCode && curve.XVector == first.XVector &&
+      curve.XComponent == first.XComponent)
+    curve.CurX = curve.CurX / ratio;
+  if (curve.YCode != 0 && curve.YCode != first.YCode && curve.YVector == first.YVector &&
+      curve.YComponent == first.YComponent)
+    curve.CurY = curve.CurY / ratio;
+}
+
+void ShareCurveBounds(Graf& curve0, Graf& curve) {
+  // Packed members are copied, never bound to references.
+  const double ax = curve0.XMax, bx = curve.XMax, ay = curve0.YMax, by = curve.YMax;
+  const double cx = curve0.XMin, dx = curve.XMin, cy = curve0.YMin, dy = curve.YMin;
+  const double xMax = std::max(ax, bx), yMax = std::max(ay, by), xMin = std::min(cx, dx), yMin = std::min(cy, dy);
+  curve0.XMax = curve.XMax = xMax;
+  curve0.YMax = curve.YMax = yMax;
+  curve0.XMin = curve.XMin = xMin;
+  curve0.YMin = curve.YMin = yMin;
+}
+
+bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass) {
+  return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeSetCurvePoint);
+}
+
+bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                               GraphPassState& pass, CurvePointRoutine point) {
+  if (!GraphPositionSelected(set, i)) return false;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    curve.Operation = 1;
+    point(set, b, static_cast<double>(i), time, units, sources, pass);
+    ExtendCurveRange(curve, i);
+    if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
+  }
+  return true;
+}

@@ -1,0 +1,430 @@
+#include "graphs/calc/graph_kinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/energy.h"
+#include "engine/reactions.h"
+#include "engine/solve_context.h"
+#include "graphs/calc/graph_kind.h"
+#include "graphs/calc/plot_kit.h"
+#include "model/model_document.h"
+#include "model/param_codes.h"
+#include "plan/calc/symbols.h"
+
+namespace {
+
+bool VectorFits(int v) { return v >= CurveVectorMin && v <= CurveVectorMax; }
+
+double Pow10(int digits) { return std::pow(10.0, -static_cast<double>(digits)); }
+
+}  // namespace
+
+// ---- reactions ------------------------------------------------------------------------------
+
+void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                               const CurveSources& sources, GraphPassState& pass) {
+  if (b < 0 || b >= ZavCurveMax) return;
+  Graf& curve = set.Curves[b];
+  const int32_t xCode = curve.XCode, yCode = curve.YCode;
+  // The reaction quantities are codes 5-7 of the curve point; the set stores them as 0-2.
+  if (xCode >= 0) curve.XCode = xCode + GrafCodeReaction;
+  if (yCode >= 0) curve.YCode = yCode + GrafCodeReaction;
+  ComputeCurvePoint(curve, position, time, units, sources);
+  curve.XCode = xCode;
+  curve.YCode = yCode;
+  DependentScaleCorrection(set, b, position, time, pass);
+}
+
+bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass) {
+  return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeReactionCurvePoint);
+}
+
+void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (!GraphPositionSelected(set, i)) return;
+  if (ComputeReactionCurves(set, i, time, units, sources, pass)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, pass.drawnPoints, canvas);
+  }
+  ++pass.drawnPoints;
+}
+
+void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas) {
+  DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
+}
+
+// ---- reduced loads --------------------------------------------------------------------------
+
+namespace {
+
+// The value a curve keeps where its coordinate does not move: 0 below the threshold, else the
+// value before grown by a thousandth (so that the curve shows it is held).
+double Held(double current, double threshold) { return std::fabs(current) < threshold ? 0.0 : current * 1.001; }
+
+}  // namespace
+
+bool ComputeReducedLoadCurves(Pr_n_i& set, int i, double /*time*/, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, bool restart) {
+  if (i == 0 && restart) pass.reducedCount = 0;
+  if (!GraphPositionSelected(set, i)) return false;
+  ++pass.reducedCount;
+  const double s1 = set.Sum1, s2 = set.Sum2, s3 = set.Sum3;
+  const double k = orientation;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    curve.CurX = i;
+    curve.Operation = 1;
+    if (i == 0) curve.CurY = 0;
+    const int c = curve.YComponent;
+    if (c < 0) continue;
+    const int v = curve.YVector;
+    double q = 0, w = 0;
+    if (sources.table && VectorFits(v) && c <= CurveComponentMax) {
+      q = sources.table[v].Value[c];
+      w = sources.table[v].Rate[c];
+    }
+    const bool linear = c == 0;
+    const double current = curve.CurY;
+    double value = current;
+    switch (curve.YCode) {
+      case ReducedLoad:
+      case ReducedLoadSecond: {
+        const double power = curve.YCode == ReducedLoad ? s1 : s1 + s3;
+        if (std::fabs(w) > 1e-6 * Pow10(units.VelocityDigits))
+          value = (linear ? ForceUnitFactor(units) : MomentUnitFactor(units)) * (k * power / w);
+        else
+          value = Held(current, 1e-6 * Pow10(linear ? units.ForceDigits : units.MomentDigits));
+        break;
+      }
+      case ReducedInertia:
+        if (std::fabs(w * w) > 1e-9 * Pow10(2 * units.VelocityDigits))
+          value = (linear ? MassUnitFactor(units) : InertiaUnitFactor(units)) * (s2 / (w * w));
+        else
+          value = Held(current, 1e-9 * Pow10(linear ? units.MassDigits : units.InertiaDigits));
+        break;
+      case ReducedInertiaDerivative: {
+        if (i == 0) {
+          pass.s2Prev = s2;
+          value = 0;
+        } else {
+          const double d = w * w * (q - pass.qPrev[b]);
+          const double digits = units.VelocityDigits;
+          if (std::fabs(d) > 1e-6 * digits * digits)
+            value = (linear ? MassUnitFactor(units) : InertiaUnitFactor(units)) * ((s2 - pass.s2Prev) / d);
+          else
+            value = Held(current, 1e-9 * Pow10(linear ? units.MassDigits : units.InertiaDigits));
+        }
+        pass.qPrev[b] = q;
+        pass.s2Prev = s2;
+        break;
+      }
+      default:
+        break;
+    }
+    // A value that cannot be shown (an overflow of a huge sum over a tiny rate) is held.
+    curve.CurY = std::isfinite(value) ? value : current;
+    ExtendCurveRange(curve, pass.reducedCount == 1 ? 0 : 1);
+    if (b > 0 && set.ScaleMode != 1) ShareCurveBounds(set.Curves[0], curve);
+  }
+  return true;
+}
+
+void PlotReducedLoadsPosition(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, bool restart, Canvas& canvas) {
+  if (ComputeReducedLoadCurves(set, i, time, units, sources, pass, orientation, restart)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, i, canvas);
+  }
+}
+
+// ---- dynamic parameters ---------------------------------------------------------------------
+
+void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, int n, const ED_IZM& units,
+                             const Vector* table) {
+  set.Letters[0] = 'N';
+  set.Indicators.VectorNo = set.Curves[0].YVector;
+  set.Indicators.Component = set.Curves[0].YComponent;
+  EnergyStep(ctx, set.Indicators, pass, i, n, units, table);
+}
+
+bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& units) {
+  if (!GraphPositionSelected(set, i)) return false;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    curve.CurX = i;
+    double value = 0;
+    if (b == 0) {
+      const double area = set.Indicators.AreaBelow;
+      const double factor = curve.YComponent == 0 ? VelocityUnitFactor(units) : AngularVelocityUnitFactor(units);
+      value = std::isfinite(area * factor) ? area * factor : 0.0;
+    }
+    curve.CurY = value;
+    ExtendCurveRange(curve, i);
+    if (b > 0 && set.ScaleMode != 1) ShareCurveBounds(set.Curves[0], curve);
+  }
+  return true;
+}
+
+void PlotDynParamsPosition(Dinam_2& set, int i, double time, const ED_IZM& units, GraphPassState& pass,
+                           bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (ComputeDynParamCurves(set, i, time, units)) DrawCurvePoints(set, i, canvas);
+}
+
+// ---- kinematic diagrams ---------------------------------------------------------------------
+
+bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units,
+                             const CurveSources& sources, GraphPassState& pass) {
+  if (!GraphPositionSelected(set, i)) return false;
+  if (i == 0) std::fill(std::begin(pass.curvePoints), std::end(pass.curvePoints), 0);
+  const int v = set.ParamVector, c = set.ParamComponent;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    curve.XCode = GrafCodePosition;
+    curve.YVector = v;
+    curve.YCode = b;
+    curve.YComponent = c;
+    curve.Operation = 1;
+    // With finite differences the velocity lies half a step back and the acceleration a
+    // whole step: they have no point at the first positions of the cycle.
+    double position = i;
+    bool has = true;
+    if (exact == 0 && b == 1) {
+      has = i > 0;
+      position = i - 0.5;
+    } else if (exact == 0 && b == 2) {
+      has = i > 1;
+      position = i - 1;
+    }
+    if (!has) continue;
+    ComputeSetCurvePoint(set, b, position, time, units, sources, pass);
+    if (b == 0) {
+      if (i == set.StartPosition) set.R0 = curve.CurY;
+      curve.CurY = curve.CurY - set.R0;
+    }
+    ExtendCurveRange(curve, pass.curvePoints[b] == 0 ? 0 : 1);
+    ++pass.curvePoints[b];
+    if (b > 0 && set.ScaleMode != 1) ShareCurveBounds(set.Curves[0], curve);
+    curve.XMin = 0;
+  }
+  return true;
+}
+
+void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                            GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  // The label of the start value goes down with the plot below the figures' wrapped lines,
+  // which would otherwise cover it. Measured before position 0 starts the ranges again: on
+  // the ranges of the pass the frame was fitted to.
+  const int below = i == 0 ? GraphFigureShift(set, units, canvas) : 0;
+  if (!ComputeKinDiagramCurves(set, exact, i, time, units, sources, pass)) return;
+  if (i == 0) {
+    // "Di - D0 (D0 = r0 unit)" under the legend.
+    const int c = set.ParamComponent;
+    const std::string d = DepParamTitle(0, GrafCodeParameter, c);
+    const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40 + below;
+    canvas.SetFontColor(GraphTextColor);
+    CanvasPoint end = DrawDesignation(canvas, x0, y, d, true, {}, "i", 10, 6);
+    end = DrawDesignation(canvas, end.x, y, "-" + d, true, {}, "0", 10, 6);
+    end = DrawDesignation(canvas, end.x, y, " (", true, {}, {}, 10, 6);
+    end = DrawDesignation(canvas, end.x - 4, y, d, true, {}, "0", 10, 6);
+    const double r0 = set.R0;
+    const std::string unit = c == 0 ? LengthUnitLabel(units) : AngleUnitLabel(units);
+    end = DrawDesignation(canvas, end.x, y, "=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {},
+                          {}, 10, 6);
+    DrawDesignation(canvas, end.x - 4, y, ")", true, {}, {}, 10, 6);
+  }
+  if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+  // Each curve is drawn from its own first point, so that a curve that begins later is not
+  // joined to a point of another pass.
+  int counter = 0;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    Graf& g = set.Curves[b];
+    const int drawn = pass.curvePoints[b];
+    const bool hasPoint = !(exact == 0 && ((b == 1 && i == 0) || (b == 2 && i <= 1)));
+    if (g.Hidden == 0 && hasPoint && drawn > 0)
+      DrawCurvePoint(g, drawn - 1, set.GridAxes, set.ViewMode, set.PlotRect[1], set.PlotRect[3], canvas);
+  }
+  ++pass.drawnPoints;
+}
+
+// ---- sums -----------------------------------------------------------------------------------
+
+bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass) {
+  if (!GraphPositionSelected(set, i)) return false;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    const double before = curve.CurY;
+    ComputeSetCurvePoint(set, b, static_cast<double>(i), time, units, sources, pass);
+    const double x = curve.CurX;
+    double y = curve.CurY;
+    switch (curve.Operation) {
+      case 0: y = x + y; break;
+      case 1: y = x - y; break;
+      case 2: y = x * y; break;
+      case 3:
+        if (std::fabs(y) > 1e-5) y = x / y;
+        break;
+      case 4:
+        if (std::fabs(y) > 1e-5) y = std::pow(x, std::fabs(y));
+        break;
+      default: break;
+    }
+    // A power of a negative base to a broken exponent, or an overflow, has no value to show.
+    curve.CurY = std::isfinite(y) ? y : before;
+    curve.CurX = i;
+    ExtendCurveRange(curve, i);
+    if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
+  }
+  return true;
+}
+
+void PlotSumsPosition(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (ComputeSumCurves(set, i, time, units, sources, pass)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, i, canvas);
+    ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
+  }
+}
+
+// ---- angle differences ----------------------------------------------------------------------
+
+double AngleBetweenVectors(double l1, double a1, double b1, double l2, double a2, double b2) {
+  if (std::fabs(a1 - a2) < 1e-7 && std::fabs(b1 - b2) < 1e-7) return 0;
+  const double x = l1 * std::cos(a1) * std::cos(b1) + l2 * std::cos(a2) * std::cos(b2);
+  const double y = l1 * std::sin(a1) + l2 * std::sin(a2);
+  const double z = l1 * std::cos(a1) * std::sin(b1) + l2 * std::cos(a2) * std::sin(b2);
+  const double c = std::sqrt(x * x + y * y + z * z);
+  const double s = (l1 + l2 + c) / 2;
+  if (std::fabs(s - c) < 1e-8) return 0;
+  if (std::fabs(s) < 1e-8) return std::numbers::pi;
+  // Half-angle formula of the triangle of sides l1, l2, c; rounding may leave the radicand a
+  // hair below zero.
+  const double radicand = ((s - l1) * (s - l2) / s) / (s - c);
+  const double angle = std::numbers::pi - 2 * std::atan(std::sqrt(std::max(radicand, 0.0)));
+  return std::isfinite(angle) ? angle : 0.0;
+}
+
+double CurvePairAngle(const Graf& curve, const Vector* table) {
+  const int v1 = curve.XVector, v2 = curve.YVector;
+  if (!table || !VectorFits(v1) || !VectorFits(v2)) return 0;
+  const Vector& p = table[v1];
+  const Vector& q = table[v2];
+  return AngleBetweenVectors(p.Value[0], p.Value[1], p.Value[2], q.Value[0], q.Value[1], q.Value[2]);
+}
+
+bool ComputeAngleDiffCurves(Angle& set, int i, double /*time*/, const ED_IZM& units, const Vector* table) {
+  if (!GraphPositionSelected(set, i)) return false;
+  const int n = GraphCurveCount(set);
+  for (int b = 0; b < n; ++b) {
+    Graf& curve = set.Curves[b];
+    curve.XCode = 0;
+    curve.YCode = 0;
+    curve.XComponent = 1;
+    curve.YComponent = 1;
+    curve.Operation = 1;
+    if (i == 0) curve.CurY = 0;
+    curve.CurY = CurvePairAngle(curve, table) * AngleUnitFactor(units);
+    if (b > 0 && set.ScaleMode == 0) ShareCurveBounds(set.Curves[0], curve);
+    curve.CurX = i;
+    ExtendCurveRange(curve, i);
+  }
+  return true;
+}
+
+void PlotAngleDiffPosition(Angle& set, int i, double time, const ED_IZM& units, const Vector* table,
+                           GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (ComputeAngleDiffCurves(set, i, time, units, table)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, i, canvas);
+    ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
+  }
+}
+
+// ---- the dispatcher's table -----------------------------------------------------------------
+
+namespace {
+
+ZAV* SumSetOf(ModelDocument& doc) { return &doc.Model.SumSet; }
+ZAV* AngleSetOf(ModelDocument& doc) { return &doc.Model.AngleSet; }
+ZAV* ReducedSetOf(ModelDocument& doc) { return &doc.Model.Loads.ReducedLoads; }
+ZAV* DynSetOf(ModelDocument& doc) { return &doc.Model.Loads.DynParams; }
+ZAV* ReactionsSetOf(ModelDocument& doc) { return &doc.ReactionsGraph; }
+ZAV* KinSetOf(ModelDocument& doc) { return &doc.Model.KinDiagramSet; }
+
+bool NoTracks(ModelDocument&) { return false; }
+
+bool SumsReadEnds(ModelDocument& doc) { return SetReadsVectorEnds(doc.Model.SumSet); }
+
+void Sums(GraphKindRun& run, int i, double t) {
+  ComputeSumCurves(run.model.SumSet, i, t, run.model.Units, run.sources, run.pass);
+}
+
+void Angles(GraphKindRun& run, int i, double t) {
+  ComputeAngleDiffCurves(run.model.AngleSet, i, t, run.model.Units, run.sources.table);
+}
+
+// Whether index 0 starts the reduced loads again: not for an intermediate position after the
+// first one of a main position, when the intermediate positions stand apart from the main ones.
+bool ReducedRestart(GraphKindRun& run) {
+  const MODEL* dop = run.ctx.Dop ? run.ctx.Dop : &run.doc.Model_dop;
+  return !(run.ctx.Settings.UseIntermediateArgs == 1 && run.ctx.Settings.IntermediateOverMain == 0 &&
+           dop->CurrentPosition != 0);
+}
+
+void Reduced(GraphKindRun& run, int i, double t) {
+  ComputeReducedLoadCurves(run.model.Loads.ReducedLoads, i, t, run.model.Units, run.sources, run.pass,
+                           run.ctx.Settings.LoadOrientation, ReducedRestart(run));
+}
+
+void DynStep(GraphKindRun& run, int pass, int i, double t) {
+  MODEL& m = run.model;
+  AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, std::clamp<int>(m.PositionCount, 0, MaxPositionCount),
+                          m.Units, run.doc.VectorTable());
+  ComputeDynParamCurves(m.Loads.DynParams, i, t, m.Units);
+}
+void DynFirst(GraphKindRun& run, int i, double t) { DynStep(run, 0, i, t); }
+void DynSecond(GraphKindRun& run, int i, double t) { DynStep(run, 1, i, t); }
+
+void Reactions(GraphKindRun& run, int i, double t) {
+  MODEL& m = run.model;
+  ComputeReactions(run.ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                   run.doc.VectorTable());
+  ComputeReactionCurves(run.doc.ReactionsGraph, i, t, m.Units, run.sources, run.pass);
+}
+void ReactionsFrame(GraphKindRun& run, int flag, Canvas& canvas) {
+  DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, run.model.Units, canvas);
+}
+
+void KinDiagrams(GraphKindRun& run, int i, double t) {
+  ComputeKinDiagramCurves(run.model.KinDiagramSet, run.model.DerivMethod, i, t, run.model.Units, run.sources,
+                          run.pass);
+}
+
+}  // namespace
+
+GraphKindComputation BuiltInGraphKind(int kind) {
+  switch (kind) {
+    case GraphKindSums: return {&SumSetOf, &Sums, nullptr, nullptr, &SumsReadEnds};
+    case GraphKindAngleDifferences: return {&AngleSetOf, &Angles, nullptr, nullptr, &NoTracks};
+    case GraphKindReducedLoads: return {&ReducedSetOf, &Reduced, nullptr, nullptr, &NoTracks};
+    case GraphKindDynParams: return {&DynSetOf, &DynFirst, &DynSecond, nullptr, &NoTracks};
+    case GraphKindReactions: return {&ReactionsSetOf, &Reactions, nullptr, &ReactionsFrame, &NoTracks};
+    case GraphKindKinDiagrams: return {&KinSetOf, &KinDiagrams, nullptr, nullptr, &NoTracks};
+    default: return {};
+  }
+}

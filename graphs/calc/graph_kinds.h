@@ -1,0 +1,95 @@
+#pragma once
+// The computations of the graph kinds other than the dependencies, one position at a time:
+// the reactions in the kinematic pairs (kind 5), the reduced loads and inertia (kind 3), the
+// dynamic parameters with their indicators (kind 4), the kinematic diagrams (kind 10), the
+// sums of parameters (kind 1) and the angles between vector pairs (kind 2), and the drawing
+// of one position of each. The dispatcher (graphs/calc/graph_kind.h) runs them over the cycle;
+// the windows run them again in their drawing pass. No Qt: drawing takes a canvas.
+#include "graphs/calc/curve_points.h"
+#include "model/graph_records.h"
+#include "platform/canvas.h"
+
+class SolveContext;
+
+// ---- reactions (kind 5) -------------------------------------------------------------------
+
+// The point of curve b of the reactions set: its codes 0-2 are the reaction quantities 5-7
+// (negative codes keep their meaning) for the vector of its Y field at the hinge of its X
+// field; the stored codes are what they were before. Then the dependent-scale correction.
+void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
+                               const CurveSources& sources, GraphPassState& pass);
+// Every curve of the set at position index i, with ranges; false when i is not selected.
+bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass);
+void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass, bool passStart, Canvas& canvas);
+void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
+
+// ---- reduced loads (kind 3) ---------------------------------------------------------------
+
+// Curve types of the reduced loads: the Y code of a curve.
+enum ReducedCurveType { ReducedLoad = 0, ReducedInertia = 1, ReducedInertiaDerivative = 2, ReducedLoadSecond = 3 };
+
+// The reduced loads of every curve at position index i from the set's three sums, reduced to
+// the coordinate of the curve's Y vector and Y component (a negative component skips the
+// curve): a force or moment K S1 / w, a mass or inertia S2 / w^2, its derivative along the
+// coordinate, a second force or moment K (S1 + S3) / w. Where the coordinate does not move
+// the value before is held (times 1.001, or 0 below the display threshold). orientation is
+// K (1 or -1); restart: whether index 0 starts the pass again (the count of computed points
+// and with it the ranges). A vector outside the table gives a coordinate at rest.
+bool ComputeReducedLoadCurves(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, bool restart);
+void PlotReducedLoadsPosition(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, bool restart, Canvas& canvas);
+
+// ---- dynamic parameters (kind 4) ----------------------------------------------------------
+
+// Gives the indicator record the first curve's Y vector and Y component and runs one energy
+// step of the pass (0, 1 or 2) at index i of n.
+void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, int n, const ED_IZM& units,
+                             const Vector* table);
+// The first curve plots the negative work so far (the area below the abscissa) in speed
+// units; the set holds one indicator record, so the other curves stay at 0.
+bool ComputeDynParamCurves(Dinam_2& set, int i, double time, const ED_IZM& units);
+void PlotDynParamsPosition(Dinam_2& set, int i, double time, const ED_IZM& units, GraphPassState& pass,
+                           bool passStart, Canvas& canvas);
+
+// ---- kinematic diagrams (kind 10) ---------------------------------------------------------
+
+// The displacement since the start position, the velocity and the acceleration of the set's
+// parameter (vector and component) at index i, curve b plotting quantity b against the
+// position. exact: the model's differentiation method (1 exact; 0 numerical, where the
+// velocity belongs half a step back and the acceleration a whole step, and they start at
+// 0.5 and 1). The position axis always starts at 0.
+bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units,
+                             const CurveSources& sources, GraphPassState& pass);
+// One position drawn: at index 0 also the label of the start value.
+void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                            GraphPassState& pass, bool passStart, Canvas& canvas);
+
+// ---- sums (kind 1) ------------------------------------------------------------------------
+
+// x op y of every curve's two operands in display units, against the position index: 0 "+",
+// 1 "-", 2 "*", 3 "/" (the operand y itself when |y| <= 1e-5), 4 "^" (x to the power |y|;
+// y itself when |y| <= 1e-5). A result that is not finite is held at the value before.
+bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass);
+void PlotSumsPosition(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass, bool passStart, Canvas& canvas);
+
+// ---- angle differences (kind 2) -----------------------------------------------------------
+
+// The angle between two vectors given by length and two angles each, 0 .. pi.
+double AngleBetweenVectors(double l1, double a1, double b1, double l2, double a2, double b2);
+// The angle between the X vector and the Y vector of every curve, in the angle unit, against
+// the position index. A vector outside the table gives 0.
+bool ComputeAngleDiffCurves(Angle& set, int i, double time, const ED_IZM& units, const Vector* table);
+void PlotAngleDiffPosition(Angle& set, int i, double time, const ED_IZM& units, const Vector* table,
+                           GraphPassState& pass, bool passStart, Canvas& canvas);
+// The angle of curve b's pair in radians from the table (0 for a vector outside it).
+double CurvePairAngle(const Graf& curve, const Vector* table);
+
+// The dispatcher's computation of each kind above (graphs/calc/graph_kind.h); an empty one for
+// any other number.
+struct GraphKindComputation;
+GraphKindComputation BuiltInGraphKind(int kind);

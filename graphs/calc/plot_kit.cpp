@@ -1,0 +1,523 @@
+#include "graphs/calc/plot_kit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "model/param_codes.h"
+#include "plan/calc/plan_geometry.h"
+#include "plan/calc/sprite.h"
+#include "plan/calc/symbols.h"
+
+const std::array<Color, PaletteSize> CurvePalette = {
+    0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
+    0xC0C0C0, 0x00FF00, 0x808000, 0x800000, 0xFF00FF, 0xC0C0C0, 0x008080, 0x808080,
+};
+
+Color NextPaletteColor(int& counter) {
+  if (counter < 0 || counter >= PaletteSize) counter = 0;
+  const Color c = CurvePalette[static_cast<std::size_t>(counter)];
+  if (++counter >= PaletteSize) counter = 0;
+  return c;
+}
+
+double NiceTickStep(double span) {
+  if (!(span > 1e-7)) return -1;
+  double step = 0;
+  if (span < 1) {
+    double p = 1;
+    do p /= 10;
+    while (p > span);
+    step = 0.2 * p;
+  } else {
+    double p = 1;
+    do p *= 10;
+    while (p < span);
+    step = p / 10;
+  }
+  if (step >= 0.1 && step <= 1.1) return step;
+  for (int i = 1; i <= 9; ++i)
+    if (i * step > span) return i * step / 10;
+  return step;
+}
+
+std::string FormatTickLabel(double value, int width, int precision, bool leftAlign) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
+  if (static_cast<int>(text.size()) < width) {
+    const std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
+    text = leftAlign ? text + pad : pad + text;
+  }
+  return text;
+}
+
+namespace {
+
+void Line(Canvas& c, int x1, int y1, int x2, int y2) {
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+}
+
+// First k >= 1 worth visiting when the ticks from `zero` in steps of `pixelStep` only start to
+// matter at `edge`: the ones before it are neither drawn nor needed, and skipping them keeps a
+// far-off zero from costing a loop per pixel.
+int FirstTick(double zero, double edge, double pixelStep) {
+  const double k = std::floor(std::fabs(edge - zero) / pixelStep) - 1;
+  return k > 1 ? static_cast<int>(std::min(k, 1e8)) : 1;
+}
+
+constexpr int kMaxTicks = 10000;
+
+// The labels of one axis already on the canvas, as the pixel spans they take along the axis:
+// a tick label that would lie over one of them is left out (its grid line is still drawn),
+// so that close ticks and the range's end labels stay readable.
+class AxisLabels {
+ public:
+  // Reserves the span of a label written at `from` along the axis, `length` pixels long.
+  void Reserve(int from, int length) { spans_.push_back({from, from + length}); }
+  // True (and the span reserved) when a label at `from`, `length` long, lies clear of the others.
+  bool Place(int from, int length) {
+    for (const auto& [a, b] : spans_)
+      if (from < b + kGap && a < from + length + kGap) return false;
+    Reserve(from, length);
+    return true;
+  }
+
+ private:
+  static constexpr int kGap = 2;
+  std::vector<std::pair<int, int>> spans_;
+};
+
+std::string Trimmed(const std::string& label) {
+  const auto first = label.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMin, double yMax, int zx,
+              int zy, int xL, int xR, int yB, int yT, double xSpan, double ySpan, double xScale,
+              double yScale, Canvas& canvas) {
+  if (gridCode == 0) return;
+  canvas.SetPenStyle(PenStyle::Dash);
+  canvas.SetPenWidth(1);
+  if (gridCode != 3 && gridCode != 5) return;
+
+  // The range's end labels come last but keep their places: the tick labels give way to them.
+  const bool xMinLabel = std::fabs(xMin) > 0.001;
+  const std::string xMinText = FormatTickLabel(xMin, 10, 5, true), xMaxText = FormatTickLabel(xMax, 10, 5, true);
+  const std::string yMinText = FormatTickLabel(yMin, 10, 5, false), yMaxText = FormatTickLabel(yMax, 10, 5, false);
+  AxisLabels xLabels, yLabels;
+  const auto xLength = [&canvas](const std::string& label) { return canvas.TextWidth(Trimmed(label)); };
+  const int lineHeight = canvas.TextHeight("0");
+  // The X maximum's label ends inside the canvas, moved left where it would run off it.
+  const int xMaxAt = std::max(xL, std::min(xR - 4, canvas.Width() - 2 - xLength(xMaxText)));
+  if (xMinLabel) xLabels.Reserve(xL - 4, xLength(xMinText));
+  xLabels.Reserve(xMaxAt, xLength(xMaxText));
+  yLabels.Reserve(yB + 2, lineHeight);
+  yLabels.Reserve(yT + 2, lineHeight);
+  const auto xTick = [&](int x, double value) {
+    Line(canvas, x, yB, x, yT);
+    const std::string label = FormatTickLabel(value, 10, 5, true);
+    if (xLabels.Place(x - 4, xLength(label))) canvas.TextOut(x - 4, oy + 6, label);
+  };
+  const auto yTick = [&](int y, double value) {
+    Line(canvas, xL, y, xR, y);
+    if (yLabels.Place(y + 2, lineHeight)) canvas.TextOut(ox - 54, y + 2, FormatTickLabel(value, 10, 5, false));
+  };
+
+  const double xStep = NiceTickStep(xSpan);
+  if (xStep * xScale > 1 && xStep > 0) {
+    const double px = xStep * xScale;
+    for (int k = zx < xL ? FirstTick(zx, xL, px) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
+      const double value = k * xStep;
+      const int x = zx + ToPixel(value * xScale);
+      if (x >= xR - 1) break;
+      if (x > xL) xTick(x, value);
+    }
+    for (int k = zx > xR ? FirstTick(zx, xR, px) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
+      const double value = -k * xStep;
+      const int x = zx + ToPixel(value * xScale);
+      if (x <= xL + 1) break;
+      if (x < xR) xTick(x, value);
+    }
+  }
+
+  const double yStep = NiceTickStep(ySpan);
+  if (yStep * yScale > 1 && yStep > 0) {
+    const double py = yStep * yScale;
+    for (int k = zy > yB ? FirstTick(zy, yB, py) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
+      const double value = k * yStep;
+      const int y = zy - ToPixel(value * yScale);
+      if (y <= yT + 1) break;
+      if (y < yB) yTick(y, value);
+    }
+    for (int k = zy < yT ? FirstTick(zy, yT, py) : 1, n = 0; n < kMaxTicks; ++k, ++n) {
+      const double value = -k * yStep;
+      const int y = zy - ToPixel(value * yScale);
+      if (y >= yB - 1) break;
+      if (y > yT) yTick(y, value);
+    }
+  }
+
+  if (xMinLabel) canvas.TextOut(xL - 4, oy + 6, xMinText);
+  Line(canvas, xL, oy + 3, xL, oy - 3);
+  canvas.TextOut(xMaxAt, oy + 6, xMaxText);
+  Line(canvas, xR, oy + 3, xR, oy - 3);
+  canvas.TextOut(ox - 54, yB + 2, yMinText);
+  Line(canvas, ox + 3, yB, ox - 3, yB);
+  canvas.TextOut(ox - 54, yT + 2, yMaxText);
+  Line(canvas, ox + 3, yT, ox - 3, yT);
+}
+
+void DrawMarkerBox(Graf& /*curve*/, Canvas& canvas, Color colour, int x, int y, int w, int h, int rightEdge,
+                   int /*bottomEdge*/) {
+  const int x0 = rightEdge - 10 - 2 * w;
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetPenColor(kColorBlack);
+  canvas.SetBrushColor(kColorBlack);
+  canvas.Rectangle(x0, 0, x0 + w, h);
+  canvas.SetPenColor(colour);
+  canvas.SetBrushColor(colour);
+  canvas.Rectangle(x0, 0, x0 + 2 * w, h);
+  SpriteRec sprite;
+  InitSprite(sprite, canvas, canvas, w, h);
+  SetSpriteAndSource(sprite, canvas, x0, 0, w, h);
+  SetSpritePaintSource(sprite, canvas, x0 + w, 0, w, h);
+  DrawSprite(sprite, canvas, x, y, w, h);
+}
+
+void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge,
+                    Canvas& canvas) {
+  if (index == 0) {
+    curve.PrevX = curve.CurX;
+    curve.PrevY = curve.CurY;
+  }
+  const double sx = curve.ScaleX, sy = curve.ScaleY, ox = curve.OriginX, oy = curve.OriginY;
+  const double offX = curve.OffsetX, offY = curve.OffsetY;
+  const int xc = ToPixel((curve.CurX + offX) * sx + ox), yc = ToPixel(oy - (curve.CurY + offY) * sy);
+  const int xp = ToPixel((curve.PrevX + offX) * sx + ox), yp = ToPixel(oy - (curve.PrevY + offY) * sy);
+  const bool moved = std::abs(xc - xp) > 1 || std::abs(yc - yp) > 1;
+
+  if (gridCode == 0) {
+    canvas.SetPenStyle(PenStyle::Dash);
+    canvas.SetPenWidth(1);
+    Line(canvas, xc, ToPixel(oy), xc, yc);
+    Line(canvas, ToPixel(ox), yc, xc, yc);
+  }
+  auto cross = [&](int d) {
+    Line(canvas, xc - d, yc, xc + d, yc);
+    Line(canvas, xc, yc - d, xc, yc + d);
+  };
+  switch (viewStyle) {
+    case 0:
+      canvas.SetPenStyle(PenStyle::Solid);
+      canvas.SetPenWidth(3);
+      cross(2);
+      break;
+    case 1:
+      canvas.SetPenStyle(PenStyle::Solid);
+      canvas.SetPenWidth(2);
+      if (moved)
+        Line(canvas, xp, yp, xc, yc);
+      else
+        cross(1);
+      break;
+    case 2: {
+      const Color colour = canvas.PenColor();
+      canvas.SetPenWidth(3);
+      DrawMarkerBox(curve, canvas, kColorWhite, xp - 3, yp - 3, 6, 6, rightEdge, bottomEdge);
+      canvas.SetPenStyle(PenStyle::Solid);
+      canvas.SetPenWidth(3);
+      canvas.SetPenColor(colour);
+      if (moved)
+        Line(canvas, xp, yp, xc, yc);
+      else
+        cross(2);
+      DrawMarkerBox(curve, canvas, colour, xc - 3, yc - 3, 6, 6, rightEdge, bottomEdge);
+      break;
+    }
+    default:
+      break;
+  }
+  curve.PrevX = curve.CurX;
+  curve.PrevY = curve.CurY;
+}
+
+double RoundAxisRange(double& min, double& max) {
+  const double a = NiceTickStep(max - min);
+  // Both ends move to whole tick steps, in doubles so that no range can overflow an integer.
+  const double hiSteps = std::trunc(max / a);
+  if (std::fabs(max - hiSteps * a) > 1e-5 * a) {
+    const double f = max / a - hiSteps;
+    const double add = f > 0.5 ? 1 : (f > 1e-6 ? 0.5 : 0);
+    max = (hiSteps + add) * a;
+  }
+  const double loSteps = std::trunc(min / a);
+  if (std::fabs(min - loSteps * a) > 1e-5 * a) {
+    const double f = min / a - loSteps;
+    const double add = f < -0.5 ? -1 : (f < -1e-6 ? -0.5 : 0);
+    min = (loSteps + add) * a;
+  }
+  return max - min;
+}
+
+namespace {
+
+// The designation of one axis of a curve in the legend: its letters, the vector number below
+// them for the quantities of a vector (and the position number).
+CanvasPoint DrawAxisDesignation(Canvas& canvas, int x, int y, int flag, int code, int component, int vector) {
+  const std::string sub = DepParamCode(code, component) >= 2 ? std::to_string(vector) : std::string();
+  return DrawDesignation(canvas, x, y, DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6);
+}
+
+void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
+  // The reactions name their quantities from the reactions letters; the Y side carries the
+  // vector and the hinge (vector 12, hinge 1: "121").
+  const bool reactions = style == LegendStyle::Reactions;
+  CanvasPoint end = reactions
+                        ? DrawDesignation(canvas, x, y, DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), true,
+                                          {}, {}, 10, 6)
+                        : DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
+  static const char kOps[] = "+-*/^";
+  if (g.Operation >= 0 && g.Operation < 5)
+    end = DrawDesignation(canvas, end.x + 4, y, std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6);
+  if (reactions)
+    end = DrawDesignation(canvas, end.x, y, DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent), true, {},
+                          std::to_string(g.YVector) + std::to_string(g.XVector), 10, 6);
+  else
+    end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
+  const int ex = end.x, ey = end.y;
+  if (set.ViewMode != 0) {
+    canvas.SetPenWidth(4);
+    Line(canvas, ex + 10, ey + 4, ex + 40, ey + 4);
+  } else {
+    canvas.SetPenWidth(5);
+    Line(canvas, ex + 10, ey + 4, ex + 14, ey + 4);
+    Line(canvas, ex + 12, ey + 2, ex + 12, ey + 6);
+    canvas.SetPenWidth(2);
+  }
+}
+
+// Scale of one axis: 1 for a span too small to show against its values, else the pixels of
+// the room per unit of the span.
+double AxisScale(double min, double max, double span, double room) {
+  if (1e-5 * std::max(std::fabs(min), std::fabs(max)) > span || span < 1e-6) return 1;
+  return room / span;
+}
+
+// Rounds the curve's ranges in place (RoundAxisRange) and gives their spans.
+std::pair<double, double> RoundCurveRanges(Graf& g) {
+  double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
+  const double xSpan = RoundAxisRange(xMin, xMax);
+  const double ySpan = RoundAxisRange(yMin, yMax);
+  g.XMin = xMin, g.XMax = xMax, g.YMin = yMin, g.YMax = yMax;
+  return {xSpan, ySpan};
+}
+
+// Fits a curve whose ranges are rounded (spans xSpan, ySpan) into the plot rectangle below
+// `figures` pixels kept at its top for the lines of figures beyond one per curve.
+void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, double xSpan, double ySpan, int figures,
+                     Canvas& canvas) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2] + figures, B = set.PlotRect[3];
+  g.OriginX = 0;
+  g.OriginY = 0;
+  const double xMin = g.XMin, xMax = g.XMax, yMin = g.YMin, yMax = g.YMax;
+  double sx = AxisScale(xMin, xMax, xSpan, R - L - 80);
+  double sy = AxisScale(yMin, yMax, ySpan, B - T - 27 - 20 * n);
+  if (set.EqualScale == 1) sx = sy = std::min(sx, sy);
+  g.ScaleX = sx;
+  g.ScaleY = sy;
+
+  const int xL = ToPixel(L + 56 + 0.5 * ((R - L - 80) - xSpan * sx));
+  const int xR = xL + ToPixel(xSpan * sx);
+  const int h = ToPixel(ySpan * sy);
+  const int yB = B - ((B - T - 27 - 15 * n - h) / 2 + 15);
+  const int yT = yB - h;
+  double originX, offsetX, originY, offsetY;
+  if (xMax <= 0)
+    originX = xR, offsetX = -xMax;
+  else if (xMin >= 0)
+    originX = xL, offsetX = -xMin;
+  else
+    originX = xR - xMax * sx, offsetX = 0;
+  if (yMax <= 0)
+    originY = yT, offsetY = -yMax;
+  else if (yMin >= 0)
+    originY = yB, offsetY = -yMin;
+  else
+    originY = yT + yMax * sy, offsetY = 0;
+  g.OriginX = originX, g.OffsetX = offsetX, g.OriginY = originY, g.OffsetY = offsetY;
+
+  const int ox = ToPixel(originX), oy = ToPixel(originY);
+  if (set.GridAxes == 4 || set.GridAxes == 5) {
+    canvas.SetPenWidth(2);
+    Line(canvas, xL, oy, xR, oy);
+    Line(canvas, ox, yT, ox, yB);
+    canvas.SetPenWidth(1);
+    Line(canvas, xL, yB, xR, yB);
+    Line(canvas, xR, yB, xR, yT);
+    Line(canvas, xR, yT, xL, yT);
+    Line(canvas, xL, yT, xL, yB);
+    const std::string number = set.ScaleMode == 1 ? std::to_string(curveNumber) : std::string();
+    canvas.TextOut(xR + 4, oy - 16, "X" + number);
+    canvas.TextOut(ox + 4, yT - 14, "Y" + number);
+  }
+  const int zx = ToPixel(offsetX * sx + originX), zy = ToPixel(originY - offsetY * sy);
+  DrawAxis(set.GridAxes, ox, oy, xMin, xMax, yMin, yMax, zx, zy, xL, xR, yB, yT, xSpan, ySpan, sx, sy, canvas);
+}
+
+// A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
+std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, DisplayDecimalSeparator()); }
+
+// The figures start this far right of the plot's left edge, past the legend; a line of them
+// is this high.
+constexpr int kFigureIndent = 160;
+constexpr int kFigureLine = 13;
+
+// The fields of a curve's figures: the current point (x, y), the ranges and their spans.
+std::vector<std::string> FigureFields(const Graf& g, const ED_IZM& units, double x, double y) {
+  return {"X= " + Figure(x),
+          "Y= " + Figure(y),
+          "Xmin= " + Figure(g.XMin),
+          "Xmax= " + Figure(g.XMax),
+          "dx= " + FormatByQuantity(units, 14, g.XMax - g.XMin),
+          "Ymin= " + Figure(g.YMin),
+          "Ymax= " + Figure(g.YMax),
+          "dy= " + Figure(g.YMax - g.YMin)};
+}
+
+// The fields of one line of figures, joined as one text; a line that the next one continues
+// ends in ";".
+std::string FigureLine(const std::vector<std::string>& fields, std::size_t first, std::size_t end) {
+  std::string text;
+  for (std::size_t i = first; i < end; ++i) text += (i == first ? "" : ";  ") + fields[i];
+  return end < fields.size() ? text + ";" : text;
+}
+
+// Where a curve's figures break into lines within the room right of the indent: the first
+// field of every line. The current point is measured as wide as the wider end of its range
+// (it lies between them), so the lines stay as they are while the point moves over the cycle
+// and the frame can keep room for them.
+std::vector<std::size_t> FigureLineStarts(const Graf& g, const ED_IZM& units, int room, Canvas& canvas) {
+  std::vector<std::string> widest = FigureFields(g, units, g.XMin, g.YMin);
+  const std::vector<std::string> other = FigureFields(g, units, g.XMax, g.YMax);
+  for (std::size_t i = 0; i < 2; ++i)
+    if (canvas.TextWidth(other[i]) > canvas.TextWidth(widest[i])) widest[i] = other[i];
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 1; i < widest.size(); ++i)
+    if (canvas.TextWidth(FigureLine(widest, starts.back(), i + 1)) > room) starts.push_back(i);
+  return starts;
+}
+
+int FigureRoom(const ZAV& set) { return set.PlotRect[1] - set.PlotRect[0] - kFigureIndent - 2; }
+
+}  // namespace
+
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  int lines = 0;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    const Graf& g = set.Curves[i];
+    lines += g.Hidden != 0 ? 1 : static_cast<int>(FigureLineStarts(g, units, FigureRoom(set), canvas).size());
+  }
+  return lines;
+}
+
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  return kFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas) - GraphCurveCount(set));
+}
+
+void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) { DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas); }
+
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
+  const int n = GraphCurveCount(set);
+  std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
+  // The lines of figures that wrap push the plot down by as many lines.
+  const int figures = figureUnits ? GraphFigureShift(set, *figureUnits, canvas) : 0;
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenWidth(2);
+  canvas.SetPenColor(kColorWhite);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.Rectangle(L, T, R, B);
+  canvas.SetPenColor(kColorBlack);
+  canvas.SetPenWidth(1);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetFontColor(GraphTextColor);
+  int counter = 0;
+  int legendY = T - 10;
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    legendY += 16;
+    Graf& g = set.Curves[i];
+    if (g.Hidden == 0) {
+      const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
+      FitAndDrawCurve(set, g, i + 1, n, xSpan, ySpan, figures, canvas);
+    }
+    LegendEntry(set, g, L + 20, legendY - 11, tableFlag, style, canvas);
+  }
+}
+
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
+  const int x = L + kFigureIndent;
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.SetPenWidth(1);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetFontColor(GraphTextColor);
+  // A line wipes what a longer one left there before it: its text and a tail of blanks.
+  const int tail = canvas.TextWidth("         ");
+  int counter = 0;
+  int lineY = T - 5;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    const Graf& g = set.Curves[i];
+    if (g.Hidden != 0) {
+      lineY += kFigureLine;  // a hidden curve keeps its row, empty
+      continue;
+    }
+    // The figures wrap at field boundaries so that every figure stays within the plot.
+    const std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set), canvas);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      lineY += kFigureLine;
+      const std::string text = FigureLine(fields, starts[k], k + 1 < starts.size() ? starts[k + 1] : fields.size());
+      const int top = lineY - 11;
+      canvas.FillRect({x, top, std::max(x, std::min(R, x + canvas.TextWidth(text) + tail)), top + kFigureLine});
+      canvas.TextOut(x, top, text);
+    }
+  }
+}
+
+void DrawCurvePoints(ZAV& set, int index, Canvas& canvas) {
+  int counter = 0;
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    Graf& g = set.Curves[i];
+    if (g.Hidden == 0) DrawCurvePoint(g, index, set.GridAxes, set.ViewMode, set.PlotRect[1], set.PlotRect[3], canvas);
+  }
+}
+
+void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                          GraphPassState& pass, bool passStart, Canvas& canvas) {
+  if (i == 0 && passStart) pass.drawnPoints = 0;
+  if (!GraphPositionSelected(set, i)) return;
+  if (ComputeGraphSetCurves(set, i, time, units, sources, pass)) {
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    DrawCurvePoints(set, pass.drawnPoints, canvas);
+  }
+  ++pass.drawnPoints;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The plotting kit: the palette of the curves, the tick step and rounded range of an axis,
+// the frame, axes, grid, tick labels and legend of a graph set, the line of figures per curve
+// and the drawing of the curves' current points. A set is drawn in two stages: once its
+// ranges cover the whole cycle the frame is drawn (DrawGraphFrame), then each position's
+// points as the pass reaches it (PlotGraphSetPosition). Every graph window and the series
+// charts use it; it draws through the canvas interface only.
+#include <array>
+
+#include "graphs/calc/curve_points.h"
+#include "model/graph_records.h"
+#include "model/series.h"
+#include "platform/canvas.h"
+
+// The 17 colours of the curves, in order; curve i of a set always gets colour i.
+constexpr int PaletteSize = 17;
+extern const std::array<Color, PaletteSize> CurvePalette;
+
+// The palette colour of the counter, then the counter advanced (back to 0 after 16).
+Color NextPaletteColor(int& counter);
+
+// A tick step for an axis of the given span: a power of ten scaled to give a handful of
+// ticks; -1 for a span not above 1e-7.
+double NiceTickStep(double span);
+
+// Rounds both ends of a range outward to the tick step of its span (a constant range, whose
+// step is -1, comes out reversed by half a unit) and returns the new span.
+double RoundAxisRange(double& min, double& max);
+
+// Grid lines and tick labels of one curve's axes, for grid codes 3 and 5 ("%-10.5g" under the
+// X axis, "%10.5g" left of the Y axis); code 0 draws nothing, any other code only sets the
+// dashed pen. (ox, oy) is the origin on the screen, (zx, zy) the pixel of the value 0,
+// xL..xR and yB..yT the screen ends of the axes.
+void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMin, double yMax, int zx,
+              int zy, int xL, int xR, int yB, int yT, double xSpan, double ySpan, double xScale,
+              double yScale, Canvas& canvas);
+
+// Draws the curve's current point in its scales: with grid code 0 dashed projections onto the
+// axes; view style 0 a cross, 1 a line from the previous point, 2 a thick line with a moving
+// square marker (kept at the right edge's scratch area); then the current point becomes the
+// previous one. At point index 0 the previous point is first set to the current one.
+void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge,
+                    Canvas& canvas);
+
+// A w x h square of the colour at (x, y), laid on with the sprite copy through a scratch area
+// at the top right of the canvas (right edge - 10 - 2w, 0), which stays painted in the colour.
+void DrawMarkerBox(Graf& curve, Canvas& canvas, Color colour, int x, int y, int w, int h, int rightEdge,
+                   int bottomEdge);
+
+// "%g"-style text of a value with the given precision, padded to `width` characters (on the
+// right when leftAlign, else on the left), always with "." as the point.
+std::string FormatTickLabel(double value, int width, int precision, bool leftAlign);
+
+// Font colour of every text of the graphs.
+constexpr Color GraphTextColor = 0x00000F;
+
+// Clears the set's plot rectangle, then for every visible curve rounds its ranges, fits its
+// scales and origin into the rectangle, draws its frame and zero axes (grid codes 4 and 5)
+// and its grid and tick labels (codes 3 and 5); every curve, hidden or not, gets its legend
+// entry. tableFlag picks the designation letters: the model's planar/spatial flag for the
+// dependency, sums and angle sets, that flag plus 4 for the reduced loads and dynamic
+// parameters, 1 for the kinematic diagrams.
+void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
+
+// The same frame with the legend of the reactions set: both sides named from the reactions
+// letters, the Y side's subscript the vector followed by the hinge index. With figureUnits
+// (a window that writes the figures, DrawGraphInfoBox, in those units) the plot moves down
+// by the lines its figures wrap onto beyond one per curve, so that they never cover it.
+enum class LegendStyle { Plain, Reactions };
+void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits = nullptr);
+
+// The figures of every visible curve at the top of the plot rectangle, from 160 pixels right
+// of its left edge: the current point, the ranges and their spans, on one line per curve, or
+// wrapped at a field onto as many lines as the room up to the plot's right edge asks for.
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+
+// The lines DrawGraphInfoBox writes, with the current canvas font: a hidden curve's empty
+// row counts one.
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+
+// How far down DrawGraphFrame (given the figure units) moves the plot for the figures'
+// wrapped lines: those beyond one per curve, in pixels. Measured on the set's current ranges.
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+
+// Every visible curve's current point in its palette colour, with the set's grid code and
+// view style; index is the point's place in the pass (0 starts a new line).
+void DrawCurvePoints(ZAV& set, int index, Canvas& canvas);
+
+// One position of a plain set in a pass: at index 0 the pass starts again (passStart: the
+// intermediate positions are off, or this is the first of them); a position that is not
+// selected is skipped; otherwise the points are computed, the figures written (unless the
+// pass leaves them to its end) and the points drawn, and the count of drawn points advances.
+void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                          GraphPassState& pass, bool passStart, Canvas& canvas);

@@ -1,0 +1,688 @@
+#include "graphs/windows/graph_window.h"
+
+#include <QFont>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/run_problems.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "graphs/calc/graph_kind.h"
+#include "graphs/windows/graph_settings_controls.h"
+#include "graphs/calc/plot_kit.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
+#include "model/text_utils.h"
+#include "platform/image_box.h"
+#include "platform/input_controls.h"
+#include "platform/string_grid.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "shell/window_flags.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace {
+
+constexpr int kButton4Width = 155;   // the hide button while the panel shows, at least
+constexpr int kButton4Folded = 20;   // "=>" while it is hidden
+constexpr int kRowHeight = 20;       // rows of the curve table
+constexpr int kFormFontPixels = 11;
+
+std::string Text(int id) { return LangText(LangEnglish, id); }
+
+int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
+
+bool IsVectorColumn(CurveColumn c) {
+  return c == CurveColumn::XVector || c == CurveColumn::YVector || c == CurveColumn::Hinge;
+}
+
+}  // namespace
+
+GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design)
+    : MdiChildForm(frame), design_(std::move(design)) {
+  setObjectName(QString::fromLatin1(design_.className));
+  // The forms were designed in an 8-point sans (11 pixels); the main window's larger font
+  // would not leave the plot its room beside the panel.
+  QFont f(QStringLiteral("sans"));
+  f.setPixelSize(kFormFontPixels);
+  f.setStyleHint(QFont::SansSerif);
+  setFont(f);
+  BuildControls();
+  SetClientSize(design_.clientWidth, design_.clientHeight);
+  OnResize = [this] { FormResize(); };
+}
+
+GraphWindow::~GraphWindow() {
+  // The controls go after this: their focus and key handlers must not reach the window.
+  destroying_ = true;
+  List_pol->OnExit = nullptr;
+  Edit1->OnExit = nullptr;
+  Edit1->OnKeyDown = nullptr;
+  SG_vect->OnKeyUp = nullptr;
+  SG_vect->OnCommit = nullptr;
+  SG_vect->OnClick = nullptr;
+  SG_vect->OnExit = nullptr;
+  OnResize = nullptr;
+}
+
+void GraphWindow::BuildControls() {
+  PlotBox = new ImageBox(this);
+  PlotBox->setObjectName("PlotBox");
+  Panel1 = new Panel(this, true);
+  Panel1->setObjectName("Panel1");
+  Panel1->setAutoFillBackground(true);  // the plot lies under it
+  Button_ReView = new PushButton(Panel1);
+  Button_ReView->setObjectName("Button_ReView");
+  Button_ReView->OnClick = [this] { Button_ReViewClick(); };
+
+  settings_ = std::make_unique<GraphSettingsControls>(Panel1, "Label5");
+  GroupBox4 = settings_->GroupBox4;
+  GroupBox2 = settings_->GroupBox2;
+  RadioButton1 = settings_->RadioButton1;
+  RadioButton1->OnClick = [this] { RadioButton1Click(); };
+  RadioButton2 = settings_->RadioButton2;
+  RadioButton2->OnClick = [this] { RadioButton2Click(); };
+  List_pol = settings_->List_pol;
+  List_pol->OnExit = [this] { List_polExit(); };
+  GroupBox3 = settings_->GroupBox3;
+  RadioButton3 = settings_->RadioButton3;
+  RadioButton4 = settings_->RadioButton4;
+  RadioGroup1 = settings_->RadioGroup1;
+  CheckBox1 = settings_->CheckBox1;
+  Label5 = settings_->GridLabel;
+  CheckBox2 = settings_->CheckBox2;
+  CheckBox5 = settings_->CheckBox5;
+
+  Label3 = new Label(Panel1);
+  Label3->setObjectName("Label3");
+  Edit1 = new Edit(Panel1, "1");
+  Edit1->setObjectName("Edit1");
+  Edit1->OnExit = [this] { Edit1Exit(); };
+  Edit1->OnKeyDown = [this](const KeyEvent& k) { return Edit1KeyPress(k); };
+  Label1 = new Label(Panel1);
+  Label1->setObjectName("Label1");
+  Label1->SetWordWrap(true);
+  GroupBox1 = new GroupBox(Panel1);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox5 = new GroupBox(Panel1);
+  GroupBox5->setObjectName("GroupBox5");
+
+  SG_vect = new StringGrid(Panel1);
+  SG_vect->setObjectName("SG_vect");
+  if (design_.boldTable) {
+    QFont f = SG_vect->font();
+    f.setBold(true);
+    SG_vect->setFont(f);
+  }
+  SG_vect->SetDefaultRowHeight(kRowHeight);
+  SG_vect->SetColCount(static_cast<int>(design_.columns.size()));
+  SG_vect->SetRowCount(2);
+  SG_vect->SetFixedRows(1);
+  SG_vect->SetFixedCols(0);
+  SG_vect->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SG_vect->OnClick = [this] { SG_vectClick(); };
+  SG_vect->OnKeyPress = [this](const KeyEvent& k) { return SG_vectKeyPress(k); };
+  SG_vect->OnKeyUp = [this](const KeyEvent&) { SG_vectKeyUp(); };
+  SG_vect->OnCommit = [this](int col, int, const std::string&) {
+    if (col >= 0 && col < static_cast<int>(design_.columns.size()) &&
+        IsVectorColumn(design_.columns[static_cast<std::size_t>(col)]))
+      GridToGraf(true);
+  };
+  SG_vect->OnDrawCell = [this](::Canvas& c, int col, int row, const CanvasRect& r, int state) {
+    SG_vectDrawCell(c, col, row, r, state);
+  };
+
+  Button1 = new PushButton(Panel1);
+  Button1->setObjectName("Button1");
+  Button1->OnClick = [this] { Button1Click(); };
+
+  // On the form, over the panel, so that it stays when the panel is hidden.
+  Button4 = new PushButton(this);
+  Button4->setObjectName("Button4");
+  Button4->OnClick = [this] { Button4Click(); };
+  Button4->raise();
+}
+
+void GraphWindow::ApplyCaptions() {
+  Local_Interface();
+  Layout();
+}
+
+void GraphWindow::Local_Interface() {
+  SetCaption(Text(design_.captionId));
+  Button4->SetCaption(Text(3200));
+  Button_ReView->SetCaption(Text(3201));
+  settings_->SetCaptions();
+  Label3->SetCaption(Text(3308));
+  Label1->SetCaption(Text(3309));
+  GroupBox1->SetCaption(Text(3310));
+  GroupBox5->SetCaption(Text(3311));
+  Button1->SetCaption(Text(3312) + " " + design_.pictureName);
+}
+
+// The panel keeps its designed width unless a text of the platform's font needs more; every
+// control is placed by pixels as designed, its width grown to its caption.
+void GraphWindow::Layout() {
+  const std::size_t ncol = design_.columns.size();
+  std::vector<int> widths(ncol, 40);
+  QFont bold = SG_vect->font();
+  for (std::size_t c = 0; c < ncol; ++c) {
+    if (c < design_.columnWidths.size()) widths[c] = design_.columnWidths[c];
+    std::string header = c < design_.headerIds.size() && design_.headerIds[c] != 0 ? Text(design_.headerIds[c])
+                         : c < design_.headerTexts.size()                         ? design_.headerTexts[c]
+                                                                                  : std::string();
+    int need = TextWidth(bold, QString::fromStdString(header)) + 8;
+    if (design_.columns[c] == CurveColumn::Shown)
+      for (bool hidden : {false, true})
+        need = std::max(need, TextWidth(bold, QString::fromStdString(ShownText(hidden))) + 8);
+    widths[c] = std::max(widths[c], need);
+  }
+  int gridWidth = 4;
+  for (int w : widths) gridWidth += w;
+
+  const int l3 = design_.countRow ? Need(Label3, Label3->Caption()) : 0;
+  const int refresh = Need(Button_ReView, Button_ReView->Caption());
+
+  // The hide button keeps its designed width unless its text needs more.
+  button4Width_ = std::max(kButton4Width, Need(Button4, HideButtonText()));
+  int W = design_.panelWidth;
+  W = std::max({W, gridWidth + 4, settings_->NeededWidth() + 4, l3 + 48, Need(Button1, Button1->Caption()) + 8,
+                button4Width_ + refresh + 6, OwnPanelWidth()});
+  const int H = height();
+  Panel1->SetBounds(0, 0, W, H);
+  Button_ReView->SetBounds(button4Width_ + 3, 0, W - button4Width_ - 5, 22);
+
+  const int iw = W - 4;
+  settings_->Place(2, 24, iw);
+
+  Label3->SetBounds(4, 222, l3, 18);
+  Edit1->SetBounds(W - 38, 220, 34, 22);
+  const int headTop = 246, headHeight = 30;
+  Label1->SetBounds(2, headTop, widths.empty() ? 40 : widths[0], headHeight);
+  // The headings stand over the X columns and over the Y columns.
+  auto span = [&](CurveColumn a, CurveColumn b, int& left, int& width) {
+    int x = 4;
+    left = -1;
+    width = 0;
+    for (std::size_t c = 0; c < ncol; ++c) {
+      if (design_.columns[c] == a || design_.columns[c] == b) {
+        if (left < 0) left = x;
+        width += widths[c];
+      }
+      x += widths[c];
+    }
+  };
+  int left = 0, width = 0;
+  span(CurveColumn::XQuantity, CurveColumn::XVector, left, width);
+  GroupBox1->setVisible(left >= 0);
+  if (left >= 0) GroupBox1->SetBounds(left, headTop, width, headHeight);
+  span(CurveColumn::YQuantity, CurveColumn::YVector, left, width);
+  GroupBox5->setVisible(left >= 0);
+  if (left >= 0) GroupBox5->SetBounds(left, headTop, width, headHeight);
+
+  const int gridTop = headTop + headHeight + 2;
+  const int gridHeight = (ZavCurveMax + 1) * kRowHeight + 4;  // a window with fewer rows moves what follows
+  SG_vect->setGeometry(2, gridTop, gridWidth, gridHeight);
+  for (std::size_t c = 0; c < ncol; ++c) SG_vect->SetColWidth(static_cast<int>(c), widths[c]);
+  Button1->SetBounds(2, gridTop + gridHeight + 6, iw, 26);
+
+  Button4->SetBounds(0, 0, panelHidden_ ? kButton4Folded : button4Width_, 22);
+  Button4->raise();
+  AfterLayout();
+}
+
+std::string GraphWindow::ShownText(bool hidden) const { return Text(hidden ? 3317 : 3316); }
+
+std::string GraphWindow::HideButtonText() const { return Text(3200); }
+
+void GraphWindow::CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const { CurveXFieldRange(curve, lo, hi); }
+
+// ---- binding --------------------------------------------------------------------------------
+
+MODEL& GraphWindow::Model() { return doc_->Model; }
+const MODEL& GraphWindow::Model() const { return doc_->Model; }
+
+ImageCanvas& GraphWindow::PlotCanvas() { return PlotBox->Picture(); }
+
+CurveSources GraphWindow::Sources() { return CurveSources{doc_->VectorTable(), &doc_->Series(), doc_->VectorTracks}; }
+
+void GraphWindow::Say(const std::string& text) {
+  if (host_)
+    host_->Message(text);
+  else if (doc_)
+    doc_->Host().Message(text);
+}
+
+void GraphWindow::BindModel(const OpenRequest& request) {
+  doc_ = request.document;
+  host_ = request.host;
+  program_ = request.program;
+  if (!doc_) return;
+  drawnPos_ = -1;
+  ZavToPanel();
+  const ZAV& set = Set();
+  settings_->ShowPositions(set, Model());
+  Edit1->SetText(std::to_string(set.CurveCount));
+  GrafToGrid();
+  if (!program_ || program_->ReportImagesMode != 1) RunPanelDraw(0);
+}
+
+int GraphWindow::PolCount() const { return settings_->Count(); }
+
+void GraphWindow::ZavToPanel() { settings_->ShowSet(Set()); }
+
+// ---- drawing --------------------------------------------------------------------------------
+
+int GraphWindow::VisiblePanelWidth() const { return panelHidden_ ? 0 : Panel1->width(); }
+
+void GraphWindow::Rebuild(SolveContext& ctx) {
+  ImageCanvas& canvas = PlotCanvas();
+  canvas.SetPenColor(kColorWhite);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetPenWidth(1);
+  const int w = VisiblePanelWidth(), W = width(), H = height();
+  ZAV& set = Set();
+  set.PlotRect[0] = w + 5;
+  set.PlotRect[1] = W - design_.plotRightMargin;
+  set.PlotRect[2] = 5;
+  set.PlotRect[3] = Panel1->height() - design_.plotBottomMargin;
+  canvas.FillRect({w, 0, W, H});
+  ComputeGraphKind(*doc_, ctx, design_.kind, 0, canvas, pass_);
+  drawnPos_ = Model().CurrentPosition;
+}
+
+void GraphWindow::FitPlotPicture() {
+  if (PlotCanvas().Width() != width() || PlotCanvas().Height() != height()) {
+    PlotBox->setGeometry(0, 0, width(), height());
+    PlotCanvas().SetSize(width(), height(), kColorWhite);
+  }
+}
+
+void GraphWindow::ShowProblems(SolveContext& ctx) {
+  // The problems of a pass are shown once; the same again (a redraw of the same model) is not.
+  const std::string problems = ctx.Problems.Empty() ? std::string() : ctx.Problems.Summary(LangEnglish);
+  if (problems == lastProblems_) return;
+  lastProblems_ = problems;
+  if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), LangEnglish);
+}
+
+void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
+
+void GraphWindow::PlotPosition(int index, double time, bool passStart) {
+  PlotGraphSetPosition(Set(), index, time, Model().Units, Sources(), pass_, passStart, PlotCanvas());
+}
+
+void GraphWindow::RunPanelDraw(int mode) {
+  if (!doc_ || drawing_ || destroying_) return;
+  drawing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{drawing_};
+  FitPlotPicture();
+  MODEL& m = Model();
+  SolveContext ctx(*doc_);
+  run_ = &ctx;
+  struct Unset {
+    SolveContext*& run;
+    ~Unset() { run = nullptr; }
+  } unset{run_};
+  MODEL& dop = ctx.Dop ? *ctx.Dop : doc_->Model_dop;
+  ZAV& set = Set();
+  const int c = m.CurrentPosition;
+  const int32_t d = set.ViewMode;
+  const bool full = mode != 1 && mode != 4;
+  if (mode != 1) m.CurrentPosition = 0;
+  if (mode == 0) dop.CurrentPosition = 0;
+  if (mode == 4) mode = 1;
+  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
+  if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || dop.CurrentPosition == 0)) Rebuild(ctx);
+
+  const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
+  const int dopCount = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
+  const int steps = intermediate && mode != 1 ? dopCount : 1;
+  m.CurrentPosition = c;
+  // The whole cycle is drawn into the picture before it is shown: the figures are written once,
+  // for the last position plotted.
+  pass_.figures = mode == 1;
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < steps; ++j) {
+      if (mode != 1) {
+        m.CurrentPosition = i;
+        dop.CurrentPosition = j;
+        if (!SolvePosition(ctx, m, doc_->VectorTable())) continue;
+      }
+      int index = m.CurrentPosition;
+      double time = m.TimeArg.Curve.CurY;
+      if (intermediate && doc_->Config.CfgIntermediateLayout == 0) {
+        index = dop.CurrentPosition;
+        time = dop.TimeArg.Curve.CurY;
+      } else if (intermediate) {
+        index = m.CurrentPosition * dopCount + dop.CurrentPosition;
+        time = m.TimeArg.Curve.CurY * dop.TimeArg.Curve.CurY;
+      }
+      set.ViewMode = m.CurrentPosition == c ? 2 : d;
+      PlotPosition(index, time, !intermediate || dop.CurrentPosition == 0);
+      set.ViewMode = d;
+    }
+  }
+  pass_.figures = true;
+  if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();
+  if (mode != 1) {
+    m.CurrentPosition = c;
+    // The pass left the solution of its last position in the vector table; the other windows
+    // read the table as the current position's.
+    if (full && count > 0) (void)SolvePosition(ctx, m, doc_->VectorTable());
+  }
+  PlotBox->Repaint();
+  if (mode == 1) return;
+  drawing_ = false;
+  ShowProblems(ctx);
+}
+
+void GraphWindow::FormResize() {
+  if (destroying_) return;
+  Panel1->SetBounds(0, 0, Panel1->width(), height());
+  if (!doc_ || (PlotCanvas().Width() == width() && PlotCanvas().Height() == height())) return;
+  drawnPos_ = -1;
+  // A drag of the window's edge sends many sizes: the cycle is drawn once, for the last.
+  if (redrawPending_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    if (PlotCanvas().Width() != width() || PlotCanvas().Height() != height()) RunPanelDraw(0);
+  });
+}
+
+// ---- the curve table --------------------------------------------------------------------------
+
+std::string GraphWindow::VectorCell(const Graf& g, CurveColumn column) const {
+  if (column == CurveColumn::Hinge) return std::to_string(g.XVector + 1);
+  return std::to_string(column == CurveColumn::XVector ? g.XVector : g.YVector);
+}
+
+void GraphWindow::GrafToGrid() {
+  if (!doc_) return;
+  const ZAV& set = Set();
+  SG_vect->setEnabled(false);
+  const int n = GraphCurveCount(set);
+  const int ncol = static_cast<int>(design_.columns.size());
+  SG_vect->SetRowCount(n + 1);
+  SG_vect->SetColCount(ncol);
+  SG_vect->SetFixedRows(1);
+  SG_vect->SetFixedCols(0);
+  for (int c = 0; c < ncol; ++c) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    SG_vect->SetCell(c, 0,
+                     k < design_.headerIds.size() && design_.headerIds[k] != 0 ? Text(design_.headerIds[k])
+                     : k < design_.headerTexts.size()                          ? design_.headerTexts[k]
+                                                                               : std::string());
+  }
+  for (int row = 1; row <= n; ++row) {
+    const Graf& g = set.Curves[row - 1];
+    for (int c = 0; c < ncol; ++c) {
+      std::string text;
+      switch (design_.columns[static_cast<std::size_t>(c)]) {
+        case CurveColumn::Shown: text = ShownText(g.Hidden != 0); break;
+        case CurveColumn::XQuantity: text = QuantityTitle(g.XCode, g.XComponent); break;
+        case CurveColumn::YQuantity: text = QuantityTitle(g.YCode, g.YComponent); break;
+        case CurveColumn::XVector:
+        case CurveColumn::YVector:
+        case CurveColumn::Hinge: text = VectorCell(g, design_.columns[static_cast<std::size_t>(c)]); break;
+        case CurveColumn::Operation:
+          text = g.Operation >= 0 && g.Operation < 5 ? std::string(1, "+-*/^"[g.Operation]) : std::string();
+          break;
+      }
+      SG_vect->SetCell(c, row, text);
+    }
+  }
+  SG_vect->setEnabled(true);
+}
+
+bool GraphWindow::GridToGraf(bool report) {
+  if (!doc_) return false;
+  ZAV& set = Set();
+  // Every row of the table below the header: the table may still show fewer curves than the
+  // count just typed.
+  const int n = std::clamp(SG_vect->RowCount() - 1, 0, ZavCurveMax);
+  Graf curves[ZavCurveMax];
+  for (int b = 0; b < n; ++b) curves[b] = set.Curves[b];
+  const int ncol = static_cast<int>(design_.columns.size());
+  // Every cell is read and checked before any is applied.
+  for (int row = 1; row <= n; ++row) {
+    for (int c = 0; c < ncol; ++c) {
+      const CurveColumn column = design_.columns[static_cast<std::size_t>(c)];
+      if (!IsVectorColumn(column)) continue;
+      Graf& g = curves[row - 1];
+      const std::string text = SG_vect->Cell(c, row);
+      int32_t value = 0;
+      try {
+        value = ParseStrictInt(text);
+      } catch (const ConversionError& e) {
+        if (report) {
+          SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
+          Say(e.what());
+        }
+        return false;
+      }
+      if (column == CurveColumn::Hinge)  // the pair typed 1-based, held to 1..2
+        g.XVector = std::clamp<int32_t>(value, 1, CurveHingeMax + 1) - 1;
+      else
+        (column == CurveColumn::XVector ? g.XVector : g.YVector) = value;
+    }
+  }
+  for (int row = 1; row <= n; ++row) {
+    const Graf& g = curves[row - 1];
+    int32_t lo = 0, hi = 0;
+    CurveXRange(g, lo, hi);
+    // Only what the table shows is checked: a side without its column keeps its value.
+    auto shows = [&](CurveColumn a, CurveColumn b) {
+      return std::find(design_.columns.begin(), design_.columns.end(), a) != design_.columns.end() ||
+             std::find(design_.columns.begin(), design_.columns.end(), b) != design_.columns.end();
+    };
+    const bool xFits = !shows(CurveColumn::XVector, CurveColumn::Hinge) || (g.XVector >= lo && g.XVector <= hi);
+    const bool yFits = !shows(CurveColumn::YVector, CurveColumn::YVector) ||
+                       (g.YVector >= CurveVectorMin && g.YVector <= CurveVectorMax);
+    if (xFits && yFits) continue;
+    if (report) {
+      const bool x = !xFits;
+      const std::string what = LangText(LangEnglish, x ? ProgramMessage::WhatCurveXVector : ProgramMessage::WhatCurveYVector,
+                                        {std::to_string(row)});
+      const int32_t value = x ? g.XVector : g.YVector;
+      for (int c = 0; c < ncol; ++c) {
+        const CurveColumn column = design_.columns[static_cast<std::size_t>(c)];
+        if (column == (x ? CurveColumn::XVector : CurveColumn::YVector) || (x && column == CurveColumn::Hinge))
+          SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
+      }
+      Say(LangText(LangEnglish, ProgramMessage::ValueOutside,
+                   {what, std::to_string(value), std::to_string(x ? lo : CurveVectorMin),
+                    std::to_string(x ? hi : CurveVectorMax)}));
+    }
+    return false;
+  }
+  for (int b = 0; b < n; ++b) {
+    set.Curves[b].XVector = curves[b].XVector;
+    set.Curves[b].YVector = curves[b].YVector;
+  }
+  return true;
+}
+
+void GraphWindow::ToggleShown(int row) {
+  Graf& g = Set().Curves[row - 1];
+  g.Hidden = g.Hidden != 0 ? 0 : 1;
+  GrafToGrid();
+  drawnPos_ = -1;
+  RunPanelDraw(0);
+}
+
+void GraphWindow::SG_vectClick() {
+  if (!doc_ || !SG_vect->isEnabled()) return;
+  const int col = SG_vect->Col(), row = SG_vect->Row();
+  ZAV& set = Set();
+  if (row < 1 || row > GraphCurveCount(set) || col < 0 || col >= static_cast<int>(design_.columns.size())) return;
+  Graf& g = set.Curves[row - 1];
+  switch (design_.columns[static_cast<std::size_t>(col)]) {
+    case CurveColumn::Shown:
+      ToggleShown(row);
+      break;
+    case CurveColumn::XQuantity:
+    case CurveColumn::YQuantity: {
+      if (!GridToGraf(true)) break;
+      const bool x = design_.columns[static_cast<std::size_t>(col)] == CurveColumn::XQuantity;
+      int32_t code = x ? g.XCode : g.YCode, component = x ? g.XComponent : g.YComponent;
+      NextQuantity(code, component);
+      (x ? g.XCode : g.YCode) = code;
+      (x ? g.XComponent : g.YComponent) = component;
+      GrafToGrid();
+      drawnPos_ = -1;
+      break;
+    }
+    case CurveColumn::Operation:
+      g.Operation = g.Operation + 1 > 4 ? 0 : g.Operation + 1;
+      GrafToGrid();
+      drawnPos_ = -1;
+      break;
+    default:
+      break;
+  }
+  SG_vect->setFocus();
+}
+
+bool GraphWindow::SG_vectKeyPress(const KeyEvent& key) {
+  if (key.text != " ") return false;
+  SG_vectClick();
+  return true;
+}
+
+void GraphWindow::SG_vectKeyUp() {
+  if (destroying_) return;
+  // What is typed reaches the curves as soon as every vector cell reads as a vector.
+  GridToGraf(false);
+}
+
+void GraphWindow::SG_vectDrawCell(::Canvas& canvas, int col, int row, const CanvasRect& rect, int state) {
+  DrawCurveTableCell(canvas, SG_vect->Cell(col, row), row, rect, state, design_.boldTable);
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+void GraphWindow::Button_ReViewClick() {
+  if (!doc_) return;
+  // The table is checked first: a bad cell leaves every setting as it was.
+  if (!GridToGraf(true)) return;
+  settings_->ReadInto(Set());
+  GrafToGrid();
+  drawnPos_ = -1;
+  RunPanelDraw(0);
+}
+
+void GraphWindow::Button4Click() {
+  if (panelHidden_) {
+    Panel1->show();
+    panelHidden_ = 0;
+    Button4->SetCaption(HideButtonText());
+    Button4->SetBounds(0, 0, button4Width_, Button4->height());
+  } else {
+    Panel1->hide();
+    panelHidden_ = 1;
+    Button4->SetCaption("=>");
+    Button4->SetBounds(0, 0, kButton4Folded, Button4->height());
+  }
+  Button4->raise();
+  drawnPos_ = -1;
+  RunPanelDraw(0);
+}
+
+void GraphWindow::RadioButton1Click() {
+  if (!doc_) return;
+  if (RadioButton1->Checked()) {
+    Set().PositionsMode = 0;
+    List_pol->setEnabled(false);
+  } else {
+    Set().PositionsMode = 1;
+    List_pol->setEnabled(true);
+  }
+}
+
+void GraphWindow::RadioButton2Click() {
+  if (!doc_) return;
+  if (RadioButton2->Checked()) {
+    Set().PositionsMode = 1;
+    List_pol->setEnabled(true);
+  } else {
+    Set().PositionsMode = 0;
+    List_pol->setEnabled(false);
+  }
+}
+
+void GraphWindow::List_polExit() {
+  if (!doc_ || destroying_) return;
+  std::string error;
+  if (!settings_->ReadPositions(Set(), &error)) {
+    Say(error);
+    return;
+  }
+  drawnPos_ = -1;
+}
+
+bool GraphWindow::ReadCurveCount() {
+  ZAV& set = Set();
+  int32_t n = 0;
+  try {
+    n = ParseStrictInt(Edit1->Text());
+  } catch (const ConversionError& e) {
+    Edit1->SetText(std::to_string(set.CurveCount));
+    Say(e.what());
+    return false;
+  }
+  const int32_t held = std::clamp<int32_t>(n, 1, ZavCurveMax);
+  if (held != n || Edit1->Text() != std::to_string(n)) Edit1->SetText(std::to_string(held));
+  if (held != set.CurveCount) drawnPos_ = -1;
+  set.CurveCount = held;
+  return true;
+}
+
+void GraphWindow::Edit1Exit() {
+  if (!doc_ || destroying_) return;
+  if (ReadCurveCount()) GrafToGrid();
+}
+
+bool GraphWindow::Edit1KeyPress(const KeyEvent& key) {
+  if (key.key != kKeyReturn) return false;
+  if (doc_ && ReadCurveCount()) Button_ReViewClick();
+  return true;
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+std::string GraphWindow::PicturePath() const {
+  const std::string folder = program_ ? program_->ReportDir : std::string();
+  if (folder.empty()) return design_.pictureName;
+  return (std::filesystem::path(folder) / design_.pictureName).string();
+}
+
+void GraphWindow::Button1Click() {
+  const int w = VisiblePanelWidth(), W = width(), H = Panel1->height();
+  if (W - w - 16 <= 0 || H - 2 <= 0) return;
+  ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
+  picture.CopyRect({0, 0, W - w - 16, H - 5}, PlotCanvas(), {w + 5, 5, W - 16, H - 2});
+  std::string error;
+  if (!picture.SaveBmp(PicturePath(), &error))
+    Say(LangText(LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));
+}
+
+void GraphWindow::PRN_RTF_Image() {
+  SetState(WindowState::Maximized);
+  setFocus();
+  BringToFront();
+  GrafToGrid();
+  drawnPos_ = -1;
+  RunPanelDraw(0);
+  Button1Click();
+  *WindowInfo(design_.id).flag = 0;
+  Close();
+}

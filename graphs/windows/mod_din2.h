@@ -1,0 +1,45 @@
+#pragma once
+// The dynamic-parameters window "Расчет динамических параметров" (graph kind 4): the work of
+// the reduced loads on the driving coordinate over the cycle and, in the indicator panel
+// (Button2), the useful resistance, the works above and below the abscissa, the steady
+// speed, the power and the flywheel inertia. Its texts are Russian in both languages. Every
+// drawing sweeps the cycle again until the steady speed settles (at most 102 sweeps). Its
+// picture is "GrVELT_6.bmp".
+#include <array>
+
+#include "graphs/windows/graph_window.h"
+
+class TMod_Din2 : public GraphWindow {
+  Q_OBJECT
+ public:
+  explicit TMod_Din2(MdiFrame* frame);
+
+  void RunPanelDraw(int mode) override;
+  void Button_ReViewClick() override;
+  void GrafToGrid() override;
+  void SG_vectClick() override;
+  void Button2Click();
+  int IndicatorsShown() const { return indicatorsShown_; }
+  // The steady-speed sweeps of the last drawing.
+  int SteadySweeps() const { return steadySweeps_; }
+
+  PushButton* Button2;
+  Panel* Panel2;
+  std::array<Label*, 9> Labels;  // Label2, Label12, Label4 .. Label10 of the indicator panel
+
+ protected:
+  ZAV& Set() override;
+  std::string QuantityTitle(int32_t code, int32_t component) const override;
+  void NextQuantity(int32_t& code, int32_t& component) const override;
+  void Local_Interface() override;
+  void AfterLayout() override;
+  std::string ShownText(bool hidden) const override;
+  std::string HideButtonText() const override;
+
+ private:
+  void ShowIndicators();
+  void PlaceIndicatorPanel();
+  int indicatorsShown_ = 0;
+  int steadySweeps_ = 0;
+  bool drawingOwn_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The reduced loads and energy window "Приведен.нагрузки, инерц. и энерг.характеристики"
+// (graph kind 3): the reduced loads and inertia of the mechanism over the cycle, the line of
+// equal areas of each curve, and in the energy table `EngGrid` (shown by Button2) each
+// curve's mean, areas and extremes and, for the load curves, the power, the specific power,
+// the coefficient of mechanical losses and the mechanical efficiency. Its picture is
+// "GrVELT_5.bmp".
+#include "graphs/windows/reduced_loads_window.h"
+
+class TMod_Eng : public ReducedLoadsWindow {
+  Q_OBJECT
+ public:
+  explicit TMod_Eng(MdiFrame* frame);
+
+  void GrafToGrid() override;
+  void Button2Click();
+  int EnergyPanelShown() const { return energyShown_; }
+
+  PushButton* Button2;
+  Panel* Panel2;
+  Label* Label6;
+  StringGrid* EngGrid;
+
+ protected:
+  void Local_Interface() override;
+  int LayoutExtras(int y) override;
+  void AddToSums(CurveSums& s, int h, double y) override;
+  void DrawSummary() override;
+
+ private:
+  void PlaceEnergyPanel();
+  int energyShown_ = 0;
+};

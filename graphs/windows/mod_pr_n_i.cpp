@@ -1,0 +1,62 @@
+#include "graphs/windows/mod_pr_n_i.h"
+
+#include <algorithm>
+
+#include "graphs/calc/plot_kit.h"
+#include "model/model_document.h"
+#include "model/text_utils.h"
+#include "platform/input_controls.h"
+#include "platform/image_canvas.h"
+#include "texts/lang_text.h"
+
+TMod_Pr_N_I::TMod_Pr_N_I(MdiFrame* frame)
+    : ReducedLoadsWindow(frame, ReducedLoadsDesign("TMod_Pr_N_I", ChildWindowId::ModPrNI, {37, 83, 94}), false) {
+  ApplyCaptions();
+}
+
+void TMod_Pr_N_I::Local_Interface() {
+  ReducedLoadsWindow::Local_Interface();
+  GroupBox1->SetCaption(LangText(LangEnglish, 3700));
+  // These keep their designed texts in both languages.
+  CheckBox3->SetCaption("показывать линию равенства площадей");
+  RadioButton5->SetCaption("для всех графиков");
+  RadioButton6->SetCaption("для графика №");
+}
+
+void TMod_Pr_N_I::AddToSums(CurveSums& s, int, double y) {
+  s.sum += y;
+  (y > 0 ? s.plus : s.minus) += y;
+  // The extremes cover what the sums cover (a played period too).
+  if (!s.started) s.max = s.min = y, s.started = true;
+  s.max = std::max(s.max, y);
+  s.min = std::min(s.min, y);
+  ++s.steps;
+}
+
+void TMod_Pr_N_I::DrawSummary() {
+  ZAV& set = Set();
+  ImageCanvas& canvas = PlotCanvas();
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenWidth(2);
+  canvas.SetPenColor(kColorBlack);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetFontColor(GraphTextColor);
+  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
+  const int positions = std::max<int>(Model().PositionCount, 1);
+  int counter = 0;
+  for (int f = 0; f < GraphCurveCount(set); ++f) {
+    canvas.SetPenColor(NextPaletteColor(counter));
+    if (!Treated(f)) continue;
+    const CurveSums& s = sums_[static_cast<std::size_t>(f)];
+    const double es = s.sum / positions;
+    const int y = PixelRow(set.Curves[f], es);
+    canvas.MoveTo(L + 18, y);
+    canvas.LineTo(R - 18, y);
+    const std::string n = std::to_string(f + 1);
+    canvas.TextOut(L, y - 8, "рп-" + n);
+    canvas.TextOut(L + 140, T - 5 + 13 * f,
+                   "РП" + n + "=" + FormatG(es) + "; A(+)=" + FormatG(s.plus) + "; A(-)=" + FormatG(s.minus) +
+                       "; Min=" + FormatG(s.min) + "; Max=" + FormatG(s.max));
+  }
+}

@@ -1,0 +1,119 @@
+#include "graphs/windows/mod_zav_rv.h"
+
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
+#include "engine/solve_context.h"
+#include "graphs/calc/graph_kinds.h"
+#include "graphs/calc/graph_settings_file.h"
+#include "model/model_document.h"
+#include "platform/image_canvas.h"
+#include "model/param_codes.h"
+#include "platform/string_grid.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+namespace {
+
+GraphWindowDesign ZavRVDesign() {
+  GraphWindowDesign d;
+  d.className = "TMod_Zav_RV";
+  d.id = ChildWindowId::ModZavRV;
+  d.captionId = 3320;
+  d.clientWidth = 743;
+  d.clientHeight = 502;
+  d.panelWidth = 225;
+  d.kind = GraphKindReactions;
+  d.pictureName = "GrVELT_7.bmp";
+  d.columns = {CurveColumn::Shown, CurveColumn::XQuantity, CurveColumn::YQuantity, CurveColumn::YVector,
+               CurveColumn::Hinge};
+  d.columnWidths = {33, 47, 49, 39, 41};
+  d.headerIds = {3313, 3314, 3314, 3315, 3318};
+  d.boldTable = true;
+  return d;
+}
+
+}  // namespace
+
+TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame) : GraphWindow(frame, ZavRVDesign()) {
+  ApplyCaptions();
+  OnClose = [this] {
+    if (Document()) SaveSettings();
+  };
+}
+
+ZAV& TMod_Zav_RV::Set() { return Document()->ReactionsGraph; }
+
+std::string TMod_Zav_RV::SettingsPath() const {
+  return Document()->PathOf(GraphSettingsFileName(1, "zrv")).string();
+}
+
+void TMod_Zav_RV::ZavToPanel() {
+  std::string error;
+  if (ReadGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), true,
+                        error) == GraphSettingsRead::Refused)
+    Say(error);
+  GraphWindow::ZavToPanel();
+}
+
+bool TMod_Zav_RV::SaveSettings() {
+  std::string error;
+  if (WriteGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), error))
+    return true;
+  Say(LangText(LangEnglish, ProgramMessage::GraphFileNotWritten, {SettingsPath(), error}));
+  return false;
+}
+
+void TMod_Zav_RV::Button_ReViewClick() {
+  if (!Document()) return;
+  if (!GridToGraf(true)) return;
+  GraphWindow::Button_ReViewClick();
+  SaveSettings();
+}
+
+void TMod_Zav_RV::SG_vectClick() {
+  if (!Document() || !SG_vect->isEnabled()) return;
+  const int col = SG_vect->Col(), row = SG_vect->Row();
+  ZAV& set = Set();
+  if (col == 4 && row >= 1 && row <= GraphCurveCount(set)) {
+    // The other pair of the vector.
+    if (!GridToGraf(true)) return;
+    Graf& g = set.Curves[row - 1];
+    g.XVector = g.XVector == 0 ? 1 : 0;
+    GrafToGrid();
+    SetDrawnPos(-1);
+    SG_vect->setFocus();
+    return;
+  }
+  GraphWindow::SG_vectClick();
+}
+
+std::string TMod_Zav_RV::QuantityTitle(int32_t code, int32_t component) const {
+  // Time and position number as in every list; the rest from the reactions letters.
+  return DepParamTitle(code < 0 ? 0 : -2, code, component);
+}
+
+void TMod_Zav_RV::NextQuantity(int32_t& code, int32_t& component) const {
+  // Time, position number, the force and its angles, its components, its magnitude, and back
+  // to time.
+  const int32_t list = DepParamCode(code, component);
+  int32_t next = list + 1;
+  if (next >= 8 || list < 0) next = 1;
+  DepParamOfCode(Document()->Model.Tip_Mod, next, code, component);
+}
+
+void TMod_Zav_RV::CurveXRange(const Graf&, int32_t& lo, int32_t& hi) const {
+  lo = 0;
+  hi = CurveHingeMax;
+}
+
+void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {
+  MODEL& m = Model();
+  SolveContext* ctx = Run();
+  if (ctx) {
+    ComputeReducedLoads(*ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
+                        m.Units, Document()->VectorTable());
+    ComputeReactions(*ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                     Document()->VectorTable());
+  }
+  PlotReactionsPosition(Document()->ReactionsGraph, index, time, m.Units, Sources(), Pass(), passStart, PlotCanvas());
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The plan of one position: the mechanism of a model drawn at its current position from the
+// solved values and the recorded tracks, contour by contour and vector by vector, with the
+// vector labels, the symbols of the arguments and contour functions, link formulas, gear and
+// diameter circles, coordinate legs and axes, the trajectories of chosen vector ends (onto a
+// second canvas) and, in the load modes, the loads. It draws in the mask scheme (white on
+// black) or the figure scheme (colours on white) so that the windows can lay the two layers
+// over a background (plan/calc/sprite.h). Nothing here solves a contour.
+#include <cstdint>
+
+#include "model/model_record.h"
+#include "plan/calc/plan_inputs.h"
+
+// Plan modes.
+constexpr int PlanKinematic = 0;        // the mechanism
+constexpr int PlanWithLoads = 2;        // the mechanism with its loads
+constexpr int PlanLoadsOnly = 21;       // the loads without the mechanism (hodograph)
+constexpr int PlanLoadsInMotion = 22;   // the loads with the mechanism (hodograph in motion)
+
+// Draws the plan of model at model.CurrentPosition. layer 0 is the mask scheme, any other
+// value the figure scheme; highlightContour (0 none) is drawn wider with larger heads.
+// Trajectory segments (and at position 0 the clearing) go to `second`.
+void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer, Canvas& canvas,
+              Canvas& second, const PlanSettings& settings, const PlanSources& sources,
+              PlanDrawState& state);
+
+// The entry of the windows: nothing at position -1; DrawPlan when every position is drawn
+// (PositionsMode 0) or the position is selected. Only positions 0-199 have a selection flag;
+// a later position counts as not selected. A pass of the windows visits position 0 first, so
+// position 0 starts the trajectories afresh even when it is not drawn.
+void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, int layer,
+                        Canvas& canvas, Canvas& second, const PlanSettings& settings,
+                        const PlanSources& sources, PlanDrawState& state);
+
+// The end point and the contour-break data of a vector track at one position.
+struct PlanTrackPoint {
+  double end[3] = {0, 0, 0};  // the vector's end point, m
+  double brk[3] = {0, 0, 0};  // the end it would need to close its contour, m
+  double change = 0;          // the length change needed; 0 when the contour closed
+};
+
+// Record `position` of the track of `vector`, read through the sources' series store (and the
+// state's cache of whole track files) without changing the track record; the values the
+// record holds when the file cannot be read; zeros for a vector outside the table or without
+// tracks.
+PlanTrackPoint ReadPlanTrack(const PlanSources& sources, PlanDrawState& state, int vector, int position,
+                             int positionCount);
+
+// Colour of row `index` of the colour table, column 0 (contours) or 1 (positions). A negative
+// index counts as 0, an index at or beyond the row count wraps; rows above 501 count as 501;
+// with no rows the count is repaired to 1 and the answer is black.
+Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int index);
+
+// The link formulas of one vector, one line per linked parameter from (x + 5, y + 6 + n t),
+// n counted up after each line. With show 0 only the height is set (t + 26). After the lines
+// the height grows to fit them when it is too small.
+void DrawVectorLinks(const MODEL& model, const Vector* vectors, int show, int x, int y, int vector,
+                     int& lineCounter, int mainSize, int subSize, int lineStep, int& height,
+                     Canvas& canvas, int language);
+
+// DrawVectorLinks for every vector of the contour, one line counter from 0.
+void DrawContourLinks(const MODEL& model, const Vector* vectors, int show, int x, int y,
+                      int contour, int mainSize, int subSize, int lineStep, int& height,
+                      Canvas& canvas, int language);
+
+// Height the structure window reserves for the link lines: the contours of the solving order
+// in groups of five boxes, each group as high as its link lines (2 h per linked parameter).
+// Returns model.ContourCount.
+int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, int& height);
+
+// Gear circles at the start (x, y) of vector v: the pitch circle of a gear-ratio link, and the
+// circle of a vector that drives such a link. Drawn only when drawFlag is not 0.
+void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector,
+                     int drawFlag, Canvas& canvas);
+// The diameter circle of a vector whose length is linked as a diameter (type 9).
+void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector,
+                        int drawFlag, Canvas& canvas);
+
+// The message of a contour that does not close at this position, on the plan and in panels 1
+// and 2 of the status bar, and the dashed line from the drawn end of the broken vector to the
+// point it would need; the start point moves to that point. `note` places the message on the
+// plan: 0 at the top of the drawing rectangle, n > 0 under n notes written before it at this
+// position, -1 not on the plan (a photo shows an earlier position's note there already).
+void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode, int colourMode,
+                      int fontSize, double endX, double endY, double& startX, double& startY,
+                      Canvas& canvas, const PlanSettings& settings, const PlanSources& sources,
+                      PlanDrawState& state, int note);

@@ -1,0 +1,71 @@
+#include "plan/calc/export_dxf.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/point_motion.h"
+#include "model/model_document.h"
+
+namespace {
+
+void Advance(DxfPoint& p, double length, double alpha, double beta) {
+  p.x += length * std::cos(alpha) * std::cos(beta);
+  p.y += length * std::sin(alpha);
+  p.z += length * std::cos(alpha) * std::sin(beta);
+}
+
+// One walk over the solving order. A contour that starts at the end of a vector takes that
+// end as the walk reached it (the vector's first place in the last contour holding it so
+// far, not lengthened); a vector not reached yet is looked up in `known`.
+std::vector<std::vector<DxfPoint>> Walk(const MODEL& model, const Vector* table, const std::map<int, DxfPoint>& known,
+                                        std::map<int, DxfPoint>& ends) {
+  std::vector<std::vector<DxfPoint>> out;
+  const int contours = ClampedContourCount(model.ContourCount);
+  for (int i = 0; i < contours; ++i) {
+    const CONTUR* C = OrderedContour(i, model.ContourOrder, model.Contours);
+    if (!C) continue;
+    DxfPoint p{C->Start[0], C->Start[1], C->Start[2]};
+    if (C->StartMode != 0) {
+      auto reached = ends.find(C->StartVector);
+      auto from = known.find(C->StartVector);
+      const DxfPoint* end = reached != ends.end() ? &reached->second : from != known.end() ? &from->second : nullptr;
+      if (end) p.x += end->x, p.y += end->y, p.z += end->z;
+    }
+    std::vector<DxfPoint> points{p};
+    const int count = ClampedVectorCount(*C);
+    for (int k = 0; k < count; ++k) {
+      const int v = C->Vectors[k];
+      if (!IsModelVector(v)) continue;
+      bool first = true;
+      for (int q = 0; q < k; ++q) first = first && C->Vectors[q] != v;
+      const Vector& vec = table[v];
+      const double r = vec.Value[0], alpha = vec.Value[1], beta = vec.Value[2];
+      Advance(p, r, alpha, beta);
+      if (first) ends[v] = p;
+      if (C->Failure.Broken != 0 && C->Failure.Vector == v) Advance(p, C->Failure.LengthChange, alpha, beta);
+      points.push_back(p);
+    }
+    out.push_back(std::move(points));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Vector* table) {
+  // The second walk gives a contour whose start vector lies in a later contour the end that
+  // the first walk found for it.
+  std::map<int, DxfPoint> first, second;
+  Walk(model, table, {}, first);
+  return Walk(model, table, first, second);
+}
+
+bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, std::string& error) {
+  DxfWriter dxf;
+  for (const std::vector<DxfPoint>& contour : ContourPolylines(model, table)) dxf.Polyline(contour);
+  return dxf.Finish(path, error);
+}
+
+bool ExportDxf(const ModelDocument& doc, std::string& error) {
+  return ExportDxf(doc.Model, doc.VectorTable(), doc.PathOf(ContourDxfFileName), error);
+}

@@ -1,0 +1,339 @@
+#include "plan/calc/plan_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "plan/calc/symbols.h"
+#include "texts/lang_text.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// 167.4 degrees: the barbs of an arrowhead against the shaft.
+constexpr double kBarbAngle = 2.921681167838508;
+
+void Line(Canvas& c, double x1, double y1, double x2, double y2) {
+  c.MoveTo(ToPixel(x1), ToPixel(y1));
+  c.LineTo(ToPixel(x2), ToPixel(y2));
+}
+
+// Arc of radius r about (cx, cy) from the ray through (sx, sy) counter-clockwise to the ray
+// through (ex, ey); the bounding box is given corner (cx - r, cy + r) to (cx + r, cy - r).
+void ArcAbout(Canvas& c, double cx, double cy, double r, int sx, int sy, int ex, int ey) {
+  c.Arc(ToPixel(cx - r), ToPixel(cy + r), ToPixel(cx + r), ToPixel(cy - r), sx, sy, ex, ey);
+}
+
+}  // namespace
+
+int ToPixel(double value) {
+  if (std::isnan(value)) return 0;
+  if (value > 1e9) return 1000000000;
+  if (value < -1e9) return -1000000000;
+  return static_cast<int>(value);
+}
+
+SegmentDirection DirectionOf(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  SegmentDirection d;
+  d.length = std::sqrt(dx * dx + dy * dy);
+  if (std::fabs(dx) > 1e-7 * std::fabs(dy))
+    d.angle = std::atan2(dy, dx);
+  else
+    d.angle = dy > 0 ? kPi / 2 : -kPi / 2;
+  return d;
+}
+
+void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidth, double originX,
+                       double originY, double x, double y, double z, double scale,
+                       const double R[3][3], double& screenX, double& screenY, const int clip[4],
+                       Canvas& canvas) {
+  auto project = [&](double px, double py, double pz, double& sx, double& sy) {
+    if (spatial == 0) {
+      sx = originX + scale * px;
+      sy = originY - scale * py;
+    } else {
+      sx = originX + scale * (px * R[0][0] + pz * R[0][2]);
+      sy = originY - scale * (px * R[1][0] + py * R[1][1] + pz * R[1][2]);
+    }
+  };
+  double X = 0, Y = 0;
+  project(x, y, z, X, Y);
+  if (gridCode == 3 || gridCode == 5) {
+    canvas.SetPenStyle(penStyle);
+    canvas.SetPenWidth(penWidth);
+    if (spatial == 0) {
+      DrawClippedLine(0, originX, originY, X, originY, clip, canvas);
+      DrawClippedLine(0, X, originY, X, Y, clip, canvas);
+    } else {
+      double ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+      project(x, 0, 0, ax, ay);
+      project(x, 0, z, bx, by);
+      project(0, 0, z, cx, cy);
+      DrawClippedLine(0, ax, ay, bx, by, clip, canvas);
+      DrawClippedLine(0, bx, by, cx, cy, clip, canvas);
+      DrawClippedLine(0, bx, by, X, Y, clip, canvas);
+    }
+  }
+  screenX = X;
+  screenY = Y;
+}
+
+int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4],
+                    Canvas& canvas) {
+  const double left = clip[0], right = clip[1], top = clip[2], bottom = clip[3];
+  const double ix1 = x1, iy1 = y1, ix2 = x2, iy2 = y2;
+  const double theta = DirectionOf(ix1, iy1, ix2, iy2).angle;
+
+  const double m = std::fabs(ix2 - ix1) > 0 ? std::tan(theta) : 0.0;
+  if (x1 < left) {
+    if (x2 < left) return 1;
+    y1 += (left - x1) * m;
+    x1 = left;
+  }
+  if (x2 > right) {
+    if (x1 > right) return 1;
+    y2 -= (x2 - right) * m;
+    x2 = right;
+  }
+  if (x1 > right) {
+    y1 -= (x1 - right) * m;
+    x1 = right;
+  }
+  if (x2 < left) {
+    y2 += (left - x2) * m;
+    x2 = left;
+  }
+
+  const double n = std::fabs(iy2 - iy1) > 0 ? 1.0 / std::tan(theta) : 0.0;
+  if (y1 < top) {
+    if (y2 < top) return 1;
+    x1 += (top - y1) * n;
+    y1 = top;
+  }
+  if (y2 > bottom) {
+    if (y1 > bottom) return 1;
+    x2 -= (y2 - bottom) * n;
+    y2 = bottom;
+  }
+  if (y1 > bottom) {
+    x1 -= (y1 - bottom) * n;
+    y1 = bottom;
+  }
+  if (y2 < top) {
+    x2 += (top - y2) * n;
+    y2 = top;
+  }
+
+  if (std::fabs(x1 - x2) < 1 && std::fabs(y1 - y2) < 1) {
+    const int X = ToPixel(x2), Y = ToPixel(y2);
+    canvas.MoveTo(X - 1, Y);
+    canvas.LineTo(X + 1, Y);
+    canvas.MoveTo(X, Y - 1);
+    canvas.LineTo(X, Y + 1);
+  }
+  Line(canvas, x1, y1, x2, y2);
+
+  int result = 1;
+  if (std::fabs(x2 - ix2) < 1 && std::fabs(y2 - iy2) < 1) {
+    if (barbLength != 0) DrawArrowHead(barbLength, x1, y1, x2, y2, canvas);
+    result = 2;
+    if (std::fabs(x1 - ix1) < 1 && std::fabs(y1 - iy1) < 1) result = 0;
+  }
+  return result;
+}
+
+void DrawArrowHead(int barbLength, double x1, double y1, double x2, double y2, Canvas& canvas) {
+  const SegmentDirection d = DirectionOf(x1, y1, x2, y2);
+  const double a = barbLength;
+  if (!(2 * a < d.length)) return;
+  Line(canvas, x2, y2, x2 + a * std::cos(d.angle - kBarbAngle), y2 + a * std::sin(d.angle - kBarbAngle));
+  Line(canvas, x2, y2, x2 + a * std::cos(d.angle + kBarbAngle), y2 + a * std::sin(d.angle + kBarbAngle));
+}
+
+int DrawBlockArrow(int headLength, int width, double x1, double y1, double x2, double y2,
+                   const int* /*clip*/, Canvas& canvas) {
+  const SegmentDirection d = DirectionOf(x1, y1, x2, y2);
+  const double c = std::cos(d.angle), s = std::sin(d.angle);
+  const double sx = s * width / 2, cx = c * width / 2;
+  const double L = d.length, h = headLength;
+  double px[9], py[9];
+  px[0] = x1, py[0] = y1;
+  px[1] = px[0] - sx, py[1] = py[0] + cx;
+  px[2] = px[1] + (L - h) * c, py[2] = py[1] + (L - h) * s;
+  px[3] = px[2] - sx, py[3] = py[2] + cx;
+  px[4] = x1 + L * c, py[4] = y1 + L * s;
+  px[5] = px[3] + 4 * sx, py[5] = py[3] - 4 * cx;
+  px[6] = px[5] - sx, py[6] = py[5] + cx;
+  px[7] = px[1] + 2 * sx, py[7] = py[1] - 2 * cx;
+  px[8] = px[0], py[8] = py[0];
+  canvas.MoveTo(ToPixel(px[0]), ToPixel(py[0]));
+  for (int i = 1; i < 9; ++i) canvas.LineTo(ToPixel(px[i]), ToPixel(py[i]));
+  return 0;
+}
+
+void DrawCircle(int drawFlag, int hollow, int cx, int cy, double radius, Canvas& canvas) {
+  if (drawFlag == 0) return;
+  canvas.SetBrushStyle(hollow != 0 ? BrushStyle::Clear : BrushStyle::Solid);
+  canvas.Ellipse(ToPixel(cx - radius), ToPixel(cy + radius), ToPixel(cx + radius), ToPixel(cy - radius));
+}
+
+void DrawAngleArc(int mode, int penWidth, double radius, double startAngle, double sweep, double cx,
+                  double cy, Canvas& canvas) {
+  if (mode != 0 && mode != 1) return;
+  const double end = mode == 0 ? startAngle + sweep : startAngle - sweep;
+  const double lo = std::min(startAngle, end), hi = std::max(startAngle, end);
+  const double R = radius;
+  canvas.SetPenWidth(penWidth);
+  ArcAbout(canvas, cx, cy, R, ToPixel(cx + R * std::cos(lo)), ToPixel(cy - R * std::sin(lo)),
+           ToPixel(cx + R * std::cos(hi)), ToPixel(cy - R * std::sin(hi)));
+  canvas.SetPenWidth(3);
+  canvas.SetPenColor(kColorWhite);
+  for (double a : {lo, hi})
+    Line(canvas, cx + (R - 5) * std::cos(a), cy - (R - 5) * std::sin(a), cx + (R - 2) * std::cos(a),
+         cy - (R - 2) * std::sin(a));
+}
+
+int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& label,
+                 const std::string& subscript, const std::string& valueText, int labelSize,
+                 int subscriptSize, double x1, double y1, double x2, double y2, const int clip[4],
+                 Canvas& canvas) {
+  // Direction of point 2 seen from point 1 with y up, and their distance.
+  const SegmentDirection dir = DirectionOf(x1, -y1, x2, -y2);
+  const double phi = dir.angle;
+  const double R = dir.length * shape.radius;
+  const double u = kPi * shape.sweep;
+  const double a0 = phi - u, a1 = phi + u;
+  const double delta = u * shape.head * shape.barbShift;
+  double A = 2 * kPi * R * shape.sweep;
+  double H = A * shape.head;
+  double W = A * shape.width;
+  if (A < 1) A = 1;
+  if (H < 1) H = 1;
+  if (W < 1) W = 1;
+  const bool headAtA1 = value > 0;
+
+  auto at = [&](double rho, double angle) {
+    return CanvasPoint{ToPixel(x1 + rho * std::cos(angle)), ToPixel(y1 - rho * std::sin(angle))};
+  };
+
+  CanvasPoint tail[3], headEnd[3], barb[3];
+  CanvasPoint tip{};
+  for (int i = -1; i <= 1; ++i) {
+    const double rho = R + i * W / 2;
+    double lo = a0, hi = a1;
+    if (i != 0) {
+      if (headAtA1)
+        hi = a1 - 2 * u * shape.head;
+      else
+        lo = a0 + 2 * u * shape.head;
+    }
+    const CanvasPoint eLo = at(rho, lo), eHi = at(rho, hi);
+    headEnd[i + 1] = headAtA1 ? eHi : eLo;
+    tail[i + 1] = headAtA1 ? eLo : eHi;
+    barb[i + 1] = at(rho + 0.4 * W * i, headAtA1 ? hi + delta : lo - delta);
+    if (i == 0)
+      tip = headEnd[1];
+    else
+      ArcAbout(canvas, x1, y1, rho, eLo.x, eLo.y, eHi.x, eHi.y);
+  }
+
+  const int result =
+      DrawClippedLine(0, tail[0].x, tail[0].y, tail[2].x, tail[2].y, clip, canvas);
+
+  // The label and the value at the tail end.
+  const int h = labelSize / 2, g = subscriptSize;
+  const double rho = R + W / 2;
+  const double labelAngle = headAtA1 ? a0 + (h + g) * kPi * shape.sweep / A
+                                     : a1 - (h + g) * kPi * shape.sweep / A;
+  const CanvasPoint L = at(h + rho + g, labelAngle);
+  const CanvasPoint end = DrawDesignation(canvas, L.x - h - 4, L.y - h - g, label, true, "", subscript, labelSize, g);
+  DrawDesignation(canvas, end.x, end.y, valueText, false, "", "", labelSize - 2, g - 2);
+
+  // The head: each band edge runs into a barb, and a curved side joins the barb to the tip.
+  const double tipDist = std::hypot(tip.x - x1, tip.y - y1);
+  const double halfAngle = H > 0.5 ? std::atan(0.8 * W / H) : kPi / 2;
+  for (int i : {-1, 1}) {
+    const double s = i;
+    const double rhoSide = i < 0 ? tipDist - 0.8 * W : tipDist + W;
+    // The vector from the tip to point 1 at length rhoSide, turned counter-clockwise on the
+    // screen by t (y down: (dx cos t + dy sin t, -dx sin t + dy cos t)).
+    const double t = headAtA1 ? s * halfAngle : -s * halfAngle;
+    double dx = x1 - tip.x, dy = y1 - tip.y;
+    const double len = std::hypot(dx, dy);
+    if (len > 0) {
+      dx *= rhoSide / len;
+      dy *= rhoSide / len;
+    }
+    const double cx = tip.x + dx * std::cos(t) + dy * std::sin(t);
+    const double cy = tip.y - dx * std::sin(t) + dy * std::cos(t);
+    const CanvasPoint edge = headEnd[i + 1], b = barb[i + 1];
+    canvas.MoveTo(edge.x, edge.y);
+    canvas.LineTo(b.x, b.y);
+    if (headAtA1)
+      ArcAbout(canvas, cx, cy, rhoSide, b.x, b.y, tip.x, tip.y);
+    else
+      ArcAbout(canvas, cx, cy, rhoSide, tip.x, tip.y, b.x, b.y);
+  }
+  return result;
+}
+
+void DrawParamMarker(int vector, int shift, int kind, double x1, double y1, double x2, double y2,
+                     int fontSize, int subscriptSize, Canvas& canvas, int language) {
+  canvas.SetPenWidth(2);
+  const int g = fontSize, s = subscriptSize;
+  const double L = std::hypot(x2 - x1, y2 - y1);
+  const double t = L < 1e-6 ? 1.0 : (g + s) * 1.5 / L * shift + 0.5;
+  int X = 0, Y = 0;
+  VectorLabelPosition(1, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), g, s + 5, t, X, Y);
+  std::string letter = " ";
+  if (kind >= 0 && kind <= 2) letter = LangText(language, 230900 + kind);
+  DrawDesignation(canvas, X, Y, letter, true, "", std::to_string(vector), g, s - 1);
+  DrawCircle(1, 1, g + X - s / 3, g + s / 3 + Y, g, canvas);
+}
+
+void DrawPlanAxes(int gridCode, int spatial, int barbLength, int penWidth, Color colour,
+                  double originX, double originY, double xMin, double xMax, double yMin,
+                  double yMax, double zMin, double zMax, double scale, const double R[3][3],
+                  const int clip[4], Canvas& canvas) {
+  if (gridCode != 4 && gridCode != 5) return;
+  canvas.SetPenColor(colour);
+  canvas.SetFontColor(colour);
+  canvas.SetPenWidth(penWidth);
+  canvas.SetPenStyle(PenStyle::Solid);
+  const double S = scale, ox = originX, oy = originY;
+
+  double e = S * xMax + 15;
+  double ex = ox + e * R[0][0], ey = oy - e * R[1][0];
+  if (DrawClippedLine(barbLength, ox + S * xMin * R[0][0], oy - S * xMin * R[1][0], ex, ey, clip, canvas) == 0)
+    canvas.TextOut(ToPixel(ex) - 15, ToPixel(ey) + 4, "X");
+
+  e = S * yMax + 15;
+  ey = oy - e * R[1][1];
+  if (DrawClippedLine(barbLength, ox, oy - S * yMin * R[1][1], ox, ey, clip, canvas) == 0)
+    canvas.TextOut(ToPixel(ox) - 22, ToPixel(ey) - 8, "Y");
+
+  if (spatial == 0) return;
+  e = S * zMax + 15;
+  ex = ox + e * R[0][2];
+  ey = oy - e * R[1][2];
+  if (DrawClippedLine(barbLength, ox + S * zMin * R[0][2], oy - S * zMin * R[1][2], ex, ey, clip, canvas) == 0)
+    canvas.TextOut(ToPixel(ex) - 10, ToPixel(ey), "Z");
+}
+
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color colour,
+                  Color brushColour, Canvas& canvas) {
+  canvas.SetPenWidth(2);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenColor(colour);
+  canvas.SetFontColor(colour);
+  canvas.SetBrushColor(brushColour);
+  canvas.SetFontStyle(kFontBold);
+  canvas.SetFontSize(12);
+  canvas.MoveTo(x, y - 2);
+  canvas.LineTo(x, y + 2);
+  canvas.MoveTo(x + length, y - 2);
+  canvas.LineTo(x + length, y + 2);
+  canvas.MoveTo(x, y);
+  canvas.LineTo(x + length, y);
+  canvas.TextOut(x + length / 5, y - 21, text);
+}

@@ -1,0 +1,275 @@
+#include "plan/calc/plan_pass.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/dynamics.h"
+#include "engine/fit_plan_view.h"
+#include "engine/reactions.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "engine/tracks.h"
+#include "model/model_document.h"
+#include "model/units.h"
+#include "plan/calc/draw_plan.h"
+#include "plan/calc/plan_geometry.h"
+#include "plan/calc/sprite.h"
+#include "plan/calc/structure_table.h"
+#include "platform/bounds_canvas.h"
+
+namespace {
+
+void FillRect(Canvas& canvas, Color colour, int left, int top, int right, int bottom) {
+  canvas.SetPenColor(colour);
+  canvas.SetBrushColor(colour);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetPenWidth(1);
+  canvas.Rectangle(left, top, right, bottom);
+}
+
+void Compose(Canvas& figure, Canvas& mask, Canvas& destination, int width, int height) {
+  SpriteRec sprite;
+  InitSprite(sprite, figure, mask, width, height);
+  DrawSprite(sprite, destination, 0, 0, width, height);
+}
+
+// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit.
+void SetScaleBarTexts(PlanWindowState& window, const MODEL& model) {
+  window.ScaleBarLength = 100;
+  window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
+  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
+}
+
+PlanView ViewOf(const PLAN_POL& plan) {
+  PlanView v;
+  v.Scale = plan.Scale;
+  std::copy(std::begin(plan.ViewCentre), std::end(plan.ViewCentre), v.ViewCentre);
+  std::copy(std::begin(plan.ViewOrigin), std::end(plan.ViewOrigin), v.ViewOrigin);
+  std::copy(std::begin(plan.DrawRect), std::end(plan.DrawRect), v.DrawRect);
+  return v;
+}
+
+void SetView(PLAN_POL& plan, const PlanView& v) {
+  plan.Scale = v.Scale;
+  std::copy(std::begin(v.ViewCentre), std::end(v.ViewCentre), plan.ViewCentre);
+  std::copy(std::begin(v.ViewOrigin), std::end(v.ViewOrigin), plan.ViewOrigin);
+}
+
+}  // namespace
+
+void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode) {
+  ModelDocument& doc = *input.doc;
+  MODEL& model = doc.Model;
+  PlanDrawState& state = *input.state;
+  const PlanSources& sources = input.sources;
+  const bool structure = input.kind == PlanWindowKind::Structure;
+  PlanSettings settings = PlanSettingsFrom(doc.Config);
+  // The structure table shows the link formulas, so the plan above it leaves them off.
+  if (structure && settings.ShowVectorLinks != 0) settings.ShowVectorLinks = -1;
+  const int W = pictures.width, H = pictures.height;
+  Canvas& visible = *pictures.visible;
+  SolveContext run(doc);
+  auto solve = [&] { (void)SolvePosition(run, model, doc.VectorTable()); };
+
+  const int P = model.CurrentPosition;
+  if (mode != 1) model.CurrentPosition = 0;
+  int current = model.CurrentPosition;
+  const int overlay = model.PlanOptions.OverlayMode;
+  const bool layersDue = current == 0 || overlay == 1;
+
+  auto emptyAll = [&] {
+    for (Canvas* c : {pictures.visible, pictures.trackMask, pictures.mask, pictures.figure, pictures.scratch,
+                      pictures.background})
+      pictures.empty(*c);
+  };
+  auto paintBackground = [&] {
+    if (structure) {
+      const int table = StructTableHeight(model, sources.vectors, settings.ShowVectorLinks);
+      window.StripHeight = std::clamp(table, 0, std::max(0, H - StructureLeastPlanHeight));
+    } else {
+      window.StripHeight = 40;
+    }
+    const Color colour = static_cast<Color>(doc.Config.CfgBackgroundColor);
+    visible.SetPenColor(colour);
+    visible.SetBrushColor(colour);
+    visible.SetBrushStyle(BrushStyle::Solid);
+    visible.SetPenWidth(1);
+    int* rect = model.PlanOptions.DrawRect;
+    rect[0] = 0, rect[1] = W, rect[2] = 0, rect[3] = H - window.StripHeight;
+    if (doc.Config.CfgBackgroundMode == 0) {
+      visible.Rectangle(0, 0, W, H);
+    } else if (doc.Config.CfgBackgroundMode == 1 && pictures.load &&
+               pictures.load(doc.Config.CfgBackgroundPicture, *pictures.background) != 0) {
+      visible.StretchDraw({0, 0, W, H}, *pictures.background);
+    }
+  };
+
+  // After the view was fitted to the extent of the vector ends over the cycle: the drawing
+  // of every position at that view is measured, and the view fitted to it, so that the
+  // labels, symbols and circles drawn beside the mechanism stay within the picture too.
+  auto fitToDrawing = [&] {
+    PLAN_POL& plan = model.PlanOptions;
+    const PlanView extent = ViewOf(plan);
+    if (mode == 1) {
+      // A playback frame: the model is solved at one position only, so nothing is measured.
+      if (window.DrawingFitKnown && window.ExtentView == extent) SetView(plan, window.DrawingView);
+      return;
+    }
+    const int saved = model.CurrentPosition;
+    const int count = std::clamp(model.PositionCount, 0, MaxPositionCount);
+    BoundsCanvas bounds(visible, kColorWhite, W, H);
+    for (int round = 0; round < 4; ++round) {
+      bounds.Reset();
+      for (int i = 0; i < count; ++i) {
+        model.CurrentPosition = i;
+        if (structure) solve();
+        DrawPlanIfSelected(model, PlanKinematic, 0, 1, bounds, bounds, settings, sources, state);
+      }
+      if (bounds.Empty()) break;
+      const CanvasRect b = bounds.Bounds();
+      const int drawn[4] = {b.left, b.right, b.top, b.bottom};
+      if (!FitViewToDrawing(plan, model.Tip_Mod, drawn)) break;
+    }
+    model.CurrentPosition = saved;
+    window.DrawingFitKnown = true;
+    window.ExtentView = extent;
+    window.DrawingView = ViewOf(plan);
+  };
+  auto computeTracks = [&] {
+    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+    if (!window.KeepOrigin) fitToDrawing();
+  };
+
+  // Background, and the solution of the cycle with its tracks and fit, when due.
+  if (!structure) {
+    if (mode != 2 && ((current == 0 && overlay == 0) || overlay == 1)) {
+      emptyAll();
+      if (current != window.DrawnPosition) {
+        paintBackground();
+        computeTracks();
+        window.DrawnPosition = current;
+        model.CurrentPosition = current = P;
+      }
+    }
+  } else if (mode != 2 && layersDue && current != window.DrawnPosition) {
+    emptyAll();
+    paintBackground();
+    if (current == 0) {
+      if (window.DrawnPosition == -1 && mode > 1) computeTracks();
+      window.DrawnPosition = current;
+      model.CurrentPosition = current = P;
+      if (mode > 1) solve();
+    }
+  }
+  const int strip = H - window.StripHeight;
+
+  // The trajectories of the listed vector ends over the whole cycle.
+  const bool noTracks = sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0;
+  if (!noTracks) {
+    const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
+    if (rebuild) {
+      const int count = std::clamp(model.PositionCount, 0, MaxPositionCount);
+      auto pass = [&](int layer, Canvas& second) {
+        for (int i = 0; i < count; ++i) {
+          model.CurrentPosition = i;
+          if (structure) solve();
+          DrawPlanIfSelected(model, PlanKinematic, 0, layer, *pictures.scratch, second, settings, sources, state);
+        }
+      };
+      pictures.empty(*pictures.trackMask);
+      pictures.empty(*pictures.scratch);
+      FillRect(*pictures.trackMask, kColorBlack, 0, 0, W, H);
+      pass(0, *pictures.trackMask);
+      FillRect(*pictures.trackMask, kColorBlack, 0, strip, W, H);
+      pictures.empty(*pictures.trackFigure);
+      FillRect(*pictures.trackFigure, kColorWhite, 0, 0, W, H);
+      pass(1, *pictures.trackFigure);
+      FillRect(*pictures.trackFigure, kColorWhite, 0, strip, W, H);
+      model.CurrentPosition = current;
+      if (structure && mode != 0) solve();
+    }
+    Compose(*pictures.trackFigure, *pictures.trackMask, visible, W, H);
+  }
+
+  // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
+  const int N = mode <= 1 ? 1 : model.PositionCount;
+  if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
+  SetScaleBarTexts(window, model);
+  const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
+  auto layerPass = [&](int layer, Canvas& canvas) {
+    const Color empty = layer == 0 ? kColorBlack : kColorWhite;
+    const Color ink = layer == 0 ? kColorWhite : kColorBlack;
+    if (layersDue) {
+      pictures.empty(canvas);
+      FillRect(canvas, empty, 0, 0, W, H);
+    }
+    for (int i = 0; i < N; ++i) {
+      if (mode > 1) {
+        model.CurrentPosition = i;
+        if (structure) solve();
+      }
+      DrawPlanIfSelected(model, PlanKinematic, 0, layer, canvas, *pictures.scratch, settings, sources, state);
+    }
+    FillRect(canvas, empty, 0, strip, W, H);
+    DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);
+    if (structure)
+      DrawStructureTable(model, sources.vectors, settings.ShowVectorLinks, window.StripHeight, canvas,
+                         settings.Language);
+  };
+  layerPass(0, *pictures.mask);
+  layerPass(1, *pictures.figure);
+  Compose(*pictures.figure, *pictures.mask, visible, W, H);
+  if (mode == 1 && pictures.repaint) pictures.repaint();
+
+  model.CurrentPosition = P;
+  if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
+}
+
+void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
+                    int mode) {
+  ModelDocument& doc = *input.doc;
+  MODEL& model = doc.Model;
+  const PlanSettings settings = PlanSettingsFrom(doc.Config);
+  // The window has no trajectory list, and its picture is the only canvas: no trajectories.
+  PlanSources sources = input.sources;
+  sources.trackVectorCount = 0;
+  const int W = width, H = height;
+  SolveContext run(doc);
+
+  const int P = model.CurrentPosition;
+  if (mode != 1) model.CurrentPosition = 0;
+  if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
+    FillRect(canvas, kColorWhite, 0, 0, W, H);
+    int* rect = model.PlanOptions.DrawRect;
+    rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
+    window.DrawnPosition = 0;
+    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+  }
+  // A scale set by hand may change the bar's text: its strip is cleared.
+  if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
+
+  // The mechanism with its loads, or the hodographs of the reactions with (22) or without (21)
+  // the mechanism.
+  const int planMode = settings.ShowHodograph != 1       ? PlanWithLoads
+                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
+                                                         : PlanLoadsOnly;
+  const int N = mode == 21 ? std::clamp(model.PositionCount, 0, MaxPositionCount) : 1;
+  for (int i = 0; i < N; ++i) {
+    // A playback frame was solved by the run window; every other position is solved here.
+    if (mode != 1) {
+      model.CurrentPosition = i;
+      (void)SolvePosition(run, model, doc.VectorTable());
+    }
+    ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount,
+                        model.ContourOrder, model.Contours, model.Units, doc.VectorTable());
+    ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                     model.Contours, model.Units, doc.VectorTable());
+    DrawPlanIfSelected(model, planMode, 0, 2, canvas, canvas, settings, sources, *input.state);
+  }
+  model.CurrentPosition = P;
+
+  if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
+  SetScaleBarTexts(window, model);
+  DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
+  if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
+}

@@ -1,0 +1,89 @@
+#include "plan/calc/symbols.h"
+
+#include <cmath>
+
+#include "plan/calc/plan_geometry.h"
+
+namespace {
+
+int StyleBits(bool bold, bool italic) { return (bold ? kFontBold : 0) | (italic ? kFontItalic : 0); }
+
+// Writes text at (x, y) and returns the pen's x after it. An empty text writes nothing and
+// leaves the pen where the text would have started.
+int WriteText(Canvas& canvas, int x, int y, const std::string& text) {
+  if (text.empty()) return x;
+  canvas.TextOut(x, y, text);
+  return canvas.PenPos().x;
+}
+
+}  // namespace
+
+void DrawSymbol(SymbolDrawing s) {
+  Canvas& c = *s.canvas;
+  const int keptSize = c.FontSize();
+  const int keptStyle = c.FontStyle();
+
+  c.SetFontSize(s.mainSize);
+  c.SetFontStyle(StyleBits(s.mainBold, s.mainItalic));
+  const int barX = s.mainItalic ? s.x + s.mainSize / 3 : s.x;
+  auto overbar = [&] {
+    c.MoveTo(barX, s.y);
+    c.LineTo(barX + s.mainSize, s.y);
+  };
+  if (s.overbar) overbar();
+  int endX = WriteText(c, s.x, s.y, s.main) + 2;
+  const int endY = s.y;
+  if (s.overbar) overbar();
+
+  if (s.lowLine) {
+    c.MoveTo(s.x, endY + s.mainSize + 8);
+    c.LineTo(s.x + s.mainSize - 4, endY + s.mainSize + 8);
+  }
+
+  const int indexX = s.mainItalic ? endX + 2 : endX;
+  c.SetFontSize(s.superSize);
+  c.SetFontStyle(StyleBits(s.superBold, s.superItalic));
+  endX = WriteText(c, indexX, s.y - s.superSize / 3, s.super);
+
+  c.SetFontSize(s.subSize);
+  c.SetFontStyle(StyleBits(s.subBold, s.subItalic));
+  const int subEnd = WriteText(c, indexX, s.y + s.mainSize - s.subSize / 3, s.sub) + 2;
+  if (subEnd > endX) endX = subEnd;
+
+  c.SetFontStyle(keptStyle);
+  c.SetFontSize(keptSize);
+  if (s.endX) *s.endX = endX;
+  if (s.endY) *s.endY = endY;
+}
+
+CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& main, bool italic,
+                            const std::string& super, const std::string& sub, int mainSize, int indexSize) {
+  CanvasPoint end{x, y};
+  SymbolDrawing s;
+  s.x = x;
+  s.y = y;
+  s.mainSize = mainSize;
+  s.superSize = indexSize;
+  s.subSize = indexSize;
+  s.mainItalic = italic;
+  s.main = main;
+  s.super = super;
+  s.sub = sub;
+  s.endX = &end.x;
+  s.endY = &end.y;
+  s.canvas = &canvas;
+  DrawSymbol(s);
+  return end;
+}
+
+void VectorLabelPosition(int side, int x1, int y1, int x2, int y2, int size1, int size2, double t,
+                         int& x, int& y) {
+  const double dx = t * (x2 - x1), dy = t * (y2 - y1);
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const int h = (size1 + 2 * size2) / 2;
+  const double turn = d > 1e-9 ? std::atan(h / d) : 0.15707963267948966;
+  // Direction with y up, as the closing vector of (x1 - x2, 0) and (0, y2 - y1) gives it.
+  const double phi = DirectionOf(x1, -y1, x2, -y2).angle;
+  x = ToPixel(x1 + d * std::cos(phi + side * turn) - h + 6);
+  y = ToPixel(y1 - d * std::sin(phi + side * turn) - h + 3);
+}

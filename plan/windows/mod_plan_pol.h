@@ -1,0 +1,18 @@
+#pragma once
+// The position plans window: the mechanism of the open model at the positions of its cycle,
+// overlaid on one picture (photo) or one at a time (movie), with the trajectories of chosen
+// vector ends, grid, axes, numbers, a scale bar and a plain or picture background. Opened by
+// the tool button "Планы пол." and redrawn by the run window at every position.
+#include "plan/windows/plan_window.h"
+
+class TMod_PLan_Pol : public TPlanWindow {
+  Q_OBJECT
+ public:
+  explicit TMod_PLan_Pol(MdiFrame* frame);
+  void Local_Interface_09() { Local_Interface(); }
+
+ protected:
+  void Local_Interface() override;
+  std::string PictureFileName() const override { return "PL_VELT.bmp"; }
+  int CallerCode() const override { return CallerModPLanPol; }
+};

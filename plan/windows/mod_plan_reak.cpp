@@ -1,0 +1,93 @@
+#include "plan/windows/mod_plan_reak.h"
+
+#include "model/model_document.h"
+#include "platform/image_box.h"
+#include "platform/input_controls.h"
+#include "platform/speed_button.h"
+#include "platform/text_controls.h"
+#include "shell/window_flags.h"
+#include "texts/lang_text.h"
+
+TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame) : TPlanWindow(frame, PlanWindowKind::Loads) {
+  setObjectName(QStringLiteral("TMod_Plan_Reak"));
+  ModPlanReakOpen = 1;
+  openFlag_ = &ModPlanReakOpen;
+  // No trajectory list here: the dynamics display dialog takes its place.
+  ForceToolsButton_ = new SpeedButton(Panel1);
+  ForceToolsButton_->setObjectName("ForceToolsButton");
+  ForceToolsButton_->setGeometry(Label1->geometry().left() - 4, Label1->geometry().top(), LegendButton_->width(),
+                                 LegendButton_->height());
+  ForceToolsButton_->SetGroupIndex(3);
+  ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
+  Label1->hide();
+  Edit7->hide();
+  aDrawBox->OnExposed = [this] { FormPaint(); };
+  Local_Interface();
+}
+
+void TMod_Plan_Reak::Local_Interface() {
+  TPlanWindow::Local_Interface();
+  SetCaption(LangText(LangEnglish, 38));
+  Button5->SetCaption(LangText(LangEnglish, 3225));
+  ForceToolsButton_->SetCaption(LangText(LangEnglish, 631014));
+  ForceToolsButton_->SetHint(LangText(LangEnglish, 631013));
+}
+
+void TMod_Plan_Reak::BindModel(const OpenRequest& request) {
+  if (!BindPanel(request)) return;
+  RunPanelDraw(0);
+  LegendButton_->SetGroupIndex(1);
+  PointsButton_->SetGroupIndex(2);
+  ForceToolsButton_->SetGroupIndex(3);
+}
+
+void TMod_Plan_Reak::RunPanelDraw(int mode) {
+  if (!Bound()) return;
+  const int w = aDrawBox->width(), h = aDrawBox->height();
+  ImageCanvas& picture = aDrawBox->Picture();
+  picture.SetSize(w, h, kColorWhite);
+  LoadsPanelDraw(WindowState(), picture, w, h, PassInput(), mode);
+  aDrawBox->Repaint();
+  if (mode == 0) Edit2->SetText(WindowState().ScaleEditText);
+  ShowViewEdits();
+}
+
+void TMod_Plan_Reak::DrawAfresh() {
+  WindowState().DrawnPosition = -1;
+  WindowState().KeepOrigin = false;
+  RunPanelDraw(0);
+}
+
+void TMod_Plan_Reak::Button_ReViewClick() {
+  if (!Bound()) return;
+  if (Document()->Config.CfgShowHodograph == 1) {
+    if (savedOverlay_ < 0) savedOverlay_ = RadioButton6->Checked() ? 1 : 0;
+    RadioButton5->SetChecked(true);
+    RadioButton6->SetChecked(false);
+  } else if (savedOverlay_ >= 0) {
+    RadioButton5->SetChecked(savedOverlay_ == 0);
+    RadioButton6->SetChecked(savedOverlay_ == 1);
+    savedOverlay_ = -1;
+  }
+  PanelToPlan();
+  ForgetShownProblems();
+  if (WindowState().MetresPerBar > 0) Model().PlanOptions.Scale = 100 / WindowState().MetresPerBar;
+  if (!TakeViewEdits()) return;
+  DrawAfresh();
+}
+
+void TMod_Plan_Reak::Button4Click() {
+  if (!Bound()) return;
+  TogglePanel();
+  RunPanelDraw(0);
+}
+
+void TMod_Plan_Reak::FormResize() { Layout(); }
+
+void TMod_Plan_Reak::FormPaint() {
+  if (Bound()) DrawAfresh();
+}
+
+void TMod_Plan_Reak::ForceToolsButtonClick() {
+  ::ForceToolsButtonClick(ForceToolsButton_, {ForceCallerModPlanReak, Document(), Request().program, this});
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The pattern of the plan windows: a settings panel at the left (positions and vectors
+// drawn, photo or movie overlay, numbering, grid and axes, colours, the view centre and
+// angles, the scale segment, the trajectories, the display dialogs, the picture file) and
+// the drawing to its right, made of seven pictures of the same size composed by the plan
+// pass (plan/calc/plan_pass.h). It owns the plan-view settings of the model (PLAN_POL) and offers
+// three mouse tools on the drawing: a zoom fragment, moving the origin, turning a spatial
+// view. The position plans window and the structure window are small members of it.
+//
+// Each window keeps its own selection of vectors: editing it changes neither the program's
+// list of vectors in use nor what the other windows and the reports list.
+#include <array>
+#include <string>
+
+#include "model/model_record.h"
+#include "plan/calc/plan_pass.h"
+#include "platform/forms.h"
+#include "platform/image_canvas.h"
+#include "shell/display_tools.h"
+#include "shell/run_order.h"
+#include "shell/window_registry.h"
+
+class CheckBox;
+class Edit;
+class GroupBox;
+class ImageBox;
+class Label;
+class Panel;
+class PushButton;
+class RadioButton;
+class SpeedButton;
+struct MouseEvent;
+
+class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
+  Q_OBJECT
+ public:
+  TPlanWindow(MdiFrame* frame, PlanWindowKind kind);
+  ~TPlanWindow() override;
+
+  // Binds the window to the open model and draws everything; the window is completely drawn
+  // when this returns.
+  void BindModel(const OpenRequest& request) override;
+  void RunPanelDraw(int mode) override;
+  void Button_ReViewClick() override;
+  SpeedButton* LegendButton() const override { return LegendButton_; }
+  SpeedButton* PointsButton() const override { return PointsButton_; }
+
+  void PlanToPanel();
+  void PanelToPlan();
+  void List_polExit();
+  void List_vecExit();
+  void Edit7Exit();
+  void Button1Click();  // accept the view centre and angles
+  void Button6Click();  // back to the XY view
+  virtual void Button7Click();  // accept the scale segment
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void RadioButton3Click();
+  void RadioButton4Click();
+  void RadioButton7Click();
+  virtual void RadioButton9Click();
+  void Del_argClick();
+  void Button2Click();
+  void Button3Click();
+  virtual void Button4Click();  // hide or show the settings panel
+  void Button5Click();
+  void aDrawBoxMouseMove(const MouseEvent& e);
+  void aDrawBoxMouseDown(const MouseEvent& e);
+  virtual void FormResize();
+  void LegendButtonClick();
+  void PointsButtonClick();
+
+  // The window's state between passes and its own vector selection (for tests).
+  PlanWindowState& WindowState() { return state_; }
+  ModelDocument* Document() const { return request_.document; }
+  PlanWindowKind Kind() const { return kind_; }
+
+  PushButton* Button4;
+  Panel* Panel1;
+  PushButton* Button_ReView;
+  GroupBox* GroupBox2;
+  RadioButton* RadioButton1;
+  RadioButton* RadioButton2;
+  Edit* List_pol;
+  GroupBox* GroupBox3;
+  RadioButton* RadioButton3;
+  RadioButton* RadioButton4;
+  Edit* List_vec;
+  GroupBox* GroupBox1;
+  RadioButton* RadioButton5;
+  RadioButton* RadioButton6;
+  CheckBox* CheckBox1;
+  Label* Label5;
+  CheckBox* CheckBox2;
+  CheckBox* CheckBox5;
+  CheckBox* CheckBox3;
+  PushButton* Button2;
+  PushButton* Button3;
+  Label* Label8;
+  Edit* Edit1;
+  Edit* Edit4;
+  Edit* Edit3;
+  Label* Label9;
+  Edit* Edit5;
+  Edit* Edit6;
+  PushButton* Button1;
+  PushButton* Button6;
+  GroupBox* GroupBox5;
+  RadioButton* RadioButton7;
+  RadioButton* RadioButton9;
+  Edit* Edit2;
+  Label* Label10;
+  PushButton* Button7;
+  PushButton* Del_arg;
+  Label* Label1;
+  Edit* Edit7;
+  SpeedButton* LegendButton_;
+  SpeedButton* PointsButton_;
+  PushButton* Button5;
+  ImageBox* aDrawBox;
+  ImageCanvas MaskP, FigP, MaskP_Tr, FigP_Tr, Fig_TMP, Fig0;
+
+ protected:
+  // Captions in the current language (the structure window's differ in two).
+  virtual void Local_Interface();
+  // The name of the saved picture.
+  virtual std::string PictureFileName() const = 0;
+  // The caller code this window gives the display dialogs.
+  virtual int CallerCode() const = 0;
+  // Takes the scale segment from its edit: false (with a message) for a length that is not
+  // a positive number.
+  bool TakeScaleSegment();
+  // Sets the view rotation from the angles and the origin from the view centre.
+  void ApplyView(double alpha, double beta);
+  // Takes the view centre and angles from their edits and applies them (ApplyView); false
+  // (with a message) when one of them is no number.
+  bool TakeViewEdits();
+  void ShowViewEdits();
+  // Keeps the request and fills the panel from the model: the plan settings, the position,
+  // vector and trajectory lists, the length unit; false without a model.
+  bool BindPanel(const OpenRequest& request);
+  // What a drawing pass of this window draws from.
+  PlanPassInput PassInput();
+  // Hides or shows the settings panel and lays the window out again.
+  void TogglePanel();
+  void Layout();
+  bool Bound() const { return bound_; }
+  // The next problems of a run are shown even when they are those shown last.
+  void ForgetShownProblems() { lastProblems_.clear(); }
+  // Reads a number of an edit; false (with a message, the edit focused) when it is none.
+  bool ReadNumber(Edit* edit, double& value);
+  const OpenRequest& Request() const { return request_; }
+  MODEL& Model() const;
+
+  int32_t* openFlag_;
+
+ private:
+  PlanPictures Pictures();
+  void ShowProblems(const RunProblems& problems);
+
+  PlanWindowKind kind_;
+  OpenRequest request_;
+  PlanWindowState state_;
+  int positionList_[PositionListSize] = {};
+  std::string lastProblems_;
+  bool bound_ = false;
+};

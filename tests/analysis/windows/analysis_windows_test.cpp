@@ -1,0 +1,725 @@
+// The parametric analysis and synthesis windows on the example four-bar, driven as a user
+// drives them: variants typed into the table become the record's series, the result view
+// runs every variant off the window's thread with its progress shown and leaves the model as
+// it was, Esc stops a run with the model restored, the counts and cells the records cannot
+// take are refused, the synthesis reads every field shown before it runs, and the texts fit
+// in both languages. The main window opens the analysis from its command.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "analysis/windows/analyz_par_window.h"
+#include "analysis/windows/par_sintez.h"
+#include "analysis/windows/register_analysis_windows.h"
+#include "graphs/calc/graph_kinds.h"
+#include "graphs/windows/graph_settings_controls.h"
+#include "graphs/windows/mod_pr_n_i.h"
+#include "model/cp1251.h"
+#include "model/param_codes.h"
+#include "model/model_folder.h"
+#include "model/program_settings.h"
+#include "model/series.h"
+#include "platform/app_hooks.h"
+#include "platform/dialogs.h"
+#include "platform/image_box.h"
+#include "platform/input_controls.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "platform/string_grid.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "tests/graphs/graph_fixture.h"
+#include "tests/support/four_bar_closed_form.h"
+#include "tests/shell/shell_test_support.h"
+#include "texts/lang_text.h"
+
+namespace {
+
+using graph_test::FourBar;
+using graph_test::kCoupler;
+using graph_test::kCrank;
+using graph_test::kFourBarPositions;
+using graph_test::kRocker;
+
+void TypeAndLeave(Edit* edit, const std::string& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromStdString(text));
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ProcessPendingEvents();
+}
+
+// Types a text into a cell of a grid and commits it with Enter.
+void TypeCell(StringGrid* g, int col, int row, const std::string& text) {
+  g->setFocus();
+  g->SetCurrentCell(col, row);
+  QTest::keyClicks(g, QString::fromStdString(text.substr(0, 1)));
+  QLineEdit* editor = g->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QString::fromStdString(text.substr(1)));
+  QTest::keyClick(editor, Qt::Key_Return);
+  ProcessPendingEvents();
+}
+
+// Picks an item of a drop-down list with the keys, as a user does.
+void PickItem(ComboBox* box, int index) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+  ProcessPendingEvents();
+}
+
+void Click(QWidget* w) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+  ProcessPendingEvents();
+}
+
+// Clicks a cell of the curve table.
+void ClickCell(StringGrid* g, int col, int row) {
+  const CanvasRect r = g->CellRect(col, row);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left + 4, r.top + 4));
+  ProcessPendingEvents();
+}
+
+// Clicks a quantity cell of the curve table until it shows `title` (at most a full round).
+bool StepCellTo(StringGrid* g, int col, int row, const std::string& title) {
+  for (int i = 0; i < 20 && g->Cell(col, row) != title; ++i) ClickCell(g, col, row);
+  return g->Cell(col, row) == title;
+}
+
+class AnalysisWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LangEnglish = 0;
+    DialogScript::Reset();
+    program.ReportDir = (fb.scope.path() / "REP").string();
+    std::filesystem::create_directories(program.ReportDir);
+    frame = std::make_unique<MdiFrame>("frame");
+    frame->resize(1300, 800);
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    ProcessPendingEvents();
+    DialogScript::Reset();
+    AnalyzParFOpen = 0;
+    ParSintezOpen = 0;
+    LangEnglish = 0;
+  }
+
+  TAnalyz_ParF* Open() {
+    auto* w = new TAnalyz_ParF(frame.get());
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    w->Show();
+    ProcessPendingEvents();
+    return w;
+  }
+
+  // Parameter 1 as the coupler's length over three variants at positions 0, 10 and 36, its
+  // graph the rocker's angle against the position; all typed into the window.
+  void EnterCouplerVariants(TAnalyz_ParF* w) {
+    PickItem(w->ComboBox1, AnalyzValueR);
+    TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+    Click(w->RadioButton5);
+    const double shown = fb.doc->VectorTable()[kCoupler].Value[0] * w->State().ValueFactor;
+    TypeCell(w->DG_ARG, 1, 1, FormatNumber(shown));
+    TypeCell(w->DG_ARG, 1, 2, FormatNumber(shown * 0.95));
+    w->DG_ARG->SetCurrentCell(0, 1);
+    Click(w->Add_arg);  // between rows (0, l) and (36, 0.95 l): (18, 0.975 l)
+    ASSERT_EQ(w->DG_ARG->RowCount(), 4);
+    EXPECT_EQ(w->DG_ARG->Cell(0, 2), "18");
+    TypeCell(w->DG_ARG, 0, 2, "10");
+    TypeCell(w->DG_ARG, 1, 2, FormatNumber(shown * 1.05));
+    Click(w->Button_ReView);
+    Graf& g = w->Data().Current().Graph.Curves[0];
+    graph_test::SetCurve(g, GrafCodePosition, 0, kRocker, GrafCodeParameter, 1, kRocker);
+    w->Data().Current().Graph.CurveCount = 1;
+    w->GrafToGrid1();
+  }
+
+  static std::string FormatNumber(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::string s = buf;
+    for (char& c : s)
+      if (c == '.') c = ',';
+    return s;
+  }
+
+  int KeyRecords(TAnalyz_ParF* w) {
+    int keys = 0;
+    Arg& s = w->Data().Current().Series;
+    for (int k = 0; k < kFourBarPositions; ++k)
+      if (ArgRecRead(fb.doc->Series(), s, k) && s.Curve.CurDefined == 1) ++keys;
+    return keys;
+  }
+
+  FourBar fb;
+  ProgramSettings program;
+  std::unique_ptr<MdiFrame> frame;
+};
+
+TEST_F(AnalysisWindowTest, TypedVariantsRunOffTheThreadAndLeaveTheModelAsItWas) {
+  TAnalyz_ParF* w = Open();
+  EXPECT_EQ(w->objectName().toStdString(), "TAnalyz_ParF");
+  EXPECT_EQ(AnalyzParFOpen, 1);
+  EnterCouplerVariants(w);
+  EXPECT_EQ(KeyRecords(w), 3);
+  const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+  fb.Model().CurrentPosition = 7;
+  const QImage before = w->Plot()->Picture().Image().copy();
+
+  Click(w->Button2);  // the result view
+  EXPECT_TRUE(w->Running() || !fb.ui.statuses.empty());
+  w->WaitRun();
+  EXPECT_FALSE(w->Running());
+  EXPECT_EQ(w->Button2->Caption(), LangText(0, 39113));
+  EXPECT_TRUE(fb.ui.Showed(0, "Расчёт варианта 3 из 3 (2/2). Esc - остановить"));
+  EXPECT_EQ(w->LastStatus(), "");
+  EXPECT_NE(w->Plot()->Picture().Image(), before);
+  EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+  EXPECT_EQ(fb.Model().CurrentPosition, 7);
+  EXPECT_EQ(w->Text_Gr_File(), "An_par_kinem01.bmp");
+  EXPECT_TRUE(fb.ui.messages.empty());
+  EXPECT_TRUE(w->Panel1->isEnabled());
+}
+
+TEST_F(AnalysisWindowTest, EscStopsTheRunAndTheModelIsAsItWas) {
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  // Every position a variant: long enough that Esc comes while it runs.
+  const double shown = fb.doc->VectorTable()[kCoupler].Value[0] * w->State().ValueFactor;
+  Arg& s = w->Data().Current().Series;
+  for (int k = 0; k < kFourBarPositions; ++k) {
+    s.Curve.CurDefined = 1;
+    s.Curve.CurY = (1 + 0.001 * k) * shown / w->State().ValueFactor;
+    ASSERT_TRUE(ArgRecWrite(fb.doc->Series(), s, SeriesOpPut, k, kFourBarPositions));
+  }
+  w->ArgToGrid();
+  const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+  fb.Model().CurrentPosition = 3;
+  Click(w->Button2);
+  ASSERT_TRUE(w->Running());
+  EXPECT_FALSE(w->Panel1->isEnabled());
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->Running());
+  EXPECT_EQ(w->LastStatus(), LangText(0, ProgramMessage::AnalyzRunStopped));
+  EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+  EXPECT_EQ(fb.Model().CurrentPosition, 3);
+  EXPECT_TRUE(w->Panel1->isEnabled());
+  // The next drawing starts again from the ranges pass.
+  EXPECT_EQ(w->State().DrawnPos, -1);
+}
+
+TEST_F(AnalysisWindowTest, TheTableAddsBetweenRowsAndDropsPositionsOutsideTheCycle) {
+  TAnalyz_ParF* w = Open();
+  // A new folder's record: (0, 0) and (36, 0).
+  ASSERT_EQ(w->DG_ARG->RowCount(), 3);
+  EXPECT_EQ(w->DG_ARG->Cell(0, 1), "0");
+  EXPECT_EQ(w->DG_ARG->Cell(0, 2), "36");
+  EXPECT_TRUE(w->RadioButton6->Checked());  // a fresh record computes the dynamics
+  w->DG_ARG->SetCurrentCell(0, 2);
+  Click(w->Add_arg);  // after the last row: (37, 0), outside 0-36
+  EXPECT_EQ(w->DG_ARG->RowCount(), 3);
+  EXPECT_EQ(KeyRecords(w), 2);
+  w->DG_ARG->SetCurrentCell(0, 1);
+  Click(w->Add_arg);
+  ASSERT_EQ(w->DG_ARG->RowCount(), 4);
+  EXPECT_EQ(w->DG_ARG->Cell(0, 2), "18");
+  EXPECT_EQ(KeyRecords(w), 3);
+  w->DG_ARG->SetCurrentCell(0, 2);
+  Click(w->Del_arg);
+  EXPECT_EQ(w->DG_ARG->RowCount(), 3);
+  EXPECT_EQ(KeyRecords(w), 2);
+  // Down to one variant, and no further.
+  Click(w->Del_arg);
+  EXPECT_EQ(w->DG_ARG->RowCount(), 2);
+  EXPECT_EQ(KeyRecords(w), 1);
+  Click(w->Del_arg);
+  EXPECT_EQ(w->DG_ARG->RowCount(), 2);
+  EXPECT_EQ(KeyRecords(w), 1);
+}
+
+TEST_F(AnalysisWindowTest, ANonNumberInTheTableIsRefusedAndNothingIsWritten) {
+  TAnalyz_ParF* w = Open();
+  TypeCell(w->DG_ARG, 1, 2, "abc");
+  Click(w->Button_ReView);
+  ASSERT_EQ(fb.ui.messages.size(), 1u);
+  EXPECT_NE(fb.ui.messages[0].find("abc"), std::string::npos) << fb.ui.messages[0];
+  EXPECT_EQ(KeyRecords(w), 2);
+}
+
+TEST_F(AnalysisWindowTest, TheParameterCountIsHeldToTwentyAndTheArrowsStayWithinIt) {
+  TAnalyz_ParF* w = Open();
+  TypeAndLeave(w->N_Par, "25");
+  EXPECT_EQ(w->N_Par->Text(), "20");
+  EXPECT_EQ(w->Data().ParamCount(), 20);
+  TypeAndLeave(w->N_Par, "2");
+  Click(w->increase_tek);
+  EXPECT_EQ(w->Data().CurrentIndex(), 1);
+  EXPECT_EQ(w->N_arg_txt->Caption(), LangText(0, 39103) + "2");
+  Click(w->increase_tek);  // two in use: stays on the second
+  EXPECT_EQ(w->Data().CurrentIndex(), 1);
+  EXPECT_EQ(w->Text_Gr_File(), "An_par_02.bmp");
+  TypeAndLeave(w->N_Par, "1");
+  EXPECT_EQ(w->Data().CurrentIndex(), 0);
+  TypeAndLeave(w->N_Par, "0");
+  EXPECT_EQ(w->N_Par->Text(), "1");
+}
+
+TEST_F(AnalysisWindowTest, SaveWritesTheRecordsInUseAndCloses) {
+  TAnalyz_ParF* w = Open();
+  TypeAndLeave(w->N_Par, "3");
+  Click(w->Save_arg);
+  EXPECT_EQ(AnalyzParFOpen, 0);
+  EXPECT_EQ(frame->ChildCount(), 0);
+  const auto file = fb.doc->PathOf(AnalyzFileName(GetFixedText(fb.Model().ModelName)));
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(std::filesystem::file_size(file), 3u * sizeof(Analyz_Par));
+}
+
+TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    TAnalyz_ParF* w = Open();
+    EXPECT_EQ(w->Caption(), LangText(language, 391));
+    auto clipped = FindClippedTexts(w);
+    EXPECT_TRUE(clipped.empty()) << "language " << language << ":\n" << DescribeClippedTexts(clipped);
+    w->Close();
+    ProcessPendingEvents();
+
+    auto* s = new TPar_Sintez(frame.get());
+    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    s->Show();
+    ProcessPendingEvents();
+    EXPECT_EQ(s->objectName().toStdString(), "TPar_Sintez");
+    EXPECT_EQ(s->Caption(), LangText(language, 392));
+    // The range fields stand clear of the step buttons, and the task's title shows whole.
+    for (int i = 0; i < SynParamCount; ++i)
+      EXPECT_LT(s->ParamTo[i]->geometry().right(), s->ParamStepMode[i]->geometry().left()) << language << " row " << i;
+    EXPECT_LE(WidthForText(s->Edit2, QString::fromStdString(s->Edit2->Text())), s->Edit2->width()) << language;
+    for (int page : {0, 1}) {
+      s->PageControl1->setTabVisible(1, true);
+      s->PageControl1->SetActivePageIndex(page);
+      ProcessPendingEvents();
+      clipped = FindClippedTexts(s);
+      EXPECT_TRUE(clipped.empty()) << "language " << language << " page " << page << ":\n"
+                                   << DescribeClippedTexts(clipped);
+    }
+    s->Close();
+    ProcessPendingEvents();
+  }
+}
+
+// ---- the middle panel: the graph settings of the record ------------------------------------------
+
+TEST_F(AnalysisWindowTest, UpdateKeepsTheGraphSettingsInTheRecordAndEachRecordShowsItsOwn) {
+  TAnalyz_ParF* w = Open();
+  EXPECT_TRUE(w->Settings().RadioButton1->Checked());
+  EXPECT_FALSE(w->Settings().List_pol->isEnabled());
+  Click(w->Settings().RadioButton4);                 // a curve
+  w->Settings().RadioGroup1->Item(1)->click();       // different scales
+  Click(w->Settings().CheckBox1);                    // X = Y
+  if (w->Settings().CheckBox2->Checked()) Click(w->Settings().CheckBox2);
+  if (!w->Settings().CheckBox5->Checked()) Click(w->Settings().CheckBox5);
+  // Nothing reaches the record before "Update".
+  EXPECT_EQ(w->Data().Current().Graph.ViewMode, 0);
+  Click(w->Button_ReView);
+  const ZAV& first = w->Data().Record(0).Graph;
+  EXPECT_EQ(first.ViewMode, 1);
+  EXPECT_EQ(first.ScaleMode, 1);
+  EXPECT_EQ(first.EqualScale, 1);
+  EXPECT_EQ(first.GridAxes, 4);  // axes without the grid
+
+  TypeAndLeave(w->N_Par, "2");
+  Click(w->increase_tek);
+  ASSERT_EQ(w->Data().CurrentIndex(), 1);
+  EXPECT_TRUE(w->Settings().RadioButton3->Checked());
+  EXPECT_EQ(w->Settings().RadioGroup1->ItemIndex(), w->Data().Record(1).Graph.ScaleMode);
+  EXPECT_FALSE(w->Settings().CheckBox1->Checked());
+  Click(w->decrease_tek);
+  EXPECT_TRUE(w->Settings().RadioButton4->Checked());
+  EXPECT_EQ(w->Settings().RadioGroup1->ItemIndex(), 1);
+  EXPECT_TRUE(w->Settings().CheckBox1->Checked());
+  EXPECT_FALSE(w->Settings().CheckBox2->Checked());
+  EXPECT_TRUE(w->Settings().CheckBox5->Checked());
+}
+
+TEST_F(AnalysisWindowTest, ThePositionsTypedAreTheOnlyOnesTheResultDraws) {
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  Click(w->Settings().RadioButton2);
+  EXPECT_TRUE(w->Settings().List_pol->isEnabled());
+  TypeAndLeave(w->Settings().List_pol, "0 5, 10");
+  Click(w->Button_ReView);
+  EXPECT_EQ(w->Data().Current().Graph.PositionsMode, 1);
+  Click(w->Button2);
+  w->WaitRun();
+  ASSERT_EQ(w->State().Drawn.size(), 3u);
+  for (const VariantPoints& v : w->State().Drawn) EXPECT_EQ(v.X, (std::vector<int>{0, 5, 10}));
+  Click(w->Button2);  // back to the input view
+  Click(w->Settings().RadioButton1);
+  EXPECT_FALSE(w->Settings().List_pol->isEnabled());
+}
+
+TEST_F(AnalysisWindowTest, TheCurveTableStepsThroughTheQuantitiesOfTheCalculationMode) {
+  TAnalyz_ParF* w = Open();
+  TypeAndLeave(w->Edit1, "7");
+  EXPECT_EQ(w->Edit1->Text(), "6");
+  EXPECT_EQ(w->SG_vect->RowCount(), 7);
+  TypeAndLeave(w->Edit1, "1");
+  // Kinematics, a planar model: the X column from the position number round to it again.
+  Click(w->RadioButton5);
+  Click(w->Button_ReView);
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, "№пол"));
+  const char* kinematic[] = {" T ", " r", " α", " V", " ω", " W", " Ɛ", "№пол"};
+  for (const char* title : kinematic) {
+    ClickCell(w->SG_vect, 1, 1);
+    EXPECT_EQ(w->SG_vect->Cell(1, 1), title);
+  }
+  // Dynamics: the X column is the position and stays so; the Y column steps the loads.
+  Click(w->RadioButton6);
+  Click(w->Button_ReView);
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, " Fn"));
+  const char* loads[] = {" Mn", " m ", " J ", " dm", " dJ", " Fy", " My", " Fn"};
+  for (const char* title : loads) {
+    ClickCell(w->SG_vect, 3, 1);
+    EXPECT_EQ(w->SG_vect->Cell(3, 1), title);
+  }
+  ClickCell(w->SG_vect, 1, 1);
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), "№пол");
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].YCode, ReducedLoad);
+  // "Yes/No" hides the curve.
+  ClickCell(w->SG_vect, 0, 1);
+  EXPECT_EQ(w->SG_vect->Cell(0, 1), LangText(0, 3317));
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].Hidden, 1);
+}
+
+TEST_F(AnalysisWindowTest, TheEqualAreasChoiceReachesTheDrawing) {
+  TAnalyz_ParF* w = Open();
+  EXPECT_FALSE(w->Edit2->isEnabled());
+  Click(w->RadioButton8);
+  EXPECT_TRUE(w->Edit2->isEnabled());
+  struct Case {
+    const char* typed;
+    int curve;
+  } cases[] = {{"2", 2}, {"0", -1}, {"x", -1}};
+  for (const Case& c : cases) {
+    TypeAndLeave(w->Edit2, c.typed);
+    Click(w->Button2);
+    w->WaitRun();
+    EXPECT_EQ(w->State().EqualAreasCurve, c.curve) << c.typed;
+    EXPECT_TRUE(w->State().ShowEqualAreas);
+    Click(w->Button2);
+  }
+  Click(w->RadioButton7);
+  EXPECT_FALSE(w->Edit2->isEnabled());
+  Click(w->CheckBox3);
+  Click(w->Button2);
+  w->WaitRun();
+  EXPECT_EQ(w->State().EqualAreasCurve, 0);
+  EXPECT_FALSE(w->State().ShowEqualAreas);
+}
+
+// ---- results against closed forms and the reduced-loads window ---------------------------------
+
+// The four-bar's closed form: crank 0.1, coupler 0.3, rocker 0.25, frame 0.3 (m), one crank
+// turn a second over the 37 positions.
+constexpr double kCrankLength = 0.1, kRockerLength = 0.25, kFrameLength = 0.3;
+
+TEST_F(AnalysisWindowTest, TheRockerAngleOfEveryCouplerVariantIsTheFourBarsClosedForm) {
+  TAnalyz_ParF* w = Open();
+  const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+  ASSERT_NEAR(length, 0.3, 1e-12);
+  // Parameter 1: the coupler's length, kinematics, at 0.29, 0.3 and 0.32 m; typed in the
+  // table's units at positions 0, 18 and 36.
+  PickItem(w->ComboBox1, AnalyzValueR);
+  TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+  Click(w->RadioButton5);
+  const double factor = LengthUnitFactor(fb.Model().Units);
+  const double lengths[] = {0.29, 0.3, 0.32};
+  TypeCell(w->DG_ARG, 1, 1, FormatNumber(lengths[0] * factor));
+  TypeCell(w->DG_ARG, 1, 2, FormatNumber(lengths[2] * factor));
+  w->DG_ARG->SetCurrentCell(0, 1);
+  Click(w->Add_arg);
+  TypeCell(w->DG_ARG, 1, 2, FormatNumber(lengths[1] * factor));
+  Click(w->Button_ReView);
+  // Its graph: the rocker's angle against the position number.
+  const int32_t planar = 0;
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, PlotParamTitle(planar, GrafCodePosition, 0)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(planar, GrafCodeParameter, 1)));
+  TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
+  EXPECT_EQ(w->Data().Current().Graph.Curves[0].YVector, kRocker);
+
+  Click(w->Button2);
+  w->WaitRun();
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), 3u);
+  const double toRadians = 1 / AngleUnitFactor(fb.Model().Units);
+  for (std::size_t v = 0; v < drawn.size(); ++v) {
+    EXPECT_NEAR(drawn[v].Value, lengths[v], 1e-6) << v;
+    ASSERT_EQ(drawn[v].Y.size(), static_cast<std::size_t>(kFourBarPositions)) << v;
+    for (int k = 0; k < kFourBarPositions; ++k) {
+      velt_test::Motion coupler{}, rocker{};
+      velt_test::FourBarMotion(kCrankLength, drawn[v].Value, kRockerLength, kFrameLength, 2 * M_PI,
+                               2 * M_PI * k / (kFourBarPositions - 1), coupler, rocker);
+      EXPECT_EQ(drawn[v].X[static_cast<std::size_t>(k)], k);
+      const double got = drawn[v].Y[static_cast<std::size_t>(k)][0] * toRadians;
+      EXPECT_LE(std::fabs(std::remainder(got - rocker.value, 2 * M_PI)), 1e-9 * M_PI)
+          << "variant " << v << " position " << k << ": " << got << " against " << rocker.value;
+    }
+  }
+  // The variants differ: the coupler's length moves the rocker.
+  EXPECT_GT(std::fabs(drawn[0].Y[9][0] - drawn[2].Y[9][0]), 1e-3);
+  EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+}
+
+TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindowShowsForIt) {
+  // A constant moment on the crank, masses on the crank and the coupler.
+  graph_test::PutConstantMoment(fb, 40);
+  Vector* v = fb.doc->VectorTable();
+  v[1].MassProps.CentreCount = 1, v[1].MassProps.Masses[0] = 2, v[1].MassProps.Radius[0] = 0.06;
+  v[2].MassProps.CentreCount = 1, v[2].MassProps.Masses[0] = 3, v[2].MassProps.Radius[0] = 0.1;
+  v[2].MassProps.Inertia[2] = 0.05;
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  Click(w->RadioButton6);  // dynamics
+  TypeAndLeave(w->Edit1, "2");
+  Click(w->Button_ReView);
+  // Curve 1: the moment reduced to the rocker's angle; curve 2: the inertia reduced to the
+  // crank's.
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, GrafCodePosition, 0));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(4, ReducedLoad, 1)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 2, PlotParamTitle(4, ReducedInertia, 1)));
+  TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
+  TypeCell(w->SG_vect, 4, 2, std::to_string(kCrank));
+  Click(w->Button2);
+  w->WaitRun();
+  EXPECT_EQ(w->Text_Gr_File(), "An_par_dinam01.bmp");
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), 3u);
+  const double length = v[kCoupler].Value[0];
+
+  // The reduced-loads window, with the coupler at the second variant's length.
+  const VariantPoints& variant = drawn[1];
+  ASSERT_EQ(variant.Y.size(), static_cast<std::size_t>(kFourBarPositions));
+  v[kCoupler].Value[0] = variant.Value;
+  auto* loads = new TMod_Pr_N_I(frame.get());
+  loads->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+  loads->Show();
+  ProcessPendingEvents();
+  EXPECT_EQ(loads->SG_vect->Cell(1, 1), "Mn");
+  EXPECT_EQ(loads->SG_vect->Cell(1, 2), "J ");
+  for (int c = 0; c < 2; ++c) {
+    double sum = 0, plus = 0, minus = 0, lo = 1e300, hi = -1e300;
+    for (const auto& y : variant.Y) {
+      const double value = y[static_cast<std::size_t>(c)];
+      sum += value;
+      (value > 0 ? plus : minus) += value;
+      lo = std::min(lo, value), hi = std::max(hi, value);
+    }
+    const CurveSums& s = loads->Sums(c);
+    const double scale = std::max(std::fabs(hi), std::fabs(lo));
+    ASSERT_GT(scale, 0) << c;
+    EXPECT_NEAR(sum, s.sum, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(plus, s.plus, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(minus, s.minus, 1e-9 * scale * kFourBarPositions) << c;
+    EXPECT_NEAR(lo, s.min, 1e-9 * scale) << c;
+    EXPECT_NEAR(hi, s.max, 1e-9 * scale) << c;
+    EXPECT_GT(hi - lo, 1e-3 * scale) << c;  // the curve moves over the cycle
+    // And the variants differ from each other.
+    EXPECT_GT(std::fabs(drawn[0].Y[9][static_cast<std::size_t>(c)] - drawn[2].Y[9][static_cast<std::size_t>(c)]),
+              1e-6 * scale)
+        << c;
+  }
+  v[kCoupler].Value[0] = length;
+}
+
+// ---- synthesis ----------------------------------------------------------------------------------
+
+class SynthesisWindowTest : public AnalysisWindowTest {
+ protected:
+  void SetUp() override {
+    AnalysisWindowTest::SetUp();
+    GlobalSynthesisTask() = SynthesisTask{};
+    SynthesisFileStem().clear();
+    SynthesisFileFolder().clear();
+  }
+  TPar_Sintez* OpenSynthesis() {
+    auto* s = new TPar_Sintez(frame.get());
+    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    s->Show();
+    ProcessPendingEvents();
+    return s;
+  }
+  // Parameter 1: the coupler's length over five values, 0.9, 0.95, 1, 1.05 and 1.1 times its
+  // own (four steps of the range 0.9-1.15 divided into five); criterion 1: the
+  // coupler's length within [lo, hi] (display units).
+  void EnterCouplerTask(TPar_Sintez* s, double lo, double hi) {
+    const double shown = fb.doc->VectorTable()[kCoupler].Value[0] * LengthUnitFactor(fb.Model().Units);
+    PickItem(s->ComboBox6, SynEnumeration);
+    PickItem(s->ParamKind[0], 1);
+    TypeAndLeave(s->ParamVector[0], std::to_string(kCoupler));
+    TypeAndLeave(s->ParamFrom[0], FormatNumber(shown * 0.9));
+    TypeAndLeave(s->ParamTo[0], FormatNumber(shown * 1.15));
+    s->ParamStepMode[0]->Item(0)->click();
+    TypeAndLeave(s->ParamDiscreteness[0], "4");
+    PickItem(s->CriterionKind[0], 1);
+    TypeAndLeave(s->CriterionVector[0], std::to_string(kCoupler));
+    TypeAndLeave(s->CriterionFrom[0], FormatNumber(lo));
+    TypeAndLeave(s->CriterionTo[0], FormatNumber(hi));
+    ASSERT_EQ(s->ParamKind[0]->ItemIndex(), 1);
+    ASSERT_EQ(s->CriterionKind[0]->ItemIndex(), 1);
+  }
+};
+
+TEST_F(SynthesisWindowTest, ACriterionNoValueMeetsRestoresTheModelAndSaysSo) {
+  TPar_Sintez* s = OpenSynthesis();
+  EnterCouplerTask(s, -2, -1);
+  const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+  fb.Model().CurrentPosition = 4;
+  Click(s->Save_arg);
+  s->WaitRun();
+  EXPECT_EQ(s->LastOutcome().End, SynthesisEnd::NotFound);
+  EXPECT_EQ(s->LastOutcome().Solves, 5 * kFourBarPositions);
+  EXPECT_EQ(s->Label1->Caption(), LangText(0, 39214));
+  EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+  EXPECT_EQ(fb.Model().CurrentPosition, 4);
+  EXPECT_TRUE(fb.ui.Showed(2, "Синтез: комбинация 5 из 5. Esc - остановить"));
+  EXPECT_EQ(s->Save_arg->Caption(), LangText(0, 9911));
+  EXPECT_EQ(s->ResultVector[0]->Text(), std::to_string(kCoupler));
+}
+
+TEST_F(SynthesisWindowTest, AnAcceptedValueIsKeptOnYesAndRestoredOnNo) {
+  for (bool keep : {true, false}) {
+    TPar_Sintez* s = OpenSynthesis();
+    const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+    const double shown = length * LengthUnitFactor(fb.Model().Units);
+    // The third value (the model's own length) is the first to pass.
+    EnterCouplerTask(s, shown * 0.99, shown * 1.01);
+    DialogScript::Reset();
+    DialogScript::Push(keep ? DialogAnswer::Yes() : DialogAnswer::No());
+    Click(s->Save_arg);
+    s->WaitRun();
+    EXPECT_EQ(s->LastOutcome().End, SynthesisEnd::Accepted);
+    ASSERT_EQ(DialogScript::Asked().size(), 1u);
+    EXPECT_EQ(DialogScript::Asked()[0].text, LangText(0, 39213));
+    EXPECT_EQ(s->ResultPosition[0]->Text(), "2");
+    EXPECT_NEAR(fb.doc->VectorTable()[kCoupler].Value[0], length, length * 1e-9);
+    EXPECT_EQ(s->LastOutcome().Kept, keep);
+    s->Close();
+    ProcessPendingEvents();
+    fb.doc->VectorTable()[kCoupler].Value[0] = length;
+  }
+}
+
+TEST_F(SynthesisWindowTest, TheRunUsesEveryValueShownEvenFieldsNeverLeft) {
+  TPar_Sintez* s = OpenSynthesis();
+  // Shown at the start and never left: the accuracy 0.0001 and the sought minimum.
+  EXPECT_EQ(s->Edit59->Text(), DisplayGeneralText(0.0001));
+  EXPECT_EQ(s->RadioGroup6->ItemIndex(), 0);
+  s->Edit59->SetText("0,25");  // typed by the program: no field is left
+  ASSERT_TRUE(s->PanelToSin());
+  EXPECT_DOUBLE_EQ(GlobalSynthesisTask().GoldenTolerance, 0.25);
+  EXPECT_EQ(GlobalSynthesisTask().SeekMaximum, 0);
+  EXPECT_EQ(GlobalSynthesisTask().Params[0].Discreteness, 1);
+  // Leaving the accuracy does not re-read criterion 2's upper bound.
+  s->CriterionTo[1]->SetText("7");
+  TypeAndLeave(s->Edit59, "0,5");
+  EXPECT_DOUBLE_EQ(GlobalSynthesisTask().GoldenTolerance, 0.5);
+  EXPECT_EQ(GlobalSynthesisTask().Criteria[1].To, 0);
+}
+
+TEST_F(SynthesisWindowTest, RefusedTasksRunNothing) {
+  struct Case {
+    const char* what;
+    std::string vector;
+    std::string step;
+    std::string message;
+  } cases[] = {
+      {"vector outside 1-500", "501", "4", "501"},
+      {"a step of 0", "2", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    TPar_Sintez* s = OpenSynthesis();
+    EnterCouplerTask(s, 0, 1);
+    TypeAndLeave(s->ParamVector[0], c.vector);
+    s->ParamStepMode[0]->Item(1)->click();
+    TypeAndLeave(s->ParamDiscreteness[0], c.step);
+    fb.ui.messages.clear();
+    DialogScript::Push(DialogAnswer::No());  // were a run to start, it would not wait on a box
+    Click(s->Save_arg);
+    EXPECT_FALSE(s->Running()) << c.what;
+    ASSERT_EQ(fb.ui.messages.size(), 1u) << c.what;
+    EXPECT_NE(fb.ui.messages[0].find(c.message), std::string::npos) << c.what << ": " << fb.ui.messages[0];
+    s->Close();
+    ProcessPendingEvents();
+  }
+}
+
+TEST_F(SynthesisWindowTest, LettersInAVectorFieldKeepThePreviousNumber) {
+  TPar_Sintez* s = OpenSynthesis();
+  TypeAndLeave(s->ParamVector[0], "3");
+  TypeAndLeave(s->ParamVector[0], "x3");
+  EXPECT_EQ(GlobalSynthesisTask().Params[0].VectorNo, 3);
+  EXPECT_EQ(s->ParamVector[0]->Text(), "3");
+  EXPECT_EQ(fb.ui.messages.size(), 1u);
+}
+
+TEST_F(SynthesisWindowTest, ATaskFileIsReadFromTheChosenFolderWhateverTheWorkingFolder) {
+  TPar_Sintez* s = OpenSynthesis();
+  const std::filesystem::path elsewhere = fb.scope.path() / "tasks";
+  std::filesystem::create_directories(elsewhere);
+  // Missing: created on Yes, in the chosen folder.
+  DialogScript::Push(DialogAnswer::File((elsewhere / "Kran.txt").string()));
+  DialogScript::Push(DialogAnswer::Yes());
+  Click(s->Button1);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere / "Kran.sin"));
+  EXPECT_EQ(std::filesystem::file_size(elsewhere / "Kran.sin"), static_cast<std::uintmax_t>(SinFileSize));
+  EXPECT_EQ(s->Label29->Caption(), "Открыт файл: Kran.sin");
+  // Written again after the working folder moved: still there.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(fb.scope.path());
+  s->Edit2->SetText("Кран");
+  Click(s->Button2);
+  std::filesystem::current_path(cwd);
+  SynthesisTask read;
+  ASSERT_TRUE(ReadSinFile(elsewhere / "Kran.sin", read));
+  EXPECT_EQ(read.Title, "Кран");
+  EXPECT_FALSE(std::filesystem::exists(fb.scope.path() / "Kran.sin"));
+}
+
+class AnalysisCommandTest : public ShellTest {};
+
+TEST_F(AnalysisCommandTest, TheMenuCommandOpensTheAnalysisAndTheSynthesisStaysOff) {
+  RegisterAnalysisWindows();
+  TVELT_main& main = Main();
+  const std::filesystem::path copy = home_ / "four_bar";
+  std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
+                        std::filesystem::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(main.Document(), copy.string(), &error)) << error;
+  main.RefreshCommands();
+  ASSERT_TRUE(main.Item("AnalyzPar")->Enabled());
+  EXPECT_FALSE(main.Item("Par_sintez1")->Enabled());
+  main.Item("AnalyzPar")->Click();
+  ProcessPendingEvents();
+  QWidget* w = OpenWindow(ChildWindowId::AnalyzParF);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->objectName().toStdString(), "TAnalyz_ParF");
+  EXPECT_EQ(AnalyzParFOpen, 1);
+  EXPECT_TRUE(main.Button("Analyz_Par1")->Down());
+  dynamic_cast<TAnalyz_ParF*>(w)->Close();
+  ProcessPendingEvents();
+  EXPECT_EQ(AnalyzParFOpen, 0);
+  EXPECT_FALSE(main.Button("Analyz_Par1")->Down());
+}
+
+}  // namespace

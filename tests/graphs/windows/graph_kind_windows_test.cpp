@@ -1,0 +1,438 @@
+// The graph windows of the sums, angle differences, increments, dynamic parameters, reduced
+// loads and energy, earlier reduced loads and reactions, on the example four-bar, driven as a
+// user drives them (clicks in the curve tables, typing into fields and cells, the buttons);
+// each saves its picture, fits its texts in both languages and is opened by the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "graphs/calc/graph_kinds.h"
+#include "graphs/windows/mod_angle.h"
+#include "graphs/windows/mod_din2.h"
+#include "graphs/windows/mod_eng.h"
+#include "graphs/windows/mod_pr_n_i.h"
+#include "graphs/windows/mod_sum.h"
+#include "graphs/windows/mod_z_v.h"
+#include "graphs/windows/mod_zav_rv.h"
+#include "graphs/windows/register_graph_windows.h"
+#include "model/model_folder.h"
+#include "model/program_settings.h"
+#include "platform/input_controls.h"
+#include "platform/image_box.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "platform/string_grid.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "tests/graphs/graph_fixture.h"
+#include "tests/graphs/windows/graph_window_driver.h"
+#include "tests/shell/shell_test_support.h"
+#include "texts/lang_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using graph_test::ClickCell;
+using graph_test::FourBar;
+using graph_test::TypeAndEnter;
+using graph_test::TypeAndLeave;
+using graph_test::TypeCell;
+using graph_test::kCrank;
+using graph_test::kFourBarPositions;
+using graph_test::kRocker;
+
+class KindWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LangEnglish = 0;
+    program.ReportDir = (fb.scope.path() / "REP").string();
+    fs::create_directories(program.ReportDir);
+    frame = std::make_unique<MdiFrame>("frame");
+    frame->resize(1200, 800);
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    ProcessPendingEvents();
+    LangEnglish = 0;
+  }
+
+  template <class W>
+  W* Open() {
+    auto* w = new W(frame.get());
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    w->Show();
+    ProcessPendingEvents();
+    return w;
+  }
+
+  fs::path Picture(const char* name) const { return fs::path(program.ReportDir) / name; }
+
+  // The picture button writes the window's picture.
+  void SavesPicture(GraphWindow* w, const char* name) {
+    fs::remove(Picture(name));
+    w->Button1->click();
+    EXPECT_TRUE(fs::exists(Picture(name))) << name;
+    EXPECT_GT(fs::file_size(Picture(name)), 1000u) << name;
+  }
+
+  // The solved table of the example at position k (a copy of the model of its own).
+  struct Reference {
+    FourBar model;
+    SolveContext run{*model.doc};
+    const Vector* At(int k) {
+      model.Model().CurrentPosition = k;
+      EXPECT_TRUE(SolvePosition(run, model.Model(), model.doc->VectorTable()));
+      return model.doc->VectorTable();
+    }
+  };
+
+  FourBar fb;
+  ProgramSettings program;
+  std::unique_ptr<MdiFrame> frame;
+};
+
+// ---- sums -----------------------------------------------------------------------------------
+
+TEST_F(KindWindowTest, SumsWindowStepsItsCellsByClicksAndPlotsTheSumOfTheTypedVectors) {
+  Sum_Par& set = fb.Model().SumSet;
+  set = Sum_Par();  // a new model's set, r1 + r1, whatever the example opens on
+  TMod_Sum* w = Open<TMod_Sum>();
+  EXPECT_EQ(w->SG_vect->Cell(3, 0), "+-*/^");
+  // The operation: + - * / ^ and back to +.
+  for (const char* op : {"-", "*", "/", "^", "+"}) {
+    ClickCell(w, 3, 1);
+    EXPECT_EQ(w->SG_vect->Cell(3, 1), op);
+  }
+  // The first operand from Ɛ: the position number, the time, then r.
+  graph_test::SetCurve(set.Curves[0], GrafCodeAcceleration, 1, 1, GrafCodeParameter, 0, 1);
+  w->GrafToGrid();
+  ClickCell(w, 1, 1);
+  EXPECT_EQ(set.Curves[0].XCode, GrafCodePosition);
+  ClickCell(w, 1, 1);
+  EXPECT_EQ(set.Curves[0].XCode, GrafCodeTime);
+  ClickCell(w, 1, 1);
+  EXPECT_EQ(set.Curves[0].XCode, GrafCodeParameter);
+  EXPECT_EQ(set.Curves[0].XComponent, 0);
+  // r1 + r3, typed into the vector cells: the constant sum of the two lengths.
+  TypeCell(w, 2, 1, "1");
+  TypeCell(w, 5, 1, "3");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  const ED_IZM u = fb.Model().Units;
+  const Vector* t = fb.doc->VectorTable();
+  EXPECT_NEAR(+set.Curves[0].CurY, (t[kCrank].Value[0] + t[kRocker].Value[0]) * LengthUnitFactor(u), 1e-9);
+  EXPECT_EQ(+set.Curves[0].CurX, 36.0);
+  EXPECT_EQ(w->DrawnPos(), 0);
+  EXPECT_TRUE(fb.ui.messages.empty());
+  SavesPicture(w, "GrVELT_2.bmp");
+}
+
+// ---- angle differences ----------------------------------------------------------------------
+
+TEST_F(KindWindowTest, AngleWindowRedrawsWithATypedPairAtAnyClick) {
+  TMod_Angle* w = Open<TMod_Angle>();
+  Angle& set = fb.Model().AngleSet;
+  TypeCell(w, 1, 1, "1");
+  TypeCell(w, 2, 1, "3");
+  w->SetDrawnPos(-1);
+  ClickCell(w, 2, 1);  // a click on any cell takes the pair and redraws the cycle
+  EXPECT_EQ(set.Curves[0].XVector, kCrank);
+  EXPECT_EQ(set.Curves[0].YVector, kRocker);
+  EXPECT_EQ(w->DrawnPos(), 0);
+  Reference ref;
+  const Vector* t = ref.At(36);
+  const double want = AngleBetweenVectors(t[kCrank].Value[0], t[kCrank].Value[1], t[kCrank].Value[2],
+                                          t[kRocker].Value[0], t[kRocker].Value[1], t[kRocker].Value[2]) *
+                      AngleUnitFactor(fb.Model().Units);
+  EXPECT_NEAR(+set.Curves[0].CurY, want, 1e-9);
+  EXPECT_GT(+set.Curves[0].YMax - +set.Curves[0].YMin, 10.0);  // the pair's angle changes over the turn
+  // The heading over the table, one blank more on each side.
+  EXPECT_EQ(w->GroupBox5->Caption(), " " + LangText(0, 3500) + " ");
+  // Hidden and shown again in English, the hide button keeps its Russian text.
+  LangEnglish = 1;
+  w->Button4->click();
+  w->Button4->click();
+  ProcessPendingEvents();
+  EXPECT_EQ(w->Button4->Caption(), "Скрыть настроечную панель");
+  SavesPicture(w, "GrVELT_3.bmp");
+}
+
+// ---- increments and derivatives -------------------------------------------------------------
+
+TEST_F(KindWindowTest, IncrementsWindowKeepsTheStoredTableScaleAcrossARefresh) {
+  Z_v& set = fb.Model().KinDiagramSet;
+  set.TableScale = 2.5;
+  TMod_Z_V* w = Open<TMod_Z_V>();
+  EXPECT_EQ(w->Edit1->Text(), "2.5");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  EXPECT_EQ(+set.TableScale, 2.5);
+  // Typing a vector and leaving the field sets it on all three curves and redraws.
+  w->SetDrawnPos(-1);
+  TypeAndLeave(w->Edit2, w->Edit3, "3");
+  EXPECT_EQ(set.ParamVector, kRocker);
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(set.Curves[b].YVector, kRocker) << b;
+  EXPECT_EQ(w->DrawnPos(), 0);
+  EXPECT_EQ(+set.TableScale, 2.5);
+  // The table shows the three curves, the spatial letters even in a planar model.
+  EXPECT_EQ(w->SG_vect->RowCount(), 4);
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), "Npos");
+  // A vector outside the table is refused and the model keeps its own.
+  fb.ui.messages.clear();
+  TypeAndLeave(w->Edit2, w->Edit3, "600");
+  EXPECT_EQ(set.ParamVector, kRocker);
+  EXPECT_EQ(w->Edit2->Text(), "3");
+  ASSERT_EQ(fb.ui.messages.size(), 1u);
+  EXPECT_NE(fb.ui.messages[0].find("600"), std::string::npos);
+  // Hiding a curve does not redraw by itself.
+  ClickCell(w, 0, 2);
+  EXPECT_EQ(set.Curves[1].Hidden, 1);
+  EXPECT_EQ(w->SG_vect->Cell(0, 2), LangText(0, 3317));
+  SavesPicture(w, "GrVELT_4.bmp");
+}
+
+// ---- dynamic parameters ---------------------------------------------------------------------
+
+TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHundredAndTwoSweeps) {
+  graph_test::PutConstantMoment(fb, 40);
+  Dinam_2& set = fb.Model().Loads.DynParams;
+  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, 0, 1, kCrank);
+  LangEnglish = 1;  // its texts are Russian all the same
+  TMod_Din2* w = Open<TMod_Din2>();
+  EXPECT_EQ(w->Caption(), "Расчет динамических параметров");
+  EXPECT_GE(w->SteadySweeps(), 1);
+  EXPECT_LE(w->SteadySweeps(), 102);
+  EXPECT_EQ(fb.Model().CurrentPosition, 0);
+  // The indicators: the moment's work over one turn is its area below the abscissa.
+  EXPECT_NEAR(+set.Indicators.AreaBelow, -40 * 2 * M_PI, 1e-6 * 40 * 2 * M_PI);
+  EXPECT_FALSE(w->Panel2->isVisible());
+  w->Button2->click();
+  ProcessPendingEvents();
+  EXPECT_TRUE(w->Panel2->isVisible());
+  EXPECT_NE(w->Labels[4]->Caption().find("Площадь под осью абсцисс"), std::string::npos);
+  EXPECT_EQ(w->Labels[4]->Caption().find("nan"), std::string::npos);
+  w->Button2->click();
+  EXPECT_FALSE(w->Panel2->isVisible());
+  // The parameter cell steps by two list codes; after the last one (12) the list starts
+  // again, and a curve without a quantity is shown as the first one.
+  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, 2, 1, kCrank);  // list code 12
+  w->GrafToGrid();
+  ClickCell(w, 1, 1);
+  EXPECT_EQ(set.Curves[0].YCode, 0);
+  EXPECT_EQ(set.Curves[0].YComponent, 0);
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), "V ");
+  EXPECT_EQ(w->SG_vect->Cell(0, 1), "да ");
+  SavesPicture(w, "GrVELT_6.bmp");
+}
+
+// ---- reduced loads and energy ---------------------------------------------------------------
+
+TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
+  const double moment = 40;
+  graph_test::PutConstantMoment(fb, moment);
+  Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  TMod_Eng* w = Open<TMod_Eng>();
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), " Mn");
+  // A constant moment on the uniformly turning crank: its mean is the moment itself, its
+  // power the moment times the crank's speed (one turn a second), all of it positive.
+  const CurveSums& s = w->Sums(0);
+  const double shown = moment * MomentUnitFactor(fb.Model().Units);
+  EXPECT_NEAR(s.plus, shown * 36, 1e-6 * shown);
+  EXPECT_EQ(s.minus, 0.0);
+  const ED_IZM_E& pu = fb.doc->PowerUnits;
+  const double es = std::stod(w->EngGrid->Cell(1, 2));
+  EXPECT_NEAR(es, moment * MomentUnitFactor(fb.Model().Units), 1e-3 * moment);
+  const double power = std::stod(w->EngGrid->Cell(6, 2));
+  EXPECT_NEAR(power, moment * 2 * M_PI * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
+  EXPECT_EQ(std::stod(w->EngGrid->Cell(9, 2)), 0.0);                       // no losses
+  EXPECT_EQ(std::stod(w->EngGrid->Cell(10, 2)), EfficiencyUnitFactor(pu));  // efficiency 100 % or 1
+  // An inertia curve has no power columns.
+  TypeAndEnter(w->Edit1, "9");
+  EXPECT_EQ(fb.Model().Loads.ReducedLoads.CurveCount, 6);
+  EXPECT_EQ(w->Edit1->Text(), "6");
+  ClickCell(w, 1, 2);  // Fn -> Mn
+  ClickCell(w, 1, 2);  // -> m
+  ClickCell(w, 1, 2);  // -> J
+  EXPECT_EQ(w->SG_vect->Cell(1, 2), " J ");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  for (int c = 6; c <= 10; ++c) EXPECT_EQ(w->EngGrid->Cell(c, 3), "-") << c;
+  // A vector outside the table typed into the list is refused.
+  fb.ui.messages.clear();
+  TypeCell(w, 2, 1, "777");
+  EXPECT_EQ(set.Curves[0].YVector, kCrank);
+  EXPECT_EQ(fb.ui.messages.size(), 1u);
+  // Shown by its button, the table lies over the plot.
+  w->Button2->click();
+  EXPECT_TRUE(w->Panel2->isVisible());
+  SavesPicture(w, "GrVELT_5.bmp");
+}
+
+TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
+  const double moment = 40;
+  graph_test::PutConstantMoment(fb, moment);
+  Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  TMod_Eng* w = Open<TMod_Eng>();
+  SolveContext run(*fb.doc);
+  MODEL& m = fb.Model();
+  for (int k = 0; k < kFourBarPositions; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
+    auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+    ASSERT_NE(drawer, nullptr);
+    drawer->RunPanelDraw(1);
+  }
+  const double shown = moment * MomentUnitFactor(m.Units);
+  EXPECT_NEAR(w->Sums(0).plus, shown * 36, 1e-6 * shown);
+  EXPECT_EQ(w->Sums(0).steps, 36);
+  EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), moment * MomentUnitFactor(m.Units), 1e-3 * moment);
+}
+
+TEST_F(KindWindowTest, EarlierReducedLoadsWindowSumsAConstantCurve) {
+  const double moment = 40;
+  graph_test::PutConstantMoment(fb, moment);
+  Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  TMod_Pr_N_I* w = Open<TMod_Pr_N_I>();
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), "Mn");
+  const CurveSums& s = w->Sums(0);
+  const double c = moment * MomentUnitFactor(fb.Model().Units);
+  EXPECT_NEAR(s.sum, kFourBarPositions * c, 1e-6 * c);
+  EXPECT_NEAR(s.plus, kFourBarPositions * c, 1e-6 * c);
+  EXPECT_EQ(s.minus, 0.0);
+  EXPECT_NEAR(s.max, c, 1e-6 * c);
+  EXPECT_NEAR(s.min, c, 1e-6 * c);
+  EXPECT_EQ(w->CheckBox3->Caption(), "показывать линию равенства площадей");
+  SavesPicture(w, "GrVELT_5.bmp");
+}
+
+// ---- reactions ------------------------------------------------------------------------------
+
+TEST_F(KindWindowTest, ReactionsWindowClosedAndReopenedShowsTheSameCurvesFromItsFile) {
+  TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+  ZAV_RV& set = fb.doc->ReactionsGraph;
+  TypeAndEnter(w->Edit1, "12");
+  EXPECT_EQ(set.CurveCount, 6);
+  EXPECT_EQ(w->SG_vect->RowCount(), 7);
+  TypeAndEnter(w->Edit1, "2");
+  // Curve 1: the Y component of the reaction of vector 3 at its second pair.
+  ClickCell(w, 2, 1);  // R -> alpha
+  ClickCell(w, 2, 1);  // -> second angle is skipped in a planar model: Rx
+  TypeCell(w, 3, 1, "3");
+  EXPECT_EQ(w->SG_vect->Cell(4, 1), "2");  // a new set plots the second pair
+  ClickCell(w, 4, 1);
+  EXPECT_EQ(w->SG_vect->Cell(4, 1), "1");
+  EXPECT_EQ(set.Curves[0].XVector, 0);
+  ClickCell(w, 4, 1);
+  EXPECT_EQ(w->SG_vect->Cell(4, 1), "2");
+  ClickCell(w, 4, 2);  // curve 2 to its first pair
+  EXPECT_EQ(set.Curves[1].XVector, 0);
+  TypeCell(w, 4, 2, "5");  // held to pair 2
+  EXPECT_EQ(set.Curves[1].XVector, 1);
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  EXPECT_TRUE(fb.ui.messages.empty());
+  EXPECT_EQ(w->SG_vect->Cell(4, 2), "2");
+  std::vector<std::string> cells;
+  for (int row = 1; row <= 2; ++row)
+    for (int col = 0; col < 5; ++col) cells.push_back(w->SG_vect->Cell(col, row));
+  EXPECT_TRUE(fs::exists(fb.doc->PathOf("1.zrv")));
+  SavesPicture(w, "GrVELT_7.bmp");
+  w->Close();
+  ProcessPendingEvents();
+  // Another run of the program: the set starts from its defaults and comes back from the file.
+  fb.doc->ReactionsGraph = ZAV_RV();
+  TMod_Zav_RV* again = Open<TMod_Zav_RV>();
+  std::vector<std::string> reopened;
+  for (int row = 1; row <= 2; ++row)
+    for (int col = 0; col < 5; ++col) reopened.push_back(again->SG_vect->Cell(col, row));
+  EXPECT_EQ(reopened, cells);
+  EXPECT_EQ(set.CurveCount, 2);
+  EXPECT_EQ(set.Curves[0].YVector, kRocker);
+  EXPECT_EQ(again->Edit1->Text(), "2");
+}
+
+TEST_F(KindWindowTest, ReactionsWindowRefusesAFileNamingAPairOutsideTheVectorRecord) {
+  std::ofstream(fb.doc->PathOf("1.zrv"), std::ios::binary) << "0\r\n0\r\n5\r\n1\r\n1\r\n0\r\n0\r\n0\r\n4\r\n7\r\n1\r\n";
+  TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+  ASSERT_EQ(fb.ui.messages.size(), 1u);
+  EXPECT_NE(fb.ui.messages[0].find("1.zrv"), std::string::npos);
+  EXPECT_EQ(fb.doc->ReactionsGraph.Curves[0].XVector, 1);  // the defaults stay
+  EXPECT_EQ(w->SG_vect->Cell(4, 1), "2");
+}
+
+// ---- every window ---------------------------------------------------------------------------
+
+TEST_F(KindWindowTest, TextsFitInBothLanguages) {
+  graph_test::PutConstantMoment(fb, 10);
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    std::vector<GraphWindow*> windows = {Open<TMod_Sum>(), Open<TMod_Angle>(), Open<TMod_Z_V>(), Open<TMod_Din2>(),
+                                         Open<TMod_Eng>(), Open<TMod_Pr_N_I>(), Open<TMod_Zav_RV>()};
+    for (GraphWindow* w : windows) {
+      if (auto* e = dynamic_cast<TMod_Eng*>(w)) e->Button2Click();
+      if (auto* d = dynamic_cast<TMod_Din2*>(w)) d->Button2Click();
+      ProcessPendingEvents();
+      const auto clipped = FindClippedTexts(w);
+      EXPECT_TRUE(clipped.empty()) << w->objectName().toStdString() << " language " << language << ":\n"
+                                   << DescribeClippedTexts(clipped);
+      w->Close();
+      ProcessPendingEvents();
+    }
+  }
+}
+
+class KindWindowCommandTest : public ShellTest {};
+
+TEST_F(KindWindowCommandTest, TheCommandsOpenTheirWindowsAndTheDynamicParametersStayOff) {
+  RegisterGraphWindows();
+  TVELT_main& main = Main();
+  const fs::path copy = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(main.Document(), copy.string(), &error)) << error;
+  main.RefreshCommands();
+  struct Case {
+    const char* button;
+    ChildWindowId id;
+    const char* className;
+  } cases[] = {{"Sum_par0", ChildWindowId::ModSum, "TMod_Sum"},
+               {"Raz_angle0", ChildWindowId::ModAngle, "TMod_Angle"},
+               {"Z_v0", ChildWindowId::ModZV, "TMod_Z_V"},
+               {"Din_1", ChildWindowId::ModEng, "TMod_Eng"},
+               {"Reak_kp0", ChildWindowId::ModZavRV, "TMod_Zav_RV"}};
+  for (const Case& c : cases) {
+    SpeedButton* button = main.Button(c.button);
+    ASSERT_TRUE(button->isEnabled()) << c.button;
+    main.PressButton(button);
+    ProcessPendingEvents();
+    QWidget* w = OpenWindow(c.id);
+    ASSERT_NE(w, nullptr) << c.button;
+    EXPECT_EQ(w->objectName().toStdString(), c.className);
+    EXPECT_EQ(*WindowInfo(c.id).flag, 1) << c.button;
+    static_cast<MdiChildForm*>(w)->Close();
+    ProcessPendingEvents();
+    EXPECT_EQ(*WindowInfo(c.id).flag, 0) << c.button;
+  }
+  // The dynamic parameters are opened by the report settings only; the earlier reduced loads
+  // from a hidden menu item that the registration still makes usable.
+  EXPECT_FALSE(main.Button("Din_2")->isEnabled());
+  EXPECT_TRUE(IsWindowAvailable(ChildWindowId::ModDin2));
+  EXPECT_TRUE(IsWindowAvailable(ChildWindowId::ModPrNI));
+  EXPECT_TRUE(DialogScript::Asked().empty());
+}
+
+}  // namespace

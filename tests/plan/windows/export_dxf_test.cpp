@@ -1,0 +1,179 @@
+// The DXF export of the contours: read back by an independent DXF reader, and the exact
+// lines where the reader cannot tell (line count, locale, the break vector, relative starts).
+#include "plan/calc/export_dxf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/plan/plan_fixture.h"
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/dxf_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> out;
+  std::string all = Bytes(file), line;
+  for (char c : all) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+fs::path Export(plan_test::FourBar& bar) {
+  const fs::path file = bar.folder.path() / ContourDxfFileName;
+  std::string error;
+  EXPECT_TRUE(ExportDxf(*bar.model, bar.vectors.data(), file, error)) << error;
+  return file;
+}
+
+}  // namespace
+
+TEST(ExportDxf, FourBarReadByIndependentReaderAsOne3DPolylineThroughItsJoints) {
+  plan_test::FourBar bar;
+  const fs::path file = Export(bar);
+  const velt_test::DxfRead read = velt_test::ReadDxf(file);
+  if (!read.ran) GTEST_SKIP() << "no /usr/bin/python3 to run the independent DXF reader";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  ASSERT_EQ(read.polylines.size(), 1u) << read.output;
+  EXPECT_EQ(read.otherEntities, 0);
+  const velt_test::DxfPolylineRead& p = read.polylines[0];
+  EXPECT_EQ(p.layer, "0");
+  EXPECT_TRUE(p.is3d);
+  const double expected[5][2] = {{0, 0}, {0, 0.1}, {0.4, 0.4}, {0.4, 0}, {0, 0}};
+  ASSERT_EQ(p.vertices.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(p.vertices[i][0], expected[i][0], 1e-6) << i;
+    EXPECT_NEAR(p.vertices[i][1], expected[i][1], 1e-6) << i;
+    EXPECT_NEAR(p.vertices[i][2], 0.0, 1e-6) << i;
+  }
+}
+
+TEST(ExportDxf, ModelWithoutContoursHoldsHeadAndTailOnly) {
+  plan_test::FourBar bar;
+  bar.model->ContourCount = 0;
+  const std::vector<std::string> lines = Lines(Export(bar));
+  const std::vector<std::string> expected = {"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(ExportDxf, GroupsKeepTheirColumnsAndBothLayersAreZero) {
+  plan_test::FourBar bar;
+  const std::vector<std::string> lines = Lines(Export(bar));
+  ASSERT_GE(lines.size(), 36u);
+  const std::vector<std::string> polyline = {"  0", "POLYLINE", "  8", "0",        " 62",     "     3",
+                                             " 66", "     1",   " 10", "0.000000", " 20",     "0.000000",
+                                             " 30", "0.000000", " 70", "     8",   "  0",     "VERTEX",
+                                             "  8", "0",        " 62", "     3",   " 10",     "0.000000",
+                                             " 20", "0.000000", " 30", "0.000000", " 70",     "    32"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + 30), polyline);
+  EXPECT_EQ(lines[lines.size() - 5], "SEQEND");
+}
+
+TEST(ExportDxf, DecimalCommaLocaleWritesTheSameBytes) {
+  plan_test::FourBar bar;
+  const std::string plain = Bytes(Export(bar));
+  velt_test::DecimalCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale installed";
+  EXPECT_EQ(Bytes(Export(bar)), plain);
+  EXPECT_NE(plain.find("0.100000"), std::string::npos);
+}
+
+TEST(ExportDxf, UnclosedContourWritesItsBreakVectorLengthened) {
+  plan_test::FourBar bar;
+  CONTUR& c = bar.model->Contours[1];
+  c.Failure.Broken = 1;
+  c.Failure.Vector = 2;
+  c.Failure.LengthChange = 0.05;  // BC would need 0.55 m along its direction (0.8, 0.6)
+  const auto polylines = ContourPolylines(*bar.model, bar.vectors.data());
+  ASSERT_EQ(polylines.size(), 1u);
+  ASSERT_EQ(polylines[0].size(), 5u);
+  EXPECT_NEAR(polylines[0][2].x, 0.44, 1e-12);
+  EXPECT_NEAR(polylines[0][2].y, 0.43, 1e-12);
+  // The vectors after it go on from the lengthened end.
+  EXPECT_NEAR(polylines[0][3].x, 0.44, 1e-12);
+  EXPECT_NEAR(polylines[0][3].y, 0.03, 1e-12);
+  const std::string text = Bytes(Export(bar));
+  EXPECT_NE(text.find("0.440000\r\n 20\r\n0.430000"), std::string::npos);
+}
+
+TEST(ExportDxf, ContourStartingAtAVectorEndStartsWhereThePlansDrawIt) {
+  plan_test::FourBar bar;
+  MODEL& m = *bar.model;
+  // Contour 2, solved after contour 1, starts 0.1 m above the end of vector 2 (C).
+  m.ContourCount = 2;
+  m.ContourOrder[1] = 2;
+  CONTUR& c = m.Contours[2];
+  c.VectorCount = 1;
+  c.Vectors[0] = 5;
+  c.StartMode = 1;
+  c.StartVector = 2;
+  c.Start[0] = 0, c.Start[1] = 0.1, c.Start[2] = 0;
+  bar.SetVector(5, 0.2, 0.0);
+  // The same contour listed before contour 1: its start vector is reached later.
+  for (bool first : {false, true}) {
+    if (first) {
+      m.ContourOrder[0] = 2;
+      m.ContourOrder[1] = 1;
+    }
+    const auto polylines = ContourPolylines(m, bar.vectors.data());
+    ASSERT_EQ(polylines.size(), 2u);
+    const auto& p = polylines[first ? 0 : 1];
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_NEAR(p[0].x, 0.4, 1e-12) << first;
+    EXPECT_NEAR(p[0].y, 0.5, 1e-12) << first;
+    EXPECT_NEAR(p[1].x, 0.6, 1e-12) << first;
+  }
+}
+
+TEST(ExportDxf, SpatialVectorsUseBothAngles) {
+  plan_test::FourBar bar;
+  MODEL& m = *bar.model;
+  m.Tip_Mod = 1;
+  CONTUR& c = m.Contours[1];
+  c.VectorCount = 1;
+  c.Start[2] = 0.25;
+  bar.vectors[1].Value[0] = 2.0;
+  bar.vectors[1].Value[1] = M_PI / 6;  // alpha: sin 0.5
+  bar.vectors[1].Value[2] = M_PI / 2;  // beta: along z
+  const auto p = ContourPolylines(m, bar.vectors.data())[0];
+  EXPECT_NEAR(p[1].x, 0.0, 1e-12);
+  EXPECT_NEAR(p[1].y, 1.0, 1e-12);
+  EXPECT_NEAR(p[1].z, 0.25 + 2.0 * std::cos(M_PI / 6), 1e-12);
+}
+
+TEST(ExportDxf, SecondExportReplacesTheFirst) {
+  plan_test::FourBar bar;
+  Export(bar);
+  bar.SetVector(1, 0.2, M_PI / 2);
+  const std::string text = Bytes(Export(bar));
+  EXPECT_NE(text.find("0.200000"), std::string::npos);
+  EXPECT_EQ(Lines(bar.folder.path() / ContourDxfFileName).size(), 4u + 16u + 5u * 14u + 2u + 4u);
+}
+
+TEST(ExportDxf, FileThatCannotBeCreatedIsReportedAndNothingIsClaimed) {
+  plan_test::FourBar bar;
+  const fs::path file = bar.folder.path() / "missing" / ContourDxfFileName;
+  std::string error;
+  EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), file, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(file));
+}

@@ -1,0 +1,645 @@
+// The position plans window, opened from the main window's tool button on an open model and
+// driven through its controls: the fitted view of a small four-bar, the scale bar, photo and
+// movie playback, the position and vector lists, the scale segment and the coordinates tool.
+// The loads and reactions plan: which positions each of its commands draws.
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string_view>
+
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "model/model_folder.h"
+#include "model/series.h"
+#include "plan/windows/mod_plan_pol.h"
+#include "plan/windows/mod_plan_reak.h"
+#include "plan/windows/register_plan_windows.h"
+#include "plan/windows/str_vm.h"
+#include "tests/plan/plan_fixture.h"
+#include "platform/input_controls.h"
+#include "platform/main_menu.h"
+#include "platform/image_box.h"
+#include "platform/speed_button.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "shell/all_run_form.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/support/other_user.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDrawWidth = 630, kDrawHeight = 480;
+
+// Whether anything other than the background is drawn within 1 px of (x, y).
+bool InkNear(const ImageCanvas& picture, int x, int y, Color background) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= picture.Width() || py >= picture.Height()) continue;
+      if (picture.Pixel(px, py) != background) return true;
+    }
+  return false;
+}
+
+// The colour the loads plan tests give position k (0x00BBGGRR): no other drawing uses it.
+constexpr Color kPositionColourBase = 0x00C86400;
+Color PositionColour(int k) { return kPositionColourBase + static_cast<Color>(k); }
+
+// The positions whose mechanism shows in the picture, by their colours.
+std::set<int> PositionsShown(const ImageCanvas& picture) {
+  std::set<int> shown;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color c = picture.Pixel(x, y);
+      if ((c & 0xFFFF00u) == kPositionColourBase) shown.insert(static_cast<int>(c & 0xFFu));
+    }
+  return shown;
+}
+
+// Pixels of pure red, the colour of the weights and reactions.
+int RedPixels(const ImageCanvas& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) == 0x0000FFu;
+  return n;
+}
+
+// The mouse moves over a control with no button pressed.
+void MoveMouse(QWidget* control, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), control->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(control, &move);
+}
+
+}  // namespace
+
+class PlanWindowTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    RegisterPlanWindows();
+    Main().show();
+    Main().RefreshCommands();
+  }
+
+  ModelDocument& Doc() { return Main().Document(); }
+
+  // The four-bar of the plan drawing as the open model: A(0, 0), B(0, 0.1), C(0.4, 0.4),
+  // D(0.4, 0), one position, no numbers or symbols, in a folder of its own.
+  void OpenSmallFourBar(int positions = 1) {
+    const plan_test::FourBar bar(positions);
+    ModelDocument& doc = Doc();
+    const fs::path folder = home_ / "bar";
+    fs::create_directories(folder);
+    doc.SetFolder(folder);
+    doc.Model = *bar.model;
+    doc.Model.Contours[1].VariantCode = 1;
+    doc.Model.PlanOptions.NumberVectors = 0;
+    doc.Model.PlanOptions.ScaleMode = 0;
+    doc.Model.PlanOptions.MouseMode = 0;
+    doc.SetVectorTable(bar.vectors);
+    // The time series the run reads, blank: no argument drives the linkage.
+    Arg& time = doc.Model.TimeArg;
+    std::snprintf(time.FileName, sizeof time.FileName, "%s", "bar.twr");
+    ASSERT_TRUE(ArgRecOpen(doc.Series(), time, SeriesCreate));
+    ASSERT_TRUE(ArgRecWrite(doc.Series(), time, SeriesOpBlank, 0, positions));
+    ASSERT_TRUE(ArgRecOpen(doc.Series(), time, SeriesClose));
+    // The vector tracks' files, which the run fills.
+    for (int v = 1; v <= 4; ++v) plan_test::WriteTrackPoint(doc.Series(), doc.VectorTracks[v], v, 0, positions, {});
+    doc.Config.CfgShowArguments = doc.Config.CfgShowContourFunctions = 0;
+    doc.Config.CfgShowVectorLinks = doc.Config.CfgShowGears = 0;
+    doc.Config.CfgBackgroundMode = 0;
+    doc.Config.CfgBackgroundColor = 0xFFFFFF;
+  }
+
+  // A copy of the example four-bar (37 positions, the crank turning by 10 degrees a step).
+  void OpenExampleFourBar() {
+    const fs::path folder = home_ / "four_bar";
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  }
+
+  // The example four-bar with 2 kg on its coupler, the weight and the reactions shown in red,
+  // and each position drawn in a colour of its own (PositionColour) over the others (photo).
+  // The example's user point is drawn before the contours, in its own colours.
+  void OpenWeightedFourBar() {
+    OpenExampleFourBar();
+    ModelDocument& doc = Doc();
+    Mass mass = doc.VectorTable()[2].MassProps;
+    mass.CentreCount = 1;
+    mass.Masses[0] = 2.0;
+    mass.Radius[0] = 0.1;
+    doc.VectorTable()[2].MassProps = mass;
+    ModelConfig& c = doc.Config;
+    c.CfgShowGravity = c.CfgShowReactions = 1;
+    c.CfgShowForces = c.CfgShowMoments = c.CfgShowHodograph = 0;
+    c.CfgColorGravity = c.CfgColorReactions = 0x0000FF;
+    doc.ColorTableRows = 64;
+    for (int k = 0; k < doc.ColorTableRows; ++k) doc.ColorTable[k][1] = static_cast<int32_t>(PositionColour(k));
+    PLAN_POL& p = doc.Model.PlanOptions;
+    p.ColourByPosition = 1;
+    p.OverlayMode = p.PositionsMode = p.VectorsMode = p.NumberVectors = 0;
+    p.ScaleMode = p.MouseMode = 0;
+    ASSERT_GT(doc.Model.PositionCount, 30);
+  }
+
+  // The loads and reactions plan from its tool button, once the events it raised are handled.
+  TMod_Plan_Reak& OpenLoadsPlan() {
+    QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
+    ProcessPendingEvents();
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TMod_Plan_Reak*>(OpenWindow(ChildWindowId::ModPlanReak));
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+
+  // The run window's step: make a position current, solve it, ask the window for a frame.
+  void PlayFrame(RunPanelDrawer& w, int position) {
+    ModelDocument& doc = Doc();
+    SolveContext ctx(doc);
+    doc.Model.CurrentPosition = position;
+    ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable()));
+    w.RunPanelDraw(1);
+  }
+
+  // Another window of the frame over the whole of `w`, then closed: w is uncovered.
+  void CoverAndUncover(MdiChildForm& w) {
+    auto* cover = new MdiChildForm(&Main(), "cover");
+    cover->Show();
+    cover->SetBounds(w.SubWindow()->x(), w.SubWindow()->y(), w.SubWindow()->width(), w.SubWindow()->height());
+    cover->BringToFront();
+    ProcessPendingEvents();
+    cover->Close();
+    ProcessPendingEvents();
+    ProcessPendingEvents();
+  }
+
+  // Opens the plans from their tool button with the drawing at 630 x 480.
+  TMod_PLan_Pol& OpenPlans() {
+    QTest::mouseClick(Main().Button("Plan_pol0"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TMod_PLan_Pol*>(OpenWindow(ChildWindowId::ModPLanPol));
+    EXPECT_NE(w, nullptr);
+    // At the size it opens with, every text of the window shows whole.
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "");
+    const int panel = w->width() - w->aDrawBox->width();
+    w->SetClientSize(panel + kDrawWidth, kDrawHeight);
+    ProcessPendingEvents();
+    return *w;
+  }
+
+  void Type(Edit* edit, const std::string& text) {
+    edit->setFocus();
+    edit->SetText(text);
+    if (edit->OnExit) edit->OnExit();
+  }
+
+  // Screen point of a model point (x, y) with the window's fitted view.
+  QPoint Screen(double x, double y) {
+    const PLAN_POL& p = Doc().Model.PlanOptions;
+    return {static_cast<int>(std::lround(p.ViewOrigin[0] + p.Scale * x)),
+            static_cast<int>(std::lround(p.ViewOrigin[1] - p.Scale * y))};
+  }
+};
+
+TEST_F(PlanWindowTest, OpensFromItsButtonAndFitsTheFourBar) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  EXPECT_EQ(w.objectName(), "TMod_PLan_Pol");
+  EXPECT_TRUE(Main().Button("Plan_pol0")->isChecked());
+  ASSERT_EQ(w.aDrawBox->width(), kDrawWidth);
+  ASSERT_EQ(w.aDrawBox->height(), kDrawHeight);
+
+  const PLAN_POL& p = Doc().Model.PlanOptions;
+  EXPECT_NEAR(p.Scale, 1000, 1e-6);
+  EXPECT_NEAR(p.ViewOrigin[0], 105, 1e-6);
+  EXPECT_NEAR(p.ViewOrigin[1], 420, 1e-6);
+  EXPECT_EQ(p.DrawRect[3], kDrawHeight - 40);
+
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  const QPoint corners[4] = {{105, 420}, {105, 320}, {505, 20}, {505, 420}};
+  for (int i = 0; i < 4; ++i) {
+    const QPoint a = corners[i], b = corners[(i + 1) % 4];
+    EXPECT_TRUE(InkNear(picture, a.x(), a.y(), kColorWhite)) << "corner " << i;
+    EXPECT_TRUE(InkNear(picture, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2, kColorWhite)) << "side " << i;
+  }
+  // Inside the quadrilateral nothing is drawn.
+  EXPECT_FALSE(InkNear(picture, 300, 300, kColorWhite));
+
+  // The scale bar: 100 px for 0.1 m, its text in the edit and beside the bar.
+  EXPECT_EQ(w.Edit2->Text(), "0.100");
+  EXPECT_EQ(w.WindowState().ScaleBarText.rfind("0.100 м", 0), 0u) << w.WindowState().ScaleBarText;
+  const int barY = kDrawHeight - 18;
+  EXPECT_TRUE(InkNear(picture, kDrawWidth - 140 + 50, barY, kColorWhite));
+  int textInk = 0;
+  for (int y = kDrawHeight - 40; y < kDrawHeight; ++y)
+    for (int x = kDrawWidth - 140; x < kDrawWidth; ++x) textInk += picture.Pixel(x, y) != kColorWhite;
+  EXPECT_GT(textInk, 100 + 20);  // the bar and the glyphs of its text
+}
+
+// A copy of each example that the user cannot write, played frame by frame from the run
+// window with the plans and the structure open, draws at every position what a writable
+// copy draws (the mechanism moving, the paths of its points), and no box is shown but the
+// note at the opening that the model is read-only.
+TEST_F(PlanWindowTest, ReadOnlyCopyPlaysItsCycleAsAWritableCopyDoes) {
+  struct Played {
+    std::vector<std::size_t> plans, structure;  // each frame's picture, hashed
+    std::vector<std::string> boxes;
+  };
+  const auto hash = [](const ImageCanvas& c) {
+    const QImage& image = c.Image();
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes())));
+  };
+  const auto play = [&](const fs::path& folder) {
+    Played played;
+    DialogScript::Reset();
+    for (int i = 0; i < 10; ++i) DialogScript::Push(DialogAnswer::Ok());
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    Doc().Config.CfgPlayDelayMs = 0;
+    TMod_PLan_Pol& plans = OpenPlans();
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* structure = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
+    EXPECT_NE(structure, nullptr);
+    QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+    EXPECT_NE(run, nullptr);
+    for (int k = 0; run && structure && k < Doc().Model.PositionCount; ++k) {
+      QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+      ProcessPendingEvents();
+      played.plans.push_back(hash(plans.aDrawBox->Picture()));
+      played.structure.push_back(hash(structure->aDrawBox->Picture()));
+    }
+    Main().StopRunWindow();
+    Main().Item("CloseAll")->Click();
+    ProcessPendingEvents();
+    for (const DialogQuestion& q : DialogScript::Asked()) played.boxes.push_back(q.text);
+    DialogScript::Reset();
+    return played;
+  };
+  Main();  // the window is made as the user who started the program
+  for (const char* name : {"four_bar", "crank_slider"}) {
+    SCOPED_TRACE(name);
+    const fs::path writable = home_ / "writable" / name, readOnly = home_ / "read_only" / name;
+    for (const fs::path& dir : {writable, readOnly}) {
+      fs::create_directories(dir.parent_path());
+      fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / name, dir, fs::copy_options::recursive);
+    }
+    velt_test::MakeReadOnlyForOthers(readOnly, home_);
+    const Played expected = play(writable);
+    EXPECT_TRUE(expected.boxes.empty()) << expected.boxes[0];
+    ASSERT_EQ(expected.plans.size(), 37u);
+    EXPECT_NE(expected.plans[0], expected.plans[9]) << "the plans do not move";
+    EXPECT_NE(expected.structure[0], expected.structure[9]) << "the structure does not move";
+
+    Played got;
+    {
+      velt_test::AsUserWithoutWriteRights user;
+      if (!user.Active()) GTEST_SKIP() << user.why();
+      got = play(readOnly);
+      EXPECT_TRUE(Doc().FolderReadOnly());
+    }
+    ASSERT_EQ(got.boxes.size(), 1u) << got.boxes.back();
+    EXPECT_NE(got.boxes[0].find(readOnly.string()), std::string::npos) << got.boxes[0];
+    EXPECT_TRUE(got.plans == expected.plans) << "a frame of the plans differs";
+    EXPECT_TRUE(got.structure == expected.structure) << "a frame of the structure differs";
+  }
+}
+
+TEST_F(PlanWindowTest, ScaleBarNamesItsUnitInTheInterfaceLanguage) {
+  struct Case {
+    int english;
+    int lengthUnit;
+    const char* text;
+  };
+  const Case cases[] = {{0, 2, "0.100 м"}, {1, 2, "0.100 m"}, {1, 0, "100.000 mm"}, {0, 1, "10.000 см"}};
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  for (const Case& c : cases) {
+    LangEnglish = c.english;
+    SetLengthUnit(Doc().Model.Units, c.lengthUnit);
+    w.RunPanelDraw(4);
+    EXPECT_EQ(w.WindowState().ScaleBarText, c.text) << "language " << c.english << ", unit " << c.lengthUnit;
+  }
+  LangEnglish = 0;
+}
+
+TEST_F(PlanWindowTest, PhotoPlaybackAccumulatesAndMovieReplaces) {
+  OpenExampleFourBar();
+  ModelDocument& doc = Doc();
+  doc.Model.PlanOptions.OverlayMode = 0;
+  TMod_PLan_Pol& w = OpenPlans();
+  const Color bg = static_cast<Color>(doc.Config.CfgBackgroundColor);
+
+  auto frame = [&](int position) { PlayFrame(w, position); };
+  // The middle of the coupler (vector 2, from the crank's end A) at the position solved.
+  auto couplerMiddle = [&] {
+    const Vector* v = doc.VectorTable();
+    const double ax = v[1].Value[0] * std::cos(v[1].Value[1]), ay = v[1].Value[0] * std::sin(v[1].Value[1]);
+    return Screen(ax + 0.5 * v[2].Value[0] * std::cos(v[2].Value[1]), ay + 0.5 * v[2].Value[0] * std::sin(v[2].Value[1]));
+  };
+  frame(0);
+  const QPoint first = couplerMiddle();
+  frame(9);
+  const QPoint ninth = couplerMiddle();
+  ASSERT_GT(std::abs(first.x() - ninth.x()) + std::abs(first.y() - ninth.y()), 4);
+  EXPECT_TRUE(InkNear(w.aDrawBox->Picture(), first.x(), first.y(), bg));
+  EXPECT_TRUE(InkNear(w.aDrawBox->Picture(), ninth.x(), ninth.y(), bg));
+
+  // Movie: each frame replaces the one before.
+  w.RadioButton6->click();
+  w.Button_ReView->click();
+  frame(0);
+  frame(9);
+  EXPECT_FALSE(InkNear(w.aDrawBox->Picture(), first.x(), first.y(), bg));
+  EXPECT_TRUE(InkNear(w.aDrawBox->Picture(), ninth.x(), ninth.y(), bg));
+  EXPECT_EQ(doc.Model.CurrentPosition, 9);  // the window leaves the position as it found it
+}
+
+TEST_F(PlanWindowTest, PositionListSetsOnlyTheFlagsThePlanHas) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  MODEL& m = Doc().Model;
+  m.PositionCount = 721;
+  for (int32_t& f : m.PlanOptions.VectorSelected) f = 7;
+  for (int32_t& f : m.PlanOptions.PositionSelected) f = 1;
+  w.RadioButton2->click();
+  EXPECT_EQ(m.PlanOptions.PositionsMode, 1);
+  Type(w.List_pol, "3 199 199 200 450 720");
+  for (int i = 0; i < PlanPositionFlagCount; ++i)
+    EXPECT_EQ(m.PlanOptions.PositionSelected[i], i == 3 || i == 199 ? 1 : 0) << i;
+  for (int32_t f : m.PlanOptions.VectorSelected) EXPECT_EQ(f, 7);
+  EXPECT_EQ(w.WindowState().PositionListCount, 6);
+
+  // An empty list clears every flag.
+  Type(w.List_pol, "");
+  for (int i = 0; i < PlanPositionFlagCount; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 0) << i;
+}
+
+TEST_F(PlanWindowTest, VectorListIsTheProgramsListOfVectorsInUse) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  ModelDocument& doc = Doc();
+  EXPECT_EQ(w.List_vec->Text(), "1 2 3 4");
+  w.RadioButton4->click();
+  Type(w.List_vec, "3, 2; 900");
+  EXPECT_EQ(w.List_vec->Text(), "3 2 500");
+  // The typed list is the program's list, which the report settings and the other windows
+  // that list vectors read.
+  ASSERT_EQ(doc.Model.ActiveVectorCount, 3);
+  EXPECT_EQ(std::vector<int>(doc.ActiveVectors, doc.ActiveVectors + 3), (std::vector<int>{3, 2, 500}));
+
+  // Only the selected vectors are drawn: the crank (vector 1) is gone.
+  w.Button_ReView->click();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  EXPECT_FALSE(InkNear(picture, 105, 370, kColorWhite));
+  EXPECT_TRUE(InkNear(picture, 305, 170, kColorWhite));  // the coupler
+
+  // An empty text leaves the program's list as it was.
+  Type(w.List_vec, "");
+  ASSERT_EQ(doc.Model.ActiveVectorCount, 3);
+  EXPECT_EQ(doc.ActiveVectors[2], 500);
+  EXPECT_EQ(w.List_vec->Text(), "3 2 500");
+}
+
+TEST_F(PlanWindowTest, ScaleSegmentOfZeroOrLessIsRefused) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  MODEL& m = Doc().Model;
+  w.RadioButton9->click();
+  ASSERT_TRUE(w.Edit2->isEnabled());
+  for (const char* bad : {"0", "-50"}) {
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Ok());
+    Type(w.Edit2, bad);
+    w.Button7->click();
+    EXPECT_EQ(DialogScript::Asked().size(), 1u) << bad;
+    EXPECT_NEAR(m.PlanOptions.Scale, 1000, 1e-6) << bad;
+    EXPECT_EQ(w.Edit2->Text(), "0.100") << bad;
+  }
+  // A positive segment is taken: 0.2 m on 100 px, and the fit keeps it.
+  Type(w.Edit2, "0.2");
+  w.Button7->click();
+  EXPECT_NEAR(m.PlanOptions.Scale, 500, 1e-6);
+  EXPECT_EQ(w.Edit2->Text(), "0.200");
+}
+
+TEST_F(PlanWindowTest, CoordinatesToolKeepsTheMovedOrigin) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  const PLAN_POL& p = Doc().Model.PlanOptions;
+  w.Button2->click();
+  // The first move puts the origin under the mouse, the next ones move it along.
+  MoveMouse(w.aDrawBox, {200, 300});
+  MoveMouse(w.aDrawBox, {230, 310});
+  // (The origin is carried in whole pixels from where it stood, as the tool takes it.)
+  EXPECT_NEAR(p.ViewOrigin[0], 230, 1.0);
+  EXPECT_NEAR(p.ViewOrigin[1], 310, 1.0);
+  const double x = p.ViewOrigin[0], y = p.ViewOrigin[1];
+  QTest::mouseClick(w.aDrawBox, Qt::LeftButton, {}, QPoint(230, 310));
+  ProcessPendingEvents();
+  EXPECT_EQ(p.ViewOrigin[0], x);
+  EXPECT_EQ(p.ViewOrigin[1], y);
+  EXPECT_NEAR(p.ViewOrigin[0], 230, 1.0);
+  EXPECT_NEAR(p.ViewOrigin[1], 310, 1.0);
+  EXPECT_TRUE(InkNear(w.aDrawBox->Picture(), 230, 260, kColorWhite));  // the crank, moved
+  // Refresh keeps the view too.
+  w.Button_ReView->click();
+  EXPECT_EQ(p.ViewOrigin[0], x);
+  EXPECT_EQ(p.ViewOrigin[1], y);
+}
+
+TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  Main().Program().ReportDir.clear();
+  w.Button5->click();
+  ImageCanvas saved;
+  ASSERT_TRUE(saved.LoadPicture((home_ / "bar" / "PL_VELT.bmp").string()));
+  EXPECT_EQ(saved.Width(), kDrawWidth);
+  EXPECT_EQ(saved.Height(), kDrawHeight);
+}
+
+// The loads and reactions plan from its tool button, in both languages: every text whole and
+// no control over a caption.
+TEST_F(PlanWindowTest, LoadsPlanTextsFitInBothLanguages) {
+  OpenExampleFourBar();
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
+    ProcessPendingEvents();
+    QWidget* w = OpenWindow(ChildWindowId::ModPlanReak);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName().toStdString(), "TMod_Plan_Reak");
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "") << "language " << language;
+    EXPECT_EQ(DescribeClippedTexts(FindCoveredTexts(w)), "") << "language " << language;
+    dynamic_cast<MdiChildForm*>(w)->Close();
+    ProcessPendingEvents();
+  }
+  LangEnglish = 0;
+}
+
+TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
+  OpenExampleFourBar();
+  for (int language : {0, 1}) {
+    LangEnglish = language;
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "") << "language " << language;
+    w->Close();
+    ProcessPendingEvents();
+  }
+  LangEnglish = 0;
+}
+
+// Opening the loads plan draws position 0 with its loads, on the picture that the paint after
+// the window's appearance prepared: white, the drawing inside a margin above the scale bar's
+// strip, the view fitted.
+TEST_F(PlanWindowTest, LoadsPlanOpensOnPositionZero) {
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  EXPECT_EQ(PositionsShown(picture), std::set<int>{0});
+  EXPECT_GT(RedPixels(picture), 50);  // the weight and the reactions of position 0
+  const int W = w.aDrawBox->width(), H = w.aDrawBox->height();
+  ASSERT_EQ(picture.Width(), W);
+  const int* rect = Doc().Model.PlanOptions.DrawRect;
+  EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{5, W - 5, 5, H - 60}));
+  EXPECT_EQ(Doc().Model.CurrentPosition, 0);
+}
+
+// After a playback frame (position 9 over position 0), each of these commands draws position 0
+// alone on a prepared picture; Refresh and uncovering the window refit the view, discarding
+// a view centre set by hand. The model's current position stays the run's.
+TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
+  struct Case {
+    const char* command;
+    bool handView;  // a view centre set by hand before the frame
+    bool fittedView;  // the view is fitted again at the window's unchanged size
+    std::function<void(TMod_Plan_Reak&)> run;
+  };
+  const Case cases[] = {
+      {"Refresh", false, true, [](TMod_Plan_Reak& w) { w.Button_ReView->click(); }},
+      {"Refresh after a view set by hand", true, true, [](TMod_Plan_Reak& w) { w.Button_ReView->click(); }},
+      {"uncovering", true, true, [this](TMod_Plan_Reak& w) { CoverAndUncover(w); }},
+      {"resizing", false, false,
+       [](TMod_Plan_Reak& w) {
+         w.SetClientSize(w.width() + 60, w.height() + 40);
+         ProcessPendingEvents();
+       }},
+      {"hiding the panel", false, false,
+       [](TMod_Plan_Reak& w) {
+         const int before = w.aDrawBox->width();
+         w.Button4->click();
+         ProcessPendingEvents();
+         EXPECT_GT(w.aDrawBox->Picture().Width(), before);
+       }},
+      {"accepting a scale", false, false,
+       [this](TMod_Plan_Reak& w) {
+         w.RadioButton9->click();
+         ASSERT_TRUE(w.Edit2->isEnabled());
+         Type(w.Edit2, "0.2");
+         w.Button7->click();
+         EXPECT_NEAR(Doc().Model.PlanOptions.Scale, 500, 1e-6);
+       }},
+  };
+  OpenWeightedFourBar();
+  const PLAN_POL& p = Doc().Model.PlanOptions;
+  for (const Case& c : cases) {
+    TMod_Plan_Reak& w = OpenLoadsPlan();
+    const double fittedX = p.ViewOrigin[0], fittedY = p.ViewOrigin[1];
+    if (c.handView) {
+      Type(w.Edit1, "0.5");
+      w.Button1->click();
+      ASSERT_GT(std::fabs(p.ViewOrigin[0] - fittedX), 10) << c.command;
+    }
+    PlayFrame(w, 9);
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), (std::set<int>{0, 9})) << c.command;
+    c.run(w);
+    ProcessPendingEvents();
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{0}) << c.command;
+    EXPECT_GT(RedPixels(w.aDrawBox->Picture()), 50) << c.command;
+    if (c.fittedView) {
+      EXPECT_NEAR(p.ViewOrigin[0], fittedX, 1e-6) << c.command;
+      EXPECT_NEAR(p.ViewOrigin[1], fittedY, 1e-6) << c.command;
+    }
+    EXPECT_EQ(Doc().Model.CurrentPosition, 9) << c.command;
+    Doc().Model.CurrentPosition = 0;
+    w.Close();
+    ProcessPendingEvents();
+  }
+}
+
+// The published drawing modes: 0, 2 and 4 draw position 0, 21 the whole cycle (position 36 is
+// position 0 again and covers it), each leaving the current position as it was.
+TEST_F(PlanWindowTest, LoadsPlanDrawsTheWholeCycleOnlyInMode21) {
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  std::set<int> cycle;
+  for (int k = 1; k < Doc().Model.PositionCount; ++k) cycle.insert(k);
+  const std::pair<int, std::set<int>> cases[] = {{0, {0}}, {2, {0}}, {4, {0}}, {21, cycle}};
+  for (const auto& [mode, shown] : cases) {
+    PlayFrame(w, 9);
+    Doc().Model.CurrentPosition = 5;
+    w.RunPanelDraw(mode);
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), shown) << "mode " << mode;
+    EXPECT_EQ(Doc().Model.CurrentPosition, 5) << "mode " << mode;
+  }
+}
+// What the plans and the structure window draw of the example four-bar over its cycle, the
+// circled angle symbols beside the links included, stays within the drawing: nothing
+// touches the picture's edges or runs into the strip below (the scale bar, the structure
+// table). Checked at the size each window opens with and at a narrower and a wider one.
+TEST_F(PlanWindowTest, TheDrawingOfTheExampleFitsThePicture) {
+  OpenExampleFourBar();
+  const Color bg = static_cast<Color>(Doc().Config.CfgBackgroundColor);
+  ASSERT_EQ(Doc().Config.CfgBackgroundMode, 0);
+  ASSERT_NE(Doc().Config.CfgShowArguments + Doc().Config.CfgShowContourFunctions, 0);
+  struct Case {
+    const char* button;
+    ChildWindowId id;
+  };
+  for (const Case& c : {Case{"Plan_pol0", ChildWindowId::ModPLanPol}, Case{"StrVM1", ChildWindowId::StrVM}}) {
+    QTest::mouseClick(Main().Button(c.button), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TPlanWindow*>(OpenWindow(c.id));
+    ASSERT_NE(w, nullptr) << c.button;
+    const int panel = w->width() - w->aDrawBox->width();
+    for (const int drawWidth : {0, 420, 900}) {
+      if (drawWidth > 0) {
+        w->SetClientSize(panel + drawWidth, w->height());
+        ProcessPendingEvents();
+      }
+      const ImageCanvas& picture = w->aDrawBox->Picture();
+      const int strip = w->WindowState().StripHeight;
+      const QRect plan(0, 0, picture.Width(), picture.Height() - strip);
+      const InkInArea ink = FindInk(picture.Image(), plan, bg);
+      const std::string where = std::string(c.button) + " at " + std::to_string(picture.Width()) + " x " +
+                                std::to_string(picture.Height());
+      ASSERT_FALSE(ink.bounds.isEmpty()) << where;
+      EXPECT_GE(ink.bounds.left(), 1) << where;
+      EXPECT_GE(ink.bounds.top(), 1) << where;
+      EXPECT_LE(ink.bounds.right(), plan.right() - 1) << where;
+      // The symbols at the left of the structure table and the number at its first box's
+      // corner stand a pixel or two above its strip.
+      const InkInArea right = FindInk(picture.Image(), plan.adjusted(100, 0, 0, 0), bg);
+      EXPECT_LE(right.bounds.bottom(), plan.bottom() - 1) << where;
+    }
+    w->Close();
+    ProcessPendingEvents();
+  }
+}

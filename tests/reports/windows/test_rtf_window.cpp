@@ -1,0 +1,308 @@
+// The RTF and DXF outputs of the report settings window, run by its button as a user runs
+// them: the pictures of the output windows, the data file and the merge, the viewer, the
+// DXF files read back by an independent reader, and what a failed output leaves behind.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "graphs/windows/register_graph_windows.h"
+#include "input/register_input_windows.h"
+#include "model/program_settings.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/input_controls.h"
+#include "platform/text_controls.h"
+#include "reports/data_txt.h"
+#include "reports/prn_form.h"
+#include "reports/rtf_report_hooks.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/support/dxf_reader.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+using namespace report_test;
+
+namespace {
+
+using velt_test::ReadFileText;
+using velt_test::WriteFileBytes;
+
+const char* kTemplate =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+    "{\\f3\\ftech\\fcharset2 Symbol;}}\n{\\pard #TitleData#\\par}\n"
+    "{#92#}{}{\\pard #Comment#\\par}{#92#}{}\n}";
+
+class RtfWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DialogScript::Reset();
+    // Windows an earlier test opened over its own frame are gone with that frame.
+    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) SetOpenWindow(static_cast<ChildWindowId>(i), nullptr);
+    RegisterGraphWindows();
+    RegisterInputWindows();
+    for (const char* sub : {"DATA", "PIC", "REP"}) fs::create_directories(ex_.Folder().parent_path() / sub);
+    const fs::path root = ex_.Folder().parent_path();
+    program_.PrintDataDir = (root / "DATA").string();
+    program_.PrintTemplate = (root / "PIC" / "P1.rtf").string();
+    program_.ReportDir = (root / "REP").string();
+    program_.RtfReportName = "P1_rep";
+    program_.ViewerProgram = "wordproc";
+    WriteFileBytes(program_.PrintTemplate, kTemplate);
+    ex_.Resample(3);
+    MakeForm();
+  }
+  void MakeForm() {
+    form_ = new TPrn_form(&frame_);
+    OpenRequest r;
+    r.frame = &frame_;
+    r.document = &ex_.Doc();
+    r.host = &ex_.Ui();
+    r.program = &program_;
+    form_->BindModel(r);
+    form_->rtfHooks.startViewer = [this](const std::string& p, const std::vector<std::string>& a) {
+      viewer_.push_back(a);
+      viewer_.back().insert(viewer_.back().begin(), p);
+      return ViewerStarted{true, {}};
+    };
+    // Only the outputs a test chooses.
+    if (form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+    if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);
+  }
+  void TearDown() override {
+    if (TData_txt* v = TData_txt::Open()) v->Close();
+    delete form_.data();
+    QApplication::processEvents();
+    DialogScript::Reset();
+    LangEnglish = 0;
+  }
+  void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+  void Type(QLineEdit* e, const std::string& text) {
+    e->setFocus();
+    e->selectAll();
+    e->insert(QString::fromStdString(text));
+  }
+  void Run() {
+    Click(form_->Run_prn);
+    QApplication::processEvents();
+  }
+  fs::path Rep(const std::string& name) const { return ex_.Folder().parent_path() / "REP" / name; }
+
+  OpenExample ex_;
+  MdiFrame frame_;
+  ProgramSettings program_;
+  QPointer<TPrn_form> form_;
+  std::vector<std::vector<std::string>> viewer_;
+};
+
+}  // namespace
+
+TEST_F(RtfWindow, DxfFilesOfTheContoursAndCurvesAreWrittenAndReadBack) {
+  ex_.Doc().Model.CurrentPosition = 1;
+  Click(form_->Section("CheckBox23"));
+  Run();
+  for (const char* name : {"zor_dxf.dxf", "zor_gr.dxf"}) {
+    const velt_test::DxfRead read = velt_test::ReadDxf(ex_.Folder() / name);
+    ASSERT_TRUE(read.ran) << "python3-ezdxf is missing";
+    EXPECT_EQ(read.exitCode, 0) << name << "\n" << read.output;
+    EXPECT_FALSE(read.polylines.empty()) << name;
+  }
+  // The contour file holds the last position: the four-bar's one contour closes on itself.
+  const auto contours = velt_test::ReadDxf(ex_.Folder() / "zor_dxf.dxf").polylines;
+  ASSERT_EQ(contours.size(), 1u);
+  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, 703)));
+  EXPECT_TRUE(ex_.Ui().Showed(2, "zor_dxf.dxf, zor_gr.dxf "));
+  EXPECT_TRUE(ex_.Ui().messages.empty());
+  EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 1);
+}
+
+TEST_F(RtfWindow, DxfFileThatCannotBeWrittenIsShownAndNotClaimed) {
+  fs::create_directories(ex_.Folder() / "zor_gr.dxf");
+  Click(form_->Section("CheckBox23"));
+  Run();
+  ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+  EXPECT_NE(ex_.Ui().messages[0].find("zor_gr.dxf"), std::string::npos) << ex_.Ui().messages[0];
+  EXPECT_TRUE(ex_.Ui().Showed(2, "zor_dxf.dxf "));
+  EXPECT_FALSE(ex_.Ui().Showed(2, "zor_dxf.dxf, zor_gr.dxf "));
+}
+
+TEST_F(RtfWindow, RtfReportFromTheWindowWithItsMemoAndTheViewer) {
+  Click(form_->CheckBox29);
+  form_->Memo1->SetLines({"Пояснение к отчёту"});
+  Run();
+  EXPECT_EQ(ex_.Doc().Model.PrintOptions.OutputMode, 2);
+  const std::string data = Cp1251ToUtf8(ReadFileText(fs::path(program_.PrintDataDir) / "P1.txt"));
+  EXPECT_NE(data.find("|92:Comment: Пояснения: \r\n|92:Comment: Пояснение к отчёту\r\n"), std::string::npos) << data;
+  const std::string report = Cp1251ToUtf8(ReadFileText(Rep("P1_rep.rtf")));
+  EXPECT_NE(report.find("{\\pard  Пояснение к отчёту\\par}"), std::string::npos) << report;
+  ASSERT_EQ(viewer_.size(), 1u);
+  EXPECT_EQ(viewer_[0], (std::vector<std::string>{"wordproc", Rep("P1_rep.rtf").string()}));
+  EXPECT_EQ(program_.ReportImagesMode, 0);
+  EXPECT_TRUE(form_.isNull() || !form_->isVisible());
+}
+
+TEST_F(RtfWindow, OutputWindowsSaveTheirPicturesAndClose) {
+  Click(form_->CheckBox29);
+  Click(form_->Section("CheckBox5"));   // arguments
+  Click(form_->Section("CheckBox13"));  // dependencies
+  Run();
+  for (int k = 1; k <= ex_.Doc().Model.ArgCount; ++k)
+    EXPECT_TRUE(fs::exists(Rep("Arg" + std::to_string(k) + ".bmp"))) << k;
+  EXPECT_TRUE(fs::exists(Rep("GrVELT_1.bmp")));
+  EXPECT_EQ(*WindowInfo(ChildWindowId::ArgumentMod).flag, 0);
+  EXPECT_EQ(*WindowInfo(ChildWindowId::ModZavPar).flag, 0);
+  EXPECT_EQ(program_.ReportImagesMode, 0);
+  const std::string data = ReadFileText(fs::path(program_.PrintDataDir) / "P1.txt");
+  EXPECT_NE(data.find("|2:ArgI:Arg1.bmp"), std::string::npos);
+  // The argument window closed without writing its grid: the series are as they were.
+  EXPECT_TRUE(ex_.Ui().messages.empty()) << ex_.Ui().messages[0];
+}
+
+TEST_F(RtfWindow, MergeErrorGivesEverythingBackAndTheOtherOutputsRun) {
+  // A template field without its closing marker: the merge fails after the data file.
+  WriteFileBytes(program_.PrintTemplate, "{\\rtf1 #TitleData}");
+  ex_.Doc().Model.CurrentPosition = 2;
+  std::error_code ec;
+  const fs::path folder = fs::current_path(ec);
+  Click(form_->CheckBox29);
+  Click(form_->Section("CheckBox23"));
+  Click(form_->CheckBox2);
+  Run();
+  ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+  EXPECT_NE(ex_.Ui().messages[0].find("Ошибка в структуре файла шаблона и/или данных"), std::string::npos)
+      << ex_.Ui().messages[0];
+  EXPECT_EQ(program_.ReportImagesMode, 0);
+  EXPECT_EQ(fs::current_path(ec), folder);
+  EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 2);
+  EXPECT_FALSE(fs::exists(Rep("P1_rep.rtf")));
+  EXPECT_TRUE(viewer_.empty());
+  // The DXF files and the screen report came all the same.
+  EXPECT_TRUE(fs::exists(ex_.Folder() / "zor_dxf.dxf"));
+  EXPECT_TRUE(fs::exists(ex_.Folder() / "zor_gr.dxf"));
+  EXPECT_NE(TData_txt::Open(), nullptr);
+}
+
+TEST_F(RtfWindow, ReportNameThatLeavesTheReportFolderIsRefused) {
+  for (const char* name : {"../outside", "sub/inside", ".."}) {
+    ex_.Ui().messages.clear();
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    if (!form_->CheckBox29->Checked()) Click(form_->CheckBox29);
+    Type(form_->Edit4, name);
+    Run();
+    ASSERT_EQ(ex_.Ui().messages.size(), 1u) << name;
+    EXPECT_EQ(ex_.Ui().messages[0], LangText(LangEnglish, ProgramMessage::ReportNameRefused, {name}));
+    EXPECT_FALSE(fs::exists(ex_.Folder().parent_path() / "outside.rtf"));
+    EXPECT_FALSE(fs::exists(fs::path(program_.PrintDataDir) / "P1.txt")) << name;
+    EXPECT_TRUE(viewer_.empty());
+  }
+}
+
+TEST_F(RtfWindow, FontNamedByTheTemplateIsAddedForThisProgram) {
+  const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is missing";
+  fs::copy_file(font, fs::path(program_.PrintTemplate).parent_path() / "Report.ttf");
+  WriteFileBytes(program_.PrintTemplate, "{\\rtf1 #FONT=Report.ttf##TitleData#}");
+  std::vector<fs::path> used;
+  const auto add = form_->rtfHooks.fontToUse;
+  ASSERT_TRUE(add);
+  form_->rtfHooks.fontToUse = [&](const fs::path& p) {
+    used.push_back(p);
+    add(p);
+  };
+  Click(form_->CheckBox29);
+  Run();
+  ASSERT_EQ(used.size(), 1u);
+  EXPECT_EQ(used[0].filename(), "Report.ttf");
+  EXPECT_TRUE(UseFontFileForProcess(used[0]));
+  EXPECT_FALSE(UseFontFileForProcess(program_.PrintTemplate));
+  EXPECT_EQ(ReadFileText(Rep("P1_rep.rtf")), "{\\rtf1  kinem.rep}");
+}
+
+namespace {
+
+bool HasCyrillic(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) == 0xD0 || static_cast<unsigned char>(c) == 0xD1) return true;
+  return false;
+}
+
+}  // namespace
+
+// A fresh install before its folders were set: the RTF run with pictures says once what is
+// missing and names the window where the folders are set, in the interface language; no
+// window saves a picture and nothing is written. The box belongs to the report window, which
+// it stays above.
+TEST_F(RtfWindow, MissingFoldersAreSaidOnceNamingTheWindowWhereTheyAreSet) {
+  for (const int lang : {0, 1}) {
+    LangEnglish = lang;
+    program_.PrintDataDir.clear();
+    program_.ReportDir.clear();
+    DialogScript::Reset();
+    ex_.Ui().messages.clear();
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    frame_.show();
+    form_->BringToFront();
+    QApplication::processEvents();
+    // The RTF report with the pictures of the arguments and of the dependencies.
+    for (CheckBox* b : {form_->CheckBox29, form_->Section("CheckBox5"), form_->Section("CheckBox13")})
+      if (!b->Checked()) Click(b);
+    for (int i = 0; i < 12; ++i) DialogScript::Push(DialogAnswer::Ok());
+    Run();
+    ASSERT_EQ(DialogScript::Asked().size(), 1u) << lang;
+    const DialogQuestion& box = DialogScript::Asked()[0];
+    EXPECT_EQ(box.kind, DialogKind::Error);
+    EXPECT_EQ(box.owner, "TPrn_form");
+    EXPECT_NE(box.text.find(LangText(lang, 60) + " → " + LangText(lang, 65)), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(LangText(lang, 700)), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(LangText(lang, 702)), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find(LangText(lang, 701)), std::string::npos) << box.text;
+    EXPECT_EQ(HasCyrillic(box.text), lang == 0) << box.text;
+    EXPECT_TRUE(ex_.Ui().messages.empty());
+    EXPECT_FALSE(fs::exists("Arg1.bmp"));
+    EXPECT_FALSE(fs::exists(ex_.Folder() / "Arg1.bmp"));
+    EXPECT_FALSE(fs::exists(Rep("P1_rep.rtf")));
+    EXPECT_TRUE(viewer_.empty());
+  }
+}
+
+// A viewer that does not start is said in the box "RepoRTFL" above the report window, in the
+// interface language; the report is there all the same.
+TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowInTheInterfaceLanguage) {
+  for (const int lang : {0, 1}) {
+    LangEnglish = lang;
+    DialogScript::Reset();
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    form_->rtfHooks.startViewer = [](const std::string&, const std::vector<std::string>&) {
+      return ViewerStarted{false, "not found"};
+    };
+    frame_.show();
+    form_->BringToFront();
+    QApplication::processEvents();
+    if (!form_->CheckBox29->Checked()) Click(form_->CheckBox29);
+    DialogScript::Push(DialogAnswer::Ok());
+    Run();
+    ASSERT_EQ(DialogScript::Asked().size(), 1u) << lang;
+    const DialogQuestion& box = DialogScript::Asked()[0];
+    EXPECT_EQ(box.title, "RepoRTFL");
+    EXPECT_EQ(box.owner, "TPrn_form");
+    EXPECT_NE(box.text.find("wordproc"), std::string::npos) << box.text;
+    EXPECT_EQ(HasCyrillic(box.text), lang == 0) << box.text;
+    EXPECT_TRUE(fs::exists(Rep("P1_rep.rtf")));
+  }
+}
+
+TEST(ReportErrorBox, IsAnErrorBoxTitledRepoRTFL) {
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::Ok());
+  ShowReportErrorBox("Ошибка вызова программы :\nwordproc ");
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
+  EXPECT_EQ(DialogScript::Asked()[0].title, "RepoRTFL");
+  EXPECT_EQ(DialogScript::Asked()[0].text, "Ошибка вызова программы :\nwordproc ");
+  DialogScript::Reset();
+}
