@@ -88,7 +88,7 @@ struct Scene {
       model.CurrentPosition = k;
       if (!SolvePosition(run, model, Doc().VectorTable())) continue;
       set.ViewMode = k == current ? 2 : style;
-      PlotGraphSetPosition(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass, true, picture);
+      PlotGraphSetPosition(set, {k, model.TimeArg.Curve.CurY, true}, model.Units, sources, pass, picture);
       set.ViewMode = style;
     }
     pass.figures = true;
@@ -141,7 +141,7 @@ void BM_GraphPlayFrame(benchmark::State& state) {
     model.CurrentPosition = k;
     (void)SolvePosition(*run, model, s.Doc().VectorTable());
     set.ViewMode = 2;
-    PlotGraphSetPosition(set, k, model.TimeArg.Curve.CurY, model.Units, sources, s.pass, true, s.picture);
+    PlotGraphSetPosition(set, {k, model.TimeArg.Curve.CurY, true}, model.Units, sources, s.pass, s.picture);
     set.ViewMode = 1;
     k = (k + 1) % kPositions;
   }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analyz_par.h"
+#include "analysis/calc/analyz_par.h"
 #include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"

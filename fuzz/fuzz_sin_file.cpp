@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "analysis/analyz_par.h"
-#include "analysis/synthesis.h"
+#include "analysis/calc/analyz_par.h"
+#include "analysis/calc/synthesis.h"
 #include "fuzz/fuzz_support.h"
 #include "model/units.h"
 

@@ -671,7 +671,7 @@ void TKinem_Mod::RunPanelDraw(int mode) {
     sources.pointSelectionCount =
         std::min(program_->PointSelectionCount, static_cast<int32_t>(program_->PointSelection.size()));
   }
-  DrawPlanIfSelected(m, PlanKinematic, CurrentContour, 2, canvas, canvas, settings, sources, SharedPlanState(*doc_));
+  DrawPlanIfSelected(m, {PlanKinematic, CurrentContour, 2}, canvas, canvas, settings, sources, SharedPlanState(*doc_));
   // Contours that do not close are marked on the plan; a run that could not read or write
   // its series says so in the status bar.
   bool filesFailed = false;

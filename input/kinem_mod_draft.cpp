@@ -102,7 +102,8 @@ void TKinem_Mod::aDrawBoxMouseMove(int x, int y) {
   if (v < 0 || v > MaxVectorNumber) return;
   const bool reverse = DraftAction == DraftAdding && DraftVectorIndex >= DraftReverseFrom(c, Model().Tip_Mod);
   double r = 0, alpha = 0;
-  if (!DraftBandVector(plan.ZoomFrame[0], plan.ZoomFrame[1], x, y, plan.Scale, DraftAction, reverse, r, alpha)) return;
+  if (!DraftBandVector({plan.ZoomFrame[0], plan.ZoomFrame[1], x, y}, plan.Scale, DraftAction, reverse, r, alpha))
+    return;
   Table()[v].Value[0] = r;
   Table()[v].Value[1] = alpha;
   IvcToGridT();

@@ -196,8 +196,8 @@ bool SwapContourVectors(CONTUR& contour, int i, int j) {
 
 // ---- the draft mode -----------------------------------------------------------------------
 
-bool DraftBandVector(int x0, int y0, int x1, int y1, double scale, int action, bool reverse, double& r,
-                     double& alpha) {
+bool DraftBandVector(const DraftBand& band, double scale, int action, bool reverse, double& r, double& alpha) {
+  const int x0 = band.x0, y0 = band.y0, x1 = band.x1, y1 = band.y1;
   if ((x0 == x1 && y0 == y1) || !(scale > 1e-12) || !std::isfinite(scale)) return false;
   const double dx = (x1 - x0) / scale, dy = (y0 - y1) / scale;
   // The band closed as a contour of three: the unknown first vector and two known ones along

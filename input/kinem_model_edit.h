@@ -96,12 +96,19 @@ bool SwapContourVectors(CONTUR& contour, int i, int j);
 constexpr int DraftCreating = 1;  // drawing a new contour
 constexpr int DraftAdding = 2;    // adding vectors to the current one
 
-// Length and angle of the vector a band from (x0, y0) to (x1, y1) (pixels) stands for at
-// `scale` pixels per metre. r is the band's length; alpha its direction (model y upwards),
-// in (0, 2 pi] while creating and in (-pi, pi] while adding, turned by pi when `reverse`.
-// False (nothing written) for an empty band or a scale that is not positive.
-bool DraftBandVector(int x0, int y0, int x1, int y1, double scale, int action, bool reverse, double& r,
-                     double& alpha);
+// A band drawn on the plan from (x0, y0) to (x1, y1), pixels.
+struct DraftBand {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+// Length and angle of the vector the band stands for at `scale` pixels per metre. r is the
+// band's length; alpha its direction (model y upwards), in (0, 2 pi] while creating and in
+// (-pi, pi] while adding, turned by pi when `reverse`. False (nothing written) for an empty
+// band or a scale that is not positive.
+bool DraftBandVector(const DraftBand& band, double scale, int action, bool reverse, double& r, double& alpha);
 
 // The position from which vectors added by drawing are stored with the opposite direction:
 // the last position of the list holding one of the contour-function vectors

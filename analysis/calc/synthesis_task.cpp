@@ -1,6 +1,6 @@
 // The synthesis task, its file "<stem>.sin", its checks and its preparation for a run.
 // Nothing here solves the model or includes Qt, so the file's reader stands alone (fuzz/).
-#include "analysis/synthesis.h"
+#include "analysis/calc/synthesis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "analysis/analyz_par.h"
+#include "analysis/calc/analyz_par.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/graph_records.h"

@@ -148,9 +148,9 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
     }
 }
 
-bool DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                         int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
-                         const AnalysisRunHooks* hooks) {
+bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
+                         Canvas& canvas) {
+    const auto& [doc, ctx, data, state, mode, hooks] = run;
     MODEL& m = doc.Model;
     SeriesStore& store = doc.Series();
     Analyz_Par& rec = data.Current();
@@ -216,7 +216,7 @@ bool DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& da
                 if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
             }
             set.ViewMode = m.CurrentPosition == p0 ? 2 : view;
-            PlotGraphSetPosition(set, m.CurrentPosition, m.TimeArg.Curve.CurY, m.Units, sources, pass, true, canvas);
+            PlotGraphSetPosition(set, {m.CurrentPosition, m.TimeArg.Curve.CurY, true}, m.Units, sources, pass, canvas);
             KeepPoints(kept, set, m.CurrentPosition);
             Text_Par(rec, set, value, state.ValueFactor, i, m.CurrentPosition, canvas);
             set.ViewMode = view;
@@ -268,9 +268,9 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
 
 }  // namespace
 
-bool DrawDynamicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                       int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
-                       const AnalysisRunHooks* hooks) {
+bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
+                       Canvas& canvas) {
+    const auto& [doc, ctx, data, state, mode, hooks] = run;
     MODEL& m = doc.Model;
     MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
     SeriesStore& store = doc.Series();
@@ -362,7 +362,7 @@ bool DrawDynamicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data
                                     doc.VectorTable());
                 L.ViewMode = at == p0 ? 2 : view;
                 const bool restart = !(intermediate && !overMain && dop.CurrentPosition != 0);
-                PlotReducedLoadsPosition(L, x, t, m.Units, sources, run.Pass, orientation, restart, canvas);
+                PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
                 L.ViewMode = view;
                 KeepPoints(kept, L, x);
                 Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
@@ -387,17 +387,17 @@ bool DrawDynamicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data
     return !watch.stopped;
 }
 
-bool DrawAnalysisResultView(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                            int mode, const AnalysisArea& area, Canvas& canvas, const AnalysisRunHooks* hooks) {
+bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas) {
+    const auto& [doc, ctx, data, state, mode, hooks] = run;
     if (!CheckAnalyzPar(data.Current(), false).empty()) return true;
     state.ValueFactor = AnalyzKindFactor(doc.Model.Units, data.Current().Kind);
     Save_Par(doc, data);
     state.DrawnPos = -1;
     bool finished = true;
     if (data.Current().Series.DisplayOption == 0)
-        finished = DrawKinematicResult(doc, ctx, data, state, mode, area.Cleared, area.Kinematic, canvas, hooks);
+        finished = DrawKinematicResult(run, area.Cleared, area.Kinematic, canvas);
     else
-        finished = DrawDynamicResult(doc, ctx, data, state, mode, area.Cleared, area.Dynamic, canvas, hooks);
+        finished = DrawDynamicResult(run, area.Cleared, area.Dynamic, canvas);
     (void)ReChange_Par(doc, data);
     // The passes left the last variant's solution in the vector table; the windows drawn
     // after this one read the table as the model's own at its current position.

@@ -56,6 +56,18 @@ struct AnalysisRunHooks {
     std::function<void(int pass, int variant, int variants)> Progress;
 };
 
+// What a drawing of the result works on: the document, the run's context, the analysis data
+// and the drawing state, the mode (0 the whole cycle, 1 the model's current position only, as
+// a playback solved it) and the window's hooks (none: nothing stops it).
+struct AnalysisDrawing {
+    ModelDocument& doc;
+    SolveContext& ctx;
+    AnalysisData& data;
+    AnalysisDrawState& state;
+    int mode = 0;
+    const AnalysisRunHooks* hooks = nullptr;
+};
+
 // Where the window's views draw: the area cleared, the values chart, the kinematic plot and
 // the dynamic plot, from the visible panels' width w, the window's width W and height H and
 // the left panel's height P.
@@ -73,18 +85,16 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
 // the model's current position only, as a playback solved it). Leaves, in mode 0, the
 // model's current position as it found it. False when the hooks asked it to stop (the plot
 // is then partial).
-bool DrawKinematicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                         int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
-                         const AnalysisRunHooks* hooks = nullptr);
+bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
+                         Canvas& canvas);
 
 // The dynamic result of the current record in `plot`: the model's reduced-loads set takes the
 // record's curves (their vectors, Y quantities and shown flags, against the position); its
 // ranges cover every variant's cycle; then every variant's reduced loads are plotted over one
 // frame with, at the last position, the equal-areas line of each curve chosen by the state.
 // Modes and the return value as for the kinematic result.
-bool DrawDynamicResult(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                       int mode, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas,
-                       const AnalysisRunHooks* hooks = nullptr);
+bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
+                       Canvas& canvas);
 
 // The labels of the variant at series position i, drawn when j == i: per visible curve of
 // `set` a boxed shelf beside the curve's current point with the kind's symbol, the record's
@@ -95,6 +105,4 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
 // record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic), the
 // value put back and the model solved again at its current position. The varied quantity
 // and the model's current position are as before also after a stop (false).
-bool DrawAnalysisResultView(ModelDocument& doc, SolveContext& ctx, AnalysisData& data, AnalysisDrawState& state,
-                            int mode, const AnalysisArea& area, Canvas& canvas,
-                            const AnalysisRunHooks* hooks = nullptr);
+bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas);

@@ -865,7 +865,7 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
     // model and the window stay on the GUI thread; one position costs one solve per variant.
     SolveContext ctx(*doc_);
     ReadEqualAreasChoice();
-    (void)DrawAnalysisResultView(*doc_, ctx, data_, st, 1, area, canvas);
+    (void)DrawAnalysisResultView({.doc = *doc_, .ctx = ctx, .data = data_, .state = st, .mode = 1}, area, canvas);
     PlotBox->Repaint();
     return;
   }
@@ -910,7 +910,9 @@ void TAnalyz_ParF::StartResultRun(int mode) {
       QMetaObject::invokeMethod(
           qApp, [self, text] { if (self) self->SetStatus(text); }, Qt::QueuedConnection);
     };
-    *finished = DrawAnalysisResultView(*doc, ctx, *data, GlobalAnalysisDrawState(), mode, area, *picture, &hooks);
+    const AnalysisDrawing run{
+        .doc = *doc, .ctx = ctx, .data = *data, .state = GlobalAnalysisDrawState(), .mode = mode, .hooks = &hooks};
+    *finished = DrawAnalysisResultView(run, area, *picture);
     picture->Image();  // ends the picture's painter on this thread
   };
   auto done = [this, picture, finished] {

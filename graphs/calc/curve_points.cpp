@@ -31,8 +31,9 @@ bool SetReadsVectorEnds(const ZAV& set) {
   return false;
 }
 
-CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge, double kept, double position,
-                                 double time, const ED_IZM& units, const CurveSources& s) {
+CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double time, const ED_IZM& units,
+                                 const CurveSources& s) {
+  const int code = axis.code, vector = axis.vector, component = axis.component, hinge = axis.hinge;
   CurveAxisValue q;
   const bool angle = component != 0;
   switch (code) {
@@ -84,7 +85,7 @@ CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge,
       return q;
     }
     default:  // -3 and codes nothing defines: the value already in the point
-      q = {kept, 1, 1};
+      q = {axis.kept, 1, 1};
       return q;
   }
 }
@@ -95,7 +96,7 @@ void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& 
     const bool reaction = code >= GrafCodeReaction && code <= GrafCodeReactionMagnitude;
     const int v = reaction ? curve.YVector : vector;
     const CurveAxisValue q =
-        CurveAxisQuantity(code, v, component, curve.XVector, kept, position, time, units, sources);
+        CurveAxisQuantity({code, v, component, curve.XVector, kept}, position, time, units, sources);
     double raw = q.raw;
     if (std::fabs(raw) < std::fabs(std::pow(0.1, static_cast<double>(q.digits)))) raw = 0;
     return q.factor * raw;

@@ -40,6 +40,15 @@ struct GraphPassState {
   int curvePoints[ZavCurveMax] = {};
 };
 
+// The position a pass of a graph reaches: its index in the cycle, its time, and whether index 0
+// starts the pass again (passStart: the intermediate positions are off, or this is the first
+// of them).
+struct GraphPosition {
+  int index = 0;
+  double time = 0;
+  bool passStart = true;
+};
+
 // The raw value of one axis in base units, its display factor and its zeroing digits. Codes
 // outside -3..7 keep the axis value as code -3 does; a vector, component or hinge outside its
 // table gives 0 (nothing is read).
@@ -48,8 +57,17 @@ struct CurveAxisValue {
   double factor = 1;
   int digits = 1;
 };
-CurveAxisValue CurveAxisQuantity(int code, int vector, int component, int hinge, double kept, double position,
-                                 double time, const ED_IZM& units, const CurveSources& sources);
+// The quantity one axis of a curve plots: its code, vector, component and hinge, and the value
+// the point holds already (kept by code -3).
+struct CurveAxis {
+  int code = 0;
+  int vector = 0;
+  int component = 0;
+  int hinge = 0;
+  double kept = 0;
+};
+CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double time, const ED_IZM& units,
+                                 const CurveSources& sources);
 
 // Widens the curve's x and y ranges with its current point; at position 0 the ranges start at
 // the point.

@@ -42,11 +42,12 @@ bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units,
   return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeReactionCurvePoint);
 }
 
-void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                           GraphPassState& pass, bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
+void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass, Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (!GraphPositionSelected(set, i)) return;
-  if (ComputeReactionCurves(set, i, time, units, sources, pass)) {
+  if (ComputeReactionCurves(set, i, at.time, units, sources, pass)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, pass.drawnPoints, canvas);
   }
@@ -67,9 +68,10 @@ double Held(double current, double threshold) { return std::fabs(current) < thre
 
 }  // namespace
 
-bool ComputeReducedLoadCurves(Pr_n_i& set, int i, double /*time*/, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, bool restart) {
-  if (i == 0 && restart) pass.reducedCount = 0;
+bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.reducedCount = 0;
   if (!GraphPositionSelected(set, i)) return false;
   ++pass.reducedCount;
   const double s1 = set.Sum1, s2 = set.Sum2, s3 = set.Sum3;
@@ -134,11 +136,11 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, int i, double /*time*/, const ED_IZM&
   return true;
 }
 
-void PlotReducedLoadsPosition(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, bool restart, Canvas& canvas) {
-  if (ComputeReducedLoadCurves(set, i, time, units, sources, pass, orientation, restart)) {
+void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, Canvas& canvas) {
+  if (ComputeReducedLoadCurves(set, at, units, sources, pass, orientation)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
-    DrawCurvePoints(set, i, canvas);
+    DrawCurvePoints(set, at.index, canvas);
   }
 }
 
@@ -171,10 +173,11 @@ bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& u
   return true;
 }
 
-void PlotDynParamsPosition(Dinam_2& set, int i, double time, const ED_IZM& units, GraphPassState& pass,
-                           bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
-  if (ComputeDynParamCurves(set, i, time, units)) DrawCurvePoints(set, i, canvas);
+void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& units, GraphPassState& pass,
+                           Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
+  if (ComputeDynParamCurves(set, i, at.time, units)) DrawCurvePoints(set, i, canvas);
 }
 
 // ---- kinematic diagrams ---------------------------------------------------------------------
@@ -217,29 +220,30 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
   return true;
 }
 
-void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                            GraphPassState& pass, bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
+void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
+                            const CurveSources& sources, GraphPassState& pass, Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
   // The label of the start value goes down with the plot below the figures' wrapped lines,
   // which would otherwise cover it. Measured before position 0 starts the ranges again: on
   // the ranges of the pass the frame was fitted to.
   const int below = i == 0 ? GraphFigureShift(set, units, canvas) : 0;
-  if (!ComputeKinDiagramCurves(set, exact, i, time, units, sources, pass)) return;
+  if (!ComputeKinDiagramCurves(set, exact, i, at.time, units, sources, pass)) return;
   if (i == 0) {
     // "Di - D0 (D0 = r0 unit)" under the legend.
     const int c = set.ParamComponent;
     const std::string d = DepParamTitle(0, GrafCodeParameter, c);
     const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40 + below;
     canvas.SetFontColor(GraphTextColor);
-    CanvasPoint end = DrawDesignation(canvas, x0, y, d, true, {}, "i", 10, 6);
-    end = DrawDesignation(canvas, end.x, y, "-" + d, true, {}, "0", 10, 6);
-    end = DrawDesignation(canvas, end.x, y, " (", true, {}, {}, 10, 6);
-    end = DrawDesignation(canvas, end.x - 4, y, d, true, {}, "0", 10, 6);
+    CanvasPoint end = DrawDesignation(canvas, {x0, y}, {d, true, {}, "i", 10, 6});
+    end = DrawDesignation(canvas, {end.x, y}, {"-" + d, true, {}, "0", 10, 6});
+    end = DrawDesignation(canvas, {end.x, y}, {" (", true, {}, {}, 10, 6});
+    end = DrawDesignation(canvas, {end.x - 4, y}, {d, true, {}, "0", 10, 6});
     const double r0 = set.R0;
     const std::string unit = c == 0 ? LengthUnitLabel(units) : AngleUnitLabel(units);
-    end = DrawDesignation(canvas, end.x, y, "=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {},
-                          {}, 10, 6);
-    DrawDesignation(canvas, end.x - 4, y, ")", true, {}, {}, 10, 6);
+    end = DrawDesignation(canvas, {end.x, y},
+                          {"=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {}, {}, 10, 6});
+    DrawDesignation(canvas, {end.x - 4, y}, {")", true, {}, {}, 10, 6});
   }
   if (pass.figures) DrawGraphInfoBox(set, units, canvas);
   // Each curve is drawn from its own first point, so that a curve that begins later is not
@@ -290,10 +294,11 @@ bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, con
   return true;
 }
 
-void PlotSumsPosition(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                      GraphPassState& pass, bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
-  if (ComputeSumCurves(set, i, time, units, sources, pass)) {
+void PlotSumsPosition(Sum_Par& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass, Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
+  if (ComputeSumCurves(set, i, at.time, units, sources, pass)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, i, canvas);
     ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
@@ -345,10 +350,11 @@ bool ComputeAngleDiffCurves(Angle& set, int i, double /*time*/, const ED_IZM& un
   return true;
 }
 
-void PlotAngleDiffPosition(Angle& set, int i, double time, const ED_IZM& units, const Vector* table,
-                           GraphPassState& pass, bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
-  if (ComputeAngleDiffCurves(set, i, time, units, table)) {
+void PlotAngleDiffPosition(Angle& set, const GraphPosition& at, const ED_IZM& units, const Vector* table,
+                           GraphPassState& pass, Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
+  if (ComputeAngleDiffCurves(set, i, at.time, units, table)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, i, canvas);
     ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
@@ -387,8 +393,8 @@ bool ReducedRestart(GraphKindRun& run) {
 }
 
 void Reduced(GraphKindRun& run, int i, double t) {
-  ComputeReducedLoadCurves(run.model.Loads.ReducedLoads, i, t, run.model.Units, run.sources, run.pass,
-                           run.ctx.Settings.LoadOrientation, ReducedRestart(run));
+  ComputeReducedLoadCurves(run.model.Loads.ReducedLoads, {i, t, ReducedRestart(run)}, run.model.Units, run.sources,
+                           run.pass, run.ctx.Settings.LoadOrientation);
 }
 
 void DynStep(GraphKindRun& run, int pass, int i, double t) {

@@ -21,8 +21,8 @@ void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, co
 // Every curve of the set at position index i, with ranges; false when i is not selected.
 bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass);
-void PlotReactionsPosition(ZAV_RV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                           GraphPassState& pass, bool passStart, Canvas& canvas);
+void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                           GraphPassState& pass, Canvas& canvas);
 void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
@@ -35,12 +35,13 @@ enum ReducedCurveType { ReducedLoad = 0, ReducedInertia = 1, ReducedInertiaDeriv
 // curve): a force or moment K S1 / w, a mass or inertia S2 / w^2, its derivative along the
 // coordinate, a second force or moment K (S1 + S3) / w. Where the coordinate does not move
 // the value before is held (times 1.001, or 0 below the display threshold). orientation is
-// K (1 or -1); restart: whether index 0 starts the pass again (the count of computed points
-// and with it the ranges). A vector outside the table gives a coordinate at rest.
-bool ComputeReducedLoadCurves(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, bool restart);
-void PlotReducedLoadsPosition(Pr_n_i& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, bool restart, Canvas& canvas);
+// K (1 or -1); the position's passStart: whether index 0 starts the pass again (the count of
+// computed points and with it the ranges). A vector outside the table gives a coordinate at
+// rest.
+bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation);
+void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                              GraphPassState& pass, int orientation, Canvas& canvas);
 
 // ---- dynamic parameters (kind 4) ----------------------------------------------------------
 
@@ -51,8 +52,8 @@ void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, i
 // The first curve plots the negative work so far (the area below the abscissa) in speed
 // units; the set holds one indicator record, so the other curves stay at 0.
 bool ComputeDynParamCurves(Dinam_2& set, int i, double time, const ED_IZM& units);
-void PlotDynParamsPosition(Dinam_2& set, int i, double time, const ED_IZM& units, GraphPassState& pass,
-                           bool passStart, Canvas& canvas);
+void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& units, GraphPassState& pass,
+                           Canvas& canvas);
 
 // ---- kinematic diagrams (kind 10) ---------------------------------------------------------
 
@@ -64,8 +65,8 @@ void PlotDynParamsPosition(Dinam_2& set, int i, double time, const ED_IZM& units
 bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units,
                              const CurveSources& sources, GraphPassState& pass);
 // One position drawn: at index 0 also the label of the start value.
-void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                            GraphPassState& pass, bool passStart, Canvas& canvas);
+void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
+                            const CurveSources& sources, GraphPassState& pass, Canvas& canvas);
 
 // ---- sums (kind 1) ------------------------------------------------------------------------
 
@@ -74,8 +75,8 @@ void PlotKinDiagramPosition(Z_v& set, int exact, int i, double time, const ED_IZ
 // y itself when |y| <= 1e-5). A result that is not finite is held at the value before.
 bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                       GraphPassState& pass);
-void PlotSumsPosition(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                      GraphPassState& pass, bool passStart, Canvas& canvas);
+void PlotSumsPosition(Sum_Par& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                      GraphPassState& pass, Canvas& canvas);
 
 // ---- angle differences (kind 2) -----------------------------------------------------------
 
@@ -84,8 +85,8 @@ double AngleBetweenVectors(double l1, double a1, double b1, double l2, double a2
 // The angle between the X vector and the Y vector of every curve, in the angle unit, against
 // the position index. A vector outside the table gives 0.
 bool ComputeAngleDiffCurves(Angle& set, int i, double time, const ED_IZM& units, const Vector* table);
-void PlotAngleDiffPosition(Angle& set, int i, double time, const ED_IZM& units, const Vector* table,
-                           GraphPassState& pass, bool passStart, Canvas& canvas);
+void PlotAngleDiffPosition(Angle& set, const GraphPosition& at, const ED_IZM& units, const Vector* table,
+                           GraphPassState& pass, Canvas& canvas);
 // The angle of curve b's pair in radians from the table (0 for a vector outside it).
 double CurvePairAngle(const Graf& curve, const Vector* table);
 

@@ -148,8 +148,10 @@ std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, 
 
 }  // namespace
 
-bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
-                          const ED_IZM& units, const CurveSources& sources, char s) {
+bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
+                          const CurveSources& sources, char s) {
+  const int k = row.k, n = row.n;
+  const double t = row.t;
   if (!file) return false;
   std::string out;
   if (k == 0)
@@ -159,8 +161,10 @@ bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k,
   return WriteReportText(file, out);
 }
 
-void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
+void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
                                  const CurveSources& sources, char s, std::vector<std::string>& lines) {
+  const int k = row.k, n = row.n;
+  const double t = row.t;
   if (k < 0) return;
   if (k == 0) {
     const std::array<std::string, 3> head = DependencyHead(set, tableFlag, s, true);
@@ -307,8 +311,10 @@ std::string KinDiagramPanelBorder(const KinDiagram& d) {
 
 }  // namespace
 
-bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
+bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, const TableRow& row, const ED_IZM& units,
                           const Vector* table, char s) {
+  const int k = row.k, n = row.n;
+  const double t = row.t;
   if (!file) return false;
   const KinDiagram d = KinDiagramOf(set, n, t, units, table);
   std::string out;
@@ -346,8 +352,10 @@ bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double 
   return WriteReportText(file, out);
 }
 
-void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
-                                 char s, std::vector<std::string>& lines) {
+void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, const Vector* table, char s,
+                                 std::vector<std::string>& lines) {
+  const int k = row.k, n = row.n;
+  const double t = row.t;
   if (k < 0) return;
   const KinDiagram d = KinDiagramOf(set, n, t, units, table);
   if (k == 0) {

@@ -20,14 +20,21 @@
 // Writes `utf8` to the report file: every "\n" as CR LF, the text in Windows-1251.
 bool WriteReportText(std::FILE* file, const std::string& utf8);
 
+// Row k of a table of n rows, and the time t its values need.
+struct TableRow {
+  int k = 0;
+  int n = 0;
+  double t = 0;
+};
+
 // Row k of the dependency table of `set` (the head before row 0, the closing line after row
 // n - 1): every curve's X and Y values at the position (hidden curves too), separated by
 // `separator`. tableFlag is the model's planar/spatial flag; t the time of the position.
-bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, int k, int n, double t,
-                          const ED_IZM& units, const CurveSources& sources, char separator);
+bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
+                          const CurveSources& sources, char separator);
 // The same table for the screen: the head in lines 0-2 (at k = 0, "№ pol" and the quantities'
 // own designations), row k in line 3 + k, the closing line in line n + 3 (at k = n - 1).
-void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, int k, int n, double t, const ED_IZM& units,
+void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
                                  const CurveSources& sources, char separator, std::vector<std::string>& lines);
 
 // Row k of the table of the angles between the vector pairs of `set`, in the angle unit.
@@ -41,14 +48,14 @@ void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& un
 // Row k of the kinematic diagram of the set's parameter: its displacement from r0, velocity
 // and acceleration, and with a table scale M above 1e-6 the same in millimetres of the
 // drawing (scales M, M / (T / n), ... per millimetre). t is the work time of the cycle.
-bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, int k, int n, double t, const ED_IZM& units,
+bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, const TableRow& row, const ED_IZM& units,
                           const Vector* table, char separator);
 // The same table for the screen, with the units' names and Greek designations. At k = 0:
 // line 0 the warning of a scaled cycle without work time or positions, line 1 the start
 // value, line 2 the scales (empty when a line does not apply), lines 3-5 the top border,
 // the column titles and the rule under them. Row k in line 6 + k; the closing border in
 // line n + 6 (at k = n - 1).
-void WriteKinDiagramTableToPanel(const Z_v& set, int k, int n, double t, const ED_IZM& units, const Vector* table,
+void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, const Vector* table,
                                  char separator, std::vector<std::string>& lines);
 
 // The lines of the dynamic indicators (eleven for a rotational coordinate, nine for a

@@ -100,9 +100,11 @@ std::string Trimmed(const std::string& label) {
 
 }  // namespace
 
-void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMin, double yMax, int zx,
-              int zy, int xL, int xR, int yB, int yT, double xSpan, double ySpan, double xScale,
-              double yScale, Canvas& canvas) {
+void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
+  const int ox = axes.origin.x, oy = axes.origin.y, zx = axes.zero.x, zy = axes.zero.y;
+  const int xL = axes.left, xR = axes.right, yB = axes.bottom, yT = axes.top;
+  const double xMin = axes.x.min, xMax = axes.x.max, xSpan = axes.x.span, xScale = axes.x.scale;
+  const double yMin = axes.y.min, yMax = axes.y.max, ySpan = axes.y.span, yScale = axes.y.scale;
   if (gridCode == 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
   canvas.SetPenWidth(1);
@@ -175,9 +177,10 @@ void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMi
   Line(canvas, ox + 3, yT, ox - 3, yT);
 }
 
-void DrawMarkerBox(Graf& /*curve*/, Canvas& canvas, Color colour, int x, int y, int w, int h, int rightEdge,
-                   int /*bottomEdge*/) {
-  const int x0 = rightEdge - 10 - 2 * w;
+void DrawMarkerBox(const MarkerBox& box, Canvas& canvas) {
+  const Color colour = box.colour;
+  const int x = box.x, y = box.y, w = box.w, h = box.h;
+  const int x0 = box.rightEdge - 10 - 2 * w;
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetPenColor(kColorBlack);
@@ -193,7 +196,7 @@ void DrawMarkerBox(Graf& /*curve*/, Canvas& canvas, Color colour, int x, int y, 
   DrawSprite(sprite, canvas, x, y, w, h);
 }
 
-void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge,
+void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int /*bottomEdge*/,
                     Canvas& canvas) {
   if (index == 0) {
     curve.PrevX = curve.CurX;
@@ -232,7 +235,7 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
     case 2: {
       const Color colour = canvas.PenColor();
       canvas.SetPenWidth(3);
-      DrawMarkerBox(curve, canvas, kColorWhite, xp - 3, yp - 3, 6, 6, rightEdge, bottomEdge);
+      DrawMarkerBox({kColorWhite, xp - 3, yp - 3, 6, 6, rightEdge}, canvas);
       canvas.SetPenStyle(PenStyle::Solid);
       canvas.SetPenWidth(3);
       canvas.SetPenColor(colour);
@@ -240,7 +243,7 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
         Line(canvas, xp, yp, xc, yc);
       else
         cross(2);
-      DrawMarkerBox(curve, canvas, colour, xc - 3, yc - 3, 6, 6, rightEdge, bottomEdge);
+      DrawMarkerBox({colour, xc - 3, yc - 3, 6, 6, rightEdge}, canvas);
       break;
     }
     default:
@@ -274,23 +277,28 @@ namespace {
 // them for the quantities of a vector (and the position number).
 CanvasPoint DrawAxisDesignation(Canvas& canvas, int x, int y, int flag, int code, int component, int vector) {
   const std::string sub = DepParamCode(code, component) >= 2 ? std::to_string(vector) : std::string();
-  return DrawDesignation(canvas, x, y, DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6);
+  return DrawDesignation(canvas, {x, y}, {DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6});
 }
 
 void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
   // The reactions name their quantities from the reactions letters; the Y side carries the
   // vector and the hinge (vector 12, hinge 1: "121").
   const bool reactions = style == LegendStyle::Reactions;
-  CanvasPoint end = reactions
-                        ? DrawDesignation(canvas, x, y, DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), true,
-                                          {}, {}, 10, 6)
-                        : DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
+  CanvasPoint end =
+      reactions ? DrawDesignation(canvas, {x, y},
+                                  {DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), true, {}, {}, 10, 6})
+                : DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
-    end = DrawDesignation(canvas, end.x + 4, y, std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6);
+    end = DrawDesignation(canvas, {end.x + 4, y}, {std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6});
   if (reactions)
-    end = DrawDesignation(canvas, end.x, y, DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent), true, {},
-                          std::to_string(g.YVector) + std::to_string(g.XVector), 10, 6);
+    end = DrawDesignation(canvas, {end.x, y},
+                          {.main = DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent),
+                           .italic = true,
+                           .super = {},
+                           .sub = std::to_string(g.YVector) + std::to_string(g.XVector),
+                           .mainSize = 10,
+                           .indexSize = 6});
   else
     end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
   const int ex = end.x, ey = end.y;
@@ -321,10 +329,20 @@ std::pair<double, double> RoundCurveRanges(Graf& g) {
   return {xSpan, ySpan};
 }
 
-// Fits a curve whose ranges are rounded (spans xSpan, ySpan) into the plot rectangle below
-// `figures` pixels kept at its top for the lines of figures beyond one per curve.
-void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, double xSpan, double ySpan, int figures,
-                     Canvas& canvas) {
+// Curve `number` (from 1) of the set's n curves, the spans of its rounded ranges and the
+// pixels kept at the top of the plot for the lines of figures beyond one per curve.
+struct CurveFrame {
+  int number = 0;
+  int n = 0;
+  double xSpan = 0;
+  double ySpan = 0;
+  int figures = 0;
+};
+
+// Fits a curve whose ranges are rounded into the plot rectangle below the figures.
+void FitAndDrawCurve(const ZAV& set, Graf& g, const CurveFrame& frame, Canvas& canvas) {
+  const int curveNumber = frame.number, n = frame.n, figures = frame.figures;
+  const double xSpan = frame.xSpan, ySpan = frame.ySpan;
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2] + figures, B = set.PlotRect[3];
   g.OriginX = 0;
   g.OriginY = 0;
@@ -370,7 +388,16 @@ void FitAndDrawCurve(const ZAV& set, Graf& g, int curveNumber, int n, double xSp
     canvas.TextOut(ox + 4, yT - 14, "Y" + number);
   }
   const int zx = ToPixel(offsetX * sx + originX), zy = ToPixel(originY - offsetY * sy);
-  DrawAxis(set.GridAxes, ox, oy, xMin, xMax, yMin, yMax, zx, zy, xL, xR, yB, yT, xSpan, ySpan, sx, sy, canvas);
+  DrawAxis(set.GridAxes,
+           {.origin = {ox, oy},
+            .zero = {zx, zy},
+            .left = xL,
+            .right = xR,
+            .bottom = yB,
+            .top = yT,
+            .x = {xMin, xMax, xSpan, sx},
+            .y = {yMin, yMax, ySpan, sy}},
+           canvas);
 }
 
 // A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
@@ -462,7 +489,7 @@ void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, 
     Graf& g = set.Curves[i];
     if (g.Hidden == 0) {
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
-      FitAndDrawCurve(set, g, i + 1, n, xSpan, ySpan, figures, canvas);
+      FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
     }
     LegendEntry(set, g, L + 20, legendY - 11, tableFlag, style, canvas);
   }
@@ -511,11 +538,12 @@ void DrawCurvePoints(ZAV& set, int index, Canvas& canvas) {
   }
 }
 
-void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                          GraphPassState& pass, bool passStart, Canvas& canvas) {
-  if (i == 0 && passStart) pass.drawnPoints = 0;
+void PlotGraphSetPosition(ZAV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                          GraphPassState& pass, Canvas& canvas) {
+  const int i = at.index;
+  if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (!GraphPositionSelected(set, i)) return;
-  if (ComputeGraphSetCurves(set, i, time, units, sources, pass)) {
+  if (ComputeGraphSetCurves(set, i, at.time, units, sources, pass)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas);
     DrawCurvePoints(set, pass.drawnPoints, canvas);
   }

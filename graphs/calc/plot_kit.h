@@ -27,13 +27,31 @@ double NiceTickStep(double span);
 // step is -1, comes out reversed by half a unit) and returns the new span.
 double RoundAxisRange(double& min, double& max);
 
+// One axis of a curve: its range, the span its ticks are laid over and its scale (px per unit).
+struct AxisRange {
+  double min = 0;
+  double max = 0;
+  double span = 0;
+  double scale = 0;
+};
+
+// Where one curve's axes lie on the screen: the origin, the pixel of the value 0, the screen
+// ends of the X axis (left, right) and of the Y axis (bottom, top), and what each axis spans.
+struct AxisLayout {
+  CanvasPoint origin;
+  CanvasPoint zero;
+  int left = 0;
+  int right = 0;
+  int bottom = 0;
+  int top = 0;
+  AxisRange x;
+  AxisRange y;
+};
+
 // Grid lines and tick labels of one curve's axes, for grid codes 3 and 5 ("%-10.5g" under the
 // X axis, "%10.5g" left of the Y axis); code 0 draws nothing, any other code only sets the
-// dashed pen. (ox, oy) is the origin on the screen, (zx, zy) the pixel of the value 0,
-// xL..xR and yB..yT the screen ends of the axes.
-void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMin, double yMax, int zx,
-              int zy, int xL, int xR, int yB, int yT, double xSpan, double ySpan, double xScale,
-              double yScale, Canvas& canvas);
+// dashed pen.
+void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas);
 
 // Draws the curve's current point in its scales: with grid code 0 dashed projections onto the
 // axes; view style 0 a cross, 1 a line from the previous point, 2 a thick line with a moving
@@ -42,10 +60,19 @@ void DrawAxis(int gridCode, int ox, int oy, double xMin, double xMax, double yMi
 void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge,
                     Canvas& canvas);
 
-// A w x h square of the colour at (x, y), laid on with the sprite copy through a scratch area
-// at the top right of the canvas (right edge - 10 - 2w, 0), which stays painted in the colour.
-void DrawMarkerBox(Graf& curve, Canvas& canvas, Color colour, int x, int y, int w, int h, int rightEdge,
-                   int bottomEdge);
+// A w x h square of the colour at (x, y); the right edge of the plot places its scratch area.
+struct MarkerBox {
+  Color colour = 0;
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  int rightEdge = 0;
+};
+
+// Lays the square on with the sprite copy through a scratch area at the top right of the
+// canvas (right edge - 10 - 2w, 0), which stays painted in the colour.
+void DrawMarkerBox(const MarkerBox& box, Canvas& canvas);
 
 // "%g"-style text of a value with the given precision, padded to `width` characters (on the
 // right when leftAlign, else on the left), always with "." as the point.
@@ -86,9 +113,9 @@ int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas);
 // view style; index is the point's place in the pass (0 starts a new line).
 void DrawCurvePoints(ZAV& set, int index, Canvas& canvas);
 
-// One position of a plain set in a pass: at index 0 the pass starts again (passStart: the
-// intermediate positions are off, or this is the first of them); a position that is not
-// selected is skipped; otherwise the points are computed, the figures written (unless the
-// pass leaves them to its end) and the points drawn, and the count of drawn points advances.
-void PlotGraphSetPosition(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
-                          GraphPassState& pass, bool passStart, Canvas& canvas);
+// One position of a plain set in a pass: at index 0 the pass starts again when `at` starts
+// it; a position that is not selected is skipped; otherwise the points are computed, the
+// figures written (unless the pass leaves them to its end) and the points drawn, and the count
+// of drawn points advances.
+void PlotGraphSetPosition(ZAV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
+                          GraphPassState& pass, Canvas& canvas);

@@ -103,7 +103,16 @@ void FrameCurve(const ChartHeader& h, Graf& curve, const AxisTitles& titles, Can
 
   const double offX = curve.OffsetX, offY = curve.OffsetY;
   const int zx = ToPixel(offX * hs + curve.OriginX), zy = ToPixel(curve.OriginY - offY * vs);
-  DrawAxis(h.gridAxes, ox, oy, xMin, xMax, yMin, yMax, zx, zy, X0, X1, Y0, Y1, sx, sy, hs, vs, canvas);
+  DrawAxis(h.gridAxes,
+           {.origin = {ox, oy},
+            .zero = {zx, zy},
+            .left = X0,
+            .right = X1,
+            .bottom = Y0,
+            .top = Y1,
+            .x = {xMin, xMax, sx, hs},
+            .y = {yMin, yMax, sy, vs}},
+           canvas);
 }
 
 constexpr AxisTitles kArgTitles{"№pos", -8, "Arg", 9};
@@ -162,15 +171,15 @@ void PointRecDrawPosition(Point_K& track, int k, int c, int hodographStep, Canva
   DrawArrowHead(15, ToPixel(x0), ToPixel(y0), tipX, tipY, canvas);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenColor(kColorBlack);
-  DrawDesignation(canvas, tipX + 6, tipY - 6, std::to_string(k), true, "", "", emphasised ? 12 : 6, 6);
+  DrawDesignation(canvas, {tipX + 6, tipY - 6}, {std::to_string(k), true, "", "", emphasised ? 12 : 6, 6});
 }
 
-void PointRecPlotPosition(SeriesStore& store, Point_K& track, int k, bool againstPosition, int c, double sx, double sy,
-                          int hodographStep, Canvas& canvas) {
-  track.GridAxes = againstPosition ? 6 : 3;
+void PointRecPlotPosition(SeriesStore& store, Point_K& track, const TrackChartPoint& point, Canvas& canvas) {
+  const int c = point.c;
+  track.GridAxes = point.againstPosition ? 6 : 3;
   if (c < 0 || c > TrackChannelCount - 2) return;
-  PointRecChartPoint(store, track, k, againstPosition, c, sx, sy);
-  PointRecDrawPosition(track, k, c, hodographStep, canvas);
+  PointRecChartPoint(store, track, point.k, point.againstPosition, c, point.sx, point.sy);
+  PointRecDrawPosition(track, point.k, c, point.hodographStep, canvas);
 }
 
 void PointRecDrawChartAxes(Point_K& track, bool againstPosition, int c, Canvas& canvas) {

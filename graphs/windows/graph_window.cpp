@@ -313,7 +313,7 @@ void GraphWindow::ShowProblems(SolveContext& ctx) {
 void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
 
 void GraphWindow::PlotPosition(int index, double time, bool passStart) {
-  PlotGraphSetPosition(Set(), index, time, Model().Units, Sources(), pass_, passStart, PlotCanvas());
+  PlotGraphSetPosition(Set(), {index, time, passStart}, Model().Units, Sources(), pass_, PlotCanvas());
 }
 
 void GraphWindow::RunPanelDraw(int mode) {

@@ -69,6 +69,6 @@ void TMod_Angle::SG_vectClick() {
 }
 
 void TMod_Angle::PlotPosition(int index, double time, bool passStart) {
-  PlotAngleDiffPosition(Document()->Model.AngleSet, index, time, Model().Units, Document()->VectorTable(), Pass(),
-                        passStart, PlotCanvas());
+  PlotAngleDiffPosition(Document()->Model.AngleSet, {index, time, passStart}, Model().Units, Document()->VectorTable(),
+                        Pass(), PlotCanvas());
 }

@@ -214,7 +214,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
       AccumulateDynIndicators(ctx, set, pass, m.CurrentPosition, total, m.Units, table);
       if (pass == 1) {
         set.ViewMode = m.CurrentPosition == c ? 2 : d;
-        PlotDynParamsPosition(set, m.CurrentPosition, m.TimeArg.Curve.CurY, m.Units, Pass(), i == 0, PlotCanvas());
+        PlotDynParamsPosition(set, {m.CurrentPosition, m.TimeArg.Curve.CurY, i == 0}, m.Units, Pass(), PlotCanvas());
         set.ViewMode = d;
       }
     }

@@ -47,5 +47,5 @@ void TMod_Sum::NextQuantity(int32_t& code, int32_t& component) const {
 }
 
 void TMod_Sum::PlotPosition(int index, double time, bool passStart) {
-  PlotSumsPosition(Document()->Model.SumSet, index, time, Model().Units, Sources(), Pass(), passStart, PlotCanvas());
+  PlotSumsPosition(Document()->Model.SumSet, {index, time, passStart}, Model().Units, Sources(), Pass(), PlotCanvas());
 }

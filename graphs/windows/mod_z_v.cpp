@@ -192,6 +192,6 @@ void TMod_Z_V::SG_vectClick() {
 }
 
 void TMod_Z_V::PlotPosition(int index, double time, bool passStart) {
-  PlotKinDiagramPosition(Document()->Model.KinDiagramSet, Model().DerivMethod, index, time, Model().Units, Sources(),
-                         Pass(), passStart, PlotCanvas());
+  PlotKinDiagramPosition(Document()->Model.KinDiagramSet, Model().DerivMethod, {index, time, passStart}, Model().Units,
+                         Sources(), Pass(), PlotCanvas());
 }

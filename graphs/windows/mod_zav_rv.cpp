@@ -115,5 +115,5 @@ void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {
     ComputeReactions(*ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                      Document()->VectorTable());
   }
-  PlotReactionsPosition(Document()->ReactionsGraph, index, time, m.Units, Sources(), Pass(), passStart, PlotCanvas());
+  PlotReactionsPosition(Document()->ReactionsGraph, {index, time, passStart}, m.Units, Sources(), Pass(), PlotCanvas());
 }

@@ -208,7 +208,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
                           m.Units, doc->VectorTable());
       set.ViewMode = m.CurrentPosition == c ? 2 : v;
       const bool restart = !(intermediate && !overMain && dop.CurrentPosition != 0);
-      PlotReducedLoadsPosition(set, h, t, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation, restart,
+      PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation,
                                PlotCanvas());
       set.ViewMode = v;
       for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);

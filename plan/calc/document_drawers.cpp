@@ -9,7 +9,17 @@
 
 namespace {
 
-LoadArrowScale ScaleOf(const PlanElementContext& c) { return {c.settings.ForceScaleOn, c.state.ForceScaleRef}; }
+// The loads' style on the plan being drawn, in `colour` with the given label sizes.
+LoadStyle StyleOf(const PlanElementContext& c, Color colour, int labelSize, int subSize) {
+  return {.plan = c.model.PlanOptions,
+          .units = c.model.Units,
+          .scale = {c.settings.ForceScaleOn, c.state.ForceScaleRef},
+          .spatial = c.model.Tip_Mod,
+          .labelSize = labelSize,
+          .subSize = subSize,
+          .gravityAxis = c.settings.GravityAxis,
+          .colour = colour};
+}
 
 }  // namespace
 
@@ -18,15 +28,14 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
   sources.drawers.drawForce = [](PlanElementContext& c, int index) {
     if (index < 0 || index >= LoadRecordCount || !c.sources.vectors) return;
     const Force_1& force = c.model.Loads.Forces[index];
-    DrawForceRec(c.sources.series, force, c.model.Tip_Mod, index, c.vector, c.model.CurrentPosition, ScaleOf(c),
-                 c.startX, c.startY, c.state.PlanFontSize, c.state.PlanSubFontSize, c.model.PlanOptions,
-                 c.model.Units, c.sources.vectors, c.settings.ColorForces, c.canvas);
+    const ForceMark mark{index, c.vector, c.model.CurrentPosition, {c.startX, c.startY}, c.sources.vectors};
+    DrawForceRec(c.sources.series, force, mark,
+                 StyleOf(c, c.settings.ColorForces, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
   sources.drawers.drawGravity = [](PlanElementContext& c) {
     if (!c.sources.vectors || c.vector < 0 || c.vector > MaxVectorNumber) return;
-    DrawGravityForces(c.sources.vectors[c.vector], c.model.Tip_Mod, c.vector, ScaleOf(c), ToPixel(c.startX),
-                      ToPixel(c.startY), 16, 7, c.settings.GravityAxis, c.model.PlanOptions, c.model.Units,
-                      c.settings.ColorGravity, c.canvas);
+    DrawGravityForces(c.sources.vectors[c.vector], c.vector, {ToPixel(c.startX), ToPixel(c.startY)},
+                      StyleOf(c, c.settings.ColorGravity, 16, 7), c.canvas);
   };
   sources.drawers.drawReactions = [](PlanElementContext& c) {
     if (!c.sources.vectors || c.vector < 0 || c.vector > MaxVectorNumber) return;
@@ -35,12 +44,14 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     view.position = c.model.CurrentPosition;
     view.hodographVector = c.settings.HodographVector;
     view.hodographHinge = c.settings.HodographHinge;
+    view.number = c.vector;
     view.previous = c.previousVector;
     view.next = c.nextVector;
-    DrawReactionArrows(c.sources.vectors[c.vector], c.vector, view, ScaleOf(c), ToPixel(c.startX), ToPixel(c.startY),
-                       ToPixel(c.endX), ToPixel(c.endY), c.state.PlanFontSize, c.state.PlanSubFontSize,
-                       c.model.PlanOptions, c.model.Units, c.settings.ColorReactions, c.state.HodographPoint,
-                       c.canvas);
+    view.start = {ToPixel(c.startX), ToPixel(c.startY)};
+    view.end = {ToPixel(c.endX), ToPixel(c.endY)};
+    DrawReactionArrows(c.sources.vectors[c.vector], view,
+                       StyleOf(c, c.settings.ColorReactions, c.state.PlanFontSize, c.state.PlanSubFontSize),
+                       c.state.HodographPoint, c.canvas);
   };
   // The common centre is computed afresh from the vectors as drawn; the loads block of the
   // model is left as it is (a copy takes the result).
@@ -52,9 +63,8 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
                                   c.model.ActiveVectorCount, nullptr, c.model.Contours, c.model.Units,
                                   d->VectorTable());
     }
-    DrawMassCentre(loads, c.model.Tip_Mod, c.model.CurrentPosition, ScaleOf(c), c.state.PlanFontSize,
-                   c.state.PlanSubFontSize, c.settings.GravityAxis, c.model.PlanOptions, c.model.Units,
-                   c.settings.ColorGravity, c.canvas);
+    DrawMassCentre(loads, c.model.CurrentPosition,
+                   StyleOf(c, c.settings.ColorGravity, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
   sources.drawers.drawPoint = [](PlanElementContext& c, int index) {
     if (!c.sources.points || index < 0 || index >= PlanPointSelectionSize) return;

@@ -93,27 +93,6 @@ void ReportOnce(const PlanSources& sources, PlanDrawState& state, int kind, long
   if (sources.report) sources.report(text);
 }
 
-struct View {
-  double R[3][3];
-  int clip[4];
-  double ox, oy, scale;
-  int code, spatial;
-};
-
-View ViewOf(const MODEL& model) {
-  const PLAN_POL& plan = model.PlanOptions;
-  View v{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) v.R[i][j] = plan.ViewRotation[i][j];
-  for (int i = 0; i < 4; ++i) v.clip[i] = plan.DrawRect[i];
-  v.ox = plan.ViewOrigin[0];
-  v.oy = plan.ViewOrigin[1];
-  v.scale = plan.Scale;
-  v.code = plan.GridAxes;
-  v.spatial = model.Tip_Mod;
-  return v;
-}
-
 void SetPens(Canvas& canvas, Canvas& second, Color pen) {
   canvas.SetPenColor(pen);
   second.SetPenColor(pen);
@@ -146,11 +125,11 @@ void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, con
   state.PlanText = std::to_string(v);
   if (settings.SimpleVectorLabels == 1) {
     const int size = state.PlanFontSize - 4;
-    DrawDesignation(canvas, x, y, state.PlanText, true, "", "", size, size);
+    DrawDesignation(canvas, {x, y}, {state.PlanText, true, "", "", size, size});
     return;
   }
   const CanvasPoint end =
-      DrawDesignation(canvas, x, y, "r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize);
+      DrawDesignation(canvas, {x, y}, {"r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize});
   const int lift = state.PlanFontSize / 5;
   DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, canvas);
 }
@@ -174,12 +153,11 @@ Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int 
   return static_cast<Color>(table[static_cast<std::size_t>(index)][column == 0 ? 0 : 1]);
 }
 
-void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode, int colourMode,
-                      int fontSize, double /*endX*/, double /*endY*/, double& startX, double& startY,
-                      Canvas& canvas, const PlanSettings& settings, const PlanSources& sources,
-                      PlanDrawState& state, int note) {
+void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
+                      const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
+  const int vector = broken.vector, fontSize = broken.fontSize, note = broken.note;
   if (!IsVectorNumber(vector) || !sources.vectorTracks) return;
-  const View view = ViewOf(model);
+  const PlanProjection view = ProjectionOf(model.PlanOptions, model.Tip_Mod);
   const TrackPoint tp =
       ReadTrackPoint(sources.series, sources.vectorTracks[vector], model.CurrentPosition, model.PositionCount, state.Tracks);
   const int lang = settings.Language;
@@ -192,7 +170,7 @@ void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode,
 
   // The note's two lines, below the notes of the contours that broke before it here.
   const int noteTop = view.clip[2] + (note > 0 ? note : 0) * (2 * fontSize + 12);
-  state.PlanText = LangText(lang, 230610) + std::to_string(contour) + LangText(lang, 230611);
+  state.PlanText = LangText(lang, 230610) + std::to_string(broken.contour) + LangText(lang, 230611);
   if (note >= 0) canvas.TextOut(view.clip[0] + 10, noteTop + 2, state.PlanText);
   if (sources.status) sources.status(1, state.PlanText);
 
@@ -211,21 +189,20 @@ void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode,
 
   canvas.SetPenStyle(PenStyle::Dash);
   canvas.SetPenWidth(1);
-  double qx = 0, qy = 0;
-  ProjectModelPoint(gridCode, view.spatial, PenStyle::Dash, 1, view.ox, view.oy, tp.brk[0], tp.brk[1], tp.brk[2],
-                    view.scale, view.R, qx, qy, view.clip, canvas);
-  if (colourMode == 0 && model.PlanOptions.ColourByPosition == 0) canvas.SetFontColor(kColorBlack);
-  DrawClippedLine(0, qx, qy, startX, startY, view.clip, canvas);
-  startX = qx;
-  startY = qy;
+  const ScreenPoint q = ProjectModelPoint(view, {broken.gridCode}, tp.brk[0], tp.brk[1], tp.brk[2], canvas);
+  if (broken.colourMode == 0 && model.PlanOptions.ColourByPosition == 0) canvas.SetFontColor(kColorBlack);
+  DrawClippedLine(0, q.x, q.y, start.x, start.y, view.clip, canvas);
+  start = q;
   canvas.SetPenColor(state.PlanPenColour);
   canvas.SetFontColor(state.PlanFontColour);
 }
 
-void DrawVectorLinks(const MODEL& model, const Vector* vectors, int show, int x, int y, int vector,
-                     int& lineCounter, int mainSize, int subSize, int lineStep, int& height,
-                     Canvas& canvas, int language) {
-  if (show == 0) {
+void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, LinkLines& lines, Canvas& canvas,
+                     int language) {
+  const int x = lines.x, y = lines.y, mainSize = lines.mainSize, subSize = lines.subSize, lineStep = lines.lineStep;
+  int& lineCounter = lines.lineCounter;
+  int& height = lines.height;
+  if (lines.show == 0) {
     height = lineStep + 26;
     return;
   }
@@ -242,15 +219,15 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int show, int x,
     lastLine = lineCounter;
     ++lineCounter;
 
-    CanvasPoint end = DrawDesignation(canvas, lx, ly, ParamLetter(i, language), true, "", std::to_string(vector),
-                                      mainSize, subSize);
+    CanvasPoint end = DrawDesignation(canvas, {lx, ly},
+                                      {ParamLetter(i, language), true, "", std::to_string(vector), mainSize, subSize});
     auto plain = [&](const std::string& main, const std::string& super) {
-      end = DrawDesignation(canvas, end.x, end.y, main, false, super, "", mainSize, subSize);
+      end = DrawDesignation(canvas, {end.x, end.y}, {main, false, super, "", mainSize, subSize});
     };
     plain("=", "");
     const std::string sourceLetter = ParamLetter(source, language);
-    end = DrawDesignation(canvas, end.x, end.y, sourceLetter, true, "", std::to_string(vec.LinkSource[i]), mainSize,
-                          subSize);
+    end = DrawDesignation(canvas, {end.x, end.y},
+                          {sourceLetter, true, "", std::to_string(vec.LinkSource[i]), mainSize, subSize});
 
     std::string value;
     if (i == 0)
@@ -275,16 +252,13 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int show, int x,
   if (lastLine >= 0 && height < (lastLine - 1) * lineStep + 8) height = (lastLine + 2) * lineStep + 2 * y + 14;
 }
 
-void DrawContourLinks(const MODEL& model, const Vector* vectors, int show, int x, int y,
-                      int contour, int mainSize, int subSize, int lineStep, int& height,
-                      Canvas& canvas, int language) {
+void DrawContourLinks(const MODEL& model, const Vector* vectors, int contour, LinkLines& lines, Canvas& canvas,
+                      int language) {
   if (contour < 0 || contour >= ModelContourCount) return;
   const CONTUR& C = model.Contours[contour];
-  int counter = 0;
+  lines.lineCounter = 0;
   const int n = ClampCount(C.VectorCount, ContourVectorMax);
-  for (int k = 0; k < n; ++k)
-    DrawVectorLinks(model, vectors, show, x, y, C.Vectors[k], counter, mainSize, subSize, lineStep, height,
-                    canvas, language);
+  for (int k = 0; k < n; ++k) DrawVectorLinks(model, vectors, C.Vectors[k], lines, canvas, language);
 }
 
 int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, int& height) {
@@ -350,282 +324,429 @@ void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y,
     DrawCircle(drawFlag, 1, x, y, std::fabs(v.LinkCoef[0] * 0.5 * model.PlanOptions.Scale), canvas);
 }
 
-void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, int layer,
-                        Canvas& canvas, Canvas& second, const PlanSettings& settings,
-                        const PlanSources& sources, PlanDrawState& state) {
+namespace {
+
+// Everything one drawing of a position works with.
+struct PositionPlan {
+  const MODEL& model;
+  const PlanDrawing& drawing;
+  Canvas& canvas;
+  Canvas& second;
+  const PlanSettings& settings;
+  const PlanSources& sources;
+  PlanDrawState& state;
+  PlanProjection view;
+  int gridCode = 0;
+  int position = 0;
+  bool figure = false;
+  int language = 0;
+  // The pen of the scheme at this position (black or the position's colour), kept for the
+  // contours: the points drawn before them leave the canvas in their own colours.
+  Color schemePen = kColorBlack;
+  // The break notes of this position, one under another. A photo keeps the notes of the
+  // first position drawn on the layer whose contours broke; the later ones would be written
+  // over them.
+  int notes = 0;
+  bool notesDue = false;
+
+  PlanElementContext Context(int contour, int vector, int previous, int next) const {
+    return PlanElementContext{model,         sources, settings, state,    canvas, second, drawing.planMode,
+                              drawing.layer, contour, vector,   previous, next};
+  }
+
+  // The place of the next break note; -1 when this layer shows the notes of an earlier position.
+  int NextNote() {
+    if (!notesDue) return -1;
+    state.BreakNoteLayers.insert(&canvas);
+    return notes++;
+  }
+};
+
+// The contour being drawn and the screen points of the vector being drawn: its start and end.
+struct ContourOnPlan {
+  int number = 0;
+  const CONTUR& record;
+  int count = 0;
+  ScreenPoint start;
+  ScreenPoint end;
+};
+
+// The vector being drawn, its neighbours in the contour, its track at this position and its
+// segment in pixels as it was projected (a vector of the structural scheme may move the start
+// of the contour's next vector).
+struct VectorOnPlan {
+  int number = 0;
+  int previous = 0;
+  int next = 0;
+  TrackPoint track;
+  CanvasPoint from;
+  CanvasPoint to;
+};
+
+// The plan's fonts, and at position 0 the pass's colour mode and break values afresh.
+void StartPosition(PositionPlan& p) {
+  const PLAN_POL& plan = p.model.PlanOptions;
+  p.state.PlanFontSize = 18;
+  p.state.PlanSubFontSize = 9;
+  p.canvas.SetFontSize(p.state.PlanFontSize);
+  if (p.position == 0) {
+    p.state.LastBreakIncrease = p.state.LastBreakDecrease = 0;
+    p.state.PlanColourMode = plan.ColourByPosition == 0 ? 0 : (plan.OverlayMode == 1 ? 2 : 1);
+    p.state.StartPass();
+  }
+}
+
+// Clearing: every position in movie mode, the first one in photo mode; then the axes.
+void ClearLayers(PositionPlan& p) {
+  const PLAN_POL& plan = p.model.PlanOptions;
+  if (p.position != 0 && plan.OverlayMode != 1) return;
+  const int* clip = p.view.clip;
+  const Color empty = p.figure ? kColorWhite : kColorBlack;
+  const Color ink = p.figure ? kColorBlack : kColorWhite;
+  auto clear = [&](Canvas& c) {
+    c.SetPenColor(empty);
+    c.SetFontColor(empty);
+    c.SetBrushColor(empty);
+    c.SetBrushStyle(BrushStyle::Solid);
+    c.Rectangle(clip[0], clip[2], clip[1], clip[3]);
+  };
+  auto ready = [&](Canvas& c) {
+    c.SetPenColor(ink);
+    c.SetFontColor(ink);
+    c.SetBrushColor(empty);
+  };
+  clear(p.canvas);
+  p.state.BreakNoteLayers.erase(&p.canvas);
+  if (p.position == 0) clear(p.second);
+  ready(p.canvas);
+  if (p.position == 0) ready(p.second);
+  const PlanAxes axes{
+      .gridCode = p.gridCode,
+      .barbLength = 17,
+      .penWidth = 1,
+      .colour = p.canvas.PenColor(),
+      .extent = {plan.Extent[0], plan.Extent[1], plan.Extent[2], plan.Extent[3], plan.Extent[4], plan.Extent[5]}};
+  DrawPlanAxes(p.view, axes, p.canvas);
+}
+
+// The figure's pen on white, or the mask's white on black; the plan's pen colour is kept.
+void SetLayerColours(PositionPlan& p, Color figurePen) {
+  if (p.figure) {
+    SetPens(p.canvas, p.second, figurePen);
+    SetBrushes(p.canvas, p.second, kColorWhite);
+  } else {
+    SetPens(p.canvas, p.second, kColorWhite);
+    SetBrushes(p.canvas, p.second, kColorBlack);
+  }
+  p.state.PlanPenColour = p.canvas.PenColor();
+}
+
+// The colours of the scheme: the figure in black or the position's colour.
+void SetSchemeColours(PositionPlan& p) {
+  Color pen = kColorBlack;
+  if (p.figure && p.state.PlanColourMode == 1 && p.sources.colors && p.sources.colorRows)
+    pen = PaletteColour(*p.sources.colors, *p.sources.colorRows, 1, p.position);
+  p.schemePen = pen;
+  SetLayerColours(p, pen);
+}
+
+// The colours of contour j of the solving order: black, the contour's own colour or the
+// position's colour of the scheme.
+void SetContourColours(PositionPlan& p, int j) {
+  Color pen = p.schemePen;
+  if (p.figure && p.state.PlanColourMode == 0)
+    pen = kColorBlack;
+  else if (p.figure && p.state.PlanColourMode == 2 && p.sources.colors && p.sources.colorRows)
+    pen = PaletteColour(*p.sources.colors, *p.sources.colorRows, 0, j);
+  SetLayerColours(p, pen);
+}
+
+// The user points the selection names (0 all of them).
+void DrawUserPoints(PositionPlan& p) {
+  const PlanSources& sources = p.sources;
+  if (!sources.points || !sources.drawers.drawPoint) return;
+  const int points = ClampCount(p.settings.PointCount, PlanPointSelectionSize);
+  const int selections = sources.pointSelection ? ClampCount(sources.pointSelectionCount, PlanPointSelectionSize) : 0;
+  for (int i = 0; i < points; ++i) {
+    if (sources.points[i].Vector == 0) continue;
+    for (int e = 0; e < selections; ++e) {
+      const int sel = sources.pointSelection[e];
+      if (sel != i + 1 && sel != 0) continue;
+      PlanElementContext ctx = p.Context(0, sources.points[i].Vector, 0, 0);
+      sources.drawers.drawPoint(ctx, i);
+    }
+  }
+}
+
+// Whether vector v is drawn: every vector, or those of the active list.
+bool VectorShown(const PositionPlan& p, int v) {
+  if (p.model.PlanOptions.VectorsMode == 0) return true;
+  const int activeCount =
+      p.sources.activeVectors
+          ? ClampCount(p.sources.activeVectorCount >= 0 ? p.sources.activeVectorCount : p.model.ActiveVectorCount,
+                       ActiveVectorsSize)
+          : 0;
+  for (int a = 0; a < activeCount; ++a)
+    if (p.sources.activeVectors[a] == v) return true;
+  return false;
+}
+
+// The trajectories of the vector's end: a segment from the last point of every entry of the
+// trajectory list that follows it, on the second canvas.
+void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
+  const int trackCount = p.sources.trackVectors ? ClampCount(p.sources.trackVectorCount, PlanTrackListSize) : 0;
+  for (int e = 0; e < trackCount; ++e) {
+    if (p.sources.trackVectors[e] != v || v == 0) continue;
+    if (p.position != 0 && p.state.TrackStarted[e])
+      DrawClippedLine(0, p.state.TrackLastX[e], p.state.TrackLastY[e], end.x, end.y, p.view.clip, p.second);
+    p.state.TrackLastX[e] = ToPixel(end.x);
+    p.state.TrackLastY[e] = ToPixel(end.y);
+    p.state.TrackStarted[e] = true;
+  }
+}
+
+// The vector itself: as a machine element of the structural scheme, or as an arrow with its
+// trajectories and label; writes where the label went.
+CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow) {
+  const int v = vec.number;
+  CanvasPoint label;
+  if (p.settings.StructuralScheme != 0 && contour.record.TypeCode != 0) {
+    if (p.sources.drawers.drawVector) {
+      PlanElementContext ctx = p.Context(contour.number, v, vec.previous, vec.next);
+      ctx.arrowSize = arrow;
+      ctx.startX = contour.start.x, ctx.startY = contour.start.y, ctx.endX = contour.end.x, ctx.endY = contour.end.y;
+      for (int i = 0; i < 3; ++i) ctx.endModel[i] = vec.track.end[i];
+      p.sources.drawers.drawVector(ctx, contour.start.x, contour.start.y, label.x, label.y);
+    }
+    return label;
+  }
+  const ScreenPoint from = contour.start, to = contour.end;
+  const bool scheme = p.settings.StructuralScheme != 0;
+  const int cut = DrawClippedLine(scheme ? 0 : arrow, from.x, from.y, to.x, to.y, p.view.clip, p.canvas);
+  if (v == p.state.DraftAnchorVector) {
+    p.state.DraftAnchorX = ToPixel(to.x);
+    p.state.DraftAnchorY = ToPixel(to.y);
+  }
+  ExtendTrajectories(p, v, to);
+  label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
+  if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
+    DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state);
+  return label;
+}
+
+// The symbols the settings ask for at the vector: the arguments on it, the unknowns of its
+// contour, its link formulas, its gear and diameter circles.
+void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec, CanvasPoint label) {
+  const MODEL& model = p.model;
+  const PlanSettings& settings = p.settings;
+  const CONTUR& C = contour.record;
+  const int v = vec.number;
+  const int x0 = vec.from.x, y0 = vec.from.y, x1 = vec.to.x, y1 = vec.to.y;
+  const Vector* vectors = p.sources.vectors;
+  if (settings.ShowArguments != 0) {
+    const int args = ClampCount(model.ArgCount, ModelArgCount);
+    for (int i = 0; i < args; ++i)
+      if (model.Args[i].VectorNo == v)
+        DrawArgSymbol(p.sources.series, model.Args[i],
+                      {.number = v,
+                       .position = p.position,
+                       .count = model.PositionCount,
+                       .box = {x0, y0, x1, y1},
+                       .textSize = p.state.PlanFontSize,
+                       .indexSize = p.state.PlanSubFontSize,
+                       .clip = p.view.clip},
+                      p.canvas, p.language);
+  }
+  if (settings.ShowContourFunctions != 0) {
+    int shift = 0;
+    for (int i = 0; i < UnknownSlotCount; ++i) {
+      if (C.UnknownVector[i] != v) continue;
+      if (i >= 1 && C.UnknownVector[i - 1] == v) ++shift;
+      DrawParamMarker(
+          {v, shift, C.UnknownKind[i], contour.start, contour.end, p.state.PlanFontSize, p.state.PlanSubFontSize},
+          p.canvas, p.language);
+    }
+  }
+  if (settings.ShowVectorLinks == 1 && vectors) {
+    LinkLines lines{.show = 1, .x = label.x, .y = label.y, .mainSize = 12, .subSize = 7, .lineStep = 0};
+    DrawVectorLinks(model, vectors, v, lines, p.canvas, p.language);
+  }
+  if (settings.ShowGears != 0 && vectors) {
+    DrawGearCircles(model, vectors, x0, y0, v, p.drawing.layer, p.canvas);
+    DrawDiameterCircle(model, vectors, x0, y0, v, p.drawing.layer, p.canvas);
+  }
+}
+
+// The loads acting on the vector: its forces, moments, weights and reactions.
+void DrawVectorLoads(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec) {
+  const MODEL& model = p.model;
+  const PlanSettings& settings = p.settings;
+  const PlanSources& sources = p.sources;
+  const int* clip = p.view.clip;
+  const int v = vec.number;
+  p.state.ForceScaleRef = std::fabs((clip[1] - clip[0]) + (clip[3] - clip[2])) * 0.1;
+  if (settings.ForceScaleOn == 1) p.state.ForceScaleRef = settings.ForceScale;
+  PlanElementContext ctx = p.Context(contour.number, v, vec.previous, vec.next);
+  ctx.startX = contour.start.x, ctx.startY = contour.start.y, ctx.endX = contour.end.x, ctx.endY = contour.end.y;
+  for (int i = 0; i < 3; ++i) ctx.endModel[i] = vec.track.end[i];
+  if (settings.ShowForces != 0 && sources.drawers.drawForce) {
+    const int forces = ClampCount(model.Loads.ForceCount, LoadRecordCount);
+    for (int f = 0; f < forces; ++f) sources.drawers.drawForce(ctx, f);
+  }
+  if (settings.ShowMoments != 0 && sources.vectors) {
+    const int moments = ClampCount(model.Loads.MomentCount, LoadRecordCount);
+    int stacking = 0;
+    for (int m = 0; m < moments; ++m) {
+      if (m > 0 && model.Loads.Moments[m].ApplVector == model.Loads.Moments[m - 1].ApplVector) stacking = m;
+      const MomentMark mark{.index = m,
+                            .vector = v,
+                            .position = p.position,
+                            .enlarge = stacking,
+                            .start = {ToPixel(contour.start.x), ToPixel(contour.start.y)},
+                            .end = {ToPixel(contour.end.x), ToPixel(contour.end.y)},
+                            .textHeight = p.state.PlanFontSize,
+                            .subSize = p.state.PlanSubFontSize,
+                            .scale = p.view.scale,
+                            .vectors = sources.vectors,
+                            .units = &model.Units,
+                            .clip = clip,
+                            .colour = settings.ColorMoments};
+      DrawMomentRec(sources.series, model.Loads.Moments[m], mark, p.canvas);
+    }
+  }
+  if (settings.ShowGravity != 0 && sources.drawers.drawGravity) sources.drawers.drawGravity(ctx);
+  if (settings.ShowReactions != 0 && sources.drawers.drawReactions) sources.drawers.drawReactions(ctx);
+}
+
+// Vector k of the contour: its end projected from its track, the vector with its symbols and
+// loads when it is shown, then the contour's break; the next vector starts at its end.
+void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
+  const CONTUR& C = contour.record;
+  const int n = contour.count;
+  const int planMode = p.drawing.planMode;
+  VectorOnPlan vec;
+  vec.number = C.Vectors[k];
+  vec.previous = C.Vectors[k == 0 ? n - 1 : k - 1];
+  vec.next = C.Vectors[k == n - 1 ? 0 : k + 1];
+  const int v = vec.number;
+  if (!IsVectorNumber(v)) {
+    ReportOnce(p.sources, p.state, 3, v,
+               LangText(p.language, ProgramMessage::PlanContourVectorOutside,
+                        {std::to_string(contour.number), std::to_string(v)}));
+    return;
+  }
+
+  const bool drawn = VectorShown(p, v);
+  const int code = drawn ? p.gridCode : 0;
+  if (p.sources.vectorTracks)
+    vec.track =
+        ReadTrackPoint(p.sources.series, p.sources.vectorTracks[v], p.position, p.model.PositionCount, p.state.Tracks);
+  const TrackPoint& tp = vec.track;
+  if (planMode != PlanLoadsOnly) {
+    contour.end = ProjectModelPoint(p.view, {code}, tp.end[0], tp.end[1], tp.end[2], p.canvas);
+    p.canvas.SetPenStyle(PenStyle::Solid);
+  }
+
+  if (drawn) {
+    const bool highlighted = contour.number == p.drawing.highlightContour;
+    p.canvas.SetPenWidth(highlighted ? 3 : (p.state.PlanColourMode != 0 ? 2 : 1));
+    if (planMode != PlanLoadsOnly) {
+      vec.from = {ToPixel(contour.start.x), ToPixel(contour.start.y)};
+      vec.to = {ToPixel(contour.end.x), ToPixel(contour.end.y)};
+      const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16);
+      DrawVectorSymbols(p, contour, vec, label);
+    }
+    if (planMode > 1) DrawVectorLoads(p, contour, vec);
+  }
+
+  // The next vector starts at this one's end, or where a broken contour needs it.
+  contour.start = contour.end;
+  if (tp.change != 0)
+    DrawContourBreak(p.model, {contour.number, v, code, p.state.PlanColourMode, p.state.PlanFontSize, p.NextNote()},
+                     contour.start, p.canvas, p.settings, p.sources, p.state);
+  p.canvas.SetPenColor(p.state.PlanPenColour);
+  p.canvas.SetFontColor(p.state.PlanPenColour);
+}
+
+// Contour j of the solving order, from its start (fixed, or the end of its start vector).
+void DrawPlanContour(PositionPlan& p, int j) {
+  const int c = p.model.ContourOrder[j];
+  if (c < 1 || c > MaxContourNumber) {
+    ReportOnce(p.sources, p.state, 1, c,
+               LangText(p.language, ProgramMessage::PlanOrderContourOutside, {std::to_string(c)}));
+    return;
+  }
+  const CONTUR& C = p.model.Contours[c];
+
+  double start[3] = {C.Start[0], C.Start[1], C.Start[2]};
+  if (C.StartMode != 0) {
+    if (!IsVectorNumber(C.StartVector)) {
+      ReportOnce(p.sources, p.state, 2, C.StartVector,
+                 LangText(p.language, ProgramMessage::PlanStartVectorOutside,
+                          {std::to_string(c), std::to_string(C.StartVector)}));
+      return;
+    }
+    if (p.sources.vectorTracks) {
+      const TrackPoint sp = ReadTrackPoint(p.sources.series, p.sources.vectorTracks[C.StartVector], p.position,
+                                           p.model.PositionCount, p.state.Tracks);
+      for (int i = 0; i < 3; ++i) start[i] += sp.end[i];
+    }
+  }
+
+  SetContourColours(p, j);
+
+  ContourOnPlan contour{.number = c,
+                        .record = C,
+                        .count = ClampCount(C.VectorCount, ContourVectorMax),
+                        .start = ProjectModelPoint(p.view, {p.gridCode}, start[0], start[1], start[2], p.canvas),
+                        .end = {}};
+  p.canvas.SetPenStyle(PenStyle::Solid);
+  p.second.SetPenStyle(PenStyle::Solid);
+  contour.end = contour.start;
+  for (int k = 0; k < contour.count; ++k) DrawContourVector(p, contour, k);
+}
+
+}  // namespace
+
+void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+                        const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
   const int P = model.CurrentPosition;
   if (P == -1) return;
   if (P == 0) {
     state.StartPass();
     state.BreakNoteLayers.erase(&canvas);  // the windows empty their layers for position 0
   }
-  if (PositionDrawn(model.PlanOptions, P))
-    DrawPlan(model, planMode, highlightContour, layer, canvas, second, settings, sources, state);
+  if (PositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
 }
 
-void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer, Canvas& canvas,
-              Canvas& second, const PlanSettings& settings, const PlanSources& sources,
-              PlanDrawState& state) {
-  const PLAN_POL& plan = model.PlanOptions;
-  const View view = ViewOf(model);
-  const int* clip = view.clip;
-  const int P = model.CurrentPosition;
-  const bool figure = layer != 0;
-  const int lang = settings.Language;
+void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+              const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
+  PositionPlan p{.model = model,
+                 .drawing = drawing,
+                 .canvas = canvas,
+                 .second = second,
+                 .settings = settings,
+                 .sources = sources,
+                 .state = state,
+                 .view = ProjectionOf(model.PlanOptions, model.Tip_Mod),
+                 .gridCode = model.PlanOptions.GridAxes,
+                 .position = model.CurrentPosition,
+                 .figure = drawing.layer != 0,
+                 .language = settings.Language,
+                 .notes = 0,
+                 .notesDue = false};
 
-  state.PlanFontSize = 18;
-  state.PlanSubFontSize = 9;
-  canvas.SetFontSize(state.PlanFontSize);
+  StartPosition(p);
+  ClearLayers(p);
+  SetSchemeColours(p);
+  DrawUserPoints(p);
 
-  if (P == 0) {
-    state.LastBreakIncrease = state.LastBreakDecrease = 0;
-    state.PlanColourMode = plan.ColourByPosition == 0 ? 0 : (plan.OverlayMode == 1 ? 2 : 1);
-    state.StartPass();
-  }
-
-  // Clearing: every position in movie mode, the first one in photo mode.
-  if (P == 0 || plan.OverlayMode == 1) {
-    const Color empty = figure ? kColorWhite : kColorBlack;
-    const Color ink = figure ? kColorBlack : kColorWhite;
-    auto clear = [&](Canvas& c) {
-      c.SetPenColor(empty);
-      c.SetFontColor(empty);
-      c.SetBrushColor(empty);
-      c.SetBrushStyle(BrushStyle::Solid);
-      c.Rectangle(clip[0], clip[2], clip[1], clip[3]);
-    };
-    auto ready = [&](Canvas& c) {
-      c.SetPenColor(ink);
-      c.SetFontColor(ink);
-      c.SetBrushColor(empty);
-    };
-    clear(canvas);
-    state.BreakNoteLayers.erase(&canvas);
-    if (P == 0) clear(second);
-    ready(canvas);
-    if (P == 0) ready(second);
-    DrawPlanAxes(view.code, view.spatial, 17, 1, canvas.PenColor(), view.ox, view.oy, plan.Extent[0],
-                 plan.Extent[1], plan.Extent[2], plan.Extent[3], plan.Extent[4], plan.Extent[5], view.scale,
-                 view.R, clip, canvas);
-  }
-
-  // The colours of the scheme. The figure's pen is kept for the contours: the points drawn
-  // before them leave the canvas in their own colours.
-  Color schemePen = kColorBlack;
-  if (figure) {
-    if (state.PlanColourMode == 1 && sources.colors && sources.colorRows)
-      schemePen = PaletteColour(*sources.colors, *sources.colorRows, 1, P);
-    SetPens(canvas, second, schemePen);
-    SetBrushes(canvas, second, kColorWhite);
-  } else {
-    SetPens(canvas, second, kColorWhite);
-    SetBrushes(canvas, second, kColorBlack);
-  }
-  state.PlanPenColour = canvas.PenColor();
-
-  auto context = [&](int contour, int vector, int previous, int next) {
-    return PlanElementContext{model, sources, settings, state, canvas, second, planMode, layer, contour, vector,
-                              previous, next};
-  };
-
-  // User points.
-  if (sources.points && sources.drawers.drawPoint) {
-    const int points = ClampCount(settings.PointCount, PlanPointSelectionSize);
-    const int selections = sources.pointSelection ? ClampCount(sources.pointSelectionCount, PlanPointSelectionSize) : 0;
-    for (int i = 0; i < points; ++i) {
-      if (sources.points[i].Vector == 0) continue;
-      for (int e = 0; e < selections; ++e) {
-        const int sel = sources.pointSelection[e];
-        if (sel != i + 1 && sel != 0) continue;
-        PlanElementContext ctx = context(0, sources.points[i].Vector, 0, 0);
-        sources.drawers.drawPoint(ctx, i);
-      }
-    }
-  }
-
+  p.notesDue = !state.BreakNoteLayers.contains(&canvas);
   const int contours = ClampCount(model.ContourCount, ModelContourCount);
-  const int activeCount =
-      sources.activeVectors
-          ? ClampCount(sources.activeVectorCount >= 0 ? sources.activeVectorCount : model.ActiveVectorCount,
-                       ActiveVectorsSize)
-          : 0;
-  const int trackCount = sources.trackVectors ? ClampCount(sources.trackVectorCount, PlanTrackListSize) : 0;
-  const Point_K* tracks = sources.vectorTracks;
-  const Vector* vectors = sources.vectors;
-  // The break notes of this position, one under another. A photo keeps the notes of the
-  // first position drawn on the layer whose contours broke; the later ones would be written
-  // over them.
-  int notes = 0;
-  const bool notesDue = !state.BreakNoteLayers.contains(&canvas);
-  auto nextNote = [&] {
-    if (!notesDue) return -1;
-    state.BreakNoteLayers.insert(&canvas);
-    return notes++;
-  };
+  for (int j = 0; j < contours; ++j) DrawPlanContour(p, j);
 
-  for (int j = 0; j < contours; ++j) {
-    const int c = model.ContourOrder[j];
-    if (c < 1 || c > MaxContourNumber) {
-      ReportOnce(sources, state, 1, c,
-                 LangText(lang, ProgramMessage::PlanOrderContourOutside, {std::to_string(c)}));
-      continue;
-    }
-    const CONTUR& C = model.Contours[c];
-    const int n = ClampCount(C.VectorCount, ContourVectorMax);
-
-    double start[3] = {C.Start[0], C.Start[1], C.Start[2]};
-    if (C.StartMode != 0) {
-      if (!IsVectorNumber(C.StartVector)) {
-        ReportOnce(sources, state, 2, C.StartVector,
-                   LangText(lang, ProgramMessage::PlanStartVectorOutside,
-                            {std::to_string(c), std::to_string(C.StartVector)}));
-        continue;
-      }
-      if (tracks) {
-        const TrackPoint sp = ReadTrackPoint(sources.series, tracks[C.StartVector], P, model.PositionCount, state.Tracks);
-        for (int i = 0; i < 3; ++i) start[i] += sp.end[i];
-      }
-    }
-
-    if (figure) {
-      if (state.PlanColourMode == 0)
-        SetPens(canvas, second, kColorBlack);
-      else if (state.PlanColourMode == 2 && sources.colors && sources.colorRows)
-        SetPens(canvas, second, PaletteColour(*sources.colors, *sources.colorRows, 0, j));
-      else
-        SetPens(canvas, second, schemePen);  // the position's colour
-      SetBrushes(canvas, second, kColorWhite);
-    } else {
-      SetPens(canvas, second, kColorWhite);
-      SetBrushes(canvas, second, kColorBlack);
-    }
-    state.PlanPenColour = canvas.PenColor();
-
-    double p0x = 0, p0y = 0;
-    ProjectModelPoint(view.code, view.spatial, PenStyle::Dash, 1, view.ox, view.oy, start[0], start[1], start[2],
-                      view.scale, view.R, p0x, p0y, clip, canvas);
-    canvas.SetPenStyle(PenStyle::Solid);
-    second.SetPenStyle(PenStyle::Solid);
-    double p1x = p0x, p1y = p0y;
-
-    for (int k = 0; k < n; ++k) {
-      const int v = C.Vectors[k];
-      const int previous = C.Vectors[k == 0 ? n - 1 : k - 1];
-      const int next = C.Vectors[k == n - 1 ? 0 : k + 1];
-      if (!IsVectorNumber(v)) {
-        ReportOnce(sources, state, 3, v,
-                   LangText(lang, ProgramMessage::PlanContourVectorOutside, {std::to_string(c), std::to_string(v)}));
-        continue;
-      }
-
-      bool drawn = plan.VectorsMode == 0;
-      for (int a = 0; !drawn && a < activeCount; ++a) drawn = sources.activeVectors[a] == v;
-      const int code = drawn ? view.code : 0;
-
-      const TrackPoint tp = tracks ? ReadTrackPoint(sources.series, tracks[v], P, model.PositionCount, state.Tracks) : TrackPoint{};
-      if (planMode != PlanLoadsOnly) {
-        ProjectModelPoint(code, view.spatial, PenStyle::Dash, 1, view.ox, view.oy, tp.end[0], tp.end[1], tp.end[2],
-                          view.scale, view.R, p1x, p1y, clip, canvas);
-        canvas.SetPenStyle(PenStyle::Solid);
-      }
-
-      if (drawn) {
-        canvas.SetPenWidth(c == highlightContour ? 3 : (state.PlanColourMode != 0 ? 2 : 1));
-        if (planMode != PlanLoadsOnly) {
-          const int arrow = c == highlightContour ? 20 : 16;
-          const int x0 = ToPixel(p0x), y0 = ToPixel(p0y), x1 = ToPixel(p1x), y1 = ToPixel(p1y);
-          int labelX = 0, labelY = 0;
-          if (settings.StructuralScheme != 0 && C.TypeCode != 0) {
-            if (sources.drawers.drawVector) {
-              PlanElementContext ctx = context(c, v, previous, next);
-              ctx.arrowSize = arrow;
-              ctx.startX = p0x, ctx.startY = p0y, ctx.endX = p1x, ctx.endY = p1y;
-              for (int i = 0; i < 3; ++i) ctx.endModel[i] = tp.end[i];
-              sources.drawers.drawVector(ctx, p0x, p0y, labelX, labelY);
-            }
-          } else {
-            const bool scheme = settings.StructuralScheme != 0;
-            const int cut = DrawClippedLine(scheme ? 0 : arrow, p0x, p0y, p1x, p1y, clip, canvas);
-            if (v == state.DraftAnchorVector) {
-              state.DraftAnchorX = x1;
-              state.DraftAnchorY = y1;
-            }
-            for (int e = 0; e < trackCount; ++e) {
-              if (sources.trackVectors[e] != v || v == 0) continue;
-              if (P != 0 && state.TrackStarted[e])
-                DrawClippedLine(0, state.TrackLastX[e], state.TrackLastY[e], p1x, p1y, clip, second);
-              state.TrackLastX[e] = x1;
-              state.TrackLastY[e] = y1;
-              state.TrackStarted[e] = true;
-            }
-            VectorLabelPosition(-1, x0, y0, x1, y1, state.PlanFontSize, state.PlanSubFontSize, 0.5, labelX, labelY);
-            if (!scheme && plan.NumberVectors != 0 && cut == 0)
-              DrawVectorLabel(v, labelX, labelY, clip, canvas, settings, state);
-          }
-          if (settings.ShowArguments != 0) {
-            const int args = ClampCount(model.ArgCount, ModelArgCount);
-            for (int i = 0; i < args; ++i)
-              if (model.Args[i].VectorNo == v)
-                DrawArgSymbol(sources.series, model.Args[i], v, P, model.PositionCount, x0, y0, x1, y1, state.PlanFontSize,
-                              state.PlanSubFontSize, clip, canvas, lang);
-          }
-          if (settings.ShowContourFunctions != 0) {
-            int shift = 0;
-            for (int i = 0; i < UnknownSlotCount; ++i) {
-              if (C.UnknownVector[i] != v) continue;
-              if (i >= 1 && C.UnknownVector[i - 1] == v) ++shift;
-              DrawParamMarker(v, shift, C.UnknownKind[i], p0x, p0y, p1x, p1y, state.PlanFontSize,
-                              state.PlanSubFontSize, canvas, lang);
-            }
-          }
-          if (settings.ShowVectorLinks == 1 && vectors) {
-            int counter = 0, height = 0;
-            DrawVectorLinks(model, vectors, 1, labelX, labelY, v, counter, 12, 7, 0, height, canvas, lang);
-          }
-          if (settings.ShowGears != 0 && vectors) {
-            DrawGearCircles(model, vectors, x0, y0, v, layer, canvas);
-            DrawDiameterCircle(model, vectors, x0, y0, v, layer, canvas);
-          }
-        }
-
-        if (planMode > 1) {
-          state.ForceScaleRef = std::fabs((clip[1] - clip[0]) + (clip[3] - clip[2])) * 0.1;
-          if (settings.ForceScaleOn == 1) state.ForceScaleRef = settings.ForceScale;
-          PlanElementContext ctx = context(c, v, previous, next);
-          ctx.startX = p0x, ctx.startY = p0y, ctx.endX = p1x, ctx.endY = p1y;
-          for (int i = 0; i < 3; ++i) ctx.endModel[i] = tp.end[i];
-          if (settings.ShowForces != 0 && sources.drawers.drawForce) {
-            const int forces = ClampCount(model.Loads.ForceCount, LoadRecordCount);
-            for (int f = 0; f < forces; ++f) sources.drawers.drawForce(ctx, f);
-          }
-          if (settings.ShowMoments != 0 && vectors) {
-            const int moments = ClampCount(model.Loads.MomentCount, LoadRecordCount);
-            int stacking = 0;
-            for (int m = 0; m < moments; ++m) {
-              if (m > 0 && model.Loads.Moments[m].ApplVector == model.Loads.Moments[m - 1].ApplVector) stacking = m;
-              DrawMomentRec(sources.series, model.Loads.Moments[m], m, v, P, stacking, ToPixel(p0x), ToPixel(p0y), ToPixel(p1x),
-                            ToPixel(p1y), state.PlanFontSize, state.PlanSubFontSize, view.scale, vectors, model.Units,
-                            clip, settings.ColorMoments, canvas);
-            }
-          }
-          if (settings.ShowGravity != 0 && sources.drawers.drawGravity) sources.drawers.drawGravity(ctx);
-          if (settings.ShowReactions != 0 && sources.drawers.drawReactions) sources.drawers.drawReactions(ctx);
-        }
-      }
-
-      // The next vector starts at this one's end, or where a broken contour needs it.
-      p0x = p1x;
-      p0y = p1y;
-      if (tp.change != 0)
-        DrawContourBreak(model, c, v, code, state.PlanColourMode, state.PlanFontSize, p1x, p1y, p0x, p0y, canvas,
-                         settings, sources, state, nextNote());
-      canvas.SetPenColor(state.PlanPenColour);
-      canvas.SetFontColor(state.PlanPenColour);
-    }
-  }
-
-  if (planMode > 1 && settings.ShowGravity != 0 && sources.drawers.drawMassCentre) {
-    PlanElementContext ctx = context(0, 0, 0, 0);
+  if (drawing.planMode > 1 && settings.ShowGravity != 0 && sources.drawers.drawMassCentre) {
+    PlanElementContext ctx = p.Context(0, 0, 0, 0);
     sources.drawers.drawMassCentre(ctx);
   }
   canvas.SetPenColor(state.PlanPenColour);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "model/model_record.h"
+#include "plan/calc/plan_geometry.h"
 #include "plan/calc/plan_inputs.h"
 
 // Plan modes.
@@ -17,20 +18,25 @@ constexpr int PlanWithLoads = 2;        // the mechanism with its loads
 constexpr int PlanLoadsOnly = 21;       // the loads without the mechanism (hodograph)
 constexpr int PlanLoadsInMotion = 22;   // the loads with the mechanism (hodograph in motion)
 
-// Draws the plan of model at model.CurrentPosition. layer 0 is the mask scheme, any other
-// value the figure scheme; highlightContour (0 none) is drawn wider with larger heads.
-// Trajectory segments (and at position 0 the clearing) go to `second`.
-void DrawPlan(const MODEL& model, int planMode, int highlightContour, int layer, Canvas& canvas,
-              Canvas& second, const PlanSettings& settings, const PlanSources& sources,
-              PlanDrawState& state);
+// What a plan drawing draws: the plan mode, the contour drawn wider with larger heads (0
+// none) and the layer (0 the mask scheme, any other value the figure scheme).
+struct PlanDrawing {
+  int planMode = PlanKinematic;
+  int highlightContour = 0;
+  int layer = 0;
+};
+
+// Draws the plan of model at model.CurrentPosition. Trajectory segments (and at position 0
+// the clearing) go to `second`.
+void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+              const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
 
 // The entry of the windows: nothing at position -1; DrawPlan when every position is drawn
 // (PositionsMode 0) or the position is selected. Only positions 0-199 have a selection flag;
 // a later position counts as not selected. A pass of the windows visits position 0 first, so
 // position 0 starts the trajectories afresh even when it is not drawn.
-void DrawPlanIfSelected(const MODEL& model, int planMode, int highlightContour, int layer,
-                        Canvas& canvas, Canvas& second, const PlanSettings& settings,
-                        const PlanSources& sources, PlanDrawState& state);
+void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+                        const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
 
 // The end point and the contour-break data of a vector track at one position.
 struct PlanTrackPoint {
@@ -51,17 +57,29 @@ PlanTrackPoint ReadPlanTrack(const PlanSources& sources, PlanDrawState& state, i
 // with no rows the count is repaired to 1 and the answer is black.
 Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int index);
 
-// The link formulas of one vector, one line per linked parameter from (x + 5, y + 6 + n t),
-// n counted up after each line. With show 0 only the height is set (t + 26). After the lines
-// the height grows to fit them when it is too small.
-void DrawVectorLinks(const MODEL& model, const Vector* vectors, int show, int x, int y, int vector,
-                     int& lineCounter, int mainSize, int subSize, int lineStep, int& height,
-                     Canvas& canvas, int language);
+// Where and how link formulas are written: line n from (x + 5, y + 6 + n lineStep) in the
+// main and subscript sizes. `lineCounter` counts the lines written and `height` is the height
+// they need; both are carried from one call to the next.
+struct LinkLines {
+  int show = 1;
+  int x = 0;
+  int y = 0;
+  int mainSize = 0;
+  int subSize = 0;
+  int lineStep = 0;
+  int lineCounter = 0;
+  int height = 0;
+};
 
-// DrawVectorLinks for every vector of the contour, one line counter from 0.
-void DrawContourLinks(const MODEL& model, const Vector* vectors, int show, int x, int y,
-                      int contour, int mainSize, int subSize, int lineStep, int& height,
-                      Canvas& canvas, int language);
+// The link formulas of one vector, one line per linked parameter, the line counter counted
+// up after each line. With show 0 only the height is set (lineStep + 26). After the lines the
+// height grows to fit them when it is too small.
+void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, LinkLines& lines, Canvas& canvas,
+                     int language);
+
+// DrawVectorLinks for every vector of the contour, the line counter from 0.
+void DrawContourLinks(const MODEL& model, const Vector* vectors, int contour, LinkLines& lines, Canvas& canvas,
+                      int language);
 
 // Height the structure window reserves for the link lines: the contours of the solving order
 // in groups of five boxes, each group as high as its link lines (2 h per linked parameter).
@@ -76,12 +94,21 @@ void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, in
 void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector,
                         int drawFlag, Canvas& canvas);
 
-// The message of a contour that does not close at this position, on the plan and in panels 1
-// and 2 of the status bar, and the dashed line from the drawn end of the broken vector to the
-// point it would need; the start point moves to that point. `note` places the message on the
+// A contour that does not close at this position: the contour, its broken vector, the grid
+// code of its legs, the plan's colour mode and font size. `note` places the message on the
 // plan: 0 at the top of the drawing rectangle, n > 0 under n notes written before it at this
 // position, -1 not on the plan (a photo shows an earlier position's note there already).
-void DrawContourBreak(const MODEL& model, int contour, int vector, int gridCode, int colourMode,
-                      int fontSize, double endX, double endY, double& startX, double& startY,
-                      Canvas& canvas, const PlanSettings& settings, const PlanSources& sources,
-                      PlanDrawState& state, int note);
+struct ContourBreak {
+  int contour = 0;
+  int vector = 0;
+  int gridCode = 0;
+  int colourMode = 0;
+  int fontSize = 0;
+  int note = 0;
+};
+
+// The message of the broken contour, on the plan and in panels 1 and 2 of the status bar, and
+// the dashed line from the drawn end of the broken vector (`start`, the start of the next
+// vector) to the point it would need; `start` moves to that point.
+void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
+                      const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);

@@ -16,11 +16,6 @@ constexpr double kPi = std::numbers::pi;
 
 bool InTable(int v) { return v >= 0 && v <= MaxVectorNumber; }
 
-void Rotation(const PLAN_POL& plan, double R[3][3]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
-}
-
 void Clip(const PLAN_POL& plan, int clip[4]) {
   for (int i = 0; i < 4; ++i) clip[i] = plan.DrawRect[i];
 }
@@ -35,8 +30,8 @@ void Ink(Canvas& canvas, Color colour, int width) {
 // "=" and a force value in the model's force unit, written at `at`.
 void ValueAfter(Canvas& canvas, CanvasPoint at, const std::string& prefix, const ED_IZM& units, int quantity,
                 double newtons, int size) {
-  DrawDesignation(canvas, at.x, at.y, prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)),
-                  false, "", "", size, size);
+  DrawDesignation(canvas, at,
+                  {prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)), false, "", "", size, size});
 }
 
 void Cross(Canvas& canvas, int x, int y, int half, const int clip[4]) {
@@ -55,19 +50,17 @@ void GravityArrowEnd(int gravityAxis, double x, double y, double length, double&
   else if (axis == 2) gy = y - sign * length;
 }
 
-void DrawForceRec(SeriesStore* store, const Force_1& force, int spatial, int index, int vector, int position,
-                  const LoadArrowScale& scale, double startX, double startY, int labelSize, int subSize,
-                  const PLAN_POL& plan, const ED_IZM& units, const Vector* table, Color colour,
+void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mark, const LoadStyle& style,
                   Canvas& canvas) {
   const int appl = force.ApplVector, dir = force.DirVector;
-  if (vector != appl || !InTable(appl) || !InTable(dir) || !table) return;
-  const double F = SeriesValueAt(store, force, position, force.Curve.CurY);
+  const Vector* table = mark.table;
+  if (mark.vector != appl || !InTable(appl) || !InTable(dir) || !table) return;
+  const double F = SeriesValueAt(store, force, mark.position, force.Curve.CurY);
 
-  const int code = plan.VectorsMode == 0 ? plan.GridAxes : 0;
-  double R[3][3];
-  Rotation(plan, R);
-  int clip[4];
-  Clip(plan, clip);
+  const PLAN_POL& plan = style.plan;
+  const LoadArrowScale& scale = style.scale;
+  const CoordinateLegs legs{plan.VectorsMode == 0 ? plan.GridAxes : 0};
+  PlanProjection view = ProjectionOf(plan, style.spatial);
 
   // The point of application.
   const double ra = table[appl].Value[0];
@@ -75,38 +68,42 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, int spatial, int ind
   if (ra < 0) a1 += kPi;
   const double b1 = table[appl].Value[2] + force.PointB;
   const double pr = force.PointR;
-  double px = 0, py = 0;
-  ProjectModelPoint(code, spatial, PenStyle::Dash, 1, startX, startY, pr * std::cos(a1) * std::cos(b1),
-                    pr * std::sin(a1), pr * std::cos(a1) * std::sin(b1), plan.Scale, R, px, py, clip, canvas);
+  view.originX = mark.start.x;
+  view.originY = mark.start.y;
+  const ScreenPoint p = ProjectModelPoint(view, legs, pr * std::cos(a1) * std::cos(b1), pr * std::sin(a1),
+                                          pr * std::cos(a1) * std::sin(b1), canvas);
 
   // The tail, against the force's direction.
   double a2 = table[dir].Value[1] + force.AngleA + kPi;
   if (table[dir].Value[0] < 0) a2 += kPi;
   const double b2 = table[dir].Value[2] + force.AngleB;
   const double L = scale.fixed == 1 ? F : 1.0;
-  double tx = 0, ty = 0;
-  ProjectModelPoint(code, spatial, PenStyle::Dash, 1, px, py, L * std::cos(a2) * std::cos(b2), L * std::sin(a2),
-                    L * std::cos(a2) * std::sin(b2), scale.reference, R, tx, ty, clip, canvas);
+  view.originX = p.x;
+  view.originY = p.y;
+  view.scale = scale.reference;
+  const ScreenPoint t = ProjectModelPoint(view, legs, L * std::cos(a2) * std::cos(b2), L * std::sin(a2),
+                                          L * std::cos(a2) * std::sin(b2), canvas);
 
-  Ink(canvas, colour, 2);
-  DrawBlockArrow(25, 8, tx, ty, px, py, clip, canvas);
+  Ink(canvas, style.colour, 2);
+  DrawBlockArrow({25, 8}, t.x, t.y, p.x, p.y, view.clip, canvas);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Dot);
 
   if (plan.NumberVectors == 1) {
-    const CanvasPoint end = DrawDesignation(canvas, ToPixel(tx + 3), ToPixel(ty + 5), "F", true, "",
-                                            std::to_string(index + 1), labelSize - 4, subSize - 2);
-    ValueAfter(canvas, end, "=", units, 6, F, labelSize - 4);
+    const CanvasPoint end =
+        DrawDesignation(canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)},
+                        {"F", true, "", std::to_string(mark.index + 1), style.labelSize - 4, style.subSize - 2});
+    ValueAfter(canvas, end, "=", style.units, 6, F, style.labelSize - 4);
   }
 }
 
-void DrawGravityForces(const Vector& v, int spatial, int number, const LoadArrowScale& scale, int startX,
-                       int startY, int labelSize, int subSize, int gravityAxis, const PLAN_POL& plan,
-                       const ED_IZM& units, Color colour, Canvas& canvas) {
-  double R[3][3];
-  Rotation(plan, R);
-  int clip[4];
-  Clip(plan, clip);
+void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const LoadStyle& style, Canvas& canvas) {
+  const int spatial = style.spatial, gravityAxis = style.gravityAxis;
+  const LoadArrowScale& scale = style.scale;
+  PlanProjection view = ProjectionOf(style.plan, spatial);
+  view.originX = start.x;
+  view.originY = start.y;
+  const int* clip = view.clip;
   const Mass mass = v.MassProps;
   const int centres = std::clamp(static_cast<int>(mass.CentreCount), 0, 2);
   const double alpha = v.Value[1], beta = v.Value[2];
@@ -116,18 +113,18 @@ void DrawGravityForces(const Vector& v, int spatial, int number, const LoadArrow
     const double a = alpha + mass.Angle1[i];
     const double b = spatial != 0 ? beta + mass.Angle2[i] : 0.0;
     const double ri = mass.Radius[i];
-    double cx = 0, cy = 0;
-    ProjectModelPoint(0, spatial, PenStyle::Dash, 1, startX, startY, ri * std::cos(a) * std::cos(b),
-                      ri * std::sin(a), ri * std::cos(a) * std::sin(b), plan.Scale, R, cx, cy, clip, canvas);
+    const ScreenPoint centre = ProjectModelPoint(view, {}, ri * std::cos(a) * std::cos(b), ri * std::sin(a),
+                                                 ri * std::cos(a) * std::sin(b), canvas);
+    const double cx = centre.x, cy = centre.y;
     const double length = scale.fixed == 1 ? m * 9.81 * scale.reference : 0.5 * scale.reference;
     double gx = 0, gy = 0;
     GravityArrowEnd(gravityAxis, cx, cy, length, gx, gy);
 
-    Ink(canvas, colour, 1);
+    Ink(canvas, style.colour, 1);
     const int ix = ToPixel(cx), iy = ToPixel(cy);
     Cross(canvas, ix, iy, 2, clip);
-    const int cut = DrawBlockArrow(15, 2, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
-    if (plan.NumberVectors == 0 || cut != 0) continue;
+    const int cut = DrawBlockArrow({15, 2}, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
+    if (style.plan.NumberVectors == 0 || cut != 0) continue;
     // The label beside the arrow's tip; no place is defined for the Z axis (a zero arrow).
     int dx = 0, dy = 0;
     switch (gravityAxis) {
@@ -137,16 +134,18 @@ void DrawGravityForces(const Vector& v, int spatial, int number, const LoadArrow
       case 1: dx = 7, dy = -27; break;
       default: dx = 2, dy = -17; break;
     }
-    const CanvasPoint end = DrawDesignation(canvas, ToPixel(gx) + dx, ToPixel(gy) + dy, "G", true,
-                                            std::to_string(i + 1), std::to_string(number), labelSize, subSize);
-    ValueAfter(canvas, end, "=", units, 4, m * 9.81, labelSize);
+    const CanvasPoint end =
+        DrawDesignation(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy},
+                        {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
+    ValueAfter(canvas, end, "=", style.units, 4, m * 9.81, style.labelSize);
   }
 }
 
-void DrawReactionArrows(const Vector& v, int number, const ReactionView& view, const LoadArrowScale& scale,
-                        int startX, int startY, int endX, int endY, int labelSize, int subSize,
-                        const PLAN_POL& plan, const ED_IZM& units, Color colour, CanvasPoint& hodograph,
+void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadStyle& style, CanvasPoint& hodograph,
                         Canvas& canvas) {
+  const int number = view.number, labelSize = style.labelSize, subSize = style.subSize;
+  const PLAN_POL& plan = style.plan;
+  const LoadArrowScale& scale = style.scale;
   if (view.hodographVector != 0 && view.hodographVector != number) return;
   int clip[4];
   Clip(plan, clip);
@@ -158,14 +157,14 @@ void DrawReactionArrows(const Vector& v, int number, const ReactionView& view, c
   for (int h = 0; h < count; ++h) {
     const int j = hinges[h];
     const int other = j == 0 ? view.previous : view.next;
-    double px = j == 0 ? startX : endX, py = j == 0 ? startY : endY;
+    double px = j == 0 ? view.start.x : view.end.x, py = j == 0 ? view.start.y : view.end.y;
     if (view.loadMode == 21) px = ToPixel(plan.ViewOrigin[0]), py = ToPixel(plan.ViewOrigin[1]);
     const double mag = v.LoadMag[j], phi = v.LoadAlpha[j];
     double F = mag;
     if (scale.fixed != 1) F = std::fabs(mag) > 1e-8 ? 1.0 : 0.0;
     const double qx = px + F * scale.reference * std::cos(phi), qy = py - F * scale.reference * std::sin(phi);
 
-    Ink(canvas, colour, 3);
+    Ink(canvas, style.colour, 3);
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
     if (plan.NumberVectors == 0 || cut != 0) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
@@ -191,42 +190,40 @@ void DrawReactionArrows(const Vector& v, int number, const ReactionView& view, c
       prefix = "(" + std::to_string(view.position) + ")=";
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
-        DrawDesignation(canvas, ToPixel(px) + 4, ToPixel(py) + 4, std::to_string(number), true, "", "", labelSize,
-                        subSize);
+        DrawDesignation(canvas, {ToPixel(px) + 4, ToPixel(py) + 4},
+                        {std::to_string(number), true, "", "", labelSize, subSize});
       } else {
         label.sub = pair;
       }
     }
     DrawSymbol(label);
-    ValueAfter(canvas, {ex, ey}, prefix, units, 6, mag, labelSize);
+    ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, mag, labelSize);
     hodograph = {qix, qiy};
   }
 }
 
-void DrawMassCentre(const Dinam& loads, int spatial, int position, const LoadArrowScale& scale, int labelSize,
-                    int subSize, int gravityAxis, const PLAN_POL& plan, const ED_IZM& units, Color colour,
-                    Canvas& canvas) {
-  double R[3][3];
-  Rotation(plan, R);
-  int clip[4];
-  Clip(plan, clip);
-  double cx = 0, cy = 0;
-  ProjectModelPoint(0, spatial, PenStyle::Dash, 1, plan.ViewOrigin[0], plan.ViewOrigin[1], loads.MassCentre[0],
-                    loads.MassCentre[1], loads.MassCentre[2], plan.Scale, R, cx, cy, clip, canvas);
-  const int ix = ToPixel(cx), iy = ToPixel(cy);
-  Ink(canvas, colour, 3);
+void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Canvas& canvas) {
+  const PLAN_POL& plan = style.plan;
+  const LoadArrowScale& scale = style.scale;
+  const int labelSize = style.labelSize, subSize = style.subSize;
+  const PlanProjection view = ProjectionOf(plan, style.spatial);
+  const int* clip = view.clip;
+  const ScreenPoint centre =
+      ProjectModelPoint(view, {}, loads.MassCentre[0], loads.MassCentre[1], loads.MassCentre[2], canvas);
+  const int ix = ToPixel(centre.x), iy = ToPixel(centre.y);
+  Ink(canvas, style.colour, 3);
   Cross(canvas, ix, iy, 4, clip);
 
   const double weight = loads.TotalMass * 9.81;
   const double length = scale.fixed == 1 ? weight * scale.reference : scale.reference;
   double gx = 0, gy = 0;
-  GravityArrowEnd(gravityAxis, ix, iy, length, gx, gy);
+  GravityArrowEnd(style.gravityAxis, ix, iy, length, gx, gy);
   canvas.SetPenWidth(2);
-  const int cut = DrawBlockArrow(20, 4, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
+  const int cut = DrawBlockArrow({20, 4}, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
-  DrawDesignation(canvas, ix + 3, iy - 3, "цм", true, "", "", labelSize, subSize);
+  DrawDesignation(canvas, {ix + 3, iy - 3}, {"цм", true, "", "", labelSize, subSize});
   const CanvasPoint end =
-      DrawDesignation(canvas, ToPixel(gx) + 3, ToPixel(gy) - 5, "G", true, "", "SUM", labelSize, subSize);
-  ValueAfter(canvas, end, "(" + std::to_string(position) + ")=", units, 4, weight, labelSize);
+      DrawDesignation(canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, {"G", true, "", "SUM", labelSize, subSize});
+  ValueAfter(canvas, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
 }

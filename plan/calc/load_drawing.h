@@ -8,6 +8,7 @@
 #include "model/settings_blocks.h"
 #include "model/units.h"
 #include "model/vector_record.h"
+#include "plan/calc/plan_geometry.h"
 #include "platform/canvas.h"
 
 class SeriesStore;
@@ -19,45 +20,63 @@ struct LoadArrowScale {
   double reference = 0;
 };
 
-// Draws force `index` (0-3) when `vector` is its application vector: the point of application
+// How the loads are drawn: the plan view and the units of the values, the arrows' scale, the
+// model type, the label and subscript sizes, the gravity axis of the weights and the colour.
+struct LoadStyle {
+  const PLAN_POL& plan;
+  const ED_IZM& units;
+  LoadArrowScale scale;
+  int spatial = 0;
+  int labelSize = 18;
+  int subSize = 9;
+  int gravityAxis = 0;
+  Color colour = 0;
+};
+
+// Force `index` (0-3) offered to the vector being drawn, whose start lies at `start` on the
+// screen, at `position`; `table` is the vector table.
+struct ForceMark {
+  int index = 0;
+  int vector = 0;
+  int position = 0;
+  ScreenPoint start;
+  const Vector* table = nullptr;
+};
+
+// Draws the force when the mark's vector is its application vector: the point of application
 // lies PointR along the application vector's direction turned by PointA/PointB from the
 // vector's screen start; the tail lies against the force's direction (ForceScaleRef px, or
 // F x ForceScaleRef with the fixed scale, so a negative force puts it on the other side).
-// The value at `position` is read from the force's series without closing its file; the value
-// in the record when it cannot be read. Vector numbers outside the table draw nothing.
-void DrawForceRec(SeriesStore* store, const Force_1& force, int spatial, int index, int vector, int position,
-                  const LoadArrowScale& scale, double startX, double startY, int labelSize, int subSize,
-                  const PLAN_POL& plan, const ED_IZM& units, const Vector* table, Color colour,
+// The value at the position is read from the force's series without closing its file; the
+// value in the record when it cannot be read. Vector numbers outside the table draw nothing.
+void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mark, const LoadStyle& style,
                   Canvas& canvas);
 
 // The weights at the centres of mass of vector `number` (record `v`) whose screen start is
-// (startX, startY): a cross and a block arrow along the gravity axis for every centre of at
-// least 1e-6 kg, labelled G with the centre number and the vector number.
-void DrawGravityForces(const Vector& v, int spatial, int number, const LoadArrowScale& scale, int startX,
-                       int startY, int labelSize, int subSize, int gravityAxis, const PLAN_POL& plan,
-                       const ED_IZM& units, Color colour, Canvas& canvas);
+// `start`: a cross and a block arrow along the gravity axis for every centre of at least
+// 1e-6 kg, labelled G with the centre number and the vector number.
+void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const LoadStyle& style, Canvas& canvas);
 
-// The reaction arrows at the hinges of vector `number` in load mode 2, 21 (from the plan
-// origin, the hodograph pole) or 22. `hodograph` is the tip drawn last; it carries the
-// hodograph polyline from one call to the next.
+// The reaction arrows at the hinges of vector `number` (from `start` and `end` on the screen)
+// in load mode 2, 21 (from the plan origin, the hodograph pole) or 22. `hodograph` is the tip
+// drawn last; it carries the hodograph polyline from one call to the next.
 struct ReactionView {
   int loadMode = 2;
   int position = 0;
   int hodographVector = 0;  // 0: every vector
   int hodographHinge = 0;   // 0 the start, 1 the end, 2 both
+  int number = 0;           // the vector being drawn
   int previous = 0;
   int next = 0;
+  CanvasPoint start;
+  CanvasPoint end;
 };
-void DrawReactionArrows(const Vector& v, int number, const ReactionView& view, const LoadArrowScale& scale,
-                        int startX, int startY, int endX, int endY, int labelSize, int subSize,
-                        const PLAN_POL& plan, const ED_IZM& units, Color colour, CanvasPoint& hodograph,
+void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadStyle& style, CanvasPoint& hodograph,
                         Canvas& canvas);
 
 // The common centre of mass Dinam.MassCentre, projected like every other model point (a
 // spatial view turns it), with a cross, the arrow of the total weight and their labels.
-void DrawMassCentre(const Dinam& loads, int spatial, int position, const LoadArrowScale& scale, int labelSize,
-                    int subSize, int gravityAxis, const PLAN_POL& plan, const ED_IZM& units, Color colour,
-                    Canvas& canvas);
+void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Canvas& canvas);
 
 // End of a gravity arrow of length `length` from (x, y) on the screen: along X, along Y
 // (screen y grows downwards) or, for the Z axis and any other code, the point itself.

@@ -18,34 +18,47 @@ double SeriesValueAt(SeriesStore* store, const Arg& series, int i, double fallba
   return value;
 }
 
-void DrawMomentRec(SeriesStore* store, const Moment& moment, int k, int vector, int position, int enlarge, int x1,
-                   int y1, int x2, int y2, int h, int w, double scale, const Vector* vectors,
-                   const ED_IZM& units, const int clip[4], Color colour, Canvas& canvas) {
+void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& mark, Canvas& canvas) {
+  const int vector = mark.vector, k = mark.index, h = mark.textHeight;
+  const double scale = mark.scale;
+  const Vector* vectors = mark.vectors;
   if (vector != moment.ApplVector || vector < 0 || vector > MaxVectorNumber) return;
-  const double value = SeriesValueAt(store, moment, position, moment.Curve.CurY);
+  const double value = SeriesValueAt(store, moment, mark.position, moment.Curve.CurY);
   const double r = vectors[vector].Value[0];
   const double alpha = vectors[vector].Value[1];
 
   int R = ToPixel(r * 0.4 * scale);
   if (h > R) R = h + 6;
-  if (enlarge != 0) R += ToPixel(r * 0.07 * scale * (k * 0.7));
+  if (mark.enlarge != 0) R += ToPixel(r * 0.07 * scale * (k * 0.7));
 
-  canvas.SetPenColor(colour);
-  canvas.SetFontColor(colour);
+  canvas.SetPenColor(mark.colour);
+  canvas.SetFontColor(mark.colour);
   canvas.SetPenWidth(2);
   canvas.SetPenStyle(PenStyle::Solid);
 
-  const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  const int cx = (mark.start.x + mark.end.x) / 2, cy = (mark.start.y + mark.end.y) / 2;
   const int px = ToPixel(cx + std::cos(alpha) * 2 * R), py = ToPixel(cy - std::sin(alpha) * 2 * R);
   // The value in the moment unit the user chose, as every other display of it.
+  const ED_IZM& units = *mark.units;
   const std::string valueText = "=" + FormatByQuantity(units, 7, value * MomentUnitFactor(units));
-  DrawArcArrow(value, {0.3, 0.2, 0.3, 0.04, -0.1}, "M", std::to_string(k + 1), valueText, h - 2, w, cx,
-               cy, px, py, clip, canvas);
+  DrawArcArrow({.value = value,
+                .shape = {0.3, 0.2, 0.3, 0.04, -0.1},
+                .label = "M",
+                .subscript = std::to_string(k + 1),
+                .valueText = valueText,
+                .labelSize = h - 2,
+                .subscriptSize = mark.subSize,
+                .centre = {static_cast<double>(cx), static_cast<double>(cy)},
+                .toward = {static_cast<double>(px), static_cast<double>(py)},
+                .clip = mark.clip},
+               canvas);
 }
 
-void DrawArgSymbol(SeriesStore* store, const Arg& series, int number, int position, int count, int left, int top,
-                   int right, int bottom, int h, int l, const int clip[4], Canvas& canvas,
-                   int language) {
+void DrawArgSymbol(SeriesStore* store, const Arg& series, const ArgSymbol& symbol, Canvas& canvas, int language) {
+  const int position = symbol.position, count = symbol.count, number = symbol.number;
+  const int left = symbol.box.left, top = symbol.box.top, right = symbol.box.right, bottom = symbol.box.bottom;
+  const int h = symbol.textSize, l = symbol.indexSize;
+  const int* clip = symbol.clip;
   // Which way the argument moves; the last two positions look backward.
   const double here = SeriesValueAt(store, series, position, series.Curve.CurY);
   const double d = position < count - 2 ? SeriesValueAt(store, series, position + 1, here) - here
@@ -60,7 +73,7 @@ void DrawArgSymbol(SeriesStore* store, const Arg& series, int number, int positi
   switch (series.ParamKind) {
     case 0:
     case 9:
-      DrawDesignation(canvas, lx, ly, "r", true, "", std::to_string(number), h - 2, l - 2);
+      DrawDesignation(canvas, {lx, ly}, {"r", true, "", std::to_string(number), h - 2, l - 2});
       if (d > 0)
         DrawClippedLine(10, x, y + 35, x + sw, y + sh + 35, clip, canvas);
       else
@@ -69,8 +82,17 @@ void DrawArgSymbol(SeriesStore* store, const Arg& series, int number, int positi
     case 1:
     case 2:
     case 10:
-      DrawArcArrow(d, {0.3, 0.3, 0.2, 0.1, -0.1}, LangText(language, series.ParamKind == 2 ? 230902 : 230901),
-                   std::to_string(number), "", h - 2, l, left, top, right, bottom, clip, canvas);
+      DrawArcArrow({.value = d,
+                    .shape = {0.3, 0.3, 0.2, 0.1, -0.1},
+                    .label = LangText(language, series.ParamKind == 2 ? 230902 : 230901),
+                    .subscript = std::to_string(number),
+                    .valueText = "",
+                    .labelSize = h - 2,
+                    .subscriptSize = l,
+                    .centre = {static_cast<double>(left), static_cast<double>(top)},
+                    .toward = {static_cast<double>(right), static_cast<double>(bottom)},
+                    .clip = clip},
+                   canvas);
       break;
     default:
       break;

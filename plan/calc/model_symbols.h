@@ -13,25 +13,49 @@
 
 class SeriesStore;
 
-// Draws moment k (0-3) when `vector` is the vector it acts on; otherwise nothing. The value
-// at `position` is read from the moment's series in `store` (the value in the record when
-// the series cannot be read or there is no store); its sign gives the turning sense, and it is written in the moment unit of
-// `units`. The arc's radius follows the vector's length at `scale` (px per metre), never below
-// the text height h + 6, and grows with k when `enlarge` is set. (x1, y1) - (x2, y2) is the
-// vector's segment on the screen, w the subscript size, `colour` the moments' colour.
-void DrawMomentRec(SeriesStore* store, const Moment& moment, int k, int vector, int position, int enlarge, int x1,
-                   int y1, int x2, int y2, int h, int w, double scale, const Vector* vectors,
-                   const ED_IZM& units, const int clip[4], Color colour, Canvas& canvas);
+// Where and how a moment is drawn on a plan.
+struct MomentMark {
+  int index = 0;      // k, the moment's number 0-3
+  int vector = 0;     // the vector being drawn
+  int position = 0;   // the position whose value is written
+  int enlarge = 0;    // when set the arc's radius grows with k
+  CanvasPoint start;  // the vector's segment on the screen
+  CanvasPoint end;
+  int textHeight = 0;  // h
+  int subSize = 0;     // w
+  double scale = 0;    // px per metre
+  const Vector* vectors = nullptr;
+  const ED_IZM* units = nullptr;
+  const int* clip = nullptr;  // left, right, top, bottom
+  Color colour = 0;
+};
 
-// The symbol of an argument on the plan: its direction of motion at `position` of a cycle of
-// `count` positions (looking back at the last two positions) inside the box (left, top) -
-// (right, bottom): lengths (kinds 0 and 9) as "r" with `number` as subscript and a straight
-// arrow, angles (kinds 1, 2, 10) as a curved arrow with alpha or beta. Other kinds draw
-// nothing. h and l are the text and subscript sizes. The values come from the series in
-// `store` (the value in the record when they cannot be read or there is no store).
-void DrawArgSymbol(SeriesStore* store, const Arg& series, int number, int position, int count, int left, int top,
-                   int right, int bottom, int h, int l, const int clip[4], Canvas& canvas,
-                   int language);
+// Draws moment k when the mark's vector is the vector it acts on; otherwise nothing. The
+// value at the mark's position is read from the moment's series in `store` (the value in the
+// record when the series cannot be read or there is no store); its sign gives the turning
+// sense, and it is written in the moment unit of the units. The arc's radius follows the
+// vector's length at the scale, never below the text height h + 6, and grows with k when
+// `enlarge` is set.
+void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& mark, Canvas& canvas);
+
+// Where and how an argument's symbol is drawn on a plan.
+struct ArgSymbol {
+  int number = 0;             // the vector number, written as subscript
+  int position = 0;           // the current position
+  int count = 0;              // positions in the cycle
+  CanvasRect box;             // left, top, right, bottom
+  int textSize = 0;           // h
+  int indexSize = 0;          // l
+  const int* clip = nullptr;  // left, right, top, bottom
+};
+
+// The symbol of an argument on the plan: its direction of motion at the position of a cycle of
+// `count` positions (looking back at the last two positions) inside the box: lengths (kinds 0
+// and 9) as "r" with the number as subscript and a straight arrow, angles (kinds 1, 2, 10) as
+// a curved arrow with alpha or beta. Other kinds draw nothing. h and l are the text and
+// subscript sizes. The values come from the series in `store` (the value in the record when
+// they cannot be read or there is no store).
+void DrawArgSymbol(SeriesStore* store, const Arg& series, const ArgSymbol& symbol, Canvas& canvas, int language);
 
 // The value of record i of a series, read through its open file in `store` (opened
 // read-only when closed); `fallback` when the record cannot be read or there is no store.

@@ -17,10 +17,10 @@ void Line(Canvas& c, double x1, double y1, double x2, double y2) {
   c.LineTo(ToPixel(x2), ToPixel(y2));
 }
 
-// Arc of radius r about (cx, cy) from the ray through (sx, sy) counter-clockwise to the ray
-// through (ex, ey); the bounding box is given corner (cx - r, cy + r) to (cx + r, cy - r).
-void ArcAbout(Canvas& c, double cx, double cy, double r, int sx, int sy, int ex, int ey) {
-  c.Arc(ToPixel(cx - r), ToPixel(cy + r), ToPixel(cx + r), ToPixel(cy - r), sx, sy, ex, ey);
+// Arc of radius r about (cx, cy) from the ray through `from` counter-clockwise to the ray
+// through `to`; the bounding box is given corner (cx - r, cy + r) to (cx + r, cy - r).
+void ArcAbout(Canvas& c, double cx, double cy, double r, CanvasPoint from, CanvasPoint to) {
+  c.Arc(ToPixel(cx - r), ToPixel(cy + r), ToPixel(cx + r), ToPixel(cy - r), from.x, from.y, to.x, to.y);
 }
 
 }  // namespace
@@ -43,10 +43,24 @@ SegmentDirection DirectionOf(double x1, double y1, double x2, double y2) {
   return d;
 }
 
-void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidth, double originX,
-                       double originY, double x, double y, double z, double scale,
-                       const double R[3][3], double& screenX, double& screenY, const int clip[4],
-                       Canvas& canvas) {
+PlanProjection ProjectionOf(const PLAN_POL& plan, int spatial) {
+  PlanProjection view;
+  view.spatial = spatial;
+  view.originX = plan.ViewOrigin[0];
+  view.originY = plan.ViewOrigin[1];
+  view.scale = plan.Scale;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) view.R[i][j] = plan.ViewRotation[i][j];
+  for (int i = 0; i < 4; ++i) view.clip[i] = plan.DrawRect[i];
+  return view;
+}
+
+ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& legs, double x, double y, double z,
+                              Canvas& canvas) {
+  const int spatial = view.spatial;
+  const double originX = view.originX, originY = view.originY, scale = view.scale;
+  const auto& R = view.R;
+  const int* clip = view.clip;
   auto project = [&](double px, double py, double pz, double& sx, double& sy) {
     if (spatial == 0) {
       sx = originX + scale * px;
@@ -58,9 +72,9 @@ void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidt
   };
   double X = 0, Y = 0;
   project(x, y, z, X, Y);
-  if (gridCode == 3 || gridCode == 5) {
-    canvas.SetPenStyle(penStyle);
-    canvas.SetPenWidth(penWidth);
+  if (legs.gridCode == 3 || legs.gridCode == 5) {
+    canvas.SetPenStyle(legs.penStyle);
+    canvas.SetPenWidth(legs.penWidth);
     if (spatial == 0) {
       DrawClippedLine(0, originX, originY, X, originY, clip, canvas);
       DrawClippedLine(0, X, originY, X, Y, clip, canvas);
@@ -74,8 +88,7 @@ void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidt
       DrawClippedLine(0, bx, by, X, Y, clip, canvas);
     }
   }
-  screenX = X;
-  screenY = Y;
+  return {X, Y};
 }
 
 int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4],
@@ -150,8 +163,9 @@ void DrawArrowHead(int barbLength, double x1, double y1, double x2, double y2, C
   Line(canvas, x2, y2, x2 + a * std::cos(d.angle + kBarbAngle), y2 + a * std::sin(d.angle + kBarbAngle));
 }
 
-int DrawBlockArrow(int headLength, int width, double x1, double y1, double x2, double y2,
-                   const int* /*clip*/, Canvas& canvas) {
+int DrawBlockArrow(const BlockArrowShape& shape, double x1, double y1, double x2, double y2, const int* /*clip*/,
+                   Canvas& canvas) {
+  const int headLength = shape.head, width = shape.width;
   const SegmentDirection d = DirectionOf(x1, y1, x2, y2);
   const double c = std::cos(d.angle), s = std::sin(d.angle);
   const double sx = s * width / 2, cx = c * width / 2;
@@ -177,15 +191,16 @@ void DrawCircle(int drawFlag, int hollow, int cx, int cy, double radius, Canvas&
   canvas.Ellipse(ToPixel(cx - radius), ToPixel(cy + radius), ToPixel(cx + radius), ToPixel(cy - radius));
 }
 
-void DrawAngleArc(int mode, int penWidth, double radius, double startAngle, double sweep, double cx,
-                  double cy, Canvas& canvas) {
+void DrawAngleArc(const AngleArc& arc, Canvas& canvas) {
+  const int mode = arc.mode;
+  const double startAngle = arc.start, sweep = arc.sweep, cx = arc.cx, cy = arc.cy;
   if (mode != 0 && mode != 1) return;
   const double end = mode == 0 ? startAngle + sweep : startAngle - sweep;
   const double lo = std::min(startAngle, end), hi = std::max(startAngle, end);
-  const double R = radius;
-  canvas.SetPenWidth(penWidth);
-  ArcAbout(canvas, cx, cy, R, ToPixel(cx + R * std::cos(lo)), ToPixel(cy - R * std::sin(lo)),
-           ToPixel(cx + R * std::cos(hi)), ToPixel(cy - R * std::sin(hi)));
+  const double R = arc.radius;
+  canvas.SetPenWidth(arc.penWidth);
+  ArcAbout(canvas, cx, cy, R, {ToPixel(cx + R * std::cos(lo)), ToPixel(cy - R * std::sin(lo))},
+           {ToPixel(cx + R * std::cos(hi)), ToPixel(cy - R * std::sin(hi))});
   canvas.SetPenWidth(3);
   canvas.SetPenColor(kColorWhite);
   for (double a : {lo, hi})
@@ -193,10 +208,9 @@ void DrawAngleArc(int mode, int penWidth, double radius, double startAngle, doub
          cy - (R - 2) * std::sin(a));
 }
 
-int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& label,
-                 const std::string& subscript, const std::string& valueText, int labelSize,
-                 int subscriptSize, double x1, double y1, double x2, double y2, const int clip[4],
-                 Canvas& canvas) {
+int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
+  const ArcArrowShape& shape = arrow.shape;
+  const double x1 = arrow.centre.x, y1 = arrow.centre.y, x2 = arrow.toward.x, y2 = arrow.toward.y;
   // Direction of point 2 seen from point 1 with y up, and their distance.
   const SegmentDirection dir = DirectionOf(x1, -y1, x2, -y2);
   const double phi = dir.angle;
@@ -210,7 +224,7 @@ int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& la
   if (A < 1) A = 1;
   if (H < 1) H = 1;
   if (W < 1) W = 1;
-  const bool headAtA1 = value > 0;
+  const bool headAtA1 = arrow.value > 0;
 
   auto at = [&](double rho, double angle) {
     return CanvasPoint{ToPixel(x1 + rho * std::cos(angle)), ToPixel(y1 - rho * std::sin(angle))};
@@ -234,20 +248,20 @@ int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& la
     if (i == 0)
       tip = headEnd[1];
     else
-      ArcAbout(canvas, x1, y1, rho, eLo.x, eLo.y, eHi.x, eHi.y);
+      ArcAbout(canvas, x1, y1, rho, eLo, eHi);
   }
 
-  const int result =
-      DrawClippedLine(0, tail[0].x, tail[0].y, tail[2].x, tail[2].y, clip, canvas);
+  const int result = DrawClippedLine(0, tail[0].x, tail[0].y, tail[2].x, tail[2].y, arrow.clip, canvas);
 
   // The label and the value at the tail end.
-  const int h = labelSize / 2, g = subscriptSize;
+  const int h = arrow.labelSize / 2, g = arrow.subscriptSize;
   const double rho = R + W / 2;
   const double labelAngle = headAtA1 ? a0 + (h + g) * kPi * shape.sweep / A
                                      : a1 - (h + g) * kPi * shape.sweep / A;
   const CanvasPoint L = at(h + rho + g, labelAngle);
-  const CanvasPoint end = DrawDesignation(canvas, L.x - h - 4, L.y - h - g, label, true, "", subscript, labelSize, g);
-  DrawDesignation(canvas, end.x, end.y, valueText, false, "", "", labelSize - 2, g - 2);
+  const CanvasPoint end =
+      DrawDesignation(canvas, {L.x - h - 4, L.y - h - g}, {arrow.label, true, "", arrow.subscript, arrow.labelSize, g});
+  DrawDesignation(canvas, {end.x, end.y}, {arrow.valueText, false, "", "", arrow.labelSize - 2, g - 2});
 
   // The head: each band edge runs into a barb, and a curved side joins the barb to the tip.
   const double tipDist = std::hypot(tip.x - x1, tip.y - y1);
@@ -270,37 +284,40 @@ int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& la
     canvas.MoveTo(edge.x, edge.y);
     canvas.LineTo(b.x, b.y);
     if (headAtA1)
-      ArcAbout(canvas, cx, cy, rhoSide, b.x, b.y, tip.x, tip.y);
+      ArcAbout(canvas, cx, cy, rhoSide, b, tip);
     else
-      ArcAbout(canvas, cx, cy, rhoSide, tip.x, tip.y, b.x, b.y);
+      ArcAbout(canvas, cx, cy, rhoSide, tip, b);
   }
   return result;
 }
 
-void DrawParamMarker(int vector, int shift, int kind, double x1, double y1, double x2, double y2,
-                     int fontSize, int subscriptSize, Canvas& canvas, int language) {
+void DrawParamMarker(const ParamMarker& marker, Canvas& canvas, int language) {
+  const double x1 = marker.from.x, y1 = marker.from.y, x2 = marker.to.x, y2 = marker.to.y;
+  const int kind = marker.kind;
   canvas.SetPenWidth(2);
-  const int g = fontSize, s = subscriptSize;
+  const int g = marker.fontSize, s = marker.subscriptSize;
   const double L = std::hypot(x2 - x1, y2 - y1);
-  const double t = L < 1e-6 ? 1.0 : (g + s) * 1.5 / L * shift + 0.5;
-  int X = 0, Y = 0;
-  VectorLabelPosition(1, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), g, s + 5, t, X, Y);
+  const double t = L < 1e-6 ? 1.0 : (g + s) * 1.5 / L * marker.shift + 0.5;
+  const CanvasPoint at = VectorLabelPosition(1, {ToPixel(x1), ToPixel(y1)}, {ToPixel(x2), ToPixel(y2)}, g, s + 5, t);
+  const int X = at.x, Y = at.y;
   std::string letter = " ";
   if (kind >= 0 && kind <= 2) letter = LangText(language, 230900 + kind);
-  DrawDesignation(canvas, X, Y, letter, true, "", std::to_string(vector), g, s - 1);
+  DrawDesignation(canvas, {X, Y}, {letter, true, "", std::to_string(marker.vector), g, s - 1});
   DrawCircle(1, 1, g + X - s / 3, g + s / 3 + Y, g, canvas);
 }
 
-void DrawPlanAxes(int gridCode, int spatial, int barbLength, int penWidth, Color colour,
-                  double originX, double originY, double xMin, double xMax, double yMin,
-                  double yMax, double zMin, double zMax, double scale, const double R[3][3],
-                  const int clip[4], Canvas& canvas) {
-  if (gridCode != 4 && gridCode != 5) return;
-  canvas.SetPenColor(colour);
-  canvas.SetFontColor(colour);
-  canvas.SetPenWidth(penWidth);
+void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas) {
+  if (axes.gridCode != 4 && axes.gridCode != 5) return;
+  canvas.SetPenColor(axes.colour);
+  canvas.SetFontColor(axes.colour);
+  canvas.SetPenWidth(axes.penWidth);
   canvas.SetPenStyle(PenStyle::Solid);
-  const double S = scale, ox = originX, oy = originY;
+  const double S = view.scale, ox = view.originX, oy = view.originY;
+  const auto& R = view.R;
+  const int* clip = view.clip;
+  const int barbLength = axes.barbLength;
+  const double xMin = axes.extent[0], xMax = axes.extent[1], yMin = axes.extent[2], yMax = axes.extent[3],
+               zMin = axes.extent[4], zMax = axes.extent[5];
 
   double e = S * xMax + 15;
   double ex = ox + e * R[0][0], ey = oy - e * R[1][0];
@@ -312,7 +329,7 @@ void DrawPlanAxes(int gridCode, int spatial, int barbLength, int penWidth, Color
   if (DrawClippedLine(barbLength, ox, oy - S * yMin * R[1][1], ox, ey, clip, canvas) == 0)
     canvas.TextOut(ToPixel(ox) - 22, ToPixel(ey) - 8, "Y");
 
-  if (spatial == 0) return;
+  if (view.spatial == 0) return;
   e = S * zMax + 15;
   ex = ox + e * R[0][2];
   ey = oy - e * R[1][2];

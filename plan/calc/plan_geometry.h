@@ -28,14 +28,39 @@ struct SegmentDirection {
 };
 SegmentDirection DirectionOf(double x1, double y1, double x2, double y2);
 
-// Screen position of a model point (metres, y up, z towards the viewer). Planar:
-// X = ox + s x, Y = oy - s y; spatial through the view rotation R. With grid code 3 or 5 it
-// sets the pen style and width given and draws the point's coordinate legs clipped to the
-// rectangle; any other code draws nothing.
-void ProjectModelPoint(int gridCode, int spatial, PenStyle penStyle, int penWidth, double originX,
-                       double originY, double x, double y, double z, double scale,
-                       const double R[3][3], double& screenX, double& screenY, const int clip[4],
-                       Canvas& canvas);
+// A point on the screen before it is truncated to pixels.
+struct ScreenPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// How model points reach the screen: planar X = originX + scale x, Y = originY - scale y,
+// spatial through the view rotation R; coordinate legs are clipped to `clip`.
+struct PlanProjection {
+  int spatial = 0;
+  double originX = 0;
+  double originY = 0;
+  double scale = 0;
+  double R[3][3] = {};
+  int clip[4] = {};
+};
+
+// The projection of a plan view: its ViewOrigin, Scale, ViewRotation and DrawRect, copied
+// out of the record.
+PlanProjection ProjectionOf(const PLAN_POL& plan, int spatial);
+
+// The coordinate legs of a projected point: drawn for grid codes 3 and 5 in this pen.
+struct CoordinateLegs {
+  int gridCode = 0;
+  PenStyle penStyle = PenStyle::Dash;
+  int penWidth = 1;
+};
+
+// Screen position of the model point (x, y, z) (metres, y up, z towards the viewer). With
+// grid code 3 or 5 it sets the legs' pen style and width and draws the point's coordinate
+// legs clipped to the view's rectangle; any other code draws nothing.
+ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& legs, double x, double y, double z,
+                              Canvas& canvas);
 
 // Draws the part of the segment inside the clip rectangle (a two-stage clip against the x and
 // then the y bounds), a 3-pixel cross at the end when the clipped segment is shorter than a
@@ -49,19 +74,35 @@ int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, 
 // segment is not longer than 2a.
 void DrawArrowHead(int barbLength, double x1, double y1, double x2, double y2, Canvas& canvas);
 
+// Head length and shaft width of a block arrow, px.
+struct BlockArrowShape {
+  int head = 0;
+  int width = 0;
+};
+
 // Outline of a block arrow from point 1 to point 2: a shaft of width w and a head of width 2w
 // and length h, nine points joined by eight lines. The clip rectangle is not used. Returns 0.
-int DrawBlockArrow(int headLength, int width, double x1, double y1, double x2, double y2,
-                   const int clip[4], Canvas& canvas);
+int DrawBlockArrow(const BlockArrowShape& shape, double x1, double y1, double x2, double y2, const int clip[4],
+                   Canvas& canvas);
 
 // A circle about (cx, cy): nothing when drawFlag is 0; hollow (clear brush) or filled.
 void DrawCircle(int drawFlag, int hollow, int cx, int cy, double radius, Canvas& canvas);
 
-// Arc of radius R about (cx, cy) from the start angle over the sweep (mode 0 counter-clockwise,
-// mode 1 clockwise) in the given pen width, with white notches 3 px wide at both ends. Modes
-// other than 0 and 1 draw nothing. The pen is left white with width 3.
-void DrawAngleArc(int mode, int penWidth, double radius, double startAngle, double sweep, double cx,
-                  double cy, Canvas& canvas);
+// An angle mark: an arc of `radius` about (cx, cy) from `start` over `sweep` (radians), mode 0
+// counter-clockwise, mode 1 clockwise, in the given pen width.
+struct AngleArc {
+  int mode = 0;
+  int penWidth = 1;
+  double radius = 0;
+  double start = 0;
+  double sweep = 0;
+  double cx = 0;
+  double cy = 0;
+};
+
+// Draws the arc with white notches 3 px wide at both ends. Modes other than 0 and 1 draw
+// nothing. The pen is left white with width 3.
+void DrawAngleArc(const AngleArc& arc, Canvas& canvas);
 
 // Shape of a curved arc arrow: the arc spans 2 pi sweep about the direction of point 2, its
 // radius is radius x the distance of the points, the head takes headFraction of the arc,
@@ -74,25 +115,53 @@ struct ArcArrowShape {
   double barbShift;
 };
 
-// A curved arrow about point 1 towards point 2, its head at the counter-clockwise end when
-// value > 0 and at the other end otherwise, with the label (italic, with its subscript) and
-// the value text at its tail. Returns the result of its clipped tail line.
-int DrawArcArrow(double value, const ArcArrowShape& shape, const std::string& label,
-                 const std::string& subscript, const std::string& valueText, int labelSize,
-                 int subscriptSize, double x1, double y1, double x2, double y2, const int clip[4],
-                 Canvas& canvas);
+// A curved arrow about point 1 (`centre`) towards point 2 (`toward`), its head at the
+// counter-clockwise end when value > 0 and at the other end otherwise, with the label (italic,
+// with its subscript) and the value text at its tail.
+struct ArcArrow {
+  double value = 0;
+  ArcArrowShape shape{};
+  std::string label;
+  std::string subscript;
+  std::string valueText;
+  int labelSize = 0;
+  int subscriptSize = 0;
+  ScreenPoint centre;
+  ScreenPoint toward;
+  const int* clip = nullptr;  // left, right, top, bottom
+};
+
+// Draws the arrow; returns the result of its clipped tail line.
+int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas);
 
 // The circled parameter letter (kind 0 r, 1 alpha, 2 beta, 3 a blank) with the vector number
-// as subscript beside the segment; shift k moves it along the segment.
-void DrawParamMarker(int vector, int shift, int kind, double x1, double y1, double x2, double y2,
-                     int fontSize, int subscriptSize, Canvas& canvas, int language);
+// as subscript beside the segment from -> to; shift k moves it along the segment.
+struct ParamMarker {
+  int vector = 0;
+  int shift = 0;
+  int kind = 0;
+  ScreenPoint from;
+  ScreenPoint to;
+  int fontSize = 0;
+  int subscriptSize = 0;
+};
+void DrawParamMarker(const ParamMarker& marker, Canvas& canvas, int language);
+
+// How the plan's coordinate axes are drawn: the grid code (only 4 and 5 draw them), the barb
+// length of their arrowheads, the pen and the extent of the model (x min, x max, y min,
+// y max, z min, z max, m) they span.
+struct PlanAxes {
+  int gridCode = 0;
+  int barbLength = 0;
+  int penWidth = 1;
+  Color colour = 0;
+  double extent[6] = {};
+};
 
 // The X, Y and (spatial) Z axes over the extent with arrowheads and letters, for grid codes 4
-// and 5 only. A letter is written only when its axis was not clipped.
-void DrawPlanAxes(int gridCode, int spatial, int barbLength, int penWidth, Color colour,
-                  double originX, double originY, double xMin, double xMax, double yMin,
-                  double yMax, double zMin, double zMax, double scale, const double R[3][3],
-                  const int clip[4], Canvas& canvas);
+// and 5 only, projected through the view. A letter is written only when its axis was not
+// clipped.
+void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas);
 
 // A horizontal scale bar of the given length at (x, y) with end ticks and its text above.
 void DrawScaleBar(int x, int y, int length, const std::string& text, Color colour,

@@ -123,7 +123,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
       for (int i = 0; i < count; ++i) {
         model.CurrentPosition = i;
         if (structure) solve();
-        DrawPlanIfSelected(model, PlanKinematic, 0, 1, bounds, bounds, settings, sources, state);
+        DrawPlanIfSelected(model, {PlanKinematic, 0, 1}, bounds, bounds, settings, sources, state);
       }
       if (bounds.Empty()) break;
       const CanvasRect b = bounds.Bounds();
@@ -173,7 +173,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         for (int i = 0; i < count; ++i) {
           model.CurrentPosition = i;
           if (structure) solve();
-          DrawPlanIfSelected(model, PlanKinematic, 0, layer, *pictures.scratch, second, settings, sources, state);
+          DrawPlanIfSelected(model, {PlanKinematic, 0, layer}, *pictures.scratch, second, settings, sources, state);
         }
       };
       pictures.empty(*pictures.trackMask);
@@ -208,7 +208,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         model.CurrentPosition = i;
         if (structure) solve();
       }
-      DrawPlanIfSelected(model, PlanKinematic, 0, layer, canvas, *pictures.scratch, settings, sources, state);
+      DrawPlanIfSelected(model, {PlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
     }
     FillRect(canvas, empty, 0, strip, W, H);
     DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);
@@ -264,7 +264,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                         model.ContourOrder, model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
-    DrawPlanIfSelected(model, planMode, 0, 2, canvas, canvas, settings, sources, *input.state);
+    DrawPlanIfSelected(model, {planMode, 0, 2}, canvas, canvas, settings, sources, *input.state);
   }
   model.CurrentPosition = P;
 

@@ -38,12 +38,9 @@ void DrawPointMarker(double x, double y, const PLAN_POL& plan, Canvas& canvas) {
 
 void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, const PLAN_POL& plan,
                const PlanSettings& settings, const ED_IZM& units, Canvas& canvas) {
-  double R[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) R[i][j] = plan.ViewRotation[i][j];
-  int clip[4];
-  for (int i = 0; i < 4; ++i) clip[i] = plan.DrawRect[i];
-  const double ox = plan.ViewOrigin[0], oy = plan.ViewOrigin[1];
+  const PlanProjection projection = ProjectionOf(plan, view.spatial);
+  const int* clip = projection.clip;
+  const double ox = projection.originX, oy = projection.originY;
 
   const int walked = settings.PointTrackMode == 1 ? view.positionCount : view.position + 1;
   const int legs = settings.ShowPointTracks != 0 && plan.GridAxes != 0 ? plan.GridAxes : 0;
@@ -55,8 +52,8 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     double c[TrackChannelCount];
     ReadChannels(store, point, k, c);
     const double X = view.origin[0] + c[ChannelX], Y = view.origin[1] + c[ChannelY], Z = view.origin[2] + c[ChannelZ];
-    double sx = 0, sy = 0;
-    ProjectModelPoint(legs, view.spatial, PenStyle::Dash, 1, ox, oy, X, Y, Z, plan.Scale, R, sx, sy, clip, canvas);
+    const ScreenPoint at = ProjectModelPoint(projection, {legs}, X, Y, Z, canvas);
+    const double sx = at.x, sy = at.y;
     canvas.SetPenStyle(PenStyle::Solid);
     if (k == 0) lastX = ToPixel(sx), lastY = ToPixel(sy);
     if (settings.ShowPointTracks != 0) {
@@ -82,10 +79,9 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     if (settings.ShowPointLabels != 0) {
       begin(settings.ColorPointLabels);
       // The label sits beside the point, at the end of a segment from the origin of the plan.
-      int lx = 0, ly = 0;
-      VectorLabelPosition(-1, ToPixel(ox), ToPixel(oy), ToPixel(sx), ToPixel(sy), view.labelSize, view.subSize, 0.99,
-                          lx, ly);
-      DrawDesignation(canvas, lx, ly, "p", true, "", number, view.labelSize - 4, view.subSize - 2);
+      const CanvasPoint label = VectorLabelPosition(-1, {ToPixel(ox), ToPixel(oy)}, {ToPixel(sx), ToPixel(sy)},
+                                                    view.labelSize, view.subSize, 0.99);
+      DrawDesignation(canvas, label, {"p", true, "", number, view.labelSize - 4, view.subSize - 2});
     }
     struct Step {
       int shown;
@@ -108,17 +104,16 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
       if (s.shown == 0) continue;
       begin(s.colour);
       const double vx = c[s.channel], vy = c[s.channel + 1], vz = c[s.channel + 2];
-      double ex = 0, ey = 0;
-      ProjectModelPoint(0, view.spatial, PenStyle::Dash, 1, ox, oy, X + vx * s.scale, Y + vy * s.scale,
-                        Z + vz * s.scale, plan.Scale, R, ex, ey, clip, canvas);
-      DrawBlockArrow(s.head, s.width, sx, sy, ex, ey, clip, canvas);
-      int lx = 0, ly = 0;
-      VectorLabelPosition(1, ToPixel(sx), ToPixel(sy), ToPixel(ex), ToPixel(ey), view.labelSize, view.subSize,
-                          s.fraction, lx, ly);
+      const ScreenPoint tip =
+          ProjectModelPoint(projection, {}, X + vx * s.scale, Y + vy * s.scale, Z + vz * s.scale, canvas);
+      const double ex = tip.x, ey = tip.y;
+      DrawBlockArrow({s.head, s.width}, sx, sy, ex, ey, clip, canvas);
+      const CanvasPoint label = VectorLabelPosition(1, {ToPixel(sx), ToPixel(sy)}, {ToPixel(ex), ToPixel(ey)},
+                                                    view.labelSize, view.subSize, s.fraction);
       int endX = 0, endY = 0;
       SymbolDrawing symbol;
-      symbol.x = lx;
-      symbol.y = ly;
+      symbol.x = label.x;
+      symbol.y = label.y;
       symbol.mainSize = view.labelSize - 4;
       symbol.subSize = symbol.superSize = view.subSize - 2;
       symbol.mainItalic = true;
@@ -130,8 +125,9 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
       symbol.canvas = &canvas;
       DrawSymbol(symbol);
       const double magnitude = std::sqrt(vx * vx + vy * vy + vz * vz);
-      DrawDesignation(canvas, endX, endY, "=" + FormatByQuantity(units, s.quantity, magnitude * s.factor), true, "",
-                      "", view.labelSize - 4, view.subSize - 2);
+      DrawDesignation(canvas, {endX, endY},
+                      {"=" + FormatByQuantity(units, s.quantity, magnitude * s.factor), true, "", "",
+                       view.labelSize - 4, view.subSize - 2});
     }
   }
 }

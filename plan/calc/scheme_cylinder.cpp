@@ -196,8 +196,8 @@ void DrawCylinder(PlanElementContext& ctx, double startX, double startY, int& la
   if (style == 0) DrawCircle(1, 0, ToPixel(P2.x), ToPixel(P2.y), SchemeHingeRadius, canvas);
   if (ctx.settings.CylinderFrame != 0) {
     if (fixedStart)
-      DrawSupport(ctx.sources, v, SchemeSupportSize, SchemeSupportHatch, P1.x, P1.y, P2.x, P2.y, canvas);
+      DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {P1.x, P1.y}, {P2.x, P2.y}, canvas);
     else
-      DrawSupport(ctx.sources, v, SchemeSupportSize, SchemeSupportHatch, P2.x, P2.y, P1.x, P1.y, canvas);
+      DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {P2.x, P2.y}, {P1.x, P1.y}, canvas);
   }
 }

@@ -32,9 +32,10 @@ double Distance(const Point3& a, const Point3& b) {
 
 // The screen point of a model point, without coordinate legs.
 void Project(const PlanElementContext& ctx, const Point3& p, double& sx, double& sy) {
-  const PLAN_POL& plan = ctx.model.PlanOptions;
-  ProjectModelPoint(0, ctx.model.Tip_Mod, PenStyle::Dash, 1, plan.ViewOrigin[0], plan.ViewOrigin[1], p.x, p.y, p.z,
-                    plan.Scale, plan.ViewRotation, sx, sy, plan.DrawRect, ctx.canvas);
+  const ScreenPoint at =
+      ProjectModelPoint(ProjectionOf(ctx.model.PlanOptions, ctx.model.Tip_Mod), {}, p.x, p.y, p.z, ctx.canvas);
+  sx = at.x;
+  sy = at.y;
 }
 
 // The angle-link mark of parameter p (1 alpha, 2 beta) of the vector: an arc between the two
@@ -60,7 +61,7 @@ void DrawLinkMark(PlanElementContext& ctx, int p, double sx, double sy) {
   const bool haveSu = FindVectorStart(ctx.model, ctx.sources, ctx.state, u, Su.x, Su.y, Su.z) >= 0;
   auto meet = [tL](const Point3& a, const Point3& b) { return Distance(a, b) < tL; };
   auto arc = [&](int flag, double start, double sweep, double cx, double cy) {
-    DrawAngleArc(flag, 3, SchemeLinkArcRadius, start, sweep, cx, cy, ctx.canvas);
+    DrawAngleArc({flag, 3, SchemeLinkArcRadius, start, sweep, cx, cy}, ctx.canvas);
   };
   auto halfAt = [&](int flag, double start, const Point3& point) {
     double px = 0, py = 0;
@@ -110,7 +111,9 @@ void DrawLinkMark(PlanElementContext& ctx, int p, double sx, double sy) {
 void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to, double t, const std::string& super,
                       int& labelX, int& labelY) {
   const int size = ctx.state.PlanFontSize, small = ctx.state.PlanSubFontSize;
-  VectorLabelPosition(-1, from.x, from.y, to.x, to.y, size, small, t, labelX, labelY);
+  const CanvasPoint label = VectorLabelPosition(-1, from, to, size, small, t);
+  labelX = label.x;
+  labelY = label.y;
   SymbolDrawing symbol;
   symbol.x = labelX;
   symbol.y = labelY;
@@ -126,8 +129,10 @@ void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to,
   DrawSymbol(symbol);
 }
 
-void DrawSupport(const PlanSources& sources, int vector, int size, int hatch, double ax, double ay, double bx,
-                 double by, Canvas& canvas) {
+void DrawSupport(const PlanSources& sources, int vector, const SupportShape& shape, ScreenPoint a, ScreenPoint b,
+                 Canvas& canvas) {
+  const int size = shape.size, hatch = shape.hatch;
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
   if (!sources.vectorTracks || !IsVector(vector)) return;
   const int f = sources.vectorTracks[vector].FixedEnd;
   if (f == FixedNone) return;
@@ -187,7 +192,7 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
   const double sx = startX, sy = startY, ex = ctx.endX, ey = ctx.endY;
 
   if (kind == MotionMoving) {
-    DrawSupport(ctx.sources, v, SchemeSupportSize, SchemeSupportHatch, sx, sy, ex, ey, canvas);
+    DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {sx, sy}, {ex, ey}, canvas);
     canvas.SetPenWidth(3);
     DrawClippedLine(0, sx, sy, ex, ey, clip, canvas);
     DrawCircle(1, 0, ToPixel(sx), ToPixel(sy), SchemeHingeRadius, canvas);

@@ -8,6 +8,7 @@
 // scheme is drawn in screen space, the model's angles used as screen angles.
 #include <string>
 
+#include "plan/calc/plan_geometry.h"
 #include "plan/calc/plan_inputs.h"
 
 // Drawing sizes of the scheme.
@@ -29,10 +30,16 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
 void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to, double t, const std::string& super,
                       int& labelX, int& labelY);
 
-// Ground support of vector v (size and hatch in px): at A when the start of v never moves, at
-// B when its end never moves, nothing otherwise. Restores the brush colour.
-void DrawSupport(const PlanSources& sources, int vector, int size, int hatch, double ax, double ay, double bx,
-                 double by, Canvas& canvas);
+// The side of a ground support's triangle and the length of its hatch strokes, px.
+struct SupportShape {
+  int size = 0;
+  int hatch = 0;
+};
+
+// Ground support of vector v: at A when the start of v never moves, at B when its end never
+// moves, nothing otherwise. Restores the brush colour.
+void DrawSupport(const PlanSources& sources, int vector, const SupportShape& shape, ScreenPoint a, ScreenPoint b,
+                 Canvas& canvas);
 
 // The start point of vector v in model coordinates at the model's current position: 0 when v
 // is the first vector of the first contour (in solving order) that holds it, the vector before

@@ -32,8 +32,8 @@ int CentredX(int left, int right, const std::string& text) {
   return (left + right - StructCharWidth * static_cast<int>(text.size())) / 2 - 2;
 }
 
-CanvasPoint Designation(Canvas& canvas, int x, int y, const std::string& main, const std::string& sub, bool italic) {
-  return DrawDesignation(canvas, x, y, main, italic, "", sub, 12, 9);
+CanvasPoint BoxDesignation(Canvas& canvas, int x, int y, const std::string& main, const std::string& sub, bool italic) {
+  return DrawDesignation(canvas, {x, y}, {main, italic, "", sub, 12, 9});
 }
 
 void Segment(Canvas& canvas, int x1, int y1, int x2, int y2) {
@@ -149,9 +149,9 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         CanvasPoint at = canvas.PenPos();
         const int unknowns = planar ? 2 : 3;
         for (int u = 0; u < unknowns; ++u) {
-          if (u > 0) at = Designation(canvas, at.x - 2, at.y, ",", "", false);
-          at = Designation(canvas, u > 0 ? at.x - 2 : at.x, at.y, UnknownLetter(C.UnknownKind[u], language),
-                           std::to_string(C.UnknownVector[u]), true);
+          if (u > 0) at = BoxDesignation(canvas, at.x - 2, at.y, ",", "", false);
+          at = BoxDesignation(canvas, u > 0 ? at.x - 2 : at.x, at.y, UnknownLetter(C.UnknownKind[u], language),
+                              std::to_string(C.UnknownVector[u]), true);
         }
         canvas.SetFontSize(12);
         canvas.SetFontStyle(0);
@@ -162,9 +162,9 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         canvas.TextOut(CentredX(left, right, variant), top + extraH + 3 * L, variant);
       }
 
-      int linkHeight = 0;
-      if (vectors) DrawContourLinks(model, vectors, showLinks, left, bottom, c, 12, 9, L, linkHeight, canvas, language);
-      lastLinks = linkHeight;
+      LinkLines links{.show = showLinks, .x = left, .y = bottom, .mainSize = 12, .subSize = 9, .lineStep = L};
+      if (vectors) DrawContourLinks(model, vectors, c, links, canvas, language);
+      lastLinks = links.height;
       canvas.SetFontSize(12);
       canvas.SetFontStyle(0);
       x = right + 4;

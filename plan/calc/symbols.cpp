@@ -56,19 +56,18 @@ void DrawSymbol(SymbolDrawing s) {
   if (s.endY) *s.endY = endY;
 }
 
-CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& main, bool italic,
-                            const std::string& super, const std::string& sub, int mainSize, int indexSize) {
-  CanvasPoint end{x, y};
+CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& text) {
+  CanvasPoint end = at;
   SymbolDrawing s;
-  s.x = x;
-  s.y = y;
-  s.mainSize = mainSize;
-  s.superSize = indexSize;
-  s.subSize = indexSize;
-  s.mainItalic = italic;
-  s.main = main;
-  s.super = super;
-  s.sub = sub;
+  s.x = at.x;
+  s.y = at.y;
+  s.mainSize = text.mainSize;
+  s.superSize = text.indexSize;
+  s.subSize = text.indexSize;
+  s.mainItalic = text.italic;
+  s.main = text.main;
+  s.super = text.super;
+  s.sub = text.sub;
   s.endX = &end.x;
   s.endY = &end.y;
   s.canvas = &canvas;
@@ -76,14 +75,13 @@ CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& mai
   return end;
 }
 
-void VectorLabelPosition(int side, int x1, int y1, int x2, int y2, int size1, int size2, double t,
-                         int& x, int& y) {
+CanvasPoint VectorLabelPosition(int side, CanvasPoint from, CanvasPoint to, int size1, int size2, double t) {
+  const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
   const double dx = t * (x2 - x1), dy = t * (y2 - y1);
   const double d = std::sqrt(dx * dx + dy * dy);
   const int h = (size1 + 2 * size2) / 2;
   const double turn = d > 1e-9 ? std::atan(h / d) : 0.15707963267948966;
   // Direction with y up, as the closing vector of (x1 - x2, 0) and (0, y2 - y1) gives it.
   const double phi = DirectionOf(x1, -y1, x2, -y2).angle;
-  x = ToPixel(x1 + d * std::cos(phi + side * turn) - h + 6);
-  y = ToPixel(y1 - d * std::sin(phi + side * turn) - h + 3);
+  return {ToPixel(x1 + d * std::cos(phi + side * turn) - h + 6), ToPixel(y1 - d * std::sin(phi + side * turn) - h + 3)};
 }

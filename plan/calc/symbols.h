@@ -37,13 +37,21 @@ struct SymbolDrawing {
 void DrawSymbol(SymbolDrawing symbol);
 
 // A designation without bold, overbar or low line: the main text, italic when asked, with its
-// superscript and subscript in indexSize. Returns the end point DrawSymbol reports.
-CanvasPoint DrawDesignation(Canvas& canvas, int x, int y, const std::string& main, bool italic,
-                            const std::string& super, const std::string& sub, int mainSize, int indexSize);
+// superscript and subscript in indexSize.
+struct Designation {
+  std::string main;
+  bool italic = false;
+  std::string super;
+  std::string sub;
+  int mainSize = 0;
+  int indexSize = 0;
+};
 
-// Top-left corner of a label beside the segment (x1, y1) - (x2, y2) (pixels, y down): the point
-// at fraction t along the segment, turned to the given side (+1 or -1) by atan(h / D) with
+// Writes the designation at `at`; returns the end point DrawSymbol reports.
+CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& text);
+
+// Top-left corner of a label beside the segment from - to (pixels, y down): the point at
+// fraction t along the segment, turned to the given side (+1 or -1) by atan(h / D) with
 // h = (size1 + 2 size2) / 2 and D = t x the segment length (pi/20 when D is below 1e-9),
 // less h, plus (6, 3) pixels; truncated.
-void VectorLabelPosition(int side, int x1, int y1, int x2, int y2, int size1, int size2, double t,
-                         int& x, int& y);
+CanvasPoint VectorLabelPosition(int side, CanvasPoint from, CanvasPoint to, int size1, int size2, double t);

@@ -96,8 +96,8 @@ std::string FiniteOrDash(const ED_IZM& u, int type, double v) {
 void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
   MODEL& m = r.m;
   ComputeReducedLoadsAt(r, p);
-  (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, index, 0.0, m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
-                                 r.ctx.Settings.LoadOrientation, true);
+  (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, {index, 0.0, true}, m.Units,
+                                 CurveSources{r.vt, nullptr, nullptr}, pass, r.ctx.Settings.LoadOrientation);
 }
 
 // The row position item: the position, or with intermediate positions the pair.

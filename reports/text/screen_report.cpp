@@ -401,8 +401,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[3] = title + Fmt(" %c", r.sep);
     lines[4] = rule + "+";
   }
-  (void)ComputeReducedLoadCurves(set, index, 0.0, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
-                                 r.ctx.Settings.LoadOrientation, true);
+  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+                                 r.ctx.Settings.LoadOrientation);
   std::string row = Fmt("%c     %-3d    ", r.sep, index);
   for (int b = 0; b < n; ++b) row += Fmt("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
   lines[5 + index] = row + r.sep;
@@ -477,7 +477,7 @@ void KinDiagrams(Lines& out, ReportRun& r) {
                 Fmt("%3d-о вектора относительно начального положения ", set.ParamVector));
   out.push_back(" и 1-я,2-я производные ");
   WalkTables(out, r, 7, [&](int, int index, int count, Lines& table) {
-    WriteKinDiagramTableToPanel(set, index, count, cycle, r.m.Units, r.vt, SepChar(r), table);
+    WriteKinDiagramTableToPanel(set, {index, count, cycle}, r.m.Units, r.vt, SepChar(r), table);
   });
 }
 
@@ -495,7 +495,7 @@ void Dependencies(Lines& out, ReportRun& r) {
   out.push_back(" ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
-    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod, index, count, PairTime(r, p, r.inter ? index : 0),
+    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod, {index, count, PairTime(r, p, r.inter ? index : 0)},
                                 r.m.Units, sources, SepChar(r), table);
   });
 }

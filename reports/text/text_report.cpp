@@ -576,8 +576,8 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n|    Nпол    |" + std::string(16 * n, ' ') + "|");
     o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "+");
   }
-  (void)ComputeReducedLoadCurves(set, index, 0.0, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
-                                 r.ctx.Settings.LoadOrientation, true);
+  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+                                 r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   for (int b = 0; b < n; ++b) o.P("  %12.6g  ", double{set.Curves[b].CurY});
   o.P("%c", r.sep);
@@ -668,7 +668,7 @@ void KinDiagrams(FileOut& o, ReportRun& r) {
   o.P("%3d-о вектора относительно начального положения ", set.ParamVector);
   o.Put("\n и 1-я,2-я производные \n");
   WalkTableRows(o, r, [&](int, int, int index, int count) {
-    return WriteKinDiagramTable(o.File(), set, index, count, cycle, r.m.Units, r.vt, SepChar(r));
+    return WriteKinDiagramTable(o.File(), set, {index, count, cycle}, r.m.Units, r.vt, SepChar(r));
   });
 }
 
@@ -684,7 +684,7 @@ void Dependencies(FileOut& o, ReportRun& r) {
   o.Put("\n ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTableRows(o, r, [&](int p, int s, int index, int count) {
-    return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod, index, count, PairTime(r, p, s), r.m.Units,
+    return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod, {index, count, PairTime(r, p, s)}, r.m.Units,
                                 sources, SepChar(r));
   });
 }

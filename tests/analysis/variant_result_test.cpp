@@ -47,7 +47,8 @@ struct VariantFixture {
   ~VariantFixture() { CloseAnalysisData(fb.doc->Series(), data); }
 
   void Draw(int mode) {
-    DrawAnalysisResultView(*fb.doc, ctx, data, state, mode, AnalysisAreaOf(0, 900, 600, 600), canvas);
+    DrawAnalysisResultView({.doc = *fb.doc, .ctx = ctx, .data = data, .state = state, .mode = mode},
+                           AnalysisAreaOf(0, 900, 600, 600), canvas);
   }
   std::vector<std::string> Labels() const { return Texts(",\"="); }
   std::vector<std::string> Texts(const std::string& part) const {

@@ -112,7 +112,7 @@ struct ReducedRig {
     t.v[1].Value[0] = q;
     t.v[1].Rate[0] = w;
     set.Sum1 = s1, set.Sum2 = s2, set.Sum3 = s3;
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, i, 0, units, t.Sources(), pass, orientation, true));
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, {i, 0, true}, units, t.Sources(), pass, orientation));
   }
 };
 
@@ -197,7 +197,9 @@ TEST(ReducedLoadCurves, OnlySelectedPositionsAreComputed) {
   rig.t.v[1].Rate[1] = 1;
   rig.set.Sum1 = 5;
   rig.Curve().CurY = 7;
-  auto at = [&](int i) { return ComputeReducedLoadCurves(rig.set, i, 0, rig.units, rig.t.Sources(), rig.pass, 1, true); };
+  auto at = [&](int i) {
+    return ComputeReducedLoadCurves(rig.set, {i, 0, true}, rig.units, rig.t.Sources(), rig.pass, 1);
+  };
   EXPECT_FALSE(at(3));
   EXPECT_EQ(+rig.Curve().CurY, 7.0);
   EXPECT_TRUE(at(4));
@@ -454,7 +456,7 @@ TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrank
     ASSERT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
     ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                         fb.doc->VectorTable());
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, k, 0, m.Units, sources, pass, 1, true));
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, pass, 1));
     const double w1 = fb.doc->VectorTable()[1].Rate[1];
     const double want = fb.TwiceKinetic() / (w1 * w1) * InertiaUnitFactor(m.Units);
     EXPECT_NEAR(+set.Curves[0].CurY, want, 1e-9 * want) << k;

@@ -105,9 +105,8 @@ TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
          MODEL& m = doc.Model;
          RecordingCanvas canvas;
          GraphPassState pass;
-         PlotKinDiagramPosition(m.KinDiagramSet, m.DerivMethod, 0, 0, m.Units,
-                                CurveSources{doc.VectorTable(), &doc.Series(), doc.VectorTracks}, pass, true,
-                                canvas);
+         PlotKinDiagramPosition(m.KinDiagramSet, m.DerivMethod, {0, 0, true}, m.Units,
+                                CurveSources{doc.VectorTable(), &doc.Series(), doc.VectorTracks}, pass, canvas);
          std::string texts;
          for (const std::string& call : canvas.Calls())
            if (call.rfind("TextOut", 0) == 0) texts += call + "\n";

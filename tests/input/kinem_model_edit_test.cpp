@@ -50,13 +50,13 @@ TEST(DraftBandVector, GivesTheLengthAndDirectionOfTheBand) {
   };
   for (const Case& c : cases) {
     double r = -1, alpha = -1;
-    ASSERT_TRUE(DraftBandVector(c.x0, c.y0, c.x1, c.y1, c.scale, c.action, c.reverse, r, alpha));
+    ASSERT_TRUE(DraftBandVector({c.x0, c.y0, c.x1, c.y1}, c.scale, c.action, c.reverse, r, alpha));
     EXPECT_NEAR(r, c.r, 1e-12) << c.x1 << "," << c.y1;
     EXPECT_NEAR(alpha, c.alpha, 1e-12) << c.x1 << "," << c.y1 << " action " << c.action;
   }
   double r = 7, alpha = 7;
-  EXPECT_FALSE(DraftBandVector(10, 10, 10, 10, 200, DraftCreating, false, r, alpha));  // empty band
-  EXPECT_FALSE(DraftBandVector(0, 0, 10, 10, 0, DraftCreating, false, r, alpha));      // no scale yet
+  EXPECT_FALSE(DraftBandVector({10, 10, 10, 10}, 200, DraftCreating, false, r, alpha));  // empty band
+  EXPECT_FALSE(DraftBandVector({0, 0, 10, 10}, 0, DraftCreating, false, r, alpha));      // no scale yet
   EXPECT_EQ(r, 7);
   EXPECT_EQ(alpha, 7);
 }

@@ -176,7 +176,7 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
     RecordingCanvas canvas, second;
     for (const int p : c.order) {
       m.CurrentPosition = p;
-      DrawPlanIfSelected(m, PlanKinematic, 0, 1, canvas, second, bar.settings, bar.sources, bar.state);
+      DrawPlanIfSelected(m, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     }
     Calls notes;
     for (const std::string& t : Texts(canvas))
@@ -298,7 +298,7 @@ TEST(DrawPlan, EveryPassStartsItsTrajectoriesAfresh) {
     RecordingCanvas canvas, second;
     for (int p = 0; p < 3; ++p) {
       bar.model->CurrentPosition = p;
-      DrawPlanIfSelected(*bar.model, PlanKinematic, 0, 1, canvas, second, bar.settings, bar.sources, bar.state);
+      DrawPlanIfSelected(*bar.model, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     }
     return Strokes(second);
   };
@@ -322,7 +322,7 @@ TEST(DrawPlanIfSelected, DrawsOnlySelectedPositionsAndNothingAtMinusOne) {
   for (int p : {-1, 0, 1, 2, 3, 4}) {
     bar.model->CurrentPosition = p;
     RecordingCanvas canvas, second;
-    DrawPlanIfSelected(*bar.model, PlanKinematic, 0, 1, canvas, second, bar.settings, bar.sources, bar.state);
+    DrawPlanIfSelected(*bar.model, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     EXPECT_EQ(Strokes(canvas).empty(), p != 3) << p;
     // In photo mode a layer is cleared only at position 0, which is not drawn here.
     EXPECT_EQ(Count(canvas.Calls(), "Rectangle(0,0,600,500)"), 0) << p;
@@ -395,7 +395,7 @@ TEST(DrawPlan, DrawsOnePositionFromADocument) {
   PlanDrawState state;
   auto draw = [&](RecordingCanvas& canvas) {
     RecordingCanvas second;
-    DrawPlan(doc->Model, PlanKinematic, 0, 1, canvas, second, PlanSettingsFrom(doc->Config), PlanSourcesFrom(*doc),
+    DrawPlan(doc->Model, {PlanKinematic, 0, 1}, canvas, second, PlanSettingsFrom(doc->Config), PlanSourcesFrom(*doc),
              state);
   };
   RecordingCanvas plain;
@@ -503,9 +503,9 @@ TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
   auto model = std::make_unique<MODEL>();
   std::vector<Vector> vectors(VectorTableSize);
   RecordingCanvas none;
-  int counter = 0, height = 0;
-  DrawVectorLinks(*model, vectors.data(), 0, 10, 10, 5, counter, 12, 7, 12, height, none, 0);
-  EXPECT_EQ(height, 38);
+  LinkLines hidden{.show = 0, .x = 10, .y = 10, .mainSize = 12, .subSize = 7, .lineStep = 12};
+  DrawVectorLinks(*model, vectors.data(), 5, hidden, none, 0);
+  EXPECT_EQ(hidden.height, 38);
   EXPECT_TRUE(none.Calls().empty());
 
   struct Case {
@@ -531,9 +531,8 @@ TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
     model->Units.AnglePrecision = 6;
     model->Units.AngleDigits = 1;
     RecordingCanvas canvas;
-    counter = 0;
-    height = 0;
-    DrawVectorLinks(*model, vectors.data(), 1, 0, 0, 5, counter, 12, 7, 12, height, canvas, 1);
+    LinkLines lines{.show = 1, .x = 0, .y = 0, .mainSize = 12, .subSize = 7, .lineStep = 12};
+    DrawVectorLinks(*model, vectors.data(), 5, lines, canvas, 1);
     const Calls t = Texts(canvas);
     ASSERT_GE(t.size(), 5u) << c.type;
     EXPECT_EQ(t[0], "TextOut(5,6,\"α\")");
@@ -542,7 +541,7 @@ TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
     EXPECT_EQ(t[3], "TextOut(33,6,\"α\")");
     EXPECT_EQ(t[4], "TextOut(43,16,\"3\")");
     EXPECT_EQ(Calls(t.begin() + 5, t.end()), c.tail) << c.type;
-    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(lines.lineCounter, 1);
   }
 }
 

@@ -61,6 +61,19 @@ ED_IZM Newtons() {
   return u;
 }
 
+// The loads drawn in colour 0xFF on `plan` in `units`.
+LoadStyle Style(const PLAN_POL& plan, const ED_IZM& units, LoadArrowScale scale, int spatial = 0, int labelSize = 18,
+                int subSize = 9, int gravityAxis = 0) {
+  return {.plan = plan,
+          .units = units,
+          .scale = scale,
+          .spatial = spatial,
+          .labelSize = labelSize,
+          .subSize = subSize,
+          .gravityAxis = gravityAxis,
+          .colour = 0xFF};
+}
+
 bool HasText(const RecordingCanvas& c, const std::string& part) {
   for (const std::string& s : CallsStarting(c, "TextOut"))
     if (s.find(part) != std::string::npos) return true;
@@ -93,8 +106,8 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
     force.PointR = 0.1;
     force.Curve.CurY = c.value;
     RecordingCanvas canvas;
-    DrawForceRec(nullptr, force, 0, 1, 3, 0, {c.fixed, c.reference}, 100, 300, 18, 9, Plan(), Newtons(),
-                 table.data(), 0x0000FF, canvas);
+    DrawForceRec(nullptr, force, {1, 3, 0, {100, 300}, table.data()}, Style(Plan(), Newtons(), {c.fixed, c.reference}),
+                 canvas);
     const std::vector<Pt> pts = Points(canvas);
     ASSERT_FALSE(pts.empty()) << c.name;
     // The head lies at the point of application, on the far side from the tail.
@@ -118,17 +131,17 @@ TEST(ForceArrow, OnlyOnItsApplicationVectorAndWithoutALabelWhenNumbersAreOff) {
   Force_1 force;
   force.ApplVector = 3;
   RecordingCanvas other;
-  DrawForceRec(nullptr, force, 0, 0, 4, 0, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, other);
+  DrawForceRec(nullptr, force, {0, 4, 0, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 50}), other);
   EXPECT_TRUE(other.Calls().empty());
   force.DirVector = 900;  // a number outside the vector table draws nothing
   RecordingCanvas outside;
-  DrawForceRec(nullptr, force, 0, 0, 3, 0, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, outside);
+  DrawForceRec(nullptr, force, {0, 3, 0, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 50}), outside);
   EXPECT_TRUE(outside.Calls().empty());
   force.DirVector = 0;
   PLAN_POL plan = Plan();
   plan.NumberVectors = 0;
   RecordingCanvas bare;
-  DrawForceRec(nullptr, force, 0, 0, 3, 0, {0, 50}, 100, 300, 18, 9, plan, Newtons(), table.data(), 0xFF, bare);
+  DrawForceRec(nullptr, force, {0, 3, 0, {100, 300}, table.data()}, Style(plan, Newtons(), {0, 50}), bare);
   EXPECT_FALSE(Strokes(bare).empty());
   EXPECT_TRUE(CallsStarting(bare, "TextOut").empty());
 }
@@ -145,7 +158,7 @@ TEST(ForceArrow, ReadingTheValueLeavesTheSeriesFileOpen) {
   force.ApplVector = 3;
   std::vector<Vector> table(VectorTableSize);
   RecordingCanvas canvas;
-  DrawForceRec(&store, force, 0, 0, 3, 1, {0, 50}, 100, 300, 18, 9, Plan(), Newtons(), table.data(), 0xFF, canvas);
+  DrawForceRec(&store, force, {0, 3, 1, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 50}), canvas);
   EXPECT_EQ(ArgRecState(store, force), SeriesState::ReadWrite);
   force.Curve.CurDefined = 1;
   force.Curve.CurY = 42.0;
@@ -184,7 +197,7 @@ TEST(GravityArrows, FollowTheGravityAxisAndSkipTinyMasses) {
     m.Angle1[0] = 0;
     v.MassProps = m;
     RecordingCanvas canvas;
-    DrawGravityForces(v, 0, 2, {c.fixed, c.reference}, 100, 300, 16, 7, c.axis, Plan(), Newtons(), 0xFF, canvas);
+    DrawGravityForces(v, 2, {100, 300}, Style(Plan(), Newtons(), {c.fixed, c.reference}, 0, 16, 7, c.axis), canvas);
     if (!c.drawn) {
       EXPECT_TRUE(canvas.Calls().empty()) << c.axis;
       continue;
@@ -211,9 +224,12 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   view.previous = 2;
   view.next = 4;
   view.hodographHinge = 2;
+  view.number = 3;
+  view.start = {100, 300};
+  view.end = {200, 300};
   RecordingCanvas canvas;
   CanvasPoint hodograph;
-  DrawReactionArrows(v, 3, view, {0, 60}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, canvas);
+  DrawReactionArrows(v, view, Style(Plan(), Newtons(), {0, 60}), hodograph, canvas);
   const std::vector<std::string> lines = Strokes(canvas);
   // Fixed scale off: each arrow is ForceScaleRef long, whatever the magnitude.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(160,300)"), lines.end());
@@ -226,7 +242,7 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   // Another vector than the hodograph's: nothing.
   view.hodographVector = 5;
   RecordingCanvas none;
-  DrawReactionArrows(v, 3, view, {0, 60}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, none);
+  DrawReactionArrows(v, view, Style(Plan(), Newtons(), {0, 60}), hodograph, none);
   EXPECT_TRUE(none.Calls().empty());
 
   // Mode 21: from the plan origin (100, 400); fixed scale and a negative value point backwards.
@@ -234,7 +250,7 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   view.hodographHinge = 0;
   view.loadMode = 21;
   RecordingCanvas pole;
-  DrawReactionArrows(v, 3, view, {1, 2}, 100, 300, 200, 300, 18, 9, Plan(), Newtons(), 0xFF, hodograph, pole);
+  DrawReactionArrows(v, view, Style(Plan(), Newtons(), {1, 2}), hodograph, pole);
   const std::vector<std::string> poleLines = Strokes(pole);
   ASSERT_FALSE(poleLines.empty());
   EXPECT_EQ(poleLines[0], "MoveTo(100,400)");
@@ -256,14 +272,14 @@ TEST(MassCentre, IsTurnedWithTheViewOfASpatialPlan) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) plan.ViewRotation[i][j] = R[i][j];
   RecordingCanvas spatial;
-  DrawMassCentre(loads, 1, 0, {0, 50}, 18, 9, -2, plan, Newtons(), 0xFF, spatial);
+  DrawMassCentre(loads, 0, Style(plan, Newtons(), {0, 50}, 1, 18, 9, -2), spatial);
   const std::vector<Pt> s = Points(spatial);
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(s[0].x, 96);  // the cross about the origin (100, 400)
   EXPECT_EQ(s[0].y, 400);
 
   RecordingCanvas planar;
-  DrawMassCentre(loads, 0, 3, {0, 50}, 18, 9, -2, plan, Newtons(), 0xFF, planar);
+  DrawMassCentre(loads, 3, Style(plan, Newtons(), {0, 50}, 0, 18, 9, -2), planar);
   const std::vector<Pt> p = Points(planar);
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[0].x, 196);  // 0.1 m to the right
@@ -464,7 +480,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   plan.PositionsMode = 0;
   PlanDrawState state;
   RecordingCanvas canvas(800, 600), second(800, 600);
-  DrawPlan(m, PlanWithLoads, 0, 1, canvas, second, settings, sources, state);
+  DrawPlan(m, {PlanWithLoads, 0, 1}, canvas, second, settings, sources, state);
 
   // Every hinge of the contour has its arrow and its value, as the engine left it.
   const Vector* table = doc->VectorTable();

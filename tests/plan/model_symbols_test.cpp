@@ -40,6 +40,35 @@ struct SeriesFile {
 
 const int kClip[4] = {0, 600, 0, 500};
 
+// Moment k on `vector` at `position`, its vector's segment (100, 100) - (110, 100), text 12 and
+// 9 px, 1000 px/m, red.
+MomentMark Mark(int k, int vector, int position, int enlarge, const Vector* vectors, const ED_IZM& units) {
+  return {.index = k,
+          .vector = vector,
+          .position = position,
+          .enlarge = enlarge,
+          .start = {100, 100},
+          .end = {110, 100},
+          .textHeight = 12,
+          .subSize = 9,
+          .scale = 1000,
+          .vectors = vectors,
+          .units = &units,
+          .clip = kClip,
+          .colour = kColorRed};
+}
+
+// The symbol of argument 4 at `position` of 3 in the box (0, 100) - (200, 300), text 18 and 9 px.
+ArgSymbol Symbol(int position) {
+  return {.number = 4,
+          .position = position,
+          .count = 3,
+          .box = {0, 100, 200, 300},
+          .textSize = 18,
+          .indexSize = 9,
+          .clip = kClip};
+}
+
 TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   velt_test::TempFolder folder("velt_moment");
   SeriesStore store(folder.path());
@@ -55,11 +84,11 @@ TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   units.MomentDigits = 2;
 
   RecordingCanvas other;
-  DrawMomentRec(&store, *moment, 0, 2, 0, 0, 100, 100, 110, 100, 12, 9, 1000, vectors.data(), units, kClip, kColorRed, other);
+  DrawMomentRec(&store, *moment, Mark(0, 2, 0, 0, vectors.data(), units), other);
   EXPECT_TRUE(other.Calls().empty());  // another vector: nothing
 
   RecordingCanvas canvas;
-  DrawMomentRec(&store, *moment, 0, 3, 0, 0, 100, 100, 110, 100, 12, 9, 1000, vectors.data(), units, kClip, kColorRed, canvas);
+  DrawMomentRec(&store, *moment, Mark(0, 3, 0, 0, vectors.data(), units), canvas);
   // R = 18 about the middle (105, 100): the arrow's radius is a fifth of 2 R = 7.2 px, its band
   // 1 px wide (the smallest), so its edges have radii 6.7 and 7.7.
   const Calls arcs = Matching(canvas, "Arc(");
@@ -77,9 +106,9 @@ TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   // A second moment on the same vector grows when it is to be enlarged (not for k = 0).
   vectors[3].Value[0] = 0.2;  // 80 px
   RecordingCanvas plain, larger, first;
-  DrawMomentRec(&store, *moment, 1, 3, 1, 0, 100, 100, 110, 100, 12, 9, 1000, vectors.data(), units, kClip, kColorRed, plain);
-  DrawMomentRec(&store, *moment, 1, 3, 1, 1, 100, 100, 110, 100, 12, 9, 1000, vectors.data(), units, kClip, kColorRed, larger);
-  DrawMomentRec(&store, *moment, 0, 3, 1, 1, 100, 100, 110, 100, 12, 9, 1000, vectors.data(), units, kClip, kColorRed, first);
+  DrawMomentRec(&store, *moment, Mark(1, 3, 1, 0, vectors.data(), units), plain);
+  DrawMomentRec(&store, *moment, Mark(1, 3, 1, 1, vectors.data(), units), larger);
+  DrawMomentRec(&store, *moment, Mark(0, 3, 1, 1, vectors.data(), units), first);
   // R 80, and 80 + int(0.2 * 0.07 * 1000 * 0.7) = 89 when enlarged: arrow radii 32 and 35.6,
   // inner edges 30.8 and 34.3.
   EXPECT_TRUE(StartsWith(Matching(plain, "Arc(")[0], "Arc(74,130,135,69,")) << Matching(plain, "Arc(")[0];
@@ -104,7 +133,7 @@ TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    DrawArgSymbol(&store, *grows, 4, c.position, 3, 0, 100, 200, 300, 18, 9, kClip, canvas, 0);
+    DrawArgSymbol(&store, *grows, Symbol(c.position), canvas, 0);
     const Calls strokes = Matching(canvas, "MoveTo");
     ASSERT_FALSE(strokes.empty());
     EXPECT_EQ(strokes[0], c.strokes[0]) << c.position;
@@ -115,14 +144,14 @@ TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {
   shrinks->ParamKind = 9;
   SeriesFile back(store, *shrinks, "a1", {2.0, 1.0, 0.0});
   RecordingCanvas canvas;
-  DrawArgSymbol(&store, *shrinks, 4, 0, 3, 0, 100, 200, 300, 18, 9, kClip, canvas, 0);
+  DrawArgSymbol(&store, *shrinks, Symbol(0), canvas, 0);
   EXPECT_EQ(Matching(canvas, "MoveTo")[0], "MoveTo(80,170)");
 
   // Angles draw a curved arrow labelled alpha or beta; other kinds nothing.
   for (int kind : {1, 2, 10, 3, 11}) {
     grows->ParamKind = kind;
     RecordingCanvas c;
-    DrawArgSymbol(&store, *grows, 4, 0, 3, 0, 100, 200, 300, 18, 9, kClip, c, 0);
+    DrawArgSymbol(&store, *grows, Symbol(0), c, 0);
     const Calls texts = Matching(c, "TextOut");
     if (kind == 3 || kind == 11) {
       EXPECT_EQ(Matching(c, "Arc(").size(), 0u) << kind;

@@ -116,7 +116,7 @@ class FourBar {
   void SetTrack(int v, int k, const TrackAt& at) { WriteTrackPoint(store, tracks[v], v, k, positions_, at); }
 
   void Draw(int layer, Canvas& canvas, Canvas& second, int planMode = PlanKinematic, int highlight = 0) {
-    DrawPlan(*model, planMode, highlight, layer, canvas, second, settings, sources, state);
+    DrawPlan(*model, {planMode, highlight, layer}, canvas, second, settings, sources, state);
   }
 
   velt_test::TempFolder folder{"velt_plan"};

@@ -19,6 +19,20 @@ using velt_test::Strokes;
 
 const double kIdentity[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+// A view with the origin at (ox, oy) px, `scale` px per metre, the rotation R and the clip
+// rectangle.
+PlanProjection View(int spatial, double ox, double oy, double scale, const double R[3][3], const int clip[4]) {
+  PlanProjection view;
+  view.spatial = spatial;
+  view.originX = ox;
+  view.originY = oy;
+  view.scale = scale;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) view.R[i][j] = R[i][j];
+  for (int i = 0; i < 4; ++i) view.clip[i] = clip[i];
+  return view;
+}
+
 TEST(DrawClippedLine, ResultCodesAndWhatIsDrawn) {
   const int clip[4] = {0, 100, 0, 100};
   struct Case {
@@ -59,13 +73,13 @@ TEST(DrawArrowHead, BarbsOnlyWhenTwiceTheirLengthIsShorterThanTheSegment) {
 TEST(DrawBlockArrow, NinePointsJoinedByEightLines) {
   const int clip[4] = {0, 0, 0, 0};
   RecordingCanvas right;
-  EXPECT_EQ(DrawBlockArrow(25, 8, 0, 0, 100, 0, clip, right), 0);
+  EXPECT_EQ(DrawBlockArrow({25, 8}, 0, 0, 100, 0, clip, right), 0);
   EXPECT_EQ(Strokes(right), (Calls{"MoveTo(0,0)", "LineTo(0,4)", "LineTo(75,4)", "LineTo(75,8)", "LineTo(100,0)",
                                    "LineTo(75,-8)", "LineTo(75,-4)", "LineTo(0,-4)", "LineTo(0,0)"}));
   // Pointing up the screen: cos(-pi/2) is not quite 0, so two corners come out a hair
   // right of -10 and -5 and are truncated toward zero.
   RecordingCanvas up;
-  DrawBlockArrow(20, 10, 0, 100, 0, 0, clip, up);
+  DrawBlockArrow({20, 10}, 0, 100, 0, 0, clip, up);
   EXPECT_EQ(Strokes(up), (Calls{"MoveTo(0,100)", "LineTo(5,100)", "LineTo(5,20)", "LineTo(10,20)", "LineTo(0,0)",
                                 "LineTo(-9,20)", "LineTo(-4,20)", "LineTo(-5,100)", "LineTo(0,100)"}));
 }
@@ -76,13 +90,13 @@ TEST(ProjectModelPoint, PlanarAndDefaultSpatialAgreeAndGridCodesDrawLegs) {
   ViewRotationMatrix(0, M_PI / 2, R);
   for (int code : {2, 3, 4, 5}) {
     RecordingCanvas planar, spatial;
-    double px = 0, py = 0, sx = 0, sy = 0;
-    ProjectModelPoint(code, 0, PenStyle::Dash, 1, 50, 450, 0.2, 0.1, 0, 1000, R, px, py, clip, planar);
-    ProjectModelPoint(code, 1, PenStyle::Dash, 1, 50, 450, 0.2, 0.1, 0, 1000, R, sx, sy, clip, spatial);
-    EXPECT_DOUBLE_EQ(px, 250);
-    EXPECT_DOUBLE_EQ(py, 350);
-    EXPECT_NEAR(sx, px, 1e-9) << code;
-    EXPECT_NEAR(sy, py, 1e-9) << code;
+    const CoordinateLegs legs{code, PenStyle::Dash, 1};
+    const ScreenPoint p = ProjectModelPoint(View(0, 50, 450, 1000, R, clip), legs, 0.2, 0.1, 0, planar);
+    const ScreenPoint s = ProjectModelPoint(View(1, 50, 450, 1000, R, clip), legs, 0.2, 0.1, 0, spatial);
+    EXPECT_DOUBLE_EQ(p.x, 250);
+    EXPECT_DOUBLE_EQ(p.y, 350);
+    EXPECT_NEAR(s.x, p.x, 1e-9) << code;
+    EXPECT_NEAR(s.y, p.y, 1e-9) << code;
     if (code == 3 || code == 5) {
       // From the origin along x, then up to the point, dashed.
       EXPECT_EQ(Strokes(planar), (Calls{"MoveTo(50,450)", "LineTo(250,450)", "MoveTo(250,450)", "LineTo(250,350)"}));
@@ -95,12 +109,12 @@ TEST(ProjectModelPoint, PlanarAndDefaultSpatialAgreeAndGridCodesDrawLegs) {
 
 TEST(DrawAngleArc, ModesAndWhiteNotchesAtBothEnds) {
   RecordingCanvas none;
-  DrawAngleArc(2, 2, 50, 0, 1, 100, 100, none);
+  DrawAngleArc({.mode = 2, .penWidth = 2, .radius = 50, .start = 0, .sweep = 1, .cx = 100, .cy = 100}, none);
   EXPECT_TRUE(none.Calls().empty());
 
   // Mode 1 runs back from the start: pi/2 less pi/2 gives the arc from 0 to pi/2.
   RecordingCanvas c;
-  DrawAngleArc(1, 2, 50, M_PI / 2, M_PI / 2, 100, 100, c);
+  DrawAngleArc({.mode = 1, .penWidth = 2, .radius = 50, .start = M_PI / 2, .sweep = M_PI / 2, .cx = 100, .cy = 100}, c);
   const Calls expected = {"Pen.Width=2",   "Arc(50,150,150,50,150,100,100,50)", "Pen.Width=3", "Pen.Color=FFFFFF",
                           "MoveTo(145,100)", "LineTo(148,100)", "MoveTo(100,55)", "LineTo(100,52)"};
   EXPECT_EQ(c.Calls(), expected);
@@ -122,7 +136,17 @@ TEST(DrawArcArrow, HeadAtTheCounterClockwiseEndOnlyForAPositiveValue) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    DrawArcArrow(c.value, moment, "M", "1", "=5", 16, 9, 100, 100, 200, 100, clip, canvas);
+    DrawArcArrow({.value = c.value,
+                  .shape = moment,
+                  .label = "M",
+                  .subscript = "1",
+                  .valueText = "=5",
+                  .labelSize = 16,
+                  .subscriptSize = 9,
+                  .centre = {100, 100},
+                  .toward = {200, 100},
+                  .clip = clip},
+                 canvas);
     const Calls s = Strokes(canvas);
     ASSERT_GE(s.size(), 2u);
     EXPECT_EQ((Calls{s[0], s[1]}), c.tail) << c.value;
@@ -146,7 +170,8 @@ TEST(DrawPlanAxes, OnlyForAxisCodesAndZOnlyWhenSpatial) {
   const int clip[4] = {0, 600, 0, 500};
   auto letters = [&](int code, int spatial) {
     RecordingCanvas c;
-    DrawPlanAxes(code, spatial, 17, 1, kColorBlack, 100, 400, 0, 0.2, 0, 0.1, 0, 0.1, 1000, kIdentity, clip, c);
+    DrawPlanAxes(View(spatial, 100, 400, 1000, kIdentity, clip), {code, 17, 1, kColorBlack, {0, 0.2, 0, 0.1, 0, 0.1}},
+                 c);
     std::string out;
     for (const std::string& s : c.Calls())
       if (s.rfind("TextOut", 0) == 0) out += s + " ";
@@ -161,7 +186,7 @@ TEST(DrawPlanAxes, OnlyForAxisCodesAndZOnlyWhenSpatial) {
   // A clipped axis gets no letter.
   const int narrow[4] = {0, 250, 0, 500};
   RecordingCanvas c;
-  DrawPlanAxes(5, 0, 17, 1, kColorBlack, 100, 400, 0, 0.2, 0, 0.1, 0, 0, 1000, kIdentity, narrow, c);
+  DrawPlanAxes(View(0, 100, 400, 1000, kIdentity, narrow), {5, 17, 1, kColorBlack, {0, 0.2, 0, 0.1, 0, 0}}, c);
   for (const std::string& s : c.Calls()) EXPECT_NE(s, "TextOut(300,404,\"X\")");
 }
 
@@ -177,10 +202,9 @@ TEST(VectorLabelPosition, BesideTheSegmentOnEitherSide) {
       {-1, 10, 20, 10, 20, 0.5, -2, 5},      // zero length: turned by pi/20 about nothing
   };
   for (const Case& c : cases) {
-    int x = 0, y = 0;
-    VectorLabelPosition(c.side, c.x1, c.y1, c.x2, c.y2, 18, 9, c.t, x, y);
-    EXPECT_EQ(x, c.x) << c.side << " " << c.x1;
-    EXPECT_EQ(y, c.y) << c.side << " " << c.x1;
+    const CanvasPoint at = VectorLabelPosition(c.side, {c.x1, c.y1}, {c.x2, c.y2}, 18, 9, c.t);
+    EXPECT_EQ(at.x, c.x) << c.side << " " << c.x1;
+    EXPECT_EQ(at.y, c.y) << c.side << " " << c.x1;
   }
 }
 

@@ -227,7 +227,7 @@ TEST(DependencyTable, TwoCurvesOverThirtySixPositionsInWindows1251) {
   DecimalCommaLocale comma;
   for (int k = 0; k < 36; ++k) {
     model.At(k);
-    ASSERT_TRUE(WriteDependencyTable(report.file, set, 0, k, 36, 0.1 * k, units,
+    ASSERT_TRUE(WriteDependencyTable(report.file, set, 0, {k, 36, 0.1 * k}, units,
                                      CurveSources{model.v.data(), nullptr, nullptr}, ';'));
   }
   const std::string bytes = report.Close();
@@ -306,7 +306,7 @@ TEST(KinDiagramTable, WithoutAScaleOnlyTheValueColumnsAndAZeroWorkTimeStaysFinit
     ReportFile report;
     for (int k = 0; k < 5; ++k) {
       model.At(k);
-      ASSERT_TRUE(WriteKinDiagramTable(report.file, set, k, 5, c.time, units, model.v.data(), '|'));
+      ASSERT_TRUE(WriteKinDiagramTable(report.file, set, {k, 5, c.time}, units, model.v.data(), '|'));
     }
     const std::string text = Cp1251ToUtf8(report.Close());
     EXPECT_EQ(text.find("Время работы равно нулю") != std::string::npos, c.zeroTime) << c.scale;
@@ -372,8 +372,8 @@ TEST(DependencyTablePanel, HeadRowsAndClosingLineInPlaceWithTheFileTwinsRows) {
     for (int k = 0; k < c.n; ++k) {
       model.At(k);
       const CurveSources sources{model.v.data(), nullptr, nullptr};
-      ASSERT_TRUE(WriteDependencyTable(report.file, set, 0, k, c.n, 0.1 * k, units, sources, ';'));
-      WriteDependencyTableToPanel(set, 0, k, c.n, 0.1 * k, units, sources, ';', panel);
+      ASSERT_TRUE(WriteDependencyTable(report.file, set, 0, {k, c.n, 0.1 * k}, units, sources, ';'));
+      WriteDependencyTableToPanel(set, 0, {k, c.n, 0.1 * k}, units, sources, ';', panel);
     }
     bool crlf = false;
     const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
@@ -469,8 +469,8 @@ TEST(KinDiagramTablePanel, HeadScalesAndRowsInPlaceWithTheFileTwinsRows) {
       model.At(k);
       model.v[2].Rate[c.component] = 0.2 * k;
       model.v[2].Accel[c.component] = -0.3;
-      ASSERT_TRUE(WriteKinDiagramTable(report.file, set, k, n, c.time, units, model.v.data(), '|'));
-      WriteKinDiagramTableToPanel(set, k, n, c.time, units, model.v.data(), '|', panel);
+      ASSERT_TRUE(WriteKinDiagramTable(report.file, set, {k, n, c.time}, units, model.v.data(), '|'));
+      WriteKinDiagramTableToPanel(set, {k, n, c.time}, units, model.v.data(), '|', panel);
     }
     bool crlf = false;
     const std::vector<std::string> file = CrLfLines(report.Close(), crlf);

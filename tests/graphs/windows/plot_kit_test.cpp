@@ -58,9 +58,18 @@ TEST(RoundAxisRange, EndsMoveOutwardToWholeTickSteps) {
 
 // X 0..10 at 10 px per unit from x 100 to 200, Y 0..5 at 20 px per unit from y 300 up to 200,
 // the origin at (100, 300).
-void Axes(int code, RecordingCanvas& c) {
-  DrawAxis(code, 100, 300, 0, 10, 0, 5, 100, 300, 100, 200, 300, 200, 10, 5, 10, 20, c);
+AxisLayout TenByFive(double xMin = 0) {
+  return {.origin = {100, 300},
+          .zero = {100, 300},
+          .left = 100,
+          .right = 200,
+          .bottom = 300,
+          .top = 200,
+          .x = {xMin, 10, 10, 10},
+          .y = {0, 5, 5, 20}};
 }
+
+void Axes(int code, RecordingCanvas& c) { DrawAxis(code, TenByFive(), c); }
 
 TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   RecordingCanvas none;
@@ -87,7 +96,16 @@ TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   EXPECT_EQ(texts[15], "TextOut(46,202,\"         5\")");
   // Negative values get their own ticks when the range crosses zero.
   RecordingCanvas both;
-  DrawAxis(3, 150, 250, -5, 5, -2, 2, 150, 250, 100, 200, 300, 200, 10, 4, 10, 25, both);
+  DrawAxis(3,
+           {.origin = {150, 250},
+            .zero = {150, 250},
+            .left = 100,
+            .right = 200,
+            .bottom = 300,
+            .top = 200,
+            .x = {-5, 5, 10, 10},
+            .y = {-2, 2, 4, 25}},
+           both);
   bool minus = false;
   for (const std::string& s : both.Calls()) minus |= s == "TextOut(136,256,\"-1        \")";
   EXPECT_TRUE(minus);
@@ -214,8 +232,16 @@ TEST(DrawAxis, CloseTickLabelsGiveWayAndNoneOverlaps) {
   const double scale = 1900;  // px per metre on both axes
   const int xL = 100, xR = xL + static_cast<int>(0.2297 * scale), yB = 300, yT = yB - static_cast<int>(0.08739 * scale);
   const int zx = xL - static_cast<int>(0.1613 * scale), zy = yB + static_cast<int>(0.24377 * scale);
+  const AxisLayout axes{.origin = {xL, yB},
+                        .zero = {zx, zy},
+                        .left = xL,
+                        .right = xR,
+                        .bottom = yB,
+                        .top = yT,
+                        .x = {0.1613, 0.391, 0.2297, scale},
+                        .y = {0.24377, 0.33116, 0.08739, scale}};
   RecordingCanvas c;
-  DrawAxis(3, xL, yB, 0.1613, 0.391, 0.24377, 0.33116, zx, zy, xL, xR, yB, yT, 0.2297, 0.08739, scale, scale, c);
+  DrawAxis(3, axes, c);
 
   struct Label {
     int x, y;
@@ -262,7 +288,7 @@ TEST(DrawAxis, CloseTickLabelsGiveWayAndNoneOverlaps) {
   // A chart that ends 15 px before the canvas's right edge: the X maximum's label moves left
   // to end inside the canvas.
   RecordingCanvas narrow(xR + 15, 480);
-  DrawAxis(3, xL, yB, 0.1613, 0.391, 0.24377, 0.33116, zx, zy, xL, xR, yB, yT, 0.2297, 0.08739, scale, scale, narrow);
+  DrawAxis(3, axes, narrow);
   const Calls end = CallsStarting(narrow, "TextOut");
   ASSERT_FALSE(end.empty());
   int x = 0;
@@ -275,7 +301,7 @@ TEST(DrawAxis, CloseTickLabelsGiveWayAndNoneOverlaps) {
 TEST(DrawAxis, XMinimumLabelOnlyAwayFromZeroYMinimumAlways) {
   for (const double xMin : {0.0, 0.0005, -0.001, 0.0011, -2.0}) {
     RecordingCanvas c;
-    DrawAxis(5, 100, 300, xMin, 10, 0, 5, 100, 300, 100, 200, 300, 200, 10, 5, 10, 20, c);
+    DrawAxis(5, TenByFive(xMin), c);
     bool xLabel = false, yLabel = false;
     for (const std::string& t : CallsStarting(c, "TextOut")) {
       xLabel |= t.rfind("TextOut(96,306,", 0) == 0;
@@ -377,8 +403,7 @@ TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
 TEST(DrawMarkerBox, ASquareOfTheColourAndTheScratchAreaPaintedToo) {
   ImageCanvas img(100, 60, kColorWhite);
   img.SetPixel(20, 20, kColorBlack);
-  Graf g;
-  DrawMarkerBox(g, img, kColorRed, 18, 18, 6, 6, 100, 60);
+  DrawMarkerBox({kColorRed, 18, 18, 6, 6, 100}, img);
   for (int y = 18; y < 24; ++y)
     for (int x = 18; x < 24; ++x) EXPECT_EQ(img.Pixel(x, y), kColorRed) << x << "," << y;
   EXPECT_EQ(img.Pixel(17, 18), kColorWhite);
