@@ -78,11 +78,11 @@ void Build(Workload& w, int n, bool files) {
 
     w.dir = FreshScratchFolder("velt_bench_dynamics", "_" + std::to_string(n));
     Dinam& d = m.Loads;
-    d.ForceCount = LoadRecordCount;
-    d.MomentCount = LoadRecordCount;
-    const int forceOn[LoadRecordCount] = {2, 3, 3 * n - 1, 3 * n};
-    const int momentOn[LoadRecordCount] = {1, 3, 3 * n, 2};
-    for (int k = 0; k < LoadRecordCount; ++k) {
+    d.ForceCount = kLoadRecordCount;
+    d.MomentCount = kLoadRecordCount;
+    const int forceOn[kLoadRecordCount] = {2, 3, 3 * n - 1, 3 * n};
+    const int momentOn[kLoadRecordCount] = {1, 3, 3 * n, 2};
+    for (int k = 0; k < kLoadRecordCount; ++k) {
         Force_1& f = d.Forces[k];
         if (files) {
             WriteSeries(w.run->Series(), f, w.dir / ("f" + std::to_string(k)), 100.0 + 10 * k, 40.0);

@@ -58,7 +58,7 @@ struct CrankSliderDocument {
         SeriesStore& store = doc->Series();
         m.Loads.ForceCount = 0;
         m.Loads.MomentCount = 0;
-        for (int k = 0; k < LoadRecordCount; ++k) {
+        for (int k = 0; k < kLoadRecordCount; ++k) {
             Force_1& f = m.Loads.Forces[k];
             std::snprintf(f.FileName, sizeof f.FileName, "f%d", k);
             ArgRecOpen(store, f, SeriesCreate);
@@ -133,7 +133,7 @@ BENCHMARK(BM_CompressorGasForce)->Unit(benchmark::kMillisecond);
 
 void BM_EngineCycle(benchmark::State& state) {
     DVS1 d;
-    d.PositionCount = EngineCyclePositionMax;
+    d.PositionCount = kEngineCyclePositionMax;
     for (auto _ : state) {
         EngineCycle(d);
         benchmark::DoNotOptimize(d.SteadySpeed);

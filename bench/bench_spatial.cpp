@@ -103,7 +103,7 @@ BENCHMARK(BM_LinkedBodyCycle)
 // One spatial solve of each solvable kind on its own, without the position solver.
 void BM_SpatialSolve(benchmark::State& state) {
     const int code = int(state.range(0));
-    std::vector<Vector> t(VectorTableSize);
+    std::vector<Vector> t(kVectorTableSize);
     SetVector(t[1], 1.0, 0.4, 0.0);
     SetVector(t[2], 3.0, 0.1, 0.2);
     SetVector(t[3], 1.5, 0.0, 1.0);

@@ -64,7 +64,7 @@ inline std::unique_ptr<SolveContext> MemoryRun(SeriesReader reader = &ReadMemory
 // A model with its own vector table.
 struct Model {
     std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::vector<Vector> table = std::vector<Vector>(kVectorTableSize);
 };
 
 inline void SetVector(Vector& v, double r, double a, double b = 0.0) {
@@ -85,12 +85,12 @@ inline void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<doub
 // Starts a model of kPositions positions over one period whose crank (vector 1) turns at a
 // constant rate from 0.3 rad: the time series and the crank's angle, rate and acceleration
 // series, with no contour yet.
-inline void StartDrivenCycle(MODEL& m, double period, int tipMod, int derivMethod) {
+inline void StartDrivenCycle(MODEL& m, double period, int modelType, int derivMethod) {
     const double omega = 2 * M_PI / period;
     m.PositionCount = kPositions;
     m.CurrentPosition = 0;
     m.DerivMethod = derivMethod;
-    m.Tip_Mod = tipMod;
+    m.Tip_Mod = modelType;
     m.ArgCount = 0;
     m.ContourCount = 0;
     std::strcpy(m.TimeArg.FileName, "time");
@@ -254,7 +254,7 @@ inline void CreateVectorTrackFiles(SeriesStore& store, Point_K* tracks, int last
 inline void ReadTracksFromMemory(SolveContext& run) {
     run.ReadSeries = &ReadMemoryDefined;
     run.FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
-    run.Dop = nullptr;
+    run.IntermediateModel = nullptr;
     run.Host = nullptr;
     run.Settings.UseIntermediateArgs = 0;
     run.Settings.PointCount = 0;

@@ -17,9 +17,9 @@ void ClassifyContour(CONTUR& contour, int spatial) {
     // Kind code: the kinds of the used slots as decimal digits (a leading r leaves no digit).
     int n = 0;
     int k = 0;
-    for (int s = 0; s < UnknownSlotCount; ++s) {
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
         const int kind = contour.UnknownKind[s];
-        if (kind == UnknownKindNone) continue;
+        if (kind == kUnknownKindNone) continue;
         ++n;
         // Kinds outside 0-3 make the code match no rule; keep it bounded all the same.
         k = (kind < 0 || kind > 9) ? -1000 : (k < 0 ? k : 10 * k + kind);
@@ -28,11 +28,11 @@ void ClassifyContour(CONTUR& contour, int spatial) {
 
     int count = contour.VectorCount;
     if (count < 0) count = 0;
-    if (count > ContourVectorMax) count = ContourVectorMax;
+    if (count > kContourVectorMax) count = kContourVectorMax;
     int pairs = 0;
     for (int i = 0; i < count; ++i)
-        for (int s = 0; s < UnknownSlotCount; ++s)
-            if (contour.UnknownKind[s] != UnknownKindNone && contour.Vectors[i] == contour.UnknownVector[s])
+        for (int s = 0; s < kUnknownSlotCount; ++s)
+            if (contour.UnknownKind[s] != kUnknownKindNone && contour.Vectors[i] == contour.UnknownVector[s])
                 ++pairs;
     if (pairs == 0) return;
 

@@ -12,8 +12,8 @@ void CheckRecord(int spatial, CONTUR& contour, const Vector* table, const Vector
     if (contour.Failure.Broken) return;
     if (ContourCloses(spatial, contour.VectorCount, contour.Vectors, table, trig)) return;
     int first = 0;
-    for (int s = UnknownSlotCount - 1; s >= 0; --s)
-        if (contour.UnknownKind[s] != UnknownKindNone) first = contour.UnknownVector[s];
+    for (int s = kUnknownSlotCount - 1; s >= 0; --s)
+        if (contour.UnknownKind[s] != kUnknownKindNone) first = contour.UnknownVector[s];
     SetContourBroken(contour.Failure, first, 0.0);
 }
 
@@ -22,7 +22,7 @@ void CheckRecord(int spatial, CONTUR& contour, const Vector* table, const Vector
 bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table, const VectorTrig* trig) {
     // Double precision is ample against the tolerance, and cheap enough for every solve.
     double sum[3] = {0, 0, 0}, size = 0;
-    const int n = std::clamp(count, 0, ContourVectorMax);
+    const int n = std::clamp(count, 0, kContourVectorMax);
     // Sine and cosine of angle k of vector v: the kept ones are those SinCosOf gives.
     auto sinCos = [trig](int v, int k, double angle, double& s, double& c) {
         if (trig && trig->Kept(v, k, angle, s, c)) return;
@@ -30,7 +30,7 @@ bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector*
     };
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
-        if (v < 0 || v >= VectorTableSize) continue;
+        if (v < 0 || v >= kVectorTableSize) continue;
         const double r = table[v].Value[0];
         double sa, ca;
         sinCos(v, 1, table[v].Value[1], sa, ca);
@@ -47,14 +47,14 @@ bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector*
         size += std::fabs(r);
     }
     const double gap = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-    return gap <= ContourClosureTolerance * std::max(size, 1e-6);
+    return gap <= kContourClosureTolerance * std::max(size, 1e-6);
 }
 
 void CheckContourClosed(MODEL& model, int c, const Vector* table, const VectorTrig* trig) {
-    if (c < 1 || c > MaxContourNumber) return;
+    if (c < 1 || c > kMaxContourNumber) return;
     const int spatial = model.Tip_Mod ? 1 : 0;
     CONTUR& contour = model.Contours[c];
     CheckRecord(spatial, contour, table, trig);
-    if (contour.TypeCode == 5 && c + 1 <= MaxContourNumber)
+    if (contour.TypeCode == 5 && c + 1 <= kMaxContourNumber)
         CheckRecord(spatial, model.Contours[c + 1], table, trig);
 }

@@ -11,7 +11,7 @@ class VectorTrig;
 
 // A contour closes when the length of the sum of its vectors is at most this fraction of the
 // contour's size (the sum of its vectors' lengths, at least 1e-6).
-constexpr double ContourClosureTolerance = 1e-7;
+constexpr double kContourClosureTolerance = 1e-7;
 
 // True when the listed vectors close within the closure tolerance. Their sum is taken with
 // X and Y of r (cos alpha, sin alpha) in a planar model, and X, Y, Z of

@@ -9,8 +9,6 @@
 
 namespace {
 
-using Real = long double;
-
 // Longest vector list of a contour (and of the link pass's working lists).
 constexpr int kMaxListed = 64;
 
@@ -425,7 +423,7 @@ bool SolveAngleSweepRates(int count, const int32_t* vectors, int nextCount,
         for (int l = 0; l < 2; ++l)
             for (int i = 0; i < counts[l]; ++i) {
                 const int v = lists[l][i];
-                if (v < 0 || v >= VectorTableSize) continue;
+                if (v < 0 || v >= kVectorTableSize) continue;
                 const Vector& vec = table[v];
                 AngleTrig t;
                 Trig(vec, false, t);

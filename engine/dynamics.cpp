@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793L;
+constexpr long double kPi = 3.141592653589793L;
 
 // The three power sums of a position.
 struct LoadSums {
@@ -35,7 +35,7 @@ Gravity GravityOf(int g) {
 struct LoadStep {
     SolveContext& ctx;
     EngineState& st;
-    Dinam& dinam;
+    Dinam& modelLoads;
     const Vector* table;
     const ContourWalk& walk;
     int position;
@@ -60,7 +60,7 @@ void CentresOfMass(LoadStep& s, int e, int vn, const Vector& v) {
             s.st.MassCentreAcceleration[vn][i] = static_cast<double>(c.a[i]);
             f[i] = -m * c.a[i];
         }
-        if (s.gravity.axis >= 0) f[s.gravity.axis] += m * GravityAcceleration * s.gravity.sign;
+        if (s.gravity.axis >= 0) f[s.gravity.axis] += m * kGravityAcceleration * s.gravity.sign;
         for (int i = 0; i < s.dims; ++i) {
             s.sums.inertiaPower += f[i] * c.v[i];
             s.sums.twiceKinetic += m * c.v[i] * c.v[i];
@@ -83,9 +83,9 @@ void LinkRotation(LoadStep& s, const Vector& v) {
 
 // The power of the moments acting on vector vn.
 void AppliedMoments(LoadStep& s, int vn, const Vector& v) {
-    const int momentCount = std::clamp<int>(s.dinam.MomentCount, 0, LoadRecordCount);
+    const int momentCount = std::clamp<int>(s.modelLoads.MomentCount, 0, kLoadRecordCount);
     for (int k = 0; k < momentCount; ++k) {
-        Moment& mo = s.dinam.Moments[k];
+        Moment& mo = s.modelLoads.Moments[k];
         if (mo.ApplVector != vn) continue;
         const long double value = s.ctx.ReadLoad(mo, s.position);
         if (std::fabs(value) < 1e-5L) continue;
@@ -96,9 +96,9 @@ void AppliedMoments(LoadStep& s, int vn, const Vector& v) {
 
 // The power of the forces acting on the vector of entry e, and the motion of their points.
 void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
-    const int forceCount = std::clamp<int>(s.dinam.ForceCount, 0, LoadRecordCount);
+    const int forceCount = std::clamp<int>(s.modelLoads.ForceCount, 0, kLoadRecordCount);
     for (int k = 0; k < forceCount; ++k) {
-        Force_1& fo = s.dinam.Forces[k];
+        Force_1& fo = s.modelLoads.Forces[k];
         if (fo.ApplVector != vn) continue;
         const long double value = s.ctx.ReadLoad(fo, s.position);
         if (std::fabs(value) < 1e-5L) continue;
@@ -110,8 +110,8 @@ void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
             a += s.table[dn].Value[1];
             b += s.table[dn].Value[2];
             if (s.table[dn].Value[0] < 0) {
-                a += Pi;
-                b += Pi;
+                a += kPi;
+                b += kPi;
             }
         }
         double sa, ca, sb = 0, cb = 1;
@@ -120,8 +120,8 @@ void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
         const long double fv[3] = {s.spatial ? value * ca * cb : value * ca, value * sa, value * ca * sb};
         long double pa = (long double)v.Value[1] + fo.PointA, pb = (long double)v.Value[2] + fo.PointB;
         if (v.Value[0] < 0) {
-            pa += Pi;
-            pb += Pi;
+            pa += kPi;
+            pb += kPi;
         }
         const PointMotion p = s.walk.PointOnVector(e, fo.PointR, pa, pb);
         for (int i = 0; i < 3; ++i) {
@@ -133,20 +133,20 @@ void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
 }
 
 // The sums into the loads block, its reduced-loads set and its dynamic indicators.
-void StoreLoadSums(Dinam& dinam, const LoadSums& sums) {
-    dinam.ReducedSum1 = static_cast<double>(sums.power);
-    dinam.ReducedSum2 = static_cast<double>(sums.twiceKinetic);
-    dinam.ReducedSum3 = static_cast<double>(sums.inertiaPower);
-    dinam.ReducedLoads.Sum1 = dinam.ReducedSum1;
-    dinam.ReducedLoads.Sum2 = dinam.ReducedSum2;
-    dinam.ReducedLoads.Sum3 = dinam.ReducedSum3;
-    dinam.DynParams.Indicators.Load = static_cast<double>(-(sums.power + sums.inertiaPower));
-    dinam.DynParams.Indicators.Inertia = dinam.ReducedSum2;
+void StoreLoadSums(Dinam& modelLoads, const LoadSums& sums) {
+    modelLoads.ReducedSum1 = static_cast<double>(sums.power);
+    modelLoads.ReducedSum2 = static_cast<double>(sums.twiceKinetic);
+    modelLoads.ReducedSum3 = static_cast<double>(sums.inertiaPower);
+    modelLoads.ReducedLoads.Sum1 = modelLoads.ReducedSum1;
+    modelLoads.ReducedLoads.Sum2 = modelLoads.ReducedSum2;
+    modelLoads.ReducedLoads.Sum3 = modelLoads.ReducedSum3;
+    modelLoads.DynParams.Indicators.Load = static_cast<double>(-(sums.power + sums.inertiaPower));
+    modelLoads.DynParams.Indicators.Inertia = modelLoads.ReducedSum2;
 }
 
 }  // namespace
 
-void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
+void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
     EngineState& st = ctx.State();
@@ -154,12 +154,12 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int positi
     std::memset(st.ForcePointVelocity, 0, sizeof st.ForcePointVelocity);
     std::memset(st.ForcePointAcceleration, 0, sizeof st.ForcePointAcceleration);
 
-    const bool spatial = tipMod != 0;
+    const bool spatial = modelType != 0;
     ContourWalk& walk = st.Walk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
-    LoadStep s{ctx, st, dinam, table, walk, position, spatial, spatial ? 3 : 2, GravityOf(ctx.Settings.GravityAxis), {}};
-    bool (&counted)[VectorTableSize] = st.Seen;
-    std::fill(counted, counted + VectorTableSize, false);
+    LoadStep s{ctx, st, modelLoads, table, walk, position, spatial, spatial ? 3 : 2, GravityOf(ctx.Settings.GravityAxis), {}};
+    bool (&counted)[kVectorTableSize] = st.Seen;
+    std::fill(counted, counted + kVectorTableSize, false);
     const auto& entries = walk.Entries();
     for (int e = 0; e < int(entries.size()); ++e) {
         const int vn = entries[e].vector;
@@ -176,7 +176,7 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int positi
         // The rates of the radius vector from the start of the contour to the vector's end.
         PolarRates(spatial, walk.EndFromOrigin(e), st.VectorEndRates[vn], st.VectorEndAccelerations[vn]);
     }
-    StoreLoadSums(dinam, s.sums);
+    StoreLoadSums(modelLoads, s.sums);
 }
 
 void ComputeSpringForce(const Spring& spring, Force_1& force, const Vector* table) {

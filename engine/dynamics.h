@@ -12,7 +12,7 @@
 
 class SolveContext;
 
-constexpr double GravityAcceleration = 9.81;
+constexpr double kGravityAcceleration = 9.81;
 
 // Sums the three power sums of the position: Dinam.ReducedSum1 (power of the forces and
 // moments), ReducedSum2 (sum of m v^2 + J w^2, twice the kinetic energy) and ReducedSum3
@@ -23,7 +23,7 @@ constexpr double GravityAcceleration = 9.81;
 // along the run's gravity axis (+-1 X, +-2 Y, other magnitudes Z; 0: no gravity). The
 // forces and moments are read at `position` through the run. Contour numbers, vector
 // numbers and counts outside their arrays are skipped. `units` is unused.
-void ComputeReducedLoads(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
+void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                          Vector* table);
 

@@ -21,16 +21,16 @@ struct EngineState {
   // First and second time derivatives of the length, alpha and beta of the radius vector to
   // the end of a vector: measured from the origin after ComputeMassCentreKinematics, from
   // the start of the vector's contour after ComputeReducedLoads.
-  double VectorEndRates[VectorTableSize][3] = {};
-  double VectorEndAccelerations[VectorTableSize][3] = {};
+  double VectorEndRates[kVectorTableSize][3] = {};
+  double VectorEndAccelerations[kVectorTableSize][3] = {};
   // x, y, z velocity and acceleration of the centre of mass of each vector (of its second
   // centre when it has two).
-  double MassCentreVelocity[VectorTableSize][3] = {};
-  double MassCentreAcceleration[VectorTableSize][3] = {};
+  double MassCentreVelocity[kVectorTableSize][3] = {};
+  double MassCentreAcceleration[kVectorTableSize][3] = {};
   // The vectors whose rows of the four arrays above the last computation wrote: the next
   // one clears those rows alone (the arrays are zero elsewhere).
   std::vector<int> VectorResultRows;
-  bool VectorResultRow[VectorTableSize] = {};
+  bool VectorResultRow[kVectorTableSize] = {};
   // Zeros the rows written so far.
   void ClearVectorResults() {
     for (int v : VectorResultRows) {
@@ -47,20 +47,20 @@ struct EngineState {
     VectorResultRows.push_back(v);
   }
   // x, y, z velocity and acceleration of the application point of each force.
-  double ForcePointVelocity[LoadRecordCount][3] = {};
-  double ForcePointAcceleration[LoadRecordCount][3] = {};
+  double ForcePointVelocity[kLoadRecordCount][3] = {};
+  double ForcePointAcceleration[kLoadRecordCount][3] = {};
   // Components of the reaction of each vector found by the group method: [0] the component
   // along the group's chord or the vector, [1] the transverse one. Kept from position to
   // position (a transverse component that cannot be formed keeps its value), cleared at
   // position 0.
-  double ReactionComponents[VectorTableSize][2] = {};
+  double ReactionComponents[kVectorTableSize][2] = {};
   // Reactions of the second method, and whether its system was singular at the last call
   // (the reactions are then all 0).
-  AltReaction AltReactions[VectorTableSize] = {};
+  AltReaction AltReactions[kVectorTableSize] = {};
   bool AltReactionsSingular = false;
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.
-  double ContourBreakPoint[ModelContourCount][3] = {};
+  double ContourBreakPoint[kModelContourCount][3] = {};
   // Smallest and largest projection of the second-end reaction of the contour vectors met
   // by the vector tracks of the run.
   double ReactionProjectionRange[2] = {0.0, 0.0};
@@ -70,7 +70,7 @@ struct EngineState {
   // One flag per vector and parameter: 1 lets a chain evaluation also set rates and
   // accelerations, 0 leaves them to the finite differences of link-coefficient arguments.
   // SolveVectorLinks rebuilds it at every call.
-  int LinkRateFlags[VectorTableSize][3] = {};
+  int LinkRateFlags[kVectorTableSize][3] = {};
   LinkPassScratch LinkPass;
   EnergyState Energy;
   TrackRunRecords TrackRun;
@@ -79,7 +79,7 @@ struct EngineState {
   ContourWalk Walk;
   TrackContourWalk TrackWalk;
   // Vectors met so far in one computation (each counts once).
-  bool Seen[VectorTableSize] = {};
+  bool Seen[kVectorTableSize] = {};
   // Sines and cosines of the vectors' angles, kept with their angles for the solver.
   VectorTrig Trig;
 

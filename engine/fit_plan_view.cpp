@@ -168,8 +168,8 @@ void FitPlanView(PLAN_POL& plan, int spatial) {
 
 bool FitViewToDrawing(PLAN_POL& plan, int spatial, const int drawn[4]) {
     if (plan.ScaleMode == 1 || plan.MouseMode == 1 || !(plan.Scale > 0)) return false;
-    const double left = plan.DrawRect[0] + PlanDrawingMargin, right = plan.DrawRect[1] - PlanDrawingMargin;
-    const double top = plan.DrawRect[2] + PlanDrawingMargin, bottom = plan.DrawRect[3] - PlanDrawingMargin;
+    const double left = plan.DrawRect[0] + kPlanDrawingMargin, right = plan.DrawRect[1] - kPlanDrawingMargin;
+    const double top = plan.DrawRect[2] + kPlanDrawingMargin, bottom = plan.DrawRect[3] - kPlanDrawingMargin;
     if (right <= left || bottom <= top || drawn[1] <= drawn[0] || drawn[3] <= drawn[2]) return false;
     if (drawn[0] >= left && drawn[1] <= right && drawn[2] >= top && drawn[3] <= bottom) return false;
 

@@ -43,10 +43,10 @@ void ProjectViewCentre(PLAN_POL& plan, int spatial);
 void FitPlanView(PLAN_POL& plan, int spatial);
 
 // Pixels kept clear inside DrawRect's edges when a view is fitted to a drawing.
-constexpr int PlanDrawingMargin = 2;
+constexpr int kPlanDrawingMargin = 2;
 
 // After a drawing at the current view covered `drawn` (left, right, top, bottom in pixels,
-// right and bottom excluded), which reaches past DrawRect less PlanDrawingMargin: scales the
+// right and bottom excluded), which reaches past DrawRect less kPlanDrawingMargin: scales the
 // view down (never up) and moves it, as if the whole drawing scaled with the model, so that
 // the drawing's middle comes to the middle of that room and it fits there. The labels and
 // symbols keep their size in pixels, so a caller measures again and repeats while the

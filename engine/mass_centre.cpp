@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double MinCentreMass = 1e-6;
-constexpr double MinTotalMass = 1e-5;
+constexpr double kMinCentreMass = 1e-6;
+constexpr double kMinTotalMass = 1e-5;
 
 // Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
 std::string PadLeft(const std::string& text, int width) {
@@ -45,7 +45,7 @@ std::string Repeat(const std::string& s, int n) {
     return out;
 }
 
-const std::string Dash13 = "—————————————";
+const std::string kDash13 = "—————————————";
 
 // Appends report text (UTF-8, "\n" line breaks) to the report file in its code page with
 // CR LF line breaks.
@@ -63,7 +63,7 @@ void Emit(std::FILE* report, const std::string& utf8) {
 void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
     const int groups = 2 * (spatial ? 1 : 0) + 6;
     std::string s = "\n——————————————————";
-    s += Repeat(Dash13, groups);
+    s += Repeat(kDash13, groups);
     s += "¬";
     const std::string len = PadLeft(LengthUnitText(units), 3);
     const std::string ang = PadLeft(AngleUnitText(units), 3);
@@ -98,7 +98,7 @@ void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
         s += "  ";
     }
     s += "|\n+—————————————————";
-    s += Repeat(Dash13, groups);
+    s += Repeat(kDash13, groups);
     s += "+";
     Emit(report, s);
 }
@@ -108,9 +108,9 @@ void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
 void PolarForm(double px, double py, double& magnitude, double& angle) {
     Vector scratch[4];
     scratch[2].Value[0] = px;
-    scratch[2].Value[1] = SolverPi;
+    scratch[2].Value[1] = kSolverPi;
     scratch[3].Value[0] = py;
-    scratch[3].Value[1] = -SolverHalfPi;
+    scratch[3].Value[1] = -kSolverHalfPi;
     const int32_t list[3] = {1, 2, 3};
     SolveContourOneVector(3, list, 1, scratch);
     magnitude = scratch[1].Value[0];
@@ -153,7 +153,7 @@ void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition
 
 }  // namespace
 
-void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, int spatial, int pos,
+void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noReport, int spatial, int pos,
                                  int contourCount, const int32_t* contourOrder,
                                  int /*activeVectorCount*/, const int32_t* /*vectorList*/,
                                  const CONTUR* contours, ED_IZM units, Vector* table) {
@@ -164,7 +164,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
     auto& MassCentreAcceleration = st.MassCentreAcceleration;
     st.ClearVectorResults();
     long double sum[3] = {0, 0, 0};
-    if (pos == 0) dinam.TotalMass = 0.0;
+    if (pos == 0) modelLoads.TotalMass = 0.0;
     const bool sp = spatial != 0;
     std::FILE* const reportFile = ctx.ReportFile;
     const bool report = noReport == 0 && reportFile != nullptr;
@@ -172,7 +172,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
 
     ContourWalk& walk = st.Walk;
     walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
-    bool (&seen)[VectorTableSize] = st.Seen;
+    bool (&seen)[kVectorTableSize] = st.Seen;
     for (bool& s : seen) s = false;
     bool rowWritten = false;
     const auto& entries = walk.Entries();
@@ -186,14 +186,14 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
         const int n = M.CentreCount < 0 ? 0 : (M.CentreCount > 2 ? 2 : M.CentreCount);
         for (int j = 0; j < n; ++j) {
             const double mj = M.Masses[j];
-            if (!(mj > MinCentreMass)) continue;
+            if (!(mj > kMinCentreMass)) continue;
             const PointMotion c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
             for (int i = 0; i < 3; ++i) {
                 MassCentreVelocity[v][i] = double(c.v[i]);
                 MassCentreAcceleration[v][i] = double(c.a[i]);
             }
             if (!dup) {
-                if (pos == 0) dinam.TotalMass += mj;
+                if (pos == 0) modelLoads.TotalMass += mj;
                 for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
             }
             if (report) {
@@ -205,15 +205,15 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& dinam, int noReport, 
     }
     if (report) {
         std::string s = "\n+—————————————————";
-        s += Repeat(Dash13, 2 * (sp ? 1 : 0) + 6);
+        s += Repeat(kDash13, 2 * (sp ? 1 : 0) + 6);
         s += "—";
         Emit(reportFile, s);
     }
 
-    const double total = dinam.TotalMass;
-    if (total <= MinTotalMass) {
-        dinam.MassCentre[0] = dinam.MassCentre[1] = dinam.MassCentre[2] = 0.0;
+    const double total = modelLoads.TotalMass;
+    if (total <= kMinTotalMass) {
+        modelLoads.MassCentre[0] = modelLoads.MassCentre[1] = modelLoads.MassCentre[2] = 0.0;
     } else {
-        for (int i = 0; i < 3; ++i) dinam.MassCentre[i] = double(sum[i] / total);
+        for (int i = 0; i < 3; ++i) modelLoads.MassCentre[i] = double(sum[i] / total);
     }
 }

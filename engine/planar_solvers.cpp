@@ -10,11 +10,9 @@
 
 namespace {
 
-using Real = long double;
-
-constexpr Real kPi = SolverPi;
-constexpr Real kTwoPi = SolverTwoPi;
-constexpr Real kHalfPi = SolverHalfPi;
+constexpr Real kPi = kSolverPi;
+constexpr Real kTwoPi = kSolverTwoPi;
+constexpr Real kHalfPi = kSolverHalfPi;
 
 // Sum of the listed vectors other than the skipped ones, in the frame turned by `frame`
 // (P along the frame's axis, Q across it). In the frame of angle 0 the sines and cosines of
@@ -147,10 +145,10 @@ void TriangleChordAngles(Real ra, Real rb, Real c, Real& phiA, Real& phiB) {
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
                            Vector* table, Close_Contur& failure, VectorTrig* trig) {
     // Vector 0 closes the other vectors: a + b must equal it.
-    int32_t rest[ContourVectorMax + 1];
+    int32_t rest[kContourVectorMax + 1];
     int n = 0;
     rest[n++] = 0;
-    for (int k = 0; k < count && n < ContourVectorMax + 1; ++k)
+    for (int k = 0; k < count && n < kContourVectorMax + 1; ++k)
         if (vectors[k] != a && vectors[k] != b) rest[n++] = vectors[k];
     SolveContourOneVector(n, rest, 0, table, trig);
     const Real c = table[0].Value[0];
@@ -200,9 +198,9 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
 bool AngleSweepFollower(const Vector* table, int a2, int a3, int b2, int b3, int& follower,
                         int& closing) {
     auto follows = [&](int v) {
-        if (v < 0 || v >= VectorTableSize) return false;
+        if (v < 0 || v >= kVectorTableSize) return false;
         const int src = table[v].LinkSource[1];
-        return table[v].LinkSourceParam[1] != LinkParamNone && (src == a2 || src == a3);
+        return table[v].LinkSourceParam[1] != kLinkParamNone && (src == a2 || src == a3);
     };
     follower = closing = 0;
     if (follows(b2)) follower = b2, closing = b3;
@@ -310,7 +308,7 @@ double RefineRoot(double x0, Real f0, double x1, Real f1, Mismatch f) {
 }  // namespace
 
 int AngleSweepStepCount() {
-    const Real q = Real(SolverTwoPi) / Real(SolverDegree);
+    const Real q = Real(kSolverTwoPi) / Real(kSolverDegree);
     return int(q);
 }
 
@@ -325,7 +323,7 @@ void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount,
         return;
     }
 
-    const Real step = SolverDegree;
+    const Real step = kSolverDegree;
     const double rK = table[k].Value[0];
     const Real alpha1 = table[a1].Value[1];
     int digits = units.LengthDigits;

@@ -14,10 +14,10 @@
 
 class VectorTrig;
 
-constexpr double SolverPi = 3.141592653589793;
-constexpr double SolverTwoPi = 6.283185307179586;
-constexpr double SolverHalfPi = 1.5707963267948966;
-constexpr double SolverDegree = 0.017453292519943295;
+constexpr double kSolverPi = 3.141592653589793;
+constexpr double kSolverTwoPi = 6.283185307179586;
+constexpr double kSolverHalfPi = 1.5707963267948966;
+constexpr double kSolverDegree = 0.017453292519943295;
 
 // Evaluates the link of parameter `param` of vector `vector` (with rates when withRates is
 // 1). The angle sweep needs it for the follower vector of the next contour.

@@ -10,7 +10,7 @@ namespace {
 // Abscissas of channels 0-3 of a vector's own track at entry en: the break point and the
 // change when its contour failed there, else 0. The break point is the end held in the
 // track moved by the change along the vector.
-void SetBreakAbscissas(double (&breakPoint)[ModelContourCount][3], Arg9& track, const TrackContourWalk::Entry& en,
+void SetBreakAbscissas(double (&breakPoint)[kModelContourCount][3], Arg9& track, const TrackContourWalk::Entry& en,
                        bool spatial, const Vector& vec) {
     if (!en.broken) {
         for (int j = 0; j < 4; ++j) track.Channels[j].CurX = 0.0;

@@ -10,43 +10,43 @@
 namespace {
 
 // A value with its first and second time derivatives.
-template <class Real>
+template <class Scalar>
 struct Jet {
-    Real v, d, dd;
+    Scalar v, d, dd;
 };
 
-template <class Real>
-Jet<Real> Mul(const Jet<Real>& a, const Jet<Real>& b) {
+template <class Scalar>
+Jet<Scalar> Mul(const Jet<Scalar>& a, const Jet<Scalar>& b) {
     return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd};
 }
 
 // Sine and cosine of an angle with its derivatives, from the sine s and cosine c of its
 // value.
-template <class Real>
-Jet<Real> Sin(const Jet<Real>& a, Real s, Real c) {
+template <class Scalar>
+Jet<Scalar> Sin(const Jet<Scalar>& a, Scalar s, Scalar c) {
     return {s, c * a.d, c * a.dd - s * a.d * a.d};
 }
-template <class Real>
-Jet<Real> Cos(const Jet<Real>& a, Real s, Real c) {
+template <class Scalar>
+Jet<Scalar> Cos(const Jet<Scalar>& a, Scalar s, Scalar c) {
     return {c, -s * a.d, -s * a.dd - c * a.d * a.d};
 }
 
-template <class Real>
-void Put(MotionOf<Real>& m, int i, const Jet<Real>& j) {
+template <class Scalar>
+void Put(MotionOf<Scalar>& m, int i, const Jet<Scalar>& j) {
     m.p[i] = j.v;
     m.v[i] = j.d;
     m.a[i] = j.dd;
 }
 
-template <class Real>
-void LoadRates(const Vector& vec, Real rate[3], Real accel[3]) {
+template <class Scalar>
+void LoadRates(const Vector& vec, Scalar rate[3], Scalar accel[3]) {
     for (int i = 0; i < 3; ++i) {
         rate[i] = vec.Rate[i];
         accel[i] = vec.Accel[i];
     }
 }
 
-bool ContourNumberOk(int c) { return c >= 1 && c <= MaxContourNumber; }
+bool ContourNumberOk(int c) { return c >= 1 && c <= kMaxContourNumber; }
 
 }  // namespace
 
@@ -63,20 +63,20 @@ AngleSines AngleSines::Of(int v, int k, double angle, VectorTrig* trig) {
     return {angle, s, c};
 }
 
-template <class Real>
-MotionOf<Real> MemberMotion(bool spatial, Real r, const AngleSines& alpha, const AngleSines& beta, const Real rate[3],
-                            const Real accel[3]) {
-    using J = Jet<Real>;
-    const Real sa = alpha.s, ca = alpha.c;
+template <class Scalar>
+MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, const AngleSines& alpha, const AngleSines& beta, const Scalar rate[3],
+                            const Scalar accel[3]) {
+    using J = Jet<Scalar>;
+    const Scalar sa = alpha.s, ca = alpha.c;
     const J R{r, rate[0], accel[0]};
     const J A{alpha.angle, rate[1], accel[1]};
-    MotionOf<Real> m;
+    MotionOf<Scalar> m;
     if (!spatial) {
         Put(m, 0, Mul(R, Cos(A, sa, ca)));
         Put(m, 1, Mul(R, Sin(A, sa, ca)));
         return m;
     }
-    const Real sb = beta.s, cb = beta.c;
+    const Scalar sb = beta.s, cb = beta.c;
     const J B{beta.angle, rate[2], accel[2]};
     const J h = Mul(R, Cos(A, sa, ca));  // horizontal length
     Put(m, 0, Mul(h, Cos(B, sb, cb)));
@@ -85,16 +85,16 @@ MotionOf<Real> MemberMotion(bool spatial, Real r, const AngleSines& alpha, const
     return m;
 }
 
-template <class Real>
-MotionOf<Real> MemberMotion(bool spatial, Real r, long double alpha, long double beta, const Real rate[3],
-                            const Real accel[3]) {
+template <class Scalar>
+MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, long double alpha, long double beta, const Scalar rate[3],
+                            const Scalar accel[3]) {
     return MemberMotion(spatial, r, AngleSines::Of(alpha),
                         spatial ? AngleSines::Of(beta) : AngleSines{double(beta), 0, 1}, rate, accel);
 }
 
-template <class Real>
-MotionOf<Real> AddMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) {
-    MotionOf<Real> s;
+template <class Scalar>
+MotionOf<Scalar> AddMotion(const MotionOf<Scalar>& a, const MotionOf<Scalar>& b) {
+    MotionOf<Scalar> s;
     for (int i = 0; i < 3; ++i) {
         s.p[i] = a.p[i] + b.p[i];
         s.v[i] = a.v[i] + b.v[i];
@@ -103,9 +103,9 @@ MotionOf<Real> AddMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) {
     return s;
 }
 
-template <class Real>
-MotionOf<Real> SubtractMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) {
-    MotionOf<Real> s;
+template <class Scalar>
+MotionOf<Scalar> SubtractMotion(const MotionOf<Scalar>& a, const MotionOf<Scalar>& b) {
+    MotionOf<Scalar> s;
     for (int i = 0; i < 3; ++i) {
         s.p[i] = a.p[i] - b.p[i];
         s.v[i] = a.v[i] - b.v[i];
@@ -114,15 +114,15 @@ MotionOf<Real> SubtractMotion(const MotionOf<Real>& a, const MotionOf<Real>& b) 
     return s;
 }
 
-template <class Real>
-void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double accel[3]) {
+template <class Scalar>
+void PolarRates(bool spatial, const MotionOf<Scalar>& m, double rate[3], double accel[3]) {
     for (int i = 0; i < 3; ++i) rate[i] = accel[i] = 0;
     const long double x = m.p[0], y = m.p[1], z = spatial ? m.p[2] : 0;
     const long double vx = m.v[0], vy = m.v[1], vz = spatial ? m.v[2] : 0;
     const long double ax = m.a[0], ay = m.a[1], az = spatial ? m.a[2] : 0;
     const long double rho2 = x * x + y * y + z * z;
     const long double rho = std::sqrt(rho2);
-    if (rho <= ZeroRadius) return;
+    if (rho <= kZeroRadius) return;
     const long double rhoRate = (x * vx + y * vy + z * vz) / rho;
     const long double rhoAccel = (vx * vx + vy * vy + vz * vz + x * ax + y * ay + z * az - rhoRate * rhoRate) / rho;
     rate[0] = static_cast<double>(rhoRate);
@@ -136,7 +136,7 @@ void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double ac
     // alpha = elevation above the XZ plane, beta = azimuth in it: y = r sin(alpha), the
     // horizontal part h = r cos(alpha), x = h cos(beta), z = h sin(beta).
     const long double h = std::sqrt(x * x + z * z);
-    if (h <= ZeroRadius) return;
+    if (h <= kZeroRadius) return;
     const long double hRate = (x * vx + z * vz) / h;
     const long double hAccel = (vx * vx + vz * vz + x * ax + z * az - hRate * hRate) / h;
     const long double w = (h * vy - y * hRate) / rho2;
@@ -147,16 +147,16 @@ void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double ac
     accel[2] = static_cast<double>((x * az - z * ax) / (h * h) - 2 * hRate * wb / h);
 }
 
-template <class Real>
-BasicContourWalk<Real>::BasicContourWalk() {
+template <class Scalar>
+BasicContourWalk<Scalar>::BasicContourWalk() {
     std::fill(std::begin(trackEntry_), std::end(trackEntry_), -1);
     std::fill(std::begin(breakEntry_), std::end(breakEntry_), -1);
 }
 
 // Everything a walk is made from, bit for bit: its settings, the contours in solving order
 // with their starts and failures, and the values, rates and accelerations of their vectors.
-template <class Real>
-void BasicContourWalk<Real>::CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+template <class Scalar>
+void BasicContourWalk<Scalar>::CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                                 const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out) {
     out.clear();
     auto put = [&out](double x) {
@@ -192,8 +192,8 @@ void BasicContourWalk<Real>::CollectInputs(int spatial, int contourCount, const 
     }
 }
 
-template <class Real>
-void BasicContourWalk<Real>::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+template <class Scalar>
+void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                         const Vector* table, bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig) {
     // A walk made from the same inputs as the last one stands as it is: the centres of mass,
     // the loads and the reactions of one position each ask for it. A walk that may take a
@@ -232,7 +232,7 @@ void BasicContourWalk<Real>::Build(int spatial, int contourCount, const int32_t*
                     cur.v[j] = end.v[j];
                     cur.a[j] = end.a[j];
                 }
-            } else if (startTracks && w >= 1 && w <= MaxVectorNumber) {
+            } else if (startTracks && w >= 1 && w <= kMaxVectorNumber) {
                 const Point_K& t = startTracks[w];
                 usedStartTracks_ = true;
                 for (int j = 0; j < 3; ++j) {
@@ -252,11 +252,11 @@ void BasicContourWalk<Real>::Build(int spatial, int contourCount, const int32_t*
             for (int q = 0; q < k; ++q)
                 if (C.Vectors[q] == v) first = false;
             const Vector& vec = table[v];
-            Real rate[3], accel[3];
+            Scalar rate[3], accel[3];
             LoadRates(vec, rate, accel);
             const AngleSines alpha = AngleSines::Of(v, 1, vec.Value[1], trig);
             const AngleSines beta = spatial_ ? AngleSines::Of(v, 2, vec.Value[2], trig) : AngleSines{vec.Value[2], 0, 1};
-            const Motion member = MemberMotion<Real>(spatial_, vec.Value[0], alpha, beta, rate, accel);
+            const Motion member = MemberMotion<Scalar>(spatial_, vec.Value[0], alpha, beta, rate, accel);
             // Made in place: an entry holds two motions, too large to copy for every vector.
             Entry& en = entries_.emplace_back();
             en.order = i, en.contour = c, en.k = k, en.vector = v, en.first = first;
@@ -272,55 +272,55 @@ void BasicContourWalk<Real>::Build(int spatial, int contourCount, const int32_t*
             if (en.broken) breakEntry_[v] = index;
             // Advance to the end of the vector (lengthened where the contour broke).
             if (en.broken && lengthenBroken)
-                cur = AddMotion(cur, MemberMotion<Real>(spatial_, Real(vec.Value[0]) + en.change, alpha, beta, rate, accel));
+                cur = AddMotion(cur, MemberMotion<Scalar>(spatial_, Scalar(vec.Value[0]) + en.change, alpha, beta, rate, accel));
             else
                 cur = en.end;
         }
     }
-    for (int i = n; i < ModelContourCount; ++i) firstEntry_[i] = int(entries_.size());
+    for (int i = n; i < kModelContourCount; ++i) firstEntry_[i] = int(entries_.size());
 }
 
-template <class Real>
-int BasicContourWalk<Real>::EntryAt(int order, int k) const {
-    if (order < 0 || order >= ModelContourCount) return -1;
+template <class Scalar>
+int BasicContourWalk<Scalar>::EntryAt(int order, int k) const {
+    if (order < 0 || order >= kModelContourCount) return -1;
     for (int e = firstEntry_[order]; e < int(entries_.size()) && entries_[e].order == order; ++e)
         if (entries_[e].k == k) return e;
     return -1;
 }
 
-template <class Real>
-MotionOf<Real> BasicContourWalk<Real>::OffsetPoint(int e, const double offset[3]) const {
+template <class Scalar>
+MotionOf<Scalar> BasicContourWalk<Scalar>::OffsetPoint(int e, const double offset[3]) const {
     const Entry& en = entries_[e];
     const Vector& vec = table_[en.vector];
-    Real rate[3], accel[3];
+    Scalar rate[3], accel[3];
     LoadRates(vec, rate, accel);
     const Motion& m = en.end;
     if (offset[0] == 0.0) return m;
     // The offset vector keeps its length and turns with the vector.
     rate[0] = accel[0] = 0;
-    return AddMotion(m, MemberMotion<Real>(spatial_, offset[0], (long double)vec.Value[1] + offset[1],
+    return AddMotion(m, MemberMotion<Scalar>(spatial_, offset[0], (long double)vec.Value[1] + offset[1],
                                            (long double)vec.Value[2] + offset[2], rate, accel));
 }
 
-template <class Real>
-MotionOf<Real> BasicContourWalk<Real>::PointOnVector(int e, Real rho, long double alpha, long double beta) const {
+template <class Scalar>
+MotionOf<Scalar> BasicContourWalk<Scalar>::PointOnVector(int e, Scalar rho, long double alpha, long double beta) const {
     return PointOnVector(e, rho, AngleSines::Of(alpha),
                          spatial_ ? AngleSines::Of(beta) : AngleSines{double(beta), 0, 1});
 }
 
-template <class Real>
-MotionOf<Real> BasicContourWalk<Real>::PointOnVector(int e, Real rho, const AngleSines& alpha,
+template <class Scalar>
+MotionOf<Scalar> BasicContourWalk<Scalar>::PointOnVector(int e, Scalar rho, const AngleSines& alpha,
                                                      const AngleSines& beta) const {
     const Entry& en = entries_[e];
-    Real rate[3], accel[3];
+    Scalar rate[3], accel[3];
     LoadRates(table_[en.vector], rate, accel);
     // The point keeps its distance and turns with the vector.
     rate[0] = accel[0] = 0;
-    return AddMotion(en.start, MemberMotion<Real>(spatial_, rho, alpha, beta, rate, accel));
+    return AddMotion(en.start, MemberMotion<Scalar>(spatial_, rho, alpha, beta, rate, accel));
 }
 
-template <class Real>
-MotionOf<Real> BasicContourWalk<Real>::CentrePoint(int e, double rho, double a, double b) const {
+template <class Scalar>
+MotionOf<Scalar> BasicContourWalk<Scalar>::CentrePoint(int e, double rho, double a, double b) const {
     const Vector& vec = table_[entries_[e].vector];
     return PointOnVector(e, rho, (long double)vec.Value[1] + a, (long double)vec.Value[2] + b);
 }
@@ -344,12 +344,12 @@ template MotionOf<double> SubtractMotion(const MotionOf<double>&, const MotionOf
 template void PolarRates(bool, const MotionOf<long double>&, double[3], double[3]);
 template void PolarRates(bool, const MotionOf<double>&, double[3], double[3]);
 
-int ClampedContourCount(int contourCount) { return std::clamp(contourCount, 0, ModelContourCount); }
+int ClampedContourCount(int contourCount) { return std::clamp(contourCount, 0, kModelContourCount); }
 
 const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours) {
     const int c = contourOrder[i];
-    if (c < 1 || c >= ModelContourCount) return nullptr;
+    if (c < 1 || c >= kModelContourCount) return nullptr;
     return &contours[c];
 }
 
-int ClampedVectorCount(const CONTUR& contour) { return std::clamp<int>(contour.VectorCount, 0, ContourVectorMax); }
+int ClampedVectorCount(const CONTUR& contour) { return std::clamp<int>(contour.VectorCount, 0, kContourVectorMax); }

@@ -25,18 +25,18 @@
 #include "model/vector_record.h"
 
 // Position, velocity and acceleration (x, y, z) of a point.
-template <class Real>
+template <class Scalar>
 struct MotionOf {
-    Real p[3] = {0, 0, 0};
-    Real v[3] = {0, 0, 0};
-    Real a[3] = {0, 0, 0};
+    Scalar p[3] = {0, 0, 0};
+    Scalar v[3] = {0, 0, 0};
+    Scalar a[3] = {0, 0, 0};
 };
 using PointMotion = MotionOf<long double>;
 using TrackMotion = MotionOf<double>;
 
 // Below this radius (m) a radius vector has no direction to speak of: its polar rates (and,
 // in space, those of its horizontal part) are taken as 0.
-constexpr long double ZeroRadius = 1e-9L;
+constexpr long double kZeroRadius = 1e-9L;
 
 class VectorTrig;
 
@@ -53,36 +53,36 @@ struct AngleSines {
 // Planar: x = r cos(alpha), y = r sin(alpha), z = 0. Spatial: y = r sin(alpha),
 // x = r cos(alpha) cos(beta), z = r cos(alpha) sin(beta).
 // Composed in the precision of the rates (long double or double).
-template <class Real>
-MotionOf<Real> MemberMotion(bool spatial, Real r, long double alpha, long double beta, const Real rate[3],
-                            const Real accel[3]);
+template <class Scalar>
+MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, long double alpha, long double beta, const Scalar rate[3],
+                            const Scalar accel[3]);
 // The same with the sines and cosines of the angles at hand (beta's only read in space).
-template <class Real>
-MotionOf<Real> MemberMotion(bool spatial, Real r, const AngleSines& alpha, const AngleSines& beta,
-                            const Real rate[3], const Real accel[3]);
+template <class Scalar>
+MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, const AngleSines& alpha, const AngleSines& beta,
+                            const Scalar rate[3], const Scalar accel[3]);
 
 // Sum and difference of two motions.
-template <class Real>
-MotionOf<Real> AddMotion(const MotionOf<Real>& a, const MotionOf<Real>& b);
-template <class Real>
-MotionOf<Real> SubtractMotion(const MotionOf<Real>& a, const MotionOf<Real>& b);
+template <class Scalar>
+MotionOf<Scalar> AddMotion(const MotionOf<Scalar>& a, const MotionOf<Scalar>& b);
+template <class Scalar>
+MotionOf<Scalar> SubtractMotion(const MotionOf<Scalar>& a, const MotionOf<Scalar>& b);
 
 // Rates (length, alpha, beta) and their accelerations of the radius vector of a moving
-// point, formed in extended precision. Where the radius is below ZeroRadius the rates are
+// point, formed in extended precision. Where the radius is below kZeroRadius the rates are
 // 0; in space so are those of alpha and beta where its horizontal part is.
-template <class Real>
-void PolarRates(bool spatial, const MotionOf<Real>& m, double rate[3], double accel[3]);
+template <class Scalar>
+void PolarRates(bool spatial, const MotionOf<Scalar>& m, double rate[3], double accel[3]);
 
 // The contours of one solved position walked in solving order. Each entry is one place of
 // a vector in a contour, with the motion of the vector's start there. The end of a vector
 // at an entry is its start plus the vector; the walk goes on from the end of every entry
 // (a repeated entry too, as the contour sum counts it), and from the end lengthened by the
 // change the contour needs when the contour failed to close at that vector (lengthenBroken).
-// Its motions are composed in Real (long double for the loads, double for the tracks).
-template <class Real>
+// Its motions are composed in Scalar (long double for the loads, double for the tracks).
+template <class Scalar>
 class BasicContourWalk {
 public:
-    using Motion = MotionOf<Real>;
+    using Motion = MotionOf<Scalar>;
 
     BasicContourWalk();
 
@@ -111,9 +111,9 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     // Index of the entry whose values the track of vector v takes: the last first place of
     // v in the walk; -1 when v is in no walked contour.
-    int TrackEntry(int v) const { return (v >= 1 && v <= MaxVectorNumber) ? trackEntry_[v] : -1; }
+    int TrackEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? trackEntry_[v] : -1; }
     // Index of the last entry at which a contour failed to close at vector v; -1 when none.
-    int BreakEntry(int v) const { return (v >= 1 && v <= MaxVectorNumber) ? breakEntry_[v] : -1; }
+    int BreakEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? breakEntry_[v] : -1; }
     // Index of the entry of place k of the contour at index `order` of the solving order;
     // -1 when that place holds no vector of the table (or the order no contour).
     int EntryAt(int order, int k) const;
@@ -131,9 +131,9 @@ public:
     Motion OffsetPoint(int e, const double offset[3]) const;
     // Motion of the point at distance rho and angles (alpha, beta) from the start of the
     // vector of entry e, turning with the vector (a centre of mass, a force's point).
-    Motion PointOnVector(int e, Real rho, long double alpha, long double beta) const;
+    Motion PointOnVector(int e, Scalar rho, long double alpha, long double beta) const;
     // The same with the sines and cosines of the angles at hand (beta's only read in space).
-    Motion PointOnVector(int e, Real rho, const AngleSines& alpha, const AngleSines& beta) const;
+    Motion PointOnVector(int e, Scalar rho, const AngleSines& alpha, const AngleSines& beta) const;
     // The same with the angles measured from the vector's own: (alpha + a, beta + b).
     Motion CentrePoint(int e, double rho, double a, double b) const;
 
@@ -148,10 +148,10 @@ private:
     bool usedStartTracks_ = false;
     const Vector* table_ = nullptr;
     std::vector<Entry> entries_;
-    Motion origins_[ModelContourCount];   // by index in the solving order
-    int firstEntry_[ModelContourCount] = {};   // by index in the solving order
-    int trackEntry_[VectorTableSize];   // -1 where none
-    int breakEntry_[VectorTableSize];
+    Motion origins_[kModelContourCount];   // by index in the solving order
+    int firstEntry_[kModelContourCount] = {};   // by index in the solving order
+    int trackEntry_[kVectorTableSize];   // -1 where none
+    int breakEntry_[kVectorTableSize];
 };
 
 using ContourWalk = BasicContourWalk<long double>;
@@ -165,4 +165,4 @@ const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* c
 // Vectors of a contour that can be read safely (0 .. 20).
 int ClampedVectorCount(const CONTUR& contour);
 // True for a vector number of the table (1-500).
-inline bool IsModelVector(int v) { return v >= 1 && v <= MaxVectorNumber; }
+inline bool IsModelVector(int v) { return v >= 1 && v <= kMaxVectorNumber; }

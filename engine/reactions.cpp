@@ -10,26 +10,26 @@
 #include "engine/point_motion.h"
 #include "engine/engine_state.h"
 #include "engine/solve_context.h"
+#include "engine/trig_math.h"
 #include "engine/vector_links.h"
 
 namespace {
 
-using ld = long double;
-constexpr ld Pi = 3.141592653589793L;
-constexpr ld HalfPi = 1.5707963267948966L;
+constexpr Real kPi = 3.141592653589793L;
+constexpr Real kHalfPi = 1.5707963267948966L;
 
 struct Vec2 {
-    ld x = 0, y = 0;
+    Real x = 0, y = 0;
 };
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
 Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-ld Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+Real Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // The walk of the reactions is planar: points on a vector take no beta.
 const AngleSines kPlanarBeta{0, 0, 1};
-Vec2 Along(ld length, const AngleSines& a) { return {length * a.c, length * a.s}; }
-Vec2 Along(ld length, ld angle) { return Along(length, AngleSines::Of(angle)); }
+Vec2 Along(Real length, const AngleSines& a) { return {length * a.c, length * a.s}; }
+Vec2 Along(Real length, Real angle) { return Along(length, AngleSines::Of(angle)); }
 
 // Alpha of vector v with its sine and cosine, from the run's cache.
 AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
@@ -38,30 +38,30 @@ AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
 
 // Length and angle of the vector that closes a sum (x, y), the one-vector closure rule of
 // the planar solvers: the length is never negative.
-void ClosingVector(ld x, ld y, ld& length, ld& angle) {
+void ClosingVector(Real x, Real y, Real& length, Real& angle) {
     if (std::fabs(x) > 1e-7L * std::fabs(y)) {
-        const ld g = std::fabs(std::atan(double(y / x)));
+        const Real g = std::fabs(std::atan(double(y / x)));
         if (x > 0)
-            angle = y > 0 ? g - Pi : Pi - g;
+            angle = y > 0 ? g - kPi : kPi - g;
         else
             angle = y > 0 ? -g : g;
         length = std::sqrt(x * x + y * y);
     } else if (y >= 0) {
         length = y;
-        angle = -HalfPi;
+        angle = -kHalfPi;
     } else {
         length = -y;
-        angle = HalfPi;
+        angle = kHalfPi;
     }
 }
 
 // Lengths x, y along the directions a1, a2 with x e(a1) + y e(a2) + s = 0. Parallel
 // directions cannot split s: the whole component along a2 goes to x (as the two-length
 // contour solver does) and y is 0.
-void TwoLengths(Vec2 s, ld a1, ld a2, ld& x, ld& y) {
+void TwoLengths(Vec2 s, Real a1, Real a2, Real& x, Real& y) {
     const AngleSines t2 = AngleSines::Of(a2);
-    const ld p = s.x * t2.c + s.y * t2.s;
-    const ld q = -s.x * t2.s + s.y * t2.c;
+    const Real p = s.x * t2.c + s.y * t2.s;
+    const Real q = -s.x * t2.s + s.y * t2.c;
     const AngleSines delta = AngleSines::Of(a2 - a1);
     if (std::fabs(delta.s) <= 1e-5L) {
         x = -p;
@@ -77,10 +77,10 @@ void TwoLengths(Vec2 s, ld a1, ld a2, ld& x, ld& y) {
 
 // Stores a force as magnitude and direction at joint `end` (0 start, 1 end) of a vector.
 void StoreForce(double mag[2], double alpha[2], int end, Vec2 f) {
-    ld length, angle;
+    Real length, angle;
     ClosingVector(f.x, f.y, length, angle);
     mag[end] = static_cast<double>(length);
-    alpha[end] = static_cast<double>(length > 0 ? angle + Pi : angle);
+    alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
 }
 
 void Store(Vector* table, int vn, int end, Vec2 f) {
@@ -97,13 +97,13 @@ Vec2 Stored(const Vector* table, int vn, int end) {
 
 // Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
 // -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= 1e-6).
-ld BalancingMoment(const Dinam& dinam, int vn, ld w) {
-    const Pr_n_i& set = dinam.ReducedLoads;
-    const int curves = std::clamp<int>(set.CurveCount, 0, ZavCurveMax);
+Real BalancingMoment(const Dinam& modelLoads, int vn, Real w) {
+    const Pr_n_i& set = modelLoads.ReducedLoads;
+    const int curves = std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax);
     for (int k = 0; k < curves; ++k) {
         if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
             if (std::fabs(w) <= 1e-6L) return 0;
-            return -(static_cast<ld>(set.Sum1) + set.Sum3) / w;
+            return -(static_cast<Real>(set.Sum1) + set.Sum3) / w;
         }
     }
     return 0;
@@ -119,44 +119,44 @@ struct PointLoad {
 // returns the moment acting on the vector: its inertia moment and the applied moments above
 // 1e-5 N*m in magnitude.
 template <class Visit>
-ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, Vector* table,
+Real VisitLoads(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, int e, Vector* table,
               Visit visit) {
     const int vn = walk.Entries()[e].vector;
     const Vector& v = table[vn];
-    const ld alpha = v.Value[1];
+    const Real alpha = v.Value[1];
     const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
     for (int k = 0; k < centres; ++k) {
-        const ld m = v.MassProps.Masses[k];
+        const Real m = v.MassProps.Masses[k];
         if (m <= 1e-6L) continue;
-        const ld r = v.MassProps.Radius[k];
+        const Real r = v.MassProps.Radius[k];
         const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
         const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
-        visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + GravityAcceleration)}, {r * a.c, r * a.s}});
+        visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + kGravityAcceleration)}, {r * a.c, r * a.s}});
     }
-    const int forceCount = std::clamp<int>(dinam.ForceCount, 0, LoadRecordCount);
+    const int forceCount = std::clamp<int>(modelLoads.ForceCount, 0, kLoadRecordCount);
     for (int k = 0; k < forceCount; ++k) {
-        Force_1& fo = dinam.Forces[k];
+        Force_1& fo = modelLoads.Forces[k];
         if (fo.ApplVector != vn) continue;
-        const ld value = ctx.ReadLoad(fo, position);
+        const Real value = ctx.ReadLoad(fo, position);
         if (std::fabs(value) < 1e-5L) continue;
-        ld d = fo.AngleA;
+        Real d = fo.AngleA;
         const int dn = fo.DirVector;
         if (IsModelVector(dn)) {
             d += table[dn].Value[1];
-            if (table[dn].Value[0] < 0) d += Pi;
+            if (table[dn].Value[0] < 0) d += kPi;
         }
-        ld pa = alpha + fo.PointA;
-        if (v.Value[0] < 0) pa += Pi;
-        const ld pr = fo.PointR;
+        Real pa = alpha + fo.PointA;
+        if (v.Value[0] < 0) pa += kPi;
+        const Real pr = fo.PointR;
         const AngleSines at = AngleSines::Of(pa);
         visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
     }
-    ld moment = -static_cast<ld>(v.MassProps.Inertia[2]) * v.Accel[1];
-    const int momentCount = std::clamp<int>(dinam.MomentCount, 0, LoadRecordCount);
+    Real moment = -static_cast<Real>(v.MassProps.Inertia[2]) * v.Accel[1];
+    const int momentCount = std::clamp<int>(modelLoads.MomentCount, 0, kLoadRecordCount);
     for (int k = 0; k < momentCount; ++k) {
-        Moment& mo = dinam.Moments[k];
+        Moment& mo = modelLoads.Moments[k];
         if (mo.ApplVector != vn) continue;
-        const ld value = ctx.ReadLoad(mo, position);
+        const Real value = ctx.ReadLoad(mo, position);
         if (std::fabs(value) > 1e-5L) moment += value;
     }
     return moment;
@@ -165,22 +165,22 @@ ld VisitLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& 
 // Load sums of a vector for the group method.
 struct Loads {
     Vec2 f;       // resultant of the forces on the vector
-    ld ms = 0;    // moment about the vector's start
-    ld me = 0;    // about its end
-    ld mp = 0;    // about the start of the previous vector of the contour
-    ld mb = 0;    // balancing moment
+    Real ms = 0;    // moment about the vector's start
+    Real me = 0;    // about its end
+    Real mp = 0;    // about the start of the previous vector of the contour
+    Real mb = 0;    // balancing moment
 };
 
-Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWalk& walk, int e, ld x0, ld y0,
+Loads GroupLoads(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, int e, Real x0, Real y0,
                  Vector* table) {
     const int vn = walk.Entries()[e].vector;
     const Vector& v = table[vn];
     const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
-    const ld vx = v.Value[0] * alpha.c;
-    const ld vy = v.Value[0] * alpha.s;
+    const Real vx = v.Value[0] * alpha.c;
+    const Real vy = v.Value[0] * alpha.s;
     Loads l;
-    const ld extra = VisitLoads(ctx, dinam, position, walk, e, table, [&](const PointLoad& p) {
-        const ld x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
+    const Real extra = VisitLoads(ctx, modelLoads, position, walk, e, table, [&](const PointLoad& p) {
+        const Real x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
         l.f = l.f + p.f;
         l.ms += fy * x - fx * y;
         l.me += (vy - y) * fx - (vx - x) * fy;
@@ -189,21 +189,21 @@ Loads GroupLoads(SolveContext& ctx, Dinam& dinam, int position, const ContourWal
     l.ms += extra;
     l.me += extra;
     l.mp += extra;
-    l.mb = BalancingMoment(dinam, walk.Entries()[e].vector, v.Rate[1]);
+    l.mb = BalancingMoment(modelLoads, walk.Entries()[e].vector, v.Rate[1]);
     return l;
 }
 
-Vec2 Normal(ld angle, ld t) { return Along(t, angle + HalfPi); }
+Vec2 Normal(Real angle, Real t) { return Along(t, angle + kHalfPi); }
 
 // One contour solved as a structural group: what its steps share.
 struct Group {
     Vector* table;
     VectorTrig& trig;                          // the run's sines and cosines
-    double (&components)[VectorTableSize][2];  // the run's ReactionComponents
+    double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
     int type;                                  // the contour's type code
     int count;                                 // its vectors
-    int vecs[ContourVectorMax];
-    Loads loads[ContourVectorMax];
+    int vecs[kContourVectorMax];
+    Loads loads[kContourVectorMax];
     int u;        // its first unknown vector
     int w = -1;   // type 1: the vector that turns with u by an angle link
 };
@@ -232,20 +232,20 @@ void RockerWithSlider(Group& g, int j) {
     Vector* table = g.table;
     const int vn = g.vecs[j], p = g.vecs[j - 1];
     const Loads& l = g.loads[j];
-    const ld r = table[vn].Value[0];
+    const Real r = table[vn].Value[0];
     const AngleSines alpha = AlphaOf(g.trig, table, vn);
     const Vector& pv = table[p];
-    const ld ap = pv.Value[1];
+    const Real ap = pv.Value[1];
     const AngleSines apSines = AlphaOf(g.trig, table, p);
-    ld c, gamma;
+    Real c, gamma;
     ClosingVector(pv.Value[0] * apSines.c + r * alpha.c, pv.Value[0] * apSines.s + r * alpha.s, c, gamma);
-    const ld t = std::fabs(c) > 1e-6L ? (static_cast<ld>(g.components[p][1]) + l.mp) / c : 0;
+    const Real t = std::fabs(c) > 1e-6L ? (static_cast<Real>(g.components[p][1]) + l.mp) / c : 0;
     g.components[vn][1] = static_cast<double>(t);
-    ld n, s;
-    TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + Pi, ap + HalfPi, n, s);
+    Real n, s;
+    TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
     g.components[vn][0] = static_cast<double>(n);
-    Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + Pi));
-    const Vec2 slide = Along(s, ap + HalfPi);
+    Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + kPi));
+    const Vec2 slide = Along(s, ap + kHalfPi);
     Store(table, p, 0, slide);
     const Vec2 r1p = -(g.loads[j - 1].f + slide);
     Store(table, p, 1, r1p);
@@ -261,14 +261,14 @@ void DyadOrTwoSliders(Group& g, int j) {
     Vector* table = g.table;
     const int vn = g.vecs[j], p = g.vecs[1];
     const Loads& l = g.loads[j];
-    const ld r = table[vn].Value[0], alpha = table[vn].Value[1];
-    const ld ap = table[p].Value[1];
+    const Real r = table[vn].Value[0], alpha = table[vn].Value[1];
+    const Real ap = table[p].Value[1];
     // Transverse force on this vector at its end from its moments about its start.
     if (std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-l.ms / r);
-    const ld tp = g.components[p][1], tv = g.components[vn][1];
+    const Real tp = g.components[p][1], tv = g.components[vn][1];
     Vec2 r0p, r1v;
     if (g.type == 4) {
-        ld np, nv;
+        Real np, nv;
         const Vec2 s = g.loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
         TwoLengths(s, ap, alpha, np, nv);
         g.components[p][0] = static_cast<double>(np);
@@ -276,9 +276,9 @@ void DyadOrTwoSliders(Group& g, int j) {
         r0p = Normal(ap, tp) + Along(np, ap);
         r1v = Normal(alpha, tv) + Along(nv, alpha);
     } else {
-        const ld a1 = ap + HalfPi;
-        const ld a2 = alpha + HalfPi;
-        ld pp, qq;
+        const Real a1 = ap + kHalfPi;
+        const Real a2 = alpha + kHalfPi;
+        Real pp, qq;
         TwoLengths(g.loads[1].f + l.f, a1, a2, pp, qq);
         r0p = Along(pp, a1);
         r1v = Along(qq, a2);
@@ -297,15 +297,15 @@ void DyadOrTwoSliders(Group& g, int j) {
 void RodAndSlider(Group& g, int j) {
     Vector* table = g.table;
     const int vn = g.vecs[j];
-    const ld alpha = table[vn].Value[1];
+    const Real alpha = table[vn].Value[1];
     const int a = g.vecs[0], b = g.vecs[1], c = g.vecs[2];
-    const ld ab = table[b].Value[1];
-    const ld tb = g.components[b][1];
+    const Real ab = table[b].Value[1];
+    const Real tb = g.components[b][1];
     const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
-    ld normal, along;
-    TwoLengths(s, alpha + HalfPi, ab + Pi, normal, along);
+    Real normal, along;
+    TwoLengths(s, alpha + kHalfPi, ab + kPi, normal, along);
     g.components[b][0] = static_cast<double>(along);
-    const Vec2 r0b = Normal(ab, tb) + Along(along, ab + Pi);
+    const Vec2 r0b = Normal(ab, tb) + Along(along, ab + kPi);
     Store(table, b, 0, r0b);
     const Vec2 r1b = -(g.loads[1].f + r0b);
     Store(table, b, 1, r1b);
@@ -328,11 +328,11 @@ bool GroupStep(Group& g, int j) {
     const int vn = g.vecs[j];
     const Vector& v = g.table[vn];
     const Loads& l = g.loads[j];
-    const ld r = v.Value[0];
+    const Real r = v.Value[0];
     if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
     if (g.type == 1) {
         if (j == 0) return false;
-        if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != LinkParamNone) g.w = vn;
+        if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != kLinkParamNone) g.w = vn;
         if (vn == g.u) g.components[g.u][1] = static_cast<double>(l.ms);
         if (vn != g.w) return false;
         RockerWithSlider(g, j);
@@ -356,12 +356,12 @@ bool GroupStep(Group& g, int j) {
 
 }  // namespace
 
-void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                       Vector* table) {
     EngineState& st = ctx.State();
     if (position == 0) {
-        for (int i = 0; i < VectorTableSize; ++i) {
+        for (int i = 0; i < kVectorTableSize; ++i) {
             table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
             table[i].LoadAlpha[0] = table[i].LoadAlpha[1] = 0;
         }
@@ -385,9 +385,9 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int posit
         // A contour naming a vector outside the table gets no reactions; nor does a type
         // code that is not a structural group.
         if (!valid || g.type < 1 || g.type > 4) continue;
-        ld x0 = 0, y0 = 0;  // the vector before, from its start to its end
+        Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
         for (int j = 0; j < g.count; ++j) {
-            g.loads[j] = GroupLoads(ctx, dinam, position, walk, walk.EntryAt(ci, j), x0, y0, table);
+            g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(ci, j), x0, y0, table);
             if (GroupStep(g, j)) break;
             const Vector& v = table[g.vecs[j]];
             const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
@@ -427,7 +427,7 @@ struct GroupRoles {
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
 bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
     const int n = ClampedVectorCount(contour);
-    int v[ContourVectorMax];
+    int v[kContourVectorMax];
     for (int j = 0; j < n; ++j) {
         v[j] = contour.Vectors[j];
         if (!IsModelVector(v[j])) return false;
@@ -437,7 +437,7 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
     if (type == 1) {
         second = 0;
         for (int j = 1; j < n && second == 0; ++j)
-            if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != LinkParamNone)
+            if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != kLinkParamNone)
                 second = j;
         if (second < 2) return false;
     } else if (type < 2 || type > 4 || n < (type == 3 ? 4 : 3)) {
@@ -468,14 +468,14 @@ int RigidAngleSource(const Vector& v) {
 // singular. A pivot is about the sine of the angle by which a group misses its dead centre
 // (0.2 and more in an ordinary linkage); at a dead centre the position solver leaves that
 // sine at 0 or at the rounding of its angles (some 1e-8), which must not pass for a position.
-constexpr ld SingularPivot = 1e-7L;
+constexpr Real kSingularPivot = 1e-7L;
 
 // Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
 // the system is singular or its solution is not finite.
-bool SolveLinearSystem(std::vector<ld>& a, std::vector<ld>& b, int n) {
+bool SolveLinearSystem(std::vector<Real>& a, std::vector<Real>& b, int n) {
     for (int r = 0; r < n; ++r) {
-        ld big = 0;
+        Real big = 0;
         for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
         if (!(big > 0)) return false;
         for (int c = 0; c < n; ++c) a[r * n + c] /= big;
@@ -485,20 +485,20 @@ bool SolveLinearSystem(std::vector<ld>& a, std::vector<ld>& b, int n) {
         int pivot = c;
         for (int r = c + 1; r < n; ++r)
             if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
-        if (!(std::fabs(a[pivot * n + c]) > SingularPivot)) return false;
+        if (!(std::fabs(a[pivot * n + c]) > kSingularPivot)) return false;
         if (pivot != c) {
             for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
             std::swap(b[c], b[pivot]);
         }
         for (int r = c + 1; r < n; ++r) {
-            const ld f = a[r * n + c] / a[c * n + c];
+            const Real f = a[r * n + c] / a[c * n + c];
             if (f == 0) continue;  // the systems are sparse
             for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
             b[r] -= f * b[c];
         }
     }
     for (int r = n - 1; r >= 0; --r) {
-        ld s = b[r];
+        Real s = b[r];
         for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
         b[r] = s / a[r * n + r];
         if (!std::isfinite(b[r])) return false;
@@ -515,7 +515,7 @@ bool SolveLinearSystem(std::vector<ld>& a, std::vector<ld>& b, int n) {
 class WholeMechanism {
 public:
     WholeMechanism(SolveContext& ctx, const ContourWalk& walk, Vector* table)
-        : ctx_(ctx), walk_(walk), table_(table), memberOf_(VectorTableSize, -1), firstEntry_(VectorTableSize, -1) {
+        : ctx_(ctx), walk_(walk), table_(table), memberOf_(kVectorTableSize, -1), firstEntry_(kVectorTableSize, -1) {
         const auto& entries = walk.Entries();
         for (int e = 0; e < int(entries.size()); ++e)
             if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
@@ -540,7 +540,7 @@ public:
     }
 
     // Solves for the joint forces and stores them in `out`; false when the system is singular.
-    bool Solve(Dinam& dinam, int position, AltReaction (&out)[VectorTableSize]);
+    bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]);
 
 private:
     struct AltMember {
@@ -617,7 +617,7 @@ private:
     std::vector<AltJoint> joints_;
 };
 
-bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[VectorTableSize]) {
+bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]) {
     const int nm = int(members_.size());
     for (const AltMember& m : members_)
         if (firstEntry_[m.vector] < 0) return false;
@@ -634,7 +634,7 @@ bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[Vector
     }
     if (rows != cols) return false;  // more balances than forces, or fewer: a redundant model
     const int n = rows;
-    std::vector<ld> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
+    std::vector<Real> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
 
     // Force f of unit size in column `col` acting at end `end` of member m.
     auto put = [&](int m, int end, int col, Vec2 f) {
@@ -668,7 +668,7 @@ bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[Vector
     for (int m = 0; m < nm; ++m) {
         const int body = Body(m), row = momentRow[body];
         const Vec2 start = PointOf(m, 0), ref = PointOf(body, 0);
-        const ld moment = VisitLoads(ctx_, dinam, position, walk_, firstEntry_[members_[m].vector], table_,
+        const Real moment = VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[members_[m].vector], table_,
                                      [&](const PointLoad& p) {
                                          b[2 * m] -= p.f.x;
                                          b[2 * m + 1] -= p.f.y;
@@ -678,8 +678,8 @@ bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[Vector
     }
     if (!SolveLinearSystem(a, b, n)) return false;
 
-    std::vector<Vec2> force(std::size_t(VectorTableSize) * 2);
-    std::vector<char> met(std::size_t(VectorTableSize) * 2, 0);
+    std::vector<Vec2> force(std::size_t(kVectorTableSize) * 2);
+    std::vector<char> met(std::size_t(kVectorTableSize) * 2, 0);
     auto add = [&](int v, int end, Vec2 f) {
         force[std::size_t(v) * 2 + end] = force[std::size_t(v) * 2 + end] + f;
         met[std::size_t(v) * 2 + end] = 1;
@@ -693,7 +693,7 @@ bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[Vector
         if (j.mate >= 0) add(members_[j.mate].vector, j.mateEnd, -f);
         for (const auto& [v, end] : j.frame) add(v, end, -f);
     }
-    for (int v = 1; v < VectorTableSize; ++v)
+    for (int v = 1; v < kVectorTableSize; ++v)
         for (int end = 0; end < 2; ++end)
             if (met[std::size_t(v) * 2 + end]) StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
     return true;
@@ -701,7 +701,7 @@ bool WholeMechanism::Solve(Dinam& dinam, int position, AltReaction (&out)[Vector
 
 }  // namespace
 
-void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int position, int contourCount,
+void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
                          Vector* table) {
     EngineState& st = ctx.State();
@@ -722,5 +722,5 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int /*tipMod*/, int po
     WholeMechanism mechanism(ctx, walk, table);
     mechanism.AddGroups(groups);
     // A singular system leaves every reaction at 0.
-    if (!mechanism.Solve(dinam, position, st.AltReactions)) st.AltReactionsSingular = true;
+    if (!mechanism.Solve(modelLoads, position, st.AltReactions)) st.AltReactionsSingular = true;
 }

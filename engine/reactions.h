@@ -27,8 +27,8 @@ struct AltReaction {
 // reduced-loads curve with parameter alpha. Writes Vector.LoadMag[0..1] and
 // Vector.LoadAlpha[0..1] and the run's ReactionComponents (EngineState); at position 0
 // those of every vector are cleared first. The forces and moments are read at `position`
-// through the run. `tipMod` and `units` take no part (the computation is planar).
-void ComputeReactions(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
+// through the run. `modelType` and `units` take no part (the computation is planar).
+void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                       Vector* table);
 
@@ -44,6 +44,6 @@ void ComputeReactions(SolveContext& ctx, Dinam& dinam, int tipMod, int position,
 // forces of the groups attached to its links. Writes only the run's AltReactions (cleared
 // at every call); AltReactionsSingular tells that the system was singular (a dead-centre
 // position, a redundant model) and the reactions are left at 0.
-void ComputeReactionsAlt(SolveContext& ctx, Dinam& dinam, int tipMod, int position, int contourCount,
+void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
                          Vector* table);

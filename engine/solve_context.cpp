@@ -18,13 +18,13 @@ SolveSettings SolveSettings::From(const ModelConfig& config, int language) {
 }
 
 SolveContext::SolveContext(ModelDocument& doc)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)), Dop(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
+    : Settings(SolveSettings::From(doc.Config, LangEnglish)), IntermediateModel(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
       series_(&doc.Series()), state_(std::make_unique<EngineState>()) {
   UseSeriesFiles();
 }
 
 SolveContext::SolveContext(ModelDocument& doc, SeriesStore& store)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)), Dop(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
+    : Settings(SolveSettings::From(doc.Config, LangEnglish)), IntermediateModel(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
       series_(&store), state_(std::make_unique<EngineState>()) {
   UseSeriesFiles();
 }

@@ -68,7 +68,7 @@ class SolveContext {
   SeriesReader ReadSeries;
   SeriesFiller FillSeries;
   // The intermediate-positions model; null: none.
-  MODEL* Dop = nullptr;
+  MODEL* IntermediateModel = nullptr;
   // Where the solver's status text (panel 2) goes; null: nowhere.
   DocumentHost* Host = nullptr;
   // The text report the centres of mass are listed in (opened and closed by the report

@@ -10,14 +10,13 @@
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers3.h"
+#include "engine/trig_math.h"
 #include "engine/vector_links.h"
 #include "model/document_host.h"
 #include "model/fp_region.h"
 #include "texts/lang_text.h"
 
 namespace {
-
-using Real = long double;
 
 // ---- Vector links ---------------------------------------------------------------------
 
@@ -32,7 +31,7 @@ int RunLinkPass(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod
         const int v = contour.Vectors[i];
         if (v == excludedVector) continue;
         for (int j = 0; j <= 1 + spatial; ++j)
-            if (table[v].LinkSourceParam[j] != LinkParamNone) anyLink = true;
+            if (table[v].LinkSourceParam[j] != kLinkParamNone) anyLink = true;
     }
     if (!anyLink) return 0;
     return SolveVectorLinks(ctx, contour, spatial, derivMethod, pos, argCount, variantCode, dt, args, table,
@@ -48,7 +47,7 @@ void ApplyLink(int withRates, int vector, int param, Vector* table) {
 
 // ---- Helpers --------------------------------------------------------------------------
 
-bool ValidVector(int v) { return v >= 0 && v <= MaxVectorNumber; }
+bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 bool ValidKind(int k) { return k >= 0 && k <= 2; }
 
 bool Finite(const Vector& v) {
@@ -93,19 +92,19 @@ struct SavedVectors {
 
 // A contour whose record cannot be used safely (vector numbers or counts out of range).
 bool ContourUsable(const CONTUR& c) {
-    if (c.VectorCount < 1 || c.VectorCount > ContourVectorMax) return false;
+    if (c.VectorCount < 1 || c.VectorCount > kContourVectorMax) return false;
     for (int i = 0; i < c.VectorCount; ++i)
         if (!ValidVector(c.Vectors[i])) return false;
-    for (int s = 0; s < UnknownSlotCount; ++s) {
-        if (c.UnknownKind[s] == UnknownKindNone) continue;
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+        if (c.UnknownKind[s] == kUnknownKindNone) continue;
         if (!ValidKind(c.UnknownKind[s]) || !ValidVector(c.UnknownVector[s])) return false;
     }
     return true;
 }
 
 int FirstUnknownVector(const CONTUR& c) {
-    for (int s = 0; s < UnknownSlotCount; ++s)
-        if (c.UnknownKind[s] != UnknownKindNone) return c.UnknownVector[s];
+    for (int s = 0; s < kUnknownSlotCount; ++s)
+        if (c.UnknownKind[s] != kUnknownKindNone) return c.UnknownVector[s];
     return 0;
 }
 
@@ -227,7 +226,7 @@ enum class ArgumentOf { Model, Intermediate };
 bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf whose, Vector* table, int where) {
     const int v = a.VectorNo;
     const int kind = a.ParamKind;
-    if (v < 1 || v > MaxVectorNumber) return true;
+    if (v < 1 || v > kMaxVectorNumber) return true;
     if (!ReadNeeded(ctx, a, pos, where)) return false;
     const double value = a.Curve.CurY;
     Vector& vec = table[v];
@@ -328,7 +327,7 @@ Prepared PrepareContour(ContourSolve& s, int argCount, Arg* args) {
         return Prepared::Done;
     }
     for (int i = 0; i < s.slots; ++i) {
-        if (C.UnknownKind[i] == UnknownKindNone) continue;
+        if (C.UnknownKind[i] == kUnknownKindNone) continue;
         Vector& u = s.table[C.UnknownVector[i]];
         const int k = C.UnknownKind[i];
         s.kept[i] = u.Value[k];
@@ -344,11 +343,11 @@ Prepared PrepareContour(ContourSolve& s, int argCount, Arg* args) {
 
     s.first = C.UnknownVector[0], s.second = C.UnknownVector[1], s.third = C.UnknownVector[2];
     s.k0 = C.UnknownKind[0], s.k1 = C.UnknownKind[1], s.k2 = C.UnknownKind[2];
-    if (s.k0 == UnknownKindNone) {
+    if (s.k0 == kUnknownKindNone) {
         s.first = s.second, s.second = s.third;
         s.k0 = s.k1, s.k1 = s.k2;
     }
-    if (s.k1 == UnknownKindNone) {
+    if (s.k1 == kUnknownKindNone) {
         s.second = s.third;
         s.k1 = s.k2;
     }
@@ -358,13 +357,13 @@ Prepared PrepareContour(ContourSolve& s, int argCount, Arg* args) {
         return Prepared::NoTypeCode;
     }
     C.Failure = Close_Contur();
-    for (int i = 0; i < UnknownSlotCount; ++i)
-        if (C.UnknownKind[i] != UnknownKindNone) s.saved.Add(C.UnknownVector[i], s.table);
+    for (int i = 0; i < kUnknownSlotCount; ++i)
+        if (C.UnknownKind[i] != kUnknownKindNone) s.saved.Add(C.UnknownVector[i], s.table);
     s.saved.Add(0, s.table);
     // Planar codes need their unknowns present (a type code read from a file may not fit
     // the slots).
     const int code = C.TypeCode;
-    const int present = (s.k0 != UnknownKindNone) + (s.k1 != UnknownKindNone) + (s.k2 != UnknownKindNone);
+    const int present = (s.k0 != kUnknownKindNone) + (s.k1 != kUnknownKindNone) + (s.k2 != kUnknownKindNone);
     const int needed = (code >= 1 && code <= 4) ? 2 : code == 5 ? 3 : 0;
     s.solved = present >= needed;
     return Prepared::Solve;
@@ -409,18 +408,18 @@ void SolveByTypeCode(ContourSolve& s) {
     }
     case 5: {
         // The angle sweep is coupled to the next contour record, which contour 49 lacks.
-        if (s.c + 1 > MaxContourNumber || !ContourUsable(s.model.Contours[s.c + 1])) {
+        if (s.c + 1 > kMaxContourNumber || !ContourUsable(s.model.Contours[s.c + 1])) {
             s.solved = false;
             break;
         }
         CONTUR& next = s.model.Contours[s.c + 1];
         bool nextOk = true;
-        for (int i = 0; i < UnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
+        for (int i = 0; i < kUnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
         if (!nextOk) {
             s.solved = false;
             break;
         }
-        for (int i = 0; i < UnknownSlotCount; ++i) s.saved.Add(next.UnknownVector[i], table);
+        for (int i = 0; i < kUnknownSlotCount; ++i) s.saved.Add(next.UnknownVector[i], table);
         const double b2 = table[second].Value[1], b3 = table[third].Value[1];
         SolveContourAngleSweep(count, vectors, next.VectorCount, next.Vectors, first, second, third,
                                next.UnknownVector[0], next.UnknownVector[1], next.UnknownVector[2],
@@ -449,7 +448,7 @@ void ContourRates(ContourSolve& s) {
     if (s.derivFd) {
         for (int i = 0; i < s.slots; ++i) {
             const int k = C.UnknownKind[i];
-            if (k == UnknownKindNone) continue;
+            if (k == kUnknownKindNone) continue;
             Vector& u = s.table[C.UnknownVector[i]];
             if (s.st.pos == 0) {
                 u.Rate[k] = 0.0;
@@ -509,10 +508,10 @@ int ClampedCount(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 
 void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args,
                    Pass pass, int& lastStatusContour) {
-    const int n = ClampedCount(model.ContourCount, ModelContourCount);
+    const int n = ClampedCount(model.ContourCount, kModelContourCount);
     for (int i = 0; i < n; ++i) {
         const int c = model.ContourOrder[i];
-        if (c < 1 || c > MaxContourNumber) continue;
+        if (c < 1 || c > kMaxContourNumber) continue;
         if (SolveOneContour(ctx, model, c, table, st, argCount, args, pass)) lastStatusContour = c;
     }
 }
@@ -521,7 +520,7 @@ void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& s
 
 double AngleNearest(double before, double after) {
     if (!std::isfinite(before) || !std::isfinite(after)) return after;
-    const Real turn = SolverTwoPi;
+    const Real turn = kSolverTwoPi;
     const Real q = (Real(before) - Real(after)) / turn;
     // Whole turns nearest the previous angle, whatever their number (no table of turns).
     if (std::fabs(q) < 0.5L) return after;  // already within half a turn
@@ -552,24 +551,24 @@ std::string ContourStatusText(int language, int contour, int typeCode, int branc
            LangText(language, 230606) + std::to_string(branch);
 }
 
-bool ApplyDopArgument(SolveContext& ctx, MODEL& dop, int i, Vector* table, double dt) {
-    if (i < 0 || i >= ModelArgCount) return true;
-    const int pd = dop.CurrentPosition;
-    return ApplyArgument(ctx, dop.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
+bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector* table, double dt) {
+    if (i < 0 || i >= kModelArgCount) return true;
+    const int pd = intermediateModel.CurrentPosition;
+    return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
 bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
-    MODEL* dop = ctx.Dop;
+    MODEL* intermediateModel = ctx.IntermediateModel;
     const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
-                              dop != nullptr && dop != &model;
+                              intermediateModel != nullptr && intermediateModel != &model;
     // Problems are named by the position of the cycle being solved.
     const int where = model.CurrentPosition;
 
     Step st;
     bool read;
     if (intermediate) {
-        st.pos = dop->CurrentPosition;
-        read = ReadTimeStep(ctx, dop->TimeArg, st.pos, where, st.dt);
+        st.pos = intermediateModel->CurrentPosition;
+        read = ReadTimeStep(ctx, intermediateModel->TimeArg, st.pos, where, st.dt);
         st.dA = 0.0;
     } else {
         st.pos = model.CurrentPosition;
@@ -578,21 +577,21 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
     }
     if (st.pos < 0) st.pos = 0;
 
-    const int argCount = ClampedCount(model.ArgCount, ModelArgCount);
+    const int argCount = ClampedCount(model.ArgCount, kModelArgCount);
     for (int i = 0; i < argCount; ++i)
         read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
 
     Arg* linkArgs = model.Args;
     int linkArgCount = argCount;
     if (intermediate) {
-        const int dopArgs = ClampedCount(dop->ArgCount, ModelArgCount);
-        if (dop->PositionCount != 0)
-            for (int i = 0; i < dopArgs; ++i)
-                read = ApplyArgument(ctx, dop->Args[i], dop->CurrentPosition, st.dt, ArgumentOf::Intermediate, table,
+        const int intermediateArgs = ClampedCount(intermediateModel->ArgCount, kModelArgCount);
+        if (intermediateModel->PositionCount != 0)
+            for (int i = 0; i < intermediateArgs; ++i)
+                read = ApplyArgument(ctx, intermediateModel->Args[i], intermediateModel->CurrentPosition, st.dt, ArgumentOf::Intermediate, table,
                                      where) &&
                        read;
-        linkArgs = dop->Args;
-        linkArgCount = dopArgs;
+        linkArgs = intermediateModel->Args;
+        linkArgCount = intermediateArgs;
     }
     // A position whose series could not all be read is not computed.
     if (!read) return false;
@@ -610,10 +609,10 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
 }
 
 void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
-    const int n = ClampedCount(model.ContourCount, ModelContourCount);
+    const int n = ClampedCount(model.ContourCount, kModelContourCount);
     for (int i = 0; i < n; ++i) {
         const int c = model.ContourOrder[i];
-        if (c >= 1 && c <= MaxContourNumber && model.Contours[c].Failure.Broken)
+        if (c >= 1 && c <= kMaxContourNumber && model.Contours[c].Failure.Broken)
             ctx.Problems.ContourNotClosed(c, where);
     }
 }
@@ -624,6 +623,6 @@ void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
     st.dt = ctx.State().SolvedTimeStep;
     st.dA = ctx.State().SolvedArgumentStep;
     int statusContour = 0;
-    SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, ModelArgCount), model.Args, Pass::ContoursOnly,
+    SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
                   statusContour);
 }

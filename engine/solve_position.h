@@ -39,7 +39,7 @@ double AngleNearest(double before, double after);
 // Applies argument i of the intermediate model (read at its current position) to the
 // vector table of the main model; dt is the intermediate model's time step. False when the
 // argument could not be read (a problem of the run at that position).
-[[nodiscard]] bool ApplyDopArgument(SolveContext& ctx, MODEL& dop, int i, Vector* table, double dt);
+[[nodiscard]] bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector* table, double dt);
 
 // Effective assembly branch (1 or 2) of a contour at position pos of a cycle of
 // positionCount positions, from its variant code and switch positions. With

@@ -12,13 +12,13 @@ constexpr Real kPi = 3.141592653589793238462643383279502884L;
 constexpr Real kTwoPi = 2 * kPi;
 constexpr Real kHalfPi = kPi / 2;
 
-bool ValidVector(int v) { return v >= 0 && v < VectorTableSize; }
+bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
 }  // namespace
 
 void SumComponents(int count, const int32_t* vectors, const Vector* table, int ex1, int ex2,
                    int ex3, Real& sx, Real& sy, Real& sz) {
     sx = sy = sz = 0;
-    const int n = std::clamp(count, 0, ContourVectorMax);
+    const int n = std::clamp(count, 0, kContourVectorMax);
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
         if (!ValidVector(v) || v == ex1 || v == ex2 || v == ex3) continue;
@@ -31,7 +31,7 @@ void SumComponents(int count, const int32_t* vectors, const Vector* table, int e
 
 Real VerticalOf(int count, const int32_t* vectors, const Vector* table, int v1, int v2) {
     Real y = 0;
-    const int n = std::clamp(count, 0, ContourVectorMax);
+    const int n = std::clamp(count, 0, kContourVectorMax);
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
         if (v < 0 || (v != v1 && v != v2)) continue;
@@ -110,7 +110,7 @@ Real A(const Vector* t, int v) { return t[v].Value[1]; }
 Real B(const Vector* t, int v) { return t[v].Value[2]; }
 
 bool ValidSlots(int first, int second, int third) {
-    auto ok = [](int v) { return v >= 0 && v < VectorTableSize; };
+    auto ok = [](int v) { return v >= 0 && v < kVectorTableSize; };
     return ok(first) && ok(second) && ok(third);
 }
 
@@ -168,7 +168,7 @@ bool PairAndSingleOrReport(int first, int second, int third, int& pair, int& sin
 }  // namespace
 
 void SolveContourOneVectorSpatial(int count, const int32_t* vectors, int u, Vector* table) {
-    if (u < 0 || u >= VectorTableSize) return;
+    if (u < 0 || u >= kVectorTableSize) return;
     Real sx, sy, sz;
     SumComponents(count, vectors, table, u, -1, -1, sx, sy, sz);
     const Real h = std::hypot(sx, sz);

@@ -11,6 +11,7 @@
 // the other one the single vector Q.
 #include <cstdint>
 
+#include "engine/trig_math.h"
 #include "model/contour_record.h"
 #include "model/vector_record.h"
 
@@ -65,8 +66,6 @@ bool SpatialPairAndSingle(int first, int second, int third, int& pair, int& sing
 
 // Small plane and space helpers shared by the spatial solvers.
 namespace spatial_detail {
-
-using Real = long double;
 
 // Sum of the components of the listed vectors, skipping the listed entries equal to any of
 // the excluded vector numbers (-1 excludes nothing).

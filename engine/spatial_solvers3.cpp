@@ -14,7 +14,7 @@ namespace {
 constexpr Real kPi = 3.141592653589793238462643383279502884L;
 constexpr Real kHalfPi = kPi / 2;
 
-bool ValidVector(int v) { return v >= 0 && v < VectorTableSize; }
+bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
 
 Real Dot(const Real a[3], const Real b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -102,7 +102,7 @@ void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int 
         }
     Real col[3][3] = {};
     Real s[3] = {};
-    const int n = std::clamp(count, 0, ContourVectorMax);
+    const int n = std::clamp(count, 0, kContourVectorMax);
     for (int i = 0; i < n; ++i) {
         const int v = vectors[i];
         if (!ValidVector(v)) continue;
@@ -294,7 +294,7 @@ void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0
             return;
         }
     }
-    if (count < 1 || count > ContourVectorMax) {
+    if (count < 1 || count > kContourVectorMax) {
         SetContourBroken(failure, first, 0.0);
         return;
     }

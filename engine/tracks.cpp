@@ -17,7 +17,7 @@ std::atomic<int32_t> ContinuousPlayActive{0};
 
 namespace {
 
-constexpr double MoveTolerance = 1e-7;
+constexpr double kMoveTolerance = 1e-7;
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -39,7 +39,7 @@ bool OpenForWriting(SeriesStore& store, Arg9& track) {
 bool ReadTrackXYZ(SeriesStore& store, Arg9& track, int k, double xyz[3]) {
     if (k < 0) return false;
     unsigned char buf[24];
-    const int64_t at = int64_t{k} * TrackRecordSize + 76;
+    const int64_t at = int64_t{k} * kTrackRecordSize + 76;
     bool open;
     if (!SeriesFileReadOpen(store, &track, at, buf, sizeof buf, open) &&
         (open || !SeriesFileRead(store, &track, TrackName(track), at, buf, sizeof buf)))
@@ -88,16 +88,16 @@ void WidenExtent(PLAN_POL& plan, const Arg9& track) {
 }
 
 bool AllBelow(const double d[3]) {
-    return std::fabs(d[0]) < MoveTolerance && std::fabs(d[1]) < MoveTolerance &&
-           std::fabs(d[2]) < MoveTolerance;
+    return std::fabs(d[0]) < kMoveTolerance && std::fabs(d[1]) < kMoveTolerance &&
+           std::fabs(d[2]) < kMoveTolerance;
 }
 
 // The vector's length is driven by an argument or sought by its contour.
 bool LengthVaries(const MODEL& model, const CONTUR& contour, int v) {
-    const int argCount = Clamp(model.ArgCount, 0, ModelArgCount);
+    const int argCount = Clamp(model.ArgCount, 0, kModelArgCount);
     for (int i = 0; i < argCount; ++i)
         if (model.Args[i].VectorNo == v && model.Args[i].ParamKind == 0) return true;
-    for (int s = 0; s < UnknownSlotCount; ++s)
+    for (int s = 0; s < kUnknownSlotCount; ++s)
         if (contour.UnknownVector[s] == v && contour.UnknownKind[s] == 0) return true;
     return false;
 }
@@ -112,14 +112,14 @@ void Classify(TrackRun& run, const TrackContourWalk::Entry& en, int pos, Point_K
         // length one of its contours seeks stays "length varying" whatever contour lists it
         // last.
         if (firstThisCall) {
-            T.RelatedNo = MotionNotSeen;
+            T.RelatedNo = kMotionNotSeen;
             T.LengthRange[0] = T.LengthRange[1] = r;
-            T.FixedEnd = FixedNone;
+            T.FixedEnd = kFixedNone;
         }
-        if (LengthVaries(run.model, C, en.vector)) T.RelatedNo = MotionLength;
+        if (LengthVaries(run.model, C, en.vector)) T.RelatedNo = kMotionLength;
         return;
     }
-    if (T.RelatedNo == MotionLength) {
+    if (T.RelatedNo == kMotionLength) {
         double lo = T.LengthRange[0], hi = T.LengthRange[1];
         UpdateMinMax(r, lo, hi);
         T.LengthRange[0] = lo;
@@ -129,21 +129,21 @@ void Classify(TrackRun& run, const TrackContourWalk::Entry& en, int pos, Point_K
     // started contour, of the previous vector's end otherwise.
     double ds[3] = {0.0, 0.0, 0.0};
     const int from = en.k == 0 ? (C.StartMode != 0 ? C.StartVector : 0) : C.Vectors[en.k - 1];
-    if (from >= 1 && from <= MaxVectorNumber) RecordDisplacement(run, from, pos, ds);
+    if (from >= 1 && from <= kMaxVectorNumber) RecordDisplacement(run, from, pos, ds);
     double de[3] = {0.0, 0.0, 0.0};
     double before[3];
     if (VectorRecordXYZ(run, en.vector, pos - 1, before))
         for (int j = 0; j < 3; ++j) de[j] = T.Channels[ChannelX + j].CurY - before[j];
     if (AllBelow(ds) && AllBelow(de)) return;  // neither end moved: keeps its classification
-    T.FixedEnd = FixedNone;
-    if (AllBelow(ds)) T.FixedEnd = FixedStart;
-    if (AllBelow(de)) T.FixedEnd = FixedEndPoint;
-    if (T.RelatedNo != MotionLength) T.RelatedNo = MotionMoving;
+    T.FixedEnd = kFixedNone;
+    if (AllBelow(ds)) T.FixedEnd = kFixedStart;
+    if (AllBelow(de)) T.FixedEnd = kFixedEndPoint;
+    if (T.RelatedNo != kMotionLength) T.RelatedNo = kMotionMoving;
 }
 
 bool VectorTracksAt(TrackRun& run, const Vector* table, const TrackContourWalk& walk) {
     const int pos = run.model.CurrentPosition;
-    bool (&done)[VectorTableSize] = run.state.Seen;
+    bool (&done)[kVectorTableSize] = run.state.Seen;
     for (bool& d : done) d = false;
     bool ok = true;
     const std::vector<TrackContourWalk::Entry>& entries = walk.Entries();
@@ -198,7 +198,7 @@ bool PointTracksAt(TrackRun& run, const TrackContourWalk& walk, int mode, bool& 
     TrackRunRecords& records = run.state.TrackRun;
     const bool readDefinitions = !records.active || !records.pointsRead;
     if (records.active) records.pointsRead = true;
-    const int n = Clamp(run.ctx.Settings.PointCount, 0, UserPointCount);
+    const int n = Clamp(run.ctx.Settings.PointCount, 0, kUserPointCount);
     for (int i = 0; i < n; ++i) {
         Point_K& P = run.doc.Points[i];
         if (readDefinitions) ReadPointDef(P, run.doc.Series(), i, "ptt", run.ctx.Host);
@@ -296,20 +296,20 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
     run.state.TrackRun.Start();
     // The records of every track go to their files together at the end of the cycle.
     ctx.Series().HoldWrites();
-    MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
+    MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
     Vector* table = doc.VectorTable();
-    const int n = Clamp(model.PositionCount, 0, MaxPositionCount);
+    const int n = Clamp(model.PositionCount, 0, kMaxPositionCount);
     for (int pos = 0; pos < n; ++pos) {
         model.CurrentPosition = pos;
         if (pos == 0)
             for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
         if (ctx.Settings.UseIntermediateArgs == 1) {
-            const int nq = Clamp(dop.PositionCount, 0, MaxDopPositionCount);
+            const int nq = Clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
             for (int q = 0; q < nq; ++q) {
-                dop.CurrentPosition = q;
+                intermediateModel.CurrentPosition = q;
                 ok = TracksAt(run, table, mode) && ok;
             }
-            dop.CurrentPosition = dop.PositionCount;
+            intermediateModel.CurrentPosition = intermediateModel.PositionCount;
         } else {
             ok = TracksAt(run, table, mode) && ok;
         }
@@ -327,7 +327,7 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
 
 void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contour, double& x,
                              double& y, double& z) {
-    if (contour < 1 || contour > MaxContourNumber) return;
+    if (contour < 1 || contour > kMaxContourNumber) return;
     const CONTUR& C = model.Contours[contour];
     if (C.StartMode == 0) return;
     const bool spatial = model.Tip_Mod != 0;
@@ -341,10 +341,10 @@ void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contou
         AddPolar(1, h, y, 0.0, y, length, alpha, lo, hi, lo, hi);
         AddPolar(1, x, z, x, z, h, beta, lo, hi, lo, hi);
     };
-    const int count = Clamp(C.VectorCount, 0, ContourVectorMax);
+    const int count = Clamp(C.VectorCount, 0, kContourVectorMax);
     for (int k = 0; k < count; ++k) {
         const int v = C.Vectors[k];
-        if (v < 1 || v > MaxVectorNumber) continue;
+        if (v < 1 || v > kMaxVectorNumber) continue;
         const Vector& vec = table[v];
         add(vec.Value[0], vec.Value[1], vec.Value[2]);
         if (C.Failure.Broken != 0 && C.Failure.Vector == v)

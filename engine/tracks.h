@@ -21,13 +21,13 @@ class SolveContext;
 extern std::atomic<int32_t> ContinuousPlayActive;
 
 // Motion kinds kept in Point_K::RelatedNo of a vector track.
-constexpr int MotionNotSeen = 0;   // not seen moving
-constexpr int MotionMoving = 1;    // moving, constant length
-constexpr int MotionLength = 2;    // length varying
+constexpr int kMotionNotSeen = 0;   // not seen moving
+constexpr int kMotionMoving = 1;    // moving, constant length
+constexpr int kMotionLength = 2;    // length varying
 // Fixed ends kept in Point_K::FixedEnd of a vector track.
-constexpr int FixedNone = 0;
-constexpr int FixedStart = 1;
-constexpr int FixedEndPoint = 2;
+constexpr int kFixedNone = 0;
+constexpr int kFixedStart = 1;
+constexpr int kFixedEndPoint = 2;
 
 // X, Y, Z of the records a whole-cycle run has written to the vector tracks, for the two
 // latest positions of each vector, so the run reads back its own records from memory.
@@ -38,9 +38,9 @@ struct TrackRunRecords {
     bool active = false;
     // The user points' definitions were read at the cycle's first position.
     bool pointsRead = false;
-    int pos[VectorTableSize][2];
-    double xyz[VectorTableSize][2][3];
-    bool writable[VectorTableSize];
+    int pos[kVectorTableSize][2];
+    double xyz[kVectorTableSize][2][3];
+    bool writable[kVectorTableSize];
 
     void Start();
     void Put(int v, int k, const Arg9& track);

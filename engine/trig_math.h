@@ -9,6 +9,10 @@
 #include <cfenv>
 #include <cmath>
 
+// The engine's extended precision (x87, 64-bit mantissa): every routine that computes in
+// extended precision spells it Real.
+using Real = long double;
+
 inline void SinCosOf(double x, double& s, double& c) {
     if (std::isnan(x)) [[unlikely]] {
         // The library passes a quiet NaN through without the flag.

@@ -14,20 +14,18 @@
 
 namespace {
 
-using Real = long double;
-
 // The double constants the gear algorithm compares against.
 constexpr Real kPi = 3.141592653589793;
 constexpr Real kTwoPi = 6.283185307179586;
 
-bool ValidVector(int v) { return v >= 0 && v < VectorTableSize; }
+bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
 bool ValidParam(int k) { return k >= 0 && k <= 2; }
 
 // Source (S, q) of the link of parameter k of vector v; false when there is none.
 bool LinkSourceOf(const Vector* table, int v, int k, int& s, int& q) {
     q = table[v].LinkSourceParam[k];
     s = table[v].LinkSource[k];
-    return ValidParam(q) && s >= 1 && s <= MaxVectorNumber;  // vector 0 is scratch, never a source
+    return ValidParam(q) && s >= 1 && s <= kMaxVectorNumber;  // vector 0 is scratch, never a source
 }
 
 // Gear ratio c between two angles, incremental: the target turns by the source's increment
@@ -101,7 +99,7 @@ bool EvaluateVectorLink(int withRates, int L, int k, Vector* table) {
     if (!ValidVector(L) || !ValidParam(k)) return true;
     Vector& t = table[L];
     const int q = t.LinkSourceParam[k];
-    if (q == LinkParamNone) return true;
+    if (q == kLinkParamNone) return true;
     int S, qq;
     if (!LinkSourceOf(table, L, k, S, qq)) return false;
     const Vector& src = table[S];
@@ -189,10 +187,10 @@ void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* p
 
 namespace {
 
-constexpr int kChainEntriesMax = LinkPassScratch::ChainEntriesMax;
-constexpr int kChainsMax = LinkPassScratch::ChainsMax;
-constexpr int kRecordsMax = LinkPassScratch::RecordsMax;
-constexpr int kListMax = 1 + ContourVectorMax + 4; // working lists of the collapse
+constexpr int kChainEntriesMax = LinkPassScratch::kChainEntriesMax;
+constexpr int kChainsMax = LinkPassScratch::kChainsMax;
+constexpr int kRecordsMax = LinkPassScratch::kRecordsMax;
+constexpr int kListMax = 1 + kContourVectorMax + 4; // working lists of the collapse
 
 using Entry = LinkPassScratch::Entry;
 using Chain = LinkPassScratch::Chain;
@@ -321,13 +319,13 @@ private:
         bool valid;
         Real u[3], ua[3], ub[3], uab[3], ubb[3];
     };
-    Geometry geometry_[ContourVectorMax];
+    Geometry geometry_[kContourVectorMax];
 
     // Marks of the (vector, parameter) links evaluated in the current round, so that a link
     // shared by several chains is evaluated once.
-    unsigned (&marks_)[VectorTableSize][3];
+    unsigned (&marks_)[kVectorTableSize][3];
     unsigned& round_;
-    int (&rateFlags_)[VectorTableSize][3];
+    int (&rateFlags_)[kVectorTableSize][3];
     LinkPassScratch& scratch_;
 
     // Every rate flag to 1: all of them the first time, afterwards those the last pass
@@ -881,7 +879,7 @@ int LinkPass::Code45() {
 }
 
 int LinkPass::Run() {
-    count_ = std::clamp(int(c_.VectorCount), 0, ContourVectorMax);
+    count_ = std::clamp(int(c_.VectorCount), 0, kContourVectorMax);
     ResetRateFlags();
     w_.Add(0);
     for (int i = 0; i < count_; ++i)

@@ -16,10 +16,10 @@ class SolveContext;
 // Working state of the link pass of one contour, kept in the run's context (EngineState)
 // so that a pass does not construct it anew.
 struct LinkPassScratch {
-    static constexpr int ChainLinksMax = 10;                 // links of one chain
-    static constexpr int ChainEntriesMax = ChainLinksMax + 1;
-    static constexpr int ChainsMax = 80;                     // chains of one pass
-    static constexpr int RecordsMax = 3;                     // chains starting at unknowns
+    static constexpr int kChainLinksMax = 10;                 // links of one chain
+    static constexpr int kChainEntriesMax = kChainLinksMax + 1;
+    static constexpr int kChainsMax = 80;                     // chains of one pass
+    static constexpr int kRecordsMax = 3;                     // chains starting at unknowns
 
     struct Entry {
         int v, p;
@@ -28,22 +28,22 @@ struct LinkPassScratch {
     // A chain of parameters, each linked to the next one before the reversal; after it, each
     // entry's link takes its source from the entry before it.
     struct Chain {
-        Entry e[ChainEntriesMax];
+        Entry e[kChainEntriesMax];
         int n = 0;
     };
     // Records of the vectors a collapse changes on trial, put back before the final
     // evaluation so that accumulating and gear links see each position once.
     struct Snapshot {
-        int v[ChainEntriesMax];
-        Vector rec[ChainEntriesMax];
+        int v[kChainEntriesMax];
+        Vector rec[kChainEntriesMax];
         int n = 0;
     };
 
-    Chain chains[ChainsMax];
-    Snapshot snaps[RecordsMax];
+    Chain chains[kChainsMax];
+    Snapshot snaps[kRecordsMax];
     // Marks of the (vector, parameter) links evaluated in the current round, so that a link
     // shared by several chains is evaluated once.
-    unsigned marks[VectorTableSize][3] = {};
+    unsigned marks[kVectorTableSize][3] = {};
     unsigned round = 0;
     // The rate flags of the run that the last pass set to 0 (all others are 1 once a pass
     // has run), so that the next pass puts back only those.

@@ -33,9 +33,9 @@ struct Fixture {
     SeriesStore& store = doc.Series();
     if (ArgRecOpen(store, m.TimeArg, SeriesCreate)) (void)ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, m.PositionCount);
     (void)ArgRecOpen(store, m.TimeArg, SeriesClose);
-    vectors.assign(doc.VectorTable(), doc.VectorTable() + VectorTableSize);
+    vectors.assign(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
   }
-  std::filesystem::path File() const { return doc.PathOf(AnalyzFileName(GetFixedText(doc.Model.ModelName))); }
+  std::filesystem::path File() const { return doc.PathOf(AnalysisFileName(GetFixedText(doc.Model.ModelName))); }
 };
 
 bool SameRecord(Analyz_Par a, Analyz_Par b) {
@@ -46,25 +46,25 @@ bool SameRecord(Analyz_Par a, Analyz_Par b) {
 void Try(Fixture& f, const uint8_t* data, std::size_t size) {
   if (!fuzz_support::WriteInput(f.File(), data, size)) return;
   OpenAnalysisData(f.doc, f.data);
-  if (f.data.ParamCount() != AnalyzParMax) std::abort();
-  for (int i = 0; i < AnalyzParMax; ++i) {
+  if (f.data.ParamCount() != kAnalysisParamMax) std::abort();
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
     const Analyz_Par& r = f.data.Record(i);
-    if (GetFixedText(r.Series.FileName) != AnalyzSeriesName(i)) std::abort();
-    if (r.Graph.CurveCount < 1 || r.Graph.CurveCount > ZavCurveMax) std::abort();
+    if (GetFixedText(r.Series.FileName) != AnalysisSeriesName(i)) std::abort();
+    if (r.Graph.CurveCount < 1 || r.Graph.CurveCount > kGraphSetCurveMax) std::abort();
     for (const Graf& curve : r.Graph.Curves)
       if (!CurveFieldsFit(curve)) std::abort();
-    if (CheckAnalyzPar(r, i % 2 == 0).size() > 600) std::abort();
-    (void)AnalyzKindTitle(f.doc.Model.Units, r.Kind, i % 2);
-    (void)AnalyzKindSymbol(r.Kind);
+    if (CheckAnalysisParam(r, i % 2 == 0).size() > 600) std::abort();
+    (void)AnalysisKindTitle(f.doc.Model.Units, r.Kind, i % 2);
+    (void)AnalysisKindSymbol(r.Kind);
   }
 
   // Each record's variant written into the model, then the model's own value put back. The
   // time kinds rewrite the time series file, the same work for every record: the first such
   // record stands for them all.
   bool timeTried = false;
-  for (int i = 0; i < AnalyzParMax; ++i) {
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
     const int kind = f.data.Record(i).Kind;
-    if (kind == AnalyzCycleTime || kind == AnalyzSpeed) {
+    if (kind == AnalysisCycleTime || kind == AnalysisSpeed) {
       if (timeTried) continue;
       timeTried = true;
     }
@@ -74,17 +74,17 @@ void Try(Fixture& f, const uint8_t* data, std::size_t size) {
     (void)ReChange_Par(f.doc, f.data);
   }
   if (std::memcmp(static_cast<const void*>(f.doc.VectorTable()), static_cast<const void*>(f.vectors.data()),
-                  sizeof(Vector) * VectorTableSize) != 0)
+                  sizeof(Vector) * kVectorTableSize) != 0)
     std::abort();
 
   // Saved and opened again: the same records.
-  auto first = std::make_unique<Analyz_Par[]>(AnalyzParMax);
-  for (int i = 0; i < AnalyzParMax; ++i) first[i] = f.data.Record(i);
+  auto first = std::make_unique<Analyz_Par[]>(kAnalysisParamMax);
+  for (int i = 0; i < kAnalysisParamMax; ++i) first[i] = f.data.Record(i);
   const bool saved = SaveAnalysisData(f.doc, f.data);
   if (!CloseAnalysisData(f.doc.Series(), f.data)) std::abort();
   if (!saved) return;
   OpenAnalysisData(f.doc, f.data);
-  for (int i = 0; i < AnalyzParMax; ++i)
+  for (int i = 0; i < kAnalysisParamMax; ++i)
     if (!SameRecord(f.data.Record(i), first[i])) std::abort();
   if (!CloseAnalysisData(f.doc.Series(), f.data)) std::abort();
 }
@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture f;
   Try(f, data, size);
   static const std::vector<unsigned char> fresh = [] {
-    std::vector<unsigned char> bytes(sizeof(Analyz_Par) * AnalyzParMax);
+    std::vector<unsigned char> bytes(sizeof(Analyz_Par) * kAnalysisParamMax);
     const Analyz_Par rec;
-    for (int i = 0; i < AnalyzParMax; ++i) std::memcpy(bytes.data() + sizeof rec * std::size_t(i), &rec, sizeof rec);
+    for (int i = 0; i < kAnalysisParamMax; ++i) std::memcpy(bytes.data() + sizeof rec * std::size_t(i), &rec, sizeof rec);
     return bytes;
   }();
   if (size >= fresh.size()) return 0;  // already as long as a whole file

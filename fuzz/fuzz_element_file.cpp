@@ -29,18 +29,18 @@ void Try(const std::filesystem::path& folder, const uint8_t* data, std::size_t s
   if (read == ElementFileRead::Missing) std::abort();
   if (read == ElementFileRead::Refused) {
     if (!Same(table, before) || error.empty() || error.size() > 600) std::abort();
-    if (size % ElementRecordSize == 0 && size <= std::size_t(ElementFileSize)) std::abort();
+    if (size % kElementRecordSize == 0 && size <= std::size_t(kElementFileSize)) std::abort();
     return;
   }
-  if (size % ElementRecordSize != 0 || size > std::size_t(ElementFileSize)) std::abort();
-  for (int i = 0; i < ElementCountMax; ++i) {
+  if (size % kElementRecordSize != 0 || size > std::size_t(kElementFileSize)) std::abort();
+  for (int i = 0; i < kElementCountMax; ++i) {
     const Field_World& e = table.Elements[i];
     if (e.FileHandle != 0 || GetFixedText(e.FileName) != ElementSeriesName(i) || !CurveFieldsFit(e.Curve))
       std::abort();
   }
-  const std::size_t count = size / ElementRecordSize;
-  for (std::size_t i = count; i < std::size_t(ElementCountMax); ++i)
-    if (std::memcmp(&table.Elements[i], &before.Elements[i], ElementRecordSize) != 0) std::abort();
+  const std::size_t count = size / kElementRecordSize;
+  for (std::size_t i = count; i < std::size_t(kElementCountMax); ++i)
+    if (std::memcmp(&table.Elements[i], &before.Elements[i], kElementRecordSize) != 0) std::abort();
 
   const auto copy = folder / ElementFileName("w");
   if (!WriteElementFile(copy, table, error)) return;

@@ -15,9 +15,9 @@
 namespace {
 
 void Walk(MODEL& model) {
-    int active[ActiveVectorsSize];
+    int active[kActiveVectorsSize];
     FillActiveVectors(model, active);
-    int positions[PositionListSize];
+    int positions[kPositionListSize];
     int count = 0;
     FillPositionList(model, positions, count);
     FindUnusedVector(model);
@@ -29,10 +29,10 @@ void Walk(MODEL& model) {
 void Try(const unsigned char* bytes, std::size_t size) {
     auto model = std::make_unique<MODEL>();
     std::string why;
-    if (ParseModelRecord(bytes, size, MaxPositionCount, *model, &why)) Walk(*model);
-    auto dop = std::make_unique<MODEL>();
+    if (ParseModelRecord(bytes, size, kMaxPositionCount, *model, &why)) Walk(*model);
+    auto intermediateModel = std::make_unique<MODEL>();
     // The intermediate model may have no positions.
-    if (ParseModelRecord(bytes, size, MaxDopPositionCount, *dop, &why, 0)) Walk(*dop);
+    if (ParseModelRecord(bytes, size, kMaxIntermediatePositionCount, *intermediateModel, &why, 0)) Walk(*intermediateModel);
 }
 
 }  // namespace

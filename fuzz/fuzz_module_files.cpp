@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         const ChamberFileImage base{};
         int32_t count = 0;
-        DVS d[ChamberCapacity];
+        DVS d[kChamberCapacity];
         if (ReadChamberFile(FileOver(base, "f.dvs", data, size), count, d, error) == RecordFileRead::Ok)
             ChamberPrintoutText(count, d, units);
     }
     {
         static const EngineCycleFileImage base{};  // 32 KB each: kept off the stack
-        static DVS1 diagrams[ChamberCapacity];
+        static DVS1 diagrams[kChamberCapacity];
         int32_t count = 0;
         if (ReadEngineCycleFile(FileOver(base, "f.dv1", data, size), count, diagrams, error) == RecordFileRead::Ok) {
             std::string text;

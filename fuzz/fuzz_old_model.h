@@ -24,7 +24,7 @@ void FuzzOldModel(int version, const uint8_t* data, std::size_t size) {
         auto base = std::make_unique<Old>();
         const std::vector<unsigned char> block = LaidOver(base.get(), sizeof(Old), data, size);
         if (ParseOldModel(version, block.data(), block.size(), *model, &why)) {
-            int active[ActiveVectorsSize];
+            int active[kActiveVectorsSize];
             FillActiveVectors(*model, active);
             FindUnusedVector(*model);
         }

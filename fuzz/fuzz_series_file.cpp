@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_series");
   SeriesStore store(folder);
   // Position counts from the size, kept small: the whole file, one more, and a resample.
-  const int n = static_cast<int>(size / SeriesRecordSize % 97);
+  const int n = static_cast<int>(size / kSeriesRecordSize % 97);
   const int m = 1 + static_cast<int>(size % 53);
 
   if (!WriteInput(folder / "s.a0", data, size)) return 0;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Arg2 a;
     SetFixedText(a.FileName, "s.el");
-    const int n3 = static_cast<int>(size / Series3RecordSize % 31);
+    const int n3 = static_cast<int>(size / kSeries3RecordSize % 31);
     for (int i = 0; i <= n3; ++i) ArgRec3ReadScaled(store, a, i, 2.0);
     ArgRec3Fill(store, a, n3);
     ArgRec3Open(store, a, SeriesClose);
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Point_K t;
     SetFixedText(t.FileName, "s.pt");
-    const int n9 = static_cast<int>(size / TrackRecordSize % 17);
+    const int n9 = static_cast<int>(size / kTrackRecordSize % 17);
     for (int k = 0; k <= n9; ++k) PointRecChartPoint(store, t, k, k % 2 == 0, k % 8, 1.0, 1.0);
     PointRecOpen(store, t, SeriesClose);
   }

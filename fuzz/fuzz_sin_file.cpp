@@ -45,7 +45,7 @@ void ShowNumbers(const SynthesisTask& task) {
 }
 
 bool SameFileFields(const SynthesisTask& a, const SynthesisTask& b) {
-  const SinFileRec ra = TaskToSinFile(a), rb = TaskToSinFile(b);
+  const SynthesisFileRec ra = TaskToSynthesisFile(a), rb = TaskToSynthesisFile(b);
   return std::memcmp(&ra, &rb, sizeof ra) == 0;
 }
 
@@ -57,16 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_support::WriteInput(file, data, size)) return 0;
 
   SynthesisTask task;
-  const auto got = ReadSinFile(file, task);
-  if (!got || *got != std::min<std::size_t>(size, SinFileSize)) std::abort();
+  const auto got = ReadSynthesisFile(file, task);
+  if (!got || *got != std::min<std::size_t>(size, kSynthesisFileSize)) std::abort();
   ShowNumbers(task);
 
   // Written back and read again: the same fields (the title as the file can hold it).
-  if (WriteSinFile(folder / "w.sin", task)) {
+  if (WriteSynthesisFile(folder / "w.sin", task)) {
     SynthesisTask back;
-    if (ReadSinFile(folder / "w.sin", back) != std::optional<std::size_t>(SinFileSize)) std::abort();
+    if (ReadSynthesisFile(folder / "w.sin", back) != std::optional<std::size_t>(kSynthesisFileSize)) std::abort();
     SynthesisTask again;
-    if (!WriteSinFile(folder / "w.sin", back) || !ReadSinFile(folder / "w.sin", again)) return 0;
+    if (!WriteSynthesisFile(folder / "w.sin", back) || !ReadSynthesisFile(folder / "w.sin", again)) return 0;
     if (!SameFileFields(back, again)) std::abort();
   }
 

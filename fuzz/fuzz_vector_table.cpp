@@ -11,12 +11,12 @@
 #include "model/vector_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<Vector> table(VectorTableSize);
+    std::vector<Vector> table(kVectorTableSize);
     std::string why;
     ParseVectorTable(data, size, table.data(), &why);
-    if (size != VectorTableBytes) {
-        std::vector<Vector> base(VectorTableSize);
-        const std::vector<unsigned char> block = fuzz_support::LaidOver(base.data(), VectorTableBytes, data, size);
+    if (size != kVectorTableBytes) {
+        std::vector<Vector> base(kVectorTableSize);
+        const std::vector<unsigned char> block = fuzz_support::LaidOver(base.data(), kVectorTableBytes, data, size);
         if (ParseVectorTable(block.data(), block.size(), table.data(), &why)) {
             // An accepted table names only vectors 0-500 in its links.
             for (const Vector& v : table)

@@ -24,9 +24,9 @@ TableOptions WindowOptions() {
   return o;
 }
 
-ArgumentsSettings DopSettings() {
+ArgumentsSettings IntermediateSettings() {
   ArgumentsSettings s;
-  s.maxPositions = MaxDopPositionCount;
+  s.maxPositions = kMaxIntermediatePositionCount;
   s.strictNumbers = true;
   s.fixedHeaders = true;
   s.loadSeries = false;
@@ -38,4 +38,4 @@ ArgumentsSettings DopSettings() {
 
 }  // namespace
 
-TArgument_dop::TArgument_dop(MdiFrame* frame) : ArgumentsWindow(frame, WindowOptions(), DopSettings()) {}
+TArgument_dop::TArgument_dop(MdiFrame* frame) : ArgumentsWindow(frame, WindowOptions(), IntermediateSettings()) {}

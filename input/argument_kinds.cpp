@@ -7,7 +7,7 @@ namespace {
 // Quantity codes of FormatByQuantity.
 constexpr int kLength = 0, kAngle = 1, kVelocity = 2, kAcceleration = 3;
 
-constexpr ArgumentKind kKinds[ArgumentKindCount] = {
+constexpr ArgumentKind kKinds[kArgumentKindCount] = {
     {210400, 230900, kLength, 0},        {210401, 230901, kAngle, 1},         {210402, 230902, kAngle, 1},
     {210403, 230905, kVelocity, 3},      {210404, 230906, kVelocity, 4},      {210405, 230907, kVelocity, 4},
     {210406, 230908, kAcceleration, 6},  {210407, 230909, kAcceleration, 7},  {210408, 230910, kAcceleration, 7},
@@ -28,25 +28,25 @@ constexpr UnitFamily kAngularVelocityUnits{AngularVelocityUnitFactor, AngularVel
 constexpr UnitFamily kAccelerationUnits{AccelerationUnitFactor, AccelerationUnitName, AccelerationUnitLabel};
 constexpr UnitFamily kAngularAccelerationUnits{AngularAccelerationUnitFactor, AngularAccelerationUnitName,
                                                AngularAccelerationUnitLabel};
-constexpr const UnitFamily* kFamily[ArgumentKindCount] = {
+constexpr const UnitFamily* kFamily[kArgumentKindCount] = {
     &kLengthUnits,       &kAngleUnits,           &kAngleUnits,           &kVelocityUnits,
     &kAngularVelocityUnits, &kAngularVelocityUnits, &kAccelerationUnits, &kAngularAccelerationUnits,
     &kAngularAccelerationUnits, &kLengthUnits,    &kAngleUnits,           &kAngleUnits};
 
 // Symbols of the fixed headings of the intermediate arguments window.
-constexpr const char* kFixedSymbols[ArgumentKindCount] = {" L", " α", " β", " V", "Qα", "Qβ",
+constexpr const char* kFixedSymbols[kArgumentKindCount] = {" L", " α", " β", " V", "Qα", "Qβ",
                                                           " W", "Eα", "Eβ", " dL", " dα", " dβ"};
 
 }  // namespace
 
 const ArgumentKind* FindArgumentKind(int code) {
-  return code >= 0 && code < ArgumentKindCount ? &kKinds[code] : nullptr;
+  return code >= 0 && code < kArgumentKindCount ? &kKinds[code] : nullptr;
 }
 
-int KindForModel(int code, int tipMod) {
+int KindForModel(int code, int modelType) {
   const ArgumentKind* k = FindArgumentKind(code);
   if (!k) return code;
-  return tipMod == 0 ? k->planarKind : code;
+  return modelType == 0 ? k->planarKind : code;
 }
 
 double ArgumentKindFactor(int code, const ED_IZM& units) {

@@ -6,7 +6,7 @@
 
 #include "model/units.h"
 
-constexpr int ArgumentKindCount = 12;
+constexpr int kArgumentKindCount = 12;
 
 struct ArgumentKind {
   int selectorText;  // catalogue id of the selector's item
@@ -18,8 +18,8 @@ struct ArgumentKind {
 // The kind of code 0-11; nullptr for any other code.
 const ArgumentKind* FindArgumentKind(int code);
 
-// The kind a model of type tipMod (0 planar, 1 spatial) stores for a chosen code.
-int KindForModel(int code, int tipMod);
+// The kind a model of type modelType (0 planar, 1 spatial) stores for a chosen code.
+int KindForModel(int code, int modelType);
 
 // Display factor of a kind's values in the model's units (1 for an unknown code).
 double ArgumentKindFactor(int code, const ED_IZM& units);

@@ -28,11 +28,11 @@ int ShownPositions(const MODEL& m) { return m.PositionCount - (m.WithoutZeroPosi
 // series that move with the position count.
 std::vector<Arg*> SeriesOfModel(MODEL& m, int args, bool loads) {
   std::vector<Arg*> series;
-  for (int a = 0; a < std::clamp(args, 0, ModelArgCount); ++a) series.push_back(&m.Args[a]);
+  for (int a = 0; a < std::clamp(args, 0, kModelArgCount); ++a) series.push_back(&m.Args[a]);
   series.push_back(&m.TimeArg);
   if (loads) {
-    for (int f = 0; f < std::clamp<int>(m.Loads.ForceCount, 0, LoadRecordCount); ++f) series.push_back(&m.Loads.Forces[f]);
-    for (int k = 0; k < std::clamp<int>(m.Loads.MomentCount, 0, LoadRecordCount); ++k)
+    for (int f = 0; f < std::clamp<int>(m.Loads.ForceCount, 0, kLoadRecordCount); ++f) series.push_back(&m.Loads.Forces[f]);
+    for (int k = 0; k < std::clamp<int>(m.Loads.MomentCount, 0, kLoadRecordCount); ++k)
       series.push_back(&m.Loads.Moments[k]);
   }
   return series;
@@ -126,7 +126,7 @@ void ArgumentsWindow::Local_Interface_01() {
   Label4->SetCaption(Text(2104));
   Label5->SetCaption(Text(2105));
   std::vector<std::string> kinds;
-  for (int k = 0; k < ArgumentKindCount; ++k) kinds.push_back(Text(FindArgumentKind(k)->selectorText));
+  for (int k = 0; k < kArgumentKindCount; ++k) kinds.push_back(Text(FindArgumentKind(k)->selectorText));
   Tip_arg->SetItems(kinds);
   decrease_tek->setToolTip(QString::fromStdString(Text(2106)));
   increase_tek->setToolTip(QString::fromStdString(Text(2107)));
@@ -141,13 +141,13 @@ void ArgumentsWindow::Local_Interface_01() {
 // ---- the series ----------------------------------------------------------------------------
 
 Arg* ArgumentsWindow::SeriesOf(int item) {
-  if (!Document() || item < 0 || item >= ModelArgCount) return nullptr;
+  if (!Document() || item < 0 || item >= kModelArgCount) return nullptr;
   return &BoundModel().Args[item];
 }
 
 int ArgumentsWindow::ItemCount() const {
   if (!Document()) return 0;
-  return std::clamp<int>(BoundModel().ArgCount, 1, ModelArgCount);
+  return std::clamp<int>(BoundModel().ArgCount, 1, kModelArgCount);
 }
 
 ValueScale ArgumentsWindow::Scale() const { return ScaleOf(valueFactor_, valueQuantity_); }
@@ -255,8 +255,8 @@ void ArgumentsWindow::NPOL_EExit() {
 void ArgumentsWindow::ApplyArgumentCount() {
   MODEL& m = BoundModel();
   const int typed = ReadNumber(NARG_E);
-  m.ArgCount = std::clamp(typed, 1, ModelArgCount);
-  if (typed > ModelArgCount) NARG_E->SetText(std::to_string(ModelArgCount));
+  m.ArgCount = std::clamp(typed, 1, kModelArgCount);
+  if (typed > kModelArgCount) NARG_E->SetText(std::to_string(kModelArgCount));
 }
 
 void ArgumentsWindow::NARG_EExit() {

@@ -96,7 +96,7 @@ ElementTableWindow::ElementTableWindow(MdiFrame* frame, const TableOptions& opti
 }
 
 int ElementTableWindow::ItemCount() const {
-  return Document() ? std::clamp<int>(BoundModel().ActiveVectorCount, 0, ActiveVectorsSize) : 0;
+  return Document() ? std::clamp<int>(BoundModel().ActiveVectorCount, 0, kActiveVectorsSize) : 0;
 }
 
 int ElementTableWindow::CurrentVector() const {
@@ -113,8 +113,8 @@ Arg2* ElementTableWindow::Table() {
 }
 
 int ElementTableWindow::Records() const {
-  if (design_.kind == ElementKind::Elastic) return ElasticityRecordCount;
-  return Document() ? std::clamp<int>(BoundModel().PositionCount, 0, MaxPositionCount) : 0;
+  if (design_.kind == ElementKind::Elastic) return kElasticityRecordCount;
+  return Document() ? std::clamp<int>(BoundModel().PositionCount, 0, kMaxPositionCount) : 0;
 }
 
 ValueScale ElementTableWindow::Scale() const { return ScaleOf(LengthUnitFactor(BoundModel().Units), kTableQuantity); }

@@ -101,14 +101,14 @@ bool AddElementRow(ElementRows& rows, const std::vector<ElementColumn>& columns,
 
 std::optional<int> ElementForceNumber(double typed, int vector, std::string& message) {
   const double f = std::trunc(typed);
-  if (f >= 1 && f <= ElementForceMax) return static_cast<int>(f);
+  if (f >= 1 && f <= kElementForceMax) return static_cast<int>(f);
   message = LangText(LangEnglish, ProgramMessage::ElementForceOutside,
                      {std::to_string(vector), std::isfinite(f) ? FormatG(f) : std::string("?")});
   return std::nullopt;
 }
 
 bool ElementHasTable(int vector, std::string& message) {
-  if (vector >= 0 && vector < ElementTableCount) return true;
+  if (vector >= 0 && vector < kElementTableCount) return true;
   message = LangText(LangEnglish, ProgramMessage::ElementTableMissing, {std::to_string(vector)});
   return false;
 }
@@ -132,7 +132,7 @@ struct ElasticCharacteristic {
 
 ElasticCharacteristic ReadCharacteristic(SeriesStore& store, Arg2& table) {
   ElasticCharacteristic c;
-  for (int i = 0; i < ElasticityRecordCount; ++i) {
+  for (int i = 0; i < kElasticityRecordCount; ++i) {
     if (!ArgRec3Read(store, table, i)) break;
     c.x.push_back(table.Curves[0].CurX);
     c.k.push_back(table.Curves[0].CurY);
@@ -146,8 +146,8 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
   ElementForceOutcome out;
   MODEL& model = doc.Model;
   SeriesStore& store = doc.Series();
-  const int n = std::clamp<int>(model.PositionCount, 0, MaxPositionCount);
-  const int count = std::clamp<int>(model.ActiveVectorCount, 0, ActiveVectorsSize);
+  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
+  const int count = std::clamp<int>(model.ActiveVectorCount, 0, kActiveVectorsSize);
   Arg2* tables = kind == ElementKind::Elastic ? doc.ElasticityTables : doc.DampingTables;
   const int saved = model.CurrentPosition;
 

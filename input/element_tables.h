@@ -20,8 +20,8 @@
 class ModelDocument;
 class SolveContext;
 
-constexpr int ElasticityRecordCount = 500;  // the elastic characteristic: records 0-499
-constexpr int ElementForceMax = 4;
+constexpr int kElasticityRecordCount = 500;  // the elastic characteristic: records 0-499
+constexpr int kElementForceMax = 4;
 
 // One value of a three-value table as a key series: column 0 is x, 1-3 are y1-y3. A write
 // keeps the record's other values.

@@ -132,7 +132,7 @@ void TFields_World::CloseSeries() {
 }
 
 Arg* TFields_World::SeriesOf(int item) {
-  if (item < 0 || item >= ElementCountMax) return nullptr;
+  if (item < 0 || item >= kElementCountMax) return nullptr;
   return &table_->Elements[item];
 }
 
@@ -162,7 +162,7 @@ void TFields_World::OnBind() {
   PrepareElements(*table_);
   // Every element's law has its file from the start, so that nothing typed is lost.
   Handle([this] { CreateMissingSeries(); });
-  elementCount_ = ElementCountMax;
+  elementCount_ = kElementCountMax;
   N_FORCE->SetText(std::to_string(elementCount_));
 }
 
@@ -170,9 +170,9 @@ void TFields_World::N_FORCEExit() {
   const int typed = ParsePosition(N_FORCE->Text(), PositionRule::Whole);
   if (typed < 0) {
     Host().Message(LangText(LangEnglish, ProgramMessage::ValueOutside,
-                            {"Число элементов", std::to_string(typed), "0", std::to_string(ElementCountMax)}));
+                            {"Число элементов", std::to_string(typed), "0", std::to_string(kElementCountMax)}));
   } else {
-    elementCount_ = std::min(typed, ElementCountMax);
+    elementCount_ = std::min(typed, kElementCountMax);
   }
   N_FORCE->SetText(std::to_string(elementCount_));
   if (CurrentItem() >= elementCount_) SetCurrentItem(std::max(elementCount_ - 1, 0));

@@ -65,5 +65,5 @@ class TFields_World : public ValueTableWindow {
   void CloseSeries();
   void CreateMissingSeries();
   std::unique_ptr<ElementTable> table_ = std::make_unique<ElementTable>();
-  int elementCount_ = ElementCountMax;
+  int elementCount_ = kElementCountMax;
 };

@@ -156,13 +156,13 @@ void TForce_Mod::Local_Interface_05() {
 // ---- the series ----------------------------------------------------------------------------
 
 Arg* TForce_Mod::SeriesOf(int item) {
-  if (!Document() || item < 0 || item >= LoadRecordCount) return nullptr;
+  if (!Document() || item < 0 || item >= kLoadRecordCount) return nullptr;
   return &BoundModel().Loads.Forces[item];
 }
 
 int TForce_Mod::ItemCount() const {
   if (!Document()) return 0;
-  return std::clamp<int>(BoundModel().Loads.ForceCount, 1, LoadRecordCount);
+  return std::clamp<int>(BoundModel().Loads.ForceCount, 1, kLoadRecordCount);
 }
 
 ValueScale TForce_Mod::Scale() const { return ScaleOf(ForceUnitFactor(BoundModel().Units), kForceQuantity); }
@@ -171,9 +171,9 @@ std::string TForce_Mod::ValueHeader() const { return header_; }
 
 std::string TForce_Mod::PictureName(int item) const { return "Force" + std::to_string(item + 1) + ".bmp"; }
 
-Force_1& TForce_Mod::CurrentForce() { return BoundModel().Loads.Forces[std::clamp(CurrentItem(), 0, LoadRecordCount - 1)]; }
+Force_1& TForce_Mod::CurrentForce() { return BoundModel().Loads.Forces[std::clamp(CurrentItem(), 0, kLoadRecordCount - 1)]; }
 
-Spring& TForce_Mod::CurrentSpring() { return Document()->Springs[std::clamp(CurrentItem(), 0, SpringCount - 1)]; }
+Spring& TForce_Mod::CurrentSpring() { return Document()->Springs[std::clamp(CurrentItem(), 0, kSpringCount - 1)]; }
 
 void TForce_Mod::Arg_t_Tip_arg() {
   const ED_IZM& units = BoundModel().Units;
@@ -229,7 +229,7 @@ void TForce_Mod::EnableSpringEdits() {
 // ---- reading the panel ---------------------------------------------------------------------
 
 int TForce_Mod::ReadForceCount() {
-  return ParseRecordCount(N_FORCE->Text(), LoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatForceCount));
+  return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatForceCount));
 }
 
 void TForce_Mod::ApplyForceCount() {
@@ -377,7 +377,7 @@ void TForce_Mod::Btn_SprClick() {
     SeriesStore& store = doc.Series();
     DG_ARG->setEnabled(false);
     const int saved = m.CurrentPosition;
-    const int n = std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
+    const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
     SolveContext run(doc);
     for (int p = 0; p < n; ++p) {
       m.CurrentPosition = p;

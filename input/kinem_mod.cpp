@@ -98,21 +98,21 @@ void TKinem_Mod::BuildControls() {
   Edit7 = Named(new Edit(Panel5), "Edit7");
 
   Noo_par_sv = Named(new PageControl(Panel1), "Noo_par_sv");
-  QWidget* noo = Noo_par_sv->AddSheet("Noo", "");
+  QWidget* contourStart = Noo_par_sv->AddSheet("Noo", "");
   QWidget* sense = Noo_par_sv->AddSheet("Sense", "");
   QWidget* links = Noo_par_sv->AddSheet("Communicatoin", "");
   QWidget* local = Noo_par_sv->AddSheet("Local", "");
   QWidget* friction = Noo_par_sv->AddSheet("Friction_in_kin_pairs", "");
 
-  RadioGroup1 = Named(new RadioGroup(noo), "RadioGroup1");
-  Edit11 = Named(new Edit(noo), "Edit11");
-  Label16 = Named(new Label(noo), "Label16");
-  Label15 = Named(new Label(noo, "Xo="), "Label15");
-  Edit3 = Named(new Edit(noo), "Edit3");
-  Label17 = Named(new Label(noo, "Yo="), "Label17");
-  Edit12 = Named(new Edit(noo), "Edit12");
-  Label18 = Named(new Label(noo, "Zo="), "Label18");
-  Edit13 = Named(new Edit(noo), "Edit13");
+  RadioGroup1 = Named(new RadioGroup(contourStart), "RadioGroup1");
+  Edit11 = Named(new Edit(contourStart), "Edit11");
+  Label16 = Named(new Label(contourStart), "Label16");
+  Label15 = Named(new Label(contourStart, "Xo="), "Label15");
+  Edit3 = Named(new Edit(contourStart), "Edit3");
+  Label17 = Named(new Label(contourStart, "Yo="), "Label17");
+  Edit12 = Named(new Edit(contourStart), "Edit12");
+  Label18 = Named(new Label(contourStart, "Zo="), "Label18");
+  Edit13 = Named(new Edit(contourStart), "Edit13");
 
   DG_IVC = Named(new StringGrid(sense), "DG_IVC");
   DG_IVC->SetDefaultColWidth(110);
@@ -197,8 +197,8 @@ void TKinem_Mod::BuildControls() {
   SB_Down->OnClick = [this] { SB_DownClick(); };
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
   // The drawing-symbols and point display dialogs, bound with the editor's caller code.
-  LegendButton_->OnClick = [this] { ::LegendButtonClick(LegendButton_, {CallerKinemMod, doc_, program_, this}); };
-  PointsButton_->OnClick = [this] { ::PointsButtonClick(PointsButton_, {CallerKinemMod, doc_, program_, this}); };
+  LegendButton_->OnClick = [this] { ::LegendButtonClick(LegendButton_, {kCallerModelEditor, doc_, program_, this}); };
+  PointsButton_->OnClick = [this] { ::PointsButtonClick(PointsButton_, {kCallerModelEditor, doc_, program_, this}); };
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   Edit6->OnKeyDown = [this](const KeyEvent& k) { return Edit6KeyDown(k); };
@@ -453,7 +453,7 @@ void TKinem_Mod::Local_Interface_03() {
 
 MODEL& TKinem_Mod::Model() const { return doc_->Model; }
 CONTUR& TKinem_Mod::Contour() const {
-  return doc_->Model.Contours[std::clamp(CurrentContour, 0, ModelContourCount - 1)];
+  return doc_->Model.Contours[std::clamp(CurrentContour, 0, kModelContourCount - 1)];
 }
 Vector* TKinem_Mod::Table() const { return doc_->VectorTable(); }
 int TKinem_Mod::Language() const { return LangEnglish; }
@@ -472,7 +472,7 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   program_ = request.program;
   if (!doc_) return;
   MODEL& m = Model();
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, ModelContourCount);
+  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
   List_contur->SetText(FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, count));
   CurrentContourIndex = 0;
   CurrentContour = m.ContourOrder[0];
@@ -563,7 +563,7 @@ void TKinem_Mod::increase_tekClick() {
   if (!doc_ || CurrentContourIndex >= Model().ContourCount - 1) return;
   Commit();
   const MODEL& m = Model();
-  CurrentContourIndex = std::clamp(CurrentContourIndex + 1, 0, ModelContourCount - 1);
+  CurrentContourIndex = std::clamp(CurrentContourIndex + 1, 0, kModelContourCount - 1);
   CurrentContour = m.ContourOrder[CurrentContourIndex];
   Reload();
   RunPanelDraw(0);
@@ -573,17 +573,17 @@ void TKinem_Mod::increase_tekClick() {
 void TKinem_Mod::List_conturExit() {
   if (!doc_) return;
   MODEL& m = Model();
-  const int oldCount = std::clamp(static_cast<int>(m.ContourCount), 0, ModelContourCount);
-  int32_t oldOrder[ModelContourCount];
+  const int oldCount = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  int32_t oldOrder[kModelContourCount];
   std::copy(std::begin(m.ContourOrder), std::end(m.ContourOrder), oldOrder);
   try {
-    ParseIntList(List_contur->Text(), std::span<int32_t>(m.ContourOrder), m.ContourCount, ModelContourCount, 1,
-                 MaxContourNumber);
+    ParseIntList(List_contur->Text(), std::span<int32_t>(m.ContourOrder), m.ContourCount, kModelContourCount, 1,
+                 kMaxContourNumber);
   } catch (const ConversionError& e) {
     Refuse(e.what());
     return;
   }
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, ModelContourCount);
+  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
   // A contour newly listed without vectors gets its first vector: the lowest one no listed
   // contour uses.
   if (count > oldCount) {
@@ -671,7 +671,7 @@ void TKinem_Mod::RunPanelDraw(int mode) {
     sources.pointSelectionCount =
         std::min(program_->PointSelectionCount, static_cast<int32_t>(program_->PointSelection.size()));
   }
-  DrawPlanIfSelected(m, {PlanKinematic, CurrentContour, 2}, canvas, canvas, settings, sources, SharedPlanState(*doc_));
+  DrawPlanIfSelected(m, {kPlanKinematic, CurrentContour, 2}, canvas, canvas, settings, sources, SharedPlanState(*doc_));
   // Contours that do not close are marked on the plan; a run that could not read or write
   // its series says so in the status bar.
   bool filesFailed = false;

@@ -99,8 +99,8 @@ void TKinem_Mod::aDrawBoxMouseMove(int x, int y) {
   CONTUR& c = Contour();
   if (DraftVectorIndex < 0 || DraftVectorIndex >= ContourVectorCount(c)) return;
   const int v = c.Vectors[DraftVectorIndex];
-  if (v < 0 || v > MaxVectorNumber) return;
-  const bool reverse = DraftAction == DraftAdding && DraftVectorIndex >= DraftReverseFrom(c, Model().Tip_Mod);
+  if (v < 0 || v > kMaxVectorNumber) return;
+  const bool reverse = DraftAction == kDraftAdding && DraftVectorIndex >= DraftReverseFrom(c, Model().Tip_Mod);
   double r = 0, alpha = 0;
   if (!DraftBandVector({plan.ZoomFrame[0], plan.ZoomFrame[1], x, y}, plan.Scale, DraftAction, reverse, r, alpha))
     return;
@@ -130,9 +130,9 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
     } else if (MouseTool == 2) {
       ClickCount = 0;
     }
-    if (DraftAction == DraftCreating) {
+    if (DraftAction == kDraftCreating) {
       EndDraftCreate();
-    } else if (DraftAction == DraftAdding) {
+    } else if (DraftAction == kDraftAdding) {
       BitBtn2->SetCaption(LangText(Language(), 2324));
       DraftAction = MouseTool = ClickCount = 0;
     }
@@ -154,7 +154,7 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
   ClickCount += 1;
   CONTUR& c = Contour();
   if (ClickCount == 1) {
-    if (DraftAction == DraftCreating) {
+    if (DraftAction == kDraftCreating) {
       if (CurrentContour == 0 || !(plan.Scale > 1e-12)) {
         c.Start[0] = 0;
         c.Start[1] = 0;
@@ -170,12 +170,12 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
   auto zeroDrawn = [&] {
     if (DraftVectorIndex < 0 || DraftVectorIndex >= ContourVectorCount(c)) return;
     const int v = c.Vectors[DraftVectorIndex];
-    if (v < 0 || v > MaxVectorNumber) return;
+    if (v < 0 || v > kMaxVectorNumber) return;
     for (int k = 0; k < 3; ++k) Table()[v].Value[k] = 0;
   };
-  if (DraftAction == DraftCreating) {
+  if (DraftAction == kDraftCreating) {
     if (plan.ZoomFrame[0] == plan.ZoomFrame[2] && plan.ZoomFrame[1] == plan.ZoomFrame[3]) return;
-    if (ContourVectorCount(c) < ContourVectorMax - 1) {
+    if (ContourVectorCount(c) < kContourVectorMax - 1) {
       const int unused = FindUnusedVector(m);
       c.VectorCount = ContourVectorCount(c) + 1;
       DraftVectorIndex = c.VectorCount - 1;
@@ -185,9 +185,9 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
     IvcToGridT();
     plan.ZoomFrame[0] = plan.ZoomFrame[2];
     plan.ZoomFrame[1] = plan.ZoomFrame[3];
-  } else if (DraftAction == DraftAdding) {
+  } else if (DraftAction == kDraftAdding) {
     const int n = ContourVectorCount(c);
-    if (n < ContourVectorMax - 1 && DraftVectorIndex >= 0 && DraftVectorIndex < n) {
+    if (n < kContourVectorMax - 1 && DraftVectorIndex >= 0 && DraftVectorIndex < n) {
       const int unused = FindUnusedVector(m);
       for (int k = n; k > DraftVectorIndex + 1; --k) c.Vectors[k] = c.Vectors[k - 1];
       c.VectorCount = n + 1;
@@ -211,7 +211,7 @@ void TKinem_Mod::EndDraftCreate() {
   c.TypeCode = 1;
   const int n = ContourVectorCount(c);
   const int last = n > 0 ? c.Vectors[n - 1] : 0;
-  for (int j = 0; j < UnknownSlotCount; ++j) {
+  for (int j = 0; j < kUnknownSlotCount; ++j) {
     c.UnknownVector[j] = last;
     c.UnknownKind[j] = j;
   }
@@ -229,8 +229,8 @@ void TKinem_Mod::BitBtn1Click() {
   }
   MODEL& m = Model();
   PLAN_POL& plan = m.PlanOptions;
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, ModelContourCount);
-  const bool fresh = count == 1 && m.Contours[std::clamp(m.ContourOrder[0], 0, ModelContourCount - 1)].VectorCount == 1;
+  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  const bool fresh = count == 1 && m.Contours[std::clamp(m.ContourOrder[0], 0, kModelContourCount - 1)].VectorCount == 1;
   if (!fresh) {
     // Contour numbers end at 49 and the list at 50 entries: no contour is appended past them.
     const NewContourRefusal refusal = CheckNewContour(m);
@@ -241,7 +241,7 @@ void TKinem_Mod::BitBtn1Click() {
     }
   }
   BitBtn1->SetCaption(LangText(Language(), 23231));
-  DraftAction = DraftCreating;
+  DraftAction = kDraftCreating;
   MouseTool = 2;
   ClickCount = 0;
   m.CurrentPosition = 0;
@@ -274,12 +274,12 @@ void TKinem_Mod::BitBtn1Click() {
   CONTUR& c = Contour();
   c.VectorCount = 1;
   c.TypeCode = 0;
-  for (int j = 0; j < UnknownSlotCount; ++j) {
+  for (int j = 0; j < kUnknownSlotCount; ++j) {
     c.UnknownVector[j] = 0;
     c.UnknownKind[j] = j;
   }
   List_contur->SetText(
-      FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, std::clamp(static_cast<int>(m.ContourCount), 0, ModelContourCount)));
+      FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount)));
   Reload();
   SetButton6Caption();
   if (fresh) {
@@ -299,12 +299,12 @@ void TKinem_Mod::BitBtn2Click() {
   CONTUR& c = Contour();
   // A contour of 20 vectors takes no more: the action does not start, so no later click can
   // change a vector.
-  if (ContourVectorCount(c) >= ContourVectorMax) {
+  if (ContourVectorCount(c) >= kContourVectorMax) {
     Refuse(LangText(Language(), ProgramMessage::DraftContourFull, {std::to_string(CurrentContour)}));
     return;
   }
   BitBtn2->SetCaption(LangText(Language(), 23241));
-  DraftAction = DraftAdding;
+  DraftAction = kDraftAdding;
   MouseTool = 2;
   ClickCount = 0;
   m.CurrentPosition = 0;
@@ -320,7 +320,7 @@ void TKinem_Mod::BitBtn2Click() {
   const int unused = FindUnusedVector(m);
   if (InsertContourVector(c, i, unused)) {
     DraftVectorIndex = i + 1;
-    if (unused >= 0 && unused <= MaxVectorNumber)
+    if (unused >= 0 && unused <= kMaxVectorNumber)
       for (int k = 0; k < 3; ++k) Table()[unused].Value[k] = 0;
   }
   IvcToGridT();

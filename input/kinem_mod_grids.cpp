@@ -16,7 +16,7 @@
 
 namespace {
 
-bool ValidVector(int v) { return v >= 0 && v <= MaxVectorNumber; }
+bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 // The vector number a grid row names in its (fixed) column: a number of the table, else -1.
 int RowVector(const StringGrid* grid, int col, int row) {
@@ -48,7 +48,7 @@ void TKinem_Mod::IvcToGridT() {
   const int l = Language();
   // Not disabled while it is filled: a disabled grid would give away the focus and run its exit.
   DG_IVC->setUpdatesEnabled(false);
-  if (c.VectorCount < 1 || c.VectorCount > ContourVectorMax) {
+  if (c.VectorCount < 1 || c.VectorCount > kContourVectorMax) {
     c.VectorCount = 1;
     c.Vectors[0] = 0;
   }
@@ -95,7 +95,7 @@ void TKinem_Mod::GridToIvc() {
       Refuse(error);
       continue;
     }
-    const int v = std::clamp(typed, 1, MaxVectorNumber);
+    const int v = std::clamp(typed, 1, kMaxVectorNumber);
     if (v != c.Vectors[row - 1]) {
       // A new vector number ends the commit: its row shows another vector's values.
       c.Vectors[row - 1] = v;
@@ -103,7 +103,7 @@ void TKinem_Mod::GridToIvc() {
     }
     for (int col = 1; col <= 2 + (Spatial() ? 1 : 0); ++col) {
       const int p = col - 1;
-      if (ParamIsDriven(m, c, Table(), v, p, UnknownSlotCount)) continue;
+      if (ParamIsDriven(m, c, Table(), v, p, kUnknownSlotCount)) continue;
       if (!Edited(DG_IVC, col, row)) continue;
       double value = Table()[v].Value[p];
       if (!CommitParamText(DG_IVC->Cell(col, row), p == 0 ? LengthFactor : AngleFactor, value, &error)) {
@@ -144,7 +144,7 @@ void TKinem_Mod::Change_StrDG() {
       return;
     }
     if (typed == c.Vectors[row - 1]) return;
-    const int v = typed > MaxVectorNumber ? MaxVectorNumber : typed <= 0 ? FindUnusedVector(m) : typed;
+    const int v = typed > kMaxVectorNumber ? kMaxVectorNumber : typed <= 0 ? FindUnusedVector(m) : typed;
     c.Vectors[row - 1] = v;
     RewriteIvcRow(row, v);
   } else if (col >= 1 && col <= 3) {
@@ -214,7 +214,7 @@ void TKinem_Mod::SelectIvcRow(int row) {
 void TKinem_Mod::Add_argClick() {
   if (!doc_ || Noo_par_sv->ActivePageIndex() != 1) return;
   CONTUR& c = Contour();
-  if (ContourVectorCount(c) < ContourVectorMax) {
+  if (ContourVectorCount(c) < kContourVectorMax) {
     const int i = std::clamp(DG_IVC->Row() - 1, 0, ContourVectorCount(c) - 1);
     Commit();
     Reload();
@@ -303,7 +303,7 @@ void TKinem_Mod::IvSvToGridT() {
       const Vector& rec = Table()[v];
       const int source = rec.LinkSourceParam[p];
       Show(SG_vect, 3, row, ParamLetter(source, l));
-      if (source == LinkParamNone) {
+      if (source == kLinkParamNone) {
         for (int col = 4; col < 8; ++col) Show(SG_vect, col, row, " ");
         continue;
       }
@@ -337,7 +337,7 @@ void TKinem_Mod::GridToIvSv() {
     if (v < 0) continue;
     const int p = (row - 1) % params;
     Vector& rec = Table()[v];
-    if (rec.LinkSourceParam[p] >= LinkParamNone) continue;
+    if (rec.LinkSourceParam[p] >= kLinkParamNone) continue;
     std::string error;
     if (Edited(SG_vect, 4, row)) {
       int source = 0;

@@ -18,12 +18,12 @@ constexpr int kFunctionMark = 23082;
 constexpr int kLinkMark = 2103;
 constexpr int kArgumentMark = 23081;
 
-bool ValidVector(int v) { return v >= 0 && v <= MaxVectorNumber; }
+bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 }  // namespace
 
 int ContourVectorCount(const CONTUR& contour) {
-  return std::clamp(static_cast<int>(contour.VectorCount), 0, ContourVectorMax);
+  return std::clamp(static_cast<int>(contour.VectorCount), 0, kContourVectorMax);
 }
 
 // ---- texts ------------------------------------------------------------------------------
@@ -57,16 +57,16 @@ std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour,
   auto mark = [&](int param, int id) {
     if (param >= 0 && param < columns) marks[param] = LangText(language, id);
   };
-  const int functionSlots = rowRewrite ? std::min(UnknownSlotCount, 2 + (model.Tip_Mod != 0 ? 1 : 0)) : UnknownSlotCount;
+  const int functionSlots = rowRewrite ? std::min(kUnknownSlotCount, 2 + (model.Tip_Mod != 0 ? 1 : 0)) : kUnknownSlotCount;
   const bool known = ValidVector(vector);
-  for (int j = 0; j < UnknownSlotCount; ++j) {
-    if (j < functionSlots && contour.UnknownVector[j] == vector && contour.UnknownKind[j] < UnknownKindNone)
+  for (int j = 0; j < kUnknownSlotCount; ++j) {
+    if (j < functionSlots && contour.UnknownVector[j] == vector && contour.UnknownKind[j] < kUnknownKindNone)
       mark(contour.UnknownKind[j], kFunctionMark);
-    if (known && table[vector].LinkSourceParam[j] != LinkParamNone &&
+    if (known && table[vector].LinkSourceParam[j] != kLinkParamNone &&
         (rowRewrite || table[vector].LinkType[j] != 9))
       mark(j, kLinkMark);
   }
-  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, ModelArgCount);
+  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
   for (int k = 0; k < args; ++k)
     if (model.Args[k].VectorNo == vector) mark(model.Args[k].ParamKind, kArgumentMark);
   return marks;
@@ -74,10 +74,10 @@ std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour,
 
 bool ParamIsDriven(const MODEL& model, const CONTUR& contour, const Vector* table, int vector, int p,
                    int functionSlots) {
-  for (int j = 0; j < std::min(functionSlots, UnknownSlotCount); ++j)
+  for (int j = 0; j < std::min(functionSlots, kUnknownSlotCount); ++j)
     if (contour.UnknownVector[j] == vector && contour.UnknownKind[j] == p) return true;
-  if (ValidVector(vector) && table[vector].LinkSourceParam[p] != LinkParamNone) return true;
-  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, ModelArgCount);
+  if (ValidVector(vector) && table[vector].LinkSourceParam[p] != kLinkParamNone) return true;
+  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
   for (int k = 0; k < args; ++k)
     if (model.Args[k].VectorNo == vector && model.Args[k].ParamKind == p) return true;
   return false;
@@ -88,8 +88,8 @@ std::string ParamLetter(int param, int language) {
 }
 
 int NextLinkSourceParam(int current, int spatial) {
-  int next = current >= LinkParamNone ? 0 : current + 1;
-  if (spatial == 0 && next == 2) next = LinkParamNone;
+  int next = current >= kLinkParamNone ? 0 : current + 1;
+  if (spatial == 0 && next == 2) next = kLinkParamNone;
   return next < 0 ? 0 : next;
 }
 
@@ -145,10 +145,10 @@ bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, 
   double number = 0;
   if (!ReadTypedNumber(text, number, error)) return false;
   number = std::trunc(number);
-  if (!(number >= 0 && number <= MaxVectorNumber)) {
+  if (!(number >= 0 && number <= kMaxVectorNumber)) {
     if (error)
       *error = LangText(language, ProgramMessage::ValueOutside,
-                        {LangText(language, ProgramMessage::WhatVectorNumber), text, "0", std::to_string(MaxVectorNumber)});
+                        {LangText(language, ProgramMessage::WhatVectorNumber), text, "0", std::to_string(kMaxVectorNumber)});
     return false;
   }
   vector = static_cast<int>(number);
@@ -171,7 +171,7 @@ bool CommitParamText(const std::string& text, double factor, double& value, std:
 
 bool InsertContourVector(CONTUR& contour, int after, int vector) {
   const int n = ContourVectorCount(contour);
-  if (n >= ContourVectorMax || after < 0 || after >= n) return false;
+  if (n >= kContourVectorMax || after < 0 || after >= n) return false;
   for (int k = n; k > after + 1; --k) contour.Vectors[k] = contour.Vectors[k - 1];
   contour.Vectors[after + 1] = vector;
   contour.VectorCount = n + 1;
@@ -202,19 +202,19 @@ bool DraftBandVector(const DraftBand& band, double scale, int action, bool rever
   const double dx = (x1 - x0) / scale, dy = (y0 - y1) / scale;
   // The band closed as a contour of three: the unknown first vector and two known ones along
   // the axes; the unknown is minus the band (creating) or the band itself (adding).
-  const double a = action == DraftCreating ? dx : -dx;
-  const double b = action == DraftCreating ? dy : -dy;
+  const double a = action == kDraftCreating ? dx : -dx;
+  const double b = action == kDraftCreating ? dy : -dy;
   Vector aux[3];
   aux[1].Value[0] = a;
   aux[1].Value[1] = 0;
   aux[2].Value[0] = b;
-  aux[2].Value[1] = SolverHalfPi;
+  aux[2].Value[1] = kSolverHalfPi;
   const int32_t list[3] = {0, 1, 2};
   SolveContourOneVector(3, list, 0, aux);
   r = aux[0].Value[0];
   alpha = aux[0].Value[1];
-  if (action == DraftCreating) alpha += SolverPi;
-  if (reverse) alpha += SolverPi;
+  if (action == kDraftCreating) alpha += kSolverPi;
+  if (reverse) alpha += kSolverPi;
   return true;
 }
 
@@ -229,9 +229,9 @@ int DraftReverseFrom(const CONTUR& contour, int spatial) {
 }
 
 NewContourRefusal CheckNewContour(const MODEL& model) {
-  const int count = std::clamp(static_cast<int>(model.ContourCount), 0, ModelContourCount);
-  if (count >= ModelContourCount) return NewContourRefusal::ListFull;
-  if (count > 0 && model.ContourOrder[count - 1] >= MaxContourNumber) return NewContourRefusal::LastIs49;
+  const int count = std::clamp(static_cast<int>(model.ContourCount), 0, kModelContourCount);
+  if (count >= kModelContourCount) return NewContourRefusal::ListFull;
+  if (count > 0 && model.ContourOrder[count - 1] >= kMaxContourNumber) return NewContourRefusal::LastIs49;
   return NewContourRefusal::None;
 }
 

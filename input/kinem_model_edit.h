@@ -93,8 +93,8 @@ bool SwapContourVectors(CONTUR& contour, int i, int j);
 
 // ---- the draft mode -----------------------------------------------------------------------
 
-constexpr int DraftCreating = 1;  // drawing a new contour
-constexpr int DraftAdding = 2;    // adding vectors to the current one
+constexpr int kDraftCreating = 1;  // drawing a new contour
+constexpr int kDraftAdding = 2;    // adding vectors to the current one
 
 // A band drawn on the plan from (x0, y0) to (x1, y1), pixels.
 struct DraftBand {

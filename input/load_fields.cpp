@@ -18,7 +18,7 @@ namespace {
 
 int ParseVectorNumber(std::string_view text, const std::string& what) {
   const double typed = ParseNumber(text);
-  if (!(typed >= 0 && typed < MaxVectorNumber + 1.0)) Refuse(text, what, MaxVectorNumber);
+  if (!(typed >= 0 && typed < kMaxVectorNumber + 1.0)) Refuse(text, what, kMaxVectorNumber);
   return static_cast<int>(typed);
 }
 

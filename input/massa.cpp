@@ -93,7 +93,7 @@ std::string TMassa::Text(int id) const { return LangText(LangEnglish, id); }
 
 MODEL& TMassa::Model() const { return doc_->Model; }
 
-Vector& TMassa::Current() { return doc_->VectorTable()[std::clamp(currentVector_, 0, MaxVectorNumber)]; }
+Vector& TMassa::Current() { return doc_->VectorTable()[std::clamp(currentVector_, 0, kMaxVectorNumber)]; }
 
 void TMassa::Local_Interface_04() {
   SetCaption(Text(24));
@@ -120,8 +120,8 @@ void TMassa::BindModel(const OpenRequest& request) {
   currentCentre_ = currentItem_ = 0;
   FillActiveVectors(m, doc_->ActiveVectors);
   currentVector_ = doc_->ActiveVectors[0];
-  const int count = std::clamp(m.ActiveVectorCount, 0, ActiveVectorsSize);
-  List_contur->SetText(FormatIntList(std::span<const int32_t>(doc_->ActiveVectors, ActiveVectorsSize), 0, count));
+  const int count = std::clamp(m.ActiveVectorCount, 0, kActiveVectorsSize);
+  List_contur->SetText(FormatIntList(std::span<const int32_t>(doc_->ActiveVectors, kActiveVectorsSize), 0, count));
   GroupBox1->SetCaption(Text(2404) + InertiaUnitName(m.Units));
   const bool spatial = m.Tip_Mod != 0;
   for (QWidget* w : std::initializer_list<QWidget*>{Label9, Label10, Label5, Label11, Label14, Edit4, Edit5, Edit7, Edit8, Edit9}) {
@@ -179,7 +179,7 @@ void TMassa::decrease_tekClick() {
   if (!doc_ || !PanelToVect()) return;
   if (currentItem_ <= 0) return;
   --currentItem_;
-  const int count = std::clamp(Model().ActiveVectorCount, 1, ActiveVectorsSize);
+  const int count = std::clamp(Model().ActiveVectorCount, 1, kActiveVectorsSize);
   if (currentItem_ >= count) currentItem_ = count - 1;
   currentVector_ = doc_->ActiveVectors[currentItem_];
   VectToPanel();
@@ -187,7 +187,7 @@ void TMassa::decrease_tekClick() {
 
 void TMassa::increase_tekClick() {
   if (!doc_ || !PanelToVect()) return;
-  const int count = std::clamp(Model().ActiveVectorCount, 0, ActiveVectorsSize);
+  const int count = std::clamp(Model().ActiveVectorCount, 0, kActiveVectorsSize);
   if (currentItem_ >= count - 1) return;
   ++currentItem_;
   currentVector_ = doc_->ActiveVectors[currentItem_];

@@ -107,13 +107,13 @@ void TMoments_Mod::Local_Interface_06() {
 }
 
 Arg* TMoments_Mod::SeriesOf(int item) {
-  if (!Document() || item < 0 || item >= LoadRecordCount) return nullptr;
+  if (!Document() || item < 0 || item >= kLoadRecordCount) return nullptr;
   return &BoundModel().Loads.Moments[item];
 }
 
 int TMoments_Mod::ItemCount() const {
   if (!Document()) return 0;
-  return std::clamp<int>(BoundModel().Loads.MomentCount, 1, LoadRecordCount);
+  return std::clamp<int>(BoundModel().Loads.MomentCount, 1, kLoadRecordCount);
 }
 
 ValueScale TMoments_Mod::Scale() const { return ScaleOf(MomentUnitFactor(BoundModel().Units), kMomentQuantity); }
@@ -121,7 +121,7 @@ ValueScale TMoments_Mod::Scale() const { return ScaleOf(MomentUnitFactor(BoundMo
 std::string TMoments_Mod::PictureName(int item) const { return "Moment" + std::to_string(item + 1) + ".bmp"; }
 
 Moment& TMoments_Mod::CurrentMoment() {
-  return BoundModel().Loads.Moments[std::clamp(CurrentItem(), 0, LoadRecordCount - 1)];
+  return BoundModel().Loads.Moments[std::clamp(CurrentItem(), 0, kLoadRecordCount - 1)];
 }
 
 void TMoments_Mod::Arg_t_Tip_arg() {
@@ -153,7 +153,7 @@ void TMoments_Mod::EnableMomentGroup() {
 }
 
 int TMoments_Mod::ReadMomentCount() {
-  return ParseRecordCount(N_MOMENT->Text(), LoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatMomentCount));
+  return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatMomentCount));
 }
 
 void TMoments_Mod::ApplyMomentCount() {

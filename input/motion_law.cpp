@@ -28,7 +28,7 @@ MotionLawRefusal CheckMotionLaw(SeriesStore& store, MODEL& model, int c, int pro
   if (n < 2) return MotionLawRefusal::TooFewPositions;
   double T = 0;
   if (!CycleTime(store, model, T) || !(T >= 1e-14)) return MotionLawRefusal::NoCycleTime;
-  if (c < 0 || c + 2 >= ModelArgCount) return MotionLawRefusal::NoRoomForLaws;
+  if (c < 0 || c + 2 >= kModelArgCount) return MotionLawRefusal::NoRoomForLaws;
   if (profile < 0 || profile > 3) return MotionLawRefusal::UnknownProfile;
   const int kind = model.Args[c].ParamKind;
   if (profile == 3 && kind != 0) return MotionLawRefusal::AnglesTakeConstant;
@@ -38,7 +38,7 @@ MotionLawRefusal CheckMotionLaw(SeriesStore& store, MODEL& model, int c, int pro
 
 std::vector<int> ArgumentsToOverwrite(const MODEL& model, int c) {
   std::vector<int> used;
-  for (int k = c + 1; k <= c + 2 && k < ModelArgCount; ++k)
+  for (int k = c + 1; k <= c + 2 && k < kModelArgCount; ++k)
     if (k < model.ArgCount) used.push_back(k);
   return used;
 }
@@ -46,7 +46,7 @@ std::vector<int> ArgumentsToOverwrite(const MODEL& model, int c) {
 void BuildMotionLaw(SeriesStore& store, MODEL& model, int c, int profile, WriteLog& log) {
   const int n = model.PositionCount;
   double T = 0;
-  if (n < 2 || c < 0 || c + 2 >= ModelArgCount || !CycleTime(store, model, T) || !(T >= 1e-14)) return;
+  if (n < 2 || c < 0 || c + 2 >= kModelArgCount || !CycleTime(store, model, T) || !(T >= 1e-14)) return;
   const double dt = T / (n - 1);
 
   Arg& current = model.Args[c];

@@ -22,9 +22,9 @@ std::array<double, 3> PolarOf(double x, double y, double z, bool spatial) {
 
 std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunProblems* problems) {
   MODEL& m = doc.Model;
-  const int n = std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   std::vector<PointTableRow> rows(static_cast<std::size_t>(n));
-  if (index < 0 || index >= UserPointCount) return rows;
+  if (index < 0 || index >= kUserPointCount) return rows;
   Point_K& P = doc.Points[index];
   const bool spatial = m.Tip_Mod != 0;
   const int saved = m.CurrentPosition;
@@ -36,11 +36,11 @@ std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunP
     (void)ComputePointTracks(doc, run, 1);
     PointTableRow& row = rows[static_cast<std::size_t>(p)];
     row.computed = true;
-    for (int c = 0; c < TrackChannelCount; ++c) row.absolute[static_cast<std::size_t>(c)] = P.Channels[c].CurY;
+    for (int c = 0; c < kTrackChannelCount; ++c) row.absolute[static_cast<std::size_t>(c)] = P.Channels[c].CurY;
     const int c = PointShownChannel(P);
     std::array<double, 3> v = {row.absolute[c], row.absolute[c + 1], row.absolute[c + 2]};
     // Relative coordinates start at the end of the related vector; rates stay absolute.
-    if (P.CoordType == 1 && c == 0 && P.RelatedNo >= 0 && P.RelatedNo <= MaxVectorNumber) {
+    if (P.CoordType == 1 && c == 0 && P.RelatedNo >= 0 && P.RelatedNo <= kMaxVectorNumber) {
       const Point_K& end = doc.VectorTracks[P.RelatedNo];
       for (int j = 0; j < 3; ++j) v[static_cast<std::size_t>(j)] -= end.Channels[j].CurY;
     }

@@ -14,7 +14,7 @@ class RunProblems;
 
 struct PointTableRow {
   bool computed = false;
-  std::array<double, TrackChannelCount> absolute{};  // X, Y, Z, Vx, ..., Wz in SI units
+  std::array<double, kTrackChannelCount> absolute{};  // X, Y, Z, Vx, ..., Wz in SI units
   // The three shown values: Cartesian (x, y, z) or polar (r, alpha, beta), SI units and rad.
   std::array<double, 3> shown{};
 };

@@ -102,7 +102,7 @@ TPoints_Mod::~TPoints_Mod() { PointsModOpen = 0; }
 
 std::string TPoints_Mod::Text(int id) const { return LangText(LangEnglish, id); }
 MODEL& TPoints_Mod::Model() const { return doc_->Model; }
-Point_K& TPoints_Mod::Current() { return doc_->Points[std::clamp(currentItem_, 0, UserPointCount - 1)]; }
+Point_K& TPoints_Mod::Current() { return doc_->Points[std::clamp(currentItem_, 0, kUserPointCount - 1)]; }
 
 bool TPoints_Mod::Handle(const std::function<void()>& body) {
   try {
@@ -335,7 +335,7 @@ void TPoints_Mod::Button_ReViewClick() {
 }
 
 int TPoints_Mod::ReadPointCount() const {
-  return ParseRecordCount(N_POINT->Text(), UserPointCount, Text(2900));
+  return ParseRecordCount(N_POINT->Text(), kUserPointCount, Text(2900));
 }
 
 void TPoints_Mod::N_POINTExit() {
@@ -361,7 +361,7 @@ void TPoints_Mod::N_POINTExit() {
 void TPoints_Mod::Step(int delta) {
   if (!doc_ || !Tip_arg_Arg_t()) return;
   const int k = currentItem_ + delta;
-  const int count = std::clamp<int>(doc_->Config.CfgPointCount, 0, UserPointCount);
+  const int count = std::clamp<int>(doc_->Config.CfgPointCount, 0, kUserPointCount);
   if (k < 0 || k > count - 1) return;
   PointRecOpen(doc_->Series(), Current(), SeriesClose);
   currentItem_ = k;
@@ -431,7 +431,7 @@ void TPoints_Mod::Button1Click() {
   SeriesStore& store = doc_->Series();
   Point_K& P = Current();
   const bool wasClosed = PointRecState(store, P) == SeriesState::Closed;
-  const int n = std::clamp<int>(Model().PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp<int>(Model().PositionCount, 0, kMaxPositionCount);
   bool ok = n > 0;
   for (int k = 0; k < n && ok; ++k) {
     ok = PointRecRead(store, P, k);

@@ -20,7 +20,7 @@ TableOptions WindowOptions() {
   return o;
 }
 
-WorkingTimeSettings DopSettings() {
+WorkingTimeSettings IntermediateSettings() {
   WorkingTimeSettings s;
   s.fixedHeader = true;
   s.showSpeed = false;
@@ -31,4 +31,4 @@ WorkingTimeSettings DopSettings() {
 
 }  // namespace
 
-TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), DopSettings()) {}
+TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), IntermediateSettings()) {}

@@ -11,7 +11,7 @@
 
 #pragma pack(push, 4)
 
-constexpr int ArgFileNameSize = 256;
+constexpr int kArgFileNameSize = 256;
 
 struct Arg {
     int32_t FileHandle;       // run-time handle of the open series file; 0 on disk, ignored when read
@@ -25,7 +25,7 @@ struct Arg {
     int32_t SeparateRanges;   // three-column series only
     int32_t EqualScale;       // 1: same scale on both chart axes
     int32_t ChartRect[4];     // left, right, top, bottom, px
-    char FileName[ArgFileNameSize];  // series file name relative to the model folder (Windows-1251)
+    char FileName[kArgFileNameSize];  // series file name relative to the model folder (Windows-1251)
     Graf Curve;               // previous and current point read from the file
 
     Arg();

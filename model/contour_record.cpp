@@ -15,7 +15,7 @@ CONTUR::CONTUR()
       SwitchPos2(0),
       Reserved112{0, 0},
       UnknownVector{0, 0, 0},
-      UnknownKind{UnknownKindNone, UnknownKindNone, UnknownKindNone},
+      UnknownKind{kUnknownKindNone, kUnknownKindNone, kUnknownKindNone},
       StartMode(0),
       StartVector(0),
       Start{0.0, 0.0, 0.0},

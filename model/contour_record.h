@@ -18,13 +18,13 @@ struct Close_Contur {
     Close_Contur();
 };
 
-constexpr int ContourVectorMax = 20;  // vectors of one contour
-constexpr int UnknownSlotCount = 3;
-constexpr int UnknownKindNone = 3;    // an unknown slot without a parameter
+constexpr int kContourVectorMax = 20;  // vectors of one contour
+constexpr int kUnknownSlotCount = 3;
+constexpr int kUnknownKindNone = 3;    // an unknown slot without a parameter
 
 struct CONTUR {
     int32_t VectorCount;                  // 1-20
-    int32_t Vectors[ContourVectorMax];    // vector numbers 1-500 in contour order
+    int32_t Vectors[kContourVectorMax];    // vector numbers 1-500 in contour order
     int32_t TypeCode;                     // solver type code (0 not classified)
     int32_t VariantCode;                  // configured assembly variant 1-6
     int32_t VariantNow;                   // effective branch 1 or 2 at the last solved position
@@ -32,8 +32,8 @@ struct CONTUR {
     int32_t SwitchPos1;                   // position after which the branch changes
     int32_t SwitchPos2;                   // position after which it changes back
     int32_t Reserved112[2];               // kept for the file layout
-    int32_t UnknownVector[UnknownSlotCount];  // vector of each unknown slot
-    int32_t UnknownKind[UnknownSlotCount];    // 0 r, 1 alpha, 2 beta, 3 none
+    int32_t UnknownVector[kUnknownSlotCount];  // vector of each unknown slot
+    int32_t UnknownKind[kUnknownSlotCount];    // 0 r, 1 alpha, 2 beta, 3 none
     int32_t StartMode;                    // 0 absolute start point, 1 at the end of StartVector
     int32_t StartVector;
     double Start[3];                      // X0, Y0, Z0, or offsets from the end of StartVector

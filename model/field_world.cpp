@@ -19,7 +19,7 @@ std::string ElementFileName(const std::string& modelName) { return modelName + "
 std::string ElementSeriesName(int element) { return std::to_string(element) + ".fw"; }
 
 void PrepareElements(ElementTable& table) {
-  for (int i = 0; i < ElementCountMax; ++i) {
+  for (int i = 0; i < kElementCountMax; ++i) {
     Field_World& e = table.Elements[i];
     e.FileHandle = 0;
     SetFixedText(e.FileName, ElementSeriesName(i));
@@ -33,26 +33,26 @@ namespace {
 ElementFileRead ParseElementFile(const std::string& name, const std::string& bytes, ElementTable& table,
                                  std::string& error) {
   const std::size_t size = bytes.size();
-  if (size > std::size_t(ElementFileSize) || size % ElementRecordSize != 0) {
-    error = LangText(0, ProgramMessage::ElementFileSize,
-                     {name, std::to_string(size), std::to_string(ElementRecordSize), std::to_string(ElementFileSize)});
+  if (size > std::size_t(kElementFileSize) || size % kElementRecordSize != 0) {
+    error = LangText(0, ProgramMessage::kElementFileSize,
+                     {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
     return ElementFileRead::Refused;
   }
-  const int count = static_cast<int>(size / ElementRecordSize);
+  const int count = static_cast<int>(size / kElementRecordSize);
   for (int i = 0; i < count; ++i)
-    std::memcpy(static_cast<void*>(&table.Elements[i]), bytes.data() + std::size_t(i) * ElementRecordSize,
-                ElementRecordSize);
+    std::memcpy(static_cast<void*>(&table.Elements[i]), bytes.data() + std::size_t(i) * kElementRecordSize,
+                kElementRecordSize);
   PrepareElements(table);
   return ElementFileRead::Read;
 }
 
 // The 200 records of the table, handles written as 0.
 std::string ElementFileBytes(const ElementTable& table) {
-  std::string bytes(ElementFileSize, '\0');
-  for (int i = 0; i < ElementCountMax; ++i) {
+  std::string bytes(kElementFileSize, '\0');
+  for (int i = 0; i < kElementCountMax; ++i) {
     Field_World e = table.Elements[i];
     e.FileHandle = 0;
-    std::memcpy(bytes.data() + std::size_t(i) * ElementRecordSize, static_cast<const void*>(&e), ElementRecordSize);
+    std::memcpy(bytes.data() + std::size_t(i) * kElementRecordSize, static_cast<const void*>(&e), kElementRecordSize);
   }
   return bytes;
 }
@@ -72,9 +72,9 @@ ElementFileRead ReadElementFile(const fs::path& path, ElementTable& table, std::
     error = LangText(0, ProgramMessage::FileNotOpened, {name, SystemReason(0, ec)});
     return ElementFileRead::Refused;
   }
-  if (size > std::uintmax_t(ElementFileSize)) {
-    error = LangText(0, ProgramMessage::ElementFileSize,
-                     {name, std::to_string(size), std::to_string(ElementRecordSize), std::to_string(ElementFileSize)});
+  if (size > std::uintmax_t(kElementFileSize)) {
+    error = LangText(0, ProgramMessage::kElementFileSize,
+                     {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
     return ElementFileRead::Refused;
   }
   std::string bytes;

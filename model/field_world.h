@@ -14,9 +14,9 @@
 
 class SeriesStore;
 
-constexpr int ElementCountMax = 200;
-constexpr int ElementRecordSize = 512;
-constexpr int ElementFileSize = ElementCountMax * ElementRecordSize;  // 102,400 bytes
+constexpr int kElementCountMax = 200;
+constexpr int kElementRecordSize = 512;
+constexpr int kElementFileSize = kElementCountMax * kElementRecordSize;  // 102,400 bytes
 
 // An element: a value law over the cycle, the vector it is bound to with the point given by
 // a radius vector, and the direction vector with two angles (vector 0: the global frame).
@@ -25,7 +25,7 @@ using Field_World = Force_1;
 // The record is written whole: pin every offset of the file layout.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(sizeof(Field_World) == ElementRecordSize);
+static_assert(sizeof(Field_World) == kElementRecordSize);
 static_assert(offsetof(Field_World, FileHandle) == 0);
 static_assert(offsetof(Field_World, VectorNo) == 4);
 static_assert(offsetof(Field_World, ParamKind) == 8);
@@ -54,7 +54,7 @@ static_assert(offsetof(Field_World, PointB) == 504);
 
 // The 200 elements as the window builds them.
 struct ElementTable {
-  Field_World Elements[ElementCountMax];
+  Field_World Elements[kElementCountMax];
   ElementTable();
 };
 

@@ -43,7 +43,7 @@ ZAV_RV::ZAV_RV() {
         c.Operation = 4;
         c.XVector = 1;  // hinge index
         c.YVector = 1;
-        c.XCode = GrafCodePosition;
+        c.XCode = CurveCodePosition;
         c.YCode = 0;
         c.XComponent = 0;
         c.YComponent = 0;
@@ -60,7 +60,7 @@ Pr_n_i::Pr_n_i() : Sum1(0), Sum2(0), Sum3(0) {
     for (Graf& c : Curves) {
         c.XVector = 1;
         c.YVector = 1;
-        c.XCode = GrafCodePosition;
+        c.XCode = CurveCodePosition;
         c.YCode = 0;
         c.XComponent = 0;
         c.YComponent = 0;
@@ -86,7 +86,7 @@ Z_v::Z_v() : ParamVector(1), ParamComponent(0), StartPosition(0), R0(0), TableSc
     EqualScale = 0;
     for (Graf& c : Curves) {
         c.Operation = 2;
-        c.XCode = GrafCodePosition;
+        c.XCode = CurveCodePosition;
         c.XVector = -1;
         c.YCode = 0;
         c.YComponent = 0;
@@ -97,7 +97,7 @@ Z_v::Z_v() : ParamVector(1), ParamComponent(0), StartPosition(0), R0(0), TableSc
 
 Sum_Par::Sum_Par() {
     PutLetters(OpLetters, "+-*/^      ", true);
-    for (int b = 0; b < CurveCount && b < ZavCurveMax; ++b) Curves[b].Operation = 0;
+    for (int b = 0; b < CurveCount && b < kGraphSetCurveMax; ++b) Curves[b].Operation = 0;
 }
 
 Angle::Angle() {
@@ -112,20 +112,20 @@ Angle::Angle() {
 
 bool GraphPositionSelected(const ZAV& set, int index) {
     if (set.PositionsMode == 0) return true;
-    return index >= 0 && index < ZavPositionFlagCount && set.PositionSelected[index] != 0;
+    return index >= 0 && index < kGraphSetPositionFlagCount && set.PositionSelected[index] != 0;
 }
 
 void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count) {
     std::fill(std::begin(set.PositionSelected), std::end(set.PositionSelected), 0);
     for (int k = 0; k < count; ++k) {
         const int32_t p = positions[k];
-        if (p >= 0 && p < ZavPositionFlagCount) set.PositionSelected[p] = 1;
+        if (p >= 0 && p < kGraphSetPositionFlagCount) set.PositionSelected[p] = 1;
     }
 }
 
 namespace {
 
-bool IsReactionCode(int32_t code) { return code >= GrafCodeReaction && code <= GrafCodeReactionMagnitude; }
+bool IsReactionCode(int32_t code) { return code >= CurveCodeReaction && code <= CurveCodeReactionMagnitude; }
 
 int32_t Fit(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -135,17 +135,17 @@ void CurveXFieldRange(const Graf& curve, int32_t& lo, int32_t& hi) {
     // The X field is the X side's vector unless the X side plots a reaction; it is the hinge
     // of whichever side plots one.
     const bool xReaction = IsReactionCode(curve.XCode), yReaction = IsReactionCode(curve.YCode);
-    lo = xReaction ? 0 : CurveVectorMin;
-    hi = xReaction ? CurveHingeMax : CurveVectorMax;
-    if (yReaction && !xReaction) hi = CurveHingeMax;  // vector and hinge at once: only 1 fits
+    lo = xReaction ? 0 : kCurveVectorMin;
+    hi = xReaction ? kCurveHingeMax : kCurveVectorMax;
+    if (yReaction && !xReaction) hi = kCurveHingeMax;  // vector and hinge at once: only 1 fits
 }
 
 bool CurveFieldsFit(const Graf& curve) {
     int32_t lo = 0, hi = 0;
     CurveXFieldRange(curve, lo, hi);
-    return curve.XVector >= lo && curve.XVector <= hi && curve.YVector >= CurveVectorMin &&
-           curve.YVector <= CurveVectorMax && curve.XComponent >= 0 && curve.XComponent <= CurveComponentMax &&
-           curve.YComponent >= 0 && curve.YComponent <= CurveComponentMax;
+    return curve.XVector >= lo && curve.XVector <= hi && curve.YVector >= kCurveVectorMin &&
+           curve.YVector <= kCurveVectorMax && curve.XComponent >= 0 && curve.XComponent <= kCurveComponentMax &&
+           curve.YComponent >= 0 && curve.YComponent <= kCurveComponentMax;
 }
 
 bool FitCurveFields(Graf& curve) {
@@ -153,8 +153,8 @@ bool FitCurveFields(Graf& curve) {
     int32_t lo = 0, hi = 0;
     CurveXFieldRange(curve, lo, hi);
     curve.XVector = Fit(curve.XVector, lo, hi);
-    curve.YVector = Fit(curve.YVector, CurveVectorMin, CurveVectorMax);
-    curve.XComponent = Fit(curve.XComponent, 0, CurveComponentMax);
-    curve.YComponent = Fit(curve.YComponent, 0, CurveComponentMax);
+    curve.YVector = Fit(curve.YVector, kCurveVectorMin, kCurveVectorMax);
+    curve.XComponent = Fit(curve.XComponent, 0, kCurveComponentMax);
+    curve.YComponent = Fit(curve.YComponent, 0, kCurveComponentMax);
     return true;
 }

@@ -16,7 +16,7 @@ struct Graf {
     int32_t Operation;    // sums set: 0-4 ("+-*/^"); the other kinds set 1; legend shows it below 5
     int32_t XVector;      // X vector number 1-500; hinge index 0/1 for the reaction codes 5-7
     int32_t YVector;      // Y vector number; vector whose reaction is plotted for codes 5-7
-    int32_t XCode;        // X quantity code, -3 .. 7 (see GrafCode)
+    int32_t XCode;        // X quantity code, -3 .. 7 (see CurveCode)
     int32_t YCode;        // Y quantity code
     int32_t XComponent;   // 0 r, 1 alpha, 2 beta (meaning depends on the code)
     int32_t YComponent;
@@ -42,18 +42,18 @@ struct Graf {
 };
 
 // Quantity codes of a curve axis.
-enum GrafCode : int32_t {
-    GrafCodeNone = -3,
-    GrafCodeTime = -2,
-    GrafCodePosition = -1,
-    GrafCodeParameter = 0,
-    GrafCodeVelocity = 1,
-    GrafCodeAcceleration = 2,
-    GrafCodeEndCoordinate = 3,
-    GrafCodeEndDistance = 4,
-    GrafCodeReaction = 5,
-    GrafCodeReactionComponent = 6,
-    GrafCodeReactionMagnitude = 7,
+enum CurveCode : int32_t {
+    CurveCodeNone = -3,
+    CurveCodeTime = -2,
+    CurveCodePosition = -1,
+    CurveCodeParameter = 0,
+    CurveCodeVelocity = 1,
+    CurveCodeAcceleration = 2,
+    CurveCodeEndCoordinate = 3,
+    CurveCodeEndDistance = 4,
+    CurveCodeReaction = 5,
+    CurveCodeReactionComponent = 6,
+    CurveCodeReactionMagnitude = 7,
 };
 
 // Graph-kind numbers that the dispatcher of the graph computations switches on.
@@ -67,13 +67,13 @@ enum GraphKind : int32_t {
     GraphKindKinDiagrams = 10,
 };
 
-constexpr int ZavCurveMax = 6;          // curves of a graph set
-constexpr int ZavPositionFlagCount = 200;  // positions 0-199 have a selection flag
-constexpr int ZavLetterCount = 40;
+constexpr int kGraphSetCurveMax = 6;          // curves of a graph set
+constexpr int kGraphSetPositionFlagCount = 200;  // positions 0-199 have a selection flag
+constexpr int kGraphSetLetterCount = 40;
 
 // A graph set: up to six curves with common settings.
 struct ZAV {
-    char Letters[ZavLetterCount];   // letter table of the kind's quantities (Windows-1251, no zero needed)
+    char Letters[kGraphSetLetterCount];   // letter table of the kind's quantities (Windows-1251, no zero needed)
     int32_t PositionsMode;          // 0 every position; 1 only positions whose flag is 1
     int32_t ViewMode;               // 0 cross, 1 line from the previous point, 2 moving marker
     int32_t CurveCount;             // 1-6
@@ -81,9 +81,9 @@ struct ZAV {
     int32_t GridAxes;               // 0 guide lines, 3 grid, 4 frame and axes, 5 both
     int32_t ScaleMode;              // 0 common ranges, 1 separate, 2 dependent scales
     int32_t EqualScale;             // 1: both axes of a curve take the smaller scale
-    int32_t PositionSelected[ZavPositionFlagCount];
+    int32_t PositionSelected[kGraphSetPositionFlagCount];
     int32_t PlotRect[4];            // left, right, top, bottom, pixels
-    Graf Curves[ZavCurveMax];
+    Graf Curves[kGraphSetCurveMax];
 
     ZAV();
 };
@@ -172,10 +172,10 @@ void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count);
 // 501 records), its components 0-2 and the hinge of the reaction codes 5-7, 0 or 1. The X
 // vector field is the hinge of a side whose code is 5-7 (codes 5-7 take their vector from the
 // Y vector field), so it must fit both uses when only one side plots a reaction.
-constexpr int CurveVectorMin = 1;
-constexpr int CurveVectorMax = 500;
-constexpr int CurveComponentMax = 2;
-constexpr int CurveHingeMax = 1;
+constexpr int kCurveVectorMin = 1;
+constexpr int kCurveVectorMax = 500;
+constexpr int kCurveComponentMax = 2;
+constexpr int kCurveHingeMax = 1;
 
 // The range the X vector field of the curve may take, from the codes of both sides.
 void CurveXFieldRange(const Graf& curve, int32_t& lo, int32_t& hi);

@@ -26,22 +26,22 @@ struct Force_1 : Arg {
     Force_1();
 };
 
-constexpr int MomentPlaneLetterSize = 8;
+constexpr int kMomentPlaneLetterSize = 8;
 
 // A moment: its value per position (the series, N*m), the vector it acts on and its plane.
 struct Moment : Arg {
     int32_t ApplVector;                        // vector the moment acts on
     int32_t Plane;                             // 0 XY, 1 ZY, 2 XZ
-    char PlaneLetters[MomentPlaneLetterSize];  // "XYZYXZ": plane p is letters 2p and 2p+1
+    char PlaneLetters[kMomentPlaneLetterSize];  // "XYZYXZ": plane p is letters 2p and 2p+1
 
     Moment();
 };
 
-constexpr int SpringFileNameSize = 256;
+constexpr int kSpringFileNameSize = 256;
 
 // The spring that may produce force i, stored on its own as "force%d.spr".
 struct Spring {
-    char FileName[SpringFileNameSize];  // "force%d.spr"
+    char FileName[kSpringFileNameSize];  // "force%d.spr"
     int32_t On;                         // 1: the force is produced by the spring
     int32_t SpringVector;               // vector whose length stretches the spring
     int32_t Reserved264[5];
@@ -53,7 +53,7 @@ struct Spring {
     Spring();
 };
 
-constexpr int LoadRecordCount = 4;  // force and moment records of a loads block
+constexpr int kLoadRecordCount = 4;  // force and moment records of a loads block
 
 // The loads block of a model.
 struct Dinam {
@@ -65,8 +65,8 @@ struct Dinam {
     double ReducedSum1;         // accumulators of the reduced loads
     double ReducedSum2;
     double ReducedSum3;
-    Force_1 Forces[LoadRecordCount];
-    Moment Moments[LoadRecordCount];
+    Force_1 Forces[kLoadRecordCount];
+    Moment Moments[kLoadRecordCount];
     Pr_n_i ReducedLoads;        // graph set of the reduced loads and inertia
     Dinam_2 DynParams;          // graph set of the dynamic indicators
 

@@ -9,7 +9,7 @@ DocumentHost& HeadlessHost() {
 
 ModelDocument::ModelDocument()
     : ColorTable(DefaultColorTableData()), ColorTableRows(kDefaultColorRows), ActiveVectors{},
-      vectors_(VectorTableSize), host_(&HeadlessHost()) {}
+      vectors_(kVectorTableSize), host_(&HeadlessHost()) {}
 
 ModelDocument::~ModelDocument() { series_.CloseAll(); }
 
@@ -18,7 +18,7 @@ void ModelDocument::ResetVectorTable() {
 }
 
 void ModelDocument::SetVectorTable(const std::vector<Vector>& table) {
-  std::copy_n(table.begin(), std::min<std::size_t>(table.size(), VectorTableSize), vectors_.begin());
+  std::copy_n(table.begin(), std::min<std::size_t>(table.size(), kVectorTableSize), vectors_.begin());
 }
 
 void ModelDocument::SetHost(DocumentHost* host) { host_ = host ? host : &HeadlessHost(); }

@@ -30,11 +30,11 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int ChamberCapacity = 4;       // engine-chamber diagrams a document holds
-constexpr int UserPointCount = 20;       // user points
-constexpr int VectorTrackCount = 501;    // end-point track of vector i at index i
-constexpr int ElementTableCount = 50;    // elasticity and damping tables each
-constexpr int SpringCount = 4;           // one spring per force record
+constexpr int kChamberCapacity = 4;       // engine-chamber diagrams a document holds
+constexpr int kUserPointCount = 20;       // user points
+constexpr int kVectorTrackCount = 501;    // end-point track of vector i at index i
+constexpr int kElementTableCount = 50;    // elasticity and damping tables each
+constexpr int kSpringCount = 4;           // one spring per force record
 
 class ModelDocument {
  public:
@@ -47,18 +47,18 @@ class ModelDocument {
   MODEL Model;                                  // the working model
   MODEL Model_dop;                              // the model of the intermediate positions
   ED_IZM_E PowerUnits;
-  DVS Chambers[ChamberCapacity];
+  DVS Chambers[kChamberCapacity];
   int32_t ChamberCount = 0;                     // diagrams of Chambers in use, 0-4 (0 at start)
-  Point_K Points[UserPointCount];
-  Point_K VectorTracks[VectorTrackCount];
-  Arg2 DampingTables[ElementTableCount];        // damping coefficient tables ("%d.dm")
-  Arg2 ElasticityTables[ElementTableCount];     // stiffness tables ("%d.el")
+  Point_K Points[kUserPointCount];
+  Point_K VectorTracks[kVectorTrackCount];
+  Arg2 DampingTables[kElementTableCount];        // damping coefficient tables ("%d.dm")
+  Arg2 ElasticityTables[kElementTableCount];     // stiffness tables ("%d.el")
   ZAV_RV ReactionsGraph;
-  Spring Springs[SpringCount];
+  Spring Springs[kSpringCount];
   ColorTableData ColorTable;                    // "ColorVC.ini" of the model folder
   int32_t ColorTableRows;
   ModelConfig Config;                           // "config.ini" of the model folder
-  int ActiveVectors[ActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
+  int ActiveVectors[kActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
 
   // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
   // scratch). The record's own reference field stays 0. The storage lives as long as the
@@ -108,15 +108,15 @@ class ModelDocument {
 class KeepCurrentPositions {
  public:
   explicit KeepCurrentPositions(ModelDocument& doc)
-      : doc_(doc), pos_(doc.Model.CurrentPosition), dop_(doc.Model_dop.CurrentPosition) {}
+      : doc_(doc), pos_(doc.Model.CurrentPosition), intermediatePos_(doc.Model_dop.CurrentPosition) {}
   ~KeepCurrentPositions() {
     doc_.Model.CurrentPosition = pos_;
-    doc_.Model_dop.CurrentPosition = dop_;
+    doc_.Model_dop.CurrentPosition = intermediatePos_;
   }
   KeepCurrentPositions(const KeepCurrentPositions&) = delete;
   KeepCurrentPositions& operator=(const KeepCurrentPositions&) = delete;
 
  private:
   ModelDocument& doc_;
-  int32_t pos_, dop_;
+  int32_t pos_, intermediatePos_;
 };

@@ -59,7 +59,7 @@ bool CheckUnits(const ED_IZM& u, std::string* why) {
 }
 
 bool CheckGraphSet(const ZAV& set, M what, std::string* why) {
-    return CheckRange(set.CurveCount, 0, ZavCurveMax, Message(what), why);
+    return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, Message(what), why);
 }
 
 // A series file name read from a file is opened read-write in the model folder, so it
@@ -76,7 +76,7 @@ std::string SeriesName(const char* field, std::size_t capacity) { return SeriesP
 int PositionsOf(const MODEL& model) {
     // Counts are checked when a record is read; keep the files sane for a record built in memory.
     const int n = model.PositionCount;
-    return n < 1 ? 1 : (n > MaxPositionCount ? MaxPositionCount : n);
+    return n < 1 ? 1 : (n > kMaxPositionCount ? kMaxPositionCount : n);
 }
 
 // The records a missing series file is created with: n records of `recordSize` zero bytes,
@@ -129,7 +129,7 @@ bool CheckModelName(const std::string& name, std::string* why) {
     const std::string cp = Utf8ToCp1251(name);
     if (Cp1251ToUtf8(cp) != name) return Refuse(why, Message(M::NameNotCp1251, {name}));
     // The longest file of the model is "%sdop.a19"; a record file is written through "%s.vlt.~tmp".
-    if (cp.size() > MaxModelNameBytes || name.size() + 9 > 255) return Refuse(why, Message(M::NameTooLong, {name}));
+    if (cp.size() > kMaxModelNameBytes || name.size() + 9 > 255) return Refuse(why, Message(M::NameTooLong, {name}));
     return true;
 }
 
@@ -152,35 +152,35 @@ std::string ModelFileName(const MODEL& model, const char* suffix) { return Model
 // ---- Checks ------------------------------------------------------------------------------
 
 bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int minPositions) {
-    if (!CheckRange(m.ContourCount, 0, ModelContourCount, Message(M::WhatContourCount), why)) return false;
+    if (!CheckRange(m.ContourCount, 0, kModelContourCount, Message(M::WhatContourCount), why)) return false;
     for (int i = 0; i < m.ContourCount; ++i) {
-        if (!CheckRange(m.ContourOrder[i], 1, MaxContourNumber, Message(M::WhatOrderContour, {Num(i + 1)}), why))
+        if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, Message(M::WhatOrderContour, {Num(i + 1)}), why))
             return false;
     }
-    for (int c = 0; c < ModelContourCount; ++c) {
+    for (int c = 0; c < kModelContourCount; ++c) {
         const CONTUR& k = m.Contours[c];
         const std::string n = Num(c);
-        if (!CheckRange(k.VectorCount, 0, ContourVectorMax, Message(M::WhatContourVectorCount, {n}), why))
+        if (!CheckRange(k.VectorCount, 0, kContourVectorMax, Message(M::WhatContourVectorCount, {n}), why))
             return false;
         for (int v = 0; v < k.VectorCount; ++v) {
-            if (!CheckRange(k.Vectors[v], 0, MaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
+            if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
         }
-        for (int s = 0; s < UnknownSlotCount; ++s) {
-            if (!CheckRange(k.UnknownVector[s], 0, MaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-                !CheckRange(k.UnknownKind[s], 0, UnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
+        for (int s = 0; s < kUnknownSlotCount; ++s) {
+            if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
+                !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
                 return false;
         }
-        if (!CheckRange(k.StartVector, 0, MaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-            !CheckRange(k.Failure.Vector, 0, MaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+        if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
+            !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
             return false;
     }
-    if (!CheckRange(m.ActiveVectorCount, 0, ActiveVectorsSize, Message(M::WhatVectorCount), why) ||
+    if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) ||
         !CheckRange(m.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why) ||
-        !CheckRange(m.ArgCount, 0, ModelArgCount, Message(M::WhatArgumentCount), why) || !CheckUnits(m.Units, why))
+        !CheckRange(m.ArgCount, 0, kModelArgCount, Message(M::WhatArgumentCount), why) || !CheckUnits(m.Units, why))
         return false;
-    for (int i = 0; i < ModelArgCount; ++i) {
+    for (int i = 0; i < kModelArgCount; ++i) {
         const std::string n = Num(i + 1);
-        if (!CheckRange(m.Args[i].VectorNo, 0, MaxVectorNumber, Message(M::WhatArgumentVector, {n}), why))
+        if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, Message(M::WhatArgumentVector, {n}), why))
             return false;
         if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, Message(M::WhatArgumentKind, {n}), why))
             return false;
@@ -188,19 +188,19 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int mi
     }
     if (!CheckSeriesFileName(m.TimeArg, Message(M::WhatWorkingTime), why)) return false;
     const Dinam& d = m.Loads;
-    if (!CheckRange(d.ForceCount, 0, LoadRecordCount, Message(M::WhatForceCount), why) ||
-        !CheckRange(d.MomentCount, 0, LoadRecordCount, Message(M::WhatMomentCount), why))
+    if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, Message(M::WhatForceCount), why) ||
+        !CheckRange(d.MomentCount, 0, kLoadRecordCount, Message(M::WhatMomentCount), why))
         return false;
-    for (int i = 0; i < LoadRecordCount; ++i) {
+    for (int i = 0; i < kLoadRecordCount; ++i) {
         const Force_1& f = d.Forces[i];
         const std::string n = Num(i + 1);
-        if (!CheckRange(f.VectorNo, 0, MaxVectorNumber, Message(M::WhatForceVector, {n}), why) ||
-            !CheckRange(f.ApplVector, 0, MaxVectorNumber, Message(M::WhatForceApplication, {n}), why) ||
-            !CheckRange(f.DirVector, 0, MaxVectorNumber, Message(M::WhatForceDirection, {n}), why))
+        if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, Message(M::WhatForceVector, {n}), why) ||
+            !CheckRange(f.ApplVector, 0, kMaxVectorNumber, Message(M::WhatForceApplication, {n}), why) ||
+            !CheckRange(f.DirVector, 0, kMaxVectorNumber, Message(M::WhatForceDirection, {n}), why))
             return false;
         const Moment& mo = d.Moments[i];
-        if (!CheckRange(mo.VectorNo, 0, MaxVectorNumber, Message(M::WhatMomentVector, {n}), why) ||
-            !CheckRange(mo.ApplVector, 0, MaxVectorNumber, Message(M::WhatMomentApplication, {n}), why))
+        if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, Message(M::WhatMomentVector, {n}), why) ||
+            !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, Message(M::WhatMomentApplication, {n}), why))
             return false;
         if (!CheckSeriesFileName(f, Message(M::WhatForce, {n}), why) ||
             !CheckSeriesFileName(mo, Message(M::WhatMoment, {n}), why))
@@ -208,9 +208,9 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int mi
     }
     return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, why) &&
            CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, why) &&
-           CheckRange(d.DynParams.Indicators.VectorNo, 0, MaxVectorNumber, Message(M::WhatDynParamsVector), why) &&
+           CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, Message(M::WhatDynParamsVector), why) &&
            CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, why) &&
-           CheckRange(m.KinDiagramSet.ParamVector, 0, MaxVectorNumber, Message(M::WhatKinDiagramVector), why) &&
+           CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, Message(M::WhatKinDiagramVector), why) &&
            CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, why) &&
            CheckGraphSet(m.SumSet, M::WhatCurveCountSums, why) &&
            CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, why);
@@ -221,8 +221,8 @@ bool CheckVectorRecords(const Vector* table, int count, std::string* why) {
         const Vector& v = table[i];
         const std::string n = Num(i);
         for (int k = 0; k < 3; ++k) {
-            if (!CheckRange(v.LinkSource[k], 0, MaxVectorNumber, Message(M::WhatLinkSource, {n}), why) ||
-                !CheckRange(v.LinkSourceParam[k], 0, LinkParamNone, Message(M::WhatLinkParameter, {n}), why) ||
+            if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, Message(M::WhatLinkSource, {n}), why) ||
+                !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, Message(M::WhatLinkParameter, {n}), why) ||
                 !CheckRange(v.LinkType[k], 0, 9, Message(M::WhatLinkType, {n}), why))
                 return false;
         }
@@ -238,12 +238,12 @@ bool CheckPowerUnits(const ED_IZM_E& u, std::string* why) {
 }
 
 bool CheckSpring(const Spring& s, std::string* why) {
-    return CheckRange(s.SpringVector, 0, MaxVectorNumber, Message(M::WhatSpringVector), why);
+    return CheckRange(s.SpringVector, 0, kMaxVectorNumber, Message(M::WhatSpringVector), why);
 }
 
 bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why,
                       int minPositions) {
-    if (size != ModelRecordBytes) return Refuse(why, Message(M::FileSizeModelRecord, {Num(size), Num(ModelRecordBytes)}));
+    if (size != kModelRecordBytes) return Refuse(why, Message(M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
     auto m = std::make_unique<MODEL>();
     std::memcpy(static_cast<void*>(m.get()), data, size);
     ClearRunTimeFields(*m);
@@ -257,10 +257,10 @@ bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODE
 }
 
 bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::string* why) {
-    if (size != VectorTableBytes) return Refuse(why, Message(M::FileSizeVectorTable, {Num(size), Num(VectorTableBytes)}));
-    std::vector<Vector> loaded(VectorTableSize);
+    if (size != kVectorTableBytes) return Refuse(why, Message(M::FileSizeVectorTable, {Num(size), Num(kVectorTableBytes)}));
+    std::vector<Vector> loaded(kVectorTableSize);
     std::memcpy(static_cast<void*>(loaded.data()), data, size);
-    if (!CheckVectorRecords(loaded.data(), VectorTableSize, why)) return false;
+    if (!CheckVectorRecords(loaded.data(), kVectorTableSize, why)) return false;
     std::copy(loaded.begin(), loaded.end(), table);
     return true;
 }
@@ -271,18 +271,18 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
     // Built from the stored Windows-1251 bytes, so the fields hold the name as the record does.
     const std::string name = RawFixedText(source.ModelName);
     const std::string base = flag == 0 ? name : name + "dop";
-    auto set = [&](char (&field)[ArgFileNameSize], const std::string& suffix) {
-        std::memset(field, 0, ArgFileNameSize);
+    auto set = [&](char (&field)[kArgFileNameSize], const std::string& suffix) {
+        std::memset(field, 0, kArgFileNameSize);
         const std::string text = base + suffix;
-        std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), ArgFileNameSize - 1));
+        std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), kArgFileNameSize - 1));
     };
-    for (int i = 0; i < ModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
+    for (int i = 0; i < kModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
     set(target.TimeArg.FileName, ".twr");
     if (flag != 0) {
         model_folder_detail::ClearLoadSeriesFileNames(target);
         return;
     }
-    for (int i = 0; i < LoadRecordCount; ++i) {
+    for (int i = 0; i < kLoadRecordCount; ++i) {
         set(target.Loads.Forces[i].FileName, ".f" + std::to_string(i));
         set(target.Loads.Moments[i].FileName, ".m" + std::to_string(i));
     }
@@ -295,15 +295,15 @@ namespace {
 // track file (blank records for the positions of `target`) go into the set.
 void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
     SetSeriesFileNames(flag, source, target);
-    for (int i = 0; i < ElementTableCount; ++i) {
+    for (int i = 0; i < kElementTableCount; ++i) {
         SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
         SetNumberedName(doc.DampingTables[i].FileName, "%d.dm", i);
     }
-    for (int i = 0; i < UserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
-    for (int i = 0; i < SpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
+    for (int i = 0; i < kUserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
+    for (int i = 0; i < kSpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
 
     const int n = PositionsOf(target);
-    for (int i = 0; i < VectorTrackCount; ++i) {
+    for (int i = 0; i < kVectorTrackCount; ++i) {
         Point_K& t = doc.VectorTracks[i];
         SetNumberedName(t.FileName, "%d.vc", i);
         t.Vector = i;
@@ -315,7 +315,7 @@ void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& tar
         t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
         set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
         PlanMissingSeries(set, doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), n,
-                          TrackRecordSize, true);
+                          kTrackRecordSize, true);
     }
 }
 
@@ -324,7 +324,7 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
     const int n = PositionsOf(model);
     SeriesStore& store = doc.Series();
     auto arg = [&](Arg& a) {
-        PlanMissingSeries(set, store, &a, SeriesName(a.FileName, sizeof a.FileName), n, SeriesRecordSize, false);
+        PlanMissingSeries(set, store, &a, SeriesName(a.FileName, sizeof a.FileName), n, kSeriesRecordSize, false);
     };
     for (Arg& a : model.Args) arg(a);
     arg(model.TimeArg);
@@ -335,14 +335,14 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
         for (Moment& m : model.Loads.Moments) arg(m);
     }
     for (Arg2* tables : {doc.ElasticityTables, doc.DampingTables})
-        for (int i = 0; i < ElementTableCount; ++i)
+        for (int i = 0; i < kElementTableCount; ++i)
             PlanMissingSeries(set, store, &tables[i], SeriesName(tables[i].FileName, sizeof tables[i].FileName), n,
-                              Series3RecordSize, false);
-    for (int i = 0; i < UserPointCount; ++i) {
+                              kSeries3RecordSize, false);
+    for (int i = 0; i < kUserPointCount; ++i) {
         Point_K& p = doc.Points[i];
         ReadPointDef(p, doc.Series(), i, "ptt", &doc.Host());
         PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
-                          TrackRecordSize, true);
+                          kTrackRecordSize, true);
     }
 }
 
@@ -373,17 +373,17 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
     SeriesStore& store = doc.Series();
     const int m = mode == 5 ? SeriesReadWrite : mode;
     bool ok = true;
-    const int args = std::clamp<int>(model.ArgCount, 0, ModelArgCount);
+    const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
     for (int i = 0; i < args; ++i) ok = ArgRecOpen(store, model.Args[i], m) && ok;
     ok = ArgRecOpen(store, model.TimeArg, m) && ok;
-    const int forces = std::clamp<int>(model.Loads.ForceCount, 0, LoadRecordCount);
-    const int moments = std::clamp<int>(model.Loads.MomentCount, 0, LoadRecordCount);
+    const int forces = std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount);
+    const int moments = std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount);
     for (int i = 0; i < forces; ++i) ok = ArgRecOpen(store, model.Loads.Forces[i], m) && ok;
     for (int i = 0; i < moments; ++i) ok = ArgRecOpen(store, model.Loads.Moments[i], m) && ok;
     if (mode == 5) return ok;
     for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
     for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
-    for (int i = 0; i < UserPointCount; ++i) {
+    for (int i = 0; i < kUserPointCount; ++i) {
         ReadPointDef(doc.Points[i], doc.Series(), i, "ptt", &doc.Host());
         SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
         ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
@@ -453,22 +453,22 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* w
     if (!cfg.error.empty()) staged.notes.push_back(cfg.error);
     staged.placePanels = cfg.placePanels;
 
-    staged.colours = std::make_unique<ColorTableData>(doc.ColorTable);
-    const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colours);
-    staged.colourRows = read.rows;
-    staged.coloursMissing = !read.opened;
+    staged.colors = std::make_unique<ColorTableData>(doc.ColorTable);
+    const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colors);
+    staged.colorRows = read.rows;
+    staged.colorsMissing = !read.opened;
     const std::string lineReason =
         read.badLine != 0 ? Message(M::LineReason, {Num(read.badLine), read.reason}) : std::string();
     if (!read.opened || read.rows == 0) {
         // No colours at all: the defaults, as for a missing file.
-        *staged.colours = DefaultColorTableData();
-        staged.colourRows = DefaultColorTable(kColorTableCapacity, *staged.colours);
+        *staged.colors = DefaultColorTableData();
+        staged.colorRows = DefaultColorTable(kColorTableCapacity, *staged.colors);
         if (read.opened)
-            staged.notes.push_back(Message(M::ColourTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
+            staged.notes.push_back(Message(M::ColorTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
     } else if (!lineReason.empty()) {
-        staged.notes.push_back(Message(M::ColourTableKept, {lineReason, Num(read.rows)}));
+        staged.notes.push_back(Message(M::ColorTableKept, {lineReason, Num(read.rows)}));
     } else if (read.cutRow) {
-        staged.notes.push_back(Message(M::ColourTableKept, {Message(M::ColourTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
+        staged.notes.push_back(Message(M::ColorTableKept, {Message(M::ColorTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
     }
     return true;
 }
@@ -477,14 +477,14 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
     // The previous model's files are closed before their records are replaced.
     if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
     doc.Model = *staged.model;
-    if (staged.dop) doc.Model_dop = *staged.dop;
+    if (staged.intermediateModel) doc.Model_dop = *staged.intermediateModel;
     if (staged.vectors) doc.SetVectorTable(*staged.vectors);
     if (staged.powerUnits) doc.PowerUnits = *staged.powerUnits;
-    for (int d = 0; d < SpringCount; ++d)
+    for (int d = 0; d < kSpringCount; ++d)
         if (staged.springs[d]) doc.Springs[d] = *staged.springs[d];
-    if (staged.colours) {
-        doc.ColorTable = *staged.colours;
-        doc.ColorTableRows = staged.colourRows;
+    if (staged.colors) {
+        doc.ColorTable = *staged.colors;
+        doc.ColorTableRows = staged.colorRows;
     }
     if (staged.config) {
         doc.Config = *staged.config;
@@ -529,22 +529,22 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set) {
     MODEL& model = doc.Model;
-    MODEL& dop = doc.Model_dop;
+    MODEL& intermediateModel = doc.Model_dop;
     // Names first, so the records are written with the series names of this model.
     PlanNames(doc, 0, model, model, set);
-    PlanNames(doc, 1, model, dop, set);
+    PlanNames(doc, 1, model, intermediateModel, set);
     const std::string raw = RawFixedText(model.ModelName);
-    std::memset(dop.ModelName, 0, sizeof dop.ModelName);
-    std::memcpy(dop.ModelName, raw.data(), std::min<std::size_t>(raw.size(), sizeof dop.ModelName - 5));
-    std::strcat(dop.ModelName, ".dop");
+    std::memset(intermediateModel.ModelName, 0, sizeof intermediateModel.ModelName);
+    std::memcpy(intermediateModel.ModelName, raw.data(), std::min<std::size_t>(raw.size(), sizeof intermediateModel.ModelName - 5));
+    std::strcat(intermediateModel.ModelName, ".dop");
 
     const std::string name = ModelNameOf(model);
     set.Add(name + ".vlt", RecordFileBytes(model));
-    set.Add(name + ".dop", RecordFileBytes(dop));
-    set.Add(name + ".vct", RawBytes(doc.VectorTable(), VectorTableBytes));
+    set.Add(name + ".dop", RecordFileBytes(intermediateModel));
+    set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
     if (fillActiveVectors) FillActiveVectors(model, doc.ActiveVectors);
     set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
-    for (int d = 0; d < SpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
+    for (int d = 0; d < kSpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
     // The language line carries the language the program runs in.
     doc.Config.LangEnglish = LangEnglish;
     set.Add("config.ini", ConfigIniText(doc.Config));
@@ -583,7 +583,7 @@ void ClampCurrentPosition(MODEL& model) {
 }
 
 void ClearLoadSeriesFileNames(MODEL& model) {
-    for (int i = 0; i < LoadRecordCount; ++i) {
+    for (int i = 0; i < kLoadRecordCount; ++i) {
         std::memset(model.Loads.Forces[i].FileName, 0, sizeof model.Loads.Forces[i].FileName);
         std::memset(model.Loads.Moments[i].FileName, 0, sizeof model.Loads.Moments[i].FileName);
     }
@@ -609,7 +609,7 @@ std::string JoinErrors(const std::vector<std::string>& errors) {
 
 DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
     : model(std::make_unique<MODEL>(doc.Model)),
-      dop(std::make_unique<MODEL>(doc.Model_dop)),
+      intermediateModel(std::make_unique<MODEL>(doc.Model_dop)),
       config(doc.Config),
       folder(doc.Folder()),
       readOnly(doc.FolderReadOnly()) {}
@@ -617,7 +617,7 @@ DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
 void DocumentSnapshot::Restore(ModelDocument& doc) const {
     doc.CloseAllSeries();
     doc.Model = *model;
-    doc.Model_dop = *dop;
+    doc.Model_dop = *intermediateModel;
     doc.Config = config;
     doc.SetFolder(folder);
     doc.SetFolderReadOnly(readOnly);
@@ -672,36 +672,36 @@ class HeldHost : public DocumentHost {
 bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, std::string* why) {
     MODEL& model = *staged.model;
     ClearRunTimeFields(model);
-    if (!CheckModelRecord(model, MaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
+    if (!CheckModelRecord(model, kMaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
     ClampCurrentPosition(model);
     FitModelGraphCurves(model);
     const std::string name = ModelNameOf(model);
     if (!CheckModelName(name, why)) return Refuse(why, vltName + ": " + *why);
     const fs::path& folder = staged.folder;
 
-    auto dop = std::make_unique<MODEL>();
-    std::string dopName = name + ".dop";
-    FileReadResult dopRead = ReadExactFile(folder / dopName, dop.get(), sizeof(MODEL), why);
-    if (dopRead == FileReadResult::Missing) {
-        dopName = name + "dop.vlt";
-        dopRead = ReadExactFile(folder / dopName, dop.get(), sizeof(MODEL), why);
+    auto intermediateModel = std::make_unique<MODEL>();
+    std::string intermediateName = name + ".dop";
+    FileReadResult intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
+    if (intermediateRead == FileReadResult::Missing) {
+        intermediateName = name + "dop.vlt";
+        intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
     }
-    if (dopRead == FileReadResult::Unreadable || dopRead == FileReadResult::WrongSize) return false;
-    if (dopRead == FileReadResult::Read) {
-        ClearRunTimeFields(*dop);
-        if (!CheckModelRecord(*dop, MaxDopPositionCount, why, 0)) return Refuse(why, dopName + ": " + *why);
-        ClampCurrentPosition(*dop);
-        FitModelGraphCurves(*dop);
-        ClearLoadSeriesFileNames(*dop);
-        staged.dop = std::move(dop);
+    if (intermediateRead == FileReadResult::Unreadable || intermediateRead == FileReadResult::WrongSize) return false;
+    if (intermediateRead == FileReadResult::Read) {
+        ClearRunTimeFields(*intermediateModel);
+        if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, why, 0)) return Refuse(why, intermediateName + ": " + *why);
+        ClampCurrentPosition(*intermediateModel);
+        FitModelGraphCurves(*intermediateModel);
+        ClearLoadSeriesFileNames(*intermediateModel);
+        staged.intermediateModel = std::move(intermediateModel);
     }
 
-    std::vector<Vector> table(VectorTableSize);
-    const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), table.data(), VectorTableBytes, why);
+    std::vector<Vector> table(kVectorTableSize);
+    const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, why);
     if (vctRead == FileReadResult::Unreadable || vctRead == FileReadResult::WrongSize) return false;
-    if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), VectorTableSize, why))
+    if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, why))
         return Refuse(why, name + ".vct: " + *why);
-    if (vctRead == FileReadResult::Missing) table.assign(VectorTableSize, Vector());
+    if (vctRead == FileReadResult::Missing) table.assign(kVectorTableSize, Vector());
     staged.vectors = std::move(table);
     staged.vectorsRead = vctRead == FileReadResult::Read;
 
@@ -712,7 +712,7 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
     if (eieRead == FileReadResult::Read) staged.powerUnits = units;
     staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
 
-    for (int d = 0; d < SpringCount; ++d) {
+    for (int d = 0; d < kSpringCount; ++d) {
         Spring spring = doc.Springs[d];
         const std::string spr = SpringFileName(d);
         const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
@@ -727,11 +727,11 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
 // The companion files the folder lacked, written from the document once it holds the model.
 void PlanMissingCompanions(ModelDocument& doc, const StagedModel& staged, FileSet& set) {
     const std::string name = ModelNameOf(doc.Model);
-    if (!staged.vectorsRead) set.Add(name + ".vct", RawBytes(doc.VectorTable(), VectorTableBytes));
+    if (!staged.vectorsRead) set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
     if (staged.powerUnitsMissing) set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
-    for (int d = 0; d < SpringCount; ++d)
+    for (int d = 0; d < kSpringCount; ++d)
         if (staged.springsMissing[d]) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
-    if (staged.coloursMissing) set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+    if (staged.colorsMissing) set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
 }
 
 // The series files in use of a model whose size is not a whole number of records or that
@@ -747,16 +747,16 @@ void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<s
         if (!fs::is_regular_file(file, ec)) return;  // a missing file is created blank
         const auto size = fs::file_size(file, ec);
         if (ec) return;
-        const auto whole = size / SeriesRecordSize;
-        if (size % SeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
+        const auto whole = size / kSeriesRecordSize;
+        if (size % kSeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
         found.push_back(Message(M::SeriesFileDamaged, {name, FormatCount(static_cast<int64_t>(size), LangEnglish),
                                                        FormatCount(static_cast<int64_t>(whole), LangEnglish), Num(n)}));
     };
-    const int args = std::clamp<int>(model.ArgCount, 0, ModelArgCount);
+    const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
     for (int i = 0; i < args; ++i) check(model.Args[i]);
     check(model.TimeArg);
-    for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, LoadRecordCount); ++i) check(model.Loads.Forces[i]);
-    for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, LoadRecordCount); ++i) check(model.Loads.Moments[i]);
+    for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount); ++i) check(model.Loads.Forces[i]);
+    for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount); ++i) check(model.Loads.Moments[i]);
 }
 
 // Whether a file can be made in the folder (a probe that is removed at once).

@@ -35,7 +35,7 @@
 
 // Longest model name in Windows-1251 bytes: the name field holds 255 bytes and the longest
 // name built from it ("%sdop.a19") adds 7.
-constexpr std::size_t MaxModelNameBytes = 248;
+constexpr std::size_t kMaxModelNameBytes = 248;
 
 // Checks a model name (UTF-8) before it becomes file names: not empty, no path separator,
 // wildcard or control character, representable in Windows-1251, short enough for its
@@ -190,18 +190,18 @@ FileReadResult ReadExactFile(const std::filesystem::path& path, void* data, std:
 struct StagedModel {
     std::filesystem::path folder;            // absolute, without a trailing separator
     std::unique_ptr<MODEL> model;            // always set
-    std::unique_ptr<MODEL> dop;              // the intermediate model, when read
+    std::unique_ptr<MODEL> intermediateModel;              // the intermediate model, when read
     std::optional<std::vector<Vector>> vectors;  // 501 records
     bool vectorsRead = false;                // false: the vector file was missing
     std::optional<ED_IZM_E> powerUnits;      // read from "%s.eie"
     bool powerUnitsMissing = false;
-    std::optional<Spring> springs[SpringCount];
-    bool springsMissing[SpringCount] = {};
+    std::optional<Spring> springs[kSpringCount];
+    bool springsMissing[kSpringCount] = {};
     std::optional<ModelConfig> config;       // config.ini
     bool placePanels = false;                // the config.ini reader asks for the panels
-    std::unique_ptr<ColorTableData> colours;  // ColorVC.ini
-    int32_t colourRows = 0;
-    bool coloursMissing = false;             // no ColorVC.ini: the defaults, written by the open
+    std::unique_ptr<ColorTableData> colors;  // ColorVC.ini
+    int32_t colorRows = 0;
+    bool colorsMissing = false;             // no ColorVC.ini: the defaults, written by the open
     std::vector<std::string> notes;          // what the user is told (lines replaced, files cut)
 };
 
@@ -269,7 +269,7 @@ struct DocumentSnapshot {
     explicit DocumentSnapshot(const ModelDocument& doc);
     void Restore(ModelDocument& doc) const;
     std::unique_ptr<MODEL> model;
-    std::unique_ptr<MODEL> dop;
+    std::unique_ptr<MODEL> intermediateModel;
     ModelConfig config;
     std::filesystem::path folder;
     bool readOnly;

@@ -19,10 +19,10 @@ using namespace model_folder_detail;
 using M = ProgramMessage;
 
 CONTUR1::CONTUR1()
-    : VectorCount(OldContourVectorMax), Vectors{}, TypeCode(0), Variant{1, 1, 1, 1}, Switch{0, 0, 0, 0},
+    : VectorCount(kOldContourVectorMax), Vectors{}, TypeCode(0), Variant{1, 1, 1, 1}, Switch{0, 0, 0, 0},
       UnknownVector{1, 1, 1}, UnknownKind{0, 0, 0}, StartMode(0), StartVector(0), Start{0.0, 0.0, 0.0},
       Failure() {
-    for (int i = 0; i < OldContourVectorMax; ++i) Vectors[i] = i + 1;
+    for (int i = 0; i < kOldContourVectorMax; ++i) Vectors[i] = i + 1;
 }
 
 template <int ArgN>
@@ -35,7 +35,7 @@ OldModelRecord<ArgN>::OldModelRecord()
     SetFixedText(AuthorText, " ");
     SetFixedText(TitleText, "Векторная модель по умолчанию");
     SetFixedText(ModelName, "default");
-    for (int i = 0; i < OldVectorCount; ++i) VectorList[i] = i + 1;
+    for (int i = 0; i < kOldVectorCount; ++i) VectorList[i] = i + 1;
 }
 
 template struct OldModelRecord<4>;
@@ -55,11 +55,11 @@ bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std:
 
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
-              int maxPositions = MaxPositionCount) {
+              int maxPositions = kMaxPositionCount) {
     // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-    if (!Within(old.ContourCount, 0, OldContourCount - 1, Message(M::WhatContourCount), why)) return false;
+    if (!Within(old.ContourCount, 0, kOldContourCount - 1, Message(M::WhatContourCount), why)) return false;
     for (int i = 0; i < old.ContourCount; ++i) {
-        if (!Within(old.ContourOrder[i], 1, OldContourCount - 1,
+        if (!Within(old.ContourOrder[i], 1, kOldContourCount - 1,
                     Message(M::WhatOrderContour, {std::to_string(i + 1)}), why))
             return false;
     }
@@ -68,27 +68,27 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPosition
     for (int c = 0; c <= old.ContourCount; ++c) {
         const CONTUR1& k = old.Contours[c];
         const std::string n = std::to_string(c);
-        if (!Within(k.VectorCount, 0, OldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
+        if (!Within(k.VectorCount, 0, kOldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
         for (int v = 0; v < k.VectorCount; ++v) {
-            if (!Within(k.Vectors[v], 0, MaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
+            if (!Within(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
         }
-        for (int s = 0; s < UnknownSlotCount; ++s) {
-            if (!Within(k.UnknownVector[s], 0, MaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-                !Within(k.UnknownKind[s], 0, UnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
+        for (int s = 0; s < kUnknownSlotCount; ++s) {
+            if (!Within(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
+                !Within(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
                 return false;
         }
-        if (!Within(k.StartVector, 0, MaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-            !Within(k.Failure.Vector, 0, MaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+        if (!Within(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
+            !Within(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
             return false;
     }
     return Within(old.ArgCount, 0, ArgN, Message(M::WhatArgumentCount), why) &&
-           Within(old.VectorCount, 0, ActiveVectorsSize, Message(M::WhatVectorCount), why) &&
+           Within(old.VectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) &&
            Within(old.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
     k.VectorCount = o.VectorCount;
-    for (int v = 0; v < o.VectorCount && v < OldContourVectorMax; ++v) k.Vectors[v] = o.Vectors[v];
+    for (int v = 0; v < o.VectorCount && v < kOldContourVectorMax; ++v) k.Vectors[v] = o.Vectors[v];
     k.TypeCode = o.TypeCode;
     k.VariantCode = o.Variant[0];
     k.VariantNow = o.Variant[1];
@@ -98,7 +98,7 @@ void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
     k.SwitchPos2 = o.Switch[1];
     k.Reserved112[0] = o.Switch[2];
     k.Reserved112[1] = o.Switch[3];
-    for (int s = 0; s < UnknownSlotCount; ++s) {
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
         k.UnknownVector[s] = o.UnknownVector[s];
         k.UnknownKind[s] = o.UnknownKind[s];
     }
@@ -119,7 +119,7 @@ void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
     target.CurrentPosition = old.CurrentPosition;
     target.ArgCount = old.ArgCount;
     target.FileOpMode = old.FileOpMode;
-    const int contours = std::clamp<int>(old.ContourCount, 0, OldContourCount - 1);
+    const int contours = std::clamp<int>(old.ContourCount, 0, kOldContourCount - 1);
     for (int i = 0; i < contours; ++i) target.ContourOrder[i] = old.ContourOrder[i];
     target.Units = old.Units;
     for (int c = 0; c <= contours; ++c) ConvertContour(old.Contours[c], target.Contours[c], withFailure);
@@ -177,9 +177,9 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
     auto m = std::make_unique<MODEL>();
     bool ok = false;
     if (mode == 1)
-        ok = ParseOld<MODEL1>(1, data, size, 1, MaxPositionCount, *m, why);
+        ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, why);
     else if (mode == 2)
-        ok = ParseOld<MODEL2>(2, data, size, 1, MaxPositionCount, *m, why);
+        ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
     else
         return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
     if (!ok) return false;
@@ -196,11 +196,11 @@ namespace {
 bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged,
                    std::string* why) {
     const std::string fileName = file.filename().string();
-    const std::size_t expected = mode == 1 ? Model1Bytes : Model2Bytes;
+    const std::size_t expected = mode == 1 ? kModel1Bytes : kModel2Bytes;
     std::vector<unsigned char> bytes(expected);
     std::error_code ec;
     FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
-    if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == ModelRecordBytes)
+    if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
         return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
     if (r != FileReadResult::Read) {
         if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
@@ -213,41 +213,41 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
     bool created = false;
     if (!PrepareFolder(staged.folder, created, why)) return false;
 
-    std::vector<Vector> oldVectors(OldVectorCount);
+    std::vector<Vector> oldVectors(kOldVectorCount);
     const std::string vct = name + ".vct";
-    r = ReadExactFile(staged.folder / vct, oldVectors.data(), OldVectorFileBytes, why);
-    if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == VectorTableBytes)
+    r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
+    if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
         return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
     if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), OldVectorCount, why))
+    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
         return Refuse(why, vct + ": " + *why);
-    std::vector<Vector> table(VectorTableSize);
+    std::vector<Vector> table(kVectorTableSize);
     if (r == FileReadResult::Read) {
-        const int n = mode == 1 ? OldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, OldVectorCount);
+        const int n = mode == 1 ? kOldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, kOldVectorCount);
         std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
     }
     staged.vectors = std::move(table);
     staged.vectorsRead = true;  // the table is written with the model
     if (mode == 1) return true;
 
-    auto dop = std::make_unique<MODEL>();
-    std::string dopName = name + ".dop";
-    r = ReadExactFile(staged.folder / dopName, bytes.data(), expected, why);
+    auto intermediateModel = std::make_unique<MODEL>();
+    std::string intermediateName = name + ".dop";
+    r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
     if (r == FileReadResult::Missing) {
-        dopName = name + "dop.vlt";
-        r = ReadExactFile(staged.folder / dopName, bytes.data(), expected, why);
+        intermediateName = name + "dop.vlt";
+        r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
     }
     if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
     if (r == FileReadResult::Read) {
-        if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, MaxDopPositionCount, *dop, why))
-            return Refuse(why, dopName + ": " + *why);
+        if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, kMaxIntermediatePositionCount, *intermediateModel, why))
+            return Refuse(why, intermediateName + ": " + *why);
     } else {
         auto fresh = std::make_unique<MODEL2>();
-        Convert(*fresh, *dop, true);
+        Convert(*fresh, *intermediateModel, true);
     }
-    dop->Units = staged.model->Units;
-    ClearLoadSeriesFileNames(*dop);
-    staged.dop = std::move(dop);
+    intermediateModel->Units = staged.model->Units;
+    ClearLoadSeriesFileNames(*intermediateModel);
+    staged.intermediateModel = std::move(intermediateModel);
     return StageSettings(doc, staged, why);
 }
 

@@ -20,24 +20,24 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int OldContourVectorMax = 10;
-constexpr int OldContourCount = 6;      // records 0-5; record c is contour c, record 0 unused
-constexpr int OldVectorCount = 51;      // records of the old vector file
-constexpr std::size_t OldVectorFileBytes = OldVectorCount * sizeof(Vector);  // 18,564
-constexpr std::size_t Model1Bytes = 20448;
-constexpr std::size_t Model2Bytes = 20912;
+constexpr int kOldContourVectorMax = 10;
+constexpr int kOldContourCount = 6;      // records 0-5; record c is contour c, record 0 unused
+constexpr int kOldVectorCount = 51;      // records of the old vector file
+constexpr std::size_t kOldVectorFileBytes = kOldVectorCount * sizeof(Vector);  // 18,564
+constexpr std::size_t kModel1Bytes = 20448;
+constexpr std::size_t kModel2Bytes = 20912;
 
 #pragma pack(push, 4)
 
 // The older contour record.
 struct CONTUR1 {
     int32_t VectorCount;                       // 1-10
-    int32_t Vectors[OldContourVectorMax];
+    int32_t Vectors[kOldContourVectorMax];
     int32_t TypeCode;
     int32_t Variant[4];                        // variant code, effective variant, two settings
     int32_t Switch[4];                         // first and second switch position, two settings
-    int32_t UnknownVector[UnknownSlotCount];
-    int32_t UnknownKind[UnknownSlotCount];
+    int32_t UnknownVector[kUnknownSlotCount];
+    int32_t UnknownKind[kUnknownSlotCount];
     int32_t StartMode;
     int32_t StartVector;
     double Start[3];
@@ -56,9 +56,9 @@ struct OldModelRecord {
     int32_t Tip_Mod;
     int32_t WithoutZeroPosition;
     int32_t ContourCount;
-    int32_t ContourOrder[OldContourCount];
+    int32_t ContourOrder[kOldContourCount];
     int32_t VectorCount;
-    int32_t VectorList[OldVectorCount];
+    int32_t VectorList[kOldVectorCount];
     int32_t PositionCount;
     int32_t CurrentPosition;
     int32_t ArgCount;
@@ -66,7 +66,7 @@ struct OldModelRecord {
     ED_IZM Units;
     Arg Args[ArgN];
     Arg TimeArg;
-    CONTUR1 Contours[OldContourCount];
+    CONTUR1 Contours[kOldContourCount];
     int32_t VectorTable;                       // run-time reference, meaningless in a file
     Dinam Loads;
     Prn_op PrintOptions;
@@ -124,7 +124,7 @@ static_assert(offsetof(MODEL1, KinDiagramSet) == 13224);
 static_assert(offsetof(MODEL1, DependencySet) == 15048);
 static_assert(offsetof(MODEL1, SumSet) == 16844);
 static_assert(offsetof(MODEL1, AngleSet) == 18652);
-static_assert(sizeof(MODEL1) == Model1Bytes);
+static_assert(sizeof(MODEL1) == kModel1Bytes);
 
 static_assert(offsetof(MODEL2, Units) == 584);
 static_assert(offsetof(MODEL2, Args) == 700);
@@ -138,11 +138,11 @@ static_assert(offsetof(MODEL2, KinDiagramSet) == 13688);
 static_assert(offsetof(MODEL2, DependencySet) == 15512);
 static_assert(offsetof(MODEL2, SumSet) == 17308);
 static_assert(offsetof(MODEL2, AngleSet) == 19116);
-static_assert(sizeof(MODEL2) == Model2Bytes);
+static_assert(sizeof(MODEL2) == kModel2Bytes);
 #pragma GCC diagnostic pop
 static_assert(std::is_trivially_copyable_v<MODEL1> && std::is_trivially_copyable_v<MODEL2>,
               "old model records are read as raw bytes");
-static_assert(OldVectorFileBytes == 18564);
+static_assert(kOldVectorFileBytes == 18564);
 
 // Checks the counts and indices of an old record: solving order (at most 5 contours, numbers
 // 1-5), vector counts (at most 10) and numbers, unknown and start vectors of the contour

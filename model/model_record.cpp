@@ -11,7 +11,7 @@ namespace {
 
 // Series file name: the model name (Windows-1251 bytes as stored) followed by the suffix,
 // cut to the field.
-void SetSeriesFileName(char (&field)[ArgFileNameSize], const char (&modelName)[256],
+void SetSeriesFileName(char (&field)[kArgFileNameSize], const char (&modelName)[256],
                        const char* suffix) {
     const std::size_t nameLength = strnlen(modelName, sizeof(modelName));
     std::snprintf(field, sizeof(field), "%.*s%s", static_cast<int>(nameLength), modelName, suffix);
@@ -19,19 +19,19 @@ void SetSeriesFileName(char (&field)[ArgFileNameSize], const char (&modelName)[2
 
 // Marks every vector number 0-500 used by a contour of the solving order. Counts and
 // numbers outside their ranges are skipped, so a damaged record never indexes past an array.
-void MarkUsedVectors(const MODEL& model, bool (&used)[VectorTableSize]) {
+void MarkUsedVectors(const MODEL& model, bool (&used)[kVectorTableSize]) {
     for (bool& flag : used) flag = false;
     int contourCount = model.ContourCount;
-    if (contourCount > ModelContourCount) contourCount = ModelContourCount;
+    if (contourCount > kModelContourCount) contourCount = kModelContourCount;
     for (int i = 0; i < contourCount; ++i) {
         const int32_t number = model.ContourOrder[i];
-        if (number < 1 || number > MaxContourNumber) continue;
+        if (number < 1 || number > kMaxContourNumber) continue;
         const CONTUR& contour = model.Contours[number];
         int vectorCount = contour.VectorCount;
-        if (vectorCount > ContourVectorMax) vectorCount = ContourVectorMax;
+        if (vectorCount > kContourVectorMax) vectorCount = kContourVectorMax;
         for (int k = 0; k < vectorCount; ++k) {
             const int32_t v = contour.Vectors[k];
-            if (v >= 0 && v <= MaxVectorNumber) used[v] = true;
+            if (v >= 0 && v <= kMaxVectorNumber) used[v] = true;
         }
     }
 }
@@ -40,16 +40,16 @@ void MarkUsedVectors(const MODEL& model, bool (&used)[VectorTableSize]) {
 
 MODEL::MODEL()
     : AuthorText{}, TitleText{}, ModelName{}, DerivMethod(1), Tip_Mod(0), WithoutZeroPosition(1),
-      ContourCount(1), ContourOrder{}, ActiveVectorCount(ActiveVectorMax), VectorList{},
+      ContourCount(1), ContourOrder{}, ActiveVectorCount(kActiveVectorMax), VectorList{},
       PositionCount(37), CurrentPosition(0), ArgCount(1), FileOpMode(1), Units(), Args(),
       TimeArg(), Contours(), VectorTable(0), Loads(), PrintOptions(), PlanOptions(),
       KinDiagramSet(), DependencySet(), SumSet(), AngleSet() {
     SetFixedText(AuthorText, "Имя ");
     SetFixedText(TitleText, "Векторная модель ");
     SetFixedText(ModelName, "default");
-    for (int i = 0; i < ModelContourCount - 1; ++i) ContourOrder[i] = i + 1;
-    ContourOrder[ModelContourCount - 1] = 0;
-    for (int i = 0; i < ModelVectorListSize; ++i) VectorList[i] = i + 1;
+    for (int i = 0; i < kModelContourCount - 1; ++i) ContourOrder[i] = i + 1;
+    ContourOrder[kModelContourCount - 1] = 0;
+    for (int i = 0; i < kModelVectorListSize; ++i) VectorList[i] = i + 1;
 
     // Metre, degree, kilogram, newton, kg*m^2, N*m, m/s, rad/s, m/s^2, rad/s^2, second.
     Units.LengthUnit = 2;
@@ -80,20 +80,20 @@ MODEL::MODEL()
     }
 }
 
-void FillActiveVectors(MODEL& model, int (&list)[ActiveVectorsSize]) {
-    bool used[VectorTableSize];
+void FillActiveVectors(MODEL& model, int (&list)[kActiveVectorsSize]) {
+    bool used[kVectorTableSize];
     MarkUsedVectors(model, used);
     int count = 0;
-    for (int v = 1; v <= MaxVectorNumber && count < ActiveVectorMax; ++v) {
+    for (int v = 1; v <= kMaxVectorNumber && count < kActiveVectorMax; ++v) {
         if (used[v]) list[count++] = v;
     }
     model.ActiveVectorCount = count;
 }
 
-int FillPositionList(const MODEL& model, int (&list)[PositionListSize], int& count) {
+int FillPositionList(const MODEL& model, int (&list)[kPositionListSize], int& count) {
     count = 0;
     int looked = 0;
-    for (int i = 0; i < model.PositionCount && i < PlanPositionFlagCount; ++i) {
+    for (int i = 0; i < model.PositionCount && i < kPlanPositionFlagCount; ++i) {
         ++looked;
         if (model.PlanOptions.PositionSelected[i] != 0) list[count++] = i;
     }
@@ -101,9 +101,9 @@ int FillPositionList(const MODEL& model, int (&list)[PositionListSize], int& cou
 }
 
 int FindUnusedVector(const MODEL& model) {
-    bool used[VectorTableSize];
+    bool used[kVectorTableSize];
     MarkUsedVectors(model, used);
-    for (int v = 1; v <= MaxVectorNumber; ++v) {
+    for (int v = 1; v <= kMaxVectorNumber; ++v) {
         if (!used[v]) return v;
     }
     return 0;

@@ -17,16 +17,16 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int ModelArgCount = 20;        // argument records of a model
-constexpr int ModelContourCount = 50;    // contour records; contours are numbered 1-49
-constexpr int MaxContourNumber = 49;
-constexpr int ModelVectorListSize = 51;
-constexpr int ActiveVectorsSize = 501;
-constexpr int ActiveVectorMax = 51;      // FillActiveVectors lists at most this many
-constexpr int PositionListSize = 721;
-constexpr int MaxPositionCount = 721;    // positions of the working model's cycle
-constexpr int MaxDopPositionCount = 200; // positions of the intermediate-positions model
-constexpr std::size_t ModelRecordBytes = 36736;
+constexpr int kModelArgCount = 20;        // argument records of a model
+constexpr int kModelContourCount = 50;    // contour records; contours are numbered 1-49
+constexpr int kMaxContourNumber = 49;
+constexpr int kModelVectorListSize = 51;
+constexpr int kActiveVectorsSize = 501;
+constexpr int kActiveVectorMax = 51;      // FillActiveVectors lists at most this many
+constexpr int kPositionListSize = 721;
+constexpr int kMaxPositionCount = 721;    // positions of the working model's cycle
+constexpr int kMaxIntermediatePositionCount = 200; // positions of the intermediate-positions model
+constexpr std::size_t kModelRecordBytes = 36736;
 
 #pragma pack(push, 4)
 
@@ -38,17 +38,17 @@ struct MODEL {
     int32_t Tip_Mod;                      // 0 planar, 1 spatial
     int32_t WithoutZeroPosition;          // 1: shown position counts leave out the zero position
     int32_t ContourCount;                 // valid entries of ContourOrder
-    int32_t ContourOrder[ModelContourCount];  // contour numbers 1-49 in solving order
+    int32_t ContourOrder[kModelContourCount];  // contour numbers 1-49 in solving order
     int32_t ActiveVectorCount;            // count of the model's list of vectors in use
-    int32_t VectorList[ModelVectorListSize];  // 1-51, carried unchanged
+    int32_t VectorList[kModelVectorListSize];  // 1-51, carried unchanged
     int32_t PositionCount;                // calculated positions of the cycle
     int32_t CurrentPosition;              // 0 .. PositionCount - 1
     int32_t ArgCount;                     // arguments in use, 0-20
     int32_t FileOpMode;                   // last folder operation: 1 new model, 2 save as
     ED_IZM Units;
-    Arg Args[ModelArgCount];              // file "%s.a%d"
+    Arg Args[kModelArgCount];              // file "%s.a%d"
     Arg TimeArg;                          // working time of each position, file "%s.twr"
-    CONTUR Contours[ModelContourCount];   // record c is contour c; record 0 is unused
+    CONTUR Contours[kModelContourCount];   // record c is contour c; record 0 is unused
     int32_t VectorTable;                  // run-time reference on disk: written as 0, ignored when read
     Dinam Loads;
     Prn_op PrintOptions;
@@ -67,7 +67,7 @@ struct MODEL {
 // the compiler still gives exact offsets, so the offsetof warning is silenced for the checks.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(sizeof(MODEL) == ModelRecordBytes);
+static_assert(sizeof(MODEL) == kModelRecordBytes);
 static_assert(offsetof(MODEL, AuthorText) == 0);
 static_assert(offsetof(MODEL, TitleText) == 32);
 static_assert(offsetof(MODEL, ModelName) == 64);
@@ -101,12 +101,12 @@ static_assert(std::is_trivially_copyable_v<MODEL>, "the model record is written 
 // order, ascending, without repeats, at most 51 (the lowest ones), into `list`, and their
 // count into model.ActiveVectorCount. Vector 0, the solver's scratch entry, is never listed.
 // An open model keeps its list in its document (ModelDocument::ActiveVectors).
-void FillActiveVectors(MODEL& model, int (&list)[ActiveVectorsSize]);
+void FillActiveVectors(MODEL& model, int (&list)[kActiveVectorsSize]);
 
 // Fills `list` with the positions whose plan-view selection flag is set, ascending. Only
 // positions 0-199 have a flag, so later positions are never listed. Sets `count` to the
 // number listed and returns the number of positions whose flag was looked at.
-int FillPositionList(const MODEL& model, int (&list)[PositionListSize], int& count);
+int FillPositionList(const MODEL& model, int (&list)[kPositionListSize], int& count);
 
 // The lowest vector number 1-500 that no contour of the solving order uses; 0 when all
 // 500 are used.

@@ -203,12 +203,12 @@ bool OpenEntry(SeriesStore& store, const void* key, const std::string& name, con
 
 // Little-endian packing of a 12-byte series record (the host is little-endian, as the
 // record layouts assume; memcpy keeps the packed double untouched by references).
-void PackRecord(unsigned char (&buf)[SeriesRecordSize], int32_t flag, double value) {
+void PackRecord(unsigned char (&buf)[kSeriesRecordSize], int32_t flag, double value) {
     std::memcpy(buf, &flag, 4);
     std::memcpy(buf + 4, &value, 8);
 }
 
-void UnpackRecord(const unsigned char (&buf)[SeriesRecordSize], int32_t& flag, double& value) {
+void UnpackRecord(const unsigned char (&buf)[kSeriesRecordSize], int32_t& flag, double& value) {
     std::memcpy(&flag, buf, 4);
     std::memcpy(&value, buf + 4, 8);
 }
@@ -637,10 +637,10 @@ SeriesState ArgRecState(const SeriesStore& store, const Arg& series) { return Se
 
 bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
     if (i < 0) return false;
-    unsigned char buf[SeriesRecordSize];
+    unsigned char buf[kSeriesRecordSize];
     // An open series is read from memory without its name.
     bool open;
-    if (!SeriesFileReadOpen(store, &series, int64_t{i} * SeriesRecordSize, buf, sizeof buf, open) &&
+    if (!SeriesFileReadOpen(store, &series, int64_t{i} * kSeriesRecordSize, buf, sizeof buf, open) &&
         (open || !SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)))
         return false;
     int32_t flag;
@@ -671,7 +671,7 @@ bool ArgRecShiftReadClose(SeriesStore& store, Arg& series, int i) {
 namespace {
 
 bool WriteArgRecord(SeriesStore& store, Arg& s, int i, int32_t flag, double value, bool flush) {
-    unsigned char buf[SeriesRecordSize];
+    unsigned char buf[kSeriesRecordSize];
     PackRecord(buf, flag, value);
     return SeriesRecordWrite(store, &s, i, buf, sizeof buf, flush);
 }
@@ -686,23 +686,23 @@ bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
     const double value = series.Curve.CurY;
     switch (op) {
         case SeriesOpBlank:
-            return SeriesRecordWriteBlank(store, &series, n, SeriesRecordSize);
+            return SeriesRecordWriteBlank(store, &series, n, kSeriesRecordSize);
         case SeriesOpAppend: {
-            unsigned char buf[SeriesRecordSize];
+            unsigned char buf[kSeriesRecordSize];
             PackRecord(buf, flag, value);
             return SeriesRecordAppendAndClose(store, &series, buf, sizeof buf);
         }
         case SeriesOpPut:
             return WriteArgRecord(store, series, i, flag, value, true);
         case SeriesOpPutFlag:
-            return SeriesFileWrite(store, &series, int64_t{i} * SeriesRecordSize, &flag, 4);
+            return SeriesFileWrite(store, &series, int64_t{i} * kSeriesRecordSize, &flag, 4);
         case SeriesOpPutValue: {
             unsigned char buf[8];
             std::memcpy(buf, &value, 8);
-            return SeriesFileWrite(store, &series, int64_t{i} * SeriesRecordSize + 4, buf, 8);
+            return SeriesFileWrite(store, &series, int64_t{i} * kSeriesRecordSize + 4, buf, 8);
         }
         case SeriesOpPutFlags:
-            return SeriesRecordWriteFlags(store, &series, i, n, SeriesRecordSize, flag);
+            return SeriesRecordWriteFlags(store, &series, i, n, kSeriesRecordSize, flag);
     }
     return false;
 }
@@ -729,9 +729,9 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     SeriesFillRecordBytes(bytes, oldN, 1);
     std::vector<int32_t> oldFlag(oldN, 0);
     std::vector<double> oldValue(oldN, 0.0);
-    for (int i = 0; i < oldN && static_cast<std::size_t>(i + 1) * SeriesRecordSize <= bytes.size(); ++i) {
-        unsigned char buf[SeriesRecordSize];
-        std::memcpy(buf, bytes.data() + static_cast<std::size_t>(i) * SeriesRecordSize, sizeof buf);
+    for (int i = 0; i < oldN && static_cast<std::size_t>(i + 1) * kSeriesRecordSize <= bytes.size(); ++i) {
+        unsigned char buf[kSeriesRecordSize];
+        std::memcpy(buf, bytes.data() + static_cast<std::size_t>(i) * kSeriesRecordSize, sizeof buf);
         UnpackRecord(buf, oldFlag[i], oldValue[i]);
     }
 
@@ -766,12 +766,12 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     newValue[newN - 1] = oldValue[oldN - 1];
 
     // The new records over the start of the file (what lies past them stays), then filled.
-    const std::size_t newSize = static_cast<std::size_t>(newN) * SeriesRecordSize;
+    const std::size_t newSize = static_cast<std::size_t>(newN) * kSeriesRecordSize;
     if (bytes.size() < newSize) bytes.resize(newSize, '\0');
     for (int k = 0; k < newN; ++k) {
-        unsigned char buf[SeriesRecordSize];
+        unsigned char buf[kSeriesRecordSize];
         PackRecord(buf, newFlag[k], newValue[k]);
-        std::memcpy(bytes.data() + static_cast<std::size_t>(k) * SeriesRecordSize, buf, sizeof buf);
+        std::memcpy(bytes.data() + static_cast<std::size_t>(k) * kSeriesRecordSize, buf, sizeof buf);
     }
     SeriesFillRecordBytes(bytes, newN, 1);
     bool ok = SeriesFileReplace(store, &series, path, bytes);
@@ -788,12 +788,12 @@ int Clamp(int count, int max) { return std::clamp(count, 0, max); }
 template <class F>
 bool ForEachModelSeries(MODEL& model, F f) {
     bool ok = true;
-    const int args = Clamp(model.ArgCount, ModelArgCount);
+    const int args = Clamp(model.ArgCount, kModelArgCount);
     for (int a = 0; a < args; ++a) ok = f(static_cast<Arg&>(model.Args[a])) && ok;
     ok = f(model.TimeArg) && ok;
-    const int forces = Clamp(model.Loads.ForceCount, LoadRecordCount);
+    const int forces = Clamp(model.Loads.ForceCount, kLoadRecordCount);
     for (int k = 0; k < forces; ++k) ok = f(static_cast<Arg&>(model.Loads.Forces[k])) && ok;
-    const int moments = Clamp(model.Loads.MomentCount, LoadRecordCount);
+    const int moments = Clamp(model.Loads.MomentCount, kLoadRecordCount);
     for (int k = 0; k < moments; ++k) ok = f(static_cast<Arg&>(model.Loads.Moments[k])) && ok;
     return ok;
 }

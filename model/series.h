@@ -294,7 +294,7 @@ void SeriesWidenCurveRange(Graf& curve, int position);
 
 // ---- Per-position series `Arg` -------------------------------------------------------
 // Series file: record i at byte 12*i, {i32 key flag, f64 value}, little-endian.
-constexpr int SeriesRecordSize = 12;
+constexpr int kSeriesRecordSize = 12;
 
 #pragma pack(push, 4)
 struct SeriesRecord {

@@ -13,12 +13,12 @@ struct Rec3 {
     double v[4] = {0, 0, 0, 0};  // x, y1, y2, y3
 };
 
-void Pack(unsigned char (&buf)[Series3RecordSize], const Rec3& r) {
+void Pack(unsigned char (&buf)[kSeries3RecordSize], const Rec3& r) {
     std::memcpy(buf, &r.flag, 4);
     std::memcpy(buf + 4, r.v, 32);
 }
 
-void Unpack(const unsigned char (&buf)[Series3RecordSize], Rec3& r) {
+void Unpack(const unsigned char (&buf)[kSeries3RecordSize], Rec3& r) {
     std::memcpy(&r.flag, buf, 4);
     std::memcpy(r.v, buf + 4, 32);
 }
@@ -34,14 +34,14 @@ Rec3 Current(const Arg2& s) {
 }
 
 bool WriteRec(SeriesStore& store, Arg2& s, int i, const Rec3& r, bool flush) {
-    unsigned char buf[Series3RecordSize];
+    unsigned char buf[kSeries3RecordSize];
     Pack(buf, r);
     return SeriesRecordWrite(store, &s, i, buf, sizeof buf, flush);
 }
 
 // Reads record i without touching the curves.
 bool ReadRec(SeriesStore& store, Arg2& s, const std::string& path, int i, Rec3& r) {
-    unsigned char buf[Series3RecordSize];
+    unsigned char buf[kSeries3RecordSize];
     if (!SeriesRecordRead(store, &s, path, i, buf, sizeof buf)) return false;
     Unpack(buf, r);
     return true;
@@ -89,20 +89,20 @@ bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
     const Rec3 cur = Current(series);
     switch (op) {
         case SeriesOpBlank:
-            return SeriesRecordWriteBlank(store, &series, n, Series3RecordSize);
+            return SeriesRecordWriteBlank(store, &series, n, kSeries3RecordSize);
         case SeriesOpAppend: {
-            unsigned char buf[Series3RecordSize];
+            unsigned char buf[kSeries3RecordSize];
             Pack(buf, cur);
             return SeriesRecordAppendAndClose(store, &series, buf, sizeof buf);
         }
         case SeriesOpPut:
             return WriteRec(store, series, i, cur, true);
         case SeriesOpPutFlag:
-            return SeriesFileWrite(store, &series, int64_t{i} * Series3RecordSize, &cur.flag, 4);
+            return SeriesFileWrite(store, &series, int64_t{i} * kSeries3RecordSize, &cur.flag, 4);
         case SeriesOpPutValue:
-            return SeriesFileWrite(store, &series, int64_t{i} * Series3RecordSize + 4, cur.v, 32);
+            return SeriesFileWrite(store, &series, int64_t{i} * kSeries3RecordSize + 4, cur.v, 32);
         case SeriesOpPutFlags:
-            return SeriesRecordWriteFlags(store, &series, i, n, Series3RecordSize, cur.flag);
+            return SeriesRecordWriteFlags(store, &series, i, n, kSeries3RecordSize, cur.flag);
     }
     return false;
 }

@@ -9,9 +9,9 @@
 #include "model/graph_records.h"
 #include "model/series.h"
 
-constexpr int Arg2FileNameSize = 256;
-constexpr int Arg2CurveCount = 3;
-constexpr int Series3RecordSize = 36;
+constexpr int kArg2FileNameSize = 256;
+constexpr int kArg2CurveCount = 3;
+constexpr int kSeries3RecordSize = 36;
 
 // Lives only in memory.
 struct Arg2 {
@@ -26,8 +26,8 @@ struct Arg2 {
     int32_t SeparateRanges;   // 0: the three curves share one value range; 1: each its own
     int32_t EqualScale;
     int32_t ChartRect[4];
-    char FileName[Arg2FileNameSize];  // Windows-1251, relative to the model folder
-    alignas(8) Graf Curves[Arg2CurveCount];  // 0: x and y1, 1: y2, 2: y3
+    char FileName[kArg2FileNameSize];  // Windows-1251, relative to the model folder
+    alignas(8) Graf Curves[kArg2CurveCount];  // 0: x and y1, 1: y2, 2: y3
     // What the element windows keep with a table for the run (no file holds them).
     int32_t ForceNo;   // number 1-4 of the model force that receives the element's force
     int32_t InCalc;    // the damping element takes part in the force calculation
@@ -45,7 +45,7 @@ struct SeriesRecord3 {
     double Y[3];
 };
 #pragma pack(pop)
-static_assert(sizeof(SeriesRecord3) == Series3RecordSize);
+static_assert(sizeof(SeriesRecord3) == kSeries3RecordSize);
 static_assert(offsetof(SeriesRecord3, X) == 4);
 static_assert(offsetof(SeriesRecord3, Y) == 12);
 

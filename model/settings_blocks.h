@@ -8,10 +8,10 @@
 
 #pragma pack(push, 4)
 
-constexpr int PrnTitleSize = 44;
+constexpr int kPrintTitleSize = 44;
 
 struct Prn_op {
-    char Title[PrnTitleSize];   // report title (Windows-1251)
+    char Title[kPrintTitleSize];   // report title (Windows-1251)
     int32_t Reserved44;
     int32_t ToScreen;           // 1: report to the screen panel
     int32_t OutputMode;         // 0 no file, 1 text file, 2 RTF report, 3 both
@@ -44,8 +44,8 @@ struct Prn_op {
     Prn_op();
 };
 
-constexpr int PlanPositionFlagCount = 200;  // positions 0-199 have a selection flag
-constexpr int PlanVectorFlagCount = 51;
+constexpr int kPlanPositionFlagCount = 200;  // positions 0-199 have a selection flag
+constexpr int kPlanVectorFlagCount = 51;
 
 struct PLAN_POL {
     int32_t PositionsMode;      // 0 all positions, 1 the selected ones
@@ -55,8 +55,8 @@ struct PLAN_POL {
     int32_t GridAxes;           // 2 none, 3 grid, 4 axes, 5 grid and axes
     int32_t ColourByPosition;   // 1: colour by positions or contours
     int32_t ScaleMode;          // 0 fit the whole model, 1 fixed scale segment
-    int32_t PositionSelected[PlanPositionFlagCount];
-    int32_t VectorSelected[PlanVectorFlagCount];
+    int32_t PositionSelected[kPlanPositionFlagCount];
+    int32_t VectorSelected[kPlanVectorFlagCount];
     int32_t DrawRect[4];        // left, right, top, bottom, px
     int32_t MouseMode;
     int32_t Reserved1052;

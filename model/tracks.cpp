@@ -16,9 +16,9 @@
 namespace {
 
 // Catalogue texts of the status messages.
-constexpr int TextFilesNotFound = 7;  // "Не найдены файлы:"
-constexpr int TextFilesRead = 9;      // "Считаны файлы: "
-constexpr int TextSaved = 201;        // "Сохранены"
+constexpr int kTextFilesNotFound = 7;  // "Не найдены файлы:"
+constexpr int kTextFilesRead = 9;      // "Считаны файлы: "
+constexpr int kTextSaved = 201;        // "Сохранены"
 
 void Report(DocumentHost* host, int textId, const std::string& fileName) {
     if (!host) return;
@@ -33,8 +33,8 @@ void SetChannelDefaults(Graf& c) {
     c.Operation = 0;
     c.XVector = 1;
     c.YVector = 1;
-    c.XCode = GrafCodeNone;
-    c.YCode = GrafCodeNone;
+    c.XCode = CurveCodeNone;
+    c.YCode = CurveCodeNone;
     c.XComponent = 0;
     c.YComponent = 0;
     c.PrevDefined = 1;
@@ -43,17 +43,17 @@ void SetChannelDefaults(Graf& c) {
 
 struct Rec9 {
     int32_t flag = 1;
-    double x[TrackChannelCount] = {};
-    double y[TrackChannelCount] = {};
+    double x[kTrackChannelCount] = {};
+    double y[kTrackChannelCount] = {};
 };
 
-void Pack(unsigned char (&buf)[TrackRecordSize], const Rec9& r) {
+void Pack(unsigned char (&buf)[kTrackRecordSize], const Rec9& r) {
     std::memcpy(buf, &r.flag, 4);
     std::memcpy(buf + 4, r.x, sizeof r.x);
     std::memcpy(buf + 76, r.y, sizeof r.y);
 }
 
-void Unpack(const unsigned char (&buf)[TrackRecordSize], Rec9& r) {
+void Unpack(const unsigned char (&buf)[kTrackRecordSize], Rec9& r) {
     std::memcpy(&r.flag, buf, 4);
     std::memcpy(r.x, buf + 4, sizeof r.x);
     std::memcpy(r.y, buf + 76, sizeof r.y);
@@ -62,7 +62,7 @@ void Unpack(const unsigned char (&buf)[TrackRecordSize], Rec9& r) {
 Rec9 Current(const Arg9& t) {
     Rec9 r;
     r.flag = 1;
-    for (int i = 0; i < TrackChannelCount; ++i) {
+    for (int i = 0; i < kTrackChannelCount; ++i) {
         r.x[i] = t.Channels[i].CurX;
         r.y[i] = t.Channels[i].CurY;
     }
@@ -70,14 +70,14 @@ Rec9 Current(const Arg9& t) {
 }
 
 bool WriteRec(SeriesStore& store, Arg9& t, int k, const Rec9& r, bool flush) {
-    unsigned char buf[TrackRecordSize];
+    unsigned char buf[kTrackRecordSize];
     Pack(buf, r);
     return SeriesRecordWrite(store, &t, k, buf, sizeof buf, flush);
 }
 
 std::string CsvDataLine(int k, const Arg9& t) {
     std::string line = FormatInt(k);
-    for (int i = 0; i < TrackChannelCount; ++i) {
+    for (int i = 0; i < kTrackChannelCount; ++i) {
         line += ';';
         line += FormatG(t.Channels[i].CurY);
     }
@@ -111,15 +111,15 @@ SeriesState PointRecState(const SeriesStore& store, const Arg9& track) {
 
 bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
     if (k < 0) return false;
-    unsigned char buf[TrackRecordSize];
+    unsigned char buf[kTrackRecordSize];
     // An open track is read from memory without its name.
     bool open;
-    if (!SeriesFileReadOpen(store, &track, int64_t{k} * TrackRecordSize, buf, sizeof buf, open) &&
+    if (!SeriesFileReadOpen(store, &track, int64_t{k} * kTrackRecordSize, buf, sizeof buf, open) &&
         (open || !SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)))
         return false;
     Rec9 r;
     Unpack(buf, r);
-    for (int i = 0; i < TrackChannelCount; ++i) {
+    for (int i = 0; i < kTrackChannelCount; ++i) {
         Graf& c = track.Channels[i];
         c.PrevDefined = 1;
         c.CurDefined = 1;
@@ -154,15 +154,15 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
                 return false;
             if (!writable()) return false;
             const Rec9 blank;
-            std::vector<unsigned char> block(static_cast<std::size_t>(n) * TrackRecordSize);
-            unsigned char buf[TrackRecordSize];
+            std::vector<unsigned char> block(static_cast<std::size_t>(n) * kTrackRecordSize);
+            unsigned char buf[kTrackRecordSize];
             Pack(buf, blank);
-            for (int i = 0; i < n; ++i) std::memcpy(block.data() + i * TrackRecordSize, buf, sizeof buf);
+            for (int i = 0; i < n; ++i) std::memcpy(block.data() + i * kTrackRecordSize, buf, sizeof buf);
             return SeriesFileWrite(store, &track, 0, block.data(), block.size());
         }
         case SeriesOpAppend: {
             if (!writable()) return false;
-            unsigned char buf[TrackRecordSize];
+            unsigned char buf[kTrackRecordSize];
             Pack(buf, Current(track));
             return SeriesRecordAppendAndClose(store, &track, buf, sizeof buf);
         }
@@ -182,14 +182,14 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
             return WriteRec(store, track, k, Current(track), true);
         case SeriesOpPutFlag:
             track.Channels[0].CurDefined = 1;
-            return SeriesFileWrite(store, &track, int64_t{k} * TrackRecordSize, &one, 4);
+            return SeriesFileWrite(store, &track, int64_t{k} * kTrackRecordSize, &one, 4);
         case SeriesOpPutValue:
             // A record not there yet is written from the current point.
             (void)PointRecRead(store, track, k);
             return WriteRec(store, track, k, Current(track), true);
         case SeriesOpPutFlags: {
             track.Channels[0].CurDefined = 1;
-            return SeriesRecordWriteFlags(store, &track, k, n, TrackRecordSize, one);
+            return SeriesRecordWriteFlags(store, &track, k, n, kTrackRecordSize, one);
         }
     }
     return false;
@@ -197,7 +197,7 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
 
 bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx,
                         double sy) {
-    if (c < 0 || c + 1 >= TrackChannelCount) return false;
+    if (c < 0 || c + 1 >= kTrackChannelCount) return false;
     if (!PointRecRead(store, track, k)) return false;
     track.SeparateRanges = 1;
     Graf& ch = track.Channels[c];
@@ -246,7 +246,7 @@ PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number
     if (!in.IsOpen()) {
         // A point that was never defined has no file: nothing is missing. Only a file that
         // is there and cannot be read is reported.
-        if (store.FileExists(name)) Report(host, TextFilesNotFound, name);
+        if (store.FileExists(name)) Report(host, kTextFilesNotFound, name);
         return PointDefResult::Missing;
     }
     int32_t* const ints[] = {&track.Vector, nullptr, nullptr, nullptr, &track.CoordSystem,
@@ -255,9 +255,9 @@ PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number
     // the related vector of a user point, the motion kind (0-2) of a vector track; the first
     // of the three channels shown (0 trajectory, 3 velocity, 6 acceleration; the window
     // reads channels ShownQuantity to ShownQuantity + 2, so at most 6).
-    const int32_t relatedMax = extension == "vcr" ? 2 : MaxVectorNumber;
+    const int32_t relatedMax = extension == "vcr" ? 2 : kMaxVectorNumber;
     const int32_t lo[] = {0, 0, 0, 0, 0, 0, 0, 0};
-    const int32_t hi[] = {MaxVectorNumber, 0, 0, 0, 1, 1, relatedMax, TrackChannelCount - 3};
+    const int32_t hi[] = {kMaxVectorNumber, 0, 0, 0, 1, 1, relatedMax, kTrackChannelCount - 3};
     std::string line;
     for (int i = 0; i < 8; ++i) {
         if (!in.ReadTextLine(line)) return PointDefResult::Partial;
@@ -275,7 +275,7 @@ PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number
             return PointDefResult::Partial;
         }
     }
-    Report(host, TextFilesRead, name);
+    Report(host, kTextFilesRead, name);
     return PointDefResult::Read;
 }
 
@@ -297,6 +297,6 @@ bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const s
                    DocumentHost* host) {
     const std::string name = PointDefFileName(number, extension);
     const bool ok = WriteStoreFile(store, name, PointDefText(track));
-    Report(host, ok ? TextSaved : TextFilesNotFound, name);
+    Report(host, ok ? kTextSaved : kTextFilesNotFound, name);
     return ok;
 }

@@ -13,9 +13,9 @@
 #include "model/graph_records.h"
 #include "model/series.h"
 
-constexpr int Arg9FileNameSize = 12;
-constexpr int TrackChannelCount = 9;
-constexpr int TrackRecordSize = 148;
+constexpr int kArg9FileNameSize = 12;
+constexpr int kTrackChannelCount = 9;
+constexpr int kTrackRecordSize = 148;
 
 enum TrackChannel : int {
     ChannelX = 0, ChannelY, ChannelZ,
@@ -36,8 +36,8 @@ struct Arg9 {
     int32_t SeparateRanges;
     int32_t EqualScale;
     int32_t ChartRect[4];
-    char FileName[Arg9FileNameSize];  // "%d.pt" or "%d.vc"
-    alignas(8) Graf Channels[TrackChannelCount];  // 8-aligned (memory only): the reals are aligned
+    char FileName[kArg9FileNameSize];  // "%d.pt" or "%d.vc"
+    alignas(8) Graf Channels[kTrackChannelCount];  // 8-aligned (memory only): the reals are aligned
 
     Arg9();
 };
@@ -59,11 +59,11 @@ struct Point_K : Arg9 {
 #pragma pack(push, 4)
 struct TrackRecord {
     int32_t Flag;                   // written as 1
-    double X[TrackChannelCount];    // each channel's current x (the position number)
-    double Y[TrackChannelCount];    // X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz
+    double X[kTrackChannelCount];    // each channel's current x (the position number)
+    double Y[kTrackChannelCount];    // X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz
 };
 #pragma pack(pop)
-static_assert(sizeof(TrackRecord) == TrackRecordSize);
+static_assert(sizeof(TrackRecord) == kTrackRecordSize);
 static_assert(offsetof(TrackRecord, X) == 4);
 static_assert(offsetof(TrackRecord, Y) == 76);
 

@@ -18,7 +18,7 @@ Mass::Mass()
 // at 0 so that a new table is written with defined bytes.
 Vector::Vector()
     : LinkSource{0, 0, 0},
-      LinkSourceParam{LinkParamNone, LinkParamNone, LinkParamNone},
+      LinkSourceParam{kLinkParamNone, kLinkParamNone, kLinkParamNone},
       LinkType{0, 0, 0},
       LinkCoef{0.0, 0.0, 0.0},
       LinkPrevSource{0.0, 0.0, 0.0},
@@ -54,10 +54,10 @@ bool ReadRawBlock(const std::string& path, void* data, std::size_t size) {
 
 bool WriteVectorTable(const std::string& path, const Vector* table) {
     if (table == nullptr) return false;
-    return WriteRawBlock(path, table, VectorTableBytes);
+    return WriteRawBlock(path, table, kVectorTableBytes);
 }
 
 bool ReadVectorTable(const std::string& path, Vector* table) {
     if (table == nullptr) return false;
-    return ReadRawBlock(path, table, VectorTableBytes);
+    return ReadRawBlock(path, table, kVectorTableBytes);
 }

@@ -54,10 +54,10 @@ struct Vector {
 
 #pragma pack(pop)
 
-constexpr int LinkParamNone = 3;         // LinkSourceParam of an unlinked parameter
-constexpr int VectorTableSize = 501;     // entries 0-500; vector numbers run 1-500
-constexpr int MaxVectorNumber = 500;
-constexpr std::size_t VectorTableBytes = VectorTableSize * 364;  // size of a "%s.vct" file
+constexpr int kLinkParamNone = 3;         // LinkSourceParam of an unlinked parameter
+constexpr int kVectorTableSize = 501;     // entries 0-500; vector numbers run 1-500
+constexpr int kMaxVectorNumber = 500;
+constexpr std::size_t kVectorTableBytes = kVectorTableSize * 364;  // size of a "%s.vct" file
 
 static_assert(sizeof(LOCAL) == 28);
 static_assert(offsetof(LOCAL, Reserved) == 0);
@@ -87,7 +87,7 @@ static_assert(offsetof(Vector, JournalDiam) == 308);
 static_assert(offsetof(Vector, LoadMag) == 316);
 static_assert(offsetof(Vector, LoadAlpha) == 332);
 static_assert(offsetof(Vector, LoadBeta) == 348);
-static_assert(VectorTableBytes == 182364);
+static_assert(kVectorTableBytes == 182364);
 static_assert(std::is_trivially_copyable_v<LOCAL> && std::is_trivially_copyable_v<Mass> &&
               std::is_trivially_copyable_v<Vector>,
               "vector records are written and read as raw bytes");

@@ -190,7 +190,7 @@ void MdiChildForm::SetClientSize(int width, int height) {
   sub_->resize(width + extraW, height + extraH);
 }
 
-void MdiChildForm::CenterInFrame() {
+void MdiChildForm::CentreInFrame() {
   if (!frame_ || !frame_->Area()) return;
   const QSize area = frame_->Area()->viewport()->size();
   sub_->move(std::max(0, (area.width() - sub_->width()) / 2), std::max(0, (area.height() - sub_->height()) / 2));

@@ -100,7 +100,7 @@ class MdiChildForm : public QWidget {
   // Size of the form itself (its client area); the title bar and frame come around it.
   void SetClientSize(int width, int height);
   // Puts the child in the middle of the frame's MDI area (at its top-left when larger).
-  void CenterInFrame();
+  void CentreInFrame();
   // While set, close requests from outside (the close box, a plain Close) are refused and
   // the form is closed by its own buttons through CloseSelf, or by Dismiss; it never holds
   // up the closing of the frame.

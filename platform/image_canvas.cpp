@@ -412,8 +412,8 @@ void ImageCanvas::PlotLine(int x0, int y0, int x1, int y1, unsigned int rgb) {
 }
 
 void ImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  const bool oneColour = brushStyle_ == BrushStyle::Solid && penWidth_ <= 1 && penColor_ == brushColor_;
-  if (!oneColour) {
+  const bool oneColor = brushStyle_ == BrushStyle::Solid && penWidth_ <= 1 && penColor_ == brushColor_;
+  if (!oneColor) {
     QtCanvas::Rectangle(x1, y1, x2, y2);
     return;
   }

@@ -100,7 +100,7 @@ void PanelStatusBar::Restyle(const Panel& panel) {
   }
   // The alignment is read in the panel's reading order: a right-to-left panel mirrors it.
   Qt::Alignment h = Qt::AlignLeft;
-  if (panel.alignment == PanelAlignment::Center) h = Qt::AlignHCenter;
+  if (panel.alignment == PanelAlignment::Centre) h = Qt::AlignHCenter;
   if (panel.alignment == PanelAlignment::Right) h = Qt::AlignRight;
   if (panel.rightToLeft && h != Qt::AlignHCenter) h = h == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft;
   label->setAlignment(h | Qt::AlignAbsolute | Qt::AlignVCenter);

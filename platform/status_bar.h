@@ -10,7 +10,7 @@
 
 class QLabel;
 
-enum class PanelAlignment { Left, Center, Right };
+enum class PanelAlignment { Left, Centre, Right };
 enum class PanelBevel { Lowered, None, Raised };
 
 class PanelStatusBar : public QStatusBar {

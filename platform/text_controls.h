@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class TextAlign { Left, Center, Right };
+enum class TextAlign { Left, Centre, Right };
 
 class Label : public QLabel {
   Q_OBJECT

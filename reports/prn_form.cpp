@@ -159,10 +159,10 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), rtfHooks(Plat
   List_vec->OnExit = [this] {
     if (!request_.document) return;
     ModelDocument& doc = *request_.document;
-    int32_t list[ActiveVectorsSize] = {};
+    int32_t list[kActiveVectorsSize] = {};
     int32_t count = 0;
     try {
-      ParseIntList(List_vec->Text(), list, count, ActiveVectorsSize, 1, 500);
+      ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, 500);
     } catch (const std::exception& e) {
       Message(e.what());
       return;
@@ -316,12 +316,12 @@ void TPrn_form::CfgToPanel() {
     RadioButton4->SetChecked(po.VectorsMode == 1);
     List_vec->setEnabled(po.VectorsMode == 1);
   }
-  int positions[PositionListSize];
+  int positions[kPositionListSize];
   int count = 0;
   FillPositionList(doc.Model, positions, count);
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positions, count), 0, count));
-  List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, ActiveVectorsSize), 0,
-                                  std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize)));
+  List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, kActiveVectorsSize), 0,
+                                  std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize)));
   CheckBox2->SetChecked(po.ToScreen == 1);
   CheckBox3->SetChecked(po.OutputMode == 1 || po.OutputMode >= 3);
   CheckBox29->SetChecked(po.OutputMode >= 2);
@@ -537,21 +537,21 @@ void TPrn_form::RunDxfExport() {
   SolveContext ctx(doc);
   std::string error;
   std::vector<std::string> written;
-  const int n = std::clamp(doc.Model.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp(doc.Model.PositionCount, 0, kMaxPositionCount);
   bool contours = n > 0;
   for (int p = 0; p < n && contours; ++p) {
     doc.Model.CurrentPosition = p;
     (void)SolvePosition(ctx, doc.Model, doc.VectorTable());
     if (!ExportDxf(doc, error)) {
       contours = false;
-      Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(ContourDxfFileName).string(), error}));
+      Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kContourDxfFileName).string(), error}));
     }
   }
-  if (contours) written.push_back(ContourDxfFileName);
-  if (ExportGraphDxf(doc, ctx, doc.PathOf(GraphDxfFileName), error))
-    written.push_back(GraphDxfFileName);
+  if (contours) written.push_back(kContourDxfFileName);
+  if (ExportGraphDxf(doc, ctx, doc.PathOf(kGraphDxfFileName), error))
+    written.push_back(kGraphDxfFileName);
   else
-    Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(GraphDxfFileName).string(), error}));
+    Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kGraphDxfFileName).string(), error}));
   // The status names only the files that were written.
   if (!written.empty()) {
     std::string names;

@@ -38,7 +38,7 @@ TAboutVELT::TAboutVELT(QWidget* owner) : ModalForm(owner) {
   Version = new Label(this, "Version   23.03.14");
   Version->SetBounds(64, 86, 220, 18);
   Comments = new Label(this);
-  Comments->SetAlign(TextAlign::Center);
+  Comments->SetAlign(TextAlign::Centre);
   Comments->SetWordWrap(true);
   Comments->SetBounds(16, 110, 266, 86);
   OKButton = new PushButton(this, "OK");

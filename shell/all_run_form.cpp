@@ -144,17 +144,17 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
     Run_all(direction);
     return;
   }
-  MODEL& dop = doc.Model_dop;
+  MODEL& intermediateModel = doc.Model_dop;
   const IntermediateVariant variant = VariantOf(PlayMode, direction);
-  for (int j = 0; j < dop.PositionCount; ++j) {
-    dop.CurrentPosition = j;
+  for (int j = 0; j < intermediateModel.PositionCount; ++j) {
+    intermediateModel.CurrentPosition = j;
     if (j == 0 && M.CurrentPosition == 0 && variant.refill) {
-      const int args = std::clamp(dop.ArgCount, 0, ModelArgCount);
+      const int args = std::clamp(intermediateModel.ArgCount, 0, kModelArgCount);
       for (int a = 0; a < args; ++a)
-        if (!ArgRecFill(doc.Series(), dop.Args[a], dop.PositionCount))
-          run.Problems.SeriesNotWritten(dop.Args[a].FileName, -1);
-      if (!ArgRecFill(doc.Series(), dop.TimeArg, dop.PositionCount))
-        run.Problems.SeriesNotWritten(dop.TimeArg.FileName, -1);
+        if (!ArgRecFill(doc.Series(), intermediateModel.Args[a], intermediateModel.PositionCount))
+          run.Problems.SeriesNotWritten(intermediateModel.Args[a].FileName, -1);
+      if (!ArgRecFill(doc.Series(), intermediateModel.TimeArg, intermediateModel.PositionCount))
+        run.Problems.SeriesNotWritten(intermediateModel.TimeArg.FileName, -1);
       if (doc.Config.CfgEngineForIntermediate == 1 && variant.chambers && IntermediateChamberForces())
         IntermediateChamberForces()(doc, run);
     }

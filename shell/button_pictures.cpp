@@ -18,9 +18,9 @@ constexpr Color kWhite = MakeColor(255, 255, 255);
 // A few strokes on the picture.
 struct Pen {
   Canvas& c;
-  void Line(int x1, int y1, int x2, int y2, Color colour, int width = 1) {
+  void Line(int x1, int y1, int x2, int y2, Color color, int width = 1) {
     c.SetPenStyle(PenStyle::Solid);
-    c.SetPenColor(colour);
+    c.SetPenColor(color);
     c.SetPenWidth(width);
     c.MoveTo(x1, y1);
     c.LineTo(x2, y2);
@@ -49,19 +49,19 @@ struct Pen {
     c.SetBrushColor(fill);
     c.Polygon(points);
   }
-  void Arrow(int x1, int y1, int x2, int y2, Color colour) {
-    Line(x1, y1, x2, y2, colour, 2);
+  void Arrow(int x1, int y1, int x2, int y2, Color color) {
+    Line(x1, y1, x2, y2, color, 2);
     const double a = std::atan2(y2 - y1, x2 - x1);
     for (double side : {-0.5, 0.5}) {
       const int hx = x2 - static_cast<int>(std::lround(5 * std::cos(a + side)));
       const int hy = y2 - static_cast<int>(std::lround(5 * std::sin(a + side)));
-      Line(x2, y2, hx, hy, colour, 2);
+      Line(x2, y2, hx, hy, color, 2);
     }
   }
   // A curve through the points, as joined segments.
-  void Curve(std::vector<CanvasPoint> points, Color colour, int width = 2) {
+  void Curve(std::vector<CanvasPoint> points, Color color, int width = 2) {
     for (std::size_t i = 1; i < points.size(); ++i)
-      Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour, width);
+      Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, color, width);
   }
   void Axes() {
     Line(3, 1, 3, 14, kInk);
@@ -255,8 +255,8 @@ bool DrawButtonPicture(const std::string& name, Canvas& canvas) {
   const auto& pictures = Pictures();
   const auto it = pictures.find(name);
   if (it == pictures.end()) return false;
-  canvas.SetPenColor(ButtonPictureKey);
-  canvas.SetBrushColor(ButtonPictureKey);
+  canvas.SetPenColor(kButtonPictureKey);
+  canvas.SetBrushColor(kButtonPictureKey);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.Rectangle(0, 0, canvas.Width(), canvas.Height());
   Pen pen{canvas};

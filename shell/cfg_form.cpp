@@ -305,8 +305,8 @@ DisplayToolsBinding TCFG_form::DialogBinding(int code) {
   return {code, request_.document, request_.program, this};
 }
 
-void TCFG_form::LegendButtonClick() { ::LegendButtonClick(LegendButton_, DialogBinding(CallerCFGForm)); }
-void TCFG_form::PointsButtonClick() { ::PointsButtonClick(PointsButton_, DialogBinding(CallerCFGForm)); }
+void TCFG_form::LegendButtonClick() { ::LegendButtonClick(LegendButton_, DialogBinding(kCallerCFGForm)); }
+void TCFG_form::PointsButtonClick() { ::PointsButtonClick(PointsButton_, DialogBinding(kCallerCFGForm)); }
 void TCFG_form::ForceToolsButtonClick() {
-  ::ForceToolsButtonClick(ForceToolsButton_, DialogBinding(ForceCallerCFGForm));
+  ::ForceToolsButtonClick(ForceToolsButton_, DialogBinding(kForceCallerCFGForm));
 }

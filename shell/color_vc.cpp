@@ -24,9 +24,9 @@ constexpr int kGap = 6;
 constexpr Color kLime = MakeColor(0, 255, 0);
 
 // The colour of a cell's text; false when it is not a whole number.
-bool CellColor(const std::string& text, int32_t& colour) {
+bool CellColor(const std::string& text, int32_t& color) {
   try {
-    colour = ParseStrictInt(text);
+    color = ParseStrictInt(text);
     return true;
   } catch (const ConversionError&) {
     return false;
@@ -44,9 +44,9 @@ TColorVC::TColorVC(MdiFrame* frame) : MdiChildForm(frame) {
   DG_ARG_T->OnDblClick = [this] { DG_ARG_TDblClick(); };
   DG_ARG_T->OnDrawCell = [this](Canvas& c, int col, int row, const CanvasRect& r, int state) {
     if (col == 0 || row == 0) return;
-    int32_t colour = 0;
-    if (!CellColor(DG_ARG_T->Cell(col, row), colour)) return;
-    const Color fill = static_cast<Color>(colour) & 0xFFFFFFu;
+    int32_t color = 0;
+    if (!CellColor(DG_ARG_T->Cell(col, row), color)) return;
+    const Color fill = static_cast<Color>(color) & 0xFFFFFFu;
     c.SetBrushStyle(BrushStyle::Solid);
     c.SetBrushColor(fill);
     c.FillRect(r);
@@ -211,14 +211,14 @@ bool TColorVC::ColorVC__wt() {
   table[0] = {0, 0};
   for (int k = 1; k <= rows; ++k) {
     for (int col = 1; col <= 2; ++col) {
-      int32_t colour = 0;
-      if (!CellColor(DG_ARG_T->Cell(col, k), colour)) {
+      int32_t color = 0;
+      if (!CellColor(DG_ARG_T->Cell(col, k), color)) {
         DG_ARG_T->SetCurrentCell(col, k);
         DG_ARG_T->setFocus();
         Report(LangText(LangEnglish, ProgramMessage::NotAnInteger, {DG_ARG_T->Cell(col, k)}));
         return false;
       }
-      table[k - 1][col - 1] = colour;
+      table[k - 1][col - 1] = color;
     }
   }
   document_->ColorTable = table;

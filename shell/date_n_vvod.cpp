@@ -105,7 +105,7 @@ TDate_N_vvod::TDate_N_vvod(MdiFrame* frame) : MdiChildForm(frame) {
   };
   Local_Interface1();
   Layout();
-  CenterInFrame();
+  CentreInFrame();
 }
 
 TDate_N_vvod::~TDate_N_vvod() {

@@ -55,7 +55,7 @@ TDate_N_vvod0::TDate_N_vvod0(MdiFrame* frame) : MdiChildForm(frame) {
   OnClose = [] { DateNVvod0Open = 0; };
   Local_Interface_Date_N_vvod0();
   Layout();
-  CenterInFrame();
+  CentreInFrame();
   Edit1->setFocus();
 }
 

@@ -14,19 +14,19 @@
 
 int32_t* LegendCallerFlag(int code) {
   switch (code) {
-    case CallerKinemMod: return &KinemModOpen;
-    case CallerStrVM: return &StrVMOpen;
-    case CallerModPLanPol: return &ModPLanPolOpen;
-    case CallerModPlanReak: return &ModPlanReakOpen;
-    case CallerCFGForm: return &CFGFormOpen;
+    case kCallerModelEditor: return &KinemModOpen;
+    case kCallerStrVM: return &StrVMOpen;
+    case kCallerPositionPlans: return &ModPLanPolOpen;
+    case kCallerLoadsPlan: return &ModPlanReakOpen;
+    case kCallerCFGForm: return &CFGFormOpen;
     default: return nullptr;
   }
 }
 
 int32_t* ForceToolsCallerFlag(int code) {
   switch (code) {
-    case ForceCallerModPlanReak: return &ModPlanReakOpen;
-    case ForceCallerCFGForm: return &CFGFormOpen;
+    case kForceCallerLoadsPlan: return &ModPlanReakOpen;
+    case kForceCallerCFGForm: return &CFGFormOpen;
     default: return nullptr;
   }
 }
@@ -54,7 +54,7 @@ DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, int32_t* openFlag) : Tool
 
 void DisplayToolsDialog::BindWithRefresh(const DisplayToolsBinding& binding, QWidget* refresh) {
   Bind(binding);
-  const bool shown = binding.code != CallerCFGForm;
+  const bool shown = binding.code != kCallerCFGForm;
   refresh->setVisible(shown);
   refresh->setEnabled(shown);
 }

@@ -19,14 +19,14 @@ class SpeedButton;
 struct ProgramSettings;
 
 // Codes of the callers of the symbols and point dialogs.
-constexpr int CallerKinemMod = 0;
-constexpr int CallerStrVM = 1;
-constexpr int CallerModPLanPol = 2;
-constexpr int CallerModPlanReak = 3;
-constexpr int CallerCFGForm = 4;
+constexpr int kCallerModelEditor = 0;
+constexpr int kCallerStrVM = 1;
+constexpr int kCallerPositionPlans = 2;
+constexpr int kCallerLoadsPlan = 3;
+constexpr int kCallerCFGForm = 4;
 // Codes of the callers of the dynamics dialog.
-constexpr int ForceCallerModPlanReak = 0;
-constexpr int ForceCallerCFGForm = 1;
+constexpr int kForceCallerLoadsPlan = 0;
+constexpr int kForceCallerCFGForm = 1;
 
 // The window-open flag of the caller of a symbols or point dialog, of a dynamics dialog;
 // null for a code without a caller.

@@ -121,7 +121,7 @@ TEd_izm_form::TEd_izm_form(MdiFrame* frame) : MdiChildForm(frame) {
   OnClose = [] { EdIzmFormOpen = 0; };
   Local_Interface_07();
   Layout();
-  CenterInFrame();
+  CentreInFrame();
 }
 
 TEd_izm_form::~TEd_izm_form() = default;

@@ -31,13 +31,13 @@ TForce_Tools::TForce_Tools(QWidget* owner) : DisplayToolsDialog(owner, &ForceToo
   setFixedSize(356, 300);
   GroupBoxForce = new GroupBox(this);
   GroupBoxForce->SetBounds(8, 6, 340, 122);
-  auto row = [this](const char* box, const char* panel, int top, CheckBox*& check, ColorPanel*& colour) {
+  auto row = [this](const char* box, const char* panel, int top, CheckBox*& check, ColorPanel*& color) {
     check = new CheckBox(GroupBoxForce);
     check->setObjectName(QString::fromLatin1(box));
     check->SetBounds(10, top, 268, 20);
-    colour = new ColorPanel(GroupBoxForce);
-    colour->setObjectName(QString::fromLatin1(panel));
-    colour->SetBounds(290, top, 38, 20);
+    color = new ColorPanel(GroupBoxForce);
+    color->setObjectName(QString::fromLatin1(panel));
+    color->SetBounds(290, top, 38, 20);
   };
   row("CheckBoxF", "Panel4", 20, CheckBoxF, Panel4);
   row("CheckBoxG", "Panel5", 44, CheckBoxG, Panel5);

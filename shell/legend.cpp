@@ -132,7 +132,7 @@ void TLegend::CFG_VELTClick() {
 
 void TLegend::Button1Click() {
   PanelToCfg();
-  if (CallerCode() != CallerCFGForm) RefreshCaller();
+  if (CallerCode() != kCallerCFGForm) RefreshCaller();
 }
 
 void TLegend::Esc_argClick() { CloseDialog(); }

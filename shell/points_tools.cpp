@@ -184,7 +184,7 @@ void TPoints_Tools::PanelToCfg() {
 
 void TPoints_Tools::Button1Click() {
   PanelToCfg();
-  if (CallerCode() != CallerCFGForm) RefreshCaller();
+  if (CallerCode() != kCallerCFGForm) RefreshCaller();
 }
 
 void TPoints_Tools::CFG_VELTClick() {

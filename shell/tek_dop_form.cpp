@@ -58,7 +58,7 @@ TTek_dop_form::TTek_dop_form(MdiFrame* frame) : MdiChildForm(frame) {
   OnDismiss = [this] { Esc_timeClick(); };
   Local_Interface_08();
   Layout();
-  CenterInFrame();
+  CentreInFrame();
 }
 
 void TTek_dop_form::Local_Interface_08() {

@@ -455,7 +455,7 @@ void TVELT_main::BuildPanels() {
   Button("Continuously")->OnClick = [this] { RunModeClick(2); };
   // Every button shows its picture above its caption, the exit button below it.
   for (const auto& [name, button] : buttons_) {
-    ImageCanvas picture(ButtonPictureWidth, ButtonPictureHeight, ButtonPictureKey);
+    ImageCanvas picture(kButtonPictureWidth, kButtonPictureHeight, kButtonPictureKey);
     if (DrawButtonPicture(name, picture)) button->SetPicture(picture, name == "SB_Exit");
   }
   Button("Open_Model1")->OnClick = [this] { Load_file_VLTClick(); };

@@ -109,9 +109,9 @@ enum class ProgramMessage : int {
   ConfigLinesReplaced,     // config.ini: lines %1 could not be read ... (line %2: %3)
   ConfigShort,             // config.ini holds %1 of 55 lines: lines %2-55 take their defaults
   ConfigEmpty,             // config.ini is empty: every setting takes its default
-  ColourTableDefaults,     // ColorVC.ini (%1): the default colours are taken
-  ColourTableKept,         // ColorVC.ini: %1; the colour table keeps the %2 rows read before it
-  ColourTableCutRow,       // the file ends inside row %1
+  ColorTableDefaults,     // ColorVC.ini (%1): the default colours are taken
+  ColorTableKept,         // ColorVC.ini: %1; the colour table keeps the %2 rows read before it
+  ColorTableCutRow,       // the file ends inside row %1
   LineReason,              // line %1: %2
   FileEmpty,               // the file is empty
   SeriesFileDamaged,       // %1: %2 bytes, %3 whole records for %4 positions
@@ -168,7 +168,7 @@ enum class ProgramMessage : int {
   // Printing.
   NoPrinter,               // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.
-  ElementFileSize,         // %1: %2 bytes, not whole records of %3 bytes up to %4
+  kElementFileSize,         // %1: %2 bytes, not whole records of %3 bytes up to %4
   ElementTableMissing,     // Vector %1 has no element table (tables exist for vectors 0-49)
   ElementForceOutside,     // Vector %1: force number %2 is outside 1-4
   ElementForcesNotWritten, // The force of vector %1 could not be written to %2
@@ -177,8 +177,8 @@ enum class ProgramMessage : int {
   WhatMomentPlane,         // plane of the moment
   LengthNotAboveZero,      // The length %1 is not above zero: nothing is stored.
   // Parametric analysis and synthesis: what a value is, and tasks refused before a run.
-  WhatAnalyzKind,          // parameter %1, varied kind
-  WhatAnalyzVector,        // parameter %1, vector number
+  WhatAnalysisKind,          // parameter %1, varied kind
+  WhatAnalysisVector,        // parameter %1, vector number
   WhatSynParamVector,      // parameter %1, vector number
   WhatSynParamElement,     // parameter %1, element index
   WhatSynCriterionVector,  // criterion %1, vector number
@@ -187,9 +187,9 @@ enum class ProgramMessage : int {
   SynCountNegative,        // parameter %1: the number of values %2 is below 0
   SynCountTooLarge,        // parameter %1: %2 values are too many
   SynToleranceNotPositive, // the accuracy %1 is not above 0
-  AnalyzVariantProgress,   // variant %1 of %2 (ranges) / (points); Esc stops
-  AnalyzRunStopped,        // the analysis was stopped; the model is as it was
-  AnalyzValueNotNumber,    // row %1: "%2" is not a number
+  AnalysisVariantProgress,   // variant %1 of %2 (ranges) / (points); Esc stops
+  AnalysisRunStopped,        // the analysis was stopped; the model is as it was
+  AnalysisValueNotNumber,    // row %1: "%2" is not a number
   SynCombinationProgress,  // combination %1 of %2; Esc stops
   SynRunStopped,           // the synthesis was stopped; the model is as it was
   // The RTF report.

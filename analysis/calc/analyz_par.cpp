@@ -19,7 +19,7 @@ Analyz_Par::Analyz_Par() : Kind(0), VarVector(0) {
     Graph.CurveCount = 1;
 }
 
-double AnalyzKindFactor(const ED_IZM& units, int kind) {
+double AnalysisKindFactor(const ED_IZM& units, int kind) {
     switch (kind) {
         case 0: return TimeUnitFactor(units);
         case 2: case 11: return LengthUnitFactor(units);
@@ -32,7 +32,7 @@ double AnalyzKindFactor(const ED_IZM& units, int kind) {
     }
 }
 
-int AnalyzKindQuantity(int kind) {
+int AnalysisKindQuantity(int kind) {
     switch (kind) {
         case 0: return 8;
         case 1: return 13;
@@ -43,23 +43,23 @@ int AnalyzKindQuantity(int kind) {
     }
 }
 
-std::string AnalyzKindSymbol(int kind) {
-    static const char* const symbols[AnalyzKindCount] = {"t", "n", "r", "α", "β", "V", "ωα",
+std::string AnalysisKindSymbol(int kind) {
+    static const char* const symbols[kAnalysisKindCount] = {"t", "n", "r", "α", "β", "V", "ωα",
                                                          "ωβ", "W", "Ɛα", "Ɛβ", "dr", "dα", "dβ"};
-    if (kind < 0 || kind >= AnalyzKindCount) return {};
+    if (kind < 0 || kind >= kAnalysisKindCount) return {};
     return symbols[kind];
 }
 
-std::string AnalyzKindTitle(const ED_IZM& units, int kind, int lang) {
+std::string AnalysisKindTitle(const ED_IZM& units, int kind, int lang) {
     switch (kind) {
-    case AnalyzCycleTime: return LangText(lang, 39115) + " " + TimeUnitName(units);
-    case AnalyzSpeed: return LangText(lang, 39116);
-    case 2: case 11: return AnalyzKindSymbol(kind) + ", " + LengthUnitName(units);
-    case 3: case 4: case 12: case 13: return AnalyzKindSymbol(kind) + ", " + AngleUnitName(units);
-    case 5: return AnalyzKindSymbol(kind) + ", " + VelocityUnitName(units);
-    case 6: case 7: return AnalyzKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
-    case 8: return AnalyzKindSymbol(kind) + ", " + AccelerationUnitName(units);
-    case 9: case 10: return AnalyzKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
+    case AnalysisCycleTime: return LangText(lang, 39115) + " " + TimeUnitName(units);
+    case AnalysisSpeed: return LangText(lang, 39116);
+    case 2: case 11: return AnalysisKindSymbol(kind) + ", " + LengthUnitName(units);
+    case 3: case 4: case 12: case 13: return AnalysisKindSymbol(kind) + ", " + AngleUnitName(units);
+    case 5: return AnalysisKindSymbol(kind) + ", " + VelocityUnitName(units);
+    case 6: case 7: return AnalysisKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
+    case 8: return AnalysisKindSymbol(kind) + ", " + AccelerationUnitName(units);
+    case 9: case 10: return AnalysisKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
     default: return LangText(lang, 39112);
     }
 }
@@ -82,27 +82,27 @@ std::string NumberText(double v, std::chars_format format, int precision) {
 std::string DisplayGeneralText(double v) { return NumberText(v, std::chars_format::general, 15); }
 std::string DisplayFixedText(double v, int decimals) { return NumberText(v, std::chars_format::fixed, decimals); }
 
-std::string AnalyzFileName(const std::string& modelName) { return modelName + ".a_p"; }
-std::string AnalyzSeriesName(int index) { return std::to_string(index) + ".ap"; }
+std::string AnalysisFileName(const std::string& modelName) { return modelName + ".a_p"; }
+std::string AnalysisSeriesName(int index) { return std::to_string(index) + ".ap"; }
 
-AnalysisData::AnalysisData() : records_(new Analyz_Par[AnalyzParMax]) {}
+AnalysisData::AnalysisData() : records_(new Analyz_Par[kAnalysisParamMax]) {}
 
 void AnalysisData::SetCurrent(int index) { current_ = std::clamp(index, 0, paramCount_ - 1); }
 
 void AnalysisData::SetParamCount(int n) {
-    paramCount_ = std::clamp(n, 1, AnalyzParMax);
+    paramCount_ = std::clamp(n, 1, kAnalysisParamMax);
     current_ = std::min(current_, paramCount_ - 1);
 }
 
 namespace {
 
-int Positions(const ModelDocument& doc) { return std::clamp<int>(doc.Model.PositionCount, 1, MaxPositionCount); }
+int Positions(const ModelDocument& doc) { return std::clamp<int>(doc.Model.PositionCount, 1, kMaxPositionCount); }
 
 // A record read from the file: nothing it holds may lead a later step past an array.
 void MakeSafe(Analyz_Par& rec, int index) {
     rec.Series.FileHandle = 0;
-    SetFixedText(rec.Series.FileName, AnalyzSeriesName(index));
-    rec.Graph.CurveCount = std::clamp<int32_t>(rec.Graph.CurveCount, 1, ZavCurveMax);
+    SetFixedText(rec.Series.FileName, AnalysisSeriesName(index));
+    rec.Graph.CurveCount = std::clamp<int32_t>(rec.Graph.CurveCount, 1, kGraphSetCurveMax);
     for (Graf& curve : rec.Graph.Curves) (void)FitCurveFields(curve);
 }
 
@@ -143,37 +143,37 @@ void SetVectorField(Vector& vec, int kind, double value) {
 void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
     SeriesStore& store = doc.Series();
     CloseAnalysisData(store, data);
-    for (int i = 0; i < AnalyzParMax; ++i) data.Record(i) = Analyz_Par();
-    data.SetParamCount(AnalyzParMax);
+    for (int i = 0; i < kAnalysisParamMax; ++i) data.Record(i) = Analyz_Par();
+    data.SetParamCount(kAnalysisParamMax);
     data.SetCurrent(0);
     const std::string modelName = GetFixedText(doc.Model.ModelName);
-    const std::string file = AnalyzFileName(modelName);
+    const std::string file = AnalysisFileName(modelName);
     std::string held;
     if (!store.FileBytes(file, held)) {
-        std::string bytes(sizeof(Analyz_Par) * AnalyzParMax, '\0');
-        for (int i = 0; i < AnalyzParMax; ++i)
+        std::string bytes(sizeof(Analyz_Par) * kAnalysisParamMax, '\0');
+        for (int i = 0; i < kAnalysisParamMax; ++i)
             std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &data.Record(i),
                         sizeof(Analyz_Par));
         (void)WriteStoreFile(store, file, bytes);
         const int n = Positions(doc);
-        for (int i = 0; i < AnalyzParMax; ++i) {
+        for (int i = 0; i < kAnalysisParamMax; ++i) {
             Analyz_Par& rec = data.Record(i);
-            SetFixedText(rec.Series.FileName, AnalyzSeriesName(i));
+            SetFixedText(rec.Series.FileName, AnalysisSeriesName(i));
             // An existing series file is kept: the create fails and the old records serve.
             if (ArgRecOpen(store, rec.Series, SeriesCreate)) (void)ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, n);
             (void)ArgRecOpen(store, rec.Series, SeriesClose);
         }
-        for (int i = 0; i < AnalyzParMax; ++i) (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
+        for (int i = 0; i < kAnalysisParamMax; ++i) (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
         return;
     }
-    for (int i = 0; i < AnalyzParMax; ++i) {
+    for (int i = 0; i < kAnalysisParamMax; ++i) {
         const std::size_t at = sizeof(Analyz_Par) * static_cast<std::size_t>(i);
         if (held.size() < at + sizeof(Analyz_Par)) break;  // only whole records
         Analyz_Par rec;
         std::memcpy(static_cast<void*>(&rec), held.data() + at, sizeof rec);
         data.Record(i) = rec;
     }
-    for (int i = 0; i < AnalyzParMax; ++i) {
+    for (int i = 0; i < kAnalysisParamMax; ++i) {
         MakeSafe(data.Record(i), i);
         (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
     }
@@ -181,7 +181,7 @@ void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
 
 bool CloseAnalysisData(SeriesStore& store, AnalysisData& data) {
     bool ok = true;
-    for (int i = 0; i < AnalyzParMax; ++i)
+    for (int i = 0; i < kAnalysisParamMax; ++i)
         if (ArgRecState(store, data.Record(i).Series) != SeriesState::Closed)
             ok = ArgRecOpen(store, data.Record(i).Series, SeriesClose) && ok;
     return ok;
@@ -195,33 +195,33 @@ bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string*
         rec.Series.FileHandle = 0;
         std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
     }
-    return WriteStoreFile(doc.Series(), AnalyzFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
+    return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
 }
 
-std::string CheckAnalyzPar(const Analyz_Par& rec, bool english) {
+std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {
     const int lang = english ? 1 : 0;
-    if (rec.Kind < 0 || rec.Kind >= AnalyzKindCount)
+    if (rec.Kind < 0 || rec.Kind >= kAnalysisKindCount)
         return LangText(lang, ProgramMessage::ValueOutside,
-                        {LangText(lang, ProgramMessage::WhatAnalyzKind, {""}), std::to_string(rec.Kind), "0",
-                         std::to_string(AnalyzKindCount - 1)});
-    if (rec.Kind >= 2 && (rec.VarVector < 1 || rec.VarVector > MaxVectorNumber))
+                        {LangText(lang, ProgramMessage::WhatAnalysisKind, {""}), std::to_string(rec.Kind), "0",
+                         std::to_string(kAnalysisKindCount - 1)});
+    if (rec.Kind >= 2 && (rec.VarVector < 1 || rec.VarVector > kMaxVectorNumber))
         return LangText(lang, ProgramMessage::ValueOutside,
-                        {LangText(lang, ProgramMessage::WhatAnalyzVector, {""}), std::to_string(rec.VarVector), "1",
-                         std::to_string(MaxVectorNumber)});
+                        {LangText(lang, ProgramMessage::WhatAnalysisVector, {""}), std::to_string(rec.VarVector), "1",
+                         std::to_string(kMaxVectorNumber)});
     return {};
 }
 
-std::array<AnalyzSavedEntry, AnalyzParMax>& AnalyzSavedValues() {
-    static std::array<AnalyzSavedEntry, AnalyzParMax> saved;
+std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues() {
+    static std::array<AnalysisSavedEntry, kAnalysisParamMax> saved;
     return saved;
 }
 
 bool Change_Par(ModelDocument& doc, AnalysisData& data) {
     const Analyz_Par& rec = data.Current();
-    if (!CheckAnalyzPar(rec, false).empty()) return false;
+    if (!CheckAnalysisParam(rec, false).empty()) return false;
     const double v = rec.Series.Curve.CurY;
-    if (rec.Kind == AnalyzCycleTime || rec.Kind == AnalyzSpeed) {
-        const double cycle = rec.Kind == AnalyzSpeed && v > 0.0000001 ? 60.0 / v : v;
+    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
+        const double cycle = rec.Kind == AnalysisSpeed && v > 0.0000001 ? 60.0 / v : v;
         return WriteEvenTime(doc, cycle);
     }
     SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, v);
@@ -230,9 +230,9 @@ bool Change_Par(ModelDocument& doc, AnalysisData& data) {
 
 void Save_Par(ModelDocument& doc, AnalysisData& data) {
     const Analyz_Par& rec = data.Current();
-    if (!CheckAnalyzPar(rec, false).empty()) return;
-    AnalyzSavedEntry& entry = AnalyzSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
-    if (rec.Kind == AnalyzCycleTime || rec.Kind == AnalyzSpeed) {
+    if (!CheckAnalysisParam(rec, false).empty()) return;
+    AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
         MODEL& m = doc.Model;
         SeriesStore& store = doc.Series();
         const int n = Positions(doc);
@@ -259,9 +259,9 @@ void Save_Par(ModelDocument& doc, AnalysisData& data) {
 
 bool ReChange_Par(ModelDocument& doc, AnalysisData& data) {
     const Analyz_Par& rec = data.Current();
-    if (!CheckAnalyzPar(rec, false).empty()) return false;
-    const AnalyzSavedEntry& entry = AnalyzSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
-    if (rec.Kind == AnalyzCycleTime || rec.Kind == AnalyzSpeed) {
+    if (!CheckAnalysisParam(rec, false).empty()) return false;
+    const AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
         MODEL& m = doc.Model;
         if (!entry.HasTimeSeries || static_cast<int>(entry.TimeSeries.size()) != Positions(doc))
             return WriteEvenTime(doc, entry.Value);

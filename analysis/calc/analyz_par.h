@@ -21,7 +21,7 @@ class SeriesStore;
 
 struct Analyz_Par {
     Arg Series;          // the values to try; DisplayOption is the calculation mode (0 kinematics)
-    int32_t Kind;        // varied kind 0-13 (AnalyzKind)
+    int32_t Kind;        // varied kind 0-13 (AnalysisKind)
     int32_t VarVector;   // vector of the varied quantity (kinds 2-13), 1-500
     double Unused[5];    // zero
     ZAV Graph;           // result graph set
@@ -58,28 +58,28 @@ static_assert(offsetof(Analyz_Par, Graph.PlotRect) == 1380);
 static_assert(offsetof(Analyz_Par, Graph.Curves) == 1396);
 static_assert(std::is_trivially_copyable_v<Analyz_Par>, "Analyz_Par is written and read as raw bytes");
 
-constexpr int AnalyzParMax = 20;   // records kept and files "0.ap" .. "19.ap"
-constexpr int AnalyzKindCount = 14;
+constexpr int kAnalysisParamMax = 20;   // records kept and files "0.ap" .. "19.ap"
+constexpr int kAnalysisKindCount = 14;
 
 // Varied kinds.
-enum AnalyzKind : int {
-    AnalyzCycleTime = 0,   // the model's time series (cycle time)
-    AnalyzSpeed = 1,       // cycle time 60 / n from n revolutions per minute
-    AnalyzValueR = 2,      // Vector.Value r, alpha, beta: kinds 2-4
-    AnalyzRateR = 5,       // Vector.Rate: kinds 5-7
-    AnalyzAccelR = 8,      // Vector.Accel: kinds 8-10
-    AnalyzLinkR = 11,      // Vector.LinkCoef: kinds 11-13
+enum AnalysisKind : int {
+    AnalysisCycleTime = 0,   // the model's time series (cycle time)
+    AnalysisSpeed = 1,       // cycle time 60 / n from n revolutions per minute
+    AnalysisValueR = 2,      // Vector.Value r, alpha, beta: kinds 2-4
+    AnalysisRateR = 5,       // Vector.Rate: kinds 5-7
+    AnalysisAccelR = 8,      // Vector.Accel: kinds 8-10
+    AnalysisLinkR = 11,      // Vector.LinkCoef: kinds 11-13
 };
 
 // Display factor (displayed = stored * factor) and FormatByQuantity type of a kind.
 struct ED_IZM;
-double AnalyzKindFactor(const ED_IZM& units, int kind);
-int AnalyzKindQuantity(int kind);
+double AnalysisKindFactor(const ED_IZM& units, int kind);
+int AnalysisKindQuantity(int kind);
 // Title of the value column of the variants table: the quantity and its unit in the
 // interface language ("r, мм", "Время, с", ...).
-std::string AnalyzKindTitle(const ED_IZM& units, int kind, int lang);
+std::string AnalysisKindTitle(const ED_IZM& units, int kind, int lang);
 // Symbol of a kind on the result graphs ("t", "n", "r", "α", ...); empty outside 0-13.
-std::string AnalyzKindSymbol(int kind);
+std::string AnalysisKindSymbol(int kind);
 
 // A real as the analysis windows show it, with the display's decimal separator: general
 // format with 15 significant digits, or fixed with `decimals` digits after the point.
@@ -87,8 +87,8 @@ std::string DisplayGeneralText(double v);
 std::string DisplayFixedText(double v, int decimals);
 
 // File names: "<model>.a_p" and the series "<index>.ap".
-std::string AnalyzFileName(const std::string& modelName);
-std::string AnalyzSeriesName(int index);
+std::string AnalysisFileName(const std::string& modelName);
+std::string AnalysisSeriesName(int index);
 
 // The records of the analysis window: twenty on the heap (their addresses are the keys of
 // their open series, so the array never moves), the number of them in use and the current one.
@@ -107,7 +107,7 @@ public:
 
 private:
     std::unique_ptr<Analyz_Par[]> records_;
-    int paramCount_ = AnalyzParMax;
+    int paramCount_ = kAnalysisParamMax;
     int current_ = 0;
 };
 
@@ -124,18 +124,18 @@ bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string*
 
 // Empty when the record can be tried on the model, else the reason in the language given:
 // an unknown kind, or a vector number outside 1-500 for kinds 2-13.
-std::string CheckAnalyzPar(const Analyz_Par& rec, bool english);
+std::string CheckAnalysisParam(const Analyz_Par& rec, bool english);
 
 // The model's own value of the varied quantity of each record index, kept while the
 // analysis tries its variants. For the time kinds the whole time series is kept, so an
 // unevenly spaced time table comes back as it was.
-struct AnalyzSavedEntry {
+struct AnalysisSavedEntry {
     double Value = 0;
     bool HasTimeSeries = false;
     std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
     Graf TimeCurve;                                      // the time series' point as it was
 };
-std::array<AnalyzSavedEntry, AnalyzParMax>& AnalyzSavedValues();
+std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues();
 
 // Writes the current value of the current record's series (the variant being tried) into
 // the model by the record's kind. False when nothing was written (a kind or vector refused,

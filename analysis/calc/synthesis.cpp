@@ -30,7 +30,7 @@ namespace {
 std::string GeneralText(double v) { return DisplayGeneralText(v); }
 std::string FixedText(double v) { return DisplayFixedText(v, 6); }
 
-bool VectorOk(int v) { return v >= 1 && v <= MaxVectorNumber; }
+bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
 
 }  // namespace
 
@@ -107,7 +107,7 @@ void SynthesisSearch::SetParamValue(int i, double v) {
 }
 
 void SynthesisSearch::SynParamOp(int op, int i) {
-  if (i < 0 || i >= SynParamCount || task_.Params[i].Kind == 0) return;
+  if (i < 0 || i >= kSynParamCount || task_.Params[i].Kind == 0) return;
   const SynParam& p = task_.Params[i];
   switch (op) {
     case 0: st_.Saved[i] = ParamValue(i); break;
@@ -129,7 +129,7 @@ double SynthesisSearch::CriterionOf(int j) const {
   if (c.Kind >= 1 && c.Kind <= 9) return QuantityGet(doc_, c.Kind, c.VectorNo, c.ElementNo);
   switch (c.Kind) {
     case 10:
-      if (c.ElementNo < 1 || c.ElementNo > ZavCurveMax) return 0;
+      if (c.ElementNo < 1 || c.ElementNo > kGraphSetCurveMax) return 0;
       return m.Loads.ReducedLoads.Curves[c.ElementNo - 1].CurY;
     case 11:
       if (!VectorOk(c.VectorNo) || c.ElementNo < 0 || c.ElementNo > 1) return 0;
@@ -141,7 +141,7 @@ double SynthesisSearch::CriterionOf(int j) const {
 }
 
 int SynthesisSearch::CheckCriteria(int count) {
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     const SynCriterion& c = task_.Criteria[j];
     if (c.Kind == 0) continue;
     double v = CriterionOf(j);
@@ -159,9 +159,9 @@ int SynthesisSearch::CheckCriteria(int count) {
 int SynthesisSearch::ScanStep(int mode, int position, int positionCount, int count, int seekMaximum) {
   const int entry = count;
   auto allOps = [&](int op) {
-    for (int i = 0; i < SynParamCount; ++i) SynParamOp(op, i);
+    for (int i = 0; i < kSynParamCount; ++i) SynParamOp(op, i);
   };
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     SynCriterion& c = task_.Criteria[j];
     if (c.Kind == 0) continue;
     double v = CriterionOf(j);
@@ -215,9 +215,9 @@ int SynthesisSearch::ScanStep(int mode, int position, int positionCount, int cou
 }
 
 double SynthesisSearch::ReadCriterion() {
-  for (int j = SynCriterionCount - 1; j >= 0; --j) {
+  for (int j = kSynCriterionCount - 1; j >= 0; --j) {
     const int k = task_.Criteria[j].Kind;
-    if (k >= 1 && k < SynCriterionKindCount) {
+    if (k >= 1 && k < kSynCriterionKindCount) {
       st_.CriterionValue = CriterionOf(j);
       break;
     }
@@ -259,7 +259,7 @@ void SynthesisSearch::SolveCurrent() {
 
 bool SynthesisSearch::SolveAllPositions() {
   MODEL& m = doc_.Model;
-  const int n = std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   for (m.CurrentPosition = 0; m.CurrentPosition < n; ++m.CurrentPosition) {
     if (AskStop()) return false;
     SolveCurrent();
@@ -275,7 +275,7 @@ double GoldenNarrow(const std::function<double(double)>& g, double a, double b, 
   double x1 = a + c * (b - a), g1 = g(x1);
   double x2 = b - c * (b - a), g2 = g(x2);
   double last = x2;
-  for (int it = 0; it < GoldenIterationCap; ++it) {
+  for (int it = 0; it < kGoldenIterationCap; ++it) {
     if (stop && stop()) break;
     if (g1 <= g2) {
       b = x2;
@@ -307,7 +307,7 @@ int SynthesisSearch::GoldenSection(int i) {
   };
   (void)GoldenNarrow(g, p.Start, p.End, task_.GoldenTolerance, [this] { return stopped_; });
   if (stopped_) return 0;
-  for (int k = 0; k < SynParamCount; ++k) SynParamOp(3, k);
+  for (int k = 0; k < kSynParamCount; ++k) SynParamOp(3, k);
   return 1;
 }
 
@@ -323,10 +323,10 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
   }
   // What the run changes beyond the varied quantities (the solved values of every vector)
   // comes back whenever the model is to be as it was.
-  const std::vector<Vector> before(doc.VectorTable(), doc.VectorTable() + VectorTableSize);
+  const std::vector<Vector> before(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
   SynthesisSearch s(doc, ctx, task, st, hooks);
   auto allOps = [&](int op) {
-    for (int i = 0; i < SynParamCount; ++i) s.SynParamOp(op, i);
+    for (int i = 0; i < kSynParamCount; ++i) s.SynParamOp(op, i);
   };
   auto restore = [&] {
     std::copy(before.begin(), before.end(), doc.VectorTable());
@@ -345,8 +345,8 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
   s.SynParamOp(1, 0);
 
   const int64_t total = SynthesisCombinationCount(task);
-  const int n = std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
-  std::string levelText[SynParamCount];
+  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  std::string levelText[kSynParamCount];
 
   // One combination; true when it ends the run (accepted, or stopped).
   auto evaluate = [&]() -> bool {
@@ -383,7 +383,7 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
         const std::string head = k == 0 ? LangText(lang, 39215) + "1" : levelText[k - 1] + ", " + std::to_string(k + 1);
         levelText[k] = head + LangText(lang, 39216) + std::to_string(st.LoopIndex[k]);
       }
-      if (k < SynParamCount - 1) {
+      if (k < kSynParamCount - 1) {
         s.SynParamOp(1, k + 1);
         if (level(k + 1)) return true;
       } else {

@@ -14,18 +14,18 @@ class ModelDocument;
 class SolveContext;
 struct ED_IZM;
 
-constexpr int SynParamCount = 5;
-constexpr int SynCriterionCount = 3;
-constexpr int SynParamKindCount = 13;      // kinds 0-12
-constexpr int SynCriterionKindCount = 14;  // kinds 0-13
-constexpr int SinFileSize = 560;
+constexpr int kSynParamCount = 5;
+constexpr int kSynCriterionCount = 3;
+constexpr int kSynParamKindCount = 13;      // kinds 0-12
+constexpr int kSynCriterionKindCount = 14;  // kinds 0-13
+constexpr int kSynthesisFileSize = 560;
 
 // Search methods (the index of the method list).
 enum SynMethod : int { SynEnumeration = 0, SynScanning = 1, SynDescent = 2, SynMonteCarlo = 3, SynGolden = 4 };
 
 #pragma pack(push, 4)
 
-struct SinParamRec {
+struct SynthesisParamRec {
     int32_t Kind;
     int32_t VectorNo;
     int32_t ElementNo;
@@ -35,7 +35,7 @@ struct SinParamRec {
     double Discreteness;
 };
 
-struct SinCriterionRec {
+struct SynthesisCriterionRec {
     int32_t Kind;
     int32_t VectorNo;
     int32_t ElementNo;
@@ -44,11 +44,11 @@ struct SinCriterionRec {
 };
 
 // The bytes of a "<stem>.sin" file.
-struct SinFileRec {
+struct SynthesisFileRec {
     char Title[256];  // Windows-1251, zero-terminated
     int32_t Method;
-    SinParamRec Params[SynParamCount];
-    SinCriterionRec Criteria[SynCriterionCount];
+    SynthesisParamRec Params[kSynParamCount];
+    SynthesisCriterionRec Criteria[kSynCriterionCount];
     int32_t SeekMaximum;
     int32_t ByModulus;
     int32_t Absolute;
@@ -57,26 +57,26 @@ struct SinFileRec {
 
 #pragma pack(pop)
 
-static_assert(sizeof(SinParamRec) == 40);
-static_assert(offsetof(SinParamRec, VectorNo) == 4);
-static_assert(offsetof(SinParamRec, ElementNo) == 8);
-static_assert(offsetof(SinParamRec, From) == 12);
-static_assert(offsetof(SinParamRec, To) == 20);
-static_assert(offsetof(SinParamRec, StepMode) == 28);
-static_assert(offsetof(SinParamRec, Discreteness) == 32);
-static_assert(sizeof(SinCriterionRec) == 28);
-static_assert(offsetof(SinCriterionRec, VectorNo) == 4);
-static_assert(offsetof(SinCriterionRec, ElementNo) == 8);
-static_assert(offsetof(SinCriterionRec, From) == 12);
-static_assert(offsetof(SinCriterionRec, To) == 20);
-static_assert(sizeof(SinFileRec) == SinFileSize);
-static_assert(offsetof(SinFileRec, Method) == 256);
-static_assert(offsetof(SinFileRec, Params) == 260);
-static_assert(offsetof(SinFileRec, Criteria) == 460);
-static_assert(offsetof(SinFileRec, SeekMaximum) == 544);
-static_assert(offsetof(SinFileRec, ByModulus) == 548);
-static_assert(offsetof(SinFileRec, Absolute) == 552);
-static_assert(offsetof(SinFileRec, ExtremeOfMaximum) == 556);
+static_assert(sizeof(SynthesisParamRec) == 40);
+static_assert(offsetof(SynthesisParamRec, VectorNo) == 4);
+static_assert(offsetof(SynthesisParamRec, ElementNo) == 8);
+static_assert(offsetof(SynthesisParamRec, From) == 12);
+static_assert(offsetof(SynthesisParamRec, To) == 20);
+static_assert(offsetof(SynthesisParamRec, StepMode) == 28);
+static_assert(offsetof(SynthesisParamRec, Discreteness) == 32);
+static_assert(sizeof(SynthesisCriterionRec) == 28);
+static_assert(offsetof(SynthesisCriterionRec, VectorNo) == 4);
+static_assert(offsetof(SynthesisCriterionRec, ElementNo) == 8);
+static_assert(offsetof(SynthesisCriterionRec, From) == 12);
+static_assert(offsetof(SynthesisCriterionRec, To) == 20);
+static_assert(sizeof(SynthesisFileRec) == kSynthesisFileSize);
+static_assert(offsetof(SynthesisFileRec, Method) == 256);
+static_assert(offsetof(SynthesisFileRec, Params) == 260);
+static_assert(offsetof(SynthesisFileRec, Criteria) == 460);
+static_assert(offsetof(SynthesisFileRec, SeekMaximum) == 544);
+static_assert(offsetof(SynthesisFileRec, ByModulus) == 548);
+static_assert(offsetof(SynthesisFileRec, Absolute) == 552);
+static_assert(offsetof(SynthesisFileRec, ExtremeOfMaximum) == 556);
 
 struct SynParam {
     int Kind = 0;          // 0 row not used, 1-12 (see SynParamGet)
@@ -101,8 +101,8 @@ struct SynCriterion {
 struct SynthesisTask {
     std::string Title;  // UTF-8; at most 255 bytes once converted
     int Method = SynEnumeration;
-    SynParam Params[SynParamCount];
-    SynCriterion Criteria[SynCriterionCount];
+    SynParam Params[kSynParamCount];
+    SynCriterion Criteria[kSynCriterionCount];
     int SeekMaximum = 0;       // 0 minimum, other maximum
     int ByModulus = 0;
     int Absolute = 0;
@@ -120,13 +120,13 @@ std::string& SynthesisFileStem();
 // The base name of a chosen file: after the last folder separator, before the last dot.
 std::string SynthesisStemOf(const std::string& chosen);
 
-SinFileRec TaskToSinFile(const SynthesisTask& task);
+SynthesisFileRec TaskToSynthesisFile(const SynthesisTask& task);
 // Fills the task from the first `size` bytes of a file record (a short file fills only as
 // far as it goes).
-void SinFileToTask(const SinFileRec& rec, std::size_t size, SynthesisTask& task);
-bool WriteSinFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error = nullptr);
+void SynthesisFileToTask(const SynthesisFileRec& rec, std::size_t size, SynthesisTask& task);
+bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error = nullptr);
 // The bytes read (0 .. 560), or nothing when the file cannot be opened.
-std::optional<std::size_t> ReadSinFile(const std::filesystem::path& file, SynthesisTask& task);
+std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task);
 
 // Display factor of a parameter and of a criterion kind (1 outside the tables).
 double SynParamFactor(const ED_IZM& units, int kind);
@@ -148,10 +148,10 @@ std::string CheckSynthesisTask(const SynthesisTask& task, int lang);
 
 // The run's state, kept between runs.
 struct SynthesisRunState {
-    double Saved[SynParamCount] = {};
-    double Best[SynParamCount] = {};
-    double Candidate[SynParamCount] = {};
-    int LoopIndex[SynParamCount] = {};
+    double Saved[kSynParamCount] = {};
+    double Best[kSynParamCount] = {};
+    double Candidate[kSynParamCount] = {};
+    int LoopIndex[kSynParamCount] = {};
     double CriterionValue = 0;
     int64_t IterationCount = 0;
     int Acceptance = 0;
@@ -186,10 +186,10 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
 
 // Most narrowing steps of a golden-section search (the bracket is then 0.618^200 of its
 // width, far below any accuracy a double holds).
-constexpr int GoldenIterationCap = 200;
+constexpr int kGoldenIterationCap = 200;
 
 // Golden-section narrowing of [a, b] toward the minimum of g: stops when the bracket is no
-// wider than `tolerance` (which must be above 0), after GoldenIterationCap steps, or when
+// wider than `tolerance` (which must be above 0), after kGoldenIterationCap steps, or when
 // `stop` says so. Returns the last point evaluated.
 double GoldenNarrow(const std::function<double(double)>& g, double a, double b, double tolerance,
                     const std::function<bool()>& stop = {});

@@ -25,7 +25,7 @@ constexpr double kMaxCount = 1e6;
 
 std::string GeneralText(double v) { return DisplayGeneralText(v); }
 
-bool VectorOk(int v) { return v >= 1 && v <= MaxVectorNumber; }
+bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
 
 std::string Outside(int lang, ProgramMessage what, int index, int value, int lo, int hi) {
   return LangText(lang, ProgramMessage::ValueOutside,
@@ -58,18 +58,18 @@ std::string SynthesisStemOf(const std::string& chosen) {
   return name;
 }
 
-SinFileRec TaskToSinFile(const SynthesisTask& task) {
-  SinFileRec rec;
+SynthesisFileRec TaskToSynthesisFile(const SynthesisTask& task) {
+  SynthesisFileRec rec;
   std::memset(&rec, 0, sizeof rec);
   SetFixedText(rec.Title, task.Title);
   rec.Method = task.Method;
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     const SynParam& p = task.Params[i];
-    rec.Params[i] = SinParamRec{p.Kind, p.VectorNo, p.ElementNo, p.From, p.To, p.StepMode, p.Discreteness};
+    rec.Params[i] = SynthesisParamRec{p.Kind, p.VectorNo, p.ElementNo, p.From, p.To, p.StepMode, p.Discreteness};
   }
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     const SynCriterion& c = task.Criteria[j];
-    rec.Criteria[j] = SinCriterionRec{c.Kind, c.VectorNo, c.ElementNo, c.From, c.To};
+    rec.Criteria[j] = SynthesisCriterionRec{c.Kind, c.VectorNo, c.ElementNo, c.From, c.To};
   }
   rec.SeekMaximum = task.SeekMaximum;
   rec.ByModulus = task.ByModulus;
@@ -78,15 +78,15 @@ SinFileRec TaskToSinFile(const SynthesisTask& task) {
   return rec;
 }
 
-void SinFileToTask(const SinFileRec& read, std::size_t size, SynthesisTask& task) {
+void SynthesisFileToTask(const SynthesisFileRec& read, std::size_t size, SynthesisTask& task) {
   // The fields the file does not reach keep the task's values.
-  SinFileRec rec = TaskToSinFile(task);
+  SynthesisFileRec rec = TaskToSynthesisFile(task);
   std::memcpy(&rec, &read, std::min(size, sizeof rec));
   task.Title = GetFixedText(rec.Title);
   task.Method = rec.Method;
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     SynParam& p = task.Params[i];
-    const SinParamRec& r = rec.Params[i];
+    const SynthesisParamRec& r = rec.Params[i];
     p.Kind = r.Kind;
     p.VectorNo = r.VectorNo;
     p.ElementNo = r.ElementNo;
@@ -95,9 +95,9 @@ void SinFileToTask(const SinFileRec& read, std::size_t size, SynthesisTask& task
     p.StepMode = r.StepMode;
     p.Discreteness = r.Discreteness;
   }
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     SynCriterion& c = task.Criteria[j];
-    const SinCriterionRec& r = rec.Criteria[j];
+    const SynthesisCriterionRec& r = rec.Criteria[j];
     c.Kind = r.Kind;
     c.VectorNo = r.VectorNo;
     c.ElementNo = r.ElementNo;
@@ -110,19 +110,19 @@ void SinFileToTask(const SinFileRec& read, std::size_t size, SynthesisTask& task
   task.ExtremeOfMaximum = rec.ExtremeOfMaximum;
 }
 
-bool WriteSinFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error) {
-  const SinFileRec rec = TaskToSinFile(task);
+bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error) {
+  const SynthesisFileRec rec = TaskToSynthesisFile(task);
   return WriteFileReplacing(file, &rec, sizeof rec, error);
 }
 
-std::optional<std::size_t> ReadSinFile(const std::filesystem::path& file, SynthesisTask& task) {
+std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  SinFileRec rec;
+  SynthesisFileRec rec;
   std::memset(&rec, 0, sizeof rec);
   in.read(reinterpret_cast<char*>(&rec), sizeof rec);
   const auto got = static_cast<std::size_t>(in.gcount());
-  SinFileToTask(rec, got, task);
+  SynthesisFileToTask(rec, got, task);
   return got;
 }
 
@@ -155,7 +155,7 @@ bool PrepareSynthesisTask(SynthesisTask& task, const ED_IZM& units, int lang, st
     if (error) *error = std::move(text);
     return false;
   };
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     SynParam& p = task.Params[i];
     const std::string no = std::to_string(i + 1);
     p.Factor = SynParamFactor(units, p.Kind);
@@ -189,8 +189,8 @@ bool PrepareSynthesisTask(SynthesisTask& task, const ED_IZM& units, int lang, st
     c.Factor = SynCriterionFactor(units, c.Kind);
     if (c.Factor == 0 || !std::isfinite(c.Factor)) c.Factor = 1;
     // Every criterion in use is tested at every position, so every one is counted.
-    if (c.Kind >= 1 && c.Kind < SynCriterionKindCount) ++task.CountedCriteria;
-    if (c.Kind >= 9 && c.Kind < SynCriterionKindCount) ++task.DynamicCriteria;
+    if (c.Kind >= 1 && c.Kind < kSynCriterionKindCount) ++task.CountedCriteria;
+    if (c.Kind >= 9 && c.Kind < kSynCriterionKindCount) ++task.DynamicCriteria;
     c.Low = c.From / c.Factor;
     c.High = c.To / c.Factor;
   }
@@ -209,25 +209,25 @@ int64_t SynthesisCombinationCount(const SynthesisTask& task) {
 }
 
 std::string CheckSynthesisTask(const SynthesisTask& task, int lang) {
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     const SynParam& p = task.Params[i];
-    if (p.Kind < 0 || p.Kind >= SynParamKindCount)
-      return Outside(lang, ProgramMessage::WhatAnalyzKind, i + 1, p.Kind, 0, SynParamKindCount - 1);
+    if (p.Kind < 0 || p.Kind >= kSynParamKindCount)
+      return Outside(lang, ProgramMessage::WhatAnalysisKind, i + 1, p.Kind, 0, kSynParamKindCount - 1);
     if (QuantityReadsVector(p.Kind) && !VectorOk(p.VectorNo))
-      return Outside(lang, ProgramMessage::WhatSynParamVector, i + 1, p.VectorNo, 1, MaxVectorNumber);
+      return Outside(lang, ProgramMessage::WhatSynParamVector, i + 1, p.VectorNo, 1, kMaxVectorNumber);
     const int emax = QuantityElementMax(p.Kind);
     if (emax >= 0 && (p.ElementNo < 0 || p.ElementNo > emax))
       return Outside(lang, ProgramMessage::WhatSynParamElement, i + 1, p.ElementNo, 0, emax);
   }
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     const SynCriterion& c = task.Criteria[j];
-    if (c.Kind < 0 || c.Kind >= SynCriterionKindCount)
-      return Outside(lang, ProgramMessage::WhatAnalyzKind, j + 1, c.Kind, 0, SynCriterionKindCount - 1);
+    if (c.Kind < 0 || c.Kind >= kSynCriterionKindCount)
+      return Outside(lang, ProgramMessage::WhatAnalysisKind, j + 1, c.Kind, 0, kSynCriterionKindCount - 1);
     const bool vec = (c.Kind >= 1 && c.Kind <= 7) || c.Kind == 11;
     if (vec && !VectorOk(c.VectorNo))
-      return Outside(lang, ProgramMessage::WhatSynCriterionVector, j + 1, c.VectorNo, 1, MaxVectorNumber);
+      return Outside(lang, ProgramMessage::WhatSynCriterionVector, j + 1, c.VectorNo, 1, kMaxVectorNumber);
     int elo = 0, ehi = QuantityElementMax(c.Kind);
-    if (c.Kind == 10) elo = 1, ehi = ZavCurveMax;
+    if (c.Kind == 10) elo = 1, ehi = kGraphSetCurveMax;
     if (c.Kind == 11) ehi = 1;
     if (ehi >= 0 && (c.ElementNo < elo || c.ElementNo > ehi))
       return Outside(lang, ProgramMessage::WhatSynCriterionElement, j + 1, c.ElementNo, elo, ehi);

@@ -71,8 +71,8 @@ struct RunWatch {
 // draws selected positions only and x is not one of them).
 void KeepPoints(VariantPoints& kept, const ZAV& set, int x) {
     if (!GraphPositionSelected(set, x)) return;
-    std::array<double, ZavCurveMax> y{};
-    for (int c = 0; c < ZavCurveMax; ++c) y[static_cast<std::size_t>(c)] = set.Curves[c].CurY;
+    std::array<double, kGraphSetCurveMax> y{};
+    for (int c = 0; c < kGraphSetCurveMax; ++c) y[static_cast<std::size_t>(c)] = set.Curves[c].CurY;
     kept.X.push_back(x);
     kept.Y.push_back(y);
 }
@@ -88,8 +88,8 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
     MODEL& m = doc.Model;
     SeriesStore& store = doc.Series();
     Arg& s = data.Current().Series;
-    const int n = std::clamp<int>(m.PositionCount, 1, MaxPositionCount);
-    state.ValueFactor = AnalyzKindFactor(m.Units, data.Current().Kind);
+    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
+    state.ValueFactor = AnalysisKindFactor(m.Units, data.Current().Kind);
     Clear(canvas, cleared);
     s.ChartRect[0] = chart.left, s.ChartRect[1] = chart.right, s.ChartRect[2] = chart.top,
     s.ChartRect[3] = chart.bottom;
@@ -106,8 +106,8 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
 
 void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas) {
     if (i != j) return;
-    const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
-    const std::string symbol = AnalyzKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
+    const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
+    const std::string symbol = AnalysisKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
     const std::string text = "=" + DisplayGeneralText(value * factor);
     for (int c = 0; c < count; ++c) {
         const Graf& g = set.Curves[c];
@@ -125,12 +125,12 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
         canvas.SetBrushStyle(BrushStyle::Solid);
         canvas.FillRect(CanvasRect{shelfFrom, y - 35 + down, shelfTo, y - 13 + down});
         int counter = c;
-        const Color colour = NextPaletteColor(counter);
-        canvas.SetPenColor(colour);
+        const Color color = NextPaletteColor(counter);
+        canvas.SetPenColor(color);
         canvas.MoveTo(x, y);
         canvas.LineTo(leftward ? shelfTo : shelfFrom, y - 12 + down);
         canvas.LineTo(leftward ? shelfFrom : shelfTo, y - 12 + down);
-        canvas.SetFontColor(colour);
+        canvas.SetFontColor(color);
         int endX = 0, endY = 0;
         SymbolDrawing s;
         s.x = shelfFrom + 3;
@@ -155,7 +155,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
     SeriesStore& store = doc.Series();
     Analyz_Par& rec = data.Current();
     ZAV& set = rec.Graph;
-    const int n = std::clamp<int>(m.PositionCount, 1, MaxPositionCount);
+    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
     const int p0 = m.CurrentPosition;
     const int32_t view = set.ViewMode;
     CurveSources sources = DocumentCurveSources(doc, ctx);
@@ -240,11 +240,11 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
     const int left = set.PlotRect[0], right = set.PlotRect[1];
     int line = set.PlotRect[2] - 5;
     int counter = 0;
-    const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
+    const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
     for (int c = 0; c < count; ++c) {
         line += 13;
-        const Color colour = NextPaletteColor(counter);
-        canvas.SetPenColor(colour);
+        const Color color = NextPaletteColor(counter);
+        canvas.SetPenColor(color);
         if (state.EqualAreasCurve != 0 && state.EqualAreasCurve != c + 1) continue;
         const EqualAreas& a = run.Areas[static_cast<std::size_t>(c)];
         const double es = a.Level(orientation);
@@ -253,7 +253,7 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
         const int e = std::isfinite(row) ? static_cast<int>(std::clamp(row, -1e6, 1e6)) : 0;
         canvas.MoveTo(left + 18, e);
         canvas.LineTo(right - 18, e);
-        canvas.SetFontColor(colour);
+        canvas.SetFontColor(color);
         const std::string k = std::to_string(c + 1);
         canvas.TextOut(left, e - 8, "ES-" + k);
         const std::string sums = "ES" + k + "=" + FormatG(es) + "; A(+)=" + FormatG(a.AreaPlus) + "; A(-)=" +
@@ -272,18 +272,18 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
                        Canvas& canvas) {
     const auto& [doc, ctx, data, state, mode, hooks] = run;
     MODEL& m = doc.Model;
-    MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
+    MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
     SeriesStore& store = doc.Series();
     Analyz_Par& rec = data.Current();
     const ZAV& G = rec.Graph;
     Pr_n_i& L = m.Loads.ReducedLoads;
-    const int n = std::clamp<int>(m.PositionCount, 1, MaxPositionCount);
+    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
     const int p0 = m.CurrentPosition;
     const int32_t view = L.ViewMode;
     const int orientation = ctx.Settings.LoadOrientation;
     const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
     const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-    const int dopCount = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
+    const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
     CurveSources sources = DocumentCurveSources(doc, ctx);
     RunWatch watch{hooks, CountVariants(store, rec, n)};
     state.Drawn.clear();
@@ -294,13 +294,13 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
         state.DrawnPos = m.CurrentPosition;
         // The set plots the record's curves against the position; the shown flags follow the
         // record's table, so that its "yes/no" column works in both views.
-        L.CurveCount = std::clamp<int>(G.CurveCount, 1, ZavCurveMax);
+        L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
         for (int c = 0; c < L.CurveCount; ++c) {
             Graf& l = L.Curves[c];
             const Graf& g = G.Curves[c];
             l.XVector = g.XVector, l.YVector = g.YVector;
             l.YCode = g.YCode, l.YComponent = g.YComponent;
-            l.XCode = GrafCodePosition, l.XComponent = 0;
+            l.XCode = CurveCodePosition, l.XComponent = 0;
             l.Hidden = g.Hidden;
         }
         // Ranges pass: every variant's cycle, the ranges going on from the variant before. Only
@@ -320,7 +320,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
 
     // Drawing pass.
     const int positions = mode == 1 ? 1 : n;
-    const int steps = mode == 1 || !intermediate || overMain ? 1 : dopCount;
+    const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
     m.CurrentPosition = p0;
     const int variants = watch.variants;
     if (static_cast<int>(state.Runs.size()) != variants) state.Runs.assign(static_cast<std::size_t>(variants), {});
@@ -343,7 +343,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
                 if (watch.Stop()) break;
                 if (mode != 1) {
                     m.CurrentPosition = j;
-                    dop.CurrentPosition = s;
+                    intermediateModel.CurrentPosition = s;
                     if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
                 }
                 const int at = m.CurrentPosition;
@@ -351,32 +351,32 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
                 double t = m.TimeArg.Curve.CurY;
                 if (intermediate && !overMain && mode != 1) {
                     if (doc.Config.CfgIntermediateLayout == 1) {
-                        x = s + at * dopCount;
-                        t = t * dop.TimeArg.Curve.CurY;
+                        x = s + at * intermediateCount;
+                        t = t * intermediateModel.TimeArg.Curve.CurY;
                     } else {
                         x = s;
-                        t = dop.TimeArg.Curve.CurY;
+                        t = intermediateModel.TimeArg.Curve.CurY;
                     }
                 }
                 ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                                     doc.VectorTable());
                 L.ViewMode = at == p0 ? 2 : view;
-                const bool restart = !(intermediate && !overMain && dop.CurrentPosition != 0);
+                const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
                 PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
                 L.ViewMode = view;
                 KeepPoints(kept, L, x);
                 Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
                 // Equal areas along each curve's own coordinate.
                 const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
-                for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, ZavCurveMax); ++c) {
+                for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
                     const Graf& g = L.Curves[c];
                     double phi = 0;
-                    if (g.YVector >= CurveVectorMin && g.YVector <= CurveVectorMax && g.YComponent >= 0 &&
+                    if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 &&
                         g.YComponent <= 2)
                         phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
                     run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
                 }
-                const bool last = x == n - 1 || (intermediate && !overMain && x == dopCount - 1);
+                const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
                 if (last && state.ShowEqualAreas && !(intermediate && overMain))
                     DrawEqualAreas(L, run, state, orientation, canvas);
             }
@@ -389,8 +389,8 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
 
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas) {
     const auto& [doc, ctx, data, state, mode, hooks] = run;
-    if (!CheckAnalyzPar(data.Current(), false).empty()) return true;
-    state.ValueFactor = AnalyzKindFactor(doc.Model.Units, data.Current().Kind);
+    if (!CheckAnalysisParam(data.Current(), false).empty()) return true;
+    state.ValueFactor = AnalysisKindFactor(doc.Model.Units, data.Current().Kind);
     Save_Par(doc, data);
     state.DrawnPos = -1;
     bool finished = true;

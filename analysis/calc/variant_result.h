@@ -23,14 +23,14 @@ struct VariantPoints {
     int SeriesPosition = 0;
     double Value = 0;
     std::vector<int> X;
-    std::vector<std::array<double, ZavCurveMax>> Y;
+    std::vector<std::array<double, kGraphSetCurveMax>> Y;
 };
 
 // What a variant of the dynamic result carries from one position to the next: the pass state
 // of its reduced loads (the derivative memory) and its equal-areas sums.
 struct VariantRun {
     GraphPassState Pass;
-    std::array<EqualAreas, ZavCurveMax> Areas{};
+    std::array<EqualAreas, kGraphSetCurveMax> Areas{};
 };
 
 // What the analysis keeps between drawings (one for the program).

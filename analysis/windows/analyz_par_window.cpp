@@ -197,7 +197,7 @@ void TAnalyz_ParF::BuildControls() {
   Panel4->setAutoFillBackground(true);
   Label4 = Named(new Label(Panel4), "Label4");
   Label4->SetFont(false, 11, true);
-  Label4->SetAlign(TextAlign::Center);
+  Label4->SetAlign(TextAlign::Centre);
   settings_ = std::make_unique<GraphSettingsControls>(Panel4, "Label10");
   settings_->RadioButton1->OnClick = [this] { RadioButton1Click(); };
   settings_->RadioButton2->OnClick = [this] { RadioButton2Click(); };
@@ -366,7 +366,7 @@ void TAnalyz_ParF::Layout() {
   GroupBox1->SetBounds(4 + widths[0], y, widths[1] + widths[2], headHeight);
   GroupBox5->SetBounds(4 + widths[0] + widths[1] + widths[2], y, widths[3] + widths[4], headHeight);
   y += headHeight;
-  const int gridHeight = (ZavCurveMax + 1) * 20 + 4;
+  const int gridHeight = (kGraphSetCurveMax + 1) * 20 + 4;
   SG_vect->setGeometry(4, y, gridWidth, gridHeight);
   for (int c = 0; c < 5; ++c) SG_vect->SetColWidth(c, widths[c]);
   y += gridHeight + 2;
@@ -407,8 +407,8 @@ void TAnalyz_ParF::BindModel(const OpenRequest& request) {
   State().ResultView = 0;
   OpenAnalysisData(*doc_, data_);
   bound_ = true;
-  N_Par->SetText(std::to_string(AnalyzParMax));
-  data_.SetParamCount(AnalyzParMax);
+  N_Par->SetText(std::to_string(kAnalysisParamMax));
+  data_.SetParamCount(kAnalysisParamMax);
   data_.SetCurrent(0);
   Analyz_Par& r = data_.Current();
   r.Series.GridAxes = 5;
@@ -451,7 +451,7 @@ std::string TAnalyz_ParF::Text_Gr_File() const {
 
 void TAnalyz_ParF::Arg_t_Tip_arg() {
   Analyz_Par& r = data_.Current();
-  ComboBox1->SetItemIndex(r.Kind >= 0 && r.Kind < AnalyzKindCount ? r.Kind : -1);
+  ComboBox1->SetItemIndex(r.Kind >= 0 && r.Kind < kAnalysisKindCount ? r.Kind : -1);
   N_v_vf->SetText(std::to_string(r.VarVector));
   if (r.Series.DisplayOption == 0) RadioButton5->SetChecked(true);
   if (r.Series.DisplayOption == 1) RadioButton6->SetChecked(true);
@@ -475,10 +475,10 @@ void TAnalyz_ParF::Tip_arg_Arg_t() {
 
 void TAnalyz_ParF::ComboBox1_DG_ARG() {
   const int kind = ComboBox1->ItemIndex();
-  if (kind < 0 || kind >= AnalyzKindCount || !doc_) return;
-  State().ValueFactor = AnalyzKindFactor(doc_->Model.Units, kind);
+  if (kind < 0 || kind >= kAnalysisKindCount || !doc_) return;
+  State().ValueFactor = AnalysisKindFactor(doc_->Model.Units, kind);
   DG_ARG->SetCell(0, 0, Text(39111));
-  DG_ARG->SetCell(1, 0, AnalyzKindTitle(doc_->Model.Units, kind, LangEnglish));
+  DG_ARG->SetCell(1, 0, AnalysisKindTitle(doc_->Model.Units, kind, LangEnglish));
 }
 
 void TAnalyz_ParF::ComboBox1Change() {
@@ -492,8 +492,8 @@ void TAnalyz_ParF::ArgToGrid() {
   if (!bound_) return;
   Analyz_Par& r = data_.Current();
   SeriesStore& store = doc_->Series();
-  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, MaxPositionCount);
-  const int quantity = AnalyzKindQuantity(r.Kind);
+  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
+  const int quantity = AnalysisKindQuantity(r.Kind);
   const double factor = State().ValueFactor;
   int rows = 1;
   DG_ARG->SetRowCount(n + 1);
@@ -516,7 +516,7 @@ bool TAnalyz_ParF::GridToArg() {
   DG_ARG->CommitEditor();
   Analyz_Par& r = data_.Current();
   SeriesStore& store = doc_->Series();
-  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, MaxPositionCount);
+  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
   const double factor = State().ValueFactor == 0 ? 1 : State().ValueFactor;
   // Every cell is checked before anything is written.
   std::vector<std::pair<int, double>> rows;
@@ -524,7 +524,7 @@ bool TAnalyz_ParF::GridToArg() {
     const std::string pos = DG_ARG->Cell(0, row), val = DG_ARG->Cell(1, row);
     const std::optional<double> p = NumberOf(pos), v = NumberOf(val);
     if (!p || !v || std::fabs(*p) > 1e9) {
-      Say(Text(ProgramMessage::AnalyzValueNotNumber, {std::to_string(row), p ? val : pos}));
+      Say(Text(ProgramMessage::AnalysisValueNotNumber, {std::to_string(row), p ? val : pos}));
       return false;
     }
     rows.emplace_back(static_cast<int>(*p), *v / factor);
@@ -551,7 +551,7 @@ void TAnalyz_ParF::ZavToPanel() {
   if (!bound_) return;
   const ZAV& set = data_.Current().Graph;
   settings_->ShowSet(set);
-  Edit1->SetText(std::to_string(std::clamp<int>(set.CurveCount, 1, ZavCurveMax)));
+  Edit1->SetText(std::to_string(std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax)));
 }
 
 // The kinematic result lists the kinematic quantities of the plot lists; the dynamic result
@@ -559,15 +559,15 @@ void TAnalyz_ParF::ZavToPanel() {
 void TAnalyz_ParF::GrafToGrid1() {
   if (!bound_) return;
   ZAV& set = data_.Current().Graph;
-  const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
+  const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   const int32_t spatial = doc_->Model.Tip_Mod != 0 ? 1 : 0;
   const bool dynamic = Dynamic();
   SG_vect->SetRowCount(count + 1);
   for (int c = 0; c < count; ++c) {
     Graf& g = set.Curves[c];
-    if (dynamic && g.YCode == GrafCodePosition) g.YCode = 0, g.YComponent = 0;
+    if (dynamic && g.YCode == CurveCodePosition) g.YCode = 0, g.YComponent = 0;
     SG_vect->SetCell(0, c + 1, Text(g.Hidden == 0 ? 3316 : 3317));
-    SG_vect->SetCell(1, c + 1, dynamic ? PlotParamTitle(4, GrafCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
+    SG_vect->SetCell(1, c + 1, dynamic ? PlotParamTitle(4, CurveCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
     SG_vect->SetCell(2, c + 1, std::to_string(g.XVector));
     SG_vect->SetCell(3, c + 1, dynamic ? PlotParamTitle(4, g.YCode, g.YComponent) : PlotParamTitle(spatial, g.YCode, g.YComponent));
     SG_vect->SetCell(4, c + 1, std::to_string(g.YVector));
@@ -577,14 +577,14 @@ void TAnalyz_ParF::GrafToGrid1() {
 bool TAnalyz_ParF::GridToGraf1(bool report) {
   if (!bound_) return false;
   ZAV& set = data_.Current().Graph;
-  const int count = std::clamp<int>(set.CurveCount, 1, ZavCurveMax);
+  const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   for (int c = 0; c < count && c + 1 < SG_vect->RowCount(); ++c) {
     const int x = IntOf(SG_vect->Cell(2, c + 1)), y = IntOf(SG_vect->Cell(4, c + 1));
-    if (x < 1 || x > MaxVectorNumber || y < 1 || y > MaxVectorNumber) {
+    if (x < 1 || x > kMaxVectorNumber || y < 1 || y > kMaxVectorNumber) {
       if (!report) return false;
       Say(Text(ProgramMessage::ValueOutside, {Text(ProgramMessage::WhatVectorNumber),
-                                               SG_vect->Cell(x < 1 || x > MaxVectorNumber ? 2 : 4, c + 1), "1",
-                                               std::to_string(MaxVectorNumber)}));
+                                               SG_vect->Cell(x < 1 || x > kMaxVectorNumber ? 2 : 4, c + 1), "1",
+                                               std::to_string(kMaxVectorNumber)}));
       GrafToGrid1();
       return false;
     }
@@ -599,7 +599,7 @@ bool TAnalyz_ParF::GridToGraf1(bool report) {
 void TAnalyz_ParF::Edit1Exit() {
   if (!bound_) return;
   int n = IntOf(Edit1->Text());
-  n = std::clamp(n, 1, ZavCurveMax);
+  n = std::clamp(n, 1, kGraphSetCurveMax);
   Edit1->SetText(std::to_string(n));
   data_.Current().Graph.CurveCount = n;
   GrafToGrid1();
@@ -609,7 +609,7 @@ void TAnalyz_ParF::SG_vectClick() {
   if (!bound_ || Running()) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = data_.Current().Graph;
-  if (row >= 1 && row <= std::clamp<int>(set.CurveCount, 1, ZavCurveMax)) {
+  if (row >= 1 && row <= std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax)) {
     Graf& g = set.Curves[row - 1];
     const int32_t spatial = doc_->Model.Tip_Mod != 0 ? 1 : 0;
     // Kinematics: position number, time, r, alpha, (beta), V, omega, W, epsilon and back.
@@ -625,7 +625,7 @@ void TAnalyz_ParF::SG_vectClick() {
         if (list > (planar ? 34 : 12)) list = 0;
       }
       PlotParamOfCode(planar, list, code, component);
-      if (loads && code == GrafCodePosition) code = 0, component = 0;
+      if (loads && code == CurveCodePosition) code = 0, component = 0;
     };
     if (col == 0) {
       g.Hidden = g.Hidden == 0 ? 1 : 0;
@@ -682,7 +682,7 @@ void TAnalyz_ParF::SwitchTo(int index) {
 void TAnalyz_ParF::increase_tekClick() {
   if (!bound_ || Running()) return;
   const int count = IntOf(N_Par->Text());
-  if (count > AnalyzParMax) return;
+  if (count > kAnalysisParamMax) return;
   data_.SetParamCount(count);
   if (!GridToArg()) return;
   Tip_arg_Arg_t();
@@ -740,7 +740,7 @@ void TAnalyz_ParF::Del_argClick() {
   const int row = std::max(1, DG_ARG->Row());
   const int k = IntOf(DG_ARG->Cell(0, row));
   Analyz_Par& r = data_.Current();
-  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, MaxPositionCount);
+  const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
   if (k >= 0 && k < n && ArgRecRead(doc_->Series(), r.Series, k)) {
     r.Series.Curve.CurDefined = 0;
     (void)ArgRecWrite(doc_->Series(), r.Series, 20, k, n);
@@ -879,7 +879,7 @@ void TAnalyz_ParF::ReadEqualAreasChoice() {
   st.EqualAreasCurve = 0;
   if (RadioButton8->Checked()) {
     const std::optional<double> n = NumberOf(Edit2->Text());
-    st.EqualAreasCurve = n && *n >= 1 && *n <= ZavCurveMax && *n == std::floor(*n) ? static_cast<int>(*n) : -1;
+    st.EqualAreasCurve = n && *n >= 1 && *n <= kGraphSetCurveMax && *n == std::floor(*n) ? static_cast<int>(*n) : -1;
   } else if (!RadioButton7->Checked()) {
     st.EqualAreasCurve = -1;
   }
@@ -905,7 +905,7 @@ void TAnalyz_ParF::StartResultRun(int mode) {
     AnalysisRunHooks hooks;
     hooks.Stop = [&token, this] { return token.stop_requested() || stopAsked_.load(); };
     hooks.Progress = [self](int pass, int variant, int variants) {
-      const std::string text = LangText(LangEnglish, ProgramMessage::AnalyzVariantProgress,
+      const std::string text = LangText(LangEnglish, ProgramMessage::AnalysisVariantProgress,
                                         {std::to_string(variant), std::to_string(variants), pass == 0 ? "1/2" : "2/2"});
       QMetaObject::invokeMethod(
           qApp, [self, text] { if (self) self->SetStatus(text); }, Qt::QueuedConnection);
@@ -927,7 +927,7 @@ void TAnalyz_ParF::RunEnded(bool finished) {
   Panel1->setEnabled(true);
   Panel4->setEnabled(true);
   Button4->setEnabled(true);
-  SetStatus(finished ? std::string() : Text(ProgramMessage::AnalyzRunStopped));
+  SetStatus(finished ? std::string() : Text(ProgramMessage::AnalysisRunStopped));
 }
 
 void TAnalyz_ParF::StopRun() {

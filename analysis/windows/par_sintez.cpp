@@ -192,7 +192,7 @@ void TPar_Sintez::BuildControls() {
   static const char* const rValueNames[] = {"Edit34", "Edit38", "Edit40", "Edit42", "Edit45"};
   static const char* const rPositionNames[] = {"Edit36", "Edit47", "Edit48", "Edit49", "Edit50"};
   SynthesisTask& task = GlobalSynthesisTask();
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     ParamKind[i] = Named(new ComboBox(GroupBox2), kindNames[i]);
     ParamKind[i]->SetItems(ParamKindItems());
     ParamKind[i]->SetItemIndex(0);
@@ -235,7 +235,7 @@ void TPar_Sintez::BuildControls() {
   static const char* const cFromNames[] = {"Edit23", "Edit26", "Edit29"};
   static const char* const cToNames[] = {"Edit24", "Edit27", "Edit30"};
   static const char* const cValueNames[] = {"Edit60", "Edit61", "Edit62"};
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     CriterionKind[j] = Named(new ComboBox(GroupBox3), cKindNames[j]);
     std::vector<std::string> items = CriterionKindItems();
     if (j > 0) items.emplace_back();
@@ -273,7 +273,7 @@ void TPar_Sintez::BuildControls() {
   const char* resultHeadNames[7] = {"Label19", "Label20", "Label32", "Label21", "Label27", "Label28", "Label5"};
   for (int i = 0; i < 7; ++i) ResultHeads[i] = Named(new Label(GroupBox4), resultHeadNames[i]);
   ResultHeads[6]->SetWordWrap(true);
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     ResultKind[i] = Named(new ComboBox(GroupBox4), rKindNames[i]);
     ResultKind[i]->SetItems(ParamKindItems());
     ResultKind[i]->SetItemIndex(0);
@@ -284,7 +284,7 @@ void TPar_Sintez::BuildControls() {
     ResultValue[i] = MakeEdit(GroupBox4, rValueNames[i], "");
     ResultPosition[i] = MakeEdit(GroupBox4, rPositionNames[i], "");
   }
-  for (int j = 0; j < SynCriterionCount; ++j) ResultCriterion[j] = MakeEdit(GroupBox4, cValueNames[j], "");
+  for (int j = 0; j < kSynCriterionCount; ++j) ResultCriterion[j] = MakeEdit(GroupBox4, cValueNames[j], "");
 
   CheckBox3 = Named(new CheckBox(this), "CheckBox3");
   CheckBox3->SetChecked(true);
@@ -412,7 +412,7 @@ void TPar_Sintez::Layout() {
   ParamHeads[2]->SetBounds(xEl, 16, wEl, 16);
   ParamHeads[3]->SetBounds(xFrom, 16, std::max(2 * wRange + 12, Need(ParamHeads[3], ParamHeads[3]->Caption())), 16);
   ParamHeads[4]->SetBounds(xDisc, 16, wDisc, 16);
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     const int y = 34 + 27 * i;
     ParamKind[i]->SetBounds(xKind, y, wKind, 22);
     ParamVector[i]->SetBounds(xVec, y, wVec, 22);
@@ -427,7 +427,7 @@ void TPar_Sintez::Layout() {
   CriterionHeads[0]->SetBounds(xKind, 16, wKind, 16);
   CriterionHeads[1]->SetBounds(xVec, 16, wVec, 16);
   CriterionHeads[2]->SetBounds(xEl, 16, wEl, 16);
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     const int y = 34 + 27 * j;
     CriterionKind[j]->SetBounds(xKind, y, wKind, 22);
     CriterionVector[j]->SetBounds(xVec, y, wVec, 22);
@@ -435,7 +435,7 @@ void TPar_Sintez::Layout() {
   }
   const int pcLeft = xFrom, pcWidth = W - 24 - xFrom;
   PageControl1->SetBounds(pcLeft, 8, pcWidth, 124);
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     CriterionFrom[j]->SetBounds(6, 4 + 27 * j, 90, 22);
     CriterionTo[j]->SetBounds(104, 4 + 27 * j, 90, 22);
   }
@@ -472,7 +472,7 @@ void TPar_Sintez::Layout() {
   ResultHeads[4]->setVisible(false);  // the discreteness column shows nothing
   ResultHeads[5]->SetBounds(xPos, 36, wPos, 16);
   ResultHeads[6]->SetBounds(xCrit, 20, wCrit, 32);
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     const int y = 54 + 27 * i;
     ResultKind[i]->SetBounds(xKind, y, wKind, 22);
     ResultVector[i]->SetBounds(xVec, y, wVec, 22);
@@ -480,7 +480,7 @@ void TPar_Sintez::Layout() {
     ResultValue[i]->SetBounds(xVal, y, wVal, 22);
     ResultPosition[i]->SetBounds(xPos, y, wPos, 22);
   }
-  for (int j = 0; j < SynCriterionCount; ++j) ResultCriterion[j]->SetBounds(xCrit, 54 + 27 * j, wCrit, 22);
+  for (int j = 0; j < kSynCriterionCount; ++j) ResultCriterion[j]->SetBounds(xCrit, 54 + 27 * j, wCrit, 22);
 
   const int bw = std::max(130, std::max(Need(Save_arg, Save_arg->Caption()), Need(Esc_arg, Esc_arg->Caption())) + 8);
   CheckBox3->SetBounds(8, 612, std::min(Need(CheckBox3, CheckBox3->Caption()), W - 2 * bw - 30), 18);
@@ -515,9 +515,9 @@ void TPar_Sintez::SinToPanel() {
   SynthesisTask& task = GlobalSynthesisTask();
   if (!task.Title.empty()) Edit2->SetText(task.Title);
   ComboBox6->SetItemIndex(std::clamp(task.Method, -1, 4));
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     const SynParam& p = task.Params[i];
-    ParamKind[i]->SetItemIndex(p.Kind >= 0 && p.Kind < SynParamKindCount ? p.Kind : -1);
+    ParamKind[i]->SetItemIndex(p.Kind >= 0 && p.Kind < kSynParamKindCount ? p.Kind : -1);
     ParamVector[i]->SetText(std::to_string(p.VectorNo));
     ParamElement[i]->SetText(std::to_string(p.ElementNo));
     ParamFrom[i]->SetText(RealText(p.From));
@@ -525,9 +525,9 @@ void TPar_Sintez::SinToPanel() {
     ParamStepMode[i]->SetItemIndex(p.StepMode == 0 || p.StepMode == 1 ? p.StepMode : -1);
     ParamDiscreteness[i]->SetText(RealText(p.Discreteness));
   }
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     const SynCriterion& c = task.Criteria[j];
-    CriterionKind[j]->SetItemIndex(c.Kind >= 0 && c.Kind < SynCriterionKindCount ? c.Kind : -1);
+    CriterionKind[j]->SetItemIndex(c.Kind >= 0 && c.Kind < kSynCriterionKindCount ? c.Kind : -1);
     CriterionVector[j]->SetText(std::to_string(c.VectorNo));
     CriterionElement[j]->SetText(std::to_string(c.ElementNo));
     CriterionFrom[j]->SetText(RealText(c.From));
@@ -562,14 +562,14 @@ bool TPar_Sintez::ReadPanel() {
   SynthesisTask& task = GlobalSynthesisTask();
   // Whole numbers first: a field that holds none changes nothing.
   SynthesisTask t = task;
-  for (int i = 0; i < SynParamCount; ++i)
+  for (int i = 0; i < kSynParamCount; ++i)
     if (!ReadInt(ParamVector[i], t.Params[i].VectorNo) || !ReadInt(ParamElement[i], t.Params[i].ElementNo)) return false;
-  for (int j = 0; j < SynCriterionCount; ++j)
+  for (int j = 0; j < kSynCriterionCount; ++j)
     if (!ReadInt(CriterionVector[j], t.Criteria[j].VectorNo) || !ReadInt(CriterionElement[j], t.Criteria[j].ElementNo))
       return false;
   t.Title = Edit2->Text();
   t.Method = ComboBox6->ItemIndex();
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     SynParam& p = t.Params[i];
     p.Kind = std::max(0, ParamKind[i]->ItemIndex());
     p.From = RealOf(ParamFrom[i]->Text());
@@ -577,10 +577,10 @@ bool TPar_Sintez::ReadPanel() {
     p.StepMode = ParamStepMode[i]->ItemIndex();
     p.Discreteness = RealOf(ParamDiscreteness[i]->Text());
   }
-  for (int j = 0; j < SynCriterionCount; ++j) {
+  for (int j = 0; j < kSynCriterionCount; ++j) {
     SynCriterion& c = t.Criteria[j];
     c.Kind = std::max(0, CriterionKind[j]->ItemIndex());
-    if (c.Kind >= SynCriterionKindCount) c.Kind = 0;  // the empty item
+    if (c.Kind >= kSynCriterionKindCount) c.Kind = 0;  // the empty item
     c.From = RealOf(CriterionFrom[j]->Text());
     c.To = RealOf(CriterionTo[j]->Text());
   }
@@ -618,7 +618,7 @@ void TPar_Sintez::ComboBox6Change() {
   PageControl1->setTabVisible(1, !rangePage);
   PageControl1->SetActivePageIndex(rangePage ? 0 : 1);
   const bool rows23 = index != 1;
-  for (int j = 1; j < SynCriterionCount; ++j)
+  for (int j = 1; j < kSynCriterionCount; ++j)
     for (QWidget* w : std::initializer_list<QWidget*>{CriterionKind[j], CriterionVector[j], CriterionElement[j]}) {
       w->setEnabled(rows23);
       w->setVisible(rows23);
@@ -648,7 +648,7 @@ void TPar_Sintez::Button1Click() {
   const std::filesystem::path file = TaskFilePath();
   const std::string name = file.filename().string();
   SynthesisTask& task = GlobalSynthesisTask();
-  if (ReadSinFile(file, task)) {
+  if (ReadSynthesisFile(file, task)) {
     Status(0, "Считан файл: ");
     Status(1, name);
   } else {
@@ -657,7 +657,7 @@ void TPar_Sintez::Button1Click() {
     if (AskYesNo(Text(392), "Не найден файл, создать новый?")) {
       (void)ReadPanel();
       std::string error;
-      if (WriteSinFile(file, task, &error)) {
+      if (WriteSynthesisFile(file, task, &error)) {
         Status(0, "Создан файл:");
         Status(1, name);
       } else {
@@ -673,7 +673,7 @@ void TPar_Sintez::Button2Click() {
   if (Running() || !PanelToSin()) return;
   const std::filesystem::path file = TaskFilePath();
   std::string error;
-  if (!WriteSinFile(file, GlobalSynthesisTask(), &error)) {
+  if (!WriteSynthesisFile(file, GlobalSynthesisTask(), &error)) {
     Say(error);
     return;
   }
@@ -790,13 +790,13 @@ void TPar_Sintez::ShowResults() {
   const SynthesisRunState& st = GlobalSynthesisRunState();
   Label1->SetCaption(outcome_.Label);
   if (outcome_.End == SynthesisEnd::Accepted || outcome_.End == SynthesisEnd::Found) {
-    for (int i = 0; i < SynParamCount; ++i) {
+    for (int i = 0; i < kSynParamCount; ++i) {
       if (task.Params[i].Kind == 0) continue;
       ResultValue[i]->SetText(DisplayGeneralText(st.Best[i] * task.Params[i].Factor));
       if (outcome_.End == SynthesisEnd::Accepted) ResultPosition[i]->SetText(std::to_string(st.LoopIndex[i]));
     }
     if (outcome_.End == SynthesisEnd::Found)
-      for (int j = 0; j < SynCriterionCount; ++j)
+      for (int j = 0; j < kSynCriterionCount; ++j)
         ResultCriterion[j]->SetText(DisplayGeneralText(task.Criteria[j].Low * task.Criteria[j].Factor));
   }
 }
@@ -811,7 +811,7 @@ void TPar_Sintez::RunEnded() {
   Status(0, Text(39209) + ": ");
   Status(1, Text(39210));
   Status(2, outcome_.End == SynthesisEnd::Stopped ? Text(ProgramMessage::SynRunStopped) : std::string("   "));
-  for (int i = 0; i < SynParamCount; ++i) {
+  for (int i = 0; i < kSynParamCount; ++i) {
     ResultKind[i]->setEnabled(true);
     ResultKind[i]->SetItemIndex(ParamKind[i]->ItemIndex());
     ResultKind[i]->setEnabled(false);

@@ -7,8 +7,8 @@
 
 namespace {
 
-bool VectorFits(int v) { return v >= CurveVectorMin && v <= CurveVectorMax; }
-bool ComponentFits(int c) { return c >= 0 && c <= CurveComponentMax; }
+bool VectorFits(int v) { return v >= kCurveVectorMin && v <= kCurveVectorMax; }
+bool ComponentFits(int c) { return c >= 0 && c <= kCurveComponentMax; }
 
 // The coordinates X, Y, Z of the end of vector v at the position: its track's record of that
 // position when the track has a file, else the track as it stands.
@@ -22,10 +22,10 @@ bool EndCoordinates(const CurveSources& s, int v, double position, double xyz[3]
 
 }  // namespace
 
-int GraphCurveCount(const ZAV& set) { return std::clamp<int>(set.CurveCount, 0, ZavCurveMax); }
+int GraphCurveCount(const ZAV& set) { return std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax); }
 
 bool SetReadsVectorEnds(const ZAV& set) {
-  auto end = [](int32_t code) { return code == GrafCodeEndCoordinate || code == GrafCodeEndDistance; };
+  auto end = [](int32_t code) { return code == CurveCodeEndCoordinate || code == CurveCodeEndDistance; };
   for (int b = 0; b < GraphCurveCount(set); ++b)
     if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
   return false;
@@ -37,48 +37,48 @@ CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double 
   CurveAxisValue q;
   const bool angle = component != 0;
   switch (code) {
-    case GrafCodeTime:
+    case CurveCodeTime:
       q = {time, TimeUnitFactor(units), units.TimeDigits};
       return q;
-    case GrafCodePosition:
+    case CurveCodePosition:
       q = {position, 1, 1};
       return q;
-    case GrafCodeParameter:
+    case CurveCodeParameter:
       q = {0, angle ? AngleUnitFactor(units) : LengthUnitFactor(units), angle ? units.AngleDigits : units.LengthDigits};
       if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Value[component];
       return q;
-    case GrafCodeVelocity:
+    case CurveCodeVelocity:
       q = {0, angle ? AngularVelocityUnitFactor(units) : VelocityUnitFactor(units), units.VelocityDigits};
       if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Rate[component];
       return q;
-    case GrafCodeAcceleration:
+    case CurveCodeAcceleration:
       q = {0, angle ? AngularAccelerationUnitFactor(units) : AccelerationUnitFactor(units), units.AccelerationDigits};
       if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Accel[component];
       return q;
-    case GrafCodeEndCoordinate:
-    case GrafCodeEndDistance: {
+    case CurveCodeEndCoordinate:
+    case CurveCodeEndDistance: {
       q = {0, LengthUnitFactor(units), units.LengthDigits};
       double xyz[3];
       if (!EndCoordinates(s, vector, position, xyz)) return q;
-      if (code == GrafCodeEndDistance)
+      if (code == CurveCodeEndDistance)
         q.raw = std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
       else if (ComponentFits(component))
         q.raw = xyz[component];
       return q;
     }
-    case GrafCodeReaction:
-    case GrafCodeReactionComponent:
-    case GrafCodeReactionMagnitude: {
-      const bool force = code != GrafCodeReaction || component == 0;
+    case CurveCodeReaction:
+    case CurveCodeReactionComponent:
+    case CurveCodeReactionMagnitude: {
+      const bool force = code != CurveCodeReaction || component == 0;
       q = {0, force ? ForceUnitFactor(units) : AngleUnitFactor(units), force ? units.ForceDigits : units.AngleDigits};
-      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > CurveHingeMax || !ComponentFits(component))
+      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > kCurveHingeMax || !ComponentFits(component))
         return q;
       const Vector& v = s.table[vector];
       const double f = v.LoadMag[hinge], a1 = v.LoadAlpha[hinge], a2 = v.LoadBeta[hinge];
       const double parts[3] = {f * std::cos(a1) * std::cos(a2), f * std::sin(a1), f * std::cos(a1) * std::sin(a2)};
-      if (code == GrafCodeReaction)
+      if (code == CurveCodeReaction)
         q.raw = component == 0 ? f : (component == 1 ? a1 : a2);
-      else if (code == GrafCodeReactionComponent)
+      else if (code == CurveCodeReactionComponent)
         q.raw = parts[component];
       else
         q.raw = std::sqrt(parts[0] * parts[0] + parts[1] * parts[1] + parts[2] * parts[2]);
@@ -93,7 +93,7 @@ CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double 
 void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& units, const CurveSources& sources) {
   auto axis = [&](int code, int vector, int component, double kept) {
     // The reaction codes take the vector from the Y field and the hinge from the X field.
-    const bool reaction = code >= GrafCodeReaction && code <= GrafCodeReactionMagnitude;
+    const bool reaction = code >= CurveCodeReaction && code <= CurveCodeReactionMagnitude;
     const int v = reaction ? curve.YVector : vector;
     const CurveAxisValue q =
         CurveAxisQuantity({code, v, component, curve.XVector, kept}, position, time, units, sources);
@@ -109,13 +109,13 @@ void ComputeCurvePoint(Graf& curve, double position, double time, const ED_IZM& 
 
 void ComputeSetCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                           const CurveSources& sources, GraphPassState& pass) {
-  if (b < 0 || b >= ZavCurveMax) return;
+  if (b < 0 || b >= kGraphSetCurveMax) return;
   ComputeCurvePoint(set.Curves[b], position, time, units, sources);
   DependentScaleCorrection(set, b, position, time, pass);
 }
 
 void DependentScaleCorrection(ZAV& set, int b, double position, double time, GraphPassState& pass) {
-  if (b < 0 || b >= ZavCurveMax || set.ScaleMode != 2) return;
+  if (b < 0 || b >= kGraphSetCurveMax || set.ScaleMode != 2) return;
   Graf& curve = set.Curves[b];
   if (position == 0) {
     pass.ratio[0] = 1;

@@ -31,13 +31,13 @@ struct CurveSources {
 // (for the derivative curves); the kinematic diagrams the points each curve has had in the
 // pass (its velocity and acceleration begin later than its displacement).
 struct GraphPassState {
-  double ratio[ZavCurveMax] = {1, 1, 1, 1, 1, 1};
+  double ratio[kGraphSetCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
   bool figures = true;
   int reducedCount = 0;
-  double qPrev[ZavCurveMax] = {};
+  double qPrev[kGraphSetCurveMax] = {};
   double s2Prev = 0;
-  int curvePoints[ZavCurveMax] = {};
+  int curvePoints[kGraphSetCurveMax] = {};
 };
 
 // The position a pass of a graph reaches: its index in the cycle, its time, and whether index 0

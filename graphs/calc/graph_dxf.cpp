@@ -28,7 +28,7 @@ std::vector<DxfPoint> AtLevel(std::initializer_list<std::pair<double, double>> p
 bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem::path& path, std::string& error) {
   MODEL& model = doc.Model;
   ZAV& set = model.DependencySet;
-  const int n = std::clamp<int>(model.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
   const int entry = model.CurrentPosition;
   const int curves = GraphCurveCount(set);
   CurveSources sources = DocumentCurveSources(doc, ctx);

@@ -11,7 +11,7 @@
 class ModelDocument;
 class SolveContext;
 
-constexpr const char* GraphDxfFileName = "zor_gr.dxf";
+constexpr const char* kGraphDxfFileName = "zor_gr.dxf";
 
 // Writes the file for the dependency set of the document's model within the run `ctx`,
 // solving every position of the cycle once for the frames and once per curve for the

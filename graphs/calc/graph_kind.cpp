@@ -70,10 +70,10 @@ const GraphKindComputation* FindGraphKindComputation(int kind) {
   return c.Set ? &c : nullptr;
 }
 
-int GraphFrameFlag(int kind, int tipMod) {
-  if (kind == GraphKindReducedLoads || kind == GraphKindDynParams) return tipMod + 4;
+int GraphFrameFlag(int kind, int modelType) {
+  if (kind == GraphKindReducedLoads || kind == GraphKindDynParams) return modelType + 4;
   if (kind == GraphKindKinDiagrams) return 1;
-  return tipMod;
+  return modelType;
 }
 
 CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx) {
@@ -83,7 +83,7 @@ CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx) {
 void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int continueFlag, Canvas& canvas,
                       GraphPassState& pass) {
   MODEL& model = doc.Model;
-  MODEL& dop = ctx.Dop ? *ctx.Dop : doc.Model_dop;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
   const GraphKindComputation* kc = FindGraphKindComputation(kind);
   // The points of this pass take the vector-end tracks as the solve of their position left
   // them in memory; nothing is read back from the files.
@@ -91,7 +91,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   sources.store = nullptr;
   GraphKindRun run{doc, ctx, model, sources, pass};
   const bool tracks = !kc || !kc->ReadsTracks || kc->ReadsTracks(doc);
-  const int n = std::clamp<int>(model.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
   const int entry = model.CurrentPosition;
   const bool loads = UsesReducedLoads(kind);
 
@@ -129,20 +129,20 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
       if (loads) ReducedLoadsAt(run, i);
       compute(i, t);
     } else {
-      const int m = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
+      const int m = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
       for (int j = 0; j < m; ++j) {
-        dop.CurrentPosition = j;
+        intermediateModel.CurrentPosition = j;
         if (!SolveWithTracks(run, tracks)) continue;
         if (loads) ReducedLoadsAt(run, k);
         int i = j;
-        double t = dop.TimeArg.Curve.CurY;
+        double t = intermediateModel.TimeArg.Curve.CurY;
         if (doc.Config.CfgIntermediateLayout == 1) {
           i = k * m + j;
-          t = model.TimeArg.Curve.CurY * dop.TimeArg.Curve.CurY;
+          t = model.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
         }
         compute(i, t);
       }
-      dop.CurrentPosition = dop.PositionCount;
+      intermediateModel.CurrentPosition = intermediateModel.PositionCount;
     }
   }
 
@@ -172,8 +172,8 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   model.CurrentPosition = entry;
   // With intermediate positions the model is solved again at the last of them (the
   // intermediate model is then left one past it, as every pass leaves it).
-  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && dop.PositionCount > 0;
-  if (intermediate) dop.CurrentPosition = dop.PositionCount - 1;
+  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && intermediateModel.PositionCount > 0;
+  if (intermediate) intermediateModel.CurrentPosition = intermediateModel.PositionCount - 1;
   if (SolvePosition(ctx, model, doc.VectorTable()) && loads) ReducedLoadsAt(run, entry);
-  if (intermediate) dop.CurrentPosition = dop.PositionCount;
+  if (intermediate) intermediateModel.CurrentPosition = intermediateModel.PositionCount;
 }

@@ -51,7 +51,7 @@ const GraphKindComputation* FindGraphKindComputation(int kind);
 
 // The table flag of the kind's frame: the planar/spatial flag for kinds 0, 1, 2 and 5, that
 // flag plus 4 for kinds 3 and 4, 1 for kind 10.
-int GraphFrameFlag(int kind, int tipMod);
+int GraphFrameFlag(int kind, int modelType);
 
 // The sources of the curves' values of a document's run: its vector table and vector-end
 // tracks, read through the run's series files.

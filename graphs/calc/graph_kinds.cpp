@@ -15,7 +15,7 @@
 
 namespace {
 
-bool VectorFits(int v) { return v >= CurveVectorMin && v <= CurveVectorMax; }
+bool VectorFits(int v) { return v >= kCurveVectorMin && v <= kCurveVectorMax; }
 
 double Pow10(int digits) { return std::pow(10.0, -static_cast<double>(digits)); }
 
@@ -25,12 +25,12 @@ double Pow10(int digits) { return std::pow(10.0, -static_cast<double>(digits)); 
 
 void ComputeReactionCurvePoint(ZAV& set, int b, double position, double time, const ED_IZM& units,
                                const CurveSources& sources, GraphPassState& pass) {
-  if (b < 0 || b >= ZavCurveMax) return;
+  if (b < 0 || b >= kGraphSetCurveMax) return;
   Graf& curve = set.Curves[b];
   const int32_t xCode = curve.XCode, yCode = curve.YCode;
   // The reaction quantities are codes 5-7 of the curve point; the set stores them as 0-2.
-  if (xCode >= 0) curve.XCode = xCode + GrafCodeReaction;
-  if (yCode >= 0) curve.YCode = yCode + GrafCodeReaction;
+  if (xCode >= 0) curve.XCode = xCode + CurveCodeReaction;
+  if (yCode >= 0) curve.YCode = yCode + CurveCodeReaction;
   ComputeCurvePoint(curve, position, time, units, sources);
   curve.XCode = xCode;
   curve.YCode = yCode;
@@ -86,7 +86,7 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
     if (c < 0) continue;
     const int v = curve.YVector;
     double q = 0, w = 0;
-    if (sources.table && VectorFits(v) && c <= CurveComponentMax) {
+    if (sources.table && VectorFits(v) && c <= kCurveComponentMax) {
       q = sources.table[v].Value[c];
       w = sources.table[v].Rate[c];
     }
@@ -190,7 +190,7 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
   const int n = GraphCurveCount(set);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
-    curve.XCode = GrafCodePosition;
+    curve.XCode = CurveCodePosition;
     curve.YVector = v;
     curve.YCode = b;
     curve.YComponent = c;
@@ -232,9 +232,9 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
   if (i == 0) {
     // "Di - D0 (D0 = r0 unit)" under the legend.
     const int c = set.ParamComponent;
-    const std::string d = DepParamTitle(0, GrafCodeParameter, c);
+    const std::string d = DepParamTitle(0, CurveCodeParameter, c);
     const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40 + below;
-    canvas.SetFontColor(GraphTextColor);
+    canvas.SetFontColor(kGraphTextColor);
     CanvasPoint end = DrawDesignation(canvas, {x0, y}, {d, true, {}, "i", 10, 6});
     end = DrawDesignation(canvas, {end.x, y}, {"-" + d, true, {}, "0", 10, 6});
     end = DrawDesignation(canvas, {end.x, y}, {" (", true, {}, {}, 10, 6});
@@ -387,9 +387,9 @@ void Angles(GraphKindRun& run, int i, double t) {
 // Whether index 0 starts the reduced loads again: not for an intermediate position after the
 // first one of a main position, when the intermediate positions stand apart from the main ones.
 bool ReducedRestart(GraphKindRun& run) {
-  const MODEL* dop = run.ctx.Dop ? run.ctx.Dop : &run.doc.Model_dop;
+  const MODEL* intermediateModel = run.ctx.IntermediateModel ? run.ctx.IntermediateModel : &run.doc.Model_dop;
   return !(run.ctx.Settings.UseIntermediateArgs == 1 && run.ctx.Settings.IntermediateOverMain == 0 &&
-           dop->CurrentPosition != 0);
+           intermediateModel->CurrentPosition != 0);
 }
 
 void Reduced(GraphKindRun& run, int i, double t) {
@@ -399,7 +399,7 @@ void Reduced(GraphKindRun& run, int i, double t) {
 
 void DynStep(GraphKindRun& run, int pass, int i, double t) {
   MODEL& m = run.model;
-  AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, std::clamp<int>(m.PositionCount, 0, MaxPositionCount),
+  AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, std::clamp<int>(m.PositionCount, 0, kMaxPositionCount),
                           m.Units, run.doc.VectorTable());
   ComputeDynParamCurves(m.Loads.DynParams, i, t, m.Units);
 }

@@ -39,7 +39,7 @@ int32_t* Field(ZAV& set, int line) {
   }
 }
 
-constexpr int kLines = kSetLines + ZavCurveMax * kCurveLines;
+constexpr int kLines = kSetLines + kGraphSetCurveMax * kCurveLines;
 
 // Why curve b cannot be used; empty when it can.
 std::string CurveFault(const Graf& g, int b, bool reactions) {
@@ -51,18 +51,18 @@ std::string CurveFault(const Graf& g, int b, bool reactions) {
   const std::string xWhat = LangText(LangEnglish, ProgramMessage::WhatCurveXVector, {curve});
   const std::string yWhat = LangText(LangEnglish, ProgramMessage::WhatCurveYVector, {curve});
   if (reactions) {
-    if (g.XVector < 0 || g.XVector > CurveHingeMax) return outside(xWhat, g.XVector, 0, CurveHingeMax);
+    if (g.XVector < 0 || g.XVector > kCurveHingeMax) return outside(xWhat, g.XVector, 0, kCurveHingeMax);
   } else {
     int32_t lo = 0, hi = 0;
     CurveXFieldRange(g, lo, hi);
     if (g.XVector < lo || g.XVector > hi) return outside(xWhat, g.XVector, lo, hi);
   }
-  if (g.YVector < CurveVectorMin || g.YVector > CurveVectorMax)
-    return outside(yWhat, g.YVector, CurveVectorMin, CurveVectorMax);
-  if (g.XComponent < 0 || g.XComponent > CurveComponentMax)
-    return outside(xWhat, g.XComponent, 0, CurveComponentMax);
-  if (g.YComponent < 0 || g.YComponent > CurveComponentMax)
-    return outside(yWhat, g.YComponent, 0, CurveComponentMax);
+  if (g.YVector < kCurveVectorMin || g.YVector > kCurveVectorMax)
+    return outside(yWhat, g.YVector, kCurveVectorMin, kCurveVectorMax);
+  if (g.XComponent < 0 || g.XComponent > kCurveComponentMax)
+    return outside(xWhat, g.XComponent, 0, kCurveComponentMax);
+  if (g.YComponent < 0 || g.YComponent > kCurveComponentMax)
+    return outside(yWhat, g.YComponent, 0, kCurveComponentMax);
   return {};
 }
 
@@ -111,8 +111,8 @@ GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const st
     }
   }
   const int32_t count = read.CurveCount;
-  read.CurveCount = std::clamp<int32_t>(count, 1, ZavCurveMax);
-  for (int b = 0; b < ZavCurveMax; ++b) {
+  read.CurveCount = std::clamp<int32_t>(count, 1, kGraphSetCurveMax);
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
     const std::string fault = CurveFault(read.Curves[b], b, reactions);
     if (fault.empty()) continue;
     error = LangText(LangEnglish, ProgramMessage::GraphSettingsRefused, {path.filename().string(), fault});

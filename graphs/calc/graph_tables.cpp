@@ -74,13 +74,13 @@ std::string HeadLetter(int tableFlag, int code, int component) {
 // The format type of a dependency value by its quantity code and component.
 int DependencyType(int code, int component) {
   switch (code) {
-    case GrafCodeTime:
-    case GrafCodePosition: return -1;
-    case GrafCodeParameter: return component == 0 ? 0 : 1;
-    case GrafCodeVelocity: return 1;
-    case GrafCodeAcceleration: return 2;
-    case GrafCodeEndCoordinate: return component == 0 ? 0 : 1;
-    case GrafCodeEndDistance: return 0;
+    case CurveCodeTime:
+    case CurveCodePosition: return -1;
+    case CurveCodeParameter: return component == 0 ? 0 : 1;
+    case CurveCodeVelocity: return 1;
+    case CurveCodeAcceleration: return 2;
+    case CurveCodeEndCoordinate: return component == 0 ? 0 : 1;
+    case CurveCodeEndDistance: return 0;
     default: return -1;
   }
 }
@@ -258,9 +258,9 @@ struct KinDiagram {
 KinDiagram KinDiagramOf(const Z_v& set, int n, double t, const ED_IZM& units, const Vector* table) {
   KinDiagram d;
   const int v = set.ParamVector;
-  d.c = set.ParamComponent >= 0 && set.ParamComponent <= CurveComponentMax ? set.ParamComponent : 0;
+  d.c = set.ParamComponent >= 0 && set.ParamComponent <= kCurveComponentMax ? set.ParamComponent : 0;
   d.linear = d.c == 0;
-  if (table && v >= CurveVectorMin && v <= CurveVectorMax) {
+  if (table && v >= kCurveVectorMin && v <= kCurveVectorMax) {
     d.x = table[v].Value[d.c];
     d.w = table[v].Rate[d.c];
     d.a = table[v].Accel[d.c];

@@ -12,15 +12,15 @@
 #include "plan/calc/sprite.h"
 #include "plan/calc/symbols.h"
 
-const std::array<Color, PaletteSize> CurvePalette = {
+const std::array<Color, kPaletteSize> kCurvePalette = {
     0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
     0xC0C0C0, 0x00FF00, 0x808000, 0x800000, 0xFF00FF, 0xC0C0C0, 0x008080, 0x808080,
 };
 
 Color NextPaletteColor(int& counter) {
-  if (counter < 0 || counter >= PaletteSize) counter = 0;
-  const Color c = CurvePalette[static_cast<std::size_t>(counter)];
-  if (++counter >= PaletteSize) counter = 0;
+  if (counter < 0 || counter >= kPaletteSize) counter = 0;
+  const Color c = kCurvePalette[static_cast<std::size_t>(counter)];
+  if (++counter >= kPaletteSize) counter = 0;
   return c;
 }
 
@@ -178,7 +178,7 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
 }
 
 void DrawMarkerBox(const MarkerBox& box, Canvas& canvas) {
-  const Color colour = box.colour;
+  const Color color = box.color;
   const int x = box.x, y = box.y, w = box.w, h = box.h;
   const int x0 = box.rightEdge - 10 - 2 * w;
   canvas.SetPenStyle(PenStyle::Solid);
@@ -186,8 +186,8 @@ void DrawMarkerBox(const MarkerBox& box, Canvas& canvas) {
   canvas.SetPenColor(kColorBlack);
   canvas.SetBrushColor(kColorBlack);
   canvas.Rectangle(x0, 0, x0 + w, h);
-  canvas.SetPenColor(colour);
-  canvas.SetBrushColor(colour);
+  canvas.SetPenColor(color);
+  canvas.SetBrushColor(color);
   canvas.Rectangle(x0, 0, x0 + 2 * w, h);
   SpriteRec sprite;
   InitSprite(sprite, canvas, canvas, w, h);
@@ -233,17 +233,17 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
         cross(1);
       break;
     case 2: {
-      const Color colour = canvas.PenColor();
+      const Color color = canvas.PenColor();
       canvas.SetPenWidth(3);
       DrawMarkerBox({kColorWhite, xp - 3, yp - 3, 6, 6, rightEdge}, canvas);
       canvas.SetPenStyle(PenStyle::Solid);
       canvas.SetPenWidth(3);
-      canvas.SetPenColor(colour);
+      canvas.SetPenColor(color);
       if (moved)
         Line(canvas, xp, yp, xc, yc);
       else
         cross(2);
-      DrawMarkerBox({colour, xc - 3, yc - 3, 6, 6, rightEdge}, canvas);
+      DrawMarkerBox({color, xc - 3, yc - 3, 6, 6, rightEdge}, canvas);
       break;
     }
     default:
@@ -480,7 +480,7 @@ void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, 
   canvas.SetPenColor(kColorBlack);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Solid);
-  canvas.SetFontColor(GraphTextColor);
+  canvas.SetFontColor(kGraphTextColor);
   int counter = 0;
   int legendY = T - 10;
   for (int i = 0; i < n; ++i) {
@@ -502,7 +502,7 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Solid);
-  canvas.SetFontColor(GraphTextColor);
+  canvas.SetFontColor(kGraphTextColor);
   // A line wipes what a longer one left there before it: its text and a tail of blanks.
   const int tail = canvas.TextWidth("         ");
   int counter = 0;

@@ -13,8 +13,8 @@
 #include "platform/canvas.h"
 
 // The 17 colours of the curves, in order; curve i of a set always gets colour i.
-constexpr int PaletteSize = 17;
-extern const std::array<Color, PaletteSize> CurvePalette;
+constexpr int kPaletteSize = 17;
+extern const std::array<Color, kPaletteSize> kCurvePalette;
 
 // The palette colour of the counter, then the counter advanced (back to 0 after 16).
 Color NextPaletteColor(int& counter);
@@ -62,7 +62,7 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
 
 // A w x h square of the colour at (x, y); the right edge of the plot places its scratch area.
 struct MarkerBox {
-  Color colour = 0;
+  Color color = 0;
   int x = 0;
   int y = 0;
   int w = 0;
@@ -79,7 +79,7 @@ void DrawMarkerBox(const MarkerBox& box, Canvas& canvas);
 std::string FormatTickLabel(double value, int width, int precision, bool leftAlign);
 
 // Font colour of every text of the graphs.
-constexpr Color GraphTextColor = 0x00000F;
+constexpr Color kGraphTextColor = 0x00000F;
 
 // Clears the set's plot rectangle, then for every visible curve rounds its ranges, fits its
 // scales and origin into the rectangle, draws its frame and zero axes (grid codes 4 and 5)

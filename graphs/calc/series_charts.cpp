@@ -155,7 +155,7 @@ void ArgRec3DrawFrame(Arg2& series, Canvas& canvas) {
 }
 
 void PointRecDrawPosition(Point_K& track, int k, int c, int hodographStep, Canvas& canvas) {
-  if (c < 0 || c >= TrackChannelCount) return;
+  if (c < 0 || c >= kTrackChannelCount) return;
   Graf& ch = track.Channels[c];
   DrawCurvePoint(ch, k, track.GridAxes, track.PointStyle, track.ChartRect[1], track.ChartRect[3], canvas);
   if (c == 0 || track.GridAxes == 6 || hodographStep <= 0 || k % hodographStep != 0) return;
@@ -177,13 +177,13 @@ void PointRecDrawPosition(Point_K& track, int k, int c, int hodographStep, Canva
 void PointRecPlotPosition(SeriesStore& store, Point_K& track, const TrackChartPoint& point, Canvas& canvas) {
   const int c = point.c;
   track.GridAxes = point.againstPosition ? 6 : 3;
-  if (c < 0 || c > TrackChannelCount - 2) return;
+  if (c < 0 || c > kTrackChannelCount - 2) return;
   PointRecChartPoint(store, track, point.k, point.againstPosition, c, point.sx, point.sy);
   PointRecDrawPosition(track, point.k, c, point.hodographStep, canvas);
 }
 
 void PointRecDrawChartAxes(Point_K& track, bool againstPosition, int c, Canvas& canvas) {
-  if (c < 0 || c >= TrackChannelCount) return;
+  if (c < 0 || c >= kTrackChannelCount) return;
   track.EqualScale = againstPosition ? 0 : 1;
   const ChartHeader h = HeaderOf(track);
   ClearChart(h, canvas);

@@ -23,7 +23,7 @@ int Need(const W* w) {
 }  // namespace
 
 GraphSettingsControls::GraphSettingsControls(QWidget* parent, const char* gridLabelName)
-    : positions_(PositionListSize, 0) {
+    : positions_(kPositionListSize, 0) {
   GroupBox4 = new GroupBox(parent);
   GroupBox4->setObjectName("GroupBox4");
   GroupBox2 = new GroupBox(GroupBox4);
@@ -148,10 +148,10 @@ void GraphSettingsControls::FollowPositionsMode() { List_pol->setEnabled(RadioBu
 void GraphSettingsControls::ShowPositions(const ZAV& set, const MODEL& model) {
   count_ = 0;
   if (set.PositionsMode == 1) {
-    for (int p = 0; p < ZavPositionFlagCount && p < model.PositionCount; ++p)
+    for (int p = 0; p < kGraphSetPositionFlagCount && p < model.PositionCount; ++p)
       if (set.PositionSelected[p] != 0) positions_[static_cast<std::size_t>(count_++)] = p;
   } else {
-    int list[PositionListSize];
+    int list[kPositionListSize];
     int n = 0;
     FillPositionList(model, list, n);
     for (int k = 0; k < n; ++k) positions_[static_cast<std::size_t>(k)] = list[k];
@@ -168,7 +168,7 @@ void GraphSettingsControls::ShowList() {
 bool GraphSettingsControls::ReadPositions(ZAV& set, std::string* error) {
   int32_t count = count_;
   try {
-    ParseIntList(List_pol->Text(), positions_, count, PositionListSize, 0, MaxPositionCount - 1);
+    ParseIntList(List_pol->Text(), positions_, count, kPositionListSize, 0, kMaxPositionCount - 1);
   } catch (const ConversionError& e) {
     if (error) *error = e.what();
     ShowList();
@@ -186,9 +186,9 @@ void DrawCurveTableCell(Canvas& canvas, const std::string& text, int row, const 
   if (fixed) {
     canvas.SetBrushColor(kButtonFace);
     canvas.SetFontColor(kColorBlack);
-  } else if (row >= 1 && row <= ZavCurveMax) {
+  } else if (row >= 1 && row <= kGraphSetCurveMax) {
     canvas.SetBrushColor(kColorWhite);
-    canvas.SetFontColor(CurvePalette[static_cast<std::size_t>(row - 1)]);
+    canvas.SetFontColor(kCurvePalette[static_cast<std::size_t>(row - 1)]);
   }
   if (bold) canvas.SetFontStyle(kFontBold);
   canvas.SetBrushStyle(BrushStyle::Solid);

@@ -224,7 +224,7 @@ void GraphWindow::Layout() {
   if (left >= 0) GroupBox5->SetBounds(left, headTop, width, headHeight);
 
   const int gridTop = headTop + headHeight + 2;
-  const int gridHeight = (ZavCurveMax + 1) * kRowHeight + 4;  // a window with fewer rows moves what follows
+  const int gridHeight = (kGraphSetCurveMax + 1) * kRowHeight + 4;  // a window with fewer rows moves what follows
   SG_vect->setGeometry(2, gridTop, gridWidth, gridHeight);
   for (std::size_t c = 0; c < ncol; ++c) SG_vect->SetColWidth(static_cast<int>(c), widths[c]);
   Button1->SetBounds(2, gridTop + gridHeight + 6, iw, 26);
@@ -331,20 +331,20 @@ void GraphWindow::RunPanelDraw(int mode) {
     SolveContext*& run;
     ~Unset() { run = nullptr; }
   } unset{run_};
-  MODEL& dop = ctx.Dop ? *ctx.Dop : doc_->Model_dop;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc_->Model_dop;
   ZAV& set = Set();
   const int c = m.CurrentPosition;
   const int32_t d = set.ViewMode;
   const bool full = mode != 1 && mode != 4;
   if (mode != 1) m.CurrentPosition = 0;
-  if (mode == 0) dop.CurrentPosition = 0;
+  if (mode == 0) intermediateModel.CurrentPosition = 0;
   if (mode == 4) mode = 1;
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
-  if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || dop.CurrentPosition == 0)) Rebuild(ctx);
+  if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || intermediateModel.CurrentPosition == 0)) Rebuild(ctx);
 
-  const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
-  const int dopCount = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
-  const int steps = intermediate && mode != 1 ? dopCount : 1;
+  const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int steps = intermediate && mode != 1 ? intermediateCount : 1;
   m.CurrentPosition = c;
   // The whole cycle is drawn into the picture before it is shown: the figures are written once,
   // for the last position plotted.
@@ -353,20 +353,20 @@ void GraphWindow::RunPanelDraw(int mode) {
     for (int j = 0; j < steps; ++j) {
       if (mode != 1) {
         m.CurrentPosition = i;
-        dop.CurrentPosition = j;
+        intermediateModel.CurrentPosition = j;
         if (!SolvePosition(ctx, m, doc_->VectorTable())) continue;
       }
       int index = m.CurrentPosition;
       double time = m.TimeArg.Curve.CurY;
       if (intermediate && doc_->Config.CfgIntermediateLayout == 0) {
-        index = dop.CurrentPosition;
-        time = dop.TimeArg.Curve.CurY;
+        index = intermediateModel.CurrentPosition;
+        time = intermediateModel.TimeArg.Curve.CurY;
       } else if (intermediate) {
-        index = m.CurrentPosition * dopCount + dop.CurrentPosition;
-        time = m.TimeArg.Curve.CurY * dop.TimeArg.Curve.CurY;
+        index = m.CurrentPosition * intermediateCount + intermediateModel.CurrentPosition;
+        time = m.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
       }
       set.ViewMode = m.CurrentPosition == c ? 2 : d;
-      PlotPosition(index, time, !intermediate || dop.CurrentPosition == 0);
+      PlotPosition(index, time, !intermediate || intermediateModel.CurrentPosition == 0);
       set.ViewMode = d;
     }
   }
@@ -448,8 +448,8 @@ bool GraphWindow::GridToGraf(bool report) {
   ZAV& set = Set();
   // Every row of the table below the header: the table may still show fewer curves than the
   // count just typed.
-  const int n = std::clamp(SG_vect->RowCount() - 1, 0, ZavCurveMax);
-  Graf curves[ZavCurveMax];
+  const int n = std::clamp(SG_vect->RowCount() - 1, 0, kGraphSetCurveMax);
+  Graf curves[kGraphSetCurveMax];
   for (int b = 0; b < n; ++b) curves[b] = set.Curves[b];
   const int ncol = static_cast<int>(design_.columns.size());
   // Every cell is read and checked before any is applied.
@@ -470,7 +470,7 @@ bool GraphWindow::GridToGraf(bool report) {
         return false;
       }
       if (column == CurveColumn::Hinge)  // the pair typed 1-based, held to 1..2
-        g.XVector = std::clamp<int32_t>(value, 1, CurveHingeMax + 1) - 1;
+        g.XVector = std::clamp<int32_t>(value, 1, kCurveHingeMax + 1) - 1;
       else
         (column == CurveColumn::XVector ? g.XVector : g.YVector) = value;
     }
@@ -486,7 +486,7 @@ bool GraphWindow::GridToGraf(bool report) {
     };
     const bool xFits = !shows(CurveColumn::XVector, CurveColumn::Hinge) || (g.XVector >= lo && g.XVector <= hi);
     const bool yFits = !shows(CurveColumn::YVector, CurveColumn::YVector) ||
-                       (g.YVector >= CurveVectorMin && g.YVector <= CurveVectorMax);
+                       (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax);
     if (xFits && yFits) continue;
     if (report) {
       const bool x = !xFits;
@@ -499,8 +499,8 @@ bool GraphWindow::GridToGraf(bool report) {
           SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
       }
       Say(LangText(LangEnglish, ProgramMessage::ValueOutside,
-                   {what, std::to_string(value), std::to_string(x ? lo : CurveVectorMin),
-                    std::to_string(x ? hi : CurveVectorMax)}));
+                   {what, std::to_string(value), std::to_string(x ? lo : kCurveVectorMin),
+                    std::to_string(x ? hi : kCurveVectorMax)}));
     }
     return false;
   }
@@ -639,7 +639,7 @@ bool GraphWindow::ReadCurveCount() {
     Say(e.what());
     return false;
   }
-  const int32_t held = std::clamp<int32_t>(n, 1, ZavCurveMax);
+  const int32_t held = std::clamp<int32_t>(n, 1, kGraphSetCurveMax);
   if (held != n || Edit1->Text() != std::to_string(n)) Edit1->SetText(std::to_string(held));
   if (held != set.CurveCount) drawnPos_ = -1;
   set.CurveCount = held;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kMaxSteadySweeps = 102;
 
-GraphWindowDesign Din2Design() {
+GraphWindowDesign DynParamsDesign() {
   GraphWindowDesign d;
   d.className = "TMod_Din2";
   d.id = ChildWindowId::ModDin2;
@@ -48,7 +48,7 @@ std::string G12(double value) {
 
 }  // namespace
 
-TMod_Din2::TMod_Din2(MdiFrame* frame) : GraphWindow(frame, Din2Design()) {
+TMod_Din2::TMod_Din2(MdiFrame* frame) : GraphWindow(frame, DynParamsDesign()) {
   Button2 = new PushButton(Panel1);
   Button2->setObjectName("Button2");
   Button2->OnClick = [this] { Button2Click(); };
@@ -138,7 +138,7 @@ std::string TMod_Din2::QuantityTitle(int32_t code, int32_t component) const {
   // Two letters of the set's own letter table.
   const int32_t list = PlotParamCode(0, code, component);
   const ZAV& set = Document()->Model.Loads.DynParams;
-  if (list < 0 || list + 1 >= ZavLetterCount) return {};
+  if (list < 0 || list + 1 >= kGraphSetLetterCount) return {};
   return Cp1251ToUtf8(std::string{set.Letters[list], set.Letters[list + 1]});
 }
 
@@ -152,7 +152,7 @@ void TMod_Din2::GrafToGrid() {
   if (!Document()) return;
   ZAV& set = Set();
   for (int b = 0; b < GraphCurveCount(set); ++b)
-    if (set.Curves[b].YCode == GrafCodePosition) set.Curves[b].YCode = 0, set.Curves[b].YComponent = 0;
+    if (set.Curves[b].YCode == CurveCodePosition) set.Curves[b].YCode = 0, set.Curves[b].YComponent = 0;
   GraphWindow::GrafToGrid();
 }
 
@@ -191,14 +191,14 @@ void TMod_Din2::RunPanelDraw(int mode) {
   FitPlotPicture();
   MODEL& m = Model();
   SolveContext ctx(*doc);
-  MODEL& dop = ctx.Dop ? *ctx.Dop : doc->Model_dop;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc->Model_dop;
   Dinam_2& set = m.Loads.DynParams;
   Vector* table = doc->VectorTable();
   const int c = m.CurrentPosition;
   const int32_t d = set.ViewMode;
   if (mode != 1) m.CurrentPosition = 0;
   if (mode != 2 && m.CurrentPosition == 0) Rebuild(ctx);
-  const int total = std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
+  const int total = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   const int n = mode == 1 ? 1 : total;
 
   // One sweep of the cycle for the energy pass; the second one plots.
@@ -206,7 +206,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
     for (int i = 0; i < n; ++i) {
       if (mode != 1) {
         m.CurrentPosition = i;
-        dop.CurrentPosition = 0;
+        intermediateModel.CurrentPosition = 0;
         if (!SolvePosition(ctx, m, table)) continue;
       }
       ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
@@ -224,7 +224,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
   // The steady speed: the flywheel pass again with the driving parameter at the speed found,
   // until the two agree within the parameter's digits.
   const int v = set.Indicators.VectorNo, p = set.Indicators.Component;
-  const bool driving = v >= CurveVectorMin && v <= CurveVectorMax && p >= 0 && p <= CurveComponentMax;
+  const bool driving = v >= kCurveVectorMin && v <= kCurveVectorMax && p >= 0 && p <= kCurveComponentMax;
   const double tolerance = std::pow(0.1, p == 0 ? m.Units.LengthDigits : m.Units.AngleDigits);
   steadySweeps_ = 0;
   for (int k = 0; k < kMaxSteadySweeps; ++k) {
@@ -271,7 +271,7 @@ void TMod_Din2::ShowIndicators() {
     // force is applied there.
     std::string power = "-";
     const Dinam& loads = doc->Model.Loads;
-    for (int k = 0; k < std::clamp<int>(loads.ForceCount, 0, LoadRecordCount); ++k) {
+    for (int k = 0; k < std::clamp<int>(loads.ForceCount, 0, kLoadRecordCount); ++k) {
       Force_1& f = doc->Model.Loads.Forces[k];
       if (f.ApplVector != r.VectorNo) continue;
       (void)ArgRecRead(doc->Series(), f, 0);

@@ -46,7 +46,7 @@ TMod_Eng::TMod_Eng(MdiFrame* frame)
   for (int c = 0; c < kEngColumns; ++c) EngGrid->SetColWidth(c, kEngWidths[c]);
   EngGrid->OnDrawCell = [this](::Canvas& canvas, int col, int row, const CanvasRect& r, int state) {
     canvas.SetBrushColor((state & kCellFixed) != 0 ? 0xF0F0F0 : kColorWhite);
-    canvas.SetFontColor(row >= 2 && row < 2 + ZavCurveMax ? CurvePalette[static_cast<std::size_t>(row - 2)]
+    canvas.SetFontColor(row >= 2 && row < 2 + kGraphSetCurveMax ? kCurvePalette[static_cast<std::size_t>(row - 2)]
                                                           : kColorBlack);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.FillRect(r);
@@ -145,7 +145,7 @@ void TMod_Eng::DrawSummary() {
   canvas.SetPenWidth(2);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetBrushStyle(BrushStyle::Solid);
-  canvas.SetFontColor(GraphTextColor);
+  canvas.SetFontColor(kGraphTextColor);
   const int L = set.PlotRect[0], R = set.PlotRect[1];
   const ED_IZM_E& pu = doc->PowerUnits;
   const double ef = EfficiencyUnitFactor(pu);
@@ -173,7 +173,7 @@ void TMod_Eng::DrawSummary() {
     // The power at the coordinate's speed of the last position solved.
     const int v = g.YVector, d = g.YComponent;
     double rate = 0;
-    if (v >= CurveVectorMin && v <= CurveVectorMax && d >= 0 && d <= CurveComponentMax)
+    if (v >= kCurveVectorMin && v <= kCurveVectorMax && d >= 0 && d <= kCurveComponentMax)
       rate = doc->VectorTable()[v].Rate[d];
     const double power = std::fabs(rate) * es * PowerUnitFactor(pu);
     const double mass = Model().Loads.TotalMass;

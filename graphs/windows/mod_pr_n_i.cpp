@@ -41,7 +41,7 @@ void TMod_Pr_N_I::DrawSummary() {
   canvas.SetPenColor(kColorBlack);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetBrushStyle(BrushStyle::Solid);
-  canvas.SetFontColor(GraphTextColor);
+  canvas.SetFontColor(kGraphTextColor);
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
   const int positions = std::max<int>(Model().PositionCount, 1);
   int counter = 0;

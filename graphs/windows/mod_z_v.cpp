@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kDiagramCurves = 3;
 
-GraphWindowDesign ZVDesign() {
+GraphWindowDesign IncrementsDesign() {
   GraphWindowDesign d;
   d.className = "TMod_Z_V";
   d.id = ChildWindowId::ModZV;
@@ -39,7 +39,7 @@ std::string Text(int id) { return LangText(LangEnglish, id); }
 
 }  // namespace
 
-TMod_Z_V::TMod_Z_V(MdiFrame* frame) : GraphWindow(frame, ZVDesign()) {
+TMod_Z_V::TMod_Z_V(MdiFrame* frame) : GraphWindow(frame, IncrementsDesign()) {
   LabelVector = new Label(Panel1);
   LabelVector->setObjectName("LabelVector");
   Edit2 = new Edit(Panel1, "1");
@@ -136,9 +136,9 @@ void TMod_Z_V::Button_ReViewClick() {
                  {LangText(LangEnglish, what), std::to_string(value), std::to_string(lo), std::to_string(hi)}));
     ZavToPanel();
   };
-  if (vector < CurveVectorMin || vector > CurveVectorMax)
-    return outside(ProgramMessage::WhatDiagramVector, vector, CurveVectorMin, CurveVectorMax);
-  const int last = std::clamp<int>(Model().PositionCount, 1, MaxPositionCount) - 1;
+  if (vector < kCurveVectorMin || vector > kCurveVectorMax)
+    return outside(ProgramMessage::WhatDiagramVector, vector, kCurveVectorMin, kCurveVectorMax);
+  const int last = std::clamp<int>(Model().PositionCount, 1, kMaxPositionCount) - 1;
   if (start < 0 || start > last) return outside(ProgramMessage::WhatStartPosition, start, 0, last);
   if (RadioButton1->Checked()) set.PositionsMode = 0;
   if (RadioButton2->Checked()) set.PositionsMode = 1;
@@ -165,7 +165,7 @@ void TMod_Z_V::GrafToGrid() {
   set.CurveCount = kDiagramCurves;
   for (int b = 0; b < kDiagramCurves; ++b) {
     Graf& g = set.Curves[b];
-    g.XCode = GrafCodePosition;
+    g.XCode = CurveCodePosition;
     g.YCode = b;
     g.YComponent = set.ParamComponent;
     g.YVector = set.ParamVector;
@@ -174,7 +174,7 @@ void TMod_Z_V::GrafToGrid() {
 }
 
 std::string TMod_Z_V::QuantityTitle(int32_t code, int32_t component) const {
-  if (code == GrafCodePosition) return "Npos";
+  if (code == CurveCodePosition) return "Npos";
   return PlotParamTitle(1, code, component);
 }
 

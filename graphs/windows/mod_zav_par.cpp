@@ -5,7 +5,7 @@
 
 namespace {
 
-GraphWindowDesign ZavParDesign() {
+GraphWindowDesign DependenciesDesign() {
   GraphWindowDesign d;
   d.className = "TMod_Zav_Par";
   d.id = ChildWindowId::ModZavPar;
@@ -25,7 +25,7 @@ GraphWindowDesign ZavParDesign() {
 
 }  // namespace
 
-TMod_Zav_Par::TMod_Zav_Par(MdiFrame* frame) : GraphWindow(frame, ZavParDesign()) { Local_Interface_A(); }
+TMod_Zav_Par::TMod_Zav_Par(MdiFrame* frame) : GraphWindow(frame, DependenciesDesign()) { Local_Interface_A(); }
 
 ZAV& TMod_Zav_Par::Set() { return Document()->Model.DependencySet; }
 

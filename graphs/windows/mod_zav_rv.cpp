@@ -14,7 +14,7 @@
 
 namespace {
 
-GraphWindowDesign ZavRVDesign() {
+GraphWindowDesign ReactionsDesign() {
   GraphWindowDesign d;
   d.className = "TMod_Zav_RV";
   d.id = ChildWindowId::ModZavRV;
@@ -34,7 +34,7 @@ GraphWindowDesign ZavRVDesign() {
 
 }  // namespace
 
-TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame) : GraphWindow(frame, ZavRVDesign()) {
+TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame) : GraphWindow(frame, ReactionsDesign()) {
   ApplyCaptions();
   OnClose = [this] {
     if (Document()) SaveSettings();
@@ -103,7 +103,7 @@ void TMod_Zav_RV::NextQuantity(int32_t& code, int32_t& component) const {
 
 void TMod_Zav_RV::CurveXRange(const Graf&, int32_t& lo, int32_t& hi) const {
   lo = 0;
-  hi = CurveHingeMax;
+  hi = kCurveHingeMax;
 }
 
 void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {

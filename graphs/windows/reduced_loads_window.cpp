@@ -79,18 +79,18 @@ void ReducedLoadsWindow::NextQuantity(int32_t& code, int32_t& component) const {
   int32_t list = PlotParamCode(0, code, component) + 2;
   if (list > 16) list = 0;
   PlotParamOfCode(0, list, code, component);
-  if (code == GrafCodePosition) code = 0, component = 0;
+  if (code == CurveCodePosition) code = 0, component = 0;
 }
 
 void ReducedLoadsWindow::GrafToGrid() {
   if (!Document()) return;
   // Every curve is plotted against the position; a curve without a quantity is "Fn".
   ZAV& set = Set();
-  for (int b = 0; b < ZavCurveMax; ++b) {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
     Graf& g = set.Curves[b];
-    g.XCode = GrafCodePosition;
+    g.XCode = CurveCodePosition;
     g.XComponent = 0;
-    if (g.YCode == GrafCodePosition) g.YCode = 0, g.YComponent = 0;
+    if (g.YCode == CurveCodePosition) g.YCode = 0, g.YComponent = 0;
   }
   GraphWindow::GrafToGrid();
 }
@@ -169,7 +169,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   FitPlotPicture();
   MODEL& m = Model();
   SolveContext ctx(*doc);
-  MODEL& dop = ctx.Dop ? *ctx.Dop : doc->Model_dop;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc->Model_dop;
   Pr_n_i& set = m.Loads.ReducedLoads;
   const int c = m.CurrentPosition;
   const int32_t v = set.ViewMode;
@@ -178,10 +178,10 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
 
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
   const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-  const int n = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, MaxPositionCount);
-  const int dopCount = std::clamp<int>(dop.PositionCount, 0, MaxDopPositionCount);
-  const int steps = mode == 1 || !intermediate || overMain ? 1 : dopCount;
-  const int lastMain = std::clamp<int>(m.PositionCount, 1, MaxPositionCount) - 1;
+  const int n = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
+  const int lastMain = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount) - 1;
   // The sums cover one drawing of the cycle; played position by position (mode 1) they
   // cover the positions played since position 0.
   if (mode != 1 || m.CurrentPosition == 0) sums_.fill(CurveSums{});
@@ -190,29 +190,29 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     for (int j = 0; j < steps; ++j) {
       if (mode != 1) {
         m.CurrentPosition = i;
-        dop.CurrentPosition = j;
+        intermediateModel.CurrentPosition = j;
         if (!SolvePosition(ctx, m, doc->VectorTable())) continue;
       }
       int h = m.CurrentPosition;
       double t = m.TimeArg.Curve.CurY;
       if (intermediate && !overMain && mode != 1) {
         if (doc->Config.CfgIntermediateLayout == 1) {
-          t = t * dop.TimeArg.Curve.CurY;
-          h = j + m.CurrentPosition * dopCount;
+          t = t * intermediateModel.TimeArg.Curve.CurY;
+          h = j + m.CurrentPosition * intermediateCount;
         } else {
-          t = dop.TimeArg.Curve.CurY;
+          t = intermediateModel.TimeArg.Curve.CurY;
           h = j;
         }
       }
       ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
                           m.Units, doc->VectorTable());
       set.ViewMode = m.CurrentPosition == c ? 2 : v;
-      const bool restart = !(intermediate && !overMain && dop.CurrentPosition != 0);
+      const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
       PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation,
                                PlotCanvas());
       set.ViewMode = v;
       for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
-      const bool last = intermediate && !overMain && mode != 1 ? (h == lastMain || h == dopCount - 1) : h == lastMain;
+      const bool last = intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
       if (last && CheckBox3->Checked() && !(intermediate && overMain)) DrawSummary();
     }
   }

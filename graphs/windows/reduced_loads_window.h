@@ -59,7 +59,7 @@ class ReducedLoadsWindow : public GraphWindow {
   // Lays out what the member window adds under the table; returns the y below it.
   virtual int LayoutExtras(int y) { return y; }
 
-  std::array<CurveSums, ZavCurveMax> sums_{};
+  std::array<CurveSums, kGraphSetCurveMax> sums_{};
 
  private:
   bool blankBeforeLetters_;

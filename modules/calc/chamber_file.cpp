@@ -17,9 +17,9 @@ std::string ChamberFileName(std::string_view baseName) { return std::string(base
 std::string ChamberPrintoutName(std::string_view baseName) { return "dvs" + std::string(baseName) + ".rep"; }
 
 RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count,
-                               DVS (&diagrams)[ChamberCapacity], std::string& error) {
+                               DVS (&diagrams)[kChamberCapacity], std::string& error) {
     ChamberFileImage image;
-    const RecordFileRead r = ReadDiagramFile(path, image, ChamberCapacity, error);
+    const RecordFileRead r = ReadDiagramFile(path, image, kChamberCapacity, error);
     if (r != RecordFileRead::Ok) return r;
     count = image.Count;
     std::memcpy(diagrams, image.Diagrams, sizeof image.Diagrams);
@@ -27,7 +27,7 @@ RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count
 }
 
 ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
-                               const DVS (&diagrams)[ChamberCapacity]) {
+                               const DVS (&diagrams)[kChamberCapacity]) {
     ChamberFileImage image;
     image.Count = count;
     std::memcpy(image.Diagrams, diagrams, sizeof image.Diagrams);
@@ -36,14 +36,14 @@ ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
     return ModuleOutcome::Success();
 }
 
-std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberCapacity],
+std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[kChamberCapacity],
                                 const ED_IZM& units) {
     const std::string lengthText = LengthUnitText(units);
     const std::string angleText = AngleUnitText(units);
     const double lf = LengthUnitFactor(units);
     const double af = AngleUnitFactor(units);
     std::string t = CFormat(" Число диаграмм                     %-4d \n", count);
-    for (int i = 0; i < std::clamp(count, 0, ChamberCapacity); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, kChamberCapacity); ++i) {
         const DVS& d = diagrams[i];
         const bool twoStroke = d.EngineType == 0;
         t += CFormat("             %4d-я диаграмма             \n", i + 1);
@@ -84,7 +84,7 @@ std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[ChamberCapa
 }
 
 ModuleOutcome WriteChamberPrintout(const std::filesystem::path& path, int32_t count,
-                                   const DVS (&diagrams)[ChamberCapacity], const ED_IZM& units) {
+                                   const DVS (&diagrams)[kChamberCapacity], const ED_IZM& units) {
     std::string error;
     if (!WriteModuleTextFile(path, ChamberPrintoutText(count, diagrams, units), error))
         return ModuleOutcome::Fail(error);

@@ -510,8 +510,8 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
 
 namespace {
 
-ModuleOutcome ApplyDiagrams(ModelDocument& doc, SolveContext& ctx, const DVS (&diagrams)[ChamberCapacity]) {
-    return RunEachDiagram(doc.ChamberCount, ChamberCapacity,
+ModuleOutcome ApplyDiagrams(ModelDocument& doc, SolveContext& ctx, const DVS (&diagrams)[kChamberCapacity]) {
+    return RunEachDiagram(doc.ChamberCount, kChamberCapacity,
                           [&](int i) { return ChamberGasForce(doc, ctx, diagrams[i]); });
 }
 
@@ -522,6 +522,6 @@ ModuleOutcome ApplyChamberForces(ModelDocument& doc, SolveContext& ctx) {
 }
 
 ModuleOutcome RunCrankSliderReactions(ModelDocument& doc, SolveContext& ctx) {
-    const DVS defaults[ChamberCapacity];
+    const DVS defaults[kChamberCapacity];
     return ApplyDiagrams(doc, ctx, defaults);
 }

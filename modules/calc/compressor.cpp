@@ -144,7 +144,7 @@ ModuleOutcome CompressorGasForce(ModelDocument& doc, SolveContext& ctx, const CO
 }
 
 ModuleOutcome ApplyCompressorForces(ModelDocument& doc, SolveContext& ctx, const CompressorSet& set) {
-    return RunEachDiagram(set.Count, ChamberCapacity,
+    return RunEachDiagram(set.Count, kChamberCapacity,
                           [&](int i) { return CompressorGasForce(doc, ctx, set.Diagrams[i]); });
 }
 
@@ -153,7 +153,7 @@ std::string CompressorFileName(std::string_view baseName) { return std::string(b
 std::string CompressorPrintoutName(std::string_view baseName) { return std::string(baseName) + ".rep"; }
 
 RecordFileRead ReadCompressorFile(const std::filesystem::path& path, CompressorSet& set, std::string& error) {
-    return ReadDiagramFile(path, set, ChamberCapacity, error);
+    return ReadDiagramFile(path, set, kChamberCapacity, error);
 }
 
 ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const CompressorSet& set) {
@@ -166,7 +166,7 @@ std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units
     const std::string lengthText = LengthUnitText(units);
     const double lf = LengthUnitFactor(units);
     std::string t = CFormat(" Число диаграмм                     %-4d \n", set.Count);
-    for (int i = 0; i < std::clamp<int>(set.Count, 0, ChamberCapacity); ++i) {
+    for (int i = 0; i < std::clamp<int>(set.Count, 0, kChamberCapacity); ++i) {
         const COMPR& d = set.Diagrams[i];
         t += CFormat("             %4d-я диаграмма             \n", i + 1);
         t += CFormat(" Номер силы                         %-4d \n", d.ForceNo);

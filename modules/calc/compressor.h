@@ -41,7 +41,7 @@ struct COMPR {
 // A window's diagram set and the bytes of its file: the count in use, then all four.
 struct CompressorSet {
     int32_t Count;
-    COMPR Diagrams[ChamberCapacity];
+    COMPR Diagrams[kChamberCapacity];
 
     CompressorSet();  // one diagram in use, all with the defaults of a new diagram
 };

@@ -55,8 +55,8 @@ DVS1::DVS1()
       Velocity{}, Acceleration{}, InertiaTerm{}, GasTorque{} {}
 
 std::string CheckEngineCycle(const DVS1& d) {
-    if (d.PositionCount < 1 || d.PositionCount > EngineCyclePositionMax)
-        return ModuleText(ModuleMessage::CyclePositionCount, d.PositionCount, EngineCyclePositionMax);
+    if (d.PositionCount < 1 || d.PositionCount > kEngineCyclePositionMax)
+        return ModuleText(ModuleMessage::CyclePositionCount, d.PositionCount, kEngineCyclePositionMax);
     if (!(d.CompressionRatio > 1)) return ModuleText(ModuleMessage::CycleCompressionRatio, d.CompressionRatio);
     if (!(d.CrankLength > 0)) return ModuleText(ModuleMessage::CycleCrankLength, d.CrankLength);
     if (!(d.RodLength > d.CrankLength))
@@ -153,9 +153,9 @@ std::string EngineCycleFileName(std::string_view baseName) { return std::string(
 std::string EngineCyclePrintoutName(std::string_view baseName) { return std::string(baseName) + ".re1"; }
 
 RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
-                                   DVS1 (&diagrams)[ChamberCapacity], std::string& error) {
+                                   DVS1 (&diagrams)[kChamberCapacity], std::string& error) {
     auto image = std::make_unique<EngineCycleFileImage>();
-    const RecordFileRead r = ReadDiagramFile(path, *image, ChamberCapacity, error);
+    const RecordFileRead r = ReadDiagramFile(path, *image, kChamberCapacity, error);
     if (r != RecordFileRead::Ok) return r;
     count = image->Count;
     std::memcpy(diagrams, image->Diagrams, sizeof image->Diagrams);
@@ -163,7 +163,7 @@ RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& c
 }
 
 ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
-                                   const DVS1 (&diagrams)[ChamberCapacity]) {
+                                   const DVS1 (&diagrams)[kChamberCapacity]) {
     auto image = std::make_unique<EngineCycleFileImage>();
     image->Count = count;
     std::memcpy(image->Diagrams, diagrams, sizeof image->Diagrams);
@@ -172,10 +172,10 @@ ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t co
     return ModuleOutcome::Success();
 }
 
-ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCapacity], std::string& text) {
+ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[kChamberCapacity], std::string& text) {
     const char* separator = " ---------------------------------------------------------------------\n";
     std::string t = CFormat(" Число диаграмм %-4d \n", count);
-    for (int i = 0; i < std::clamp(count, 0, ChamberCapacity); ++i) {
+    for (int i = 0; i < std::clamp(count, 0, kChamberCapacity); ++i) {
         DVS1& d = diagrams[i];
         const ModuleOutcome computed = EngineCycle(d);
         if (computed.kind == ModuleOutcome::Refused)
@@ -231,7 +231,7 @@ ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCap
 }
 
 ModuleOutcome WriteEngineCyclePrintout(const std::filesystem::path& path, int32_t count,
-                                       DVS1 (&diagrams)[ChamberCapacity]) {
+                                       DVS1 (&diagrams)[kChamberCapacity]) {
     std::string text;
     ModuleOutcome r = EngineCyclePrintoutText(count, diagrams, text);
     if (!r.ok()) return r;

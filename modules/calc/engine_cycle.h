@@ -15,7 +15,7 @@
 #include "modules/calc/chamber_force.h"
 #include "modules/calc/module_io.h"
 
-constexpr int EngineCyclePositionMax = 100;  // positions per revolution a diagram holds
+constexpr int kEngineCyclePositionMax = 100;  // positions per revolution a diagram holds
 
 #pragma pack(push, 4)
 struct DVS1 {
@@ -47,16 +47,16 @@ struct DVS1 {
     double RequiredTorque;       // result: P * 1000 / omega
     double SteadySpeed;          // result, rev/min
     // Per calculated position (crank angle 2 pi i / Nr from bottom dead centre):
-    double Travel[EngineCyclePositionMax];          // s, piston displacement from bottom dead centre, m
-    double DxDa[EngineCyclePositionMax];            // ds/da, m/rad
-    double D2xDa2[EngineCyclePositionMax];          // d2s/da2, m/rad^2
-    double DiDa[EngineCyclePositionMax];            // dI/da of the reduced moment of inertia, kg*m^2/rad
-    double GasForce[EngineCyclePositionMax];        // F on the piston, N
-    double ExcessTorque[EngineCyclePositionMax];    // Mn = T + M
-    double Velocity[EngineCyclePositionMax];        // piston velocity, m/s
-    double Acceleration[EngineCyclePositionMax];    // piston acceleration, m/s^2
-    double InertiaTerm[EngineCyclePositionMax];     // My = 0.5 omega^2 dI/da - Mn
-    double GasTorque[EngineCyclePositionMax];       // T on the crank
+    double Travel[kEngineCyclePositionMax];          // s, piston displacement from bottom dead centre, m
+    double DxDa[kEngineCyclePositionMax];            // ds/da, m/rad
+    double D2xDa2[kEngineCyclePositionMax];          // d2s/da2, m/rad^2
+    double DiDa[kEngineCyclePositionMax];            // dI/da of the reduced moment of inertia, kg*m^2/rad
+    double GasForce[kEngineCyclePositionMax];        // F on the piston, N
+    double ExcessTorque[kEngineCyclePositionMax];    // Mn = T + M
+    double Velocity[kEngineCyclePositionMax];        // piston velocity, m/s
+    double Acceleration[kEngineCyclePositionMax];    // piston acceleration, m/s^2
+    double InertiaTerm[kEngineCyclePositionMax];     // My = 0.5 omega^2 dI/da - Mn
+    double GasTorque[kEngineCyclePositionMax];       // T on the crank
 
     DVS1();
 };
@@ -64,7 +64,7 @@ struct DVS1 {
 // The bytes of a diagram file: the count, then all four diagrams whatever the count.
 struct EngineCycleFileImage {
     int32_t Count;
-    DVS1 Diagrams[ChamberCapacity];
+    DVS1 Diagrams[kChamberCapacity];
 };
 #pragma pack(pop)
 
@@ -128,12 +128,12 @@ std::string EngineCyclePrintoutName(std::string_view baseName);
 // Reads a diagram file of exactly 32,772 bytes; the count becomes 1-4. On anything but Ok
 // the count and the diagrams are left as they were.
 RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
-                                   DVS1 (&diagrams)[ChamberCapacity], std::string& error);
+                                   DVS1 (&diagrams)[kChamberCapacity], std::string& error);
 ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
-                                   const DVS1 (&diagrams)[ChamberCapacity]);
+                                   const DVS1 (&diagrams)[kChamberCapacity]);
 
 // The printout: EngineCycle for each diagram below the count (taken within 0-4), then its
 // table and inputs. Refused, with nothing written, when a diagram cannot be computed.
-ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[ChamberCapacity], std::string& text);
+ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[kChamberCapacity], std::string& text);
 ModuleOutcome WriteEngineCyclePrintout(const std::filesystem::path& path, int32_t count,
-                                       DVS1 (&diagrams)[ChamberCapacity]);
+                                       DVS1 (&diagrams)[kChamberCapacity]);

@@ -13,7 +13,7 @@ namespace {
 
 int TrackedIndex(int vector) {
     for (int k = 0; k < 5; ++k)
-        if (GearTrackedVectors[k] == vector) return k;
+        if (kGearTrackedVectors[k] == vector) return k;
     return -1;
 }
 
@@ -48,10 +48,10 @@ void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double
     const double x0 = contour.Start[0] + x;
     const double y0 = contour.Start[1] + y;
     double sx = 0, sy = 0;
-    const int count = std::clamp<int>(contour.VectorCount, 0, ContourVectorMax);
+    const int count = std::clamp<int>(contour.VectorCount, 0, kContourVectorMax);
     for (int k = 0; k < count; ++k) {
         const int v = contour.Vectors[k];
-        if (v < 0 || v > MaxVectorNumber) continue;
+        if (v < 0 || v > kMaxVectorNumber) continue;
         const double r = table[v].Value[0], a = table[v].Value[1], b = table[v].Value[2];
         sx += spatial ? r * std::cos(a) * std::cos(b) : r * std::cos(a);
         sy += r * std::sin(a);
@@ -64,13 +64,13 @@ ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view 
     Vector* table = doc.VectorTable();
     if (ctx.Settings.UseIntermediateArgs != 1)
         return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNeedsIntermediateArgs));
-    if (ctx.Dop == nullptr || ctx.Dop->PositionCount < 1)
+    if (ctx.IntermediateModel == nullptr || ctx.IntermediateModel->PositionCount < 1)
         return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNoIntermediatePositions));
-    MODEL& dop = *ctx.Dop;
+    MODEL& intermediateModel = *ctx.IntermediateModel;
     const std::string refusal = CheckPositionCount(model.PositionCount, 1);
     if (!refusal.empty()) return ModuleOutcome::Refuse(refusal);
     if (doc.Folder().empty()) return ModuleOutcome::Refuse(ModuleText(ModuleMessage::GearNoFolder));
-    const int steps = std::min<int>(dop.PositionCount, MaxDopPositionCount);
+    const int steps = std::min<int>(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
 
     const bool spatial = model.Tip_Mod != 0;
     const ED_IZM units = model.Units;
@@ -83,29 +83,29 @@ ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view 
     };
 
     const int savedPosition = model.CurrentPosition;
-    const int savedStep = dop.CurrentPosition;
-    std::string zub = CFormat("\n %s ", title);
-    zub += "\n №; ";
-    zub += " Si3; Ssum3; Si6; Si10; Ssum; State6; State10; S_Down; S_Up";
+    const int savedStep = intermediateModel.CurrentPosition;
+    std::string gearTable = CFormat("\n %s ", title);
+    gearTable += "\n №; ";
+    gearTable += " Si3; Ssum3; Si6; Si10; Ssum; State6; State10; S_Down; S_Up";
     std::string outer, down, up;  // the step rows of the position in hand
     GearStep g;
     std::vector<int> missed;  // positions with a step not computed
-    const int contourCount = std::clamp<int>(model.ContourCount, 0, ModelContourCount);
+    const int contourCount = std::clamp<int>(model.ContourCount, 0, kModelContourCount);
     for (int p = 0; p < model.PositionCount; ++p) {
         model.CurrentPosition = p;
         g.sum3 = g.sum = 0;
-        zub += CFormat("\n %3d ; ", p);
+        gearTable += CFormat("\n %3d ; ", p);
         outer.clear();
         down.clear();
         up.clear();
         g.down = g.up = 0;
         for (int s = 0; s < steps; ++s) {
-            dop.CurrentPosition = s;
+            intermediateModel.CurrentPosition = s;
             if (!SolvePosition(ctx, model, table) && (missed.empty() || missed.back() != p)) missed.push_back(p);
             double x = 0, y = 0, z = 0;
             for (int i = 0; i < contourCount; ++i) {
                 const int c = model.ContourOrder[i];
-                if (c < 1 || c > MaxContourNumber) continue;
+                if (c < 1 || c > kMaxContourNumber) continue;
                 ComputeContourVectorEnd(model, table, c, x, y, z);
                 Gear_points(spatial, model.Contours[c], x, y, z, table, true, g.points);
             }
@@ -160,16 +160,16 @@ ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view 
             g.prev31 = g.points.Of(31), g.prev40 = g.points.Of(40);
             g.prevR31 = r31, g.prevR40 = r40;
         }
-        zub += CFormat(" %24s; %24s; %24s; %24s; %24s; %2d; %2d; %24s; %24s", area(g.si3), area(g.sum3),
+        gearTable += CFormat(" %24s; %24s; %24s; %24s; %24s; %2d; %2d; %24s; %24s", area(g.si3), area(g.sum3),
                        area(g.si6), area(g.si10), area(g.sum), g.state6, g.state10, area(g.down), area(g.up));
     }
     model.CurrentPosition = savedPosition;
-    dop.CurrentPosition = savedStep;
+    intermediateModel.CurrentPosition = savedStep;
     if (!missed.empty()) return NotComputedOutcome(missed);
 
     std::string failed;
     const std::pair<const char*, const std::string*> files[] = {
-        {"zub.csv", &zub}, {"zub_o.csv", &outer}, {"zub_p.csv", &outer}, {"DifDown.csv", &down}, {"DifUp.csv", &up}};
+        {"zub.csv", &gearTable}, {"zub_o.csv", &outer}, {"zub_p.csv", &outer}, {"DifDown.csv", &down}, {"DifUp.csv", &up}};
     for (const auto& [name, text] : files) {
         std::string error;
         if (!WriteModuleTextFile(doc.PathOf(name), *text, error)) failed += (failed.empty() ? "" : "; ") + error;

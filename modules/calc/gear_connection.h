@@ -16,14 +16,14 @@
 #include "modules/calc/module_io.h"
 
 // The vectors whose end points are followed; GearReferencePoints keeps one point each.
-constexpr int GearTrackedVectors[5] = {3, 13, 17, 31, 40};
+constexpr int kGearTrackedVectors[5] = {3, 13, 17, 31, 40};
 
 struct GearPoint {
     double x = 0, y = 0;
 };
 
 struct GearReferencePoints {
-    GearPoint point[5];  // in the order of GearTrackedVectors
+    GearPoint point[5];  // in the order of kGearTrackedVectors
 
     GearPoint& Of(int vector);  // the point of a tracked vector (the first one for any other)
     const GearPoint& Of(int vector) const;
@@ -37,7 +37,7 @@ void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double
                  bool takePoints, GearReferencePoints& points);
 
 // The whole calculation on the document's working model through the intermediate positions
-// of the run (`ctx.Dop`, the intermediate model the solver applies). `title` (UTF-8) heads
+// of the run (`ctx.IntermediateModel`, the intermediate model the solver applies). `title` (UTF-8) heads
 // "zub.csv"; the five files are written into the model folder. Refused when the run does
 // not use intermediate arguments, has no intermediate positions, or the document has no
 // folder; both models' current positions come back as they were. Failed, with no file

@@ -31,10 +31,10 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
     const double to = law.WorkingTime;
     if (!(std::fabs(to) > 0.00001)) return {ModuleOutcome::Unchanged, ModuleText(ModuleMessage::Law14NoWorkingTime)};
     const long long count = static_cast<long long>(law.PositionCount) + (model.WithoutZeroPosition != 0 ? 1 : 0);
-    if (law.PositionCount < 1 || count > MaxPositionCount)
-        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14PositionCount, law.PositionCount, MaxPositionCount));
-    if (law.LeadingVector < 1 || law.LeadingVector > MaxVectorNumber)
-        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14LeadingVector, law.LeadingVector, MaxVectorNumber));
+    if (law.PositionCount < 1 || count > kMaxPositionCount)
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14PositionCount, law.PositionCount, kMaxPositionCount));
+    if (law.LeadingVector < 1 || law.LeadingVector > kMaxVectorNumber)
+        return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14LeadingVector, law.LeadingVector, kMaxVectorNumber));
 
     const int oldCount = model.PositionCount;
     const int n = static_cast<int>(count);

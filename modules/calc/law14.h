@@ -53,7 +53,7 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law);
 
 // "%s.l14" of a base name, and the printout's fixed name.
 std::string Law14FileName(std::string_view baseName);
-inline constexpr const char* Law14PrintoutName = "l14_out.l14";
+inline constexpr const char* kLaw14PrintoutName = "l14_out.l14";
 
 // Reads a law file of exactly 40 bytes; on anything but Ok the law is left as it was.
 RecordFileRead ReadLaw14File(const std::filesystem::path& path, Law_14& law, std::string& error);

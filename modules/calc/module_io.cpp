@@ -51,20 +51,20 @@ std::string GeneralText(double value, int precision) {
 }  // namespace
 
 std::string CheckForceNumber(int forceNo, bool intoNextRecordToo) {
-    const int last = intoNextRecordToo ? LoadRecordCount - 1 : LoadRecordCount;
+    const int last = intoNextRecordToo ? kLoadRecordCount - 1 : kLoadRecordCount;
     if (forceNo >= 1 && forceNo <= last) return {};
     return ModuleText(intoNextRecordToo ? ModuleMessage::ForceNumberPair : ModuleMessage::ForceNumber, forceNo, last);
 }
 
 std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors) {
     for (int32_t v : vectors)
-        if (v < 0 || v > MaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, MaxVectorNumber);
+        if (v < 0 || v > kMaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, kMaxVectorNumber);
     return {};
 }
 
 std::string CheckPositionCount(int positions, int minimum) {
-    if (positions >= minimum && positions <= MaxPositionCount) return {};
-    return ModuleText(ModuleMessage::PositionCount, positions, minimum, MaxPositionCount);
+    if (positions >= minimum && positions <= kMaxPositionCount) return {};
+    return ModuleText(ModuleMessage::PositionCount, positions, minimum, kMaxPositionCount);
 }
 
 std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count) {

@@ -140,8 +140,8 @@ void TADIN_form::Edit8Exit() { Exit(CompressorForceExit); }
 void TADIN_form::Edit1Exit() {
     ReadQuietly([this] {
         const int typed = IntOf(Edit1);
-        Set.Count = std::clamp(typed, 0, ChamberCapacity);
-        if (typed > ChamberCapacity) Edit1->SetText(IntText(ChamberCapacity));
+        Set.Count = std::clamp(typed, 0, kChamberCapacity);
+        if (typed > kChamberCapacity) Edit1->SetText(IntText(kChamberCapacity));
         Current = std::clamp(Current, 0, std::max(0, Set.Count - 1));
         ShowIndex();
     });

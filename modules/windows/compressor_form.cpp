@@ -102,7 +102,7 @@ void TCompressor_form::BindModel(const OpenRequest& request) {
 void TCompressor_form::COMPRToPanel() {
     if (!document_) return;
     const ED_IZM& units = document_->Model.Units;
-    Current = std::clamp(Current, 0, ChamberCapacity - 1);
+    Current = std::clamp(Current, 0, kChamberCapacity - 1);
     const COMPR& d = Set.Diagrams[Current];
     Edit1->SetText(IntText(Set.Count));
     i_compr_txt->SetCaption(CFormat("%4d-я диаграмма", Current + 1));
@@ -124,7 +124,7 @@ void TCompressor_form::COMPRToPanel() {
 void TCompressor_form::PanelToCOMPR() {
     if (!document_) return;
     const ED_IZM& units = document_->Model.Units;
-    const int count = std::clamp(IntOf(Edit1), 0, ChamberCapacity);
+    const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
     COMPR d = Set.Diagrams[Current];
     d.ForceNo = IntOf(Edit2);
     d.CrankVector = IntOf(Edit3);
@@ -157,10 +157,10 @@ void TCompressor_form::Edit1Exit() {
     ReadQuietly([this] {
         const int typed = IntOf(Edit1);
         const bool read = ReadQuietly([this] { PanelToCOMPR(); });
-        Set.Count = std::clamp(typed, 0, ChamberCapacity);
-        if (typed > ChamberCapacity) {
-            Edit1->SetText(IntText(ChamberCapacity));
-            Current = std::min(Current, ChamberCapacity - 1);
+        Set.Count = std::clamp(typed, 0, kChamberCapacity);
+        if (typed > kChamberCapacity) {
+            Edit1->SetText(IntText(kChamberCapacity));
+            Current = std::min(Current, kChamberCapacity - 1);
         }
         if (read) COMPRToPanel();
     });

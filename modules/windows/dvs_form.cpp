@@ -36,12 +36,12 @@ constexpr int kRight = 460;
 constexpr int kRightEdit = 750;
 constexpr int kRow = 28;
 
-int ClampCount(int count) { return std::clamp(count, 0, ChamberCapacity); }
+int ClampCount(int count) { return std::clamp(count, 0, kChamberCapacity); }
 
 }  // namespace
 
-DvsFormState& DvsFormGlobals() {
-    static DvsFormState state;
+ChamberFormState& ChamberFormGlobals() {
+    static ChamberFormState state;
     return state;
 }
 
@@ -53,7 +53,7 @@ TDVS_form::TDVS_form(MdiFrame* frame) : MdiChildForm(frame, "Параметры 
     OnClose = [] { DVSFormOpen = 0; };
 
     MakeTopBar(this, "Создать/Открыть файл", "Label2", Button1, Label2, Save_arg);
-    MakeNavigator(this, "i_dvs", Edit1, decrease_tek, i_dvs, increase_tek);
+    MakeNavigator(this, "DiagramIndex", Edit1, decrease_tek, DiagramIndex, increase_tek);
     Button5 = Named(new PushButton(this, "Скопировать параметры во все диаграммы"), "Button5");
 
     RadioGroup1 = Named(new RadioGroup(this, "Тип двигателя:"), "RadioGroup1");
@@ -136,7 +136,7 @@ TDVS_form::~TDVS_form() = default;
 // note and the buttons under them.
 void TDVS_form::Layout() {
     constexpr int m = 8, h = 26, row = 28;
-    const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, i_dvs, increase_tek, 44);
+    const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, DiagramIndex, increase_tek, 44);
 
     // The left column: the two radio groups, the numbers of the force and the vectors,
     // the working volume, speed and bore with their buttons.
@@ -208,8 +208,8 @@ void TDVS_form::Layout() {
 }
 
 DVS& TDVS_form::Current() {
-    DvsFormState& s = DvsFormGlobals();
-    s.current = std::clamp(s.current, 0, ChamberCapacity - 1);
+    ChamberFormState& s = ChamberFormGlobals();
+    s.current = std::clamp(s.current, 0, kChamberCapacity - 1);
     return document_->Chambers[s.current];
 }
 
@@ -217,7 +217,7 @@ void TDVS_form::BindModel(const OpenRequest& request) {
     document_ = request.document;
     host_ = request.host ? request.host : (document_ ? &document_->Host() : nullptr);
     if (!document_) return;
-    DvsFormState& s = DvsFormGlobals();
+    ChamberFormState& s = ChamberFormGlobals();
     s.cycleTime = ChamberCycleTime(*document_);
     s.current = 0;
     DvsToPanel();
@@ -226,7 +226,7 @@ void TDVS_form::BindModel(const OpenRequest& request) {
 
 void TDVS_form::DvsToPanel() {
     if (!document_) return;
-    DvsFormState& s = DvsFormGlobals();
+    ChamberFormState& s = ChamberFormGlobals();
     DVS& d = Current();
     d.Speed = 60.0 / s.cycleTime;
     const ED_IZM& units = document_->Model.Units;
@@ -234,7 +234,7 @@ void TDVS_form::DvsToPanel() {
     const std::string& angle = AngleUnitText(units);
 
     Edit1->SetText(IntText(document_->ChamberCount));
-    i_dvs->SetCaption(CFormat("%4d-я диаграмма", s.current + 1));
+    DiagramIndex->SetCaption(CFormat("%4d-я диаграмма", s.current + 1));
     RadioGroup1->SetItemIndex(d.EngineType == 0 ? 0 : d.EngineType == 1 ? 1 : -1);
     const bool height = d.DiagramBasis != 0;
     RadioGroup2->SetItemIndex(height ? 1 : 0);
@@ -333,10 +333,10 @@ void TDVS_form::Edit1Exit() {
         const int typed = IntOf(Edit1);
         const bool read = ReadQuietly([this] { PanelToDvs(); });
         document_->ChamberCount = ClampCount(typed);
-        DvsFormState& s = DvsFormGlobals();
-        if (typed > ChamberCapacity) {
-            Edit1->SetText(IntText(ChamberCapacity));
-            s.current = std::min(s.current, ChamberCapacity - 1);
+        ChamberFormState& s = ChamberFormGlobals();
+        if (typed > kChamberCapacity) {
+            Edit1->SetText(IntText(kChamberCapacity));
+            s.current = std::min(s.current, kChamberCapacity - 1);
         }
         if (read) DvsToPanel();
     });
@@ -365,7 +365,7 @@ void TDVS_form::RadioGroup2Click() {
 
 void TDVS_form::decrease_tekClick() {
     if (!document_) return;
-    DvsFormState& s = DvsFormGlobals();
+    ChamberFormState& s = ChamberFormGlobals();
     if (s.current <= 0) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
     --s.current;
@@ -374,7 +374,7 @@ void TDVS_form::decrease_tekClick() {
 
 void TDVS_form::increase_tekClick() {
     if (!document_) return;
-    DvsFormState& s = DvsFormGlobals();
+    ChamberFormState& s = ChamberFormGlobals();
     if (s.current >= document_->ChamberCount - 1) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
     ++s.current;
@@ -385,7 +385,7 @@ void TDVS_form::Button1Click() {
     if (!document_) return;
     const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
     if (!chosen) return;
-    DvsFormState& s = DvsFormGlobals();
+    ChamberFormState& s = ChamberFormGlobals();
     s.baseName = ChosenFileBaseName(*chosen, 299);
     const std::string name = ChamberFileName(s.baseName);
     ModelDocument& doc = *document_;
@@ -405,7 +405,7 @@ void TDVS_form::Button1Click() {
 void TDVS_form::Save_argClick() {
     if (!document_) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-    const std::string& base = DvsFormGlobals().baseName;
+    const std::string& base = ChamberFormGlobals().baseName;
     ModelDocument& doc = *document_;
     const bool saved = SaveModuleFile(doc.PathOf(ChamberFileName(base)), base, host_,
                                       {nullptr, [&doc](const std::filesystem::path& p) {
@@ -418,7 +418,7 @@ void TDVS_form::btnPrinterSetupClick() {
     if (!document_) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
     ModelDocument& doc = *document_;
-    const std::string name = ChamberPrintoutName(DvsFormGlobals().baseName);
+    const std::string name = ChamberPrintoutName(ChamberFormGlobals().baseName);
     const ModuleOutcome written = WriteChamberPrintout(doc.PathOf(name), doc.ChamberCount, doc.Chambers, doc.Model.Units);
     if (!written.ok() && host_) host_->Message(written.message);
 }
@@ -428,7 +428,7 @@ void TDVS_form::Button5Click() {
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
     const DVS& from = Current();
     for (int i = 0; i < document_->ChamberCount; ++i) {
-        if (i == DvsFormGlobals().current) continue;
+        if (i == ChamberFormGlobals().current) continue;
         DVS& to = document_->Chambers[i];
         const int32_t r28 = to.Reserved28;
         const double r88 = to.Reserved88, r176 = to.Reserved176;

@@ -18,12 +18,12 @@ struct DVS;
 
 // What the window keeps for the whole run: the shown diagram, the cycle time of the bound
 // model and the base name of the diagram file (empty until a file is opened).
-struct DvsFormState {
+struct ChamberFormState {
     int current = 0;
     double cycleTime = 1.0;
     std::string baseName;
 };
-DvsFormState& DvsFormGlobals();
+ChamberFormState& ChamberFormGlobals();
 
 class TDVS_form : public MdiChildForm, public ModelBound {
     Q_OBJECT
@@ -56,7 +56,7 @@ class TDVS_form : public MdiChildForm, public ModelBound {
 
     Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
         *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21;
-    Label *Label5, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12, *Label18, *Label20, *i_dvs;
+    Label *Label5, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12, *Label18, *Label20, *DiagramIndex;
     Label *Label2, *Label22;
     RadioGroup *RadioGroup1, *RadioGroup2;
     CheckBox *CheckBox1, *CheckBox2;

@@ -35,7 +35,7 @@ double DVS1::*const kReals[] = {
 
 }  // namespace
 
-std::string& DvsForm1BaseName() {
+std::string& RefinedChamberBaseName() {
     static std::string name;
     return name;
 }
@@ -49,7 +49,7 @@ TDVS_form1::TDVS_form1(MdiFrame* frame) : MdiChildForm(frame, "Расчёт ДВ
 
     MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
 
-    MakeNavigator(this, "i_dvs", Edit1, decrease_tek, i_dvs, increase_tek);
+    MakeNavigator(this, "DiagramIndex", Edit1, decrease_tek, DiagramIndex, increase_tek);
     Label* l = nullptr;
     int y = 80;
     Edit0 = LabelledEdit(this, "Edit0", l, "Число расчётных положений, Nr =", 8, kLeftEdit, y, 90);
@@ -115,7 +115,7 @@ TDVS_form1::TDVS_form1(MdiFrame* frame) : MdiChildForm(frame, "Расчёт ДВ
 }
 
 void TDVS_form1::Layout() {
-    const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, i_dvs, increase_tek, 44);
+    const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, DiagramIndex, increase_tek, 44);
     RadioGroup1->SetBounds(8, RadioGroup1->y(), RadioGroup1->WidthForItems(), 50);
     int left = std::max({navRight, RadioGroup1->x() + RadioGroup1->width(),
                          AlignEdits({Edit0, Edit5, Edit6, Edit7, Edit8, Edit2, Edit3, Edit4}, 200)});
@@ -151,10 +151,10 @@ void TDVS_form1::BindModel(const OpenRequest& request) {
 
 void TDVS_form1::DvsToPanel() {
     if (!document_) return;
-    Current = std::clamp(Current, 0, ChamberCapacity - 1);
+    Current = std::clamp(Current, 0, kChamberCapacity - 1);
     const DVS1& d = Diagrams[Current];
     Edit1->SetText(IntText(document_->ChamberCount));
-    i_dvs->SetCaption(CFormat("%4d-я диаграмма", Current + 1));
+    DiagramIndex->SetCaption(CFormat("%4d-я диаграмма", Current + 1));
     Edit0->SetText(IntText(d.PositionCount));
     RadioGroup1->SetItemIndex(d.Design == 0 ? 0 : d.Design == 1 ? 1 : -1);
     Edit5->SetText(IntText(d.ForceNo));
@@ -171,7 +171,7 @@ void TDVS_form1::DvsToPanel() {
 
 void TDVS_form1::PanelToDvs() {
     if (!document_) return;
-    const int count = std::clamp(IntOf(Edit1), 0, ChamberCapacity);
+    const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
     DVS1& target = Diagrams[Current];
     // The inputs are read into a copy of the header first, so a field without a number
     // stores nothing; the arrays stay where they are.
@@ -226,8 +226,8 @@ void TDVS_form1::Button1Click() {
     if (!document_) return;
     const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
     if (!chosen) return;
-    DvsForm1BaseName() = ChosenFileBaseName(*chosen, 299);
-    const std::string name = EngineCycleFileName(DvsForm1BaseName());
+    RefinedChamberBaseName() = ChosenFileBaseName(*chosen, 299);
+    const std::string name = EngineCycleFileName(RefinedChamberBaseName());
     ModelDocument& doc = *document_;
     OpenOrCreateModuleFile(doc.PathOf(name), name, host_,
                            {[this, &doc](const std::filesystem::path& p, std::string& error) {
@@ -244,7 +244,7 @@ void TDVS_form1::Button1Click() {
 void TDVS_form1::Save_argClick() {
     if (!document_) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-    const std::string& base = DvsForm1BaseName();
+    const std::string& base = RefinedChamberBaseName();
     const std::string name = EngineCycleFileName(base);
     ModelDocument& doc = *document_;
     if (SaveModuleFile(doc.PathOf(name), name, host_,
@@ -257,7 +257,7 @@ void TDVS_form1::Save_argClick() {
 void TDVS_form1::btnPrinterSetupClick() {
     if (!document_) return;
     if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-    const std::string& base = DvsForm1BaseName();
+    const std::string& base = RefinedChamberBaseName();
     const ModuleOutcome written =
         WriteEngineCyclePrintout(document_->PathOf(EngineCyclePrintoutName(base)), document_->ChamberCount, Diagrams);
     ShowModuleOutcome(written, Label2, CFormat(" Кроме вывода на печать, создан файл %s.re1", base), host_);
@@ -269,10 +269,10 @@ void TDVS_form1::Edit1Exit() {
     ReadQuietly([this] {
         const int typed = IntOf(Edit1);
         const bool read = ReadQuietly([this] { PanelToDvs(); });
-        document_->ChamberCount = std::clamp(typed, 0, ChamberCapacity);
-        if (typed > ChamberCapacity) {
-            Edit1->SetText(IntText(ChamberCapacity));
-            Current = std::min(Current, ChamberCapacity - 1);
+        document_->ChamberCount = std::clamp(typed, 0, kChamberCapacity);
+        if (typed > kChamberCapacity) {
+            Edit1->SetText(IntText(kChamberCapacity));
+            Current = std::min(Current, kChamberCapacity - 1);
         }
         if (read) DvsToPanel();
     });

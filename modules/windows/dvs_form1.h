@@ -17,7 +17,7 @@ class RadioGroup;
 class SpeedButton;
 
 // The base name of the diagram file, kept for the whole run (empty until a file is opened).
-std::string& DvsForm1BaseName();
+std::string& RefinedChamberBaseName();
 
 class TDVS_form1 : public MdiChildForm, public ModelBound {
     Q_OBJECT
@@ -40,13 +40,13 @@ class TDVS_form1 : public MdiChildForm, public ModelBound {
     void increase_tekClick();
     void Esc_argClick();
 
-    DVS1 Diagrams[ChamberCapacity];
+    DVS1 Diagrams[kChamberCapacity];
     int Current = 0;
 
     Edit *Edit0, *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
         *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21, *Edit22;
     RadioGroup* RadioGroup1;
-    Label *Label2, *Label25, *Label26, *Label28, *Label30, *i_dvs;
+    Label *Label2, *Label25, *Label26, *Label28, *Label30, *DiagramIndex;
     PushButton *Button1, *Save_arg, *Button2, *DVS_VELT, *decrease_tek, *increase_tek, *Esc_arg;
     SpeedButton* btnPrinterSetup;
 

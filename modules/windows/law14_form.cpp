@@ -158,7 +158,7 @@ void TLaw14_form::btnPrinterSetupClick() {
     if (!document_) return;
     if (!RunCommand(host_, [this] { PanelToL14(); })) return;
     const ModuleOutcome written =
-        WriteLaw14Printout(document_->PathOf(Law14PrintoutName), Law, document_->Model.Units);
+        WriteLaw14Printout(document_->PathOf(kLaw14PrintoutName), Law, document_->Model.Units);
     if (!written.ok() && host_) host_->Message(written.message);
 }
 

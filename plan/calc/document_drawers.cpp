@@ -9,8 +9,8 @@
 
 namespace {
 
-// The loads' style on the plan being drawn, in `colour` with the given label sizes.
-LoadStyle StyleOf(const PlanElementContext& c, Color colour, int labelSize, int subSize) {
+// The loads' style on the plan being drawn, in `color` with the given label sizes.
+LoadStyle StyleOf(const PlanElementContext& c, Color color, int labelSize, int subSize) {
   return {.plan = c.model.PlanOptions,
           .units = c.model.Units,
           .scale = {c.settings.ForceScaleOn, c.state.ForceScaleRef},
@@ -18,7 +18,7 @@ LoadStyle StyleOf(const PlanElementContext& c, Color colour, int labelSize, int 
           .labelSize = labelSize,
           .subSize = subSize,
           .gravityAxis = c.settings.GravityAxis,
-          .colour = colour};
+          .color = color};
 }
 
 }  // namespace
@@ -26,19 +26,19 @@ LoadStyle StyleOf(const PlanElementContext& c, Color colour, int labelSize, int 
 void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
   ModelDocument* d = &doc;
   sources.drawers.drawForce = [](PlanElementContext& c, int index) {
-    if (index < 0 || index >= LoadRecordCount || !c.sources.vectors) return;
+    if (index < 0 || index >= kLoadRecordCount || !c.sources.vectors) return;
     const Force_1& force = c.model.Loads.Forces[index];
     const ForceMark mark{index, c.vector, c.model.CurrentPosition, {c.startX, c.startY}, c.sources.vectors};
     DrawForceRec(c.sources.series, force, mark,
                  StyleOf(c, c.settings.ColorForces, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
   sources.drawers.drawGravity = [](PlanElementContext& c) {
-    if (!c.sources.vectors || c.vector < 0 || c.vector > MaxVectorNumber) return;
+    if (!c.sources.vectors || c.vector < 0 || c.vector > kMaxVectorNumber) return;
     DrawGravityForces(c.sources.vectors[c.vector], c.vector, {ToPixel(c.startX), ToPixel(c.startY)},
                       StyleOf(c, c.settings.ColorGravity, 16, 7), c.canvas);
   };
   sources.drawers.drawReactions = [](PlanElementContext& c) {
-    if (!c.sources.vectors || c.vector < 0 || c.vector > MaxVectorNumber) return;
+    if (!c.sources.vectors || c.vector < 0 || c.vector > kMaxVectorNumber) return;
     ReactionView view;
     view.loadMode = c.planMode;
     view.position = c.model.CurrentPosition;
@@ -67,7 +67,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
                    StyleOf(c, c.settings.ColorGravity, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
   sources.drawers.drawPoint = [](PlanElementContext& c, int index) {
-    if (!c.sources.points || index < 0 || index >= PlanPointSelectionSize) return;
+    if (!c.sources.points || index < 0 || index >= kPlanPointSelectionSize) return;
     PointView view;
     view.index = index;
     view.spatial = c.model.Tip_Mod;

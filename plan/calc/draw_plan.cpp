@@ -50,12 +50,12 @@ TrackPoint ReadTrackPoint(SeriesStore* store, const Point_K& track, int k, int p
     if (added || entry.file != file) {
       entry.file = file;
       entry.values.clear();
-      const int n = std::clamp(positionCount, 1, MaxPositionCount);
-      std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * TrackRecordSize);
+      const int n = std::clamp(positionCount, 1, kMaxPositionCount);
+      std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * kTrackRecordSize);
       if (SeriesFileRead(*store, &track, file, 0, bytes.data(), bytes.size())) {
         entry.values.resize(static_cast<std::size_t>(n) * PlanTrackCache::kValues);
         for (int i = 0; i < n; ++i) {
-          const TrackPoint p = FromRecord(bytes.data() + static_cast<std::size_t>(i) * TrackRecordSize);
+          const TrackPoint p = FromRecord(bytes.data() + static_cast<std::size_t>(i) * kTrackRecordSize);
           double* v = entry.values.data() + static_cast<std::size_t>(i) * PlanTrackCache::kValues;
           std::copy(p.end, p.end + 3, v);
           std::copy(p.brk, p.brk + 3, v + 3);
@@ -71,7 +71,7 @@ TrackPoint ReadTrackPoint(SeriesStore* store, const Point_K& track, int k, int p
       p.change = v[6];
       return p;
     }
-    unsigned char buf[TrackRecordSize];
+    unsigned char buf[kTrackRecordSize];
     if (SeriesRecordRead(*store, &track, file, k, buf, sizeof buf)) return FromRecord(buf);
   }
   TrackPoint p;
@@ -83,7 +83,7 @@ TrackPoint ReadTrackPoint(SeriesStore* store, const Point_K& track, int k, int p
   return p;
 }
 
-bool IsVectorNumber(long long v) { return v >= 0 && v <= MaxVectorNumber; }
+bool IsVectorNumber(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 // Reports a number found outside its table, once per kind and number for the life of the state.
 void ReportOnce(const PlanSources& sources, PlanDrawState& state, int kind, long long number,
@@ -114,7 +114,7 @@ int ClampCount(int value, int capacity) { return std::clamp(value, 0, capacity);
 
 // Whether DrawPlanIfSelected draws position p.
 bool PositionDrawn(const PLAN_POL& plan, int p) {
-  return plan.PositionsMode == 0 || (p >= 0 && p < PlanPositionFlagCount && plan.PositionSelected[p] != 0);
+  return plan.PositionsMode == 0 || (p >= 0 && p < kPlanPositionFlagCount && plan.PositionSelected[p] != 0);
 }
 
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
@@ -190,7 +190,7 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
   canvas.SetPenStyle(PenStyle::Dash);
   canvas.SetPenWidth(1);
   const ScreenPoint q = ProjectModelPoint(view, {broken.gridCode}, tp.brk[0], tp.brk[1], tp.brk[2], canvas);
-  if (broken.colourMode == 0 && model.PlanOptions.ColourByPosition == 0) canvas.SetFontColor(kColorBlack);
+  if (broken.colorMode == 0 && model.PlanOptions.ColourByPosition == 0) canvas.SetFontColor(kColorBlack);
   DrawClippedLine(0, q.x, q.y, start.x, start.y, view.clip, canvas);
   start = q;
   canvas.SetPenColor(state.PlanPenColour);
@@ -212,7 +212,7 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
   int lastLine = -1;
   for (int i = 0; i < params; ++i) {
     const int source = vec.LinkSourceParam[i];
-    if (source == LinkParamNone) continue;
+    if (source == kLinkParamNone) continue;
     const int type = vec.LinkType[i];
     const double coef = vec.LinkCoef[i];
     const int lx = x + 5, ly = y + 6 + lineCounter * lineStep;
@@ -254,10 +254,10 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
 
 void DrawContourLinks(const MODEL& model, const Vector* vectors, int contour, LinkLines& lines, Canvas& canvas,
                       int language) {
-  if (contour < 0 || contour >= ModelContourCount) return;
+  if (contour < 0 || contour >= kModelContourCount) return;
   const CONTUR& C = model.Contours[contour];
   lines.lineCounter = 0;
-  const int n = ClampCount(C.VectorCount, ContourVectorMax);
+  const int n = ClampCount(C.VectorCount, kContourVectorMax);
   for (int k = 0; k < n; ++k) DrawVectorLinks(model, vectors, C.Vectors[k], lines, canvas, language);
 }
 
@@ -265,18 +265,18 @@ int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, i
   height = 0;
   double sum = 0, groupMax = 0;
   const int params = model.Tip_Mod != 0 ? 3 : 2;
-  const int count = ClampCount(model.ContourCount, ModelContourCount);
+  const int count = ClampCount(model.ContourCount, kModelContourCount);
   int inGroup = 0;
   for (int j = 0; j < count; ++j) {
     const int c = model.ContourOrder[j];
-    if (c >= 1 && c <= MaxContourNumber) {
+    if (c >= 1 && c <= kMaxContourNumber) {
       const CONTUR& C = model.Contours[c];
-      const int n = ClampCount(C.VectorCount, ContourVectorMax);
+      const int n = ClampCount(C.VectorCount, kContourVectorMax);
       for (int k = 0; k < n; ++k) {
         const int v = C.Vectors[k];
         if (!IsVectorNumber(v)) continue;
         for (int i = 0; i < params; ++i)
-          if (vectors[v].LinkSourceParam[i] != LinkParamNone) sum += 2 * lineHeight;
+          if (vectors[v].LinkSourceParam[i] != kLinkParamNone) sum += 2 * lineHeight;
         groupMax = std::max(groupMax, sum);
       }
     }
@@ -296,15 +296,15 @@ void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, in
   if (!IsVectorNumber(vector)) return;
   const double S = model.PlanOptions.Scale;
   const Vector& v = vectors[vector];
-  if (v.LinkType[1] == 5 && v.LinkSourceParam[1] != LinkParamNone && IsVectorNumber(v.LinkSource[1]))
+  if (v.LinkType[1] == 5 && v.LinkSourceParam[1] != kLinkParamNone && IsVectorNumber(v.LinkSource[1]))
     DrawCircle(drawFlag, 1, x, y, std::fabs(vectors[v.LinkSource[1]].Value[0] * v.LinkCoef[1] * S), canvas);
   if (v.LinkSource[1] == 0) return;
-  const int count = ClampCount(model.ContourCount, ModelContourCount);
+  const int count = ClampCount(model.ContourCount, kModelContourCount);
   for (int j = 0; j < count; ++j) {
     const int c = model.ContourOrder[j];
-    if (c < 1 || c > MaxContourNumber) continue;
+    if (c < 1 || c > kMaxContourNumber) continue;
     const CONTUR& C = model.Contours[c];
-    const int n = ClampCount(C.VectorCount, ContourVectorMax);
+    const int n = ClampCount(C.VectorCount, kContourVectorMax);
     for (int k = 0; k < n; ++k) {
       const int w = C.Vectors[k];
       if (!IsVectorNumber(w)) continue;
@@ -424,13 +424,13 @@ void ClearLayers(PositionPlan& p) {
       .gridCode = p.gridCode,
       .barbLength = 17,
       .penWidth = 1,
-      .colour = p.canvas.PenColor(),
+      .color = p.canvas.PenColor(),
       .extent = {plan.Extent[0], plan.Extent[1], plan.Extent[2], plan.Extent[3], plan.Extent[4], plan.Extent[5]}};
   DrawPlanAxes(p.view, axes, p.canvas);
 }
 
 // The figure's pen on white, or the mask's white on black; the plan's pen colour is kept.
-void SetLayerColours(PositionPlan& p, Color figurePen) {
+void SetLayerColors(PositionPlan& p, Color figurePen) {
   if (p.figure) {
     SetPens(p.canvas, p.second, figurePen);
     SetBrushes(p.canvas, p.second, kColorWhite);
@@ -442,31 +442,31 @@ void SetLayerColours(PositionPlan& p, Color figurePen) {
 }
 
 // The colours of the scheme: the figure in black or the position's colour.
-void SetSchemeColours(PositionPlan& p) {
+void SetSchemeColors(PositionPlan& p) {
   Color pen = kColorBlack;
   if (p.figure && p.state.PlanColourMode == 1 && p.sources.colors && p.sources.colorRows)
     pen = PaletteColour(*p.sources.colors, *p.sources.colorRows, 1, p.position);
   p.schemePen = pen;
-  SetLayerColours(p, pen);
+  SetLayerColors(p, pen);
 }
 
 // The colours of contour j of the solving order: black, the contour's own colour or the
 // position's colour of the scheme.
-void SetContourColours(PositionPlan& p, int j) {
+void SetContourColors(PositionPlan& p, int j) {
   Color pen = p.schemePen;
   if (p.figure && p.state.PlanColourMode == 0)
     pen = kColorBlack;
   else if (p.figure && p.state.PlanColourMode == 2 && p.sources.colors && p.sources.colorRows)
     pen = PaletteColour(*p.sources.colors, *p.sources.colorRows, 0, j);
-  SetLayerColours(p, pen);
+  SetLayerColors(p, pen);
 }
 
 // The user points the selection names (0 all of them).
 void DrawUserPoints(PositionPlan& p) {
   const PlanSources& sources = p.sources;
   if (!sources.points || !sources.drawers.drawPoint) return;
-  const int points = ClampCount(p.settings.PointCount, PlanPointSelectionSize);
-  const int selections = sources.pointSelection ? ClampCount(sources.pointSelectionCount, PlanPointSelectionSize) : 0;
+  const int points = ClampCount(p.settings.PointCount, kPlanPointSelectionSize);
+  const int selections = sources.pointSelection ? ClampCount(sources.pointSelectionCount, kPlanPointSelectionSize) : 0;
   for (int i = 0; i < points; ++i) {
     if (sources.points[i].Vector == 0) continue;
     for (int e = 0; e < selections; ++e) {
@@ -484,7 +484,7 @@ bool VectorShown(const PositionPlan& p, int v) {
   const int activeCount =
       p.sources.activeVectors
           ? ClampCount(p.sources.activeVectorCount >= 0 ? p.sources.activeVectorCount : p.model.ActiveVectorCount,
-                       ActiveVectorsSize)
+                       kActiveVectorsSize)
           : 0;
   for (int a = 0; a < activeCount; ++a)
     if (p.sources.activeVectors[a] == v) return true;
@@ -494,7 +494,7 @@ bool VectorShown(const PositionPlan& p, int v) {
 // The trajectories of the vector's end: a segment from the last point of every entry of the
 // trajectory list that follows it, on the second canvas.
 void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
-  const int trackCount = p.sources.trackVectors ? ClampCount(p.sources.trackVectorCount, PlanTrackListSize) : 0;
+  const int trackCount = p.sources.trackVectors ? ClampCount(p.sources.trackVectorCount, kPlanTrackListSize) : 0;
   for (int e = 0; e < trackCount; ++e) {
     if (p.sources.trackVectors[e] != v || v == 0) continue;
     if (p.position != 0 && p.state.TrackStarted[e])
@@ -544,7 +544,7 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
   const int x0 = vec.from.x, y0 = vec.from.y, x1 = vec.to.x, y1 = vec.to.y;
   const Vector* vectors = p.sources.vectors;
   if (settings.ShowArguments != 0) {
-    const int args = ClampCount(model.ArgCount, ModelArgCount);
+    const int args = ClampCount(model.ArgCount, kModelArgCount);
     for (int i = 0; i < args; ++i)
       if (model.Args[i].VectorNo == v)
         DrawArgSymbol(p.sources.series, model.Args[i],
@@ -559,7 +559,7 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
   }
   if (settings.ShowContourFunctions != 0) {
     int shift = 0;
-    for (int i = 0; i < UnknownSlotCount; ++i) {
+    for (int i = 0; i < kUnknownSlotCount; ++i) {
       if (C.UnknownVector[i] != v) continue;
       if (i >= 1 && C.UnknownVector[i - 1] == v) ++shift;
       DrawParamMarker(
@@ -590,11 +590,11 @@ void DrawVectorLoads(PositionPlan& p, const ContourOnPlan& contour, const Vector
   ctx.startX = contour.start.x, ctx.startY = contour.start.y, ctx.endX = contour.end.x, ctx.endY = contour.end.y;
   for (int i = 0; i < 3; ++i) ctx.endModel[i] = vec.track.end[i];
   if (settings.ShowForces != 0 && sources.drawers.drawForce) {
-    const int forces = ClampCount(model.Loads.ForceCount, LoadRecordCount);
+    const int forces = ClampCount(model.Loads.ForceCount, kLoadRecordCount);
     for (int f = 0; f < forces; ++f) sources.drawers.drawForce(ctx, f);
   }
   if (settings.ShowMoments != 0 && sources.vectors) {
-    const int moments = ClampCount(model.Loads.MomentCount, LoadRecordCount);
+    const int moments = ClampCount(model.Loads.MomentCount, kLoadRecordCount);
     int stacking = 0;
     for (int m = 0; m < moments; ++m) {
       if (m > 0 && model.Loads.Moments[m].ApplVector == model.Loads.Moments[m - 1].ApplVector) stacking = m;
@@ -610,7 +610,7 @@ void DrawVectorLoads(PositionPlan& p, const ContourOnPlan& contour, const Vector
                             .vectors = sources.vectors,
                             .units = &model.Units,
                             .clip = clip,
-                            .colour = settings.ColorMoments};
+                            .color = settings.ColorMoments};
       DrawMomentRec(sources.series, model.Loads.Moments[m], mark, p.canvas);
     }
   }
@@ -642,7 +642,7 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
     vec.track =
         ReadTrackPoint(p.sources.series, p.sources.vectorTracks[v], p.position, p.model.PositionCount, p.state.Tracks);
   const TrackPoint& tp = vec.track;
-  if (planMode != PlanLoadsOnly) {
+  if (planMode != kPlanLoadsOnly) {
     contour.end = ProjectModelPoint(p.view, {code}, tp.end[0], tp.end[1], tp.end[2], p.canvas);
     p.canvas.SetPenStyle(PenStyle::Solid);
   }
@@ -650,7 +650,7 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
   if (drawn) {
     const bool highlighted = contour.number == p.drawing.highlightContour;
     p.canvas.SetPenWidth(highlighted ? 3 : (p.state.PlanColourMode != 0 ? 2 : 1));
-    if (planMode != PlanLoadsOnly) {
+    if (planMode != kPlanLoadsOnly) {
       vec.from = {ToPixel(contour.start.x), ToPixel(contour.start.y)};
       vec.to = {ToPixel(contour.end.x), ToPixel(contour.end.y)};
       const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16);
@@ -671,7 +671,7 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
 // Contour j of the solving order, from its start (fixed, or the end of its start vector).
 void DrawPlanContour(PositionPlan& p, int j) {
   const int c = p.model.ContourOrder[j];
-  if (c < 1 || c > MaxContourNumber) {
+  if (c < 1 || c > kMaxContourNumber) {
     ReportOnce(p.sources, p.state, 1, c,
                LangText(p.language, ProgramMessage::PlanOrderContourOutside, {std::to_string(c)}));
     return;
@@ -693,11 +693,11 @@ void DrawPlanContour(PositionPlan& p, int j) {
     }
   }
 
-  SetContourColours(p, j);
+  SetContourColors(p, j);
 
   ContourOnPlan contour{.number = c,
                         .record = C,
-                        .count = ClampCount(C.VectorCount, ContourVectorMax),
+                        .count = ClampCount(C.VectorCount, kContourVectorMax),
                         .start = ProjectModelPoint(p.view, {p.gridCode}, start[0], start[1], start[2], p.canvas),
                         .end = {}};
   p.canvas.SetPenStyle(PenStyle::Solid);
@@ -738,11 +738,11 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
 
   StartPosition(p);
   ClearLayers(p);
-  SetSchemeColours(p);
+  SetSchemeColors(p);
   DrawUserPoints(p);
 
   p.notesDue = !state.BreakNoteLayers.contains(&canvas);
-  const int contours = ClampCount(model.ContourCount, ModelContourCount);
+  const int contours = ClampCount(model.ContourCount, kModelContourCount);
   for (int j = 0; j < contours; ++j) DrawPlanContour(p, j);
 
   if (drawing.planMode > 1 && settings.ShowGravity != 0 && sources.drawers.drawMassCentre) {

@@ -13,15 +13,15 @@
 #include "plan/calc/plan_inputs.h"
 
 // Plan modes.
-constexpr int PlanKinematic = 0;        // the mechanism
-constexpr int PlanWithLoads = 2;        // the mechanism with its loads
-constexpr int PlanLoadsOnly = 21;       // the loads without the mechanism (hodograph)
-constexpr int PlanLoadsInMotion = 22;   // the loads with the mechanism (hodograph in motion)
+constexpr int kPlanKinematic = 0;        // the mechanism
+constexpr int kPlanWithLoads = 2;        // the mechanism with its loads
+constexpr int kPlanLoadsOnly = 21;       // the loads without the mechanism (hodograph)
+constexpr int kPlanLoadsInMotion = 22;   // the loads with the mechanism (hodograph in motion)
 
 // What a plan drawing draws: the plan mode, the contour drawn wider with larger heads (0
 // none) and the layer (0 the mask scheme, any other value the figure scheme).
 struct PlanDrawing {
-  int planMode = PlanKinematic;
+  int planMode = kPlanKinematic;
   int highlightContour = 0;
   int layer = 0;
 };
@@ -102,7 +102,7 @@ struct ContourBreak {
   int contour = 0;
   int vector = 0;
   int gridCode = 0;
-  int colourMode = 0;
+  int colorMode = 0;
   int fontSize = 0;
   int note = 0;
 };

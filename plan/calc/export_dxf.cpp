@@ -67,5 +67,5 @@ bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::p
 }
 
 bool ExportDxf(const ModelDocument& doc, std::string& error) {
-  return ExportDxf(doc.Model, doc.VectorTable(), doc.PathOf(ContourDxfFileName), error);
+  return ExportDxf(doc.Model, doc.VectorTable(), doc.PathOf(kContourDxfFileName), error);
 }

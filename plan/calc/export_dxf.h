@@ -14,7 +14,7 @@ class ModelDocument;
 struct MODEL;
 struct Vector;
 
-constexpr const char* ContourDxfFileName = "zor_dxf.dxf";
+constexpr const char* kContourDxfFileName = "zor_dxf.dxf";
 
 // The vertices of every contour of the solving order, in that order, from the vectors'
 // current values.

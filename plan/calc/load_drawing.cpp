@@ -14,15 +14,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool InTable(int v) { return v >= 0 && v <= MaxVectorNumber; }
+bool InTable(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 void Clip(const PLAN_POL& plan, int clip[4]) {
   for (int i = 0; i < 4; ++i) clip[i] = plan.DrawRect[i];
 }
 
-void Ink(Canvas& canvas, Color colour, int width) {
-  canvas.SetPenColor(colour);
-  canvas.SetFontColor(colour);
+void Ink(Canvas& canvas, Color color, int width) {
+  canvas.SetPenColor(color);
+  canvas.SetFontColor(color);
   canvas.SetPenWidth(width);
   canvas.SetPenStyle(PenStyle::Solid);
 }
@@ -84,7 +84,7 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
   const ScreenPoint t = ProjectModelPoint(view, legs, L * std::cos(a2) * std::cos(b2), L * std::sin(a2),
                                           L * std::cos(a2) * std::sin(b2), canvas);
 
-  Ink(canvas, style.colour, 2);
+  Ink(canvas, style.color, 2);
   DrawBlockArrow({25, 8}, t.x, t.y, p.x, p.y, view.clip, canvas);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Dot);
@@ -120,7 +120,7 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
     double gx = 0, gy = 0;
     GravityArrowEnd(gravityAxis, cx, cy, length, gx, gy);
 
-    Ink(canvas, style.colour, 1);
+    Ink(canvas, style.color, 1);
     const int ix = ToPixel(cx), iy = ToPixel(cy);
     Cross(canvas, ix, iy, 2, clip);
     const int cut = DrawBlockArrow({15, 2}, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
@@ -164,7 +164,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
     if (scale.fixed != 1) F = std::fabs(mag) > 1e-8 ? 1.0 : 0.0;
     const double qx = px + F * scale.reference * std::cos(phi), qy = py - F * scale.reference * std::sin(phi);
 
-    Ink(canvas, style.colour, 3);
+    Ink(canvas, style.color, 3);
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
     if (plan.NumberVectors == 0 || cut != 0) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
@@ -211,7 +211,7 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   const ScreenPoint centre =
       ProjectModelPoint(view, {}, loads.MassCentre[0], loads.MassCentre[1], loads.MassCentre[2], canvas);
   const int ix = ToPixel(centre.x), iy = ToPixel(centre.y);
-  Ink(canvas, style.colour, 3);
+  Ink(canvas, style.color, 3);
   Cross(canvas, ix, iy, 4, clip);
 
   const double weight = loads.TotalMass * 9.81;

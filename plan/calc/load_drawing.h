@@ -30,7 +30,7 @@ struct LoadStyle {
   int labelSize = 18;
   int subSize = 9;
   int gravityAxis = 0;
-  Color colour = 0;
+  Color color = 0;
 };
 
 // Force `index` (0-3) offered to the vector being drawn, whose start lies at `start` on the

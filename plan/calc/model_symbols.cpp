@@ -9,7 +9,7 @@
 #include "texts/lang_text.h"
 
 double SeriesValueAt(SeriesStore* store, const Arg& series, int i, double fallback) {
-  unsigned char buf[SeriesRecordSize];
+  unsigned char buf[kSeriesRecordSize];
   if (!store || !SeriesRecordRead(*store, &series, SeriesPathFromField(series.FileName, sizeof series.FileName), i, buf,
                         sizeof buf))
     return fallback;
@@ -22,7 +22,7 @@ void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& m
   const int vector = mark.vector, k = mark.index, h = mark.textHeight;
   const double scale = mark.scale;
   const Vector* vectors = mark.vectors;
-  if (vector != moment.ApplVector || vector < 0 || vector > MaxVectorNumber) return;
+  if (vector != moment.ApplVector || vector < 0 || vector > kMaxVectorNumber) return;
   const double value = SeriesValueAt(store, moment, mark.position, moment.Curve.CurY);
   const double r = vectors[vector].Value[0];
   const double alpha = vectors[vector].Value[1];
@@ -31,8 +31,8 @@ void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& m
   if (h > R) R = h + 6;
   if (mark.enlarge != 0) R += ToPixel(r * 0.07 * scale * (k * 0.7));
 
-  canvas.SetPenColor(mark.colour);
-  canvas.SetFontColor(mark.colour);
+  canvas.SetPenColor(mark.color);
+  canvas.SetFontColor(mark.color);
   canvas.SetPenWidth(2);
   canvas.SetPenStyle(PenStyle::Solid);
 

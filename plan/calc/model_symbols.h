@@ -27,7 +27,7 @@ struct MomentMark {
   const Vector* vectors = nullptr;
   const ED_IZM* units = nullptr;
   const int* clip = nullptr;  // left, right, top, bottom
-  Color colour = 0;
+  Color color = 0;
 };
 
 // Draws moment k when the mark's vector is the vector it acts on; otherwise nothing. The

@@ -308,8 +308,8 @@ void DrawParamMarker(const ParamMarker& marker, Canvas& canvas, int language) {
 
 void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas) {
   if (axes.gridCode != 4 && axes.gridCode != 5) return;
-  canvas.SetPenColor(axes.colour);
-  canvas.SetFontColor(axes.colour);
+  canvas.SetPenColor(axes.color);
+  canvas.SetFontColor(axes.color);
   canvas.SetPenWidth(axes.penWidth);
   canvas.SetPenStyle(PenStyle::Solid);
   const double S = view.scale, ox = view.originX, oy = view.originY;
@@ -337,13 +337,13 @@ void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canv
     canvas.TextOut(ToPixel(ex) - 10, ToPixel(ey), "Z");
 }
 
-void DrawScaleBar(int x, int y, int length, const std::string& text, Color colour,
-                  Color brushColour, Canvas& canvas) {
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color color,
+                  Color brushColor, Canvas& canvas) {
   canvas.SetPenWidth(2);
   canvas.SetPenStyle(PenStyle::Solid);
-  canvas.SetPenColor(colour);
-  canvas.SetFontColor(colour);
-  canvas.SetBrushColor(brushColour);
+  canvas.SetPenColor(color);
+  canvas.SetFontColor(color);
+  canvas.SetBrushColor(brushColor);
   canvas.SetFontStyle(kFontBold);
   canvas.SetFontSize(12);
   canvas.MoveTo(x, y - 2);

@@ -154,7 +154,7 @@ struct PlanAxes {
   int gridCode = 0;
   int barbLength = 0;
   int penWidth = 1;
-  Color colour = 0;
+  Color color = 0;
   double extent[6] = {};
 };
 
@@ -164,5 +164,5 @@ struct PlanAxes {
 void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas);
 
 // A horizontal scale bar of the given length at (x, y) with end ticks and its text above.
-void DrawScaleBar(int x, int y, int length, const std::string& text, Color colour,
-                  Color brushColour, Canvas& canvas);
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color color,
+                  Color brushColor, Canvas& canvas);

@@ -72,8 +72,8 @@ class SeriesStore;
 PlanSettings PlanSettingsFrom(const ModelConfig& config);
 
 // Capacity of the trajectory list and of the point selection.
-constexpr int PlanTrackListSize = 20;
-constexpr int PlanPointSelectionSize = 20;
+constexpr int kPlanTrackListSize = 20;
+constexpr int kPlanPointSelectionSize = 20;
 
 // Vector tracks read whole from their files and kept until any track file of their store
 // is opened, closed or written again (SeriesStore::TrackFilesGeneration), so that drawing a
@@ -102,11 +102,11 @@ struct PlanDrawState {
   std::string PlanText;       // the last vector label or contour-break line
   double ForceScaleRef = 0;   // length reference of the load drawings, px
   CanvasPoint HodographPoint; // tip of the reaction arrow drawn last with its label
-  std::array<int, PlanTrackListSize> TrackLastX{};
-  std::array<int, PlanTrackListSize> TrackLastY{};
+  std::array<int, kPlanTrackListSize> TrackLastX{};
+  std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws
   // no segment into a point kept from an earlier pass.
-  std::array<bool, PlanTrackListSize> TrackStarted{};
+  std::array<bool, kPlanTrackListSize> TrackStarted{};
   int DraftAnchorVector = 0;  // the vector whose drawn end the model editor continues from
   int DraftAnchorX = 0;
   int DraftAnchorY = 0;

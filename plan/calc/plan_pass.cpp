@@ -19,9 +19,9 @@
 
 namespace {
 
-void FillRect(Canvas& canvas, Color colour, int left, int top, int right, int bottom) {
-  canvas.SetPenColor(colour);
-  canvas.SetBrushColor(colour);
+void FillRect(Canvas& canvas, Color color, int left, int top, int right, int bottom) {
+  canvas.SetPenColor(color);
+  canvas.SetBrushColor(color);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetPenWidth(1);
   canvas.Rectangle(left, top, right, bottom);
@@ -85,13 +85,13 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   auto paintBackground = [&] {
     if (structure) {
       const int table = StructTableHeight(model, sources.vectors, settings.ShowVectorLinks);
-      window.StripHeight = std::clamp(table, 0, std::max(0, H - StructureLeastPlanHeight));
+      window.StripHeight = std::clamp(table, 0, std::max(0, H - kStructureLeastPlanHeight));
     } else {
       window.StripHeight = 40;
     }
-    const Color colour = static_cast<Color>(doc.Config.CfgBackgroundColor);
-    visible.SetPenColor(colour);
-    visible.SetBrushColor(colour);
+    const Color color = static_cast<Color>(doc.Config.CfgBackgroundColor);
+    visible.SetPenColor(color);
+    visible.SetBrushColor(color);
     visible.SetBrushStyle(BrushStyle::Solid);
     visible.SetPenWidth(1);
     int* rect = model.PlanOptions.DrawRect;
@@ -116,14 +116,14 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
       return;
     }
     const int saved = model.CurrentPosition;
-    const int count = std::clamp(model.PositionCount, 0, MaxPositionCount);
+    const int count = std::clamp(model.PositionCount, 0, kMaxPositionCount);
     BoundsCanvas bounds(visible, kColorWhite, W, H);
     for (int round = 0; round < 4; ++round) {
       bounds.Reset();
       for (int i = 0; i < count; ++i) {
         model.CurrentPosition = i;
         if (structure) solve();
-        DrawPlanIfSelected(model, {PlanKinematic, 0, 1}, bounds, bounds, settings, sources, state);
+        DrawPlanIfSelected(model, {kPlanKinematic, 0, 1}, bounds, bounds, settings, sources, state);
       }
       if (bounds.Empty()) break;
       const CanvasRect b = bounds.Bounds();
@@ -168,12 +168,12 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   if (!noTracks) {
     const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
     if (rebuild) {
-      const int count = std::clamp(model.PositionCount, 0, MaxPositionCount);
+      const int count = std::clamp(model.PositionCount, 0, kMaxPositionCount);
       auto pass = [&](int layer, Canvas& second) {
         for (int i = 0; i < count; ++i) {
           model.CurrentPosition = i;
           if (structure) solve();
-          DrawPlanIfSelected(model, {PlanKinematic, 0, layer}, *pictures.scratch, second, settings, sources, state);
+          DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, *pictures.scratch, second, settings, sources, state);
         }
       };
       pictures.empty(*pictures.trackMask);
@@ -208,7 +208,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         model.CurrentPosition = i;
         if (structure) solve();
       }
-      DrawPlanIfSelected(model, {PlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
+      DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
     }
     FillRect(canvas, empty, 0, strip, W, H);
     DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);
@@ -250,10 +250,10 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
 
   // The mechanism with its loads, or the hodographs of the reactions with (22) or without (21)
   // the mechanism.
-  const int planMode = settings.ShowHodograph != 1       ? PlanWithLoads
-                       : settings.HodographInMotion == 1 ? PlanLoadsInMotion
-                                                         : PlanLoadsOnly;
-  const int N = mode == 21 ? std::clamp(model.PositionCount, 0, MaxPositionCount) : 1;
+  const int planMode = settings.ShowHodograph != 1       ? kPlanWithLoads
+                       : settings.HodographInMotion == 1 ? kPlanLoadsInMotion
+                                                         : kPlanLoadsOnly;
+  const int N = mode == 21 ? std::clamp(model.PositionCount, 0, kMaxPositionCount) : 1;
   for (int i = 0; i < N; ++i) {
     // A playback frame was solved by the run window; every other position is solved here.
     if (mode != 1) {

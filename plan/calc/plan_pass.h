@@ -77,7 +77,7 @@ struct PlanPictures {
 enum class PlanWindowKind { Positions, Structure, Loads };
 
 // The least height the structure window keeps for its plan above the table.
-constexpr int StructureLeastPlanHeight = 120;
+constexpr int kStructureLeastPlanHeight = 120;
 
 // What a pass draws: the open model, the shared drawing state, the tables to draw from
 // (the window's own vector selection and trajectory list set), which window draws, and

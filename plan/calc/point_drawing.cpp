@@ -11,14 +11,14 @@
 namespace {
 
 // The nine channels of record k: X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz.
-void ReadChannels(SeriesStore* store, const Point_K& point, int k, double values[TrackChannelCount]) {
-  for (int c = 0; c < TrackChannelCount; ++c) values[c] = point.Channels[c].CurY;
+void ReadChannels(SeriesStore* store, const Point_K& point, int k, double values[kTrackChannelCount]) {
+  for (int c = 0; c < kTrackChannelCount; ++c) values[c] = point.Channels[c].CurY;
   if (!store) return;
   TrackRecord record;
   if (!SeriesRecordRead(*store, &point, SeriesPathFromField(point.FileName, sizeof point.FileName), k, &record,
                         sizeof record))
     return;
-  for (int c = 0; c < TrackChannelCount; ++c) {
+  for (int c = 0; c < kTrackChannelCount; ++c) {
     double y = 0;
     std::memcpy(&y, reinterpret_cast<const unsigned char*>(&record) + offsetof(TrackRecord, Y) + 8 * c, sizeof y);
     values[c] = y;
@@ -49,7 +49,7 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
   const std::string number = std::to_string(view.index + 1);
 
   for (int k = 0; k < walked; ++k) {
-    double c[TrackChannelCount];
+    double c[kTrackChannelCount];
     ReadChannels(store, point, k, c);
     const double X = view.origin[0] + c[ChannelX], Y = view.origin[1] + c[ChannelY], Z = view.origin[2] + c[ChannelZ];
     const ScreenPoint at = ProjectModelPoint(projection, {legs}, X, Y, Z, canvas);
@@ -68,9 +68,9 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     lastX = ToPixel(sx), lastY = ToPixel(sy);
     if (k != view.position) continue;
 
-    auto begin = [&](Color colour) {
-      canvas.SetPenColor(colour);
-      canvas.SetFontColor(colour);
+    auto begin = [&](Color color) {
+      canvas.SetPenColor(color);
+      canvas.SetFontColor(color);
       if (!marked) {
         DrawPointMarker(sx, sy, plan, canvas);
         marked = true;
@@ -85,7 +85,7 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     }
     struct Step {
       int shown;
-      Color colour;
+      Color color;
       int channel;
       double scale;
       int head, width;
@@ -102,7 +102,7 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     };
     for (const Step& s : steps) {
       if (s.shown == 0) continue;
-      begin(s.colour);
+      begin(s.color);
       const double vx = c[s.channel], vy = c[s.channel + 1], vz = c[s.channel + 2];
       const ScreenPoint tip =
           ProjectModelPoint(projection, {}, X + vx * s.scale, Y + vy * s.scale, Z + vz * s.scale, canvas);

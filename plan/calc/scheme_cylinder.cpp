@@ -96,7 +96,7 @@ void DrawCylinder(PlanElementContext& ctx, double startX, double startY, int& la
   const double lmax = std::max(std::fabs(track.LengthRange[0]), std::fabs(track.LengthRange[1]));
   const double k = plan.Scale;
   const int style = ctx.settings.CylinderStyle;
-  const bool fixedStart = track.FixedEnd == FixedStart;
+  const bool fixedStart = track.FixedEnd == kFixedStart;
   const bool longLayout = lmin - 1.05 * d > 0;
 
   // Layout: anchor P1, rod end P2, drawing angle a, sign g, base Q, barrel length Lb and
@@ -193,11 +193,11 @@ void DrawCylinder(PlanElementContext& ctx, double startX, double startY, int& la
       line(q, next);
     }
   }
-  if (style == 0) DrawCircle(1, 0, ToPixel(P2.x), ToPixel(P2.y), SchemeHingeRadius, canvas);
+  if (style == 0) DrawCircle(1, 0, ToPixel(P2.x), ToPixel(P2.y), kSchemeHingeRadius, canvas);
   if (ctx.settings.CylinderFrame != 0) {
     if (fixedStart)
-      DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {P1.x, P1.y}, {P2.x, P2.y}, canvas);
+      DrawSupport(ctx.sources, v, {kSchemeSupportSize, kSchemeSupportHatch}, {P1.x, P1.y}, {P2.x, P2.y}, canvas);
     else
-      DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {P2.x, P2.y}, {P1.x, P1.y}, canvas);
+      DrawSupport(ctx.sources, v, {kSchemeSupportSize, kSchemeSupportHatch}, {P2.x, P2.y}, {P1.x, P1.y}, canvas);
   }
 }

@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Direction of the support's slanted side: about 239.94 degrees.
 constexpr double kSupportAngle = 4.187743007235194;
 
-bool IsVector(int v) { return v >= 0 && v <= MaxVectorNumber; }
+bool IsVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 struct Point3 {
   double x = 0, y = 0, z = 0;
@@ -47,7 +47,7 @@ void DrawLinkMark(PlanElementContext& ctx, int p, double sx, double sy) {
   const int v = ctx.vector;
   const Vector& vec = vectors[v];
   const int T = vec.LinkType[p];
-  if ((T != 0 && T != 1) || vec.LinkSourceParam[p] == LinkParamNone) return;
+  if ((T != 0 && T != 1) || vec.LinkSourceParam[p] == kLinkParamNone) return;
   const int u = vec.LinkSource[p];
   if (!IsVector(u)) return;
   const double theta = vec.Value[p];
@@ -61,7 +61,7 @@ void DrawLinkMark(PlanElementContext& ctx, int p, double sx, double sy) {
   const bool haveSu = FindVectorStart(ctx.model, ctx.sources, ctx.state, u, Su.x, Su.y, Su.z) >= 0;
   auto meet = [tL](const Point3& a, const Point3& b) { return Distance(a, b) < tL; };
   auto arc = [&](int flag, double start, double sweep, double cx, double cy) {
-    DrawAngleArc({flag, 3, SchemeLinkArcRadius, start, sweep, cx, cy}, ctx.canvas);
+    DrawAngleArc({flag, 3, kSchemeLinkArcRadius, start, sweep, cx, cy}, ctx.canvas);
   };
   auto halfAt = [&](int flag, double start, const Point3& point) {
     double px = 0, py = 0;
@@ -135,8 +135,8 @@ void DrawSupport(const PlanSources& sources, int vector, const SupportShape& sha
   const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
   if (!sources.vectorTracks || !IsVector(vector)) return;
   const int f = sources.vectorTracks[vector].FixedEnd;
-  if (f == FixedNone) return;
-  const double hx = f == FixedStart ? ax : bx, hy = f == FixedStart ? ay : by;
+  if (f == kFixedNone) return;
+  const double hx = f == kFixedStart ? ax : bx, hy = f == kFixedStart ? ay : by;
   const Color brush = canvas.BrushColor();
   const int x1 = ToPixel(hx), y1 = ToPixel(hy);
   const double cx = hx + size * std::cos(kSupportAngle), cy = hy - size * std::sin(kSupportAngle);
@@ -145,7 +145,7 @@ void DrawSupport(const PlanSources& sources, int vector, const SupportShape& sha
   canvas.SetBrushColor(kColorWhite);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.Polygon({{x1, y1}, {u, Y}, {ToPixel(cx + size), Y}});
-  DrawCircle(1, 0, x1, y1, SchemeHingeRadius, canvas);
+  DrawCircle(1, 0, x1, y1, kSchemeHingeRadius, canvas);
   canvas.SetPenWidth(1);
   for (int k = 0; k < 3; ++k) {
     canvas.MoveTo(u + 8 + 6 * k, Y);
@@ -157,12 +157,12 @@ void DrawSupport(const PlanSources& sources, int vector, const SupportShape& sha
 int FindVectorStart(const MODEL& model, const PlanSources& sources, PlanDrawState& state, int vector, double& x,
                     double& y, double& z) {
   const int P = model.CurrentPosition, n = model.PositionCount;
-  const int contours = std::min(std::max(model.ContourCount, 0), ModelContourCount);
+  const int contours = std::min(std::max(model.ContourCount, 0), kModelContourCount);
   for (int j = 0; j < contours; ++j) {
     const int c = model.ContourOrder[j];
-    if (c < 1 || c > MaxContourNumber) continue;
+    if (c < 1 || c > kMaxContourNumber) continue;
     const CONTUR& C = model.Contours[c];
-    const int count = std::min(std::max(C.VectorCount, 0), ContourVectorMax);
+    const int count = std::min(std::max(C.VectorCount, 0), kContourVectorMax);
     for (int k = 0; k < count; ++k) {
       if (C.Vectors[k] != vector) continue;
       if (k == 0) {
@@ -187,22 +187,22 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
   Canvas& canvas = ctx.canvas;
   const Color pen = canvas.PenColor(), brush = canvas.BrushColor();
   const int v = ctx.vector;
-  const int kind = ctx.sources.vectorTracks && IsVector(v) ? ctx.sources.vectorTracks[v].RelatedNo : MotionNotSeen;
+  const int kind = ctx.sources.vectorTracks && IsVector(v) ? ctx.sources.vectorTracks[v].RelatedNo : kMotionNotSeen;
   const int* clip = ctx.model.PlanOptions.DrawRect;
   const double sx = startX, sy = startY, ex = ctx.endX, ey = ctx.endY;
 
-  if (kind == MotionMoving) {
-    DrawSupport(ctx.sources, v, {SchemeSupportSize, SchemeSupportHatch}, {sx, sy}, {ex, ey}, canvas);
+  if (kind == kMotionMoving) {
+    DrawSupport(ctx.sources, v, {kSchemeSupportSize, kSchemeSupportHatch}, {sx, sy}, {ex, ey}, canvas);
     canvas.SetPenWidth(3);
     DrawClippedLine(0, sx, sy, ex, ey, clip, canvas);
-    DrawCircle(1, 0, ToPixel(sx), ToPixel(sy), SchemeHingeRadius, canvas);
-    DrawCircle(1, 0, ToPixel(ex), ToPixel(ey), SchemeHingeRadius, canvas);
+    DrawCircle(1, 0, ToPixel(sx), ToPixel(sy), kSchemeHingeRadius, canvas);
+    DrawCircle(1, 0, ToPixel(ex), ToPixel(ey), kSchemeHingeRadius, canvas);
     DrawLinkMark(ctx, 1, sx, sy);
     DrawLinkMark(ctx, 2, sx, sy);
     canvas.SetPenColor(pen);
     if (ctx.model.PlanOptions.NumberVectors != 0)
       DrawVectorNumber(ctx, {ToPixel(sx), ToPixel(sy)}, {ToPixel(ex), ToPixel(ey)}, 0.5, "", labelX, labelY);
-  } else if (kind == MotionLength) {
+  } else if (kind == kMotionLength) {
     DrawCylinder(ctx, sx, sy, labelX, labelY);
   }
 
@@ -211,7 +211,7 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
     state.DraftAnchorX = ToPixel(ex);
     state.DraftAnchorY = ToPixel(ey);
   }
-  const int tracks = ctx.sources.trackVectors ? std::min(std::max(ctx.sources.trackVectorCount, 0), PlanTrackListSize) : 0;
+  const int tracks = ctx.sources.trackVectors ? std::min(std::max(ctx.sources.trackVectorCount, 0), kPlanTrackListSize) : 0;
   for (int e = 0; e < tracks; ++e) {
     if (ctx.sources.trackVectors[e] != v || v == 0) continue;
     if (ctx.model.CurrentPosition != 0 && state.TrackStarted[e])

@@ -12,10 +12,10 @@
 #include "plan/calc/plan_inputs.h"
 
 // Drawing sizes of the scheme.
-constexpr int SchemeHingeRadius = 10;   // hinge circles, px
-constexpr int SchemeSupportSize = 28;   // side of the support triangle, px
-constexpr int SchemeSupportHatch = 8;   // length of its hatch strokes, px
-constexpr int SchemeLinkArcRadius = 18; // angle-link marks, px
+constexpr int kSchemeHingeRadius = 10;   // hinge circles, px
+constexpr int kSchemeSupportSize = 28;   // side of the support triangle, px
+constexpr int kSchemeSupportHatch = 8;   // length of its hatch strokes, px
+constexpr int kSchemeLinkArcRadius = 18; // angle-link marks, px
 
 // The drawing of `DrawPlan` for a vector of a solvable contour while the structural scheme
 // is on (PlanElementDrawers::drawVector): the element by its kind (nothing for a vector not

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int L = StructLineHeight;
+constexpr int kLineHeight = kStructLineHeight;
 
-int ContourCountOf(const MODEL& model) { return std::clamp(model.ContourCount, 0, ModelContourCount); }
+int ContourCountOf(const MODEL& model) { return std::clamp(model.ContourCount, 0, kModelContourCount); }
 
 // First letter of an argument kind 0-11.
 const char* ArgumentLetter(int kind) {
@@ -29,7 +29,7 @@ std::string UnknownLetter(int kind, int language) {
 // 2 px to the left.
 int CentredX(int left, int right, const std::string& text) {
   // Characters, not bytes: the texts here are digits, Latin letters and "=".
-  return (left + right - StructCharWidth * static_cast<int>(text.size())) / 2 - 2;
+  return (left + right - kStructCharWidth * static_cast<int>(text.size())) / 2 - 2;
 }
 
 CanvasPoint BoxDesignation(Canvas& canvas, int x, int y, const std::string& main, const std::string& sub, bool italic) {
@@ -46,14 +46,14 @@ void Segment(Canvas& canvas, int x1, int y1, int x2, int y2) {
 int StructTableTop(const MODEL& model, const Vector* vectors, int showLinks) {
   if (showLinks != 0 && vectors) {
     int height = 0;
-    LinkTableHeight(model, vectors, L, height);
-    return height + 2 * L + 10;
+    LinkTableHeight(model, vectors, kLineHeight, height);
+    return height + 2 * kLineHeight + 10;
   }
   return (ContourCountOf(model) / StructColumns + 1) * 48;
 }
 
 int StructTableHeight(const MODEL& model, const Vector* vectors, int showLinks) {
-  return StructTableTop(model, vectors, showLinks) + (ContourCountOf(model) / StructColumns + 1) * StructBoxHeight;
+  return StructTableTop(model, vectors, showLinks) + (ContourCountOf(model) / StructColumns + 1) * kStructBoxHeight;
 }
 
 void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks, int tableHeight, Canvas& canvas,
@@ -73,25 +73,25 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
     int right = x, bottom = top;
     for (int j = g; j < std::min(g + StructColumns, count); ++j) {
       const int c = model.ContourOrder[j];
-      if (c < 1 || c > MaxContourNumber) continue;
+      if (c < 1 || c > kMaxContourNumber) continue;
       const CONTUR& C = model.Contours[c];
-      const int arrowY = middle - L - 6;
-      const int arrowClip[4] = {0, x + StructArrowLength + 1, 0, middle + 23};
-      DrawClippedLine(10, x, arrowY, x + StructArrowLength, arrowY, arrowClip, canvas);
+      const int arrowY = middle - kLineHeight - 6;
+      const int arrowClip[4] = {0, x + kStructArrowLength + 1, 0, middle + 23};
+      DrawClippedLine(10, x, arrowY, x + kStructArrowLength, arrowY, arrowClip, canvas);
 
       // The arguments that drive the contour's vectors, and the vector list.
-      const int n = std::clamp(C.VectorCount, 0, ContourVectorMax);
+      const int n = std::clamp(C.VectorCount, 0, kContourVectorMax);
       std::string list = "(";
       int lineWidth = 20;
       bool widthSet = false;
       for (int k = 0; k < n; ++k) {
         const int v = C.Vectors[k];
-        const int args = std::clamp(model.ArgCount, 0, ModelArgCount);
+        const int args = std::clamp(model.ArgCount, 0, kModelArgCount);
         for (int a = 0; a < args; ++a) {
           if (model.Args[a].VectorNo != v) continue;
           SymbolDrawing symbol;
           symbol.x = x + 10;
-          symbol.y = middle - ((L + 6) * (2 - a) - 2);
+          symbol.y = middle - ((kLineHeight + 6) * (2 - a) - 2);
           symbol.mainSize = 12;
           symbol.superSize = 5;
           symbol.subSize = 9;
@@ -101,8 +101,8 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
           symbol.sub = std::to_string(v);
           symbol.canvas = &canvas;
           DrawSymbol(symbol);
-          const int ay = middle - (L + 6) * (1 - a);
-          DrawClippedLine(10, x + 5, ay, x + StructArrowLength, ay, whole, canvas);
+          const int ay = middle - (kLineHeight + 6) * (1 - a);
+          DrawClippedLine(10, x + 5, ay, x + kStructArrowLength, ay, whole, canvas);
         }
         list += std::to_string(v) + ",";
         const int len = static_cast<int>(list.size());
@@ -117,10 +117,10 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
       // The box, wider and taller for a long list.
       const int len = static_cast<int>(list.size());
       const int extraW = len > lineWidth ? len / lineWidth * 9 : 0;
-      const int extraH = len > lineWidth ? len / lineWidth * L : 0;
-      const int left = x + StructArrowLength + 1;
-      right = left + StructBoxWidth + extraW;
-      bottom = top + StructBoxHeight + extraH;
+      const int extraH = len > lineWidth ? len / lineWidth * kLineHeight : 0;
+      const int left = x + kStructArrowLength + 1;
+      right = left + kStructBoxWidth + extraW;
+      bottom = top + kStructBoxHeight + extraH;
       Segment(canvas, left, top, right, top);
       Segment(canvas, right, top, right, bottom);
       Segment(canvas, right, bottom, left, bottom);
@@ -132,10 +132,10 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
       const std::string m = "m=" + std::to_string(C.VectorCount);
       canvas.TextOut(CentredX(left, right, m), top + 2, m);
       if (len <= lineWidth) {
-        canvas.TextOut(CentredX(left, right, list) + 2, top + L, list);
+        canvas.TextOut(CentredX(left, right, list) + 2, top + kLineHeight, list);
       } else {
         for (int k = 0; k * lineWidth < len; ++k)
-          canvas.TextOut(left + 4, top + L + k * L, list.substr(static_cast<std::size_t>(k * lineWidth),
+          canvas.TextOut(left + 4, top + kLineHeight + k * kLineHeight, list.substr(static_cast<std::size_t>(k * lineWidth),
                                                                 static_cast<std::size_t>(lineWidth)));
       }
 
@@ -145,7 +145,7 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         const std::string label = planar ? "PL" + std::to_string(t) + "(" : "PR" + std::to_string(t - 10) + "(";
         canvas.SetFontSize(12);
         canvas.SetFontStyle(0);
-        canvas.TextOut(left + (planar ? 6 : 3), top + extraH + 2 * L, label);
+        canvas.TextOut(left + (planar ? 6 : 3), top + extraH + 2 * kLineHeight, label);
         CanvasPoint at = canvas.PenPos();
         const int unknowns = planar ? 2 : 3;
         for (int u = 0; u < unknowns; ++u) {
@@ -159,10 +159,10 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
       }
       if (C.VariantCode != 0) {
         const std::string variant = "v=" + std::to_string(C.VariantCode);
-        canvas.TextOut(CentredX(left, right, variant), top + extraH + 3 * L, variant);
+        canvas.TextOut(CentredX(left, right, variant), top + extraH + 3 * kLineHeight, variant);
       }
 
-      LinkLines links{.show = showLinks, .x = left, .y = bottom, .mainSize = 12, .subSize = 9, .lineStep = L};
+      LinkLines links{.show = showLinks, .x = left, .y = bottom, .mainSize = 12, .subSize = 9, .lineStep = kLineHeight};
       if (vectors) DrawContourLinks(model, vectors, c, links, canvas, language);
       lastLinks = links.height;
       canvas.SetFontSize(12);
@@ -173,12 +173,12 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
 
     // A connector from the row's last box down to the next row's first arrow.
     if (g + StructColumns < count) {
-      const int y = bottom - L - 6;
-      DrawClippedLine(10, right, y, right + StructArrowLength, y, whole, canvas);
+      const int y = bottom - kLineHeight - 6;
+      DrawClippedLine(10, right, y, right + kStructArrowLength, y, whole, canvas);
       const int level = bottom + lastLinks + 1;
-      const int nextArrow = bottom + lastLinks + 3 + 45 - L - 6;
-      Segment(canvas, right + StructArrowLength, y, right + StructArrowLength, level);
-      Segment(canvas, right + StructArrowLength, level, 4, level);
+      const int nextArrow = bottom + lastLinks + 3 + 45 - kLineHeight - 6;
+      Segment(canvas, right + kStructArrowLength, y, right + kStructArrowLength, level);
+      Segment(canvas, right + kStructArrowLength, level, 4, level);
       Segment(canvas, 4, level, 4, nextArrow);
     }
   }

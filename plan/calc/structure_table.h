@@ -10,11 +10,11 @@
 
 // The table's layout.
 constexpr int StructColumns = 4;     // boxes per row
-constexpr int StructBoxWidth = 150;  // px
-constexpr int StructBoxHeight = 90;
-constexpr int StructLineHeight = 22;
-constexpr int StructCharWidth = 7;   // used to centre texts
-constexpr int StructArrowLength = 60;
+constexpr int kStructBoxWidth = 150;  // px
+constexpr int kStructBoxHeight = 90;
+constexpr int kStructLineHeight = 22;
+constexpr int kStructCharWidth = 7;   // used to centre texts
+constexpr int kStructArrowLength = 60;
 
 // Room the table keeps above its rows for the link lines: with links shown the height of the
 // model's link table plus 2 x 22 + 10, else (contours / 4 + 1) x 48.

@@ -14,5 +14,5 @@ class TMod_PLan_Pol : public TPlanWindow {
  protected:
   void Local_Interface() override;
   std::string PictureFileName() const override { return "PL_VELT.bmp"; }
-  int CallerCode() const override { return CallerModPLanPol; }
+  int CallerCode() const override { return kCallerPositionPlans; }
 };

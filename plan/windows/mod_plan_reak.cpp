@@ -89,5 +89,5 @@ void TMod_Plan_Reak::FormPaint() {
 }
 
 void TMod_Plan_Reak::ForceToolsButtonClick() {
-  ::ForceToolsButtonClick(ForceToolsButton_, {ForceCallerModPlanReak, Document(), Request().program, this});
+  ::ForceToolsButtonClick(ForceToolsButton_, {kForceCallerLoadsPlan, Document(), Request().program, this});
 }

@@ -41,7 +41,7 @@ class TMod_Plan_Reak : public TPlanWindow {
  protected:
   void Local_Interface() override;
   std::string PictureFileName() const override { return "PLrVELT.bmp"; }
-  int CallerCode() const override { return CallerModPlanReak; }
+  int CallerCode() const override { return kCallerLoadsPlan; }
 
  private:
   // Position 0 with a new picture and a new fit of the view.

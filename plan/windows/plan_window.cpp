@@ -279,7 +279,7 @@ PlanPassInput TPlanWindow::PassInput() {
   input.state = &SharedPlanState(doc);
   input.sources = PlanSourcesFrom(doc);
   input.sources.activeVectors = doc.ActiveVectors;
-  input.sources.activeVectorCount = std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize);
+  input.sources.activeVectorCount = std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize);
   if (ProgramSettings* program = request_.program) {
     input.sources.trackVectors = program->TrackVectorList.data();
     input.sources.trackVectorCount =
@@ -315,9 +315,9 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
   int count = 0;
   FillPositionList(m, positionList_, count);
   state_.PositionListCount = count;
-  List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, PositionListSize), 0, count));
+  List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, kPositionListSize), 0, count));
   FillActiveVectors(m, doc.ActiveVectors);
-  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, std::clamp(m.ActiveVectorCount, 0, ActiveVectorsSize)));
+  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, std::clamp(m.ActiveVectorCount, 0, kActiveVectorsSize)));
   if (request.program) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
@@ -408,19 +408,19 @@ void TPlanWindow::List_polExit() {
   int32_t count = 0;
   try {
     if (!List_pol->Text().empty())
-      ParseIntList(List_pol->Text(), std::span<int32_t>(positionList_, PositionListSize), count, PositionListSize, 0,
-                   MaxPositionCount - 1);
+      ParseIntList(List_pol->Text(), std::span<int32_t>(positionList_, kPositionListSize), count, kPositionListSize, 0,
+                   kMaxPositionCount - 1);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;
   }
   state_.PositionListCount = count;
   // Only positions 0-199 have a flag in the plan settings; later ones cannot be chosen.
-  const int flags = std::clamp(m.PositionCount, 0, PlanPositionFlagCount);
+  const int flags = std::clamp(m.PositionCount, 0, kPlanPositionFlagCount);
   for (int i = 0; i < flags; ++i) m.PlanOptions.PositionSelected[i] = 0;
   for (int i = 0; i < count; ++i) {
     const int pos = positionList_[i];
-    if (pos >= 0 && pos < PlanPositionFlagCount) m.PlanOptions.PositionSelected[pos] = 1;
+    if (pos >= 0 && pos < kPlanPositionFlagCount) m.PlanOptions.PositionSelected[pos] = 1;
   }
 }
 
@@ -431,16 +431,16 @@ void TPlanWindow::List_vecExit() {
   ModelDocument& doc = *request_.document;
   // Parsed into a copy, so a text that cannot be taken leaves the list as it was (an empty
   // text changes nothing either).
-  int32_t list[ActiveVectorsSize];
-  std::copy(doc.ActiveVectors, doc.ActiveVectors + ActiveVectorsSize, list);
-  int32_t count = std::clamp(doc.Model.ActiveVectorCount, 0, ActiveVectorsSize);
+  int32_t list[kActiveVectorsSize];
+  std::copy(doc.ActiveVectors, doc.ActiveVectors + kActiveVectorsSize, list);
+  int32_t count = std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize);
   try {
-    ParseIntList(List_vec->Text(), list, count, ActiveVectorsSize, 1, MaxVectorNumber);
+    ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, kMaxVectorNumber);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;
   }
-  std::copy(list, list + ActiveVectorsSize, doc.ActiveVectors);
+  std::copy(list, list + kActiveVectorsSize, doc.ActiveVectors);
   doc.Model.ActiveVectorCount = count;
   List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, count));
 }
@@ -448,11 +448,11 @@ void TPlanWindow::List_vecExit() {
 void TPlanWindow::Edit7Exit() {
   if (!request_.program) return;
   ProgramSettings& program = *request_.program;
-  if (program.TrackVectorList.size() < PlanTrackListSize) program.TrackVectorList.resize(PlanTrackListSize, 0);
+  if (program.TrackVectorList.size() < kPlanTrackListSize) program.TrackVectorList.resize(kPlanTrackListSize, 0);
   try {
     // Vector numbers: 0 (no trajectory) and the vectors 1-500.
-    ParseIntList(Edit7->Text(), program.TrackVectorList, program.TrackVectorCount, PlanTrackListSize, 0,
-                 MaxVectorNumber);
+    ParseIntList(Edit7->Text(), program.TrackVectorList, program.TrackVectorCount, kPlanTrackListSize, 0,
+                 kMaxVectorNumber);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;

@@ -161,7 +161,7 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   PlanWindowKind kind_;
   OpenRequest request_;
   PlanWindowState state_;
-  int positionList_[PositionListSize] = {};
+  int positionList_[kPositionListSize] = {};
   std::string lastProblems_;
   bool bound_ = false;
 };

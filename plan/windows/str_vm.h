@@ -19,5 +19,5 @@ class TStrVM : public TPlanWindow {
  protected:
   void Local_Interface() override;
   std::string PictureFileName() const override { return "VM_VELT.bmp"; }
-  int CallerCode() const override { return CallerStrVM; }
+  int CallerCode() const override { return kCallerStrVM; }
 };

@@ -95,8 +95,8 @@ void SeriesTable(std::string& out, SeriesStore& store, Arg& series, int n, doubl
 void Arguments(std::string& out, ModelDocument& doc, const ProgramSettings& program) {
   MODEL& m = doc.Model;
   const bool tables = program.ReportWithTables == 1;
-  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
   for (int k = 1; k <= count; ++k) {
     Arg& a = m.Args[k - 1];
     const int kind = a.ParamKind;
@@ -122,13 +122,13 @@ void Arguments(std::string& out, ModelDocument& doc, const ProgramSettings& prog
 }
 
 void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSettings& program) {
-  MODEL& dop = doc.Model_dop;
+  MODEL& intermediateModel = doc.Model_dop;
   const ED_IZM& units = doc.Model.Units;  // the display units are the model's
   const bool tables = program.ReportWithTables == 1;
-  const int count = std::clamp(dop.ArgCount, 0, ModelArgCount);
-  const int n = std::clamp(dop.PositionCount, 0, MaxDopPositionCount);
+  const int count = std::clamp(intermediateModel.ArgCount, 0, kModelArgCount);
+  const int n = std::clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
   for (int k = 1; k <= count; ++k) {
-    Arg& a = dop.Args[k - 1];
+    Arg& a = intermediateModel.Args[k - 1];
     const int kind = a.ParamKind;
     const UnitOf unit = KindUnit(units, kind);
     const std::string f3 = SymbolKind(kind) ? "\\f3 " : "";
@@ -144,7 +144,7 @@ void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSe
   const std::string time = W(TimeUnitText(units));
   out += W("|4:Twork:(промежуточных аргументов(вложенный цикл))") + "|4:TimeEdIzm:" + time +
          "|4:TimeEdIzm1:" + time + "\r\n";
-  if (tables) SeriesTable(out, doc.Series(), dop.TimeArg, n, TimeUnitFactor(units), 5);
+  if (tables) SeriesTable(out, doc.Series(), intermediateModel.TimeArg, n, TimeUnitFactor(units), 5);
 }
 
 void Memo(std::string& out, const char* item, const char* heading, const std::vector<std::string>& lines) {
@@ -181,7 +181,7 @@ class DataFile {
 
 }  // namespace
 
-fs::path ReportDataPath(const ProgramSettings& program) { return fs::path(program.PrintDataDir) / ReportDataFileName; }
+fs::path ReportDataPath(const ProgramSettings& program) { return fs::path(program.PrintDataDir) / kReportDataFileName; }
 
 fs::path ReportFilePath(const ProgramSettings& program) {
   return fs::path(program.ReportDir) / (program.RtfReportName + ".rtf");

@@ -19,7 +19,7 @@ class ModelDocument;
 class SolveContext;
 struct ProgramSettings;
 
-constexpr const char* ReportDataFileName = "P1.txt";
+constexpr const char* kReportDataFileName = "P1.txt";
 
 // What the report settings window gives the run besides the model and the program settings:
 // the interface language of its messages and its two memos with their boxes.

@@ -49,13 +49,13 @@ std::string CurveSideItems(int block, int curve, int side, int listCode, int vec
 // The header line of a set's curves: for each curve i (from 1) its X side's items, what
 // middle(i, curve) gives, and its Y side's items.
 template <class Middle>
-std::string CurveHeadItems(const ZAV& set, int tipMod, int block, const char* vectorFormat, Middle middle) {
+std::string CurveHeadItems(const ZAV& set, int modelType, int block, const char* vectorFormat, Middle middle) {
   std::string head;
   for (int i = 1; i <= GraphCurveCount(set); ++i) {
     const Graf& g = set.Curves[i - 1];
-    head += CurveSideItems(block, i, 1, PlotParamCode(tipMod, g.XCode, g.XComponent), g.XVector, vectorFormat) +
+    head += CurveSideItems(block, i, 1, PlotParamCode(modelType, g.XCode, g.XComponent), g.XVector, vectorFormat) +
             middle(i, g) +
-            CurveSideItems(block, i, 2, PlotParamCode(tipMod, g.YCode, g.YComponent), g.YVector, vectorFormat);
+            CurveSideItems(block, i, 2, PlotParamCode(modelType, g.YCode, g.YComponent), g.YVector, vectorFormat);
   }
   return head;
 }
@@ -73,16 +73,16 @@ int ReducedLoadFormat(const Graf& g) {
 // forces and their angles as angles.
 int DependencyFormat(int code, int component) {
   switch (code) {
-    case GrafCodeTime:
-    case GrafCodePosition: return -1;
-    case GrafCodeParameter:
-    case GrafCodeEndCoordinate: return component == 0 ? 0 : 1;
-    case GrafCodeVelocity: return 1;
-    case GrafCodeAcceleration: return 2;
-    case GrafCodeEndDistance: return 0;
-    case GrafCodeReaction:
-    case GrafCodeReactionComponent:
-    case GrafCodeReactionMagnitude: return component == 1 ? 1 : 6;
+    case CurveCodeTime:
+    case CurveCodePosition: return -1;
+    case CurveCodeParameter:
+    case CurveCodeEndCoordinate: return component == 0 ? 0 : 1;
+    case CurveCodeVelocity: return 1;
+    case CurveCodeAcceleration: return 2;
+    case CurveCodeEndDistance: return 0;
+    case CurveCodeReaction:
+    case CurveCodeReactionComponent:
+    case CurveCodeReactionMagnitude: return component == 1 ? 1 : 6;
     default: return 0;
   }
 }
@@ -391,9 +391,9 @@ class ChamberCopy {
 };
 
 // The value of the parameter an argument of the intermediate model drives.
-double DrivenValue(const MODEL& dop, int arg, const Vector* vt) {
-  if (arg >= std::clamp(dop.ArgCount, 0, ModelArgCount)) return 0;
-  const Arg& a = dop.Args[arg];
+double DrivenValue(const MODEL& intermediateModel, int arg, const Vector* vt) {
+  if (arg >= std::clamp(intermediateModel.ArgCount, 0, kModelArgCount)) return 0;
+  const Arg& a = intermediateModel.Args[arg];
   return VectorOk(a.VectorNo) && a.ParamKind >= 0 && a.ParamKind <= 2 ? vt[a.VectorNo].Value[a.ParamKind] : 0;
 }
 
@@ -416,15 +416,15 @@ void WriteEnergySection(ReportDataRun& run) {
   SolveContext* ctx = copy.Context();
   if (!ctx) return;
   ReportRun r(doc, *ctx, "|");
-  MODEL& dop = doc.Model_dop;
+  MODEL& intermediateModel = doc.Model_dop;
   const double af = AngleUnitFactor(doc.Model.Units);
-  const int steps = std::clamp(dop.PositionCount, 0, MaxDopPositionCount);
-  const int chambers = std::clamp(doc.ChamberCount, 0, ChamberCapacity);
+  const int steps = std::clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int chambers = std::clamp(doc.ChamberCount, 0, kChamberCapacity);
   for (int s = 0; s < steps; ++s) {
-    dop.CurrentPosition = s;
-    if (dop.ArgCount >= 3) (void)ApplyDopArgument(*ctx, dop, 2, r.vt, 0.0);
-    const double d = std::fabs(DrivenValue(dop, 0, r.vt) - DrivenValue(dop, 1, r.vt)) * af;
-    const double a = dop.ArgCount >= 3 ? af * dop.Args[2].Curve.CurY : 0.0;
+    intermediateModel.CurrentPosition = s;
+    if (intermediateModel.ArgCount >= 3) (void)ApplyDopArgument(*ctx, intermediateModel, 2, r.vt, 0.0);
+    const double d = std::fabs(DrivenValue(intermediateModel, 0, r.vt) - DrivenValue(intermediateModel, 1, r.vt)) * af;
+    const double a = intermediateModel.ArgCount >= 3 ? af * intermediateModel.Args[2].Curve.CurY : 0.0;
     for (int c = 0; c < chambers; ++c) (void)ChamberGasForce(doc, *ctx, doc.Chambers[c]);
     WriteEnergyData(run, r, d, a);
   }

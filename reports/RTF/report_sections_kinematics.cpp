@@ -128,7 +128,7 @@ void WriteVectorEndData(ReportDataRun& run, int mode) {
       Put(run, ContourItems(r, d, i));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
-        if (v < 0 || v >= VectorTrackCount) continue;
+        if (v < 0 || v >= kVectorTrackCount) continue;
         const Graf* ch = r.doc.VectorTracks[v].Channels + 3 * mode;
         PutF(run, "|%2d:p2:%3d", d, v);
         for (int k = 0; k < (spatial ? 3 : 2); ++k)
@@ -203,12 +203,12 @@ void WritePointData(ReportDataRun& run) {
   ModelDocument& doc = run.doc;
   const MODEL& m = doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
   const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), wf = AccelerationUnitFactor(u);
   const std::string& lu = LengthUnitText(u);
   const std::string& vu = VelocityUnitText(u);
   const std::string& wu = AccelerationUnitText(u);
-  for (int k = 1; k <= std::clamp(doc.Config.CfgPointCount, 0, UserPointCount); ++k) {
+  for (int k = 1; k <= std::clamp(doc.Config.CfgPointCount, 0, kUserPointCount); ++k) {
     Point_K& point = doc.Points[k - 1];
     LineF(run, "|95:p0:%d-й", k);
     // The channels of record p of the point's track, each times its factor; false when the

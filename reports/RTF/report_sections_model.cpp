@@ -94,7 +94,7 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
     const Vector& vec = vt[v];
     for (int i = 0; i < params; ++i) {
       const std::string letter = "|9:TipVectSv:" + (i == 0 ? ParamLetter(0) : Symbol(ParamLetter(i)));
-      for (int g = 1; g <= NumberOf(m.ArgCount, ModelArgCount); ++g) {
+      for (int g = 1; g <= NumberOf(m.ArgCount, kModelArgCount); ++g) {
         const Arg& a = m.Args[g - 1];
         if (a.VectorNo == v && a.ParamKind == i)
           Line(run, letter + Fmt("|9:NumbVectSv:%-3d|9:TipVectSv0:%3d-й аргумент модели ", v, g));
@@ -235,10 +235,10 @@ void WriteMassData(ReportDataRun& run) {
 void WriteForceData(ReportDataRun& run) {
   MODEL& m = run.doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = NumberOf(m.PositionCount, MaxPositionCount);
+  const int n = NumberOf(m.PositionCount, kMaxPositionCount);
   const double af = AngleUnitFactor(u), lf = LengthUnitFactor(u);
   Line(run, "|23:p0: ");
-  for (int k = 1; k <= NumberOf(m.Loads.ForceCount, LoadRecordCount); ++k) {
+  for (int k = 1; k <= NumberOf(m.Loads.ForceCount, kLoadRecordCount); ++k) {
     Force_1& f = m.Loads.Forces[k - 1];
     const std::string& au = AngleUnitText(u);
     if (m.Tip_Mod)
@@ -265,9 +265,9 @@ void WriteForceData(ReportDataRun& run) {
 void WriteMomentData(ReportDataRun& run) {
   MODEL& m = run.doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = NumberOf(m.PositionCount, MaxPositionCount);
+  const int n = NumberOf(m.PositionCount, kMaxPositionCount);
   Line(run, "|28:p0: ");
-  for (int k = 1; k <= NumberOf(m.Loads.MomentCount, LoadRecordCount); ++k) {
+  for (int k = 1; k <= NumberOf(m.Loads.MomentCount, kLoadRecordCount); ++k) {
     Moment& moment = m.Loads.Moments[k - 1];
     const int plane = std::clamp(moment.Plane, 0, 2);
     std::string letters(moment.PlaneLetters + 2 * plane, 2);

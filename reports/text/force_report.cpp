@@ -5,37 +5,37 @@
 #include "model/series_print.h"
 #include "reports/text/report_format.h"
 
-bool PrintForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units) {
+bool PrintForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units) {
   if (!ReportFile) return false;
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
   std::string text = Fmt("\n Направление силы по вектору %-3d ", force.DirVector);
   text += Fmt(" с углом  A= %-12.7g ", a * force.AngleA);
-  if (tipMod) text += Fmt(" B= %-12.7g ", a * force.AngleB);
+  if (modelType) text += Fmt(" B= %-12.7g ", a * force.AngleB);
   text += Fmt("\n Вектор приложения силы %-3d ", force.ApplVector);
   text += "\n Параметры радиус-вектора от начала вектора:";
   text += Fmt(" r= %-12.7g %s a= %-12.7g %s ", b * force.PointR, LengthUnitText(units), a * force.PointA,
               AngleUnitText(units));
-  if (tipMod) text += Fmt(" b= %-12.7g %s ", a * force.PointB, AngleUnitText(units));
+  if (modelType) text += Fmt(" b= %-12.7g %s ", a * force.PointB, AngleUnitText(units));
   const std::string bytes = ReportFileBytes(text);
   const bool head = std::fwrite(bytes.data(), 1, bytes.size(), ReportFile) == bytes.size();
-  const bool table = ArgRecPrint(store, force, tipMod != 0, n, ForceUnitText(units), ForceUnitFactor(units));
+  const bool table = ArgRecPrint(store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units));
   return head && table;
 }
 
-void FormatForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units,
+void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
                     std::vector<std::string>& lines) {
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
   auto num = [](double v) { return Fmt("%.15g", v); };
   const std::string angle = AngleUnitName(units);
   std::vector<std::string> table;
-  ArgRecFormatLines(store, force, tipMod != 0, n, ForceUnitText(units), ForceUnitFactor(units), table);
+  ArgRecFormatLines(store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units), table);
   if (lines.size() < table.size() + 5) lines.resize(table.size() + 5);
   lines[0] = "Направление силы по вектору " + std::to_string(force.DirVector) + " с углом α=" + num(a * force.AngleA) +
              " " + angle;
-  if (tipMod) lines[0] += " β=" + num(a * force.AngleB) + " " + angle;
+  if (modelType) lines[0] += " β=" + num(a * force.AngleB) + " " + angle;
   lines[1] = " Вектор приложения силы " + std::to_string(force.ApplVector);
   lines[2] = " Параметры радиус-вектора от начала вектора:";
   lines[3] = " r= " + num(b * force.PointR) + " " + LengthUnitName(units) + " α= " + num(a * force.PointA) + " " + angle;
-  if (tipMod) lines[3] += " β= " + num(a * force.PointB) + " " + angle;
+  if (modelType) lines[3] += " β= " + num(a * force.PointB) + " " + angle;
   std::copy(table.begin(), table.end(), lines.begin() + 5);
 }

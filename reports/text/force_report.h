@@ -9,11 +9,11 @@
 #include "model/units.h"
 
 // Appends the force's description and value table to ReportFile (Windows-1251, CR LF). A
-// spatial model (tipMod 1) adds the angles B and b and the key-flag column of the table.
+// spatial model (modelType 1) adds the angles B and b and the key-flag column of the table.
 // False when ReportFile is not open or a write fails.
-bool PrintForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units);
+bool PrintForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units);
 
 // The same description as UTF-8 lines for the screen report: lines 0-3 the description,
 // line 4 left empty, the value table from line 5 on. `lines` is grown as needed.
-void FormatForceRec(SeriesStore& store, Force_1& force, int tipMod, int n, const ED_IZM& units,
+void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
                     std::vector<std::string>& lines);

@@ -13,7 +13,7 @@ namespace report_detail {
 
 namespace {
 
-const std::string D = "—";
+const std::string kDash = "—";
 constexpr int kBox = 37;  // a contour's box and the blanks after it
 
 char ParamLetter(int p) { return p == 0 ? 'L' : p == 1 ? 'A' : p == 2 ? 'B' : ' '; }
@@ -71,7 +71,7 @@ class Formula {
     out_.push_back(line);
   }
 
-  std::string Rule(const CONTUR&, int) const { return Repeat(D, 33) + "    "; }
+  std::string Rule(const CONTUR&, int) const { return Repeat(kDash, 33) + "    "; }
 
   std::string Name(const CONTUR& c, int number) const {
     return Fmt("|           M%-2d= %-2d             |    ", number, c.VectorCount);
@@ -135,8 +135,8 @@ class Formula {
   }
 
   std::string TableTop(const CONTUR&, int) const {
-    if (spatial_) return Repeat(D, 37);
-    return Repeat(D, screen_ ? 27 : 26) + Blanks(11);
+    if (spatial_) return Repeat(kDash, 37);
+    return Repeat(kDash, screen_ ? 27 : 26) + Blanks(11);
   }
   std::string TableTitle(const CONTUR&, int) const {
     const std::string len = screen_ ? LengthUnitName(u_) : LengthUnitText(u_);
@@ -145,12 +145,12 @@ class Formula {
     return t + (spatial_ ? Fmt(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
   }
   std::string TableRule(const CONTUR&, int) const {
-    const std::string t = "+" + Repeat(D, 2) + "+" + Repeat(D, screen_ ? 11 : 10) + "+" + Repeat(D, 10) + "+";
-    return t + (spatial_ ? Repeat(D, 10) + "+" : Blanks(11));
+    const std::string t = "+" + Repeat(kDash, 2) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+" + Repeat(kDash, 10) + "+";
+    return t + (spatial_ ? Repeat(kDash, 10) + "+" : Blanks(11));
   }
   std::string TableEnd() const {
-    const std::string t = Repeat(D, 3) + "+" + Repeat(D, screen_ ? 11 : 10) + "+";
-    return t + (spatial_ ? Repeat(D, 10) + "+" + Repeat(D, 11) : Repeat(D, 11) + Blanks(11));
+    const std::string t = Repeat(kDash, 3) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+";
+    return t + (spatial_ ? Repeat(kDash, 10) + "+" + Repeat(kDash, 11) : Repeat(kDash, 11) + Blanks(11));
   }
 
   // Row `row` of a contour's vector table: a vector, the closing rule or blanks.
@@ -185,7 +185,7 @@ class Formula {
     int most = 0;
     for (const CONTUR* c : pair) most = std::max(most, VectorCountOf(*c));
     int row = 0;
-    for (; row < ContourVectorMax && row <= most; ++row) {
+    for (; row < kContourVectorMax && row <= most; ++row) {
       std::string line;
       for (const CONTUR* c : pair) line += TableRow(*c, row);
       out_.push_back(line);
@@ -206,7 +206,7 @@ class Formula {
     r_.FillActive();
     out_.push_back("  Связи векторов ");
     bool linked = false;
-    const int args = std::clamp(m_.ArgCount, 0, ModelArgCount);
+    const int args = std::clamp(m_.ArgCount, 0, kModelArgCount);
     for (int k = 0; k < r_.activeCount; ++k) {
       const int v = r_.active[k];
       if (!VectorOk(v)) continue;
@@ -219,7 +219,7 @@ class Formula {
         for (int i = 0; i < ContourCountOf(m_); ++i) {
           const CONTUR* c = ContourAt(m_, i);
           if (!c) continue;
-          for (int s = 0; s < m_.Tip_Mod + 2 && s < UnknownSlotCount; ++s)
+          for (int s = 0; s < m_.Tip_Mod + 2 && s < kUnknownSlotCount; ++s)
             if (c->UnknownVector[s] == v && c->UnknownKind[s] == p)
               out_.push_back(screen_ ? who + " — функция " + std::to_string(m_.ContourOrder[i]) + " контура "
                                      : who + Fmt(" — функция %3d контура ", m_.ContourOrder[i]));

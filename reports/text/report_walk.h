@@ -44,7 +44,7 @@ struct ReportRun {
   bool inter;   // intermediate positions in use
   int N;        // positions of the cycle
   int S;        // intermediate positions per position (1 without them)
-  int active[ActiveVectorsSize] = {};
+  int active[kActiveVectorsSize] = {};
   int activeCount = 0;
   // The graph sets the sections compute into (the reduced loads and the dynamic indicators
   // are also filled by every computation of the reduced loads).
@@ -67,7 +67,7 @@ struct ReportRun {
   void SolveAt(int p, int s);
 
  private:
-  int savedPos_, savedDopPos_, savedActiveCount_, savedDopActiveCount_;
+  int savedPos_, savedIntermediatePos_, savedActiveCount_, savedIntermediateActiveCount_;
   bool walked_ = false;
 };
 
@@ -149,13 +149,13 @@ KindUnit UnitOfKind(const ED_IZM& u, int kind);
 
 // The two letters of a quantity (code and component) in the set's letter table (blanks past
 // its end); the Y quantity of a curve when only the curve is given.
-std::string QuantityLetters(const ZAV& set, int tipMod, int code, int component);
-inline std::string CurveLetters(const ZAV& set, int tipMod, const Graf& curve) {
-  return QuantityLetters(set, tipMod, curve.YCode, curve.YComponent);
+std::string QuantityLetters(const ZAV& set, int modelType, int code, int component);
+inline std::string CurveLetters(const ZAV& set, int modelType, const Graf& curve) {
+  return QuantityLetters(set, modelType, curve.YCode, curve.YComponent);
 }
 
 // The current X and Y of every curve of the sums set at position `index` (time 1.0), and the
-// value of each curve by its operation (SumsValue), at most ZavCurveMax values.
+// value of each curve by its operation (SumsValue), at most kGraphSetCurveMax values.
 std::vector<double> SumsRowValues(ReportRun& r, int index);
 // The letter of a sums operation 0-4 in the set's table, a blank for another code.
 std::string SumsOperationLetter(const Sum_Par& set, int operation);

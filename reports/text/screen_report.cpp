@@ -27,7 +27,7 @@ using namespace report_detail;
 
 namespace {
 
-const std::string D = "—";
+const std::string kDash = "—";
 using Lines = std::vector<std::string>;
 
 // Adds the first `count` lines of a table; a line its writer left empty is not shown.
@@ -57,8 +57,8 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
 
 void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
   out.push_back(LangText(lang, 21));
-  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   Lines table;
@@ -85,7 +85,7 @@ void Masses(Lines& out, ReportRun& r) {
   r.FillActive();
   const ED_IZM& u = r.m.Units;
   const bool tip = r.m.Tip_Mod != 0;
-  const std::string col = Repeat(D, 14);
+  const std::string col = Repeat(kDash, 14);
   out.push_back("МАССОВЫЕ ХАРАКТЕРИСТИКИ ВЕКТОРОВ");
   for (int k = 0; k < r.activeCount; ++k) {
     const int v = r.active[k];
@@ -94,13 +94,13 @@ void Masses(Lines& out, ReportRun& r) {
     out.push_back(Fmt("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
     for (const std::string& line : InertiaLines(u, mass)) out.push_back(line);
-    out.push_back(Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
+    out.push_back(Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
     out.push_back(Fmt("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
                       AngleUnitName(u)) +
                   (tip ? Fmt("   dB,%s  |", AngleUnitName(u)) : ""));
-    out.push_back("+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
+    out.push_back("+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
     for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i) out.push_back(VectorMassRow(u, mass, i, tip));
-    out.push_back("L" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
+    out.push_back("L" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
   }
 }
 
@@ -120,14 +120,14 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
 }
 
 void Forces(Lines& out, ReportRun& r) {
-  LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, LoadRecordCount),
+  LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, record);
               });
 }
 
 void Moments(Lines& out, ReportRun& r) {
-  LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount),
+  LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
               });
@@ -166,7 +166,7 @@ class VectorTableToPanel {
     if (acc_) head += (params_ || vel_) ? " и ускорения" : "Ускорения";
     out_.push_back(head + " векторов");
     if (vel_ || acc_) out_.push_back("    (" + LangText(lang_, exact_ ? 202 : 203) + ")");
-    out_.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+Век+" + Repeat(D, 11 * G) + "+");
+    out_.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + Repeat(kDash, 11 * G) + "+");
     std::string title = "|№ пол|Контур|тор|";
     if (params_)
       title += spatial ? Fmt("    r,%s     α,%s     β,%s   ", LengthUnitName(u), AngleUnitName(u), AngleUnitName(u))
@@ -180,7 +180,7 @@ class VectorTableToPanel {
                              AngularAccelerationUnitName(u))
                        : Fmt("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
     out_.push_back(title + "|");
-    const std::string rule = "+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + Repeat(D, 11 * G);
+    const std::string rule = "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
     const int cc = ContourCountOf(r_.m);
     heldVec_.assign(cc, {});
     heldVel_.assign(cc, {});
@@ -199,7 +199,7 @@ class VectorTableToPanel {
 
  private:
   bool Selected(int v) const {
-    for (int i = 0; i < std::clamp(r_.doc.Model.ActiveVectorCount, 0, ActiveVectorsSize); ++i)
+    for (int i = 0; i < std::clamp(r_.doc.Model.ActiveVectorCount, 0, kActiveVectorsSize); ++i)
       if (r_.doc.ActiveVectors[i] == v) return true;
     return false;
   }
@@ -303,9 +303,9 @@ void CoordinateTable(Lines& out, ReportRun& r) {
   if (gv) head += std::string(gx ? ", c" : "C") + "корости";
   if (gw) head += std::string(gx || gv ? ", у" : "У") + "скорения";
   out.push_back(head + " координат векторов");
-  const std::string group = Repeat(Repeat(D, 11) + "+", spatial ? 3 : 2);
+  const std::string group = Repeat(Repeat(kDash, 11) + "+", spatial ? 3 : 2);
   const std::string rules = (gx ? group : "") + (gv ? group : "") + (gw ? group : "");
-  out.push_back("+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+Век+" + rules);
+  out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
   std::string title = "|№ пол|Контур|тор|";
   if (gx)
     title += Fmt("      X,%s      Y,%s   ", LengthUnitName(u), LengthUnitName(u)) +
@@ -318,7 +318,7 @@ void CoordinateTable(Lines& out, ReportRun& r) {
              (spatial ? Fmt(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
   out.push_back(title);
   r.Walk([&](int p, int s) {
-    out.push_back("+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules);
+    out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
     const std::string label = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
     (void)ComputeVectorTracks(r.doc, r.ctx, 0);
     for (int i = 0; i < ContourCountOf(m); ++i) {
@@ -328,12 +328,12 @@ void CoordinateTable(Lines& out, ReportRun& r) {
                     StartPointCells(r, *c));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
-        if (v < 0 || v >= VectorTrackCount) continue;
+        if (v < 0 || v >= kVectorTrackCount) continue;
         out.push_back(CoordinateRow(r, v, groups, r.sep));
       }
     }
   });
-  out.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules);
+  out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
 }
 
 void Reactions(Lines& out, ReportRun& r) {
@@ -343,12 +343,12 @@ void Reactions(Lines& out, ReportRun& r) {
   const int F = r.doc.Config.CfgHodographVector;
   const int H = r.doc.Config.CfgHodographHinge;
   out.push_back("      Реакции в кинематических парах ");
-  out.push_back("+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+№ шар+" + Repeat(D, 2) + " реакция " + Repeat(D, 3) + "+" +
-                (spatial ? Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : Repeat(D, 15) + "+"));
+  out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " + Repeat(kDash, 3) + "+" +
+                (spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+"));
   out.push_back(std::string("|№ пол|Контур| нира|  в шарнире   |") +
                 (spatial ? "угол α реак.шар|угол β реак.шар|" : "угол α реак.шар|"));
-  const std::string R = "+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) +
-                        (spatial ? "+" + Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : "+" + Repeat(D, 15) + "+");
+  const std::string R = "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
+                        (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
     const ReactionTexts t = ReactionTextsOf(u, vec, h);
     return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) + (spatial ? Fmt(" %12s  |", t.beta) : "");
@@ -385,9 +385,9 @@ void Reactions(Lines& out, ReportRun& r) {
 // index 0, the row at line 5 + index, the closing rule after the last row.
 void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
-  const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
+  const int n = std::clamp(set.CurveCount, 0, kGraphSetCurveMax);
   if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
-  const std::string rule = "+" + Repeat(D, 12) + Repeat("+" + Repeat(D, 16), n);
+  const std::string rule = "+" + Repeat(kDash, 12) + Repeat("+" + Repeat(kDash, 16), n);
   if (index == 0) {
     lines[0] = "   Приведенные нагрузки и ";
     lines[1] = "  инерционные характеристики ";
@@ -421,7 +421,7 @@ void MassCentres(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool tip = m.Tip_Mod != 0;
-  const std::string more = tip ? Repeat(D, 14) : "";
+  const std::string more = tip ? Repeat(kDash, 14) : "";
   out.push_back("  Kоординаты, скорости и ускорения центров масс векторов ");
   const int count = r.inter ? r.S : r.N;
   r.Walk([&](int p, int s) {
@@ -431,13 +431,13 @@ void MassCentres(Lines& out, ReportRun& r) {
                                 r.active, m.Contours, m.Units, r.vt);
     if (index == 0) {
       out.push_back(Fmt(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
-      out.push_back(Repeat(D, 7) + "+" + D + " Kоорд. общего центра масс " + D + more + "+");
+      out.push_back(Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "+");
       out.push_back(Fmt("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
                     (tip ? Fmt("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
-      out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+      out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
     out.push_back(CommonCentreRow(u, m.Loads, index, tip));
-    if (index + 1 == count) out.push_back("+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+    if (index + 1 == count) out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   });
 }
 
@@ -447,7 +447,7 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
   Sum_Par& set = r.m.SumSet;
   const int n = GraphCurveCount(set);
   if (lines.size() < static_cast<std::size_t>(count) + 4) lines.resize(count + 4);
-  const std::string rule = "+" + Repeat(D, 4) + Repeat("+" + Repeat(D, 15), n) + "+";
+  const std::string rule = "+" + Repeat(kDash, 4) + Repeat("+" + Repeat(kDash, 15), n) + "+";
   if (index == 0) {
     lines[0] = rule;
     std::string title = Fmt("%cNпол", r.sep);

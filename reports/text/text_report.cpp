@@ -30,23 +30,23 @@ namespace report_detail {
 ReportRun::ReportRun(ModelDocument& d, SolveContext& c, std::string separator)
     : doc(d), ctx(c), m(d.Model), vt(d.VectorTable()), sep(std::move(separator)) {
   savedPos_ = m.CurrentPosition;
-  savedDopPos_ = d.Model_dop.CurrentPosition;
+  savedIntermediatePos_ = d.Model_dop.CurrentPosition;
   savedActiveCount_ = m.ActiveVectorCount;
-  savedDopActiveCount_ = d.Model_dop.ActiveVectorCount;
+  savedIntermediateActiveCount_ = d.Model_dop.ActiveVectorCount;
   if (sep.empty()) sep = "|";
-  inter = ctx.Settings.UseIntermediateArgs != 0 && ctx.Dop != nullptr;
-  N = std::clamp(m.PositionCount, 0, MaxPositionCount);
-  S = inter ? std::clamp(d.Model_dop.PositionCount, 0, MaxDopPositionCount) : 1;
+  inter = ctx.Settings.UseIntermediateArgs != 0 && ctx.IntermediateModel != nullptr;
+  N = std::clamp(m.PositionCount, 0, kMaxPositionCount);
+  S = inter ? std::clamp(d.Model_dop.PositionCount, 0, kMaxIntermediatePositionCount) : 1;
   FillActive();
 }
 
 ReportRun::~ReportRun() {
   m.CurrentPosition = savedPos_;
-  doc.Model_dop.CurrentPosition = savedDopPos_;
+  doc.Model_dop.CurrentPosition = savedIntermediatePos_;
   // The vectors show the position the model is at again, not the last one the walk solved.
   if (walked_ && savedPos_ >= 0 && savedPos_ < N) (void)SolvePosition(ctx, m, vt);
   m.ActiveVectorCount = savedActiveCount_;
-  doc.Model_dop.ActiveVectorCount = savedDopActiveCount_;
+  doc.Model_dop.ActiveVectorCount = savedIntermediateActiveCount_;
 }
 
 void ReportRun::FillActive() {
@@ -67,11 +67,11 @@ std::string Len(const MODEL& m, double v) { return FormatByQuantity(m.Units, 0, 
 
 const CONTUR* ContourAt(const MODEL& m, int i) {
   const int c = m.ContourOrder[i];
-  return c >= 1 && c < ModelContourCount ? &m.Contours[c] : nullptr;
+  return c >= 1 && c < kModelContourCount ? &m.Contours[c] : nullptr;
 }
-int ContourCountOf(const MODEL& m) { return std::clamp(m.ContourCount, 0, ModelContourCount); }
-int VectorCountOf(const CONTUR& c) { return std::clamp(c.VectorCount, 0, ContourVectorMax); }
-bool VectorOk(int v) { return v >= 0 && v < ActiveVectorsSize; }
+int ContourCountOf(const MODEL& m) { return std::clamp(m.ContourCount, 0, kModelContourCount); }
+int VectorCountOf(const CONTUR& c) { return std::clamp(c.VectorCount, 0, kContourVectorMax); }
+bool VectorOk(int v) { return v >= 0 && v < kActiveVectorsSize; }
 
 KindUnit UnitOfKind(const ED_IZM& u, int kind) {
   switch (kind) {
@@ -85,11 +85,11 @@ KindUnit UnitOfKind(const ED_IZM& u, int kind) {
   }
 }
 
-std::string QuantityLetters(const ZAV& set, int tipMod, int code, int component) {
-  const int at = PlotParamCode(tipMod, code, component);
+std::string QuantityLetters(const ZAV& set, int modelType, int code, int component) {
+  const int at = PlotParamCode(modelType, code, component);
   std::string letters;
   for (int k = at; k < at + 2; ++k)
-    letters += k >= 0 && k < ZavLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
+    letters += k >= 0 && k < kGraphSetLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
   return letters;
 }
 
@@ -109,7 +109,7 @@ std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen) {
 
 double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
   double v = c.Start[axis];
-  if (c.StartMode == 1 && c.StartVector > 0 && c.StartVector < VectorTrackCount)
+  if (c.StartMode == 1 && c.StartVector > 0 && c.StartVector < kVectorTrackCount)
     v += r.doc.VectorTracks[c.StartVector].Channels[axis].CurY;
   return v;
 }
@@ -220,7 +220,7 @@ Z_v KinDiagramWithStart(ReportRun& r) {
 std::string EnginePowerLine(ReportRun& r) {
   Dinam& loads = r.m.Loads;
   const Graf_Dinam_2& ind = loads.DynParams.Indicators;
-  const int count = std::clamp(loads.MomentCount, 0, LoadRecordCount);
+  const int count = std::clamp(loads.MomentCount, 0, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     Moment& moment = loads.Moments[i];
     (void)ArgRecRead(r.doc.Series(), moment, 0);
@@ -251,7 +251,7 @@ double SumsValue(int operation, double x, double y) {
 
 namespace {
 
-const std::string D = "—";  // em dash, byte 0x97 of the file
+const std::string kDash = "—";  // em dash, byte 0x97 of the file
 
 // The report file being written: UTF-8 text in, Windows-1251 with CR LF out, at once (the
 // series tables and the centre-of-mass table write into the same file between our lines).
@@ -310,8 +310,8 @@ void Header(FileOut& o, ReportRun& r) {
 
 void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
   o.P("\n АРГУМЕНТЫ МОДЕЛИ");
-  const int count = std::clamp(m.ArgCount, 0, ModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, MaxPositionCount);
+  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
+  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
   for (int i = 0; i < count; ++i) {
     Arg& a = m.Args[i];
     if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
@@ -334,14 +334,14 @@ void ModelFormula(FileOut& o, ReportRun& r, int mode) {
 void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
   o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
   for (const std::string& line : InertiaLines(u, mass)) o.Put("\n" + line);
-  const std::string col = Repeat(D, 14);
-  o.Put("\n" + Repeat(D, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
+  const std::string col = Repeat(kDash, 14);
+  o.Put("\n" + Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
   o.P("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
   if (tip) o.P("   dB,%s  |", AngleUnitText(u));
-  o.Put("\n+" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
+  o.Put("\n+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
   const int centres = std::clamp(mass.CentreCount, 0, 2);
   for (int i = 0; i < centres; ++i) o.Put("\n" + VectorMassRow(u, mass, i, tip != 0));
-  o.Put("\nL" + Repeat(D, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
+  o.Put("\nL" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
 }
 
 void Masses(FileOut& o, ReportRun& r) {
@@ -357,7 +357,7 @@ void Masses(FileOut& o, ReportRun& r) {
 
 void Forces(FileOut& o, ReportRun& r) {
   o.P("\n  Активные силы");
-  const int count = std::clamp(r.m.Loads.ForceCount, 0, LoadRecordCount);
+  const int count = std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-я сила ", i + 1);
     if (!PrintForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
@@ -366,7 +366,7 @@ void Forces(FileOut& o, ReportRun& r) {
 
 void Moments(FileOut& o, ReportRun& r) {
   o.P("\n  Активные моменты");
-  const int count = std::clamp(r.m.Loads.MomentCount, 0, LoadRecordCount);
+  const int count = std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-й момент ", i + 1);
     if (!PrintMomentRec(r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
@@ -423,13 +423,13 @@ void VectorTable(FileOut& o, ReportRun& r) {
   const ED_IZM& u = r.m.Units;
   const bool spatial = r.m.Tip_Mod != 0;
   const int G = (spatial ? 3 : 2) * k;
-  const std::string cols = Repeat(D, 11 * G);
+  const std::string cols = Repeat(kDash, 11 * G);
   std::string head = "\n    ";
   if (po.SecVectorParams) head += " Параметры ";
   if (po.SecVelocities) head += " скорости ";
   if (po.SecAccelerations) head += " ускорения";
   o.Put(head + " векторов");
-  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+Век+" + cols + "+");
+  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + cols + "+");
   o.Put("\n|№ пол|Контур|тор|");
   if (po.SecVectorParams)
     o.Put(spatial ? Fmt("    r,%s     a,%s     b,%s   ", LengthUnitText(u), AngleUnitText(u), AngleUnitText(u))
@@ -443,7 +443,7 @@ void VectorTable(FileOut& o, ReportRun& r) {
                         AngularAccelerationUnitText(u))
                   : Fmt("W,%s E,%s", AccelerationUnitText(u), AngularAccelerationUnitText(u)));
   o.Put("|");
-  const std::string rule = "\n+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + cols;
+  const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
   r.Walk([&](int p, int s) {
     o.Put(rule + "+");
     if (r.inter) o.P("\n|%2d-%2d", p, s);
@@ -466,7 +466,7 @@ void CoordinateRows(FileOut& o, ReportRun& r) {
     o.Put(StartPointCells(r, *c));
     for (int j = 0; j < VectorCountOf(*c); ++j) {
       const int v = c->Vectors[j];
-      if (v < 0 || v >= VectorTrackCount) continue;
+      if (v < 0 || v >= kVectorTrackCount) continue;
       o.Put("\n" + CoordinateRow(r, v, groups, close));
     }
   }
@@ -476,13 +476,13 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
   const auto [gx, gv, gw] = CoordinateGroupsOf(r.m.PrintOptions.SecCoordinates);
   const bool spatial = r.m.Tip_Mod != 0;
   const ED_IZM& u = r.m.Units;
-  const std::string group = Repeat(Repeat(D, 11) + "+", spatial ? 3 : 2);
+  const std::string group = Repeat(Repeat(kDash, 11) + "+", spatial ? 3 : 2);
   std::string rules;
   if (gx) rules += group;
   if (gv) rules += group;
   if (gw) rules += group;
   o.Put("\n  Координаты векторов");
-  o.Put("\n+" + Repeat(D, 5) + "|" + Repeat(D, 6) + "+Век+" + rules);
+  o.Put("\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
   o.Put("\n|№ пол|Контур|тор|");
   if (gx) {
     o.P("      X,%s      Y,%s   ", LengthUnitText(u), LengthUnitText(u));
@@ -499,7 +499,7 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
     if (spatial) o.P("Wz,%s", AccelerationUnitText(u));
     o.Put("|");
   }
-  const std::string rule = "\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 3) + "+" + rules;
+  const std::string rule = "\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules;
   r.Walk([&](int p, int s) {
     o.Put(rule);
     if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
@@ -533,14 +533,14 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
 
 void Reactions(FileOut& o, ReportRun& r) {
   const bool spatial = r.m.Tip_Mod != 0;
-  const std::string piece = spatial ? Repeat(D, 15) + "+" + Repeat(D, 15) + "+" : Repeat(D, 15) + "+";
+  const std::string piece = spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+";
   o.P("\n      Реакции в кинематических парах ");
-  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+№ шар+" + Repeat(D, 2) + " реакция " + Repeat(D, 3) + "+" +
+  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " + Repeat(kDash, 3) + "+" +
         piece);
   o.Put(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
         (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |"));
   r.Walk([&](int p, int s) {
-    o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + piece);
+    o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" + piece);
     ComputeLoadsAndReactions(r, p);
     if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
     else o.P("\nDVS%3d", p);
@@ -554,17 +554,17 @@ void Reactions(FileOut& o, ReportRun& r) {
     if (st.AltReactionsSingular) o.Put(kSingularReactionsLine);
     else ReactionRows(o, r, st.AltReactions);
   });
-  o.Put("\n+" + Repeat(D, 5) + "+" + Repeat(D, 6) + "+" + Repeat(D, 5) + "+" + Repeat(D, 14) + "+" + Repeat(D, 14) +
+  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" + Repeat(kDash, 14) +
         "+" + piece);
 }
 
 void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
-  const int n = std::clamp(set.CurveCount, 0, ZavCurveMax);
+  const int n = std::clamp(set.CurveCount, 0, kGraphSetCurveMax);
   if (index == 0) {
     o.Put("\n   Приведенные нагрузки и ");
     o.Put("\n  инерционные характеристики ");
-    o.Put("\n" + Repeat(D, 13) + "T" + Repeat(D, 16 * n) + "¬");
+    o.Put("\n" + Repeat(kDash, 13) + "T" + Repeat(kDash, 16 * n) + "¬");
     o.Put("\n|Тип и вектор|");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
@@ -574,14 +574,14 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     }
     o.Put("|");
     o.Put("\n|    Nпол    |" + std::string(16 * n, ' ') + "|");
-    o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "+");
+    o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
   (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
                                  r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   for (int b = 0; b < n; ++b) o.P("  %12.6g  ", double{set.Curves[b].CurY});
   o.P("%c", r.sep);
-  if (index + 1 == count) o.Put("\n+" + Repeat(D, 12) + "+" + Repeat(D, 16 * n) + "—");
+  if (index + 1 == count) o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "—");
 }
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
@@ -594,17 +594,17 @@ void ReducedLoads(FileOut& o, ReportRun& r) {
 }
 
 void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, const ED_IZM& u) {
-  const std::string more = tip ? Repeat(D, 14) : "";
+  const std::string more = tip ? Repeat(kDash, 14) : "";
   if (index == 0) {
     o.P("\n Суммарная масса механизма  %12.7g %3s", d.TotalMass * MassUnitFactor(u), MassUnitText(u));
-    o.Put("\n" + Repeat(D, 7) + "+" + D + " Kоорд. общего центра масс " + D + more + "—");
+    o.Put("\n" + Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "—");
     o.P("\n| Nпол |      X,%3s        Y,%3s     ", LengthUnitText(u), LengthUnitText(u));
     if (tip) o.P("    Z,%3s     ", LengthUnitText(u));
     o.Put("|");
-    o.Put("\n+" + Repeat(D, 6) + "+" + Repeat(D, 29) + more + "+");
+    o.Put("\n+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   }
   o.Put("\n" + CommonCentreRow(u, d, index, tip != 0));
-  if (index + 1 == count) o.Put("\n" + Repeat(D, 7) + "+" + Repeat(D, 29) + more + "—");
+  if (index + 1 == count) o.Put("\n" + Repeat(kDash, 7) + "+" + Repeat(kDash, 29) + more + "—");
 }
 
 void MassCentres(FileOut& o, ReportRun& r) {
@@ -626,7 +626,7 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
   Sum_Par& set = r.m.SumSet;
   const int n = GraphCurveCount(set);
   if (index == 0) {
-    o.Put("\n" + Repeat(D, 5) + Repeat(D, 15 * n) + "¬");
+    o.Put("\n" + Repeat(kDash, 5) + Repeat(kDash, 15 * n) + "¬");
     o.Put("\n|Nпол");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
@@ -635,12 +635,12 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
             Fmt("%2d   ", g.YVector));
     }
     o.Put("|");
-    o.Put("\n+" + Repeat(D, 4) + Repeat(D, 15 * n) + "+");
+    o.Put("\n+" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "+");
   }
   o.P("\n| %2d ", index);
   for (double v : SumsRowValues(r, index)) o.P(" %13.8g ", v);
   o.Put("|");
-  if (index + 1 == count) o.Put("\nL" + Repeat(D, 4) + Repeat(D, 15 * n) + "—");
+  if (index + 1 == count) o.Put("\nL" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "—");
 }
 
 void Sums(FileOut& o, ReportRun& r) {

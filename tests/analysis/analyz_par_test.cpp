@@ -45,7 +45,7 @@ std::vector<double> TimeTable(ModelDocument& doc) {
   return t;
 }
 
-TEST(AnalyzParFiles, NewFolderGetsTwentyDefaultRecordsAndBlankSeries) {
+TEST(AnalysisParamFiles, NewFolderGetsTwentyDefaultRecordsAndBlankSeries) {
   FourBar fb;
   AnalysisData data;
   OpenAnalysisData(*fb.doc, data);
@@ -58,14 +58,14 @@ TEST(AnalyzParFiles, NewFolderGetsTwentyDefaultRecordsAndBlankSeries) {
   EXPECT_EQ(Int32At(bytes, 2308 + 340), 1);    // key flags of the current point
   EXPECT_EQ(Int32At(bytes, 2308 + 344), 1);
   EXPECT_TRUE(CloseAnalysisData(fb.doc->Series(), data));
-  for (int i = 0; i < AnalyzParMax; ++i) {
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
     const auto series = ReadAll(Folder(fb) / (std::to_string(i) + ".ap"));
     ASSERT_EQ(series.size(), 444u) << i;
     for (int p = 0; p < 37; ++p) EXPECT_EQ(Int32At(series, 12u * p), p == 0 || p == 36 ? 1 : 0) << i << " " << p;
   }
 }
 
-TEST(AnalyzParFiles, SavingThreeRecordsKeepsThemAndTheRestComeBackConstructed) {
+TEST(AnalysisParamFiles, SavingThreeRecordsKeepsThemAndTheRestComeBackConstructed) {
   FourBar fb;
   AnalysisData data;
   OpenAnalysisData(*fb.doc, data);
@@ -92,7 +92,7 @@ TEST(AnalyzParFiles, SavingThreeRecordsKeepsThemAndTheRestComeBackConstructed) {
   CloseAnalysisData(fb.doc->Series(), again);
 }
 
-TEST(AnalyzParFiles, DamagedRecordsAreMadeSafeWhenRead) {
+TEST(AnalysisParamFiles, DamagedRecordsAreMadeSafeWhenRead) {
   FourBar fb;
   Analyz_Par bad;
   bad.Graph.CurveCount = 99;
@@ -125,7 +125,7 @@ TEST(AnalyzParCount, IsKeptWithinOneToTwenty) {
   EXPECT_EQ(data.CurrentIndex(), 4);
 }
 
-TEST(AnalyzParModel, VectorKindsWriteTheirFieldAndComeBack) {
+TEST(AnalysisParamModel, VectorKindsWriteTheirFieldAndComeBack) {
   FourBar fb;
   AnalysisData data;
   Vector* table = fb.doc->VectorTable();
@@ -147,7 +147,7 @@ TEST(AnalyzParModel, VectorKindsWriteTheirFieldAndComeBack) {
   }
 }
 
-TEST(AnalyzParModel, RefusesKindsAndVectorsOutsideTheirRanges) {
+TEST(AnalysisParamModel, RefusesKindsAndVectorsOutsideTheirRanges) {
   FourBar fb;
   AnalysisData data;
   struct Case { int kind, vector; bool ok; };
@@ -156,7 +156,7 @@ TEST(AnalyzParModel, RefusesKindsAndVectorsOutsideTheirRanges) {
   for (const Case& c : cases) {
     data.Current().Kind = c.kind;
     data.Current().VarVector = c.vector;
-    EXPECT_EQ(CheckAnalyzPar(data.Current(), true).empty(), c.ok) << c.kind << " " << c.vector;
+    EXPECT_EQ(CheckAnalysisParam(data.Current(), true).empty(), c.ok) << c.kind << " " << c.vector;
     if (!c.ok) {
       EXPECT_FALSE(Change_Par(*fb.doc, data));
       EXPECT_FALSE(ReChange_Par(*fb.doc, data));
@@ -164,7 +164,7 @@ TEST(AnalyzParModel, RefusesKindsAndVectorsOutsideTheirRanges) {
   }
 }
 
-TEST(AnalyzParModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole) {
+TEST(AnalysisParamModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole) {
   FourBar fb;
   ModelDocument& doc = *fb.doc;
   // An uneven time table: positions at i^2 / 36^2 seconds.
@@ -172,9 +172,9 @@ TEST(AnalyzParModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole) {
   const std::vector<double> uneven = TimeTable(doc);
   ASSERT_EQ(uneven, graph_test::UnevenTimes(0.0));
   AnalysisData data;
-  data.Current().Kind = AnalyzSpeed;
+  data.Current().Kind = AnalysisSpeed;
   Save_Par(doc, data);
-  EXPECT_DOUBLE_EQ(AnalyzSavedValues()[0].Value, 1.0);
+  EXPECT_DOUBLE_EQ(AnalysisSavedValues()[0].Value, 1.0);
   data.Current().Series.Curve.CurY = 120;
   ASSERT_TRUE(Change_Par(doc, data));
   const std::vector<double> even = TimeTable(doc);

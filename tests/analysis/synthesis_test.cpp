@@ -99,7 +99,7 @@ TEST(SynthesisTask, CombinationsAreTheProductOfTheCountsUpToTheLargestNumber) {
   ASSERT_TRUE(PrepareSynthesisTask(task, units, 1, &error)) << error;
   EXPECT_EQ(SynthesisCombinationCount(task), 12);
   // Five parameters of a million values each: more combinations than 64 bits hold.
-  for (int i = 0; i < SynParamCount; ++i) task.Params[i] = Param(1, i + 1, 0, 1, 0, 999999);
+  for (int i = 0; i < kSynParamCount; ++i) task.Params[i] = Param(1, i + 1, 0, 1, 0, 999999);
   ASSERT_TRUE(PrepareSynthesisTask(task, units, 1, &error)) << error;
   EXPECT_EQ(SynthesisCombinationCount(task), std::numeric_limits<int64_t>::max());
 }
@@ -145,7 +145,7 @@ TEST(SynthesisTask, RefusesNumbersTheRunWouldIndexWith) {
   EXPECT_EQ(CheckSynthesisTask(fine, 1), "");
 }
 
-TEST(SinFile, RoundTripKeepsEveryFieldAtItsOffset) {
+TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {
   velt_test::TempFolder folder("velt_sin");
   SynthesisTask task;
   task.Title = "Кривошип и шатун";
@@ -157,7 +157,7 @@ TEST(SinFile, RoundTripKeepsEveryFieldAtItsOffset) {
   task.Absolute = 0;
   task.ExtremeOfMaximum = -1;
   const fs::path file = folder.path() / "Kran.sin";
-  ASSERT_TRUE(WriteSinFile(file, task));
+  ASSERT_TRUE(WriteSynthesisFile(file, task));
   std::ifstream in(file, std::ios::binary);
   std::vector<char> b{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(b.size(), 560u);
@@ -183,7 +183,7 @@ TEST(SinFile, RoundTripKeepsEveryFieldAtItsOffset) {
   EXPECT_EQ(i32(556), -1);
 
   SynthesisTask back;
-  ASSERT_EQ(ReadSinFile(file, back).value_or(0), 560u);
+  ASSERT_EQ(ReadSynthesisFile(file, back).value_or(0), 560u);
   EXPECT_EQ(back.Title, task.Title);
   EXPECT_EQ(back.Method, SynGolden);
   EXPECT_EQ(back.Params[1].Discreteness, 0.125);
@@ -191,25 +191,25 @@ TEST(SinFile, RoundTripKeepsEveryFieldAtItsOffset) {
   EXPECT_EQ(back.ExtremeOfMaximum, -1);
 }
 
-TEST(SinFile, ShortFileFillsOnlyAsFarAsItGoesAndAMissingOneIsSaid) {
+TEST(SynthesisFile, ShortFileFillsOnlyAsFarAsItGoesAndAMissingOneIsSaid) {
   velt_test::TempFolder folder("velt_sin");
   SynthesisTask task;
   task.Method = 1;
   task.SeekMaximum = 1;
   const fs::path file = folder.path() / "short.sin";
-  ASSERT_TRUE(WriteSinFile(file, task));
+  ASSERT_TRUE(WriteSynthesisFile(file, task));
   fs::resize_file(file, 300);
   SynthesisTask back;
   back.SeekMaximum = 0;
   back.Criteria[0].Kind = 3;
-  ASSERT_EQ(ReadSinFile(file, back).value_or(0), 300u);
+  ASSERT_EQ(ReadSynthesisFile(file, back).value_or(0), 300u);
   EXPECT_EQ(back.Method, 1);
   EXPECT_EQ(back.SeekMaximum, 0);
   EXPECT_EQ(back.Criteria[0].Kind, 3);
-  EXPECT_FALSE(ReadSinFile(folder.path() / "none.sin", back).has_value());
+  EXPECT_FALSE(ReadSynthesisFile(folder.path() / "none.sin", back).has_value());
 }
 
-TEST(SinFile, StemIsTheNameBetweenTheFolderAndTheLastDot) {
+TEST(SynthesisFile, StemIsTheNameBetweenTheFolderAndTheLastDot) {
   const std::pair<const char*, const char*> cases[] = {
       {"/home/u/models/Kran.sin", "Kran"}, {"/home/u/Kran.txt", "Kran"}, {"Kran", "Kran"},
       {"C:\\m\\a.b.sin", "a.b"}, {"/x/.sin", ""}};
@@ -230,7 +230,7 @@ TEST(GoldenSection, NarrowsToTheMinimumOfAParabolaWithinTheTolerance) {
 TEST(GoldenSection, EndsAfterItsCapWhenTheToleranceCannotBeReached) {
   int evaluations = 0;
   (void)GoldenNarrow([&](double v) { ++evaluations; return v; }, 0, 1, 1e-300);
-  EXPECT_EQ(evaluations, GoldenIterationCap + 2);
+  EXPECT_EQ(evaluations, kGoldenIterationCap + 2);
   evaluations = 0;
   (void)GoldenNarrow([&](double v) { ++evaluations; return std::nan("") * v; }, 0, 1, 1e-6);
   EXPECT_LT(evaluations, 60);
@@ -298,7 +298,7 @@ TEST(SynthesisRun, NoToKeepingTheValuesRestoresEveryVariedQuantity) {
   r.SetFreeLength(0.321);
   table[kFree].LinkCoef[1] = 0.5;
   r.fb.Model().Loads.Moments[2].Curve.CurY = 7.5;
-  const std::vector<Vector> before(table, table + VectorTableSize);
+  const std::vector<Vector> before(table, table + kVectorTableSize);
   r.task.Params[0] = Param(1, kFree, 0, 10, 0, 4);
   r.task.Params[1] = Param(11, kFree, 1, 2, 0, 1);
   r.task.Params[2] = Param(9, 0, 1, 2, 0, 1, 2);
@@ -306,7 +306,7 @@ TEST(SynthesisRun, NoToKeepingTheValuesRestoresEveryVariedQuantity) {
   EXPECT_EQ(out.End, SynthesisEnd::Accepted);
   EXPECT_EQ(r.asked, 1);
   EXPECT_FALSE(out.Kept);
-  EXPECT_EQ(std::memcmp(before.data(), table, sizeof(Vector) * VectorTableSize), 0);
+  EXPECT_EQ(std::memcmp(before.data(), table, sizeof(Vector) * kVectorTableSize), 0);
   const double moment = r.fb.Model().Loads.Moments[2].Curve.CurY;
   EXPECT_EQ(moment, 7.5);
 }
@@ -325,7 +325,7 @@ TEST(SynthesisRun, AStopRestoresTheModel) {
   RunFixture r;
   Vector* table = r.fb.doc->VectorTable();
   r.fb.Model().CurrentPosition = 12;
-  const std::vector<Vector> before(table, table + VectorTableSize);
+  const std::vector<Vector> before(table, table + kVectorTableSize);
   int asks = 0;
   r.hooks.StopRequested = [&] { return ++asks > 100; };
   r.task.Params[0] = Param(1, kFree, 0, 10, 0, 9);
@@ -335,7 +335,7 @@ TEST(SynthesisRun, AStopRestoresTheModel) {
   EXPECT_EQ(out.End, SynthesisEnd::Stopped);
   EXPECT_LE(out.Solves, 101);
   EXPECT_EQ(r.asked, 0);
-  EXPECT_EQ(std::memcmp(before.data(), table, sizeof(Vector) * VectorTableSize), 0);
+  EXPECT_EQ(std::memcmp(before.data(), table, sizeof(Vector) * kVectorTableSize), 0);
   EXPECT_EQ(r.fb.Model().CurrentPosition, 12);
 }
 

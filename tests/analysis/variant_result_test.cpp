@@ -28,10 +28,10 @@ struct VariantFixture {
   VariantFixture() {
     OpenAnalysisData(*fb.doc, data);
     Analyz_Par& rec = data.Current();
-    rec.Kind = AnalyzValueR;
+    rec.Kind = AnalysisValueR;
     rec.VarVector = kCoupler;
     rec.Series.DisplayOption = 0;  // kinematics
-    SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, GrafCodeParameter, 1, kRocker);
+    SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, CurveCodeParameter, 1, kRocker);
     length = fb.doc->VectorTable()[kCoupler].Value[0];
     // Three variants, at positions 0, 10 and 36.
     SeriesStore& store = fb.doc->Series();
@@ -83,7 +83,7 @@ TEST(VariantResult, PointsOfTheTimeAreThoseOfTheTimeTableFromTheFirstPosition) {
   VariantFixture f;
   const std::vector<double> t = UnevenTimes(0.25);
   PutTimeTable(f.fb, t);
-  SetCurve(f.data.Current().Graph.Curves[0], GrafCodePosition, 0, kRocker, GrafCodeTime, 0, kRocker);
+  SetCurve(f.data.Current().Graph.Curves[0], CurveCodePosition, 0, kRocker, CurveCodeTime, 0, kRocker);
   f.Draw(0);
   ASSERT_EQ(f.state.Drawn.size(), 3u);
   const double unit = TimeUnitFactor(f.fb.Model().Units);
@@ -113,8 +113,8 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     Analyz_Par& rec = f.data.Current();
     rec.Series.DisplayOption = 1;
     rec.Graph.CurveCount = 2;
-    SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
-    SetCurve(rec.Graph.Curves[1], GrafCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+    SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+    SetCurve(rec.Graph.Curves[1], CurveCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
     f.state.ShowEqualAreas = c.show;
     f.state.EqualAreasCurve = c.curve;
     f.fb.Model().CurrentPosition = 4;
@@ -127,7 +127,7 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     const Pr_n_i& L = f.fb.Model().Loads.ReducedLoads;
     EXPECT_EQ(L.CurveCount, 2) << c.what;
     EXPECT_EQ(L.Curves[0].YVector, kRocker) << c.what;
-    EXPECT_EQ(L.Curves[1].XCode, GrafCodePosition) << c.what;
+    EXPECT_EQ(L.Curves[1].XCode, CurveCodePosition) << c.what;
   }
 }
 
@@ -136,7 +136,7 @@ TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {
   PutConstantMoment(f.fb, 40);
   Analyz_Par& rec = f.data.Current();
   rec.Series.DisplayOption = 1;
-  SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
   const double length = f.fb.doc->VectorTable()[kCoupler].Value[0];
   for (int position : {0, 9}) {
     f.fb.Model().CurrentPosition = position;
@@ -158,7 +158,7 @@ TEST(VariantResult, TheMomentOfAConstantDriveReducedToTheCrankHasItsOwnEqualArea
   Analyz_Par& rec = f.data.Current();
   rec.Series.DisplayOption = 1;
   rec.Graph.CurveCount = 1;
-  SetCurve(rec.Graph.Curves[0], GrafCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+  SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
   f.Draw(0);
   const std::vector<std::string> lines = f.Texts(",\"ES1=");
   ASSERT_EQ(lines.size(), 3u);
@@ -169,10 +169,10 @@ TEST(VariantResult, TheMomentOfAConstantDriveReducedToTheCrankHasItsOwnEqualArea
 TEST(VariantResult, ARecordWithAVectorOutsideTheTableDrawsNothingAndChangesNothing) {
   VariantFixture f;
   f.data.Current().VarVector = 777;
-  const std::vector<Vector> before(f.fb.doc->VectorTable(), f.fb.doc->VectorTable() + VectorTableSize);
+  const std::vector<Vector> before(f.fb.doc->VectorTable(), f.fb.doc->VectorTable() + kVectorTableSize);
   f.Draw(0);
   EXPECT_TRUE(f.canvas.Calls().empty());
-  EXPECT_EQ(std::memcmp(before.data(), f.fb.doc->VectorTable(), sizeof(Vector) * VectorTableSize), 0);
+  EXPECT_EQ(std::memcmp(before.data(), f.fb.doc->VectorTable(), sizeof(Vector) * kVectorTableSize), 0);
 }
 
 }  // namespace

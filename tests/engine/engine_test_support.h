@@ -50,7 +50,7 @@ struct MemorySeriesScope {
 // positions.
 struct Mechanism {
     std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
+    std::vector<Vector> table = std::vector<Vector>(kVectorTableSize);
     std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
     int positions = 0;
 

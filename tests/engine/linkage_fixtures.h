@@ -32,8 +32,8 @@ struct TempDir : velt_test::TempFolder {
 };
 
 
-constexpr double G = 9.81;
-constexpr double PI = 3.14159265358979323846;
+constexpr double kGravity = 9.81;
+constexpr double kPi = 3.14159265358979323846;
 
 struct V2 {
     double x = 0, y = 0;
@@ -51,17 +51,17 @@ inline V2 N(double a) { return {-std::sin(a), std::cos(a)}; }
 // is the program's default, -2).
 struct Rig {
     std::unique_ptr<SolveContext> ctx = std::make_unique<SolveContext>();
-    std::unique_ptr<Dinam> dinam = std::make_unique<Dinam>();
-    std::vector<Vector> table = std::vector<Vector>(VectorTableSize);
-    std::vector<CONTUR> contours = std::vector<CONTUR>(ModelContourCount);
-    std::array<int32_t, ModelContourCount> order{};
+    std::unique_ptr<Dinam> modelLoads = std::make_unique<Dinam>();
+    std::vector<Vector> table = std::vector<Vector>(kVectorTableSize);
+    std::vector<CONTUR> contours = std::vector<CONTUR>(kModelContourCount);
+    std::array<int32_t, kModelContourCount> order{};
     int contourCount = 0;
     ED_IZM units;
 
     Rig() {
-        dinam->ForceCount = 0;
-        dinam->MomentCount = 0;
-        dinam->ReducedLoads.CurveCount = 0;
+        modelLoads->ForceCount = 0;
+        modelLoads->MomentCount = 0;
+        modelLoads->ReducedLoads.CurveCount = 0;
     }
     // Adds contour number c with the given vectors and type code to the solving order.
     CONTUR& AddContour(int c, std::vector<int> vectors, int type) {
@@ -222,7 +222,7 @@ struct FourBar {
             w[i + 1] = dyad.w[i];
             e[i + 1] = dyad.e[i];
         }
-        th[3] = PI;
+        th[3] = kPi;
         w[3] = e[3] = 0;
     }
     void Write(Rig& rig) const {
@@ -246,7 +246,7 @@ struct FourBar {
     double TwiceKinetic() const { return TwiceKineticOf(*this); }
     double Potential() const {
         double s = 0;
-        for (int i = 0; i < 3; ++i) s += mass[i].m * G * Centre(i).p.y;
+        for (int i = 0; i < 3; ++i) s += mass[i].m * kGravity * Centre(i).p.y;
         return s;
     }
 };
@@ -275,9 +275,9 @@ struct CrankSlider {
         xd = -a * w[0] * std::sin(th[0]) - b * w[1] * s2;
         xdd = -a * (e[0] * std::sin(th[0]) + w[0] * w[0] * std::cos(th[0])) -
               b * (e[1] * s2 + w[1] * w[1] * c2);
-        th[2] = -PI / 2;
+        th[2] = -kPi / 2;
         w[2] = e[2] = 0;
-        th[3] = PI;
+        th[3] = kPi;
         w[3] = e[3] = 0;
     }
     void Write(Rig& rig) const {
@@ -307,7 +307,7 @@ struct FourBarLoads {
     double M0(int pos) const { return -12.0 + 0.5 * pos; }
 
     void Install(Rig& rig, const std::filesystem::path& dir, int positions) const {
-        Dinam& d = *rig.dinam;
+        Dinam& d = *rig.modelLoads;
         d.ForceCount = 2;
         d.MomentCount = 1;
         std::vector<double> f0, f1, m0;
@@ -325,7 +325,7 @@ struct FourBarLoads {
         WriteSeries(rig, d.Forces[1], dir, "f1", f1);
         d.Forces[1].ApplVector = 3;
         d.Forces[1].DirVector = 3;
-        d.Forces[1].AngleA = PI / 2;
+        d.Forces[1].AngleA = kPi / 2;
         d.Forces[1].PointR = 0.25;
         d.Forces[1].PointA = 0;
         WriteSeries(rig, d.Moments[0], dir, "m0", m0);
@@ -335,7 +335,7 @@ struct FourBarLoads {
     double Power(const FourBar& fb, int pos) const {
         const Motion p0 = OnLink(fb.StartOf(1), 0.2, fb.th[1], 0.3, fb.w[1], fb.e[1]);
         const Motion p1 = OnLink(fb.StartOf(2), 0.25, fb.th[2], 0, fb.w[2], fb.e[2]);
-        return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + PI / 2), p1.v) +
+        return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + kPi / 2), p1.v) +
                M0(pos) * fb.w[2];
     }
 };

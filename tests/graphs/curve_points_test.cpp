@@ -15,7 +15,7 @@ namespace {
 // A vector table with vector 3 solved: r 0.25 m, alpha 0.5 rad, its rates and accelerations,
 // and reactions at both hinges.
 struct Table {
-  std::vector<Vector> v = std::vector<Vector>(VectorTableSize);
+  std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
   Table() {
     Vector& a = v[3];
     a.Value[0] = 0.25, a.Value[1] = 0.5, a.Value[2] = 0.0;
@@ -104,7 +104,7 @@ TEST(ComputeCurvePoint, ALengthBelowItsDigitsIsPlottedAsZero) {
 
 TEST(ComputeCurvePoint, EndCoordinatesReadTheTrackOfThePosition) {
   Table t;
-  std::vector<Point_K> tracks(VectorTableSize);
+  std::vector<Point_K> tracks(kVectorTableSize);
   tracks[3].Channels[ChannelX].CurY = 0.3;
   tracks[3].Channels[ChannelY].CurY = 0.4;
   CurveSources s{t.v.data(), nullptr, tracks.data()};

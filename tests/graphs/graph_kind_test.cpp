@@ -110,7 +110,7 @@ static void PlotCrankEnd(FourBar& fb, SolveContext& ctx) {
   ZAV& set = fb.Model().DependencySet;
   set.CurveCount = 1;
   set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
-  SetCurve(set.Curves[0], GrafCodeEndCoordinate, 0, graph_test::kCrank, GrafCodeEndCoordinate, 1, graph_test::kCrank);
+  SetCurve(set.Curves[0], CurveCodeEndCoordinate, 0, graph_test::kCrank, CurveCodeEndCoordinate, 1, graph_test::kCrank);
   RecordingCanvas canvas;
   GraphPassState pass;
   ComputeGraphKind(*fb.doc, ctx, GraphKindDependencies, 0, canvas, pass);
@@ -152,7 +152,7 @@ TEST(ComputeGraphKind, TrackFilesHoldEveryPositionWhenThePassEndsAndAFileThatFai
   std::FILE* f = std::fopen(crankFile.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   for (int k = 0; k < kFourBarPositions; ++k) {
-    unsigned char raw[TrackRecordSize] = {};
+    unsigned char raw[kTrackRecordSize] = {};
     ASSERT_EQ(std::fread(raw, 1, sizeof raw, f), sizeof raw) << k;
     int32_t flag = 0;
     double y[9] = {};
@@ -215,17 +215,17 @@ TEST(ComputeGraphKind, EachPositionTakesItsOwnTimeOfAnUnevenTimeTable) {
 TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlusJ) {
   FourBar fb;
   StandIn kind(GraphKindSums);
-  MODEL& dop = fb.doc->Model_dop;
-  dop.PositionCount = 3;
-  dop.ArgCount = 0;
+  MODEL& intermediateModel = fb.doc->Model_dop;
+  intermediateModel.PositionCount = 3;
+  intermediateModel.ArgCount = 0;
   fb.doc->Config.CfgIntermediateLayout = 1;
   SolveContext ctx(*fb.doc);
   ctx.Settings.UseIntermediateArgs = 1;
   ctx.Settings.IntermediateOverMain = 0;
   // The intermediate time runs 0, 0.1, 0.2 within every position.
   const SeriesReader files = ctx.ReadSeries;
-  ctx.ReadSeries = [&dop, files](Arg& series, int pos) {
-    if (&series != &dop.TimeArg) return files(series, pos);
+  ctx.ReadSeries = [&intermediateModel, files](Arg& series, int pos) {
+    if (&series != &intermediateModel.TimeArg) return files(series, pos);
     series.Curve.PrevY = series.Curve.CurY;
     series.Curve.CurY = 0.1 * pos;
     return true;
@@ -242,7 +242,7 @@ TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlu
     for (int j = 0; j < 3; ++j)
       EXPECT_NEAR(g_seen.times[static_cast<std::size_t>(3 * k + j)], 1.0 * 0.1 * j, 1e-12) << k << "," << j;
   EXPECT_EQ(fb.Model().CurrentPosition, 4);
-  EXPECT_EQ(dop.CurrentPosition, 3);
+  EXPECT_EQ(intermediateModel.CurrentPosition, 3);
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 
   // Placed together, the intermediate position itself is the index.

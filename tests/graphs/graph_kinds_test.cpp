@@ -31,7 +31,7 @@ using graph_test::SetCurve;
 constexpr double kPi = std::numbers::pi;
 
 struct Table {
-  std::vector<Vector> v = std::vector<Vector>(VectorTableSize);
+  std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
   CurveSources Sources() { return CurveSources{v.data(), nullptr, nullptr}; }
   void Set(int n, double r, double a, double b = 0) {
     v[static_cast<std::size_t>(n)].Value[0] = r;
@@ -69,7 +69,7 @@ TEST(ReactionCurves, EachCodeAndComponentPlotsItsReactionQuantity) {
     Graf& g = set.Curves[0];
     g.XVector = 1;  // hinge 1
     g.YVector = 12;
-    g.XCode = GrafCodeTime;
+    g.XCode = CurveCodeTime;
     g.YCode = c.code;
     g.YComponent = c.component;
     GraphPassState pass;
@@ -78,7 +78,7 @@ TEST(ReactionCurves, EachCodeAndComponentPlotsItsReactionQuantity) {
     EXPECT_NEAR(+g.CurX, 0.25 * TimeUnitFactor(units), 1e-12);
     // The stored codes are those of the set, not the shifted ones of the computation.
     EXPECT_EQ(g.YCode, c.code);
-    EXPECT_EQ(g.XCode, GrafCodeTime);
+    EXPECT_EQ(g.XCode, CurveCodeTime);
     EXPECT_EQ(g.Operation, 1);
   }
 }
@@ -88,7 +88,7 @@ TEST(ReactionCurves, AHingeOutsideTheVectorRecordReadsNothing) {
   t.v[3].LoadMag[0] = t.v[3].LoadMag[1] = 50;
   ZAV_RV set;
   set.CurveCount = 1;
-  SetCurve(set.Curves[0], GrafCodePosition, 0, 2, 0, 0, 3);  // hinge 2 does not exist
+  SetCurve(set.Curves[0], CurveCodePosition, 0, 2, 0, 0, 3);  // hinge 2 does not exist
   GraphPassState pass;
   ComputeReactionCurves(set, 0, 0, ED_IZM{}, t.Sources(), pass);
   EXPECT_EQ(+set.Curves[0].CurY, 0.0);
@@ -103,7 +103,7 @@ struct ReducedRig {
   GraphPassState pass;
   ReducedRig() {
     set.CurveCount = 1;
-    SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, 1);
+    SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, 1);
   }
   Graf& Curve(int b = 0) { return set.Curves[b]; }
   void Step(int i, double q, double w, double s1, double s2, double s3, int orientation = 1) {
@@ -171,8 +171,8 @@ TEST(ReducedLoadCurves, TheOrientationFlipsForcesAndMomentsNotMassesAndInertias)
 TEST(ReducedLoadCurves, DerivativesStartAtZeroAndASecondDerivativeCurveSeesTheSumJustStored) {
   ReducedRig rig;
   rig.set.CurveCount = 2;
-  SetCurve(rig.set.Curves[0], GrafCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
-  SetCurve(rig.set.Curves[1], GrafCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
+  SetCurve(rig.set.Curves[0], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
+  SetCurve(rig.set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
   rig.Step(0, 0.0, 2.0, 0, 8, 0);
   EXPECT_EQ(+rig.Curve(0).CurY, 0.0);
   EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
@@ -333,7 +333,7 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
     t.v[2].Value[0] = c.y;
     Sum_Par set;
     set.CurveCount = 1;
-    SetCurve(set.Curves[0], GrafCodeParameter, 0, 1, GrafCodeParameter, 0, 2);
+    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
     set.Curves[0].Operation = c.op;
     ED_IZM units;
     SetLengthUnit(units, 0);
@@ -361,7 +361,7 @@ TEST(SumCurves, AResultWithoutAValueKeepsThePointBefore) {
   t.v[2].Value[0] = 0.5;  // (-2)^0.5
   Sum_Par set;
   set.CurveCount = 1;
-  SetCurve(set.Curves[0], GrafCodeParameter, 0, 1, GrafCodeParameter, 0, 2);
+  SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
   set.Curves[0].Operation = 4;
   set.Curves[0].CurY = 3;
   ED_IZM units;
@@ -445,7 +445,7 @@ TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrank
   m.Loads.MomentCount = 0;
   Pr_n_i& set = m.Loads.ReducedLoads;
   set.CurveCount = 1;
-  SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedInertia, 1, graph_test::kCrank);
+  SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertia, 1, graph_test::kCrank);
   SolveContext ctx(*fb.doc);
   ctx.Settings.GravityAxis = 0;
   GraphPassState pass;
@@ -480,7 +480,7 @@ TEST(DynParamCurves, TheWorkOfAConstantMomentOverOneTurnIsTheMomentTimesTheAngle
   MODEL& m = fb.Model();
   Dinam_2& set = m.Loads.DynParams;
   set.CurveCount = 1;
-  SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, graph_test::kCrank);
+  SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, graph_test::kCrank);
   set.PlotRect[0] = 0, set.PlotRect[1] = 600, set.PlotRect[2] = 0, set.PlotRect[3] = 400;
   SolveContext ctx(*fb.doc);
   ctx.Settings.GravityAxis = 0;

@@ -281,7 +281,7 @@ TEST_F(ArgumentsWindowTest, PictureOfTheLaw) {
 
 TEST_F(ArgumentsWindowTest, AWriteThatFailsIsReported) {
   auto* w = OpenArgs();
-  const auto file = doc_->PathOf(SeriesPathFromField(M().Args[0].FileName, ArgFileNameSize));
+  const auto file = doc_->PathOf(SeriesPathFromField(M().Args[0].FileName, kArgFileNameSize));
   ArgRecOpen(doc_->Series(), M().Args[0], SeriesClose);
   std::filesystem::remove(file);
   std::filesystem::create_directory(file);

@@ -83,7 +83,7 @@ class ElementWindowTest : public InputWindowTest {
 // ---- elasticity -------------------------------------------------------------------------------
 
 TEST_F(ElementWindowTest, ElasticityAddsAfterTheLastRowBetweenRowsAndBeforeTheLastRecord) {
-  SetTable(doc_->ElasticityTables[1], ElasticityRecordCount, {{10, 0.1, 100, 1}, {15, 0.2, 200, 3}});
+  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount, {{10, 0.1, 100, 1}, {15, 0.2, 200, 3}});
   auto* w = Open<TModulus_of_elasticity>(ChildWindowId::ModulusOfElasticity);
   EXPECT_EQ(w->objectName(), "TModulus_of_elasticity");
   EXPECT_EQ(w->List_contur->Text(), "1 2 3 4");
@@ -99,7 +99,7 @@ TEST_F(ElementWindowTest, ElasticityAddsAfterTheLastRowBetweenRowsAndBeforeTheLa
   TypeIntoCell(w->DG_ARG, 0, 4, "499");
   w->DG_ARG->SetCurrentCell(0, 4);
   Click(w->Add_arg);  // at the last record: the one before it
-  const auto keys = TableKeys(doc_->ElasticityTables[1], ElasticityRecordCount);
+  const auto keys = TableKeys(doc_->ElasticityTables[1], kElasticityRecordCount);
   const std::vector<Rec> want = {{10, 0.1, 100, 1}, {12, 0.15, 150, 2}, {15, 0.2, 200, 3}, {498, 0.2, 200, 3},
                                  {499, 0.2, 200, 3}};
   ASSERT_EQ(keys.size(), want.size());
@@ -114,10 +114,10 @@ TEST_F(ElementWindowTest, ElasticityAddsAfterTheLastRowBetweenRowsAndBeforeTheLa
 
 TEST_F(ElementWindowTest, ElasticityValuesRoundTripUnchangedThroughRefreshes) {
   const Rec exact{3, 0.123456789012, 1234.56789012345, 0.000123456789};
-  SetTable(doc_->ElasticityTables[1], ElasticityRecordCount, {exact, {40, 0.3, 7, 8}});
+  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount, {exact, {40, 0.3, 7, 8}});
   auto* w = Open<TModulus_of_elasticity>(ChildWindowId::ModulusOfElasticity);
   for (int i = 0; i < 3; ++i) Click(w->Button_ReView);
-  const auto keys = TableKeys(doc_->ElasticityTables[1], ElasticityRecordCount);
+  const auto keys = TableKeys(doc_->ElasticityTables[1], kElasticityRecordCount);
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].x, exact.x);
   EXPECT_EQ(keys[0].y1, exact.y1);
@@ -127,7 +127,7 @@ TEST_F(ElementWindowTest, ElasticityValuesRoundTripUnchangedThroughRefreshes) {
 TEST_F(ElementWindowTest, ElasticForceNumberThreeRaisesTheForceCountAndTheWindowCloses) {
   M().Loads.ForceCount = 1;
   for (int v = 2; v <= 4; ++v) doc_->ElasticityTables[v].ForceOn = 0;
-  SetTable(doc_->ElasticityTables[1], ElasticityRecordCount, {{0, 0.05, 10, 0}, {499, 0.5, 10, 0}});
+  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount, {{0, 0.05, 10, 0}, {499, 0.5, 10, 0}});
   const int position = M().CurrentPosition = 5;
   auto* w = Open<TModulus_of_elasticity>(ChildWindowId::ModulusOfElasticity);
   TypeInto(w->N_vect, "3", w->DG_ARG);
@@ -348,7 +348,7 @@ TEST_F(ElementWindowTest, CommandsStaySwitchedOffInTheMainWindow) {
 // The three windows in both interface languages, kept as pictures beside the test
 // (element_windows/<class>_<ru|en>.png): every text whole in its control.
 TEST_F(ElementWindowTest, WindowsShowTheirTextsWholeInBothLanguages) {
-  SetTable(doc_->ElasticityTables[1], ElasticityRecordCount, {{0, 0.05, 1000, 10}, {250, 0.2, 1500, 12}, {499, 0.3, 900, 4}});
+  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount, {{0, 0.05, 1000, 10}, {250, 0.2, 1500, 12}, {499, 0.3, 900, 4}});
   SetTable(doc_->DampingTables[1], kPositions, {{0, 0.1, 5, 0}, {18, 0.1, 8, 0}, {kPositions - 1, 0.1, 5, 0}});
   const fs::path shots = fs::current_path() / "element_windows";
   fs::create_directories(shots);

@@ -42,12 +42,12 @@ std::vector<int> Vectors(const CONTUR& c) { return std::vector<int>(c.Vectors, c
 // The bytes of the whole vector table, to show that nothing in it changed.
 std::vector<unsigned char> TableBytes(const ModelDocument& doc) {
   const auto* p = reinterpret_cast<const unsigned char*>(doc.VectorTable());
-  return std::vector<unsigned char>(p, p + VectorTableBytes);
+  return std::vector<unsigned char>(p, p + kVectorTableBytes);
 }
 
 }  // namespace
 
-class KinemModTest : public ShellTest {
+class ModelEditorTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -129,7 +129,7 @@ class KinemModTest : public ShellTest {
   }
 };
 
-TEST_F(KinemModTest, OpensFromItsToolButtonOnTheOpenModel) {
+TEST_F(ModelEditorTest, OpensFromItsToolButtonOnTheOpenModel) {
   EXPECT_TRUE(Main().Button("Kin_Model")->isEnabled());
   TKinem_Mod& e = Open();
   EXPECT_EQ(e.objectName().toStdString(), "TKinem_Mod");
@@ -148,7 +148,7 @@ TEST_F(KinemModTest, OpensFromItsToolButtonOnTheOpenModel) {
   EXPECT_FALSE(Main().Button("Kin_Model")->Down());
 }
 
-TEST_F(KinemModTest, ContourListIsReadFromTheTypedText) {
+TEST_F(ModelEditorTest, ContourListIsReadFromTheTypedText) {
   TKinem_Mod& e = Open();
   std::string fifty_one;
   for (int i = 1; i <= 51; ++i) fifty_one += std::to_string(i % 49 + 1) + " ";
@@ -174,7 +174,7 @@ TEST_F(KinemModTest, ContourListIsReadFromTheTypedText) {
   EXPECT_EQ(e.Label14->Caption(), "Kонтур №0");
 }
 
-TEST_F(KinemModTest, NewlyListedContoursGetTheirFirstVector) {
+TEST_F(ModelEditorTest, NewlyListedContoursGetTheirFirstVector) {
   TKinem_Mod& e = Open();
   TypeAndLeave(e.List_contur, "1 2 3", e.Edit6);
   EXPECT_EQ(Vectors(Model().Contours[2]), std::vector<int>{2});
@@ -192,7 +192,7 @@ TEST_F(KinemModTest, NewlyListedContoursGetTheirFirstVector) {
   EXPECT_EQ(e.CurrentContourIndex, 0);
 }
 
-TEST_F(KinemModTest, DrawingLeavesThePositionAndThePlanSettingsAsTheyWere) {
+TEST_F(ModelEditorTest, DrawingLeavesThePositionAndThePlanSettingsAsTheyWere) {
   TKinem_Mod& e = Open();
   MODEL& m = Model();
   m.CurrentPosition = 5;
@@ -227,7 +227,7 @@ TEST_F(KinemModTest, DrawingLeavesThePositionAndThePlanSettingsAsTheyWere) {
   }
 }
 
-TEST_F(KinemModTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
+TEST_F(ModelEditorTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
@@ -251,7 +251,7 @@ TEST_F(KinemModTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
   EXPECT_EQ(frameAt(0), first);
 }
 
-TEST_F(KinemModTest, ContourPanelStoresFunctionsVariantAndStartPoint) {
+TEST_F(ModelEditorTest, ContourPanelStoresFunctionsVariantAndStartPoint) {
   Model().Units.LengthUnit = 0;  // mm
   TKinem_Mod& e = Open();
   SetContourVectors(e, {1, 2, 3, 4});
@@ -310,7 +310,7 @@ TEST_F(KinemModTest, ContourPanelStoresFunctionsVariantAndStartPoint) {
   EXPECT_TRUE(e.Edit13->isHidden());
 }
 
-TEST_F(KinemModTest, VectorNumbersOutsideTheTableAreRefusedAndNothingIsStored) {
+TEST_F(ModelEditorTest, VectorNumbersOutsideTheTableAreRefusedAndNothingIsStored) {
   TKinem_Mod& e = Open();
   SetContourVectors(e, {1, 2});
   const CONTUR before = Model().Contours[1];
@@ -341,7 +341,7 @@ TEST_F(KinemModTest, VectorNumbersOutsideTheTableAreRefusedAndNothingIsStored) {
   EXPECT_EQ(Messages().size(), 9u);
 }
 
-TEST_F(KinemModTest, VectorGridCommitsTheWholeGridOrTheCellLeft) {
+TEST_F(ModelEditorTest, VectorGridCommitsTheWholeGridOrTheCellLeft) {
   TKinem_Mod& e = Open();
   SetContourVectors(e, {7, 8, 9});
   // The full commit ("Update", F5) takes 0 as vector 1, the one-cell commit on leaving the grid
@@ -381,7 +381,7 @@ TEST_F(KinemModTest, VectorGridCommitsTheWholeGridOrTheCellLeft) {
   EXPECT_EQ(D(Vec(2).Value[1]), 0.123456789012345);
 }
 
-TEST_F(KinemModTest, InsertAddsAfterTheSelectedRowUpToTwentyVectors) {
+TEST_F(ModelEditorTest, InsertAddsAfterTheSelectedRowUpToTwentyVectors) {
   TKinem_Mod& e = Open();
   SetContourVectors(e, {1, 2, 3, 4, 5});
   Focus(e.DG_IVC);
@@ -406,7 +406,7 @@ TEST_F(KinemModTest, InsertAddsAfterTheSelectedRowUpToTwentyVectors) {
   EXPECT_EQ(TableBytes(Doc()), table);
 }
 
-TEST_F(KinemModTest, LinksKeepTheirValuesThroughEveryRefresh) {
+TEST_F(ModelEditorTest, LinksKeepTheirValuesThroughEveryRefresh) {
   Model().Units.LengthUnit = 0;  // mm
   TKinem_Mod& e = Open();
   SetContourVectors(e, {1, 2});
@@ -459,7 +459,7 @@ TEST_F(KinemModTest, LinksKeepTheirValuesThroughEveryRefresh) {
   EXPECT_EQ(D(Vec(2).LinkCoef[0]), 3.0);
 }
 
-TEST_F(KinemModTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {
+TEST_F(ModelEditorTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {
   TKinem_Mod& e = Open();  // degrees, metres
   SetContourVectors(e, {1});
   e.Noo_par_sv->SetActivePageIndex(3);
@@ -474,7 +474,7 @@ TEST_F(KinemModTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {
   EXPECT_EQ(D(Vec(1).JournalDiam), 20.0);
 }
 
-TEST_F(KinemModTest, DraftModeCreatesAContourFromDrawnBands) {
+TEST_F(ModelEditorTest, DraftModeCreatesAContourFromDrawnBands) {
   TKinem_Mod& e = Open();
   TypeAndLeave(e.List_contur, "1 2", e.Edit6);
   e.Reload();
@@ -508,7 +508,7 @@ TEST_F(KinemModTest, DraftModeCreatesAContourFromDrawnBands) {
   EXPECT_EQ(e.Label20->Caption(), "Нерасчётный контур");
 }
 
-TEST_F(KinemModTest, DraftRefusalsChangeNoVector) {
+TEST_F(ModelEditorTest, DraftRefusalsChangeNoVector) {
   TKinem_Mod& e = Open();
   e.Button3->click();
   struct Case {
@@ -550,7 +550,7 @@ TEST_F(KinemModTest, DraftRefusalsChangeNoVector) {
   EXPECT_EQ(TableBytes(Doc()), table);
 }
 
-TEST_F(KinemModTest, FragmentZoomFitsTheFrameAndARightClickRestoresTheModel) {
+TEST_F(ModelEditorTest, FragmentZoomFitsTheFrameAndARightClickRestoresTheModel) {
   TKinem_Mod& e = Open();
   SetContourVectors(e, {1, 2});
   Vec(1).Value[0] = 0.2;
@@ -570,7 +570,7 @@ TEST_F(KinemModTest, FragmentZoomFitsTheFrameAndARightClickRestoresTheModel) {
   EXPECT_EQ(Model().PlanOptions.Scale, whole);
 }
 
-TEST_F(KinemModTest, PictureOfTheContourGoesToTheReportFolder) {
+TEST_F(ModelEditorTest, PictureOfTheContourGoesToTheReportFolder) {
   TKinem_Mod& e = Open();
   TypeAndLeave(e.List_contur, "1 2 3", e.Edit6);
   e.increase_tek->click();
@@ -581,7 +581,7 @@ TEST_F(KinemModTest, PictureOfTheContourGoesToTheReportFolder) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
 }
 
-TEST_F(KinemModTest, TextsFitInBothLanguages) {
+TEST_F(ModelEditorTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
     LangEnglish = language;
     TKinem_Mod& e = Open();
@@ -608,7 +608,7 @@ TEST_F(KinemModTest, TextsFitInBothLanguages) {
 
 // The scale of the drawing reads as a ratio of a few significant digits, not as the
 // fifteen digits of the fitted value.
-TEST_F(KinemModTest, TheScaleShowsAFewSignificantDigits) {
+TEST_F(ModelEditorTest, TheScaleShowsAFewSignificantDigits) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
@@ -634,7 +634,7 @@ TEST_F(KinemModTest, TheScaleShowsAFewSignificantDigits) {
 // The editor's two display buttons open the drawing-symbols and point display dialogs bound to
 // the editor; a setting changed and applied in a dialog redraws the editor's picture, and
 // releasing the button closes the dialog and leaves the editor open.
-TEST_F(KinemModTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
+TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
@@ -655,7 +655,7 @@ TEST_F(KinemModTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   ProcessPendingEvents();
   TLegend* legend = LegendForm();
   ASSERT_NE(legend, nullptr);
-  EXPECT_EQ(legend->CallerCode(), CallerKinemMod);
+  EXPECT_EQ(legend->CallerCode(), kCallerModelEditor);
   const QImage withArguments = picture();
   legend->Arg_CB->click();
   QTest::mouseClick(legend->Button1, Qt::LeftButton);
@@ -674,7 +674,7 @@ TEST_F(KinemModTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   ProcessPendingEvents();
   TPoints_Tools* points = PointsToolsForm();
   ASSERT_NE(points, nullptr);
-  EXPECT_EQ(points->CallerCode(), CallerKinemMod);
+  EXPECT_EQ(points->CallerCode(), kCallerModelEditor);
   const QImage before = picture();
   points->Edit8->SetText("1");
   points->CB_Point_designation->click();

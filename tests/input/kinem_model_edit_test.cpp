@@ -39,14 +39,14 @@ TEST(DraftBandVector, GivesTheLengthAndDirectionOfTheBand) {
   const double a = std::atan2(0.4, 0.3);  // 0.9273 rad
   const Case cases[] = {
       // Creating gives the direction in (0, 2 pi], adding in (-pi, pi]; reverse turns it round.
-      {100, 200, 160, 120, 200, DraftCreating, false, 0.5, a},
-      {100, 200, 160, 120, 200, DraftAdding, false, 0.5, a},
-      {100, 200, 160, 120, 200, DraftAdding, true, 0.5, a + M_PI},
-      {160, 120, 100, 200, 200, DraftCreating, false, 0.5, a + M_PI},
-      {160, 120, 100, 200, 200, DraftAdding, false, 0.5, a - M_PI},
+      {100, 200, 160, 120, 200, kDraftCreating, false, 0.5, a},
+      {100, 200, 160, 120, 200, kDraftAdding, false, 0.5, a},
+      {100, 200, 160, 120, 200, kDraftAdding, true, 0.5, a + M_PI},
+      {160, 120, 100, 200, 200, kDraftCreating, false, 0.5, a + M_PI},
+      {160, 120, 100, 200, 200, kDraftAdding, false, 0.5, a - M_PI},
       // Straight down the screen is -pi/2 (y up in the model); creating keeps it within (0, 2 pi].
-      {50, 50, 50, 150, 100, DraftCreating, false, 1.0, 1.5 * M_PI},
-      {50, 50, 50, 150, 100, DraftAdding, false, 1.0, -0.5 * M_PI},
+      {50, 50, 50, 150, 100, kDraftCreating, false, 1.0, 1.5 * M_PI},
+      {50, 50, 50, 150, 100, kDraftAdding, false, 1.0, -0.5 * M_PI},
   };
   for (const Case& c : cases) {
     double r = -1, alpha = -1;
@@ -55,8 +55,8 @@ TEST(DraftBandVector, GivesTheLengthAndDirectionOfTheBand) {
     EXPECT_NEAR(alpha, c.alpha, 1e-12) << c.x1 << "," << c.y1 << " action " << c.action;
   }
   double r = 7, alpha = 7;
-  EXPECT_FALSE(DraftBandVector({10, 10, 10, 10}, 200, DraftCreating, false, r, alpha));  // empty band
-  EXPECT_FALSE(DraftBandVector({0, 0, 10, 10}, 0, DraftCreating, false, r, alpha));      // no scale yet
+  EXPECT_FALSE(DraftBandVector({10, 10, 10, 10}, 200, kDraftCreating, false, r, alpha));  // empty band
+  EXPECT_FALSE(DraftBandVector({0, 0, 10, 10}, 0, kDraftCreating, false, r, alpha));      // no scale yet
   EXPECT_EQ(r, 7);
   EXPECT_EQ(alpha, 7);
 }
@@ -141,9 +141,9 @@ TEST(ContourVectorList, InsertsRemovesAndSwapsWithinTwentyVectors) {
   ASSERT_TRUE(SwapContourVectors(c, 0, 4));
   EXPECT_EQ(std::vector<int>(c.Vectors, c.Vectors + 5), (std::vector<int>{5, 3, 9, 4, 2}));
   EXPECT_FALSE(SwapContourVectors(c, 4, 5));
-  c.VectorCount = ContourVectorMax;
+  c.VectorCount = kContourVectorMax;
   EXPECT_FALSE(InsertContourVector(c, 3, 7));
-  EXPECT_EQ(c.VectorCount, ContourVectorMax);
+  EXPECT_EQ(c.VectorCount, kContourVectorMax);
   c.VectorCount = 1;
   EXPECT_FALSE(RemoveContourVector(c, 0));
 }

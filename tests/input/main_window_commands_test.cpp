@@ -36,12 +36,12 @@ TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
   main.Item("Vvod_Arg_pos")->Click();
   main.Item("Vvod_time_pos")->Click();
   ProcessPendingEvents();
-  auto* dopArgs = dynamic_cast<TArgument_dop*>(OpenWindow(ChildWindowId::ArgumentDop));
-  auto* dopTime = dynamic_cast<TTime_Mod_dop*>(OpenWindow(ChildWindowId::TimeModDop));
-  ASSERT_NE(dopArgs, nullptr);
-  ASSERT_NE(dopTime, nullptr);
-  EXPECT_EQ(&dopArgs->BoundModel(), &main.Document().Model_dop);
-  EXPECT_EQ(&dopTime->BoundModel(), &main.Document().Model_dop);
+  auto* intermediateArgs = dynamic_cast<TArgument_dop*>(OpenWindow(ChildWindowId::ArgumentDop));
+  auto* intermediateTime = dynamic_cast<TTime_Mod_dop*>(OpenWindow(ChildWindowId::TimeModDop));
+  ASSERT_NE(intermediateArgs, nullptr);
+  ASSERT_NE(intermediateTime, nullptr);
+  EXPECT_EQ(&intermediateArgs->BoundModel(), &main.Document().Model_dop);
+  EXPECT_EQ(&intermediateTime->BoundModel(), &main.Document().Model_dop);
 
   // The tool button brings its window to the front first; raising it then closes the window
   // and clears its flag.

@@ -97,7 +97,7 @@ inline void SetSingleContour(MODEL& m, std::initializer_list<int> vectors, std::
     c.UnknownVector[1] = second.first;
     c.UnknownKind[1] = second.second;
     c.UnknownVector[2] = 0;
-    c.UnknownKind[2] = UnknownKindNone;
+    c.UnknownKind[2] = kUnknownKindNone;
     c.VariantCode = 1;
     c.StartMode = 0;
     ClassifyContour(c, 0);
@@ -146,7 +146,7 @@ struct CrankSlider : FolderDocument {
         WriteKeySeries(Series(), m.TimeArg, "cs.twr", time);
         m.Loads.ForceCount = 0;
         m.Loads.MomentCount = 0;
-        for (int k = 0; k < LoadRecordCount; ++k) {
+        for (int k = 0; k < kLoadRecordCount; ++k) {
             Force_1& f = m.Loads.Forces[k];
             SetFixedText(f.FileName, "cs.f" + std::to_string(k));
             EXPECT_TRUE(ArgRecOpen(Series(), f, SeriesCreate));

@@ -176,7 +176,7 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
     RecordingCanvas canvas, second;
     for (const int p : c.order) {
       m.CurrentPosition = p;
-      DrawPlanIfSelected(m, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
+      DrawPlanIfSelected(m, {kPlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     }
     Calls notes;
     for (const std::string& t : Texts(canvas))
@@ -190,7 +190,7 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
   }
 }
 
-TEST(DrawPlan, ColourModesTakePensFromThePaletteByPositionOrByContour) {
+TEST(DrawPlan, ColorModesTakePensFromThePaletteByPositionOrByContour) {
   struct Case {
     int overlay;
     int position;
@@ -247,7 +247,7 @@ TEST(DrawPlan, HighlightedContourIsWiderWithLargerHeadsAndClippedVectorsGetNoNum
   FourBar bar;
   bar.model->PlanOptions.DrawRect[1] = 300;  // the rectangle cuts the coupler and the rocker
   RecordingCanvas canvas, second;
-  bar.Draw(1, canvas, second, PlanKinematic, 1);
+  bar.Draw(1, canvas, second, kPlanKinematic, 1);
   EXPECT_EQ(Count(canvas.Calls(), "Pen.Width=3"), 4);
   const Calls s = Strokes(canvas);
   EXPECT_EQ(Count(s, "LineTo(45,369)"), 1);  // a barb of 20 on the crank
@@ -274,14 +274,14 @@ TEST(DrawPlan, LoadModeWithoutTheMechanismOffersTheLoadsOfDrawnVectorsOnly) {
   std::vector<std::pair<int, int>> offered;
   bar.sources.drawers.drawForce = [&](PlanElementContext& ctx, int f) { offered.emplace_back(ctx.vector, f); };
   RecordingCanvas canvas, second;
-  bar.Draw(1, canvas, second, PlanLoadsOnly);
+  bar.Draw(1, canvas, second, kPlanLoadsOnly);
   EXPECT_TRUE(Strokes(canvas).empty());
   EXPECT_TRUE(Texts(canvas).empty());
   EXPECT_EQ(offered, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}));
   EXPECT_DOUBLE_EQ(bar.state.ForceScaleRef, 110.0);  // a tenth of width plus height
   bar.settings.ForceScaleOn = 1;
   bar.settings.ForceScale = 42;
-  bar.Draw(1, canvas, second, PlanWithLoads);
+  bar.Draw(1, canvas, second, kPlanWithLoads);
   EXPECT_DOUBLE_EQ(bar.state.ForceScaleRef, 42.0);
 }
 
@@ -298,7 +298,7 @@ TEST(DrawPlan, EveryPassStartsItsTrajectoriesAfresh) {
     RecordingCanvas canvas, second;
     for (int p = 0; p < 3; ++p) {
       bar.model->CurrentPosition = p;
-      DrawPlanIfSelected(*bar.model, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
+      DrawPlanIfSelected(*bar.model, {kPlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     }
     return Strokes(second);
   };
@@ -318,11 +318,11 @@ TEST(DrawPlan, EveryPassStartsItsTrajectoriesAfresh) {
 TEST(DrawPlanIfSelected, DrawsOnlySelectedPositionsAndNothingAtMinusOne) {
   FourBar bar(5);
   bar.model->PlanOptions.PositionsMode = 1;
-  for (int p = 0; p < PlanPositionFlagCount; ++p) bar.model->PlanOptions.PositionSelected[p] = p == 3;
+  for (int p = 0; p < kPlanPositionFlagCount; ++p) bar.model->PlanOptions.PositionSelected[p] = p == 3;
   for (int p : {-1, 0, 1, 2, 3, 4}) {
     bar.model->CurrentPosition = p;
     RecordingCanvas canvas, second;
-    DrawPlanIfSelected(*bar.model, {PlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
+    DrawPlanIfSelected(*bar.model, {kPlanKinematic, 0, 1}, canvas, second, bar.settings, bar.sources, bar.state);
     EXPECT_EQ(Strokes(canvas).empty(), p != 3) << p;
     // In photo mode a layer is cleared only at position 0, which is not drawn here.
     EXPECT_EQ(Count(canvas.Calls(), "Rectangle(0,0,600,500)"), 0) << p;
@@ -395,7 +395,7 @@ TEST(DrawPlan, DrawsOnePositionFromADocument) {
   PlanDrawState state;
   auto draw = [&](RecordingCanvas& canvas) {
     RecordingCanvas second;
-    DrawPlan(doc->Model, {PlanKinematic, 0, 1}, canvas, second, PlanSettingsFrom(doc->Config), PlanSourcesFrom(*doc),
+    DrawPlan(doc->Model, {kPlanKinematic, 0, 1}, canvas, second, PlanSettingsFrom(doc->Config), PlanSourcesFrom(*doc),
              state);
   };
   RecordingCanvas plain;
@@ -450,7 +450,7 @@ TEST(DrawPlan, ArgumentsContourFunctionsAndMomentsAreDrawnAtTheirVectors) {
   loads.settings.ShowMoments = 1;
   loads.settings.ColorMoments = kColorRed;
   RecordingCanvas lc, ls;
-  loads.Draw(1, lc, ls, PlanWithLoads);
+  loads.Draw(1, lc, ls, kPlanWithLoads);
   const Calls lt = Texts(lc);
   EXPECT_EQ(Count(lt, "TextOut(420,234,\"r\")"), 1);
   int labels = 0;
@@ -477,7 +477,7 @@ TEST(PaletteColour, WrapsClampsAndRepairsAnEmptyTable) {
 
 TEST(LinkTableHeight, WalksTheListedContoursAndCountsTheLastGroup) {
   auto model = std::make_unique<MODEL>();
-  std::vector<Vector> vectors(VectorTableSize);
+  std::vector<Vector> vectors(kVectorTableSize);
   // Seven contours listed out of record order, one vector each with its length linked: a
   // row of five boxes of 2 h each and a last row of two.
   model->ContourCount = 7;
@@ -501,7 +501,7 @@ TEST(LinkTableHeight, WalksTheListedContoursAndCountsTheLastGroup) {
 
 TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
   auto model = std::make_unique<MODEL>();
-  std::vector<Vector> vectors(VectorTableSize);
+  std::vector<Vector> vectors(kVectorTableSize);
   RecordingCanvas none;
   LinkLines hidden{.show = 0, .x = 10, .y = 10, .mainSize = 12, .subSize = 7, .lineStep = 12};
   DrawVectorLinks(*model, vectors.data(), 5, hidden, none, 0);

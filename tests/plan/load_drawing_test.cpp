@@ -71,7 +71,7 @@ LoadStyle Style(const PLAN_POL& plan, const ED_IZM& units, LoadArrowScale scale,
           .labelSize = labelSize,
           .subSize = subSize,
           .gravityAxis = gravityAxis,
-          .colour = 0xFF};
+          .color = 0xFF};
 }
 
 bool HasText(const RecordingCanvas& c, const std::string& part) {
@@ -96,7 +96,7 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
       {"fixed scale on: F px per newton", 1, 3.0, 10.0, 70},
       {"fixed scale on, a negative force: the tail flips side", 1, -5.0, 10.0, 150},
   };
-  std::vector<Vector> table(VectorTableSize);
+  std::vector<Vector> table(kVectorTableSize);
   table[3].Value[0] = 0.2;
   table[3].Value[1] = kPi / 2;
   for (const ForceCase& c : cases) {
@@ -127,7 +127,7 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
 }
 
 TEST(ForceArrow, OnlyOnItsApplicationVectorAndWithoutALabelWhenNumbersAreOff) {
-  std::vector<Vector> table(VectorTableSize);
+  std::vector<Vector> table(kVectorTableSize);
   Force_1 force;
   force.ApplVector = 3;
   RecordingCanvas other;
@@ -156,7 +156,7 @@ TEST(ForceArrow, ReadingTheValueLeavesTheSeriesFileOpen) {
   ASSERT_TRUE(ArgRecOpen(store, force, SeriesCreate));
   ASSERT_TRUE(ArgRecWrite(store, force, SeriesOpBlank, 0, 3));
   force.ApplVector = 3;
-  std::vector<Vector> table(VectorTableSize);
+  std::vector<Vector> table(kVectorTableSize);
   RecordingCanvas canvas;
   DrawForceRec(&store, force, {0, 3, 1, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 50}), canvas);
   EXPECT_EQ(ArgRecState(store, force), SeriesState::ReadWrite);
@@ -401,7 +401,7 @@ TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
     bar.vectors[v].LoadAlpha[0] = 0;
   }
   RecordingCanvas canvas, second;
-  bar.Draw(1, canvas, second, PlanWithLoads);
+  bar.Draw(1, canvas, second, kPlanWithLoads);
   // Each vector's reaction at its start, with the previous vector of the contour.
   for (const char* pair : {"\"1-4\"", "\"2-1\"", "\"3-2\"", "\"4-3\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
   EXPECT_TRUE(HasText(canvas, "\"=30"));
@@ -480,7 +480,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   plan.PositionsMode = 0;
   PlanDrawState state;
   RecordingCanvas canvas(800, 600), second(800, 600);
-  DrawPlan(m, {PlanWithLoads, 0, 1}, canvas, second, settings, sources, state);
+  DrawPlan(m, {kPlanWithLoads, 0, 1}, canvas, second, settings, sources, state);
 
   // Every hinge of the contour has its arrow and its value, as the engine left it.
   const Vector* table = doc->VectorTable();

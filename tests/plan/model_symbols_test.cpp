@@ -55,7 +55,7 @@ MomentMark Mark(int k, int vector, int position, int enlarge, const Vector* vect
           .vectors = vectors,
           .units = &units,
           .clip = kClip,
-          .colour = kColorRed};
+          .color = kColorRed};
 }
 
 // The symbol of argument 4 at `position` of 3 in the box (0, 100) - (200, 300), text 18 and 9 px.
@@ -72,7 +72,7 @@ ArgSymbol Symbol(int position) {
 TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   velt_test::TempFolder folder("velt_moment");
   SeriesStore store(folder.path());
-  std::vector<Vector> vectors(VectorTableSize);
+  std::vector<Vector> vectors(kVectorTableSize);
   vectors[3].Value[0] = 0.01;  // 10 px at 1000 px/m: the radius is raised to the text height + 6
   vectors[3].Value[1] = 0;
   auto moment = std::make_unique<Moment>();

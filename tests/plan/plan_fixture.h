@@ -45,7 +45,7 @@ inline void WriteTrackPoint(SeriesStore& store, Point_K& t, int v, int k, int po
   }
   const double end[3] = {at.end.x, at.end.y, at.end.z};
   const double needed[3] = {at.needed.x, at.needed.y, at.needed.z};
-  for (int i = 0; i < TrackChannelCount; ++i) {
+  for (int i = 0; i < kTrackChannelCount; ++i) {
     t.Channels[i].CurY = i < 3 ? end[i] : 0.0;
     t.Channels[i].CurX = i < 3 ? needed[i] : (i == 3 ? at.change : 0.0);
   }
@@ -115,16 +115,16 @@ class FourBar {
   // Writes position k of vector v's track file.
   void SetTrack(int v, int k, const TrackAt& at) { WriteTrackPoint(store, tracks[v], v, k, positions_, at); }
 
-  void Draw(int layer, Canvas& canvas, Canvas& second, int planMode = PlanKinematic, int highlight = 0) {
+  void Draw(int layer, Canvas& canvas, Canvas& second, int planMode = kPlanKinematic, int highlight = 0) {
     DrawPlan(*model, {planMode, highlight, layer}, canvas, second, settings, sources, state);
   }
 
   velt_test::TempFolder folder{"velt_plan"};
   SeriesStore store{folder.path()};
   std::unique_ptr<MODEL> model = std::make_unique<MODEL>();
-  std::vector<Vector> vectors = std::vector<Vector>(VectorTableSize);
-  std::vector<Point_K> tracks = std::vector<Point_K>(VectorTableSize);
-  std::array<int, ActiveVectorsSize> active{};
+  std::vector<Vector> vectors = std::vector<Vector>(kVectorTableSize);
+  std::vector<Point_K> tracks = std::vector<Point_K>(kVectorTableSize);
+  std::array<int, kActiveVectorsSize> active{};
   std::array<int32_t, 20> trackList{};
   ColorTableData colors{};
   int32_t colorRows = 0;

@@ -87,7 +87,7 @@ TEST(BoundsCanvas, KeepsTheRectangleOfWhatARealCanvasDraws) {
   }
 }
 
-TEST(BoundsCanvas, DrawingInTheBackgroundColourCountsForNothing) {
+TEST(BoundsCanvas, DrawingInTheBackgroundColorCountsForNothing) {
   ImageCanvas metrics(10, 10, kColorWhite);
   BoundsCanvas bounds(metrics, kColorWhite, 200, 150);
   // A layer cleared in white, a white notch, a white text on a clear brush.

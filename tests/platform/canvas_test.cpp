@@ -39,7 +39,7 @@ std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
 
 }  // namespace
 
-TEST(ImageCanvas, ColoursAreBgrIntegersOutsideQt) {
+TEST(ImageCanvas, ColorsAreBgrIntegersOutsideQt) {
   ImageCanvas img(2, 1);
   img.SetPixel(0, 0, 0x00030201);  // red 1, green 2, blue 3
   EXPECT_EQ(img.Image().pixel(0, 0), qRgb(1, 2, 3));

@@ -96,7 +96,7 @@ TEST_F(PaletteWindowTest, LastLineWithoutLineEndStillCounts) {
   EXPECT_EQ(table[19][1], 1020);
 }
 
-TEST_F(PaletteWindowTest, DoubleClickChoosesTheColourOfTheCell) {
+TEST_F(PaletteWindowTest, DoubleClickChoosesTheColorOfTheCell) {
   Main();
   WritePalette({{1, 11}, {2, 22}});
   TColorVC* w = Open();
@@ -135,7 +135,7 @@ TEST_F(PaletteWindowTest, SaveWithABadCellStoresNothing) {
 
 // Each cell is painted in its own colour with its number on it; the number stands out from
 // light cells (white, yellow, lime, cyan) as well as from dark ones.
-TEST_F(PaletteWindowTest, TheNumberOnEveryCellReadsAgainstItsColour) {
+TEST_F(PaletteWindowTest, TheNumberOnEveryCellReadsAgainstItsColor) {
   Main();
   const std::vector<std::pair<int, int>> rows = {{0xFFFFFF, 0x00FFFF}, {0x000000, 0x808080},
                                                  {0x00FF00, 0xFFFF00}, {0xFF0000, 0x0000FF},

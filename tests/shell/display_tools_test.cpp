@@ -86,7 +86,7 @@ class DisplayToolsTest : public ModelFolderTest {
 };
 
 TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
-  StubCaller& plans = Caller(CallerModPLanPol, &ModPLanPolOpen);
+  StubCaller& plans = Caller(kCallerPositionPlans, &ModPLanPolOpen);
   Press(plans.LegendButton(), &LegendButtonClick);
   TLegend* legend = LegendForm();
   ASSERT_NE(legend, nullptr);
@@ -126,10 +126,10 @@ TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
     void (*toggle)(SpeedButton*, const DisplayToolsBinding&);
     std::function<QWidget*()> dialog;
   } cases[] = {
-      {CallerModPLanPol, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick, [] { return LegendForm(); }},
-      {CallerModPLanPol, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
+      {kCallerPositionPlans, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick, [] { return LegendForm(); }},
+      {kCallerPositionPlans, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
        [] { return PointsToolsForm(); }},
-      {ForceCallerModPlanReak, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
+      {kForceCallerLoadsPlan, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
        [] { return ForceToolsForm(); }}};
   int32_t flags[3] = {};
   int i = 0;
@@ -144,7 +144,7 @@ TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
 }
 
 TEST_F(DisplayToolsTest, LegendFromTheParametersWindowHasNoRefresh) {
-  StubCaller& cfg = Caller(CallerCFGForm, &CFGFormOpen);
+  StubCaller& cfg = Caller(kCallerCFGForm, &CFGFormOpen);
   Press(cfg.LegendButton(), &LegendButtonClick);
   ASSERT_NE(LegendForm(), nullptr);
   EXPECT_TRUE(LegendForm()->Button1->isHidden());
@@ -152,7 +152,7 @@ TEST_F(DisplayToolsTest, LegendFromTheParametersWindowHasNoRefresh) {
 }
 
 TEST_F(DisplayToolsTest, PointsSelectionKeepsPointsOneToTwentyAndSaveWritesConfigIni) {
-  StubCaller& plans = Caller(CallerModPLanPol, &ModPLanPolOpen);
+  StubCaller& plans = Caller(kCallerPositionPlans, &ModPLanPolOpen);
   Press(plans.PointsButton(), &PointsButtonClick);
   TPoints_Tools* points = PointsToolsForm();
   ASSERT_NE(points, nullptr);
@@ -185,7 +185,7 @@ TEST_F(DisplayToolsTest, PointsSelectionKeepsPointsOneToTwentyAndSaveWritesConfi
 }
 
 TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
-  StubCaller& cfg = Caller(ForceCallerCFGForm, &CFGFormOpen);
+  StubCaller& cfg = Caller(kForceCallerCFGForm, &CFGFormOpen);
   Doc().Config.CfgShowForces = 0;
   Press(cfg.ForceToolsButton(), &ForceToolsButtonClick);
   TForce_Tools* force = ForceToolsForm();
@@ -227,13 +227,13 @@ struct GoneCallerCase {
 
 TEST_F(DisplayToolsTest, DialogsLeaveACallerThatHasClosedAlone) {
   const std::vector<GoneCallerCase> cases = {
-      {"legend", CallerStrVM, &StrVMOpen, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick,
+      {"legend", kCallerStrVM, &StrVMOpen, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick,
        [] { QTest::mouseClick(LegendForm()->Button1, Qt::LeftButton); },
        [] { QTest::mouseClick(LegendForm()->Esc_arg, Qt::LeftButton); }},
-      {"points", CallerModPLanPol, &ModPLanPolOpen, [](StubCaller& c) { return c.PointsButton(); },
+      {"points", kCallerPositionPlans, &ModPLanPolOpen, [](StubCaller& c) { return c.PointsButton(); },
        &PointsButtonClick, [] { QTest::mouseClick(PointsToolsForm()->Button1, Qt::LeftButton); },
        [] { QTest::mouseClick(PointsToolsForm()->CFG_VELT, Qt::LeftButton); }},
-      {"force", ForceCallerModPlanReak, &ModPlanReakOpen, [](StubCaller& c) { return c.ForceToolsButton(); },
+      {"force", kForceCallerLoadsPlan, &ModPlanReakOpen, [](StubCaller& c) { return c.ForceToolsButton(); },
        &ForceToolsButtonClick, nullptr, [] { QTest::mouseClick(ForceToolsForm()->Esc_arg, Qt::LeftButton); }},
   };
   for (const GoneCallerCase& c : cases) {

@@ -42,13 +42,13 @@ TEST_F(UnitsWindowTest, SaveWithoutChangeCopiesTheModelsUnitsIntoTheIntermediate
   EXPECT_EQ(OpenWindow(ChildWindowId::EdIzmForm), nullptr);
   EXPECT_TRUE(SameBytes(doc.Model.Units, before));
   // The intermediate model: the model's eleven unit indices, its own precision pairs.
-  ED_IZM expectedDop;
-  expectedDop.LengthPrecision = 11;
+  ED_IZM expectedIntermediate;
+  expectedIntermediate.LengthPrecision = 11;
   for (auto field : {&ED_IZM::LengthUnit, &ED_IZM::AngleUnit, &ED_IZM::MassUnit, &ED_IZM::ForceUnit,
                      &ED_IZM::InertiaUnit, &ED_IZM::MomentUnit, &ED_IZM::VelocityUnit, &ED_IZM::AngularVelocityUnit,
                      &ED_IZM::AccelerationUnit, &ED_IZM::AngularAccelerationUnit, &ED_IZM::TimeUnit})
-    expectedDop.*field = before.*field;
-  EXPECT_TRUE(SameBytes(doc.Model_dop.Units, expectedDop));
+    expectedIntermediate.*field = before.*field;
+  EXPECT_TRUE(SameBytes(doc.Model_dop.Units, expectedIntermediate));
   EXPECT_EQ(doc.PowerUnits.PowerUnit, 5);
 }
 
@@ -70,7 +70,7 @@ TEST_F(UnitsWindowTest, DefaultThenCancelChangesNothing) {
   doc.Model.Units.LengthUnit = 0;
   doc.Model.Units.AngularVelocityUnit = 0;
   doc.PowerUnits.EfficiencyForm = 1;
-  const ED_IZM model = doc.Model.Units, dop = doc.Model_dop.Units;
+  const ED_IZM model = doc.Model.Units, intermediateModel = doc.Model_dop.Units;
   const ED_IZM_E power = doc.PowerUnits;
   TEd_izm_form* w = Open();
   ASSERT_NE(w, nullptr);
@@ -82,7 +82,7 @@ TEST_F(UnitsWindowTest, DefaultThenCancelChangesNothing) {
   Click(w->Esc_arg);
   EXPECT_EQ(EdIzmFormOpen, 0);
   EXPECT_TRUE(SameBytes(doc.Model.Units, model));
-  EXPECT_TRUE(SameBytes(doc.Model_dop.Units, dop));
+  EXPECT_TRUE(SameBytes(doc.Model_dop.Units, intermediateModel));
   EXPECT_TRUE(SameBytes(doc.PowerUnits, power));
 }
 

@@ -126,7 +126,7 @@ TEST_F(PrecisionWindowTest, DefaultThenSaveWritesTheModelItsIntermediatePosition
 TEST_F(PrecisionWindowTest, BadCellAppliesNothing) {
   ModelDocument& doc = Main().Document();
   const PrecisionValues model = Current();
-  const ED_IZM dop = doc.Model_dop.Units;
+  const ED_IZM intermediateModel = doc.Model_dop.Units;
   TTek_dop_form* w = Open();
   ASSERT_NE(w, nullptr);
   TypeIntoCell(w->tabl_dop, 3, 1, "5");  // typed, not applied: a good cell before the bad one
@@ -141,7 +141,7 @@ TEST_F(PrecisionWindowTest, BadCellAppliesNothing) {
   EXPECT_EQ(w->tabl_dop->Col(), 2);
   EXPECT_EQ(w->tabl_dop->Row(), 10);
   EXPECT_EQ(Current(), model);
-  EXPECT_EQ(0, std::memcmp(&doc.Model_dop.Units, &dop, sizeof dop));
+  EXPECT_EQ(0, std::memcmp(&doc.Model_dop.Units, &intermediateModel, sizeof intermediateModel));
   // Mended, the same save goes through.
   QTest::keyClick(TypeIntoCell(w->tabl_dop, 2, 10, "19"), Qt::Key_Tab);
   w->tabl_dop->CommitEditor();

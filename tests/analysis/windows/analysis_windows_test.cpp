@@ -125,7 +125,7 @@ class AnalysisWindowTest : public ::testing::Test {
   // Parameter 1 as the coupler's length over three variants at positions 0, 10 and 36, its
   // graph the rocker's angle against the position; all typed into the window.
   void EnterCouplerVariants(TAnalyz_ParF* w) {
-    PickItem(w->ComboBox1, AnalyzValueR);
+    PickItem(w->ComboBox1, AnalysisValueR);
     TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
     Click(w->RadioButton5);
     const double shown = fb.doc->VectorTable()[kCoupler].Value[0] * w->State().ValueFactor;
@@ -139,7 +139,7 @@ class AnalysisWindowTest : public ::testing::Test {
     TypeCell(w->DG_ARG, 1, 2, FormatNumber(shown * 1.05));
     Click(w->Button_ReView);
     Graf& g = w->Data().Current().Graph.Curves[0];
-    graph_test::SetCurve(g, GrafCodePosition, 0, kRocker, GrafCodeParameter, 1, kRocker);
+    graph_test::SetCurve(g, CurveCodePosition, 0, kRocker, CurveCodeParameter, 1, kRocker);
     w->Data().Current().Graph.CurveCount = 1;
     w->GrafToGrid1();
   }
@@ -210,7 +210,7 @@ TEST_F(AnalysisWindowTest, EscStopsTheRunAndTheModelIsAsItWas) {
   EXPECT_FALSE(w->Panel1->isEnabled());
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->Running());
-  EXPECT_EQ(w->LastStatus(), LangText(0, ProgramMessage::AnalyzRunStopped));
+  EXPECT_EQ(w->LastStatus(), LangText(0, ProgramMessage::AnalysisRunStopped));
   EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
   EXPECT_EQ(fb.Model().CurrentPosition, 3);
   EXPECT_TRUE(w->Panel1->isEnabled());
@@ -280,7 +280,7 @@ TEST_F(AnalysisWindowTest, SaveWritesTheRecordsInUseAndCloses) {
   Click(w->Save_arg);
   EXPECT_EQ(AnalyzParFOpen, 0);
   EXPECT_EQ(frame->ChildCount(), 0);
-  const auto file = fb.doc->PathOf(AnalyzFileName(GetFixedText(fb.Model().ModelName)));
+  const auto file = fb.doc->PathOf(AnalysisFileName(GetFixedText(fb.Model().ModelName)));
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
   EXPECT_EQ(std::filesystem::file_size(file), 3u * sizeof(Analyz_Par));
 }
@@ -302,7 +302,7 @@ TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
     EXPECT_EQ(s->objectName().toStdString(), "TPar_Sintez");
     EXPECT_EQ(s->Caption(), LangText(language, 392));
     // The range fields stand clear of the step buttons, and the task's title shows whole.
-    for (int i = 0; i < SynParamCount; ++i)
+    for (int i = 0; i < kSynParamCount; ++i)
       EXPECT_LT(s->ParamTo[i]->geometry().right(), s->ParamStepMode[i]->geometry().left()) << language << " row " << i;
     EXPECT_LE(WidthForText(s->Edit2, QString::fromStdString(s->Edit2->Text())), s->Edit2->width()) << language;
     for (int page : {0, 1}) {
@@ -440,7 +440,7 @@ TEST_F(AnalysisWindowTest, TheRockerAngleOfEveryCouplerVariantIsTheFourBarsClose
   ASSERT_NEAR(length, 0.3, 1e-12);
   // Parameter 1: the coupler's length, kinematics, at 0.29, 0.3 and 0.32 m; typed in the
   // table's units at positions 0, 18 and 36.
-  PickItem(w->ComboBox1, AnalyzValueR);
+  PickItem(w->ComboBox1, AnalysisValueR);
   TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
   Click(w->RadioButton5);
   const double factor = LengthUnitFactor(fb.Model().Units);
@@ -453,8 +453,8 @@ TEST_F(AnalysisWindowTest, TheRockerAngleOfEveryCouplerVariantIsTheFourBarsClose
   Click(w->Button_ReView);
   // Its graph: the rocker's angle against the position number.
   const int32_t planar = 0;
-  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, PlotParamTitle(planar, GrafCodePosition, 0)));
-  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(planar, GrafCodeParameter, 1)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 1, 1, PlotParamTitle(planar, CurveCodePosition, 0)));
+  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(planar, CurveCodeParameter, 1)));
   TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
   EXPECT_EQ(w->Data().Current().Graph.Curves[0].YVector, kRocker);
 
@@ -495,7 +495,7 @@ TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindow
   Click(w->Button_ReView);
   // Curve 1: the moment reduced to the rocker's angle; curve 2: the inertia reduced to the
   // crank's.
-  EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, GrafCodePosition, 0));
+  EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, CurveCodePosition, 0));
   ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(4, ReducedLoad, 1)));
   ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 2, PlotParamTitle(4, ReducedInertia, 1)));
   TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
@@ -682,7 +682,7 @@ TEST_F(SynthesisWindowTest, ATaskFileIsReadFromTheChosenFolderWhateverTheWorking
   DialogScript::Push(DialogAnswer::Yes());
   Click(s->Button1);
   EXPECT_TRUE(std::filesystem::exists(elsewhere / "Kran.sin"));
-  EXPECT_EQ(std::filesystem::file_size(elsewhere / "Kran.sin"), static_cast<std::uintmax_t>(SinFileSize));
+  EXPECT_EQ(std::filesystem::file_size(elsewhere / "Kran.sin"), static_cast<std::uintmax_t>(kSynthesisFileSize));
   EXPECT_EQ(s->Label29->Caption(), "Открыт файл: Kran.sin");
   // Written again after the working folder moved: still there.
   const auto cwd = std::filesystem::current_path();
@@ -691,7 +691,7 @@ TEST_F(SynthesisWindowTest, ATaskFileIsReadFromTheChosenFolderWhateverTheWorking
   Click(s->Button2);
   std::filesystem::current_path(cwd);
   SynthesisTask read;
-  ASSERT_TRUE(ReadSinFile(elsewhere / "Kran.sin", read));
+  ASSERT_TRUE(ReadSynthesisFile(elsewhere / "Kran.sin", read));
   EXPECT_EQ(read.Title, "Кран");
   EXPECT_FALSE(std::filesystem::exists(fb.scope.path() / "Kran.sin"));
 }

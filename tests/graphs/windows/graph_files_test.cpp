@@ -73,7 +73,7 @@ ZAV_RV SampleReactionsSet() {
   ZAV_RV set;
   set.PositionsMode = 1, set.ViewMode = 1, set.GridAxes = 4, set.CurveCount = 5, set.InitFlag = 7;
   set.ScaleMode = 2, set.EqualScale = 1;
-  for (int b = 0; b < ZavCurveMax; ++b) {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
     Graf& g = set.Curves[b];
     g.Hidden = b % 2, g.Operation = b, g.XVector = b % 2, g.YVector = 10 + b, g.XCode = b % 3 - 1,
     g.YCode = 2 - b % 3, g.XComponent = b % 3, g.YComponent = (b + 1) % 3;
@@ -104,7 +104,7 @@ TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEigh
   EXPECT_EQ(read.InitFlag, 7);
   EXPECT_EQ(read.ScaleMode, 2);
   EXPECT_EQ(read.EqualScale, 1);
-  for (int b = 0; b < ZavCurveMax; ++b) {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
     const Graf &w = written.Curves[b], &r = read.Curves[b];
     EXPECT_EQ(r.Hidden, w.Hidden);
     EXPECT_EQ(r.Operation, w.Operation);
@@ -205,7 +205,7 @@ struct ReportFile {
 
 // Vector 1's length grows by 0.01 a position, vector 2 turns by 0.1 rad.
 struct TableModel {
-  std::vector<Vector> v = std::vector<Vector>(VectorTableSize);
+  std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
   void At(int k) {
     v[1].Value[0] = 0.5 + 0.01 * k;
     v[2].Value[0] = 1;
@@ -216,8 +216,8 @@ struct TableModel {
 TEST(DependencyTable, TwoCurvesOverThirtySixPositionsInWindows1251) {
   ZAV set;
   set.CurveCount = 2;
-  SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodeParameter, 0, 1);
-  SetCurve(set.Curves[1], GrafCodeTime, 0, 1, GrafCodeParameter, 1, 2);
+  SetCurve(set.Curves[0], CurveCodePosition, 0, 1, CurveCodeParameter, 0, 1);
+  SetCurve(set.Curves[1], CurveCodeTime, 0, 1, CurveCodeParameter, 1, 2);
   set.Curves[1].Hidden = 1;  // printed all the same
   ED_IZM units;
   SetLengthUnit(units, 0);
@@ -360,11 +360,11 @@ TEST(DependencyTablePanel, HeadRowsAndClosingLineInPlaceWithTheFileTwinsRows) {
     ZAV set;
     set.CurveCount = c.curves;
     if (c.curves == 2) {
-      SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodeParameter, 0, 1);
-      SetCurve(set.Curves[1], GrafCodeTime, 0, 1, GrafCodeParameter, 1, 2);
+      SetCurve(set.Curves[0], CurveCodePosition, 0, 1, CurveCodeParameter, 0, 1);
+      SetCurve(set.Curves[1], CurveCodeTime, 0, 1, CurveCodeParameter, 1, 2);
       set.Curves[1].Hidden = 1;
     } else {
-      SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodePosition, 0, 2);
+      SetCurve(set.Curves[0], CurveCodePosition, 0, 1, CurveCodePosition, 0, 2);
     }
     TableModel model;
     ReportFile report;
@@ -600,8 +600,8 @@ struct DxfModel : FourBar {
     ZAV& set = m.DependencySet;
     set.CurveCount = 2;
     set.ViewMode = 1;
-    SetCurve(set.Curves[0], GrafCodePosition, 0, 1, GrafCodeParameter, 1, graph_test::kCrank);
-    SetCurve(set.Curves[1], GrafCodePosition, 0, 1, GrafCodeParameter, 1, graph_test::kRocker);
+    SetCurve(set.Curves[0], CurveCodePosition, 0, 1, CurveCodeParameter, 1, graph_test::kCrank);
+    SetCurve(set.Curves[1], CurveCodePosition, 0, 1, CurveCodeParameter, 1, graph_test::kRocker);
   }
   // The dependency table's values of the curves at every position, as the report prints
   // them (its X and Y of each curve).

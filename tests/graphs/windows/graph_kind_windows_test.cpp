@@ -115,14 +115,14 @@ TEST_F(KindWindowTest, SumsWindowStepsItsCellsByClicksAndPlotsTheSumOfTheTypedVe
     EXPECT_EQ(w->SG_vect->Cell(3, 1), op);
   }
   // The first operand from Ɛ: the position number, the time, then r.
-  graph_test::SetCurve(set.Curves[0], GrafCodeAcceleration, 1, 1, GrafCodeParameter, 0, 1);
+  graph_test::SetCurve(set.Curves[0], CurveCodeAcceleration, 1, 1, CurveCodeParameter, 0, 1);
   w->GrafToGrid();
   ClickCell(w, 1, 1);
-  EXPECT_EQ(set.Curves[0].XCode, GrafCodePosition);
+  EXPECT_EQ(set.Curves[0].XCode, CurveCodePosition);
   ClickCell(w, 1, 1);
-  EXPECT_EQ(set.Curves[0].XCode, GrafCodeTime);
+  EXPECT_EQ(set.Curves[0].XCode, CurveCodeTime);
   ClickCell(w, 1, 1);
-  EXPECT_EQ(set.Curves[0].XCode, GrafCodeParameter);
+  EXPECT_EQ(set.Curves[0].XCode, CurveCodeParameter);
   EXPECT_EQ(set.Curves[0].XComponent, 0);
   // r1 + r3, typed into the vector cells: the constant sum of the two lengths.
   TypeCell(w, 2, 1, "1");
@@ -207,7 +207,7 @@ TEST_F(KindWindowTest, IncrementsWindowKeepsTheStoredTableScaleAcrossARefresh) {
 TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHundredAndTwoSweeps) {
   graph_test::PutConstantMoment(fb, 40);
   Dinam_2& set = fb.Model().Loads.DynParams;
-  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, 0, 1, kCrank);
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
   LangEnglish = 1;  // its texts are Russian all the same
   TMod_Din2* w = Open<TMod_Din2>();
   EXPECT_EQ(w->Caption(), "Расчет динамических параметров");
@@ -226,7 +226,7 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   EXPECT_FALSE(w->Panel2->isVisible());
   // The parameter cell steps by two list codes; after the last one (12) the list starts
   // again, and a curve without a quantity is shown as the first one.
-  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, 2, 1, kCrank);  // list code 12
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 2, 1, kCrank);  // list code 12
   w->GrafToGrid();
   ClickCell(w, 1, 1);
   EXPECT_EQ(set.Curves[0].YCode, 0);
@@ -242,7 +242,7 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   const double moment = 40;
   graph_test::PutConstantMoment(fb, moment);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
-  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, kCrank);
   TMod_Eng* w = Open<TMod_Eng>();
   EXPECT_EQ(w->SG_vect->Cell(1, 1), " Mn");
   // A constant moment on the uniformly turning crank: its mean is the moment itself, its
@@ -284,7 +284,7 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
   const double moment = 40;
   graph_test::PutConstantMoment(fb, moment);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
-  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, kCrank);
   TMod_Eng* w = Open<TMod_Eng>();
   SolveContext run(*fb.doc);
   MODEL& m = fb.Model();
@@ -305,7 +305,7 @@ TEST_F(KindWindowTest, EarlierReducedLoadsWindowSumsAConstantCurve) {
   const double moment = 40;
   graph_test::PutConstantMoment(fb, moment);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
-  graph_test::SetCurve(set.Curves[0], GrafCodePosition, 0, 1, ReducedLoad, 1, kCrank);
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, kCrank);
   TMod_Pr_N_I* w = Open<TMod_Pr_N_I>();
   EXPECT_EQ(w->SG_vect->Cell(1, 1), "Mn");
   const CurveSums& s = w->Sums(0);

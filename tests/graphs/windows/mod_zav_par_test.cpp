@@ -49,7 +49,7 @@ using graph_test::kCrank;
 using graph_test::kFourBarPositions;
 using graph_test::kRocker;
 
-class ZavParTest : public ::testing::Test {
+class DependencyWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LangEnglish = 0;
@@ -84,7 +84,7 @@ class ZavParTest : public ::testing::Test {
 // The value a curve shows for a raw value of a quantity: 0 below 10^-digits, then the factor.
 double Shown(double raw, int digits, double factor) { return std::fabs(raw) < std::pow(0.1, digits) ? 0 : raw * factor; }
 
-TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
+TEST_F(DependencyWindowTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   Set() = ZAV();  // a new model's set, r1 against r1, whatever the example opens on
   TMod_Zav_Par* w = Open();
   // Two curves: the rocker angle and the rocker's angular velocity, both against the crank
@@ -150,7 +150,7 @@ TEST_F(ZavParTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
 
 // The time axis of a played period on an uneven time table: every position's point lies at
 // its own time, position 0 at t(0).
-TEST_F(ZavParTest, PointsAgainstTheTimeLieAtEachPositionsOwnTime) {
+TEST_F(DependencyWindowTest, PointsAgainstTheTimeLieAtEachPositionsOwnTime) {
   const std::vector<double> t = graph_test::UnevenTimes(0.25);
   graph_test::PutTimeTable(fb, t);
   TMod_Zav_Par* w = Open();
@@ -184,7 +184,7 @@ std::pair<int32_t, int32_t> BmpSize(const std::filesystem::path& p) {
   return {w, hgt};
 }
 
-TEST_F(ZavParTest, PictureIsSavedWithoutThePanelAtItsSize) {
+TEST_F(DependencyWindowTest, PictureIsSavedWithoutThePanelAtItsSize) {
   TMod_Zav_Par* w = Open();
   const std::filesystem::path file = std::filesystem::path(program.ReportDir) / "GrVELT_1.bmp";
   w->Button1->click();
@@ -208,7 +208,7 @@ TEST_F(ZavParTest, PictureIsSavedWithoutThePanelAtItsSize) {
   EXPECT_NE(fb.ui.messages[0].find("GrVELT_1.bmp"), std::string::npos);
 }
 
-TEST_F(ZavParTest, CurveCountIsHeldToOneToSix) {
+TEST_F(DependencyWindowTest, CurveCountIsHeldToOneToSix) {
   TMod_Zav_Par* w = Open();
   TypeAndEnter(w->Edit1, "7");
   EXPECT_EQ(Set().CurveCount, 6);
@@ -225,7 +225,7 @@ TEST_F(ZavParTest, CurveCountIsHeldToOneToSix) {
   EXPECT_EQ(fb.ui.messages.size(), 1u);
 }
 
-TEST_F(ZavParTest, ABadVectorCellShowsAMessageAndKeepsTheModelsValue) {
+TEST_F(DependencyWindowTest, ABadVectorCellShowsAMessageAndKeepsTheModelsValue) {
   TMod_Zav_Par* w = Open();
   struct Case {
     const char* typed;
@@ -255,7 +255,7 @@ TEST_F(ZavParTest, ABadVectorCellShowsAMessageAndKeepsTheModelsValue) {
   EXPECT_EQ(Set().Curves[0].XVector, 4);
 }
 
-TEST_F(ZavParTest, QuantityCellsStepThroughTheDependencyList) {
+TEST_F(DependencyWindowTest, QuantityCellsStepThroughTheDependencyList) {
   TMod_Zav_Par* w = Open();
   Graf& g = Set().Curves[0];
   graph_test::SetCurve(g, 4, 0, 1, 0, 1, 1);  // X: L (the last entry)
@@ -276,7 +276,7 @@ TEST_F(ZavParTest, QuantityCellsStepThroughTheDependencyList) {
   EXPECT_EQ(w->DrawnPos(), 0);
 }
 
-TEST_F(ZavParTest, TypedPositionsBecomeTheSetsSelection) {
+TEST_F(DependencyWindowTest, TypedPositionsBecomeTheSetsSelection) {
   TMod_Zav_Par* w = Open();
   w->RadioButton2->click();
   ProcessPendingEvents();
@@ -288,7 +288,7 @@ TEST_F(ZavParTest, TypedPositionsBecomeTheSetsSelection) {
   w->Button_ReView->setFocus();  // leaving the field
   ProcessPendingEvents();
   EXPECT_EQ(w->PolCount(), 4);
-  for (int p = 0; p < ZavPositionFlagCount; ++p)
+  for (int p = 0; p < kGraphSetPositionFlagCount; ++p)
     EXPECT_EQ(Set().PositionSelected[p], p == 0 || p == 5 || p == 10 ? 1 : 0) << p;
   // Only the selected positions are drawn: the X range of the position number ends at 10.
   graph_test::SetCurve(Set().Curves[0], -1, 0, 1, 0, 1, kRocker);
@@ -301,7 +301,7 @@ TEST_F(ZavParTest, TypedPositionsBecomeTheSetsSelection) {
   EXPECT_EQ(again->List_pol->Text(), "0 5 10");
 }
 
-TEST_F(ZavParTest, BindingForTheReportPicturesDrawsNothing) {
+TEST_F(DependencyWindowTest, BindingForTheReportPicturesDrawsNothing) {
   program.ReportImagesMode = 1;
   auto* w = new TMod_Zav_Par(frame.get());
   w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
@@ -315,7 +315,7 @@ TEST_F(ZavParTest, BindingForTheReportPicturesDrawsNothing) {
   EXPECT_EQ(frame->ChildCount(), 0);
 }
 
-TEST_F(ZavParTest, TextsFitInBothLanguages) {
+TEST_F(DependencyWindowTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
     LangEnglish = language;
     TMod_Zav_Par* w = Open();
@@ -332,7 +332,7 @@ TEST_F(ZavParTest, TextsFitInBothLanguages) {
 // The figures at the top of the plot wrap within the plot's right edge instead of running
 // off the picture, and the plot itself starts below them: at the window's own size, with
 // the panel shown and hidden, for one curve and for two.
-TEST_F(ZavParTest, TheFiguresStayWithinThePictureAndAboveThePlot) {
+TEST_F(DependencyWindowTest, TheFiguresStayWithinThePictureAndAboveThePlot) {
   TMod_Zav_Par* w = Open();
   for (const char* curves : {"1", "2"}) {
     TypeAndEnter(w->Edit1, curves);
@@ -362,9 +362,9 @@ TEST_F(ZavParTest, TheFiguresStayWithinThePictureAndAboveThePlot) {
   }
 }
 
-class ZavParCommandTest : public ShellTest {};
+class DependencyWindowCommandTest : public ShellTest {};
 
-TEST_F(ZavParCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesIt) {
+TEST_F(DependencyWindowCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesIt) {
   RegisterGraphWindows();
   TVELT_main& main = Main();
   const std::filesystem::path copy = home_ / "four_bar";
@@ -398,7 +398,7 @@ TEST_F(ZavParCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesIt) {
 
 // The shipped four-bar opens the window on what a user came for: the rocker angle against the
 // crank angle, drawn over the whole turn (a curve, not one dot).
-TEST_F(ZavParTest, ShippedExampleOpensOnTheRockerAgainstTheCrank) {
+TEST_F(DependencyWindowTest, ShippedExampleOpensOnTheRockerAgainstTheCrank) {
   TMod_Zav_Par* w = Open();
   ASSERT_EQ(Set().CurveCount, 1);
   const Graf& angle = Set().Curves[0];

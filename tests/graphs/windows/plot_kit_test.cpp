@@ -22,7 +22,7 @@ using velt_test::CallsStarting;
 using velt_test::Strokes;
 
 
-TEST(NextPaletteColor, SeventeenColoursInOrderThenBlackAgain) {
+TEST(NextPaletteColor, SeventeenColorsInOrderThenBlackAgain) {
   const Color expected[17] = {0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
                               0xC0C0C0, 0x00FF00, 0x808000, 0x800000, 0xFF00FF, 0xC0C0C0, 0x008080, 0x808080};
   int counter = 0;
@@ -400,7 +400,7 @@ TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
   }
 }
 
-TEST(DrawMarkerBox, ASquareOfTheColourAndTheScratchAreaPaintedToo) {
+TEST(DrawMarkerBox, ASquareOfTheColorAndTheScratchAreaPaintedToo) {
   ImageCanvas img(100, 60, kColorWhite);
   img.SetPixel(20, 20, kColorBlack);
   DrawMarkerBox({kColorRed, 18, 18, 6, 6, 100}, img);

@@ -33,7 +33,7 @@ fs::path FileOf(const fs::path& folder, const char* suffix) {
 }
 
 bool Load(const fs::path& folder, MODEL& model, std::vector<Vector>& table) {
-  table.assign(VectorTableSize, Vector());
+  table.assign(kVectorTableSize, Vector());
   if (!ReadModelRecord(FileOf(folder, ".vlt").string(), model)) {
     std::printf("cannot read %s\n", FileOf(folder, ".vlt").c_str());
     return false;
@@ -63,17 +63,17 @@ int main(int argc, char** argv) {
 
   Same("Tip_Mod", got->Tip_Mod, want->Tip_Mod);
   Same("ContourCount", got->ContourCount, want->ContourCount);
-  const int count = std::min<int>(want->ContourCount, ModelContourCount);
+  const int count = std::min<int>(want->ContourCount, kModelContourCount);
   for (int i = 0; i < count; ++i) Same("ContourOrder[" + std::to_string(i) + "]", got->ContourOrder[i], want->ContourOrder[i]);
   std::vector<int> vectors;
   for (int i = 0; i < count; ++i) {
     const int n = want->ContourOrder[i];
-    if (n < 0 || n >= ModelContourCount) continue;
+    if (n < 0 || n >= kModelContourCount) continue;
     const CONTUR& g = got->Contours[n];
     const CONTUR& w = want->Contours[n];
     const std::string c = "contour " + std::to_string(n) + " ";
     Same(c + "VectorCount", g.VectorCount, w.VectorCount);
-    for (int k = 0; k < w.VectorCount && k < ContourVectorMax; ++k) {
+    for (int k = 0; k < w.VectorCount && k < kContourVectorMax; ++k) {
       Same(c + "Vectors[" + std::to_string(k) + "]", g.Vectors[k], w.Vectors[k]);
       vectors.push_back(w.Vectors[k]);
     }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     Same(c + "VariantCode", g.VariantCode, w.VariantCode);
     Same(c + "SwitchPos1", g.SwitchPos1, w.SwitchPos1);
     Same(c + "SwitchPos2", g.SwitchPos2, w.SwitchPos2);
-    for (int j = 0; j < UnknownSlotCount; ++j) {
+    for (int j = 0; j < kUnknownSlotCount; ++j) {
       Same(c + "UnknownVector[" + std::to_string(j) + "]", g.UnknownVector[j], w.UnknownVector[j]);
       Same(c + "UnknownKind[" + std::to_string(j) + "]", g.UnknownKind[j], w.UnknownKind[j]);
     }
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < 3; ++j) Same(c + "Start[" + std::to_string(j) + "]", g.Start[j], w.Start[j], 1e-12);
   }
   for (int v : vectors) {
-    if (v < 0 || v > MaxVectorNumber) continue;
+    if (v < 0 || v > kMaxVectorNumber) continue;
     const Vector& g = gotTable[v];
     const Vector& w = wantTable[v];
     const std::string p = "vector " + std::to_string(v) + " ";
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
       const std::string q = p + "link " + std::to_string(k) + " ";
       Same(q + "source param", g.LinkSourceParam[k], w.LinkSourceParam[k]);
-      if (w.LinkSourceParam[k] == LinkParamNone) continue;
+      if (w.LinkSourceParam[k] == kLinkParamNone) continue;
       Same(q + "source", g.LinkSource[k], w.LinkSource[k]);
       Same(q + "type", g.LinkType[k], w.LinkType[k]);
       Same(q + "coefficient", g.LinkCoef[k], w.LinkCoef[k], 1e-12);

@@ -11,12 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DvsForm1Test : public ModuleWindowTest {
+class RefinedChamberWindowTest : public ModuleWindowTest {
  protected:
     TDVS_form1* Open() { return OpenFromMenu<TDVS_form1>("Law_DVS1", ChildWindowId::DVSForm1); }
 };
 
-TEST_F(DvsForm1Test, CalculationShowsTheSteadyFiguresOfTheShownDiagram) {
+TEST_F(RefinedChamberWindowTest, CalculationShowsTheSteadyFiguresOfTheShownDiagram) {
     OpenExample("crank_slider");
     TDVS_form1* w = Open();
     ASSERT_NE(w, nullptr);
@@ -31,7 +31,7 @@ TEST_F(DvsForm1Test, CalculationShowsTheSteadyFiguresOfTheShownDiagram) {
     ExpectTextsFit(w);
 }
 
-TEST_F(DvsForm1Test, DiagramThatCannotBeComputedIsRefusedAndKept) {
+TEST_F(RefinedChamberWindowTest, DiagramThatCannotBeComputedIsRefusedAndKept) {
     OpenExample("crank_slider");
     TDVS_form1* w = Open();
     ASSERT_NE(w, nullptr);
@@ -56,7 +56,7 @@ TEST_F(DvsForm1Test, DiagramThatCannotBeComputedIsRefusedAndKept) {
     }
 }
 
-TEST_F(DvsForm1Test, TransferComputesTheDiagramsInUseAndLeavesTheModelAlone) {
+TEST_F(RefinedChamberWindowTest, TransferComputesTheDiagramsInUseAndLeavesTheModelAlone) {
     OpenExample("crank_slider");
     TDVS_form1* w = Open();
     ASSERT_NE(w, nullptr);
@@ -68,7 +68,7 @@ TEST_F(DvsForm1Test, TransferComputesTheDiagramsInUseAndLeavesTheModelAlone) {
     EXPECT_EQ(Doc().Model.Loads.ForceCount, 0);
 }
 
-TEST_F(DvsForm1Test, FileAndPrintoutLieInTheModelFolder) {
+TEST_F(RefinedChamberWindowTest, FileAndPrintoutLieInTheModelFolder) {
     const fs::path folder = OpenExample("crank_slider");
     TDVS_form1* w = Open();
     ASSERT_NE(w, nullptr);

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kPi = 3.141592653589793;
 
-class DvsFormTest : public ModuleWindowTest {
+class ChamberWindowTest : public ModuleWindowTest {
  protected:
     TDVS_form* Open() { return OpenFromMenu<TDVS_form>("Law_DVS", ChildWindowId::DVSForm); }
 
@@ -56,7 +56,7 @@ class DvsFormTest : public ModuleWindowTest {
     }
 };
 
-TEST_F(DvsFormTest, ModuleCommandsOpenTheirWindowsAndTheSwitchedOffOnesStayOff) {
+TEST_F(ChamberWindowTest, ModuleCommandsOpenTheirWindowsAndTheSwitchedOffOnesStayOff) {
     OpenExample("crank_slider");
     struct Case {
         const char* item;
@@ -89,7 +89,7 @@ TEST_F(DvsFormTest, ModuleCommandsOpenTheirWindowsAndTheSwitchedOffOnesStayOff) 
 // The end-to-end road of a gas force: typed in the window (the bore in millimetres),
 // transferred, and seen by the engine: at every position the power of the force reduced to
 // the crank is the force times the piston's speed.
-TEST_F(DvsFormTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLoad) {
+TEST_F(ChamberWindowTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLoad) {
     TDVS_form* w = TransferDiagram();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Label2->Caption(), " Произведена переброска данных в ВЕЛТ ");
@@ -134,7 +134,7 @@ TEST_F(DvsFormTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheReducedLo
 // chamber wrote: its count, its vectors and a row per key position with the gas force that
 // the module computes for the same diagram on a fresh copy of the model; closing it keeps
 // the values exactly.
-TEST_F(DvsFormTest, ForcesWindowShowsTheTransferredGasForce) {
+TEST_F(ChamberWindowTest, ForcesWindowShowsTheTransferredGasForce) {
     RegisterInputWindows();
     TDVS_form* w = TransferDiagram();
     ASSERT_NE(w, nullptr);
@@ -187,7 +187,7 @@ TEST_F(DvsFormTest, ForcesWindowShowsTheTransferredGasForce) {
     for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k].Value, expected[k].Value) << k;
 }
 
-TEST_F(DvsFormTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithinIt) {
+TEST_F(ChamberWindowTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithinIt) {
     OpenExample("crank_slider");
     TDVS_form* w = Open();
     ASSERT_NE(w, nullptr);
@@ -195,13 +195,13 @@ TEST_F(DvsFormTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithinIt) {
     EXPECT_EQ(w->Edit1->Text(), "4");
     EXPECT_EQ(Doc().ChamberCount, 4);
     for (int i = 0; i < 5; ++i) Click(w->increase_tek);
-    EXPECT_EQ(DvsFormGlobals().current, 3);
-    EXPECT_EQ(w->i_dvs->Caption(), "   4-я диаграмма");
+    EXPECT_EQ(ChamberFormGlobals().current, 3);
+    EXPECT_EQ(w->DiagramIndex->Caption(), "   4-я диаграмма");
     Enter(w->Edit1, "-2", w->Edit2);
     EXPECT_EQ(Doc().ChamberCount, 0);
 }
 
-TEST_F(DvsFormTest, PanelRulesOfTheDiagram) {
+TEST_F(ChamberWindowTest, PanelRulesOfTheDiagram) {
     OpenExample("crank_slider");
     TDVS_form* w = Open();
     ASSERT_NE(w, nullptr);
@@ -231,7 +231,7 @@ TEST_F(DvsFormTest, PanelRulesOfTheDiagram) {
     ExpectTextsFit(w);
 }
 
-TEST_F(DvsFormTest, VolumeFromTheStrokeGivesBackTheBoreAndThePositionIsKept) {
+TEST_F(ChamberWindowTest, VolumeFromTheStrokeGivesBackTheBoreAndThePositionIsKept) {
     OpenExample("crank_slider");
     Doc().Model.CurrentPosition = 5;
     TDVS_form* w = Open();
@@ -249,7 +249,7 @@ TEST_F(DvsFormTest, VolumeFromTheStrokeGivesBackTheBoreAndThePositionIsKept) {
     EXPECT_EQ(Messages(), 0) << LastMessage();
 }
 
-TEST_F(DvsFormTest, BoreOfAPistonThatDoesNotMoveIsRefusedAndKept) {
+TEST_F(ChamberWindowTest, BoreOfAPistonThatDoesNotMoveIsRefusedAndKept) {
     OpenExample("crank_slider");
     TDVS_form* w = Open();
     ASSERT_NE(w, nullptr);
@@ -263,7 +263,7 @@ TEST_F(DvsFormTest, BoreOfAPistonThatDoesNotMoveIsRefusedAndKept) {
     EXPECT_TRUE(std::isfinite(Doc().Chambers[0].PistonDiameter));
 }
 
-TEST_F(DvsFormTest, DiagramFileLiesInTheModelFolderWhereverItWasChosen) {
+TEST_F(ChamberWindowTest, DiagramFileLiesInTheModelFolderWhereverItWasChosen) {
     const fs::path folder = OpenExample("crank_slider");
     const fs::path cwd = fs::current_path();
     const fs::path elsewhere = home_ / "elsewhere";
@@ -305,7 +305,7 @@ TEST_F(DvsFormTest, DiagramFileLiesInTheModelFolderWhereverItWasChosen) {
     EXPECT_EQ(Messages(), 0) << LastMessage();
 }
 
-TEST_F(DvsFormTest, AFieldWithoutANumberStopsTheCommandAndStoresNothing) {
+TEST_F(ChamberWindowTest, AFieldWithoutANumberStopsTheCommandAndStoresNothing) {
     OpenExample("crank_slider");
     TDVS_form* w = Open();
     ASSERT_NE(w, nullptr);

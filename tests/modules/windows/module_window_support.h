@@ -31,9 +31,9 @@ class ModuleWindowTest : public SettingsWindowTest {
     void SetUp() override {
         SettingsWindowTest::SetUp();
         RegisterModuleWindows();
-        DvsFormGlobals() = {};
+        ChamberFormGlobals() = {};
         Law14BaseName().clear();
-        DvsForm1BaseName().clear();
+        RefinedChamberBaseName().clear();
     }
 
     ModelDocument& Doc() { return Main().Document(); }

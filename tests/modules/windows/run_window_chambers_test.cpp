@@ -59,10 +59,10 @@ TEST_F(RunWindowChambersTest, RefillAtPositionZeroGivesTheIntermediatePositionsT
     doc.Config.CfgUseIntermediateArgs = 1;
     doc.Config.CfgEngineForIntermediate = 1;
     doc.Config.CfgIntermediateOverMain = 1;  // each intermediate position solves its main one
-    MODEL& dop = doc.Model_dop;
-    dop.PositionCount = 3;
-    dop.ArgCount = 0;
-    modfix::WriteKeySeries(doc.Series(), dop.TimeArg, "crank_slider_dop.twr", {0.0, 0.01, 0.02});
+    MODEL& intermediateModel = doc.Model_dop;
+    intermediateModel.PositionCount = 3;
+    intermediateModel.ArgCount = 0;
+    modfix::WriteKeySeries(doc.Series(), intermediateModel.TimeArg, "crank_slider_dop.twr", {0.0, 0.01, 0.02});
 
     // One two-stroke chamber on the crank (vector 1) and the slider (vector 4).
     doc.ChamberCount = 1;

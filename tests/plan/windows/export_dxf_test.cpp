@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 fs::path Export(plan_test::FourBar& bar) {
-  const fs::path file = bar.folder.path() / ContourDxfFileName;
+  const fs::path file = bar.folder.path() / kContourDxfFileName;
   std::string error;
   EXPECT_TRUE(ExportDxf(*bar.model, bar.vectors.data(), file, error)) << error;
   return file;
@@ -166,12 +166,12 @@ TEST(ExportDxf, SecondExportReplacesTheFirst) {
   bar.SetVector(1, 0.2, M_PI / 2);
   const std::string text = Bytes(Export(bar));
   EXPECT_NE(text.find("0.200000"), std::string::npos);
-  EXPECT_EQ(Lines(bar.folder.path() / ContourDxfFileName).size(), 4u + 16u + 5u * 14u + 2u + 4u);
+  EXPECT_EQ(Lines(bar.folder.path() / kContourDxfFileName).size(), 4u + 16u + 5u * 14u + 2u + 4u);
 }
 
 TEST(ExportDxf, FileThatCannotBeCreatedIsReportedAndNothingIsClaimed) {
   plan_test::FourBar bar;
-  const fs::path file = bar.folder.path() / "missing" / ContourDxfFileName;
+  const fs::path file = bar.folder.path() / "missing" / kContourDxfFileName;
   std::string error;
   EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), file, error));
   EXPECT_FALSE(error.empty());

@@ -13,42 +13,42 @@
 
 namespace {
 
-constexpr int W = 40, H = 30;
+constexpr int kWidth = 40, kHeight = 30;
 constexpr Color kBlueBack = 0x00FF0000;  // blue, 0x00BBGGRR
 constexpr Color kSilver = 0x00C0C0C0;
 
 // A background with a different colour in every pixel, so that any change shows.
 ImageCanvas Background() {
-  ImageCanvas img(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) img.SetPixel(x, y, MakeColor(x * 6, y * 8, (x * y) & 0xFF));
+  ImageCanvas img(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) img.SetPixel(x, y, MakeColor(x * 6, y * 8, (x * y) & 0xFF));
   return img;
 }
 
-void HorizontalLine(Canvas& c, Color colour, int y) {
-  c.SetPenColor(colour);
+void HorizontalLine(Canvas& c, Color color, int y) {
+  c.SetPenColor(color);
   c.MoveTo(5, y);
   c.LineTo(35, y);
 }
 
 void Compose(Canvas& destination, Canvas& figure, Canvas& mask) {
   SpriteRec sprite;
-  InitSprite(sprite, figure, mask, W, H);
-  DrawSprite(sprite, destination, 0, 0, W, H);
+  InitSprite(sprite, figure, mask, kWidth, kHeight);
+  DrawSprite(sprite, destination, 0, 0, kWidth, kHeight);
 }
 
 TEST(Layers, AnEmptyPairLeavesThePictureUnchanged) {
   ImageCanvas picture = Background();
   const ImageCanvas before = picture;
-  ImageCanvas mask(W, H, kColorBlack), figure(W, H, kColorWhite);
+  ImageCanvas mask(kWidth, kHeight, kColorBlack), figure(kWidth, kHeight, kColorWhite);
   Compose(picture, figure, mask);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) ASSERT_EQ(picture.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(picture.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
 }
 
-TEST(Layers, ALineInBothLayersShowsInItsOwnColourAndALineInTheFigureOnlyDoesNot) {
-  ImageCanvas picture(W, H, kBlueBack);
-  ImageCanvas mask(W, H, kColorBlack), figure(W, H, kColorWhite);
+TEST(Layers, ALineInBothLayersShowsInItsOwnColorAndALineInTheFigureOnlyDoesNot) {
+  ImageCanvas picture(kWidth, kHeight, kBlueBack);
+  ImageCanvas mask(kWidth, kHeight, kColorBlack), figure(kWidth, kHeight, kColorWhite);
   HorizontalLine(figure, kColorRed, 10);
   HorizontalLine(mask, kColorWhite, 10);
   Compose(picture, figure, mask);
@@ -56,8 +56,8 @@ TEST(Layers, ALineInBothLayersShowsInItsOwnColourAndALineInTheFigureOnlyDoesNot)
   EXPECT_EQ(picture.Pixel(20, 11), kBlueBack);
 
   // Drawn in the figure only (as the gear circles are): the picture ANDed with the colour.
-  ImageCanvas silver(W, H, kSilver);
-  ImageCanvas emptyMask(W, H, kColorBlack), figureOnly(W, H, kColorWhite);
+  ImageCanvas silver(kWidth, kHeight, kSilver);
+  ImageCanvas emptyMask(kWidth, kHeight, kColorBlack), figureOnly(kWidth, kHeight, kColorWhite);
   HorizontalLine(figureOnly, kColorRed, 20);
   Compose(silver, figureOnly, emptyMask);
   EXPECT_EQ(silver.Pixel(20, 20), kSilver & kColorRed);
@@ -68,15 +68,15 @@ TEST(Layers, ALineInBothLayersShowsInItsOwnColourAndALineInTheFigureOnlyDoesNot)
 TEST(Layers, LayersClearedAndRedrawnComposeOnlyWhatIsDrawnNow) {
   // Movie mode: a layer is cleared and drawn again for every position; what an earlier
   // position left must not show.
-  ImageCanvas picture(W, H, kBlueBack);
-  ImageCanvas mask(W, H, kColorBlack), figure(W, H, kColorWhite);
+  ImageCanvas picture(kWidth, kHeight, kBlueBack);
+  ImageCanvas mask(kWidth, kHeight, kColorBlack), figure(kWidth, kHeight, kColorWhite);
   HorizontalLine(figure, kColorRed, 5);
   HorizontalLine(mask, kColorWhite, 5);
   for (Canvas* c : {static_cast<Canvas*>(&mask), static_cast<Canvas*>(&figure)}) {
     const Color empty = c == &mask ? kColorBlack : kColorWhite;
     c->SetPenColor(empty);
     c->SetBrushColor(empty);
-    c->Rectangle(0, 0, W, H);
+    c->Rectangle(0, 0, kWidth, kHeight);
   }
   HorizontalLine(figure, kColorRed, 15);
   HorizontalLine(mask, kColorWhite, 15);

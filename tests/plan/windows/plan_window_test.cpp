@@ -50,8 +50,8 @@ bool InkNear(const ImageCanvas& picture, int x, int y, Color background) {
 }
 
 // The colour the loads plan tests give position k (0x00BBGGRR): no other drawing uses it.
-constexpr Color kPositionColourBase = 0x00C86400;
-Color PositionColour(int k) { return kPositionColourBase + static_cast<Color>(k); }
+constexpr Color kPositionColorBase = 0x00C86400;
+Color PositionColor(int k) { return kPositionColorBase + static_cast<Color>(k); }
 
 // The positions whose mechanism shows in the picture, by their colours.
 std::set<int> PositionsShown(const ImageCanvas& picture) {
@@ -59,7 +59,7 @@ std::set<int> PositionsShown(const ImageCanvas& picture) {
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x) {
       const Color c = picture.Pixel(x, y);
-      if ((c & 0xFFFF00u) == kPositionColourBase) shown.insert(static_cast<int>(c & 0xFFu));
+      if ((c & 0xFFFF00u) == kPositionColorBase) shown.insert(static_cast<int>(c & 0xFFu));
     }
   return shown;
 }
@@ -129,7 +129,7 @@ class PlanWindowTest : public ShellTest {
   }
 
   // The example four-bar with 2 kg on its coupler, the weight and the reactions shown in red,
-  // and each position drawn in a colour of its own (PositionColour) over the others (photo).
+  // and each position drawn in a colour of its own (PositionColor) over the others (photo).
   // The example's user point is drawn before the contours, in its own colours.
   void OpenWeightedFourBar() {
     OpenExampleFourBar();
@@ -144,7 +144,7 @@ class PlanWindowTest : public ShellTest {
     c.CfgShowForces = c.CfgShowMoments = c.CfgShowHodograph = 0;
     c.CfgColorGravity = c.CfgColorReactions = 0x0000FF;
     doc.ColorTableRows = 64;
-    for (int k = 0; k < doc.ColorTableRows; ++k) doc.ColorTable[k][1] = static_cast<int32_t>(PositionColour(k));
+    for (int k = 0; k < doc.ColorTableRows; ++k) doc.ColorTable[k][1] = static_cast<int32_t>(PositionColor(k));
     PLAN_POL& p = doc.Model.PlanOptions;
     p.ColourByPosition = 1;
     p.OverlayMode = p.PositionsMode = p.VectorsMode = p.NumberVectors = 0;
@@ -378,14 +378,14 @@ TEST_F(PlanWindowTest, PositionListSetsOnlyTheFlagsThePlanHas) {
   w.RadioButton2->click();
   EXPECT_EQ(m.PlanOptions.PositionsMode, 1);
   Type(w.List_pol, "3 199 199 200 450 720");
-  for (int i = 0; i < PlanPositionFlagCount; ++i)
+  for (int i = 0; i < kPlanPositionFlagCount; ++i)
     EXPECT_EQ(m.PlanOptions.PositionSelected[i], i == 3 || i == 199 ? 1 : 0) << i;
   for (int32_t f : m.PlanOptions.VectorSelected) EXPECT_EQ(f, 7);
   EXPECT_EQ(w.WindowState().PositionListCount, 6);
 
   // An empty list clears every flag.
   Type(w.List_pol, "");
-  for (int i = 0; i < PlanPositionFlagCount; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 0) << i;
+  for (int i = 0; i < kPlanPositionFlagCount; ++i) EXPECT_EQ(m.PlanOptions.PositionSelected[i], 0) << i;
 }
 
 TEST_F(PlanWindowTest, VectorListIsTheProgramsListOfVectorsInUse) {

@@ -1,0 +1,327 @@
+// Opening what users really have, each from a copy of the four-bar example: a folder that
+// cannot be written, a config.ini with a line of megabytes and a zero byte, a series file cut
+// in the middle of a record or emptied, a folder that is refused, and a copy of the model
+// under another folder name. What the document holds, what the host was shown and every
+// file's bytes are checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/config_ini.h"
+#include "model/cp1251.h"
+#include "model/model_document.h"
+#include "model/model_folder.h"
+#include "model/text_utils.h"
+#include "model/tracks.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+#include "tests/support/model_state.h"
+#include "tests/support/other_user.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Listing = std::map<std::string, velt_test::FileBytes>;
+
+Listing AllFiles(const fs::path& dir) { return velt_test::ReadFolderTree(dir); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+class OpenCases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_ / "home");
+    setenv("VELT_HOME", (root_ / "home").c_str(), 1);
+    LangEnglish = 1;
+  }
+  void TearDown() override {
+    doc_.reset();
+    LangEnglish = 0;
+  }
+
+  // A copy of the four-bar example under the folder name `name`.
+  fs::path Copy(const std::string& name) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
+    return dir;
+  }
+
+  // A message a user can read in a box: a few lines, no zero byte, never a whole file.
+  static void ExpectShort(const std::string& message) {
+    EXPECT_LE(std::count(message.begin(), message.end(), '\n'), 3) << message;
+    EXPECT_LT(message.size(), 600u) << message.substr(0, 600);
+    EXPECT_EQ(message.find('\0'), std::string::npos);
+  }
+
+  velt_test::TempFolder temp_{"velt_open"};
+  fs::path root_ = temp_.path();
+  velt_test::RecordingUi ui_;
+  std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
+};
+
+// A folder the user cannot write: the model opens read-only, the user is told once in one
+// short message, nothing in the folder changes, and a save into it is refused until the
+// model was saved elsewhere. An incomplete copy (the open would add files) and a complete
+// folder (it would add none) alike.
+TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
+  for (const bool complete : {false, true}) {
+    SCOPED_TRACE(complete ? "complete folder" : "copy of the example");
+    const fs::path dir = Copy(complete ? "complete/four_bar" : "four_bar");
+    if (complete) {
+      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+      doc_ = velt_test::NewDocument(&ui_);
+    }
+    velt_test::MakeReadOnlyForOthers(dir, root_);
+    const Listing before = AllFiles(dir);
+    ui_ = velt_test::RecordingUi();
+    LangEnglish = 1;
+    std::string error;
+    {
+      velt_test::AsUserWithoutWriteRights user;
+      if (!user.Active()) GTEST_SKIP() << user.why();
+      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+      EXPECT_EQ(ModelNameOf(doc_->Model), "four_bar");
+      EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
+      EXPECT_EQ(doc_->Folder(), dir);
+      EXPECT_TRUE(doc_->FolderReadOnly());
+      // (The model speaks its own language from here on.)
+      EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));  // files were read
+      ASSERT_EQ(ui_.messages.size(), 1u);
+      ExpectShort(ui_.messages[0]);
+      EXPECT_NE(ui_.messages[0].find(dir.string()), std::string::npos);
+      if (!complete) {
+        // How many files the open would have written, and the first of them.
+        const std::string count = LangText(1, ProgramMessage::FilesNotWrittenCount, {"\x01", ""});
+        EXPECT_NE(ui_.messages[0].find(count.substr(count.find('\x01') + 1)), std::string::npos) << ui_.messages[0];
+      }
+
+      // What the open would have written is in memory: the coupler's track of 37 positions.
+      std::string track;
+      ASSERT_TRUE(doc_->Series().FileBytes("2.vc", track));
+      EXPECT_EQ(track.size(), 37u * kTrackRecordSize);
+      EXPECT_EQ(fs::exists(dir / "2.vc"), complete);
+      // A value the user enters is kept in memory.
+      Arg& crank = doc_->Model.Args[0];
+      crank.Curve.CurDefined = 1;
+      crank.Curve.CurY = 1.25;
+      ASSERT_TRUE(ArgRecWrite(doc_->Series(), crank, SeriesOpPut, 5, 37));
+
+      EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
+      EXPECT_EQ(error, LangText(LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+      EXPECT_EQ(ui_.messages.size(), 2u);
+    }
+    EXPECT_TRUE(AllFiles(dir) == before) << "the read-only folder was changed";
+
+    // Saved into another folder, the model is an ordinary one again, with what it held in
+    // memory.
+    const fs::path elsewhere = root_ / (complete ? "saved2" : "saved1");
+    ASSERT_TRUE(SaveModelFolderAs(*doc_, elsewhere.string(), &error)) << error;
+    EXPECT_FALSE(doc_->FolderReadOnly());
+    EXPECT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+    EXPECT_EQ(fs::file_size(elsewhere / (elsewhere.filename().string() + ".vlt")), 36736u);
+    EXPECT_EQ(fs::file_size(elsewhere / "2.vc"), 37u * kTrackRecordSize);
+    Arg& crank = doc_->Model.Args[0];
+    EXPECT_EQ(GetFixedText(crank.FileName), elsewhere.filename().string() + ".a0");
+    ASSERT_TRUE(ArgRecRead(doc_->Series(), crank, 5));
+    EXPECT_EQ(double(crank.Curve.CurY), 1.25);
+    doc_->CloseAllSeries();
+  }
+}
+
+// A config.ini line of 5 MB ending in a letter and a line with a zero byte (both lines that
+// must hold whole numbers): each takes its default, the rest of the file is read, the model
+// opens, and one short message names the two lines. The file is rewritten only by a save.
+TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
+  const fs::path dir = Copy("four_bar");
+  std::vector<std::string> lines = Lines(velt_test::ReadFileText(dir / "config.ini"));
+  ASSERT_EQ(lines.size(), 55u);
+  lines[9] = std::string(5 << 20, '7') + "x";             // line 10, the play delay
+  lines[11] = std::string("25\0" "5", 4);                 // line 12, the colour of gravity forces
+  lines[44] = "64";                                       // line 45 is read after them
+  velt_test::WriteFileBytes(dir / "config.ini", JoinCrLf(lines));
+  const velt_test::FileBytes config = velt_test::ReadFileBytes(dir / "config.ini");
+
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  EXPECT_EQ(ModelNameOf(doc_->Model), "four_bar");
+  EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
+  EXPECT_EQ(doc_->Config.CfgPlayDelayMs, 100);
+  EXPECT_EQ(doc_->Config.CfgColorGravity, 255);
+  EXPECT_EQ(doc_->Config.CfgColorPointLabels, 64);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  ExpectShort(ui_.messages[0]);
+  const std::string told = LangText(1, ProgramMessage::ConfigLinesReplaced, {"10, 12", "10", "\x01"});
+  EXPECT_EQ(ui_.messages[0].rfind(told.substr(0, told.find('\x01')), 0), 0u) << ui_.messages[0];
+  EXPECT_TRUE(velt_test::ReadFileBytes(dir / "config.ini") == config) << "config.ini was rewritten by the open";
+
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+  const std::vector<std::string> saved = Lines(velt_test::ReadFileText(dir / "config.ini"));
+  ASSERT_EQ(saved.size(), 55u);
+  EXPECT_EQ(saved[9], "100");
+  EXPECT_EQ(saved[11], "255");
+  EXPECT_EQ(saved[44], "64");
+}
+
+// Settings files cut short or emptied are told, never taken silently: the lines lost take
+// their defaults (config.ini), the colours their default table (ColorVC.ini).
+TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
+  const fs::path dir = Copy("four_bar");
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));  // writes ColorVC.ini with its 17 rows
+  const std::string config = velt_test::ReadFileText(dir / "config.ini");
+  const std::string colors = velt_test::ReadFileText(dir / "ColorVC.ini");
+  const std::vector<std::string> configLines = Lines(config);
+  using M = ProgramMessage;
+  struct Case {
+    const char* what;
+    std::string config, colors;
+    std::string told;  // a part of the message
+    int32_t playDelay, colorRows;
+  } cases[] = {
+      {"config.ini empty", "", colors, LangText(1, M::ConfigEmpty), 100, 17},
+      {"config.ini cut after line 9", JoinCrLf({configLines.begin(), configLines.begin() + 9}), colors,
+       LangText(1, M::ConfigShort, {"9", "10"}), 100, 17},
+      {"ColorVC.ini empty", config, "",
+       LangText(1, M::ColorTableDefaults, {LangText(1, M::FileEmpty)}), 100, 17},
+      {"ColorVC.ini cut in row 5", config, colors.substr(0, colors.find("16776960\r\n") + 10),
+       LangText(1, M::ColorTableCutRow, {"5"}), 100, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    velt_test::WriteFileBytes(dir / "config.ini", c.config);
+    velt_test::WriteFileBytes(dir / "ColorVC.ini", c.colors);
+    doc_ = velt_test::NewDocument(&ui_);
+    doc_->Config.CfgPlayDelayMs = 321;  // what a model open before may have left
+    LangEnglish = 1;                    // the message is in the language spoken before the open
+    ui_.messages.clear();
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    ExpectShort(ui_.messages[0]);
+    EXPECT_NE(ui_.messages[0].find(c.told), std::string::npos) << ui_.messages[0];
+    EXPECT_EQ(doc_->Config.CfgPlayDelayMs, c.playDelay);
+    EXPECT_EQ(doc_->ColorTableRows, c.colorRows);
+    EXPECT_EQ(velt_test::ReadFileText(dir / "config.ini"), c.config) << "rewritten only by a save";
+  }
+}
+
+// Series files of arguments in use that lack positions (cut in the middle of a record, or
+// emptied) are named when the model is opened; neither the open nor a save fills them up.
+TEST_F(OpenCases, SeriesFilesThatLackPositionsAreNamedAtOpen) {
+  struct Case {
+    const char* what;
+    std::size_t size;
+    const char* bytes;
+    const char* whole;
+  } cases[] = {
+      {"cut to 439 bytes", 439, "439", "36"},
+      {"empty", 0, "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = Copy(std::string("series") + std::to_string(c.size) + "/four_bar");
+    velt_test::FileBytes a0 = velt_test::ReadFileBytes(dir / "four_bar.a0");
+    ASSERT_EQ(a0.size(), 444u);
+    a0.resize(c.size);
+    velt_test::WriteFileBytes(dir / "four_bar.a0", a0);
+    doc_ = velt_test::NewDocument(&ui_);
+    LangEnglish = 1;
+    ui_.messages.clear();
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    ExpectShort(ui_.messages[0]);
+    const std::string told = LangText(1, ProgramMessage::SeriesFileDamaged, {"four_bar.a0", c.bytes, c.whole, "37"});
+    EXPECT_NE(ui_.messages[0].find(told), std::string::npos) << ui_.messages[0];
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+    EXPECT_TRUE(velt_test::ReadFileBytes(dir / "four_bar.a0") == a0);
+  }
+}
+
+// Folders that are refused: the document, the status bar, the caption and the panels stay
+// as they were, and the user is told once.
+TEST_F(OpenCases, RefusedFolderShowsNothingButItsMessage) {
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  const fs::path shortRecord = Copy("short");
+  fs::rename(shortRecord / "four_bar.vlt", shortRecord / "short.vlt");
+  fs::resize_file(shortRecord / "short.vlt", 1000);
+  const fs::path otherModel = Copy("myfb");
+  const std::string badName = (root_ / "a*b").string();
+  const auto model = std::make_unique<MODEL>(doc_->Model);
+  const std::string caption = ui_.caption;
+  for (const std::string& folder : {shortRecord.string(), otherModel.string(), badName}) {
+    SCOPED_TRACE(folder);
+    ui_.statuses.clear();
+    ui_.messages.clear();
+    const int placements = ui_.panelPlacements;
+    std::string error;
+    EXPECT_FALSE(OpenModelFolder(*doc_, folder, &error));
+    EXPECT_TRUE(ui_.statuses.empty()) << "status panel " << ui_.statuses.front().first << ": "
+                                      << ui_.statuses.front().second;
+    EXPECT_EQ(ui_.caption, caption);
+    EXPECT_EQ(ui_.panelPlacements, placements);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    ExpectShort(ui_.messages[0]);
+    EXPECT_EQ(std::memcmp(&doc_->Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(doc_->Folder(), root_ / "cam");
+  }
+}
+
+// A copy of the four-bar folder renamed "myfb" holds another model's files: it is not
+// written into, and the user is told which model it holds. An empty folder still becomes a
+// new model folder.
+TEST_F(OpenCases, FolderHoldingAnotherModelIsNotWrittenInto) {
+  const fs::path dir = Copy("myfb");
+  const Listing before = AllFiles(dir);
+  std::string error;
+  EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::FolderHoldsOtherModel, {dir.string(), "four_bar", "four_bar.vlt"}));
+  EXPECT_TRUE(AllFiles(dir) == before) << "the folder was written into";
+  EXPECT_EQ(ModelNameOf(doc_->Model), "default");
+
+  // Renamed after its model, it opens.
+  fs::rename(dir, root_ / "four_bar");
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "four_bar").string(), &error)) << error;
+  EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
+
+  fs::create_directories(root_ / "fresh");
+  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "fresh").string(), &error)) << error;
+  EXPECT_EQ(fs::file_size(root_ / "fresh" / "fresh.vlt"), 36736u);
+}
+
+}  // namespace
+
+// Opening reads the user points' definition files through the document's host, which shows
+// which file was read; a point never defined shows nothing.
+TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
+  const fs::path dir = Copy("points/four_bar");
+  Point_K point{};
+  point.Vector = 2;
+  point.Offset[0] = 0.1;
+  ASSERT_TRUE(WritePointDef(point, dir, 3, "ptt"));
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));
+  EXPECT_TRUE(ui_.Showed(1, "3.ptt"));
+  EXPECT_EQ(doc_->Points[3].Vector, 2);
+}

@@ -1,0 +1,498 @@
+// The section writers of the RTF report's data file on copies of the four-bar: exact lines of
+// each section, the report switches, and the shipped template merged with what they write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "model/program_settings.h"
+#include "model/units.h"
+#include "model/series_print.h"
+#include "modules/calc/chamber_force.h"
+#include "reports/text/report_format.h"
+#include "reports/RTF/report_sections.h"
+#include "reports/RTF/template_merge.h"
+#include "tests/reports/report_fixture.h"
+
+using namespace report_test;
+
+namespace {
+
+using Writer = std::function<void(ReportDataRun&)>;
+
+// The data a writer appends, as UTF-8 lines (the text must end with a line end).
+std::vector<std::string> DataLines(ModelDocument& doc, const Writer& write, int graphs = 1, int tables = 1) {
+  ProgramSettings program;
+  program.ReportWithGraphs = graphs;
+  program.ReportWithTables = tables;
+  std::string out;
+  SolveContext ctx(doc);
+  ReportDataRun run{doc, ctx, program, out};
+  write(run);
+  std::vector<std::string> lines = FileLines(out);
+  EXPECT_EQ(lines.back(), "") << "the text ends without a line end";
+  lines.pop_back();
+  return lines;
+}
+
+// Every writer of the data file, in the run's order, with every section on.
+void AllSections(ReportDataRun& run) {
+  WriteModelFormulaData(run, 0);
+  WriteModelFormulaData(run, 1);
+  WriteMassData(run);
+  WriteForceData(run);
+  WriteMomentData(run);
+  for (int m = 0; m < 3; ++m) WriteVectorParamData(run, m);
+  for (int m = 0; m < 3; ++m) WriteVectorEndData(run, m);
+  WriteDependencyData(run);
+  WriteKinDiagramData(run);
+  WriteSumData(run);
+  WriteAngleDiffData(run);
+  WriteReactionData(run);
+  WriteReducedLoadData(run);
+  WriteEnergySection(run);
+  WriteMassCentreData(run);
+  WritePointData(run);
+}
+
+// Lines of `lines` that start with `prefix`.
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The four-bar cut to three positions, in metres and degrees as the example keeps them.
+struct ThreePositions : OpenExample {
+  ThreePositions() { Resample(3); }
+  MODEL& M() { return Doc().Model; }
+};
+
+TEST(RtfSections, UserTextsAreEscapedForTheDataFile) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"C:\\Users\\x", "C:\\'5cUsers\\'5cx"},
+      {"{a}|EOL:b", "\\'7ba\\'7d\\'7cEOL:b"},
+      {"tab\there\r\n", "tabhere"},
+      {"Привет", Utf8ToCp1251("Привет")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportUserText(c.in), c.out) << c.in;
+}
+
+TEST(RtfSections, FormulaSwitchesPickTheStructureLines) {
+  ThreePositions ex;
+  const struct {
+    int graphs, tables;
+    std::vector<std::string> lines;
+  } cases[] = {{1, 1, {"|94:VM_VELT1:VM_VELT.bmp"}}, {0, 1, {"|6:p5: "}}, {0, 0, {}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 0); }, c.graphs, c.tables), c.lines);
+  // Without tables the calculation formula keeps the start point and the vectors of each
+  // contour, with one structure picture per contour.
+  const auto lines = DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); }, 1, 0);
+  EXPECT_EQ(lines.front(), "|94:VM_VELT1:VM_VELT.bmp");
+  EXPECT_TRUE(Starting(lines, "|8:").empty());
+  EXPECT_EQ(Starting(lines, "|15:").size(), 4u);
+}
+
+TEST(RtfSections, CalculationFormulaWritesContourLinksAndVectors) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  m.Units = ED_IZM{};
+  CONTUR& c = m.Contours[1];
+  c.TypeCode = 2;
+  c.VariantCode = 0;
+  c.StartMode = 1;
+  c.StartVector = 4;
+  Vector* t = ex.Doc().VectorTable();
+  for (int v = 1; v <= 4; ++v)
+    for (int p = 0; p < 3; ++p) t[v].LinkSourceParam[p] = 3;
+  t[4].LinkSourceParam[0] = 0, t[4].LinkSource[0] = 1, t[4].LinkType[0] = 2, t[4].LinkCoef[0] = 3.0;
+  t[2].LinkSourceParam[1] = 1, t[2].LinkSource[1] = 3, t[2].LinkType[1] = 5, t[2].LinkCoef[1] = 2.0;
+  const auto lines = DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); });
+  const std::string u = LengthUnitText(m.Units);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "|7:p6: ", "|0:DelimiterOfLevels:   ",
+                      "|8:NumbContur:1 |8:NumbVectContur:4 |8:ListVectContur:( 1, 2, 3, 4)|8:Modul:Пл2 "
+                      "|8:TipFunction1:\\f3 a|8:VectorFunction1:2 |8:TipFunction2:, \\f3 a|8:VectorFunction2:3 "
+                      "|8:VariantContur:0",
+                      "|0:DelimiterOfLevels:   "}));
+  const auto links = Starting(lines, "|9:");
+  EXPECT_EQ(links, (std::vector<std::string>{
+                       "|9:TipVectSv:\\f3 a|9:NumbVectSv:1  |9:TipVectSv0:  1-й аргумент модели ",
+                       "|9:TipVectSv:\\f3 a|9:NumbVectSv:2  |9:TipVectSv0:\\f3 a|9:NumbVectSv0:3  "
+                       "|9:TipSv:(i=" + FormatByQuantity(m.Units, 1, 2.0, '.') + ")|9:DeltaSv: ",
+                       "|9:TipVectSv:L|9:NumbVectSv:4  |9:TipVectSv0:L|9:NumbVectSv0:1  |9:TipSv:* |9:DeltaSv:" +
+                           FormatByQuantity(m.Units, 0, 3.0 * LengthUnitFactor(m.Units), '.') + " "}));
+  EXPECT_EQ(Starting(lines, "|10:"), std::vector<std::string>{"|10:Vect000: от   4-го вектора "});
+  EXPECT_EQ(Starting(lines, "|13:"), std::vector<std::string>{"|13:LEdIzm:" + u + "|13:AEdIzm:" + AngleUnitText(m.Units)});
+  const auto vectors = Starting(lines, "|15:");
+  ASSERT_EQ(vectors.size(), 4u);
+  EXPECT_EQ(vectors[0], "|15:p1: 1|15:p2:" + FormatByQuantity(m.Units, 0, t[1].Value[0] * LengthUnitFactor(m.Units), '.') +
+                            "|15:p3:" + FormatByQuantity(m.Units, 1, t[1].Value[1] * AngleUnitFactor(m.Units), '.'));
+}
+
+TEST(RtfSections, ForceTableRunsInTwoColumnsWithBlankCellsAtTheEnd) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  m.Loads.ForceCount = 1;
+  Force_1& f = m.Loads.Forces[0];
+  f.DirVector = 2, f.ApplVector = 3;
+  const double values[3] = {10, 20, 30};
+  for (int p = 0; p < 3; ++p) {
+    f.Curve.CurY = values[p];
+    f.Curve.CurDefined = 1;
+    ASSERT_TRUE(ArgRecWrite(ex.Doc().Series(), f, SeriesOpPut, p, 3));
+  }
+  const ED_IZM& u = m.Units;
+  auto F = [&](int p) { return FormatByQuantity(u, 6, values[p] * ForceUnitFactor(u), '.'); };
+  const std::string fu = ForceUnitText(u);
+  const auto lines = DataLines(ex.Doc(), WriteForceData);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "|23:p0: ");
+  EXPECT_EQ(lines[1].substr(0, 26), "|24:FNumb:1|24:FvNumb:2|24");
+  EXPECT_NE(lines[1].find("|24:FkNumb:3  |24:Lr:"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "|26:ForceI:Force1.bmp|26:FNumb:1|26:FEdIzm:" + fu + "|26:FNumb1:1|26:FEdIzm1:" + fu + " ");
+  EXPECT_EQ(lines[3], "|27:p1:0  |27:p2:" + F(0) + "|27:p3:2  |27:p4:" + F(2));
+  EXPECT_EQ(lines[4], "|27:p1:1  |27:p2:" + F(1) + "|27:p3: |27:p4: ");
+  // With graphs alone the picture item stands on a line of its own and no table follows.
+  EXPECT_EQ(DataLines(ex.Doc(), WriteForceData, 1, 0).back(), "|26:ForceI:Force1.bmp");
+}
+
+TEST(RtfSections, NumericalVelocitiesBelongToTheMiddleOfTheStep) {
+  ThreePositions ex;
+  ex.M().DerivMethod = 0;
+  const auto lines = DataLines(ex.Doc(), [](ReportDataRun& r) { WriteVectorParamData(r, 1); });
+  ASSERT_EQ(lines.size(), 2u + 3 * 5);
+  EXPECT_EQ(lines[0], "|32:p0:Скорости параметров векторов(численное дифференцирование)");
+  // Position 0: empty line ends and the separator only.
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7),
+            (std::vector<std::string>{"", "", "", "", "|35:p0: "}));
+  EXPECT_EQ(lines[7].rfind("|37:p0:  0.5|37:p1:  1|37:p2:  1|37:p3:", 0), 0u) << lines[7];
+  EXPECT_EQ(lines[12].rfind("|37:p0:  1.5|37:p1:  1", 0), 0u) << lines[12];
+}
+
+TEST(RtfSections, ParameterRowsFollowTheClosedForm) {
+  ThreePositions ex;
+  const ED_IZM& u = ex.M().Units;
+  const auto lines = DataLines(ex.Doc(), [](ReportDataRun& r) { WriteVectorParamData(r, 0); });
+  const auto rows = Starting(lines, "|37:p2:  3|");
+  ASSERT_EQ(rows.size(), 3u);
+  for (int p = 0; p < 3; ++p) {
+    const double rocker = FourBarClosedForm(p, 3).rocker;
+    const std::string cell = rows[p].substr(rows[p].rfind("|37:p4:") + 7);
+    EXPECT_NEAR(std::stod(cell), rocker * AngleUnitFactor(u), 0.02) << rows[p];
+  }
+}
+
+TEST(RtfSections, ReactionFilterAndHingesChooseTheRows) {
+  ThreePositions ex;
+  ex.Doc().Config.CfgHodographVector = 3;
+  ex.Doc().Config.CfgHodographHinge = 2;
+  const auto lines = DataLines(ex.Doc(), WriteReactionData);
+  EXPECT_EQ(lines[0], "|74:p0: ");
+  EXPECT_EQ(lines[1].rfind("|75:REdIzm:", 0), 0u);
+  // Vector 3 is the third of its contour: no contour item, two rows (hinge 0 then 1).
+  ASSERT_EQ(lines.size(), 2u + 3 * 3);
+  EXPECT_EQ(lines[2].rfind("|79:p0:  0|79:p2:R2-3|79:p3:", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("|79:p2:R4-3|79:p3:", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4], "|77:p0: ");
+  EXPECT_TRUE(DataLines(ex.Doc(), WriteReactionData, 0, 0).empty());
+}
+
+TEST(RtfSections, DependencyOfAnAngleOnThePositionNumber) {
+  ThreePositions ex;
+  ZAV& set = ex.M().DependencySet;
+  set.CurveCount = 1;
+  Graf& g = set.Curves[0];
+  g.XCode = CurveCodePosition, g.XVector = 1, g.XComponent = 0;
+  g.YCode = CurveCodeParameter, g.YVector = 3, g.YComponent = 1;
+  const ED_IZM& u = ex.M().Units;
+  const auto lines = DataLines(ex.Doc(), WriteDependencyData);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "|48:p0: ");
+  EXPECT_EQ(lines[1], "|49:TN11:№|49:N11:пол|49:TN12:\\f3  a|49:N12:3  ");
+  for (int p = 0; p < 3; ++p) {
+    const auto cells = Split(lines[2 + p], '|');
+    ASSERT_EQ(cells.size(), 4u) << lines[2 + p];
+    EXPECT_EQ(cells[1], Fmt("50:p0:%-3d", p));
+    EXPECT_EQ(cells[2], "50:p1:" + FormatByQuantity(u, -1, p, '.'));
+    EXPECT_NEAR(std::stod(cells[3].substr(6)), FourBarClosedForm(p, 3).rocker * AngleUnitFactor(u), 0.02);
+  }
+  EXPECT_EQ(DataLines(ex.Doc(), WriteDependencyData, 1, 0), std::vector<std::string>{"|48:p0: "});
+}
+
+TEST(RtfSections, SumsMultiplyTheTwoValues) {
+  ThreePositions ex;
+  Sum_Par& set = ex.M().SumSet;
+  set.CurveCount = 1;
+  Graf& g = set.Curves[0];
+  g.XCode = CurveCodeParameter, g.XVector = 2, g.XComponent = 0;
+  g.YCode = CurveCodeParameter, g.YVector = 4, g.YComponent = 0;
+  g.Operation = 2;
+  const ED_IZM& u = ex.M().Units;
+  const auto lines = DataLines(ex.Doc(), WriteSumData);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "|69:TN11: L|69:N11:2|69:znak1: *|69:TN12: L|69:N12:4");
+  const double product = 0.3 * LengthUnitFactor(u) * 0.3 * LengthUnitFactor(u);
+  EXPECT_EQ(lines[2], "|70:p0:0  |70:p1:" + FormatByQuantity(u, 0, product, '.'));
+}
+
+TEST(RtfSections, MassesListInertiaUnitsAndMassPoints) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  const ED_IZM& u = m.Units;
+  ASSERT_EQ(MassUnitFactor(u), 1.0);
+  ASSERT_EQ(InertiaUnitFactor(u), 1.0);
+  ASSERT_EQ(LengthUnitFactor(u), 1.0);
+  Mass& mass = ex.Doc().VectorTable()[2].MassProps;
+  mass = Mass{};
+  mass.CentreCount = 2;
+  mass.Masses[0] = 2.5, mass.Radius[0] = 0.15;
+  mass.Masses[1] = 1.25, mass.Radius[1] = 0.3;
+  mass.Inertia[2] = 0.01;
+  const auto lines = DataLines(ex.Doc(), WriteMassData);
+  EXPECT_EQ(lines[0], "|17:p0: ");
+  const auto head = Starting(lines, "|18:Nvect:2|");
+  ASSERT_EQ(head.size(), 1u);
+  EXPECT_EQ(head[0], Fmt("|18:Nvect:2|18:JEdIzm:%10s", InertiaUnitText(u)) +
+                         "|18:JX:0           |18:JY:0           |18:JZ:0.01        |18:JXY:0           "
+                         "|18:JYZ:0           |18:JZX:0           ");
+  const auto it = std::find(lines.begin(), lines.end(), head[0]);
+  ASSERT_LT(it + 3, lines.end());
+  EXPECT_EQ(it[1], "|19:MEdIzm:" + MassUnitText(u) + "|19:LEdIzm:" + LengthUnitText(u) + "|19:AEdIzm:" + AngleUnitText(u));
+  EXPECT_EQ(it[2], "|21:p1: 1|21:p2:         2.5|21:p3:        0.15|21:p4:           0");
+  EXPECT_EQ(it[3], "|21:p1: 2|21:p2:        1.25|21:p3:         0.3|21:p4:           0");
+}
+
+TEST(RtfSections, MomentNamesItsPlane) {
+  ThreePositions ex;
+  MODEL& m = ex.M();
+  m.Loads.MomentCount = 1;
+  m.Loads.Moments[0].ApplVector = 3;
+  m.Loads.Moments[0].Plane = 2;
+  const auto lines = DataLines(ex.Doc(), WriteMomentData, 1, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"|28:p0: ", "|29:MNumb:1|29:MvNumb:3|29:Mxyz:XZ ", "|30:MomentI:Moment1.bmp"}));
+}
+
+TEST(RtfSections, KinematicDiagramInTableUnitsAndInMillimetres) {
+  ThreePositions ex;
+  Z_v& set = ex.M().KinDiagramSet;
+  set.ParamVector = 3, set.ParamComponent = 1, set.StartPosition = 0;
+  set.TableScale = 0;
+  auto lines = DataLines(ex.Doc(), WriteKinDiagramData);
+  ASSERT_EQ(lines.size(), 2u + 3);
+  EXPECT_EQ(lines[0].rfind("|64:TN1:\\f3 a|64:P_N0:", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("|64:Nv:3|64:N0:0|64:p2: Масштаб пересчёта таблицы равен нулю "), std::string::npos);
+  EXPECT_EQ(lines[1].rfind("|66:Nv:3|66:N0:0|66:TN1:\\f3 a|66:ed_izm_l:", 0), 0u) << lines[1];
+  // The increment is 0 at the start position.
+  EXPECT_EQ(lines[2].rfind("|67:p0:0  |67:p1:" + FormatByQuantity(ex.M().Units, 1, 0.0, '.') + "|", 0), 0u) << lines[2];
+  set.TableScale = 0.5;
+  lines = DataLines(ex.Doc(), WriteKinDiagramData);
+  EXPECT_EQ(Starting(lines, "|67:").size(), 6u);
+  EXPECT_EQ(Starting(lines, "|66:").size(), 2u);
+  const auto scales = Starting(lines, "|65:");
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_EQ(scales[0].rfind("|65:p3:0.5 |65:ed_izm_l:", 0), 0u) << scales[0];
+  EXPECT_NE(scales[0].find("|65:p9:\\f3 a3|65:p10:\\f3 w3|65:p11:\\f3 e3"), std::string::npos) << scales[0];
+  EXPECT_TRUE(DataLines(ex.Doc(), WriteKinDiagramData, 1, 0).empty());
+}
+
+TEST(RtfSections, AngleRowsGiveWayToPositionMarksWithIntermediatePositions) {
+  ThreePositions ex;
+  Angle& set = ex.M().AngleSet;
+  set.CurveCount = 1;
+  set.Curves[0].XVector = 1, set.Curves[0].YVector = 3;
+  auto lines = DataLines(ex.Doc(), WriteAngleDiffData);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "|71:p1: ");
+  EXPECT_EQ(lines[1], "|72:N11:1|72:N12:3|72:ed_izm:" + AngleUnitText(ex.M().Units));
+  EXPECT_EQ(lines[2].rfind("|73:p0:0  |73:p1:", 0), 0u);
+  ex.Doc().Config.CfgUseIntermediateArgs = 1;
+  ex.Doc().Model_dop.PositionCount = 2;
+  lines = DataLines(ex.Doc(), WriteAngleDiffData);
+  EXPECT_EQ(Starting(lines, "|73:"),
+            (std::vector<std::string>{"|73:p0:Npol= 0", "|73:p0:Npol= 1", "|73:p0:Npol= 2"}));
+}
+
+TEST(RtfSections, CentreOfMassAndPoints) {
+  ThreePositions ex;
+  const ED_IZM& u = ex.M().Units;
+  const auto lines = DataLines(ex.Doc(), WriteMassCentreData);
+  ASSERT_EQ(lines.size(), 3u + 3);
+  EXPECT_EQ(lines[0], "|86:p0:Координаты центров масс векторов ");
+  EXPECT_EQ(lines[1], Fmt("|87:p1:%12.7g|87:EdIzm_m:%3s", ex.M().Loads.TotalMass * MassUnitFactor(u), MassUnitText(u)));
+  EXPECT_EQ(lines[2], "|88:EdIzm:" + LengthUnitText(u) + "|88:EdIzm:" + LengthUnitText(u));
+  EXPECT_EQ(lines[5].rfind("|90:p0:2  |90:p1:", 0), 0u);
+  ex.Doc().Config.CfgPointCount = 0;
+  EXPECT_TRUE(DataLines(ex.Doc(), WritePointData).empty());
+}
+
+// A reduced-loads set of two curves: the force reduced to the crank angle (which moves) and
+// to the crank length (which never does).
+struct ReducedFourBar : ThreePositions {
+  ReducedFourBar() {
+    Pr_n_i& set = M().Loads.ReducedLoads;
+    set.CurveCount = 2;
+    set.Curves[0].YCode = 0, set.Curves[0].YVector = 1, set.Curves[0].YComponent = 1;
+    set.Curves[1].YCode = 0, set.Curves[1].YVector = 1, set.Curves[1].YComponent = 0;
+  }
+};
+
+TEST(RtfSections, EnergyDataNeverDivideByAZeroPathOrWork) {
+  ReducedFourBar ex;
+  const auto lines = DataLines(ex.Doc(), WriteEnergySection);
+  const auto rows = Starting(lines, "|85:");
+  ASSERT_EQ(rows.size(), 2u);
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("inf"), std::string::npos) << row;
+    EXPECT_EQ(row.find("nan"), std::string::npos) << row;
+  }
+  // The crank length never moves: no path, so its mean load and efficiency are 0.
+  EXPECT_NE(rows[1].find("|85:p2:0|"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find("|85:p7:0"), std::string::npos) << rows[1];
+}
+
+TEST(RtfSections, IntermediateRowsGoIntoTheDataFileNotTheTextReport) {
+  ReducedFourBar ex;
+  ex.Doc().Config.CfgUseIntermediateArgs = 1;
+  ex.Doc().Model_dop.PositionCount = 2;
+  const fs::path textReport = ex.Folder() / "text_report.txt";
+  std::FILE* file = std::fopen(textReport.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::FILE* const before = ReportFile;
+  ReportFile = file;
+  SetFixedText(ex.M().PrintOptions.Title, "kinem.rep");
+  std::vector<std::string> lines;
+  {
+    ProgramSettings program;
+    std::string out;
+    SolveContext ctx(ex.Doc());
+    ctx.ReportFile = file;
+    ReportDataRun run{ex.Doc(), ctx, program, out};
+    WriteReducedLoadData(run);
+    WriteDependencyData(run);
+    lines = FileLines(out);
+  }
+  ReportFile = before;
+  std::fclose(file);
+  EXPECT_EQ(fs::file_size(textReport), 0u);
+  const auto reduced = Starting(lines, "|47:p0:");
+  ASSERT_EQ(reduced.size(), 6u);
+  EXPECT_EQ(reduced[0].rfind("|47:p0: 0- 0|47:p1:", 0), 0u) << reduced[0];
+  EXPECT_EQ(reduced[5].rfind("|47:p0: 2- 1|47:p1:", 0), 0u) << reduced[5];
+  EXPECT_EQ(Starting(lines, "|50:p0:").size(), 6u);
+}
+
+TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
+  ReducedFourBar ex;
+  ModelDocument& doc = ex.Doc();
+  doc.Config.CfgUseIntermediateArgs = 1;
+  doc.Config.CfgIntermediateOverMain = 1;
+  doc.Config.CfgEngineForIntermediate = 1;
+  doc.Model_dop.PositionCount = 2;
+  doc.ChamberCount = 1;
+  DVS& d = doc.Chambers[0];
+  d.ForceNo = 1;
+  d.CrankVector = 1;
+  d.PistonVector = 2;
+  d.PistonDiameter = 0.08;
+  ASSERT_EQ(CheckChamberDiagram(d, doc.Model), "");
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const auto& entry : fs::directory_iterator(ex.Folder())) files.emplace_back(entry.path(), ReadBytes(entry.path()));
+  const Dinam loads = doc.Model.Loads;
+  const auto lines = DataLines(doc, WriteEnergySection);
+  EXPECT_EQ(Starting(lines, "|85:").size(), 2u * 2);
+  EXPECT_EQ(doc.Model.Loads.ForceCount, loads.ForceCount);
+  EXPECT_EQ(std::memcmp(loads.Forces, doc.Model.Loads.Forces, sizeof loads.Forces), 0) << "the force records changed";
+  std::size_t after = 0;
+  for (const auto& entry : fs::directory_iterator(ex.Folder())) {
+    (void)entry;
+    ++after;
+  }
+  EXPECT_EQ(after, files.size());
+  for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
+}
+
+// Every section on, with every table and picture: what the writers emit merged into the
+// shipped template leaves no field and no block mark, and every key they write stands in its
+// block of the template.
+TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
+  ThreePositions ex;
+  ModelDocument& doc = ex.Doc();
+  doc.Config.CfgPointCount = 1;
+  doc.Model.Loads.ForceCount = 1;
+  doc.Model.Loads.MomentCount = 1;
+  doc.Model.KinDiagramSet.TableScale = 0.5;
+  ProgramSettings program;
+  std::string data = "|WIN:\r\n|0:TitleData: Отчёт\r\n|0:NameFile:  four_bar\r\n|0:NameAvtor: a\r\n|0:NameTema:  b\r\n";
+  data = Utf8ToCp1251(data);
+  {
+    SolveContext ctx(doc);
+    ReportDataRun run{doc, ctx, program, data};
+    AllSections(run);
+  }
+  data += Utf8ToCp1251("|0:DelimiterOfLevels:   \r\n|92:Comment: Пояснения: \r\n|93:Com_final: Выводы: \r\n");
+  data += "|1:PlPr: x|1:NumbCont:1  |1:NumbArg:1  |1:NumbVect:4  |1:NumbForce:1  |1:NumbCalk:3  |1:NumbMoment:1  "
+          "|1:PL_VELT1:PL_VELT.bmp\r\n";
+  data += "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:1  |2:ArgEdIzm: x |2:ArgTip1:\\f3 a |2:ArgVect1:1  "
+          "|2:ArgEdIzm1: x\r\n|3:p1:0  |3:p2:1|3:p3: |3:p4: \r\n|4:Twork:(x) |4:TimeEdIzm:s|4:TimeEdIzm1:s\r\n"
+          "|5:p1:0  |5:p2:1|5:p3: |5:p4: \r\n";
+  const std::string templ = ReadBytes(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf");
+  ASSERT_EQ(templ.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
+  EXPECT_NE(templ.find("{\\f3\\ftech\\fprq2\\fcharset2 Symbol;}"), std::string::npos);
+  EXPECT_NE(templ.find("\\fcharset204"), std::string::npos);
+  int32_t count = 0;
+  const std::string report = MergeTemplateBytes(templ, data, count);
+  EXPECT_EQ(report.find('#'), std::string::npos);
+  EXPECT_EQ(report.find('\x02'), std::string::npos);
+  EXPECT_EQ(report.find('\x03'), std::string::npos);
+  // Each item's key among the fields of its block's body (block 0 anywhere).
+  std::set<std::pair<int, std::string>> keys;
+  std::set<int> blocks;
+  for (const std::string& line : FileLines(data))
+    for (std::size_t at = line.find('|'); at != std::string::npos; at = line.find('|', at + 1)) {
+      const std::size_t colon = line.find(':', at);
+      const std::size_t second = colon == std::string::npos ? colon : line.find(':', colon + 1);
+      if (second == std::string::npos) continue;
+      const std::string number = line.substr(at + 1, colon - at - 1);
+      if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+      keys.emplace(std::stoi(number), line.substr(colon + 1, second - colon - 1));
+      blocks.insert(std::stoi(number));
+    }
+  for (int b = 0; b <= 101; ++b) {
+    const std::string field = "{#" + std::to_string(b) + "#}";
+    const std::size_t first = templ.find(field);
+    if (b > 0) {
+      ASSERT_NE(first, std::string::npos) << "block " << b;
+      EXPECT_NE(templ.find(field, first + 1), std::string::npos) << "block " << b << " has one field";
+    }
+  }
+  for (const auto& [block, key] : keys) {
+    std::string_view body = templ;
+    if (block > 0) {
+      const std::string field = "{#" + std::to_string(block) + "#}";
+      const std::size_t first = templ.find(field), second = templ.find(field, first + 1);
+      body = std::string_view(templ).substr(first, second - first);
+    }
+    EXPECT_NE(body.find("#" + key + "#"), std::string_view::npos) << "block " << block << " key " << key;
+  }
+  EXPECT_GT(blocks.size(), 60u);
+}
+
+}  // namespace
