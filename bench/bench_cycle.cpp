@@ -20,36 +20,36 @@ using namespace bench_support;
 // Crank vector 1 drives contours 1..n; contour i holds the crank, its coupler 3i-1, its
 // rocker 3i and its ground 3i+1 (slightly different proportions per contour).
 void Build(Model& w, int n, int derivMethod) {
-    MODEL& m = *w.model;
-    StartDrivenCycle(m, 0.05, 0, derivMethod);
-    SetVector(w.table[1], 1.0, 0.3);
-    for (int i = 1; i <= n; ++i) {
-        const double s = 1.0 + 0.01 * i;
-        const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
-        SetVector(w.table[coupler], 3.5 * s, 1.0);
-        SetVector(w.table[rocker], 3.0 * s, -1.5);
-        SetVector(w.table[ground], 4.0 * s, M_PI);
-        AddFourBar(m, i, coupler, rocker, ground, 1 + (i % 2));
-    }
+  MODEL& m = *w.model;
+  StartDrivenCycle(m, 0.05, 0, derivMethod);
+  SetVector(w.table[1], 1.0, 0.3);
+  for (int i = 1; i <= n; ++i) {
+    const double s = 1.0 + 0.01 * i;
+    const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
+    SetVector(w.table[coupler], 3.5 * s, 1.0);
+    SetVector(w.table[rocker], 3.0 * s, -1.5);
+    SetVector(w.table[ground], 4.0 * s, M_PI);
+    AddFourBar(m, i, coupler, rocker, ground, 1 + (i % 2));
+  }
 }
 
 void BM_Cycle(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const int deriv = int(state.range(1));
-    const auto run = MemoryRun();
-    Model w;
-    Build(w, n, deriv);
-    int broken = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < kPositions; ++k) {
-            w.model->CurrentPosition = k;
-            benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
-        }
-        benchmark::DoNotOptimize(w.table.data());
+  const int n = int(state.range(0));
+  const int deriv = int(state.range(1));
+  const auto run = MemoryRun();
+  Model w;
+  Build(w, n, deriv);
+  int broken = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < kPositions; ++k) {
+      w.model->CurrentPosition = k;
+      benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
     }
-    for (int i = 1; i <= n; ++i) broken += w.model->Contours[i].Failure.Broken;
-    if (broken) state.SkipWithError("a contour of the benchmark model did not close");
-    ReportCycle(state, n, deriv != 0);
+    benchmark::DoNotOptimize(w.table.data());
+  }
+  for (int i = 1; i <= n; ++i) broken += w.model->Contours[i].Failure.Broken;
+  if (broken) state.SkipWithError("a contour of the benchmark model did not close");
+  ReportCycle(state, n, deriv != 0);
 }
 
 BENCHMARK(BM_Cycle)
@@ -59,47 +59,51 @@ BENCHMARK(BM_Cycle)
 
 // Writes the model's series (time and arguments) from memory into files of `dir`.
 void WriteSeriesFiles(SeriesStore& store, MODEL& m, const std::filesystem::path& dir) {
-    auto write = [&](Arg& series) {
-        const std::vector<double>& values = Values()[series.FileName];
-        const std::string path = (dir / series.FileName).string();
-        std::strcpy(series.FileName, path.c_str());
-        ArgRecOpen(store, series, SeriesCreate);
-        for (int k = 0; k < int(values.size()); ++k) {
-            series.Curve.CurDefined = 1;
-            series.Curve.CurY = values[k];
-            ArgRecWrite(store, series, SeriesOpPut, k, kPositions);
-        }
-        ArgRecOpen(store, series, SeriesClose);
-    };
-    write(m.TimeArg);
-    for (int i = 0; i < m.ArgCount; ++i) write(m.Args[i]);
+  auto write = [&](Arg& series) {
+    const std::vector<double>& values = Values()[series.FileName];
+    const std::string path = (dir / series.FileName).string();
+    std::strcpy(series.FileName, path.c_str());
+    ArgRecOpen(store, series, SeriesCreate);
+    for (int k = 0; k < int(values.size()); ++k) {
+      series.Curve.CurDefined = 1;
+      series.Curve.CurY = values[k];
+      ArgRecWrite(store, series, SeriesOpPut, k, kPositions);
+    }
+    ArgRecOpen(store, series, SeriesClose);
+  };
+  write(m.TimeArg);
+  for (int i = 0; i < m.ArgCount; ++i) write(m.Args[i]);
 }
 
 void BM_CycleFromFiles(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const std::filesystem::path dir = FreshScratchFolder("velt_bench_cycle", "_" + std::to_string(n));
-    {
-        SolveContext run;  // reads the series files through its own store
-        Model w;
-        Build(w, n, 1);
-        WriteSeriesFiles(run.Series(), *w.model, dir);
-        for (auto _ : state) {
-            for (int k = 0; k < kPositions; ++k) {
-                w.model->CurrentPosition = k;
-                benchmark::DoNotOptimize(SolvePosition(run, *w.model, w.table.data()));
-            }
-            benchmark::DoNotOptimize(w.table.data());
-        }
-        if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
-        ReportCycle(state, n, true);
-        state.SetLabel("exact rates, series files");
+  const int n = int(state.range(0));
+  const std::filesystem::path dir = FreshScratchFolder("velt_bench_cycle", "_" + std::to_string(n));
+  {
+    SolveContext run;  // reads the series files through its own store
+    Model w;
+    Build(w, n, 1);
+    WriteSeriesFiles(run.Series(), *w.model, dir);
+    for (auto _ : state) {
+      for (int k = 0; k < kPositions; ++k) {
+        w.model->CurrentPosition = k;
+        benchmark::DoNotOptimize(SolvePosition(run, *w.model, w.table.data()));
+      }
+      benchmark::DoNotOptimize(w.table.data());
     }
-    std::filesystem::remove_all(dir);
+    if (!run.Problems.Empty()) state.SkipWithError(run.Problems.Summary(1).c_str());
+    ReportCycle(state, n, true);
+    state.SetLabel("exact rates, series files");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_CycleFromFiles)
     ->ArgName("contours")
-    ->Arg(1)->Arg(5)->Arg(10)->Arg(25)->Arg(49)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(49)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

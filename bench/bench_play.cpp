@@ -146,8 +146,7 @@ void BM_ContinuousPlay(benchmark::State& state) {
   }
   state.counters["per_position"] =
       benchmark::Counter(kPositions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["positions_per_s"] =
-      benchmark::Counter(kPositions, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["positions_per_s"] = benchmark::Counter(kPositions, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["contours"] = kContours;
 }
 

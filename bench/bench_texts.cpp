@@ -1,5 +1,5 @@
-#include "texts/lang_text.h"
 #include "texts/catalogue.h"
+#include "texts/lang_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // engine/point_motion.h.
 #include <cstdint>
 
+#include "engine/point_motion.h"
 #include "model/contour_record.h"
 #include "model/loads.h"
 #include "model/units.h"
-#include "engine/point_motion.h"
 #include "model/vector_record.h"
 
 class SolveContext;
@@ -24,8 +24,7 @@ constexpr double kGravityAcceleration = 9.81;
 // forces and moments are read at `position` through the run. Contour numbers, vector
 // numbers and counts outside their arrays are skipped. `units` is unused.
 void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
-                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
-                         Vector* table);
+                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 
 // Sets the current value of the force's series to the spring force
 // (r of SpringVector - FreeLength) * Stiffness * 1000 (stiffness in N/mm, lengths in m, so

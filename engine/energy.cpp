@@ -9,173 +9,172 @@
 namespace {
 
 long double SignedRoot(long double value, long double rate) {
-    const long double root = std::sqrt(std::fabs(value));
-    return rate <= 0 ? -root : root;
+  const long double root = std::sqrt(std::fabs(value));
+  return rate <= 0 ? -root : root;
 }
 
 // One position of one pass: the record, the coordinate q and its rate at the position,
 // the reduced load and inertia just formed, and those of the position before.
 struct EnergyPosition {
-    Graf_Dinam_2& rec;
-    EnergyState& S;
-    int i, n;
-    long double q, qRate, load, inertia, loadPrev, qPrev;
+  Graf_Dinam_2& rec;
+  EnergyState& S;
+  int i, n;
+  long double q, qRate, load, inertia, loadPrev, qPrev;
 };
 
 // Pass 0: the mean reduced load over the cycle (the work of the load over the path of q,
 // divided by that path).
 void MeanLoadPass(EnergyPosition& p) {
-    Graf_Dinam_2& rec = p.rec;
-    EnergyState& S = p.S;
-    if (p.i == 0) {
-        rec.ResistLoad = 0;
-        rec.CycleTime = 0;
-        rec.SteadySpeed = 0;
-        S.sumAbsStep = 0;
-    } else {
-        const long double dq = p.q - p.qPrev;
-        rec.ResistLoad = static_cast<double>(rec.ResistLoad + (p.loadPrev + p.load) * dq * 0.5L);
-        S.sumAbsStep += std::fabs(dq);
-        if (p.i == p.n - 1) {
-            rec.ResistLoad = S.sumAbsStep <= 0.0001L ? 0.0 : static_cast<double>(rec.ResistLoad / S.sumAbsStep);
-        }
+  Graf_Dinam_2& rec = p.rec;
+  EnergyState& S = p.S;
+  if (p.i == 0) {
+    rec.ResistLoad = 0;
+    rec.CycleTime = 0;
+    rec.SteadySpeed = 0;
+    S.sumAbsStep = 0;
+  } else {
+    const long double dq = p.q - p.qPrev;
+    rec.ResistLoad = static_cast<double>(rec.ResistLoad + (p.loadPrev + p.load) * dq * 0.5L);
+    S.sumAbsStep += std::fabs(dq);
+    if (p.i == p.n - 1) {
+      rec.ResistLoad = S.sumAbsStep <= 0.0001L ? 0.0 : static_cast<double>(rec.ResistLoad / S.sumAbsStep);
     }
-    rec.PrevCoordinate = static_cast<double>(p.q);
+  }
+  rec.PrevCoordinate = static_cast<double>(p.q);
 }
 
 // Pass 1: the works, the speed of q from the energy balance with its extremes, the cycle
 // time and, at the last position, the steady and mean speeds and the unevenness.
 void SpeedPass(EnergyPosition& p) {
-    Graf_Dinam_2& rec = p.rec;
-    EnergyState& S = p.S;
-    const int i = p.i, n = p.n;
-    const long double q = p.q, qRate = p.qRate, load = p.load, inertia = p.inertia;
-    const long double meanLoad = rec.ResistLoad;
-    if (i == 0) {
-        S.energy = 0;
-        rec.CycleTime = 0;
-        rec.DriveSpeed = 0;
-        S.omegaPrev = S.omega = qRate;
-        S.omegaMin = S.omegaMax = qRate;
-        S.minPosition = S.maxPosition = 0;
-        S.inertiaAtMin = S.inertiaAtMax = inertia;
-        S.inertia0 = inertia;
-        S.rate0 = qRate;
-        S.kinetic = inertia * qRate * qRate;
-        S.workPlus = S.workMinus = 0;
-    } else {
-        const long double dq = q - p.qPrev;
-        S.stepWork = (p.loadPrev + load) * dq * 0.5L;
-        if (S.stepWork <= 0)
-            S.workMinus += S.stepWork;
-        else
-            S.workPlus += S.stepWork;
-        S.energy += S.stepWork - meanLoad * dq;
-    }
-    const long double dq = i == 0 ? 0 : q - p.qPrev;
-    // Speed from the energy balance; the divisor J0 is guarded like every other one, and
-    // where it cannot be formed the speed keeps its previous value.
-    if (std::fabs(inertia) > 0.0001L && std::fabs(S.inertia0) > 1e-7L) {
-        S.kinetic = 2 * S.energy + inertia * qRate * qRate;
-        S.omega = SignedRoot(S.kinetic / S.inertia0, qRate);
-    }
-    if (S.omega <= S.omegaMin) {
-        S.omegaMin = S.omega;
-        S.minPosition = i;
-        S.inertiaAtMin = inertia;
-    }
-    if (S.omega >= S.omegaMax) {
-        S.omegaMax = S.omega;
-        S.maxPosition = i;
-        S.inertiaAtMax = inertia;
-    }
-    const long double speedSum = S.omegaPrev + S.omega;
-    S.stepTime = std::fabs(speedSum) > 0.0001L ? std::fabs(2 * dq / speedSum) : 0;
-    rec.CycleTime = static_cast<double>(rec.CycleTime + S.stepTime);
-    S.omegaPrev = S.omega;
-    rec.PrevCoordinate = static_cast<double>(q);
-    if (i == n - 1) {
-        if (std::fabs(S.inertia0) > 1e-7L)
-            rec.SteadySpeed =
-                static_cast<double>(SignedRoot((S.inertia0 * S.rate0 * S.rate0 + S.kinetic) / S.inertia0, qRate));
-        const long double mean = (S.omegaMax + S.omegaMin) * 0.5L;
-        rec.MeanSpeed = static_cast<double>(mean);
-        if (std::fabs(mean) > 0.0001L) rec.Unevenness = static_cast<double>(std::fabs((S.omegaMax - S.omegaMin) / mean));
-    }
-    rec.AreaAbove = static_cast<double>(S.workPlus);
-    rec.AreaBelow = static_cast<double>(S.workMinus);
+  Graf_Dinam_2& rec = p.rec;
+  EnergyState& S = p.S;
+  const int i = p.i, n = p.n;
+  const long double q = p.q, qRate = p.qRate, load = p.load, inertia = p.inertia;
+  const long double meanLoad = rec.ResistLoad;
+  if (i == 0) {
+    S.energy = 0;
+    rec.CycleTime = 0;
+    rec.DriveSpeed = 0;
+    S.omegaPrev = S.omega = qRate;
+    S.omegaMin = S.omegaMax = qRate;
+    S.minPosition = S.maxPosition = 0;
+    S.inertiaAtMin = S.inertiaAtMax = inertia;
+    S.inertia0 = inertia;
+    S.rate0 = qRate;
+    S.kinetic = inertia * qRate * qRate;
+    S.workPlus = S.workMinus = 0;
+  } else {
+    const long double dq = q - p.qPrev;
+    S.stepWork = (p.loadPrev + load) * dq * 0.5L;
+    if (S.stepWork <= 0)
+      S.workMinus += S.stepWork;
+    else
+      S.workPlus += S.stepWork;
+    S.energy += S.stepWork - meanLoad * dq;
+  }
+  const long double dq = i == 0 ? 0 : q - p.qPrev;
+  // Speed from the energy balance; the divisor J0 is guarded like every other one, and
+  // where it cannot be formed the speed keeps its previous value.
+  if (std::fabs(inertia) > 0.0001L && std::fabs(S.inertia0) > 1e-7L) {
+    S.kinetic = 2 * S.energy + inertia * qRate * qRate;
+    S.omega = SignedRoot(S.kinetic / S.inertia0, qRate);
+  }
+  if (S.omega <= S.omegaMin) {
+    S.omegaMin = S.omega;
+    S.minPosition = i;
+    S.inertiaAtMin = inertia;
+  }
+  if (S.omega >= S.omegaMax) {
+    S.omegaMax = S.omega;
+    S.maxPosition = i;
+    S.inertiaAtMax = inertia;
+  }
+  const long double speedSum = S.omegaPrev + S.omega;
+  S.stepTime = std::fabs(speedSum) > 0.0001L ? std::fabs(2 * dq / speedSum) : 0;
+  rec.CycleTime = static_cast<double>(rec.CycleTime + S.stepTime);
+  S.omegaPrev = S.omega;
+  rec.PrevCoordinate = static_cast<double>(q);
+  if (i == n - 1) {
+    if (std::fabs(S.inertia0) > 1e-7L)
+      rec.SteadySpeed =
+          static_cast<double>(SignedRoot((S.inertia0 * S.rate0 * S.rate0 + S.kinetic) / S.inertia0, qRate));
+    const long double mean = (S.omegaMax + S.omegaMin) * 0.5L;
+    rec.MeanSpeed = static_cast<double>(mean);
+    if (std::fabs(mean) > 0.0001L) rec.Unevenness = static_cast<double>(std::fabs((S.omegaMax - S.omegaMin) / mean));
+  }
+  rec.AreaAbove = static_cast<double>(S.workPlus);
+  rec.AreaBelow = static_cast<double>(S.workMinus);
 }
 
 // Pass 2: the excess work on the stretch from the slowest to the fastest position and, at
 // the last position, the flywheel inertia that keeps the unevenness.
 void FlywheelPass(EnergyPosition& p, const Vector* table) {
-    Graf_Dinam_2& rec = p.rec;
-    EnergyState& S = p.S;
-    const int i = p.i, n = p.n;
-    const long double meanLoad = rec.ResistLoad;
-    if (i == 0) {
-        S.excessWork = 0;
-        if (S.minPosition == 0) S.minPosition = 1;
-    } else {
-        const long double dq = p.q - p.qPrev;
-        bool onStretch;
-        if (S.minPosition < S.maxPosition)
-            onStretch = i >= S.minPosition && i <= S.maxPosition;
-        else
-            onStretch = (S.maxPosition > 0 && i >= 1 && i <= S.maxPosition) || (i >= S.minPosition && i <= n - 1);
-        if (onStretch) S.excessWork += ((p.loadPrev + p.load) * 0.5L - meanLoad) * dq;
+  Graf_Dinam_2& rec = p.rec;
+  EnergyState& S = p.S;
+  const int i = p.i, n = p.n;
+  const long double meanLoad = rec.ResistLoad;
+  if (i == 0) {
+    S.excessWork = 0;
+    if (S.minPosition == 0) S.minPosition = 1;
+  } else {
+    const long double dq = p.q - p.qPrev;
+    bool onStretch;
+    if (S.minPosition < S.maxPosition)
+      onStretch = i >= S.minPosition && i <= S.maxPosition;
+    else
+      onStretch = (S.maxPosition > 0 && i >= 1 && i <= S.maxPosition) || (i >= S.minPosition && i <= n - 1);
+    if (onStretch) S.excessWork += ((p.loadPrev + p.load) * 0.5L - meanLoad) * dq;
+  }
+  rec.PrevCoordinate = static_cast<double>(p.q);
+  if (i != n - 1) return;
+  const long double wm = rec.MeanSpeed, delta = rec.Unevenness;
+  long double flywheel = 0;
+  if (std::fabs(wm) > 0.0001L && std::fabs(delta) > 0.0001L) {
+    long double jv = 0, m0 = 0;
+    const int vn = rec.VectorNo;
+    const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
+    if (IsModelVector(vn)) {
+      const Mass& mp = table[vn].MassProps;
+      jv = mp.Inertia[2];
+      if (param == 0) {
+        const int centres = mp.CentreCount < 0 ? 0 : mp.CentreCount > 2 ? 2 : mp.CentreCount;
+        for (int k = 0; k < centres; ++k) m0 += mp.Masses[k];
+      } else {
+        m0 = jv;
+      }
     }
-    rec.PrevCoordinate = static_cast<double>(p.q);
-    if (i != n - 1) return;
-    const long double wm = rec.MeanSpeed, delta = rec.Unevenness;
-    long double flywheel = 0;
-    if (std::fabs(wm) > 0.0001L && std::fabs(delta) > 0.0001L) {
-        long double jv = 0, m0 = 0;
-        const int vn = rec.VectorNo;
-        const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
-        if (IsModelVector(vn)) {
-            const Mass& mp = table[vn].MassProps;
-            jv = mp.Inertia[2];
-            if (param == 0) {
-                const int centres = mp.CentreCount < 0 ? 0 : mp.CentreCount > 2 ? 2 : mp.CentreCount;
-                for (int k = 0; k < centres; ++k) m0 += mp.Masses[k];
-            } else {
-                m0 = jv;
-            }
-        }
-        flywheel = std::fabs(S.excessWork / (wm * wm) / delta - m0 / wm -
-                             ((1 + delta) * (S.inertiaAtMax - jv) - (1 - delta) * (S.inertiaAtMin - jv)) * 0.5L / delta);
-    }
-    rec.FlywheelInertia = static_cast<double>(flywheel);
+    flywheel = std::fabs(S.excessWork / (wm * wm) / delta - m0 / wm -
+                         ((1 + delta) * (S.inertiaAtMax - jv) - (1 - delta) * (S.inertiaAtMin - jv)) * 0.5L / delta);
+  }
+  rec.FlywheelInertia = static_cast<double>(flywheel);
 }
 
 }  // namespace
 
-void EnergyStep(SolveContext& ctx, Graf_Dinam_2& rec, int pass, int i, int n, ED_IZM /*units*/,
-                const Vector* table) {
-    long double q = 0, qRate = 0;
-    const int vn = rec.VectorNo;
-    const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
-    if (IsModelVector(vn)) {
-        q = table[vn].Value[param];
-        qRate = table[vn].Rate[param];
-    }
+void EnergyStep(SolveContext& ctx, Graf_Dinam_2& rec, int pass, int i, int n, ED_IZM /*units*/, const Vector* table) {
+  long double q = 0, qRate = 0;
+  const int vn = rec.VectorNo;
+  const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
+  if (IsModelVector(vn)) {
+    q = table[vn].Value[param];
+    qRate = table[vn].Rate[param];
+  }
 
-    // Power -> reduced load, 2T -> reduced inertia, where the coordinate moves.
-    long double load = rec.Load, inertia = rec.Inertia;
-    if (std::fabs(qRate) > 1e-6L) load /= qRate;
-    if (std::fabs(qRate * qRate) > 1e-6L) inertia /= qRate * qRate;
-    rec.Load = static_cast<double>(load);
-    rec.Inertia = static_cast<double>(inertia);
+  // Power -> reduced load, 2T -> reduced inertia, where the coordinate moves.
+  long double load = rec.Load, inertia = rec.Inertia;
+  if (std::fabs(qRate) > 1e-6L) load /= qRate;
+  if (std::fabs(qRate * qRate) > 1e-6L) inertia /= qRate * qRate;
+  rec.Load = static_cast<double>(load);
+  rec.Inertia = static_cast<double>(inertia);
 
-    EnergyPosition p{rec, ctx.State().Energy, i, n, q, qRate, load, inertia, rec.PrevLoad, rec.PrevCoordinate};
-    if (pass == 0)
-        MeanLoadPass(p);
-    else if (pass == 1)
-        SpeedPass(p);
-    else if (pass == 2)
-        FlywheelPass(p, table);
+  EnergyPosition p{rec, ctx.State().Energy, i, n, q, qRate, load, inertia, rec.PrevLoad, rec.PrevCoordinate};
+  if (pass == 0)
+    MeanLoadPass(p);
+  else if (pass == 1)
+    SpeedPass(p);
+  else if (pass == 2)
+    FlywheelPass(p, table);
 
-    rec.PrevLoad = rec.Load;
-    rec.PrevInertia = rec.Inertia;
+  rec.PrevLoad = rec.Load;
+  rec.PrevInertia = rec.Inertia;
 }

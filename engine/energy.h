@@ -11,20 +11,20 @@ class SolveContext;
 
 // Working state of the three passes over one record, kept in the run's context.
 struct EnergyState {
-    long double energy = 0;        // excess energy E (pass 1)
-    long double stepTime = 0;      // time of the last step (pass 1)
-    long double excessWork = 0;    // excess work on the stretch min -> max (pass 2)
-    long double omegaPrev = 0;     // speed at the previous position
-    long double omega = 0;         // speed at the current position
-    long double kinetic = 0;       // K = 2E + J q'^2 of the last position where it was formed
-    long double omegaMin = 0, omegaMax = 0;
-    int minPosition = 0, maxPosition = 0;
-    long double inertiaAtMin = 0, inertiaAtMax = 0;
-    long double inertia0 = 0;      // reduced inertia at position 0
-    long double rate0 = 0;         // coordinate velocity at position 0
-    long double stepWork = 0;
-    long double workPlus = 0, workMinus = 0;
-    long double sumAbsStep = 0;    // sum of |dq| over the cycle (pass 0)
+  long double energy = 0;      // excess energy E (pass 1)
+  long double stepTime = 0;    // time of the last step (pass 1)
+  long double excessWork = 0;  // excess work on the stretch min -> max (pass 2)
+  long double omegaPrev = 0;   // speed at the previous position
+  long double omega = 0;       // speed at the current position
+  long double kinetic = 0;     // K = 2E + J q'^2 of the last position where it was formed
+  long double omegaMin = 0, omegaMax = 0;
+  int minPosition = 0, maxPosition = 0;
+  long double inertiaAtMin = 0, inertiaAtMax = 0;
+  long double inertia0 = 0;  // reduced inertia at position 0
+  long double rate0 = 0;     // coordinate velocity at position 0
+  long double stepWork = 0;
+  long double workPlus = 0, workMinus = 0;
+  long double sumAbsStep = 0;  // sum of |dq| over the cycle (pass 0)
 };
 
 // One position i (0 .. n-1) of one pass (0, 1, 2) for the dynamic indicators record. On
@@ -33,5 +33,5 @@ struct EnergyState {
 // record must run completely (all positions of pass 0, then 1, then 2) before another
 // record is processed in the same context: the working state between calls is the
 // context's. `units` is unused.
-void EnergyStep(SolveContext& ctx, Graf_Dinam_2& record, int pass, int position, int positionCount,
-                ED_IZM units, const Vector* table);
+void EnergyStep(SolveContext& ctx, Graf_Dinam_2& record, int pass, int position, int positionCount, ED_IZM units,
+                const Vector* table);

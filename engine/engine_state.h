@@ -35,7 +35,8 @@ struct EngineState {
   void ClearVectorResults() {
     for (int v : VectorResultRows) {
       for (int i = 0; i < 3; ++i)
-        VectorEndRates[v][i] = VectorEndAccelerations[v][i] = MassCentreVelocity[v][i] = MassCentreAcceleration[v][i] = 0.0;
+        VectorEndRates[v][i] = VectorEndAccelerations[v][i] = MassCentreVelocity[v][i] = MassCentreAcceleration[v][i] =
+            0.0;
       VectorResultRow[v] = false;
     }
     VectorResultRows.clear();

@@ -11,8 +11,8 @@ void UpdateMinMax(double value, double& minimum, double& maximum);
 
 // x = x0 + L cos(angle), y = y0 + L sin(angle). With keep 0 the x pair and the y pair are
 // widened with x and y; any other value leaves them.
-void AddPolar(int keep, double& x, double& y, double x0, double y0, double length, double angle,
-              double& xMin, double& xMax, double& yMin, double& yMax);
+void AddPolar(int keep, double& x, double& y, double x0, double y0, double length, double angle, double& xMin,
+              double& xMax, double& yMin, double& yMax);
 
 // View rotation for the view angles alpha and beta: row 0 the screen x direction, row 1 the
 // screen y direction (up), row 2 the depth. alpha 0, beta pi/2 give the identity.
@@ -20,16 +20,15 @@ void ViewRotationMatrix(double alpha, double beta, double R[3][3]);
 
 // Model coordinates from view coordinates (u, v, w). Planar: x = u, y = v, z untouched.
 // Spatial: solves R (x, y, z) = (u, v, w); a rotation with |det| <= 1e-8 gives (0, 0, 0).
-void UnprojectPoint(int spatial, double u, double v, double w, double& x, double& y, double& z,
-                    const double R[3][3]);
+void UnprojectPoint(int spatial, double u, double v, double w, double& x, double& y, double& z, const double R[3][3]);
 
 // Scale of the view zoomed into `frame` (x0, y0, x1, y1 in pixels) inside the clip
 // rectangle (left, right, top, bottom). `first` and `second` come in as the screen point of
 // the model origin and go out as the frame centre's offset from it in model units (x to the
 // right, y up), at the old scale. A frame of zero width or height returns the scale and
 // leaves the two values. The zoom factor is at least 1, so the scale never becomes 0.
-double ComputeFitScale(const int frame[4], double& first, double& second, double fitCentreX,
-                       double fitCentreY, double scale, const int clip[4]);
+double ComputeFitScale(const int frame[4], double& first, double& second, double fitCentreX, double fitCentreY,
+                       double scale, const int clip[4]);
 
 // Writes the screen offsets of the view centre into ViewOrigin[0] and [1] (and, spatial, its
 // depth into ViewOrigin[2]). Callers turn them into the origin: ViewOrigin[0] =

@@ -18,31 +18,31 @@ constexpr double kMinTotalMass = 1e-5;
 
 // Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
 std::string PadLeft(const std::string& text, int width) {
-    int chars = 0;
-    for (unsigned char ch : text)
-        if ((ch & 0xC0) != 0x80) ++chars;
-    if (chars >= width) return text;
-    std::string s(width - chars, ' ');
-    s += text;
-    return s;
+  int chars = 0;
+  for (unsigned char ch : text)
+    if ((ch & 0xC0) != 0x80) ++chars;
+  if (chars >= width) return text;
+  std::string s(width - chars, ' ');
+  s += text;
+  return s;
 }
 
 std::string Cell(const std::string& text) {
-    std::string s(1, ' ');
-    s += PadLeft(text, 12);
-    return s;
+  std::string s(1, ' ');
+  s += PadLeft(text, 12);
+  return s;
 }
 
 std::string IntLeft(int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%-3d", value);
-    return buf;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%-3d", value);
+  return buf;
 }
 
 std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 const std::string kDash13 = "—————————————";
@@ -50,170 +50,169 @@ const std::string kDash13 = "—————————————";
 // Appends report text (UTF-8, "\n" line breaks) to the report file in its code page with
 // CR LF line breaks.
 void Emit(std::FILE* report, const std::string& utf8) {
-    if (!report) return;
-    std::string text;
-    for (char ch : utf8) {
-        if (ch == '\n') text += '\r';
-        text += ch;
-    }
-    const std::string bytes = Utf8ToCp1251(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), report);
+  if (!report) return;
+  std::string text;
+  for (char ch : utf8) {
+    if (ch == '\n') text += '\r';
+    text += ch;
+  }
+  const std::string bytes = Utf8ToCp1251(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), report);
 }
 
 void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
-    const int groups = 2 * (spatial ? 1 : 0) + 6;
-    std::string s = "\n——————————————————";
-    s += Repeat(kDash13, groups);
-    s += "¬";
-    const std::string len = PadLeft(LengthUnitText(units), 3);
-    const std::string ang = PadLeft(AngleUnitText(units), 3);
-    const std::string vel = PadLeft(VelocityUnitText(units), 3);
-    const std::string acc = PadLeft(AccelerationUnitText(units), 3);
-    for (const std::string& part :
-         {std::string("\n|Npol вект. ц.м.     X,"), len, std::string("       Y,"), len, std::string("     ")})
-        s += part;
-    if (spatial) {
-        s += "    Z,";
-        s += len;
-        s += "     ";
-    }
-    s += "   V,";
-    s += vel;
-    s += "       Av,";
-    s += ang;
-    s += " ";
-    if (spatial) {
-        s += "   Bv,";
-        s += ang;
-        s += "    ";
-    }
-    s += "  W,";
-    s += acc;
-    s += "      Aw,";
+  const int groups = 2 * (spatial ? 1 : 0) + 6;
+  std::string s = "\n——————————————————";
+  s += Repeat(kDash13, groups);
+  s += "¬";
+  const std::string len = PadLeft(LengthUnitText(units), 3);
+  const std::string ang = PadLeft(AngleUnitText(units), 3);
+  const std::string vel = PadLeft(VelocityUnitText(units), 3);
+  const std::string acc = PadLeft(AccelerationUnitText(units), 3);
+  for (const std::string& part :
+       {std::string("\n|Npol вект. ц.м.     X,"), len, std::string("       Y,"), len, std::string("     ")})
+    s += part;
+  if (spatial) {
+    s += "    Z,";
+    s += len;
+    s += "     ";
+  }
+  s += "   V,";
+  s += vel;
+  s += "       Av,";
+  s += ang;
+  s += " ";
+  if (spatial) {
+    s += "   Bv,";
     s += ang;
     s += "    ";
-    if (spatial) {
-        s += " Bw,";
-        s += ang;
-        s += "  ";
-    }
-    s += "|\n+—————————————————";
-    s += Repeat(kDash13, groups);
-    s += "+";
-    Emit(report, s);
+  }
+  s += "  W,";
+  s += acc;
+  s += "      Aw,";
+  s += ang;
+  s += "    ";
+  if (spatial) {
+    s += " Bw,";
+    s += ang;
+    s += "  ";
+  }
+  s += "|\n+—————————————————";
+  s += Repeat(kDash13, groups);
+  s += "+";
+  Emit(report, s);
 }
 
 // Magnitude and direction angle of the planar vector (px, py), as the one-vector closing
 // of (px at pi) + (py at -pi/2) gives them.
 void PolarForm(double px, double py, double& magnitude, double& angle) {
-    Vector scratch[4];
-    scratch[2].Value[0] = px;
-    scratch[2].Value[1] = kSolverPi;
-    scratch[3].Value[0] = py;
-    scratch[3].Value[1] = -kSolverHalfPi;
-    const int32_t list[3] = {1, 2, 3};
-    SolveContourOneVector(3, list, 1, scratch);
-    magnitude = scratch[1].Value[0];
-    angle = scratch[1].Value[1];
+  Vector scratch[4];
+  scratch[2].Value[0] = px;
+  scratch[2].Value[1] = kSolverPi;
+  scratch[3].Value[0] = py;
+  scratch[3].Value[1] = -kSolverHalfPi;
+  const int32_t list[3] = {1, 2, 3};
+  SolveContourOneVector(3, list, 1, scratch);
+  magnitude = scratch[1].Value[0];
+  angle = scratch[1].Value[1];
 }
 
 void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
          const PointMotion& c) {
-    const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
-    const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
-    auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
-    std::string s = "\n|";
-    if (withPosition) {
-        s += ' ';
-        s += IntLeft(pos);
-        s += ' ';
-    } else {
-        s += "     ";
-    }
-    if (j == 0) {
-        s += ' ';
-        s += IntLeft(v);
-        s += "    ";
-    } else {
-        s += "       ";
-    }
-    s += IntLeft(j + 1);
-    s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
-    if (spatial) s += fmt(0, double(c.p[2]) * lf);
-    double V, Av, W, Aw;
-    PolarForm(double(c.v[0]), double(c.v[1]), V, Av);
-    PolarForm(double(c.a[0]), double(c.a[1]), W, Aw);
-    s += fmt(2, V * vf) + fmt(2, Av * af);
-    if (spatial) s += fmt(2, 0.0);
-    s += fmt(3, W * wf) + fmt(3, Aw * af);
-    if (spatial) s += fmt(3, 0.0);
-    s += " |";
-    Emit(report, s);
+  const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
+  const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
+  auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
+  std::string s = "\n|";
+  if (withPosition) {
+    s += ' ';
+    s += IntLeft(pos);
+    s += ' ';
+  } else {
+    s += "     ";
+  }
+  if (j == 0) {
+    s += ' ';
+    s += IntLeft(v);
+    s += "    ";
+  } else {
+    s += "       ";
+  }
+  s += IntLeft(j + 1);
+  s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
+  if (spatial) s += fmt(0, double(c.p[2]) * lf);
+  double V, Av, W, Aw;
+  PolarForm(double(c.v[0]), double(c.v[1]), V, Av);
+  PolarForm(double(c.a[0]), double(c.a[1]), W, Aw);
+  s += fmt(2, V * vf) + fmt(2, Av * af);
+  if (spatial) s += fmt(2, 0.0);
+  s += fmt(3, W * wf) + fmt(3, Aw * af);
+  if (spatial) s += fmt(3, 0.0);
+  s += " |";
+  Emit(report, s);
 }
 
 }  // namespace
 
 void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noReport, int spatial, int pos,
-                                 int contourCount, const int32_t* contourOrder,
-                                 int /*activeVectorCount*/, const int32_t* /*vectorList*/,
-                                 const CONTUR* contours, ED_IZM units, Vector* table) {
-    EngineState& st = ctx.State();
-    auto& VectorEndRates = st.VectorEndRates;
-    auto& VectorEndAccelerations = st.VectorEndAccelerations;
-    auto& MassCentreVelocity = st.MassCentreVelocity;
-    auto& MassCentreAcceleration = st.MassCentreAcceleration;
-    st.ClearVectorResults();
-    long double sum[3] = {0, 0, 0};
-    if (pos == 0) modelLoads.TotalMass = 0.0;
-    const bool sp = spatial != 0;
-    std::FILE* const reportFile = ctx.ReportFile;
-    const bool report = noReport == 0 && reportFile != nullptr;
-    if (report && pos == 0) Header(reportFile, sp, units);
+                                 int contourCount, const int32_t* contourOrder, int /*activeVectorCount*/,
+                                 const int32_t* /*vectorList*/, const CONTUR* contours, ED_IZM units, Vector* table) {
+  EngineState& st = ctx.State();
+  auto& VectorEndRates = st.VectorEndRates;
+  auto& VectorEndAccelerations = st.VectorEndAccelerations;
+  auto& MassCentreVelocity = st.MassCentreVelocity;
+  auto& MassCentreAcceleration = st.MassCentreAcceleration;
+  st.ClearVectorResults();
+  long double sum[3] = {0, 0, 0};
+  if (pos == 0) modelLoads.TotalMass = 0.0;
+  const bool sp = spatial != 0;
+  std::FILE* const reportFile = ctx.ReportFile;
+  const bool report = noReport == 0 && reportFile != nullptr;
+  if (report && pos == 0) Header(reportFile, sp, units);
 
-    ContourWalk& walk = st.Walk;
-    walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
-    bool (&seen)[kVectorTableSize] = st.Seen;
-    for (bool& s : seen) s = false;
-    bool rowWritten = false;
-    const auto& entries = walk.Entries();
-    for (int e = 0; e < int(entries.size()); ++e) {
-        const ContourWalk::Entry& en = entries[e];
-        const int v = en.vector;
-        st.MarkVectorResult(v);
-        const bool dup = seen[v];  // its mass counts once
-        seen[v] = true;
-        const Mass& M = table[v].MassProps;
-        const int n = M.CentreCount < 0 ? 0 : (M.CentreCount > 2 ? 2 : M.CentreCount);
-        for (int j = 0; j < n; ++j) {
-            const double mj = M.Masses[j];
-            if (!(mj > kMinCentreMass)) continue;
-            const PointMotion c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
-            for (int i = 0; i < 3; ++i) {
-                MassCentreVelocity[v][i] = double(c.v[i]);
-                MassCentreAcceleration[v][i] = double(c.a[i]);
-            }
-            if (!dup) {
-                if (pos == 0) modelLoads.TotalMass += mj;
-                for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
-            }
-            if (report) {
-                Row(reportFile, sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
-                rowWritten = true;
-            }
-        }
-        PolarRates(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
+  ContourWalk& walk = st.Walk;
+  walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+  bool(&seen)[kVectorTableSize] = st.Seen;
+  for (bool& s : seen) s = false;
+  bool rowWritten = false;
+  const auto& entries = walk.Entries();
+  for (int e = 0; e < int(entries.size()); ++e) {
+    const ContourWalk::Entry& en = entries[e];
+    const int v = en.vector;
+    st.MarkVectorResult(v);
+    const bool dup = seen[v];  // its mass counts once
+    seen[v] = true;
+    const Mass& M = table[v].MassProps;
+    const int n = M.CentreCount < 0 ? 0 : (M.CentreCount > 2 ? 2 : M.CentreCount);
+    for (int j = 0; j < n; ++j) {
+      const double mj = M.Masses[j];
+      if (!(mj > kMinCentreMass)) continue;
+      const PointMotion c = walk.CentrePoint(e, M.Radius[j], M.Angle1[j], sp ? M.Angle2[j] : 0.0);
+      for (int i = 0; i < 3; ++i) {
+        MassCentreVelocity[v][i] = double(c.v[i]);
+        MassCentreAcceleration[v][i] = double(c.a[i]);
+      }
+      if (!dup) {
+        if (pos == 0) modelLoads.TotalMass += mj;
+        for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
+      }
+      if (report) {
+        Row(reportFile, sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
+        rowWritten = true;
+      }
     }
-    if (report) {
-        std::string s = "\n+—————————————————";
-        s += Repeat(kDash13, 2 * (sp ? 1 : 0) + 6);
-        s += "—";
-        Emit(reportFile, s);
-    }
+    PolarRates(sp, walk.End(e), VectorEndRates[v], VectorEndAccelerations[v]);
+  }
+  if (report) {
+    std::string s = "\n+—————————————————";
+    s += Repeat(kDash13, 2 * (sp ? 1 : 0) + 6);
+    s += "—";
+    Emit(reportFile, s);
+  }
 
-    const double total = modelLoads.TotalMass;
-    if (total <= kMinTotalMass) {
-        modelLoads.MassCentre[0] = modelLoads.MassCentre[1] = modelLoads.MassCentre[2] = 0.0;
-    } else {
-        for (int i = 0; i < 3; ++i) modelLoads.MassCentre[i] = double(sum[i] / total);
-    }
+  const double total = modelLoads.TotalMass;
+  if (total <= kMinTotalMass) {
+    modelLoads.MassCentre[0] = modelLoads.MassCentre[1] = modelLoads.MassCentre[2] = 0.0;
+  } else {
+    for (int i = 0; i < 3; ++i) modelLoads.MassCentre[i] = double(sum[i] / total);
+  }
 }

@@ -20,6 +20,5 @@ class SolveContext;
 // the table of the centres is appended to the run's report file (its heading at position
 // 0). activeVectorCount and vectorList take no part.
 void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noReport, int spatial, int pos,
-                                 int contourCount, const int32_t* contourOrder,
-                                 int activeVectorCount, const int32_t* vectorList,
-                                 const CONTUR* contours, ED_IZM units, Vector* table);
+                                 int contourCount, const int32_t* contourOrder, int activeVectorCount,
+                                 const int32_t* vectorList, const CONTUR* contours, ED_IZM units, Vector* table);

@@ -30,29 +30,27 @@ void SolveContourOneVector(int count, const int32_t* vectors, int u, Vector* tab
 // Type 2: lengths of i and j, their angles known. Parallel (or opposite) vectors cannot
 // fix both lengths: the failure record is set (vector j, change 0) and r_i = -P, r_j = 0
 // are left as the best effort.
-void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vector* table,
-                            Close_Contur& failure);
+void SolveContourTwoLengths(int count, const int32_t* vectors, int i, int j, Vector* table, Close_Contur& failure);
 
 // Type 3: one unknown length and one unknown angle. The length vector is `first` when
 // kind0 is 0, else `second`; the other one is the angle vector. Branch 1 or 2 (any other
 // value acts as 2). When the angle vector is too short the failure record names it with the
 // length it lacks, and the best-effort position (angle vector perpendicular to the length
 // vector) is written.
-void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int first, int kind1,
-                             int second, int branch, Vector* table, Close_Contur& failure);
+void SolveContourLengthAngle(int count, const int32_t* vectors, int kind0, int first, int kind1, int second, int branch,
+                             Vector* table, Close_Contur& failure);
 
 // Angles between the sides ra, rb of a triangle and its chord c (the half-angle formula
 // with the semi-perimeter p and k = 1 - c / p). The triangle inequalities must hold up to
 // rounding. At the folded limit (c = |ra - rb|) the shorter side turns back along the chord
 // (its angle is pi, the other's 0); at the stretched limit (c = ra + rb) both are 0.
-void TriangleChordAngles(long double ra, long double rb, long double c, long double& phiA,
-                         long double& phiB);
+void TriangleChordAngles(long double ra, long double rb, long double c, long double& phiA, long double& phiB);
 
 // Type 4: angles of a and b, lengths known (a triangle on the chord of the other vectors).
 // Uses vector 0 of the table as scratch: it is left holding the chord a + b. Writes a.r and
 // b.r back as non-negative values. `trig` as for type 1.
-void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch,
-                           Vector* table, Close_Contur& failure, VectorTrig* trig = nullptr);
+void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch, Vector* table,
+                           Close_Contur& failure, VectorTrig* trig = nullptr);
 
 // Type 5: three unknown angles A1, A2, A3 of this contour coupled to the next contour
 // (its vectors and unknown vectors B1, B2, B3). A1 is swept in one-degree steps from its
@@ -65,16 +63,13 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
 // A1 is left within half a turn of its start angle and K keeps its given length; when the
 // next contour does not close with it, the next failure names K with the length change it
 // needs. Without a follower or without `linkEval` the contour is reported as not closed.
-void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount,
-                            const int32_t* nextVectors, int a1, int a2, int a3, int b1, int b2,
-                            int b3, int branch, Vector* table, const ED_IZM& units,
-                            Close_Contur& failure, Close_Contur& nextFailure,
-                            VectorLinkEvaluator linkEval);
+void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount, const int32_t* nextVectors, int a1,
+                            int a2, int a3, int b1, int b2, int b3, int branch, Vector* table, const ED_IZM& units,
+                            Close_Contur& failure, Close_Contur& nextFailure, VectorLinkEvaluator linkEval);
 
 // The follower F of the angle sweep (the one of b2, b3 whose alpha is linked to a2 or a3;
 // b3 is tested last) and the closing vector K (the other one). False without a follower.
-bool AngleSweepFollower(const Vector* table, int a2, int a3, int b2, int b3, int& follower,
-                        int& closing);
+bool AngleSweepFollower(const Vector* table, int a2, int a3, int b2, int b3, int& follower, int& closing);
 
 // Number of one-degree steps of the sweep: the whole part of 2*pi / step taken in extended
 // precision (359, since the quotient of the two double constants falls just below 360).

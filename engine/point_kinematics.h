@@ -39,7 +39,6 @@ bool WriteBreakMarkers(SolveContext& ctx, const TrackContourWalk& walk, int pos,
 // break markers of the failing vectors' tracks. index, positionCount, activeVectorCount,
 // vectorList and units take no part. False when a record was not written.
 bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int index, int spatial, int pos, int positionCount,
-                            int contourCount, const int32_t* contourOrder,
-                            int activeVectorCount, const int32_t* vectorList,
-                            const CONTUR* contours, const ED_IZM& units, Vector* table,
+                            int contourCount, const int32_t* contourOrder, int activeVectorCount,
+                            const int32_t* vectorList, const CONTUR* contours, const ED_IZM& units, Vector* table,
                             Point_K* vectorTracks);

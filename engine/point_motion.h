@@ -27,9 +27,9 @@
 // Position, velocity and acceleration (x, y, z) of a point.
 template <class Scalar>
 struct MotionOf {
-    Scalar p[3] = {0, 0, 0};
-    Scalar v[3] = {0, 0, 0};
-    Scalar a[3] = {0, 0, 0};
+  Scalar p[3] = {0, 0, 0};
+  Scalar v[3] = {0, 0, 0};
+  Scalar a[3] = {0, 0, 0};
 };
 using PointMotion = MotionOf<long double>;
 using TrackMotion = MotionOf<double>;
@@ -42,11 +42,11 @@ class VectorTrig;
 
 // An angle with its sine and cosine (those of the angle rounded to double, SinCosOf).
 struct AngleSines {
-    double angle, s, c;
+  double angle, s, c;
 
-    static AngleSines Of(long double angle);
-    // Angle k (1 alpha, 2 beta) of vector v, from the run's cache when given.
-    static AngleSines Of(int v, int k, double angle, VectorTrig* trig);
+  static AngleSines Of(long double angle);
+  // Angle k (1 alpha, 2 beta) of vector v, from the run's cache when given.
+  static AngleSines Of(int v, int k, double angle, VectorTrig* trig);
 };
 
 // Components of the member (r, alpha, beta) with their first and second time derivatives.
@@ -55,11 +55,11 @@ struct AngleSines {
 // Composed in the precision of the rates (long double or double).
 template <class Scalar>
 MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, long double alpha, long double beta, const Scalar rate[3],
-                            const Scalar accel[3]);
+                              const Scalar accel[3]);
 // The same with the sines and cosines of the angles at hand (beta's only read in space).
 template <class Scalar>
 MotionOf<Scalar> MemberMotion(bool spatial, Scalar r, const AngleSines& alpha, const AngleSines& beta,
-                            const Scalar rate[3], const Scalar accel[3]);
+                              const Scalar rate[3], const Scalar accel[3]);
 
 // Sum and difference of two motions.
 template <class Scalar>
@@ -81,77 +81,77 @@ void PolarRates(bool spatial, const MotionOf<Scalar>& m, double rate[3], double 
 // Its motions are composed in Scalar (long double for the loads, double for the tracks).
 template <class Scalar>
 class BasicContourWalk {
-public:
-    using Motion = MotionOf<Scalar>;
+ public:
+  using Motion = MotionOf<Scalar>;
 
-    BasicContourWalk();
+  BasicContourWalk();
 
-    struct Entry {
-        int order;       // index in the solving order
-        int contour;     // contour number
-        int k;           // place in the contour
-        int vector;      // vector number 1-500
-        bool first;      // the first place of the vector in this contour
-        bool broken;     // the contour failed to close at this vector (first place only)
-        double change;   // the length change the contour needs (broken only)
-        Motion start;
-        Motion end;  // the end of the vector, not lengthened
-    };
+  struct Entry {
+    int order;      // index in the solving order
+    int contour;    // contour number
+    int k;          // place in the contour
+    int vector;     // vector number 1-500
+    bool first;     // the first place of the vector in this contour
+    bool broken;    // the contour failed to close at this vector (first place only)
+    double change;  // the length change the contour needs (broken only)
+    Motion start;
+    Motion end;  // the end of the vector, not lengthened
+  };
 
-    // Walks the position. A contour that starts at the end of another vector takes that
-    // end as the walk last reached it (with its velocity and acceleration); when the walk
-    // has not reached it yet, from `startTracks` (the current X..Wz of that vector's
-    // track) when given, else it starts at rest at its start offset. Contour and vector
-    // numbers outside their arrays are skipped. The sines and cosines of the vectors' angles
-    // come from `trig` (the run's cache) when given.
-    void Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-               const Vector* table, bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig = nullptr);
+  // Walks the position. A contour that starts at the end of another vector takes that
+  // end as the walk last reached it (with its velocity and acceleration); when the walk
+  // has not reached it yet, from `startTracks` (the current X..Wz of that vector's
+  // track) when given, else it starts at rest at its start offset. Contour and vector
+  // numbers outside their arrays are skipped. The sines and cosines of the vectors' angles
+  // come from `trig` (the run's cache) when given.
+  void Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
+             bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig = nullptr);
 
-    bool Spatial() const { return spatial_; }
-    const std::vector<Entry>& Entries() const { return entries_; }
-    // Index of the entry whose values the track of vector v takes: the last first place of
-    // v in the walk; -1 when v is in no walked contour.
-    int TrackEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? trackEntry_[v] : -1; }
-    // Index of the last entry at which a contour failed to close at vector v; -1 when none.
-    int BreakEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? breakEntry_[v] : -1; }
-    // Index of the entry of place k of the contour at index `order` of the solving order;
-    // -1 when that place holds no vector of the table (or the order no contour).
-    int EntryAt(int order, int k) const;
-    const Vector* Table() const { return table_; }
-    // True when a contour took its start from startTracks (its start vector not reached).
-    bool UsedStartTracks() const { return usedStartTracks_; }
-    // Motion of the end of the vector of entry e (not lengthened).
-    const Motion& End(int e) const { return entries_[e].end; }
-    // Motion of the start of the contour of entry e.
-    const Motion& Origin(int e) const { return origins_[entries_[e].order]; }
-    // Motion of the end of the vector of entry e relative to the start of its contour.
-    Motion EndFromOrigin(int e) const { return SubtractMotion(End(e), Origin(e)); }
-    // Motion of the point laid off from the end of the vector of entry e by the offset
-    // (d, dAlpha, dBeta), turning with the vector.
-    Motion OffsetPoint(int e, const double offset[3]) const;
-    // Motion of the point at distance rho and angles (alpha, beta) from the start of the
-    // vector of entry e, turning with the vector (a centre of mass, a force's point).
-    Motion PointOnVector(int e, Scalar rho, long double alpha, long double beta) const;
-    // The same with the sines and cosines of the angles at hand (beta's only read in space).
-    Motion PointOnVector(int e, Scalar rho, const AngleSines& alpha, const AngleSines& beta) const;
-    // The same with the angles measured from the vector's own: (alpha + a, beta + b).
-    Motion CentrePoint(int e, double rho, double a, double b) const;
+  bool Spatial() const { return spatial_; }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // Index of the entry whose values the track of vector v takes: the last first place of
+  // v in the walk; -1 when v is in no walked contour.
+  int TrackEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? trackEntry_[v] : -1; }
+  // Index of the last entry at which a contour failed to close at vector v; -1 when none.
+  int BreakEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? breakEntry_[v] : -1; }
+  // Index of the entry of place k of the contour at index `order` of the solving order;
+  // -1 when that place holds no vector of the table (or the order no contour).
+  int EntryAt(int order, int k) const;
+  const Vector* Table() const { return table_; }
+  // True when a contour took its start from startTracks (its start vector not reached).
+  bool UsedStartTracks() const { return usedStartTracks_; }
+  // Motion of the end of the vector of entry e (not lengthened).
+  const Motion& End(int e) const { return entries_[e].end; }
+  // Motion of the start of the contour of entry e.
+  const Motion& Origin(int e) const { return origins_[entries_[e].order]; }
+  // Motion of the end of the vector of entry e relative to the start of its contour.
+  Motion EndFromOrigin(int e) const { return SubtractMotion(End(e), Origin(e)); }
+  // Motion of the point laid off from the end of the vector of entry e by the offset
+  // (d, dAlpha, dBeta), turning with the vector.
+  Motion OffsetPoint(int e, const double offset[3]) const;
+  // Motion of the point at distance rho and angles (alpha, beta) from the start of the
+  // vector of entry e, turning with the vector (a centre of mass, a force's point).
+  Motion PointOnVector(int e, Scalar rho, long double alpha, long double beta) const;
+  // The same with the sines and cosines of the angles at hand (beta's only read in space).
+  Motion PointOnVector(int e, Scalar rho, const AngleSines& alpha, const AngleSines& beta) const;
+  // The same with the angles measured from the vector's own: (alpha + a, beta + b).
+  Motion CentrePoint(int e, double rho, double a, double b) const;
 
-private:
-    static void CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                              const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out);
+ private:
+  static void CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                            const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out);
 
-    // What the walk was made from (when it took no start from the tracks).
-    std::vector<uint64_t> inputs_, nextInputs_;
-    bool inputsValid_ = false;
-    bool spatial_ = false;
-    bool usedStartTracks_ = false;
-    const Vector* table_ = nullptr;
-    std::vector<Entry> entries_;
-    Motion origins_[kModelContourCount];   // by index in the solving order
-    int firstEntry_[kModelContourCount] = {};   // by index in the solving order
-    int trackEntry_[kVectorTableSize];   // -1 where none
-    int breakEntry_[kVectorTableSize];
+  // What the walk was made from (when it took no start from the tracks).
+  std::vector<uint64_t> inputs_, nextInputs_;
+  bool inputsValid_ = false;
+  bool spatial_ = false;
+  bool usedStartTracks_ = false;
+  const Vector* table_ = nullptr;
+  std::vector<Entry> entries_;
+  Motion origins_[kModelContourCount];       // by index in the solving order
+  int firstEntry_[kModelContourCount] = {};  // by index in the solving order
+  int trackEntry_[kVectorTableSize];         // -1 where none
+  int breakEntry_[kVectorTableSize];
 };
 
 using ContourWalk = BasicContourWalk<long double>;

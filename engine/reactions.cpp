@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/dynamics.h"
-#include "engine/point_motion.h"
 #include "engine/engine_state.h"
+#include "engine/point_motion.h"
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
@@ -19,7 +19,7 @@ constexpr Real kPi = 3.141592653589793L;
 constexpr Real kHalfPi = 1.5707963267948966L;
 
 struct Vec2 {
-    Real x = 0, y = 0;
+  Real x = 0, y = 0;
 };
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
@@ -33,85 +33,83 @@ Vec2 Along(Real length, Real angle) { return Along(length, AngleSines::Of(angle)
 
 // Alpha of vector v with its sine and cosine, from the run's cache.
 AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
-    return AngleSines::Of(v, 1, table[v].Value[1], &trig);
+  return AngleSines::Of(v, 1, table[v].Value[1], &trig);
 }
 
 // Length and angle of the vector that closes a sum (x, y), the one-vector closure rule of
 // the planar solvers: the length is never negative.
 void ClosingVector(Real x, Real y, Real& length, Real& angle) {
-    if (std::fabs(x) > 1e-7L * std::fabs(y)) {
-        const Real g = std::fabs(std::atan(double(y / x)));
-        if (x > 0)
-            angle = y > 0 ? g - kPi : kPi - g;
-        else
-            angle = y > 0 ? -g : g;
-        length = std::sqrt(x * x + y * y);
-    } else if (y >= 0) {
-        length = y;
-        angle = -kHalfPi;
-    } else {
-        length = -y;
-        angle = kHalfPi;
-    }
+  if (std::fabs(x) > 1e-7L * std::fabs(y)) {
+    const Real g = std::fabs(std::atan(double(y / x)));
+    if (x > 0)
+      angle = y > 0 ? g - kPi : kPi - g;
+    else
+      angle = y > 0 ? -g : g;
+    length = std::sqrt(x * x + y * y);
+  } else if (y >= 0) {
+    length = y;
+    angle = -kHalfPi;
+  } else {
+    length = -y;
+    angle = kHalfPi;
+  }
 }
 
 // Lengths x, y along the directions a1, a2 with x e(a1) + y e(a2) + s = 0. Parallel
 // directions cannot split s: the whole component along a2 goes to x (as the two-length
 // contour solver does) and y is 0.
 void TwoLengths(Vec2 s, Real a1, Real a2, Real& x, Real& y) {
-    const AngleSines t2 = AngleSines::Of(a2);
-    const Real p = s.x * t2.c + s.y * t2.s;
-    const Real q = -s.x * t2.s + s.y * t2.c;
-    const AngleSines delta = AngleSines::Of(a2 - a1);
-    if (std::fabs(delta.s) <= 1e-5L) {
-        x = -p;
-        y = 0;
-    } else if (std::fabs(q) < 1e-5L * std::fabs(p)) {
-        x = 0;
-        y = -p;
-    } else {
-        x = q / delta.s;
-        y = -p - x * delta.c;
-    }
+  const AngleSines t2 = AngleSines::Of(a2);
+  const Real p = s.x * t2.c + s.y * t2.s;
+  const Real q = -s.x * t2.s + s.y * t2.c;
+  const AngleSines delta = AngleSines::Of(a2 - a1);
+  if (std::fabs(delta.s) <= 1e-5L) {
+    x = -p;
+    y = 0;
+  } else if (std::fabs(q) < 1e-5L * std::fabs(p)) {
+    x = 0;
+    y = -p;
+  } else {
+    x = q / delta.s;
+    y = -p - x * delta.c;
+  }
 }
 
 // Stores a force as magnitude and direction at joint `end` (0 start, 1 end) of a vector.
 void StoreForce(double mag[2], double alpha[2], int end, Vec2 f) {
-    Real length, angle;
-    ClosingVector(f.x, f.y, length, angle);
-    mag[end] = static_cast<double>(length);
-    alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
+  Real length, angle;
+  ClosingVector(f.x, f.y, length, angle);
+  mag[end] = static_cast<double>(length);
+  alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
 }
 
 void Store(Vector* table, int vn, int end, Vec2 f) {
-    double mag[2] = {table[vn].LoadMag[0], table[vn].LoadMag[1]};
-    double alpha[2] = {table[vn].LoadAlpha[0], table[vn].LoadAlpha[1]};
-    StoreForce(mag, alpha, end, f);
-    table[vn].LoadMag[end] = mag[end];
-    table[vn].LoadAlpha[end] = alpha[end];
+  double mag[2] = {table[vn].LoadMag[0], table[vn].LoadMag[1]};
+  double alpha[2] = {table[vn].LoadAlpha[0], table[vn].LoadAlpha[1]};
+  StoreForce(mag, alpha, end, f);
+  table[vn].LoadMag[end] = mag[end];
+  table[vn].LoadAlpha[end] = alpha[end];
 }
 
-Vec2 Stored(const Vector* table, int vn, int end) {
-    return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]);
-}
+Vec2 Stored(const Vector* table, int vn, int end) { return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]); }
 
 // Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
 // -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= 1e-6).
 Real BalancingMoment(const Dinam& modelLoads, int vn, Real w) {
-    const Pr_n_i& set = modelLoads.ReducedLoads;
-    const int curves = std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax);
-    for (int k = 0; k < curves; ++k) {
-        if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
-            if (std::fabs(w) <= 1e-6L) return 0;
-            return -(static_cast<Real>(set.Sum1) + set.Sum3) / w;
-        }
+  const Pr_n_i& set = modelLoads.ReducedLoads;
+  const int curves = std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax);
+  for (int k = 0; k < curves; ++k) {
+    if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
+      if (std::fabs(w) <= 1e-6L) return 0;
+      return -(static_cast<Real>(set.Sum1) + set.Sum3) / w;
     }
-    return 0;
+  }
+  return 0;
 }
 
 // One applied load of a vector: force f at the point (x, y) relative to the vector's start.
 struct PointLoad {
-    Vec2 f, at;
+  Vec2 f, at;
 };
 
 // Visits the inertia forces with weights of the centres of mass (masses above 1e-6 kg) and
@@ -120,108 +118,108 @@ struct PointLoad {
 // 1e-5 N*m in magnitude.
 template <class Visit>
 Real VisitLoads(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, int e, Vector* table,
-              Visit visit) {
-    const int vn = walk.Entries()[e].vector;
-    const Vector& v = table[vn];
-    const Real alpha = v.Value[1];
-    const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
-    for (int k = 0; k < centres; ++k) {
-        const Real m = v.MassProps.Masses[k];
-        if (m <= 1e-6L) continue;
-        const Real r = v.MassProps.Radius[k];
-        const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
-        const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
-        visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + kGravityAcceleration)}, {r * a.c, r * a.s}});
+                Visit visit) {
+  const int vn = walk.Entries()[e].vector;
+  const Vector& v = table[vn];
+  const Real alpha = v.Value[1];
+  const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
+  for (int k = 0; k < centres; ++k) {
+    const Real m = v.MassProps.Masses[k];
+    if (m <= 1e-6L) continue;
+    const Real r = v.MassProps.Radius[k];
+    const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
+    const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
+    visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + kGravityAcceleration)}, {r * a.c, r * a.s}});
+  }
+  const int forceCount = std::clamp<int>(modelLoads.ForceCount, 0, kLoadRecordCount);
+  for (int k = 0; k < forceCount; ++k) {
+    Force_1& fo = modelLoads.Forces[k];
+    if (fo.ApplVector != vn) continue;
+    const Real value = ctx.ReadLoad(fo, position);
+    if (std::fabs(value) < 1e-5L) continue;
+    Real d = fo.AngleA;
+    const int dn = fo.DirVector;
+    if (IsModelVector(dn)) {
+      d += table[dn].Value[1];
+      if (table[dn].Value[0] < 0) d += kPi;
     }
-    const int forceCount = std::clamp<int>(modelLoads.ForceCount, 0, kLoadRecordCount);
-    for (int k = 0; k < forceCount; ++k) {
-        Force_1& fo = modelLoads.Forces[k];
-        if (fo.ApplVector != vn) continue;
-        const Real value = ctx.ReadLoad(fo, position);
-        if (std::fabs(value) < 1e-5L) continue;
-        Real d = fo.AngleA;
-        const int dn = fo.DirVector;
-        if (IsModelVector(dn)) {
-            d += table[dn].Value[1];
-            if (table[dn].Value[0] < 0) d += kPi;
-        }
-        Real pa = alpha + fo.PointA;
-        if (v.Value[0] < 0) pa += kPi;
-        const Real pr = fo.PointR;
-        const AngleSines at = AngleSines::Of(pa);
-        visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
-    }
-    Real moment = -static_cast<Real>(v.MassProps.Inertia[2]) * v.Accel[1];
-    const int momentCount = std::clamp<int>(modelLoads.MomentCount, 0, kLoadRecordCount);
-    for (int k = 0; k < momentCount; ++k) {
-        Moment& mo = modelLoads.Moments[k];
-        if (mo.ApplVector != vn) continue;
-        const Real value = ctx.ReadLoad(mo, position);
-        if (std::fabs(value) > 1e-5L) moment += value;
-    }
-    return moment;
+    Real pa = alpha + fo.PointA;
+    if (v.Value[0] < 0) pa += kPi;
+    const Real pr = fo.PointR;
+    const AngleSines at = AngleSines::Of(pa);
+    visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
+  }
+  Real moment = -static_cast<Real>(v.MassProps.Inertia[2]) * v.Accel[1];
+  const int momentCount = std::clamp<int>(modelLoads.MomentCount, 0, kLoadRecordCount);
+  for (int k = 0; k < momentCount; ++k) {
+    Moment& mo = modelLoads.Moments[k];
+    if (mo.ApplVector != vn) continue;
+    const Real value = ctx.ReadLoad(mo, position);
+    if (std::fabs(value) > 1e-5L) moment += value;
+  }
+  return moment;
 }
 
 // Load sums of a vector for the group method.
 struct Loads {
-    Vec2 f;       // resultant of the forces on the vector
-    Real ms = 0;    // moment about the vector's start
-    Real me = 0;    // about its end
-    Real mp = 0;    // about the start of the previous vector of the contour
-    Real mb = 0;    // balancing moment
+  Vec2 f;       // resultant of the forces on the vector
+  Real ms = 0;  // moment about the vector's start
+  Real me = 0;  // about its end
+  Real mp = 0;  // about the start of the previous vector of the contour
+  Real mb = 0;  // balancing moment
 };
 
 Loads GroupLoads(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, int e, Real x0, Real y0,
                  Vector* table) {
-    const int vn = walk.Entries()[e].vector;
-    const Vector& v = table[vn];
-    const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
-    const Real vx = v.Value[0] * alpha.c;
-    const Real vy = v.Value[0] * alpha.s;
-    Loads l;
-    const Real extra = VisitLoads(ctx, modelLoads, position, walk, e, table, [&](const PointLoad& p) {
-        const Real x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
-        l.f = l.f + p.f;
-        l.ms += fy * x - fx * y;
-        l.me += (vy - y) * fx - (vx - x) * fy;
-        l.mp += (x + x0) * fy - (y + y0) * fx;
-    });
-    l.ms += extra;
-    l.me += extra;
-    l.mp += extra;
-    l.mb = BalancingMoment(modelLoads, walk.Entries()[e].vector, v.Rate[1]);
-    return l;
+  const int vn = walk.Entries()[e].vector;
+  const Vector& v = table[vn];
+  const AngleSines alpha = AlphaOf(ctx.State().Trig, table, vn);
+  const Real vx = v.Value[0] * alpha.c;
+  const Real vy = v.Value[0] * alpha.s;
+  Loads l;
+  const Real extra = VisitLoads(ctx, modelLoads, position, walk, e, table, [&](const PointLoad& p) {
+    const Real x = p.at.x, y = p.at.y, fx = p.f.x, fy = p.f.y;
+    l.f = l.f + p.f;
+    l.ms += fy * x - fx * y;
+    l.me += (vy - y) * fx - (vx - x) * fy;
+    l.mp += (x + x0) * fy - (y + y0) * fx;
+  });
+  l.ms += extra;
+  l.me += extra;
+  l.mp += extra;
+  l.mb = BalancingMoment(modelLoads, walk.Entries()[e].vector, v.Rate[1]);
+  return l;
 }
 
 Vec2 Normal(Real angle, Real t) { return Along(t, angle + kHalfPi); }
 
 // One contour solved as a structural group: what its steps share.
 struct Group {
-    Vector* table;
-    VectorTrig& trig;                          // the run's sines and cosines
-    double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
-    int type;                                  // the contour's type code
-    int count;                                 // its vectors
-    int vecs[kContourVectorMax];
-    Loads loads[kContourVectorMax];
-    int u;        // its first unknown vector
-    int w = -1;   // type 1: the vector that turns with u by an angle link
+  Vector* table;
+  VectorTrig& trig;                           // the run's sines and cosines
+  double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
+  int type;                                   // the contour's type code
+  int count;                                  // its vectors
+  int vecs[kContourVectorMax];
+  Loads loads[kContourVectorMax];
+  int u;       // its first unknown vector
+  int w = -1;  // type 1: the vector that turns with u by an angle link
 };
 
 // Joints around a solved group: the first vector of the contour (balanced by its own loads
 // and the force from the group), the start of the vector after the group and the end of
 // the last vector, which joins the first vector's start.
 void FinishGroup(Group& g, int j) {
-    Vector* table = g.table;
-    const int f = g.vecs[0], p = g.vecs[j - 1], v = g.vecs[j];
-    if (p != f) {
-        const Vec2 r1f = -Stored(table, p, 0);
-        Store(table, f, 1, r1f);
-        Store(table, f, 0, -(g.loads[0].f + r1f));
-    }
-    if (j + 1 < g.count) Store(table, g.vecs[j + 1], 0, -Stored(table, v, 1));
-    const int last = g.vecs[g.count - 1];
-    if (last != f && last != v) Store(table, last, 1, -Stored(table, f, 0));
+  Vector* table = g.table;
+  const int f = g.vecs[0], p = g.vecs[j - 1], v = g.vecs[j];
+  if (p != f) {
+    const Vec2 r1f = -Stored(table, p, 0);
+    Store(table, f, 1, r1f);
+    Store(table, f, 0, -(g.loads[0].f + r1f));
+  }
+  if (j + 1 < g.count) Store(table, g.vecs[j + 1], 0, -Stored(table, v, 1));
+  const int last = g.vecs[g.count - 1];
+  if (last != f && last != v) Store(table, last, 1, -Stored(table, f, 0));
 }
 
 // Type 1: the vector before j (P) and vector j turn together as one link, a rocker with a
@@ -229,28 +227,28 @@ void FinishGroup(Group& g, int j) {
 // at this vector's end (across the chord of the two), the force balance of the link gives
 // the force along the chord and the slider's force across P.
 void RockerWithSlider(Group& g, int j) {
-    Vector* table = g.table;
-    const int vn = g.vecs[j], p = g.vecs[j - 1];
-    const Loads& l = g.loads[j];
-    const Real r = table[vn].Value[0];
-    const AngleSines alpha = AlphaOf(g.trig, table, vn);
-    const Vector& pv = table[p];
-    const Real ap = pv.Value[1];
-    const AngleSines apSines = AlphaOf(g.trig, table, p);
-    Real c, gamma;
-    ClosingVector(pv.Value[0] * apSines.c + r * alpha.c, pv.Value[0] * apSines.s + r * alpha.s, c, gamma);
-    const Real t = std::fabs(c) > 1e-6L ? (static_cast<Real>(g.components[p][1]) + l.mp) / c : 0;
-    g.components[vn][1] = static_cast<double>(t);
-    Real n, s;
-    TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
-    g.components[vn][0] = static_cast<double>(n);
-    Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + kPi));
-    const Vec2 slide = Along(s, ap + kHalfPi);
-    Store(table, p, 0, slide);
-    const Vec2 r1p = -(g.loads[j - 1].f + slide);
-    Store(table, p, 1, r1p);
-    Store(table, vn, 0, -r1p);
-    FinishGroup(g, j);
+  Vector* table = g.table;
+  const int vn = g.vecs[j], p = g.vecs[j - 1];
+  const Loads& l = g.loads[j];
+  const Real r = table[vn].Value[0];
+  const AngleSines alpha = AlphaOf(g.trig, table, vn);
+  const Vector& pv = table[p];
+  const Real ap = pv.Value[1];
+  const AngleSines apSines = AlphaOf(g.trig, table, p);
+  Real c, gamma;
+  ClosingVector(pv.Value[0] * apSines.c + r * alpha.c, pv.Value[0] * apSines.s + r * alpha.s, c, gamma);
+  const Real t = std::fabs(c) > 1e-6L ? (static_cast<Real>(g.components[p][1]) + l.mp) / c : 0;
+  g.components[vn][1] = static_cast<double>(t);
+  Real n, s;
+  TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
+  g.components[vn][0] = static_cast<double>(n);
+  Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + kPi));
+  const Vec2 slide = Along(s, ap + kHalfPi);
+  Store(table, p, 0, slide);
+  const Vec2 r1p = -(g.loads[j - 1].f + slide);
+  Store(table, p, 1, r1p);
+  Store(table, vn, 0, -r1p);
+  FinishGroup(g, j);
 }
 
 // Types 2 and 4 at their third vector: a dyad (type 4), whose transverse components are
@@ -258,143 +256,142 @@ void RockerWithSlider(Group& g, int j) {
 // or two sliding pairs (type 2), which take a force across the first vector at its start
 // and a force across the second at its end.
 void DyadOrTwoSliders(Group& g, int j) {
-    Vector* table = g.table;
-    const int vn = g.vecs[j], p = g.vecs[1];
-    const Loads& l = g.loads[j];
-    const Real r = table[vn].Value[0], alpha = table[vn].Value[1];
-    const Real ap = table[p].Value[1];
-    // Transverse force on this vector at its end from its moments about its start.
-    if (std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-l.ms / r);
-    const Real tp = g.components[p][1], tv = g.components[vn][1];
-    Vec2 r0p, r1v;
-    if (g.type == 4) {
-        Real np, nv;
-        const Vec2 s = g.loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
-        TwoLengths(s, ap, alpha, np, nv);
-        g.components[p][0] = static_cast<double>(np);
-        g.components[vn][0] = static_cast<double>(nv);
-        r0p = Normal(ap, tp) + Along(np, ap);
-        r1v = Normal(alpha, tv) + Along(nv, alpha);
-    } else {
-        const Real a1 = ap + kHalfPi;
-        const Real a2 = alpha + kHalfPi;
-        Real pp, qq;
-        TwoLengths(g.loads[1].f + l.f, a1, a2, pp, qq);
-        r0p = Along(pp, a1);
-        r1v = Along(qq, a2);
-    }
-    Store(table, p, 0, r0p);
-    Store(table, vn, 1, r1v);
-    const Vec2 r1p = -(g.loads[1].f + r0p);
-    Store(table, p, 1, r1p);
-    Store(table, vn, 0, -r1p);
-    FinishGroup(g, j);
+  Vector* table = g.table;
+  const int vn = g.vecs[j], p = g.vecs[1];
+  const Loads& l = g.loads[j];
+  const Real r = table[vn].Value[0], alpha = table[vn].Value[1];
+  const Real ap = table[p].Value[1];
+  // Transverse force on this vector at its end from its moments about its start.
+  if (std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-l.ms / r);
+  const Real tp = g.components[p][1], tv = g.components[vn][1];
+  Vec2 r0p, r1v;
+  if (g.type == 4) {
+    Real np, nv;
+    const Vec2 s = g.loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
+    TwoLengths(s, ap, alpha, np, nv);
+    g.components[p][0] = static_cast<double>(np);
+    g.components[vn][0] = static_cast<double>(nv);
+    r0p = Normal(ap, tp) + Along(np, ap);
+    r1v = Normal(alpha, tv) + Along(nv, alpha);
+  } else {
+    const Real a1 = ap + kHalfPi;
+    const Real a2 = alpha + kHalfPi;
+    Real pp, qq;
+    TwoLengths(g.loads[1].f + l.f, a1, a2, pp, qq);
+    r0p = Along(pp, a1);
+    r1v = Along(qq, a2);
+  }
+  Store(table, p, 0, r0p);
+  Store(table, vn, 1, r1v);
+  const Vec2 r1p = -(g.loads[1].f + r0p);
+  Store(table, p, 1, r1p);
+  Store(table, vn, 0, -r1p);
+  FinishGroup(g, j);
 }
 
 // Type 3 at its fourth vector: a rod (B) and a slider (C) on a guide along D. The rod's
 // transverse force is known; the force along the rod and the guide's normal force close
 // the balance of B, C and D.
 void RodAndSlider(Group& g, int j) {
-    Vector* table = g.table;
-    const int vn = g.vecs[j];
-    const Real alpha = table[vn].Value[1];
-    const int a = g.vecs[0], b = g.vecs[1], c = g.vecs[2];
-    const Real ab = table[b].Value[1];
-    const Real tb = g.components[b][1];
-    const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
-    Real normal, along;
-    TwoLengths(s, alpha + kHalfPi, ab + kPi, normal, along);
-    g.components[b][0] = static_cast<double>(along);
-    const Vec2 r0b = Normal(ab, tb) + Along(along, ab + kPi);
-    Store(table, b, 0, r0b);
-    const Vec2 r1b = -(g.loads[1].f + r0b);
-    Store(table, b, 1, r1b);
-    Store(table, c, 0, -r1b);
-    const Vec2 r1c = -(g.loads[2].f + -r1b);
-    Store(table, c, 1, r1c);
-    Store(table, vn, 0, -r1c);
-    const Vec2 r1a = -r0b;
-    Store(table, a, 1, r1a);
-    const Vec2 r0a = -(g.loads[0].f + r1a);
-    Store(table, a, 0, r0a);
-    const int last = g.vecs[g.count - 1];
-    if (last != a) Store(table, last, 1, -r0a);
+  Vector* table = g.table;
+  const int vn = g.vecs[j];
+  const Real alpha = table[vn].Value[1];
+  const int a = g.vecs[0], b = g.vecs[1], c = g.vecs[2];
+  const Real ab = table[b].Value[1];
+  const Real tb = g.components[b][1];
+  const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
+  Real normal, along;
+  TwoLengths(s, alpha + kHalfPi, ab + kPi, normal, along);
+  g.components[b][0] = static_cast<double>(along);
+  const Vec2 r0b = Normal(ab, tb) + Along(along, ab + kPi);
+  Store(table, b, 0, r0b);
+  const Vec2 r1b = -(g.loads[1].f + r0b);
+  Store(table, b, 1, r1b);
+  Store(table, c, 0, -r1b);
+  const Vec2 r1c = -(g.loads[2].f + -r1b);
+  Store(table, c, 1, r1c);
+  Store(table, vn, 0, -r1c);
+  const Vec2 r1a = -r0b;
+  Store(table, a, 1, r1a);
+  const Vec2 r0a = -(g.loads[0].f + r1a);
+  Store(table, a, 0, r0a);
+  const int last = g.vecs[g.count - 1];
+  if (last != a) Store(table, last, 1, -r0a);
 }
 
 // Vector j of the group, its loads taken: the transverse components its place in the group
 // gives, and the group's reactions once its last unknown is reached. True when the group
 // is solved (the rest of the contour takes no part).
 bool GroupStep(Group& g, int j) {
-    const int vn = g.vecs[j];
-    const Vector& v = g.table[vn];
-    const Loads& l = g.loads[j];
-    const Real r = v.Value[0];
-    if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
-    if (g.type == 1) {
-        if (j == 0) return false;
-        if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != kLinkParamNone) g.w = vn;
-        if (vn == g.u) g.components[g.u][1] = static_cast<double>(l.ms);
-        if (vn != g.w) return false;
-        RockerWithSlider(g, j);
-        return true;
-    }
-    if (j == 1) {
-        // Transverse force on the vector at its start from its moments about its end.
-        g.components[vn][1] = static_cast<double>(std::fabs(r) > 1e-6L ? l.me / r : 0);
-        return false;
-    }
-    if ((g.type == 2 || g.type == 4) && j == 2) {
-        DyadOrTwoSliders(g, j);
-        return true;
-    }
-    if (g.type == 3 && j == 3) {
-        RodAndSlider(g, j);
-        return true;
-    }
+  const int vn = g.vecs[j];
+  const Vector& v = g.table[vn];
+  const Loads& l = g.loads[j];
+  const Real r = v.Value[0];
+  if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
+  if (g.type == 1) {
+    if (j == 0) return false;
+    if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != kLinkParamNone) g.w = vn;
+    if (vn == g.u) g.components[g.u][1] = static_cast<double>(l.ms);
+    if (vn != g.w) return false;
+    RockerWithSlider(g, j);
+    return true;
+  }
+  if (j == 1) {
+    // Transverse force on the vector at its start from its moments about its end.
+    g.components[vn][1] = static_cast<double>(std::fabs(r) > 1e-6L ? l.me / r : 0);
     return false;
+  }
+  if ((g.type == 2 || g.type == 4) && j == 2) {
+    DyadOrTwoSliders(g, j);
+    return true;
+  }
+  if (g.type == 3 && j == 3) {
+    RodAndSlider(g, j);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
-                      const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
-                      Vector* table) {
-    EngineState& st = ctx.State();
-    if (position == 0) {
-        for (int i = 0; i < kVectorTableSize; ++i) {
-            table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
-            table[i].LoadAlpha[0] = table[i].LoadAlpha[1] = 0;
-        }
-        std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
+                      const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
+  EngineState& st = ctx.State();
+  if (position == 0) {
+    for (int i = 0; i < kVectorTableSize; ++i) {
+      table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
+      table[i].LoadAlpha[0] = table[i].LoadAlpha[1] = 0;
     }
-    // The computation is planar: the walk takes lengths and alpha angles only.
-    ContourWalk& walk = st.Walk;
-    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+    std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
+  }
+  // The computation is planar: the walk takes lengths and alpha angles only.
+  ContourWalk& walk = st.Walk;
+  walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
-    const int nContours = ClampedContourCount(contourCount);
-    for (int ci = 0; ci < nContours; ++ci) {
-        const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-        if (!contour) continue;
-        Group g{table, st.Trig, st.ReactionComponents, contour->TypeCode, ClampedVectorCount(*contour), {}, {},
-                contour->UnknownVector[0]};
-        bool valid = true;
-        for (int j = 0; j < g.count; ++j) {
-            g.vecs[j] = contour->Vectors[j];
-            if (!IsModelVector(g.vecs[j])) valid = false;
-        }
-        // A contour naming a vector outside the table gets no reactions; nor does a type
-        // code that is not a structural group.
-        if (!valid || g.type < 1 || g.type > 4) continue;
-        Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
-        for (int j = 0; j < g.count; ++j) {
-            g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(ci, j), x0, y0, table);
-            if (GroupStep(g, j)) break;
-            const Vector& v = table[g.vecs[j]];
-            const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
-            x0 = v.Value[0] * alpha.c;
-            y0 = v.Value[0] * alpha.s;
-        }
+  const int nContours = ClampedContourCount(contourCount);
+  for (int ci = 0; ci < nContours; ++ci) {
+    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    if (!contour) continue;
+    Group g{table, st.Trig, st.ReactionComponents,    contour->TypeCode, ClampedVectorCount(*contour),
+            {},    {},      contour->UnknownVector[0]};
+    bool valid = true;
+    for (int j = 0; j < g.count; ++j) {
+      g.vecs[j] = contour->Vectors[j];
+      if (!IsModelVector(g.vecs[j])) valid = false;
     }
+    // A contour naming a vector outside the table gets no reactions; nor does a type
+    // code that is not a structural group.
+    if (!valid || g.type < 1 || g.type > 4) continue;
+    Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
+    for (int j = 0; j < g.count; ++j) {
+      g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(ci, j), x0, y0, table);
+      if (GroupStep(g, j)) break;
+      const Vector& v = table[g.vecs[j]];
+      const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
+      x0 = v.Value[0] * alpha.c;
+      y0 = v.Value[0] * alpha.s;
+    }
+  }
 }
 
 namespace {
@@ -406,7 +403,7 @@ namespace {
 // there) takes it reversed at its end `partnerEnd`. When `across` names a vector, the joint
 // slides along that vector's direction and only the force across it is unknown.
 struct GroupJoint {
-    int on = 0, onEnd = 0, partner = 0, partnerEnd = 0, across = 0;
+  int on = 0, onEnd = 0, partner = 0, partnerEnd = 0, across = 0;
 };
 
 // A contour read as the group method reads it by its type code: the input link (the first
@@ -416,52 +413,52 @@ struct GroupJoint {
 // type 3: a rod and a slider on the guide that follows them; type 4: a dyad. The vectors
 // after the group are the frame.
 struct GroupRoles {
-    int input = 0;
-    int links[2] = {0, 0};
-    bool translates[2] = {false, false};  // the link's moments go to its guide
-    bool oneLink = false;                 // the two links turn together as one
-    GroupJoint joints[4];
+  int input = 0;
+  int links[2] = {0, 0};
+  bool translates[2] = {false, false};  // the link's moments go to its guide
+  bool oneLink = false;                 // the two links turn together as one
+  GroupJoint joints[4];
 };
 
 // The roles of a contour; false when the group method finds no group in it (another type
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
 bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
-    const int n = ClampedVectorCount(contour);
-    int v[kContourVectorMax];
-    for (int j = 0; j < n; ++j) {
-        v[j] = contour.Vectors[j];
-        if (!IsModelVector(v[j])) return false;
-    }
-    const int type = contour.TypeCode;
-    int second = 2;  // place of the group's second link
-    if (type == 1) {
-        second = 0;
-        for (int j = 1; j < n && second == 0; ++j)
-            if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != kLinkParamNone)
-                second = j;
-        if (second < 2) return false;
-    } else if (type < 2 || type > 4 || n < (type == 3 ? 4 : 3)) {
-        return false;
-    }
-    const int input = v[0], first = v[second - 1], link = v[second], last = v[n - 1];
-    g.input = input;
-    g.links[0] = first;
-    g.links[1] = link;
-    g.translates[0] = type == 2;
-    g.translates[1] = type == 2 || type == 3;
-    g.oneLink = type == 1;
-    g.joints[0] = {input, 0, last != input && last != link ? last : 0, 1, 0};
-    g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
-    g.joints[2] = {link, 0, first, 1, 0};
-    g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
-    return true;
+  const int n = ClampedVectorCount(contour);
+  int v[kContourVectorMax];
+  for (int j = 0; j < n; ++j) {
+    v[j] = contour.Vectors[j];
+    if (!IsModelVector(v[j])) return false;
+  }
+  const int type = contour.TypeCode;
+  int second = 2;  // place of the group's second link
+  if (type == 1) {
+    second = 0;
+    for (int j = 1; j < n && second == 0; ++j)
+      if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != kLinkParamNone)
+        second = j;
+    if (second < 2) return false;
+  } else if (type < 2 || type > 4 || n < (type == 3 ? 4 : 3)) {
+    return false;
+  }
+  const int input = v[0], first = v[second - 1], link = v[second], last = v[n - 1];
+  g.input = input;
+  g.links[0] = first;
+  g.links[1] = link;
+  g.translates[0] = type == 2;
+  g.translates[1] = type == 2 || type == 3;
+  g.oneLink = type == 1;
+  g.joints[0] = {input, 0, last != input && last != link ? last : 0, 1, 0};
+  g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
+  g.joints[2] = {link, 0, first, 1, 0};
+  g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
+  return true;
 }
 
 // The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
 // constant), or 0.
 int RigidAngleSource(const Vector& v) {
-    if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
-    return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
+  if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
+  return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
 }
 
 // A pivot at or below this, in rows scaled to a largest coefficient of 1, makes the system
@@ -474,36 +471,36 @@ constexpr Real kSingularPivot = 1e-7L;
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
 // the system is singular or its solution is not finite.
 bool SolveLinearSystem(std::vector<Real>& a, std::vector<Real>& b, int n) {
-    for (int r = 0; r < n; ++r) {
-        Real big = 0;
-        for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
-        if (!(big > 0)) return false;
-        for (int c = 0; c < n; ++c) a[r * n + c] /= big;
-        b[r] /= big;
+  for (int r = 0; r < n; ++r) {
+    Real big = 0;
+    for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
+    if (!(big > 0)) return false;
+    for (int c = 0; c < n; ++c) a[r * n + c] /= big;
+    b[r] /= big;
+  }
+  for (int c = 0; c < n; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
+    if (!(std::fabs(a[pivot * n + c]) > kSingularPivot)) return false;
+    if (pivot != c) {
+      for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
+      std::swap(b[c], b[pivot]);
     }
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r)
-            if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
-        if (!(std::fabs(a[pivot * n + c]) > kSingularPivot)) return false;
-        if (pivot != c) {
-            for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
-            std::swap(b[c], b[pivot]);
-        }
-        for (int r = c + 1; r < n; ++r) {
-            const Real f = a[r * n + c] / a[c * n + c];
-            if (f == 0) continue;  // the systems are sparse
-            for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
-            b[r] -= f * b[c];
-        }
+    for (int r = c + 1; r < n; ++r) {
+      const Real f = a[r * n + c] / a[c * n + c];
+      if (f == 0) continue;  // the systems are sparse
+      for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
     }
-    for (int r = n - 1; r >= 0; --r) {
-        Real s = b[r];
-        for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
-        b[r] = s / a[r * n + r];
-        if (!std::isfinite(b[r])) return false;
-    }
-    return true;
+  }
+  for (int r = n - 1; r >= 0; --r) {
+    Real s = b[r];
+    for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
+    b[r] = s / a[r * n + r];
+    if (!std::isfinite(b[r])) return false;
+  }
+  return true;
 }
 
 // The kinetostatics of the whole mechanism at one position. Every vector that is an input
@@ -513,214 +510,213 @@ bool SolveLinearSystem(std::vector<Real>& a, std::vector<Real>& b, int n) {
 // the driving moment of an input is unknown or a guide takes the moments of a slider. The
 // unknowns are the forces of the joints, a joint met in several contours counted once.
 class WholeMechanism {
-public:
-    WholeMechanism(SolveContext& ctx, const ContourWalk& walk, Vector* table)
-        : ctx_(ctx), walk_(walk), table_(table), memberOf_(kVectorTableSize, -1), firstEntry_(kVectorTableSize, -1) {
-        const auto& entries = walk.Entries();
-        for (int e = 0; e < int(entries.size()); ++e)
-            if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
-    }
+ public:
+  WholeMechanism(SolveContext& ctx, const ContourWalk& walk, Vector* table)
+      : ctx_(ctx), walk_(walk), table_(table), memberOf_(kVectorTableSize, -1), firstEntry_(kVectorTableSize, -1) {
+    const auto& entries = walk.Entries();
+    for (int e = 0; e < int(entries.size()); ++e)
+      if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
+  }
 
-    void AddGroups(const std::vector<GroupRoles>& groups) {
-        for (const GroupRoles& g : groups) {
-            Member(g.input).input = true;
-            for (int k = 0; k < 2; ++k) {
-                Member(g.links[k]).link = true;
-                if (g.translates[k]) Member(g.links[k]).translates = true;
-            }
-        }
-        for (const GroupRoles& g : groups)
-            if (g.oneLink) Unite(memberOf_[g.links[0]], memberOf_[g.links[1]]);
-        for (const AltMember& m : members_) {
-            const int source = RigidAngleSource(table_[m.vector]);
-            if (source && memberOf_[source] >= 0) Unite(memberOf_[m.vector], memberOf_[source]);
-        }
-        for (const GroupRoles& g : groups)
-            for (const GroupJoint& j : g.joints) AddJoint(j);
+  void AddGroups(const std::vector<GroupRoles>& groups) {
+    for (const GroupRoles& g : groups) {
+      Member(g.input).input = true;
+      for (int k = 0; k < 2; ++k) {
+        Member(g.links[k]).link = true;
+        if (g.translates[k]) Member(g.links[k]).translates = true;
+      }
     }
-
-    // Solves for the joint forces and stores them in `out`; false when the system is singular.
-    bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]);
-
-private:
-    struct AltMember {
-        int vector;
-        int parent;  // union-find over the bodies
-        bool input = false, link = false, translates = false;
-    };
-    struct AltJoint {
-        int on, onEnd, across;
-        int mate = -1, mateEnd = 0;           // the member on the other side, or -1
-        std::vector<std::pair<int, int>> frame;  // frame vectors on the other side
-        int column = 0;
-    };
-
-    AltMember& Member(int v) {
-        if (memberOf_[v] < 0) {
-            memberOf_[v] = int(members_.size());
-            members_.push_back({v, int(members_.size())});
-        }
-        return members_[memberOf_[v]];
+    for (const GroupRoles& g : groups)
+      if (g.oneLink) Unite(memberOf_[g.links[0]], memberOf_[g.links[1]]);
+    for (const AltMember& m : members_) {
+      const int source = RigidAngleSource(table_[m.vector]);
+      if (source && memberOf_[source] >= 0) Unite(memberOf_[m.vector], memberOf_[source]);
     }
-    int Body(int m) {
-        while (members_[m].parent != m) m = members_[m].parent = members_[members_[m].parent].parent;
-        return m;
-    }
-    void Unite(int a, int b) { members_[Body(a)].parent = Body(b); }
+    for (const GroupRoles& g : groups)
+      for (const GroupJoint& j : g.joints) AddJoint(j);
+  }
 
-    void AddJoint(const GroupJoint& g) {
-        const int mate = g.partner ? memberOf_[g.partner] : -1;
-        for (AltJoint& j : joints_) {
-            if (j.across != g.across) continue;
-            if (mate >= 0 && ((j.on == g.on && j.onEnd == g.onEnd && j.mate == mate && j.mateEnd == g.partnerEnd) ||
-                              (j.on == g.partner && j.onEnd == g.partnerEnd && j.mate == memberOf_[g.on] &&
-                               j.mateEnd == g.onEnd)))
-                return;
-            if (mate < 0 && j.mate < 0 && j.on == g.on && j.onEnd == g.onEnd) {
-                AddFrame(j, g);
-                return;
-            }
-        }
-        AltJoint j{g.on, g.onEnd, g.across, mate, g.partnerEnd, {}, 0};
-        if (mate < 0) AddFrame(j, g);
-        joints_.push_back(std::move(j));
-    }
-    static void AddFrame(AltJoint& j, const GroupJoint& g) {
-        const std::pair<int, int> side{g.partner, g.partnerEnd};
-        if (g.partner && std::find(j.frame.begin(), j.frame.end(), side) == j.frame.end()) j.frame.push_back(side);
-    }
+  // Solves for the joint forces and stores them in `out`; false when the system is singular.
+  bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]);
 
-    // A body balances its moments unless one of its members is a slider or an input driven
-    // by a moment of its own (not following another member's angle, not a link elsewhere).
-    bool BalancesMoments(int body) {
-        for (const AltMember& m : members_) {
-            if (Body(memberOf_[m.vector]) != body) continue;
-            if (m.translates) return false;
-            const int source = RigidAngleSource(table_[m.vector]);
-            if (m.input && !m.link && !(source && memberOf_[source] >= 0)) return false;
-        }
-        return true;
-    }
+ private:
+  struct AltMember {
+    int vector;
+    int parent;  // union-find over the bodies
+    bool input = false, link = false, translates = false;
+  };
+  struct AltJoint {
+    int on, onEnd, across;
+    int mate = -1, mateEnd = 0;              // the member on the other side, or -1
+    std::vector<std::pair<int, int>> frame;  // frame vectors on the other side
+    int column = 0;
+  };
 
-    // The point of end `end` of member m, from its first place in the walk.
-    Vec2 PointOf(int m, int end) const {
-        const auto& e = walk_.Entries()[firstEntry_[members_[m].vector]];
-        const auto& p = end == 0 ? e.start.p : e.end.p;
-        return {p[0], p[1]};
+  AltMember& Member(int v) {
+    if (memberOf_[v] < 0) {
+      memberOf_[v] = int(members_.size());
+      members_.push_back({v, int(members_.size())});
     }
+    return members_[memberOf_[v]];
+  }
+  int Body(int m) {
+    while (members_[m].parent != m) m = members_[m].parent = members_[members_[m].parent].parent;
+    return m;
+  }
+  void Unite(int a, int b) { members_[Body(a)].parent = Body(b); }
 
-    SolveContext& ctx_;
-    const ContourWalk& walk_;
-    Vector* table_;
-    std::vector<int> memberOf_, firstEntry_;
-    std::vector<AltMember> members_;
-    std::vector<AltJoint> joints_;
+  void AddJoint(const GroupJoint& g) {
+    const int mate = g.partner ? memberOf_[g.partner] : -1;
+    for (AltJoint& j : joints_) {
+      if (j.across != g.across) continue;
+      if (mate >= 0 &&
+          ((j.on == g.on && j.onEnd == g.onEnd && j.mate == mate && j.mateEnd == g.partnerEnd) ||
+           (j.on == g.partner && j.onEnd == g.partnerEnd && j.mate == memberOf_[g.on] && j.mateEnd == g.onEnd)))
+        return;
+      if (mate < 0 && j.mate < 0 && j.on == g.on && j.onEnd == g.onEnd) {
+        AddFrame(j, g);
+        return;
+      }
+    }
+    AltJoint j{g.on, g.onEnd, g.across, mate, g.partnerEnd, {}, 0};
+    if (mate < 0) AddFrame(j, g);
+    joints_.push_back(std::move(j));
+  }
+  static void AddFrame(AltJoint& j, const GroupJoint& g) {
+    const std::pair<int, int> side{g.partner, g.partnerEnd};
+    if (g.partner && std::find(j.frame.begin(), j.frame.end(), side) == j.frame.end()) j.frame.push_back(side);
+  }
+
+  // A body balances its moments unless one of its members is a slider or an input driven
+  // by a moment of its own (not following another member's angle, not a link elsewhere).
+  bool BalancesMoments(int body) {
+    for (const AltMember& m : members_) {
+      if (Body(memberOf_[m.vector]) != body) continue;
+      if (m.translates) return false;
+      const int source = RigidAngleSource(table_[m.vector]);
+      if (m.input && !m.link && !(source && memberOf_[source] >= 0)) return false;
+    }
+    return true;
+  }
+
+  // The point of end `end` of member m, from its first place in the walk.
+  Vec2 PointOf(int m, int end) const {
+    const auto& e = walk_.Entries()[firstEntry_[members_[m].vector]];
+    const auto& p = end == 0 ? e.start.p : e.end.p;
+    return {p[0], p[1]};
+  }
+
+  SolveContext& ctx_;
+  const ContourWalk& walk_;
+  Vector* table_;
+  std::vector<int> memberOf_, firstEntry_;
+  std::vector<AltMember> members_;
+  std::vector<AltJoint> joints_;
 };
 
 bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]) {
-    const int nm = int(members_.size());
-    for (const AltMember& m : members_)
-        if (firstEntry_[m.vector] < 0) return false;
-    // Rows: the two force balances of each member, then the moment balance of each body
-    // that has one, about the start of the body's first member.
-    std::vector<int> momentRow(nm, -1);
-    int rows = 2 * nm;
-    for (int m = 0; m < nm; ++m)
-        if (Body(m) == m && BalancesMoments(m)) momentRow[m] = rows++;
-    int cols = 0;
-    for (AltJoint& j : joints_) {
-        j.column = cols;
-        cols += j.across ? 1 : 2;
-    }
-    if (rows != cols) return false;  // more balances than forces, or fewer: a redundant model
-    const int n = rows;
-    std::vector<Real> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
+  const int nm = int(members_.size());
+  for (const AltMember& m : members_)
+    if (firstEntry_[m.vector] < 0) return false;
+  // Rows: the two force balances of each member, then the moment balance of each body
+  // that has one, about the start of the body's first member.
+  std::vector<int> momentRow(nm, -1);
+  int rows = 2 * nm;
+  for (int m = 0; m < nm; ++m)
+    if (Body(m) == m && BalancesMoments(m)) momentRow[m] = rows++;
+  int cols = 0;
+  for (AltJoint& j : joints_) {
+    j.column = cols;
+    cols += j.across ? 1 : 2;
+  }
+  if (rows != cols) return false;  // more balances than forces, or fewer: a redundant model
+  const int n = rows;
+  std::vector<Real> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
 
-    // Force f of unit size in column `col` acting at end `end` of member m.
-    auto put = [&](int m, int end, int col, Vec2 f) {
-        a[std::size_t(2 * m) * n + col] += f.x;
-        a[std::size_t(2 * m + 1) * n + col] += f.y;
-        const int body = Body(m);
-        if (momentRow[body] >= 0) {
-            const Vec2 p = PointOf(m, end), ref = PointOf(body, 0);
-            a[std::size_t(momentRow[body]) * n + col] += Cross(p - ref, f);
-        }
-    };
-    auto directions = [&](const AltJoint& j, Vec2 dir[2]) {
-        if (j.across) {
-            const AngleSines s = AlphaOf(ctx_.State().Trig, table_, j.across);
-            dir[0] = {-s.s, s.c};
-        } else {
-            dir[0] = {1, 0};
-            dir[1] = {0, 1};
-        }
-        return j.across ? 1 : 2;
-    };
-    for (const AltJoint& j : joints_) {
-        Vec2 dir[2];
-        const int k = directions(j, dir);
-        for (int i = 0; i < k; ++i) {
-            put(memberOf_[j.on], j.onEnd, j.column + i, dir[i]);
-            if (j.mate >= 0) put(j.mate, j.mateEnd, j.column + i, -dir[i]);
-        }
+  // Force f of unit size in column `col` acting at end `end` of member m.
+  auto put = [&](int m, int end, int col, Vec2 f) {
+    a[std::size_t(2 * m) * n + col] += f.x;
+    a[std::size_t(2 * m + 1) * n + col] += f.y;
+    const int body = Body(m);
+    if (momentRow[body] >= 0) {
+      const Vec2 p = PointOf(m, end), ref = PointOf(body, 0);
+      a[std::size_t(momentRow[body]) * n + col] += Cross(p - ref, f);
     }
-    // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
-    for (int m = 0; m < nm; ++m) {
-        const int body = Body(m), row = momentRow[body];
-        const Vec2 start = PointOf(m, 0), ref = PointOf(body, 0);
-        const Real moment = VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[members_[m].vector], table_,
-                                     [&](const PointLoad& p) {
-                                         b[2 * m] -= p.f.x;
-                                         b[2 * m + 1] -= p.f.y;
-                                         if (row >= 0) b[row] -= Cross(start + p.at - ref, p.f);
-                                     });
-        if (row >= 0) b[row] -= moment;
+  };
+  auto directions = [&](const AltJoint& j, Vec2 dir[2]) {
+    if (j.across) {
+      const AngleSines s = AlphaOf(ctx_.State().Trig, table_, j.across);
+      dir[0] = {-s.s, s.c};
+    } else {
+      dir[0] = {1, 0};
+      dir[1] = {0, 1};
     }
-    if (!SolveLinearSystem(a, b, n)) return false;
+    return j.across ? 1 : 2;
+  };
+  for (const AltJoint& j : joints_) {
+    Vec2 dir[2];
+    const int k = directions(j, dir);
+    for (int i = 0; i < k; ++i) {
+      put(memberOf_[j.on], j.onEnd, j.column + i, dir[i]);
+      if (j.mate >= 0) put(j.mate, j.mateEnd, j.column + i, -dir[i]);
+    }
+  }
+  // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
+  for (int m = 0; m < nm; ++m) {
+    const int body = Body(m), row = momentRow[body];
+    const Vec2 start = PointOf(m, 0), ref = PointOf(body, 0);
+    const Real moment =
+        VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[members_[m].vector], table_, [&](const PointLoad& p) {
+          b[2 * m] -= p.f.x;
+          b[2 * m + 1] -= p.f.y;
+          if (row >= 0) b[row] -= Cross(start + p.at - ref, p.f);
+        });
+    if (row >= 0) b[row] -= moment;
+  }
+  if (!SolveLinearSystem(a, b, n)) return false;
 
-    std::vector<Vec2> force(std::size_t(kVectorTableSize) * 2);
-    std::vector<char> met(std::size_t(kVectorTableSize) * 2, 0);
-    auto add = [&](int v, int end, Vec2 f) {
-        force[std::size_t(v) * 2 + end] = force[std::size_t(v) * 2 + end] + f;
-        met[std::size_t(v) * 2 + end] = 1;
-    };
-    for (const AltJoint& j : joints_) {
-        Vec2 dir[2];
-        const int k = directions(j, dir);
-        Vec2 f;
-        for (int i = 0; i < k; ++i) f = f + Vec2{dir[i].x * b[j.column + i], dir[i].y * b[j.column + i]};
-        add(j.on, j.onEnd, f);
-        if (j.mate >= 0) add(members_[j.mate].vector, j.mateEnd, -f);
-        for (const auto& [v, end] : j.frame) add(v, end, -f);
-    }
-    for (int v = 1; v < kVectorTableSize; ++v)
-        for (int end = 0; end < 2; ++end)
-            if (met[std::size_t(v) * 2 + end]) StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
-    return true;
+  std::vector<Vec2> force(std::size_t(kVectorTableSize) * 2);
+  std::vector<char> met(std::size_t(kVectorTableSize) * 2, 0);
+  auto add = [&](int v, int end, Vec2 f) {
+    force[std::size_t(v) * 2 + end] = force[std::size_t(v) * 2 + end] + f;
+    met[std::size_t(v) * 2 + end] = 1;
+  };
+  for (const AltJoint& j : joints_) {
+    Vec2 dir[2];
+    const int k = directions(j, dir);
+    Vec2 f;
+    for (int i = 0; i < k; ++i) f = f + Vec2{dir[i].x * b[j.column + i], dir[i].y * b[j.column + i]};
+    add(j.on, j.onEnd, f);
+    if (j.mate >= 0) add(members_[j.mate].vector, j.mateEnd, -f);
+    for (const auto& [v, end] : j.frame) add(v, end, -f);
+  }
+  for (int v = 1; v < kVectorTableSize; ++v)
+    for (int end = 0; end < 2; ++end)
+      if (met[std::size_t(v) * 2 + end]) StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
+  return true;
 }
 
 }  // namespace
 
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
-                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/,
-                         Vector* table) {
-    EngineState& st = ctx.State();
-    std::memset(st.AltReactions, 0, sizeof st.AltReactions);
-    st.AltReactionsSingular = false;
-    // The computation is planar: the walk takes lengths and alpha angles only.
-    ContourWalk& walk = st.Walk;
-    walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
+  EngineState& st = ctx.State();
+  std::memset(st.AltReactions, 0, sizeof st.AltReactions);
+  st.AltReactionsSingular = false;
+  // The computation is planar: the walk takes lengths and alpha angles only.
+  ContourWalk& walk = st.Walk;
+  walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
-    std::vector<GroupRoles> groups;
-    const int nContours = ClampedContourCount(contourCount);
-    for (int ci = 0; ci < nContours; ++ci) {
-        const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-        GroupRoles g;
-        if (contour && GroupRolesOf(*contour, table, g)) groups.push_back(g);
-    }
-    if (groups.empty()) return;
-    WholeMechanism mechanism(ctx, walk, table);
-    mechanism.AddGroups(groups);
-    // A singular system leaves every reaction at 0.
-    if (!mechanism.Solve(modelLoads, position, st.AltReactions)) st.AltReactionsSingular = true;
+  std::vector<GroupRoles> groups;
+  const int nContours = ClampedContourCount(contourCount);
+  for (int ci = 0; ci < nContours; ++ci) {
+    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    GroupRoles g;
+    if (contour && GroupRolesOf(*contour, table, g)) groups.push_back(g);
+  }
+  if (groups.empty()) return;
+  WholeMechanism mechanism(ctx, walk, table);
+  mechanism.AddGroups(groups);
+  // A singular system leaves every reaction at 0.
+  if (!mechanism.Solve(modelLoads, position, st.AltReactions)) st.AltReactionsSingular = true;
 }

@@ -15,8 +15,8 @@ class SolveContext;
 // Reactions of the second method, kept apart from the vector records so that the results
 // of the group method stay as they are for the plans, the tracks and the reports.
 struct AltReaction {
-    double Mag[2];    // magnitude at the start and at the end joint, N
-    double Alpha[2];  // direction angle at each joint, rad
+  double Mag[2];    // magnitude at the start and at the end joint, N
+  double Alpha[2];  // direction angle at each joint, rad
 };
 
 // Group method: contour by contour in solving order, each contour solved as the structural
@@ -29,8 +29,7 @@ struct AltReaction {
 // those of every vector are cleared first. The forces and moments are read at `position`
 // through the run. `modelType` and `units` take no part (the computation is planar).
 void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
-                      const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
-                      Vector* table);
+                      const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 
 // Second method, to cross-check the first: the kinetostatics of the whole mechanism as one
 // linear system. Each contour is read as the same structural group as above (its input
@@ -45,5 +44,4 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int p
 // at every call); AltReactionsSingular tells that the system was singular (a dead-centre
 // position, a redundant model) and the reactions are left at 0.
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
-                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM units,
-                         Vector* table);
+                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);

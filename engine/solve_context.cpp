@@ -18,27 +18,35 @@ SolveSettings SolveSettings::From(const ModelConfig& config, int language) {
 }
 
 SolveContext::SolveContext(ModelDocument& doc)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)), IntermediateModel(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
-      series_(&doc.Series()), state_(std::make_unique<EngineState>()) {
+    : Settings(SolveSettings::From(doc.Config, LangEnglish)),
+      IntermediateModel(&doc.Model_dop),
+      Host(&doc.Host()),
+      doc_(&doc),
+      series_(&doc.Series()),
+      state_(std::make_unique<EngineState>()) {
   UseSeriesFiles();
 }
 
 SolveContext::SolveContext(ModelDocument& doc, SeriesStore& store)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)), IntermediateModel(&doc.Model_dop), Host(&doc.Host()), doc_(&doc),
-      series_(&store), state_(std::make_unique<EngineState>()) {
+    : Settings(SolveSettings::From(doc.Config, LangEnglish)),
+      IntermediateModel(&doc.Model_dop),
+      Host(&doc.Host()),
+      doc_(&doc),
+      series_(&store),
+      state_(std::make_unique<EngineState>()) {
   UseSeriesFiles();
 }
 
 SolveContext::SolveContext()
-    : ownSeries_(std::make_unique<SeriesStore>()), series_(ownSeries_.get()),
-      state_(std::make_unique<EngineState>()) {
+    : ownSeries_(std::make_unique<SeriesStore>()), series_(ownSeries_.get()), state_(std::make_unique<EngineState>()) {
   UseSeriesFiles();
 }
 
 SolveContext::~SolveContext() {
   // The series a window opened read-write meanwhile is its own and stays open.
   for (const void* key : openedLoads_)
-    if (SeriesFileState(*series_, key) != SeriesState::ReadWrite) SeriesFileOpen(*series_, key, std::string(), SeriesClose);
+    if (SeriesFileState(*series_, key) != SeriesState::ReadWrite)
+      SeriesFileOpen(*series_, key, std::string(), SeriesClose);
 }
 
 void SolveContext::UseSeriesFiles() {

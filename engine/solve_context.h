@@ -29,12 +29,12 @@ struct EngineState;
 
 // The settings of config.ini the engine reads, and the language of its status texts.
 struct SolveSettings {
-  int32_t UseIntermediateArgs = 0;    // line 3
-  int32_t GravityAxis = -2;           // line 5
-  int32_t IntermediateOverMain = 1;   // line 8
-  int32_t LoadOrientation = 1;        // line 9
-  int32_t PointCount = 0;             // line 39: user points whose tracks are computed
-  int Language = 0;                   // 0 Russian, other English
+  int32_t UseIntermediateArgs = 0;   // line 3
+  int32_t GravityAxis = -2;          // line 5
+  int32_t IntermediateOverMain = 1;  // line 8
+  int32_t LoadOrientation = 1;       // line 9
+  int32_t PointCount = 0;            // line 39: user points whose tracks are computed
+  int Language = 0;                  // 0 Russian, other English
 
   // The engine's settings from a model's config.ini, with the interface language.
   static SolveSettings From(const ModelConfig& config, int language);

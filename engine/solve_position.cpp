@@ -24,26 +24,24 @@ namespace {
 // it as not closable); the contour solver then does not run.
 int RunLinkPass(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
                 int variantCode, double dt, const Arg* args, Vector* table, int excludedVector) {
-    // A contour none of whose vectors has a link starts no chain: the pass would evaluate
-    // nothing and leave the contour to its solver.
-    bool anyLink = false;
-    for (int i = 0; i < contour.VectorCount && !anyLink; ++i) {
-        const int v = contour.Vectors[i];
-        if (v == excludedVector) continue;
-        for (int j = 0; j <= 1 + spatial; ++j)
-            if (table[v].LinkSourceParam[j] != kLinkParamNone) anyLink = true;
-    }
-    if (!anyLink) return 0;
-    return SolveVectorLinks(ctx, contour, spatial, derivMethod, pos, argCount, variantCode, dt, args, table,
-                            excludedVector);
+  // A contour none of whose vectors has a link starts no chain: the pass would evaluate
+  // nothing and leave the contour to its solver.
+  bool anyLink = false;
+  for (int i = 0; i < contour.VectorCount && !anyLink; ++i) {
+    const int v = contour.Vectors[i];
+    if (v == excludedVector) continue;
+    for (int j = 0; j <= 1 + spatial; ++j)
+      if (table[v].LinkSourceParam[j] != kLinkParamNone) anyLink = true;
+  }
+  if (!anyLink) return 0;
+  return SolveVectorLinks(ctx, contour, spatial, derivMethod, pos, argCount, variantCode, dt, args, table,
+                          excludedVector);
 }
 
 // Evaluation of one link: link-coefficient arguments and the angle sweep's follower.
 constexpr VectorLinkEvaluator kLinkEvaluator = &ApplyVectorLink;
 
-void ApplyLink(int withRates, int vector, int param, Vector* table) {
-    kLinkEvaluator(withRates, vector, param, table);
-}
+void ApplyLink(int withRates, int vector, int param, Vector* table) { kLinkEvaluator(withRates, vector, param, table); }
 
 // ---- Helpers --------------------------------------------------------------------------
 
@@ -51,10 +49,9 @@ bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 bool ValidKind(int k) { return k >= 0 && k <= 2; }
 
 bool Finite(const Vector& v) {
-    for (int k = 0; k < 3; ++k)
-        if (!std::isfinite(v.Value[k]) || !std::isfinite(v.Rate[k]) || !std::isfinite(v.Accel[k]))
-            return false;
-    return true;
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(v.Value[k]) || !std::isfinite(v.Rate[k]) || !std::isfinite(v.Accel[k])) return false;
+  return true;
 }
 
 // The part of a vector record that a solve step may change: the gear links' source angles
@@ -66,115 +63,115 @@ static_assert(offsetof(Vector, Value) > kMotionBegin && offsetof(Vector, Accel) 
 // The vectors of a contour's solve step that may change, kept (their changing part) to be
 // restored when the step fails numerically.
 struct SavedVectors {
-    int count = 0;
-    int numbers[8];
-    unsigned char motion[8][kMotionSize];  // raw copies, no construction
+  int count = 0;
+  int numbers[8];
+  unsigned char motion[8][kMotionSize];  // raw copies, no construction
 
-    static unsigned char* MotionOf(Vector& v) { return reinterpret_cast<unsigned char*>(&v) + kMotionBegin; }
+  static unsigned char* MotionOf(Vector& v) { return reinterpret_cast<unsigned char*>(&v) + kMotionBegin; }
 
-    void Add(int v, Vector* table) {
-        for (int i = 0; i < count; ++i)
-            if (numbers[i] == v) return;
-        if (count == 8) return;
-        numbers[count] = v;
-        std::memcpy(motion[count], MotionOf(table[v]), kMotionSize);
-        ++count;
-    }
-    bool AllFinite(const Vector* table) const {
-        for (int i = 0; i < count; ++i)
-            if (!Finite(table[numbers[i]])) return false;
-        return true;
-    }
-    void Restore(Vector* table) const {
-        for (int i = 0; i < count; ++i) std::memcpy(MotionOf(table[numbers[i]]), motion[i], kMotionSize);
-    }
+  void Add(int v, Vector* table) {
+    for (int i = 0; i < count; ++i)
+      if (numbers[i] == v) return;
+    if (count == 8) return;
+    numbers[count] = v;
+    std::memcpy(motion[count], MotionOf(table[v]), kMotionSize);
+    ++count;
+  }
+  bool AllFinite(const Vector* table) const {
+    for (int i = 0; i < count; ++i)
+      if (!Finite(table[numbers[i]])) return false;
+    return true;
+  }
+  void Restore(Vector* table) const {
+    for (int i = 0; i < count; ++i) std::memcpy(MotionOf(table[numbers[i]]), motion[i], kMotionSize);
+  }
 };
 
 // A contour whose record cannot be used safely (vector numbers or counts out of range).
 bool ContourUsable(const CONTUR& c) {
-    if (c.VectorCount < 1 || c.VectorCount > kContourVectorMax) return false;
-    for (int i = 0; i < c.VectorCount; ++i)
-        if (!ValidVector(c.Vectors[i])) return false;
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-        if (c.UnknownKind[s] == kUnknownKindNone) continue;
-        if (!ValidKind(c.UnknownKind[s]) || !ValidVector(c.UnknownVector[s])) return false;
-    }
-    return true;
+  if (c.VectorCount < 1 || c.VectorCount > kContourVectorMax) return false;
+  for (int i = 0; i < c.VectorCount; ++i)
+    if (!ValidVector(c.Vectors[i])) return false;
+  for (int s = 0; s < kUnknownSlotCount; ++s) {
+    if (c.UnknownKind[s] == kUnknownKindNone) continue;
+    if (!ValidKind(c.UnknownKind[s]) || !ValidVector(c.UnknownVector[s])) return false;
+  }
+  return true;
 }
 
 int FirstUnknownVector(const CONTUR& c) {
-    for (int s = 0; s < kUnknownSlotCount; ++s)
-        if (c.UnknownKind[s] != kUnknownKindNone) return c.UnknownVector[s];
-    return 0;
+  for (int s = 0; s < kUnknownSlotCount; ++s)
+    if (c.UnknownKind[s] != kUnknownKindNone) return c.UnknownVector[s];
+  return 0;
 }
 
 struct Step {
-    int pos = 0;
-    double dt = 0.0;  // time step of the position
-    double dA = 0.0;  // step of the argument differences (0 in intermediate mode)
+  int pos = 0;
+  double dt = 0.0;  // time step of the position
+  double dA = 0.0;  // step of the argument differences (0 in intermediate mode)
 };
 
 // Reads a record that the position needs; its failure is a problem of the run at `where`.
 bool ReadNeeded(SolveContext& ctx, Arg& series, int record, int where) {
-    return ctx.ReadArgument(series, record, where);
+  return ctx.ReadArgument(series, record, where);
 }
 
 // Reads a record that the position can do without: the one after the first position, to
 // form a first difference (a cycle of one position has none, and the current point then
 // stays: a zero difference), and the first position's again after it. True when it was read.
 bool ReadOptional(SolveContext& ctx, Arg& series, int record) {
-    return ctx.ReadSeries && ctx.ReadSeries(series, record);
+  return ctx.ReadSeries && ctx.ReadSeries(series, record);
 }
 
 // What the run knows of the points of a time series: the records its previous and current
 // points came from, while they still hold what was read.
 class TimePoints {
-public:
-    TimePoints(EngineState& state, const Arg& series) {
-        slot_ = nullptr;
-        for (auto& slot : state.TimeRead)
-            if (slot.series == &series) slot_ = &slot;
-        if (!slot_) {
-            slot_ = state.TimeRead[0].series == nullptr ? &state.TimeRead[0] : &state.TimeRead[1];
-            *slot_ = EngineState::TimeSeriesPoints{&series, {-1, -1}, {0, 0}, {0, 0}};
-        }
+ public:
+  TimePoints(EngineState& state, const Arg& series) {
+    slot_ = nullptr;
+    for (auto& slot : state.TimeRead)
+      if (slot.series == &series) slot_ = &slot;
+    if (!slot_) {
+      slot_ = state.TimeRead[0].series == nullptr ? &state.TimeRead[0] : &state.TimeRead[1];
+      *slot_ = EngineState::TimeSeriesPoints{&series, {-1, -1}, {0, 0}, {0, 0}};
     }
-    // Whether point i (0 previous, 1 current) holds record `record` as it was read.
-    bool Holds(const Arg& series, int i, int record) const {
-        const double y = i == 0 ? series.Curve.PrevY : series.Curve.CurY;
-        const int32_t defined = i == 0 ? series.Curve.PrevDefined : series.Curve.CurDefined;
-        return record >= 0 && slot_->record[i] == record && std::memcmp(&slot_->y[i], &y, sizeof y) == 0 &&
-               slot_->defined[i] == defined;
+  }
+  // Whether point i (0 previous, 1 current) holds record `record` as it was read.
+  bool Holds(const Arg& series, int i, int record) const {
+    const double y = i == 0 ? series.Curve.PrevY : series.Curve.CurY;
+    const int32_t defined = i == 0 ? series.Curve.PrevDefined : series.Curve.CurDefined;
+    return record >= 0 && slot_->record[i] == record && std::memcmp(&slot_->y[i], &y, sizeof y) == 0 &&
+           slot_->defined[i] == defined;
+  }
+  // After a read of `record`: the current point moved to the previous one and holds the
+  // record now; after a failed read nothing is known.
+  void Read(const Arg& series, int record, bool ok) {
+    if (!ok) {
+      slot_->record[0] = slot_->record[1] = -1;
+      return;
     }
-    // After a read of `record`: the current point moved to the previous one and holds the
-    // record now; after a failed read nothing is known.
-    void Read(const Arg& series, int record, bool ok) {
-        if (!ok) {
-            slot_->record[0] = slot_->record[1] = -1;
-            return;
-        }
-        slot_->record[0] = slot_->record[1];
-        slot_->y[0] = slot_->y[1];
-        slot_->defined[0] = slot_->defined[1];
-        slot_->record[1] = record;
-        slot_->y[1] = series.Curve.CurY;
-        slot_->defined[1] = series.Curve.CurDefined;
-    }
-    // The two points change places, in the series and in what is known of them.
-    void Swap(Arg& series) {
-        const double prevY = series.Curve.PrevY;
-        const int32_t prevDefined = series.Curve.PrevDefined;
-        series.Curve.PrevY = series.Curve.CurY;
-        series.Curve.PrevDefined = series.Curve.CurDefined;
-        series.Curve.CurY = prevY;
-        series.Curve.CurDefined = prevDefined;
-        std::swap(slot_->record[0], slot_->record[1]);
-        std::swap(slot_->y[0], slot_->y[1]);
-        std::swap(slot_->defined[0], slot_->defined[1]);
-    }
+    slot_->record[0] = slot_->record[1];
+    slot_->y[0] = slot_->y[1];
+    slot_->defined[0] = slot_->defined[1];
+    slot_->record[1] = record;
+    slot_->y[1] = series.Curve.CurY;
+    slot_->defined[1] = series.Curve.CurDefined;
+  }
+  // The two points change places, in the series and in what is known of them.
+  void Swap(Arg& series) {
+    const double prevY = series.Curve.PrevY;
+    const int32_t prevDefined = series.Curve.PrevDefined;
+    series.Curve.PrevY = series.Curve.CurY;
+    series.Curve.PrevDefined = series.Curve.CurDefined;
+    series.Curve.CurY = prevY;
+    series.Curve.CurDefined = prevDefined;
+    std::swap(slot_->record[0], slot_->record[1]);
+    std::swap(slot_->y[0], slot_->y[1]);
+    std::swap(slot_->defined[0], slot_->defined[1]);
+  }
 
-private:
-    EngineState::TimeSeriesPoints* slot_;
+ private:
+  EngineState::TimeSeriesPoints* slot_;
 };
 
 // Time step of position pos from the time series: t(pos) - t(pos - 1), or t(1) - t(0) at
@@ -184,35 +181,35 @@ private:
 // unless the series' points still hold them from the position before (a whole cycle then
 // reads one record per position), so the step never depends on what the series held before.
 bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) {
-    TimePoints points(ctx.State(), time);
-    auto read = [&](int record, bool needed) {
-        const bool ok = needed ? ReadNeeded(ctx, time, record, where) : ReadOptional(ctx, time, record);
-        points.Read(time, record, ok);
-        return ok;
-    };
-    bool ok = true;
-    bool backToFirst = false;
-    if (pos <= 0) {
-        ok = read(0, true);
-        backToFirst = read(1, false);
-    } else if (pos == 1 && points.Holds(time, 0, 1) && points.Holds(time, 1, 0)) {
-        // Position 0 left both points, the other way round.
-        points.Swap(time);
-    } else if (points.Holds(time, 1, pos)) {
-        // Both points are already those of the position unless the previous one is not.
-        if (!points.Holds(time, 0, pos - 1)) {
-            ok = read(pos - 1, true);
-            ok = read(pos, true) && ok;
-        }
-    } else {
-        if (!points.Holds(time, 1, pos - 1)) ok = read(pos - 1, true);
-        ok = read(pos, true) && ok;
-    }
-    const Real step = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
-    dt = std::isfinite(double(step)) ? double(step) : 0.0;
-    // The record after the first position gave the step only: the position's time is t(0).
-    if (backToFirst && ok) points.Swap(time);
+  TimePoints points(ctx.State(), time);
+  auto read = [&](int record, bool needed) {
+    const bool ok = needed ? ReadNeeded(ctx, time, record, where) : ReadOptional(ctx, time, record);
+    points.Read(time, record, ok);
     return ok;
+  };
+  bool ok = true;
+  bool backToFirst = false;
+  if (pos <= 0) {
+    ok = read(0, true);
+    backToFirst = read(1, false);
+  } else if (pos == 1 && points.Holds(time, 0, 1) && points.Holds(time, 1, 0)) {
+    // Position 0 left both points, the other way round.
+    points.Swap(time);
+  } else if (points.Holds(time, 1, pos)) {
+    // Both points are already those of the position unless the previous one is not.
+    if (!points.Holds(time, 0, pos - 1)) {
+      ok = read(pos - 1, true);
+      ok = read(pos, true) && ok;
+    }
+  } else {
+    if (!points.Holds(time, 1, pos - 1)) ok = read(pos - 1, true);
+    ok = read(pos, true) && ok;
+  }
+  const Real step = Real(time.Curve.CurY) - Real(time.Curve.PrevY);
+  dt = std::isfinite(double(step)) ? double(step) : 0.0;
+  // The record after the first position gave the step only: the position's time is t(0).
+  if (backToFirst && ok) points.Swap(time);
+  return ok;
 }
 
 // Whose argument is applied: a main argument takes its first difference from the records
@@ -224,60 +221,60 @@ enum class ArgumentOf { Model, Intermediate };
 // One argument at position pos (value, rate, acceleration or link coefficient); dA is the
 // step of its differences. False when its record at pos could not be read.
 bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf whose, Vector* table, int where) {
-    const int v = a.VectorNo;
-    const int kind = a.ParamKind;
-    if (v < 1 || v > kMaxVectorNumber) return true;
-    if (!ReadNeeded(ctx, a, pos, where)) return false;
-    const double value = a.Curve.CurY;
-    Vector& vec = table[v];
-    // At the first position the difference is taken toward the next record; afterwards the
-    // series is left at the position again.
-    auto firstDifference = [&](int k, double base) {
-        vec.Rate[k] = 0.0;
-        vec.Accel[k] = 0.0;
-        ReadOptional(ctx, a, pos + 1);
-        FiniteDifferenceParam(vec, k, a.Curve.CurY, base, dA);
-        if (whose == ArgumentOf::Model)
-            ReadOptional(ctx, a, pos);
-        else
-            a.Curve.CurY = value;
-        vec.Accel[k] = 0.0;
-    };
-    if (kind >= 0 && kind <= 2) {
-        const double old = vec.Value[kind];
-        vec.Value[kind] = value;
-        if (pos == 0)
-            firstDifference(kind, value);
-        else
-            FiniteDifferenceParam(vec, kind, value, old, dA);
-    } else if (kind >= 3 && kind <= 5) {
-        vec.Rate[kind - 3] = value;
-    } else if (kind >= 6 && kind <= 8) {
-        vec.Accel[kind - 6] = value;
-    } else if (kind >= 9 && kind <= 11) {
-        const int p = kind - 9;
-        vec.LinkCoef[p] = value;
-        if (whose == ArgumentOf::Intermediate) return true;
-        const double old = vec.Value[p];
-        ApplyLink(0, v, p, table);
-        if (pos != 0) {
-            FiniteDifferenceParam(vec, p, vec.Value[p], old, dA);
-        } else {
-            vec.Rate[p] = 0.0;
-            vec.Accel[p] = 0.0;
-            const double keptValue = vec.Value[p];
-            const double keptCoef = vec.LinkCoef[p];
-            ReadOptional(ctx, a, pos + 1);
-            vec.LinkCoef[p] = a.Curve.CurY;
-            ApplyLink(0, v, p, table);
-            FiniteDifferenceParam(vec, p, vec.Value[p], keptValue, dA);
-            vec.Value[p] = keptValue;
-            vec.LinkCoef[p] = keptCoef;
-            vec.Accel[p] = 0.0;
-            ReadOptional(ctx, a, pos);
-        }
+  const int v = a.VectorNo;
+  const int kind = a.ParamKind;
+  if (v < 1 || v > kMaxVectorNumber) return true;
+  if (!ReadNeeded(ctx, a, pos, where)) return false;
+  const double value = a.Curve.CurY;
+  Vector& vec = table[v];
+  // At the first position the difference is taken toward the next record; afterwards the
+  // series is left at the position again.
+  auto firstDifference = [&](int k, double base) {
+    vec.Rate[k] = 0.0;
+    vec.Accel[k] = 0.0;
+    ReadOptional(ctx, a, pos + 1);
+    FiniteDifferenceParam(vec, k, a.Curve.CurY, base, dA);
+    if (whose == ArgumentOf::Model)
+      ReadOptional(ctx, a, pos);
+    else
+      a.Curve.CurY = value;
+    vec.Accel[k] = 0.0;
+  };
+  if (kind >= 0 && kind <= 2) {
+    const double old = vec.Value[kind];
+    vec.Value[kind] = value;
+    if (pos == 0)
+      firstDifference(kind, value);
+    else
+      FiniteDifferenceParam(vec, kind, value, old, dA);
+  } else if (kind >= 3 && kind <= 5) {
+    vec.Rate[kind - 3] = value;
+  } else if (kind >= 6 && kind <= 8) {
+    vec.Accel[kind - 6] = value;
+  } else if (kind >= 9 && kind <= 11) {
+    const int p = kind - 9;
+    vec.LinkCoef[p] = value;
+    if (whose == ArgumentOf::Intermediate) return true;
+    const double old = vec.Value[p];
+    ApplyLink(0, v, p, table);
+    if (pos != 0) {
+      FiniteDifferenceParam(vec, p, vec.Value[p], old, dA);
+    } else {
+      vec.Rate[p] = 0.0;
+      vec.Accel[p] = 0.0;
+      const double keptValue = vec.Value[p];
+      const double keptCoef = vec.LinkCoef[p];
+      ReadOptional(ctx, a, pos + 1);
+      vec.LinkCoef[p] = a.Curve.CurY;
+      ApplyLink(0, v, p, table);
+      FiniteDifferenceParam(vec, p, vec.Value[p], keptValue, dA);
+      vec.Value[p] = keptValue;
+      vec.LinkCoef[p] = keptCoef;
+      vec.Accel[p] = 0.0;
+      ReadOptional(ctx, a, pos);
     }
-    return true;
+  }
+  return true;
 }
 
 // Which of the two halves of the solver runs.
@@ -285,344 +282,350 @@ enum class Pass { Full, ContoursOnly };
 
 // One contour's solve: what the steps share.
 struct ContourSolve {
-    ContourSolve(SolveContext& context, MODEL& m, int number, Vector* t, const Step& step, bool fullPass)
-        : ctx(context), model(m), c(number), C(m.Contours[number]), table(t), st(step), full(fullPass),
-          spatial(m.Tip_Mod ? 1 : 0), slots((spatial || C.TypeCode == 5) ? 3 : 2), derivFd(m.DerivMethod == 0) {}
+  ContourSolve(SolveContext& context, MODEL& m, int number, Vector* t, const Step& step, bool fullPass)
+      : ctx(context),
+        model(m),
+        c(number),
+        C(m.Contours[number]),
+        table(t),
+        st(step),
+        full(fullPass),
+        spatial(m.Tip_Mod ? 1 : 0),
+        slots((spatial || C.TypeCode == 5) ? 3 : 2),
+        derivFd(m.DerivMethod == 0) {}
 
-    SolveContext& ctx;
-    MODEL& model;
-    int c;
-    CONTUR& C;
-    Vector* table;
-    const Step& st;
-    bool full;
-    int spatial;
-    // Two unknown slots get finite-difference rates in the plane, three in space and for
-    // the planar angle sweep, whose third angle is an unknown as well.
-    int slots;
-    bool derivFd;   // finite-difference rates
-    double kept[3] = {0.0, 0.0, 0.0};  // values of the unknowns before the solve
-    // The unknowns handed to the solver, without the empty slots.
-    int first = 0, second = 0, third = 0;
-    int k0 = 0, k1 = 0, k2 = 0;
-    SavedVectors saved;
-    bool solved = true;   // false: no solver, or the record cannot be used
-    bool ratesOk = true;  // false: a singular rate system left rates as they were
+  SolveContext& ctx;
+  MODEL& model;
+  int c;
+  CONTUR& C;
+  Vector* table;
+  const Step& st;
+  bool full;
+  int spatial;
+  // Two unknown slots get finite-difference rates in the plane, three in space and for
+  // the planar angle sweep, whose third angle is an unknown as well.
+  int slots;
+  bool derivFd;                      // finite-difference rates
+  double kept[3] = {0.0, 0.0, 0.0};  // values of the unknowns before the solve
+  // The unknowns handed to the solver, without the empty slots.
+  int first = 0, second = 0, third = 0;
+  int k0 = 0, k1 = 0, k2 = 0;
+  SavedVectors saved;
+  bool solved = true;   // false: no solver, or the record cannot be used
+  bool ratesOk = true;  // false: a singular rate system left rates as they were
 };
 
 // What the preparation of a contour left to do.
 enum class Prepared {
-    Solve,        // run the solver of its type code
-    Done,         // nothing: the record cannot be used, or the links took the contour over
-    NoTypeCode,   // nothing: the contour has no type code
+  Solve,       // run the solver of its type code
+  Done,        // nothing: the record cannot be used, or the links took the contour over
+  NoTypeCode,  // nothing: the contour has no type code
 };
 
 // Prepare: the branch, the old values of the unknowns, the link pass and the unknowns the
 // solver takes.
 Prepared PrepareContour(ContourSolve& s, int argCount, Arg* args) {
-    CONTUR& C = s.C;
-    C.VariantNow = EffectiveBranch(C, s.st.pos, s.model.PositionCount, s.full);
-    if (!ContourUsable(C)) {
-        SetContourBroken(C.Failure, 0, 0.0);
-        return Prepared::Done;
+  CONTUR& C = s.C;
+  C.VariantNow = EffectiveBranch(C, s.st.pos, s.model.PositionCount, s.full);
+  if (!ContourUsable(C)) {
+    SetContourBroken(C.Failure, 0, 0.0);
+    return Prepared::Done;
+  }
+  for (int i = 0; i < s.slots; ++i) {
+    if (C.UnknownKind[i] == kUnknownKindNone) continue;
+    Vector& u = s.table[C.UnknownVector[i]];
+    const int k = C.UnknownKind[i];
+    s.kept[i] = u.Value[k];
+    if (s.st.pos == 0 && (s.full || s.derivFd)) {
+      u.Rate[k] = 0.0;
+      u.Accel[k] = 0.0;
     }
-    for (int i = 0; i < s.slots; ++i) {
-        if (C.UnknownKind[i] == kUnknownKindNone) continue;
-        Vector& u = s.table[C.UnknownVector[i]];
-        const int k = C.UnknownKind[i];
-        s.kept[i] = u.Value[k];
-        if (s.st.pos == 0 && (s.full || s.derivFd)) {
-            u.Rate[k] = 0.0;
-            u.Accel[k] = 0.0;
-        }
-    }
-    // Planar collapses take the branch in force at this position, as the planar solvers do.
-    if (RunLinkPass(s.ctx, C, s.spatial, s.model.DerivMethod, s.st.pos, argCount,
-                    s.spatial ? C.VariantCode : C.VariantNow, s.st.dA, args, s.table, s.full ? 0 : -1) != 0)
-        return Prepared::Done;
+  }
+  // Planar collapses take the branch in force at this position, as the planar solvers do.
+  if (RunLinkPass(s.ctx, C, s.spatial, s.model.DerivMethod, s.st.pos, argCount,
+                  s.spatial ? C.VariantCode : C.VariantNow, s.st.dA, args, s.table, s.full ? 0 : -1) != 0)
+    return Prepared::Done;
 
-    s.first = C.UnknownVector[0], s.second = C.UnknownVector[1], s.third = C.UnknownVector[2];
-    s.k0 = C.UnknownKind[0], s.k1 = C.UnknownKind[1], s.k2 = C.UnknownKind[2];
-    if (s.k0 == kUnknownKindNone) {
-        s.first = s.second, s.second = s.third;
-        s.k0 = s.k1, s.k1 = s.k2;
-    }
-    if (s.k1 == kUnknownKindNone) {
-        s.second = s.third;
-        s.k1 = s.k2;
-    }
-    // A contour without a type code is not solved; the contour-only pass clears its record.
-    if (C.TypeCode == 0) {
-        if (!s.full) C.Failure = Close_Contur();
-        return Prepared::NoTypeCode;
-    }
-    C.Failure = Close_Contur();
-    for (int i = 0; i < kUnknownSlotCount; ++i)
-        if (C.UnknownKind[i] != kUnknownKindNone) s.saved.Add(C.UnknownVector[i], s.table);
-    s.saved.Add(0, s.table);
-    // Planar codes need their unknowns present (a type code read from a file may not fit
-    // the slots).
-    const int code = C.TypeCode;
-    const int present = (s.k0 != kUnknownKindNone) + (s.k1 != kUnknownKindNone) + (s.k2 != kUnknownKindNone);
-    const int needed = (code >= 1 && code <= 4) ? 2 : code == 5 ? 3 : 0;
-    s.solved = present >= needed;
-    return Prepared::Solve;
+  s.first = C.UnknownVector[0], s.second = C.UnknownVector[1], s.third = C.UnknownVector[2];
+  s.k0 = C.UnknownKind[0], s.k1 = C.UnknownKind[1], s.k2 = C.UnknownKind[2];
+  if (s.k0 == kUnknownKindNone) {
+    s.first = s.second, s.second = s.third;
+    s.k0 = s.k1, s.k1 = s.k2;
+  }
+  if (s.k1 == kUnknownKindNone) {
+    s.second = s.third;
+    s.k1 = s.k2;
+  }
+  // A contour without a type code is not solved; the contour-only pass clears its record.
+  if (C.TypeCode == 0) {
+    if (!s.full) C.Failure = Close_Contur();
+    return Prepared::NoTypeCode;
+  }
+  C.Failure = Close_Contur();
+  for (int i = 0; i < kUnknownSlotCount; ++i)
+    if (C.UnknownKind[i] != kUnknownKindNone) s.saved.Add(C.UnknownVector[i], s.table);
+  s.saved.Add(0, s.table);
+  // Planar codes need their unknowns present (a type code read from a file may not fit
+  // the slots).
+  const int code = C.TypeCode;
+  const int present = (s.k0 != kUnknownKindNone) + (s.k1 != kUnknownKindNone) + (s.k2 != kUnknownKindNone);
+  const int needed = (code >= 1 && code <= 4) ? 2 : code == 5 ? 3 : 0;
+  s.solved = present >= needed;
+  return Prepared::Solve;
 }
 
 // Solve by type code: the closed-form solver of the contour's code, angles kept continuous.
 void SolveByTypeCode(ContourSolve& s) {
-    if (!s.solved) return;
-    CONTUR& C = s.C;
-    Vector* table = s.table;
-    const int count = C.VectorCount;
-    const int32_t* vectors = C.Vectors;
-    const bool applyNearest = s.full || s.st.pos != 0;
-    auto nearest = [&](int v, double before) {
-        if (applyNearest) table[v].Value[1] = AngleNearest(before, table[v].Value[1]);
-    };
-    const int first = s.first, second = s.second, third = s.third;
-    VectorTrig* trig = &s.ctx.State().Trig;
-    switch (C.TypeCode) {
+  if (!s.solved) return;
+  CONTUR& C = s.C;
+  Vector* table = s.table;
+  const int count = C.VectorCount;
+  const int32_t* vectors = C.Vectors;
+  const bool applyNearest = s.full || s.st.pos != 0;
+  auto nearest = [&](int v, double before) {
+    if (applyNearest) table[v].Value[1] = AngleNearest(before, table[v].Value[1]);
+  };
+  const int first = s.first, second = s.second, third = s.third;
+  VectorTrig* trig = &s.ctx.State().Trig;
+  switch (C.TypeCode) {
     case 1: {
-        const double before = table[first].Value[1];
-        SolveContourOneVector(count, vectors, first, table, trig);
-        nearest(first, before);
-        break;
+      const double before = table[first].Value[1];
+      SolveContourOneVector(count, vectors, first, table, trig);
+      nearest(first, before);
+      break;
     }
     case 2:
-        SolveContourTwoLengths(count, vectors, first, second, table, C.Failure);
-        break;
+      SolveContourTwoLengths(count, vectors, first, second, table, C.Failure);
+      break;
     case 3: {
-        const int av = s.k1 == 0 ? first : second;
-        const double before = table[av].Value[1];
-        SolveContourLengthAngle(count, vectors, s.k0, first, s.k1, second, C.VariantNow, table, C.Failure);
-        nearest(av, before);
-        break;
+      const int av = s.k1 == 0 ? first : second;
+      const double before = table[av].Value[1];
+      SolveContourLengthAngle(count, vectors, s.k0, first, s.k1, second, C.VariantNow, table, C.Failure);
+      nearest(av, before);
+      break;
     }
     case 4: {
-        const double b1 = table[first].Value[1], b2 = table[second].Value[1];
-        SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure, trig);
-        nearest(first, b1);
-        nearest(second, b2);
-        break;
+      const double b1 = table[first].Value[1], b2 = table[second].Value[1];
+      SolveContourTwoAngles(count, vectors, first, second, C.VariantNow, table, C.Failure, trig);
+      nearest(first, b1);
+      nearest(second, b2);
+      break;
     }
     case 5: {
-        // The angle sweep is coupled to the next contour record, which contour 49 lacks.
-        if (s.c + 1 > kMaxContourNumber || !ContourUsable(s.model.Contours[s.c + 1])) {
-            s.solved = false;
-            break;
-        }
-        CONTUR& next = s.model.Contours[s.c + 1];
-        bool nextOk = true;
-        for (int i = 0; i < kUnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
-        if (!nextOk) {
-            s.solved = false;
-            break;
-        }
-        for (int i = 0; i < kUnknownSlotCount; ++i) s.saved.Add(next.UnknownVector[i], table);
-        const double b2 = table[second].Value[1], b3 = table[third].Value[1];
-        SolveContourAngleSweep(count, vectors, next.VectorCount, next.Vectors, first, second, third,
-                               next.UnknownVector[0], next.UnknownVector[1], next.UnknownVector[2],
-                               C.VariantNow, table, s.model.Units, C.Failure, next.Failure, kLinkEvaluator);
-        nearest(second, b2);
-        nearest(third, b3);
+      // The angle sweep is coupled to the next contour record, which contour 49 lacks.
+      if (s.c + 1 > kMaxContourNumber || !ContourUsable(s.model.Contours[s.c + 1])) {
+        s.solved = false;
         break;
+      }
+      CONTUR& next = s.model.Contours[s.c + 1];
+      bool nextOk = true;
+      for (int i = 0; i < kUnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
+      if (!nextOk) {
+        s.solved = false;
+        break;
+      }
+      for (int i = 0; i < kUnknownSlotCount; ++i) s.saved.Add(next.UnknownVector[i], table);
+      const double b2 = table[second].Value[1], b3 = table[third].Value[1];
+      SolveContourAngleSweep(count, vectors, next.VectorCount, next.Vectors, first, second, third,
+                             next.UnknownVector[0], next.UnknownVector[1], next.UnknownVector[2], C.VariantNow, table,
+                             s.model.Units, C.Failure, next.Failure, kLinkEvaluator);
+      nearest(second, b2);
+      nearest(third, b3);
+      break;
     }
     default:
-        // The spatial solvers mark the codes they have no method for as not closed.
-        if (C.TypeCode >= 11 && C.TypeCode <= 30)
-            SolveSpatialContour(C.TypeCode, count, vectors, s.k0, first, s.k1, second, s.k2, third, C.VariantCode,
-                                table, C.Failure);
-        else
-            s.solved = false;
-        break;
-    }
+      // The spatial solvers mark the codes they have no method for as not closed.
+      if (C.TypeCode >= 11 && C.TypeCode <= 30)
+        SolveSpatialContour(C.TypeCode, count, vectors, s.k0, first, s.k1, second, s.k2, third, C.VariantCode, table,
+                            C.Failure);
+      else
+        s.solved = false;
+      break;
+  }
 }
 
 // Rates of the unknowns. The angle sweep's three angles are coupled to the next contour
 // (its first angle is really fixed there): their exact rates come from the system of both
 // contours.
 void ContourRates(ContourSolve& s) {
-    if (!s.solved || !s.full) return;
-    CONTUR& C = s.C;
-    if (s.derivFd) {
-        for (int i = 0; i < s.slots; ++i) {
-            const int k = C.UnknownKind[i];
-            if (k == kUnknownKindNone) continue;
-            Vector& u = s.table[C.UnknownVector[i]];
-            if (s.st.pos == 0) {
-                u.Rate[k] = 0.0;
-                u.Accel[k] = 0.0;
-            } else {
-                FiniteDifferenceParam(u, k, u.Value[k], s.kept[i], s.st.dt);
-                if (s.st.pos == 1) u.Accel[k] = 0.0;
-            }
-        }
-    } else if (C.TypeCode == 5) {
-        // SolveByTypeCode checked that the next contour record is usable.
-        const CONTUR& next = s.model.Contours[s.c + 1];
-        s.ratesOk = SolveAngleSweepRates(C.VectorCount, C.Vectors, next.VectorCount, next.Vectors, s.first,
-                                         s.second, s.third, next.UnknownVector[1], next.UnknownVector[2],
-                                         s.table, kLinkEvaluator);
-    } else {
-        s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
-                                      C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2],
-                                      s.table, &s.ctx.State().Trig);
+  if (!s.solved || !s.full) return;
+  CONTUR& C = s.C;
+  if (s.derivFd) {
+    for (int i = 0; i < s.slots; ++i) {
+      const int k = C.UnknownKind[i];
+      if (k == kUnknownKindNone) continue;
+      Vector& u = s.table[C.UnknownVector[i]];
+      if (s.st.pos == 0) {
+        u.Rate[k] = 0.0;
+        u.Accel[k] = 0.0;
+      } else {
+        FiniteDifferenceParam(u, k, u.Value[k], s.kept[i], s.st.dt);
+        if (s.st.pos == 1) u.Accel[k] = 0.0;
+      }
     }
+  } else if (C.TypeCode == 5) {
+    // SolveByTypeCode checked that the next contour record is usable.
+    const CONTUR& next = s.model.Contours[s.c + 1];
+    s.ratesOk = SolveAngleSweepRates(C.VectorCount, C.Vectors, next.VectorCount, next.Vectors, s.first, s.second,
+                                     s.third, next.UnknownVector[1], next.UnknownVector[2], s.table, kLinkEvaluator);
+  } else {
+    s.ratesOk = SolveContourRates(s.spatial, C.VectorCount, C.Vectors, C.UnknownVector[0], C.UnknownVector[1],
+                                  C.UnknownVector[2], C.UnknownKind[0], C.UnknownKind[1], C.UnknownKind[2], s.table,
+                                  &s.ctx.State().Trig);
+  }
 }
 
 // Commit or restore: a step that had no solver or ran into an invalid operation, a
 // division by zero or an overflow puts the vectors back and marks the contour broken.
 void CommitOrRestore(ContourSolve& s, FpError fe) {
-    CONTUR& C = s.C;
-    if (!s.solved || fe != FpError::None || !s.saved.AllFinite(s.table)) {
-        s.saved.Restore(s.table);
-        SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
-        return;
-    }
-    if (!s.ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+  CONTUR& C = s.C;
+  if (!s.solved || fe != FpError::None || !s.saved.AllFinite(s.table)) {
+    s.saved.Restore(s.table);
+    SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+    return;
+  }
+  if (!s.ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
 }
 
 // Closes contour c (1-49) of the model. Returns true when a planar contour was solved
 // without its links (the status bar names it).
-bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, const Step& st, int argCount,
-                     Arg* args, Pass pass) {
-    ContourSolve s(ctx, model, c, table, st, pass == Pass::Full);
-    const Prepared prepared = PrepareContour(s, argCount, args);
-    // A contour that reached its solver, or has no type code, was solved without links.
-    const bool planarWithoutLinks = s.full && !s.spatial;
-    if (prepared == Prepared::Done) return false;
-    if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
-    const FpError fe = FpRun([&] {
-        SolveByTypeCode(s);
-        // The rates take the sines and cosines of the new angles first; the closure check
-        // then finds them kept.
-        ContourRates(s);
-        if (s.solved) CheckContourClosed(s.model, s.c, s.table, &s.ctx.State().Trig);
-    });
-    CommitOrRestore(s, fe);
-    return planarWithoutLinks;
+bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, const Step& st, int argCount, Arg* args,
+                     Pass pass) {
+  ContourSolve s(ctx, model, c, table, st, pass == Pass::Full);
+  const Prepared prepared = PrepareContour(s, argCount, args);
+  // A contour that reached its solver, or has no type code, was solved without links.
+  const bool planarWithoutLinks = s.full && !s.spatial;
+  if (prepared == Prepared::Done) return false;
+  if (prepared == Prepared::NoTypeCode) return planarWithoutLinks;
+  const FpError fe = FpRun([&] {
+    SolveByTypeCode(s);
+    // The rates take the sines and cosines of the new angles first; the closure check
+    // then finds them kept.
+    ContourRates(s);
+    if (s.solved) CheckContourClosed(s.model, s.c, s.table, &s.ctx.State().Trig);
+  });
+  CommitOrRestore(s, fe);
+  return planarWithoutLinks;
 }
 
 int ClampedCount(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 
-void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args,
-                   Pass pass, int& lastStatusContour) {
-    const int n = ClampedCount(model.ContourCount, kModelContourCount);
-    for (int i = 0; i < n; ++i) {
-        const int c = model.ContourOrder[i];
-        if (c < 1 || c > kMaxContourNumber) continue;
-        if (SolveOneContour(ctx, model, c, table, st, argCount, args, pass)) lastStatusContour = c;
-    }
+void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args, Pass pass,
+                   int& lastStatusContour) {
+  const int n = ClampedCount(model.ContourCount, kModelContourCount);
+  for (int i = 0; i < n; ++i) {
+    const int c = model.ContourOrder[i];
+    if (c < 1 || c > kMaxContourNumber) continue;
+    if (SolveOneContour(ctx, model, c, table, st, argCount, args, pass)) lastStatusContour = c;
+  }
 }
 
 }  // namespace
 
 double AngleNearest(double before, double after) {
-    if (!std::isfinite(before) || !std::isfinite(after)) return after;
-    const Real turn = kSolverTwoPi;
-    const Real q = (Real(before) - Real(after)) / turn;
-    // Whole turns nearest the previous angle, whatever their number (no table of turns).
-    if (std::fabs(q) < 0.5L) return after;  // already within half a turn
-    return double(Real(after) + std::nearbyint(q) * turn);
+  if (!std::isfinite(before) || !std::isfinite(after)) return after;
+  const Real turn = kSolverTwoPi;
+  const Real q = (Real(before) - Real(after)) / turn;
+  // Whole turns nearest the previous angle, whatever their number (no table of turns).
+  if (std::fabs(q) < 0.5L) return after;  // already within half a turn
+  return double(Real(after) + std::nearbyint(q) * turn);
 }
 
 int EffectiveBranch(const CONTUR& contour, int pos, int positionCount, bool halfCycle) {
-    const int v = contour.VariantCode;
-    if (v <= 2) return v;
-    if (!halfCycle && v > 4) return v;
-    int a = 0, h = 0;
-    if (v >= 5 && halfCycle) {
-        a = 2;
-        h = (positionCount - 1) / 2 - 1;
-        if (pos <= h) h = 0;
-    }
-    if (v != a + 3 && v != a + 4) return v;
-    const int start = v == a + 3 ? 1 : 2;
-    const int other = 3 - start;
-    int branch = start;
-    if (pos - h > contour.SwitchPos1) branch = other;
-    if (pos - h > contour.SwitchPos2 && contour.SwitchPos1 != contour.SwitchPos2) branch = start;
-    return branch;
+  const int v = contour.VariantCode;
+  if (v <= 2) return v;
+  if (!halfCycle && v > 4) return v;
+  int a = 0, h = 0;
+  if (v >= 5 && halfCycle) {
+    a = 2;
+    h = (positionCount - 1) / 2 - 1;
+    if (pos <= h) h = 0;
+  }
+  if (v != a + 3 && v != a + 4) return v;
+  const int start = v == a + 3 ? 1 : 2;
+  const int other = 3 - start;
+  int branch = start;
+  if (pos - h > contour.SwitchPos1) branch = other;
+  if (pos - h > contour.SwitchPos2 && contour.SwitchPos1 != contour.SwitchPos2) branch = start;
+  return branch;
 }
 
 std::string ContourStatusText(int language, int contour, int typeCode, int branch) {
-    return LangText(language, 230604) + std::to_string(contour) + " PL" + std::to_string(typeCode) +
-           LangText(language, 230606) + std::to_string(branch);
+  return LangText(language, 230604) + std::to_string(contour) + " PL" + std::to_string(typeCode) +
+         LangText(language, 230606) + std::to_string(branch);
 }
 
 bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector* table, double dt) {
-    if (i < 0 || i >= kModelArgCount) return true;
-    const int pd = intermediateModel.CurrentPosition;
-    return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
+  if (i < 0 || i >= kModelArgCount) return true;
+  const int pd = intermediateModel.CurrentPosition;
+  return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
 bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
-    MODEL* intermediateModel = ctx.IntermediateModel;
-    const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
-                              intermediateModel != nullptr && intermediateModel != &model;
-    // Problems are named by the position of the cycle being solved.
-    const int where = model.CurrentPosition;
+  MODEL* intermediateModel = ctx.IntermediateModel;
+  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
+                            intermediateModel != nullptr && intermediateModel != &model;
+  // Problems are named by the position of the cycle being solved.
+  const int where = model.CurrentPosition;
 
-    Step st;
-    bool read;
-    if (intermediate) {
-        st.pos = intermediateModel->CurrentPosition;
-        read = ReadTimeStep(ctx, intermediateModel->TimeArg, st.pos, where, st.dt);
-        st.dA = 0.0;
-    } else {
-        st.pos = model.CurrentPosition;
-        read = ReadTimeStep(ctx, model.TimeArg, st.pos, where, st.dt);
-        st.dA = st.dt;
-    }
-    if (st.pos < 0) st.pos = 0;
+  Step st;
+  bool read;
+  if (intermediate) {
+    st.pos = intermediateModel->CurrentPosition;
+    read = ReadTimeStep(ctx, intermediateModel->TimeArg, st.pos, where, st.dt);
+    st.dA = 0.0;
+  } else {
+    st.pos = model.CurrentPosition;
+    read = ReadTimeStep(ctx, model.TimeArg, st.pos, where, st.dt);
+    st.dA = st.dt;
+  }
+  if (st.pos < 0) st.pos = 0;
 
-    const int argCount = ClampedCount(model.ArgCount, kModelArgCount);
-    for (int i = 0; i < argCount; ++i)
-        read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
+  const int argCount = ClampedCount(model.ArgCount, kModelArgCount);
+  for (int i = 0; i < argCount; ++i)
+    read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
 
-    Arg* linkArgs = model.Args;
-    int linkArgCount = argCount;
-    if (intermediate) {
-        const int intermediateArgs = ClampedCount(intermediateModel->ArgCount, kModelArgCount);
-        if (intermediateModel->PositionCount != 0)
-            for (int i = 0; i < intermediateArgs; ++i)
-                read = ApplyArgument(ctx, intermediateModel->Args[i], intermediateModel->CurrentPosition, st.dt, ArgumentOf::Intermediate, table,
-                                     where) &&
-                       read;
-        linkArgs = intermediateModel->Args;
-        linkArgCount = intermediateArgs;
-    }
-    // A position whose series could not all be read is not computed.
-    if (!read) return false;
-    ctx.State().SolvedTimeStep = st.dt;
-    ctx.State().SolvedArgumentStep = st.dA;
+  Arg* linkArgs = model.Args;
+  int linkArgCount = argCount;
+  if (intermediate) {
+    const int intermediateArgs = ClampedCount(intermediateModel->ArgCount, kModelArgCount);
+    if (intermediateModel->PositionCount != 0)
+      for (int i = 0; i < intermediateArgs; ++i)
+        read = ApplyArgument(ctx, intermediateModel->Args[i], intermediateModel->CurrentPosition, st.dt,
+                             ArgumentOf::Intermediate, table, where) &&
+               read;
+    linkArgs = intermediateModel->Args;
+    linkArgCount = intermediateArgs;
+  }
+  // A position whose series could not all be read is not computed.
+  if (!read) return false;
+  ctx.State().SolvedTimeStep = st.dt;
+  ctx.State().SolvedArgumentStep = st.dA;
 
-    int statusContour = 0;
-    SolveContours(ctx, model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
-    if (statusContour != 0 && ctx.Host) {
-        const CONTUR& C = model.Contours[statusContour];
-        ctx.Host->Status(2, ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow));
-    }
-    ReportBrokenContours(ctx, model, where);
-    return true;
+  int statusContour = 0;
+  SolveContours(ctx, model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
+  if (statusContour != 0 && ctx.Host) {
+    const CONTUR& C = model.Contours[statusContour];
+    ctx.Host->Status(2, ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow));
+  }
+  ReportBrokenContours(ctx, model, where);
+  return true;
 }
 
 void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
-    const int n = ClampedCount(model.ContourCount, kModelContourCount);
-    for (int i = 0; i < n; ++i) {
-        const int c = model.ContourOrder[i];
-        if (c >= 1 && c <= kMaxContourNumber && model.Contours[c].Failure.Broken)
-            ctx.Problems.ContourNotClosed(c, where);
-    }
+  const int n = ClampedCount(model.ContourCount, kModelContourCount);
+  for (int i = 0; i < n; ++i) {
+    const int c = model.ContourOrder[i];
+    if (c >= 1 && c <= kMaxContourNumber && model.Contours[c].Failure.Broken) ctx.Problems.ContourNotClosed(c, where);
+  }
 }
 
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
-    Step st;
-    st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
-    st.dt = ctx.State().SolvedTimeStep;
-    st.dA = ctx.State().SolvedArgumentStep;
-    int statusContour = 0;
-    SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
-                  statusContour);
+  Step st;
+  st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
+  st.dt = ctx.State().SolvedTimeStep;
+  st.dA = ctx.State().SolvedArgumentStep;
+  int statusContour = 0;
+  SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
+                statusContour);
 }

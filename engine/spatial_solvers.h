@@ -20,45 +20,38 @@
 void SolveContourOneVectorSpatial(int count, const int32_t* vectors, int u, Vector* table);
 
 // Code 12: r and alpha of P, r of Q.
-void SolveSpatialLengthElevationAndLength(int count, const int32_t* vectors, int first, int second,
-                                          int third, Vector* table, Close_Contur& failure);
+void SolveSpatialLengthElevationAndLength(int count, const int32_t* vectors, int first, int second, int third,
+                                          Vector* table, Close_Contur& failure);
 
 // Code 13: r and alpha of P, alpha of Q (variant code 2 takes the negative elevation of Q).
-void SolveSpatialLengthElevationAndElevation(int count, const int32_t* vectors, int first,
-                                             int second, int third, int variantCode,
-                                             Vector* table, Close_Contur& failure);
+void SolveSpatialLengthElevationAndElevation(int count, const int32_t* vectors, int first, int second, int third,
+                                             int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 14: r and alpha of P, beta of Q (variant code 2 takes the second azimuth of Q).
-void SolveSpatialLengthElevationAndAzimuth(int count, const int32_t* vectors, int first,
-                                           int second, int third, int variantCode, Vector* table,
-                                           Close_Contur& failure);
+void SolveSpatialLengthElevationAndAzimuth(int count, const int32_t* vectors, int first, int second, int third,
+                                           int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 15: r and beta of P, r of Q (variant codes 1-2 and 3-6 take the two roots of the
 // quadratic in the length of Q).
-void SolveSpatialLengthAzimuthAndLength(int count, const int32_t* vectors, int first, int second,
-                                        int third, int variantCode, Vector* table,
-                                        Close_Contur& failure);
+void SolveSpatialLengthAzimuthAndLength(int count, const int32_t* vectors, int first, int second, int third,
+                                        int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 17: r and beta of P, beta of Q (a horizontal triangle; variant 1 or 2).
-void SolveSpatialLengthAzimuthAndAzimuth(int count, const int32_t* vectors, int first, int second,
-                                         int third, int variantCode, Vector* table,
-                                         Close_Contur& failure);
+void SolveSpatialLengthAzimuthAndAzimuth(int count, const int32_t* vectors, int first, int second, int third,
+                                         int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 18: alpha and beta of P, r of Q.
-void SolveSpatialDirectionAndLength(int count, const int32_t* vectors, int first, int second,
-                                    int third, int variantCode, Vector* table,
-                                    Close_Contur& failure);
+void SolveSpatialDirectionAndLength(int count, const int32_t* vectors, int first, int second, int third,
+                                    int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 19: alpha and beta of P, alpha of Q.
-void SolveSpatialDirectionAndElevation(int count, const int32_t* vectors, int first, int second,
-                                       int third, int variantCode, Vector* table,
-                                       Close_Contur& failure);
+void SolveSpatialDirectionAndElevation(int count, const int32_t* vectors, int first, int second, int third,
+                                       int variantCode, Vector* table, Close_Contur& failure);
 
 // Code 20: alpha and beta of P, beta of Q (the RSSR linkage: a coupler of known length and
 // an output crank turning about a vertical axis).
-void SolveSpatialDirectionAndAzimuth(int count, const int32_t* vectors, int first, int second,
-                                     int third, int variantCode, Vector* table,
-                                     Close_Contur& failure);
+void SolveSpatialDirectionAndAzimuth(int count, const int32_t* vectors, int first, int second, int third,
+                                     int variantCode, Vector* table, Close_Contur& failure);
 
 // Pair and single vector of three slots (slots compared first-second, second-third,
 // first-third; a later match wins). Returns false when no two slots share a vector.
@@ -69,8 +62,8 @@ namespace spatial_detail {
 
 // Sum of the components of the listed vectors, skipping the listed entries equal to any of
 // the excluded vector numbers (-1 excludes nothing).
-void SumComponents(int count, const int32_t* vectors, const Vector* table, int ex1, int ex2,
-                   int ex3, Real& sx, Real& sy, Real& sz);
+void SumComponents(int count, const int32_t* vectors, const Vector* table, int ex1, int ex2, int ex3, Real& sx,
+                   Real& sy, Real& sz);
 
 // Sum of r sin(alpha) over the listed entries equal to v1 or v2 (-1: none).
 Real VerticalOf(int count, const int32_t* vectors, const Vector* table, int v1, int v2);
@@ -87,9 +80,9 @@ void StoreAngle(Vector* table, int v, int k, Real angle);
 // 2 when b must. With a failure both lie along the chord. oldA is the angle a keeps when the
 // chord vanishes.
 struct Triangle {
-    Real a = 0, b = 0;
-    int failMember = 0;
-    Real change = 0;
+  Real a = 0, b = 0;
+  int failMember = 0;
+  Real change = 0;
 };
 Triangle SolveTriangle(Real x, Real y, Real la, Real lb, int branch, Real oldA);
 

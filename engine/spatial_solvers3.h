@@ -9,28 +9,24 @@
 
 // Code 21: the lengths of the three unknown vectors (a 3x3 linear system). When the three
 // directions do not span space the contour is reported as not closed and nothing is written.
-void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int second, int third,
-                              Vector* table, Close_Contur& failure);
+void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int second, int third, Vector* table,
+                              Close_Contur& failure);
 
 // Codes 22, 23, 28 and 29 name their vectors by the kinds of the compacted slots
 // (0 r, 1 alpha, 2 beta).
 // Code 22: two lengths (L1, L2) and the elevation of A.
-void SolveSpatialTwoLengthsElevation(int count, const int32_t* vectors, int k0, int first, int k1,
-                                     int second, int k2, int third, int variantCode,
-                                     Vector* table, Close_Contur& failure);
+void SolveSpatialTwoLengthsElevation(int count, const int32_t* vectors, int k0, int first, int k1, int second, int k2,
+                                     int third, int variantCode, Vector* table, Close_Contur& failure);
 // Code 23: two lengths (L1, L2) and the azimuth of B.
-void SolveSpatialTwoLengthsAzimuth(int count, const int32_t* vectors, int k0, int first, int k1,
-                                   int second, int k2, int third, int variantCode, Vector* table,
-                                   Close_Contur& failure);
+void SolveSpatialTwoLengthsAzimuth(int count, const int32_t* vectors, int k0, int first, int k1, int second, int k2,
+                                   int third, int variantCode, Vector* table, Close_Contur& failure);
 // Code 28: the length of R and the azimuths of B1 and B2.
-void SolveSpatialLengthTwoAzimuths(int count, const int32_t* vectors, int k0, int first, int k1,
-                                   int second, int k2, int third, int variantCode, Vector* table,
-                                   Close_Contur& failure);
+void SolveSpatialLengthTwoAzimuths(int count, const int32_t* vectors, int k0, int first, int k1, int second, int k2,
+                                   int third, int variantCode, Vector* table, Close_Contur& failure);
 // Code 29: the elevation of A and the azimuths of B1 and B2 (variant codes 3-6 take the
 // elevation pi - asin).
-void SolveSpatialElevationTwoAzimuths(int count, const int32_t* vectors, int k0, int first,
-                                      int k1, int second, int k2, int third, int variantCode,
-                                      Vector* table, Close_Contur& failure);
+void SolveSpatialElevationTwoAzimuths(int count, const int32_t* vectors, int k0, int first, int k1, int second, int k2,
+                                      int third, int variantCode, Vector* table, Close_Contur& failure);
 
 // Closes a spatial contour of type code 11-30 with its compacted unknown slots (kinds k0-k2,
 // vectors first-third) and the configured variant code 1-6. The caller clears `failure`
@@ -38,6 +34,5 @@ void SolveSpatialElevationTwoAzimuths(int count, const int32_t* vectors, int k0,
 // vector numbers mark the contour as not closed and change nothing. The solve runs with the
 // floating-point flags watched: an invalid operation, a division by zero or an overflow
 // restores the unknown vectors and marks the contour as not closed.
-void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0, int first,
-                         int k1, int second, int k2, int third, int variantCode, Vector* table,
-                         Close_Contur& failure);
+void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0, int first, int k1, int second, int k2,
+                         int third, int variantCode, Vector* table, Close_Contur& failure);

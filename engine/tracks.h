@@ -21,9 +21,9 @@ class SolveContext;
 extern std::atomic<int32_t> ContinuousPlayActive;
 
 // Motion kinds kept in Point_K::RelatedNo of a vector track.
-constexpr int kMotionNotSeen = 0;   // not seen moving
-constexpr int kMotionMoving = 1;    // moving, constant length
-constexpr int kMotionLength = 2;    // length varying
+constexpr int kMotionNotSeen = 0;  // not seen moving
+constexpr int kMotionMoving = 1;   // moving, constant length
+constexpr int kMotionLength = 2;   // length varying
 // Fixed ends kept in Point_K::FixedEnd of a vector track.
 constexpr int kFixedNone = 0;
 constexpr int kFixedStart = 1;
@@ -35,16 +35,16 @@ constexpr int kFixedEndPoint = 2;
 // A run also notes which vector tracks it has opened for writing: nothing closes them
 // before the run ends.
 struct TrackRunRecords {
-    bool active = false;
-    // The user points' definitions were read at the cycle's first position.
-    bool pointsRead = false;
-    int pos[kVectorTableSize][2];
-    double xyz[kVectorTableSize][2][3];
-    bool writable[kVectorTableSize];
+  bool active = false;
+  // The user points' definitions were read at the cycle's first position.
+  bool pointsRead = false;
+  int pos[kVectorTableSize][2];
+  double xyz[kVectorTableSize][2][3];
+  bool writable[kVectorTableSize];
 
-    void Start();
-    void Put(int v, int k, const Arg9& track);
-    bool Get(int v, int k, double out[3]) const;
+  void Start();
+  void Put(int v, int k, const Arg9& track);
+  bool Get(int v, int k, double out[3]) const;
 };
 
 // Runs the whole cycle of the document's model on its vector table within the run `ctx`
@@ -73,5 +73,4 @@ bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode);
 // For a contour with a relative start: adds its vectors in order to (x, y, z), up to and
 // including its start vector, each failing vector with the length change its contour
 // needs. z comes back 0 for a planar model. Any other contour leaves the point unchanged.
-void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contour, double& x,
-                             double& y, double& z);
+void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contour, double& x, double& y, double& z);

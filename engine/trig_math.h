@@ -14,13 +14,13 @@
 using Real = long double;
 
 inline void SinCosOf(double x, double& s, double& c) {
-    if (std::isnan(x)) [[unlikely]] {
-        // The library passes a quiet NaN through without the flag.
-        std::feraiseexcept(FE_INVALID);
-        s = c = x;
-        return;
-    }
-    ::sincos(x, &s, &c);
+  if (std::isnan(x)) [[unlikely]] {
+    // The library passes a quiet NaN through without the flag.
+    std::feraiseexcept(FE_INVALID);
+    s = c = x;
+    return;
+  }
+  ::sincos(x, &s, &c);
 }
 
 // Unit direction u = (cos a cos b, sin a, cos a sin b) of a vector, from the cosines and
@@ -28,13 +28,13 @@ inline void SinCosOf(double x, double& s, double& c) {
 // the second derivatives uab and ubb (the second by alpha is -u). A planar vector is the
 // case beta = 0 with X and Y only.
 struct DirectionDerivatives {
-    long double u[3], ua[3], ub[3], uab[3], ubb[3];
+  long double u[3], ua[3], ub[3], uab[3], ubb[3];
 };
 
 inline DirectionDerivatives DirectionOf(long double ca, long double sa, long double cb, long double sb) {
-    return {{ca * cb, sa, ca * sb},
-            {-sa * cb, ca, -sa * sb},
-            {-ca * sb, 0, ca * cb},
-            {sa * sb, 0, -sa * cb},
-            {-ca * cb, 0, -ca * sb}};
+  return {{ca * cb, sa, ca * sb},
+          {-sa * cb, ca, -sa * sb},
+          {-ca * sb, 0, ca * cb},
+          {sa * sb, 0, -sa * cb},
+          {-ca * cb, 0, -ca * sb}};
 }

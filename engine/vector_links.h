@@ -16,53 +16,53 @@ class SolveContext;
 // Working state of the link pass of one contour, kept in the run's context (EngineState)
 // so that a pass does not construct it anew.
 struct LinkPassScratch {
-    static constexpr int kChainLinksMax = 10;                 // links of one chain
-    static constexpr int kChainEntriesMax = kChainLinksMax + 1;
-    static constexpr int kChainsMax = 80;                     // chains of one pass
-    static constexpr int kRecordsMax = 3;                     // chains starting at unknowns
+  static constexpr int kChainLinksMax = 10;  // links of one chain
+  static constexpr int kChainEntriesMax = kChainLinksMax + 1;
+  static constexpr int kChainsMax = 80;  // chains of one pass
+  static constexpr int kRecordsMax = 3;  // chains starting at unknowns
 
-    struct Entry {
-        int v, p;
-        bool operator==(const Entry& o) const { return v == o.v && p == o.p; }
-    };
-    // A chain of parameters, each linked to the next one before the reversal; after it, each
-    // entry's link takes its source from the entry before it.
-    struct Chain {
-        Entry e[kChainEntriesMax];
-        int n = 0;
-    };
-    // Records of the vectors a collapse changes on trial, put back before the final
-    // evaluation so that accumulating and gear links see each position once.
-    struct Snapshot {
-        int v[kChainEntriesMax];
-        Vector rec[kChainEntriesMax];
-        int n = 0;
-    };
+  struct Entry {
+    int v, p;
+    bool operator==(const Entry& o) const { return v == o.v && p == o.p; }
+  };
+  // A chain of parameters, each linked to the next one before the reversal; after it, each
+  // entry's link takes its source from the entry before it.
+  struct Chain {
+    Entry e[kChainEntriesMax];
+    int n = 0;
+  };
+  // Records of the vectors a collapse changes on trial, put back before the final
+  // evaluation so that accumulating and gear links see each position once.
+  struct Snapshot {
+    int v[kChainEntriesMax];
+    Vector rec[kChainEntriesMax];
+    int n = 0;
+  };
 
-    Chain chains[kChainsMax];
-    Snapshot snaps[kRecordsMax];
-    // Marks of the (vector, parameter) links evaluated in the current round, so that a link
-    // shared by several chains is evaluated once.
-    unsigned marks[kVectorTableSize][3] = {};
-    unsigned round = 0;
-    // The rate flags of the run that the last pass set to 0 (all others are 1 once a pass
-    // has run), so that the next pass puts back only those.
-    std::vector<Entry> clearedFlags;
-    bool flagsSet = false;
+  Chain chains[kChainsMax];
+  Snapshot snaps[kRecordsMax];
+  // Marks of the (vector, parameter) links evaluated in the current round, so that a link
+  // shared by several chains is evaluated once.
+  unsigned marks[kVectorTableSize][3] = {};
+  unsigned round = 0;
+  // The rate flags of the run that the last pass set to 0 (all others are 1 once a pass
+  // has run), so that the next pass puts back only those.
+  std::vector<Entry> clearedFlags;
+  bool flagsSet = false;
 };
 
 // Link types 0-9 of Vector::LinkType.
 enum VectorLinkType {
-    LinkPlus = 0,       // " + "
-    LinkMinus = 1,      // " - "
-    LinkTimes = 2,      // " * "
-    LinkDivide = 3,     // " / "
-    LinkPower = 4,      // " ^ "
-    LinkGear = 5,       // "(i="
-    LinkAdd = 6,        // "add"
-    LinkRemove = 7,     // "rem"
-    LinkMirror = 8,     // "sim"
-    LinkDistance = 9,   // " d=" (nothing to evaluate)
+  LinkPlus = 0,      // " + "
+  LinkMinus = 1,     // " - "
+  LinkTimes = 2,     // " * "
+  LinkDivide = 3,    // " / "
+  LinkPower = 4,     // " ^ "
+  LinkGear = 5,      // "(i="
+  LinkAdd = 6,       // "add"
+  LinkRemove = 7,    // "rem"
+  LinkMirror = 8,    // "sim"
+  LinkDistance = 9,  // " d=" (nothing to evaluate)
 };
 
 // The editor's three-character label of a link type ("" outside 0-9).
@@ -96,6 +96,5 @@ void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* p
 // the intermediate model in intermediate mode), excludedVector a vector that takes no part
 // (0 from the position solver, -1 from the contour-only pass).
 // The pass works in the run's scratch and rebuilds the run's rate flags.
-int SolveVectorLinks(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos,
-                     int argCount, int variantCode, double dt, const Arg* args, Vector* table,
-                     int excludedVector);
+int SolveVectorLinks(SolveContext& ctx, CONTUR& contour, int spatial, int derivMethod, int pos, int argCount,
+                     int variantCode, double dt, const Arg* args, Vector* table, int excludedVector);

@@ -13,44 +13,44 @@
 #include "model/vector_record.h"
 
 class VectorTrig {
-public:
-    // Sine and cosine of `angle`, angle k (1 alpha, 2 beta) of vector v. A vector number or
-    // an angle kind outside the table, and an angle that is not finite (whose computation
-    // must raise the invalid-operation flag every time), are computed without the cache.
-    void SinCos(int v, int k, double angle, double& s, double& c) {
-        if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2 || !std::isfinite(angle)) [[unlikely]] {
-            SinCosOf(angle, s, c);
-            return;
-        }
-        Slot& e = slots_[v][k - 1];
-        uint64_t bits;
-        std::memcpy(&bits, &angle, sizeof bits);
-        if (!e.valid || e.bits != bits) {
-            SinCosOf(angle, e.s, e.c);
-            e.bits = bits;
-            e.valid = true;
-        }
-        s = e.s;
-        c = e.c;
+ public:
+  // Sine and cosine of `angle`, angle k (1 alpha, 2 beta) of vector v. A vector number or
+  // an angle kind outside the table, and an angle that is not finite (whose computation
+  // must raise the invalid-operation flag every time), are computed without the cache.
+  void SinCos(int v, int k, double angle, double& s, double& c) {
+    if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2 || !std::isfinite(angle)) [[unlikely]] {
+      SinCosOf(angle, s, c);
+      return;
     }
-
-    // The kept sine and cosine of `angle` as angle k of vector v; false when they are not kept.
-    bool Kept(int v, int k, double angle, double& s, double& c) const {
-        if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2) return false;
-        const Slot& e = slots_[v][k - 1];
-        uint64_t bits;
-        std::memcpy(&bits, &angle, sizeof bits);
-        if (!e.valid || e.bits != bits) return false;
-        s = e.s;
-        c = e.c;
-        return true;
+    Slot& e = slots_[v][k - 1];
+    uint64_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (!e.valid || e.bits != bits) {
+      SinCosOf(angle, e.s, e.c);
+      e.bits = bits;
+      e.valid = true;
     }
+    s = e.s;
+    c = e.c;
+  }
 
-private:
-    struct Slot {
-        uint64_t bits = 0;  // the angle's bits, so that -0 and +0 are told apart
-        bool valid = false;
-        double s = 0, c = 1;
-    };
-    Slot slots_[kVectorTableSize][2];
+  // The kept sine and cosine of `angle` as angle k of vector v; false when they are not kept.
+  bool Kept(int v, int k, double angle, double& s, double& c) const {
+    if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2) return false;
+    const Slot& e = slots_[v][k - 1];
+    uint64_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (!e.valid || e.bits != bits) return false;
+    s = e.s;
+    c = e.c;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    uint64_t bits = 0;  // the angle's bits, so that -0 and +0 are told apart
+    bool valid = false;
+    double s = 0, c = 1;
+  };
+  Slot slots_[kVectorTableSize][2];
 };

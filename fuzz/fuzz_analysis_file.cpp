@@ -31,7 +31,8 @@ struct Fixture {
     // A short cycle with its working time in a series, so the time kinds have one to try.
     m.PositionCount = 5;
     SeriesStore& store = doc.Series();
-    if (ArgRecOpen(store, m.TimeArg, SeriesCreate)) (void)ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, m.PositionCount);
+    if (ArgRecOpen(store, m.TimeArg, SeriesCreate))
+      (void)ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, m.PositionCount);
     (void)ArgRecOpen(store, m.TimeArg, SeriesClose);
     vectors.assign(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
   }
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<unsigned char> fresh = [] {
     std::vector<unsigned char> bytes(sizeof(Analyz_Par) * kAnalysisParamMax);
     const Analyz_Par rec;
-    for (int i = 0; i < kAnalysisParamMax; ++i) std::memcpy(bytes.data() + sizeof rec * std::size_t(i), &rec, sizeof rec);
+    for (int i = 0; i < kAnalysisParamMax; ++i)
+      std::memcpy(bytes.data() + sizeof rec * std::size_t(i), &rec, sizeof rec);
     return bytes;
   }();
   if (size >= fresh.size()) return 0;  // already as long as a whole file

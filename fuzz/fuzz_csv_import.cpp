@@ -60,7 +60,8 @@ class MemorySeries final : public KeySeries {
 
 void Transfer(const CsvTable& table, int n, PositionRule rule) {
   std::vector<TableRow> rows;
-  for (std::size_t r = 1; r < table.rows.size(); ++r) rows.push_back(TableRow::Typed(table.rows[r][0], table.rows[r][1]));
+  for (std::size_t r = 1; r < table.rows.size(); ++r)
+    rows.push_back(TableRow::Typed(table.rows[r][0], table.rows[r][1]));
   ValueScale scale;
   scale.factor = 1000;  // metres shown in millimetres
   MemorySeries series(n);

@@ -35,8 +35,7 @@ void Try(const std::filesystem::path& folder, const uint8_t* data, std::size_t s
   if (size % kElementRecordSize != 0 || size > std::size_t(kElementFileSize)) std::abort();
   for (int i = 0; i < kElementCountMax; ++i) {
     const Field_World& e = table.Elements[i];
-    if (e.FileHandle != 0 || GetFixedText(e.FileName) != ElementSeriesName(i) || !CurveFieldsFit(e.Curve))
-      std::abort();
+    if (e.FileHandle != 0 || GetFixedText(e.FileName) != ElementSeriesName(i) || !CurveFieldsFit(e.Curve)) std::abort();
   }
   const std::size_t count = size / kElementRecordSize;
   for (std::size_t i = count; i < std::size_t(kElementCountMax); ++i)

@@ -15,34 +15,35 @@
 namespace {
 
 void Walk(MODEL& model) {
-    int active[kActiveVectorsSize];
-    FillActiveVectors(model, active);
-    int positions[kPositionListSize];
-    int count = 0;
-    FillPositionList(model, positions, count);
-    FindUnusedVector(model);
-    SetSeriesFileNames(0, model, model);
-    SetSeriesFileNames(1, model, model);
-    (void)ModelFileName(model, ".vlt");
+  int active[kActiveVectorsSize];
+  FillActiveVectors(model, active);
+  int positions[kPositionListSize];
+  int count = 0;
+  FillPositionList(model, positions, count);
+  FindUnusedVector(model);
+  SetSeriesFileNames(0, model, model);
+  SetSeriesFileNames(1, model, model);
+  (void)ModelFileName(model, ".vlt");
 }
 
 void Try(const unsigned char* bytes, std::size_t size) {
-    auto model = std::make_unique<MODEL>();
-    std::string why;
-    if (ParseModelRecord(bytes, size, kMaxPositionCount, *model, &why)) Walk(*model);
-    auto intermediateModel = std::make_unique<MODEL>();
-    // The intermediate model may have no positions.
-    if (ParseModelRecord(bytes, size, kMaxIntermediatePositionCount, *intermediateModel, &why, 0)) Walk(*intermediateModel);
+  auto model = std::make_unique<MODEL>();
+  std::string why;
+  if (ParseModelRecord(bytes, size, kMaxPositionCount, *model, &why)) Walk(*model);
+  auto intermediateModel = std::make_unique<MODEL>();
+  // The intermediate model may have no positions.
+  if (ParseModelRecord(bytes, size, kMaxIntermediatePositionCount, *intermediateModel, &why, 0))
+    Walk(*intermediateModel);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Try(data, size);
-    if (size != sizeof(MODEL)) {
-        auto base = std::make_unique<MODEL>();
-        const std::vector<unsigned char> block = fuzz_support::LaidOver(base.get(), sizeof(MODEL), data, size);
-        Try(block.data(), block.size());
-    }
-    return 0;
+  Try(data, size);
+  if (size != sizeof(MODEL)) {
+    auto base = std::make_unique<MODEL>();
+    const std::vector<unsigned char> block = fuzz_support::LaidOver(base.get(), sizeof(MODEL), data, size);
+    Try(block.data(), block.size());
+  }
+  return 0;
 }

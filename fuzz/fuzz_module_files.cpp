@@ -20,45 +20,45 @@ namespace {
 // Writes the input over `base` as a file of base's size and returns its path.
 template <class Record>
 std::filesystem::path FileOver(const Record& base, const char* name, const uint8_t* data, size_t size) {
-    const std::filesystem::path file = fuzz_support::Folder("velt_fuzz_modules") / name;
-    const std::vector<unsigned char> block = fuzz_support::LaidOver(&base, sizeof base, data, size);
-    fuzz_support::WriteInput(file, block.data(), block.size());
-    return file;
+  const std::filesystem::path file = fuzz_support::Folder("velt_fuzz_modules") / name;
+  const std::vector<unsigned char> block = fuzz_support::LaidOver(&base, sizeof base, data, size);
+  fuzz_support::WriteInput(file, block.data(), block.size());
+  return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    ED_IZM units;
-    {
-        const ChamberFileImage base{};
-        int32_t count = 0;
-        DVS d[kChamberCapacity];
-        if (ReadChamberFile(FileOver(base, "f.dvs", data, size), count, d, error) == RecordFileRead::Ok)
-            ChamberPrintoutText(count, d, units);
+  std::string error;
+  ED_IZM units;
+  {
+    const ChamberFileImage base{};
+    int32_t count = 0;
+    DVS d[kChamberCapacity];
+    if (ReadChamberFile(FileOver(base, "f.dvs", data, size), count, d, error) == RecordFileRead::Ok)
+      ChamberPrintoutText(count, d, units);
+  }
+  {
+    static const EngineCycleFileImage base{};  // 32 KB each: kept off the stack
+    static DVS1 diagrams[kChamberCapacity];
+    int32_t count = 0;
+    if (ReadEngineCycleFile(FileOver(base, "f.dv1", data, size), count, diagrams, error) == RecordFileRead::Ok) {
+      std::string text;
+      EngineCyclePrintoutText(count, diagrams, text);
     }
-    {
-        static const EngineCycleFileImage base{};  // 32 KB each: kept off the stack
-        static DVS1 diagrams[kChamberCapacity];
-        int32_t count = 0;
-        if (ReadEngineCycleFile(FileOver(base, "f.dv1", data, size), count, diagrams, error) == RecordFileRead::Ok) {
-            std::string text;
-            EngineCyclePrintoutText(count, diagrams, text);
-        }
-    }
-    {
-        const CompressorSet base;
-        CompressorSet set;
-        if (ReadCompressorFile(FileOver(base, "f.cmp", data, size), set, error) == RecordFileRead::Ok)
-            CompressorPrintoutText(set, units);
-    }
-    {
-        const Law_14 base{};
-        Law_14 law{};
-        if (ReadLaw14File(FileOver(base, "f.l14", data, size), law, error) == RecordFileRead::Ok)
-            Law14PrintoutText(law, units);
-    }
-    ChosenFileBaseName(std::string(reinterpret_cast<const char*>(data), size), 255);
-    return 0;
+  }
+  {
+    const CompressorSet base;
+    CompressorSet set;
+    if (ReadCompressorFile(FileOver(base, "f.cmp", data, size), set, error) == RecordFileRead::Ok)
+      CompressorPrintoutText(set, units);
+  }
+  {
+    const Law_14 base{};
+    Law_14 law{};
+    if (ReadLaw14File(FileOver(base, "f.l14", data, size), law, error) == RecordFileRead::Ok)
+      Law14PrintoutText(law, units);
+  }
+  ChosenFileBaseName(std::string(reinterpret_cast<const char*>(data), size), 255);
+  return 0;
 }

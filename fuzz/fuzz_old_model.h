@@ -17,18 +17,18 @@ namespace fuzz_support {
 // the checks and the conversion are reached; an accepted model is then walked.
 template <class Old>
 void FuzzOldModel(int version, const uint8_t* data, std::size_t size) {
-    auto model = std::make_unique<MODEL>();
-    std::string why;
-    ParseOldModel(version, data, size, *model, &why);
-    if (size != sizeof(Old)) {
-        auto base = std::make_unique<Old>();
-        const std::vector<unsigned char> block = LaidOver(base.get(), sizeof(Old), data, size);
-        if (ParseOldModel(version, block.data(), block.size(), *model, &why)) {
-            int active[kActiveVectorsSize];
-            FillActiveVectors(*model, active);
-            FindUnusedVector(*model);
-        }
+  auto model = std::make_unique<MODEL>();
+  std::string why;
+  ParseOldModel(version, data, size, *model, &why);
+  if (size != sizeof(Old)) {
+    auto base = std::make_unique<Old>();
+    const std::vector<unsigned char> block = LaidOver(base.get(), sizeof(Old), data, size);
+    if (ParseOldModel(version, block.data(), block.size(), *model, &why)) {
+      int active[kActiveVectorsSize];
+      FillActiveVectors(*model, active);
+      FindUnusedVector(*model);
     }
+  }
 }
 
 }  // namespace fuzz_support

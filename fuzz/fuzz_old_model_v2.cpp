@@ -7,6 +7,6 @@
 #include "fuzz/fuzz_old_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::FuzzOldModel<MODEL2>(2, data, size);
-    return 0;
+  fuzz_support::FuzzOldModel<MODEL2>(2, data, size);
+  return 0;
 }

@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Point_K back;
   if (ReadPointDef(back, folder, 1, "ptt") != PointDefResult::Read) std::abort();
   // Whole numbers come back exactly; reals as "%g" gives them (six digits).
-  if (back.Vector != t.Vector || back.CoordSystem != t.CoordSystem ||
-      back.CoordType != t.CoordType || back.RelatedNo != t.RelatedNo ||
-      back.ShownQuantity != t.ShownQuantity)
+  if (back.Vector != t.Vector || back.CoordSystem != t.CoordSystem || back.CoordType != t.CoordType ||
+      back.RelatedNo != t.RelatedNo || back.ShownQuantity != t.ShownQuantity)
     std::abort();
   return 0;
 }

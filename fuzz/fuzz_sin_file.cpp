@@ -24,8 +24,8 @@ namespace {
 void CheckNumberText(const std::string& text, std::size_t longest) {
   if (text.empty() || text.size() > longest) std::abort();
   for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e' || c == 'E' || c == '.' || c == ',' ||
-          c == 'i' || c == 'n' || c == 'f' || c == 'a' || c == 'I' || c == 'N' || c == 'F' || c == 'A'))
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e' || c == 'E' || c == '.' || c == ',' || c == 'i' ||
+          c == 'n' || c == 'f' || c == 'a' || c == 'I' || c == 'N' || c == 'F' || c == 'A'))
       std::abort();
 }
 

@@ -8,10 +8,10 @@ namespace {
 constexpr int kLength = 0, kAngle = 1, kVelocity = 2, kAcceleration = 3;
 
 constexpr ArgumentKind kKinds[kArgumentKindCount] = {
-    {210400, 230900, kLength, 0},        {210401, 230901, kAngle, 1},         {210402, 230902, kAngle, 1},
-    {210403, 230905, kVelocity, 3},      {210404, 230906, kVelocity, 4},      {210405, 230907, kVelocity, 4},
-    {210406, 230908, kAcceleration, 6},  {210407, 230909, kAcceleration, 7},  {210408, 230910, kAcceleration, 7},
-    {210409, 230911, kLength, 9},        {210410, 230912, kAngle, 10},        {210411, 230913, kAngle, 10},
+    {210400, 230900, kLength, 0},       {210401, 230901, kAngle, 1},        {210402, 230902, kAngle, 1},
+    {210403, 230905, kVelocity, 3},     {210404, 230906, kVelocity, 4},     {210405, 230907, kVelocity, 4},
+    {210406, 230908, kAcceleration, 6}, {210407, 230909, kAcceleration, 7}, {210408, 230910, kAcceleration, 7},
+    {210409, 230911, kLength, 9},       {210410, 230912, kAngle, 10},       {210411, 230913, kAngle, 10},
 };
 
 // The unit routines of each kind's quantity.
@@ -28,14 +28,22 @@ constexpr UnitFamily kAngularVelocityUnits{AngularVelocityUnitFactor, AngularVel
 constexpr UnitFamily kAccelerationUnits{AccelerationUnitFactor, AccelerationUnitName, AccelerationUnitLabel};
 constexpr UnitFamily kAngularAccelerationUnits{AngularAccelerationUnitFactor, AngularAccelerationUnitName,
                                                AngularAccelerationUnitLabel};
-constexpr const UnitFamily* kFamily[kArgumentKindCount] = {
-    &kLengthUnits,       &kAngleUnits,           &kAngleUnits,           &kVelocityUnits,
-    &kAngularVelocityUnits, &kAngularVelocityUnits, &kAccelerationUnits, &kAngularAccelerationUnits,
-    &kAngularAccelerationUnits, &kLengthUnits,    &kAngleUnits,           &kAngleUnits};
+constexpr const UnitFamily* kFamily[kArgumentKindCount] = {&kLengthUnits,
+                                                           &kAngleUnits,
+                                                           &kAngleUnits,
+                                                           &kVelocityUnits,
+                                                           &kAngularVelocityUnits,
+                                                           &kAngularVelocityUnits,
+                                                           &kAccelerationUnits,
+                                                           &kAngularAccelerationUnits,
+                                                           &kAngularAccelerationUnits,
+                                                           &kLengthUnits,
+                                                           &kAngleUnits,
+                                                           &kAngleUnits};
 
 // Symbols of the fixed headings of the intermediate arguments window.
-constexpr const char* kFixedSymbols[kArgumentKindCount] = {" L", " α", " β", " V", "Qα", "Qβ",
-                                                          " W", "Eα", "Eβ", " dL", " dα", " dβ"};
+constexpr const char* kFixedSymbols[kArgumentKindCount] = {" L", " α", " β", " V",  "Qα",  "Qβ",
+                                                           " W", "Eα", "Eβ", " dL", " dα", " dβ"};
 
 }  // namespace
 

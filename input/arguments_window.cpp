@@ -31,7 +31,8 @@ std::vector<Arg*> SeriesOfModel(MODEL& m, int args, bool loads) {
   for (int a = 0; a < std::clamp(args, 0, kModelArgCount); ++a) series.push_back(&m.Args[a]);
   series.push_back(&m.TimeArg);
   if (loads) {
-    for (int f = 0; f < std::clamp<int>(m.Loads.ForceCount, 0, kLoadRecordCount); ++f) series.push_back(&m.Loads.Forces[f]);
+    for (int f = 0; f < std::clamp<int>(m.Loads.ForceCount, 0, kLoadRecordCount); ++f)
+      series.push_back(&m.Loads.Forces[f]);
     for (int k = 0; k < std::clamp<int>(m.Loads.MomentCount, 0, kLoadRecordCount); ++k)
       series.push_back(&m.Loads.Moments[k]);
   }
@@ -293,17 +294,25 @@ void ArgumentsWindow::Calk_V_WClick() {
     const int profile = R_Cakl_V_W->ItemIndex();
     const std::string title = ApplicationTitle();
     switch (CheckMotionLaw(store, m, c, profile)) {
-      case MotionLawRefusal::None: break;
-      case MotionLawRefusal::NoCycleTime: ShowInfo(title, Text(2117)); return;
-      case MotionLawRefusal::NoRoomForLaws: ShowInfo(title, Text(2118)); return;
-      case MotionLawRefusal::AnglesTakeConstant: ShowInfo(title, "Для углов выбирайте \"Скорость const\"!"); return;
+      case MotionLawRefusal::None:
+        break;
+      case MotionLawRefusal::NoCycleTime:
+        ShowInfo(title, Text(2117));
+        return;
+      case MotionLawRefusal::NoRoomForLaws:
+        ShowInfo(title, Text(2118));
+        return;
+      case MotionLawRefusal::AnglesTakeConstant:
+        ShowInfo(title, "Для углов выбирайте \"Скорость const\"!");
+        return;
       case MotionLawRefusal::TooFewPositions:
         ShowInfo(title, LangText(LangEnglish, ProgramMessage::MotionLawTooFewPositions));
         return;
       case MotionLawRefusal::KindNotExtendable:
         ShowInfo(title, LangText(LangEnglish, ProgramMessage::MotionLawKindNotExtendable));
         return;
-      case MotionLawRefusal::UnknownProfile: return;
+      case MotionLawRefusal::UnknownProfile:
+        return;
     }
     const std::vector<int> used = ArgumentsToOverwrite(m, c);
     if (!used.empty()) {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-
 struct CsvTable {
   std::vector<std::vector<std::string>> rows;  // row 0 is the heading; cells in UTF-8
-  int columns = 0;                              // cells of the longest row
+  int columns = 0;                             // cells of the longest row
 };
 
 // Reads the file; false with the reason when it cannot be opened.

@@ -184,7 +184,8 @@ ElementRows ElementTableWindow::GridElementRows() {
   ElementRows rows(columns);
   for (int r = 1; r < DG_ARG->RowCount(); ++r)
     for (std::size_t c = 0; c < columns; ++c) {
-      TableRow row = c < origins_.size() && r - 1 < static_cast<int>(origins_[c].size()) ? origins_[c][r - 1] : TableRow{};
+      TableRow row =
+          c < origins_.size() && r - 1 < static_cast<int>(origins_[c].size()) ? origins_[c][r - 1] : TableRow{};
       row.position = DG_ARG->Cell(0, r);
       row.value = DG_ARG->Cell(static_cast<int>(c) + 1, r);
       rows[c].push_back(std::move(row));
@@ -202,7 +203,8 @@ void ElementTableWindow::ShowElementRows(const ElementRows& rows) {
   DG_ARG->SetRowCount(std::max(count, 1) + 1);
   DG_ARG->SetFixedCols(0);
   DG_ARG->SetFixedRows(1);
-  for (int c = 0; c < columns && c < static_cast<int>(design_.widths.size()); ++c) DG_ARG->SetColWidth(c, design_.widths[c]);
+  for (int c = 0; c < columns && c < static_cast<int>(design_.widths.size()); ++c)
+    DG_ARG->SetColWidth(c, design_.widths[c]);
   const std::string unit = Document() ? LengthUnitText(BoundModel().Units) : std::string();
   for (int c = 0; c < columns; ++c) DG_ARG->SetCell(c, 0, WithUnit(design_.headers[c], unit));
   for (int r = 0; r < count; ++r) {

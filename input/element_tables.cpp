@@ -217,7 +217,8 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
       force.Curve.PrevY = force.Curve.CurY;
     }
     if (!failed.empty())
-      out.messages.push_back(LangText(LangEnglish, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));
+      out.messages.push_back(
+          LangText(LangEnglish, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));
     if (written)
       out.forcesWritten.push_back(*f);
     else

@@ -76,8 +76,8 @@ bool ElementHasTable(int vector, std::string& message);
 
 // What a force calculation did.
 struct ElementForceOutcome {
-  std::vector<int> forcesWritten;      // force numbers 1-4, in the order written
-  std::vector<std::string> messages;   // refusals and what could not be written
+  std::vector<int> forcesWritten;     // force numbers 1-4, in the order written
+  std::vector<std::string> messages;  // refusals and what could not be written
 };
 
 enum class ElementKind { Elastic, Damping };

@@ -1,8 +1,8 @@
 #include "input/force_mod.h"
 
-#include "input/load_fields.h"
 #include <algorithm>
 #include <cmath>
+#include "input/load_fields.h"
 
 #include "engine/dynamics.h"
 #include "engine/run_problems.h"
@@ -171,7 +171,9 @@ std::string TForce_Mod::ValueHeader() const { return header_; }
 
 std::string TForce_Mod::PictureName(int item) const { return "Force" + std::to_string(item + 1) + ".bmp"; }
 
-Force_1& TForce_Mod::CurrentForce() { return BoundModel().Loads.Forces[std::clamp(CurrentItem(), 0, kLoadRecordCount - 1)]; }
+Force_1& TForce_Mod::CurrentForce() {
+  return BoundModel().Loads.Forces[std::clamp(CurrentItem(), 0, kLoadRecordCount - 1)];
+}
 
 Spring& TForce_Mod::CurrentSpring() { return Document()->Springs[std::clamp(CurrentItem(), 0, kSpringCount - 1)]; }
 
@@ -239,8 +241,8 @@ void TForce_Mod::ApplyForceCount() {
 }
 
 int TForce_Mod::ReadVector(const Edit* edit, int what) {
-  return ParseVectorNumber(edit->Text(), LangText(LangEnglish, static_cast<ProgramMessage>(what),
-                                                  {std::to_string(CurrentItem() + 1)}));
+  return ParseVectorNumber(
+      edit->Text(), LangText(LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(CurrentItem() + 1)}));
 }
 
 void TForce_Mod::StoreVectors() {
@@ -302,12 +304,15 @@ void TForce_Mod::N_FORCEExit() {
 
 void TForce_Mod::N_vectExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().ApplVector = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication)); });
+  Handle([this] {
+    CurrentForce().ApplVector = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication));
+  });
 }
 
 void TForce_Mod::N_v_vfExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().DirVector = ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection)); });
+  Handle(
+      [this] { CurrentForce().DirVector = ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection)); });
 }
 
 void TForce_Mod::Av_vfExit() {
@@ -398,4 +403,3 @@ void TForce_Mod::Btn_SprClick() {
     ShowRunProblems(run.Problems, Host(), LangEnglish);
   });
 }
-

@@ -19,7 +19,6 @@ class TForce_Mod : public ValueTableWindow {
  public:
   explicit TForce_Mod(MdiFrame* frame);
 
-
   void Local_Interface_05();
   // Shows the units of the current force (value, angle and length factors and labels).
   void Arg_t_Tip_arg();

@@ -101,8 +101,8 @@ double RowValue(const TableRow& row, const ValueScale& scale) {
 
 // ---- Grid <-> series ---------------------------------------------------------------------
 
-void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale,
-               PositionRule rule, WriteLog& log) {
+void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale, PositionRule rule,
+               WriteLog& log) {
   if (n < 1) return;
   // Read every row first: a row that cannot be read stops the write before it starts.
   std::vector<std::optional<double>> keys(static_cast<std::size_t>(n));
@@ -167,8 +167,7 @@ std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n
   return TableRow::Shown(position, value, scale);
 }
 
-bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule,
-               WriteLog& log) {
+bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, WriteLog& log) {
   if (rows.size() < 2 || s < 0 || s >= static_cast<int>(rows.size())) return false;
   const int p = ParsePosition(rows[s].position, rule);
   if (p < 0 || p >= n) return true;  // not a position of the cycle: nothing to unmark
@@ -205,4 +204,3 @@ void ShiftCycle(KeySeries& series, int n, bool left, WriteLog& log) {
   ok = series.Fill(n) && ok;
   log.Check(ok, series);
 }
-

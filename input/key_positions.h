@@ -118,8 +118,8 @@ enum class FewKeys {
 // position have no effect; every position no row lists becomes a filled position; then the
 // series is filled. Every row is read before anything is written, so a row that cannot be
 // read (ConversionError) leaves the series as it was.
-void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale,
-               PositionRule rule, WriteLog& log);
+void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale, PositionRule rule,
+               WriteLog& log);
 
 // Series -> grid (ArgToGrid): one row per key position, in position order. With too few key
 // positions the rule of `few` applies; nullopt means the table keeps the rows it has.
@@ -135,8 +135,7 @@ std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n
 
 // Delete: the position of data row s becomes a filled position (its value kept). Refused
 // (false, nothing written) unless the table has at least two rows.
-bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule,
-               WriteLog& log);
+bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, WriteLog& log);
 
 // Swaps the values of data rows a and b; each keeps its position. False when either is not
 // a row.
@@ -146,4 +145,3 @@ bool SwapValues(std::vector<TableRow>& rows, int a, int b);
 // one to the end) or right; every position becomes a key position. Nothing is written when
 // a record cannot be read.
 void ShiftCycle(KeySeries& series, int n, bool left, WriteLog& log);
-

@@ -119,8 +119,9 @@ void TKinem_Mod::BuildControls() {
   Label11 = Named(new Label(links, "Параметр вектора = параметр вектора, тип связи, значение:   r1=r2+Δr,  где Δr=120"),
                   "Label11");
   SG_vect = Named(new StringGrid(links), "SG_vect");
-  Label2 = Named(new Label(links, "Смена параметров, типа связи  - путем нажатия левой кнопки мышки или  нажатием "
-                                  "пробела в соотвествующей ячейке"),
+  Label2 = Named(new Label(links,
+                           "Смена параметров, типа связи  - путем нажатия левой кнопки мышки или  нажатием "
+                           "пробела в соотвествующей ячейке"),
                  "Label2");
   Label2->SetWordWrap(true);
   Label11->SetWordWrap(true);
@@ -215,10 +216,10 @@ void TKinem_Mod::BuildControls() {
   // Tab goes through the inputs in the order they are filled in: the contour list, the
   // contour panel, the sheet shown, the bottom panel. Tab leaves a grid rather than walking
   // its cells.
-  QWidget* chain[] = {List_contur, ComboBox1, Edit1,  ComboBox2, Edit2,          ComboBox3, Edit8,
-                      ComboBox4,   Edit5,     Edit7,  Edit11,    Edit3,          Edit12,    Edit13,
-                      DG_IVC,      SG_vect,   Local_Grid, Tribolog_charn, Button_ReView, Save_arg, Esc_arg,
-                      Edit6,       Button1,   Button2, Button3,  Button6};
+  QWidget* chain[] = {List_contur, ComboBox1, Edit1,      ComboBox2,      Edit2,         ComboBox3, Edit8,
+                      ComboBox4,   Edit5,     Edit7,      Edit11,         Edit3,         Edit12,    Edit13,
+                      DG_IVC,      SG_vect,   Local_Grid, Tribolog_charn, Button_ReView, Save_arg,  Esc_arg,
+                      Edit6,       Button1,   Button2,    Button3,        Button6};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
   for (StringGrid* g : {DG_IVC, SG_vect, Local_Grid, Tribolog_charn}) g->setTabKeyNavigation(false);
 }
@@ -228,8 +229,10 @@ void TKinem_Mod::PlaceControls() {
   // than the design's: every caption shows whole in both languages.
   const int w = width(), h = height();
   const int line = std::max(20, fontMetrics().height() + 4);  // a label
-  const int box = line + 4;                                     // an edit, a combo box, a button
-  auto textWidth = [](const QWidget* c, const std::string& text) { return WidthForText(c, QString::fromStdString(text)); };
+  const int box = line + 4;                                   // an edit, a combo box, a button
+  auto textWidth = [](const QWidget* c, const std::string& text) {
+    return WidthForText(c, QString::fromStdString(text));
+  };
   auto own = [](const QWidget* c) {
     if (auto* l = qobject_cast<const QLabel*>(c)) return WidthForText(c, l->text());
     if (auto* b = qobject_cast<const QAbstractButton*>(c)) return WidthForText(c, b->text());
@@ -653,7 +656,8 @@ void TKinem_Mod::RunPanelDraw(int mode) {
 
   const int savedPosition = m.CurrentPosition;
   if (mode == 0) m.CurrentPosition = ShownPosition();
-  const int saved[5] = {plan.PositionsMode, plan.OverlayMode, plan.NumberVectors, plan.ColourByPosition, plan.ScaleMode};
+  const int saved[5] = {plan.PositionsMode, plan.OverlayMode, plan.NumberVectors, plan.ColourByPosition,
+                        plan.ScaleMode};
   plan.PositionsMode = 0;
   plan.OverlayMode = 1;
   plan.NumberVectors = 1;
@@ -666,7 +670,8 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   PlanSources sources = PlanSourcesFrom(*doc_);
   if (program_) {
     sources.trackVectors = program_->TrackVectorList.data();
-    sources.trackVectorCount = std::min(program_->TrackVectorCount, static_cast<int32_t>(program_->TrackVectorList.size()));
+    sources.trackVectorCount =
+        std::min(program_->TrackVectorCount, static_cast<int32_t>(program_->TrackVectorList.size()));
     sources.pointSelection = program_->PointSelection.data();
     sources.pointSelectionCount =
         std::min(program_->PointSelectionCount, static_cast<int32_t>(program_->PointSelection.size()));

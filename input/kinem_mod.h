@@ -88,7 +88,7 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   void Button6Click();
 
   // ---- handlers of the contour panel ----
-  void FunctionChange(int slot);  // ComboBox1Change .. ComboBox3Change
+  void FunctionChange(int slot);      // ComboBox1Change .. ComboBox3Change
   void FunctionVectorExit(int slot);  // Edit1Exit, Edit2Exit, Edit8Exit
   void Edit5Exit();
   void Edit7Exit();
@@ -126,9 +126,9 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   double LengthFactor = 1;
   double AngleFactor = 1;
   int TrackRecomputeMarker = -1;
-  int MouseTool = 0;       // 0 none, 1 fragment zoom, 2 drawing
+  int MouseTool = 0;  // 0 none, 1 fragment zoom, 2 drawing
   int ClickCount = 0;
-  int DraftAction = 0;     // 0 none, 1 creating a contour, 2 adding vectors
+  int DraftAction = 0;  // 0 none, 1 creating a contour, 2 adding vectors
   int DraftModeOn = 0;
   int DraftVectorIndex = 0;
   int LastMouseX = 0;

@@ -230,13 +230,14 @@ void TKinem_Mod::BitBtn1Click() {
   MODEL& m = Model();
   PLAN_POL& plan = m.PlanOptions;
   const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
-  const bool fresh = count == 1 && m.Contours[std::clamp(m.ContourOrder[0], 0, kModelContourCount - 1)].VectorCount == 1;
+  const bool fresh =
+      count == 1 && m.Contours[std::clamp(m.ContourOrder[0], 0, kModelContourCount - 1)].VectorCount == 1;
   if (!fresh) {
     // Contour numbers end at 49 and the list at 50 entries: no contour is appended past them.
     const NewContourRefusal refusal = CheckNewContour(m);
     if (refusal != NewContourRefusal::None) {
       Refuse(LangText(Language(), refusal == NewContourRefusal::ListFull ? ProgramMessage::DraftContourListFull
-                                                                          : ProgramMessage::DraftLastContour49));
+                                                                         : ProgramMessage::DraftLastContour49));
       return;
     }
   }
@@ -278,8 +279,8 @@ void TKinem_Mod::BitBtn1Click() {
     c.UnknownVector[j] = 0;
     c.UnknownKind[j] = j;
   }
-  List_contur->SetText(
-      FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount)));
+  List_contur->SetText(FormatIntList(std::span<const int32_t>(m.ContourOrder), 0,
+                                     std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount)));
   Reload();
   SetButton6Caption();
   if (fresh) {

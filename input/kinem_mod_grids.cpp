@@ -179,8 +179,8 @@ bool TKinem_Mod::DG_IVCKeyDown(const KeyEvent& key) {
     Add_argClick();
   } else if (key.ctrl && (key.key == kKeySubtract || key.key == kKeyDelete)) {
     Del_argClick();
-  } else if (!key.ctrl && (key.key == kKeyReturn || key.key == kKeyLeft || key.key == kKeyRight ||
-                           key.key == kKeyUp || key.key == kKeyDown)) {
+  } else if (!key.ctrl && (key.key == kKeyReturn || key.key == kKeyLeft || key.key == kKeyRight || key.key == kKeyUp ||
+                           key.key == kKeyDown)) {
     const int col = DG_IVC->Col(), row = DG_IVC->Row();
     Change_StrDG();
     if (key.key == kKeyReturn) {
@@ -289,8 +289,8 @@ void TKinem_Mod::IvSvToGridT() {
   SG_vect->SetColCount(8);
   const int widths[8] = {52, 52, 18, 52, 52, 104, 84, 18};
   for (int col = 0; col < 8; ++col) SG_vect->SetColWidth(col, widths[col]);
-  const std::string header[8] = {LangText(l, 2310), LangText(l, 2308), "=", LangText(l, 2310),
-                                 LangText(l, 2308), LangText(l, 2309), LangText(l, 21012), " "};
+  const std::string header[8] = {LangText(l, 2310), LangText(l, 2308),  "=", LangText(l, 2310), LangText(l, 2308),
+                                 LangText(l, 2309), LangText(l, 21012), " "};
   for (int col = 0; col < 8; ++col) Show(SG_vect, col, 0, header[col]);
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];

@@ -50,20 +50,20 @@ void VariantRowLabels(int item, int switchPos1, int language, std::string& first
   second = (swapped ? branch1 : branch2) + next + upTo;
 }
 
-std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour, const Vector* table,
-                                      int vector, bool rowRewrite, int language) {
+std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour, const Vector* table, int vector,
+                                      bool rowRewrite, int language) {
   std::array<std::string, 3> marks;
   const int columns = model.Tip_Mod != 0 ? 3 : 2;
   auto mark = [&](int param, int id) {
     if (param >= 0 && param < columns) marks[param] = LangText(language, id);
   };
-  const int functionSlots = rowRewrite ? std::min(kUnknownSlotCount, 2 + (model.Tip_Mod != 0 ? 1 : 0)) : kUnknownSlotCount;
+  const int functionSlots =
+      rowRewrite ? std::min(kUnknownSlotCount, 2 + (model.Tip_Mod != 0 ? 1 : 0)) : kUnknownSlotCount;
   const bool known = ValidVector(vector);
   for (int j = 0; j < kUnknownSlotCount; ++j) {
     if (j < functionSlots && contour.UnknownVector[j] == vector && contour.UnknownKind[j] < kUnknownKindNone)
       mark(contour.UnknownKind[j], kFunctionMark);
-    if (known && table[vector].LinkSourceParam[j] != kLinkParamNone &&
-        (rowRewrite || table[vector].LinkType[j] != 9))
+    if (known && table[vector].LinkSourceParam[j] != kLinkParamNone && (rowRewrite || table[vector].LinkType[j] != 9))
       mark(j, kLinkMark);
   }
   const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
@@ -109,9 +109,10 @@ std::string ScaleText(double pixelsPerMetre) {
   const double a = std::fabs(pixelsPerMetre);
   char buffer[64];
   // Written in the C locale whatever the process locale, then given the display separator.
-  const std::to_chars_result r = a >= 1000 && a < 1e9
-                                     ? std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::fixed, 0)
-                                     : std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::general, 4);
+  const std::to_chars_result r =
+      a >= 1000 && a < 1e9
+          ? std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::fixed, 0)
+          : std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::general, 4);
   std::string text(buffer, r.ptr);
   std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
   return text;
@@ -147,8 +148,9 @@ bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, 
   number = std::trunc(number);
   if (!(number >= 0 && number <= kMaxVectorNumber)) {
     if (error)
-      *error = LangText(language, ProgramMessage::ValueOutside,
-                        {LangText(language, ProgramMessage::WhatVectorNumber), text, "0", std::to_string(kMaxVectorNumber)});
+      *error =
+          LangText(language, ProgramMessage::ValueOutside,
+                   {LangText(language, ProgramMessage::WhatVectorNumber), text, "0", std::to_string(kMaxVectorNumber)});
     return false;
   }
   vector = static_cast<int>(number);

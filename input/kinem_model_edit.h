@@ -37,8 +37,8 @@ void VariantRowLabels(int item, int switchPos1, int language, std::string& first
 // earlier one. The full reload marks no " d=" link and looks at all three function slots;
 // the rewrite of one row marks every link and looks at the first 2 + Tip_Mod slots only.
 // Only the parameters the grid has a column for (r, alpha; beta in a spatial model) are marked.
-std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour, const Vector* table,
-                                      int vector, bool rowRewrite, int language);
+std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour, const Vector* table, int vector,
+                                      bool rowRewrite, int language);
 
 // Whether a commit leaves parameter p of vector N alone: it is one of the first
 // `functionSlots` contour functions, it is linked (any type), or a model argument drives it.

@@ -10,8 +10,8 @@
 namespace {
 
 [[noreturn]] void Refuse(std::string_view text, const std::string& what, int top) {
-  throw ConversionError(LangText(LangEnglish, ProgramMessage::ValueOutside,
-                                 {what, std::string(text), "0", std::to_string(top)}));
+  throw ConversionError(
+      LangText(LangEnglish, ProgramMessage::ValueOutside, {what, std::string(text), "0", std::to_string(top)}));
 }
 
 }  // namespace

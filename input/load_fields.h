@@ -1,8 +1,8 @@
 #pragma once
-// Numbers of the loads windows typed into their edits, and the heading of their value column: a vector number, which must name an
-// entry of the vector table, and a count of records in use, which is never negative and is
-// cut to the records there are. Anything else is refused (ConversionError with the message
-// that names the field), so that nothing outside the tables is ever stored.
+// Numbers of the loads windows typed into their edits, and the heading of their value column: a vector number, which
+// must name an entry of the vector table, and a count of records in use, which is never negative and is cut to the
+// records there are. Anything else is refused (ConversionError with the message that names the field), so that nothing
+// outside the tables is ever stored.
 #include <string>
 #include <string_view>
 

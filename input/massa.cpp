@@ -43,9 +43,10 @@ TMassa::TMassa(MdiFrame* frame) : MdiChildForm(frame) {
     const char* text;
     int x, y;
   };
-  const Row rows[] = {{&Label9, &Edit4, "Label9", "Edit4", "Jx=", 8, 22},    {&Label5, &Edit5, "Label5", "Edit5", "Jy=", 130, 22},
-                      {&Label8, &Edit6, "Label8", "Edit6", "Jz=", 252, 22},  {&Label10, &Edit7, "Label10", "Edit7", "Jxy=", 8, 52},
-                      {&Label11, &Edit8, "Label11", "Edit8", "Jyz=", 130, 52}, {&Label14, &Edit9, "Label14", "Edit9", "Jxz=", 252, 52}};
+  const Row rows[] = {
+      {&Label9, &Edit4, "Label9", "Edit4", "Jx=", 8, 22},      {&Label5, &Edit5, "Label5", "Edit5", "Jy=", 130, 22},
+      {&Label8, &Edit6, "Label8", "Edit6", "Jz=", 252, 22},    {&Label10, &Edit7, "Label10", "Edit7", "Jxy=", 8, 52},
+      {&Label11, &Edit8, "Label11", "Edit8", "Jyz=", 130, 52}, {&Label14, &Edit9, "Label14", "Edit9", "Jxz=", 252, 52}};
   for (const Row& r : rows) {
     *r.label = Placed(new Label(GroupBox1), r.labelName, r.x, r.y + 2, 34, 20);
     (*r.label)->SetCaption(r.text);
@@ -124,7 +125,8 @@ void TMassa::BindModel(const OpenRequest& request) {
   List_contur->SetText(FormatIntList(std::span<const int32_t>(doc_->ActiveVectors, kActiveVectorsSize), 0, count));
   GroupBox1->SetCaption(Text(2404) + InertiaUnitName(m.Units));
   const bool spatial = m.Tip_Mod != 0;
-  for (QWidget* w : std::initializer_list<QWidget*>{Label9, Label10, Label5, Label11, Label14, Edit4, Edit5, Edit7, Edit8, Edit9}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Label9, Label10, Label5, Label11, Label14, Edit4, Edit5, Edit7, Edit8, Edit9}) {
     w->setEnabled(spatial);
     w->setVisible(spatial);
   }
@@ -139,7 +141,8 @@ void TMassa::VectToPanel() {
   GroupBox3->SetCaption(Text(2308) + " N " + std::to_string(currentVector_));
   GroupBox2->SetCaption(Text(2406) + std::to_string(c + 1));
   Edit* inertia[6] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
-  for (int i = 0; i < 6; ++i) inertia[i]->SetText(FormatByQuantity(u, kInertiaQ, mass.Inertia[i] * InertiaUnitFactor(u)));
+  for (int i = 0; i < 6; ++i)
+    inertia[i]->SetText(FormatByQuantity(u, kInertiaQ, mass.Inertia[i] * InertiaUnitFactor(u)));
   Edit10->SetText(std::to_string(mass.CentreCount));
   Label4->SetCaption(Text(2407) + MassUnitName(u));
   Edit1->SetText(FormatByQuantity(u, kMassQ, mass.Masses[c] * MassUnitFactor(u)));
@@ -261,9 +264,7 @@ void TMassa::Save_argClick() {
   Close();
 }
 
-void TMassa::Esc_argClick() {
-  Close();
-}
+void TMassa::Esc_argClick() { Close(); }
 
 void TMassa::FormClose() {
   MassaOpen = 0;

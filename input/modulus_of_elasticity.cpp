@@ -7,7 +7,8 @@
 
 TModulus_of_elasticity::TModulus_of_elasticity(MdiFrame* frame)
     : ElementTableWindow(frame, ElementTableOptions("TModulus_of_elasticity", &ModulusOfElasticityOpen, false),
-                         {ElementKind::Elastic, "Коэффициенты упругости",
+                         {ElementKind::Elastic,
+                          "Коэффициенты упругости",
                           {"№ пол.", " Длина, %s ", " Лин.жесткость ", " Угл.жесткость "},
                           {50, 80, 104, 104}}) {
   LabelMoment = new Label(GroupBox3, "№ момента");

@@ -1,7 +1,7 @@
 #include "input/moments_mod.h"
 
-#include "input/load_fields.h"
 #include <algorithm>
+#include "input/load_fields.h"
 
 #include "model/model_document.h"
 #include "model/text_utils.h"
@@ -170,7 +170,8 @@ int TMoments_Mod::ReadVector() {
 int TMoments_Mod::ReadPlane() {
   const int plane = Tip_arg->ItemIndex();
   if (plane < 0 || plane > 2)
-    throw ConversionError(Outside(static_cast<int>(ProgramMessage::WhatMomentPlane), Tip_arg->currentText().toStdString(), 2));
+    throw ConversionError(
+        Outside(static_cast<int>(ProgramMessage::WhatMomentPlane), Tip_arg->currentText().toStdString(), 2));
   return plane;
 }
 
@@ -215,4 +216,3 @@ void TMoments_Mod::StepMoment(int delta) {
     if (BoundModel().Loads.MomentCount > 0) StepItem(delta);
   });
 }
-

@@ -20,11 +20,11 @@
 
 enum class MotionLawRefusal {
   None,
-  NoCycleTime,        // the working time of the last position is not after the first
-  TooFewPositions,    // a cycle of fewer than two positions
-  NoRoomForLaws,      // no two arguments follow the current one
-  KindNotExtendable,  // only lengths and angles (kinds 0-2) have a velocity and acceleration kind
-  AnglesTakeConstant, // profile 3 on a kind other than a length
+  NoCycleTime,         // the working time of the last position is not after the first
+  TooFewPositions,     // a cycle of fewer than two positions
+  NoRoomForLaws,       // no two arguments follow the current one
+  KindNotExtendable,   // only lengths and angles (kinds 0-2) have a velocity and acceleration kind
+  AnglesTakeConstant,  // profile 3 on a kind other than a length
   UnknownProfile,
 };
 

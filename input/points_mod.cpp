@@ -1,9 +1,9 @@
 #include "input/points_mod.h"
 
-#include "input/load_fields.h"
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
+#include "input/load_fields.h"
 
 #include "engine/run_problems.h"
 #include "graphs/calc/series_charts.h"
@@ -168,9 +168,12 @@ void TPoints_Mod::BindModel(const OpenRequest& request) {
 void TPoints_Mod::SetShownFactors(int channel) {
   const ED_IZM& u = Model().Units;
   angleFactor_ = AngleUnitFactor(u);
-  if (channel == 3) valueFactor_ = VelocityUnitFactor(u), quantity_ = 2;
-  else if (channel == 6) valueFactor_ = AccelerationUnitFactor(u), quantity_ = 3;
-  else valueFactor_ = LengthUnitFactor(u), quantity_ = 0;
+  if (channel == 3)
+    valueFactor_ = VelocityUnitFactor(u), quantity_ = 2;
+  else if (channel == 6)
+    valueFactor_ = AccelerationUnitFactor(u), quantity_ = 3;
+  else
+    valueFactor_ = LengthUnitFactor(u), quantity_ = 0;
 }
 
 void TPoints_Mod::ShowHeaders() {
@@ -190,7 +193,8 @@ void TPoints_Mod::ShowHeaders() {
     if (spatial) DG_ARG->SetCell(3, 0, "  " + Text(230902) + ", " + AngleUnitName(u));
   } else {
     const char* names[3][3] = {{"X", "Y", "Z"}, {"Vx", "Vy", "Vz"}, {"Wx", "Wy", "Wz"}};
-    for (int j = 0; j < (spatial ? 3 : 2); ++j) DG_ARG->SetCell(j + 1, 0, std::string("  ") + names[c / 3][j] + ", " + unit);
+    for (int j = 0; j < (spatial ? 3 : 2); ++j)
+      DG_ARG->SetCell(j + 1, 0, std::string("  ") + names[c / 3][j] + ", " + unit);
   }
 }
 
@@ -334,9 +338,7 @@ void TPoints_Mod::Button_ReViewClick() {
   RunPanelDraw(0);
 }
 
-int TPoints_Mod::ReadPointCount() const {
-  return ParseRecordCount(N_POINT->Text(), kUserPointCount, Text(2900));
-}
+int TPoints_Mod::ReadPointCount() const { return ParseRecordCount(N_POINT->Text(), kUserPointCount, Text(2900)); }
 
 void TPoints_Mod::N_POINTExit() {
   if (!doc_ || IsClosing()) return;

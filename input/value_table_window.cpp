@@ -497,9 +497,7 @@ void ValueTableWindow::PRN_RTF_Image() {
   Close();
 }
 
-void ValueTableWindow::CsvClick() {
-  OpenCsvImport(Frame(), this);
-}
+void ValueTableWindow::CsvClick() { OpenCsvImport(Frame(), this); }
 
 // ---- closing -------------------------------------------------------------------------------
 

@@ -49,23 +49,23 @@ struct MODEL;
 struct ProgramSettings;
 
 struct TableOptions {
-  const char* className = "";       // Qt object name (the design's class name)
-  int32_t* openFlag = nullptr;      // window-open flag, cleared when the window closes
-  bool intermediate = false;        // edits Model_dop
+  const char* className = "";   // Qt object name (the design's class name)
+  int32_t* openFlag = nullptr;  // window-open flag, cleared when the window closes
+  bool intermediate = false;    // edits Model_dop
   FewKeys fewKeys = FewKeys::EndRows;
   PositionRule positions = PositionRule::Lenient;
-  bool reopenCurrent = true;        // the shown series is closed and reopened read-write (else opened if closed)
-  bool itemStepping = false;        // previous / next item
-  bool cycleShift = false;          // SB_Anakonda0 / SB_AnakondaN
-  bool picture = false;             // PictureButton
-  bool csvImport = false;           // CsvButton
-  bool writeGridOnClose = true;     // the close writes the grid (and the window's edits)
+  bool reopenCurrent = true;          // the shown series is closed and reopened read-write (else opened if closed)
+  bool itemStepping = false;          // previous / next item
+  bool cycleShift = false;            // SB_Anakonda0 / SB_AnakondaN
+  bool picture = false;               // PictureButton
+  bool csvImport = false;             // CsvButton
+  bool writeGridOnClose = true;       // the close writes the grid (and the window's edits)
   bool keepOpenWhenNotSaved = false;  // Save leaves the window open when a write failed
-  bool frameEveryDraw = false;      // the chart frame is drawn afresh on every call
-  bool highlightNextStep = true;    // mode 0 highlights the step leaving the selected position
-  bool reportPass = true;           // ReportImagesMode skips the first plot of BindModel
-  int chartRightMargin = 15;        // the chart ends this far from the window's right edge
-  int clientWidth = 786;            // design client size
+  bool frameEveryDraw = false;        // the chart frame is drawn afresh on every call
+  bool highlightNextStep = true;      // mode 0 highlights the step leaving the selected position
+  bool reportPass = true;             // ReportImagesMode skips the first plot of BindModel
+  int chartRightMargin = 15;          // the chart ends this far from the window's right edge
+  int clientWidth = 786;              // design client size
   int clientHeight = 502;
   int panelWidth = 261;
 };

@@ -12,10 +12,10 @@ class Label;
 class Edit;
 
 struct WorkingTimeSettings {
-  bool fixedHeader = false;   // " Time, <unit label> " in every language
-  bool showSpeed = true;      // filling the grid shows the speed of the period
+  bool fixedHeader = false;  // " Time, <unit label> " in every language
+  bool showSpeed = true;     // filling the grid shows the speed of the period
   bool redrawAfterSpeed = true;
-  int captionSuffixId = -1;   // appended to caption 22 without a blank
+  int captionSuffixId = -1;  // appended to caption 22 without a blank
 };
 
 class WorkingTimeWindow : public ValueTableWindow {

@@ -14,21 +14,21 @@
 constexpr int kArgFileNameSize = 256;
 
 struct Arg {
-    int32_t FileHandle;       // run-time handle of the open series file; 0 on disk, ignored when read
-    int32_t VectorNo;         // vector driven by the series
-    int32_t ParamKind;        // kind of argument 0-11 (r, alpha, beta, their rates, accelerations, links)
-    int32_t SpareWord;        // kept for the file layout
-    int32_t PointStyle;       // 0 cross, 1 line from the previous point, 2 thick line with markers
-    int32_t TextLines;        // text lines kept free under the chart, 10 px each
-    int32_t DisplayOption;
-    int32_t GridAxes;         // chart axis code
-    int32_t SeparateRanges;   // three-column series only
-    int32_t EqualScale;       // 1: same scale on both chart axes
-    int32_t ChartRect[4];     // left, right, top, bottom, px
-    char FileName[kArgFileNameSize];  // series file name relative to the model folder (Windows-1251)
-    Graf Curve;               // previous and current point read from the file
+  int32_t FileHandle;  // run-time handle of the open series file; 0 on disk, ignored when read
+  int32_t VectorNo;    // vector driven by the series
+  int32_t ParamKind;   // kind of argument 0-11 (r, alpha, beta, their rates, accelerations, links)
+  int32_t SpareWord;   // kept for the file layout
+  int32_t PointStyle;  // 0 cross, 1 line from the previous point, 2 thick line with markers
+  int32_t TextLines;   // text lines kept free under the chart, 10 px each
+  int32_t DisplayOption;
+  int32_t GridAxes;                 // chart axis code
+  int32_t SeparateRanges;           // three-column series only
+  int32_t EqualScale;               // 1: same scale on both chart axes
+  int32_t ChartRect[4];             // left, right, top, bottom, px
+  char FileName[kArgFileNameSize];  // series file name relative to the model folder (Windows-1251)
+  Graf Curve;                       // previous and current point read from the file
 
-    Arg();
+  Arg();
 };
 
 #pragma pack(pop)

@@ -13,8 +13,8 @@ namespace {
 // black, green, blue, maroon, aqua, red, gray, yellow, purple, silver, lime, teal, navy,
 // fuchsia, silver, olive, gray
 constexpr std::array<int32_t, kDefaultColorRows> kDefaultColors = {
-    0,        32768,    16711680, 128,      16776960, 255,      8421504,  65535,   8388736,
-    12632256, 65280,    8421376,  8388608,  16711935, 12632256, 32896,    8421504,
+    0,        32768, 16711680, 128,     16776960, 255,      8421504, 65535,   8388736,
+    12632256, 65280, 8421376,  8388608, 16711935, 12632256, 32896,   8421504,
 };
 
 constexpr ColorTableData DefaultData() {

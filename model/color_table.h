@@ -49,11 +49,11 @@ int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFo
 
 // What reading one colour-table file found.
 struct ColorTableRead {
-  bool opened = false;   // the file existed and was opened
-  int32_t rows = 0;      // complete rows read
-  bool cutRow = false;   // the file ends after the first colour of a row
-  int badLine = 0;       // the line that is not a decimal integer (reading stopped there), or 0
-  std::string reason;    // why that line was refused
+  bool opened = false;  // the file existed and was opened
+  int32_t rows = 0;     // complete rows read
+  bool cutRow = false;  // the file ends after the first colour of a row
+  int badLine = 0;      // the line that is not a decimal integer (reading stopped there), or 0
+  std::string reason;   // why that line was refused
 };
 
 // Reads `file` into table as ReadColorTable does, without putting defaults in place of a

@@ -23,8 +23,8 @@ constexpr ConfigSetting Text(const char* name, int line, std::string ModelConfig
 constexpr ConfigSetting Strict(const char* name, int line, int32_t ModelConfig::*field, int32_t d) {
   return {name, line, ConfigLineType::Strict, nullptr, field, nullptr, double(d), -1, "", kIntMin, kIntMax};
 }
-constexpr ConfigSetting Number(const char* name, int line, int32_t ModelConfig::*field, int32_t d,
-                               int32_t lo = kIntMin, int32_t hi = kIntMax) {
+constexpr ConfigSetting Number(const char* name, int line, int32_t ModelConfig::*field, int32_t d, int32_t lo = kIntMin,
+                               int32_t hi = kIntMax) {
   return {name, line, ConfigLineType::Number, nullptr, field, nullptr, double(d), -1, "", lo, hi};
 }
 constexpr ConfigSetting Real(const char* name, int line, double ModelConfig::*field, double d) {
@@ -128,8 +128,12 @@ void SetDefault(ModelConfig& config, const ConfigSetting& s) {
       config.*s.text = s.defaultTextId >= 0 ? LangText(0, s.defaultTextId) : std::string(s.defaultText);
       break;
     case ConfigLineType::Strict:
-    case ConfigLineType::Number: config.*s.integer = static_cast<int32_t>(s.defaultNumber); break;
-    case ConfigLineType::Real: config.*s.real = s.defaultNumber; break;
+    case ConfigLineType::Number:
+      config.*s.integer = static_cast<int32_t>(s.defaultNumber);
+      break;
+    case ConfigLineType::Real:
+      config.*s.real = s.defaultNumber;
+      break;
   }
 }
 
@@ -167,10 +171,16 @@ std::string ConfigIniText(const ModelConfig& config) {
   std::string text;
   for (const ConfigSetting& s : kSettings) {
     switch (s.type) {
-      case ConfigLineType::Text: text += OneLine(config.*s.text); break;
+      case ConfigLineType::Text:
+        text += OneLine(config.*s.text);
+        break;
       case ConfigLineType::Strict:
-      case ConfigLineType::Number: text += FormatInt(config.*s.integer); break;
-      case ConfigLineType::Real: text += FormatG(config.*s.real); break;
+      case ConfigLineType::Number:
+        text += FormatInt(config.*s.integer);
+        break;
+      case ConfigLineType::Real:
+        text += FormatG(config.*s.real);
+        break;
     }
     text += "\r\n";
   }
@@ -198,13 +208,21 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
   std::string firstReason;
   for (const ConfigSetting& s : kSettings) {
     if (!in.ReadTextLine(line)) break;  // an earlier, shorter file
-    line = Cp1251ToUtf8(line);  // numbers are ASCII either way; messages stay UTF-8
+    line = Cp1251ToUtf8(line);          // numbers are ASCII either way; messages stay UTF-8
     try {
       switch (s.type) {
-        case ConfigLineType::Text: config.*s.text = line; break;
-        case ConfigLineType::Strict: config.*s.integer = ParseStrictInt(line); break;
-        case ConfigLineType::Number: config.*s.integer = std::clamp(NumberToInt(line), s.min, s.max); break;
-        case ConfigLineType::Real: config.*s.real = ParseNumber(line); break;
+        case ConfigLineType::Text:
+          config.*s.text = line;
+          break;
+        case ConfigLineType::Strict:
+          config.*s.integer = ParseStrictInt(line);
+          break;
+        case ConfigLineType::Number:
+          config.*s.integer = std::clamp(NumberToInt(line), s.min, s.max);
+          break;
+        case ConfigLineType::Real:
+          config.*s.real = ParseNumber(line);
+          break;
       }
     } catch (const ConversionError& e) {
       // One bad line does not cost the model its other settings: it takes its default.
@@ -215,8 +233,9 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
     ++result.linesRead;
   }
   if (!result.replacedLines.empty())
-    result.error = LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
-                            {LineRanges(result.replacedLines), std::to_string(result.replacedLines.front()), firstReason});
+    result.error =
+        LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
+                 {LineRanges(result.replacedLines), std::to_string(result.replacedLines.front()), firstReason});
   result.placePanels = result.linesRead == kConfigLineCount;
   return result;
 }

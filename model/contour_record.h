@@ -11,35 +11,35 @@
 
 // Result of the last attempt to close a contour.
 struct Close_Contur {
-    int32_t Broken;       // 1 when the last solve failed to close the contour
-    int32_t Vector;       // the vector whose length must change
-    double LengthChange;  // length change needed, m (positive: lengthen)
+  int32_t Broken;       // 1 when the last solve failed to close the contour
+  int32_t Vector;       // the vector whose length must change
+  double LengthChange;  // length change needed, m (positive: lengthen)
 
-    Close_Contur();
+  Close_Contur();
 };
 
 constexpr int kContourVectorMax = 20;  // vectors of one contour
 constexpr int kUnknownSlotCount = 3;
-constexpr int kUnknownKindNone = 3;    // an unknown slot without a parameter
+constexpr int kUnknownKindNone = 3;  // an unknown slot without a parameter
 
 struct CONTUR {
-    int32_t VectorCount;                  // 1-20
-    int32_t Vectors[kContourVectorMax];    // vector numbers 1-500 in contour order
-    int32_t TypeCode;                     // solver type code (0 not classified)
-    int32_t VariantCode;                  // configured assembly variant 1-6
-    int32_t VariantNow;                   // effective branch 1 or 2 at the last solved position
-    int32_t Reserved96[2];                // kept for the file layout
-    int32_t SwitchPos1;                   // position after which the branch changes
-    int32_t SwitchPos2;                   // position after which it changes back
-    int32_t Reserved112[2];               // kept for the file layout
-    int32_t UnknownVector[kUnknownSlotCount];  // vector of each unknown slot
-    int32_t UnknownKind[kUnknownSlotCount];    // 0 r, 1 alpha, 2 beta, 3 none
-    int32_t StartMode;                    // 0 absolute start point, 1 at the end of StartVector
-    int32_t StartVector;
-    double Start[3];                      // X0, Y0, Z0, or offsets from the end of StartVector
-    Close_Contur Failure;                 // result of the last closure attempt
+  int32_t VectorCount;                       // 1-20
+  int32_t Vectors[kContourVectorMax];        // vector numbers 1-500 in contour order
+  int32_t TypeCode;                          // solver type code (0 not classified)
+  int32_t VariantCode;                       // configured assembly variant 1-6
+  int32_t VariantNow;                        // effective branch 1 or 2 at the last solved position
+  int32_t Reserved96[2];                     // kept for the file layout
+  int32_t SwitchPos1;                        // position after which the branch changes
+  int32_t SwitchPos2;                        // position after which it changes back
+  int32_t Reserved112[2];                    // kept for the file layout
+  int32_t UnknownVector[kUnknownSlotCount];  // vector of each unknown slot
+  int32_t UnknownKind[kUnknownSlotCount];    // 0 r, 1 alpha, 2 beta, 3 none
+  int32_t StartMode;                         // 0 absolute start point, 1 at the end of StartVector
+  int32_t StartVector;
+  double Start[3];       // X0, Y0, Z0, or offsets from the end of StartVector
+  Close_Contur Failure;  // result of the last closure attempt
 
-    CONTUR();
+  CONTUR();
 };
 
 #pragma pack(pop)

@@ -56,15 +56,26 @@ std::string Utf8ToCp1251(std::string_view in) {
     const auto b = static_cast<unsigned char>(in[i]);
     int len = 0;
     char32_t cp = 0;
-    if (b < 0x80) { len = 1; cp = b; }
-    else if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; }
+    if (b < 0x80) {
+      len = 1;
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      len = 2;
+      cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3;
+      cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4;
+      cp = b & 0x07;
+    }
     bool ok = len > 0 && i + len <= in.size();
     for (int k = 1; ok && k < len; ++k) {
       const auto c = static_cast<unsigned char>(in[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
+      if ((c & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (c & 0x3F);
     }
     if (!ok) {
       out += '?';
@@ -82,9 +93,12 @@ std::string Cp1251ToUtf8(std::string_view in) {
   out.reserve(in.size() * 2);
   for (char ch : in) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) out += ch;
-    else if (kHigh[b - 0x80] == 0) AppendUtf8(out, 0xFFFD);
-    else AppendUtf8(out, kHigh[b - 0x80]);
+    if (b < 0x80)
+      out += ch;
+    else if (kHigh[b - 0x80] == 0)
+      AppendUtf8(out, 0xFFFD);
+    else
+      AppendUtf8(out, kHigh[b - 0x80]);
   }
   return out;
 }

@@ -19,6 +19,10 @@ void SetFixedText(char* field, std::size_t capacity, std::string_view utf8);
 std::string GetFixedText(const char* field, std::size_t capacity);
 
 template <std::size_t N>
-inline void SetFixedText(char (&field)[N], std::string_view utf8) { SetFixedText(field, N, utf8); }
+inline void SetFixedText(char (&field)[N], std::string_view utf8) {
+  SetFixedText(field, N, utf8);
+}
 template <std::size_t N>
-inline std::string GetFixedText(const char (&field)[N]) { return GetFixedText(field, N); }
+inline std::string GetFixedText(const char (&field)[N]) {
+  return GetFixedText(field, N);
+}

@@ -9,35 +9,35 @@
 #pragma pack(push, 4)
 
 struct DVS {
-    int32_t EngineType;          // 0 two-stroke, 1 four-stroke
-    int32_t ForceNo;             // model force record 1-4 that receives the gas force
-    int32_t CrankVector;
-    int32_t PistonVector;
-    int32_t DiagramBasis;        // 0 by piston stroke, 1 by working-chamber height
-    int32_t OpposedVector;       // opposed piston or cylinder sleeve, with basis 1
-    int32_t TwoForces;           // 1: the force is also written, reversed, into the next record
-    int32_t Reserved28;
-    double Displacement;         // working volume, cm^3
-    double Power;                // kW
-    double Speed;                // rev/min
-    double IntakeBefore;         // crank angles, rad
-    double IntakeAfter;
-    double ExhaustBefore;
-    double ExhaustAfter;
-    double Reserved88;
-    double IgnitionAdvance;      // before top dead centre, rad
-    double CombustionPhase;      // full combustion phase, rad
-    double PistonDiameter;       // m
-    double CompressionRatio;
-    double PressureGrowth;       // pressure growth coefficient of combustion
-    double InitialPressure;      // Pa
-    double CompressionExponent;
-    double ExpansionExponent;
-    double BoostRatio;           // turbocharge compression ratio
-    double CombustionExpansion;  // 1.0: account for expansion during combustion
-    double Reserved176;
+  int32_t EngineType;  // 0 two-stroke, 1 four-stroke
+  int32_t ForceNo;     // model force record 1-4 that receives the gas force
+  int32_t CrankVector;
+  int32_t PistonVector;
+  int32_t DiagramBasis;   // 0 by piston stroke, 1 by working-chamber height
+  int32_t OpposedVector;  // opposed piston or cylinder sleeve, with basis 1
+  int32_t TwoForces;      // 1: the force is also written, reversed, into the next record
+  int32_t Reserved28;
+  double Displacement;  // working volume, cm^3
+  double Power;         // kW
+  double Speed;         // rev/min
+  double IntakeBefore;  // crank angles, rad
+  double IntakeAfter;
+  double ExhaustBefore;
+  double ExhaustAfter;
+  double Reserved88;
+  double IgnitionAdvance;  // before top dead centre, rad
+  double CombustionPhase;  // full combustion phase, rad
+  double PistonDiameter;   // m
+  double CompressionRatio;
+  double PressureGrowth;   // pressure growth coefficient of combustion
+  double InitialPressure;  // Pa
+  double CompressionExponent;
+  double ExpansionExponent;
+  double BoostRatio;           // turbocharge compression ratio
+  double CombustionExpansion;  // 1.0: account for expansion during combustion
+  double Reserved176;
 
-    DVS();
+  DVS();
 };
 
 #pragma pack(pop)

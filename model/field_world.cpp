@@ -34,8 +34,9 @@ ElementFileRead ParseElementFile(const std::string& name, const std::string& byt
                                  std::string& error) {
   const std::size_t size = bytes.size();
   if (size > std::size_t(kElementFileSize) || size % kElementRecordSize != 0) {
-    error = LangText(0, ProgramMessage::kElementFileSize,
-                     {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
+    error =
+        LangText(0, ProgramMessage::kElementFileSize,
+                 {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
     return ElementFileRead::Refused;
   }
   const int count = static_cast<int>(size / kElementRecordSize);
@@ -73,8 +74,9 @@ ElementFileRead ReadElementFile(const fs::path& path, ElementTable& table, std::
     return ElementFileRead::Refused;
   }
   if (size > std::uintmax_t(kElementFileSize)) {
-    error = LangText(0, ProgramMessage::kElementFileSize,
-                     {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
+    error =
+        LangText(0, ProgramMessage::kElementFileSize,
+                 {name, std::to_string(size), std::to_string(kElementRecordSize), std::to_string(kElementFileSize)});
     return ElementFileRead::Refused;
   }
   std::string bytes;

@@ -422,8 +422,8 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
         fs::rename(temp, file, ec);
         if (ec) {
           if (error)
-            *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished,
-                              {folder.string(), NotWritten(name, Reason(ec))});
+            *error =
+                LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), NotWritten(name, Reason(ec))});
           return RecoveryResult::Failed;
         }
       }

@@ -2,10 +2,14 @@
 
 const char* FpErrorName(FpError e) {
   switch (e) {
-    case FpError::Invalid: return "invalid operation";
-    case FpError::DivByZero: return "division by zero";
-    case FpError::Overflow: return "overflow";
-    case FpError::None: break;
+    case FpError::Invalid:
+      return "invalid operation";
+    case FpError::DivByZero:
+      return "division by zero";
+    case FpError::Overflow:
+      return "overflow";
+    case FpError::None:
+      break;
   }
   return "";
 }

@@ -13,145 +13,145 @@
 // One curve: two quantities plotted against each other over the positions of a cycle. The
 // same record is the current/previous point of every per-position series.
 struct Graf {
-    int32_t Operation;    // sums set: 0-4 ("+-*/^"); the other kinds set 1; legend shows it below 5
-    int32_t XVector;      // X vector number 1-500; hinge index 0/1 for the reaction codes 5-7
-    int32_t YVector;      // Y vector number; vector whose reaction is plotted for codes 5-7
-    int32_t XCode;        // X quantity code, -3 .. 7 (see CurveCode)
-    int32_t YCode;        // Y quantity code
-    int32_t XComponent;   // 0 r, 1 alpha, 2 beta (meaning depends on the code)
-    int32_t YComponent;
-    int32_t PrevDefined;  // previous point's key flag (series records)
-    int32_t CurDefined;   // current point's key flag
-    int32_t Hidden;       // non-zero: computed but neither drawn, framed nor listed
-    double OriginX;       // screen origin, pixels
-    double OriginY;
-    double OffsetX;       // value offset, in plotted units
-    double OffsetY;
-    double PrevX;
-    double CurX;
-    double PrevY;
-    double CurY;
-    double YMin;
-    double YMax;
-    double XMin;
-    double XMax;
-    double ScaleX;        // pixels per plotted unit
-    double ScaleY;
+  int32_t Operation;   // sums set: 0-4 ("+-*/^"); the other kinds set 1; legend shows it below 5
+  int32_t XVector;     // X vector number 1-500; hinge index 0/1 for the reaction codes 5-7
+  int32_t YVector;     // Y vector number; vector whose reaction is plotted for codes 5-7
+  int32_t XCode;       // X quantity code, -3 .. 7 (see CurveCode)
+  int32_t YCode;       // Y quantity code
+  int32_t XComponent;  // 0 r, 1 alpha, 2 beta (meaning depends on the code)
+  int32_t YComponent;
+  int32_t PrevDefined;  // previous point's key flag (series records)
+  int32_t CurDefined;   // current point's key flag
+  int32_t Hidden;       // non-zero: computed but neither drawn, framed nor listed
+  double OriginX;       // screen origin, pixels
+  double OriginY;
+  double OffsetX;  // value offset, in plotted units
+  double OffsetY;
+  double PrevX;
+  double CurX;
+  double PrevY;
+  double CurY;
+  double YMin;
+  double YMax;
+  double XMin;
+  double XMax;
+  double ScaleX;  // pixels per plotted unit
+  double ScaleY;
 
-    Graf();
+  Graf();
 };
 
 // Quantity codes of a curve axis.
 enum CurveCode : int32_t {
-    CurveCodeNone = -3,
-    CurveCodeTime = -2,
-    CurveCodePosition = -1,
-    CurveCodeParameter = 0,
-    CurveCodeVelocity = 1,
-    CurveCodeAcceleration = 2,
-    CurveCodeEndCoordinate = 3,
-    CurveCodeEndDistance = 4,
-    CurveCodeReaction = 5,
-    CurveCodeReactionComponent = 6,
-    CurveCodeReactionMagnitude = 7,
+  CurveCodeNone = -3,
+  CurveCodeTime = -2,
+  CurveCodePosition = -1,
+  CurveCodeParameter = 0,
+  CurveCodeVelocity = 1,
+  CurveCodeAcceleration = 2,
+  CurveCodeEndCoordinate = 3,
+  CurveCodeEndDistance = 4,
+  CurveCodeReaction = 5,
+  CurveCodeReactionComponent = 6,
+  CurveCodeReactionMagnitude = 7,
 };
 
 // Graph-kind numbers that the dispatcher of the graph computations switches on.
 enum GraphKind : int32_t {
-    GraphKindDependencies = 0,
-    GraphKindSums = 1,
-    GraphKindAngleDifferences = 2,
-    GraphKindReducedLoads = 3,
-    GraphKindDynParams = 4,
-    GraphKindReactions = 5,
-    GraphKindKinDiagrams = 10,
+  GraphKindDependencies = 0,
+  GraphKindSums = 1,
+  GraphKindAngleDifferences = 2,
+  GraphKindReducedLoads = 3,
+  GraphKindDynParams = 4,
+  GraphKindReactions = 5,
+  GraphKindKinDiagrams = 10,
 };
 
-constexpr int kGraphSetCurveMax = 6;          // curves of a graph set
+constexpr int kGraphSetCurveMax = 6;             // curves of a graph set
 constexpr int kGraphSetPositionFlagCount = 200;  // positions 0-199 have a selection flag
 constexpr int kGraphSetLetterCount = 40;
 
 // A graph set: up to six curves with common settings.
 struct ZAV {
-    char Letters[kGraphSetLetterCount];   // letter table of the kind's quantities (Windows-1251, no zero needed)
-    int32_t PositionsMode;          // 0 every position; 1 only positions whose flag is 1
-    int32_t ViewMode;               // 0 cross, 1 line from the previous point, 2 moving marker
-    int32_t CurveCount;             // 1-6
-    int32_t InitFlag;               // 1 at construction; no graph code reads it
-    int32_t GridAxes;               // 0 guide lines, 3 grid, 4 frame and axes, 5 both
-    int32_t ScaleMode;              // 0 common ranges, 1 separate, 2 dependent scales
-    int32_t EqualScale;             // 1: both axes of a curve take the smaller scale
-    int32_t PositionSelected[kGraphSetPositionFlagCount];
-    int32_t PlotRect[4];            // left, right, top, bottom, pixels
-    Graf Curves[kGraphSetCurveMax];
+  char Letters[kGraphSetLetterCount];  // letter table of the kind's quantities (Windows-1251, no zero needed)
+  int32_t PositionsMode;               // 0 every position; 1 only positions whose flag is 1
+  int32_t ViewMode;                    // 0 cross, 1 line from the previous point, 2 moving marker
+  int32_t CurveCount;                  // 1-6
+  int32_t InitFlag;                    // 1 at construction; no graph code reads it
+  int32_t GridAxes;                    // 0 guide lines, 3 grid, 4 frame and axes, 5 both
+  int32_t ScaleMode;                   // 0 common ranges, 1 separate, 2 dependent scales
+  int32_t EqualScale;                  // 1: both axes of a curve take the smaller scale
+  int32_t PositionSelected[kGraphSetPositionFlagCount];
+  int32_t PlotRect[4];  // left, right, top, bottom, pixels
+  Graf Curves[kGraphSetCurveMax];
 
-    ZAV();
+  ZAV();
 };
 
 // Reactions graph set: a plain set whose curves use codes 0-2 for the reaction quantities.
 struct ZAV_RV : ZAV {
-    ZAV_RV();
+  ZAV_RV();
 };
 
 // Reduced loads and reduced inertia (graph kind 3).
 struct Pr_n_i : ZAV {
-    double Sum1;   // power of the loads
-    double Sum2;   // sum of m*v^2 + J*w^2 of the links
-    double Sum3;   // added to the first sum by the curves of type 3
+  double Sum1;  // power of the loads
+  double Sum2;  // sum of m*v^2 + J*w^2 of the links
+  double Sum3;  // added to the first sum by the curves of type 3
 
-    Pr_n_i();
+  Pr_n_i();
 };
 
 // Dynamic indicators of one curve, kept up to date by the energy step.
 struct Graf_Dinam_2 {
-    int32_t VectorNo;        // vector of the coordinate (copied from the curve's Y vector)
-    int32_t Component;       // 0 translational, otherwise rotational
-    double PrevLoad;         // reduced force or moment at the previous position
-    double Load;             // reduced force or moment at the current position
-    double PrevInertia;      // reduced inertia at the previous position
-    double Inertia;          // reduced inertia at the current position
-    double ResistLoad;       // force or moment of useful resistance
-    double DriveSpeed;       // drive speed (zeroed at the start of the speed pass)
-    double CycleTime;
-    double PrevCoordinate;   // coordinate at the previous position
-    double AreaAbove;        // positive work so far
-    double AreaBelow;        // negative work so far; also the plotted value
-    double FlywheelInertia;
-    double MeanSpeed;
-    double Unevenness;       // coefficient of unevenness of the motion
-    double SteadySpeed;
+  int32_t VectorNo;    // vector of the coordinate (copied from the curve's Y vector)
+  int32_t Component;   // 0 translational, otherwise rotational
+  double PrevLoad;     // reduced force or moment at the previous position
+  double Load;         // reduced force or moment at the current position
+  double PrevInertia;  // reduced inertia at the previous position
+  double Inertia;      // reduced inertia at the current position
+  double ResistLoad;   // force or moment of useful resistance
+  double DriveSpeed;   // drive speed (zeroed at the start of the speed pass)
+  double CycleTime;
+  double PrevCoordinate;  // coordinate at the previous position
+  double AreaAbove;       // positive work so far
+  double AreaBelow;       // negative work so far; also the plotted value
+  double FlywheelInertia;
+  double MeanSpeed;
+  double Unevenness;  // coefficient of unevenness of the motion
+  double SteadySpeed;
 
-    Graf_Dinam_2();
+  Graf_Dinam_2();
 };
 
 // Dynamic parameters (graph kind 4): the reduced-loads set plus one indicator record.
 struct Dinam_2 : Pr_n_i {
-    Graf_Dinam_2 Indicators;
+  Graf_Dinam_2 Indicators;
 
-    Dinam_2();
+  Dinam_2();
 };
 
 // Increments and derivatives, the kinematic diagrams (graph kind 10).
 struct Z_v : ZAV {
-    int32_t ParamVector;     // vector number of the diagrammed parameter
-    int32_t ParamComponent;  // 0 length, 1 angle alpha, 2 angle beta
-    int32_t StartPosition;   // position whose value is the zero of the displacement
-    double R0;               // the parameter's value at the start position
-    double TableScale;       // printed table scale, plotted units per millimetre
+  int32_t ParamVector;     // vector number of the diagrammed parameter
+  int32_t ParamComponent;  // 0 length, 1 angle alpha, 2 angle beta
+  int32_t StartPosition;   // position whose value is the zero of the displacement
+  double R0;               // the parameter's value at the start position
+  double TableScale;       // printed table scale, plotted units per millimetre
 
-    Z_v();
+  Z_v();
 };
 
 // Sums of parameters (graph kind 1).
 struct Sum_Par : ZAV {
-    char OpLetters[12];      // "+-*/^", six spaces and a zero
+  char OpLetters[12];  // "+-*/^", six spaces and a zero
 
-    Sum_Par();
+  Sum_Par();
 };
 
 // Angle differences of vector pairs (graph kind 2).
 struct Angle : ZAV {
-    Angle();
+  Angle();
 };
 
 #pragma pack(pop)
@@ -274,8 +274,8 @@ static_assert(sizeof(Angle) == 1796);
 #pragma GCC diagnostic pop
 
 static_assert(std::is_trivially_copyable_v<Graf> && std::is_trivially_copyable_v<ZAV> &&
-              std::is_trivially_copyable_v<ZAV_RV> && std::is_trivially_copyable_v<Pr_n_i> &&
-              std::is_trivially_copyable_v<Graf_Dinam_2> && std::is_trivially_copyable_v<Dinam_2> &&
-              std::is_trivially_copyable_v<Z_v> && std::is_trivially_copyable_v<Sum_Par> &&
-              std::is_trivially_copyable_v<Angle>,
+                  std::is_trivially_copyable_v<ZAV_RV> && std::is_trivially_copyable_v<Pr_n_i> &&
+                  std::is_trivially_copyable_v<Graf_Dinam_2> && std::is_trivially_copyable_v<Dinam_2> &&
+                  std::is_trivially_copyable_v<Z_v> && std::is_trivially_copyable_v<Sum_Par> &&
+                  std::is_trivially_copyable_v<Angle>,
               "graph records are written and read as raw bytes");

@@ -15,62 +15,62 @@
 
 // A force: its magnitude per position (the series, N) and where and along what it acts.
 struct Force_1 : Arg {
-    int32_t ApplVector;  // vector the force acts on
-    int32_t DirVector;   // vector giving the direction; 0: the angles alone give it
-    double AngleA;       // added to the direction vector's alpha, rad
-    double AngleB;       // added to the direction vector's beta, rad
-    double PointR;       // distance of the application point from the start of ApplVector, m
-    double PointA;       // angles of that point relative to ApplVector, rad
-    double PointB;
+  int32_t ApplVector;  // vector the force acts on
+  int32_t DirVector;   // vector giving the direction; 0: the angles alone give it
+  double AngleA;       // added to the direction vector's alpha, rad
+  double AngleB;       // added to the direction vector's beta, rad
+  double PointR;       // distance of the application point from the start of ApplVector, m
+  double PointA;       // angles of that point relative to ApplVector, rad
+  double PointB;
 
-    Force_1();
+  Force_1();
 };
 
 constexpr int kMomentPlaneLetterSize = 8;
 
 // A moment: its value per position (the series, N*m), the vector it acts on and its plane.
 struct Moment : Arg {
-    int32_t ApplVector;                        // vector the moment acts on
-    int32_t Plane;                             // 0 XY, 1 ZY, 2 XZ
-    char PlaneLetters[kMomentPlaneLetterSize];  // "XYZYXZ": plane p is letters 2p and 2p+1
+  int32_t ApplVector;                         // vector the moment acts on
+  int32_t Plane;                              // 0 XY, 1 ZY, 2 XZ
+  char PlaneLetters[kMomentPlaneLetterSize];  // "XYZYXZ": plane p is letters 2p and 2p+1
 
-    Moment();
+  Moment();
 };
 
 constexpr int kSpringFileNameSize = 256;
 
 // The spring that may produce force i, stored on its own as "force%d.spr".
 struct Spring {
-    char FileName[kSpringFileNameSize];  // "force%d.spr"
-    int32_t On;                         // 1: the force is produced by the spring
-    int32_t SpringVector;               // vector whose length stretches the spring
-    int32_t Reserved264[5];
-    double Reserved284;
-    double Stiffness;                   // N/mm, as entered
-    double FreeLength;                  // length of the unstretched spring, m
-    double Reserved308[8];
+  char FileName[kSpringFileNameSize];  // "force%d.spr"
+  int32_t On;                          // 1: the force is produced by the spring
+  int32_t SpringVector;                // vector whose length stretches the spring
+  int32_t Reserved264[5];
+  double Reserved284;
+  double Stiffness;   // N/mm, as entered
+  double FreeLength;  // length of the unstretched spring, m
+  double Reserved308[8];
 
-    Spring();
+  Spring();
 };
 
 constexpr int kLoadRecordCount = 4;  // force and moment records of a loads block
 
 // The loads block of a model.
 struct Dinam {
-    int32_t Spare;              // stored and restored as it stands
-    int32_t ForceCount;         // forces in use, 0-4
-    int32_t MomentCount;        // moments in use, 0-4
-    double TotalMass;           // kg
-    double MassCentre[3];       // x, y, z of the total centre of mass, m
-    double ReducedSum1;         // accumulators of the reduced loads
-    double ReducedSum2;
-    double ReducedSum3;
-    Force_1 Forces[kLoadRecordCount];
-    Moment Moments[kLoadRecordCount];
-    Pr_n_i ReducedLoads;        // graph set of the reduced loads and inertia
-    Dinam_2 DynParams;          // graph set of the dynamic indicators
+  int32_t Spare;         // stored and restored as it stands
+  int32_t ForceCount;    // forces in use, 0-4
+  int32_t MomentCount;   // moments in use, 0-4
+  double TotalMass;      // kg
+  double MassCentre[3];  // x, y, z of the total centre of mass, m
+  double ReducedSum1;    // accumulators of the reduced loads
+  double ReducedSum2;
+  double ReducedSum3;
+  Force_1 Forces[kLoadRecordCount];
+  Moment Moments[kLoadRecordCount];
+  Pr_n_i ReducedLoads;  // graph set of the reduced loads and inertia
+  Dinam_2 DynParams;    // graph set of the dynamic indicators
 
-    Dinam();
+  Dinam();
 };
 
 #pragma pack(pop)
@@ -122,5 +122,5 @@ static_assert(offsetof(Dinam, ReducedLoads) == 4036);
 static_assert(offsetof(Dinam, DynParams) == 5856);
 #pragma GCC diagnostic pop
 static_assert(std::is_trivially_copyable_v<Force_1> && std::is_trivially_copyable_v<Moment> &&
-              std::is_trivially_copyable_v<Spring> && std::is_trivially_copyable_v<Dinam>,
+                  std::is_trivially_copyable_v<Spring> && std::is_trivially_copyable_v<Dinam>,
               "load records are written and read as raw bytes");

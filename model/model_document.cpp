@@ -8,8 +8,11 @@ DocumentHost& HeadlessHost() {
 }
 
 ModelDocument::ModelDocument()
-    : ColorTable(DefaultColorTableData()), ColorTableRows(kDefaultColorRows), ActiveVectors{},
-      vectors_(kVectorTableSize), host_(&HeadlessHost()) {}
+    : ColorTable(DefaultColorTableData()),
+      ColorTableRows(kDefaultColorRows),
+      ActiveVectors{},
+      vectors_(kVectorTableSize),
+      host_(&HeadlessHost()) {}
 
 ModelDocument::~ModelDocument() { series_.CloseAll(); }
 

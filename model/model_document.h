@@ -30,11 +30,11 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int kChamberCapacity = 4;       // engine-chamber diagrams a document holds
-constexpr int kUserPointCount = 20;       // user points
-constexpr int kVectorTrackCount = 501;    // end-point track of vector i at index i
-constexpr int kElementTableCount = 50;    // elasticity and damping tables each
-constexpr int kSpringCount = 4;           // one spring per force record
+constexpr int kChamberCapacity = 4;     // engine-chamber diagrams a document holds
+constexpr int kUserPointCount = 20;     // user points
+constexpr int kVectorTrackCount = 501;  // end-point track of vector i at index i
+constexpr int kElementTableCount = 50;  // elasticity and damping tables each
+constexpr int kSpringCount = 4;         // one spring per force record
 
 class ModelDocument {
  public:
@@ -44,21 +44,21 @@ class ModelDocument {
   ModelDocument(const ModelDocument&) = delete;
   ModelDocument& operator=(const ModelDocument&) = delete;
 
-  MODEL Model;                                  // the working model
-  MODEL Model_dop;                              // the model of the intermediate positions
+  MODEL Model;      // the working model
+  MODEL Model_dop;  // the model of the intermediate positions
   ED_IZM_E PowerUnits;
   DVS Chambers[kChamberCapacity];
-  int32_t ChamberCount = 0;                     // diagrams of Chambers in use, 0-4 (0 at start)
+  int32_t ChamberCount = 0;  // diagrams of Chambers in use, 0-4 (0 at start)
   Point_K Points[kUserPointCount];
   Point_K VectorTracks[kVectorTrackCount];
-  Arg2 DampingTables[kElementTableCount];        // damping coefficient tables ("%d.dm")
-  Arg2 ElasticityTables[kElementTableCount];     // stiffness tables ("%d.el")
+  Arg2 DampingTables[kElementTableCount];     // damping coefficient tables ("%d.dm")
+  Arg2 ElasticityTables[kElementTableCount];  // stiffness tables ("%d.el")
   ZAV_RV ReactionsGraph;
   Spring Springs[kSpringCount];
-  ColorTableData ColorTable;                    // "ColorVC.ini" of the model folder
+  ColorTableData ColorTable;  // "ColorVC.ini" of the model folder
   int32_t ColorTableRows;
-  ModelConfig Config;                           // "config.ini" of the model folder
-  int ActiveVectors[kActiveVectorsSize];         // vectors in use, Model.ActiveVectorCount of them
+  ModelConfig Config;                     // "config.ini" of the model folder
+  int ActiveVectors[kActiveVectorsSize];  // vectors in use, Model.ActiveVectorCount of them
 
   // The vector table of Model: 501 records, vector i at index i (entry 0 is the solver's
   // scratch). The record's own reference field stays 0. The storage lives as long as the

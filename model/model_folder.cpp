@@ -15,9 +15,9 @@
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
-#include "model/text_utils.h"
 #include "model/series.h"
 #include "model/series3.h"
+#include "model/text_utils.h"
 #include "model/tracks.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +27,8 @@ using M = ProgramMessage;
 namespace {
 
 bool Refuse(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
+  if (why) *why = std::move(text);
+  return false;
 }
 
 std::string Num(long long value) { return std::to_string(value); }
@@ -36,81 +36,82 @@ std::string Num(long long value) { return std::to_string(value); }
 // The bytes of a zero-terminated record text as stored (Windows-1251).
 template <std::size_t N>
 std::string RawFixedText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+  return std::string(field, strnlen(field, N));
 }
 
 bool InRange(int32_t value, int32_t lo, int32_t hi) { return value >= lo && value <= hi; }
 
 // Checks one value; `what` names it in the message.
 bool CheckRange(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
-    if (InRange(value, lo, hi)) return true;
-    return Refuse(why, Message(M::ValueOutside, {what, Num(value), Num(lo), Num(hi)}));
+  if (InRange(value, lo, hi)) return true;
+  return Refuse(why, Message(M::ValueOutside, {what, Num(value), Num(lo), Num(hi)}));
 }
 
 bool CheckUnits(const ED_IZM& u, std::string* why) {
-    const int32_t units[] = {u.LengthUnit, u.AngleUnit, u.MassUnit, u.ForceUnit,
-                             u.InertiaUnit, u.MomentUnit, u.VelocityUnit,
-                             u.AngularVelocityUnit, u.AccelerationUnit,
-                             u.AngularAccelerationUnit};
-    for (int i = 0; i < 10; ++i) {
-        if (!CheckRange(units[i], 0, 2, Message(M::WhatUnitIndex, {Num(i)}), why)) return false;
-    }
-    return CheckRange(u.TimeUnit, 0, 4, Message(M::WhatTimeUnitIndex), why);
+  const int32_t units[] = {u.LengthUnit,       u.AngleUnit,
+                           u.MassUnit,         u.ForceUnit,
+                           u.InertiaUnit,      u.MomentUnit,
+                           u.VelocityUnit,     u.AngularVelocityUnit,
+                           u.AccelerationUnit, u.AngularAccelerationUnit};
+  for (int i = 0; i < 10; ++i) {
+    if (!CheckRange(units[i], 0, 2, Message(M::WhatUnitIndex, {Num(i)}), why)) return false;
+  }
+  return CheckRange(u.TimeUnit, 0, 4, Message(M::WhatTimeUnitIndex), why);
 }
 
 bool CheckGraphSet(const ZAV& set, M what, std::string* why) {
-    return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, Message(what), why);
+  return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, Message(what), why);
 }
 
 // A series file name read from a file is opened read-write in the model folder, so it
 // must name a file of that folder: no path separator and not the parent folder.
 bool CheckSeriesFileName(const Arg& series, const std::string& what, std::string* why) {
-    const std::string name = RawFixedText(series.FileName);
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..")
-        return true;
-    return Refuse(why, Message(M::FileNameOutsideFolder, {what, Cp1251ToUtf8(name)}));
+  const std::string name = RawFixedText(series.FileName);
+  if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..") return true;
+  return Refuse(why, Message(M::FileNameOutsideFolder, {what, Cp1251ToUtf8(name)}));
 }
 
 std::string SeriesName(const char* field, std::size_t capacity) { return SeriesPathFromField(field, capacity); }
 
 int PositionsOf(const MODEL& model) {
-    // Counts are checked when a record is read; keep the files sane for a record built in memory.
-    const int n = model.PositionCount;
-    return n < 1 ? 1 : (n > kMaxPositionCount ? kMaxPositionCount : n);
+  // Counts are checked when a record is read; keep the files sane for a record built in memory.
+  const int n = model.PositionCount;
+  return n < 1 ? 1 : (n > kMaxPositionCount ? kMaxPositionCount : n);
 }
 
 // The records a missing series file is created with: n records of `recordSize` zero bytes,
 // the key flag 1 in the first and the last (series of values) or in every one (tracks).
 std::string BlankRecords(int n, std::size_t recordSize, bool flagEvery) {
-    std::string bytes(static_cast<std::size_t>(n) * recordSize, '\0');
-    const int32_t one = 1;
-    for (int i = 0; i < n; ++i)
-        if (flagEvery || i == 0 || i == n - 1) std::memcpy(bytes.data() + static_cast<std::size_t>(i) * recordSize, &one, 4);
-    return bytes;
+  std::string bytes(static_cast<std::size_t>(n) * recordSize, '\0');
+  const int32_t one = 1;
+  for (int i = 0; i < n; ++i)
+    if (flagEvery || i == 0 || i == n - 1)
+      std::memcpy(bytes.data() + static_cast<std::size_t>(i) * recordSize, &one, 4);
+  return bytes;
 }
 
 // A missing series file of the set gets n blank records; an existing one is left as it is.
 // The series ends closed.
 void PlanMissingSeries(FileSet& set, SeriesStore& store, const void* key, const std::string& name, int n,
                        std::size_t recordSize, bool flagEvery) {
-    if (name.empty()) return;  // a series without a file name has no file to create
-    SeriesFileOpen(store, key, name, SeriesClose);
-    set.AddIfMissing(name, BlankRecords(n, recordSize, flagEvery));
+  if (name.empty()) return;  // a series without a file name has no file to create
+  SeriesFileOpen(store, key, name, SeriesClose);
+  set.AddIfMissing(name, BlankRecords(n, recordSize, flagEvery));
 }
 
 template <std::size_t N>
 void SetNumberedName(char (&field)[N], const char* format, int number) {
-    std::memset(field, 0, N);
-    std::snprintf(field, N, format, number);
+  std::memset(field, 0, N);
+  std::snprintf(field, N, format, number);
 }
 
 std::string RawBytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
 
 // The bytes of a model record file: the record with its run-time fields cleared.
 std::string RecordFileBytes(const MODEL& model) {
-    auto copy = std::make_unique<MODEL>(model);
-    ClearRunTimeFields(*copy);
-    return RawBytes(copy.get(), sizeof(MODEL));
+  auto copy = std::make_unique<MODEL>(model);
+  ClearRunTimeFields(*copy);
+  return RawBytes(copy.get(), sizeof(MODEL));
 }
 
 std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr"; }
@@ -120,29 +121,29 @@ std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr";
 // ---- Names -------------------------------------------------------------------------------
 
 bool CheckModelName(const std::string& name, std::string* why) {
-    if (name.empty()) return Refuse(why, Message(M::NameEmpty));
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F) return Refuse(why, Message(M::NameControlCharacter, {name}));
-        if (c == '/' || c == '\\') return Refuse(why, Message(M::NameSeparator, {name}));
-        if (c == '*' || c == '?') return Refuse(why, Message(M::NameWildcard, {name}));
-    }
-    const std::string cp = Utf8ToCp1251(name);
-    if (Cp1251ToUtf8(cp) != name) return Refuse(why, Message(M::NameNotCp1251, {name}));
-    // The longest file of the model is "%sdop.a19"; a record file is written through "%s.vlt.~tmp".
-    if (cp.size() > kMaxModelNameBytes || name.size() + 9 > 255) return Refuse(why, Message(M::NameTooLong, {name}));
-    return true;
+  if (name.empty()) return Refuse(why, Message(M::NameEmpty));
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return Refuse(why, Message(M::NameControlCharacter, {name}));
+    if (c == '/' || c == '\\') return Refuse(why, Message(M::NameSeparator, {name}));
+    if (c == '*' || c == '?') return Refuse(why, Message(M::NameWildcard, {name}));
+  }
+  const std::string cp = Utf8ToCp1251(name);
+  if (Cp1251ToUtf8(cp) != name) return Refuse(why, Message(M::NameNotCp1251, {name}));
+  // The longest file of the model is "%sdop.a19"; a record file is written through "%s.vlt.~tmp".
+  if (cp.size() > kMaxModelNameBytes || name.size() + 9 > 255) return Refuse(why, Message(M::NameTooLong, {name}));
+  return true;
 }
 
 bool ModelNameFromFolder(const std::string& folder, std::string& name, std::string* why) {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::size_t slash = path.rfind('/');
-    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot != std::string::npos) last.resize(dot + 1);
-    if (!CheckModelName(last, why)) return false;
-    name = last;
-    return true;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = last.rfind('.');
+  if (dot != std::string::npos) last.resize(dot + 1);
+  if (!CheckModelName(last, why)) return false;
+  name = last;
+  return true;
 }
 
 std::string ModelNameOf(const MODEL& model) { return GetFixedText(model.ModelName); }
@@ -152,140 +153,138 @@ std::string ModelFileName(const MODEL& model, const char* suffix) { return Model
 // ---- Checks ------------------------------------------------------------------------------
 
 bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int minPositions) {
-    if (!CheckRange(m.ContourCount, 0, kModelContourCount, Message(M::WhatContourCount), why)) return false;
-    for (int i = 0; i < m.ContourCount; ++i) {
-        if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, Message(M::WhatOrderContour, {Num(i + 1)}), why))
-            return false;
+  if (!CheckRange(m.ContourCount, 0, kModelContourCount, Message(M::WhatContourCount), why)) return false;
+  for (int i = 0; i < m.ContourCount; ++i) {
+    if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, Message(M::WhatOrderContour, {Num(i + 1)}), why))
+      return false;
+  }
+  for (int c = 0; c < kModelContourCount; ++c) {
+    const CONTUR& k = m.Contours[c];
+    const std::string n = Num(c);
+    if (!CheckRange(k.VectorCount, 0, kContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
+    for (int v = 0; v < k.VectorCount; ++v) {
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
     }
-    for (int c = 0; c < kModelContourCount; ++c) {
-        const CONTUR& k = m.Contours[c];
-        const std::string n = Num(c);
-        if (!CheckRange(k.VectorCount, 0, kContourVectorMax, Message(M::WhatContourVectorCount, {n}), why))
-            return false;
-        for (int v = 0; v < k.VectorCount; ++v) {
-            if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
-        }
-        for (int s = 0; s < kUnknownSlotCount; ++s) {
-            if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-                !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
-                return false;
-        }
-        if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-            !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
-            return false;
-    }
-    if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) ||
-        !CheckRange(m.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why) ||
-        !CheckRange(m.ArgCount, 0, kModelArgCount, Message(M::WhatArgumentCount), why) || !CheckUnits(m.Units, why))
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
         return false;
-    for (int i = 0; i < kModelArgCount; ++i) {
-        const std::string n = Num(i + 1);
-        if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, Message(M::WhatArgumentVector, {n}), why))
-            return false;
-        if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, Message(M::WhatArgumentKind, {n}), why))
-            return false;
-        if (!CheckSeriesFileName(m.Args[i], Message(M::WhatArgument, {n}), why)) return false;
     }
-    if (!CheckSeriesFileName(m.TimeArg, Message(M::WhatWorkingTime), why)) return false;
-    const Dinam& d = m.Loads;
-    if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, Message(M::WhatForceCount), why) ||
-        !CheckRange(d.MomentCount, 0, kLoadRecordCount, Message(M::WhatMomentCount), why))
-        return false;
-    for (int i = 0; i < kLoadRecordCount; ++i) {
-        const Force_1& f = d.Forces[i];
-        const std::string n = Num(i + 1);
-        if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, Message(M::WhatForceVector, {n}), why) ||
-            !CheckRange(f.ApplVector, 0, kMaxVectorNumber, Message(M::WhatForceApplication, {n}), why) ||
-            !CheckRange(f.DirVector, 0, kMaxVectorNumber, Message(M::WhatForceDirection, {n}), why))
-            return false;
-        const Moment& mo = d.Moments[i];
-        if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, Message(M::WhatMomentVector, {n}), why) ||
-            !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, Message(M::WhatMomentApplication, {n}), why))
-            return false;
-        if (!CheckSeriesFileName(f, Message(M::WhatForce, {n}), why) ||
-            !CheckSeriesFileName(mo, Message(M::WhatMoment, {n}), why))
-            return false;
-    }
-    return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, why) &&
-           CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, why) &&
-           CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, Message(M::WhatDynParamsVector), why) &&
-           CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, why) &&
-           CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, Message(M::WhatKinDiagramVector), why) &&
-           CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, why) &&
-           CheckGraphSet(m.SumSet, M::WhatCurveCountSums, why) &&
-           CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, why);
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+      return false;
+  }
+  if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) ||
+      !CheckRange(m.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why) ||
+      !CheckRange(m.ArgCount, 0, kModelArgCount, Message(M::WhatArgumentCount), why) || !CheckUnits(m.Units, why))
+    return false;
+  for (int i = 0; i < kModelArgCount; ++i) {
+    const std::string n = Num(i + 1);
+    if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, Message(M::WhatArgumentVector, {n}), why)) return false;
+    if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, Message(M::WhatArgumentKind, {n}), why)) return false;
+    if (!CheckSeriesFileName(m.Args[i], Message(M::WhatArgument, {n}), why)) return false;
+  }
+  if (!CheckSeriesFileName(m.TimeArg, Message(M::WhatWorkingTime), why)) return false;
+  const Dinam& d = m.Loads;
+  if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, Message(M::WhatForceCount), why) ||
+      !CheckRange(d.MomentCount, 0, kLoadRecordCount, Message(M::WhatMomentCount), why))
+    return false;
+  for (int i = 0; i < kLoadRecordCount; ++i) {
+    const Force_1& f = d.Forces[i];
+    const std::string n = Num(i + 1);
+    if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, Message(M::WhatForceVector, {n}), why) ||
+        !CheckRange(f.ApplVector, 0, kMaxVectorNumber, Message(M::WhatForceApplication, {n}), why) ||
+        !CheckRange(f.DirVector, 0, kMaxVectorNumber, Message(M::WhatForceDirection, {n}), why))
+      return false;
+    const Moment& mo = d.Moments[i];
+    if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, Message(M::WhatMomentVector, {n}), why) ||
+        !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, Message(M::WhatMomentApplication, {n}), why))
+      return false;
+    if (!CheckSeriesFileName(f, Message(M::WhatForce, {n}), why) ||
+        !CheckSeriesFileName(mo, Message(M::WhatMoment, {n}), why))
+      return false;
+  }
+  return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, why) &&
+         CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, why) &&
+         CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, Message(M::WhatDynParamsVector), why) &&
+         CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, why) &&
+         CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, Message(M::WhatKinDiagramVector), why) &&
+         CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, why) &&
+         CheckGraphSet(m.SumSet, M::WhatCurveCountSums, why) && CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, why);
 }
 
 bool CheckVectorRecords(const Vector* table, int count, std::string* why) {
-    for (int i = 0; i < count; ++i) {
-        const Vector& v = table[i];
-        const std::string n = Num(i);
-        for (int k = 0; k < 3; ++k) {
-            if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, Message(M::WhatLinkSource, {n}), why) ||
-                !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, Message(M::WhatLinkParameter, {n}), why) ||
-                !CheckRange(v.LinkType[k], 0, 9, Message(M::WhatLinkType, {n}), why))
-                return false;
-        }
-        if (!CheckRange(v.MassProps.CentreCount, 0, 2, Message(M::WhatCentreCount, {n}), why)) return false;
+  for (int i = 0; i < count; ++i) {
+    const Vector& v = table[i];
+    const std::string n = Num(i);
+    for (int k = 0; k < 3; ++k) {
+      if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, Message(M::WhatLinkSource, {n}), why) ||
+          !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, Message(M::WhatLinkParameter, {n}), why) ||
+          !CheckRange(v.LinkType[k], 0, 9, Message(M::WhatLinkType, {n}), why))
+        return false;
     }
-    return true;
+    if (!CheckRange(v.MassProps.CentreCount, 0, 2, Message(M::WhatCentreCount, {n}), why)) return false;
+  }
+  return true;
 }
 
 bool CheckPowerUnits(const ED_IZM_E& u, std::string* why) {
-    return CheckRange(u.PowerUnit, 0, 6, Message(M::WhatPowerUnit), why) &&
-           CheckRange(u.SpecificPowerForm, 0, 1, Message(M::WhatSpecificPowerForm), why) &&
-           CheckRange(u.EfficiencyForm, 0, 1, Message(M::WhatEfficiencyForm), why);
+  return CheckRange(u.PowerUnit, 0, 6, Message(M::WhatPowerUnit), why) &&
+         CheckRange(u.SpecificPowerForm, 0, 1, Message(M::WhatSpecificPowerForm), why) &&
+         CheckRange(u.EfficiencyForm, 0, 1, Message(M::WhatEfficiencyForm), why);
 }
 
 bool CheckSpring(const Spring& s, std::string* why) {
-    return CheckRange(s.SpringVector, 0, kMaxVectorNumber, Message(M::WhatSpringVector), why);
+  return CheckRange(s.SpringVector, 0, kMaxVectorNumber, Message(M::WhatSpringVector), why);
 }
 
 bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why,
                       int minPositions) {
-    if (size != kModelRecordBytes) return Refuse(why, Message(M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
-    auto m = std::make_unique<MODEL>();
-    std::memcpy(static_cast<void*>(m.get()), data, size);
-    ClearRunTimeFields(*m);
-    if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
-    std::string nameWhy;
-    if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
-    model_folder_detail::ClampCurrentPosition(*m);
-    FitModelGraphCurves(*m);
-    out = *m;
-    return true;
+  if (size != kModelRecordBytes)
+    return Refuse(why, Message(M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
+  auto m = std::make_unique<MODEL>();
+  std::memcpy(static_cast<void*>(m.get()), data, size);
+  ClearRunTimeFields(*m);
+  if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+  std::string nameWhy;
+  if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+  model_folder_detail::ClampCurrentPosition(*m);
+  FitModelGraphCurves(*m);
+  out = *m;
+  return true;
 }
 
 bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::string* why) {
-    if (size != kVectorTableBytes) return Refuse(why, Message(M::FileSizeVectorTable, {Num(size), Num(kVectorTableBytes)}));
-    std::vector<Vector> loaded(kVectorTableSize);
-    std::memcpy(static_cast<void*>(loaded.data()), data, size);
-    if (!CheckVectorRecords(loaded.data(), kVectorTableSize, why)) return false;
-    std::copy(loaded.begin(), loaded.end(), table);
-    return true;
+  if (size != kVectorTableBytes)
+    return Refuse(why, Message(M::FileSizeVectorTable, {Num(size), Num(kVectorTableBytes)}));
+  std::vector<Vector> loaded(kVectorTableSize);
+  std::memcpy(static_cast<void*>(loaded.data()), data, size);
+  if (!CheckVectorRecords(loaded.data(), kVectorTableSize, why)) return false;
+  std::copy(loaded.begin(), loaded.end(), table);
+  return true;
 }
 
 // ---- Series files --------------------------------------------------------------------------
 
 void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
-    // Built from the stored Windows-1251 bytes, so the fields hold the name as the record does.
-    const std::string name = RawFixedText(source.ModelName);
-    const std::string base = flag == 0 ? name : name + "dop";
-    auto set = [&](char (&field)[kArgFileNameSize], const std::string& suffix) {
-        std::memset(field, 0, kArgFileNameSize);
-        const std::string text = base + suffix;
-        std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), kArgFileNameSize - 1));
-    };
-    for (int i = 0; i < kModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
-    set(target.TimeArg.FileName, ".twr");
-    if (flag != 0) {
-        model_folder_detail::ClearLoadSeriesFileNames(target);
-        return;
-    }
-    for (int i = 0; i < kLoadRecordCount; ++i) {
-        set(target.Loads.Forces[i].FileName, ".f" + std::to_string(i));
-        set(target.Loads.Moments[i].FileName, ".m" + std::to_string(i));
-    }
+  // Built from the stored Windows-1251 bytes, so the fields hold the name as the record does.
+  const std::string name = RawFixedText(source.ModelName);
+  const std::string base = flag == 0 ? name : name + "dop";
+  auto set = [&](char(&field)[kArgFileNameSize], const std::string& suffix) {
+    std::memset(field, 0, kArgFileNameSize);
+    const std::string text = base + suffix;
+    std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), kArgFileNameSize - 1));
+  };
+  for (int i = 0; i < kModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
+  set(target.TimeArg.FileName, ".twr");
+  if (flag != 0) {
+    model_folder_detail::ClearLoadSeriesFileNames(target);
+    return;
+  }
+  for (int i = 0; i < kLoadRecordCount; ++i) {
+    set(target.Loads.Forces[i].FileName, ".f" + std::to_string(i));
+    set(target.Loads.Moments[i].FileName, ".m" + std::to_string(i));
+  }
 }
 
 namespace {
@@ -294,101 +293,101 @@ namespace {
 // points, springs and vector tracks; each vector track's definition file and a missing
 // track file (blank records for the positions of `target`) go into the set.
 void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
-    SetSeriesFileNames(flag, source, target);
-    for (int i = 0; i < kElementTableCount; ++i) {
-        SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
-        SetNumberedName(doc.DampingTables[i].FileName, "%d.dm", i);
-    }
-    for (int i = 0; i < kUserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
-    for (int i = 0; i < kSpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
+  SetSeriesFileNames(flag, source, target);
+  for (int i = 0; i < kElementTableCount; ++i) {
+    SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
+    SetNumberedName(doc.DampingTables[i].FileName, "%d.dm", i);
+  }
+  for (int i = 0; i < kUserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
+  for (int i = 0; i < kSpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
 
-    const int n = PositionsOf(target);
-    for (int i = 0; i < kVectorTrackCount; ++i) {
-        Point_K& t = doc.VectorTracks[i];
-        SetNumberedName(t.FileName, "%d.vc", i);
-        t.Vector = i;
-        t.CoordSystem = 0;
-        t.ShownQuantity = 0;
-        t.CoordType = 0;
-        t.RelatedNo = 0;
-        t.FixedEnd = 0;
-        t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
-        set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
-        PlanMissingSeries(set, doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), n,
-                          kTrackRecordSize, true);
-    }
+  const int n = PositionsOf(target);
+  for (int i = 0; i < kVectorTrackCount; ++i) {
+    Point_K& t = doc.VectorTracks[i];
+    SetNumberedName(t.FileName, "%d.vc", i);
+    t.Vector = i;
+    t.CoordSystem = 0;
+    t.ShownQuantity = 0;
+    t.CoordType = 0;
+    t.RelatedNo = 0;
+    t.FixedEnd = 0;
+    t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
+    set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
+    PlanMissingSeries(set, doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), n,
+                      kTrackRecordSize, true);
+  }
 }
 
 // Every missing series file of a model of the document, with one blank record per position.
 void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
-    const int n = PositionsOf(model);
-    SeriesStore& store = doc.Series();
-    auto arg = [&](Arg& a) {
-        PlanMissingSeries(set, store, &a, SeriesName(a.FileName, sizeof a.FileName), n, kSeriesRecordSize, false);
-    };
-    for (Arg& a : model.Args) arg(a);
-    arg(model.TimeArg);
-    // The intermediate model has no load series of its own: its force and moment records
-    // carry no names of this model, so no files are made for them.
-    if (&model != &doc.Model_dop) {
-        for (Force_1& f : model.Loads.Forces) arg(f);
-        for (Moment& m : model.Loads.Moments) arg(m);
-    }
-    for (Arg2* tables : {doc.ElasticityTables, doc.DampingTables})
-        for (int i = 0; i < kElementTableCount; ++i)
-            PlanMissingSeries(set, store, &tables[i], SeriesName(tables[i].FileName, sizeof tables[i].FileName), n,
-                              kSeries3RecordSize, false);
-    for (int i = 0; i < kUserPointCount; ++i) {
-        Point_K& p = doc.Points[i];
-        ReadPointDef(p, doc.Series(), i, "ptt", &doc.Host());
-        PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
-                          kTrackRecordSize, true);
-    }
+  const int n = PositionsOf(model);
+  SeriesStore& store = doc.Series();
+  auto arg = [&](Arg& a) {
+    PlanMissingSeries(set, store, &a, SeriesName(a.FileName, sizeof a.FileName), n, kSeriesRecordSize, false);
+  };
+  for (Arg& a : model.Args) arg(a);
+  arg(model.TimeArg);
+  // The intermediate model has no load series of its own: its force and moment records
+  // carry no names of this model, so no files are made for them.
+  if (&model != &doc.Model_dop) {
+    for (Force_1& f : model.Loads.Forces) arg(f);
+    for (Moment& m : model.Loads.Moments) arg(m);
+  }
+  for (Arg2* tables : {doc.ElasticityTables, doc.DampingTables})
+    for (int i = 0; i < kElementTableCount; ++i)
+      PlanMissingSeries(set, store, &tables[i], SeriesName(tables[i].FileName, sizeof tables[i].FileName), n,
+                        kSeries3RecordSize, false);
+  for (int i = 0; i < kUserPointCount; ++i) {
+    Point_K& p = doc.Points[i];
+    ReadPointDef(p, doc.Series(), i, "ptt", &doc.Host());
+    PlanMissingSeries(set, store, static_cast<Arg9*>(&p), SeriesName(p.FileName, sizeof p.FileName), n,
+                      kTrackRecordSize, true);
+  }
 }
 
 // Writes a set that stands alone (file_in_name_id, CreateModelSeriesFiles): a failure is
 // shown to the host.
 bool WriteAlone(ModelDocument& doc, FileSet& set) {
-    std::vector<std::string> errors;
-    if (model_folder_detail::WriteSet(doc, set, errors)) return true;
-    doc.Host().Message(model_folder_detail::WriteFailure(set, errors));
-    return false;
+  std::vector<std::string> errors;
+  if (model_folder_detail::WriteSet(doc, set, errors)) return true;
+  doc.Host().Message(model_folder_detail::WriteFailure(set, errors));
+  return false;
 }
 
 }  // namespace
 
 bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target) {
-    FileSet set(doc.Folder());
-    PlanNamesImpl(doc, flag, source, target, set);
-    return WriteAlone(doc, set);
+  FileSet set(doc.Folder());
+  PlanNamesImpl(doc, flag, source, target, set);
+  return WriteAlone(doc, set);
 }
 
 bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model) {
-    FileSet set(doc.Folder());
-    PlanSeriesImpl(doc, model, set);
-    return WriteAlone(doc, set);
+  FileSet set(doc.Folder());
+  PlanSeriesImpl(doc, model, set);
+  return WriteAlone(doc, set);
 }
 
 bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
-    SeriesStore& store = doc.Series();
-    const int m = mode == 5 ? SeriesReadWrite : mode;
-    bool ok = true;
-    const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
-    for (int i = 0; i < args; ++i) ok = ArgRecOpen(store, model.Args[i], m) && ok;
-    ok = ArgRecOpen(store, model.TimeArg, m) && ok;
-    const int forces = std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount);
-    const int moments = std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount);
-    for (int i = 0; i < forces; ++i) ok = ArgRecOpen(store, model.Loads.Forces[i], m) && ok;
-    for (int i = 0; i < moments; ++i) ok = ArgRecOpen(store, model.Loads.Moments[i], m) && ok;
-    if (mode == 5) return ok;
-    for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
-    for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
-    for (int i = 0; i < kUserPointCount; ++i) {
-        ReadPointDef(doc.Points[i], doc.Series(), i, "ptt", &doc.Host());
-        SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
-        ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
-    }
-    return ok;
+  SeriesStore& store = doc.Series();
+  const int m = mode == 5 ? SeriesReadWrite : mode;
+  bool ok = true;
+  const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
+  for (int i = 0; i < args; ++i) ok = ArgRecOpen(store, model.Args[i], m) && ok;
+  ok = ArgRecOpen(store, model.TimeArg, m) && ok;
+  const int forces = std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount);
+  const int moments = std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount);
+  for (int i = 0; i < forces; ++i) ok = ArgRecOpen(store, model.Loads.Forces[i], m) && ok;
+  for (int i = 0; i < moments; ++i) ok = ArgRecOpen(store, model.Loads.Moments[i], m) && ok;
+  if (mode == 5) return ok;
+  for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
+  for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
+  for (int i = 0; i < kUserPointCount; ++i) {
+    ReadPointDef(doc.Points[i], doc.Series(), i, "ptt", &doc.Host());
+    SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
+    ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
+  }
+  return ok;
 }
 
 // ---- Helpers shared with the import ------------------------------------------------------------
@@ -396,215 +395,219 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
 namespace model_folder_detail {
 
 std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args) {
-    return LangText(LangEnglish, id, args);
+  return LangText(LangEnglish, id, args);
 }
 
 FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size, std::string* why) {
-    const std::string shown = path.filename().string();
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found) {
-        Refuse(why, Message(M::FileMissing, {shown}));
-        return FileReadResult::Missing;
-    }
-    if (ec || st.type() != fs::file_type::regular) {
-        Refuse(why, Message(M::FileNotRegular, {shown}));
-        return FileReadResult::Unreadable;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        Refuse(why, Message(M::FileNotOpened, {shown, SystemReason(LangEnglish, errno)}));
-        return FileReadResult::Unreadable;
-    }
-    std::vector<unsigned char> buffer(size + 1);
-    const std::size_t got = std::fread(buffer.data(), 1, size + 1, f);
-    const bool error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (error) {
-        Refuse(why, Message(M::FileReadError, {shown}));
-        return FileReadResult::Unreadable;
-    }
-    if (got != size) {
-        Refuse(why, Message(got > size ? M::FileLonger : M::FileShorter, {shown, Num(size)}));
-        return FileReadResult::WrongSize;
-    }
-    std::memcpy(data, buffer.data(), size);
-    return FileReadResult::Read;
+  const std::string shown = path.filename().string();
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) {
+    Refuse(why, Message(M::FileMissing, {shown}));
+    return FileReadResult::Missing;
+  }
+  if (ec || st.type() != fs::file_type::regular) {
+    Refuse(why, Message(M::FileNotRegular, {shown}));
+    return FileReadResult::Unreadable;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    Refuse(why, Message(M::FileNotOpened, {shown, SystemReason(LangEnglish, errno)}));
+    return FileReadResult::Unreadable;
+  }
+  std::vector<unsigned char> buffer(size + 1);
+  const std::size_t got = std::fread(buffer.data(), 1, size + 1, f);
+  const bool error = std::ferror(f) != 0;
+  std::fclose(f);
+  if (error) {
+    Refuse(why, Message(M::FileReadError, {shown}));
+    return FileReadResult::Unreadable;
+  }
+  if (got != size) {
+    Refuse(why, Message(got > size ? M::FileLonger : M::FileShorter, {shown, Num(size)}));
+    return FileReadResult::WrongSize;
+  }
+  std::memcpy(data, buffer.data(), size);
+  return FileReadResult::Read;
 }
 
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why) {
-    (void)why;
-    // A short file keeps the document's settings for the lines it lacks, and the language
-    // line the language the program runs in; a file cut short or emptied gives its missing
-    // lines their defaults and says so. A line that cannot be read takes its default.
-    staged.config = doc.Config;
-    staged.config->LangEnglish = LangEnglish;
-    // The staged model's plan-view block is a new one: no vector is chosen for the
-    // hodograph until its config.ini names one (a vector of the previous model means
-    // nothing in this one).
-    staged.config->CfgHodographVector = 0;
-    const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
-    if (cfg.opened && cfg.linesRead < kConfigLineCount) {
-        SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
-        if (cfg.linesRead < 38) staged.config->LangEnglish = LangEnglish;
-        staged.notes.push_back(cfg.linesRead == 0 ? Message(M::ConfigEmpty)
-                                                  : Message(M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
-    }
-    if (!cfg.error.empty()) staged.notes.push_back(cfg.error);
-    staged.placePanels = cfg.placePanels;
+  (void)why;
+  // A short file keeps the document's settings for the lines it lacks, and the language
+  // line the language the program runs in; a file cut short or emptied gives its missing
+  // lines their defaults and says so. A line that cannot be read takes its default.
+  staged.config = doc.Config;
+  staged.config->LangEnglish = LangEnglish;
+  // The staged model's plan-view block is a new one: no vector is chosen for the
+  // hodograph until its config.ini names one (a vector of the previous model means
+  // nothing in this one).
+  staged.config->CfgHodographVector = 0;
+  const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
+  if (cfg.opened && cfg.linesRead < kConfigLineCount) {
+    SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
+    if (cfg.linesRead < 38) staged.config->LangEnglish = LangEnglish;
+    staged.notes.push_back(cfg.linesRead == 0 ? Message(M::ConfigEmpty)
+                                              : Message(M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
+  }
+  if (!cfg.error.empty()) staged.notes.push_back(cfg.error);
+  staged.placePanels = cfg.placePanels;
 
-    staged.colors = std::make_unique<ColorTableData>(doc.ColorTable);
-    const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colors);
-    staged.colorRows = read.rows;
-    staged.colorsMissing = !read.opened;
-    const std::string lineReason =
-        read.badLine != 0 ? Message(M::LineReason, {Num(read.badLine), read.reason}) : std::string();
-    if (!read.opened || read.rows == 0) {
-        // No colours at all: the defaults, as for a missing file.
-        *staged.colors = DefaultColorTableData();
-        staged.colorRows = DefaultColorTable(kColorTableCapacity, *staged.colors);
-        if (read.opened)
-            staged.notes.push_back(Message(M::ColorTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
-    } else if (!lineReason.empty()) {
-        staged.notes.push_back(Message(M::ColorTableKept, {lineReason, Num(read.rows)}));
-    } else if (read.cutRow) {
-        staged.notes.push_back(Message(M::ColorTableKept, {Message(M::ColorTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
-    }
-    return true;
+  staged.colors = std::make_unique<ColorTableData>(doc.ColorTable);
+  const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colors);
+  staged.colorRows = read.rows;
+  staged.colorsMissing = !read.opened;
+  const std::string lineReason =
+      read.badLine != 0 ? Message(M::LineReason, {Num(read.badLine), read.reason}) : std::string();
+  if (!read.opened || read.rows == 0) {
+    // No colours at all: the defaults, as for a missing file.
+    *staged.colors = DefaultColorTableData();
+    staged.colorRows = DefaultColorTable(kColorTableCapacity, *staged.colors);
+    if (read.opened)
+      staged.notes.push_back(Message(M::ColorTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
+  } else if (!lineReason.empty()) {
+    staged.notes.push_back(Message(M::ColorTableKept, {lineReason, Num(read.rows)}));
+  } else if (read.cutRow) {
+    staged.notes.push_back(
+        Message(M::ColorTableKept, {Message(M::ColorTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
+  }
+  return true;
 }
 
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors) {
-    // The previous model's files are closed before their records are replaced.
-    if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
-    doc.Model = *staged.model;
-    if (staged.intermediateModel) doc.Model_dop = *staged.intermediateModel;
-    if (staged.vectors) doc.SetVectorTable(*staged.vectors);
-    if (staged.powerUnits) doc.PowerUnits = *staged.powerUnits;
-    for (int d = 0; d < kSpringCount; ++d)
-        if (staged.springs[d]) doc.Springs[d] = *staged.springs[d];
-    if (staged.colors) {
-        doc.ColorTable = *staged.colors;
-        doc.ColorTableRows = staged.colorRows;
-    }
-    if (staged.config) {
-        doc.Config = *staged.config;
-        LangEnglish = doc.Config.LangEnglish;  // the program speaks the model's language
-    }
-    doc.SetFolder(staged.folder);
-    doc.SetFolderReadOnly(false);
-    if (staged.placePanels) doc.Host().PlaceToolPanels();
+  // The previous model's files are closed before their records are replaced.
+  if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
+  doc.Model = *staged.model;
+  if (staged.intermediateModel) doc.Model_dop = *staged.intermediateModel;
+  if (staged.vectors) doc.SetVectorTable(*staged.vectors);
+  if (staged.powerUnits) doc.PowerUnits = *staged.powerUnits;
+  for (int d = 0; d < kSpringCount; ++d)
+    if (staged.springs[d]) doc.Springs[d] = *staged.springs[d];
+  if (staged.colors) {
+    doc.ColorTable = *staged.colors;
+    doc.ColorTableRows = staged.colorRows;
+  }
+  if (staged.config) {
+    doc.Config = *staged.config;
+    LangEnglish = doc.Config.LangEnglish;  // the program speaks the model's language
+  }
+  doc.SetFolder(staged.folder);
+  doc.SetFolderReadOnly(false);
+  if (staged.placePanels) doc.Host().PlaceToolPanels();
 }
 
-std::string DerivText(const ModelDocument& doc) { return LangText(LangEnglish, doc.Model.DerivMethod != 0 ? 202 : 203); }
+std::string DerivText(const ModelDocument& doc) {
+  return LangText(LangEnglish, doc.Model.DerivMethod != 0 ? 202 : 203);
+}
 
 void ShowCaption(ModelDocument& doc) {
-    doc.Host().Caption(doc.Config.CfgModelAuthor + " - " + doc.Config.CfgModelTitle + ". " + doc.Folder().string());
+  doc.Host().Caption(doc.Config.CfgModelAuthor + " - " + doc.Config.CfgModelTitle + ". " + doc.Folder().string());
 }
 
 bool PrepareFolder(const fs::path& folder, bool& created, std::string* why) {
-    created = false;
-    std::error_code ec;
-    const fs::file_status st = fs::status(folder, ec);
-    if (st.type() == fs::file_type::not_found) {
-        if (!fs::create_directories(folder, ec) || ec)
-            return Refuse(why, Message(M::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
-        created = true;
-    } else if (st.type() != fs::file_type::directory) {
-        return Refuse(why, Message(M::NotAFolder, {folder.string()}));
-    }
-    // A folder whose entries cannot be listed cannot hold a model.
-    fs::directory_iterator probe(folder, ec);
-    if (ec) return Refuse(why, Message(M::FolderNotReadable, {folder.string(), SystemReason(LangEnglish, ec)}));
-    return true;
+  created = false;
+  std::error_code ec;
+  const fs::file_status st = fs::status(folder, ec);
+  if (st.type() == fs::file_type::not_found) {
+    if (!fs::create_directories(folder, ec) || ec)
+      return Refuse(why, Message(M::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
+    created = true;
+  } else if (st.type() != fs::file_type::directory) {
+    return Refuse(why, Message(M::NotAFolder, {folder.string()}));
+  }
+  // A folder whose entries cannot be listed cannot hold a model.
+  fs::directory_iterator probe(folder, ec);
+  if (ec) return Refuse(why, Message(M::FolderNotReadable, {folder.string(), SystemReason(LangEnglish, ec)}));
+  return true;
 }
 
 std::string AbsoluteFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::path p = fs::absolute(fs::path(folder), ec);
-    if (ec) p = folder;
-    std::string text = p.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(folder), ec);
+  if (ec) p = folder;
+  std::string text = p.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set) {
-    MODEL& model = doc.Model;
-    MODEL& intermediateModel = doc.Model_dop;
-    // Names first, so the records are written with the series names of this model.
-    PlanNames(doc, 0, model, model, set);
-    PlanNames(doc, 1, model, intermediateModel, set);
-    const std::string raw = RawFixedText(model.ModelName);
-    std::memset(intermediateModel.ModelName, 0, sizeof intermediateModel.ModelName);
-    std::memcpy(intermediateModel.ModelName, raw.data(), std::min<std::size_t>(raw.size(), sizeof intermediateModel.ModelName - 5));
-    std::strcat(intermediateModel.ModelName, ".dop");
+  MODEL& model = doc.Model;
+  MODEL& intermediateModel = doc.Model_dop;
+  // Names first, so the records are written with the series names of this model.
+  PlanNames(doc, 0, model, model, set);
+  PlanNames(doc, 1, model, intermediateModel, set);
+  const std::string raw = RawFixedText(model.ModelName);
+  std::memset(intermediateModel.ModelName, 0, sizeof intermediateModel.ModelName);
+  std::memcpy(intermediateModel.ModelName, raw.data(),
+              std::min<std::size_t>(raw.size(), sizeof intermediateModel.ModelName - 5));
+  std::strcat(intermediateModel.ModelName, ".dop");
 
-    const std::string name = ModelNameOf(model);
-    set.Add(name + ".vlt", RecordFileBytes(model));
-    set.Add(name + ".dop", RecordFileBytes(intermediateModel));
-    set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
-    if (fillActiveVectors) FillActiveVectors(model, doc.ActiveVectors);
-    set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
-    for (int d = 0; d < kSpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
-    // The language line carries the language the program runs in.
-    doc.Config.LangEnglish = LangEnglish;
-    set.Add("config.ini", ConfigIniText(doc.Config));
-    set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+  const std::string name = ModelNameOf(model);
+  set.Add(name + ".vlt", RecordFileBytes(model));
+  set.Add(name + ".dop", RecordFileBytes(intermediateModel));
+  set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
+  if (fillActiveVectors) FillActiveVectors(model, doc.ActiveVectors);
+  set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
+  for (int d = 0; d < kSpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
+  // The language line carries the language the program runs in.
+  doc.Config.LangEnglish = LangEnglish;
+  set.Add("config.ini", ConfigIniText(doc.Config));
+  set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
 }
 
 void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
-    PlanNamesImpl(doc, flag, source, target, set);
+  PlanNamesImpl(doc, flag, source, target, set);
 }
 
 void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set) { PlanSeriesImpl(doc, model, set); }
 
 bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors) {
-    SeriesStore& store = doc.Series();
-    if (!store.MemoryFolder().empty() && fs::path(set.Folder()).lexically_normal() == store.MemoryFolder()) {
-        // A folder held in memory takes the set there; its disk stays as it was.
-        return set.ForEachFile([&](const std::string& name, const std::string& bytes, bool onlyIfMissing) {
-            const std::string file = (set.Folder() / name).string();
-            if (!onlyIfMissing || !store.FileExists(file)) store.PutMemoryFile(file, bytes);
-        });
-    }
-    const bool ok = set.Write(errors);
-    store.TrackFilesChanged();
-    return ok;
+  SeriesStore& store = doc.Series();
+  if (!store.MemoryFolder().empty() && fs::path(set.Folder()).lexically_normal() == store.MemoryFolder()) {
+    // A folder held in memory takes the set there; its disk stays as it was.
+    return set.ForEachFile([&](const std::string& name, const std::string& bytes, bool onlyIfMissing) {
+      const std::string file = (set.Folder() / name).string();
+      if (!onlyIfMissing || !store.FileExists(file)) store.PutMemoryFile(file, bytes);
+    });
+  }
+  const bool ok = set.Write(errors);
+  store.TrackFilesChanged();
+  return ok;
 }
 
 std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors) {
-    const std::string text = JoinErrors(errors);
-    return set.Pending() ? Message(M::SaveFinishedAtOpen, {text}) : text;
+  const std::string text = JoinErrors(errors);
+  return set.Pending() ? Message(M::SaveFinishedAtOpen, {text}) : text;
 }
 
 void ClampCurrentPosition(MODEL& model) {
-    const int32_t last = model.PositionCount - 1;
-    if (model.CurrentPosition > last) model.CurrentPosition = last;
-    if (model.CurrentPosition < 0) model.CurrentPosition = 0;
+  const int32_t last = model.PositionCount - 1;
+  if (model.CurrentPosition > last) model.CurrentPosition = last;
+  if (model.CurrentPosition < 0) model.CurrentPosition = 0;
 }
 
 void ClearLoadSeriesFileNames(MODEL& model) {
-    for (int i = 0; i < kLoadRecordCount; ++i) {
-        std::memset(model.Loads.Forces[i].FileName, 0, sizeof model.Loads.Forces[i].FileName);
-        std::memset(model.Loads.Moments[i].FileName, 0, sizeof model.Loads.Moments[i].FileName);
-    }
+  for (int i = 0; i < kLoadRecordCount; ++i) {
+    std::memset(model.Loads.Forces[i].FileName, 0, sizeof model.Loads.Forces[i].FileName);
+    std::memset(model.Loads.Moments[i].FileName, 0, sizeof model.Loads.Moments[i].FileName);
+  }
 }
 
 bool Fail(ModelDocument& doc, std::string* error, const std::string& text) {
-    doc.Host().Message(text);
-    if (error) *error = text;
-    return false;
+  doc.Host().Message(text);
+  if (error) *error = text;
+  return false;
 }
 
 std::string JoinErrors(const std::vector<std::string>& errors) {
-    // A message stays a few lines long however many files failed: the first two, then a count.
-    std::string text;
-    for (std::size_t i = 0; i < errors.size() && i < 2; ++i) {
-        if (!text.empty()) text += "\n";
-        text += errors[i];
-    }
-    if (errors.size() > 2)
-        text += LangText(LangEnglish, M::RunMore, {FormatCount(static_cast<int64_t>(errors.size() - 2), LangEnglish)});
-    return text;
+  // A message stays a few lines long however many files failed: the first two, then a count.
+  std::string text;
+  for (std::size_t i = 0; i < errors.size() && i < 2; ++i) {
+    if (!text.empty()) text += "\n";
+    text += errors[i];
+  }
+  if (errors.size() > 2)
+    text += LangText(LangEnglish, M::RunMore, {FormatCount(static_cast<int64_t>(errors.size() - 2), LangEnglish)});
+  return text;
 }
 
 DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
@@ -615,12 +618,12 @@ DocumentSnapshot::DocumentSnapshot(const ModelDocument& doc)
       readOnly(doc.FolderReadOnly()) {}
 
 void DocumentSnapshot::Restore(ModelDocument& doc) const {
-    doc.CloseAllSeries();
-    doc.Model = *model;
-    doc.Model_dop = *intermediateModel;
-    doc.Config = config;
-    doc.SetFolder(folder);
-    doc.SetFolderReadOnly(readOnly);
+  doc.CloseAllSeries();
+  doc.Model = *model;
+  doc.Model_dop = *intermediateModel;
+  doc.Config = config;
+  doc.SetFolder(folder);
+  doc.SetFolderReadOnly(readOnly);
 }
 
 }  // namespace model_folder_detail
@@ -636,198 +639,199 @@ namespace {
 // Messages and questions reach the real host at once.
 class HeldHost : public DocumentHost {
  public:
-    explicit HeldHost(ModelDocument& doc) : doc_(doc), inner_(doc.Host()) { doc.SetHost(this); }
-    ~HeldHost() override { doc_.SetHost(&inner_); }
-    HeldHost(const HeldHost&) = delete;
-    HeldHost& operator=(const HeldHost&) = delete;
+  explicit HeldHost(ModelDocument& doc) : doc_(doc), inner_(doc.Host()) { doc.SetHost(this); }
+  ~HeldHost() override { doc_.SetHost(&inner_); }
+  HeldHost(const HeldHost&) = delete;
+  HeldHost& operator=(const HeldHost&) = delete;
 
-    void Status(int panel, const std::string& text) override {
-        held_.push_back([panel, text](DocumentHost& h) { h.Status(panel, text); });
-    }
-    void Caption(const std::string& text) override {
-        held_.push_back([text](DocumentHost& h) { h.Caption(text); });
-    }
-    void PlaceToolPanels() override {
-        held_.push_back([](DocumentHost& h) { h.PlaceToolPanels(); });
-    }
-    void Message(const std::string& text) override { inner_.Message(text); }
-    bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
-    std::string PickFolder(const std::string& title) override { return inner_.PickFolder(title); }
-    std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }
-    std::string PickOldModelFile(const std::string& title) override { return inner_.PickOldModelFile(title); }
+  void Status(int panel, const std::string& text) override {
+    held_.push_back([panel, text](DocumentHost& h) { h.Status(panel, text); });
+  }
+  void Caption(const std::string& text) override {
+    held_.push_back([text](DocumentHost& h) { h.Caption(text); });
+  }
+  void PlaceToolPanels() override {
+    held_.push_back([](DocumentHost& h) { h.PlaceToolPanels(); });
+  }
+  void Message(const std::string& text) override { inner_.Message(text); }
+  bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
+  std::string PickFolder(const std::string& title) override { return inner_.PickFolder(title); }
+  std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }
+  std::string PickOldModelFile(const std::string& title) override { return inner_.PickOldModelFile(title); }
 
-    // The open succeeded: what was held back is shown, in its order.
-    void Release() {
-        for (auto& show : held_) show(inner_);
-        held_.clear();
-    }
+  // The open succeeded: what was held back is shown, in its order.
+  void Release() {
+    for (auto& show : held_) show(inner_);
+    held_.clear();
+  }
 
  private:
-    ModelDocument& doc_;
-    DocumentHost& inner_;
-    std::vector<std::function<void(DocumentHost&)>> held_;
+  ModelDocument& doc_;
+  DocumentHost& inner_;
+  std::vector<std::function<void(DocumentHost&)>> held_;
 };
 
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
 bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, std::string* why) {
-    MODEL& model = *staged.model;
-    ClearRunTimeFields(model);
-    if (!CheckModelRecord(model, kMaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
-    ClampCurrentPosition(model);
-    FitModelGraphCurves(model);
-    const std::string name = ModelNameOf(model);
-    if (!CheckModelName(name, why)) return Refuse(why, vltName + ": " + *why);
-    const fs::path& folder = staged.folder;
+  MODEL& model = *staged.model;
+  ClearRunTimeFields(model);
+  if (!CheckModelRecord(model, kMaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
+  ClampCurrentPosition(model);
+  FitModelGraphCurves(model);
+  const std::string name = ModelNameOf(model);
+  if (!CheckModelName(name, why)) return Refuse(why, vltName + ": " + *why);
+  const fs::path& folder = staged.folder;
 
-    auto intermediateModel = std::make_unique<MODEL>();
-    std::string intermediateName = name + ".dop";
-    FileReadResult intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
-    if (intermediateRead == FileReadResult::Missing) {
-        intermediateName = name + "dop.vlt";
-        intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
-    }
-    if (intermediateRead == FileReadResult::Unreadable || intermediateRead == FileReadResult::WrongSize) return false;
-    if (intermediateRead == FileReadResult::Read) {
-        ClearRunTimeFields(*intermediateModel);
-        if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, why, 0)) return Refuse(why, intermediateName + ": " + *why);
-        ClampCurrentPosition(*intermediateModel);
-        FitModelGraphCurves(*intermediateModel);
-        ClearLoadSeriesFileNames(*intermediateModel);
-        staged.intermediateModel = std::move(intermediateModel);
-    }
+  auto intermediateModel = std::make_unique<MODEL>();
+  std::string intermediateName = name + ".dop";
+  FileReadResult intermediateRead =
+      ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
+  if (intermediateRead == FileReadResult::Missing) {
+    intermediateName = name + "dop.vlt";
+    intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
+  }
+  if (intermediateRead == FileReadResult::Unreadable || intermediateRead == FileReadResult::WrongSize) return false;
+  if (intermediateRead == FileReadResult::Read) {
+    ClearRunTimeFields(*intermediateModel);
+    if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, why, 0))
+      return Refuse(why, intermediateName + ": " + *why);
+    ClampCurrentPosition(*intermediateModel);
+    FitModelGraphCurves(*intermediateModel);
+    ClearLoadSeriesFileNames(*intermediateModel);
+    staged.intermediateModel = std::move(intermediateModel);
+  }
 
-    std::vector<Vector> table(kVectorTableSize);
-    const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, why);
-    if (vctRead == FileReadResult::Unreadable || vctRead == FileReadResult::WrongSize) return false;
-    if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, why))
-        return Refuse(why, name + ".vct: " + *why);
-    if (vctRead == FileReadResult::Missing) table.assign(kVectorTableSize, Vector());
-    staged.vectors = std::move(table);
-    staged.vectorsRead = vctRead == FileReadResult::Read;
+  std::vector<Vector> table(kVectorTableSize);
+  const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, why);
+  if (vctRead == FileReadResult::Unreadable || vctRead == FileReadResult::WrongSize) return false;
+  if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, why))
+    return Refuse(why, name + ".vct: " + *why);
+  if (vctRead == FileReadResult::Missing) table.assign(kVectorTableSize, Vector());
+  staged.vectors = std::move(table);
+  staged.vectorsRead = vctRead == FileReadResult::Read;
 
-    ED_IZM_E units = doc.PowerUnits;
-    const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, why);
-    if (eieRead == FileReadResult::Unreadable || eieRead == FileReadResult::WrongSize) return false;
-    if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, why)) return Refuse(why, name + ".eie: " + *why);
-    if (eieRead == FileReadResult::Read) staged.powerUnits = units;
-    staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
+  ED_IZM_E units = doc.PowerUnits;
+  const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, why);
+  if (eieRead == FileReadResult::Unreadable || eieRead == FileReadResult::WrongSize) return false;
+  if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, why)) return Refuse(why, name + ".eie: " + *why);
+  if (eieRead == FileReadResult::Read) staged.powerUnits = units;
+  staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
 
-    for (int d = 0; d < kSpringCount; ++d) {
-        Spring spring = doc.Springs[d];
-        const std::string spr = SpringFileName(d);
-        const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
-        if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-        if (r == FileReadResult::Read && !CheckSpring(spring, why)) return Refuse(why, spr + ": " + *why);
-        if (r == FileReadResult::Read) staged.springs[d] = spring;
-        staged.springsMissing[d] = r == FileReadResult::Missing;
-    }
-    return StageSettings(doc, staged, why);
+  for (int d = 0; d < kSpringCount; ++d) {
+    Spring spring = doc.Springs[d];
+    const std::string spr = SpringFileName(d);
+    const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
+    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+    if (r == FileReadResult::Read && !CheckSpring(spring, why)) return Refuse(why, spr + ": " + *why);
+    if (r == FileReadResult::Read) staged.springs[d] = spring;
+    staged.springsMissing[d] = r == FileReadResult::Missing;
+  }
+  return StageSettings(doc, staged, why);
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.
 void PlanMissingCompanions(ModelDocument& doc, const StagedModel& staged, FileSet& set) {
-    const std::string name = ModelNameOf(doc.Model);
-    if (!staged.vectorsRead) set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
-    if (staged.powerUnitsMissing) set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
-    for (int d = 0; d < kSpringCount; ++d)
-        if (staged.springsMissing[d]) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
-    if (staged.colorsMissing) set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+  const std::string name = ModelNameOf(doc.Model);
+  if (!staged.vectorsRead) set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
+  if (staged.powerUnitsMissing) set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
+  for (int d = 0; d < kSpringCount; ++d)
+    if (staged.springsMissing[d]) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
+  if (staged.colorsMissing) set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
 }
 
 // The series files in use of a model whose size is not a whole number of records or that
 // hold fewer records than the model has positions, one text each.
 void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<std::string>& found) {
-    const int n = model.PositionCount;
-    if (n < 1) return;
-    auto check = [&](const Arg& a) {
-        const std::string name = SeriesName(a.FileName, sizeof a.FileName);
-        if (name.empty()) return;
-        std::error_code ec;
-        const fs::path file = doc.PathOf(name);
-        if (!fs::is_regular_file(file, ec)) return;  // a missing file is created blank
-        const auto size = fs::file_size(file, ec);
-        if (ec) return;
-        const auto whole = size / kSeriesRecordSize;
-        if (size % kSeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
-        found.push_back(Message(M::SeriesFileDamaged, {name, FormatCount(static_cast<int64_t>(size), LangEnglish),
-                                                       FormatCount(static_cast<int64_t>(whole), LangEnglish), Num(n)}));
-    };
-    const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
-    for (int i = 0; i < args; ++i) check(model.Args[i]);
-    check(model.TimeArg);
-    for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount); ++i) check(model.Loads.Forces[i]);
-    for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount); ++i) check(model.Loads.Moments[i]);
+  const int n = model.PositionCount;
+  if (n < 1) return;
+  auto check = [&](const Arg& a) {
+    const std::string name = SeriesName(a.FileName, sizeof a.FileName);
+    if (name.empty()) return;
+    std::error_code ec;
+    const fs::path file = doc.PathOf(name);
+    if (!fs::is_regular_file(file, ec)) return;  // a missing file is created blank
+    const auto size = fs::file_size(file, ec);
+    if (ec) return;
+    const auto whole = size / kSeriesRecordSize;
+    if (size % kSeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
+    found.push_back(Message(M::SeriesFileDamaged, {name, FormatCount(static_cast<int64_t>(size), LangEnglish),
+                                                   FormatCount(static_cast<int64_t>(whole), LangEnglish), Num(n)}));
+  };
+  const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
+  for (int i = 0; i < args; ++i) check(model.Args[i]);
+  check(model.TimeArg);
+  for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount); ++i) check(model.Loads.Forces[i]);
+  for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount); ++i) check(model.Loads.Moments[i]);
 }
 
 // Whether a file can be made in the folder (a probe that is removed at once).
 bool FolderWritable(const fs::path& folder) {
-    const fs::path probe = TemporaryName(folder / ".velt_write_probe");
-    std::FILE* f = std::fopen(probe.c_str(), "wbx");
-    if (!f) return false;
-    std::fclose(f);
-    std::error_code ec;
-    fs::remove(probe, ec);
-    return true;
+  const fs::path probe = TemporaryName(folder / ".velt_write_probe");
+  std::FILE* f = std::fopen(probe.c_str(), "wbx");
+  if (!f) return false;
+  std::fclose(f);
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return true;
 }
 
 // A model file of another model in a folder without "<folder name>.vlt": the name of that
 // model and the file's name, or nothing.
 std::optional<std::pair<std::string, std::string>> OtherModelIn(const fs::path& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code e2;
-        if (!it->is_regular_file(e2)) continue;
-        const fs::path p = it->path();
-        const std::string ext = p.extension().string();
-        if (ext == ".vlt" || ext == ".vct" || ext == ".dop") files.push_back(p.filename().string());
-    }
-    if (files.empty()) return std::nullopt;
-    // The model record names the model best; then the other model files, in name order.
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        const bool va = fs::path(a).extension() == ".vlt", vb = fs::path(b).extension() == ".vlt";
-        return va != vb ? va : a < b;
-    });
-    return std::make_pair(fs::path(files.front()).stem().string(), files.front());
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_regular_file(e2)) continue;
+    const fs::path p = it->path();
+    const std::string ext = p.extension().string();
+    if (ext == ".vlt" || ext == ".vct" || ext == ".dop") files.push_back(p.filename().string());
+  }
+  if (files.empty()) return std::nullopt;
+  // The model record names the model best; then the other model files, in name order.
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    const bool va = fs::path(a).extension() == ".vlt", vb = fs::path(b).extension() == ".vlt";
+    return va != vb ? va : a < b;
+  });
+  return std::make_pair(fs::path(files.front()).stem().string(), files.front());
 }
 
 // A folder without "%s.vlt": the document's model becomes this folder's model under its
 // name, with all its files. On a failure nothing of the folder changes and the document is
 // as it was.
-bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::string& folderName,
-                       std::string* error) {
-    DocumentHost& host = doc.Host();
-    const DocumentSnapshot before(doc);
-    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
-    SetFixedText(doc.Model.ModelName, folderName);
-    doc.SetFolder(folder);
-    FileSet set(folder);
-    PlanModelFiles(doc, false, set);
-    PlanSeries(doc, doc.Model, set);
-    PlanSeries(doc, doc.Model_dop, set);
-    std::vector<std::string> errors;
-    if (!WriteSet(doc, set, errors)) {
-        if (!set.Pending()) before.Restore(doc);
-        return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
-    }
-    doc.SetFolderReadOnly(false);
-    host.Status(0, LangText(LangEnglish, 7));
-    host.Status(1, folderName);
-    host.Status(0, LangText(LangEnglish, 8));
-    host.Status(2, DerivText(doc));
-    return true;
+bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::string& folderName, std::string* error) {
+  DocumentHost& host = doc.Host();
+  const DocumentSnapshot before(doc);
+  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
+  SetFixedText(doc.Model.ModelName, folderName);
+  doc.SetFolder(folder);
+  FileSet set(folder);
+  PlanModelFiles(doc, false, set);
+  PlanSeries(doc, doc.Model, set);
+  PlanSeries(doc, doc.Model_dop, set);
+  std::vector<std::string> errors;
+  if (!WriteSet(doc, set, errors)) {
+    if (!set.Pending()) before.Restore(doc);
+    return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
+  }
+  doc.SetFolderReadOnly(false);
+  host.Status(0, LangText(LangEnglish, 7));
+  host.Status(1, folderName);
+  host.Status(0, LangText(LangEnglish, 8));
+  host.Status(2, DerivText(doc));
+  return true;
 }
 
 // The interface language for the messages made while the object lives.
 class SpokenLanguage {
  public:
-    explicit SpokenLanguage(int language) : saved_(LangEnglish) { LangEnglish = language; }
-    ~SpokenLanguage() { LangEnglish = saved_; }
-    SpokenLanguage(const SpokenLanguage&) = delete;
-    SpokenLanguage& operator=(const SpokenLanguage&) = delete;
+  explicit SpokenLanguage(int language) : saved_(LangEnglish) { LangEnglish = language; }
+  ~SpokenLanguage() { LangEnglish = saved_; }
+  SpokenLanguage(const SpokenLanguage&) = delete;
+  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
 
  private:
-    int saved_;
+  int saved_;
 };
 
 // Reads the model of a folder that holds its record and makes it the document's. What the
@@ -835,230 +839,231 @@ class SpokenLanguage {
 // cannot take it gives a model opened read-only. Notes for the user are added to `notes`.
 bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt, std::vector<std::string>& notes,
                      std::string* error) {
-    DocumentHost& host = doc.Host();
-    std::string why;
-    // Everything is read and checked before the document changes.
-    if (!StageReadModel(doc, vlt, staged, &why)) return Fail(doc, error, why);
-    std::vector<std::string> errors;
-    const int language = LangEnglish;
-    CommitStagedModel(doc, staged, errors);
-    notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
-    notes.insert(notes.end(), errors.begin(), errors.end());
-    host.Status(0, LangText(LangEnglish, 9));
-    host.Status(2, DerivText(doc));
-    // What the user is told of the folder is in one language: the one spoken when the open
-    // started (the model's own language takes over with the next message).
-    const SpokenLanguage told(language);
+  DocumentHost& host = doc.Host();
+  std::string why;
+  // Everything is read and checked before the document changes.
+  if (!StageReadModel(doc, vlt, staged, &why)) return Fail(doc, error, why);
+  std::vector<std::string> errors;
+  const int language = LangEnglish;
+  CommitStagedModel(doc, staged, errors);
+  notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
+  notes.insert(notes.end(), errors.begin(), errors.end());
+  host.Status(0, LangText(LangEnglish, 9));
+  host.Status(2, DerivText(doc));
+  // What the user is told of the folder is in one language: the one spoken when the open
+  // started (the model's own language takes over with the next message).
+  const SpokenLanguage told(language);
 
-    FileSet set(doc.Folder());
-    PlanMissingCompanions(doc, staged, set);
-    PlanNames(doc, 0, doc.Model, doc.Model, set);
-    PlanNames(doc, 1, doc.Model, doc.Model_dop, set);
-    PlanSeries(doc, doc.Model, set);
-    PlanSeries(doc, doc.Model_dop, set);
+  FileSet set(doc.Folder());
+  PlanMissingCompanions(doc, staged, set);
+  PlanNames(doc, 0, doc.Model, doc.Model, set);
+  PlanNames(doc, 1, doc.Model, doc.Model_dop, set);
+  PlanSeries(doc, doc.Model, set);
+  PlanSeries(doc, doc.Model_dop, set);
 
-    std::vector<std::string> damaged;
-    FindShortSeries(doc, doc.Model, damaged);
-    if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged);
-    if (!damaged.empty()) notes.push_back(Message(M::SeriesFilesDamaged, {JoinErrors(damaged)}));
+  std::vector<std::string> damaged;
+  FindShortSeries(doc, doc.Model, damaged);
+  if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged);
+  if (!damaged.empty()) notes.push_back(Message(M::SeriesFilesDamaged, {JoinErrors(damaged)}));
 
-    std::vector<std::string> writeErrors;
-    const bool wrote = WriteSet(doc, set, writeErrors);
-    if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
-        // What the open would have written is held in memory, so the model shows and
-        // computes what a writable copy does.
-        doc.SetFolderReadOnly(true);
-        std::vector<std::string> unused;
-        WriteSet(doc, set, unused);
-        std::string reason = writeErrors.empty() ? SystemReason(LangEnglish, EACCES) : writeErrors.front();
-        if (set.ToWrite() > 1)
-            reason = Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
-        notes.push_back(Message(M::OpenedReadOnly, {doc.Folder().string(), reason}));
-    }
-    return true;
+  std::vector<std::string> writeErrors;
+  const bool wrote = WriteSet(doc, set, writeErrors);
+  if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
+    // What the open would have written is held in memory, so the model shows and
+    // computes what a writable copy does.
+    doc.SetFolderReadOnly(true);
+    std::vector<std::string> unused;
+    WriteSet(doc, set, unused);
+    std::string reason = writeErrors.empty() ? SystemReason(LangEnglish, EACCES) : writeErrors.front();
+    if (set.ToWrite() > 1)
+      reason =
+          Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
+    notes.push_back(Message(M::OpenedReadOnly, {doc.Folder().string(), reason}));
+  }
+  return true;
 }
 
 // The open of a folder. `ask`: a folder that holds no model (or does not exist) is made the
 // open model's folder only when the user says Yes to the host's question, asked once before
 // anything is created or written; No leaves the folder and the document as they were.
 OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::string* error, bool ask) {
-    HeldHost held(doc);
-    DocumentHost& host = doc.Host();
-    std::string why;
-    const auto refuse = [&](const std::string& text) {
-        Fail(doc, error, text);
-        return OpenOutcome::Refused;
-    };
-    const std::string folder = AbsoluteFolder(folderText);
-    std::string folderName;
-    if (!ModelNameFromFolder(folder, folderName, &why)) return refuse(why);
-    bool agreed = !ask;
-    const auto agree = [&] {
-        if (!agreed) agreed = host.AskYesNo(Message(M::FolderHoldsNoModel, {folder, folderName}));
-        return agreed;
-    };
-    std::error_code ec;
-    if (fs::status(folder, ec).type() == fs::file_type::not_found && !agree()) return OpenOutcome::Declined;
+  HeldHost held(doc);
+  DocumentHost& host = doc.Host();
+  std::string why;
+  const auto refuse = [&](const std::string& text) {
+    Fail(doc, error, text);
+    return OpenOutcome::Refused;
+  };
+  const std::string folder = AbsoluteFolder(folderText);
+  std::string folderName;
+  if (!ModelNameFromFolder(folder, folderName, &why)) return refuse(why);
+  bool agreed = !ask;
+  const auto agree = [&] {
+    if (!agreed) agreed = host.AskYesNo(Message(M::FolderHoldsNoModel, {folder, folderName}));
+    return agreed;
+  };
+  std::error_code ec;
+  if (fs::status(folder, ec).type() == fs::file_type::not_found && !agree()) return OpenOutcome::Declined;
 
-    bool created = false;
-    if (!PrepareFolder(folder, created, &why)) return refuse(why);
-    // A save that was interrupted in this folder is finished or undone before anything is read.
-    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return refuse(why);
-    if (created) host.Status(0, LangText(LangEnglish, 6));
-    host.Status(1, folder);
-    host.Status(2, DerivText(doc));
+  bool created = false;
+  if (!PrepareFolder(folder, created, &why)) return refuse(why);
+  // A save that was interrupted in this folder is finished or undone before anything is read.
+  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return refuse(why);
+  if (created) host.Status(0, LangText(LangEnglish, 6));
+  host.Status(1, folder);
+  host.Status(2, DerivText(doc));
 
-    StagedModel staged;
-    staged.folder = folder;
-    staged.model = std::make_unique<MODEL>();
-    const std::string vlt = folderName + ".vlt";
-    const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), &why);
-    if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return refuse(why);
+  StagedModel staged;
+  staged.folder = folder;
+  staged.model = std::make_unique<MODEL>();
+  const std::string vlt = folderName + ".vlt";
+  const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), &why);
+  if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return refuse(why);
 
-    std::vector<std::string> notes;
-    if (vltRead == FileReadResult::Read) {
-        if (!ReadModelFolder(doc, staged, vlt, notes, error)) return OpenOutcome::Refused;
-    } else {
-        // Another model's files are never overwritten by a model of another name.
-        if (const auto other = OtherModelIn(folder))
-            return refuse(Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
-        if (!agree()) return OpenOutcome::Declined;
-        if (!GiveModelToFolder(doc, folder, folderName, error)) return OpenOutcome::Refused;
-    }
+  std::vector<std::string> notes;
+  if (vltRead == FileReadResult::Read) {
+    if (!ReadModelFolder(doc, staged, vlt, notes, error)) return OpenOutcome::Refused;
+  } else {
+    // Another model's files are never overwritten by a model of another name.
+    if (const auto other = OtherModelIn(folder))
+      return refuse(Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
+    if (!agree()) return OpenOutcome::Declined;
+    if (!GiveModelToFolder(doc, folder, folderName, error)) return OpenOutcome::Refused;
+  }
 
-    host.Status(1, doc.Folder().string() + " " + doc.Config.CfgModelTitle);
-    ShowCaption(doc);
-    host.Status(2, DerivText(doc));
-    held.Release();
-    // Whatever the user should know about the folder, in one message.
-    if (!notes.empty()) {
-        std::string text;
-        for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
-        host.Message(text);
-    }
-    return OpenOutcome::Opened;
+  host.Status(1, doc.Folder().string() + " " + doc.Config.CfgModelTitle);
+  ShowCaption(doc);
+  host.Status(2, DerivText(doc));
+  held.Release();
+  // Whatever the user should know about the folder, in one message.
+  if (!notes.empty()) {
+    std::string text;
+    for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
+    host.Message(text);
+  }
+  return OpenOutcome::Opened;
 }
 
 }  // namespace
 
 bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error) {
-    return OpenFolder(doc, folder, error, false) == OpenOutcome::Opened;
+  return OpenFolder(doc, folder, error, false) == OpenOutcome::Opened;
 }
 
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error) {
-    return OpenFolder(doc, folder, error, true);
+  return OpenFolder(doc, folder, error, true);
 }
 
 bool OpenModelFolderCommand(ModelDocument& doc) {
-    DocumentHost& host = doc.Host();
-    const std::string folder = host.PickFolder(LangText(LangEnglish, 1));
-    if (folder.empty()) return false;
-    if (OpenModelFolderAsking(doc, folder) != OpenOutcome::Opened) return false;
-    host.Status(0, LangText(LangEnglish, 2));
-    host.Status(1, folder);
-    host.Status(2, DerivText(doc));
-    return true;
+  DocumentHost& host = doc.Host();
+  const std::string folder = host.PickFolder(LangText(LangEnglish, 1));
+  if (folder.empty()) return false;
+  if (OpenModelFolderAsking(doc, folder) != OpenOutcome::Opened) return false;
+  host.Status(0, LangText(LangEnglish, 2));
+  host.Status(1, folder);
+  host.Status(2, DerivText(doc));
+  return true;
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
 
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
-    switch (mode) {
-        case 0: {
-            // A model without a folder has nowhere to go (nothing is written relative to the
-            // working folder).
-            if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
-            // A folder the model could not be written into when it was opened keeps its
-            // files; the model goes elsewhere with save as.
-            if (doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
-            FileSet set(doc.Folder());
-            PlanModelFiles(doc, true, set);
-            std::vector<std::string> errors;
-            if (!WriteSet(doc, set, errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
-            return true;
-        }
-        case 1: {
-            const std::string folder = doc.Host().PickSavePath(LangText(LangEnglish, 11));
-            if (folder.empty()) return false;
-            return CreateModelFolder(doc, folder, doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle, error);
-        }
-        case 2: {
-            const std::string folder = doc.Host().PickSavePath("");
-            if (folder.empty()) return false;
-            return SaveModelFolderAs(doc, folder, error);
-        }
-        default:
-            return Fail(doc, error, Message(M::UnknownSaveMode, {Num(mode)}));
+  switch (mode) {
+    case 0: {
+      // A model without a folder has nowhere to go (nothing is written relative to the
+      // working folder).
+      if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
+      // A folder the model could not be written into when it was opened keeps its
+      // files; the model goes elsewhere with save as.
+      if (doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
+      FileSet set(doc.Folder());
+      PlanModelFiles(doc, true, set);
+      std::vector<std::string> errors;
+      if (!WriteSet(doc, set, errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
+      return true;
     }
+    case 1: {
+      const std::string folder = doc.Host().PickSavePath(LangText(LangEnglish, 11));
+      if (folder.empty()) return false;
+      return CreateModelFolder(doc, folder, doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle, error);
+    }
+    case 2: {
+      const std::string folder = doc.Host().PickSavePath("");
+      if (folder.empty()) return false;
+      return SaveModelFolderAs(doc, folder, error);
+    }
+    default:
+      return Fail(doc, error, Message(M::UnknownSaveMode, {Num(mode)}));
+  }
 }
 
 namespace {
 
 // Removes a folder the save made when it holds no file (a failed save into a new folder).
 void RemoveIfNoFiles(const fs::path& folder) {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::error_code e2;
-        if (!it->is_directory(e2)) return;
-    }
-    if (!ec) fs::remove_all(folder, ec);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_directory(e2)) return;
+  }
+  if (!ec) fs::remove_all(folder, ec);
 }
 
 }  // namespace
 
 bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const std::string& author,
                        const std::string& title, std::string* error) {
-    DocumentHost& host = doc.Host();
-    std::string why;
-    const std::string folder = AbsoluteFolder(folderText);
-    std::string name;
-    if (!ModelNameFromFolder(folder, name, &why)) return Fail(doc, error, why);
-    bool created = false;
-    if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
-    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  DocumentHost& host = doc.Host();
+  std::string why;
+  const std::string folder = AbsoluteFolder(folderText);
+  std::string name;
+  if (!ModelNameFromFolder(folder, name, &why)) return Fail(doc, error, why);
+  bool created = false;
+  if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
 
-    const DocumentSnapshot before(doc);
-    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
-    doc.Config.CfgModelAuthor = author;
-    doc.Config.CfgModelTitle = title;
-    SetFixedText(doc.Model.ModelName, name);
-    doc.SetFolder(folder);
-    FileSet set(doc.Folder());
-    PlanModelFiles(doc, true, set);
-    PlanSeries(doc, doc.Model, set);
-    PlanSeries(doc, doc.Model_dop, set);
-    std::vector<std::string> errors;
-    if (!WriteSet(doc, set, errors)) {
-        if (!set.Pending()) {
-            before.Restore(doc);
-            if (created) RemoveIfNoFiles(folder);
-        }
-        return Fail(doc, error, Message(M::NewModelNotWritten, {WriteFailure(set, errors)}));
+  const DocumentSnapshot before(doc);
+  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
+  doc.Config.CfgModelAuthor = author;
+  doc.Config.CfgModelTitle = title;
+  SetFixedText(doc.Model.ModelName, name);
+  doc.SetFolder(folder);
+  FileSet set(doc.Folder());
+  PlanModelFiles(doc, true, set);
+  PlanSeries(doc, doc.Model, set);
+  PlanSeries(doc, doc.Model_dop, set);
+  std::vector<std::string> errors;
+  if (!WriteSet(doc, set, errors)) {
+    if (!set.Pending()) {
+      before.Restore(doc);
+      if (created) RemoveIfNoFiles(folder);
     }
-    doc.SetFolderReadOnly(false);
-    host.Status(0, LangText(LangEnglish, 8));
-    host.Status(1, folder);
-    host.Status(2, doc.Config.CfgModelTitle);
-    return true;
+    return Fail(doc, error, Message(M::NewModelNotWritten, {WriteFailure(set, errors)}));
+  }
+  doc.SetFolderReadOnly(false);
+  host.Status(0, LangText(LangEnglish, 8));
+  host.Status(1, folder);
+  host.Status(2, doc.Config.CfgModelTitle);
+  return true;
 }
 
 namespace {
 
 bool IsInside(const fs::path& inner, const fs::path& outer) {
-    auto o = outer.begin();
-    auto i = inner.begin();
-    for (; o != outer.end(); ++o, ++i) {
-        if (o->empty()) continue;  // the empty element of a trailing separator
-        if (i == inner.end() || *i != *o) return false;
-    }
-    return true;
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the empty element of a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
 }
 
 bool SkipInCopy(const fs::path& p) {
-    const std::string name = p.filename().string();
-    if (!name.empty() && name[0] == '.') return true;  // hidden files
-    return name.size() > 5 && name.compare(name.size() - 5, 5, ".~tmp") == 0;  // a write under way
+  const std::string name = p.filename().string();
+  if (!name.empty() && name[0] == '.') return true;                          // hidden files
+  return name.size() > 5 && name.compare(name.size() - 5, 5, ".~tmp") == 0;  // a write under way
 }
 
 // The copy of the model folder `from` that a save as puts into `to`: every file and every
@@ -1068,101 +1073,102 @@ bool SkipInCopy(const fs::path& p) {
 // The files the store holds in memory (a model opened read-only) are taken from memory.
 void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& oldName, const std::string& newName,
                     const SeriesStore& store, FileSet& set, std::vector<std::string>& errors) {
-    const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
-    const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
-    // The name in the new folder of a file of the old folder's top.
-    const auto topName = [&](const std::string& file) {
-        for (int k = 0; k < 2 && oldName != newName; ++k)
-            if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0)
-                return newPrefixes[k] + file.substr(prefixes[k].size());
-        return file;
-    };
-    std::vector<std::pair<std::string, fs::path>> renamed;
-    // Files of subfolders keep their place; a folder reached through a link is not followed.
-    std::function<void(const fs::path&, const std::string&)> walk = [&](const fs::path& dir, const std::string& rel) {
-        std::error_code ec;
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            const fs::path src = it->path();
-            if (SkipInCopy(src)) continue;
-            const std::string file = src.filename().string();
-            std::error_code e2;
-            if (it->is_directory(e2) && !it->is_symlink(e2)) {
-                if (!sameFolder && !fs::is_empty(src, e2)) walk(src, rel + file + "/");
-                continue;
-            }
-            if (!it->is_regular_file(e2)) continue;
-            const std::string target = rel.empty() ? topName(file) : rel + file;
-            if (rel.empty() && target != file)
-                renamed.emplace_back(target, src);
-            else if (!sameFolder)
-                set.AddCopy(target, src);
-        }
-        if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), SystemReason(LangEnglish, ec)}));
-    };
-    walk(from, "");
-    // The old model's files under their new names win over any file of that name.
-    for (const auto& [name, src] : renamed) set.AddCopy(name, src);
-    if (sameFolder) return;
-    for (const std::string& name : store.MemoryFileNames()) {
-        std::string bytes;
-        if (store.FileBytes((store.MemoryFolder() / name).string(), bytes)) set.Add(topName(name), std::move(bytes));
+  const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
+  const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
+  // The name in the new folder of a file of the old folder's top.
+  const auto topName = [&](const std::string& file) {
+    for (int k = 0; k < 2 && oldName != newName; ++k)
+      if (file.compare(0, prefixes[k].size(), prefixes[k]) == 0)
+        return newPrefixes[k] + file.substr(prefixes[k].size());
+    return file;
+  };
+  std::vector<std::pair<std::string, fs::path>> renamed;
+  // Files of subfolders keep their place; a folder reached through a link is not followed.
+  std::function<void(const fs::path&, const std::string&)> walk = [&](const fs::path& dir, const std::string& rel) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      const fs::path src = it->path();
+      if (SkipInCopy(src)) continue;
+      const std::string file = src.filename().string();
+      std::error_code e2;
+      if (it->is_directory(e2) && !it->is_symlink(e2)) {
+        if (!sameFolder && !fs::is_empty(src, e2)) walk(src, rel + file + "/");
+        continue;
+      }
+      if (!it->is_regular_file(e2)) continue;
+      const std::string target = rel.empty() ? topName(file) : rel + file;
+      if (rel.empty() && target != file)
+        renamed.emplace_back(target, src);
+      else if (!sameFolder)
+        set.AddCopy(target, src);
     }
+    if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), SystemReason(LangEnglish, ec)}));
+  };
+  walk(from, "");
+  // The old model's files under their new names win over any file of that name.
+  for (const auto& [name, src] : renamed) set.AddCopy(name, src);
+  if (sameFolder) return;
+  for (const std::string& name : store.MemoryFileNames()) {
+    std::string bytes;
+    if (store.FileBytes((store.MemoryFolder() / name).string(), bytes)) set.Add(topName(name), std::move(bytes));
+  }
 }
 
 }  // namespace
 
 bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::string* error) {
-    DocumentHost& host = doc.Host();
-    std::string why;
-    const std::string folder = AbsoluteFolder(folderText);
-    std::string newName;
-    if (!ModelNameFromFolder(folder, newName, &why)) return Fail(doc, error, why);
-    std::error_code ec;
-    // A model without a folder yet has no files to take along.
-    const bool hasSource = !doc.Folder().empty();
-    const fs::path source = hasSource ? fs::weakly_canonical(doc.Folder(), ec) : fs::path();
-    const fs::path target = fs::weakly_canonical(fs::path(folder), ec);
-    const bool sameFolder = hasSource && target == source;
-    if (hasSource && !sameFolder && IsInside(target, source))
-        return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
-    if (sameFolder && doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
+  DocumentHost& host = doc.Host();
+  std::string why;
+  const std::string folder = AbsoluteFolder(folderText);
+  std::string newName;
+  if (!ModelNameFromFolder(folder, newName, &why)) return Fail(doc, error, why);
+  std::error_code ec;
+  // A model without a folder yet has no files to take along.
+  const bool hasSource = !doc.Folder().empty();
+  const fs::path source = hasSource ? fs::weakly_canonical(doc.Folder(), ec) : fs::path();
+  const fs::path target = fs::weakly_canonical(fs::path(folder), ec);
+  const bool sameFolder = hasSource && target == source;
+  if (hasSource && !sameFolder && IsInside(target, source))
+    return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
+  if (sameFolder && doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
 
-    bool created = false;
-    if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
-    if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
-    // The series are closed (their data flushed) before the files are copied.
-    if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, Message(M::SeriesNotClosed)}));
+  bool created = false;
+  if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  // The series are closed (their data flushed) before the files are copied.
+  if (!doc.CloseAllSeries())
+    return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, Message(M::SeriesNotClosed)}));
 
-    const DocumentSnapshot before(doc);
-    FileSet set(folder);
-    std::vector<std::string> errors;
-    const std::string oldName = ModelNameOf(doc.Model);
-    if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, doc.Series(), set, errors);
-    SetFixedText(doc.Model.ModelName, newName);
-    doc.SetFolder(folder);
-    PlanModelFiles(doc, true, set);
-    if (!errors.empty() || !WriteSet(doc, set, errors)) {
-        if (!set.Pending()) {
-            before.Restore(doc);
-            if (created) RemoveIfNoFiles(folder);
-        }
-        return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, WriteFailure(set, errors)}));
+  const DocumentSnapshot before(doc);
+  FileSet set(folder);
+  std::vector<std::string> errors;
+  const std::string oldName = ModelNameOf(doc.Model);
+  if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, doc.Series(), set, errors);
+  SetFixedText(doc.Model.ModelName, newName);
+  doc.SetFolder(folder);
+  PlanModelFiles(doc, true, set);
+  if (!errors.empty() || !WriteSet(doc, set, errors)) {
+    if (!set.Pending()) {
+      before.Restore(doc);
+      if (created) RemoveIfNoFiles(folder);
     }
-    doc.SetFolderReadOnly(false);
-    host.Status(0, LangText(LangEnglish, 4));
-    host.Status(1, folder + " " + source.string());
-    host.Status(2, DerivText(doc));
-    ShowCaption(doc);
-    return true;
+    return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, WriteFailure(set, errors)}));
+  }
+  doc.SetFolderReadOnly(false);
+  host.Status(0, LangText(LangEnglish, 4));
+  host.Status(1, folder + " " + source.string());
+  host.Status(2, DerivText(doc));
+  ShowCaption(doc);
+  return true;
 }
 
 bool SaveAsCommand(ModelDocument& doc) {
-    const int32_t previousMode = doc.Model.FileOpMode;
-    doc.Model.FileOpMode = 2;
-    const std::string folder = doc.Host().PickSavePath("");
-    if (folder.empty()) {
-        doc.Model.FileOpMode = previousMode;
-        return false;
-    }
-    return SaveModelFolderAs(doc, folder);
+  const int32_t previousMode = doc.Model.FileOpMode;
+  doc.Model.FileOpMode = 2;
+  const std::string folder = doc.Host().PickSavePath("");
+  if (folder.empty()) {
+    doc.Model.FileOpMode = previousMode;
+    return false;
+  }
+  return SaveModelFolderAs(doc, folder);
 }

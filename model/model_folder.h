@@ -76,8 +76,8 @@ bool CheckSpring(const Spring& spring, std::string* why = nullptr);
 // A model record from the bytes of a file: exactly 36,736 bytes that pass
 // CheckModelRecord; the run-time fields are cleared and the current position is clamped
 // into the positions. `out` is changed only on success.
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out,
-                      std::string* why = nullptr, int minPositions = 1);
+bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why = nullptr,
+                      int minPositions = 1);
 
 // A vector table from the bytes of a "%s.vct" file: exactly 501 records that pass
 // CheckVectorRecords. `table` (501 records) is changed only on success.
@@ -133,9 +133,9 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string*
 
 // What an open that may ask the user did.
 enum class OpenOutcome {
-    Opened,    // the folder's model is the open model
-    Declined,  // the user kept the folder as it was: nothing was created, written or changed
-    Refused,   // the folder was refused, with a message; the document is as it was
+  Opened,    // the folder's model is the open model
+  Declined,  // the user kept the folder as it was: nothing was created, written or changed
+  Refused,   // the folder was refused, with a message; the document is as it was
 };
 
 // The open of the user's open command: OpenModelFolder, except that a folder that holds no
@@ -188,21 +188,21 @@ FileReadResult ReadExactFile(const std::filesystem::path& path, void* data, std:
 // A model read from a folder and checked, not yet part of any document. What is left
 // empty keeps the document's own when the stage is committed.
 struct StagedModel {
-    std::filesystem::path folder;            // absolute, without a trailing separator
-    std::unique_ptr<MODEL> model;            // always set
-    std::unique_ptr<MODEL> intermediateModel;              // the intermediate model, when read
-    std::optional<std::vector<Vector>> vectors;  // 501 records
-    bool vectorsRead = false;                // false: the vector file was missing
-    std::optional<ED_IZM_E> powerUnits;      // read from "%s.eie"
-    bool powerUnitsMissing = false;
-    std::optional<Spring> springs[kSpringCount];
-    bool springsMissing[kSpringCount] = {};
-    std::optional<ModelConfig> config;       // config.ini
-    bool placePanels = false;                // the config.ini reader asks for the panels
-    std::unique_ptr<ColorTableData> colors;  // ColorVC.ini
-    int32_t colorRows = 0;
-    bool colorsMissing = false;             // no ColorVC.ini: the defaults, written by the open
-    std::vector<std::string> notes;          // what the user is told (lines replaced, files cut)
+  std::filesystem::path folder;                // absolute, without a trailing separator
+  std::unique_ptr<MODEL> model;                // always set
+  std::unique_ptr<MODEL> intermediateModel;    // the intermediate model, when read
+  std::optional<std::vector<Vector>> vectors;  // 501 records
+  bool vectorsRead = false;                    // false: the vector file was missing
+  std::optional<ED_IZM_E> powerUnits;          // read from "%s.eie"
+  bool powerUnitsMissing = false;
+  std::optional<Spring> springs[kSpringCount];
+  bool springsMissing[kSpringCount] = {};
+  std::optional<ModelConfig> config;       // config.ini
+  bool placePanels = false;                // the config.ini reader asks for the panels
+  std::unique_ptr<ColorTableData> colors;  // ColorVC.ini
+  int32_t colorRows = 0;
+  bool colorsMissing = false;      // no ColorVC.ini: the defaults, written by the open
+  std::vector<std::string> notes;  // what the user is told (lines replaced, files cut)
 };
 
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
@@ -266,13 +266,13 @@ std::string JoinErrors(const std::vector<std::string>& errors);
 // What a folder operation changes in the document before it writes (the model records, the
 // settings, the folder), to put back when the writing fails.
 struct DocumentSnapshot {
-    explicit DocumentSnapshot(const ModelDocument& doc);
-    void Restore(ModelDocument& doc) const;
-    std::unique_ptr<MODEL> model;
-    std::unique_ptr<MODEL> intermediateModel;
-    ModelConfig config;
-    std::filesystem::path folder;
-    bool readOnly;
+  explicit DocumentSnapshot(const ModelDocument& doc);
+  void Restore(ModelDocument& doc) const;
+  std::unique_ptr<MODEL> model;
+  std::unique_ptr<MODEL> intermediateModel;
+  ModelConfig config;
+  std::filesystem::path folder;
+  bool readOnly;
 };
 
 }  // namespace model_folder_detail

@@ -19,23 +19,52 @@ using namespace model_folder_detail;
 using M = ProgramMessage;
 
 CONTUR1::CONTUR1()
-    : VectorCount(kOldContourVectorMax), Vectors{}, TypeCode(0), Variant{1, 1, 1, 1}, Switch{0, 0, 0, 0},
-      UnknownVector{1, 1, 1}, UnknownKind{0, 0, 0}, StartMode(0), StartVector(0), Start{0.0, 0.0, 0.0},
+    : VectorCount(kOldContourVectorMax),
+      Vectors{},
+      TypeCode(0),
+      Variant{1, 1, 1, 1},
+      Switch{0, 0, 0, 0},
+      UnknownVector{1, 1, 1},
+      UnknownKind{0, 0, 0},
+      StartMode(0),
+      StartVector(0),
+      Start{0.0, 0.0, 0.0},
       Failure() {
-    for (int i = 0; i < kOldContourVectorMax; ++i) Vectors[i] = i + 1;
+  for (int i = 0; i < kOldContourVectorMax; ++i) Vectors[i] = i + 1;
 }
 
 template <int ArgN>
 OldModelRecord<ArgN>::OldModelRecord()
-    : AuthorText{}, TitleText{}, ModelName{}, DerivMethod(1), Tip_Mod(0), WithoutZeroPosition(1),
-      ContourCount(1), ContourOrder{1, 2, 3, 4, 5, 0}, VectorCount(ArgN == 4 ? 501 : 51), VectorList{},
-      PositionCount(37), CurrentPosition(0), ArgCount(ArgN), FileOpMode(1), Units(), Args(), TimeArg(),
-      Contours(), VectorTable(0), Loads(), PrintOptions(), PlanOptions(), KinDiagramSet(), DependencySet(),
-      SumSet(), AngleSet() {
-    SetFixedText(AuthorText, " ");
-    SetFixedText(TitleText, "Векторная модель по умолчанию");
-    SetFixedText(ModelName, "default");
-    for (int i = 0; i < kOldVectorCount; ++i) VectorList[i] = i + 1;
+    : AuthorText{},
+      TitleText{},
+      ModelName{},
+      DerivMethod(1),
+      Tip_Mod(0),
+      WithoutZeroPosition(1),
+      ContourCount(1),
+      ContourOrder{1, 2, 3, 4, 5, 0},
+      VectorCount(ArgN == 4 ? 501 : 51),
+      VectorList{},
+      PositionCount(37),
+      CurrentPosition(0),
+      ArgCount(ArgN),
+      FileOpMode(1),
+      Units(),
+      Args(),
+      TimeArg(),
+      Contours(),
+      VectorTable(0),
+      Loads(),
+      PrintOptions(),
+      PlanOptions(),
+      KinDiagramSet(),
+      DependencySet(),
+      SumSet(),
+      AngleSet() {
+  SetFixedText(AuthorText, " ");
+  SetFixedText(TitleText, "Векторная модель по умолчанию");
+  SetFixedText(ModelName, "default");
+  for (int i = 0; i < kOldVectorCount; ++i) VectorList[i] = i + 1;
 }
 
 template struct OldModelRecord<4>;
@@ -44,126 +73,126 @@ template struct OldModelRecord<5>;
 namespace {
 
 bool Refuse(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
-    return false;
+  if (why) *why = std::move(text);
+  return false;
 }
 
 bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
-    if (value >= lo && value <= hi) return true;
-    return Refuse(why, Message(M::ValueOutside, {what, std::to_string(value), std::to_string(lo), std::to_string(hi)}));
+  if (value >= lo && value <= hi) return true;
+  return Refuse(why, Message(M::ValueOutside, {what, std::to_string(value), std::to_string(lo), std::to_string(hi)}));
 }
 
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
-    // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-    if (!Within(old.ContourCount, 0, kOldContourCount - 1, Message(M::WhatContourCount), why)) return false;
-    for (int i = 0; i < old.ContourCount; ++i) {
-        if (!Within(old.ContourOrder[i], 1, kOldContourCount - 1,
-                    Message(M::WhatOrderContour, {std::to_string(i + 1)}), why))
-            return false;
+  // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
+  if (!Within(old.ContourCount, 0, kOldContourCount - 1, Message(M::WhatContourCount), why)) return false;
+  for (int i = 0; i < old.ContourCount; ++i) {
+    if (!Within(old.ContourOrder[i], 1, kOldContourCount - 1, Message(M::WhatOrderContour, {std::to_string(i + 1)}),
+                why))
+      return false;
+  }
+  // Only the records the conversion reads are checked: records past the contour count are
+  // left over from earlier models and never used.
+  for (int c = 0; c <= old.ContourCount; ++c) {
+    const CONTUR1& k = old.Contours[c];
+    const std::string n = std::to_string(c);
+    if (!Within(k.VectorCount, 0, kOldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
+    for (int v = 0; v < k.VectorCount; ++v) {
+      if (!Within(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
     }
-    // Only the records the conversion reads are checked: records past the contour count are
-    // left over from earlier models and never used.
-    for (int c = 0; c <= old.ContourCount; ++c) {
-        const CONTUR1& k = old.Contours[c];
-        const std::string n = std::to_string(c);
-        if (!Within(k.VectorCount, 0, kOldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
-        for (int v = 0; v < k.VectorCount; ++v) {
-            if (!Within(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
-        }
-        for (int s = 0; s < kUnknownSlotCount; ++s) {
-            if (!Within(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-                !Within(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
-                return false;
-        }
-        if (!Within(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-            !Within(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
-            return false;
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!Within(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
+          !Within(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
+        return false;
     }
-    return Within(old.ArgCount, 0, ArgN, Message(M::WhatArgumentCount), why) &&
-           Within(old.VectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) &&
-           Within(old.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why);
+    if (!Within(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
+        !Within(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+      return false;
+  }
+  return Within(old.ArgCount, 0, ArgN, Message(M::WhatArgumentCount), why) &&
+         Within(old.VectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) &&
+         Within(old.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
-    k.VectorCount = o.VectorCount;
-    for (int v = 0; v < o.VectorCount && v < kOldContourVectorMax; ++v) k.Vectors[v] = o.Vectors[v];
-    k.TypeCode = o.TypeCode;
-    k.VariantCode = o.Variant[0];
-    k.VariantNow = o.Variant[1];
-    k.Reserved96[0] = o.Variant[2];
-    k.Reserved96[1] = o.Variant[3];
-    k.SwitchPos1 = o.Switch[0];
-    k.SwitchPos2 = o.Switch[1];
-    k.Reserved112[0] = o.Switch[2];
-    k.Reserved112[1] = o.Switch[3];
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-        k.UnknownVector[s] = o.UnknownVector[s];
-        k.UnknownKind[s] = o.UnknownKind[s];
-    }
-    k.StartMode = o.StartMode;
-    k.StartVector = o.StartVector;
-    for (int i = 0; i < 3; ++i) k.Start[i] = o.Start[i];
-    if (withFailure) k.Failure = o.Failure;
+  k.VectorCount = o.VectorCount;
+  for (int v = 0; v < o.VectorCount && v < kOldContourVectorMax; ++v) k.Vectors[v] = o.Vectors[v];
+  k.TypeCode = o.TypeCode;
+  k.VariantCode = o.Variant[0];
+  k.VariantNow = o.Variant[1];
+  k.Reserved96[0] = o.Variant[2];
+  k.Reserved96[1] = o.Variant[3];
+  k.SwitchPos1 = o.Switch[0];
+  k.SwitchPos2 = o.Switch[1];
+  k.Reserved112[0] = o.Switch[2];
+  k.Reserved112[1] = o.Switch[3];
+  for (int s = 0; s < kUnknownSlotCount; ++s) {
+    k.UnknownVector[s] = o.UnknownVector[s];
+    k.UnknownKind[s] = o.UnknownKind[s];
+  }
+  k.StartMode = o.StartMode;
+  k.StartVector = o.StartVector;
+  for (int i = 0; i < 3; ++i) k.Start[i] = o.Start[i];
+  if (withFailure) k.Failure = o.Failure;
 }
 
 template <int ArgN>
 void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
-    target.DerivMethod = old.DerivMethod;
-    target.Tip_Mod = old.Tip_Mod;
-    target.WithoutZeroPosition = old.WithoutZeroPosition;
-    target.ContourCount = old.ContourCount;
-    target.ActiveVectorCount = old.VectorCount;
-    target.PositionCount = old.PositionCount;
-    target.CurrentPosition = old.CurrentPosition;
-    target.ArgCount = old.ArgCount;
-    target.FileOpMode = old.FileOpMode;
-    const int contours = std::clamp<int>(old.ContourCount, 0, kOldContourCount - 1);
-    for (int i = 0; i < contours; ++i) target.ContourOrder[i] = old.ContourOrder[i];
-    target.Units = old.Units;
-    for (int c = 0; c <= contours; ++c) ConvertContour(old.Contours[c], target.Contours[c], withFailure);
-    const int args = std::clamp<int>(old.ArgCount, 0, ArgN);
-    for (int i = 0; i < args; ++i) target.Args[i] = old.Args[i];
-    target.TimeArg = old.TimeArg;
-    target.PrintOptions = old.PrintOptions;
-    target.PlanOptions = old.PlanOptions;
-    target.KinDiagramSet = old.KinDiagramSet;
-    target.DependencySet = old.DependencySet;
-    target.SumSet = old.SumSet;
-    target.AngleSet = old.AngleSet;
-    target.Loads = old.Loads;
-    ClearRunTimeFields(target);
+  target.DerivMethod = old.DerivMethod;
+  target.Tip_Mod = old.Tip_Mod;
+  target.WithoutZeroPosition = old.WithoutZeroPosition;
+  target.ContourCount = old.ContourCount;
+  target.ActiveVectorCount = old.VectorCount;
+  target.PositionCount = old.PositionCount;
+  target.CurrentPosition = old.CurrentPosition;
+  target.ArgCount = old.ArgCount;
+  target.FileOpMode = old.FileOpMode;
+  const int contours = std::clamp<int>(old.ContourCount, 0, kOldContourCount - 1);
+  for (int i = 0; i < contours; ++i) target.ContourOrder[i] = old.ContourOrder[i];
+  target.Units = old.Units;
+  for (int c = 0; c <= contours; ++c) ConvertContour(old.Contours[c], target.Contours[c], withFailure);
+  const int args = std::clamp<int>(old.ArgCount, 0, ArgN);
+  for (int i = 0; i < args; ++i) target.Args[i] = old.Args[i];
+  target.TimeArg = old.TimeArg;
+  target.PrintOptions = old.PrintOptions;
+  target.PlanOptions = old.PlanOptions;
+  target.KinDiagramSet = old.KinDiagramSet;
+  target.DependencySet = old.DependencySet;
+  target.SumSet = old.SumSet;
+  target.AngleSet = old.AngleSet;
+  target.Loads = old.Loads;
+  ClearRunTimeFields(target);
 }
 
 template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
               std::string* why) {
-    if (size != sizeof(Old))
-        return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
-    auto old = std::make_unique<Old>();
-    std::memcpy(static_cast<void*>(old.get()), data, size);
-    if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
-    auto m = std::make_unique<MODEL>();
-    std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
-    if (mode == 1) {
-        std::memcpy(m->AuthorText, old->AuthorText, sizeof m->AuthorText);
-        std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
-    }
-    Convert(*old, *m, mode == 2);
-    if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
-    ClampCurrentPosition(*m);
-    FitModelGraphCurves(*m);
-    out = *m;
-    return true;
+  if (size != sizeof(Old))
+    return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
+  auto old = std::make_unique<Old>();
+  std::memcpy(static_cast<void*>(old.get()), data, size);
+  if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
+  auto m = std::make_unique<MODEL>();
+  std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
+  if (mode == 1) {
+    std::memcpy(m->AuthorText, old->AuthorText, sizeof m->AuthorText);
+    std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
+  }
+  Convert(*old, *m, mode == 2);
+  if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+  ClampCurrentPosition(*m);
+  FitModelGraphCurves(*m);
+  out = *m;
+  return true;
 }
 
 // The model name in a file path: the file name without its extension.
 std::string NameFromFile(const fs::path& file) {
-    std::string name = file.filename().string();
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return name;
+  std::string name = file.filename().string();
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
 }
 
 }  // namespace
@@ -174,134 +203,133 @@ void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure) { Conve
 void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
 
 bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why) {
-    auto m = std::make_unique<MODEL>();
-    bool ok = false;
-    if (mode == 1)
-        ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, why);
-    else if (mode == 2)
-        ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
-    else
-        return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
-    if (!ok) return false;
-    std::string nameWhy;
-    if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
-    out = *m;
-    return true;
+  auto m = std::make_unique<MODEL>();
+  bool ok = false;
+  if (mode == 1)
+    ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, why);
+  else if (mode == 2)
+    ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
+  else
+    return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
+  if (!ok) return false;
+  std::string nameWhy;
+  if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+  out = *m;
+  return true;
 }
 
 namespace {
 
 // Reads and checks the old model file and its companions into `staged` (mode 2 also the
 // intermediate model, config.ini and ColorVC.ini). False with the reason.
-bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged,
-                   std::string* why) {
-    const std::string fileName = file.filename().string();
-    const std::size_t expected = mode == 1 ? kModel1Bytes : kModel2Bytes;
-    std::vector<unsigned char> bytes(expected);
-    std::error_code ec;
-    FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
-    if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
-        return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
-    if (r != FileReadResult::Read) {
-        if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
-        return false;
-    }
+bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged, std::string* why) {
+  const std::string fileName = file.filename().string();
+  const std::size_t expected = mode == 1 ? kModel1Bytes : kModel2Bytes;
+  std::vector<unsigned char> bytes(expected);
+  std::error_code ec;
+  FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
+  if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
+    return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
+  if (r != FileReadResult::Read) {
+    if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
+    return false;
+  }
 
-    staged.model = std::make_unique<MODEL>();
-    if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
-    const std::string name = ModelNameOf(*staged.model);
-    bool created = false;
-    if (!PrepareFolder(staged.folder, created, why)) return false;
+  staged.model = std::make_unique<MODEL>();
+  if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
+  const std::string name = ModelNameOf(*staged.model);
+  bool created = false;
+  if (!PrepareFolder(staged.folder, created, why)) return false;
 
-    std::vector<Vector> oldVectors(kOldVectorCount);
-    const std::string vct = name + ".vct";
-    r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
-    if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
-        return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
-    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-    if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
-        return Refuse(why, vct + ": " + *why);
-    std::vector<Vector> table(kVectorTableSize);
-    if (r == FileReadResult::Read) {
-        const int n = mode == 1 ? kOldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, kOldVectorCount);
-        std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
-    }
-    staged.vectors = std::move(table);
-    staged.vectorsRead = true;  // the table is written with the model
-    if (mode == 1) return true;
+  std::vector<Vector> oldVectors(kOldVectorCount);
+  const std::string vct = name + ".vct";
+  r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
+  if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
+    return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
+  if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+  if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
+    return Refuse(why, vct + ": " + *why);
+  std::vector<Vector> table(kVectorTableSize);
+  if (r == FileReadResult::Read) {
+    const int n = mode == 1 ? kOldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, kOldVectorCount);
+    std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
+  }
+  staged.vectors = std::move(table);
+  staged.vectorsRead = true;  // the table is written with the model
+  if (mode == 1) return true;
 
-    auto intermediateModel = std::make_unique<MODEL>();
-    std::string intermediateName = name + ".dop";
+  auto intermediateModel = std::make_unique<MODEL>();
+  std::string intermediateName = name + ".dop";
+  r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
+  if (r == FileReadResult::Missing) {
+    intermediateName = name + "dop.vlt";
     r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
-    if (r == FileReadResult::Missing) {
-        intermediateName = name + "dop.vlt";
-        r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
-    }
-    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-    if (r == FileReadResult::Read) {
-        if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, kMaxIntermediatePositionCount, *intermediateModel, why))
-            return Refuse(why, intermediateName + ": " + *why);
-    } else {
-        auto fresh = std::make_unique<MODEL2>();
-        Convert(*fresh, *intermediateModel, true);
-    }
-    intermediateModel->Units = staged.model->Units;
-    ClearLoadSeriesFileNames(*intermediateModel);
-    staged.intermediateModel = std::move(intermediateModel);
-    return StageSettings(doc, staged, why);
+  }
+  if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+  if (r == FileReadResult::Read) {
+    if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, kMaxIntermediatePositionCount, *intermediateModel, why))
+      return Refuse(why, intermediateName + ": " + *why);
+  } else {
+    auto fresh = std::make_unique<MODEL2>();
+    Convert(*fresh, *intermediateModel, true);
+  }
+  intermediateModel->Units = staged.model->Units;
+  ClearLoadSeriesFileNames(*intermediateModel);
+  staged.intermediateModel = std::move(intermediateModel);
+  return StageSettings(doc, staged, why);
 }
 
 }  // namespace
 
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
-    if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
-    DocumentHost& host = doc.Host();
-    std::error_code ec;
-    const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
-    std::string why;
-    if (!CheckModelName(NameFromFile(file), &why)) return Fail(doc, error, why);
+  if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
+  DocumentHost& host = doc.Host();
+  std::error_code ec;
+  const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
+  std::string why;
+  if (!CheckModelName(NameFromFile(file), &why)) return Fail(doc, error, why);
 
-    // Everything is read and checked before anything changes in the document or on disk.
-    StagedModel staged;
-    staged.folder = AbsoluteFolder(file.parent_path().string());
-    if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
-    if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
-    if (!fs::exists(file, ec)) {
-        host.Status(0, LangText(LangEnglish, 7));
-        host.Status(1, NameFromFile(file));
-    }
+  // Everything is read and checked before anything changes in the document or on disk.
+  StagedModel staged;
+  staged.folder = AbsoluteFolder(file.parent_path().string());
+  if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
+  if (!fs::exists(file, ec)) {
+    host.Status(0, LangText(LangEnglish, 7));
+    host.Status(1, NameFromFile(file));
+  }
 
-    std::vector<std::string> errors;
-    CommitStagedModel(doc, staged, errors);
-    if (mode == 1) {
-        doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
-        doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
-    }
-    const std::string name = ModelNameOf(doc.Model);
-    host.Status(0, LangText(LangEnglish, 9));
-    host.Status(1, name + " " + doc.Config.CfgModelTitle);
-    host.Status(2, DerivText(doc));
-    ShowCaption(doc);
+  std::vector<std::string> errors;
+  CommitStagedModel(doc, staged, errors);
+  if (mode == 1) {
+    doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
+    doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
+  }
+  const std::string name = ModelNameOf(doc.Model);
+  host.Status(0, LangText(LangEnglish, 9));
+  host.Status(1, name + " " + doc.Config.CfgModelTitle);
+  host.Status(2, DerivText(doc));
+  ShowCaption(doc);
 
-    // The converted model goes into the folder as one set of files.
-    FileSet set(doc.Folder());
-    if (mode == 1) {
-        PlanNames(doc, 0, doc.Model, doc.Model, set);
-        PlanSeries(doc, doc.Model, set);
-        doc.Config.CfgUseIntermediateArgs = 0;
-    }
-    PlanModelFiles(doc, true, set);
-    if (!WriteSet(doc, set, errors) || !errors.empty())
-        return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
-    host.Status(0, LangText(LangEnglish, 2));
-    host.Status(1, name + " " + doc.Config.CfgModelTitle);
-    host.Status(2, DerivText(doc));
-    if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
-    return true;
+  // The converted model goes into the folder as one set of files.
+  FileSet set(doc.Folder());
+  if (mode == 1) {
+    PlanNames(doc, 0, doc.Model, doc.Model, set);
+    PlanSeries(doc, doc.Model, set);
+    doc.Config.CfgUseIntermediateArgs = 0;
+  }
+  PlanModelFiles(doc, true, set);
+  if (!WriteSet(doc, set, errors) || !errors.empty())
+    return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
+  host.Status(0, LangText(LangEnglish, 2));
+  host.Status(1, name + " " + doc.Config.CfgModelTitle);
+  host.Status(2, DerivText(doc));
+  if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
+  return true;
 }
 
 bool ImportOldModelCommand(ModelDocument& doc, int mode) {
-    const std::string file = doc.Host().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
-    if (file.empty()) return false;
-    return ImportOldModel(doc, mode, file);
+  const std::string file = doc.Host().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
+  if (file.empty()) return false;
+  return ImportOldModel(doc, mode, file);
 }

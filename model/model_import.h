@@ -21,8 +21,8 @@
 #include "model/vector_record.h"
 
 constexpr int kOldContourVectorMax = 10;
-constexpr int kOldContourCount = 6;      // records 0-5; record c is contour c, record 0 unused
-constexpr int kOldVectorCount = 51;      // records of the old vector file
+constexpr int kOldContourCount = 6;  // records 0-5; record c is contour c, record 0 unused
+constexpr int kOldVectorCount = 51;  // records of the old vector file
 constexpr std::size_t kOldVectorFileBytes = kOldVectorCount * sizeof(Vector);  // 18,564
 constexpr std::size_t kModel1Bytes = 20448;
 constexpr std::size_t kModel2Bytes = 20912;
@@ -31,53 +31,53 @@ constexpr std::size_t kModel2Bytes = 20912;
 
 // The older contour record.
 struct CONTUR1 {
-    int32_t VectorCount;                       // 1-10
-    int32_t Vectors[kOldContourVectorMax];
-    int32_t TypeCode;
-    int32_t Variant[4];                        // variant code, effective variant, two settings
-    int32_t Switch[4];                         // first and second switch position, two settings
-    int32_t UnknownVector[kUnknownSlotCount];
-    int32_t UnknownKind[kUnknownSlotCount];
-    int32_t StartMode;
-    int32_t StartVector;
-    double Start[3];
-    Close_Contur Failure;
+  int32_t VectorCount;  // 1-10
+  int32_t Vectors[kOldContourVectorMax];
+  int32_t TypeCode;
+  int32_t Variant[4];  // variant code, effective variant, two settings
+  int32_t Switch[4];   // first and second switch position, two settings
+  int32_t UnknownVector[kUnknownSlotCount];
+  int32_t UnknownKind[kUnknownSlotCount];
+  int32_t StartMode;
+  int32_t StartVector;
+  double Start[3];
+  Close_Contur Failure;
 
-    CONTUR1();
+  CONTUR1();
 };
 
 // An earlier model record with `ArgN` argument records.
 template <int ArgN>
 struct OldModelRecord {
-    char AuthorText[32];
-    char TitleText[32];
-    char ModelName[256];
-    int32_t DerivMethod;
-    int32_t Tip_Mod;
-    int32_t WithoutZeroPosition;
-    int32_t ContourCount;
-    int32_t ContourOrder[kOldContourCount];
-    int32_t VectorCount;
-    int32_t VectorList[kOldVectorCount];
-    int32_t PositionCount;
-    int32_t CurrentPosition;
-    int32_t ArgCount;
-    int32_t FileOpMode;
-    ED_IZM Units;
-    Arg Args[ArgN];
-    Arg TimeArg;
-    CONTUR1 Contours[kOldContourCount];
-    int32_t VectorTable;                       // run-time reference, meaningless in a file
-    Dinam Loads;
-    Prn_op PrintOptions;
-    PLAN_POL PlanOptions;
-    Z_v KinDiagramSet;
-    ZAV DependencySet;
-    Sum_Par SumSet;
-    Angle AngleSet;
+  char AuthorText[32];
+  char TitleText[32];
+  char ModelName[256];
+  int32_t DerivMethod;
+  int32_t Tip_Mod;
+  int32_t WithoutZeroPosition;
+  int32_t ContourCount;
+  int32_t ContourOrder[kOldContourCount];
+  int32_t VectorCount;
+  int32_t VectorList[kOldVectorCount];
+  int32_t PositionCount;
+  int32_t CurrentPosition;
+  int32_t ArgCount;
+  int32_t FileOpMode;
+  ED_IZM Units;
+  Arg Args[ArgN];
+  Arg TimeArg;
+  CONTUR1 Contours[kOldContourCount];
+  int32_t VectorTable;  // run-time reference, meaningless in a file
+  Dinam Loads;
+  Prn_op PrintOptions;
+  PLAN_POL PlanOptions;
+  Z_v KinDiagramSet;
+  ZAV DependencySet;
+  Sum_Par SumSet;
+  Angle AngleSet;
 
-    // The record a freshly started earlier version held.
-    OldModelRecord();
+  // The record a freshly started earlier version held.
+  OldModelRecord();
 };
 
 #pragma pack(pop)

@@ -17,48 +17,48 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-constexpr int kModelArgCount = 20;        // argument records of a model
-constexpr int kModelContourCount = 50;    // contour records; contours are numbered 1-49
+constexpr int kModelArgCount = 20;      // argument records of a model
+constexpr int kModelContourCount = 50;  // contour records; contours are numbered 1-49
 constexpr int kMaxContourNumber = 49;
 constexpr int kModelVectorListSize = 51;
 constexpr int kActiveVectorsSize = 501;
-constexpr int kActiveVectorMax = 51;      // FillActiveVectors lists at most this many
+constexpr int kActiveVectorMax = 51;  // FillActiveVectors lists at most this many
 constexpr int kPositionListSize = 721;
-constexpr int kMaxPositionCount = 721;    // positions of the working model's cycle
-constexpr int kMaxIntermediatePositionCount = 200; // positions of the intermediate-positions model
+constexpr int kMaxPositionCount = 721;              // positions of the working model's cycle
+constexpr int kMaxIntermediatePositionCount = 200;  // positions of the intermediate-positions model
 constexpr std::size_t kModelRecordBytes = 36736;
 
 #pragma pack(push, 4)
 
 struct MODEL {
-    char AuthorText[32];                  // Windows-1251
-    char TitleText[32];
-    char ModelName[256];                  // base of every file name of the model
-    int32_t DerivMethod;                  // 0 finite differences, 1 exact formulas
-    int32_t Tip_Mod;                      // 0 planar, 1 spatial
-    int32_t WithoutZeroPosition;          // 1: shown position counts leave out the zero position
-    int32_t ContourCount;                 // valid entries of ContourOrder
-    int32_t ContourOrder[kModelContourCount];  // contour numbers 1-49 in solving order
-    int32_t ActiveVectorCount;            // count of the model's list of vectors in use
-    int32_t VectorList[kModelVectorListSize];  // 1-51, carried unchanged
-    int32_t PositionCount;                // calculated positions of the cycle
-    int32_t CurrentPosition;              // 0 .. PositionCount - 1
-    int32_t ArgCount;                     // arguments in use, 0-20
-    int32_t FileOpMode;                   // last folder operation: 1 new model, 2 save as
-    ED_IZM Units;
-    Arg Args[kModelArgCount];              // file "%s.a%d"
-    Arg TimeArg;                          // working time of each position, file "%s.twr"
-    CONTUR Contours[kModelContourCount];   // record c is contour c; record 0 is unused
-    int32_t VectorTable;                  // run-time reference on disk: written as 0, ignored when read
-    Dinam Loads;
-    Prn_op PrintOptions;
-    PLAN_POL PlanOptions;
-    Z_v KinDiagramSet;
-    ZAV DependencySet;
-    Sum_Par SumSet;
-    Angle AngleSet;
+  char AuthorText[32];  // Windows-1251
+  char TitleText[32];
+  char ModelName[256];                       // base of every file name of the model
+  int32_t DerivMethod;                       // 0 finite differences, 1 exact formulas
+  int32_t Tip_Mod;                           // 0 planar, 1 spatial
+  int32_t WithoutZeroPosition;               // 1: shown position counts leave out the zero position
+  int32_t ContourCount;                      // valid entries of ContourOrder
+  int32_t ContourOrder[kModelContourCount];  // contour numbers 1-49 in solving order
+  int32_t ActiveVectorCount;                 // count of the model's list of vectors in use
+  int32_t VectorList[kModelVectorListSize];  // 1-51, carried unchanged
+  int32_t PositionCount;                     // calculated positions of the cycle
+  int32_t CurrentPosition;                   // 0 .. PositionCount - 1
+  int32_t ArgCount;                          // arguments in use, 0-20
+  int32_t FileOpMode;                        // last folder operation: 1 new model, 2 save as
+  ED_IZM Units;
+  Arg Args[kModelArgCount];             // file "%s.a%d"
+  Arg TimeArg;                          // working time of each position, file "%s.twr"
+  CONTUR Contours[kModelContourCount];  // record c is contour c; record 0 is unused
+  int32_t VectorTable;                  // run-time reference on disk: written as 0, ignored when read
+  Dinam Loads;
+  Prn_op PrintOptions;
+  PLAN_POL PlanOptions;
+  Z_v KinDiagramSet;
+  ZAV DependencySet;
+  Sum_Par SumSet;
+  Angle AngleSet;
 
-    MODEL();
+  MODEL();
 };
 
 #pragma pack(pop)

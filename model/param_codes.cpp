@@ -10,8 +10,8 @@ constexpr std::u32string_view kKinematicLetters = U"№Tr α V ω W Ɛ     r α 
 constexpr std::u32string_view kLoadLetters = U"N FnMnm J dmdJFyMy ";
 constexpr std::u32string_view kDependencyLetters = U"nT№rαβVωωWƐƐXYZL                        ";
 constexpr std::u32string_view kReactionLetters = U" T№Rαβxyzs                              ";
-static_assert(kKinematicLetters.size() == 40 && kLoadLetters.size() == 19 &&
-              kDependencyLetters.size() == 40 && kReactionLetters.size() == 40);
+static_assert(kKinematicLetters.size() == 40 && kLoadLetters.size() == 19 && kDependencyLetters.size() == 40 &&
+              kReactionLetters.size() == 40);
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -86,12 +86,20 @@ std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component) {
 
 int32_t DepParamCode(int32_t kind, int32_t component) {
   switch (kind) {
-    case -3: return 0;
-    case -2: return 1;
-    case -1: return 2;
-    case 0: case 1: case 2: case 3: case 4:
+    case -3:
+      return 0;
+    case -2:
+      return 1;
+    case -1:
+      return 2;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
       return static_cast<int32_t>(3 + 3 * int64_t{kind} + component);
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

@@ -24,8 +24,8 @@ bool EnsureProgramDir(std::string* error) {
     fs::create_directories(p, ec);
     if (ec || !fs::is_directory(p)) {
       if (error)
-        *error = LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated,
-                          {p.string(), SystemReason(LangEnglish, ec)});
+        *error =
+            LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated, {p.string(), SystemReason(LangEnglish, ec)});
       return false;
     }
   }

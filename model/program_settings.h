@@ -19,9 +19,9 @@ struct ProgramSettings {
   std::string ReportDir;            // line 6: finished reports and pictures
   std::string TempDir;              // line 7
 
-  std::string RtfReportName;        // base name of the RTF report
-  std::string TitlePrefix;          // first part of the main window's caption
-  std::string RunStartText;         // date and time at start, prefix of the clock
+  std::string RtfReportName;  // base name of the RTF report
+  std::string TitlePrefix;    // first part of the main window's caption
+  std::string RunStartText;   // date and time at start, prefix of the clock
 
   // 1 (always): the dynamic-parameters, elasticity, damping, elements and synthesis
   // commands stay disabled; the report window reads it too.
@@ -33,7 +33,7 @@ struct ProgramSettings {
   int32_t ReportWithPoints = 0;
   std::vector<int32_t> TrackVectorList{0};  // vectors whose tracks the report lists
   int32_t TrackVectorCount = 1;
-  std::vector<int32_t> PointSelection{0};   // points the report lists
+  std::vector<int32_t> PointSelection{0};  // points the report lists
   int32_t PointSelectionCount = 1;
   // The folder in which the user last chose a model folder (open, create, save as, import):
   // the model pickers start there. Empty until one was chosen in this run.

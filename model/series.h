@@ -46,21 +46,21 @@ struct MODEL;
 
 // Open modes of every series kind.
 enum SeriesOpenMode : int {
-    SeriesCreate = 0,       // create a new file read-write; fails when the file exists
-    SeriesClose = 1,        // close; the series becomes closed (also from the failed state)
-    SeriesReopen = 2,       // close when open, then open read-write
-    SeriesReadWrite = 3,    // open read-write when not open
-    SeriesReadOnly = 4,     // open read-only when not open
+  SeriesCreate = 0,     // create a new file read-write; fails when the file exists
+  SeriesClose = 1,      // close; the series becomes closed (also from the failed state)
+  SeriesReopen = 2,     // close when open, then open read-write
+  SeriesReadWrite = 3,  // open read-write when not open
+  SeriesReadOnly = 4,   // open read-only when not open
 };
 
 // Write operations of every series kind.
 enum SeriesWriteOp : int {
-    SeriesOpBlank = 0,      // n blank records from the start of the file
-    SeriesOpAppend = 1,     // append the current point, then close
-    SeriesOpPut = 20,       // write the current point as record i
-    SeriesOpPutFlag = 21,   // rewrite the key flag of record i
-    SeriesOpPutValue = 22,  // rewrite the value(s) of record i
-    SeriesOpPutFlags = 23,  // rewrite the key flags of records i .. n-1
+  SeriesOpBlank = 0,      // n blank records from the start of the file
+  SeriesOpAppend = 1,     // append the current point, then close
+  SeriesOpPut = 20,       // write the current point as record i
+  SeriesOpPutFlag = 21,   // rewrite the key flag of record i
+  SeriesOpPutValue = 22,  // rewrite the value(s) of record i
+  SeriesOpPutFlags = 23,  // rewrite the key flags of records i .. n-1
 };
 
 enum class SeriesState { Closed, Failed, ReadOnly, ReadWrite };
@@ -68,105 +68,105 @@ enum class SeriesState { Closed, Failed, ReadOnly, ReadWrite };
 // The open series files of one model folder. Not copyable; destroying it closes every file
 // it holds. Used by one thread at a time (each open model, and each run, has its own).
 class SeriesStore {
-public:
-    SeriesStore() = default;
-    explicit SeriesStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    ~SeriesStore();
-    SeriesStore(const SeriesStore&) = delete;
-    SeriesStore& operator=(const SeriesStore&) = delete;
+ public:
+  SeriesStore() = default;
+  explicit SeriesStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~SeriesStore();
+  SeriesStore(const SeriesStore&) = delete;
+  SeriesStore& operator=(const SeriesStore&) = delete;
 
-    // The folder the series' file names are relative to; empty: names are taken as given.
-    const std::filesystem::path& Folder() const { return folder_; }
-    void SetFolder(std::filesystem::path folder) {
-        folder_ = std::move(folder);
-        TrackFilesChanged();
-    }
-    // The file of a series name: the folder joined with the name (an absolute name stays).
-    std::filesystem::path PathOf(const std::string& name) const;
+  // The folder the series' file names are relative to; empty: names are taken as given.
+  const std::filesystem::path& Folder() const { return folder_; }
+  void SetFolder(std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    TrackFilesChanged();
+  }
+  // The file of a series name: the folder joined with the name (an absolute name stays).
+  std::filesystem::path PathOf(const std::string& name) const;
 
-    // Series this store holds open (or failed), and how many of them are open (their file
-    // open, or held in memory).
-    std::size_t Count() const { return open_.size(); }
-    int OpenFileCount() const;
-    // Closes every series and every CSV export; false when a close reported an error.
-    bool CloseAll();
+  // Series this store holds open (or failed), and how many of them are open (their file
+  // open, or held in memory).
+  std::size_t Count() const { return open_.size(); }
+  int OpenFileCount() const;
+  // Closes every series and every CSV export; false when a close reported an error.
+  bool CloseAll();
 
-    // While the store holds its writes, what its series write stays in memory (their reads
-    // see it) and goes to the files when the hold ends or the series closes: a cycle that
-    // writes a record of many files at every position writes each file once. Holds nest.
-    void HoldWrites() { ++holds_; }
-    // Ends a hold; the last one writes every held change to its file. False when a write
-    // failed; the failed files' paths are added to `failed`.
-    bool ReleaseWrites(std::vector<std::string>* failed = nullptr);
+  // While the store holds its writes, what its series write stays in memory (their reads
+  // see it) and goes to the files when the hold ends or the series closes: a cycle that
+  // writes a record of many files at every position writes each file once. Holds nest.
+  void HoldWrites() { ++holds_; }
+  // Ends a hold; the last one writes every held change to its file. False when a write
+  // failed; the failed files' paths are added to `failed`.
+  bool ReleaseWrites(std::vector<std::string>* failed = nullptr);
 
-    // Files held in memory. The store holds the files of `folder` in memory (a model opened
-    // from a folder the program cannot write): each file is read from the disk once, when a
-    // series first opens it, and from then on lives in memory for as long as the hold
-    // lasts. Writes, fills and whole rewrites of its series change the memory and never the
-    // disk; a file the folder lacks is created in memory; every read sees the memory, also
-    // after its series was closed and opened again (closing all keeps it). Files of other
-    // folders go to the disk as always. An empty folder ends the hold; a new folder closes
-    // the series held before and forgets their memory.
-    void HoldInMemory(const std::filesystem::path& folder);
-    const std::filesystem::path& MemoryFolder() const { return memoryFolder_; }
-    // Whether the file of a series name (or a path) lies in the folder held in memory.
-    bool InMemory(const std::string& name) const;
-    // Makes `bytes` the whole of a file held in memory (a series open on it sees them at
-    // once); false when the file does not lie in the folder held in memory.
-    bool PutMemoryFile(const std::string& name, std::string bytes);
-    // The whole of a file as the store's reads see it: its memory when held, else the disk.
-    // False when there is no such file or it cannot be read.
-    bool FileBytes(const std::string& name, std::string& bytes) const;
-    // Whether there is such a file for the store: in memory, or on the disk.
-    bool FileExists(const std::string& name) const;
-    // The files of the folder held in memory that the store has in memory, by their names
-    // in that folder.
-    std::vector<std::string> MemoryFileNames() const;
+  // Files held in memory. The store holds the files of `folder` in memory (a model opened
+  // from a folder the program cannot write): each file is read from the disk once, when a
+  // series first opens it, and from then on lives in memory for as long as the hold
+  // lasts. Writes, fills and whole rewrites of its series change the memory and never the
+  // disk; a file the folder lacks is created in memory; every read sees the memory, also
+  // after its series was closed and opened again (closing all keeps it). Files of other
+  // folders go to the disk as always. An empty folder ends the hold; a new folder closes
+  // the series held before and forgets their memory.
+  void HoldInMemory(const std::filesystem::path& folder);
+  const std::filesystem::path& MemoryFolder() const { return memoryFolder_; }
+  // Whether the file of a series name (or a path) lies in the folder held in memory.
+  bool InMemory(const std::string& name) const;
+  // Makes `bytes` the whole of a file held in memory (a series open on it sees them at
+  // once); false when the file does not lie in the folder held in memory.
+  bool PutMemoryFile(const std::string& name, std::string bytes);
+  // The whole of a file as the store's reads see it: its memory when held, else the disk.
+  // False when there is no such file or it cannot be read.
+  bool FileBytes(const std::string& name, std::string& bytes) const;
+  // Whether there is such a file for the store: in memory, or on the disk.
+  bool FileExists(const std::string& name) const;
+  // The files of the folder held in memory that the store has in memory, by their names
+  // in that folder.
+  std::vector<std::string> MemoryFileNames() const;
 
-    // Text exports kept open from one position to the next (PointRecExportCsv), by the
-    // address of the record exported. Starting one ends an export of the record under way.
-    TextFileWriter& StartExport(const void* key, const std::string& name);
-    TextFileWriter* Export(const void* key);
-    // Closes and forgets the export; false when the close failed.
-    bool EndExport(const void* key);
+  // Text exports kept open from one position to the next (PointRecExportCsv), by the
+  // address of the record exported. Starting one ends an export of the record under way.
+  TextFileWriter& StartExport(const void* key, const std::string& name);
+  TextFileWriter* Export(const void* key);
+  // Closes and forgets the export; false when the close failed.
+  bool EndExport(const void* key);
 
-    // Counts every open, close and write of a track file of this store (and every change of
-    // the whole store: closing all, a new folder), so that a reader keeping track records in
-    // memory knows when they may have changed.
-    uint64_t TrackFilesGeneration() const { return trackGeneration_; }
-    void TrackFilesChanged() { ++trackGeneration_; }
+  // Counts every open, close and write of a track file of this store (and every change of
+  // the whole store: closing all, a new folder), so that a reader keeping track records in
+  // memory knows when they may have changed.
+  uint64_t TrackFilesGeneration() const { return trackGeneration_; }
+  void TrackFilesChanged() { ++trackGeneration_; }
 
-private:
-    friend struct SeriesStoreAccess;
-    // Bytes that a resize leaves unset: the file's bytes are read straight over them.
-    struct RawByte {
-        unsigned char b;
-        RawByte() {}  // NOLINT: no value on purpose
-    };
-    static_assert(sizeof(RawByte) == 1);
-    // The bytes of an open file, shared by the series open on it.
-    struct FileImage {
-        std::vector<RawByte> bytes;
-        std::size_t dirtyBegin = 0, dirtyEnd = 0;  // changed in memory, not yet in the file
-        bool stale = false;                        // a write failed: read the file again
-    };
-    struct OpenSeries {
-        std::FILE* file = nullptr;  // the file on disk; null when failed or held in memory
-        bool readOnly = false;
-        std::shared_ptr<FileImage> image;  // null in the failed state
-        std::string imageKey;              // the file's path, the key of images_ / memory_
-        bool held = false;                 // has writes held for the end of the hold
-    };
-    std::filesystem::path folder_;
-    std::unordered_map<const void*, OpenSeries> open_;  // a series absent from the map is closed
-    std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;  // by file path
-    std::filesystem::path memoryFolder_;  // the folder held in memory; empty: none
-    std::unordered_map<std::string, std::shared_ptr<FileImage>> memory_;  // its files, by path
-    int holds_ = 0;
-    std::vector<const void*> held_;  // series with held writes
-    // Track exports under way (PointRecExportCsv), by track address.
-    std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
-    uint64_t trackGeneration_ = 0;
+ private:
+  friend struct SeriesStoreAccess;
+  // Bytes that a resize leaves unset: the file's bytes are read straight over them.
+  struct RawByte {
+    unsigned char b;
+    RawByte() {}  // NOLINT: no value on purpose
+  };
+  static_assert(sizeof(RawByte) == 1);
+  // The bytes of an open file, shared by the series open on it.
+  struct FileImage {
+    std::vector<RawByte> bytes;
+    std::size_t dirtyBegin = 0, dirtyEnd = 0;  // changed in memory, not yet in the file
+    bool stale = false;                        // a write failed: read the file again
+  };
+  struct OpenSeries {
+    std::FILE* file = nullptr;  // the file on disk; null when failed or held in memory
+    bool readOnly = false;
+    std::shared_ptr<FileImage> image;  // null in the failed state
+    std::string imageKey;              // the file's path, the key of images_ / memory_
+    bool held = false;                 // has writes held for the end of the hold
+  };
+  std::filesystem::path folder_;
+  std::unordered_map<const void*, OpenSeries> open_;                    // a series absent from the map is closed
+  std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;    // by file path
+  std::filesystem::path memoryFolder_;                                  // the folder held in memory; empty: none
+  std::unordered_map<std::string, std::shared_ptr<FileImage>> memory_;  // its files, by path
+  int holds_ = 0;
+  std::vector<const void*> held_;  // series with held writes
+  // Track exports under way (PointRecExportCsv), by track address.
+  std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
+  uint64_t trackGeneration_ = 0;
 };
 
 // ---- Generic series-file layer (shared by the series kinds) --------------------------
@@ -181,13 +181,12 @@ bool SeriesFileOpen(SeriesStore& store, const void* key, const std::string& name
 
 // Reads `size` bytes at `offset`; opens the file read-only first when it is closed. Returns
 // false (and leaves `out` unchanged) when the series failed or the bytes are not all there.
-bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset,
-                    void* out, std::size_t size);
+bool SeriesFileRead(SeriesStore& store, const void* key, const std::string& name, int64_t offset, void* out,
+                    std::size_t size);
 
 // SeriesFileRead of a series that is open, failed or closed, without opening it; `open`
 // tells whether it was open or failed (false: closed, nothing was read).
-bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, void* out, std::size_t size,
-                        bool& open);
+bool SeriesFileReadOpen(SeriesStore& store, const void* key, int64_t offset, void* out, std::size_t size, bool& open);
 
 // Makes the series writable: closed -> open read-write, read-only -> reopened read-write.
 // A failed series stays failed and gives false; when the open fails the state is kept.
@@ -197,8 +196,8 @@ bool SeriesFileMakeWritable(SeriesStore& store, const void* key, const std::stri
 // memory and, when `flush` is set, through to the file at once with the writes still
 // pending; otherwise they wait for the next flush or close. Returns false when the series
 // is not open read-write or the write to the file fails.
-bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data,
-                     std::size_t size, bool flush = true);
+bool SeriesFileWrite(SeriesStore& store, const void* key, int64_t offset, const void* data, std::size_t size,
+                     bool flush = true);
 
 // Writes the pending writes to the file and flushes it; false when that fails or the
 // series is not open.
@@ -218,20 +217,18 @@ bool SeriesRecordRead(SeriesStore& store, const void* key, const std::string& na
                       std::size_t recordSize);
 
 // Writes record i from `data`, flushing when `flush` is set (see SeriesFileWrite).
-bool SeriesRecordWrite(SeriesStore& store, const void* key, int i, const void* data,
-                       std::size_t recordSize, bool flush = true);
+bool SeriesRecordWrite(SeriesStore& store, const void* key, int i, const void* data, std::size_t recordSize,
+                       bool flush = true);
 
 // Writes n zero records from the start of the file with key flag 1 in the first and last.
 bool SeriesRecordWriteBlank(SeriesStore& store, const void* key, int n, std::size_t recordSize);
 
 // Appends one record at the end of the file, then closes the series; false when either
 // the write or the close failed.
-bool SeriesRecordAppendAndClose(SeriesStore& store, const void* key, const void* data,
-                                std::size_t recordSize);
+bool SeriesRecordAppendAndClose(SeriesStore& store, const void* key, const void* data, std::size_t recordSize);
 
 // Writes `flag` as the key flag of records i .. n-1 and flushes once at the end.
-bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, std::size_t recordSize,
-                            int32_t flag);
+bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, std::size_t recordSize, int32_t flag);
 
 // Linear fill plan over n records (the fill of every series kind): `isKey(i)` tells
 // whether record i is a key; `between(a, b)` fills the records strictly between keys a and
@@ -240,22 +237,25 @@ bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, s
 // every record takes the values of record 0.
 template <class IsKey, class Between, class Copy>
 void SeriesFillPlan(int n, IsKey isKey, Between between, Copy copy) {
-    int first = -1;
-    for (int i = 0; i < n; ++i)
-        if (isKey(i)) { first = i; break; }
-    const int f = first < 0 ? 0 : first;
-    for (int i = 0; i < f; ++i) copy(i, f);
-    int last = f;
-    if (first >= 0) {
-        int a = first;
-        for (int b = first + 1; b < n; ++b) {
-            if (!isKey(b)) continue;
-            if (b - a > 1) between(a, b);
-            a = b;
-        }
-        last = a;
+  int first = -1;
+  for (int i = 0; i < n; ++i)
+    if (isKey(i)) {
+      first = i;
+      break;
     }
-    for (int i = last + 1; i < n; ++i) copy(i, last);
+  const int f = first < 0 ? 0 : first;
+  for (int i = 0; i < f; ++i) copy(i, f);
+  int last = f;
+  if (first >= 0) {
+    int a = first;
+    for (int b = first + 1; b < n; ++b) {
+      if (!isKey(b)) continue;
+      if (b - a > 1) between(a, b);
+      a = b;
+    }
+    last = a;
+  }
+  for (int i = last + 1; i < n; ++i) copy(i, last);
 }
 
 // ---- Whole-file rewrites (fill, resample) ---------------------------------------------
@@ -298,8 +298,8 @@ constexpr int kSeriesRecordSize = 12;
 
 #pragma pack(push, 4)
 struct SeriesRecord {
-    int32_t KeyFlag;  // 1 entered (key position), 0 filled
-    double Value;     // in the internal unit of the series' quantity
+  int32_t KeyFlag;  // 1 entered (key position), 0 filled
+  double Value;     // in the internal unit of the series' quantity
 };
 #pragma pack(pop)
 static_assert(sizeof(SeriesRecord) == 12);

@@ -15,34 +15,34 @@ constexpr int kSeries3RecordSize = 36;
 
 // Lives only in memory.
 struct Arg2 {
-    int32_t FileHandle;       // always 0: the open file is kept in the series store
-    int32_t VectorNo;
-    int32_t ParamKind;
-    int32_t SpareWord;
-    int32_t PointStyle;
-    int32_t TextLines;
-    int32_t DisplayOption;
-    int32_t GridAxes;
-    int32_t SeparateRanges;   // 0: the three curves share one value range; 1: each its own
-    int32_t EqualScale;
-    int32_t ChartRect[4];
-    char FileName[kArg2FileNameSize];  // Windows-1251, relative to the model folder
-    alignas(8) Graf Curves[kArg2CurveCount];  // 0: x and y1, 1: y2, 2: y3
-    // What the element windows keep with a table for the run (no file holds them).
-    int32_t ForceNo;   // number 1-4 of the model force that receives the element's force
-    int32_t InCalc;    // the damping element takes part in the force calculation
-    int32_t MomentOn;  // the elastic element's moment box
-    int32_t ForceOn;   // the elastic element takes part in the force calculation
+  int32_t FileHandle;  // always 0: the open file is kept in the series store
+  int32_t VectorNo;
+  int32_t ParamKind;
+  int32_t SpareWord;
+  int32_t PointStyle;
+  int32_t TextLines;
+  int32_t DisplayOption;
+  int32_t GridAxes;
+  int32_t SeparateRanges;  // 0: the three curves share one value range; 1: each its own
+  int32_t EqualScale;
+  int32_t ChartRect[4];
+  char FileName[kArg2FileNameSize];         // Windows-1251, relative to the model folder
+  alignas(8) Graf Curves[kArg2CurveCount];  // 0: x and y1, 1: y2, 2: y3
+  // What the element windows keep with a table for the run (no file holds them).
+  int32_t ForceNo;   // number 1-4 of the model force that receives the element's force
+  int32_t InCalc;    // the damping element takes part in the force calculation
+  int32_t MomentOn;  // the elastic element's moment box
+  int32_t ForceOn;   // the elastic element takes part in the force calculation
 
-    Arg2();
+  Arg2();
 };
 
 // Series file record: record i at byte 36*i, little-endian.
 #pragma pack(push, 4)
 struct SeriesRecord3 {
-    int32_t KeyFlag;
-    double X;
-    double Y[3];
+  int32_t KeyFlag;
+  double X;
+  double Y[3];
 };
 #pragma pack(pop)
 static_assert(sizeof(SeriesRecord3) == kSeries3RecordSize);

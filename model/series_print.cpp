@@ -13,165 +13,164 @@ namespace {
 const std::string kDash = "—";  // em dash; byte 0x97 in Windows-1251
 
 std::string Dashes(int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += kDash;
-    return s;
+  std::string s;
+  for (int i = 0; i < count; ++i) s += kDash;
+  return s;
 }
 
 std::string PadInt3(int v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%-3d", v);
-    return buf;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%-3d", v);
+  return buf;
 }
 
 // One cell of the table: the record of `pos` read into the curve.
 struct Cell {
-    bool inside;    // pos < n
-    int pos;
-    std::string value;
-    int flag;
+  bool inside;  // pos < n
+  int pos;
+  std::string value;
+  int flag;
 };
 
 // Reads every cell of the table in row order (also the empty cells past n, as the table
 // always has) and hands each to `emit(row, group, cell)`.
 template <class Emit>
 void WalkTable(SeriesStore& store, Arg& series, int n, double factor, int rows, int groups, Emit emit) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < groups; ++c) {
-            const int pos = r + c * rows;
-            // Cells past the end of the file keep the point read before.
-            (void)ArgRecRead(store, series, pos);
-            Cell cell{pos < n, pos, {}, series.Curve.CurDefined};
-            if (cell.inside) cell.value = SeriesValueText(series.Curve.CurY * factor);
-            emit(r, c, cell);
-        }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < groups; ++c) {
+      const int pos = r + c * rows;
+      // Cells past the end of the file keep the point read before.
+      (void)ArgRecRead(store, series, pos);
+      Cell cell{pos < n, pos, {}, series.Curve.CurDefined};
+      if (cell.inside) cell.value = SeriesValueText(series.Curve.CurY * factor);
+      emit(r, c, cell);
+    }
 }
 
 bool WriteReport(const std::string& utf8) {
-    if (!ReportFile) return false;
-    const std::string bytes = Utf8ToCp1251(utf8);
-    return std::fwrite(bytes.data(), 1, bytes.size(), ReportFile) == bytes.size();
+  if (!ReportFile) return false;
+  const std::string bytes = Utf8ToCp1251(utf8);
+  return std::fwrite(bytes.data(), 1, bytes.size(), ReportFile) == bytes.size();
 }
 
 }  // namespace
 
 int ReportColumnLayout(int n, int& rows, int& groups) {
-    if (n < 0) n = 0;
-    groups = n <= 4 ? 1 : (n <= 14 ? 2 : 3);
-    rows = (n + groups - 1) / groups;
-    return n / groups;
+  if (n < 0) n = 0;
+  groups = n <= 4 ? 1 : (n <= 14 ? 2 : 3);
+  rows = (n + groups - 1) / groups;
+  return n / groups;
 }
 
 std::string SeriesValueText(double value) { return FormatFixedFloat(value, 13, 5, '.'); }
 
 bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText, double factor) {
-    if (!ReportFile) return false;
-    int rows = 0, groups = 1;
-    ReportColumnLayout(n, rows, groups);
-    const std::string nl = "\r\n";
-    const std::string flagRule = flagColumn ? Dashes(5) : "";
-    std::string out;
+  if (!ReportFile) return false;
+  int rows = 0, groups = 1;
+  ReportColumnLayout(n, rows, groups);
+  const std::string nl = "\r\n";
+  const std::string flagRule = flagColumn ? Dashes(5) : "";
+  std::string out;
 
-    out += nl;
-    for (int c = 0; c < groups; ++c) out += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
-    out += nl;
-    for (int c = 0; c < groups; ++c)
-        out += " №pos    " + std::string(unitText) + "        " + (flagColumn ? "     " : "");
-    out += nl;
-    for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
+  out += nl;
+  for (int c = 0; c < groups; ++c) out += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
+  out += nl;
+  for (int c = 0; c < groups; ++c)
+    out += " №pos    " + std::string(unitText) + "        " + (flagColumn ? "     " : "");
+  out += nl;
+  for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
 
-    WalkTable(store, series, n, factor, rows, groups, [&](int, int c, const Cell& cell) {
-        if (c == 0) out += nl;
-        if (!cell.inside) {
-            out += std::string(20, ' ');
-            return;
-        }
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "  %-3d %13s ", cell.pos, cell.value.c_str());
-        out += buf;
-        if (flagColumn) out += " " + PadInt3(cell.flag) + " ";
-    });
+  WalkTable(store, series, n, factor, rows, groups, [&](int, int c, const Cell& cell) {
+    if (c == 0) out += nl;
+    if (!cell.inside) {
+      out += std::string(20, ' ');
+      return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "  %-3d %13s ", cell.pos, cell.value.c_str());
+    out += buf;
+    if (flagColumn) out += " " + PadInt3(cell.flag) + " ";
+  });
 
-    out += nl;
-    for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
-    return WriteReport(out) && std::fflush(ReportFile) == 0;
+  out += nl;
+  for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
+  return WriteReport(out) && std::fflush(ReportFile) == 0;
 }
 
 void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
                        double factor, std::vector<std::string>& lines) {
-    int rows = 0, groups = 1;
-    ReportColumnLayout(n, rows, groups);
-    if (lines.size() < static_cast<std::size_t>(rows) + 4) lines.resize(rows + 4);
-    const std::string flagRule = flagColumn ? Dashes(5) : "";
+  int rows = 0, groups = 1;
+  ReportColumnLayout(n, rows, groups);
+  if (lines.size() < static_cast<std::size_t>(rows) + 4) lines.resize(rows + 4);
+  const std::string flagRule = flagColumn ? Dashes(5) : "";
 
-    std::string& head = lines[0];
-    head.clear();
-    for (int c = 0; c < groups; ++c) head += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
-    std::string& units = lines[1];
-    units.clear();
-    for (int c = 0; c < groups; ++c)
-        units += "  №pos  " + std::string(unitText) + "      " + (flagColumn ? "     " : "");
-    std::string& rule = lines[2];
-    rule.clear();
-    for (int c = 0; c < groups; ++c) rule += Dashes(20) + flagRule;
-    for (int r = 0; r < rows; ++r) lines[3 + r].clear();
+  std::string& head = lines[0];
+  head.clear();
+  for (int c = 0; c < groups; ++c) head += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
+  std::string& units = lines[1];
+  units.clear();
+  for (int c = 0; c < groups; ++c) units += "  №pos  " + std::string(unitText) + "      " + (flagColumn ? "     " : "");
+  std::string& rule = lines[2];
+  rule.clear();
+  for (int c = 0; c < groups; ++c) rule += Dashes(20) + flagRule;
+  for (int r = 0; r < rows; ++r) lines[3 + r].clear();
 
-    WalkTable(store, series, n, factor, rows, groups, [&](int r, int, const Cell& cell) {
-        std::string& line = lines[3 + r];
-        if (!cell.inside) {
-            line += std::string(20, ' ');
-            return;
-        }
-        line += "  " + PadInt3(cell.pos) + " " + cell.value + " ";
-        if (cell.value.size() < 13) line += std::string(13 - cell.value.size(), ' ');
-        if (flagColumn) line += " " + PadInt3(cell.flag) + " ";
-    });
+  WalkTable(store, series, n, factor, rows, groups, [&](int r, int, const Cell& cell) {
+    std::string& line = lines[3 + r];
+    if (!cell.inside) {
+      line += std::string(20, ' ');
+      return;
+    }
+    line += "  " + PadInt3(cell.pos) + " " + cell.value + " ";
+    if (cell.value.size() < 13) line += std::string(13 - cell.value.size(), ' ');
+    if (flagColumn) line += " " + PadInt3(cell.flag) + " ";
+  });
 
-    std::string& end = lines[rows + 3];
-    end = " ";
-    for (int c = 0; c < groups; ++c) end += Dashes(20) + flagRule;
+  std::string& end = lines[rows + 3];
+  end = " ";
+  for (int c = 0; c < groups; ++c) end += Dashes(20) + flagRule;
 }
 
 bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor) {
-    if (!ArgRecRead(store, series, i)) return false;
-    series.Curve.CurX = i;
-    series.Curve.CurY = series.Curve.CurY * factor;
-    SeriesWidenCurveRange(series.Curve, i);
-    return true;
+  if (!ArgRecRead(store, series, i)) return false;
+  series.Curve.CurX = i;
+  series.Curve.CurY = series.Curve.CurY * factor;
+  SeriesWidenCurveRange(series.Curve, i);
+  return true;
 }
 
 namespace {
 
 std::string VectorLine(const Moment& m) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%-3d ", static_cast<int>(m.ApplVector));
-    return std::string(" Вектор приложения момента: ") + buf;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%-3d ", static_cast<int>(m.ApplVector));
+  return std::string(" Вектор приложения момента: ") + buf;
 }
 
 std::string PlaneLine(const Moment& m) {
-    // Windows-1251 letters of the record's own table; a plane outside 0-2 prints blanks.
-    std::string letters = Cp1251ToUtf8(MomentPlaneName(m));
-    if (letters.empty()) letters = "  ";
-    return " Плоскость действия момента: " + letters + " ";
+  // Windows-1251 letters of the record's own table; a plane outside 0-2 prints blanks.
+  std::string letters = Cp1251ToUtf8(MomentPlaneName(m));
+  if (letters.empty()) letters = "  ";
+  return " Плоскость действия момента: " + letters + " ";
 }
 
 }  // namespace
 
 bool PrintMomentRec(SeriesStore& store, Moment& moment, int n, const ED_IZM& units) {
-    if (!ReportFile) return false;
-    const bool head = WriteReport("\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
-    const std::string unit = MomentUnitText(units);
-    const bool table = ArgRecPrint(store, moment, false, n, unit, MomentUnitFactor(units));
-    return head && table;
+  if (!ReportFile) return false;
+  const bool head = WriteReport("\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
+  const std::string unit = MomentUnitText(units);
+  const bool table = ArgRecPrint(store, moment, false, n, unit, MomentUnitFactor(units));
+  return head && table;
 }
 
 void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units,
                      std::vector<std::string>& lines) {
-    std::vector<std::string> table;
-    const std::string unit = MomentUnitText(units);
-    ArgRecFormatLines(store, moment, flagColumn, n, unit, MomentUnitFactor(units), table);
-    if (lines.size() < table.size() + 2) lines.resize(table.size() + 2);
-    lines[0] = VectorLine(moment);
-    lines[1] = PlaneLine(moment);
-    std::copy(table.begin(), table.end(), lines.begin() + 2);
+  std::vector<std::string> table;
+  const std::string unit = MomentUnitText(units);
+  ArgRecFormatLines(store, moment, flagColumn, n, unit, MomentUnitFactor(units), table);
+  if (lines.size() < table.size() + 2) lines.resize(table.size() + 2);
+  lines[0] = VectorLine(moment);
+  lines[1] = PlaneLine(moment);
+  std::copy(table.begin(), table.end(), lines.begin() + 2);
 }

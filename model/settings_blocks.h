@@ -11,71 +11,71 @@
 constexpr int kPrintTitleSize = 44;
 
 struct Prn_op {
-    char Title[kPrintTitleSize];   // report title (Windows-1251)
-    int32_t Reserved44;
-    int32_t ToScreen;           // 1: report to the screen panel
-    int32_t OutputMode;         // 0 no file, 1 text file, 2 RTF report, 3 both
-    int32_t Reserved56;
-    int32_t PositionsMode;      // 0 all positions, 1 the selected ones
-    int32_t VectorsMode;        // 0 all vectors, 1 the selected ones
-    int32_t Reserved68[2];
-    // Report sections: 1 on, 0 off, except the two codes noted.
-    int32_t SecModel;
-    int32_t SecArguments;
-    int32_t SecParamFormula;
-    int32_t SecCalcFormula;
-    int32_t SecVectorParams;
-    int32_t SecCoordinates;     // 1 coordinates + 10 velocity projections + 100 acceleration projections
-    int32_t SecVelocities;
-    int32_t SecAccelerations;
-    int32_t SecAngleDiff;
-    int32_t SecDependencies;
-    int32_t SecSums;
-    int32_t SecIncrements;
-    int32_t SecMasses;
-    int32_t SecForces;
-    int32_t SecMoments;
-    int32_t SecReducedLoads;    // 1 reduced loads + 2 energy characteristics
-    int32_t SecMassCentres;
-    int32_t SecDynParams;
-    int32_t SecReactions;
-    int32_t SecDxf;
+  char Title[kPrintTitleSize];  // report title (Windows-1251)
+  int32_t Reserved44;
+  int32_t ToScreen;    // 1: report to the screen panel
+  int32_t OutputMode;  // 0 no file, 1 text file, 2 RTF report, 3 both
+  int32_t Reserved56;
+  int32_t PositionsMode;  // 0 all positions, 1 the selected ones
+  int32_t VectorsMode;    // 0 all vectors, 1 the selected ones
+  int32_t Reserved68[2];
+  // Report sections: 1 on, 0 off, except the two codes noted.
+  int32_t SecModel;
+  int32_t SecArguments;
+  int32_t SecParamFormula;
+  int32_t SecCalcFormula;
+  int32_t SecVectorParams;
+  int32_t SecCoordinates;  // 1 coordinates + 10 velocity projections + 100 acceleration projections
+  int32_t SecVelocities;
+  int32_t SecAccelerations;
+  int32_t SecAngleDiff;
+  int32_t SecDependencies;
+  int32_t SecSums;
+  int32_t SecIncrements;
+  int32_t SecMasses;
+  int32_t SecForces;
+  int32_t SecMoments;
+  int32_t SecReducedLoads;  // 1 reduced loads + 2 energy characteristics
+  int32_t SecMassCentres;
+  int32_t SecDynParams;
+  int32_t SecReactions;
+  int32_t SecDxf;
 
-    Prn_op();
+  Prn_op();
 };
 
 constexpr int kPlanPositionFlagCount = 200;  // positions 0-199 have a selection flag
 constexpr int kPlanVectorFlagCount = 51;
 
 struct PLAN_POL {
-    int32_t PositionsMode;      // 0 all positions, 1 the selected ones
-    int32_t VectorsMode;        // 0 all vectors, 1 the selected ones
-    int32_t OverlayMode;        // 0 positions drawn over one another, 1 one at a time
-    int32_t NumberVectors;      // 1: vector numbers on the plan
-    int32_t GridAxes;           // 2 none, 3 grid, 4 axes, 5 grid and axes
-    int32_t ColourByPosition;   // 1: colour by positions or contours
-    int32_t ScaleMode;          // 0 fit the whole model, 1 fixed scale segment
-    int32_t PositionSelected[kPlanPositionFlagCount];
-    int32_t VectorSelected[kPlanVectorFlagCount];
-    int32_t DrawRect[4];        // left, right, top, bottom, px
-    int32_t MouseMode;
-    int32_t Reserved1052;
-    int32_t ZoomFrame[4];       // corners of the zoom frame, px
-    double FitCentreX;          // screen point of the fitted centre
-    double FitCentreY;
-    double ViewOrigin[3];       // screen projection of the view centre
-    double Reserved1112[2];
-    double Scale;               // pixels per metre
-    double ScaleY;              // vertical fit scale
-    double ViewAlpha;           // view angles, rad
-    double ViewBeta;
-    double ViewRotation[3][3];  // rotation matrix of the view
-    double ViewCentre[3];       // m
-    double ModelCentre[3];      // centre of the model's extent, m
-    double Reserved1280;
-    double Extent[6];           // x min, x max, y min, y max, z min, z max, m
+  int32_t PositionsMode;     // 0 all positions, 1 the selected ones
+  int32_t VectorsMode;       // 0 all vectors, 1 the selected ones
+  int32_t OverlayMode;       // 0 positions drawn over one another, 1 one at a time
+  int32_t NumberVectors;     // 1: vector numbers on the plan
+  int32_t GridAxes;          // 2 none, 3 grid, 4 axes, 5 grid and axes
+  int32_t ColourByPosition;  // 1: colour by positions or contours
+  int32_t ScaleMode;         // 0 fit the whole model, 1 fixed scale segment
+  int32_t PositionSelected[kPlanPositionFlagCount];
+  int32_t VectorSelected[kPlanVectorFlagCount];
+  int32_t DrawRect[4];  // left, right, top, bottom, px
+  int32_t MouseMode;
+  int32_t Reserved1052;
+  int32_t ZoomFrame[4];  // corners of the zoom frame, px
+  double FitCentreX;     // screen point of the fitted centre
+  double FitCentreY;
+  double ViewOrigin[3];  // screen projection of the view centre
+  double Reserved1112[2];
+  double Scale;      // pixels per metre
+  double ScaleY;     // vertical fit scale
+  double ViewAlpha;  // view angles, rad
+  double ViewBeta;
+  double ViewRotation[3][3];  // rotation matrix of the view
+  double ViewCentre[3];       // m
+  double ModelCentre[3];      // centre of the model's extent, m
+  double Reserved1280;
+  double Extent[6];  // x min, x max, y min, y max, z min, z max, m
 
-    PLAN_POL();
+  PLAN_POL();
 };
 
 #pragma pack(pop)

@@ -8,7 +8,7 @@
 #include <string>
 
 struct ShippedFile {
-  const char* name;            // file name, no folder
+  const char* name;  // file name, no folder
   const unsigned char* bytes;
   std::size_t size;
 };

@@ -19,8 +19,8 @@ namespace {
 enum class Kind { Real, Integer };
 
 [[noreturn]] void ThrowNotANumber(std::string_view text, Kind kind) {
-  throw ConversionError(LangText(LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger,
-                                 {ShortQuote(text)}));
+  throw ConversionError(LangText(
+      LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger, {ShortQuote(text)}));
 }
 
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
@@ -37,8 +37,7 @@ double ConvertPart(std::string_view part, std::string_view typed) {
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
     ThrowNotANumber(typed, Kind::Real);
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
-                                         std::chars_format::general);
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, Kind::Real);
   return negative ? -value : value;
 }
@@ -86,15 +85,20 @@ double ParseNumber(std::string_view text) {
   const double right = ConvertPart(all.substr(pos + 1), text);
   switch (op) {
     case 'E':
-    case 'e': return Finite(left * std::pow(10.0, right), text);
-    case '-': return Finite(left - right, text);
-    case '+': return Finite(left + right, text);
-    case '*': return Finite(left * right, text);
+    case 'e':
+      return Finite(left * std::pow(10.0, right), text);
+    case '-':
+      return Finite(left - right, text);
+    case '+':
+      return Finite(left + right, text);
+    case '*':
+      return Finite(left * right, text);
     case '/':
       if (right == 0.0)
         throw ConversionError(LangText(LangEnglish, ProgramMessage::DivisionByZero, {ShortQuote(text)}));
       return Finite(left / right, text);
-    default: return Finite(std::pow(left, right), text);
+    default:
+      return Finite(std::pow(left, right), text);
   }
 }
 
@@ -115,11 +119,10 @@ std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_
   return out;
 }
 
-void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut,
-                  int32_t capacity, int32_t minValue, int32_t maxValue) {
+void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut, int32_t capacity,
+                  int32_t minValue, int32_t maxValue) {
   if (text.empty()) return;
-  const std::size_t cap =
-      capacity < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(capacity));
+  const std::size_t cap = capacity < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(capacity));
   for (std::size_t i = 0; i < cap; ++i) values[i] = 0;
   countOut = 0;
 
@@ -228,8 +231,7 @@ bool ReadTextLine(std::FILE*& file, std::string& line) {
   return true;
 }
 
-TextLineReader::TextLineReader(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "rb")) {}
+TextLineReader::TextLineReader(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "rb")) {}
 
 TextLineReader::TextLineReader(InMemory, std::string bytes) : inMemory_(true), bytes_(std::move(bytes)) {}
 
@@ -282,8 +284,7 @@ void TextFileWriter::Fail(ProgramMessage what) {
 void TextFileWriter::WriteLine(std::string_view line) {
   if (!file_ || Failed()) return;
   errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-      std::fwrite("\r\n", 1, 2, file_) != 2)
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
     Fail(ProgramMessage::TextFileNotWritten);
 }
 

@@ -43,8 +43,8 @@ std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_
 // values[0]; at most capacity (and at most values.size()) are stored. Before storing,
 // values[0..capacity-1] are cleared and countOut set to 0. An empty text leaves values
 // and countOut untouched. A run too long for a 32-bit integer throws ConversionError.
-void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut,
-                  int32_t capacity, int32_t minValue, int32_t maxValue);
+void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut, int32_t capacity,
+                  int32_t minValue, int32_t maxValue);
 
 // Strict decimal integer conversion of a settings line: optional leading blanks, an
 // optional sign and at least one digit, nothing after them, within the 32-bit range.

@@ -18,49 +18,55 @@ constexpr int kTrackChannelCount = 9;
 constexpr int kTrackRecordSize = 148;
 
 enum TrackChannel : int {
-    ChannelX = 0, ChannelY, ChannelZ,
-    ChannelVx, ChannelVy, ChannelVz,
-    ChannelWx, ChannelWy, ChannelWz,
+  ChannelX = 0,
+  ChannelY,
+  ChannelZ,
+  ChannelVx,
+  ChannelVy,
+  ChannelVz,
+  ChannelWx,
+  ChannelWy,
+  ChannelWz,
 };
 
 // Lives only in memory.
 struct Arg9 {
-    int32_t FileHandle;       // always 0: the open file is kept in the series store
-    int32_t VectorNo;
-    int32_t ParamKind;
-    int32_t SpareWord;
-    int32_t PointStyle;
-    int32_t TextLines;
-    int32_t DisplayOption;
-    int32_t GridAxes;
-    int32_t SeparateRanges;
-    int32_t EqualScale;
-    int32_t ChartRect[4];
-    char FileName[kArg9FileNameSize];  // "%d.pt" or "%d.vc"
-    alignas(8) Graf Channels[kTrackChannelCount];  // 8-aligned (memory only): the reals are aligned
+  int32_t FileHandle;  // always 0: the open file is kept in the series store
+  int32_t VectorNo;
+  int32_t ParamKind;
+  int32_t SpareWord;
+  int32_t PointStyle;
+  int32_t TextLines;
+  int32_t DisplayOption;
+  int32_t GridAxes;
+  int32_t SeparateRanges;
+  int32_t EqualScale;
+  int32_t ChartRect[4];
+  char FileName[kArg9FileNameSize];              // "%d.pt" or "%d.vc"
+  alignas(8) Graf Channels[kTrackChannelCount];  // 8-aligned (memory only): the reals are aligned
 
-    Arg9();
+  Arg9();
 };
 
 struct Point_K : Arg9 {
-    int32_t CoordSystem = 0;    // 0 Cartesian, 1 polar display
-    int32_t ShownQuantity = 0;  // 0 trajectory, 1 velocity, 2 acceleration (windows store 0/3/6)
-    int32_t Vector = 0;         // vector the point belongs to
-    int32_t CoordType = 0;      // 0 absolute, 1 relative to another vector or point
-    int32_t RelatedNo = 0;      // user point: the related vector or point; vector track: motion kind
-    int32_t FixedEnd = 0;       // vector track: 0 none, 1 start fixed, 2 end fixed
-    double Offset[3] = {0, 0, 0};      // length d and angle offsets of the point's offset vector
-    double LengthRange[2] = {0, 0};    // vector track: min and max of the vector's length
+  int32_t CoordSystem = 0;         // 0 Cartesian, 1 polar display
+  int32_t ShownQuantity = 0;       // 0 trajectory, 1 velocity, 2 acceleration (windows store 0/3/6)
+  int32_t Vector = 0;              // vector the point belongs to
+  int32_t CoordType = 0;           // 0 absolute, 1 relative to another vector or point
+  int32_t RelatedNo = 0;           // user point: the related vector or point; vector track: motion kind
+  int32_t FixedEnd = 0;            // vector track: 0 none, 1 start fixed, 2 end fixed
+  double Offset[3] = {0, 0, 0};    // length d and angle offsets of the point's offset vector
+  double LengthRange[2] = {0, 0};  // vector track: min and max of the vector's length
 
-    Point_K();
+  Point_K();
 };
 
 // Track file record: record k at byte 148*k, little-endian.
 #pragma pack(push, 4)
 struct TrackRecord {
-    int32_t Flag;                   // written as 1
-    double X[kTrackChannelCount];    // each channel's current x (the position number)
-    double Y[kTrackChannelCount];    // X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz
+  int32_t Flag;                  // written as 1
+  double X[kTrackChannelCount];  // each channel's current x (the position number)
+  double Y[kTrackChannelCount];  // X, Y, Z, Vx, Vy, Vz, Wx, Wy, Wz
 };
 #pragma pack(pop)
 static_assert(sizeof(TrackRecord) == kTrackRecordSize);
@@ -91,8 +97,7 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n);
 // Chart point of channel pair (c, c+1): reads record k, sets SeparateRanges to 1, channel
 // c's CurX = k*sx against position or its value*sx, CurY = channel c+1's value*sy, and
 // widens channel c's ranges. c must be 0..7. False when the record could not be read.
-bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx,
-                        double sy);
+bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx, double sy);
 
 // Appends position k of the point's channels (their current values, read by the caller)
 // to "pt%d.csv" with pointIndex + 1, in the store's folder: k = 0 creates the file with
@@ -127,8 +132,8 @@ std::string PointDefText(const Point_K& track);
 // Writes the eight lines of "%d.%s" of `folder` (PointDefText), replacing the old file only
 // when the new one is written whole, and shows it in the host's status panels. False when
 // the file cannot be written.
-bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number,
-                   const std::string& extension, DocumentHost* host = nullptr);
+bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number, const std::string& extension,
+                   DocumentHost* host = nullptr);
 // The same, of the store's folder: into memory when the store holds the folder in memory.
 bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const std::string& extension,
                    DocumentHost* host = nullptr);

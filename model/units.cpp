@@ -17,47 +17,37 @@ char g_decimal_separator = '.';
 // One unit of a quantity: the fixed short text (UTF-8; some texts mix Latin letters into
 // Cyrillic ones and are kept exactly so), the catalogue id of its name and the factor.
 struct UnitEntry {
-    std::string_view text;
-    int name_id;
-    double factor;
+  std::string_view text;
+  int name_id;
+  double factor;
 };
 
 // Latin letters among the Cyrillic ones: "p" in the angle texts, "c" in the seconds, "H"
 // in the force and "c" in the kgf-centimetre.
 constexpr UnitEntry kLength[] = {{"мм", 6100, 1000.0}, {"см", 6101, 100.0}, {"м ", 6102, 1.0}};
-constexpr UnitEntry kAngle[] = {{"гpад ", 6110, 57.29577951308232},
-                                {"гpд ", 6111, 63.66197723675813},
-                                {"pад ", 6112, 1.0}};
+constexpr UnitEntry kAngle[] = {
+    {"гpад ", 6110, 57.29577951308232}, {"гpд ", 6111, 63.66197723675813}, {"pад ", 6112, 1.0}};
 constexpr UnitEntry kMass[] = {{"г ", 6180, 1000.0}, {"кг", 6181, 1.0}, {"т ", 6182, 0.001}};
-constexpr UnitEntry kForce[] = {{"дин   ", 6193, 100000.0},
-                                {"кг    ", 6194, 0.10197162129779283},
-                                {"H     ", 6195, 1.0}};
-constexpr UnitEntry kInertia[] = {
-    {"г•см2", 6190, 10000000.0}, {"кг•см2", 6191, 10000.0}, {"кг•м2", 6192, 1.0}};
-constexpr UnitEntry kMoment[] = {{"дин•мм", 6196, 100000000.0},
-                                 {"кг•cм ", 6197, 10.197162129779283},
-                                 {"Н•м   ", 6198, 1.0}};
+constexpr UnitEntry kForce[] = {
+    {"дин   ", 6193, 100000.0}, {"кг    ", 6194, 0.10197162129779283}, {"H     ", 6195, 1.0}};
+constexpr UnitEntry kInertia[] = {{"г•см2", 6190, 10000000.0}, {"кг•см2", 6191, 10000.0}, {"кг•м2", 6192, 1.0}};
+constexpr UnitEntry kMoment[] = {
+    {"дин•мм", 6196, 100000000.0}, {"кг•cм ", 6197, 10.197162129779283}, {"Н•м   ", 6198, 1.0}};
 constexpr UnitEntry kVelocity[] = {{"мм/c", 6140, 1000.0}, {"см/c", 6141, 100.0}, {"м/c ", 6142, 1.0}};
-constexpr UnitEntry kAngularVelocity[] = {{"гpад/c", 6150, 57.29577951308232},
-                                          {"гpд/c ", 6151, 63.66197723675813},
-                                          {"pад/c ", 6152, 1.0}};
-constexpr UnitEntry kAcceleration[] = {
-    {"мм/c2", 6160, 1000.0}, {"см/c2", 6161, 100.0}, {"м/c2", 6162, 1.0}};
-constexpr UnitEntry kAngularAcceleration[] = {{"гpад/c2", 6170, 57.29577951308232},
-                                              {"гpд/c2 ", 6171, 63.66197723675813},
-                                              {"pад/c2 ", 6172, 1.0}};
+constexpr UnitEntry kAngularVelocity[] = {
+    {"гpад/c", 6150, 57.29577951308232}, {"гpд/c ", 6151, 63.66197723675813}, {"pад/c ", 6152, 1.0}};
+constexpr UnitEntry kAcceleration[] = {{"мм/c2", 6160, 1000.0}, {"см/c2", 6161, 100.0}, {"м/c2", 6162, 1.0}};
+constexpr UnitEntry kAngularAcceleration[] = {
+    {"гpад/c2", 6170, 57.29577951308232}, {"гpд/c2 ", 6171, 63.66197723675813}, {"pад/c2 ", 6172, 1.0}};
 constexpr UnitEntry kTime[] = {{"мc   ", 6130, 1000.0},
                                {"c    ", 6131, 1.0},
                                {"мин  ", 6132, 0.016666666666666666},
                                {"час  ", 6133, 0.0002777777777777778},
                                {"сутки", 6134, 1.1574074074074073e-05}};
 // Horsepower factors are the rounded values the program has always used.
-constexpr UnitEntry kPower[] = {{"вт", 61995, 1.0},
-                                {"кВт", 61996, 0.001},
-                                {"МВт", 61997, 1e-06},
-                                {"кгс·м/с", 61998, 0.10197162129779283},
-                                {"эрг/с", 61999, 10000000.0},
-                                {"л.с.", 619990, 0.00136},
+constexpr UnitEntry kPower[] = {{"вт", 61995, 1.0},           {"кВт", 61996, 0.001},
+                                {"МВт", 61997, 1e-06},        {"кгс·м/с", 61998, 0.10197162129779283},
+                                {"эрг/с", 61999, 10000000.0}, {"л.с.", 619990, 0.00136},
                                 {"л.с.", 619991, 0.00134}};
 constexpr UnitEntry kEfficiency[] = {{" % ", 0, 100.0}, {"   ", 0, 1.0}};
 
@@ -65,81 +55,81 @@ constexpr int kKilogramNameId = 6181;
 
 template <std::size_t N>
 const UnitEntry* Lookup(const UnitEntry (&table)[N], int32_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) return nullptr;
-    return &table[index];
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return nullptr;
+  return &table[index];
 }
 
 template <std::size_t N>
 const std::string& TextInSlot(const UnitEntry (&table)[N], int32_t index, UnitSlot slot) {
-    if (const UnitEntry* e = Lookup(table, index)) UnitTextSlots[slot].assign(e->text);
-    return UnitTextSlots[slot];
+  if (const UnitEntry* e = Lookup(table, index)) UnitTextSlots[slot].assign(e->text);
+  return UnitTextSlots[slot];
 }
 
 template <std::size_t N>
 std::string NameOf(const UnitEntry (&table)[N], int32_t index) {
-    const UnitEntry* e = Lookup(table, index);
-    return e ? LangText(LangEnglish, e->name_id) : std::string();
+  const UnitEntry* e = Lookup(table, index);
+  return e ? LangText(LangEnglish, e->name_id) : std::string();
 }
 
 // The short texts are Russian letters: an English window composes the unit's name instead.
 template <std::size_t N>
 std::string LabelOf(const UnitEntry (&table)[N], int32_t index, UnitSlot slot) {
-    return LangEnglish == 0 ? TextInSlot(table, index, slot) : NameOf(table, index);
+  return LangEnglish == 0 ? TextInSlot(table, index, slot) : NameOf(table, index);
 }
 
 template <std::size_t N>
 double FactorOf(const UnitEntry (&table)[N], int32_t index) {
-    const UnitEntry* e = Lookup(table, index);
-    return e ? e->factor : 1.0;
+  const UnitEntry* e = Lookup(table, index);
+  return e ? e->factor : 1.0;
 }
 
 // Decimal digits of |value| rounded half up to at most `precision` significant digits and
 // `digits` digits after the point. The value is 0.<mantissa> x 10^exponent; an empty
 // mantissa is zero.
 struct Decimal {
-    std::string mantissa;
-    int exponent = 0;
+  std::string mantissa;
+  int exponent = 0;
 };
 
 Decimal ToDecimal(double magnitude, int precision, int digits) {
-    Decimal d;
-    if (magnitude == 0.0) return d;
-    // 18 significant digits, correctly rounded by the C library. Only the digits and the
-    // exponent are taken, so the process locale's decimal point does not matter.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", magnitude);
-    std::string all;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') all.push_back(*p);
-    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
-    d.exponent = exp10 + 1;
+  Decimal d;
+  if (magnitude == 0.0) return d;
+  // 18 significant digits, correctly rounded by the C library. Only the digits and the
+  // exponent are taken, so the process locale's decimal point does not matter.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17e", magnitude);
+  std::string all;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') all.push_back(*p);
+  const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+  d.exponent = exp10 + 1;
 
-    const long keep_l = std::min<long>(precision, static_cast<long>(d.exponent) + digits);
-    if (keep_l < 0) return Decimal{};
-    const std::size_t keep = static_cast<std::size_t>(keep_l);
-    if (keep >= all.size()) {
-        d.mantissa = all;
-    } else {
-        d.mantissa = all.substr(0, keep);
-        if (all[keep] >= '5') {
-            // Round up, carrying through nines.
-            std::size_t i = d.mantissa.size();
-            while (i > 0 && d.mantissa[i - 1] == '9') {
-                d.mantissa[i - 1] = '0';
-                --i;
-            }
-            if (i == 0) {
-                d.mantissa.insert(d.mantissa.begin(), '1');
-                d.exponent += 1;
-            } else {
-                d.mantissa[i - 1] += 1;
-            }
-        }
+  const long keep_l = std::min<long>(precision, static_cast<long>(d.exponent) + digits);
+  if (keep_l < 0) return Decimal{};
+  const std::size_t keep = static_cast<std::size_t>(keep_l);
+  if (keep >= all.size()) {
+    d.mantissa = all;
+  } else {
+    d.mantissa = all.substr(0, keep);
+    if (all[keep] >= '5') {
+      // Round up, carrying through nines.
+      std::size_t i = d.mantissa.size();
+      while (i > 0 && d.mantissa[i - 1] == '9') {
+        d.mantissa[i - 1] = '0';
+        --i;
+      }
+      if (i == 0) {
+        d.mantissa.insert(d.mantissa.begin(), '1');
+        d.exponent += 1;
+      } else {
+        d.mantissa[i - 1] += 1;
+      }
     }
-    while (!d.mantissa.empty() && d.mantissa.back() == '0') d.mantissa.pop_back();
-    if (d.mantissa.empty()) d.exponent = 0;
-    return d;
+  }
+  while (!d.mantissa.empty() && d.mantissa.back() == '0') d.mantissa.pop_back();
+  if (d.mantissa.empty()) d.exponent = 0;
+  return d;
 }
 
 }  // namespace
@@ -149,89 +139,135 @@ char DisplayDecimalSeparator() { return g_decimal_separator; }
 void SetDisplayDecimalSeparator(char separator) { g_decimal_separator = separator; }
 
 std::string FormatFixedFloat(double value, int precision, int digits, char separator) {
-    precision = std::clamp(precision, 1, 18);
-    digits = std::clamp(digits, 0, 18);
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  precision = std::clamp(precision, 1, 18);
+  digits = std::clamp(digits, 0, 18);
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
-    const Decimal d = ToDecimal(std::fabs(value), precision, digits);
-    std::string out;
-    // A value that rounds to zero shows without a sign.
-    if (std::signbit(value) && !d.mantissa.empty()) out.push_back('-');
+  const Decimal d = ToDecimal(std::fabs(value), precision, digits);
+  std::string out;
+  // A value that rounds to zero shows without a sign.
+  if (std::signbit(value) && !d.mantissa.empty()) out.push_back('-');
 
-    if (d.exponent > precision) {
-        // The integer part does not fit the significant digits: scientific notation.
-        out.push_back(d.mantissa[0]);
-        if (d.mantissa.size() > 1) {
-            out.push_back(separator);
-            out.append(d.mantissa, 1, std::string::npos);
-        }
-        out.push_back('E');
-        out += std::to_string(d.exponent - 1);
-        return out;
+  if (d.exponent > precision) {
+    // The integer part does not fit the significant digits: scientific notation.
+    out.push_back(d.mantissa[0]);
+    if (d.mantissa.size() > 1) {
+      out.push_back(separator);
+      out.append(d.mantissa, 1, std::string::npos);
     }
-
-    auto digit_at = [&d](int pos) -> char {
-        if (pos < 0 || static_cast<std::size_t>(pos) >= d.mantissa.size()) return '0';
-        return d.mantissa[static_cast<std::size_t>(pos)];
-    };
-    if (d.exponent <= 0) {
-        out.push_back('0');
-    } else {
-        for (int i = 0; i < d.exponent; ++i) out.push_back(digit_at(i));
-    }
-    if (digits > 0) {
-        out.push_back(separator);
-        for (int i = 0; i < digits; ++i) out.push_back(digit_at(d.exponent + i));
-    }
+    out.push_back('E');
+    out += std::to_string(d.exponent - 1);
     return out;
+  }
+
+  auto digit_at = [&d](int pos) -> char {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= d.mantissa.size()) return '0';
+    return d.mantissa[static_cast<std::size_t>(pos)];
+  };
+  if (d.exponent <= 0) {
+    out.push_back('0');
+  } else {
+    for (int i = 0; i < d.exponent; ++i) out.push_back(digit_at(i));
+  }
+  if (digits > 0) {
+    out.push_back(separator);
+    for (int i = 0; i < digits; ++i) out.push_back(digit_at(d.exponent + i));
+  }
+  return out;
 }
 
 std::string FormatByQuantity(const ED_IZM& units, int type, double value) {
-    return FormatByQuantity(units, type, value, g_decimal_separator);
+  return FormatByQuantity(units, type, value, g_decimal_separator);
 }
 
 std::string FormatByQuantity(const ED_IZM& units, int type, double value, char separator) {
-    int p = 0;
-    int d = 0;
-    switch (type) {
-        case -1: p = 3; d = 0; break;
-        case 0: p = units.LengthPrecision; d = units.LengthDigits; break;
-        case 1: p = units.AnglePrecision; d = units.AngleDigits; break;
-        case 2: p = units.VelocityPrecision; d = units.VelocityDigits; break;
-        case 3: p = units.AccelerationPrecision; d = units.AccelerationDigits; break;
-        case 4: p = units.MassPrecision; d = units.MassDigits; break;
-        case 5: p = units.InertiaPrecision; d = units.InertiaDigits; break;
-        case 6: p = units.ForcePrecision; d = units.ForceDigits; break;
-        case 7: p = units.MomentPrecision; d = units.MomentDigits; break;
-        case 8: p = units.TimePrecision; d = units.TimeDigits; break;
-        case 9: p = 9; d = 3; break;
-        case 10: p = 10; d = 4; break;
-        case 11: p = 11; d = 4; break;
-        case 12: p = 12; d = 4; break;
-        case 13: p = 13; d = 5; break;
-        case 14: {
-            // Twice the length digits; the precision doubles when those no longer fit it.
-            // Wide arithmetic so stored extremes cannot overflow.
-            const long long dd = 2LL * units.LengthDigits;
-            long long pp = units.LengthPrecision;
-            if (dd > pp) pp *= 2;
-            d = static_cast<int>(std::clamp<long long>(dd, -1000, 1000));
-            p = static_cast<int>(std::clamp<long long>(pp, -1000, 1000));
-            break;
-        }
-        default: break;
+  int p = 0;
+  int d = 0;
+  switch (type) {
+    case -1:
+      p = 3;
+      d = 0;
+      break;
+    case 0:
+      p = units.LengthPrecision;
+      d = units.LengthDigits;
+      break;
+    case 1:
+      p = units.AnglePrecision;
+      d = units.AngleDigits;
+      break;
+    case 2:
+      p = units.VelocityPrecision;
+      d = units.VelocityDigits;
+      break;
+    case 3:
+      p = units.AccelerationPrecision;
+      d = units.AccelerationDigits;
+      break;
+    case 4:
+      p = units.MassPrecision;
+      d = units.MassDigits;
+      break;
+    case 5:
+      p = units.InertiaPrecision;
+      d = units.InertiaDigits;
+      break;
+    case 6:
+      p = units.ForcePrecision;
+      d = units.ForceDigits;
+      break;
+    case 7:
+      p = units.MomentPrecision;
+      d = units.MomentDigits;
+      break;
+    case 8:
+      p = units.TimePrecision;
+      d = units.TimeDigits;
+      break;
+    case 9:
+      p = 9;
+      d = 3;
+      break;
+    case 10:
+      p = 10;
+      d = 4;
+      break;
+    case 11:
+      p = 11;
+      d = 4;
+      break;
+    case 12:
+      p = 12;
+      d = 4;
+      break;
+    case 13:
+      p = 13;
+      d = 5;
+      break;
+    case 14: {
+      // Twice the length digits; the precision doubles when those no longer fit it.
+      // Wide arithmetic so stored extremes cannot overflow.
+      const long long dd = 2LL * units.LengthDigits;
+      long long pp = units.LengthPrecision;
+      if (dd > pp) pp *= 2;
+      d = static_cast<int>(std::clamp<long long>(dd, -1000, 1000));
+      p = static_cast<int>(std::clamp<long long>(pp, -1000, 1000));
+      break;
     }
-    return FormatFixedFloat(value, p, d, separator);
+    default:
+      break;
+  }
+  return FormatFixedFloat(value, p, d, separator);
 }
 
-#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                            \
-    int32_t Get##Q##Unit(const ED_IZM& units) { return units.Field; }                         \
-    void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                  \
-    const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); } \
-    std::string Q##UnitName(const ED_IZM& units) { return NameOf(Table, units.Field); }        \
-    std::string Q##UnitLabel(const ED_IZM& units) { return LabelOf(Table, units.Field, Slot); } \
-    double Q##UnitFactor(const ED_IZM& units) { return FactorOf(Table, units.Field); }
+#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                                   \
+  int32_t Get##Q##Unit(const ED_IZM& units) { return units.Field; }                                    \
+  void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                             \
+  const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); } \
+  std::string Q##UnitName(const ED_IZM& units) { return NameOf(Table, units.Field); }                  \
+  std::string Q##UnitLabel(const ED_IZM& units) { return LabelOf(Table, units.Field, Slot); }          \
+  double Q##UnitFactor(const ED_IZM& units) { return FactorOf(Table, units.Field); }
 
 VELT_UNIT_FAMILY_IMPL(Length, LengthUnit, kLength, SlotLength)
 VELT_UNIT_FAMILY_IMPL(Angle, AngleUnit, kAngle, SlotAngle)
@@ -242,8 +278,7 @@ VELT_UNIT_FAMILY_IMPL(Inertia, InertiaUnit, kInertia, SlotInertia)
 VELT_UNIT_FAMILY_IMPL(Velocity, VelocityUnit, kVelocity, SlotVelocity)
 VELT_UNIT_FAMILY_IMPL(AngularVelocity, AngularVelocityUnit, kAngularVelocity, SlotAngularVelocity)
 VELT_UNIT_FAMILY_IMPL(Acceleration, AccelerationUnit, kAcceleration, SlotAcceleration)
-VELT_UNIT_FAMILY_IMPL(AngularAcceleration, AngularAccelerationUnit, kAngularAcceleration,
-                      SlotAngularAcceleration)
+VELT_UNIT_FAMILY_IMPL(AngularAcceleration, AngularAccelerationUnit, kAngularAcceleration, SlotAngularAcceleration)
 VELT_UNIT_FAMILY_IMPL(Time, TimeUnit, kTime, SlotTime)
 
 #undef VELT_UNIT_FAMILY_IMPL
@@ -257,57 +292,53 @@ void SetPowerUnit(ED_IZM_E& units, int32_t index) { units.PowerUnit = index; }
 void SetSpecificPowerUnit(ED_IZM_E& units, int32_t form) { units.SpecificPowerForm = form; }
 void SetEfficiencyUnit(ED_IZM_E& units, int32_t form) { units.EfficiencyForm = form; }
 
-const std::string& PowerUnitText(const ED_IZM_E& units) {
-    return TextInSlot(kPower, units.PowerUnit, SlotPower);
-}
+const std::string& PowerUnitText(const ED_IZM_E& units) { return TextInSlot(kPower, units.PowerUnit, SlotPower); }
 
 const std::string& EfficiencyUnitText(const ED_IZM_E& units) {
-    return TextInSlot(kEfficiency, units.EfficiencyForm, SlotEfficiency);
+  return TextInSlot(kEfficiency, units.EfficiencyForm, SlotEfficiency);
 }
 
 const std::string& SpecificPowerUnitText(const ED_IZM_E& units) {
-    // Built from the power unit's table text, not its slot, so the power text stays as it was.
-    std::string& slot = UnitTextSlots[SlotSpecificPower];
-    const UnitEntry* power = Lookup(kPower, units.PowerUnit);
-    if (!power) return slot;
-    if (units.SpecificPowerForm == 0)
-        slot = std::string(power->text) + "/кг";
-    else if (units.SpecificPowerForm == 1)
-        slot = "кг/" + std::string(power->text);
-    return slot;
+  // Built from the power unit's table text, not its slot, so the power text stays as it was.
+  std::string& slot = UnitTextSlots[SlotSpecificPower];
+  const UnitEntry* power = Lookup(kPower, units.PowerUnit);
+  if (!power) return slot;
+  if (units.SpecificPowerForm == 0)
+    slot = std::string(power->text) + "/кг";
+  else if (units.SpecificPowerForm == 1)
+    slot = "кг/" + std::string(power->text);
+  return slot;
 }
 
 std::string PowerUnitName(const ED_IZM_E& units) { return NameOf(kPower, units.PowerUnit); }
 
 std::string SpecificPowerUnitName(const ED_IZM_E& units) {
-    const UnitEntry* power = Lookup(kPower, units.PowerUnit);
-    if (!power) return {};
-    const std::string power_name = LangText(LangEnglish, power->name_id);
-    const std::string kilogram = LangText(LangEnglish, kKilogramNameId);
-    if (units.SpecificPowerForm == 0) return power_name + "/" + kilogram;
-    if (units.SpecificPowerForm == 1) return kilogram + "/" + power_name;
-    return {};
+  const UnitEntry* power = Lookup(kPower, units.PowerUnit);
+  if (!power) return {};
+  const std::string power_name = LangText(LangEnglish, power->name_id);
+  const std::string kilogram = LangText(LangEnglish, kKilogramNameId);
+  if (units.SpecificPowerForm == 0) return power_name + "/" + kilogram;
+  if (units.SpecificPowerForm == 1) return kilogram + "/" + power_name;
+  return {};
 }
 
 double PowerUnitFactor(const ED_IZM_E& units) { return FactorOf(kPower, units.PowerUnit); }
 
-double EfficiencyUnitFactor(const ED_IZM_E& units) {
-    return FactorOf(kEfficiency, units.EfficiencyForm);
-}
+double EfficiencyUnitFactor(const ED_IZM_E& units) { return FactorOf(kEfficiency, units.EfficiencyForm); }
 
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value) {
-    return FormatByPowerQuantity(units, t, value, g_decimal_separator);
+  return FormatByPowerQuantity(units, t, value, g_decimal_separator);
 }
 
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value, char separator) {
-    int p = 0;
-    int d = 0;
-    if (t == -1) {
-        p = 3;
-        d = 0;
-    } else if (t >= 0 && t < 10) {
-        p = units.Precision[t];
-        d = units.Digits[t];
-    }
-    return FormatFixedFloat(value, p, d, separator);
+  int p = 0;
+  int d = 0;
+  if (t == -1) {
+    p = 3;
+    d = 0;
+  } else if (t >= 0 && t < 10) {
+    p = units.Precision[t];
+    d = units.Digits[t];
+  }
+  return FormatFixedFloat(value, p, d, separator);
 }

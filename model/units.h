@@ -15,50 +15,50 @@
 // Units of one model: the unit index of eleven quantities and the significant digits and
 // digits after the point of nine displayed quantities.
 struct ED_IZM {
-    int32_t LengthUnit = 0;               // 0 mm, 1 cm, 2 m
-    int32_t AngleUnit = 0;                // 0 degree, 1 gon, 2 radian
-    int32_t MassUnit = 0;                 // 0 g, 1 kg, 2 t
-    int32_t ForceUnit = 0;                // 0 dyne, 1 kgf, 2 N
-    int32_t InertiaUnit = 0;              // 0 g·cm², 1 kg·cm², 2 kg·m²
-    int32_t MomentUnit = 0;               // 0 dyne·mm, 1 kgf·cm, 2 N·m
-    int32_t VelocityUnit = 0;             // 0 mm/s, 1 cm/s, 2 m/s
-    int32_t AngularVelocityUnit = 0;      // 0 deg/s, 1 gon/s, 2 rad/s
-    int32_t AccelerationUnit = 0;         // 0 mm/s², 1 cm/s², 2 m/s²
-    int32_t AngularAccelerationUnit = 0;  // 0 deg/s², 1 gon/s², 2 rad/s²
-    int32_t TimeUnit = 1;                 // 0 ms, 1 s, 2 min, 3 hour, 4 day
-    // Significant digits shown.
-    int32_t LengthPrecision = 8;
-    int32_t AnglePrecision = 8;
-    int32_t MassPrecision = 8;
-    int32_t InertiaPrecision = 8;
-    int32_t ForcePrecision = 8;
-    int32_t MomentPrecision = 8;
-    int32_t VelocityPrecision = 8;
-    int32_t AccelerationPrecision = 8;
-    // Digits shown after the decimal separator.
-    int32_t LengthDigits = 3;
-    int32_t AngleDigits = 2;
-    int32_t MassDigits = 2;
-    int32_t InertiaDigits = 4;
-    int32_t ForceDigits = 2;
-    int32_t MomentDigits = 2;
-    int32_t VelocityDigits = 4;
-    int32_t AccelerationDigits = 4;
-    int32_t TimePrecision = 8;
-    int32_t TimeDigits = 4;
+  int32_t LengthUnit = 0;               // 0 mm, 1 cm, 2 m
+  int32_t AngleUnit = 0;                // 0 degree, 1 gon, 2 radian
+  int32_t MassUnit = 0;                 // 0 g, 1 kg, 2 t
+  int32_t ForceUnit = 0;                // 0 dyne, 1 kgf, 2 N
+  int32_t InertiaUnit = 0;              // 0 g·cm², 1 kg·cm², 2 kg·m²
+  int32_t MomentUnit = 0;               // 0 dyne·mm, 1 kgf·cm, 2 N·m
+  int32_t VelocityUnit = 0;             // 0 mm/s, 1 cm/s, 2 m/s
+  int32_t AngularVelocityUnit = 0;      // 0 deg/s, 1 gon/s, 2 rad/s
+  int32_t AccelerationUnit = 0;         // 0 mm/s², 1 cm/s², 2 m/s²
+  int32_t AngularAccelerationUnit = 0;  // 0 deg/s², 1 gon/s², 2 rad/s²
+  int32_t TimeUnit = 1;                 // 0 ms, 1 s, 2 min, 3 hour, 4 day
+  // Significant digits shown.
+  int32_t LengthPrecision = 8;
+  int32_t AnglePrecision = 8;
+  int32_t MassPrecision = 8;
+  int32_t InertiaPrecision = 8;
+  int32_t ForcePrecision = 8;
+  int32_t MomentPrecision = 8;
+  int32_t VelocityPrecision = 8;
+  int32_t AccelerationPrecision = 8;
+  // Digits shown after the decimal separator.
+  int32_t LengthDigits = 3;
+  int32_t AngleDigits = 2;
+  int32_t MassDigits = 2;
+  int32_t InertiaDigits = 4;
+  int32_t ForceDigits = 2;
+  int32_t MomentDigits = 2;
+  int32_t VelocityDigits = 4;
+  int32_t AccelerationDigits = 4;
+  int32_t TimePrecision = 8;
+  int32_t TimeDigits = 4;
 };
 
 // Units of energy characteristics of a model: power unit, specific-power and efficiency
 // forms, and the digits of the power quantities t = 0 energy, 1 power, 2 specific power,
 // 3 efficiency (4-9 are carried for the file but shown nowhere).
 struct ED_IZM_E {
-    int32_t Reserved0 = 0;
-    int32_t PowerUnit = 0;          // 0 W, 1 kW, 2 MW, 3 kgf·m/s, 4 erg/s, 5 metric hp, 6 English hp
-    int32_t SpecificPowerForm = 0;  // 0 power per kilogram, 1 kilograms per power
-    int32_t EfficiencyForm = 0;     // 0 percent, 1 fraction
-    int32_t Reserved1[6] = {0, 0, 0, 0, 0, 0};
-    int32_t Precision[10] = {8, 8, 8, 3, 8, 8, 8, 0, 0, 0};  // significant digits per t
-    int32_t Digits[10] = {3, 3, 3, 0, 3, 3, 3, 0, 0, 0};     // digits after the point per t
+  int32_t Reserved0 = 0;
+  int32_t PowerUnit = 0;          // 0 W, 1 kW, 2 MW, 3 kgf·m/s, 4 erg/s, 5 metric hp, 6 English hp
+  int32_t SpecificPowerForm = 0;  // 0 power per kilogram, 1 kilograms per power
+  int32_t EfficiencyForm = 0;     // 0 percent, 1 fraction
+  int32_t Reserved1[6] = {0, 0, 0, 0, 0, 0};
+  int32_t Precision[10] = {8, 8, 8, 3, 8, 8, 8, 0, 0, 0};  // significant digits per t
+  int32_t Digits[10] = {3, 3, 3, 0, 3, 3, 3, 0, 0, 0};     // digits after the point per t
 };
 
 #pragma pack(pop)
@@ -131,21 +131,21 @@ std::string FormatByQuantity(const ED_IZM& units, int type, double value, char s
 // Slots of the short unit texts, one per quantity: a unit-text routine copies its text into
 // its own slot and returns that slot, so a call never changes another quantity's text.
 enum UnitSlot : int {
-    SlotLength = 0,
-    SlotAngle,
-    SlotMass,
-    SlotForce,
-    SlotInertia,
-    SlotMoment,
-    SlotVelocity,
-    SlotAngularVelocity,
-    SlotAcceleration,
-    SlotAngularAcceleration,
-    SlotTime,
-    SlotPower,
-    SlotEfficiency,
-    SlotSpecificPower,
-    UnitSlotCount
+  SlotLength = 0,
+  SlotAngle,
+  SlotMass,
+  SlotForce,
+  SlotInertia,
+  SlotMoment,
+  SlotVelocity,
+  SlotAngularVelocity,
+  SlotAcceleration,
+  SlotAngularAcceleration,
+  SlotTime,
+  SlotPower,
+  SlotEfficiency,
+  SlotSpecificPower,
+  UnitSlotCount
 };
 
 // UTF-8 short unit texts; empty at program start.
@@ -156,13 +156,13 @@ extern std::string UnitTextSlots[UnitSlotCount];
 // was), the name in the interface language (empty for an index outside the table), the
 // label a window puts into a text it composes (the short text in Russian, the name in
 // English) and the display factor (1 for an index outside the table).
-#define VELT_UNIT_FAMILY(Q)                                  \
-    int32_t Get##Q##Unit(const ED_IZM& units);               \
-    void Set##Q##Unit(ED_IZM& units, int32_t index);         \
-    const std::string& Q##UnitText(const ED_IZM& units);     \
-    std::string Q##UnitName(const ED_IZM& units);            \
-    std::string Q##UnitLabel(const ED_IZM& units);           \
-    double Q##UnitFactor(const ED_IZM& units);
+#define VELT_UNIT_FAMILY(Q)                            \
+  int32_t Get##Q##Unit(const ED_IZM& units);           \
+  void Set##Q##Unit(ED_IZM& units, int32_t index);     \
+  const std::string& Q##UnitText(const ED_IZM& units); \
+  std::string Q##UnitName(const ED_IZM& units);        \
+  std::string Q##UnitLabel(const ED_IZM& units);       \
+  double Q##UnitFactor(const ED_IZM& units);
 
 VELT_UNIT_FAMILY(Length)
 VELT_UNIT_FAMILY(Angle)

@@ -11,8 +11,12 @@
 LOCAL::LOCAL() : Reserved(0), Angles{0.0, 0.0, 0.0} {}
 
 Mass::Mass()
-    : CentreCount(1), Masses{0.0, 0.0}, Inertia{0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, Radius{0.0, 0.0},
-      Angle1{0.0, 0.0}, Angle2{0.0, 0.0} {}
+    : CentreCount(1),
+      Masses{0.0, 0.0},
+      Inertia{0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+      Radius{0.0, 0.0},
+      Angle1{0.0, 0.0},
+      Angle2{0.0, 0.0} {}
 
 // Every parameter starts unlinked. The gear-link state is set before its first use; it starts
 // at 0 so that a new table is written with defined bytes.
@@ -34,30 +38,30 @@ Vector::Vector()
       LoadBeta{0.0, 0.0} {}
 
 bool WriteRawBlock(const std::string& path, const void* data, std::size_t size) {
-    if (path.empty() || (data == nullptr && size != 0)) return false;
-    return WriteFileReplacing(path, data, size);
+  if (path.empty() || (data == nullptr && size != 0)) return false;
+  return WriteFileReplacing(path, data, size);
 }
 
 bool ReadRawBlock(const std::string& path, void* data, std::size_t size) {
-    if (path.empty() || (data == nullptr && size != 0)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::vector<unsigned char> buffer(size);
-    bool ok = size == 0 || std::fread(buffer.data(), 1, size, f) == size;
-    // A longer file is not this record: refuse it rather than take its first bytes.
-    ok = ok && std::fgetc(f) == EOF && !std::ferror(f);
-    std::fclose(f);
-    if (!ok) return false;
-    if (size != 0) std::memcpy(data, buffer.data(), size);
-    return true;
+  if (path.empty() || (data == nullptr && size != 0)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::vector<unsigned char> buffer(size);
+  bool ok = size == 0 || std::fread(buffer.data(), 1, size, f) == size;
+  // A longer file is not this record: refuse it rather than take its first bytes.
+  ok = ok && std::fgetc(f) == EOF && !std::ferror(f);
+  std::fclose(f);
+  if (!ok) return false;
+  if (size != 0) std::memcpy(data, buffer.data(), size);
+  return true;
 }
 
 bool WriteVectorTable(const std::string& path, const Vector* table) {
-    if (table == nullptr) return false;
-    return WriteRawBlock(path, table, kVectorTableBytes);
+  if (table == nullptr) return false;
+  return WriteRawBlock(path, table, kVectorTableBytes);
 }
 
 bool ReadVectorTable(const std::string& path, Vector* table) {
-    if (table == nullptr) return false;
-    return ReadRawBlock(path, table, kVectorTableBytes);
+  if (table == nullptr) return false;
+  return ReadRawBlock(path, table, kVectorTableBytes);
 }

@@ -13,49 +13,49 @@
 
 // Local coordinate system of a vector.
 struct LOCAL {
-    int32_t Reserved;   // kept for the file layout
-    double Angles[3];   // alpha, beta, gamma of the local system, rad
+  int32_t Reserved;  // kept for the file layout
+  double Angles[3];  // alpha, beta, gamma of the local system, rad
 
-    LOCAL();
+  LOCAL();
 };
 
 // Mass properties of the link a vector stands for (one or two centres of mass).
 struct Mass {
-    int32_t CentreCount;  // 1 or 2
-    double Masses[2];     // kg, per centre
-    double Inertia[6];    // Jx, Jy, Jz, Jxy, Jyz, Jxz, kg*m^2
-    double Radius[2];     // length of the radius vector from the start of the vector to each centre, m
-    double Angle1[2];     // first inclination of each radius vector to the vector, rad
-    double Angle2[2];     // second inclination of each radius vector, rad
+  int32_t CentreCount;  // 1 or 2
+  double Masses[2];     // kg, per centre
+  double Inertia[6];    // Jx, Jy, Jz, Jxy, Jyz, Jxz, kg*m^2
+  double Radius[2];     // length of the radius vector from the start of the vector to each centre, m
+  double Angle1[2];     // first inclination of each radius vector to the vector, rad
+  double Angle2[2];     // second inclination of each radius vector, rad
 
-    Mass();
+  Mass();
 };
 
 // Index k of the three-element arrays is the parameter: 0 r, 1 alpha, 2 beta.
 struct Vector {
-    int32_t LinkSource[3];       // source vector of each parameter's link
-    int32_t LinkSourceParam[3];  // source parameter 0 r, 1 alpha, 2 beta; 3 = no link
-    int32_t LinkType[3];         // link type 0-9
-    double LinkCoef[3];          // link coefficient
-    double LinkPrevSource[3];    // gear links: source angle at the last evaluation
-    double Value[3];             // r (m), alpha (rad), beta (rad) at the current position
-    double Rate[3];              // first time derivatives
-    double Accel[3];             // second time derivatives
-    LOCAL LocalFrame;
-    Mass MassProps;
-    double Friction;             // friction coefficient of the joint
-    double JournalDiam;          // journal diameter of the joint, m
-    double LoadMag[2];           // reaction magnitude at the first and second end, N
-    double LoadAlpha[2];         // its angle alpha per end, rad
-    double LoadBeta[2];          // its angle beta per end, rad
+  int32_t LinkSource[3];       // source vector of each parameter's link
+  int32_t LinkSourceParam[3];  // source parameter 0 r, 1 alpha, 2 beta; 3 = no link
+  int32_t LinkType[3];         // link type 0-9
+  double LinkCoef[3];          // link coefficient
+  double LinkPrevSource[3];    // gear links: source angle at the last evaluation
+  double Value[3];             // r (m), alpha (rad), beta (rad) at the current position
+  double Rate[3];              // first time derivatives
+  double Accel[3];             // second time derivatives
+  LOCAL LocalFrame;
+  Mass MassProps;
+  double Friction;      // friction coefficient of the joint
+  double JournalDiam;   // journal diameter of the joint, m
+  double LoadMag[2];    // reaction magnitude at the first and second end, N
+  double LoadAlpha[2];  // its angle alpha per end, rad
+  double LoadBeta[2];   // its angle beta per end, rad
 
-    Vector();
+  Vector();
 };
 
 #pragma pack(pop)
 
-constexpr int kLinkParamNone = 3;         // LinkSourceParam of an unlinked parameter
-constexpr int kVectorTableSize = 501;     // entries 0-500; vector numbers run 1-500
+constexpr int kLinkParamNone = 3;      // LinkSourceParam of an unlinked parameter
+constexpr int kVectorTableSize = 501;  // entries 0-500; vector numbers run 1-500
 constexpr int kMaxVectorNumber = 500;
 constexpr std::size_t kVectorTableBytes = kVectorTableSize * 364;  // size of a "%s.vct" file
 
@@ -89,7 +89,7 @@ static_assert(offsetof(Vector, LoadAlpha) == 332);
 static_assert(offsetof(Vector, LoadBeta) == 348);
 static_assert(kVectorTableBytes == 182364);
 static_assert(std::is_trivially_copyable_v<LOCAL> && std::is_trivially_copyable_v<Mass> &&
-              std::is_trivially_copyable_v<Vector>,
+                  std::is_trivially_copyable_v<Vector>,
               "vector records are written and read as raw bytes");
 
 // Raw blocks: a record or an array of records written and read whole, as the file layout.

@@ -88,9 +88,7 @@ std::string ShortDateText() {
   return FromQString(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
-std::string ShortTimeText() {
-  return FromQString(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
+std::string ShortTimeText() { return FromQString(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
 
 void ProcessPendingEvents() {
   QApplication::processEvents();

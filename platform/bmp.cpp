@@ -40,14 +40,14 @@ bool WriteBmp24(const QImage& image, const std::string& path, std::string* error
   head[1] = 'M';
   PutU32(head, 2, headerBytes + pixelBytes);
   PutU32(head, 10, headerBytes);
-  PutU32(head, 14, 40);      // info header size
+  PutU32(head, 14, 40);  // info header size
   PutU32(head, 18, width);
   PutU32(head, 22, height);  // positive: rows stored bottom-up
   PutU16(head, 26, 1);       // planes
   PutU16(head, 28, 24);      // bits per pixel
   PutU32(head, 30, 0);       // no compression
   PutU32(head, 34, pixelBytes);
-  PutU32(head, 38, 3780);    // 96 dpi in pixels per metre
+  PutU32(head, 38, 3780);  // 96 dpi in pixels per metre
   PutU32(head, 42, 3780);
 
   std::vector<unsigned char> pixels(pixelBytes, 0);

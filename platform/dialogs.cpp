@@ -1,10 +1,10 @@
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
@@ -44,7 +44,8 @@ std::optional<DialogAnswer> DialogScript::Take(const DialogQuestion& q) {
 namespace {
 
 // The captions of a box's standard buttons in the order given, without mnemonic marks.
-std::vector<std::string> ButtonCaptions(const QMessageBox& box, std::initializer_list<QMessageBox::StandardButton> order) {
+std::vector<std::string> ButtonCaptions(const QMessageBox& box,
+                                        std::initializer_list<QMessageBox::StandardButton> order) {
   std::vector<std::string> captions;
   for (QMessageBox::StandardButton b : order)
     if (QAbstractButton* button = box.button(b)) captions.push_back(FromQString(button->text().remove(u'&')));
@@ -79,7 +80,8 @@ Result RunOwned(Dialog* dialog, Result closed, const std::function<Result(Dialog
 // Shows a message box, or takes its answer from the script. The box is made in either case,
 // so the script records the buttons a user would see and the window it belongs to.
 QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, const std::string& title,
-                                   const std::string& text, std::initializer_list<QMessageBox::StandardButton> buttons) {
+                                   const std::string& text,
+                                   std::initializer_list<QMessageBox::StandardButton> buttons) {
   SyncQtTexts();
   QMessageBox::StandardButtons set;
   for (QMessageBox::StandardButton b : buttons) set |= b;
@@ -91,8 +93,9 @@ QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, cons
     delete box;
     return a->accepted ? *buttons.begin() : QMessageBox::NoButton;
   }
-  return RunOwned<QMessageBox, QMessageBox::StandardButton>(
-      box, QMessageBox::NoButton, [](QMessageBox&, int code) { return static_cast<QMessageBox::StandardButton>(code); });
+  return RunOwned<QMessageBox, QMessageBox::StandardButton>(box, QMessageBox::NoButton, [](QMessageBox&, int code) {
+    return static_cast<QMessageBox::StandardButton>(code);
+  });
 }
 
 // A file or folder picker of the window that raised it; the chosen path, or nothing.
@@ -159,11 +162,12 @@ std::optional<Color> PickColor(Color start, const std::string& title) {
     return a->accepted ? std::optional<Color>(a->color) : std::nullopt;
   auto* dialog = new QColorDialog(ToQColor(start), DialogOwner());
   if (!title.empty()) dialog->setWindowTitle(ToQString(title));
-  return RunOwned<QColorDialog, std::optional<Color>>(
-      dialog, std::nullopt, [](QColorDialog& d, int code) -> std::optional<Color> {
-        if (code != QDialog::Accepted || !d.selectedColor().isValid()) return std::nullopt;
-        return FromQColor(d.selectedColor());
-      });
+  return RunOwned<QColorDialog, std::optional<Color>>(dialog, std::nullopt,
+                                                      [](QColorDialog& d, int code) -> std::optional<Color> {
+                                                        if (code != QDialog::Accepted || !d.selectedColor().isValid())
+                                                          return std::nullopt;
+                                                        return FromQColor(d.selectedColor());
+                                                      });
 }
 
 QWidget* DialogOwner() {

@@ -6,8 +6,8 @@
 //
 // A dialog belongs to the window that raised it, opens centred on it and stays above it: the
 // open modal dialog when there is one, else the program's active window (a tool window the
-// user works in, or the main frame), else the main frame. Qt's own texts of a dialog (its standard buttons, a picker's labels)
-// are in the interface language (platform/translations.h).
+// user works in, or the main frame), else the main frame. Qt's own texts of a dialog (its standard buttons, a picker's
+// labels) are in the interface language (platform/translations.h).
 #include <deque>
 #include <optional>
 #include <string>

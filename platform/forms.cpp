@@ -2,13 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QStyle>
 #include <algorithm>
 
 #include "platform/dialogs.h"
@@ -45,8 +44,8 @@ void MdiFrame::Unregister(MdiChildForm* child) {
 }
 
 int MdiFrame::ChildCount() const {
-  return static_cast<int>(std::count_if(children_.begin(), children_.end(),
-                                        [](const QPointer<MdiChildForm>& p) { return !p.isNull(); }));
+  return static_cast<int>(
+      std::count_if(children_.begin(), children_.end(), [](const QPointer<MdiChildForm>& p) { return !p.isNull(); }));
 }
 
 MdiChildForm* MdiFrame::Child(int index) const {
@@ -154,9 +153,15 @@ WindowState MdiChildForm::State() const {
 
 void MdiChildForm::SetState(WindowState state) {
   switch (state) {
-    case WindowState::Maximized: sub_->showMaximized(); break;
-    case WindowState::Minimized: sub_->showMinimized(); break;
-    default: sub_->showNormal(); break;
+    case WindowState::Maximized:
+      sub_->showMaximized();
+      break;
+    case WindowState::Minimized:
+      sub_->showMinimized();
+      break;
+    default:
+      sub_->showNormal();
+      break;
   }
 }
 

@@ -40,7 +40,7 @@ class ImageBox : public QWidget {
 
  private:
   ImageCanvas picture_;
-  bool repainting_ = false;     // the paint under way was asked for by Repaint
+  bool repainting_ = false;  // the paint under way was asked for by Repaint
   bool exposurePending_ = false;
   void ScheduleOnExposed();
 };

@@ -26,8 +26,8 @@ QString MapFontFamily(const std::string& name, QFont::StyleHint& hint) {
     hint = QFont::Monospace;
     return QStringLiteral("Monospace");
   }
-  if (n.isEmpty() || n == "ms sans serif" || n == "microsoft sans serif" || n == "arial" ||
-      n == "tahoma" || n == "sans serif") {
+  if (n.isEmpty() || n == "ms sans serif" || n == "microsoft sans serif" || n == "arial" || n == "tahoma" ||
+      n == "sans serif") {
     hint = QFont::SansSerif;
     return QStringLiteral("Sans Serif");
   }

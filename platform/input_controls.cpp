@@ -200,7 +200,8 @@ void ComboBox::focusOutEvent(QFocusEvent* e) {
 
 // ---- RadioGroup ----
 
-RadioGroup::RadioGroup(QWidget* parent, const std::string& caption) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+RadioGroup::RadioGroup(QWidget* parent, const std::string& caption)
+    : QGroupBox(parent), group_(new QButtonGroup(this)) {
   SetCaption(caption);
   group_->setExclusive(true);
   connect(group_, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {

@@ -21,17 +21,23 @@ std::string Ints(std::initializer_list<int> values) {
 
 const char* PenStyleName(PenStyle s) {
   switch (s) {
-    case PenStyle::Dash: return "Dash";
-    case PenStyle::Dot: return "Dot";
-    default: return "Solid";
+    case PenStyle::Dash:
+      return "Dash";
+    case PenStyle::Dot:
+      return "Dot";
+    default:
+      return "Solid";
   }
 }
 
 const char* ModeName(CopyMode m) {
   switch (m) {
-    case CopyMode::Or: return "Or";
-    case CopyMode::And: return "And";
-    default: return "Copy";
+    case CopyMode::Or:
+      return "Or";
+    case CopyMode::And:
+      return "And";
+    default:
+      return "Copy";
   }
 }
 
@@ -45,23 +51,55 @@ int CharCount(const std::string& text) {
 
 }  // namespace
 
-void RecordingCanvas::SetPenColor(Color c) { Canvas::SetPenColor(c); Add("Pen.Color=" + Hex(c)); }
-void RecordingCanvas::SetPenWidth(int w) { Canvas::SetPenWidth(w); Add("Pen.Width=" + std::to_string(penWidth_)); }
-void RecordingCanvas::SetPenStyle(PenStyle s) { Canvas::SetPenStyle(s); Add(std::string("Pen.Style=") + PenStyleName(s)); }
-void RecordingCanvas::SetBrushColor(Color c) { Canvas::SetBrushColor(c); Add("Brush.Color=" + Hex(c)); }
+void RecordingCanvas::SetPenColor(Color c) {
+  Canvas::SetPenColor(c);
+  Add("Pen.Color=" + Hex(c));
+}
+void RecordingCanvas::SetPenWidth(int w) {
+  Canvas::SetPenWidth(w);
+  Add("Pen.Width=" + std::to_string(penWidth_));
+}
+void RecordingCanvas::SetPenStyle(PenStyle s) {
+  Canvas::SetPenStyle(s);
+  Add(std::string("Pen.Style=") + PenStyleName(s));
+}
+void RecordingCanvas::SetBrushColor(Color c) {
+  Canvas::SetBrushColor(c);
+  Add("Brush.Color=" + Hex(c));
+}
 void RecordingCanvas::SetBrushStyle(BrushStyle s) {
   Canvas::SetBrushStyle(s);
   Add(std::string("Brush.Style=") + (s == BrushStyle::Clear ? "Clear" : "Solid"));
 }
-void RecordingCanvas::SetFontName(const std::string& name) { Canvas::SetFontName(name); Add("Font.Name=" + name); }
-void RecordingCanvas::SetFontSize(int points) { Canvas::SetFontSize(points); Add("Font.Size=" + std::to_string(points)); }
-void RecordingCanvas::SetFontStyle(int bits) { Canvas::SetFontStyle(bits); Add("Font.Style=" + std::to_string(bits)); }
-void RecordingCanvas::SetFontColor(Color c) { Canvas::SetFontColor(c); Add("Font.Color=" + Hex(c)); }
+void RecordingCanvas::SetFontName(const std::string& name) {
+  Canvas::SetFontName(name);
+  Add("Font.Name=" + name);
+}
+void RecordingCanvas::SetFontSize(int points) {
+  Canvas::SetFontSize(points);
+  Add("Font.Size=" + std::to_string(points));
+}
+void RecordingCanvas::SetFontStyle(int bits) {
+  Canvas::SetFontStyle(bits);
+  Add("Font.Style=" + std::to_string(bits));
+}
+void RecordingCanvas::SetFontColor(Color c) {
+  Canvas::SetFontColor(c);
+  Add("Font.Color=" + Hex(c));
+}
 
-void RecordingCanvas::MoveTo(int x, int y) { Canvas::MoveTo(x, y); Add("MoveTo(" + Ints({x, y}) + ")"); }
-void RecordingCanvas::LineTo(int x, int y) { penPos_ = {x, y}; Add("LineTo(" + Ints({x, y}) + ")"); }
+void RecordingCanvas::MoveTo(int x, int y) {
+  Canvas::MoveTo(x, y);
+  Add("MoveTo(" + Ints({x, y}) + ")");
+}
+void RecordingCanvas::LineTo(int x, int y) {
+  penPos_ = {x, y};
+  Add("LineTo(" + Ints({x, y}) + ")");
+}
 void RecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) { Add("Rectangle(" + Ints({x1, y1, x2, y2}) + ")"); }
-void RecordingCanvas::FillRect(const CanvasRect& r) { Add("FillRect(" + Ints({r.left, r.top, r.right, r.bottom}) + ")"); }
+void RecordingCanvas::FillRect(const CanvasRect& r) {
+  Add("FillRect(" + Ints({r.left, r.top, r.right, r.bottom}) + ")");
+}
 void RecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add("Ellipse(" + Ints({x1, y1, x2, y2}) + ")"); }
 void RecordingCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   Add("Arc(" + Ints({x1, y1, x2, y2, x3, y3, x4, y4}) + ")");

@@ -66,8 +66,8 @@ void SpeedButton::paintEvent(QPaintEvent* event) {
   const int top = std::max(0, (height() - total) / 2);
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   p.drawText(QRect(0, top, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, text());
-  const QImage shown = isEnabled() ? picture_
-                                   : QIcon(QPixmap::fromImage(picture_)).pixmap(picture_.size(), QIcon::Disabled).toImage();
+  const QImage shown =
+      isEnabled() ? picture_ : QIcon(QPixmap::fromImage(picture_)).pixmap(picture_.size(), QIcon::Disabled).toImage();
   p.drawImage((width() - picture_.width()) / 2, top + fm.height() + 2, shown);
 }
 

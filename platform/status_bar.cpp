@@ -94,9 +94,15 @@ void PanelStatusBar::SetPanelBevel(int index, PanelBevel bevel) {
 void PanelStatusBar::Restyle(const Panel& panel) {
   QLabel* label = panel.label;
   switch (panel.bevel) {
-    case PanelBevel::None: label->setFrameStyle(QFrame::NoFrame); break;
-    case PanelBevel::Raised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
-    default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    case PanelBevel::None:
+      label->setFrameStyle(QFrame::NoFrame);
+      break;
+    case PanelBevel::Raised:
+      label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      break;
+    default:
+      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      break;
   }
   // The alignment is read in the panel's reading order: a right-to-left panel mirrors it.
   Qt::Alignment h = Qt::AlignLeft;

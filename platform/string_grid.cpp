@@ -236,9 +236,7 @@ void StringGrid::FitColumnsToTexts(bool fixedCellsOnly) {
   }
 }
 
-int StringGrid::ColumnRoom() const {
-  return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-}
+int StringGrid::ColumnRoom() const { return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width(); }
 
 int StringGrid::FixedTextWidth(int col) const {
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);

@@ -19,7 +19,7 @@ void Label::SetCaption(const std::string& caption) { setText(ToQString(caption))
 std::string Label::Caption() const { return FromQString(text()); }
 
 void Label::SetAlign(TextAlign align) {
-  const Qt::Alignment h = align == TextAlign::Centre ? Qt::AlignHCenter
+  const Qt::Alignment h = align == TextAlign::Centre  ? Qt::AlignHCenter
                           : align == TextAlign::Right ? Qt::AlignRight
                                                       : Qt::AlignLeft;
   setAlignment(h | Qt::AlignTop);

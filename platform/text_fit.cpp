@@ -184,11 +184,13 @@ class Walker {
         if (!a->isVisible() || a->isSeparator() || a->text().isEmpty()) continue;
         const QRect g = bar->actionGeometry(a);
         if (g.isEmpty() || g.right() >= bar->width())
-          Add(w, a->text(), TextWidth(bar->font(), a->text()), std::max(0, bar->width() - g.left()), "not in the menu bar");
+          Add(w, a->text(), TextWidth(bar->font(), a->text()), std::max(0, bar->width() - g.left()),
+              "not in the menu bar");
         if (QMenu* menu = a->menu()) {
           const QScreen* screen = bar->screen();
           const int room = screen ? screen->availableGeometry().width() : menu->sizeHint().width();
-          if (menu->sizeHint().width() > room) Add(menu, a->text(), menu->sizeHint().width(), room, "menu wider than the screen");
+          if (menu->sizeHint().width() > room)
+            Add(menu, a->text(), menu->sizeHint().width(), room, "menu wider than the screen");
         }
       }
     } else if (const auto* grid = dynamic_cast<const StringGrid*>(w)) {
@@ -199,7 +201,8 @@ class Walker {
           if (!grid->IsFixed(c, r)) continue;
           const QString text = ToQString(grid->Cell(c, r));
           const int needed = TextWidth(grid->font(), text) + margin;
-          if (!text.isEmpty() && needed > grid->ColWidth(c)) Add(w, text, needed, grid->ColWidth(c), "column too narrow");
+          if (!text.isEmpty() && needed > grid->ColWidth(c))
+            Add(w, text, needed, grid->ColWidth(c), "column too narrow");
         }
       }
     }
@@ -210,9 +213,7 @@ class Walker {
 
 }  // namespace
 
-int TextWidth(const QFont& font, const QString& text) {
-  return QFontMetrics(font).horizontalAdvance(Shown(text));
-}
+int TextWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(Shown(text)); }
 
 int WidestWord(const QFont& font, const QString& text) {
   int widest = 0;
@@ -321,7 +322,7 @@ std::vector<ClippedText> FindCoveredTexts(const QWidget* root) {
         t.control = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
         t.text = FromQString(text);
         t.why = "covered by " + (other->objectName().isEmpty() ? std::string(other->metaObject()->className())
-                                                                 : other->objectName().toStdString());
+                                                               : other->objectName().toStdString());
         found.push_back(t);
       }
     }

@@ -32,7 +32,7 @@ struct ClippedText {
   std::string text;
   int needed = 0;
   int available = 0;
-  std::string why;      // "too narrow", "too low", "cut by <parent>", "not in the menu bar"
+  std::string why;  // "too narrow", "too low", "cut by <parent>", "not in the menu bar"
 };
 
 // Width a window needs for its caption to show whole in its title bar: the caption in the

@@ -136,7 +136,8 @@ int ToolGroup::Lack() const {
   for (const ToolGroup* g : findChildren<ToolGroup*>(Qt::FindDirectChildrenOnly))
     content = std::max(content, g->design_.x() + g->design_.width());
   // A group folded to a strip narrower than what it holds shows no title whole.
-  if (!title().isEmpty() && design_.width() >= content) lack = std::max(lack, WidthForText(this, title()) - design_.width());
+  if (!title().isEmpty() && design_.width() >= content)
+    lack = std::max(lack, WidthForText(this, title()) - design_.width());
   return std::max(0, lack);
 }
 

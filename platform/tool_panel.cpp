@@ -15,8 +15,7 @@ ToolPanel::ToolPanel(QMainWindow* frame, const std::string& caption, PanelSide s
 }
 
 PanelSide ToolPanel::Side() const {
-  return frame_->toolBarArea(const_cast<ToolPanel*>(this)) == Qt::RightToolBarArea ? PanelSide::Right
-                                                                                   : PanelSide::Left;
+  return frame_->toolBarArea(const_cast<ToolPanel*>(this)) == Qt::RightToolBarArea ? PanelSide::Right : PanelSide::Left;
 }
 
 void ToolPanel::DockTo(PanelSide side) {

@@ -14,11 +14,11 @@
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
-#include "platform/input_controls.h"
-#include "platform/dialogs.h"
-#include "platform/text_controls.h"
 #include "plan/calc/export_dxf.h"
 #include "plan/windows/plan_window.h"
+#include "platform/dialogs.h"
+#include "platform/input_controls.h"
+#include "platform/text_controls.h"
 #include "reports/data_txt.h"
 #include "reports/rtf_report_hooks.h"
 #include "reports/text/report_files.h"
@@ -43,18 +43,14 @@ struct SectionBox {
 
 // In the order the "Всё", "Ничего" and "Наоборот" buttons walk them.
 const SectionBox kBoxes[TPrn_form::kSectionCount] = {
-    {"CheckBox4", 393206, 393207, 10, 0},   {"CheckBox5", 393208, 0, 10, 2},
-    {"CheckBox6", 393209, 393210, 10, 3},   {"CheckBox7", 393211, 0, 10, 5},
-    {"CheckBox8", 393212, 0, 10, 6},        {"CheckBox9", 393213, 0, 10, 7},
-    {"CheckBox10", 393214, 0, 10, 8},       {"CheckBox11", 393217, 0, 10, 9},
-    {"CheckBox12", 393219, 0, 10, 10},      {"CheckBox25", 393220, 0, 10, 11},
-    {"CheckBox26", 393221, 0, 10, 12},      {"CheckBox13", 393215, 0, 10, 13},
-    {"CheckBox14", 393218, 0, 344, 0},      {"CheckBox15", 393222, 0, 344, 1},
-    {"CheckBox16", 393223, 0, 344, 2},      {"CheckBox17", 393224, 0, 344, 3},
-    {"CheckBox18", 393225, 393226, 344, 4}, {"CheckBox19", 393227, 0, 344, 6},
-    {"CheckBox20", 393228, 0, 344, 7},      {"CheckBox21", 393229, 0, 344, 8},
-    {"CheckBox22", 393216, 0, 344, 9},      {"CheckBox23", 393232, 0, 344, 10},
-    {"CheckBox24", 393230, 0, 344, 11},     {"CheckBox28", 393231, 0, 344, 12},
+    {"CheckBox4", 393206, 393207, 10, 0}, {"CheckBox5", 393208, 0, 10, 2},        {"CheckBox6", 393209, 393210, 10, 3},
+    {"CheckBox7", 393211, 0, 10, 5},      {"CheckBox8", 393212, 0, 10, 6},        {"CheckBox9", 393213, 0, 10, 7},
+    {"CheckBox10", 393214, 0, 10, 8},     {"CheckBox11", 393217, 0, 10, 9},       {"CheckBox12", 393219, 0, 10, 10},
+    {"CheckBox25", 393220, 0, 10, 11},    {"CheckBox26", 393221, 0, 10, 12},      {"CheckBox13", 393215, 0, 10, 13},
+    {"CheckBox14", 393218, 0, 344, 0},    {"CheckBox15", 393222, 0, 344, 1},      {"CheckBox16", 393223, 0, 344, 2},
+    {"CheckBox17", 393224, 0, 344, 3},    {"CheckBox18", 393225, 393226, 344, 4}, {"CheckBox19", 393227, 0, 344, 6},
+    {"CheckBox20", 393228, 0, 344, 7},    {"CheckBox21", 393229, 0, 344, 8},      {"CheckBox22", 393216, 0, 344, 9},
+    {"CheckBox23", 393232, 0, 344, 10},   {"CheckBox24", 393230, 0, 344, 11},     {"CheckBox28", 393231, 0, 344, 12},
 };
 
 // The plain 0/1 section fields, by box name.
@@ -82,7 +78,8 @@ int32_t* PlainField(Prn_op& po, const std::string& name) {
 
 }  // namespace
 
-TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), rtfHooks(PlatformReportHooks(T(393))), frame_(frame) {
+TPrn_form::TPrn_form(MdiFrame* frame)
+    : ToolWindow(frame, T(393)), rtfHooks(PlatformReportHooks(T(393))), frame_(frame) {
   setObjectName("TPrn_form");
   resize(700, 706);
   GroupBox1 = new GroupBox(this, T(393100));
@@ -102,7 +99,8 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), rtfHooks(Plat
   Button7 = new PushButton(GroupBox1, T(393111));
   Button7->SetBounds(10, 72, 200, 24);
   Button7->OnClick = [this] {
-    auto path = PickSaveFile("Сохранить файл", "Текстовый файл (*.txt);;Все файлы (*)", Edit1->Text().empty() ? "Vlt.txt" : Edit1->Text());
+    auto path = PickSaveFile("Сохранить файл", "Текстовый файл (*.txt);;Все файлы (*)",
+                             Edit1->Text().empty() ? "Vlt.txt" : Edit1->Text());
     if (path) Edit1->SetText(*path);
   };
   CheckBox2 = new CheckBox(GroupBox1, T(393104));
@@ -204,9 +202,9 @@ TPrn_form::TPrn_form(MdiFrame* frame) : ToolWindow(frame, T(393)), rtfHooks(Plat
   const struct {
     const char* box;
     ChildWindowId id;
-  } choose[] = {{"CheckBox11", ChildWindowId::ModSum},   {"CheckBox13", ChildWindowId::ModZavPar},
-                {"CheckBox14", ChildWindowId::ModZV},    {"CheckBox18", ChildWindowId::ModEng},
-                {"CheckBox20", ChildWindowId::ModDin2},  {"CheckBox22", ChildWindowId::ModAngle}};
+  } choose[] = {{"CheckBox11", ChildWindowId::ModSum},  {"CheckBox13", ChildWindowId::ModZavPar},
+                {"CheckBox14", ChildWindowId::ModZV},   {"CheckBox18", ChildWindowId::ModEng},
+                {"CheckBox20", ChildWindowId::ModDin2}, {"CheckBox22", ChildWindowId::ModAngle}};
   for (const auto& c : choose) {
     CheckBox* beside = Section(c.box);
     auto* b = new PushButton(GroupBox4, T(393202));
@@ -401,7 +399,8 @@ void TPrn_form::Run_prnClick() {
       try {
         SolveContext ctx(doc);
         std::string error;
-        if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(), &error)) {
+        if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(),
+                                &error)) {
           Status(0, T(704));
           Status(1, Edit1->Text());
           Status(2, "   " + doc.Folder().string());
@@ -527,8 +526,10 @@ void TPrn_form::RenderReportPictures() {
   for (const auto& o : outputs) {
     if (!o.wanted) continue;
     QWidget* w = OpenWindow(o.id);
-    if (auto* graph = dynamic_cast<GraphWindow*>(w)) graph->PRN_RTF_Image();
-    else if (auto* table = dynamic_cast<ValueTableWindow*>(w)) table->PRN_RTF_Image();
+    if (auto* graph = dynamic_cast<GraphWindow*>(w))
+      graph->PRN_RTF_Image();
+    else if (auto* table = dynamic_cast<ValueTableWindow*>(w))
+      table->PRN_RTF_Image();
   }
 }
 
@@ -565,5 +566,6 @@ void TPrn_form::RunDxfExport() {
 void TPrn_form::Esc_argClick() { close(); }
 
 void RegisterReportWindows() {
-  RegisterWindowFactory(ChildWindowId::PrnForm, [](const OpenRequest& r) -> QWidget* { return new TPrn_form(r.frame); });
+  RegisterWindowFactory(ChildWindowId::PrnForm,
+                        [](const OpenRequest& r) -> QWidget* { return new TPrn_form(r.frame); });
 }

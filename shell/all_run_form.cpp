@@ -41,8 +41,10 @@ struct IntermediateVariant {
 };
 
 IntermediateVariant VariantOf(int mode, int direction) {
-  if (mode == 1) return direction == 1 ? IntermediateVariant{true, true, true} : IntermediateVariant{false, false, true};
-  if (mode == 2) return direction == 1 ? IntermediateVariant{true, true, false} : IntermediateVariant{true, false, true};
+  if (mode == 1)
+    return direction == 1 ? IntermediateVariant{true, true, true} : IntermediateVariant{false, false, true};
+  if (mode == 2)
+    return direction == 1 ? IntermediateVariant{true, true, false} : IntermediateVariant{true, false, true};
   return {true, true, false};
 }
 
@@ -112,9 +114,7 @@ void TALL_RUN_form::FitToCaption() {
   Esc_arg->SetBounds(3 + 2 * (button + gap), 44, W - 3 - (3 + 2 * (button + gap)), 28);
 }
 
-std::string TALL_RUN_form::PositionTextOf(int position) const {
-  return Text(44) + std::to_string(position) + "     ";
-}
+std::string TALL_RUN_form::PositionTextOf(int position) const { return Text(44) + std::to_string(position) + "     "; }
 
 void TALL_RUN_form::ShowPositionText() {
   PositionText->SetCaption(PlayStatusText);
@@ -234,8 +234,10 @@ void TALL_RUN_form::Timer1Timer() {
   const int p = std::clamp(next_, 0, last);
   M.CurrentPosition = p;
   if (PlayMode == 1) {
-    if (direction == 1) PlayStatusText = PositionTextOf(p);
-    else doc.Host().Status(0, PlayStatusText);
+    if (direction == 1)
+      PlayStatusText = PositionTextOf(p);
+    else
+      doc.Host().Status(0, PlayStatusText);
     SolveAndDraw(direction);
     PlayStatusText = PositionTextOf(p);
     PositionText->SetCaption(PlayStatusText);

@@ -79,8 +79,8 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
 
   OpenRequest request_;
   std::unique_ptr<SolveContext> run_;
-  int next_ = 0;            // position of the next event
-  int periodStart_ = 0;     // position to put back after a period
+  int next_ = 0;         // position of the next event
+  int periodStart_ = 0;  // position to put back after a period
   bool stopped_ = false;
   bool busy_ = false;
 };

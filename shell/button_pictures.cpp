@@ -79,7 +79,8 @@ void Star(Pen& p, int cx, int cy, int r, Color fill) {
   for (int i = 0; i < 10; ++i) {
     const double a = -M_PI / 2 + i * M_PI / 5;
     const double rr = i % 2 == 0 ? r : r * 0.45;
-    pts.push_back({cx + static_cast<int>(std::lround(rr * std::cos(a))), cy + static_cast<int>(std::lround(rr * std::sin(a)))});
+    pts.push_back(
+        {cx + static_cast<int>(std::lround(rr * std::cos(a))), cy + static_cast<int>(std::lround(rr * std::sin(a)))});
   }
   p.Shape(pts, kInk, fill);
 }
@@ -122,17 +123,15 @@ const std::map<std::string, std::function<void(Pen&)>>& Pictures() {
       {"Kin_Model", [](Pen& p) { Linkage(p); }},
       {"Point_s",
        [](Pen& p) {
-         for (CanvasPoint q : {CanvasPoint{5, 11}, CanvasPoint{11, 4}, CanvasPoint{18, 9}}) p.Ring(q.x, q.y, 2, kInk, kRed);
+         for (CanvasPoint q : {CanvasPoint{5, 11}, CanvasPoint{11, 4}, CanvasPoint{18, 9}})
+           p.Ring(q.x, q.y, 2, kInk, kRed);
        }},
       {"Mass_Mod",
        [](Pen& p) {
          p.Shape({{7, 5}, {17, 5}, {20, 15}, {4, 15}}, kInk, kGrey);
          p.Ring(12, 3, 2, kInk, kWhite);
        }},
-      {"Force_Mod1",
-       [](Pen& p) {
-         p.Arrow(3, 13, 20, 3, kRed);
-       }},
+      {"Force_Mod1", [](Pen& p) { p.Arrow(3, 13, 20, 3, kRed); }},
       {"Moment_Model",
        [](Pen& p) {
          p.c.SetPenColor(kRed);
@@ -235,8 +234,10 @@ const std::map<std::string, std::function<void(Pen&)>>& Pictures() {
          p.Ring(12, 8, 2, kInk, kWhite);
          for (int k = 0; k < 8; ++k) {
            const double a = k * M_PI / 4;
-           p.Line(12 + static_cast<int>(std::lround(6 * std::cos(a))), 8 + static_cast<int>(std::lround(6 * std::sin(a))),
-                  12 + static_cast<int>(std::lround(8 * std::cos(a))), 8 + static_cast<int>(std::lround(8 * std::sin(a))), kInk, 2);
+           p.Line(12 + static_cast<int>(std::lround(6 * std::cos(a))),
+                  8 + static_cast<int>(std::lround(6 * std::sin(a))),
+                  12 + static_cast<int>(std::lround(8 * std::cos(a))),
+                  8 + static_cast<int>(std::lround(8 * std::sin(a))), kInk, 2);
          }
        }},
       {"Prn_date0",

@@ -301,9 +301,7 @@ void TCFG_form::Button8Click() {
   Edit2->SetText(*file);
 }
 
-DisplayToolsBinding TCFG_form::DialogBinding(int code) {
-  return {code, request_.document, request_.program, this};
-}
+DisplayToolsBinding TCFG_form::DialogBinding(int code) { return {code, request_.document, request_.program, this}; }
 
 void TCFG_form::LegendButtonClick() { ::LegendButtonClick(LegendButton_, DialogBinding(kCallerCFGForm)); }
 void TCFG_form::PointsButtonClick() { ::PointsButtonClick(PointsButton_, DialogBinding(kCallerCFGForm)); }

@@ -61,7 +61,7 @@ TColorVC::TColorVC(MdiFrame* frame) : MdiChildForm(frame) {
     }
   };
   const auto rowButtons = MakeRowButtons(this, {[this] { Add_argClick(); }, [this] { Del_argClick(); },
-                                                 [this] { Button4Click(); }, [this] { Button5Click(); }});
+                                                [this] { Button4Click(); }, [this] { Button5Click(); }});
   SpeedButton1 = rowButtons[0];
   SpeedButton2 = rowButtons[1];
   SpeedButton3 = rowButtons[2];

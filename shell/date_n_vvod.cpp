@@ -71,8 +71,10 @@ TDate_N_vvod::TDate_N_vvod(MdiFrame* frame) : MdiChildForm(frame) {
   Label* labels[5];
   Edit* edits[5];
   PushButton* dots[5];
-  const char* names[5][3] = {{"Label25", "Edit6", "Button1"}, {"Label24", "Edit5", "Button2"},
-                             {"Label27", "Edit7", "Button3"}, {"Label28", "Edit8", "Button4"},
+  const char* names[5][3] = {{"Label25", "Edit6", "Button1"},
+                             {"Label24", "Edit5", "Button2"},
+                             {"Label27", "Edit7", "Button3"},
+                             {"Label28", "Edit8", "Button4"},
                              {"Label31", "Edit9", "Button5"}};
   for (int i = 0; i < 5; ++i) {
     labels[i] = label(names[i][0]);

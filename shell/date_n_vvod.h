@@ -39,9 +39,9 @@ class TDate_N_vvod : public MdiChildForm, public ModelBound {
   // Save: false when a folder or the template is missing or the file could not be written
   // (the window stays open).
   bool Button6Click();
-  void Button7Click();  // all paths from the program folder
-  void Button8Click();  // cancel
-  void Button9Click();  // search for a viewer
+  void Button7Click();   // all paths from the program folder
+  void Button8Click();   // cancel
+  void Button9Click();   // search for a viewer
   void Button10Click();  // take the result line under the caret
   void CheckBox55Click();
 

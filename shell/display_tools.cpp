@@ -14,20 +14,29 @@
 
 int32_t* LegendCallerFlag(int code) {
   switch (code) {
-    case kCallerModelEditor: return &KinemModOpen;
-    case kCallerStrVM: return &StrVMOpen;
-    case kCallerPositionPlans: return &ModPLanPolOpen;
-    case kCallerLoadsPlan: return &ModPlanReakOpen;
-    case kCallerCFGForm: return &CFGFormOpen;
-    default: return nullptr;
+    case kCallerModelEditor:
+      return &KinemModOpen;
+    case kCallerStrVM:
+      return &StrVMOpen;
+    case kCallerPositionPlans:
+      return &ModPLanPolOpen;
+    case kCallerLoadsPlan:
+      return &ModPlanReakOpen;
+    case kCallerCFGForm:
+      return &CFGFormOpen;
+    default:
+      return nullptr;
   }
 }
 
 int32_t* ForceToolsCallerFlag(int code) {
   switch (code) {
-    case kForceCallerLoadsPlan: return &ModPlanReakOpen;
-    case kForceCallerCFGForm: return &CFGFormOpen;
-    default: return nullptr;
+    case kForceCallerLoadsPlan:
+      return &ModPlanReakOpen;
+    case kForceCallerCFGForm:
+      return &CFGFormOpen;
+    default:
+      return nullptr;
   }
 }
 

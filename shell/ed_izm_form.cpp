@@ -44,9 +44,12 @@ const std::vector<UnitGroup>& UnitGroups() {
       {6, 61108, {{16, 61224, 0}, {18, 61225, 1}, {17, 61226, 2}, {19, 61227, 3}, {35, 61228, 4}}, 1, 10, 0},
       {11, 61109, {{32, 61229, 0}, {34, 61230, 1}, {33, 61231, 2}}, 2, 3, 1},
       {10, 61110, {{29, 61232, 0}, {31, 61233, 1}, {30, 61234, 2}}, 0, 5, 1},
-      {12, 61112,
+      {12,
+       61112,
        {{36, 61235, 0}, {38, 61236, 1}, {37, 61237, 2}, {42, 61238, 3}, {43, 61239, 4}, {44, 61240, 5}, {45, 61241, 6}},
-       0, 11, 2},
+       0,
+       11,
+       2},
       {14, 61113, {{40, 61242, 0}, {46, 61243, 1}}, 1, 12, 2},
       {13, 61114, {{39, 61249, 0}, {41, 61250, 1}}, 1, 13, 2},
       {15, 61111, {{47, 61244, 0}, {48, 61245, 1}, {49, 61246, 2}, {50, 61247, 3}, {51, 61248, 4}}, 0, -1, 2},
@@ -56,14 +59,15 @@ const std::vector<UnitGroup>& UnitGroups() {
 
 // Where each working choice lies in the records: the eleven model quantities in the units
 // record, the last three in the power units.
-constexpr int32_t ED_IZM::* kModelFields[] = {
-    &ED_IZM::LengthUnit,   &ED_IZM::AngleUnit,           &ED_IZM::MassUnit,
-    &ED_IZM::ForceUnit,    &ED_IZM::InertiaUnit,         &ED_IZM::MomentUnit,
-    &ED_IZM::VelocityUnit, &ED_IZM::AngularVelocityUnit, &ED_IZM::AccelerationUnit,
-    &ED_IZM::AngularAccelerationUnit, &ED_IZM::TimeUnit};
+constexpr int32_t ED_IZM::*kModelFields[] = {&ED_IZM::LengthUnit,       &ED_IZM::AngleUnit,
+                                             &ED_IZM::MassUnit,         &ED_IZM::ForceUnit,
+                                             &ED_IZM::InertiaUnit,      &ED_IZM::MomentUnit,
+                                             &ED_IZM::VelocityUnit,     &ED_IZM::AngularVelocityUnit,
+                                             &ED_IZM::AccelerationUnit, &ED_IZM::AngularAccelerationUnit,
+                                             &ED_IZM::TimeUnit};
 constexpr int kModelChoices = 11;
-constexpr int32_t ED_IZM_E::* kPowerFields[] = {&ED_IZM_E::PowerUnit, &ED_IZM_E::SpecificPowerForm,
-                                                &ED_IZM_E::EfficiencyForm};
+constexpr int32_t ED_IZM_E::*kPowerFields[] = {&ED_IZM_E::PowerUnit, &ED_IZM_E::SpecificPowerForm,
+                                               &ED_IZM_E::EfficiencyForm};
 
 // The default button's set, in the order of the working choices.
 constexpr std::array<int, TEd_izm_form::kChoices> kDefaultChoices = {2, 0, 1, 2, 2, 2, 2, 2, 2, 2, 1, 0, 0, 0};
@@ -178,7 +182,8 @@ void TEd_izm_form::BindModel(const OpenRequest& request) {
   if (!document_) return;
   const ED_IZM& units = document_->Model.Units;
   for (int c = 0; c < kChoices; ++c) {
-    const int value = c < kModelChoices ? units.*kModelFields[c] : document_->PowerUnits.*kPowerFields[c - kModelChoices];
+    const int value =
+        c < kModelChoices ? units.*kModelFields[c] : document_->PowerUnits.*kPowerFields[c - kModelChoices];
     // An index outside its group's table is not taken: the group keeps the unit its layout
     // ticks, and that is what a save writes.
     const UnitGroup* g = GroupOfChoice(c);
@@ -206,7 +211,8 @@ void TEd_izm_form::Save_argClick() {
       document_->Model.Units.*kModelFields[c] = UnitChoices[c];
       document_->Model_dop.Units.*kModelFields[c] = UnitChoices[c];
     }
-    for (int c = kModelChoices; c < kChoices; ++c) document_->PowerUnits.*kPowerFields[c - kModelChoices] = UnitChoices[c];
+    for (int c = kModelChoices; c < kChoices; ++c)
+      document_->PowerUnits.*kPowerFields[c - kModelChoices] = UnitChoices[c];
   }
   EdIzmFormOpen = 0;
   CloseSelf();

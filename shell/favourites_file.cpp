@@ -34,7 +34,8 @@ bool WriteFavourites(const std::filesystem::path& path, const std::vector<Favour
   for (const FavouriteEntry& e : entries) {
     if (e.Blank()) continue;
     for (std::string field : e.fields) {
-      std::replace_if(field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      std::replace_if(
+          field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
       out.WriteLine(Utf8ToCp1251(field));
     }
   }

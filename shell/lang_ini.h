@@ -5,8 +5,8 @@
 #include <string>
 
 struct LangIniReadResult {
-  bool read = false;   // a value was read into LangEnglish
-  std::string error;   // the first line was not a number: LangEnglish stayed as it was
+  bool read = false;  // a value was read into LangEnglish
+  std::string error;  // the first line was not a number: LangEnglish stayed as it was
 };
 
 // li.ini of the program folder.

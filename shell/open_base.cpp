@@ -34,7 +34,7 @@ TOpenBase::TOpenBase(MdiFrame* frame) : MdiChildForm(frame) {
   DG_ARG_T = Named(new StringGrid(this), "DG_ARG_T");
   DG_ARG_T->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const auto rowButtons = MakeRowButtons(this, {[this] { Add_argClick(); }, [this] { Del_argClick(); },
-                                                 [this] { Button4Click(); }, [this] { Button5Click(); }});
+                                                [this] { Button4Click(); }, [this] { Button5Click(); }});
   SpeedButton1 = rowButtons[0];
   SpeedButton2 = rowButtons[1];
   SpeedButton3 = rowButtons[2];
@@ -183,9 +183,9 @@ void TOpenBase::ComboBox1CloseUp() {
   shownCategory_ = chosen;
   Config_base_rt();
   const bool all = AllCategories();
-  for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2),
-                     static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
-                     static_cast<QWidget*>(Save_arg)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(SpeedButton3),
+        static_cast<QWidget*>(SpeedButton4), static_cast<QWidget*>(Save_arg)})
     w->setEnabled(all);
   DG_ARG_T->SetEditable(all);
 }
@@ -210,10 +210,10 @@ void TOpenBase::Add_argClick() {
   const int row = reuse ? 1 : DG_ARG_T->RowCount();
   if (!reuse) DG_ARG_T->SetRowCount(row + 1);
   DG_ARG_T->SetCell(0, row, FormatInt(row));
-  const std::string fields[kFavouriteFields] = {
-      "kategory", document_ ? document_->Config.CfgModelAuthor : std::string(),
-      document_ ? document_->Config.CfgModelTitle : std::string(),
-      document_ ? document_->Folder().string() : std::string(), "Comment"};
+  const std::string fields[kFavouriteFields] = {"kategory",
+                                                document_ ? document_->Config.CfgModelAuthor : std::string(),
+                                                document_ ? document_->Config.CfgModelTitle : std::string(),
+                                                document_ ? document_->Folder().string() : std::string(), "Comment"};
   for (int c = 1; c < kCols; ++c) DG_ARG_T->SetCell(c, row, fields[c - 1]);
   DG_ARG_T->setFocus();
 }

@@ -36,7 +36,8 @@ bool ParsePointSelection(const std::string& text, std::vector<int32_t>& selectio
   selection.assign(kSelectionSize, 0);
   count = 0;
   for (int i = 0; i < n && count < kSelectionSize; ++i)
-    if (read[static_cast<std::size_t>(i)] <= kSelectionSize) selection[static_cast<std::size_t>(count++)] = read[static_cast<std::size_t>(i)];
+    if (read[static_cast<std::size_t>(i)] <= kSelectionSize)
+      selection[static_cast<std::size_t>(count++)] = read[static_cast<std::size_t>(i)];
   return true;
 }
 

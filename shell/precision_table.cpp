@@ -4,17 +4,31 @@
 
 PrecisionPair PrecisionPairOf(ED_IZM& u, ED_IZM_E& p, int row) {
   switch (row) {
-    case 1: return {&u.LengthPrecision, &u.LengthDigits};
-    case 2: return {&u.AnglePrecision, &u.AngleDigits};
-    case 3: return {&u.VelocityPrecision, &u.VelocityDigits};
-    case 4: return {&u.AccelerationPrecision, &u.AccelerationDigits};
-    case 5: return {&u.MassPrecision, &u.MassDigits};
-    case 6: return {&u.InertiaPrecision, &u.InertiaDigits};
-    case 7: return {&u.ForcePrecision, &u.ForceDigits};
-    case 8: return {&u.MomentPrecision, &u.MomentDigits};
-    case 9: return {&u.TimePrecision, &u.TimeDigits};
-    case 10: case 11: case 12: case 13: return {&p.Precision[row - 10], &p.Digits[row - 10]};
-    default: return {nullptr, nullptr};
+    case 1:
+      return {&u.LengthPrecision, &u.LengthDigits};
+    case 2:
+      return {&u.AnglePrecision, &u.AngleDigits};
+    case 3:
+      return {&u.VelocityPrecision, &u.VelocityDigits};
+    case 4:
+      return {&u.AccelerationPrecision, &u.AccelerationDigits};
+    case 5:
+      return {&u.MassPrecision, &u.MassDigits};
+    case 6:
+      return {&u.InertiaPrecision, &u.InertiaDigits};
+    case 7:
+      return {&u.ForcePrecision, &u.ForceDigits};
+    case 8:
+      return {&u.MomentPrecision, &u.MomentDigits};
+    case 9:
+      return {&u.TimePrecision, &u.TimeDigits};
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      return {&p.Precision[row - 10], &p.Digits[row - 10]};
+    default:
+      return {nullptr, nullptr};
   }
 }
 
@@ -28,8 +42,7 @@ int32_t PrecisionValue(const ED_IZM& units, const ED_IZM_E& power, int row, bool
 }
 
 int PrecisionRowName(int row) {
-  constexpr int kNames[kPrecisionRows] = {6210, 6211, 6212, 6213, 6214, 6215, 6216,
-                                          6217, 6218, 6220, 6221, 6222, 6223};
+  constexpr int kNames[kPrecisionRows] = {6210, 6211, 6212, 6213, 6214, 6215, 6216, 6217, 6218, 6220, 6221, 6222, 6223};
   return row >= 1 && row <= kPrecisionRows ? kNames[row - 1] : 0;
 }
 
@@ -43,7 +56,8 @@ double PrecisionSample(int32_t n, int32_t d) {
 }
 
 std::string PrecisionSampleText(const ED_IZM& units, const ED_IZM_E& power, int row) {
-  const double sample = PrecisionSample(PrecisionValue(units, power, row, false), PrecisionValue(units, power, row, true));
+  const double sample =
+      PrecisionSample(PrecisionValue(units, power, row, false), PrecisionValue(units, power, row, true));
   return row <= 9 ? FormatByQuantity(units, row - 1, sample) : FormatByPowerQuantity(power, row - 10, sample);
 }
 

@@ -15,8 +15,7 @@ void RegisterShellWindows() {
   RegisterWindowFactory(ChildWindowId::FormHelp1, [](const OpenRequest& r) { return new TForm_Help1(r.frame); });
   RegisterWindowFactory(ChildWindowId::FormHelp2, [](const OpenRequest& r) { return new TForm_Help2(r.frame); });
   RegisterWindowFactory(ChildWindowId::FormHelp, [](const OpenRequest& r) { return new TForm_Help(r.frame); });
-  RegisterWindowFactory(ChildWindowId::FormHelpCalk,
-                        [](const OpenRequest& r) { return new TForm_Help_Calk(r.frame); });
+  RegisterWindowFactory(ChildWindowId::FormHelpCalk, [](const OpenRequest& r) { return new TForm_Help_Calk(r.frame); });
   // Settings and model administration windows.
   RegisterWindowFactory(ChildWindowId::EdIzmForm, [](const OpenRequest& r) { return new TEd_izm_form(r.frame); });
   RegisterWindowFactory(ChildWindowId::TekDopForm, [](const OpenRequest& r) { return new TTek_dop_form(r.frame); });

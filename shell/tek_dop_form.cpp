@@ -112,7 +112,8 @@ void TTek_dop_form::Full_tabl() {
   if (!document_) return;
   for (int row = 1; row <= kPrecisionRows; ++row)
     for (int col = 2; col <= 3; ++col)
-      tabl_dop->SetCell(col, row, FormatInt(PrecisionValue(document_->Model.Units, document_->PowerUnits, row, col == 3)));
+      tabl_dop->SetCell(col, row,
+                        FormatInt(PrecisionValue(document_->Model.Units, document_->PowerUnits, row, col == 3)));
 }
 
 void TTek_dop_form::Change_cell() {

@@ -71,42 +71,127 @@ struct CaptionEntry {
 };
 
 constexpr CaptionEntry kMenuCaptions[] = {
-    {"File_IO", 10}, {"Windows_I", 20}, {"Windows_O", 30}, {"Modes", 40}, {"Extensions", 50},
-    {"Configuration", 60}, {"Windows_tools", 70}, {"Help_com", 80}, {"Create_file_VLT", 11},
-    {"Load_file_VLT", 12}, {"OpenBaseMenu", 13}, {"Save_file_VLT", 14}, {"Save_file_VLT_as", 15},
-    {"F_Exit", 16}, {"Print_Mod", 17}, {"N7", 18}, {"N6", 19}, {"Vvod_Arg", 21}, {"Vvod_time", 22},
-    {"Vvod_Kinem_Mod", 23}, {"Mass_MI", 24}, {"Force_Model", 25}, {"Moment_Mod", 26}, {"Vvod_Arg_pos", 27},
-    {"Vvod_time_pos", 28}, {"Vvod_Points", 29}, {"Str_vect_mod", 31}, {"Plan_Pol", 32}, {"Zav_par", 33},
-    {"Summa_par", 34}, {"Raz_engle", 35}, {"Z_V", 36}, {"Pr_nagr_iner_chart", 37}, {"Godograf", 38},
-    {"Calk_dinam_par", 39}, {"Reak_kp", 3320}, {"AnalyzPar", 391}, {"Par_sintez1", 392}, {"Prn_date", 393},
-    {"Energe", 395}, {"Discrete_motion", 41}, {"Continuous_motion", 42}, {"N_motion", 43}, {"Law_DVS", 51},
-    {"Law_L14", 52}, {"Law_DVS1", 53}, {"Law_Compress", 54}, {"Law_2", 55}, {"Law_3", 56}, {"N11", 57},
-    {"N14", 58}, {"Analiz_din", 59}, {"Vvod_ed_izm", 61}, {"Vvod_tek_dop", 62}, {"Param_calk", 63},
-    {"Avtor_name", 64}, {"Print_conf", 65}, {"Color_conf", 66}, {"Eraser_conf", 67}, {"Win_cascad", 71},
-    {"Win_par", 72}, {"Win_min", 73}, {"Win_sort", 74}, {"About", 81}, {"HELP_All", 82}, {"HELP1", 83},
-    {"HELP2", 84}, {"HELP3", 85}, {"Help4", 86}, {"Help5", 87}, {"Help_short_keys", 88},
+    {"File_IO", 10},
+    {"Windows_I", 20},
+    {"Windows_O", 30},
+    {"Modes", 40},
+    {"Extensions", 50},
+    {"Configuration", 60},
+    {"Windows_tools", 70},
+    {"Help_com", 80},
+    {"Create_file_VLT", 11},
+    {"Load_file_VLT", 12},
+    {"OpenBaseMenu", 13},
+    {"Save_file_VLT", 14},
+    {"Save_file_VLT_as", 15},
+    {"F_Exit", 16},
+    {"Print_Mod", 17},
+    {"N7", 18},
+    {"N6", 19},
+    {"Vvod_Arg", 21},
+    {"Vvod_time", 22},
+    {"Vvod_Kinem_Mod", 23},
+    {"Mass_MI", 24},
+    {"Force_Model", 25},
+    {"Moment_Mod", 26},
+    {"Vvod_Arg_pos", 27},
+    {"Vvod_time_pos", 28},
+    {"Vvod_Points", 29},
+    {"Str_vect_mod", 31},
+    {"Plan_Pol", 32},
+    {"Zav_par", 33},
+    {"Summa_par", 34},
+    {"Raz_engle", 35},
+    {"Z_V", 36},
+    {"Pr_nagr_iner_chart", 37},
+    {"Godograf", 38},
+    {"Calk_dinam_par", 39},
+    {"Reak_kp", 3320},
+    {"AnalyzPar", 391},
+    {"Par_sintez1", 392},
+    {"Prn_date", 393},
+    {"Energe", 395},
+    {"Discrete_motion", 41},
+    {"Continuous_motion", 42},
+    {"N_motion", 43},
+    {"Law_DVS", 51},
+    {"Law_L14", 52},
+    {"Law_DVS1", 53},
+    {"Law_Compress", 54},
+    {"Law_2", 55},
+    {"Law_3", 56},
+    {"N11", 57},
+    {"N14", 58},
+    {"Analiz_din", 59},
+    {"Vvod_ed_izm", 61},
+    {"Vvod_tek_dop", 62},
+    {"Param_calk", 63},
+    {"Avtor_name", 64},
+    {"Print_conf", 65},
+    {"Color_conf", 66},
+    {"Eraser_conf", 67},
+    {"Win_cascad", 71},
+    {"Win_par", 72},
+    {"Win_min", 73},
+    {"Win_sort", 74},
+    {"About", 81},
+    {"HELP_All", 82},
+    {"HELP1", 83},
+    {"HELP2", 84},
+    {"HELP3", 85},
+    {"Help4", 86},
+    {"Help5", 87},
+    {"Help_short_keys", 88},
     {"helphelpruspdf", 89},
 };
 
 constexpr CaptionEntry kPanelCaptions[] = {
-    {"GroupBox0", 10}, {"Create_Model", 11}, {"Open_Model1", 12}, {"Favorite_Models", 13}, {"Save_Model", 14},
-    {"SB_Exit", 16}, {"GroupBox2", 20}, {"Arg_Model", 121}, {"Time_Model", 122}, {"Kin_Model", 123},
-    {"Mass_Mod", 124}, {"Force_Mod1", 125}, {"Moment_Model", 126}, {"GB_Modes", 130}, {"Discreetly", 131},
-    {"Period", 132}, {"Continuously", 133}, {"GroupBox1", 30}, {"GroupBox7", 210}, {"StrVM1", 211},
-    {"GroupBox4", 220}, {"Plan_pol0", 221}, {"Zav_par0", 222}, {"Sum_par0", 223}, {"Raz_angle0", 224},
-    {"Z_v0", 225}, {"GroupBox5", 230}, {"Din_1", 231}, {"KinSt", 232}, {"Din_2", 233}, {"Reak_kp0", 234},
-    {"GroupBox6", 240}, {"Analyz_Par1", 241}, {"Synthesis_Par1", 242}, {"Prn_date0", 243}, {"Point_s", 29},
+    {"GroupBox0", 10},  {"Create_Model", 11},  {"Open_Model1", 12},   {"Favorite_Models", 13}, {"Save_Model", 14},
+    {"SB_Exit", 16},    {"GroupBox2", 20},     {"Arg_Model", 121},    {"Time_Model", 122},     {"Kin_Model", 123},
+    {"Mass_Mod", 124},  {"Force_Mod1", 125},   {"Moment_Model", 126}, {"GB_Modes", 130},       {"Discreetly", 131},
+    {"Period", 132},    {"Continuously", 133}, {"GroupBox1", 30},     {"GroupBox7", 210},      {"StrVM1", 211},
+    {"GroupBox4", 220}, {"Plan_pol0", 221},    {"Zav_par0", 222},     {"Sum_par0", 223},       {"Raz_angle0", 224},
+    {"Z_v0", 225},      {"GroupBox5", 230},    {"Din_1", 231},        {"KinSt", 232},          {"Din_2", 233},
+    {"Reak_kp0", 234},  {"GroupBox6", 240},    {"Analyz_Par1", 241},  {"Synthesis_Par1", 242}, {"Prn_date0", 243},
+    {"Point_s", 29},
 };
 
 // Hints; id -1 is the empty text.
 constexpr CaptionEntry kHints[] = {
-    {"Create_file_VLT", 994}, {"Create_Model", 994}, {"Open_Model1", 996}, {"Favorite_Models", 997},
-    {"Save_Model", 998}, {"Arg_Model", 21}, {"Time_Model", 22}, {"Kin_Model", 23}, {"Mass_Mod", 24},
-    {"Discreetly", 41}, {"Period", 42}, {"Continuously", 43}, {"StrVM1", 31}, {"Plan_pol0", 32},
-    {"Zav_par0", 33}, {"Sum_par0", 34}, {"Raz_angle0", 35}, {"Z_v0", 36}, {"Din_1", 37}, {"KinSt", 38},
-    {"Din_2", 39}, {"Reak_kp0", 3320}, {"Analyz_Par1", 391}, {"Synthesis_Par1", 392}, {"Prn_date0", 393},
-    {"GroupBox2", -1}, {"Force_Mod1", -1}, {"Moment_Model", -1}, {"GB_Modes", -1}, {"GroupBox1", -1},
-    {"GroupBox7", -1}, {"GroupBox4", -1}, {"GroupBox5", -1}, {"GroupBox6", -1},
+    {"Create_file_VLT", 994},
+    {"Create_Model", 994},
+    {"Open_Model1", 996},
+    {"Favorite_Models", 997},
+    {"Save_Model", 998},
+    {"Arg_Model", 21},
+    {"Time_Model", 22},
+    {"Kin_Model", 23},
+    {"Mass_Mod", 24},
+    {"Discreetly", 41},
+    {"Period", 42},
+    {"Continuously", 43},
+    {"StrVM1", 31},
+    {"Plan_pol0", 32},
+    {"Zav_par0", 33},
+    {"Sum_par0", 34},
+    {"Raz_angle0", 35},
+    {"Z_v0", 36},
+    {"Din_1", 37},
+    {"KinSt", 38},
+    {"Din_2", 39},
+    {"Reak_kp0", 3320},
+    {"Analyz_Par1", 391},
+    {"Synthesis_Par1", 392},
+    {"Prn_date0", 393},
+    {"GroupBox2", -1},
+    {"Force_Mod1", -1},
+    {"Moment_Model", -1},
+    {"GB_Modes", -1},
+    {"GroupBox1", -1},
+    {"GroupBox7", -1},
+    {"GroupBox4", -1},
+    {"GroupBox5", -1},
+    {"GroupBox6", -1},
 };
 
 // Tool buttons that toggle a window, with their toggle group numbers.
@@ -117,17 +202,28 @@ struct ToggleEntry {
 };
 
 constexpr ToggleEntry kToggles[] = {
-    {"Create_Model", ChildWindowId::DateNVvod0, 11}, {"Favorite_Models", ChildWindowId::OpenBase, 13},
-    {"Arg_Model", ChildWindowId::ArgumentMod, 15},   {"Time_Model", ChildWindowId::TimeMod, 16},
-    {"Kin_Model", ChildWindowId::KinemMod, 17},      {"Mass_Mod", ChildWindowId::Massa, 18},
-    {"Force_Mod1", ChildWindowId::ForceMod, 19},     {"Moment_Model", ChildWindowId::MomentsMod, 20},
-    {"Plan_pol0", ChildWindowId::ModPLanPol, 21},    {"Zav_par0", ChildWindowId::ModZavPar, 22},
-    {"Sum_par0", ChildWindowId::ModSum, 23},         {"Raz_angle0", ChildWindowId::ModAngle, 24},
-    {"Z_v0", ChildWindowId::ModZV, 25},              {"Din_1", ChildWindowId::ModEng, 31},
-    {"KinSt", ChildWindowId::ModPlanReak, 32},       {"Din_2", ChildWindowId::ModDin2, 33},
-    {"Prn_date0", ChildWindowId::PrnForm, 41},       {"Analyz_Par1", ChildWindowId::AnalyzParF, 42},
-    {"StrVM1", ChildWindowId::StrVM, 43},            {"Synthesis_Par1", ChildWindowId::ParSintez, 44},
-    {"Point_s", ChildWindowId::PointsMod, 45},       {"Reak_kp0", ChildWindowId::ModZavRV, 46},
+    {"Create_Model", ChildWindowId::DateNVvod0, 11},
+    {"Favorite_Models", ChildWindowId::OpenBase, 13},
+    {"Arg_Model", ChildWindowId::ArgumentMod, 15},
+    {"Time_Model", ChildWindowId::TimeMod, 16},
+    {"Kin_Model", ChildWindowId::KinemMod, 17},
+    {"Mass_Mod", ChildWindowId::Massa, 18},
+    {"Force_Mod1", ChildWindowId::ForceMod, 19},
+    {"Moment_Model", ChildWindowId::MomentsMod, 20},
+    {"Plan_pol0", ChildWindowId::ModPLanPol, 21},
+    {"Zav_par0", ChildWindowId::ModZavPar, 22},
+    {"Sum_par0", ChildWindowId::ModSum, 23},
+    {"Raz_angle0", ChildWindowId::ModAngle, 24},
+    {"Z_v0", ChildWindowId::ModZV, 25},
+    {"Din_1", ChildWindowId::ModEng, 31},
+    {"KinSt", ChildWindowId::ModPlanReak, 32},
+    {"Din_2", ChildWindowId::ModDin2, 33},
+    {"Prn_date0", ChildWindowId::PrnForm, 41},
+    {"Analyz_Par1", ChildWindowId::AnalyzParF, 42},
+    {"StrVM1", ChildWindowId::StrVM, 43},
+    {"Synthesis_Par1", ChildWindowId::ParSintez, 44},
+    {"Point_s", ChildWindowId::PointsMod, 45},
+    {"Reak_kp0", ChildWindowId::ModZavRV, 46},
 };
 
 // Menu items that press a tool button.
@@ -137,15 +233,32 @@ struct PressEntry {
 };
 
 constexpr PressEntry kPresses[] = {
-    {"Create_file_VLT", "Create_Model"}, {"OpenBaseMenu", "Favorite_Models"}, {"Print_Mod", "Prn_date0"},
-    {"Prn_date", "Prn_date0"},           {"Vvod_Arg", "Arg_Model"},           {"Vvod_time", "Time_Model"},
-    {"Vvod_Kinem_Mod", "Kin_Model"},     {"Mass_MI", "Mass_Mod"},             {"Force_Model", "Force_Mod1"},
-    {"Moment_Mod", "Moment_Model"},      {"Vvod_Points", "Point_s"},          {"Str_vect_mod", "StrVM1"},
-    {"Plan_Pol", "Plan_pol0"},           {"Zav_par", "Zav_par0"},             {"Summa_par", "Sum_par0"},
-    {"Raz_engle", "Raz_angle0"},         {"Z_V", "Z_v0"},                     {"Pr_nagr_iner_chart", "Din_1"},
-    {"Godograf", "KinSt"},               {"Calk_dinam_par", "Din_2"},         {"Reak_kp", "Reak_kp0"},
-    {"AnalyzPar", "Analyz_Par1"},        {"Par_sintez1", "Synthesis_Par1"},   {"Discrete_motion", "Discreetly"},
-    {"Continuous_motion", "Period"},     {"N_motion", "Continuously"},
+    {"Create_file_VLT", "Create_Model"},
+    {"OpenBaseMenu", "Favorite_Models"},
+    {"Print_Mod", "Prn_date0"},
+    {"Prn_date", "Prn_date0"},
+    {"Vvod_Arg", "Arg_Model"},
+    {"Vvod_time", "Time_Model"},
+    {"Vvod_Kinem_Mod", "Kin_Model"},
+    {"Mass_MI", "Mass_Mod"},
+    {"Force_Model", "Force_Mod1"},
+    {"Moment_Mod", "Moment_Model"},
+    {"Vvod_Points", "Point_s"},
+    {"Str_vect_mod", "StrVM1"},
+    {"Plan_Pol", "Plan_pol0"},
+    {"Zav_par", "Zav_par0"},
+    {"Summa_par", "Sum_par0"},
+    {"Raz_engle", "Raz_angle0"},
+    {"Z_V", "Z_v0"},
+    {"Pr_nagr_iner_chart", "Din_1"},
+    {"Godograf", "KinSt"},
+    {"Calk_dinam_par", "Din_2"},
+    {"Reak_kp", "Reak_kp0"},
+    {"AnalyzPar", "Analyz_Par1"},
+    {"Par_sintez1", "Synthesis_Par1"},
+    {"Discrete_motion", "Discreetly"},
+    {"Continuous_motion", "Period"},
+    {"N_motion", "Continuously"},
 };
 
 // Menu items that open a window without a tool button.
@@ -310,7 +423,9 @@ void TVELT_main::FormShow() {
     Create_file_VLTClick();
 }
 
-void TVELT_main::Timer1Timer() { StatusBar1->SetPanelText(3, program_.RunStartText + "-" + ShortTimeText() + "     ."); }
+void TVELT_main::Timer1Timer() {
+  StatusBar1->SetPanelText(3, program_.RunStartText + "-" + ShortTimeText() + "     .");
+}
 
 bool TVELT_main::FormClose() {
   if (::AskYesNo(kApplicationTitle, Text(3))) {
@@ -387,7 +502,7 @@ void TVELT_main::BuildPanels() {
 
   GroupBox2 = AddGroup(pnToolBar, "GroupBox2", "Ввод");
   GroupBox2->SetBounds(2, 202, w, 316);
-  const char* inputs[][2] = {{"Arg_Model", "Аргументы"}, {"Time_Model", "Время"},     {"Kin_Model", "Кин.модель"},
+  const char* inputs[][2] = {{"Arg_Model", "Аргументы"}, {"Time_Model", "Время"},    {"Kin_Model", "Кин.модель"},
                              {"Point_s", "Точки"},       {"Mass_Mod", "Масс. х-ки"}, {"Force_Mod1", "Силы"},
                              {"Moment_Model", "Моменты"}};
   for (int i = 0; i < 7; ++i) AddButton(GroupBox2, inputs[i][0], inputs[i][1], {}, 18 + 42 * i, 42);
@@ -419,13 +534,16 @@ void TVELT_main::BuildPanels() {
   AddButton(GroupBox7, "StrVM1", "Струк.форм.", {}, 18, 44);
   GroupBox4 = AddGroup(GroupBox1, "GroupBox4", "Кинематика");
   GroupBox4->SetBounds(4, 86, ow, 253);
-  const char* kin[][2] = {{"Plan_pol0", "Планы пол."}, {"Zav_par0", "Зав. парам."}, {"Sum_par0", "Сум. парам."},
-                          {"Raz_angle0", "Разн. углов"}, {"Z_v0", "Параметр"}};
+  const char* kin[][2] = {{"Plan_pol0", "Планы пол."},
+                          {"Zav_par0", "Зав. парам."},
+                          {"Sum_par0", "Сум. парам."},
+                          {"Raz_angle0", "Разн. углов"},
+                          {"Z_v0", "Параметр"}};
   for (int i = 0; i < 5; ++i) AddButton(GroupBox4, kin[i][0], kin[i][1], {}, 18 + 46 * i, 46);
   GroupBox5 = AddGroup(GroupBox1, "GroupBox5", "Динамика");
   GroupBox5->SetBounds(4, 343, ow, 237);
-  const char* dyn[][2] = {{"Din_1", "Прив.нагр."}, {"KinSt", "Годографы"}, {"Din_2", "Дин.парам."},
-                          {"Reak_kp0", "Реакции в кп"}};
+  const char* dyn[][2] = {
+      {"Din_1", "Прив.нагр."}, {"KinSt", "Годографы"}, {"Din_2", "Дин.парам."}, {"Reak_kp0", "Реакции в кп"}};
   for (int i = 0; i < 4; ++i) AddButton(GroupBox5, dyn[i][0], dyn[i][1], {}, 18 + 54 * i, 54);
   GroupBox6 = AddGroup(GroupBox1, "GroupBox6", "Все данные");
   GroupBox6->SetBounds(4, 592, ow, 150);
@@ -875,8 +993,7 @@ void TVELT_main::ToggleClick(SpeedButton* button) {
     bool maximise = false;
     if (!window) {
       // A window whose flag is set is never made a second time, even when it cannot be found.
-      if (!*WindowInfo(id).flag)
-        window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
+      if (!*WindowInfo(id).flag) window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
       if (!window) {
         // The window cannot be opened (not available yet): the button does not stay down.
         button->SetAllowAllUp(true);

@@ -149,8 +149,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void EnterDefaultModelFolder();
   void ShowDerivMethod();
   void ShowFailure(const std::string& text);
-  SpeedButton* AddButton(ToolGroup* group, const std::string& name, const std::string& caption,
-                         const std::string& hint, int top, int height);
+  SpeedButton* AddButton(ToolGroup* group, const std::string& name, const std::string& caption, const std::string& hint,
+                         int top, int height);
   ToolGroup* AddGroup(QWidget* parent, const std::string& name, const std::string& caption);
   // Creates the window of id (cascade rule when asked) and records it as open.
   QWidget* CreateWindow(ChildWindowId id, SpeedButton* button, int mode, bool* maximise);

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string>& ViewerProgramNames() {
   static const std::vector<std::string> names = {
-      "libreoffice", "soffice", "lowriter", "swriter", "oowriter", "abiword", "wps", "calligrawords",
+      "libreoffice", "soffice", "lowriter", "swriter", "oowriter", "abiword",  "wps",   "calligrawords",
       "evince",      "okular",  "atril",    "xreader", "zathura",  "qpdfview", "mupdf",
   };
   return names;

@@ -11,9 +11,9 @@
 #include <vector>
 
 struct ViewerSearchOptions {
-  std::vector<std::string> names;                     // executable names, exact case
-  std::vector<std::filesystem::path> flatFolders;     // searched without their subfolders
-  std::vector<std::filesystem::path> deepFolders;     // searched down to maxDepth levels
+  std::vector<std::string> names;                  // executable names, exact case
+  std::vector<std::filesystem::path> flatFolders;  // searched without their subfolders
+  std::vector<std::filesystem::path> deepFolders;  // searched down to maxDepth levels
   int maxDepth = 4;
   long maxEntries = 200000;  // directory entries looked at, over the whole search
   std::size_t maxResults = 50;

@@ -4,6 +4,8 @@
 // 1. A window clears its own flag when it closes; nobody touches a window whose flag is 0.
 #include <cstdint>
 
+// The list reads as a table: left as written.
+// clang-format off
 #define VELT_WINDOW_FLAGS(X)                                                                     \
   X(ArgumentMod) X(TimeMod) X(KinemMod) X(PointsMod) X(Massa) X(ForceMod) X(MomentsMod) X(StrVM) \
   X(ModPLanPol) X(ModZavPar) X(ModSum) X(ModAngle) X(ModZV) X(ModEng) X(ModPlanReak) X(ModDin2)  \
@@ -13,6 +15,7 @@
   X(DVSForm1) X(CompressorForm) X(RchForm) X(PrnFormN14) X(ADINForm) X(FormHelp1) X(FormHelp2)   \
   X(FormHelp) X(FormHelpCalk) X(ALLRUNForm) X(DataTxt) X(Legend) X(PointsTools) X(ForceTools)     \
   X(CsvTbl)
+// clang-format on
 
 #define VELT_DECLARE_WINDOW_FLAG(name) \
   extern int32_t name##Open;           \

@@ -21,8 +21,8 @@ static_assert(IdsStrictlyAscending(), "catalogue ids must be sorted and unique")
 
 std::string LangText(int language, int id) {
   const auto* end = std::end(kCatalogue);
-  const auto* it = std::lower_bound(std::begin(kCatalogue), end, id,
-                                    [](const CatalogueEntry& e, int key) { return e.id < key; });
+  const auto* it =
+      std::lower_bound(std::begin(kCatalogue), end, id, [](const CatalogueEntry& e, int key) { return e.id < key; });
   if (it == end || it->id != id) return {};
   return std::string(language == 0 ? it->russian : it->english);
 }

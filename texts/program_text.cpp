@@ -110,7 +110,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ProgramFolderNotCreated, "не удаётся создать папку %1: %2", "cannot create folder %1: %2"},
     {M::ProgramFileNotCopied, "не удаётся скопировать %1: %2", "cannot copy %1: %2"},
     {M::FileNotWrittenBecause, "%1: не удалось записать (%2)", "%1: could not be written (%2)"},
-    {M::FilesNotWrittenCount, "Не удалось записать файлов: %1, первый: %2", "%1 files could not be written, the first: %2"},
+    {M::FilesNotWrittenCount, "Не удалось записать файлов: %1, первый: %2",
+     "%1 files could not be written, the first: %2"},
     {M::SaveNotFinished, "Прерванную запись в %1 не удалось завершить: %2",
      "A save into %1 was interrupted and could not be finished: %2"},
     {M::SaveFinishedAtOpen, "%1\nЗапись будет завершена при следующем открытии папки.",
@@ -135,7 +136,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "config.ini holds %1 of 55 lines: lines %2-55 take their defaults"},
     {M::ConfigEmpty, "config.ini пуст: все настройки взяты по умолчанию",
      "config.ini is empty: every setting takes its default"},
-    {M::ColorTableDefaults, "ColorVC.ini (%1): взяты цвета по умолчанию", "ColorVC.ini (%1): the default colours are taken"},
+    {M::ColorTableDefaults, "ColorVC.ini (%1): взяты цвета по умолчанию",
+     "ColorVC.ini (%1): the default colours are taken"},
     {M::ColorTableKept, "ColorVC.ini: %1; таблица цветов сохраняет %2 строк, прочитанных до этого",
      "ColorVC.ini: %1; the colour table keeps the %2 rows read before it"},
     {M::ColorTableCutRow, "файл обрывается в строке таблицы %1", "the file ends inside row %1"},
@@ -162,8 +164,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::RunMore, " (и ещё %1)", " (and %1 more)"},
     {M::PlanOrderContourOutside, "В порядке решения указан контур %1 вне диапазона 1-49: он не рисуется.",
      "The solving order lists contour %1, outside 1-49: it is not drawn."},
-    {M::PlanStartVectorOutside,
-     "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",
+    {M::PlanStartVectorOutside, "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",
      "Contour %1 starts at the end of vector %2, outside 0-500: the contour is not drawn."},
     {M::PlanContourVectorOutside, "В контуре %1 указан вектор %2 вне диапазона 0-500: он не рисуется.",
      "Contour %1 lists vector %2, outside 0-500: it is not drawn."},
@@ -186,7 +187,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::GraphFileNotWritten, "Файл %1 не записан: %2", "The file %1 was not written: %2"},
     {M::WhatDiagramVector, "номер вектора", "vector number"},
     {M::WhatStartPosition, "номер начального положения", "number of the starting position"},
-    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18", "%1, %2: \"%3\" is not a whole number from 0 to 18"},
+    {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18",
+     "%1, %2: \"%3\" is not a whole number from 0 to 18"},
     {M::FavouritesEditsDropped, "Изменения списка не сохранены. Отказаться от них?",
      "The list has changes that were not saved. Drop them?"},
     {M::ScaleSegmentNotPositive, "Отрезок масштаба %1 - не длина больше нуля.",
@@ -198,8 +200,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::MotionLawKindNotExtendable,
      "Закон движения рассчитывается только для длины и углов (r, α, β), а не для этого параметра.",
      "A motion law is calculated only for a length or an angle (r, α, β), not for this parameter."},
-    {M::MotionLawOverwrite,
-     "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
+    {M::MotionLawOverwrite, "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
      "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
     {M::NoPrinter, "Принтер не установлен: ничего не напечатано.", "No printer is installed: nothing was printed."},
     {M::kElementFileSize, "%1: %2 байт - не целое число записей по %3 байт (не больше %4)",
@@ -207,8 +208,10 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ElementTableMissing, "У вектора %1 нет таблицы элемента (таблицы есть у векторов 0-49).",
      "Vector %1 has no element table (tables exist for vectors 0-49)."},
     {M::ElementForceOutside, "Вектор %1: номер силы %2 вне 1-4.", "Vector %1: force number %2 is outside 1-4."},
-    {M::ElementForcesNotWritten, "Сила вектора %1 не записана в %2.", "The force of vector %1 could not be written to %2."},
-    {M::ElementPositionsFailed, "Вектор %1: не рассчитаны положения %2.", "Vector %1: positions %2 could not be computed."},
+    {M::ElementForcesNotWritten, "Сила вектора %1 не записана в %2.",
+     "The force of vector %1 could not be written to %2."},
+    {M::ElementPositionsFailed, "Вектор %1: не рассчитаны положения %2.",
+     "Vector %1: positions %2 could not be computed."},
     {M::WhatMomentPlane, "плоскость момента", "plane of the moment"},
     {M::LengthNotAboveZero, "Длина %1 не больше нуля: ничего не записано.",
      "The length %1 is not above zero: nothing is stored."},
@@ -234,8 +237,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The synthesis was stopped; the model is as it was."},
     {M::ReportDataNotWritten, "Не записан файл данных отчёта %1 (%2); отчёт не создан.",
      "The report data file %1 was not written (%2); no report was made."},
-    {M::ReportNameRefused,
-     "Имя отчёта «%1» должно быть именем файла без папки; отчёт не создан.",
+    {M::ReportNameRefused, "Имя отчёта «%1» должно быть именем файла без папки; отчёт не создан.",
      "The report name \"%1\" must be a file name without a folder; no report was made."},
     {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
     {M::DxfNotWritten, "Файл DXF %1 не записан: %2", "The DXF file %1 was not written: %2"},
@@ -246,8 +248,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ViewerNotStarted, "Не удаётся запустить %1: %2", "Cannot start %1: %2"},
     {M::PrintJobNotStarted, "Не удалось начать печать.", "The print job could not be started."},
     // Opening a folder that holds no model.
-    {M::FolderHoldsNoModel,
-     "В папке %1 нет модели.\nЗаписать в эту папку открытую модель под именем \"%2\"?",
+    {M::FolderHoldsNoModel, "В папке %1 нет модели.\nЗаписать в эту папку открытую модель под именем \"%2\"?",
      "The folder %1 holds no model.\nWrite the open model into this folder under the name \"%2\"?"},
     // The report folders missing, and the viewer of a finished report that did not start.
     {M::ReportFoldersMissing,
@@ -288,11 +289,16 @@ std::string LangText(int language, ProgramMessage id, std::initializer_list<std:
 std::string SystemReason(int language, int error) {
   switch (error) {
     case EACCES:
-    case EPERM: return LangText(language, ProgramMessage::ReasonNoPermission);
-    case ENOSPC: return LangText(language, ProgramMessage::ReasonNoSpace);
-    case ENOENT: return LangText(language, ProgramMessage::ReasonNotFound);
-    case EISDIR: return LangText(language, ProgramMessage::ReasonIsFolder);
-    default: return std::strerror(error);
+    case EPERM:
+      return LangText(language, ProgramMessage::ReasonNoPermission);
+    case ENOSPC:
+      return LangText(language, ProgramMessage::ReasonNoSpace);
+    case ENOENT:
+      return LangText(language, ProgramMessage::ReasonNotFound);
+    case EISDIR:
+      return LangText(language, ProgramMessage::ReasonIsFolder);
+    default:
+      return std::strerror(error);
   }
 }
 

@@ -10,20 +10,20 @@
 
 enum class ProgramMessage : int {
   // Values read from files that do not fit.
-  ValueOutside,            // %1 is %2, outside %3..%4
-  FileNameOutsideFolder,   // %1 file name "%2" lies outside the model folder
-  FileSizeModelRecord,     // holds %1 bytes, a model record %2
-  FileSizeVectorTable,     // holds %1 bytes, a vector table %2
-  FileSizeOldLayout,       // holds %1 bytes, the earlier layout %2
-  FileLineError,           // %1, line %2: %3
-  FileMissing,             // %1: missing
-  FileNotRegular,          // %1: cannot be read (not a regular file)
-  FileNotOpened,           // %1: cannot be opened (%2)
-  FileReadError,           // %1: read error
-  FileLonger,              // %1: longer than its record (%2 bytes)
-  FileShorter,             // %1: shorter than its record (%2 bytes)
+  ValueOutside,           // %1 is %2, outside %3..%4
+  FileNameOutsideFolder,  // %1 file name "%2" lies outside the model folder
+  FileSizeModelRecord,    // holds %1 bytes, a model record %2
+  FileSizeVectorTable,    // holds %1 bytes, a vector table %2
+  FileSizeOldLayout,      // holds %1 bytes, the earlier layout %2
+  FileLineError,          // %1, line %2: %3
+  FileMissing,            // %1: missing
+  FileNotRegular,         // %1: cannot be read (not a regular file)
+  FileNotOpened,          // %1: cannot be opened (%2)
+  FileReadError,          // %1: read error
+  FileLonger,             // %1: longer than its record (%2 bytes)
+  FileShorter,            // %1: shorter than its record (%2 bytes)
   // What a value is (the %1 of ValueOutside and FileNameOutsideFolder).
-  WhatUnitIndex,           // unit index %1
+  WhatUnitIndex,  // unit index %1
   WhatTimeUnitIndex,
   WhatContourCount,
   WhatOrderContour,        // contour number %1 of the solving order
@@ -36,19 +36,19 @@ enum class ProgramMessage : int {
   WhatVectorCount,
   WhatPositionCount,
   WhatArgumentCount,
-  WhatArgumentVector,      // argument %1 vector
+  WhatArgumentVector,  // argument %1 vector
   WhatArgumentKind,
-  WhatArgument,            // argument %1
+  WhatArgument,  // argument %1
   WhatWorkingTime,
   WhatForceCount,
   WhatMomentCount,
-  WhatForceVector,         // force %1 vector
+  WhatForceVector,  // force %1 vector
   WhatForceApplication,
   WhatForceDirection,
-  WhatForce,               // force %1
-  WhatMomentVector,        // moment %1 vector
+  WhatForce,         // force %1
+  WhatMomentVector,  // moment %1 vector
   WhatMomentApplication,
-  WhatMoment,              // moment %1
+  WhatMoment,  // moment %1
   WhatCurveCountReducedLoads,
   WhatCurveCountDynParams,
   WhatDynParamsVector,
@@ -57,7 +57,7 @@ enum class ProgramMessage : int {
   WhatCurveCountDependencies,
   WhatCurveCountSums,
   WhatCurveCountAngles,
-  WhatLinkSource,          // vector %1 link source
+  WhatLinkSource,  // vector %1 link source
   WhatLinkParameter,
   WhatLinkType,
   WhatCentreCount,
@@ -67,7 +67,7 @@ enum class ProgramMessage : int {
   WhatSpringVector,
   // Model names.
   NameEmpty,
-  NameControlCharacter,    // The model name "%1" holds a control character
+  NameControlCharacter,  // The model name "%1" holds a control character
   NameSeparator,
   NameWildcard,
   NameNotCp1251,
@@ -83,129 +83,129 @@ enum class ProgramMessage : int {
   BlankRecordsNotWritten,  // %1: the blank records could not be written
   PreviousSeriesNotClosed,
   SeriesNotClosed,
-  ModelNotWrittenInto,     // The model could not be written into %1:\n%2
-  ModelReadBut,            // The model of %1 was read, but:\n%2
-  ModelNotSaved,           // The model was not saved:\n%1
-  ModelNotSavedIn,         // The model was not saved in %1:\n%2
-  NewModelNotWritten,      // The new model was not written:\n%1
-  ImportNotWritten,        // The imported model was not written:\n%1
-  UnknownSaveMode,         // Unknown save mode %1
-  UnknownImportMode,       // Unknown import mode %1
-  CurrentLayoutModel,      // %1 is a model file of the current layout; it needs no import
-  CurrentLayoutVectors,    // %1 is a vector file of the current layout; the folder needs no import
-  ModelNotSavedShort,      // The model was not saved.
-  FolderNotOpenedShort,    // The model folder was not opened.
-  ManualMissing,           // The user manual is missing: %1
-  ProgramFolderNotCreated, // cannot create folder %1: %2
-  ProgramFileNotCopied,    // cannot copy %1: %2
+  ModelNotWrittenInto,      // The model could not be written into %1:\n%2
+  ModelReadBut,             // The model of %1 was read, but:\n%2
+  ModelNotSaved,            // The model was not saved:\n%1
+  ModelNotSavedIn,          // The model was not saved in %1:\n%2
+  NewModelNotWritten,       // The new model was not written:\n%1
+  ImportNotWritten,         // The imported model was not written:\n%1
+  UnknownSaveMode,          // Unknown save mode %1
+  UnknownImportMode,        // Unknown import mode %1
+  CurrentLayoutModel,       // %1 is a model file of the current layout; it needs no import
+  CurrentLayoutVectors,     // %1 is a vector file of the current layout; the folder needs no import
+  ModelNotSavedShort,       // The model was not saved.
+  FolderNotOpenedShort,     // The model folder was not opened.
+  ManualMissing,            // The user manual is missing: %1
+  ProgramFolderNotCreated,  // cannot create folder %1: %2
+  ProgramFileNotCopied,     // cannot copy %1: %2
   // Opening what a folder really holds, and saves that are whole or not made.
-  FileNotWrittenBecause,   // %1: could not be written (%2)
-  FilesNotWrittenCount,    // %1 files could not be written, the first: %2
-  SaveNotFinished,         // A save into %1 was interrupted and could not be finished: %2
-  SaveFinishedAtOpen,      // %1\nThe save is finished when the folder is opened again.
-  OpenedReadOnly,          // The folder %1 cannot be written (%2): the model is opened read-only ...
-  ReadOnlyNotSaved,        // The model was opened read-only from %1 ...
-  FolderHoldsOtherModel,   // The folder %1 holds the model "%2" (%3) ...
-  ConfigLinesReplaced,     // config.ini: lines %1 could not be read ... (line %2: %3)
-  ConfigShort,             // config.ini holds %1 of 55 lines: lines %2-55 take their defaults
-  ConfigEmpty,             // config.ini is empty: every setting takes its default
+  FileNotWrittenBecause,  // %1: could not be written (%2)
+  FilesNotWrittenCount,   // %1 files could not be written, the first: %2
+  SaveNotFinished,        // A save into %1 was interrupted and could not be finished: %2
+  SaveFinishedAtOpen,     // %1\nThe save is finished when the folder is opened again.
+  OpenedReadOnly,         // The folder %1 cannot be written (%2): the model is opened read-only ...
+  ReadOnlyNotSaved,       // The model was opened read-only from %1 ...
+  FolderHoldsOtherModel,  // The folder %1 holds the model "%2" (%3) ...
+  ConfigLinesReplaced,    // config.ini: lines %1 could not be read ... (line %2: %3)
+  ConfigShort,            // config.ini holds %1 of 55 lines: lines %2-55 take their defaults
+  ConfigEmpty,            // config.ini is empty: every setting takes its default
   ColorTableDefaults,     // ColorVC.ini (%1): the default colours are taken
   ColorTableKept,         // ColorVC.ini: %1; the colour table keeps the %2 rows read before it
   ColorTableCutRow,       // the file ends inside row %1
-  LineReason,              // line %1: %2
-  FileEmpty,               // the file is empty
-  SeriesFileDamaged,       // %1: %2 bytes, %3 whole records for %4 positions
-  SeriesFilesDamaged,      // Series files do not hold every position ...: %1
+  LineReason,             // line %1: %2
+  FileEmpty,              // the file is empty
+  SeriesFileDamaged,      // %1: %2 bytes, %3 whole records for %4 positions
+  SeriesFilesDamaged,     // Series files do not hold every position ...: %1
   // Numbers and text files.
-  NotANumber,              // '%1' is not a valid floating point value
-  NotAnInteger,            // '%1' is not a valid integer value
-  InvalidOperation,        // '%1': invalid floating point operation
-  DivisionByZero,          // '%1': division by zero
-  OutOfIntegerRange,       // '%1' is out of the integer range
-  TextFileNotCreated,      // cannot create %1%2 (the system's reason after ": ")
-  TextFileNotWritten,      // cannot write %1%2
-  TextFileNotClosed,       // cannot close %1%2
+  NotANumber,          // '%1' is not a valid floating point value
+  NotAnInteger,        // '%1' is not a valid integer value
+  InvalidOperation,    // '%1': invalid floating point operation
+  DivisionByZero,      // '%1': division by zero
+  OutOfIntegerRange,   // '%1' is out of the integer range
+  TextFileNotCreated,  // cannot create %1%2 (the system's reason after ": ")
+  TextFileNotWritten,  // cannot write %1%2
+  TextFileNotClosed,   // cannot close %1%2
   // Problems of a run over the cycle.
-  RunSeriesNotRead,        // series %1 could not be read at %2
-  RunSeriesNotWritten,     // series %1 could not be written at %2
-  RunContourNotClosed,     // contour %1 did not close at %2
-  RunPositions,            // positions %1
-  RunSummary,              // %1 problem(s) in the run, %2 position(s) not computed: %3
-  RunMore,                 // and %1 more
+  RunSeriesNotRead,     // series %1 could not be read at %2
+  RunSeriesNotWritten,  // series %1 could not be written at %2
+  RunContourNotClosed,  // contour %1 did not close at %2
+  RunPositions,         // positions %1
+  RunSummary,           // %1 problem(s) in the run, %2 position(s) not computed: %3
+  RunMore,              // and %1 more
   // Faults of a model found while drawing its plan.
-  PlanOrderContourOutside, // The solving order lists contour %1, outside 1-49
-  PlanStartVectorOutside,  // Contour %1 starts at the end of vector %2, outside 0-500
-  PlanContourVectorOutside,// Contour %1 lists vector %2, outside 0-500
+  PlanOrderContourOutside,   // The solving order lists contour %1, outside 1-49
+  PlanStartVectorOutside,    // Contour %1 starts at the end of vector %2, outside 0-500
+  PlanContourVectorOutside,  // Contour %1 lists vector %2, outside 0-500
   // Background pictures of the plans.
-  PictureNotNamed,         // No picture file is named.
-  PictureNotOpened,        // Cannot open the picture %1.
-  PictureWrongKind,        // The picture %1 is neither a .bmp nor a .jpg file.
-  PictureNotRead,          // The picture %1 cannot be read: %2
+  PictureNotNamed,   // No picture file is named.
+  PictureNotOpened,  // Cannot open the picture %1.
+  PictureWrongKind,  // The picture %1 is neither a .bmp nor a .jpg file.
+  PictureNotRead,    // The picture %1 cannot be read: %2
   // The kinematic model editor.
-  WhatVectorNumber,        // vector number (the %1 of ValueOutside)
-  DraftLastContour49,      // no contour created: the last contour of the list is 49
-  DraftContourListFull,    // no contour created: the list holds 50 contours
-  DraftContourFull,        // no vectors added: contour %1 holds 20 vectors
+  WhatVectorNumber,      // vector number (the %1 of ValueOutside)
+  DraftLastContour49,    // no contour created: the last contour of the list is 49
+  DraftContourListFull,  // no contour created: the list holds 50 contours
+  DraftContourFull,      // no vectors added: contour %1 holds 20 vectors
   // Graph windows.
-  WhatCurveXVector,        // curve %1, X-axis vector
-  WhatCurveYVector,        // curve %1, Y-axis vector
-  PictureNotSaved,         // The picture %1 was not saved: %2
-  GraphSettingsRefused,    // The graph settings file %1 was not used: %2
-  GraphFileNotWritten,     // The file %1 was not written: %2
-  WhatDiagramVector,       // vector number
-  WhatStartPosition,       // number of the starting position
+  WhatCurveXVector,      // curve %1, X-axis vector
+  WhatCurveYVector,      // curve %1, Y-axis vector
+  PictureNotSaved,       // The picture %1 was not saved: %2
+  GraphSettingsRefused,  // The graph settings file %1 was not used: %2
+  GraphFileNotWritten,   // The file %1 was not written: %2
+  WhatDiagramVector,     // vector number
+  WhatStartPosition,     // number of the starting position
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   // The plan windows.
-  ScaleSegmentNotPositive, // The scale segment %1 is not a length above zero.
-  PlanPictureSaved,        // The picture is saved: %1
+  ScaleSegmentNotPositive,  // The scale segment %1 is not a length above zero.
+  PlanPictureSaved,         // The picture is saved: %1
   // Value tables of the input windows.
-  TableValuesNotWritten,   // The values could not be written to:\n%1
+  TableValuesNotWritten,  // The values could not be written to:\n%1
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
-  MotionLawOverwrite,      // Arguments %1 hold data ...
+  MotionLawOverwrite,  // Arguments %1 hold data ...
   // Printing.
-  NoPrinter,               // No printer is installed: nothing was printed.
+  NoPrinter,  // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.
   kElementFileSize,         // %1: %2 bytes, not whole records of %3 bytes up to %4
-  ElementTableMissing,     // Vector %1 has no element table (tables exist for vectors 0-49)
-  ElementForceOutside,     // Vector %1: force number %2 is outside 1-4
-  ElementForcesNotWritten, // The force of vector %1 could not be written to %2
-  ElementPositionsFailed,  // Vector %1: positions %2 could not be computed
+  ElementTableMissing,      // Vector %1 has no element table (tables exist for vectors 0-49)
+  ElementForceOutside,      // Vector %1: force number %2 is outside 1-4
+  ElementForcesNotWritten,  // The force of vector %1 could not be written to %2
+  ElementPositionsFailed,   // Vector %1: positions %2 could not be computed
   // The loads windows.
-  WhatMomentPlane,         // plane of the moment
-  LengthNotAboveZero,      // The length %1 is not above zero: nothing is stored.
+  WhatMomentPlane,     // plane of the moment
+  LengthNotAboveZero,  // The length %1 is not above zero: nothing is stored.
   // Parametric analysis and synthesis: what a value is, and tasks refused before a run.
-  WhatAnalysisKind,          // parameter %1, varied kind
-  WhatAnalysisVector,        // parameter %1, vector number
-  WhatSynParamVector,      // parameter %1, vector number
-  WhatSynParamElement,     // parameter %1, element index
-  WhatSynCriterionVector,  // criterion %1, vector number
-  WhatSynCriterionElement, // criterion %1, element index
-  SynStepNotPositive,      // parameter %1: the step %2 is not above 0
-  SynCountNegative,        // parameter %1: the number of values %2 is below 0
-  SynCountTooLarge,        // parameter %1: %2 values are too many
-  SynToleranceNotPositive, // the accuracy %1 is not above 0
-  AnalysisVariantProgress,   // variant %1 of %2 (ranges) / (points); Esc stops
-  AnalysisRunStopped,        // the analysis was stopped; the model is as it was
-  AnalysisValueNotNumber,    // row %1: "%2" is not a number
-  SynCombinationProgress,  // combination %1 of %2; Esc stops
-  SynRunStopped,           // the synthesis was stopped; the model is as it was
+  WhatAnalysisKind,         // parameter %1, varied kind
+  WhatAnalysisVector,       // parameter %1, vector number
+  WhatSynParamVector,       // parameter %1, vector number
+  WhatSynParamElement,      // parameter %1, element index
+  WhatSynCriterionVector,   // criterion %1, vector number
+  WhatSynCriterionElement,  // criterion %1, element index
+  SynStepNotPositive,       // parameter %1: the step %2 is not above 0
+  SynCountNegative,         // parameter %1: the number of values %2 is below 0
+  SynCountTooLarge,         // parameter %1: %2 values are too many
+  SynToleranceNotPositive,  // the accuracy %1 is not above 0
+  AnalysisVariantProgress,  // variant %1 of %2 (ranges) / (points); Esc stops
+  AnalysisRunStopped,       // the analysis was stopped; the model is as it was
+  AnalysisValueNotNumber,   // row %1: "%2" is not a number
+  SynCombinationProgress,   // combination %1 of %2; Esc stops
+  SynRunStopped,            // the synthesis was stopped; the model is as it was
   // The RTF report.
-  ReportDataNotWritten,    // The report data file %1 was not written (%2); no report is made
-  ReportNameRefused,       // The report name "%1" is not a plain file name
-  ReportNotMade,           // The RTF report was not made: %1
-  DxfNotWritten,           // The DXF file %1 was not written: %2
+  ReportDataNotWritten,  // The report data file %1 was not written (%2); no report is made
+  ReportNameRefused,     // The report name "%1" is not a plain file name
+  ReportNotMade,         // The RTF report was not made: %1
+  DxfNotWritten,         // The DXF file %1 was not written: %2
   // The common reasons the system gives for a failed file operation; a viewer or print job not started.
-  ReasonNoPermission,      // no permission
-  ReasonNoSpace,           // no space left on the disk
-  ReasonNotFound,          // no such file or folder
-  ReasonIsFolder,          // it is a folder
-  ViewerNotStarted,        // Cannot start %1: %2
-  PrintJobNotStarted,      // The print job could not be started.
+  ReasonNoPermission,  // no permission
+  ReasonNoSpace,       // no space left on the disk
+  ReasonNotFound,      // no such file or folder
+  ReasonIsFolder,      // it is a folder
+  ViewerNotStarted,    // Cannot start %1: %2
+  PrintJobNotStarted,  // The print job could not be started.
   // Opening a folder that holds no model.
-  FolderHoldsNoModel,      // The folder %1 holds no model. Write the open model into it as "%2"?
+  FolderHoldsNoModel,  // The folder %1 holds no model. Write the open model into it as "%2"?
   // The report folders missing, and the viewer of a finished report that did not start.
   ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
   ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)

@@ -15,66 +15,107 @@
 #include "texts/program_text.h"
 
 Analyz_Par::Analyz_Par() : Kind(0), VarVector(0) {
-    std::memset(Unused, 0, sizeof Unused);
-    Graph.CurveCount = 1;
+  std::memset(Unused, 0, sizeof Unused);
+  Graph.CurveCount = 1;
 }
 
 double AnalysisKindFactor(const ED_IZM& units, int kind) {
-    switch (kind) {
-        case 0: return TimeUnitFactor(units);
-        case 2: case 11: return LengthUnitFactor(units);
-        case 3: case 4: case 12: case 13: return AngleUnitFactor(units);
-        case 5: return VelocityUnitFactor(units);
-        case 6: case 7: return AngularVelocityUnitFactor(units);
-        case 8: return AccelerationUnitFactor(units);
-        case 9: case 10: return AngularAccelerationUnitFactor(units);
-        default: return 1.0;
-    }
+  switch (kind) {
+    case 0:
+      return TimeUnitFactor(units);
+    case 2:
+    case 11:
+      return LengthUnitFactor(units);
+    case 3:
+    case 4:
+    case 12:
+    case 13:
+      return AngleUnitFactor(units);
+    case 5:
+      return VelocityUnitFactor(units);
+    case 6:
+    case 7:
+      return AngularVelocityUnitFactor(units);
+    case 8:
+      return AccelerationUnitFactor(units);
+    case 9:
+    case 10:
+      return AngularAccelerationUnitFactor(units);
+    default:
+      return 1.0;
+  }
 }
 
 int AnalysisKindQuantity(int kind) {
-    switch (kind) {
-        case 0: return 8;
-        case 1: return 13;
-        case 2: case 11: return 0;
-        case 3: case 4: case 12: case 13: return 1;
-        case 5: case 6: case 7: return 2;
-        default: return 3;
-    }
+  switch (kind) {
+    case 0:
+      return 8;
+    case 1:
+      return 13;
+    case 2:
+    case 11:
+      return 0;
+    case 3:
+    case 4:
+    case 12:
+    case 13:
+      return 1;
+    case 5:
+    case 6:
+    case 7:
+      return 2;
+    default:
+      return 3;
+  }
 }
 
 std::string AnalysisKindSymbol(int kind) {
-    static const char* const symbols[kAnalysisKindCount] = {"t", "n", "r", "α", "β", "V", "ωα",
-                                                         "ωβ", "W", "Ɛα", "Ɛβ", "dr", "dα", "dβ"};
-    if (kind < 0 || kind >= kAnalysisKindCount) return {};
-    return symbols[kind];
+  static const char* const symbols[kAnalysisKindCount] = {"t",  "n", "r",  "α",  "β",  "V",  "ωα",
+                                                          "ωβ", "W", "Ɛα", "Ɛβ", "dr", "dα", "dβ"};
+  if (kind < 0 || kind >= kAnalysisKindCount) return {};
+  return symbols[kind];
 }
 
 std::string AnalysisKindTitle(const ED_IZM& units, int kind, int lang) {
-    switch (kind) {
-    case AnalysisCycleTime: return LangText(lang, 39115) + " " + TimeUnitName(units);
-    case AnalysisSpeed: return LangText(lang, 39116);
-    case 2: case 11: return AnalysisKindSymbol(kind) + ", " + LengthUnitName(units);
-    case 3: case 4: case 12: case 13: return AnalysisKindSymbol(kind) + ", " + AngleUnitName(units);
-    case 5: return AnalysisKindSymbol(kind) + ", " + VelocityUnitName(units);
-    case 6: case 7: return AnalysisKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
-    case 8: return AnalysisKindSymbol(kind) + ", " + AccelerationUnitName(units);
-    case 9: case 10: return AnalysisKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
-    default: return LangText(lang, 39112);
-    }
+  switch (kind) {
+    case AnalysisCycleTime:
+      return LangText(lang, 39115) + " " + TimeUnitName(units);
+    case AnalysisSpeed:
+      return LangText(lang, 39116);
+    case 2:
+    case 11:
+      return AnalysisKindSymbol(kind) + ", " + LengthUnitName(units);
+    case 3:
+    case 4:
+    case 12:
+    case 13:
+      return AnalysisKindSymbol(kind) + ", " + AngleUnitName(units);
+    case 5:
+      return AnalysisKindSymbol(kind) + ", " + VelocityUnitName(units);
+    case 6:
+    case 7:
+      return AnalysisKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
+    case 8:
+      return AnalysisKindSymbol(kind) + ", " + AccelerationUnitName(units);
+    case 9:
+    case 10:
+      return AnalysisKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
+    default:
+      return LangText(lang, 39112);
+  }
 }
 
 namespace {
 
 std::string NumberText(double v, std::chars_format format, int precision) {
-    char buf[128];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
-    // A fixed text that does not fit (a magnitude of about 1e120 and more) is written in
-    // scientific notation, as the fixed format writes a whole part beyond its precision.
-    if (r.ec != std::errc()) return FormatFixedFloat(v, 18, precision, DisplayDecimalSeparator());
-    std::string s(buf, r.ptr);
-    std::replace(s.begin(), s.end(), '.', DisplayDecimalSeparator());
-    return s;
+  char buf[128];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+  // A fixed text that does not fit (a magnitude of about 1e120 and more) is written in
+  // scientific notation, as the fixed format writes a whole part beyond its precision.
+  if (r.ec != std::errc()) return FormatFixedFloat(v, 18, precision, DisplayDecimalSeparator());
+  std::string s(buf, r.ptr);
+  std::replace(s.begin(), s.end(), '.', DisplayDecimalSeparator());
+  return s;
 }
 
 }  // namespace
@@ -90,8 +131,8 @@ AnalysisData::AnalysisData() : records_(new Analyz_Par[kAnalysisParamMax]) {}
 void AnalysisData::SetCurrent(int index) { current_ = std::clamp(index, 0, paramCount_ - 1); }
 
 void AnalysisData::SetParamCount(int n) {
-    paramCount_ = std::clamp(n, 1, kAnalysisParamMax);
-    current_ = std::min(current_, paramCount_ - 1);
+  paramCount_ = std::clamp(n, 1, kAnalysisParamMax);
+  current_ = std::min(current_, paramCount_ - 1);
 }
 
 namespace {
@@ -100,184 +141,187 @@ int Positions(const ModelDocument& doc) { return std::clamp<int>(doc.Model.Posit
 
 // A record read from the file: nothing it holds may lead a later step past an array.
 void MakeSafe(Analyz_Par& rec, int index) {
-    rec.Series.FileHandle = 0;
-    SetFixedText(rec.Series.FileName, AnalysisSeriesName(index));
-    rec.Graph.CurveCount = std::clamp<int32_t>(rec.Graph.CurveCount, 1, kGraphSetCurveMax);
-    for (Graf& curve : rec.Graph.Curves) (void)FitCurveFields(curve);
+  rec.Series.FileHandle = 0;
+  SetFixedText(rec.Series.FileName, AnalysisSeriesName(index));
+  rec.Graph.CurveCount = std::clamp<int32_t>(rec.Graph.CurveCount, 1, kGraphSetCurveMax);
+  for (Graf& curve : rec.Graph.Curves) (void)FitCurveFields(curve);
 }
 
 // The model's time series rewritten as evenly spaced from 0 to `cycleTime`.
 bool WriteEvenTime(ModelDocument& doc, double cycleTime) {
-    MODEL& m = doc.Model;
-    SeriesStore& store = doc.Series();
-    const int n = Positions(doc);
-    m.TimeArg.Curve.CurDefined = 1;
-    m.TimeArg.Curve.CurY = cycleTime;
-    bool ok = ArgRecOpen(store, m.TimeArg, SeriesReadWrite);
-    Graf point = m.TimeArg.Curve;
-    ok = ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, n) && ok;
-    m.TimeArg.Curve = point;
-    ok = ArgRecWrite(store, m.TimeArg, SeriesOpPut, n - 1, n) && ok;
-    ok = ArgRecFill(store, m.TimeArg, n) && ok;
-    ok = ArgRecOpen(store, m.TimeArg, SeriesClose) && ok;
-    return ok;
+  MODEL& m = doc.Model;
+  SeriesStore& store = doc.Series();
+  const int n = Positions(doc);
+  m.TimeArg.Curve.CurDefined = 1;
+  m.TimeArg.Curve.CurY = cycleTime;
+  bool ok = ArgRecOpen(store, m.TimeArg, SeriesReadWrite);
+  Graf point = m.TimeArg.Curve;
+  ok = ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, n) && ok;
+  m.TimeArg.Curve = point;
+  ok = ArgRecWrite(store, m.TimeArg, SeriesOpPut, n - 1, n) && ok;
+  ok = ArgRecFill(store, m.TimeArg, n) && ok;
+  ok = ArgRecOpen(store, m.TimeArg, SeriesClose) && ok;
+  return ok;
 }
 
 // Model field of kinds 2-13 of vector `v` (already checked to lie in the table).
 double GetVectorField(const Vector& vec, int kind) {
-    if (kind >= 2 && kind <= 4) return vec.Value[kind - 2];
-    if (kind >= 5 && kind <= 7) return vec.Rate[kind - 5];
-    if (kind >= 8 && kind <= 10) return vec.Accel[kind - 8];
-    return vec.LinkCoef[kind - 11];
+  if (kind >= 2 && kind <= 4) return vec.Value[kind - 2];
+  if (kind >= 5 && kind <= 7) return vec.Rate[kind - 5];
+  if (kind >= 8 && kind <= 10) return vec.Accel[kind - 8];
+  return vec.LinkCoef[kind - 11];
 }
 
 void SetVectorField(Vector& vec, int kind, double value) {
-    if (kind >= 2 && kind <= 4) vec.Value[kind - 2] = value;
-    else if (kind >= 5 && kind <= 7) vec.Rate[kind - 5] = value;
-    else if (kind >= 8 && kind <= 10) vec.Accel[kind - 8] = value;
-    else vec.LinkCoef[kind - 11] = value;
+  if (kind >= 2 && kind <= 4)
+    vec.Value[kind - 2] = value;
+  else if (kind >= 5 && kind <= 7)
+    vec.Rate[kind - 5] = value;
+  else if (kind >= 8 && kind <= 10)
+    vec.Accel[kind - 8] = value;
+  else
+    vec.LinkCoef[kind - 11] = value;
 }
 
 }  // namespace
 
 void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
-    SeriesStore& store = doc.Series();
-    CloseAnalysisData(store, data);
-    for (int i = 0; i < kAnalysisParamMax; ++i) data.Record(i) = Analyz_Par();
-    data.SetParamCount(kAnalysisParamMax);
-    data.SetCurrent(0);
-    const std::string modelName = GetFixedText(doc.Model.ModelName);
-    const std::string file = AnalysisFileName(modelName);
-    std::string held;
-    if (!store.FileBytes(file, held)) {
-        std::string bytes(sizeof(Analyz_Par) * kAnalysisParamMax, '\0');
-        for (int i = 0; i < kAnalysisParamMax; ++i)
-            std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &data.Record(i),
-                        sizeof(Analyz_Par));
-        (void)WriteStoreFile(store, file, bytes);
-        const int n = Positions(doc);
-        for (int i = 0; i < kAnalysisParamMax; ++i) {
-            Analyz_Par& rec = data.Record(i);
-            SetFixedText(rec.Series.FileName, AnalysisSeriesName(i));
-            // An existing series file is kept: the create fails and the old records serve.
-            if (ArgRecOpen(store, rec.Series, SeriesCreate)) (void)ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, n);
-            (void)ArgRecOpen(store, rec.Series, SeriesClose);
-        }
-        for (int i = 0; i < kAnalysisParamMax; ++i) (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
-        return;
-    }
+  SeriesStore& store = doc.Series();
+  CloseAnalysisData(store, data);
+  for (int i = 0; i < kAnalysisParamMax; ++i) data.Record(i) = Analyz_Par();
+  data.SetParamCount(kAnalysisParamMax);
+  data.SetCurrent(0);
+  const std::string modelName = GetFixedText(doc.Model.ModelName);
+  const std::string file = AnalysisFileName(modelName);
+  std::string held;
+  if (!store.FileBytes(file, held)) {
+    std::string bytes(sizeof(Analyz_Par) * kAnalysisParamMax, '\0');
+    for (int i = 0; i < kAnalysisParamMax; ++i)
+      std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &data.Record(i), sizeof(Analyz_Par));
+    (void)WriteStoreFile(store, file, bytes);
+    const int n = Positions(doc);
     for (int i = 0; i < kAnalysisParamMax; ++i) {
-        const std::size_t at = sizeof(Analyz_Par) * static_cast<std::size_t>(i);
-        if (held.size() < at + sizeof(Analyz_Par)) break;  // only whole records
-        Analyz_Par rec;
-        std::memcpy(static_cast<void*>(&rec), held.data() + at, sizeof rec);
-        data.Record(i) = rec;
+      Analyz_Par& rec = data.Record(i);
+      SetFixedText(rec.Series.FileName, AnalysisSeriesName(i));
+      // An existing series file is kept: the create fails and the old records serve.
+      if (ArgRecOpen(store, rec.Series, SeriesCreate)) (void)ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, n);
+      (void)ArgRecOpen(store, rec.Series, SeriesClose);
     }
-    for (int i = 0; i < kAnalysisParamMax; ++i) {
-        MakeSafe(data.Record(i), i);
-        (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
-    }
+    for (int i = 0; i < kAnalysisParamMax; ++i) (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
+    return;
+  }
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
+    const std::size_t at = sizeof(Analyz_Par) * static_cast<std::size_t>(i);
+    if (held.size() < at + sizeof(Analyz_Par)) break;  // only whole records
+    Analyz_Par rec;
+    std::memcpy(static_cast<void*>(&rec), held.data() + at, sizeof rec);
+    data.Record(i) = rec;
+  }
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
+    MakeSafe(data.Record(i), i);
+    (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
+  }
 }
 
 bool CloseAnalysisData(SeriesStore& store, AnalysisData& data) {
-    bool ok = true;
-    for (int i = 0; i < kAnalysisParamMax; ++i)
-        if (ArgRecState(store, data.Record(i).Series) != SeriesState::Closed)
-            ok = ArgRecOpen(store, data.Record(i).Series, SeriesClose) && ok;
-    return ok;
+  bool ok = true;
+  for (int i = 0; i < kAnalysisParamMax; ++i)
+    if (ArgRecState(store, data.Record(i).Series) != SeriesState::Closed)
+      ok = ArgRecOpen(store, data.Record(i).Series, SeriesClose) && ok;
+  return ok;
 }
 
 bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string* error) {
-    const int n = data.ParamCount();
-    std::string bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n), '\0');
-    for (int i = 0; i < n; ++i) {
-        Analyz_Par rec = data.Record(i);
-        rec.Series.FileHandle = 0;
-        std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
-    }
-    return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
+  const int n = data.ParamCount();
+  std::string bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n), '\0');
+  for (int i = 0; i < n; ++i) {
+    Analyz_Par rec = data.Record(i);
+    rec.Series.FileHandle = 0;
+    std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
+  }
+  return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
 }
 
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {
-    const int lang = english ? 1 : 0;
-    if (rec.Kind < 0 || rec.Kind >= kAnalysisKindCount)
-        return LangText(lang, ProgramMessage::ValueOutside,
-                        {LangText(lang, ProgramMessage::WhatAnalysisKind, {""}), std::to_string(rec.Kind), "0",
-                         std::to_string(kAnalysisKindCount - 1)});
-    if (rec.Kind >= 2 && (rec.VarVector < 1 || rec.VarVector > kMaxVectorNumber))
-        return LangText(lang, ProgramMessage::ValueOutside,
-                        {LangText(lang, ProgramMessage::WhatAnalysisVector, {""}), std::to_string(rec.VarVector), "1",
-                         std::to_string(kMaxVectorNumber)});
-    return {};
+  const int lang = english ? 1 : 0;
+  if (rec.Kind < 0 || rec.Kind >= kAnalysisKindCount)
+    return LangText(lang, ProgramMessage::ValueOutside,
+                    {LangText(lang, ProgramMessage::WhatAnalysisKind, {""}), std::to_string(rec.Kind), "0",
+                     std::to_string(kAnalysisKindCount - 1)});
+  if (rec.Kind >= 2 && (rec.VarVector < 1 || rec.VarVector > kMaxVectorNumber))
+    return LangText(lang, ProgramMessage::ValueOutside,
+                    {LangText(lang, ProgramMessage::WhatAnalysisVector, {""}), std::to_string(rec.VarVector), "1",
+                     std::to_string(kMaxVectorNumber)});
+  return {};
 }
 
 std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues() {
-    static std::array<AnalysisSavedEntry, kAnalysisParamMax> saved;
-    return saved;
+  static std::array<AnalysisSavedEntry, kAnalysisParamMax> saved;
+  return saved;
 }
 
 bool Change_Par(ModelDocument& doc, AnalysisData& data) {
-    const Analyz_Par& rec = data.Current();
-    if (!CheckAnalysisParam(rec, false).empty()) return false;
-    const double v = rec.Series.Curve.CurY;
-    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
-        const double cycle = rec.Kind == AnalysisSpeed && v > 0.0000001 ? 60.0 / v : v;
-        return WriteEvenTime(doc, cycle);
-    }
-    SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, v);
-    return true;
+  const Analyz_Par& rec = data.Current();
+  if (!CheckAnalysisParam(rec, false).empty()) return false;
+  const double v = rec.Series.Curve.CurY;
+  if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
+    const double cycle = rec.Kind == AnalysisSpeed && v > 0.0000001 ? 60.0 / v : v;
+    return WriteEvenTime(doc, cycle);
+  }
+  SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, v);
+  return true;
 }
 
 void Save_Par(ModelDocument& doc, AnalysisData& data) {
-    const Analyz_Par& rec = data.Current();
-    if (!CheckAnalysisParam(rec, false).empty()) return;
-    AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
-    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
-        MODEL& m = doc.Model;
-        SeriesStore& store = doc.Series();
-        const int n = Positions(doc);
-        const bool wasOpen = ArgRecState(store, m.TimeArg) != SeriesState::Closed;
-        entry.TimeCurve = m.TimeArg.Curve;
-        entry.TimeSeries.clear();
-        entry.HasTimeSeries = true;
-        for (int i = 0; i < n; ++i) {
-            if (!ArgRecRead(store, m.TimeArg, i)) {
-                entry.HasTimeSeries = false;
-                break;
-            }
-            const int32_t flag = m.TimeArg.Curve.CurDefined;
-            const double value = m.TimeArg.Curve.CurY;
-            entry.TimeSeries.emplace_back(flag, value);
-        }
-        entry.Value = entry.HasTimeSeries ? entry.TimeSeries.back().second : entry.TimeCurve.CurY;
-        m.TimeArg.Curve = entry.TimeCurve;
-        if (!wasOpen) (void)ArgRecOpen(store, m.TimeArg, SeriesClose);
-        return;
+  const Analyz_Par& rec = data.Current();
+  if (!CheckAnalysisParam(rec, false).empty()) return;
+  AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+  if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
+    MODEL& m = doc.Model;
+    SeriesStore& store = doc.Series();
+    const int n = Positions(doc);
+    const bool wasOpen = ArgRecState(store, m.TimeArg) != SeriesState::Closed;
+    entry.TimeCurve = m.TimeArg.Curve;
+    entry.TimeSeries.clear();
+    entry.HasTimeSeries = true;
+    for (int i = 0; i < n; ++i) {
+      if (!ArgRecRead(store, m.TimeArg, i)) {
+        entry.HasTimeSeries = false;
+        break;
+      }
+      const int32_t flag = m.TimeArg.Curve.CurDefined;
+      const double value = m.TimeArg.Curve.CurY;
+      entry.TimeSeries.emplace_back(flag, value);
     }
-    entry.Value = GetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind);
+    entry.Value = entry.HasTimeSeries ? entry.TimeSeries.back().second : entry.TimeCurve.CurY;
+    m.TimeArg.Curve = entry.TimeCurve;
+    if (!wasOpen) (void)ArgRecOpen(store, m.TimeArg, SeriesClose);
+    return;
+  }
+  entry.Value = GetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind);
 }
 
 bool ReChange_Par(ModelDocument& doc, AnalysisData& data) {
-    const Analyz_Par& rec = data.Current();
-    if (!CheckAnalysisParam(rec, false).empty()) return false;
-    const AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
-    if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
-        MODEL& m = doc.Model;
-        if (!entry.HasTimeSeries || static_cast<int>(entry.TimeSeries.size()) != Positions(doc))
-            return WriteEvenTime(doc, entry.Value);
-        // The whole series as it was saved: an uneven time table comes back uneven.
-        SeriesStore& store = doc.Series();
-        const int n = Positions(doc);
-        bool ok = ArgRecOpen(store, m.TimeArg, SeriesReadWrite);
-        for (int i = 0; i < n; ++i) {
-            m.TimeArg.Curve.CurDefined = entry.TimeSeries[static_cast<std::size_t>(i)].first;
-            m.TimeArg.Curve.CurY = entry.TimeSeries[static_cast<std::size_t>(i)].second;
-            ok = ArgRecWrite(store, m.TimeArg, SeriesOpPut, i, n) && ok;
-        }
-        ok = ArgRecOpen(store, m.TimeArg, SeriesClose) && ok;
-        m.TimeArg.Curve = entry.TimeCurve;
-        return ok;
+  const Analyz_Par& rec = data.Current();
+  if (!CheckAnalysisParam(rec, false).empty()) return false;
+  const AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+  if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
+    MODEL& m = doc.Model;
+    if (!entry.HasTimeSeries || static_cast<int>(entry.TimeSeries.size()) != Positions(doc))
+      return WriteEvenTime(doc, entry.Value);
+    // The whole series as it was saved: an uneven time table comes back uneven.
+    SeriesStore& store = doc.Series();
+    const int n = Positions(doc);
+    bool ok = ArgRecOpen(store, m.TimeArg, SeriesReadWrite);
+    for (int i = 0; i < n; ++i) {
+      m.TimeArg.Curve.CurDefined = entry.TimeSeries[static_cast<std::size_t>(i)].first;
+      m.TimeArg.Curve.CurY = entry.TimeSeries[static_cast<std::size_t>(i)].second;
+      ok = ArgRecWrite(store, m.TimeArg, SeriesOpPut, i, n) && ok;
     }
-    SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, entry.Value);
-    return true;
+    ok = ArgRecOpen(store, m.TimeArg, SeriesClose) && ok;
+    m.TimeArg.Curve = entry.TimeCurve;
+    return ok;
+  }
+  SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, entry.Value);
+  return true;
 }

@@ -20,13 +20,13 @@ class SeriesStore;
 #pragma pack(push, 4)
 
 struct Analyz_Par {
-    Arg Series;          // the values to try; DisplayOption is the calculation mode (0 kinematics)
-    int32_t Kind;        // varied kind 0-13 (AnalysisKind)
-    int32_t VarVector;   // vector of the varied quantity (kinds 2-13), 1-500
-    double Unused[5];    // zero
-    ZAV Graph;           // result graph set
+  Arg Series;         // the values to try; DisplayOption is the calculation mode (0 kinematics)
+  int32_t Kind;       // varied kind 0-13 (AnalysisKind)
+  int32_t VarVector;  // vector of the varied quantity (kinds 2-13), 1-500
+  double Unused[5];   // zero
+  ZAV Graph;          // result graph set
 
-    Analyz_Par();
+  Analyz_Par();
 };
 
 #pragma pack(pop)
@@ -58,17 +58,17 @@ static_assert(offsetof(Analyz_Par, Graph.PlotRect) == 1380);
 static_assert(offsetof(Analyz_Par, Graph.Curves) == 1396);
 static_assert(std::is_trivially_copyable_v<Analyz_Par>, "Analyz_Par is written and read as raw bytes");
 
-constexpr int kAnalysisParamMax = 20;   // records kept and files "0.ap" .. "19.ap"
+constexpr int kAnalysisParamMax = 20;  // records kept and files "0.ap" .. "19.ap"
 constexpr int kAnalysisKindCount = 14;
 
 // Varied kinds.
 enum AnalysisKind : int {
-    AnalysisCycleTime = 0,   // the model's time series (cycle time)
-    AnalysisSpeed = 1,       // cycle time 60 / n from n revolutions per minute
-    AnalysisValueR = 2,      // Vector.Value r, alpha, beta: kinds 2-4
-    AnalysisRateR = 5,       // Vector.Rate: kinds 5-7
-    AnalysisAccelR = 8,      // Vector.Accel: kinds 8-10
-    AnalysisLinkR = 11,      // Vector.LinkCoef: kinds 11-13
+  AnalysisCycleTime = 0,  // the model's time series (cycle time)
+  AnalysisSpeed = 1,      // cycle time 60 / n from n revolutions per minute
+  AnalysisValueR = 2,     // Vector.Value r, alpha, beta: kinds 2-4
+  AnalysisRateR = 5,      // Vector.Rate: kinds 5-7
+  AnalysisAccelR = 8,     // Vector.Accel: kinds 8-10
+  AnalysisLinkR = 11,     // Vector.LinkCoef: kinds 11-13
 };
 
 // Display factor (displayed = stored * factor) and FormatByQuantity type of a kind.
@@ -93,22 +93,22 @@ std::string AnalysisSeriesName(int index);
 // The records of the analysis window: twenty on the heap (their addresses are the keys of
 // their open series, so the array never moves), the number of them in use and the current one.
 class AnalysisData {
-public:
-    AnalysisData();
-    Analyz_Par& Record(int i) { return records_[static_cast<std::size_t>(i)]; }
-    const Analyz_Par& Record(int i) const { return records_[static_cast<std::size_t>(i)]; }
-    Analyz_Par& Current() { return Record(current_); }
-    int CurrentIndex() const { return current_; }
-    // Any index is taken into 0 .. ParamCount()-1.
-    void SetCurrent(int index);
-    int ParamCount() const { return paramCount_; }
-    // The number of records in use is kept within 1-20.
-    void SetParamCount(int n);
+ public:
+  AnalysisData();
+  Analyz_Par& Record(int i) { return records_[static_cast<std::size_t>(i)]; }
+  const Analyz_Par& Record(int i) const { return records_[static_cast<std::size_t>(i)]; }
+  Analyz_Par& Current() { return Record(current_); }
+  int CurrentIndex() const { return current_; }
+  // Any index is taken into 0 .. ParamCount()-1.
+  void SetCurrent(int index);
+  int ParamCount() const { return paramCount_; }
+  // The number of records in use is kept within 1-20.
+  void SetParamCount(int n);
 
-private:
-    std::unique_ptr<Analyz_Par[]> records_;
-    int paramCount_ = kAnalysisParamMax;
-    int current_ = 0;
+ private:
+  std::unique_ptr<Analyz_Par[]> records_;
+  int paramCount_ = kAnalysisParamMax;
+  int current_ = 0;
 };
 
 // Opens the analysis data of the document's model: twenty fresh records, then "<model>.a_p"
@@ -130,10 +130,10 @@ std::string CheckAnalysisParam(const Analyz_Par& rec, bool english);
 // analysis tries its variants. For the time kinds the whole time series is kept, so an
 // unevenly spaced time table comes back as it was.
 struct AnalysisSavedEntry {
-    double Value = 0;
-    bool HasTimeSeries = false;
-    std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
-    Graf TimeCurve;                                      // the time series' point as it was
+  double Value = 0;
+  bool HasTimeSeries = false;
+  std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
+  Graf TimeCurve;                                      // the time series' point as it was
 };
 std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues();
 

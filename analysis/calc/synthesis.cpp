@@ -55,13 +55,24 @@ double QuantityGet(ModelDocument& doc, int kind, int vectorNo, int element) {
   const Vector& v = doc.VectorTable()[vectorNo];
   const int e = std::clamp(element, 0, 1);
   switch (kind) {
-    case 1: case 2: case 3: return v.Value[kind - 1];
-    case 4: return v.MassProps.Masses[e];
-    case 5: return v.MassProps.Radius[e];
-    case 6: return v.MassProps.Angle1[e];
-    case 7: return v.MassProps.Inertia[2];
-    case 10: case 11: case 12: return v.LinkCoef[kind - 10];
-    default: return 0;
+    case 1:
+    case 2:
+    case 3:
+      return v.Value[kind - 1];
+    case 4:
+      return v.MassProps.Masses[e];
+    case 5:
+      return v.MassProps.Radius[e];
+    case 6:
+      return v.MassProps.Angle1[e];
+    case 7:
+      return v.MassProps.Inertia[2];
+    case 10:
+    case 11:
+    case 12:
+      return v.LinkCoef[kind - 10];
+    default:
+      return 0;
   }
 }
 
@@ -79,20 +90,37 @@ void QuantitySet(ModelDocument& doc, int kind, int vectorNo, int element, double
   if (kind >= 4 && kind <= 6 && (element < 0 || element > 1)) return;
   Vector& v = doc.VectorTable()[vectorNo];
   switch (kind) {
-    case 1: case 2: case 3: v.Value[kind - 1] = value; break;
-    case 4: v.MassProps.Masses[element] = value; break;
-    case 5: v.MassProps.Radius[element] = value; break;
-    case 6: v.MassProps.Angle1[element] = value; break;
-    case 7: v.MassProps.Inertia[2] = value; break;
-    case 10: case 11: case 12: v.LinkCoef[kind - 10] = value; break;
-    default: break;
+    case 1:
+    case 2:
+    case 3:
+      v.Value[kind - 1] = value;
+      break;
+    case 4:
+      v.MassProps.Masses[element] = value;
+      break;
+    case 5:
+      v.MassProps.Radius[element] = value;
+      break;
+    case 6:
+      v.MassProps.Angle1[element] = value;
+      break;
+    case 7:
+      v.MassProps.Inertia[2] = value;
+      break;
+    case 10:
+    case 11:
+    case 12:
+      v.LinkCoef[kind - 10] = value;
+      break;
+    default:
+      break;
   }
 }
 
 }  // namespace
 
-SynthesisSearch::SynthesisSearch(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task,
-                                 SynthesisRunState& state, const SynthesisHooks& hooks)
+SynthesisSearch::SynthesisSearch(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task, SynthesisRunState& state,
+                                 const SynthesisHooks& hooks)
     : doc_(doc), ctx_(ctx), task_(task), st_(state), hooks_(hooks) {}
 
 double SynthesisSearch::ParamValue(int i) const {
@@ -110,16 +138,35 @@ void SynthesisSearch::SynParamOp(int op, int i) {
   if (i < 0 || i >= kSynParamCount || task_.Params[i].Kind == 0) return;
   const SynParam& p = task_.Params[i];
   switch (op) {
-    case 0: st_.Saved[i] = ParamValue(i); break;
-    case 1: SetParamValue(i, p.Start); break;
-    case 2: SetParamValue(i, ParamValue(i) + p.Step); break;
-    case 3: st_.Best[i] = ParamValue(i); break;
-    case 4: SetParamValue(i, st_.Saved[i]); break;
-    case 5: SetParamValue(i, st_.Best[i]); break;
-    case 6: st_.Candidate[i] = ParamValue(i); break;
-    case 7: st_.Best[i] = st_.Candidate[i]; break;
-    case 8: SetParamValue(i, p.Step); break;
-    default: break;
+    case 0:
+      st_.Saved[i] = ParamValue(i);
+      break;
+    case 1:
+      SetParamValue(i, p.Start);
+      break;
+    case 2:
+      SetParamValue(i, ParamValue(i) + p.Step);
+      break;
+    case 3:
+      st_.Best[i] = ParamValue(i);
+      break;
+    case 4:
+      SetParamValue(i, st_.Saved[i]);
+      break;
+    case 5:
+      SetParamValue(i, st_.Best[i]);
+      break;
+    case 6:
+      st_.Candidate[i] = ParamValue(i);
+      break;
+    case 7:
+      st_.Best[i] = st_.Candidate[i];
+      break;
+    case 8:
+      SetParamValue(i, p.Step);
+      break;
+    default:
+      break;
   }
 }
 
@@ -134,9 +181,12 @@ double SynthesisSearch::CriterionOf(int j) const {
     case 11:
       if (!VectorOk(c.VectorNo) || c.ElementNo < 0 || c.ElementNo > 1) return 0;
       return doc_.VectorTable()[c.VectorNo].LoadMag[c.ElementNo];
-    case 12: return m.Loads.MassCentre[0];
-    case 13: return m.Loads.MassCentre[1];
-    default: return 0;
+    case 12:
+      return m.Loads.MassCentre[0];
+    case 13:
+      return m.Loads.MassCentre[1];
+    default:
+      return 0;
   }
 }
 
@@ -253,8 +303,8 @@ void SynthesisSearch::SolveCurrent() {
   if (reactions)
     ComputeReactions(ctx_, m.Loads, m.Tip_Mod, pos, m.ContourCount, m.ContourOrder, m.Contours, m.Units, table);
   if (centre)
-    ComputeMassCentreKinematics(ctx_, m.Loads, 1, m.Tip_Mod, pos, m.ContourCount, m.ContourOrder,
-                                m.ActiveVectorCount, doc_.ActiveVectors, m.Contours, m.Units, table);
+    ComputeMassCentreKinematics(ctx_, m.Loads, 1, m.Tip_Mod, pos, m.ContourCount, m.ContourOrder, m.ActiveVectorCount,
+                                doc_.ActiveVectors, m.Contours, m.Units, table);
 }
 
 bool SynthesisSearch::SolveAllPositions() {
@@ -368,8 +418,8 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
                                      st.Acceptance, task.SeekMaximum);
       }
       if (m.CurrentPosition >= n - 1)
-        draw(367, LangText(lang, 39217) + std::to_string(st.IterationCount) + " Pos -" +
-                      std::to_string(m.CurrentPosition));
+        draw(367,
+             LangText(lang, 39217) + std::to_string(st.IterationCount) + " Pos -" + std::to_string(m.CurrentPosition));
       draw(384, st.CriterionText);
       ++m.CurrentPosition;
     }

@@ -26,33 +26,33 @@ enum SynMethod : int { SynEnumeration = 0, SynScanning = 1, SynDescent = 2, SynM
 #pragma pack(push, 4)
 
 struct SynthesisParamRec {
-    int32_t Kind;
-    int32_t VectorNo;
-    int32_t ElementNo;
-    double From;
-    double To;
-    int32_t StepMode;
-    double Discreteness;
+  int32_t Kind;
+  int32_t VectorNo;
+  int32_t ElementNo;
+  double From;
+  double To;
+  int32_t StepMode;
+  double Discreteness;
 };
 
 struct SynthesisCriterionRec {
-    int32_t Kind;
-    int32_t VectorNo;
-    int32_t ElementNo;
-    double From;
-    double To;
+  int32_t Kind;
+  int32_t VectorNo;
+  int32_t ElementNo;
+  double From;
+  double To;
 };
 
 // The bytes of a "<stem>.sin" file.
 struct SynthesisFileRec {
-    char Title[256];  // Windows-1251, zero-terminated
-    int32_t Method;
-    SynthesisParamRec Params[kSynParamCount];
-    SynthesisCriterionRec Criteria[kSynCriterionCount];
-    int32_t SeekMaximum;
-    int32_t ByModulus;
-    int32_t Absolute;
-    int32_t ExtremeOfMaximum;
+  char Title[256];  // Windows-1251, zero-terminated
+  int32_t Method;
+  SynthesisParamRec Params[kSynParamCount];
+  SynthesisCriterionRec Criteria[kSynCriterionCount];
+  int32_t SeekMaximum;
+  int32_t ByModulus;
+  int32_t Absolute;
+  int32_t ExtremeOfMaximum;
 };
 
 #pragma pack(pop)
@@ -79,38 +79,38 @@ static_assert(offsetof(SynthesisFileRec, Absolute) == 552);
 static_assert(offsetof(SynthesisFileRec, ExtremeOfMaximum) == 556);
 
 struct SynParam {
-    int Kind = 0;          // 0 row not used, 1-12 (see SynParamGet)
-    int VectorNo = 0;
-    int ElementNo = 0;
-    double From = 0, To = 0;   // display units
-    int StepMode = 0;          // 0: Discreteness is a number of steps, other: the step
-    double Discreteness = 0;
-    // Working values (PrepareSynthesisTask), base units.
-    double Factor = 1, Start = 0, End = 0, Step = 0;
-    int Count = 1;
+  int Kind = 0;  // 0 row not used, 1-12 (see SynParamGet)
+  int VectorNo = 0;
+  int ElementNo = 0;
+  double From = 0, To = 0;  // display units
+  int StepMode = 0;         // 0: Discreteness is a number of steps, other: the step
+  double Discreteness = 0;
+  // Working values (PrepareSynthesisTask), base units.
+  double Factor = 1, Start = 0, End = 0, Step = 0;
+  int Count = 1;
 };
 
 struct SynCriterion {
-    int Kind = 0;          // 0 not used, 1-13
-    int VectorNo = 0;
-    int ElementNo = 0;
-    double From = 0, To = 0;   // admissible range, display units
-    double Factor = 1, Low = 0, High = 0;  // working values, base units
+  int Kind = 0;  // 0 not used, 1-13
+  int VectorNo = 0;
+  int ElementNo = 0;
+  double From = 0, To = 0;               // admissible range, display units
+  double Factor = 1, Low = 0, High = 0;  // working values, base units
 };
 
 struct SynthesisTask {
-    std::string Title;  // UTF-8; at most 255 bytes once converted
-    int Method = SynEnumeration;
-    SynParam Params[kSynParamCount];
-    SynCriterion Criteria[kSynCriterionCount];
-    int SeekMaximum = 0;       // 0 minimum, other maximum
-    int ByModulus = 0;
-    int Absolute = 0;
-    int ExtremeOfMaximum = 0;  // 0 its minimum, other its maximum
-    int CountedCriteria = 0;
-    int DynamicCriteria = 0;
-    bool FastMode = false;
-    double GoldenTolerance = 0.000001;
+  std::string Title;  // UTF-8; at most 255 bytes once converted
+  int Method = SynEnumeration;
+  SynParam Params[kSynParamCount];
+  SynCriterion Criteria[kSynCriterionCount];
+  int SeekMaximum = 0;  // 0 minimum, other maximum
+  int ByModulus = 0;
+  int Absolute = 0;
+  int ExtremeOfMaximum = 0;  // 0 its minimum, other its maximum
+  int CountedCriteria = 0;
+  int DynamicCriteria = 0;
+  bool FastMode = false;
+  double GoldenTolerance = 0.000001;
 };
 
 // The program's one task and the stem of its file (empty until a file is opened or made).
@@ -148,41 +148,41 @@ std::string CheckSynthesisTask(const SynthesisTask& task, int lang);
 
 // The run's state, kept between runs.
 struct SynthesisRunState {
-    double Saved[kSynParamCount] = {};
-    double Best[kSynParamCount] = {};
-    double Candidate[kSynParamCount] = {};
-    int LoopIndex[kSynParamCount] = {};
-    double CriterionValue = 0;
-    int64_t IterationCount = 0;
-    int Acceptance = 0;
-    std::string CriterionText;
+  double Saved[kSynParamCount] = {};
+  double Best[kSynParamCount] = {};
+  double Candidate[kSynParamCount] = {};
+  int LoopIndex[kSynParamCount] = {};
+  double CriterionValue = 0;
+  int64_t IterationCount = 0;
+  int Acceptance = 0;
+  std::string CriterionText;
 };
 SynthesisRunState& GlobalSynthesisRunState();
 
 // What the window gives a run. Every hook may be empty.
 struct SynthesisHooks {
-    std::function<void(int y, const std::string& text)> Draw;  // a progress line at (50, y)
-    std::function<void(int64_t done, int64_t total)> Progress;  // combinations finished of all
-    std::function<bool()> StopRequested;                        // asked at every position
-    std::function<bool()> AskKeep;                              // "keep the values found?"; empty: yes
-    int Language = 0;
+  std::function<void(int y, const std::string& text)> Draw;   // a progress line at (50, y)
+  std::function<void(int64_t done, int64_t total)> Progress;  // combinations finished of all
+  std::function<bool()> StopRequested;                        // asked at every position
+  std::function<bool()> AskKeep;                              // "keep the values found?"; empty: yes
+  int Language = 0;
 };
 
 enum class SynthesisEnd { Accepted, Found, NotFound, Stopped };
 
 struct SynthesisOutcome {
-    SynthesisEnd End = SynthesisEnd::NotFound;
-    bool Kept = false;              // the model keeps the values found
-    int64_t ShownIterations = 0;    // the number after "Общее число итераций - "
-    std::string Label;              // the result line
-    int64_t Solves = 0;             // positions solved
+  SynthesisEnd End = SynthesisEnd::NotFound;
+  bool Kept = false;            // the model keeps the values found
+  int64_t ShownIterations = 0;  // the number after "Общее число итераций - "
+  std::string Label;            // the result line
+  int64_t Solves = 0;           // positions solved
 };
 
 // The synthesis run on the document's model, with the task prepared. Methods 0, 1 and 4
 // only (others end as not found with nothing changed). The model's current position is as
 // before the run, and the varied quantities hold either the values kept or their own.
-SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task,
-                              SynthesisRunState& state, const SynthesisHooks& hooks);
+SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task, SynthesisRunState& state,
+                              const SynthesisHooks& hooks);
 
 // Most narrowing steps of a golden-section search (the bracket is then 0.618^200 of its
 // width, far below any accuracy a double holds).
@@ -196,36 +196,36 @@ double GoldenNarrow(const std::function<double(double)>& g, double a, double b, 
 
 // The search pieces, for the run and its tests. One object per run.
 class SynthesisSearch {
-public:
-    SynthesisSearch(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task, SynthesisRunState& state,
-                    const SynthesisHooks& hooks);
-    // Operations 0-8 on parameter i and its model quantity.
-    void SynParamOp(int op, int i);
-    int CheckCriteria(int count);
-    int ScanStep(int mode, int position, int positionCount, int count, int seekMaximum);
-    double ReadCriterion();
-    // Solves every position; false when a stop was asked (the position stays where it got).
-    bool SolveAllPositions();
-    // Golden-section search of parameter i; 1, or 0 when stopped.
-    int GoldenSection(int i);
-    // Solves the current position (and the loads the criteria read).
-    void SolveCurrent();
-    // Asks the hooks whether to stop; once asked to, stays stopped.
-    bool AskStop();
-    bool Stopped() const { return stopped_; }
-    int64_t Solves() const { return solves_; }
-    int64_t GoldenEvaluations() const { return goldenEvaluations_; }
+ public:
+  SynthesisSearch(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task, SynthesisRunState& state,
+                  const SynthesisHooks& hooks);
+  // Operations 0-8 on parameter i and its model quantity.
+  void SynParamOp(int op, int i);
+  int CheckCriteria(int count);
+  int ScanStep(int mode, int position, int positionCount, int count, int seekMaximum);
+  double ReadCriterion();
+  // Solves every position; false when a stop was asked (the position stays where it got).
+  bool SolveAllPositions();
+  // Golden-section search of parameter i; 1, or 0 when stopped.
+  int GoldenSection(int i);
+  // Solves the current position (and the loads the criteria read).
+  void SolveCurrent();
+  // Asks the hooks whether to stop; once asked to, stays stopped.
+  bool AskStop();
+  bool Stopped() const { return stopped_; }
+  int64_t Solves() const { return solves_; }
+  int64_t GoldenEvaluations() const { return goldenEvaluations_; }
 
-private:
-    double ParamValue(int i) const;
-    void SetParamValue(int i, double v);
-    double CriterionOf(int j) const;
-    ModelDocument& doc_;
-    SolveContext& ctx_;
-    SynthesisTask& task_;
-    SynthesisRunState& st_;
-    const SynthesisHooks& hooks_;
-    bool stopped_ = false;
-    int64_t solves_ = 0;
-    int64_t goldenEvaluations_ = 0;
+ private:
+  double ParamValue(int i) const;
+  void SetParamValue(int i, double v);
+  double CriterionOf(int j) const;
+  ModelDocument& doc_;
+  SolveContext& ctx_;
+  SynthesisTask& task_;
+  SynthesisRunState& st_;
+  const SynthesisHooks& hooks_;
+  bool stopped_ = false;
+  int64_t solves_ = 0;
+  int64_t goldenEvaluations_ = 0;
 };

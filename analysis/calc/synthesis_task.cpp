@@ -28,9 +28,9 @@ std::string GeneralText(double v) { return DisplayGeneralText(v); }
 bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
 
 std::string Outside(int lang, ProgramMessage what, int index, int value, int lo, int hi) {
-  return LangText(lang, ProgramMessage::ValueOutside,
-                  {LangText(lang, what, {std::to_string(index)}), std::to_string(value), std::to_string(lo),
-                   std::to_string(hi)});
+  return LangText(
+      lang, ProgramMessage::ValueOutside,
+      {LangText(lang, what, {std::to_string(index)}), std::to_string(value), std::to_string(lo), std::to_string(hi)});
 }
 
 // Whether kind `k` of the table of model quantities (parameters 1-12, criteria 1-9) reads
@@ -128,25 +128,51 @@ std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, 
 
 double SynParamFactor(const ED_IZM& u, int kind) {
   switch (kind) {
-    case 1: case 5: case 10: return LengthUnitFactor(u);
-    case 2: case 3: case 6: case 11: case 12: return AngleUnitFactor(u);
-    case 4: return MassUnitFactor(u);
-    case 7: return InertiaUnitFactor(u);
-    case 8: return ForceUnitFactor(u);
-    case 9: return MomentUnitFactor(u);
-    default: return 1.0;
+    case 1:
+    case 5:
+    case 10:
+      return LengthUnitFactor(u);
+    case 2:
+    case 3:
+    case 6:
+    case 11:
+    case 12:
+      return AngleUnitFactor(u);
+    case 4:
+      return MassUnitFactor(u);
+    case 7:
+      return InertiaUnitFactor(u);
+    case 8:
+      return ForceUnitFactor(u);
+    case 9:
+      return MomentUnitFactor(u);
+    default:
+      return 1.0;
   }
 }
 
 double SynCriterionFactor(const ED_IZM& u, int kind) {
   switch (kind) {
-    case 1: case 5: case 12: case 13: return LengthUnitFactor(u);
-    case 2: case 3: case 6: return AngleUnitFactor(u);
-    case 4: return MassUnitFactor(u);
-    case 7: return InertiaUnitFactor(u);
-    case 8: case 11: return ForceUnitFactor(u);
-    case 9: return MomentUnitFactor(u);
-    default: return 1.0;
+    case 1:
+    case 5:
+    case 12:
+    case 13:
+      return LengthUnitFactor(u);
+    case 2:
+    case 3:
+    case 6:
+      return AngleUnitFactor(u);
+    case 4:
+      return MassUnitFactor(u);
+    case 7:
+      return InertiaUnitFactor(u);
+    case 8:
+    case 11:
+      return ForceUnitFactor(u);
+    case 9:
+      return MomentUnitFactor(u);
+    default:
+      return 1.0;
   }
 }
 

@@ -12,219 +12,218 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
-#include "model/text_utils.h"
-#include "modules/calc/chamber_force.h"
 #include "graphs/calc/series_charts.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/series_print.h"
+#include "model/text_utils.h"
 #include "model/units.h"
+#include "modules/calc/chamber_force.h"
 #include "plan/calc/symbols.h"
 
 AnalysisDrawState& GlobalAnalysisDrawState() {
-    static AnalysisDrawState state;
-    return state;
+  static AnalysisDrawState state;
+  return state;
 }
 
 namespace {
 
 void Clear(Canvas& canvas, const CanvasRect& r) {
-    canvas.SetPenColor(0xFFFFFF);
-    canvas.SetPenWidth(1);
-    canvas.SetBrushColor(0xFFFFFF);
-    canvas.SetBrushStyle(BrushStyle::Solid);
-    canvas.Rectangle(r.left, r.top, r.right, r.bottom);
+  canvas.SetPenColor(0xFFFFFF);
+  canvas.SetPenWidth(1);
+  canvas.SetBrushColor(0xFFFFFF);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
 // Writes variant i's value into the model and refills the model's series for it.
 bool ApplyVariant(ModelDocument& doc, SolveContext& ctx, AnalysisData& data) {
-    if (!Change_Par(doc, data)) return false;
-    std::vector<std::string> failed;
-    if (!FillModelSeries(doc.Series(), doc.Model, &failed))
-        for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
-    return true;
+  if (!Change_Par(doc, data)) return false;
+  std::vector<std::string> failed;
+  if (!FillModelSeries(doc.Series(), doc.Model, &failed))
+    for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
+  return true;
 }
 
 // Counts the key records of the current record's series (its variants).
 int CountVariants(SeriesStore& store, Analyz_Par& rec, int n) {
-    int variants = 0;
-    for (int i = 0; i < n; ++i)
-        if (ArgRecRead(store, rec.Series, i) && rec.Series.Curve.CurDefined == 1) ++variants;
-    return variants;
+  int variants = 0;
+  for (int i = 0; i < n; ++i)
+    if (ArgRecRead(store, rec.Series, i) && rec.Series.Curve.CurDefined == 1) ++variants;
+  return variants;
 }
 
 // The stop request and the progress of a drawing.
 struct RunWatch {
-    const AnalysisRunHooks* hooks;
-    int variants;
-    bool stopped = false;
-    bool Stop() {
-        if (!stopped && hooks && hooks->Stop && hooks->Stop()) stopped = true;
-        return stopped;
-    }
-    void Progress(int pass, int variant) const {
-        if (hooks && hooks->Progress) hooks->Progress(pass, variant, variants);
-    }
+  const AnalysisRunHooks* hooks;
+  int variants;
+  bool stopped = false;
+  bool Stop() {
+    if (!stopped && hooks && hooks->Stop && hooks->Stop()) stopped = true;
+    return stopped;
+  }
+  void Progress(int pass, int variant) const {
+    if (hooks && hooks->Progress) hooks->Progress(pass, variant, variants);
+  }
 };
 
 // Keeps the points of the set just plotted for the variant being drawn (none where the set
 // draws selected positions only and x is not one of them).
 void KeepPoints(VariantPoints& kept, const ZAV& set, int x) {
-    if (!GraphPositionSelected(set, x)) return;
-    std::array<double, kGraphSetCurveMax> y{};
-    for (int c = 0; c < kGraphSetCurveMax; ++c) y[static_cast<std::size_t>(c)] = set.Curves[c].CurY;
-    kept.X.push_back(x);
-    kept.Y.push_back(y);
+  if (!GraphPositionSelected(set, x)) return;
+  std::array<double, kGraphSetCurveMax> y{};
+  for (int c = 0; c < kGraphSetCurveMax; ++c) y[static_cast<std::size_t>(c)] = set.Curves[c].CurY;
+  kept.X.push_back(x);
+  kept.Y.push_back(y);
 }
 
 }  // namespace
 
 AnalysisArea AnalysisAreaOf(int w, int W, int H, int P) {
-    return AnalysisArea{{w, 0, W, H}, {w + 5, 5, W - 15, P - 5}, {w + 5, 5, W - 10, P - 10}, {w + 5, 5, W - 10, P - 5}};
+  return AnalysisArea{{w, 0, W, H}, {w + 5, 5, W - 15, P - 5}, {w + 5, 5, W - 10, P - 10}, {w + 5, 5, W - 10, P - 5}};
 }
 
 void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& state, int mode,
                      const CanvasRect& cleared, const CanvasRect& chart, Canvas& canvas) {
-    MODEL& m = doc.Model;
-    SeriesStore& store = doc.Series();
-    Arg& s = data.Current().Series;
-    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
-    state.ValueFactor = AnalysisKindFactor(m.Units, data.Current().Kind);
-    Clear(canvas, cleared);
-    s.ChartRect[0] = chart.left, s.ChartRect[1] = chart.right, s.ChartRect[2] = chart.top,
-    s.ChartRect[3] = chart.bottom;
-    (void)ArgRecFill(store, s, n);
-    for (int k = 0; k < n; ++k) (void)ArgRecReadScaled(store, s, k, state.ValueFactor);
-    ArgRecDrawFrame(s, canvas);
-    const int32_t style = s.PointStyle;
-    for (int k = 0; k < n; ++k) {
-        s.PointStyle = mode == 1 && k == m.CurrentPosition ? 2 : 1;
-        ArgRecPlotPoint(store, s, k, state.ValueFactor, canvas);
-    }
-    s.PointStyle = style;
+  MODEL& m = doc.Model;
+  SeriesStore& store = doc.Series();
+  Arg& s = data.Current().Series;
+  const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
+  state.ValueFactor = AnalysisKindFactor(m.Units, data.Current().Kind);
+  Clear(canvas, cleared);
+  s.ChartRect[0] = chart.left, s.ChartRect[1] = chart.right, s.ChartRect[2] = chart.top, s.ChartRect[3] = chart.bottom;
+  (void)ArgRecFill(store, s, n);
+  for (int k = 0; k < n; ++k) (void)ArgRecReadScaled(store, s, k, state.ValueFactor);
+  ArgRecDrawFrame(s, canvas);
+  const int32_t style = s.PointStyle;
+  for (int k = 0; k < n; ++k) {
+    s.PointStyle = mode == 1 && k == m.CurrentPosition ? 2 : 1;
+    ArgRecPlotPoint(store, s, k, state.ValueFactor, canvas);
+  }
+  s.PointStyle = style;
 }
 
 void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas) {
-    if (i != j) return;
-    const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
-    const std::string symbol = AnalysisKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
-    const std::string text = "=" + DisplayGeneralText(value * factor);
-    for (int c = 0; c < count; ++c) {
-        const Graf& g = set.Curves[c];
-        if (g.Hidden != 0) continue;
-        const int x = static_cast<int>(g.OriginX + (g.OffsetX + g.CurX) * g.ScaleX);
-        const int y = static_cast<int>(g.OriginY - (g.OffsetY + g.CurY) * g.ScaleY);
-        // The shelf stands right of and above the point; where the label would leave the plot
-        // on the right (the variants at the last positions) it stands left of the point, and
-        // below it where there is room, clear of the label of the variant before.
-        const int width = std::max(40, canvas.TextWidth(symbol + vector + text) + 6);
-        const bool leftward = x + 20 + width > set.PlotRect[1] && x - 20 - width >= set.PlotRect[0];
-        const int down = leftward && y + 36 <= set.PlotRect[3] ? 47 : 0;  // the shelf's rows move down
-        const int shelfFrom = leftward ? x - 17 - width : x + 17, shelfTo = leftward ? x - 17 : x + 57;
-        canvas.SetBrushColor(0xFFFFFF);
-        canvas.SetBrushStyle(BrushStyle::Solid);
-        canvas.FillRect(CanvasRect{shelfFrom, y - 35 + down, shelfTo, y - 13 + down});
-        int counter = c;
-        const Color color = NextPaletteColor(counter);
-        canvas.SetPenColor(color);
-        canvas.MoveTo(x, y);
-        canvas.LineTo(leftward ? shelfTo : shelfFrom, y - 12 + down);
-        canvas.LineTo(leftward ? shelfFrom : shelfTo, y - 12 + down);
-        canvas.SetFontColor(color);
-        int endX = 0, endY = 0;
-        SymbolDrawing s;
-        s.x = shelfFrom + 3;
-        s.y = y - 34 + down;
-        s.mainSize = 10;
-        s.subSize = 6;
-        s.mainItalic = true;
-        s.main = symbol;
-        s.sub = vector;
-        s.endX = &endX;
-        s.endY = &endY;
-        s.canvas = &canvas;
-        DrawSymbol(s);
-        canvas.TextOut(endX, endY, text);
-    }
+  if (i != j) return;
+  const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
+  const std::string symbol = AnalysisKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
+  const std::string text = "=" + DisplayGeneralText(value * factor);
+  for (int c = 0; c < count; ++c) {
+    const Graf& g = set.Curves[c];
+    if (g.Hidden != 0) continue;
+    const int x = static_cast<int>(g.OriginX + (g.OffsetX + g.CurX) * g.ScaleX);
+    const int y = static_cast<int>(g.OriginY - (g.OffsetY + g.CurY) * g.ScaleY);
+    // The shelf stands right of and above the point; where the label would leave the plot
+    // on the right (the variants at the last positions) it stands left of the point, and
+    // below it where there is room, clear of the label of the variant before.
+    const int width = std::max(40, canvas.TextWidth(symbol + vector + text) + 6);
+    const bool leftward = x + 20 + width > set.PlotRect[1] && x - 20 - width >= set.PlotRect[0];
+    const int down = leftward && y + 36 <= set.PlotRect[3] ? 47 : 0;  // the shelf's rows move down
+    const int shelfFrom = leftward ? x - 17 - width : x + 17, shelfTo = leftward ? x - 17 : x + 57;
+    canvas.SetBrushColor(0xFFFFFF);
+    canvas.SetBrushStyle(BrushStyle::Solid);
+    canvas.FillRect(CanvasRect{shelfFrom, y - 35 + down, shelfTo, y - 13 + down});
+    int counter = c;
+    const Color color = NextPaletteColor(counter);
+    canvas.SetPenColor(color);
+    canvas.MoveTo(x, y);
+    canvas.LineTo(leftward ? shelfTo : shelfFrom, y - 12 + down);
+    canvas.LineTo(leftward ? shelfFrom : shelfTo, y - 12 + down);
+    canvas.SetFontColor(color);
+    int endX = 0, endY = 0;
+    SymbolDrawing s;
+    s.x = shelfFrom + 3;
+    s.y = y - 34 + down;
+    s.mainSize = 10;
+    s.subSize = 6;
+    s.mainItalic = true;
+    s.main = symbol;
+    s.sub = vector;
+    s.endX = &endX;
+    s.endY = &endY;
+    s.canvas = &canvas;
+    DrawSymbol(s);
+    canvas.TextOut(endX, endY, text);
+  }
 }
 
 bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
                          Canvas& canvas) {
-    const auto& [doc, ctx, data, state, mode, hooks] = run;
-    MODEL& m = doc.Model;
-    SeriesStore& store = doc.Series();
-    Analyz_Par& rec = data.Current();
-    ZAV& set = rec.Graph;
-    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
-    const int p0 = m.CurrentPosition;
-    const int32_t view = set.ViewMode;
-    CurveSources sources = DocumentCurveSources(doc, ctx);
-    RunWatch watch{hooks, CountVariants(store, rec, n)};
-    bool& stopped = watch.stopped;
-    auto stop = [&] { return watch.Stop(); };
-    auto progress = [&](int pass, int variant) { watch.Progress(pass, variant); };
-    state.Drawn.clear();
-    if (mode != 1) m.CurrentPosition = 0;
+  const auto& [doc, ctx, data, state, mode, hooks] = run;
+  MODEL& m = doc.Model;
+  SeriesStore& store = doc.Series();
+  Analyz_Par& rec = data.Current();
+  ZAV& set = rec.Graph;
+  const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
+  const int p0 = m.CurrentPosition;
+  const int32_t view = set.ViewMode;
+  CurveSources sources = DocumentCurveSources(doc, ctx);
+  RunWatch watch{hooks, CountVariants(store, rec, n)};
+  bool& stopped = watch.stopped;
+  auto stop = [&] { return watch.Stop(); };
+  auto progress = [&](int pass, int variant) { watch.Progress(pass, variant); };
+  state.Drawn.clear();
+  if (mode != 1) m.CurrentPosition = 0;
 
-    if (m.CurrentPosition == 0 && state.DrawnPos != 0) {
-        Clear(canvas, cleared);
-        set.PlotRect[0] = plot.left, set.PlotRect[1] = plot.right, set.PlotRect[2] = plot.top,
-        set.PlotRect[3] = plot.bottom;
-        // Ranges pass: every variant's whole cycle, the ranges of all accumulating.
-        bool computedBefore = false;
-        GraphPassState pass;
-        int variant = 0;
-        for (int i = 0; i < n && !stopped; ++i) {
-            if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
-            progress(0, ++variant);
-            if (!ApplyVariant(doc, ctx, data)) continue;
-            for (int k = 0; k < n; ++k) {
-                if (stop()) break;
-                m.CurrentPosition = k;
-                if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
-                (void)ComputeGraphSetCurves(set, k == 0 && computedBefore ? 1 : k, m.TimeArg.Curve.CurY, m.Units,
-                                            sources, pass);
-            }
-            computedBefore = true;
-        }
-        DrawGraphFrame(set, m.Tip_Mod, canvas);
-        m.CurrentPosition = mode == 1 ? p0 : 0;
-        state.DrawnPos = m.CurrentPosition;
-    }
-
-    // Drawing pass: each variant's points over the frame.
-    const int positions = mode == 1 ? 1 : n;
-    m.CurrentPosition = p0;
+  if (m.CurrentPosition == 0 && state.DrawnPos != 0) {
+    Clear(canvas, cleared);
+    set.PlotRect[0] = plot.left, set.PlotRect[1] = plot.right, set.PlotRect[2] = plot.top,
+    set.PlotRect[3] = plot.bottom;
+    // Ranges pass: every variant's whole cycle, the ranges of all accumulating.
+    bool computedBefore = false;
+    GraphPassState pass;
     int variant = 0;
     for (int i = 0; i < n && !stopped; ++i) {
-        if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
-        const double value = rec.Series.Curve.CurY;
-        progress(1, ++variant);
-        if (!ApplyVariant(doc, ctx, data)) continue;
-        (void)ArgRecFill(store, m.TimeArg, n);
-        VariantPoints& kept = state.Drawn.emplace_back();
-        kept.SeriesPosition = i;
-        kept.Value = value;
-        // The figures of one point of one variant say nothing of the others, and their line is
-        // wider than the analysis plot: the result shows the curves and their labels only.
-        GraphPassState pass;
-        pass.figures = false;
-        for (int j = 0; j < positions; ++j) {
-            if (stop()) break;
-            if (mode != 1) {
-                m.CurrentPosition = j;
-                if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
-            }
-            set.ViewMode = m.CurrentPosition == p0 ? 2 : view;
-            PlotGraphSetPosition(set, {m.CurrentPosition, m.TimeArg.Curve.CurY, true}, m.Units, sources, pass, canvas);
-            KeepPoints(kept, set, m.CurrentPosition);
-            Text_Par(rec, set, value, state.ValueFactor, i, m.CurrentPosition, canvas);
-            set.ViewMode = view;
-        }
+      if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+      progress(0, ++variant);
+      if (!ApplyVariant(doc, ctx, data)) continue;
+      for (int k = 0; k < n; ++k) {
+        if (stop()) break;
+        m.CurrentPosition = k;
+        if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
+        (void)ComputeGraphSetCurves(set, k == 0 && computedBefore ? 1 : k, m.TimeArg.Curve.CurY, m.Units, sources,
+                                    pass);
+      }
+      computedBefore = true;
     }
-    if (mode != 1) m.CurrentPosition = p0;
-    if (stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
-    return !stopped;
+    DrawGraphFrame(set, m.Tip_Mod, canvas);
+    m.CurrentPosition = mode == 1 ? p0 : 0;
+    state.DrawnPos = m.CurrentPosition;
+  }
+
+  // Drawing pass: each variant's points over the frame.
+  const int positions = mode == 1 ? 1 : n;
+  m.CurrentPosition = p0;
+  int variant = 0;
+  for (int i = 0; i < n && !stopped; ++i) {
+    if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+    const double value = rec.Series.Curve.CurY;
+    progress(1, ++variant);
+    if (!ApplyVariant(doc, ctx, data)) continue;
+    (void)ArgRecFill(store, m.TimeArg, n);
+    VariantPoints& kept = state.Drawn.emplace_back();
+    kept.SeriesPosition = i;
+    kept.Value = value;
+    // The figures of one point of one variant say nothing of the others, and their line is
+    // wider than the analysis plot: the result shows the curves and their labels only.
+    GraphPassState pass;
+    pass.figures = false;
+    for (int j = 0; j < positions; ++j) {
+      if (stop()) break;
+      if (mode != 1) {
+        m.CurrentPosition = j;
+        if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
+      }
+      set.ViewMode = m.CurrentPosition == p0 ? 2 : view;
+      PlotGraphSetPosition(set, {m.CurrentPosition, m.TimeArg.Curve.CurY, true}, m.Units, sources, pass, canvas);
+      KeepPoints(kept, set, m.CurrentPosition);
+      Text_Par(rec, set, value, state.ValueFactor, i, m.CurrentPosition, canvas);
+      set.ViewMode = view;
+    }
+  }
+  if (mode != 1) m.CurrentPosition = p0;
+  if (stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
+  return !stopped;
 }
 
 namespace {
@@ -233,178 +232,176 @@ namespace {
 // which the curve's areas above and below it along its coordinate are equal, and its sums.
 void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDrawState& state, int orientation,
                     Canvas& canvas) {
-    canvas.SetPenStyle(PenStyle::Solid);
-    canvas.SetPenWidth(2);
-    canvas.SetBrushColor(0xFFFFFF);
-    canvas.SetBrushStyle(BrushStyle::Solid);
-    const int left = set.PlotRect[0], right = set.PlotRect[1];
-    int line = set.PlotRect[2] - 5;
-    int counter = 0;
-    const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
-    for (int c = 0; c < count; ++c) {
-        line += 13;
-        const Color color = NextPaletteColor(counter);
-        canvas.SetPenColor(color);
-        if (state.EqualAreasCurve != 0 && state.EqualAreasCurve != c + 1) continue;
-        const EqualAreas& a = run.Areas[static_cast<std::size_t>(c)];
-        const double es = a.Level(orientation);
-        const Graf& g = set.Curves[c];
-        const double row = g.OriginY - (g.OffsetY + es) * g.ScaleY;
-        const int e = std::isfinite(row) ? static_cast<int>(std::clamp(row, -1e6, 1e6)) : 0;
-        canvas.MoveTo(left + 18, e);
-        canvas.LineTo(right - 18, e);
-        canvas.SetFontColor(color);
-        const std::string k = std::to_string(c + 1);
-        canvas.TextOut(left, e - 8, "ES-" + k);
-        const std::string sums = "ES" + k + "=" + FormatG(es) + "; A(+)=" + FormatG(a.AreaPlus) + "; A(-)=" +
-                                 FormatG(a.AreaMinus) + "; Min=" + FormatG(a.Min) + "; Max=" + FormatG(a.Max);
-        // 400 pixels in, or as far in as the plot leaves room for the whole line, clear of the
-        // curves' legend.
-        const int at = std::max(left + 160, std::min(left + 400, right - canvas.TextWidth(sums)));
-        canvas.TextOut(at, line - 11, sums);
-    }
-    canvas.SetPenWidth(1);
+  canvas.SetPenStyle(PenStyle::Solid);
+  canvas.SetPenWidth(2);
+  canvas.SetBrushColor(0xFFFFFF);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  const int left = set.PlotRect[0], right = set.PlotRect[1];
+  int line = set.PlotRect[2] - 5;
+  int counter = 0;
+  const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
+  for (int c = 0; c < count; ++c) {
+    line += 13;
+    const Color color = NextPaletteColor(counter);
+    canvas.SetPenColor(color);
+    if (state.EqualAreasCurve != 0 && state.EqualAreasCurve != c + 1) continue;
+    const EqualAreas& a = run.Areas[static_cast<std::size_t>(c)];
+    const double es = a.Level(orientation);
+    const Graf& g = set.Curves[c];
+    const double row = g.OriginY - (g.OffsetY + es) * g.ScaleY;
+    const int e = std::isfinite(row) ? static_cast<int>(std::clamp(row, -1e6, 1e6)) : 0;
+    canvas.MoveTo(left + 18, e);
+    canvas.LineTo(right - 18, e);
+    canvas.SetFontColor(color);
+    const std::string k = std::to_string(c + 1);
+    canvas.TextOut(left, e - 8, "ES-" + k);
+    const std::string sums = "ES" + k + "=" + FormatG(es) + "; A(+)=" + FormatG(a.AreaPlus) +
+                             "; A(-)=" + FormatG(a.AreaMinus) + "; Min=" + FormatG(a.Min) + "; Max=" + FormatG(a.Max);
+    // 400 pixels in, or as far in as the plot leaves room for the whole line, clear of the
+    // curves' legend.
+    const int at = std::max(left + 160, std::min(left + 400, right - canvas.TextWidth(sums)));
+    canvas.TextOut(at, line - 11, sums);
+  }
+  canvas.SetPenWidth(1);
 }
 
 }  // namespace
 
-bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
-                       Canvas& canvas) {
-    const auto& [doc, ctx, data, state, mode, hooks] = run;
-    MODEL& m = doc.Model;
-    MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
-    SeriesStore& store = doc.Series();
-    Analyz_Par& rec = data.Current();
-    const ZAV& G = rec.Graph;
-    Pr_n_i& L = m.Loads.ReducedLoads;
-    const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
-    const int p0 = m.CurrentPosition;
-    const int32_t view = L.ViewMode;
-    const int orientation = ctx.Settings.LoadOrientation;
-    const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
-    const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-    const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-    CurveSources sources = DocumentCurveSources(doc, ctx);
-    RunWatch watch{hooks, CountVariants(store, rec, n)};
-    state.Drawn.clear();
-    if (mode != 1) m.CurrentPosition = 0;
+bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas) {
+  const auto& [doc, ctx, data, state, mode, hooks] = run;
+  MODEL& m = doc.Model;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
+  SeriesStore& store = doc.Series();
+  Analyz_Par& rec = data.Current();
+  const ZAV& G = rec.Graph;
+  Pr_n_i& L = m.Loads.ReducedLoads;
+  const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
+  const int p0 = m.CurrentPosition;
+  const int32_t view = L.ViewMode;
+  const int orientation = ctx.Settings.LoadOrientation;
+  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
+  const bool overMain = ctx.Settings.IntermediateOverMain == 1;
+  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  CurveSources sources = DocumentCurveSources(doc, ctx);
+  RunWatch watch{hooks, CountVariants(store, rec, n)};
+  state.Drawn.clear();
+  if (mode != 1) m.CurrentPosition = 0;
 
-    if (mode != 2 && m.CurrentPosition == 0 && state.DrawnPos != 0) {
-        L.PlotRect[0] = plot.left, L.PlotRect[1] = plot.right, L.PlotRect[2] = plot.top, L.PlotRect[3] = plot.bottom;
-        state.DrawnPos = m.CurrentPosition;
-        // The set plots the record's curves against the position; the shown flags follow the
-        // record's table, so that its "yes/no" column works in both views.
-        L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
-        for (int c = 0; c < L.CurveCount; ++c) {
-            Graf& l = L.Curves[c];
-            const Graf& g = G.Curves[c];
-            l.XVector = g.XVector, l.YVector = g.YVector;
-            l.YCode = g.YCode, l.YComponent = g.YComponent;
-            l.XCode = CurveCodePosition, l.XComponent = 0;
-            l.Hidden = g.Hidden;
-        }
-        // Ranges pass: every variant's cycle, the ranges going on from the variant before. Only
-        // the last variant's frame stays: it covers them all.
-        GraphPassState pass;
-        int computed = 0;
-        Clear(canvas, cleared);
-        for (int i = 0; i < n && !watch.Stop(); ++i) {
-            if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
-            watch.Progress(0, computed + 1);
-            if (!Change_Par(doc, data)) continue;
-            if (computed > 0) Clear(canvas, cleared);
-            ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, canvas, pass);
-            ++computed;
-        }
+  if (mode != 2 && m.CurrentPosition == 0 && state.DrawnPos != 0) {
+    L.PlotRect[0] = plot.left, L.PlotRect[1] = plot.right, L.PlotRect[2] = plot.top, L.PlotRect[3] = plot.bottom;
+    state.DrawnPos = m.CurrentPosition;
+    // The set plots the record's curves against the position; the shown flags follow the
+    // record's table, so that its "yes/no" column works in both views.
+    L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
+    for (int c = 0; c < L.CurveCount; ++c) {
+      Graf& l = L.Curves[c];
+      const Graf& g = G.Curves[c];
+      l.XVector = g.XVector, l.YVector = g.YVector;
+      l.YCode = g.YCode, l.YComponent = g.YComponent;
+      l.XCode = CurveCodePosition, l.XComponent = 0;
+      l.Hidden = g.Hidden;
     }
+    // Ranges pass: every variant's cycle, the ranges going on from the variant before. Only
+    // the last variant's frame stays: it covers them all.
+    GraphPassState pass;
+    int computed = 0;
+    Clear(canvas, cleared);
+    for (int i = 0; i < n && !watch.Stop(); ++i) {
+      if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+      watch.Progress(0, computed + 1);
+      if (!Change_Par(doc, data)) continue;
+      if (computed > 0) Clear(canvas, cleared);
+      ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, canvas, pass);
+      ++computed;
+    }
+  }
 
-    // Drawing pass.
-    const int positions = mode == 1 ? 1 : n;
-    const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
-    m.CurrentPosition = p0;
-    const int variants = watch.variants;
-    if (static_cast<int>(state.Runs.size()) != variants) state.Runs.assign(static_cast<std::size_t>(variants), {});
-    int variant = 0;
-    for (int i = 0; i < n && !watch.stopped; ++i) {
-        if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
-        const double value = rec.Series.Curve.CurY;
-        VariantRun& run = state.Runs[static_cast<std::size_t>(std::min(variant, variants - 1))];
-        watch.Progress(1, ++variant);
-        if (!ApplyVariant(doc, ctx, data)) continue;
-        if (doc.Config.CfgEngineForIntermediate == 1) (void)ApplyChamberForces(doc, ctx);
-        VariantPoints& kept = state.Drawn.emplace_back();
-        kept.SeriesPosition = i;
-        kept.Value = value;
-        // A whole cycle starts the variant's sums; a playback starts them at position 0.
-        if (mode != 1 || m.CurrentPosition == 0) run = VariantRun{};
-        run.Pass.figures = false;
-        for (int j = 0; j < positions && !watch.stopped; ++j) {
-            for (int s = 0; s < steps; ++s) {
-                if (watch.Stop()) break;
-                if (mode != 1) {
-                    m.CurrentPosition = j;
-                    intermediateModel.CurrentPosition = s;
-                    if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
-                }
-                const int at = m.CurrentPosition;
-                int x = at;
-                double t = m.TimeArg.Curve.CurY;
-                if (intermediate && !overMain && mode != 1) {
-                    if (doc.Config.CfgIntermediateLayout == 1) {
-                        x = s + at * intermediateCount;
-                        t = t * intermediateModel.TimeArg.Curve.CurY;
-                    } else {
-                        x = s;
-                        t = intermediateModel.TimeArg.Curve.CurY;
-                    }
-                }
-                ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
-                                    doc.VectorTable());
-                L.ViewMode = at == p0 ? 2 : view;
-                const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-                PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
-                L.ViewMode = view;
-                KeepPoints(kept, L, x);
-                Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
-                // Equal areas along each curve's own coordinate.
-                const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
-                for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
-                    const Graf& g = L.Curves[c];
-                    double phi = 0;
-                    if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 &&
-                        g.YComponent <= 2)
-                        phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
-                    run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
-                }
-                const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
-                if (last && state.ShowEqualAreas && !(intermediate && overMain))
-                    DrawEqualAreas(L, run, state, orientation, canvas);
-            }
+  // Drawing pass.
+  const int positions = mode == 1 ? 1 : n;
+  const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
+  m.CurrentPosition = p0;
+  const int variants = watch.variants;
+  if (static_cast<int>(state.Runs.size()) != variants) state.Runs.assign(static_cast<std::size_t>(variants), {});
+  int variant = 0;
+  for (int i = 0; i < n && !watch.stopped; ++i) {
+    if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+    const double value = rec.Series.Curve.CurY;
+    VariantRun& run = state.Runs[static_cast<std::size_t>(std::min(variant, variants - 1))];
+    watch.Progress(1, ++variant);
+    if (!ApplyVariant(doc, ctx, data)) continue;
+    if (doc.Config.CfgEngineForIntermediate == 1) (void)ApplyChamberForces(doc, ctx);
+    VariantPoints& kept = state.Drawn.emplace_back();
+    kept.SeriesPosition = i;
+    kept.Value = value;
+    // A whole cycle starts the variant's sums; a playback starts them at position 0.
+    if (mode != 1 || m.CurrentPosition == 0) run = VariantRun{};
+    run.Pass.figures = false;
+    for (int j = 0; j < positions && !watch.stopped; ++j) {
+      for (int s = 0; s < steps; ++s) {
+        if (watch.Stop()) break;
+        if (mode != 1) {
+          m.CurrentPosition = j;
+          intermediateModel.CurrentPosition = s;
+          if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
         }
+        const int at = m.CurrentPosition;
+        int x = at;
+        double t = m.TimeArg.Curve.CurY;
+        if (intermediate && !overMain && mode != 1) {
+          if (doc.Config.CfgIntermediateLayout == 1) {
+            x = s + at * intermediateCount;
+            t = t * intermediateModel.TimeArg.Curve.CurY;
+          } else {
+            x = s;
+            t = intermediateModel.TimeArg.Curve.CurY;
+          }
+        }
+        ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            doc.VectorTable());
+        L.ViewMode = at == p0 ? 2 : view;
+        const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
+        PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
+        L.ViewMode = view;
+        KeepPoints(kept, L, x);
+        Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
+        // Equal areas along each curve's own coordinate.
+        const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
+        for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
+          const Graf& g = L.Curves[c];
+          double phi = 0;
+          if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 && g.YComponent <= 2)
+            phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
+          run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
+        }
+        const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
+        if (last && state.ShowEqualAreas && !(intermediate && overMain))
+          DrawEqualAreas(L, run, state, orientation, canvas);
+      }
     }
-    if (mode != 1) m.CurrentPosition = p0;
-    if (watch.stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
-    return !watch.stopped;
+  }
+  if (mode != 1) m.CurrentPosition = p0;
+  if (watch.stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
+  return !watch.stopped;
 }
 
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas) {
-    const auto& [doc, ctx, data, state, mode, hooks] = run;
-    if (!CheckAnalysisParam(data.Current(), false).empty()) return true;
-    state.ValueFactor = AnalysisKindFactor(doc.Model.Units, data.Current().Kind);
-    Save_Par(doc, data);
-    state.DrawnPos = -1;
-    bool finished = true;
-    if (data.Current().Series.DisplayOption == 0)
-        finished = DrawKinematicResult(run, area.Cleared, area.Kinematic, canvas);
-    else
-        finished = DrawDynamicResult(run, area.Cleared, area.Dynamic, canvas);
-    (void)ReChange_Par(doc, data);
-    // The passes left the last variant's solution in the vector table; the windows drawn
-    // after this one read the table as the model's own at its current position.
-    MODEL& m = doc.Model;
-    std::vector<std::string> failed;
-    if (!FillModelSeries(doc.Series(), m, &failed))
-        for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
-    (void)SolvePosition(ctx, m, doc.VectorTable());
-    return finished;
+  const auto& [doc, ctx, data, state, mode, hooks] = run;
+  if (!CheckAnalysisParam(data.Current(), false).empty()) return true;
+  state.ValueFactor = AnalysisKindFactor(doc.Model.Units, data.Current().Kind);
+  Save_Par(doc, data);
+  state.DrawnPos = -1;
+  bool finished = true;
+  if (data.Current().Series.DisplayOption == 0)
+    finished = DrawKinematicResult(run, area.Cleared, area.Kinematic, canvas);
+  else
+    finished = DrawDynamicResult(run, area.Cleared, area.Dynamic, canvas);
+  (void)ReChange_Par(doc, data);
+  // The passes left the last variant's solution in the vector table; the windows drawn
+  // after this one read the table as the model's own at its current position.
+  MODEL& m = doc.Model;
+  std::vector<std::string> failed;
+  if (!FillModelSeries(doc.Series(), m, &failed))
+    for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
+  (void)SolvePosition(ctx, m, doc.VectorTable());
+  return finished;
 }

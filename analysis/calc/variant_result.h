@@ -20,31 +20,31 @@ class SolveContext;
 // What one variant of the last result drawing plotted: its key record, the value tried (in
 // stored units) and, per point drawn, the X index and every curve's Y in display units.
 struct VariantPoints {
-    int SeriesPosition = 0;
-    double Value = 0;
-    std::vector<int> X;
-    std::vector<std::array<double, kGraphSetCurveMax>> Y;
+  int SeriesPosition = 0;
+  double Value = 0;
+  std::vector<int> X;
+  std::vector<std::array<double, kGraphSetCurveMax>> Y;
 };
 
 // What a variant of the dynamic result carries from one position to the next: the pass state
 // of its reduced loads (the derivative memory) and its equal-areas sums.
 struct VariantRun {
-    GraphPassState Pass;
-    std::array<EqualAreas, kGraphSetCurveMax> Areas{};
+  GraphPassState Pass;
+  std::array<EqualAreas, kGraphSetCurveMax> Areas{};
 };
 
 // What the analysis keeps between drawings (one for the program).
 struct AnalysisDrawState {
-    int ResultView = 0;     // 0 the values chart, 1 the result
-    int PanelsHidden = 0;
-    int DrawnPos = -1;      // position the result was last rebuilt at; -1 forces a rebuild
-    double ValueFactor = 1; // display factor of the current record's kind
-    // The equal-areas lines of the dynamic result: shown at all, and for which curve (0 every
-    // curve, k the curve numbered k, any other number none).
-    bool ShowEqualAreas = true;
-    int EqualAreasCurve = 0;
-    std::vector<VariantRun> Runs;      // per variant, in series order
-    std::vector<VariantPoints> Drawn;  // the last drawing pass, per variant
+  int ResultView = 0;  // 0 the values chart, 1 the result
+  int PanelsHidden = 0;
+  int DrawnPos = -1;       // position the result was last rebuilt at; -1 forces a rebuild
+  double ValueFactor = 1;  // display factor of the current record's kind
+  // The equal-areas lines of the dynamic result: shown at all, and for which curve (0 every
+  // curve, k the curve numbered k, any other number none).
+  bool ShowEqualAreas = true;
+  int EqualAreasCurve = 0;
+  std::vector<VariantRun> Runs;      // per variant, in series order
+  std::vector<VariantPoints> Drawn;  // the last drawing pass, per variant
 };
 AnalysisDrawState& GlobalAnalysisDrawState();
 
@@ -52,27 +52,27 @@ AnalysisDrawState& GlobalAnalysisDrawState();
 // solved, and the variant being computed (1-based) of how many, with the pass (0 the ranges,
 // 1 the points). Either may be empty.
 struct AnalysisRunHooks {
-    std::function<bool()> Stop;
-    std::function<void(int pass, int variant, int variants)> Progress;
+  std::function<bool()> Stop;
+  std::function<void(int pass, int variant, int variants)> Progress;
 };
 
 // What a drawing of the result works on: the document, the run's context, the analysis data
 // and the drawing state, the mode (0 the whole cycle, 1 the model's current position only, as
 // a playback solved it) and the window's hooks (none: nothing stops it).
 struct AnalysisDrawing {
-    ModelDocument& doc;
-    SolveContext& ctx;
-    AnalysisData& data;
-    AnalysisDrawState& state;
-    int mode = 0;
-    const AnalysisRunHooks* hooks = nullptr;
+  ModelDocument& doc;
+  SolveContext& ctx;
+  AnalysisData& data;
+  AnalysisDrawState& state;
+  int mode = 0;
+  const AnalysisRunHooks* hooks = nullptr;
 };
 
 // Where the window's views draw: the area cleared, the values chart, the kinematic plot and
 // the dynamic plot, from the visible panels' width w, the window's width W and height H and
 // the left panel's height P.
 struct AnalysisArea {
-    CanvasRect Cleared, Values, Kinematic, Dynamic;
+  CanvasRect Cleared, Values, Kinematic, Dynamic;
 };
 AnalysisArea AnalysisAreaOf(int w, int W, int H, int P);
 
@@ -85,16 +85,14 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
 // the model's current position only, as a playback solved it). Leaves, in mode 0, the
 // model's current position as it found it. False when the hooks asked it to stop (the plot
 // is then partial).
-bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
-                         Canvas& canvas);
+bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas);
 
 // The dynamic result of the current record in `plot`: the model's reduced-loads set takes the
 // record's curves (their vectors, Y quantities and shown flags, against the position); its
 // ranges cover every variant's cycle; then every variant's reduced loads are plotted over one
 // frame with, at the last position, the equal-areas line of each curve chosen by the state.
 // Modes and the return value as for the kinematic result.
-bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot,
-                       Canvas& canvas);
+bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas);
 
 // The labels of the variant at series position i, drawn when j == i: per visible curve of
 // `set` a boxed shelf beside the curve's current point with the kind's symbol, the record's

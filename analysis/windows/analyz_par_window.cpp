@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QPointer>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -341,7 +341,8 @@ void TAnalyz_ParF::Layout() {
   for (int c = 0; c < 5; ++c) {
     int need = TextWidth(SG_vect->font(), QString::fromStdString(SG_vect->Cell(c, 0))) + 10;
     if (c == 0)
-      for (int id : {3316, 3317}) need = std::max(need, TextWidth(SG_vect->font(), QString::fromStdString(Text(id))) + 10);
+      for (int id : {3316, 3317})
+        need = std::max(need, TextWidth(SG_vect->font(), QString::fromStdString(Text(id))) + 10);
     if (c == 1 || c == 3) need = std::max(need, TextWidth(SG_vect->font(), QStringLiteral(" ωαW")) + 10);
     widths[c] = std::max(designed[c], need);
     gridWidth += widths[c];
@@ -349,8 +350,8 @@ void TAnalyz_ParF::Layout() {
   const int rb7 = Need(RadioButton7, RadioButton7->Caption()), rb8 = Need(RadioButton8, RadioButton8->Caption());
   const int l8 = Need(Label8, Label8->Caption());
   int M = kMiddleWidth;
-  M = std::max({M, gridWidth + 8, settings_->NeededWidth() + 4, Need(CheckBox3, CheckBox3->Caption()) + 8,
-                rb7 + 16, rb8 + 60, Need(Button3, Button3->Caption()) + 8, Need(Label4, Label4->Caption()) + 8,
+  M = std::max({M, gridWidth + 8, settings_->NeededWidth() + 4, Need(CheckBox3, CheckBox3->Caption()) + 8, rb7 + 16,
+                rb8 + 60, Need(Button3, Button3->Caption()) + 8, Need(Label4, Label4->Caption()) + 8,
                 std::min(l8, 170) + 48});
   Panel4->SetBounds(L, 0, M, H);
   Label4->SetBounds(4, 4, M - 8, 18);
@@ -386,9 +387,7 @@ void TAnalyz_ParF::Layout() {
   EnsurePicture();
 }
 
-int TAnalyz_ParF::VisiblePanelsWidth() const {
-  return State().PanelsHidden ? 0 : Panel1->width() + Panel4->width();
-}
+int TAnalyz_ParF::VisiblePanelsWidth() const { return State().PanelsHidden ? 0 : Panel1->width() + Panel4->width(); }
 
 void TAnalyz_ParF::EnsurePicture() {
   if (Running()) return;
@@ -567,9 +566,11 @@ void TAnalyz_ParF::GrafToGrid1() {
     Graf& g = set.Curves[c];
     if (dynamic && g.YCode == CurveCodePosition) g.YCode = 0, g.YComponent = 0;
     SG_vect->SetCell(0, c + 1, Text(g.Hidden == 0 ? 3316 : 3317));
-    SG_vect->SetCell(1, c + 1, dynamic ? PlotParamTitle(4, CurveCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
+    SG_vect->SetCell(
+        1, c + 1, dynamic ? PlotParamTitle(4, CurveCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
     SG_vect->SetCell(2, c + 1, std::to_string(g.XVector));
-    SG_vect->SetCell(3, c + 1, dynamic ? PlotParamTitle(4, g.YCode, g.YComponent) : PlotParamTitle(spatial, g.YCode, g.YComponent));
+    SG_vect->SetCell(
+        3, c + 1, dynamic ? PlotParamTitle(4, g.YCode, g.YComponent) : PlotParamTitle(spatial, g.YCode, g.YComponent));
     SG_vect->SetCell(4, c + 1, std::to_string(g.YVector));
   }
 }
@@ -582,9 +583,9 @@ bool TAnalyz_ParF::GridToGraf1(bool report) {
     const int x = IntOf(SG_vect->Cell(2, c + 1)), y = IntOf(SG_vect->Cell(4, c + 1));
     if (x < 1 || x > kMaxVectorNumber || y < 1 || y > kMaxVectorNumber) {
       if (!report) return false;
-      Say(Text(ProgramMessage::ValueOutside, {Text(ProgramMessage::WhatVectorNumber),
-                                               SG_vect->Cell(x < 1 || x > kMaxVectorNumber ? 2 : 4, c + 1), "1",
-                                               std::to_string(kMaxVectorNumber)}));
+      Say(Text(ProgramMessage::ValueOutside,
+               {Text(ProgramMessage::WhatVectorNumber), SG_vect->Cell(x < 1 || x > kMaxVectorNumber ? 2 : 4, c + 1),
+                "1", std::to_string(kMaxVectorNumber)}));
       GrafToGrid1();
       return false;
     }
@@ -908,7 +909,11 @@ void TAnalyz_ParF::StartResultRun(int mode) {
       const std::string text = LangText(LangEnglish, ProgramMessage::AnalysisVariantProgress,
                                         {std::to_string(variant), std::to_string(variants), pass == 0 ? "1/2" : "2/2"});
       QMetaObject::invokeMethod(
-          qApp, [self, text] { if (self) self->SetStatus(text); }, Qt::QueuedConnection);
+          qApp,
+          [self, text] {
+            if (self) self->SetStatus(text);
+          },
+          Qt::QueuedConnection);
     };
     const AnalysisDrawing run{
         .doc = *doc, .ctx = ctx, .data = *data, .state = GlobalAnalysisDrawState(), .mode = mode, .hooks = &hooks};
@@ -945,4 +950,3 @@ void TAnalyz_ParF::WaitRun() {
   }
   ProcessPendingEvents();
 }
-

@@ -44,20 +44,19 @@ int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QSt
 
 // The kind lists keep their designed Russian entries in both languages.
 const std::vector<std::string>& ParamKindItems() {
-  static const std::vector<std::string> items = {
-      std::string(72, '-'),
-      "Длина   (L)",
-      "Угол    (A)",
-      "Угол    (B)",
-      "Масса i-го элемента вектора (mi)",
-      "Длина радиус-вектора i-го ц.м.вектора (rsmi)",
-      "Угол наклона радиус-вектора i-го ц.м.вектора (asmi)",
-      "Момент инерции (js)",
-      "Сила           (Fi)",
-      "Момент         (Mi)",
-      "Связь вектора по L",
-      "Связь вектора по A",
-      "Связь вектора по B"};
+  static const std::vector<std::string> items = {std::string(72, '-'),
+                                                 "Длина   (L)",
+                                                 "Угол    (A)",
+                                                 "Угол    (B)",
+                                                 "Масса i-го элемента вектора (mi)",
+                                                 "Длина радиус-вектора i-го ц.м.вектора (rsmi)",
+                                                 "Угол наклона радиус-вектора i-го ц.м.вектора (asmi)",
+                                                 "Момент инерции (js)",
+                                                 "Сила           (Fi)",
+                                                 "Момент         (Mi)",
+                                                 "Связь вектора по L",
+                                                 "Связь вектора по A",
+                                                 "Связь вектора по B"};
   return items;
 }
 
@@ -363,7 +362,8 @@ void TPar_Sintez::Layout() {
   // The method list as wide as its longest method (at most as designed), so that the title
   // beside it shows whole.
   int wMethod = 120;
-  for (int k = 0; k < ComboBox6->ItemCount(); ++k) wMethod = std::max(wMethod, Need(ComboBox6, ComboBox6->Item(k)) + 36);
+  for (int k = 0; k < ComboBox6->ItemCount(); ++k)
+    wMethod = std::max(wMethod, Need(ComboBox6, ComboBox6->Item(k)) + 36);
   wMethod = std::min(wMethod, 210);
   ComboBox6->SetBounds(14 + l15, 48, wMethod, 22);
   const int l4 = Need(Label4, Label4->Caption());
@@ -376,7 +376,8 @@ void TPar_Sintez::Layout() {
   int twoLines = l4;  // the wider line of the caption broken at its best blank
   const std::string caption = Label4->Caption();
   for (std::size_t at = caption.find(' '); at != std::string::npos; at = caption.find(' ', at + 1))
-    twoLines = std::min(twoLines, std::max(Need(Label4, caption.substr(0, at)), Need(Label4, caption.substr(at + 1))) + 4);
+    twoLines =
+        std::min(twoLines, std::max(Need(Label4, caption.substr(0, at)), Need(Label4, caption.substr(at + 1))) + 4);
   const int l4Shown = wrap ? std::max(twoLines, room - titleNeed) : l4;
   Label4->SetWordWrap(wrap);
   if (wrap)
@@ -392,7 +393,8 @@ void TPar_Sintez::Layout() {
   // A row of two radio buttons shares its width evenly.
   int widest = 0;
   for (int k = 0; k < 2; ++k)
-    if (const QAbstractButton* item = ParamStepMode[0]->Item(k)) widest = std::max(widest, WidthForText(item, item->text()));
+    if (const QAbstractButton* item = ParamStepMode[0]->Item(k))
+      widest = std::max(widest, WidthForText(item, item->text()));
   const int wStep = 2 * (widest + 16) + 12;
   const int wDisc = std::max(60, Need(ParamHeads[4], ParamHeads[4]->Caption()));
   const int xDisc = W - 24 - wDisc;
@@ -443,7 +445,8 @@ void TPar_Sintez::Layout() {
   Label33->SetBounds(4, 6, l33, 16);
   int widest6 = 0;
   for (int k = 0; k < 2; ++k)
-    if (const QAbstractButton* item = RadioGroup6->Item(k)) widest6 = std::max(widest6, WidthForText(item, item->text()));
+    if (const QAbstractButton* item = RadioGroup6->Item(k))
+      widest6 = std::max(widest6, WidthForText(item, item->text()));
   RadioGroup6->SetHorizontal(true);
   RadioGroup6->SetBounds(8 + l33, 0, 2 * (widest6 + 16) + 12, 28);
   const int cb1 = Need(CheckBox1, CheckBox1->Caption()), cb2 = Need(CheckBox2, CheckBox2->Caption());
@@ -563,7 +566,8 @@ bool TPar_Sintez::ReadPanel() {
   // Whole numbers first: a field that holds none changes nothing.
   SynthesisTask t = task;
   for (int i = 0; i < kSynParamCount; ++i)
-    if (!ReadInt(ParamVector[i], t.Params[i].VectorNo) || !ReadInt(ParamElement[i], t.Params[i].ElementNo)) return false;
+    if (!ReadInt(ParamVector[i], t.Params[i].VectorNo) || !ReadInt(ParamElement[i], t.Params[i].ElementNo))
+      return false;
   for (int j = 0; j < kSynCriterionCount; ++j)
     if (!ReadInt(CriterionVector[j], t.Criteria[j].VectorNo) || !ReadInt(CriterionElement[j], t.Criteria[j].ElementNo))
       return false;
@@ -636,9 +640,9 @@ std::filesystem::path TPar_Sintez::TaskFilePath() const {
 
 void TPar_Sintez::Button1Click() {
   if (Running()) return;
-  const std::optional<std::string> chosen = PickOpenFile(
-      "ВЕЛТ. Открыть файл параметр.синтеза", "Параметрический синтез (*.sin)|*.sin|Все файлы (*.*)|*.*",
-      doc_ ? doc_->Folder().string() : std::string());
+  const std::optional<std::string> chosen =
+      PickOpenFile("ВЕЛТ. Открыть файл параметр.синтеза", "Параметрический синтез (*.sin)|*.sin|Все файлы (*.*)|*.*",
+                   doc_ ? doc_->Folder().string() : std::string());
   if (!chosen) return;
   // The file lies in the chosen file's folder, whatever the working folder is.
   std::filesystem::path folder = std::filesystem::path(*chosen).parent_path();
@@ -749,11 +753,19 @@ void TPar_Sintez::Save_argClick() {
       const std::string text = LangText(LangEnglish, ProgramMessage::SynCombinationProgress,
                                         {std::to_string(done + 1 > total ? total : done + 1), std::to_string(total)});
       QMetaObject::invokeMethod(
-          qApp, [self, text] { if (self) self->Status(2, text); }, Qt::QueuedConnection);
+          qApp,
+          [self, text] {
+            if (self) self->Status(2, text);
+          },
+          Qt::QueuedConnection);
     };
     hooks.Draw = [self](int, const std::string& text) {
       QMetaObject::invokeMethod(
-          qApp, [self, text] { if (self) self->Label34->SetCaption(text); }, Qt::QueuedConnection);
+          qApp,
+          [self, text] {
+            if (self) self->Label34->SetCaption(text);
+          },
+          Qt::QueuedConnection);
     };
     // The question whether to keep the values is asked on the GUI thread; the run waits for
     // the answer but still hears a stop (then the values go back).
@@ -844,4 +856,3 @@ void TPar_Sintez::Esc_argClick() {
   StopRun();
   Close();
 }
-

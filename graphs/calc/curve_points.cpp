@@ -71,8 +71,7 @@ CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double 
     case CurveCodeReactionMagnitude: {
       const bool force = code != CurveCodeReaction || component == 0;
       q = {0, force ? ForceUnitFactor(units) : AngleUnitFactor(units), force ? units.ForceDigits : units.AngleDigits};
-      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > kCurveHingeMax || !ComponentFits(component))
-        return q;
+      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > kCurveHingeMax || !ComponentFits(component)) return q;
       const Vector& v = s.table[vector];
       const double f = v.LoadMag[hinge], a1 = v.LoadAlpha[hinge], a2 = v.LoadBeta[hinge];
       const double parts[3] = {f * std::cos(a1) * std::cos(a2), f * std::sin(a1), f * std::cos(a1) * std::sin(a2)};

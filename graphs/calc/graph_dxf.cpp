@@ -59,7 +59,8 @@ bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem
     const double z = 100.0 * i;
     for (int k = 0; k < n; ++k) {
       const bool computed = solve(k);
-      const bool drawn = computed && ComputeGraphSetCurves(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass);
+      const bool drawn =
+          computed && ComputeGraphSetCurves(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass);
       if (k == 0) {
         g.PrevX = g.CurX;
         g.PrevY = g.CurY;

@@ -182,8 +182,8 @@ void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& 
 
 // ---- kinematic diagrams ---------------------------------------------------------------------
 
-bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units,
-                             const CurveSources& sources, GraphPassState& pass) {
+bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                             GraphPassState& pass) {
   if (!GraphPositionSelected(set, i)) return false;
   if (i == 0) std::fill(std::begin(pass.curvePoints), std::end(pass.curvePoints), 0);
   const int v = set.ParamVector, c = set.ParamComponent;
@@ -274,16 +274,23 @@ bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, con
     const double x = curve.CurX;
     double y = curve.CurY;
     switch (curve.Operation) {
-      case 0: y = x + y; break;
-      case 1: y = x - y; break;
-      case 2: y = x * y; break;
+      case 0:
+        y = x + y;
+        break;
+      case 1:
+        y = x - y;
+        break;
+      case 2:
+        y = x * y;
+        break;
       case 3:
         if (std::fabs(y) > 1e-5) y = x / y;
         break;
       case 4:
         if (std::fabs(y) > 1e-5) y = std::pow(x, std::fabs(y));
         break;
-      default: break;
+      default:
+        break;
     }
     // A power of a negative base to a broken exponent, or an overflow, has no value to show.
     curve.CurY = std::isfinite(y) ? y : before;
@@ -417,20 +424,26 @@ void ReactionsFrame(GraphKindRun& run, int flag, Canvas& canvas) {
 }
 
 void KinDiagrams(GraphKindRun& run, int i, double t) {
-  ComputeKinDiagramCurves(run.model.KinDiagramSet, run.model.DerivMethod, i, t, run.model.Units, run.sources,
-                          run.pass);
+  ComputeKinDiagramCurves(run.model.KinDiagramSet, run.model.DerivMethod, i, t, run.model.Units, run.sources, run.pass);
 }
 
 }  // namespace
 
 GraphKindComputation BuiltInGraphKind(int kind) {
   switch (kind) {
-    case GraphKindSums: return {&SumSetOf, &Sums, nullptr, nullptr, &SumsReadEnds};
-    case GraphKindAngleDifferences: return {&AngleSetOf, &Angles, nullptr, nullptr, &NoTracks};
-    case GraphKindReducedLoads: return {&ReducedSetOf, &Reduced, nullptr, nullptr, &NoTracks};
-    case GraphKindDynParams: return {&DynSetOf, &DynFirst, &DynSecond, nullptr, &NoTracks};
-    case GraphKindReactions: return {&ReactionsSetOf, &Reactions, nullptr, &ReactionsFrame, &NoTracks};
-    case GraphKindKinDiagrams: return {&KinSetOf, &KinDiagrams, nullptr, nullptr, &NoTracks};
-    default: return {};
+    case GraphKindSums:
+      return {&SumSetOf, &Sums, nullptr, nullptr, &SumsReadEnds};
+    case GraphKindAngleDifferences:
+      return {&AngleSetOf, &Angles, nullptr, nullptr, &NoTracks};
+    case GraphKindReducedLoads:
+      return {&ReducedSetOf, &Reduced, nullptr, nullptr, &NoTracks};
+    case GraphKindDynParams:
+      return {&DynSetOf, &DynFirst, &DynSecond, nullptr, &NoTracks};
+    case GraphKindReactions:
+      return {&ReactionsSetOf, &Reactions, nullptr, &ReactionsFrame, &NoTracks};
+    case GraphKindKinDiagrams:
+      return {&KinSetOf, &KinDiagrams, nullptr, nullptr, &NoTracks};
+    default:
+      return {};
   }
 }

@@ -62,8 +62,8 @@ void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& 
 // position. exact: the model's differentiation method (1 exact; 0 numerical, where the
 // velocity belongs half a step back and the acceleration a whole step, and they start at
 // 0.5 and 1). The position axis always starts at 0.
-bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units,
-                             const CurveSources& sources, GraphPassState& pass);
+bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
+                             GraphPassState& pass);
 // One position drawn: at index 0 also the label of the start value.
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas);

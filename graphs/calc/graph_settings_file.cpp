@@ -17,25 +17,41 @@ constexpr int kCurveLines = 8;
 // The fields of the file in their order; `at` gives the place of line l (0-based).
 int32_t* Field(ZAV& set, int line) {
   switch (line) {
-    case 0: return &set.PositionsMode;
-    case 1: return &set.ViewMode;
-    case 2: return &set.GridAxes;
-    case 3: return &set.CurveCount;
-    case 4: return &set.InitFlag;
-    case 5: return &set.ScaleMode;
-    case 6: return &set.EqualScale;
-    default: break;
+    case 0:
+      return &set.PositionsMode;
+    case 1:
+      return &set.ViewMode;
+    case 2:
+      return &set.GridAxes;
+    case 3:
+      return &set.CurveCount;
+    case 4:
+      return &set.InitFlag;
+    case 5:
+      return &set.ScaleMode;
+    case 6:
+      return &set.EqualScale;
+    default:
+      break;
   }
   Graf& g = set.Curves[(line - kSetLines) / kCurveLines];
   switch ((line - kSetLines) % kCurveLines) {
-    case 0: return &g.Hidden;
-    case 1: return &g.Operation;
-    case 2: return &g.XVector;
-    case 3: return &g.YVector;
-    case 4: return &g.XCode;
-    case 5: return &g.YCode;
-    case 6: return &g.XComponent;
-    default: return &g.YComponent;
+    case 0:
+      return &g.Hidden;
+    case 1:
+      return &g.Operation;
+    case 2:
+      return &g.XVector;
+    case 3:
+      return &g.YVector;
+    case 4:
+      return &g.XCode;
+    case 5:
+      return &g.YCode;
+    case 6:
+      return &g.XComponent;
+    default:
+      return &g.YComponent;
   }
 }
 
@@ -59,10 +75,8 @@ std::string CurveFault(const Graf& g, int b, bool reactions) {
   }
   if (g.YVector < kCurveVectorMin || g.YVector > kCurveVectorMax)
     return outside(yWhat, g.YVector, kCurveVectorMin, kCurveVectorMax);
-  if (g.XComponent < 0 || g.XComponent > kCurveComponentMax)
-    return outside(xWhat, g.XComponent, 0, kCurveComponentMax);
-  if (g.YComponent < 0 || g.YComponent > kCurveComponentMax)
-    return outside(yWhat, g.YComponent, 0, kCurveComponentMax);
+  if (g.XComponent < 0 || g.XComponent > kCurveComponentMax) return outside(xWhat, g.XComponent, 0, kCurveComponentMax);
+  if (g.YComponent < 0 || g.YComponent > kCurveComponentMax) return outside(yWhat, g.YComponent, 0, kCurveComponentMax);
   return {};
 }
 

@@ -75,13 +75,20 @@ std::string HeadLetter(int tableFlag, int code, int component) {
 int DependencyType(int code, int component) {
   switch (code) {
     case CurveCodeTime:
-    case CurveCodePosition: return -1;
-    case CurveCodeParameter: return component == 0 ? 0 : 1;
-    case CurveCodeVelocity: return 1;
-    case CurveCodeAcceleration: return 2;
-    case CurveCodeEndCoordinate: return component == 0 ? 0 : 1;
-    case CurveCodeEndDistance: return 0;
-    default: return -1;
+    case CurveCodePosition:
+      return -1;
+    case CurveCodeParameter:
+      return component == 0 ? 0 : 1;
+    case CurveCodeVelocity:
+      return 1;
+    case CurveCodeAcceleration:
+      return 2;
+    case CurveCodeEndCoordinate:
+      return component == 0 ? 0 : 1;
+    case CurveCodeEndDistance:
+      return 0;
+    default:
+      return -1;
   }
 }
 
@@ -140,8 +147,8 @@ std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, 
   for (int i = 0; i < GraphCurveCount(set); ++i) {
     Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
     ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
-    row += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), g.CurX), 13) + " " + Sep(s) +
-           " " + Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), g.CurY), 13) + " ";
+    row += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), g.CurX), 13) + " " + Sep(s) + " " +
+           Pad(Quantity(units, DependencyType(g.YCode, g.YComponent), g.CurY), 13) + " ";
   }
   return row + Sep(s);
 }
@@ -246,8 +253,8 @@ namespace {
 
 // The diagrammed parameter at the solved position and the table's graphic scales.
 struct KinDiagram {
-  bool linear = true;  // a length (component 0), else an angle
-  int c = 0;           // the component
+  bool linear = true;          // a length (component 0), else an angle
+  int c = 0;                   // the component
   double x = 0, w = 0, a = 0;  // value, velocity, acceleration, base units
   double m = 0, r0 = 0;        // table scale (displayed units per millimetre), start value
   bool scaled = false;
@@ -410,8 +417,8 @@ std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& uni
     lines.push_back("   Площадь под осью абсцисс:    " + G(below, 12, 6, true) + " ");
     lines.push_back("   Мощность компрессора:        " + G(power, 12, 6, true) + " Вт");
     lines.push_back(" Двигатель:");
-    lines.push_back("   Скорость установ. движения:  " + G(steady * AngularVelocityUnitFactor(units), 12, 6, true) + " " +
-                    AngularVelocityUnitText(units) + " ");
+    lines.push_back("   Скорость установ. движения:  " + G(steady * AngularVelocityUnitFactor(units), 12, 6, true) +
+                    " " + AngularVelocityUnitText(units) + " ");
     lines.push_back("   Мощность двигателя:          " + G(power, 12, 6, true) + " Вт");
   } else {
     lines.push_back("   Сила полезн.сопротивления:   " + G(resist * ForceUnitFactor(units), 12, 6, true) + " " +

@@ -461,7 +461,9 @@ int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
   return kFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas) - GraphCurveCount(set));
 }
 
-void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) { DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas); }
+void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
+  DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
+}
 
 void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];

@@ -57,8 +57,7 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas);
 // axes; view style 0 a cross, 1 a line from the previous point, 2 a thick line with a moving
 // square marker (kept at the right edge's scratch area); then the current point becomes the
 // previous one. At point index 0 the previous point is first set to the current one.
-void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge,
-                    Canvas& canvas);
+void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge, Canvas& canvas);
 
 // A w x h square of the colour at (x, y); the right edge of the plot places its scratch area.
 struct MarkerBox {

@@ -120,8 +120,7 @@ constexpr AxisTitles kArgTitles{"№pos", -8, "Arg", 9};
 }  // namespace
 
 void ArgRecDrawPoint(Arg& series, int i, Canvas& canvas) {
-  DrawCurvePoint(series.Curve, i, series.GridAxes, series.PointStyle, series.ChartRect[1], series.ChartRect[3],
-                 canvas);
+  DrawCurvePoint(series.Curve, i, series.GridAxes, series.PointStyle, series.ChartRect[1], series.ChartRect[3], canvas);
 }
 
 void ArgRecPlotPoint(SeriesStore& store, Arg& series, int i, double factor, Canvas& canvas) {

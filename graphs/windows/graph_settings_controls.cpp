@@ -179,7 +179,8 @@ bool GraphSettingsControls::ReadPositions(ZAV& set, std::string* error) {
   return true;
 }
 
-void DrawCurveTableCell(Canvas& canvas, const std::string& text, int row, const CanvasRect& rect, int state, bool bold) {
+void DrawCurveTableCell(Canvas& canvas, const std::string& text, int row, const CanvasRect& rect, int state,
+                        bool bold) {
   constexpr Color kButtonFace = 0xF0F0F0;
   constexpr Color kLime = 0x00FF00;
   const bool fixed = (state & kCellFixed) != 0;

@@ -10,8 +10,8 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kind.h"
-#include "graphs/windows/graph_settings_controls.h"
 #include "graphs/calc/plot_kit.h"
+#include "graphs/windows/graph_settings_controls.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kButton4Width = 155;   // the hide button while the panel shows, at least
-constexpr int kButton4Folded = 20;   // "=>" while it is hidden
-constexpr int kRowHeight = 20;       // rows of the curve table
+constexpr int kButton4Width = 155;  // the hide button while the panel shows, at least
+constexpr int kButton4Folded = 20;  // "=>" while it is hidden
+constexpr int kRowHeight = 20;      // rows of the curve table
 constexpr int kFormFontPixels = 11;
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
@@ -41,8 +41,7 @@ bool IsVectorColumn(CurveColumn c) {
 
 }  // namespace
 
-GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design)
-    : MdiChildForm(frame), design_(std::move(design)) {
+GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design) : MdiChildForm(frame), design_(std::move(design)) {
   setObjectName(QString::fromLatin1(design_.className));
   // The forms were designed in an 8-point sans (11 pixels); the main window's larger font
   // would not leave the plot its room beside the panel.
@@ -172,8 +171,8 @@ void GraphWindow::Layout() {
   for (std::size_t c = 0; c < ncol; ++c) {
     if (c < design_.columnWidths.size()) widths[c] = design_.columnWidths[c];
     std::string header = c < design_.headerIds.size() && design_.headerIds[c] != 0 ? Text(design_.headerIds[c])
-                         : c < design_.headerTexts.size()                         ? design_.headerTexts[c]
-                                                                                  : std::string();
+                         : c < design_.headerTexts.size()                          ? design_.headerTexts[c]
+                                                                                   : std::string();
     int need = TextWidth(bold, QString::fromStdString(header)) + 8;
     if (design_.columns[c] == CurveColumn::Shown)
       for (bool hidden : {false, true})
@@ -340,7 +339,8 @@ void GraphWindow::RunPanelDraw(int mode) {
   if (mode == 0) intermediateModel.CurrentPosition = 0;
   if (mode == 4) mode = 1;
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
-  if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || intermediateModel.CurrentPosition == 0)) Rebuild(ctx);
+  if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || intermediateModel.CurrentPosition == 0))
+    Rebuild(ctx);
 
   const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
@@ -427,12 +427,20 @@ void GraphWindow::GrafToGrid() {
     for (int c = 0; c < ncol; ++c) {
       std::string text;
       switch (design_.columns[static_cast<std::size_t>(c)]) {
-        case CurveColumn::Shown: text = ShownText(g.Hidden != 0); break;
-        case CurveColumn::XQuantity: text = QuantityTitle(g.XCode, g.XComponent); break;
-        case CurveColumn::YQuantity: text = QuantityTitle(g.YCode, g.YComponent); break;
+        case CurveColumn::Shown:
+          text = ShownText(g.Hidden != 0);
+          break;
+        case CurveColumn::XQuantity:
+          text = QuantityTitle(g.XCode, g.XComponent);
+          break;
+        case CurveColumn::YQuantity:
+          text = QuantityTitle(g.YCode, g.YComponent);
+          break;
         case CurveColumn::XVector:
         case CurveColumn::YVector:
-        case CurveColumn::Hinge: text = VectorCell(g, design_.columns[static_cast<std::size_t>(c)]); break;
+        case CurveColumn::Hinge:
+          text = VectorCell(g, design_.columns[static_cast<std::size_t>(c)]);
+          break;
         case CurveColumn::Operation:
           text = g.Operation >= 0 && g.Operation < 5 ? std::string(1, "+-*/^"[g.Operation]) : std::string();
           break;
@@ -490,8 +498,8 @@ bool GraphWindow::GridToGraf(bool report) {
     if (xFits && yFits) continue;
     if (report) {
       const bool x = !xFits;
-      const std::string what = LangText(LangEnglish, x ? ProgramMessage::WhatCurveXVector : ProgramMessage::WhatCurveYVector,
-                                        {std::to_string(row)});
+      const std::string what = LangText(
+          LangEnglish, x ? ProgramMessage::WhatCurveXVector : ProgramMessage::WhatCurveYVector, {std::to_string(row)});
       const int32_t value = x ? g.XVector : g.YVector;
       for (int c = 0; c < ncol; ++c) {
         const CurveColumn column = design_.columns[static_cast<std::size_t>(c)];

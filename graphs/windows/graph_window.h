@@ -80,22 +80,22 @@ struct ProgramSettings;
 enum class CurveColumn { Shown, XQuantity, XVector, Operation, YQuantity, YVector, Hinge };
 
 struct GraphWindowDesign {
-  const char* className = "";         // "TMod_Zav_Par"
+  const char* className = "";  // "TMod_Zav_Par"
   ChildWindowId id = ChildWindowId::ModZavPar;
-  int captionId = 0;                  // catalogue text of the caption
+  int captionId = 0;  // catalogue text of the caption
   int clientWidth = 743;
   int clientHeight = 502;
   int panelWidth = 225;
-  int kind = 0;                       // graph kind of ComputeGraphKind
-  const char* pictureName = "";       // "GrVELT_1.bmp"
+  int kind = 0;                  // graph kind of ComputeGraphKind
+  const char* pictureName = "";  // "GrVELT_1.bmp"
   std::vector<CurveColumn> columns;
-  std::vector<int> columnWidths;      // designed widths; a column grows to its header text
-  std::vector<int> headerIds;         // catalogue texts of the header row (0: headerTexts)
+  std::vector<int> columnWidths;  // designed widths; a column grows to its header text
+  std::vector<int> headerIds;     // catalogue texts of the header row (0: headerTexts)
   std::vector<std::string> headerTexts;
   bool boldTable = true;
-  int plotRightMargin = 10;           // plot rectangle: right = W - margin
-  int plotBottomMargin = 10;          //                 bottom = panel height - margin
-  bool countRow = true;               // Label3 and Edit1 hold the curve count (laid out here)
+  int plotRightMargin = 10;   // plot rectangle: right = W - margin
+  int plotBottomMargin = 10;  //                 bottom = panel height - margin
+  bool countRow = true;       // Label3 and Edit1 hold the curve count (laid out here)
 };
 
 class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {

@@ -46,8 +46,8 @@ void TMod_Angle::AfterLayout() {
   // One heading over the whole table.
   GroupBox1->setVisible(false);
   GroupBox5->setVisible(true);
-  GroupBox5->SetBounds(SG_vect->x() + SG_vect->ColWidth(0), GroupBox5->y(),
-                       SG_vect->ColWidth(1) + SG_vect->ColWidth(2), GroupBox5->height());
+  GroupBox5->SetBounds(SG_vect->x() + SG_vect->ColWidth(0), GroupBox5->y(), SG_vect->ColWidth(1) + SG_vect->ColWidth(2),
+                       GroupBox5->height());
 }
 
 std::string TMod_Angle::HideButtonText() const { return "Скрыть настроечную панель"; }

@@ -8,16 +8,16 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
-#include "platform/input_controls.h"
+#include "model/series.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "model/cp1251.h"
-#include "model/series.h"
 
 namespace {
 
@@ -176,9 +176,7 @@ void TMod_Din2::SG_vectClick() {
   SG_vect->setFocus();
 }
 
-void TMod_Din2::Button_ReViewClick() {
-  GraphWindow::Button_ReViewClick();
-}
+void TMod_Din2::Button_ReViewClick() { GraphWindow::Button_ReViewClick(); }
 
 void TMod_Din2::RunPanelDraw(int mode) {
   ModelDocument* doc = Document();
@@ -280,7 +278,8 @@ void TMod_Din2::ShowIndicators() {
       break;
     }
     set(7, "  Мощность двигателя:         " + power + " Вт  ");
-    set(8, " Масса болванки:              " + G12(std::fabs(flywheel) * MassUnitFactor(u)) + " " + MassUnitText(u) + " ");
+    set(8,
+        " Масса болванки:              " + G12(std::fabs(flywheel) * MassUnitFactor(u)) + " " + MassUnitText(u) + " ");
   }
   PlaceIndicatorPanel();
 }

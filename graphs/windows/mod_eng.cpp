@@ -7,8 +7,8 @@
 #include "graphs/calc/plot_kit.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
-#include "platform/input_controls.h"
 #include "platform/image_canvas.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -47,7 +47,7 @@ TMod_Eng::TMod_Eng(MdiFrame* frame)
   EngGrid->OnDrawCell = [this](::Canvas& canvas, int col, int row, const CanvasRect& r, int state) {
     canvas.SetBrushColor((state & kCellFixed) != 0 ? 0xF0F0F0 : kColorWhite);
     canvas.SetFontColor(row >= 2 && row < 2 + kGraphSetCurveMax ? kCurvePalette[static_cast<std::size_t>(row - 2)]
-                                                          : kColorBlack);
+                                                                : kColorBlack);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.FillRect(r);
     canvas.TextOut(r.left + 2, r.top + 2, EngGrid->Cell(col, row));
@@ -162,8 +162,8 @@ void TMod_Eng::DrawSummary() {
     canvas.TextOut(L, y - 8, "ES-" + std::to_string(k + 1));
     const int row = k + 2;
     if (row >= EngGrid->RowCount()) continue;
-    const std::string cells[6] = {std::to_string(k + 1), Figure(es), Figure(s.plus), Figure(s.minus),
-                                  Figure(s.max), Figure(s.min)};
+    const std::string cells[6] = {std::to_string(k + 1), Figure(es),    Figure(s.plus),
+                                  Figure(s.minus),       Figure(s.max), Figure(s.min)};
     for (int c = 0; c < 6; ++c) EngGrid->SetCell(c, row, cells[c]);
     const bool load = g.YCode == ReducedLoad || g.YCode == ReducedLoadSecond;
     if (!load) {

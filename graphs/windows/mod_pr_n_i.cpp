@@ -5,8 +5,8 @@
 #include "graphs/calc/plot_kit.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
-#include "platform/input_controls.h"
 #include "platform/image_canvas.h"
+#include "platform/input_controls.h"
 #include "texts/lang_text.h"
 
 TMod_Pr_N_I::TMod_Pr_N_I(MdiFrame* frame)

@@ -2,8 +2,8 @@
 
 #include "graphs/calc/graph_kinds.h"
 #include "model/model_document.h"
-#include "platform/image_canvas.h"
 #include "model/param_codes.h"
+#include "platform/image_canvas.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "graphs/calc/graph_kinds.h"
 #include "model/model_document.h"
-#include "platform/image_canvas.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
+#include "platform/image_canvas.h"
 #include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"

@@ -6,8 +6,8 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_settings_file.h"
 #include "model/model_document.h"
-#include "platform/image_canvas.h"
 #include "model/param_codes.h"
+#include "platform/image_canvas.h"
 #include "platform/string_grid.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -43,9 +43,7 @@ TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame) : GraphWindow(frame, ReactionsDesign()
 
 ZAV& TMod_Zav_RV::Set() { return Document()->ReactionsGraph; }
 
-std::string TMod_Zav_RV::SettingsPath() const {
-  return Document()->PathOf(GraphSettingsFileName(1, "zrv")).string();
-}
+std::string TMod_Zav_RV::SettingsPath() const { return Document()->PathOf(GraphSettingsFileName(1, "zrv")).string(); }
 
 void TMod_Zav_RV::ZavToPanel() {
   std::string error;

@@ -11,9 +11,9 @@
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
-#include "platform/input_controls.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
+#include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -212,7 +212,8 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
                                PlotCanvas());
       set.ViewMode = v;
       for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
-      const bool last = intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
+      const bool last =
+          intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
       if (last && CheckBox3->Checked() && !(intermediate && overMain)) DrawSummary();
     }
   }

@@ -18,8 +18,8 @@
 #pragma pack(push, 4)
 // The bytes of a diagram file: the count, then all four diagrams whatever the count.
 struct ChamberFileImage {
-    int32_t Count;
-    DVS Diagrams[kChamberCapacity];
+  int32_t Count;
+  DVS Diagrams[kChamberCapacity];
 };
 #pragma pack(pop)
 static_assert(sizeof(ChamberFileImage) == 740);
@@ -32,8 +32,8 @@ std::string ChamberPrintoutName(std::string_view baseName);
 
 // Reads a diagram file of exactly 740 bytes; the count becomes 1-4 (a larger one 4). On
 // anything but Ok the count and the diagrams are left as they were.
-RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count,
-                               DVS (&diagrams)[kChamberCapacity], std::string& error);
+RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count, DVS (&diagrams)[kChamberCapacity],
+                               std::string& error);
 
 // Writes the count and the four diagrams (740 bytes).
 ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
@@ -41,8 +41,7 @@ ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
 
 // The printout of diagrams 0 .. count - 1 (count taken within 0-4), lengths and angles in
 // the display units of `units`, as UTF-8 text with "\n" line ends.
-std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[kChamberCapacity],
-                                const ED_IZM& units);
+std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[kChamberCapacity], const ED_IZM& units);
 // The same written as a Windows-1251 text file.
 ModuleOutcome WriteChamberPrintout(const std::filesystem::path& path, int32_t count,
                                    const DVS (&diagrams)[kChamberCapacity], const ED_IZM& units);

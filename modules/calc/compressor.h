@@ -21,29 +21,29 @@
 
 #pragma pack(push, 4)
 struct COMPR {
-    int32_t Reserved0;
-    int32_t ForceNo;            // model force record 1-4
-    int32_t CrankVector;
-    int32_t PistonVector;
-    double CompressionPhase;    // from bottom to top dead centre, % of the piston stroke
-    double RarefactionPhase;    // from top to bottom dead centre, % of the piston stroke
-    double Reserved32[5];
-    double PistonDiameter;      // m
-    double CompressionRatio;    // delivery to working pressure
-    double ResultForce;         // p * eps * pi * D^2 / 4, N
-    double InitialPressure;     // p, Pa
-    double Exponent1;           // not used
-    double Exponent2;           // not used
+  int32_t Reserved0;
+  int32_t ForceNo;  // model force record 1-4
+  int32_t CrankVector;
+  int32_t PistonVector;
+  double CompressionPhase;  // from bottom to top dead centre, % of the piston stroke
+  double RarefactionPhase;  // from top to bottom dead centre, % of the piston stroke
+  double Reserved32[5];
+  double PistonDiameter;    // m
+  double CompressionRatio;  // delivery to working pressure
+  double ResultForce;       // p * eps * pi * D^2 / 4, N
+  double InitialPressure;   // p, Pa
+  double Exponent1;         // not used
+  double Exponent2;         // not used
 
-    COMPR();
+  COMPR();
 };
 
 // A window's diagram set and the bytes of its file: the count in use, then all four.
 struct CompressorSet {
-    int32_t Count;
-    COMPR Diagrams[kChamberCapacity];
+  int32_t Count;
+  COMPR Diagrams[kChamberCapacity];
 
-    CompressorSet();  // one diagram in use, all with the defaults of a new diagram
+  CompressorSet();  // one diagram in use, all with the defaults of a new diagram
 };
 #pragma pack(pop)
 
@@ -103,5 +103,4 @@ ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const Compr
 
 // The printout of diagrams 0 .. Count - 1, the bore in the display length unit of `units`.
 std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units);
-ModuleOutcome WriteCompressorPrintout(const std::filesystem::path& path, const CompressorSet& set,
-                                      const ED_IZM& units);
+ModuleOutcome WriteCompressorPrintout(const std::filesystem::path& path, const CompressorSet& set, const ED_IZM& units);

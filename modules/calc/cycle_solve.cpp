@@ -3,5 +3,5 @@
 #include "engine/run_problems.h"
 
 ModuleOutcome NotComputedOutcome(const std::vector<int>& positions) {
-    return ModuleOutcome::Fail(ModuleText(ModuleMessage::PositionsNotComputed, PositionRanges(positions)));
+  return ModuleOutcome::Fail(ModuleText(ModuleMessage::PositionsNotComputed, PositionRanges(positions)));
 }

@@ -15,19 +15,19 @@
 // not computed, ascending. CurrentPosition comes back as it was.
 template <class Take>
 std::vector<int> SolveCycle(ModelDocument& doc, SolveContext& ctx, Take take) {
-    MODEL& model = doc.Model;
-    const int saved = model.CurrentPosition;
-    const int count = model.PositionCount;
-    std::vector<int> missed;
-    for (int i = 0; i < count; ++i) {
-        model.CurrentPosition = i;
-        if (SolvePosition(ctx, model, doc.VectorTable()))
-            take(i);
-        else
-            missed.push_back(i);
-    }
-    model.CurrentPosition = saved;
-    return missed;
+  MODEL& model = doc.Model;
+  const int saved = model.CurrentPosition;
+  const int count = model.PositionCount;
+  std::vector<int> missed;
+  for (int i = 0; i < count; ++i) {
+    model.CurrentPosition = i;
+    if (SolvePosition(ctx, model, doc.VectorTable()))
+      take(i);
+    else
+      missed.push_back(i);
+  }
+  model.CurrentPosition = saved;
+  return missed;
 }
 
 // The outcome of a computation that met positions not computed: Failed, naming them.

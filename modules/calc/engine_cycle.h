@@ -19,52 +19,52 @@ constexpr int kEngineCyclePositionMax = 100;  // positions per revolution a diag
 
 #pragma pack(push, 4)
 struct DVS1 {
-    int32_t PositionCount;     // Nr, calculated positions per crank revolution, 1-100
-    int32_t Design;            // 0 classic, 1 rotary (stored and printed only)
-    int32_t ForceNo;           // stored and printed only
-    int32_t CrankVector;       // stored and printed only
-    int32_t RodVector;         // stored and printed only
-    int32_t PistonVector;      // stored and printed only
-    double Displacement;       // V, working volume, cm^3
-    double Power;              // P, required power, kW
-    double Speed;              // n, rotation speed, rev/min
-    double CrankLength;        // r, m
-    double RodLength;          // l, m
-    double RodMass;            // kg
-    double RodCentre;          // l1, crank pin to the rod's centre of mass, m
-    double RodInertia;         // Js, about the rod's centre of mass, kg*m^2
-    double PistonMass;         // kg
-    double CompressionRatio;   // e, theoretical
-    double CompressionExponent;  // k1
-    double ExpansionExponent;    // k2
-    double PressureIncrease;     // k3
-    double GasExchangePhase;     // fi1, degrees
-    double IgnitionAdvance;      // fi2, degrees
-    double InjectionDuration;    // fi3, degrees
-    double InitialPressure;      // Pa0, relative to 101325 Pa
-    double SteadyPower;          // result, kW
-    double MeanTorque;           // result: the mean gas torque with its sign reversed, M
-    double RequiredTorque;       // result: P * 1000 / omega
-    double SteadySpeed;          // result, rev/min
-    // Per calculated position (crank angle 2 pi i / Nr from bottom dead centre):
-    double Travel[kEngineCyclePositionMax];          // s, piston displacement from bottom dead centre, m
-    double DxDa[kEngineCyclePositionMax];            // ds/da, m/rad
-    double D2xDa2[kEngineCyclePositionMax];          // d2s/da2, m/rad^2
-    double DiDa[kEngineCyclePositionMax];            // dI/da of the reduced moment of inertia, kg*m^2/rad
-    double GasForce[kEngineCyclePositionMax];        // F on the piston, N
-    double ExcessTorque[kEngineCyclePositionMax];    // Mn = T + M
-    double Velocity[kEngineCyclePositionMax];        // piston velocity, m/s
-    double Acceleration[kEngineCyclePositionMax];    // piston acceleration, m/s^2
-    double InertiaTerm[kEngineCyclePositionMax];     // My = 0.5 omega^2 dI/da - Mn
-    double GasTorque[kEngineCyclePositionMax];       // T on the crank
+  int32_t PositionCount;       // Nr, calculated positions per crank revolution, 1-100
+  int32_t Design;              // 0 classic, 1 rotary (stored and printed only)
+  int32_t ForceNo;             // stored and printed only
+  int32_t CrankVector;         // stored and printed only
+  int32_t RodVector;           // stored and printed only
+  int32_t PistonVector;        // stored and printed only
+  double Displacement;         // V, working volume, cm^3
+  double Power;                // P, required power, kW
+  double Speed;                // n, rotation speed, rev/min
+  double CrankLength;          // r, m
+  double RodLength;            // l, m
+  double RodMass;              // kg
+  double RodCentre;            // l1, crank pin to the rod's centre of mass, m
+  double RodInertia;           // Js, about the rod's centre of mass, kg*m^2
+  double PistonMass;           // kg
+  double CompressionRatio;     // e, theoretical
+  double CompressionExponent;  // k1
+  double ExpansionExponent;    // k2
+  double PressureIncrease;     // k3
+  double GasExchangePhase;     // fi1, degrees
+  double IgnitionAdvance;      // fi2, degrees
+  double InjectionDuration;    // fi3, degrees
+  double InitialPressure;      // Pa0, relative to 101325 Pa
+  double SteadyPower;          // result, kW
+  double MeanTorque;           // result: the mean gas torque with its sign reversed, M
+  double RequiredTorque;       // result: P * 1000 / omega
+  double SteadySpeed;          // result, rev/min
+  // Per calculated position (crank angle 2 pi i / Nr from bottom dead centre):
+  double Travel[kEngineCyclePositionMax];        // s, piston displacement from bottom dead centre, m
+  double DxDa[kEngineCyclePositionMax];          // ds/da, m/rad
+  double D2xDa2[kEngineCyclePositionMax];        // d2s/da2, m/rad^2
+  double DiDa[kEngineCyclePositionMax];          // dI/da of the reduced moment of inertia, kg*m^2/rad
+  double GasForce[kEngineCyclePositionMax];      // F on the piston, N
+  double ExcessTorque[kEngineCyclePositionMax];  // Mn = T + M
+  double Velocity[kEngineCyclePositionMax];      // piston velocity, m/s
+  double Acceleration[kEngineCyclePositionMax];  // piston acceleration, m/s^2
+  double InertiaTerm[kEngineCyclePositionMax];   // My = 0.5 omega^2 dI/da - Mn
+  double GasTorque[kEngineCyclePositionMax];     // T on the crank
 
-    DVS1();
+  DVS1();
 };
 
 // The bytes of a diagram file: the count, then all four diagrams whatever the count.
 struct EngineCycleFileImage {
-    int32_t Count;
-    DVS1 Diagrams[kChamberCapacity];
+  int32_t Count;
+  DVS1 Diagrams[kChamberCapacity];
 };
 #pragma pack(pop)
 

@@ -18,12 +18,12 @@
 
 #pragma pack(push, 4)
 struct Law_14 {
-    int32_t PositionCount;  // N, calculated positions
-    int32_t LeadingVector;  // the piston, a vector of the model 1-500
-    double Stroke;          // So, m
-    double InitialLength;   // L0, m
-    double WorkingTime;     // to, s
-    double Offset;          // a, shift in time, s
+  int32_t PositionCount;  // N, calculated positions
+  int32_t LeadingVector;  // the piston, a vector of the model 1-500
+  double Stroke;          // So, m
+  double InitialLength;   // L0, m
+  double WorkingTime;     // to, s
+  double Offset;          // a, shift in time, s
 };
 #pragma pack(pop)
 
@@ -38,7 +38,7 @@ static_assert(std::is_trivially_copyable_v<Law_14>, "Law_14 is written and read 
 
 // Length, velocity and acceleration of the law at time t.
 struct Law14Point {
-    double length, velocity, acceleration;
+  double length, velocity, acceleration;
 };
 Law14Point Law14At(const Law_14& law, double t);
 

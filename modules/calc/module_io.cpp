@@ -17,179 +17,179 @@ namespace fs = std::filesystem;
 namespace {
 
 std::size_t Utf8Length(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+  std::size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
 }
 
 void AppendPadded(std::string& out, const std::string& text, int width, bool left) {
-    const std::size_t length = Utf8Length(text);
-    const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
-    if (!left) out.append(pad, ' ');
-    out += text;
-    if (left) out.append(pad, ' ');
+  const std::size_t length = Utf8Length(text);
+  const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
+  if (!left) out.append(pad, ' ');
+  out += text;
+  if (left) out.append(pad, ' ');
 }
 
 std::string IntegerText(long long value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
 }
 
 // printf("%.*g") in the C locale: to_chars with a precision formats exactly so.
 std::string GeneralText(double value, int precision) {
-    if (precision < 0) precision = 6;
-    if (precision == 0) precision = 1;
-    if (precision > 60) precision = 60;
-    char buf[128];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-    if (r.ec != std::errc()) return "?";
-    return std::string(buf, r.ptr);
+  if (precision < 0) precision = 6;
+  if (precision == 0) precision = 1;
+  if (precision > 60) precision = 60;
+  char buf[128];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+  if (r.ec != std::errc()) return "?";
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace
 
 std::string CheckForceNumber(int forceNo, bool intoNextRecordToo) {
-    const int last = intoNextRecordToo ? kLoadRecordCount - 1 : kLoadRecordCount;
-    if (forceNo >= 1 && forceNo <= last) return {};
-    return ModuleText(intoNextRecordToo ? ModuleMessage::ForceNumberPair : ModuleMessage::ForceNumber, forceNo, last);
+  const int last = intoNextRecordToo ? kLoadRecordCount - 1 : kLoadRecordCount;
+  if (forceNo >= 1 && forceNo <= last) return {};
+  return ModuleText(intoNextRecordToo ? ModuleMessage::ForceNumberPair : ModuleMessage::ForceNumber, forceNo, last);
 }
 
 std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors) {
-    for (int32_t v : vectors)
-        if (v < 0 || v > kMaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, kMaxVectorNumber);
-    return {};
+  for (int32_t v : vectors)
+    if (v < 0 || v > kMaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, kMaxVectorNumber);
+  return {};
 }
 
 std::string CheckPositionCount(int positions, int minimum) {
-    if (positions >= minimum && positions <= kMaxPositionCount) return {};
-    return ModuleText(ModuleMessage::PositionCount, positions, minimum, kMaxPositionCount);
+  if (positions >= minimum && positions <= kMaxPositionCount) return {};
+  return ModuleText(ModuleMessage::PositionCount, positions, minimum, kMaxPositionCount);
 }
 
 std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        ++i;
-        bool left = false;
-        while (i < format.size() && std::strchr("-+ 0#", format[i]) != nullptr) {
-            if (format[i] == '-') left = true;
-            ++i;
-        }
-        int width = 0;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 1000)
-            width = width * 10 + (format[i++] - '0');
-        int precision = -1;
-        if (i < format.size() && format[i] == '.') {
-            ++i;
-            precision = 0;
-            while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 1000)
-                precision = precision * 10 + (format[i++] - '0');
-        }
-        while (i < format.size() && (format[i] == 'l' || format[i] == 'h')) ++i;
-        if (i >= format.size()) break;
-        const char conversion = format[i];
-        const CFormatArg* arg = next < count ? &args[next] : nullptr;
-        ++next;
-        std::string text = "?";
-        switch (conversion) {
-            case 'd':
-            case 'i':
-                if (arg && std::holds_alternative<long long>(*arg)) text = IntegerText(std::get<long long>(*arg));
-                break;
-            case 'g':
-                if (arg && std::holds_alternative<double>(*arg)) text = GeneralText(std::get<double>(*arg), precision);
-                break;
-            case 's':
-                if (arg && std::holds_alternative<std::string_view>(*arg)) text = std::string(std::get<std::string_view>(*arg));
-                break;
-            default:
-                break;
-        }
-        AppendPadded(out, text, width, left);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
     }
-    return out;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    ++i;
+    bool left = false;
+    while (i < format.size() && std::strchr("-+ 0#", format[i]) != nullptr) {
+      if (format[i] == '-') left = true;
+      ++i;
+    }
+    int width = 0;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 1000)
+      width = width * 10 + (format[i++] - '0');
+    int precision = -1;
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      precision = 0;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 1000)
+        precision = precision * 10 + (format[i++] - '0');
+    }
+    while (i < format.size() && (format[i] == 'l' || format[i] == 'h')) ++i;
+    if (i >= format.size()) break;
+    const char conversion = format[i];
+    const CFormatArg* arg = next < count ? &args[next] : nullptr;
+    ++next;
+    std::string text = "?";
+    switch (conversion) {
+      case 'd':
+      case 'i':
+        if (arg && std::holds_alternative<long long>(*arg)) text = IntegerText(std::get<long long>(*arg));
+        break;
+      case 'g':
+        if (arg && std::holds_alternative<double>(*arg)) text = GeneralText(std::get<double>(*arg), precision);
+        break;
+      case 's':
+        if (arg && std::holds_alternative<std::string_view>(*arg)) text = std::string(std::get<std::string_view>(*arg));
+        break;
+      default:
+        break;
+    }
+    AppendPadded(out, text, width, left);
+  }
+  return out;
 }
 
 std::string ChosenFileBaseName(std::string_view chosenPath, std::size_t maxChars) {
-    const std::size_t slash = chosenPath.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? chosenPath : chosenPath.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos) name = name.substr(0, dot);
-    // Cut by characters, never inside a UTF-8 sequence.
-    std::size_t chars = 0, end = 0;
-    while (end < name.size()) {
-        std::size_t next = end + 1;
-        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
-        if (chars == maxChars) break;
-        ++chars;
-        end = next;
-    }
-    return std::string(name.substr(0, end));
+  const std::size_t slash = chosenPath.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? chosenPath : chosenPath.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  // Cut by characters, never inside a UTF-8 sequence.
+  std::size_t chars = 0, end = 0;
+  while (end < name.size()) {
+    std::size_t next = end + 1;
+    while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+    if (chars == maxChars) break;
+    ++chars;
+    end = next;
+  }
+  return std::string(name.substr(0, end));
 }
 
 bool WriteModuleTextFile(const fs::path& path, std::string_view utf8, std::string& error) {
-    std::string text;
-    text.reserve(utf8.size() + utf8.size() / 16);
-    for (char c : utf8) {
-        if (c == '\n') text += '\r';
-        text += c;
-    }
-    const std::string bytes = Utf8ToCp1251(text);
-    if (!WriteRawBlock(path.string(), bytes.data(), bytes.size())) {
-        error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
-        return false;
-    }
-    return true;
+  std::string text;
+  text.reserve(utf8.size() + utf8.size() / 16);
+  for (char c : utf8) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  const std::string bytes = Utf8ToCp1251(text);
+  if (!WriteRawBlock(path.string(), bytes.data(), bytes.size())) {
+    error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
+    return false;
+  }
+  return true;
 }
 
 bool WriteModuleRecordFile(const fs::path& path, const void* data, std::size_t size, std::string& error) {
-    if (!WriteRawBlock(path.string(), data, size)) {
-        error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
-        return false;
-    }
-    return true;
+  if (!WriteRawBlock(path.string(), data, size)) {
+    error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
+    return false;
+  }
+  return true;
 }
 
 RecordFileRead ReadModuleRecordFile(const fs::path& path, void* data, std::size_t size, std::string& error) {
-    const std::string name = path.filename().string();
-    std::FILE* f = std::fopen(path.string().c_str(), "rb");
-    if (f == nullptr) {
-        const bool missing = errno == ENOENT;
-        error = ModuleText(missing ? ModuleMessage::FileMissing : ModuleMessage::FileNotOpened, name);
-        return missing ? RecordFileRead::Missing : RecordFileRead::Failed;
-    }
-    std::vector<unsigned char> buffer(size);
-    const bool whole = std::fread(buffer.data(), 1, size, f) == size;
-    const bool ended = whole && std::fgetc(f) == EOF;
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = ModuleText(ModuleMessage::FileReadError, name);
-        return RecordFileRead::Failed;
-    }
-    if (!whole || !ended) {
-        std::error_code ec;
-        const auto actual = fs::file_size(path, ec);
-        error = ModuleText(ModuleMessage::FileWrongSize, name, ec ? std::string("?") : std::to_string(actual), size);
-        return RecordFileRead::WrongSize;
-    }
-    std::memcpy(data, buffer.data(), size);
-    return RecordFileRead::Ok;
+  const std::string name = path.filename().string();
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (f == nullptr) {
+    const bool missing = errno == ENOENT;
+    error = ModuleText(missing ? ModuleMessage::FileMissing : ModuleMessage::FileNotOpened, name);
+    return missing ? RecordFileRead::Missing : RecordFileRead::Failed;
+  }
+  std::vector<unsigned char> buffer(size);
+  const bool whole = std::fread(buffer.data(), 1, size, f) == size;
+  const bool ended = whole && std::fgetc(f) == EOF;
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    error = ModuleText(ModuleMessage::FileReadError, name);
+    return RecordFileRead::Failed;
+  }
+  if (!whole || !ended) {
+    std::error_code ec;
+    const auto actual = fs::file_size(path, ec);
+    error = ModuleText(ModuleMessage::FileWrongSize, name, ec ? std::string("?") : std::to_string(actual), size);
+    return RecordFileRead::WrongSize;
+  }
+  std::memcpy(data, buffer.data(), size);
+  return RecordFileRead::Ok;
 }
 
 int32_t ClampRecordCount(int32_t count, int32_t capacity) {
-    if (count < 1) return 1;
-    return count > capacity ? capacity : count;
+  if (count < 1) return 1;
+  return count > capacity ? capacity : count;
 }

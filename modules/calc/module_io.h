@@ -18,19 +18,19 @@
 // Outcome of a module operation. `message` is the Russian text the module window shows
 // (the module windows are Russian only); it is empty when everything was done.
 struct ModuleOutcome {
-    enum Kind {
-        Done,       // done as asked
-        Unchanged,  // nothing to do: the inputs ask for no change (nothing was changed)
-        Refused,    // inputs out of range: nothing was changed
-        Failed,     // a file could not be created, read or written, or a position computed
-    };
-    Kind kind = Done;
-    std::string message;
+  enum Kind {
+    Done,       // done as asked
+    Unchanged,  // nothing to do: the inputs ask for no change (nothing was changed)
+    Refused,    // inputs out of range: nothing was changed
+    Failed,     // a file could not be created, read or written, or a position computed
+  };
+  Kind kind = Done;
+  std::string message;
 
-    bool ok() const { return kind == Done; }
-    static ModuleOutcome Success() { return {}; }
-    static ModuleOutcome Refuse(std::string text) { return {Refused, std::move(text)}; }
-    static ModuleOutcome Fail(std::string text) { return {Failed, std::move(text)}; }
+  bool ok() const { return kind == Done; }
+  static ModuleOutcome Success() { return {}; }
+  static ModuleOutcome Refuse(std::string text) { return {Refused, std::move(text)}; }
+  static ModuleOutcome Fail(std::string text) { return {Failed, std::move(text)}; }
 };
 
 // Runs `one(i)` (giving a ModuleOutcome) for the diagrams i = 0 .. count - 1, count taken
@@ -62,23 +62,23 @@ std::string CFormatList(std::string_view format, const CFormatArg* args, std::si
 // The arguments are taken by value: a field of a packed record may be passed as it is.
 template <class... A>
 std::string CFormat(std::string_view format, A... args) {
-    [[maybe_unused]] auto one = [](const auto& a) -> CFormatArg {
-        using T = std::decay_t<decltype(a)>;
-        if constexpr (std::is_floating_point_v<T>)
-            return static_cast<double>(a);
-        else if constexpr (std::is_integral_v<T>)
-            return static_cast<long long>(a);
-        else
-            return std::string_view(a);
-    };
-    const CFormatArg list[] = {one(args)..., CFormatArg(std::string_view())};
-    return CFormatList(format, list, sizeof...(A));
+  [[maybe_unused]] auto one = [](const auto& a) -> CFormatArg {
+    using T = std::decay_t<decltype(a)>;
+    if constexpr (std::is_floating_point_v<T>)
+      return static_cast<double>(a);
+    else if constexpr (std::is_integral_v<T>)
+      return static_cast<long long>(a);
+    else
+      return std::string_view(a);
+  };
+  const CFormatArg list[] = {one(args)..., CFormatArg(std::string_view())};
+  return CFormatList(format, list, sizeof...(A));
 }
 
 // The text of module message `id` with its conversions filled from `args`.
 template <class... A>
 std::string ModuleText(ModuleMessage id, A... args) {
-    return CFormat(ModuleMessagePattern(id), args...);
+  return CFormat(ModuleMessagePattern(id), args...);
 }
 
 // ---- files -----------------------------------------------------------------------------
@@ -93,8 +93,7 @@ std::string ChosenFileBaseName(std::string_view chosenPath, std::size_t maxChars
 bool WriteModuleTextFile(const std::filesystem::path& path, std::string_view utf8, std::string& error);
 
 // Writes `size` raw bytes as the whole file, through a temporary name.
-bool WriteModuleRecordFile(const std::filesystem::path& path, const void* data, std::size_t size,
-                           std::string& error);
+bool WriteModuleRecordFile(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error);
 
 enum class RecordFileRead { Ok, Missing, WrongSize, Failed };
 
@@ -111,23 +110,22 @@ int32_t ClampRecordCount(int32_t count, int32_t capacity);
 // then the diagram records. The count read is kept within 1-capacity; on anything but Ok
 // the image is left as it was.
 template <class Image>
-RecordFileRead ReadDiagramFile(const std::filesystem::path& path, Image& image, int32_t capacity,
-                               std::string& error) {
-    const RecordFileRead r = ReadModuleRecordFile(path, &image, sizeof image, error);
-    if (r == RecordFileRead::Ok) image.Count = ClampRecordCount(image.Count, capacity);
-    return r;
+RecordFileRead ReadDiagramFile(const std::filesystem::path& path, Image& image, int32_t capacity, std::string& error) {
+  const RecordFileRead r = ReadModuleRecordFile(path, &image, sizeof image, error);
+  if (r == RecordFileRead::Ok) image.Count = ClampRecordCount(image.Count, capacity);
+  return r;
 }
 
 template <class Run>
 ModuleOutcome RunEachDiagram(int count, int capacity, Run one) {
-    if (count > capacity) count = capacity;
-    ModuleOutcome result;
-    for (int i = 0; i < count; ++i) {
-        ModuleOutcome outcome = one(i);
-        if (!outcome.ok() && result.ok()) {
-            result.kind = outcome.kind;
-            result.message = ModuleText(ModuleMessage::Diagram, i + 1, outcome.message);
-        }
+  if (count > capacity) count = capacity;
+  ModuleOutcome result;
+  for (int i = 0; i < count; ++i) {
+    ModuleOutcome outcome = one(i);
+    if (!outcome.ok() && result.ok()) {
+      result.kind = outcome.kind;
+      result.message = ModuleText(ModuleMessage::Diagram, i + 1, outcome.message);
     }
-    return result;
+  }
+  return result;
 }

@@ -6,8 +6,8 @@
 namespace {
 
 struct ModuleTextEntry {
-    ModuleMessage id;
-    std::string_view russian;
+  ModuleMessage id;
+  std::string_view russian;
 };
 
 using M = ModuleMessage;
@@ -47,16 +47,16 @@ constexpr ModuleTextEntry kModuleTexts[] = {
 };
 
 constexpr bool InIdOrder() {
-    if (std::size(kModuleTexts) != static_cast<std::size_t>(ModuleMessage::Count)) return false;
-    for (std::size_t i = 0; i < std::size(kModuleTexts); ++i)
-        if (static_cast<std::size_t>(kModuleTexts[i].id) != i) return false;
-    return true;
+  if (std::size(kModuleTexts) != static_cast<std::size_t>(ModuleMessage::Count)) return false;
+  for (std::size_t i = 0; i < std::size(kModuleTexts); ++i)
+    if (static_cast<std::size_t>(kModuleTexts[i].id) != i) return false;
+  return true;
 }
 static_assert(InIdOrder(), "one entry per module message, in the order of the ids");
 
 }  // namespace
 
 std::string_view ModuleMessagePattern(ModuleMessage id) {
-    const auto index = static_cast<std::size_t>(id);
-    return index < std::size(kModuleTexts) ? kModuleTexts[index].russian : std::string_view();
+  const auto index = static_cast<std::size_t>(id);
+  return index < std::size(kModuleTexts) ? kModuleTexts[index].russian : std::string_view();
 }

@@ -15,82 +15,82 @@ namespace {
 constexpr const char* kFilter = "Параметры компрессора (*.cmp)|*.cmp|Все файлы (*.*)|*.*";
 
 std::filesystem::path FileFolder(const ModelDocument& doc, const CompressorWindowFile& file) {
-    return file.folder.empty() ? doc.Folder() : file.folder;
+  return file.folder.empty() ? doc.Folder() : file.folder;
 }
 
 ModuleFileAccess Access(CompressorSet& set) {
-    return {[&set](const std::filesystem::path& p, std::string& error) { return ReadCompressorFile(p, set, error); },
-            [&set](const std::filesystem::path& p) { return WriteCompressorFile(p, set); }};
+  return {[&set](const std::filesystem::path& p, std::string& error) { return ReadCompressorFile(p, set, error); },
+          [&set](const std::filesystem::path& p) { return WriteCompressorFile(p, set); }};
 }
 
 }  // namespace
 
 bool OpenCompressorFile(ModelDocument& doc, DocumentHost* host, CompressorSet& set, CompressorWindowFile& file,
                         Label* status) {
-    const std::optional<std::string> chosen = ChooseModuleFile(kFilter, doc);
-    if (!chosen) return false;
-    const std::filesystem::path chosenPath(*chosen);
-    file.baseName = ChosenFileBaseName(*chosen, 299);
-    file.folder = chosenPath.has_parent_path() ? chosenPath.parent_path() : std::filesystem::path();
-    const std::string name = CompressorFileName(file.baseName);
-    OpenOrCreateModuleFile(FileFolder(doc, file) / name, name, host, Access(set));
-    if (status) status->SetCaption("Открыт файл с параметрами: " + name);
-    return true;
+  const std::optional<std::string> chosen = ChooseModuleFile(kFilter, doc);
+  if (!chosen) return false;
+  const std::filesystem::path chosenPath(*chosen);
+  file.baseName = ChosenFileBaseName(*chosen, 299);
+  file.folder = chosenPath.has_parent_path() ? chosenPath.parent_path() : std::filesystem::path();
+  const std::string name = CompressorFileName(file.baseName);
+  OpenOrCreateModuleFile(FileFolder(doc, file) / name, name, host, Access(set));
+  if (status) status->SetCaption("Открыт файл с параметрами: " + name);
+  return true;
 }
 
 void SaveCompressorFile(ModelDocument& doc, DocumentHost* host, const CompressorSet& set,
                         const CompressorWindowFile& file, Label* status) {
-    const std::string name = CompressorFileName(file.baseName);
-    CompressorSet copy = set;
-    if (SaveModuleFile(FileFolder(doc, file) / name, name, host, Access(copy)) && status)
-        status->SetCaption("Записан файл с параметрами: " + name);
+  const std::string name = CompressorFileName(file.baseName);
+  CompressorSet copy = set;
+  if (SaveModuleFile(FileFolder(doc, file) / name, name, host, Access(copy)) && status)
+    status->SetCaption("Записан файл с параметрами: " + name);
 }
 
 void PrintCompressorSet(ModelDocument& doc, DocumentHost* host, const CompressorSet& set,
                         const CompressorWindowFile& file) {
-    const ModuleOutcome written =
-        WriteCompressorPrintout(doc.PathOf(CompressorPrintoutName(file.baseName)), set, doc.Model.Units);
-    if (!written.ok() && host) host->Message(written.message);
+  const ModuleOutcome written =
+      WriteCompressorPrintout(doc.PathOf(CompressorPrintoutName(file.baseName)), set, doc.Model.Units);
+  if (!written.ok() && host) host->Message(written.message);
 }
 
 void TransferCompressorForces(ModelDocument& doc, DocumentHost* host, const CompressorSet& set, Label* status) {
-    SolveContext ctx(doc);
-    const ModuleOutcome outcome = ApplyCompressorForces(doc, ctx, set);
-    ShowModuleOutcome(outcome, status, " Произведена переброска данных в ВЕЛТ ", host, &ctx.Problems);
+  SolveContext ctx(doc);
+  const ModuleOutcome outcome = ApplyCompressorForces(doc, ctx, set);
+  ShowModuleOutcome(outcome, status, " Произведена переброска данных в ВЕЛТ ", host, &ctx.Problems);
 }
 
 std::string CompressorForceText(const COMPR& d, const ED_IZM& units) {
-    return FormatByQuantity(units, 6, d.ResultForce * ForceUnitFactor(units));
+  return FormatByQuantity(units, 6, d.ResultForce * ForceUnitFactor(units));
 }
 
 namespace {
 
 void ShowForce(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-    d.ResultForce = CompressorForce(d.InitialPressure, d.CompressionRatio, d.PistonDiameter);
-    e.force->SetText(CompressorForceText(d, units));
+  d.ResultForce = CompressorForce(d.InitialPressure, d.CompressionRatio, d.PistonDiameter);
+  e.force->SetText(CompressorForceText(d, units));
 }
 
 }  // namespace
 
 void CompressorDiameterExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-    d.PistonDiameter = RealOf(e.diameter) / LengthUnitFactor(units);
-    ShowForce(d, units, e);
+  d.PistonDiameter = RealOf(e.diameter) / LengthUnitFactor(units);
+  ShowForce(d, units, e);
 }
 
 void CompressorRatioExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-    d.CompressionRatio = RealOf(e.ratio);
-    ShowForce(d, units, e);
+  d.CompressionRatio = RealOf(e.ratio);
+  ShowForce(d, units, e);
 }
 
 void CompressorPressureExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-    d.InitialPressure = RealOf(e.pressure);
-    ShowForce(d, units, e);
+  d.InitialPressure = RealOf(e.pressure);
+  ShowForce(d, units, e);
 }
 
 void CompressorForceExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-    d.ResultForce = RealOf(e.force) / ForceUnitFactor(units);
-    double ratio = d.CompressionRatio;  // a packed field is never bound to a reference
-    CompressorRatioForForce(d.ResultForce, d.InitialPressure, d.PistonDiameter, ratio);
-    d.CompressionRatio = ratio;
-    e.ratio->SetText(RealText(d.CompressionRatio));
+  d.ResultForce = RealOf(e.force) / ForceUnitFactor(units);
+  double ratio = d.CompressionRatio;  // a packed field is never bound to a reference
+  CompressorRatioForForce(d.ResultForce, d.InitialPressure, d.PistonDiameter, ratio);
+  d.CompressionRatio = ratio;
+  e.ratio->SetText(RealText(d.CompressionRatio));
 }

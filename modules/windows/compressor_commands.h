@@ -15,8 +15,8 @@ class Label;
 class ModelDocument;
 
 struct CompressorWindowFile {
-    std::string baseName;              // empty until a file is opened
-    std::filesystem::path folder;      // where the file was chosen; empty: the model folder
+  std::string baseName;          // empty until a file is opened
+  std::filesystem::path folder;  // where the file was chosen; empty: the model folder
 };
 
 // "Открыть файл": the dialog, then the file read or, when missing and the user agrees,
@@ -35,10 +35,10 @@ void TransferCompressorForces(ModelDocument& doc, DocumentHost* host, const Comp
 // The edits of the bore, the ratio, the pressure and the resulting force of a diagram, in
 // the display units of the model; leaving one of them keeps the others in step.
 struct CompressorEdits {
-    Edit* diameter;
-    Edit* ratio;
-    Edit* pressure;
-    Edit* force;
+  Edit* diameter;
+  Edit* ratio;
+  Edit* pressure;
+  Edit* force;
 };
 // Leaving the bore, the ratio or the pressure: the value is stored and the force shown.
 // Leaving the force: the ratio that gives it is stored and shown (kept when no ratio gives

@@ -28,122 +28,121 @@ constexpr const char* kNote =
 }  // namespace
 
 TCompressor_form::TCompressor_form(MdiFrame* frame) : MdiChildForm(frame, "Параметры компрессора") {
-    setObjectName(QStringLiteral("TCompressor_form"));
-    CompressorFormOpen = 1;
-    SetBorderIcons(false, true, false);
-    SetClosedOnlyByItself(true);
-    OnClose = [] { CompressorFormOpen = 0; };
+  setObjectName(QStringLiteral("TCompressor_form"));
+  CompressorFormOpen = 1;
+  SetBorderIcons(false, true, false);
+  SetClosedOnlyByItself(true);
+  OnClose = [] { CompressorFormOpen = 0; };
 
-    MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
-    MakeNavigator(this, "i_compr_txt", Edit1, decrease_tek, i_compr_txt, increase_tek);
-    Label* l = nullptr;
+  MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
+  MakeNavigator(this, "i_compr_txt", Edit1, decrease_tek, i_compr_txt, increase_tek);
+  Label* l = nullptr;
 
-    int y = 84;
-    Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы", 8, kEdit, y, 100);
-    Edit3 = LabelledEdit(this, "Edit3", l, "Номер вектора - кривошипа", 8, kEdit, y += kRow, 100);
-    Edit4 = LabelledEdit(this, "Edit4", l, "Номер вектора - поршня", 8, kEdit, y += kRow, 100);
-    Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kEdit, y += kRow, 100);
-    Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия", 8, kEdit, y += kRow, 100);
-    Edit7 = LabelledEdit(this, "Edit7", l, "Начальное давление раб.среды, Па", 8, kEdit, y += kRow, 100);
-    auto* note = Named(new Label(this, "( по умолчанию =101000 Па(Н/м  ) или 1атм)"), "Label7a");
-    PlaceLabel(note, 24, y += 24);
-    Edit8 = LabelledEdit(this, "Edit8", Label8, " Получаемая сила, Н", 8, kEdit, y += 26, 100);
-    Edit9 = LabelledEdit(this, "Edit9", l, "Фаза сжатия от НМТ до ВМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
-    Edit10 = LabelledEdit(this, "Edit10", l, "Фаза разряжения от  ВМТ до НМТ, % от хода поршня", 8, kEdit, y += kRow,
-                          100);
-    Scheme = Named(new ImageBox(this), "Scheme");
-    Label22 = MakeNote(this, "Label22", kNote);
-    btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
-    btnPrinterSetup->SetHint("Печать");
-    COMP_VELT = Named(new PushButton(this, "Выполнить переброску данных в модель ВЕЛТ-а"), "COMP_VELT");
-    Esc_arg = Named(new PushButton(this, "Закрыть"), "Esc_arg");
-    Layout();
+  int y = 84;
+  Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы", 8, kEdit, y, 100);
+  Edit3 = LabelledEdit(this, "Edit3", l, "Номер вектора - кривошипа", 8, kEdit, y += kRow, 100);
+  Edit4 = LabelledEdit(this, "Edit4", l, "Номер вектора - поршня", 8, kEdit, y += kRow, 100);
+  Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kEdit, y += kRow, 100);
+  Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия", 8, kEdit, y += kRow, 100);
+  Edit7 = LabelledEdit(this, "Edit7", l, "Начальное давление раб.среды, Па", 8, kEdit, y += kRow, 100);
+  auto* note = Named(new Label(this, "( по умолчанию =101000 Па(Н/м  ) или 1атм)"), "Label7a");
+  PlaceLabel(note, 24, y += 24);
+  Edit8 = LabelledEdit(this, "Edit8", Label8, " Получаемая сила, Н", 8, kEdit, y += 26, 100);
+  Edit9 = LabelledEdit(this, "Edit9", l, "Фаза сжатия от НМТ до ВМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
+  Edit10 =
+      LabelledEdit(this, "Edit10", l, "Фаза разряжения от  ВМТ до НМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
+  Scheme = Named(new ImageBox(this), "Scheme");
+  Label22 = MakeNote(this, "Label22", kNote);
+  btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
+  btnPrinterSetup->SetHint("Печать");
+  COMP_VELT = Named(new PushButton(this, "Выполнить переброску данных в модель ВЕЛТ-а"), "COMP_VELT");
+  Esc_arg = Named(new PushButton(this, "Закрыть"), "Esc_arg");
+  Layout();
 
-    Edit1->OnExit = [this] { Edit1Exit(); };
-    Edit5->OnExit = [this] { Edit5Exit(); };
-    Edit6->OnExit = [this] { Edit6Exit(); };
-    Edit7->OnExit = [this] { Edit7Exit(); };
-    Edit8->OnExit = [this] { Edit8Exit(); };
-    decrease_tek->OnClick = [this] { decrease_tekClick(); };
-    increase_tek->OnClick = [this] { increase_tekClick(); };
-    Button1->OnClick = [this] { Button1Click(); };
-    Save_arg->OnClick = [this] { Save_argClick(); };
-    btnPrinterSetup->OnClick = [this] { btnPrinterSetupClick(); };
-    COMP_VELT->OnClick = [this] { COMP_VELTClick(); };
-    Esc_arg->OnClick = [this] { Esc_argClick(); };
+  Edit1->OnExit = [this] { Edit1Exit(); };
+  Edit5->OnExit = [this] { Edit5Exit(); };
+  Edit6->OnExit = [this] { Edit6Exit(); };
+  Edit7->OnExit = [this] { Edit7Exit(); };
+  Edit8->OnExit = [this] { Edit8Exit(); };
+  decrease_tek->OnClick = [this] { decrease_tekClick(); };
+  increase_tek->OnClick = [this] { increase_tekClick(); };
+  Button1->OnClick = [this] { Button1Click(); };
+  Save_arg->OnClick = [this] { Save_argClick(); };
+  btnPrinterSetup->OnClick = [this] { btnPrinterSetupClick(); };
+  COMP_VELT->OnClick = [this] { COMP_VELTClick(); };
+  Esc_arg->OnClick = [this] { Esc_argClick(); };
 }
 
 void TCompressor_form::Layout() {
-    const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, i_compr_txt, increase_tek, 44);
-    for (Edit* e : {Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10})
-        PlaceLabel(LabelOf(e), 8, e->y() + 2);
-    const auto* note = findChild<Label*>(QStringLiteral("Label7a"));
-    const int editsRight =
-        std::max({AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10}, 200),
-                  note->x() + note->width(), navRight});
-    // The scheme stands beside the rows, from the first row down.
-    const int schemeTop = Edit2->y();
-    int width = PlacePicture(Scheme, editsRight + 16, schemeTop, kSchemeWidth, kSchemeHeight, DrawCompressorScheme) + 8;
-    width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
-    width = PlaceTopBar(Button1, Label2, Save_arg, width);
-    const int bottom = std::max(Edit10->y() + 40, schemeTop + kSchemeHeight + 12);
-    SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, bottom, width));
+  const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, i_compr_txt, increase_tek, 44);
+  for (Edit* e : {Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10})
+    PlaceLabel(LabelOf(e), 8, e->y() + 2);
+  const auto* note = findChild<Label*>(QStringLiteral("Label7a"));
+  const int editsRight = std::max({AlignEdits({Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10}, 200),
+                                   note->x() + note->width(), navRight});
+  // The scheme stands beside the rows, from the first row down.
+  const int schemeTop = Edit2->y();
+  int width = PlacePicture(Scheme, editsRight + 16, schemeTop, kSchemeWidth, kSchemeHeight, DrawCompressorScheme) + 8;
+  width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
+  width = PlaceTopBar(Button1, Label2, Save_arg, width);
+  const int bottom = std::max(Edit10->y() + 40, schemeTop + kSchemeHeight + 12);
+  SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, bottom, width));
 }
 
 void TCompressor_form::BindModel(const OpenRequest& request) {
-    document_ = request.document;
-    host_ = request.host ? request.host : (document_ ? &document_->Host() : nullptr);
-    Current = 0;
-    SetCompressorBindDefaults(Set);
-    if (document_) COMPRToPanel();
-    Layout();
+  document_ = request.document;
+  host_ = request.host ? request.host : (document_ ? &document_->Host() : nullptr);
+  Current = 0;
+  SetCompressorBindDefaults(Set);
+  if (document_) COMPRToPanel();
+  Layout();
 }
 
 void TCompressor_form::COMPRToPanel() {
-    if (!document_) return;
-    const ED_IZM& units = document_->Model.Units;
-    Current = std::clamp(Current, 0, kChamberCapacity - 1);
-    const COMPR& d = Set.Diagrams[Current];
-    Edit1->SetText(IntText(Set.Count));
-    i_compr_txt->SetCaption(CFormat("%4d-я диаграмма", Current + 1));
-    Edit2->SetText(IntText(d.ForceNo));
-    Edit3->SetText(IntText(d.CrankVector));
-    Edit4->SetText(IntText(d.PistonVector));
-    Label5->SetCaption(CFormat(" Диаметр  поршня, %-s", LengthUnitText(units)));
-    PlaceLabel(Label5, Label5->x(), Label5->y());
-    Edit5->SetText(FormatByQuantity(units, 0, d.PistonDiameter * LengthUnitFactor(units)));
-    Edit6->SetText(RealText(d.CompressionRatio));
-    Edit7->SetText(RealText(d.InitialPressure));
-    Label8->SetCaption(CFormat(" Получаемая сила, %-s", ForceUnitText(units)));
-    PlaceLabel(Label8, Label8->x(), Label8->y());
-    Edit8->SetText(CompressorForceText(d, units));
-    Edit9->SetText(RealText(d.CompressionPhase));
-    Edit10->SetText(RealText(d.RarefactionPhase));
+  if (!document_) return;
+  const ED_IZM& units = document_->Model.Units;
+  Current = std::clamp(Current, 0, kChamberCapacity - 1);
+  const COMPR& d = Set.Diagrams[Current];
+  Edit1->SetText(IntText(Set.Count));
+  i_compr_txt->SetCaption(CFormat("%4d-я диаграмма", Current + 1));
+  Edit2->SetText(IntText(d.ForceNo));
+  Edit3->SetText(IntText(d.CrankVector));
+  Edit4->SetText(IntText(d.PistonVector));
+  Label5->SetCaption(CFormat(" Диаметр  поршня, %-s", LengthUnitText(units)));
+  PlaceLabel(Label5, Label5->x(), Label5->y());
+  Edit5->SetText(FormatByQuantity(units, 0, d.PistonDiameter * LengthUnitFactor(units)));
+  Edit6->SetText(RealText(d.CompressionRatio));
+  Edit7->SetText(RealText(d.InitialPressure));
+  Label8->SetCaption(CFormat(" Получаемая сила, %-s", ForceUnitText(units)));
+  PlaceLabel(Label8, Label8->x(), Label8->y());
+  Edit8->SetText(CompressorForceText(d, units));
+  Edit9->SetText(RealText(d.CompressionPhase));
+  Edit10->SetText(RealText(d.RarefactionPhase));
 }
 
 void TCompressor_form::PanelToCOMPR() {
-    if (!document_) return;
-    const ED_IZM& units = document_->Model.Units;
-    const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
-    COMPR d = Set.Diagrams[Current];
-    d.ForceNo = IntOf(Edit2);
-    d.CrankVector = IntOf(Edit3);
-    d.PistonVector = IntOf(Edit4);
-    d.PistonDiameter = RealOf(Edit5) / LengthUnitFactor(units);
-    d.CompressionRatio = RealOf(Edit6);
-    d.InitialPressure = RealOf(Edit7);
-    d.ResultForce = RealOf(Edit8) / ForceUnitFactor(units);
-    d.CompressionPhase = RealOf(Edit9);
-    d.RarefactionPhase = RealOf(Edit10);
-    Set.Count = count;
-    Set.Diagrams[Current] = d;
+  if (!document_) return;
+  const ED_IZM& units = document_->Model.Units;
+  const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
+  COMPR d = Set.Diagrams[Current];
+  d.ForceNo = IntOf(Edit2);
+  d.CrankVector = IntOf(Edit3);
+  d.PistonVector = IntOf(Edit4);
+  d.PistonDiameter = RealOf(Edit5) / LengthUnitFactor(units);
+  d.CompressionRatio = RealOf(Edit6);
+  d.InitialPressure = RealOf(Edit7);
+  d.ResultForce = RealOf(Edit8) / ForceUnitFactor(units);
+  d.CompressionPhase = RealOf(Edit9);
+  d.RarefactionPhase = RealOf(Edit10);
+  Set.Count = count;
+  Set.Diagrams[Current] = d;
 }
 
 CompressorEdits TCompressor_form::Edits() const { return {Edit5, Edit6, Edit7, Edit8}; }
 
 void TCompressor_form::Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&)) {
-    if (!document_) return;
-    RunCommand(host_, [&] { apply(Set.Diagrams[Current], document_->Model.Units, Edits()); });
+  if (!document_) return;
+  RunCommand(host_, [&] { apply(Set.Diagrams[Current], document_->Model.Units, Edits()); });
 }
 
 void TCompressor_form::Edit5Exit() { Exit(CompressorDiameterExit); }
@@ -153,59 +152,59 @@ void TCompressor_form::Edit8Exit() { Exit(CompressorForceExit); }
 
 // As in the engine-chamber window: the count at once, the panel again when it reads.
 void TCompressor_form::Edit1Exit() {
-    if (!document_) return;
-    ReadQuietly([this] {
-        const int typed = IntOf(Edit1);
-        const bool read = ReadQuietly([this] { PanelToCOMPR(); });
-        Set.Count = std::clamp(typed, 0, kChamberCapacity);
-        if (typed > kChamberCapacity) {
-            Edit1->SetText(IntText(kChamberCapacity));
-            Current = std::min(Current, kChamberCapacity - 1);
-        }
-        if (read) COMPRToPanel();
-    });
+  if (!document_) return;
+  ReadQuietly([this] {
+    const int typed = IntOf(Edit1);
+    const bool read = ReadQuietly([this] { PanelToCOMPR(); });
+    Set.Count = std::clamp(typed, 0, kChamberCapacity);
+    if (typed > kChamberCapacity) {
+      Edit1->SetText(IntText(kChamberCapacity));
+      Current = std::min(Current, kChamberCapacity - 1);
+    }
+    if (read) COMPRToPanel();
+  });
 }
 
 void TCompressor_form::decrease_tekClick() {
-    if (!document_ || Current <= 0) return;
-    if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
-    --Current;
-    COMPRToPanel();
+  if (!document_ || Current <= 0) return;
+  if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
+  --Current;
+  COMPRToPanel();
 }
 
 void TCompressor_form::increase_tekClick() {
-    if (!document_ || Current >= Set.Count - 1) return;
-    if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
-    ++Current;
-    COMPRToPanel();
+  if (!document_ || Current >= Set.Count - 1) return;
+  if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
+  ++Current;
+  COMPRToPanel();
 }
 
 void TCompressor_form::Button1Click() {
-    if (!document_) return;
-    if (!OpenCompressorFile(*document_, host_, Set, File, Label2)) return;
-    Current = 0;
-    COMPRToPanel();
+  if (!document_) return;
+  if (!OpenCompressorFile(*document_, host_, Set, File, Label2)) return;
+  Current = 0;
+  COMPRToPanel();
 }
 
 void TCompressor_form::Save_argClick() {
-    if (!document_) return;
-    if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
-    SaveCompressorFile(*document_, host_, Set, File, Label2);
+  if (!document_) return;
+  if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
+  SaveCompressorFile(*document_, host_, Set, File, Label2);
 }
 
 void TCompressor_form::btnPrinterSetupClick() {
-    if (!document_) return;
-    if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
-    PrintCompressorSet(*document_, host_, Set, File);
+  if (!document_) return;
+  if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
+  PrintCompressorSet(*document_, host_, Set, File);
 }
 
 void TCompressor_form::COMP_VELTClick() {
-    if (!document_) return;
-    if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
-    TransferCompressorForces(*document_, host_, Set, Label2);
+  if (!document_) return;
+  if (!RunCommand(host_, [this] { PanelToCOMPR(); })) return;
+  TransferCompressorForces(*document_, host_, Set, Label2);
 }
 
 void TCompressor_form::Esc_argClick() {
-    CompressorFormOpen = 0;
-    CloseSelf();
+  CompressorFormOpen = 0;
+  CloseSelf();
 }

@@ -14,43 +14,43 @@ class PushButton;
 class SpeedButton;
 
 class TCompressor_form : public MdiChildForm, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TCompressor_form(MdiFrame* frame);
+  explicit TCompressor_form(MdiFrame* frame);
 
-    void BindModel(const OpenRequest& request) override;
+  void BindModel(const OpenRequest& request) override;
 
-    void COMPRToPanel();
-    // Throws ConversionError (nothing stored) when a field holds no number.
-    void PanelToCOMPR();
+  void COMPRToPanel();
+  // Throws ConversionError (nothing stored) when a field holds no number.
+  void PanelToCOMPR();
 
-    void Edit1Exit();
-    void Edit5Exit();
-    void Edit6Exit();
-    void Edit7Exit();
-    void Edit8Exit();
-    void decrease_tekClick();
-    void increase_tekClick();
-    void Button1Click();
-    void Save_argClick();
-    void btnPrinterSetupClick();
-    void COMP_VELTClick();
-    void Esc_argClick();
+  void Edit1Exit();
+  void Edit5Exit();
+  void Edit6Exit();
+  void Edit7Exit();
+  void Edit8Exit();
+  void decrease_tekClick();
+  void increase_tekClick();
+  void Button1Click();
+  void Save_argClick();
+  void btnPrinterSetupClick();
+  void COMP_VELTClick();
+  void Esc_argClick();
 
-    CompressorSet Set;
-    int Current = 0;
-    CompressorWindowFile File;
+  CompressorSet Set;
+  int Current = 0;
+  CompressorWindowFile File;
 
-    Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10;
-    Label *i_compr_txt, *Label2, *Label5, *Label8, *Label22;
-    PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *COMP_VELT, *Esc_arg;
-    SpeedButton* btnPrinterSetup;
-    ImageBox* Scheme;
+  Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10;
+  Label *i_compr_txt, *Label2, *Label5, *Label8, *Label22;
+  PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *COMP_VELT, *Esc_arg;
+  SpeedButton* btnPrinterSetup;
+  ImageBox* Scheme;
 
  private:
-    void Layout();
-    CompressorEdits Edits() const;
-    void Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&));
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  void Layout();
+  CompressorEdits Edits() const;
+  void Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&));
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

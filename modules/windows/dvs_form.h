@@ -19,57 +19,57 @@ struct DVS;
 // What the window keeps for the whole run: the shown diagram, the cycle time of the bound
 // model and the base name of the diagram file (empty until a file is opened).
 struct ChamberFormState {
-    int current = 0;
-    double cycleTime = 1.0;
-    std::string baseName;
+  int current = 0;
+  double cycleTime = 1.0;
+  std::string baseName;
 };
 ChamberFormState& ChamberFormGlobals();
 
 class TDVS_form : public MdiChildForm, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TDVS_form(MdiFrame* frame);
-    ~TDVS_form() override;
+  explicit TDVS_form(MdiFrame* frame);
+  ~TDVS_form() override;
 
-    void BindModel(const OpenRequest& request) override;
+  void BindModel(const OpenRequest& request) override;
 
-    void DvsToPanel();
-    // Reads every control into the count and the current diagram; throws ConversionError
-    // (nothing stored) when a field holds no number.
-    void PanelToDvs();
+  void DvsToPanel();
+  // Reads every control into the count and the current diagram; throws ConversionError
+  // (nothing stored) when a field holds no number.
+  void PanelToDvs();
 
-    void Edit1Exit();
-    void Edit2Exit();
-    void RadioGroup1Click();
-    void RadioGroup2Click();
-    void decrease_tekClick();
-    void increase_tekClick();
-    void Button1Click();
-    void Save_argClick();
-    void btnPrinterSetupClick();
-    void Button5Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void DVS_VELTClick();
-    void Esc_argClick();
+  void Edit1Exit();
+  void Edit2Exit();
+  void RadioGroup1Click();
+  void RadioGroup2Click();
+  void decrease_tekClick();
+  void increase_tekClick();
+  void Button1Click();
+  void Save_argClick();
+  void btnPrinterSetupClick();
+  void Button5Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void DVS_VELTClick();
+  void Esc_argClick();
 
-    Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
-        *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21;
-    Label *Label5, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12, *Label18, *Label20, *DiagramIndex;
-    Label *Label2, *Label22;
-    RadioGroup *RadioGroup1, *RadioGroup2;
-    CheckBox *CheckBox1, *CheckBox2;
-    PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *Button5, *Button2, *Button3, *Button4, *DVS_VELT,
-        *Esc_arg;
-    SpeedButton* btnPrinterSetup;
+  Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12, *Edit13,
+      *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21;
+  Label *Label5, *Label7, *Label8, *Label9, *Label10, *Label11, *Label12, *Label18, *Label20, *DiagramIndex;
+  Label *Label2, *Label22;
+  RadioGroup *RadioGroup1, *RadioGroup2;
+  CheckBox *CheckBox1, *CheckBox2;
+  PushButton *Button1, *Save_arg, *decrease_tek, *increase_tek, *Button5, *Button2, *Button3, *Button4, *DVS_VELT,
+      *Esc_arg;
+  SpeedButton* btnPrinterSetup;
 
  private:
-    void Layout();
-    DVS& Current();
-    // Runs the stroke scan behind "->d,v,P", "->V" and "->d".
-    template <class Scan>
-    void StrokeCommand(Scan scan);
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  void Layout();
+  DVS& Current();
+  // Runs the stroke scan behind "->d,v,P", "->V" and "->d".
+  template <class Scan>
+  void StrokeCommand(Scan scan);
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

@@ -20,40 +20,40 @@ class SpeedButton;
 std::string& RefinedChamberBaseName();
 
 class TDVS_form1 : public MdiChildForm, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TDVS_form1(MdiFrame* frame);
+  explicit TDVS_form1(MdiFrame* frame);
 
-    void BindModel(const OpenRequest& request) override;
-    void DvsToPanel();
-    // Throws ConversionError (nothing stored) when a field holds no number.
-    void PanelToDvs();
+  void BindModel(const OpenRequest& request) override;
+  void DvsToPanel();
+  // Throws ConversionError (nothing stored) when a field holds no number.
+  void PanelToDvs();
 
-    void Button1Click();
-    void Save_argClick();
-    void btnPrinterSetupClick();
-    void Button2Click();
-    void DVS_VELTClick();
-    void Edit1Exit();
-    void RadioGroup1Click();
-    void decrease_tekClick();
-    void increase_tekClick();
-    void Esc_argClick();
+  void Button1Click();
+  void Save_argClick();
+  void btnPrinterSetupClick();
+  void Button2Click();
+  void DVS_VELTClick();
+  void Edit1Exit();
+  void RadioGroup1Click();
+  void decrease_tekClick();
+  void increase_tekClick();
+  void Esc_argClick();
 
-    DVS1 Diagrams[kChamberCapacity];
-    int Current = 0;
+  DVS1 Diagrams[kChamberCapacity];
+  int Current = 0;
 
-    Edit *Edit0, *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
-        *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21, *Edit22;
-    RadioGroup* RadioGroup1;
-    Label *Label2, *Label25, *Label26, *Label28, *Label30, *DiagramIndex;
-    PushButton *Button1, *Save_arg, *Button2, *DVS_VELT, *decrease_tek, *increase_tek, *Esc_arg;
-    SpeedButton* btnPrinterSetup;
+  Edit *Edit0, *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
+      *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21, *Edit22;
+  RadioGroup* RadioGroup1;
+  Label *Label2, *Label25, *Label26, *Label28, *Label30, *DiagramIndex;
+  PushButton *Button1, *Save_arg, *Button2, *DVS_VELT, *decrease_tek, *increase_tek, *Esc_arg;
+  SpeedButton* btnPrinterSetup;
 
  private:
-    void Layout();
-    // Computes one diagram and shows its results; false when it was refused.
-    bool Compute(DVS1& d, bool transferTexts);
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  void Layout();
+  // Computes one diagram and shows its results; false when it was refused.
+  bool Compute(DVS1& d, bool transferTexts);
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

@@ -19,30 +19,30 @@ class SpeedButton;
 std::string& Law14BaseName();
 
 class TLaw14_form : public ToolWindow, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TLaw14_form(QWidget* owner);
+  explicit TLaw14_form(QWidget* owner);
 
-    void BindModel(const OpenRequest& request) override;
-    void L14ToPanel();
-    // Throws ConversionError (nothing stored) when a field holds no number.
-    void PanelToL14();
+  void BindModel(const OpenRequest& request) override;
+  void L14ToPanel();
+  // Throws ConversionError (nothing stored) when a field holds no number.
+  void PanelToL14();
 
-    void Button1Click();
-    void Save_argClick();
-    void btnPrinterSetupClick();
-    void L14_VELTClick();
-    void Esc_argClick();
+  void Button1Click();
+  void Save_argClick();
+  void btnPrinterSetupClick();
+  void L14_VELTClick();
+  void Esc_argClick();
 
-    Law_14 Law{};
-    Label *Label0, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label10;
-    Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
-    GroupBox* GroupBox1;
-    PushButton *Button1, *Save_arg, *L14_VELT, *Esc_arg;
-    SpeedButton* btnPrinterSetup;
+  Law_14 Law{};
+  Label *Label0, *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label10;
+  Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
+  GroupBox* GroupBox1;
+  PushButton *Button1, *Save_arg, *L14_VELT, *Esc_arg;
+  SpeedButton* btnPrinterSetup;
 
  private:
-    void Layout();
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  void Layout();
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

@@ -51,8 +51,8 @@ std::optional<std::string> ChooseModuleFile(const std::string& filter, const Mod
 
 // Reads and writes one record file of a module window.
 struct ModuleFileAccess {
-    std::function<RecordFileRead(const std::filesystem::path&, std::string& error)> read;
-    std::function<ModuleOutcome(const std::filesystem::path&)> write;
+  std::function<RecordFileRead(const std::filesystem::path&, std::string& error)> read;
+  std::function<ModuleOutcome(const std::filesystem::path&)> write;
 };
 
 enum class ModuleFileOpened { Read, Created, NotCreated, Refused };
@@ -79,8 +79,8 @@ void ShowModuleOutcome(const ModuleOutcome& outcome, Label* label, const std::st
 void PlaceLabel(Label* label, int x, int y, int height = 20);
 
 // Makes a label and an edit on one row: the label at x, the edit at editX.
-Edit* LabelledEdit(QWidget* parent, const char* editName, Label*& label, const std::string& caption, int x,
-                   int editX, int y, int editWidth = 90);
+Edit* LabelledEdit(QWidget* parent, const char* editName, Label*& label, const std::string& caption, int x, int editX,
+                   int y, int editWidth = 90);
 
 // The label LabelledEdit made for an edit (null for another edit).
 Label* LabelOf(const Edit* edit);

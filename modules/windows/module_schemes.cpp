@@ -49,9 +49,8 @@ class Frame {
     const double bx = x - dx * size, by = y - dy * size;
     c.SetBrushStyle(BrushStyle::Solid);
     c.SetBrushColor(c.PenColor());
-    c.Polygon({{X(x), Y(y)},
-               {X(bx - dy * size / 3), Y(by + dx * size / 3)},
-               {X(bx + dy * size / 3), Y(by - dx * size / 3)}});
+    c.Polygon(
+        {{X(x), Y(y)}, {X(bx - dy * size / 3), Y(by + dx * size / 3)}, {X(bx + dy * size / 3), Y(by - dx * size / 3)}});
   }
   // A dimension line with arrow heads at both ends.
   void Dimension(double x1, double y1, double x2, double y2) {
@@ -160,8 +159,7 @@ void DrawRotorColumn(Frame& f, double x, bool withDamperMass, const std::string&
 
 }  // namespace
 
-void DrawSchemeSymbol(Canvas& canvas, const CanvasRect& rect, const std::string& symbol,
-                      const std::string& subscript) {
+void DrawSchemeSymbol(Canvas& canvas, const CanvasRect& rect, const std::string& symbol, const std::string& subscript) {
   canvas.SetBrushStyle(BrushStyle::Clear);
   canvas.SetFontColor(kColorBlack);
   canvas.SetFontName(kFont);
@@ -236,10 +234,8 @@ void DrawCompressorScheme(Canvas& canvas, const CanvasRect& rect) {
   f.Joint(ox, oy, 5);
   // The crank's turning: an arc with an arrow around the bearing.
   const int rr = f.Len(r + 10);
-  c.Arc(f.X(ox) - rr, f.Y(oy) - rr, f.X(ox) + rr, f.Y(oy) + rr, f.X(ox + 1), f.Y(oy - 1), f.X(ox - 1),
-        f.Y(oy - 1));
-  f.Head(ox - (r + 10) * std::cos(std::numbers::pi / 4), oy - (r + 10) * std::sin(std::numbers::pi / 4) + 0.5,
-         -1, 1);
+  c.Arc(f.X(ox) - rr, f.Y(oy) - rr, f.X(ox) + rr, f.Y(oy) + rr, f.X(ox + 1), f.Y(oy - 1), f.X(ox - 1), f.Y(oy - 1));
+  f.Head(ox - (r + 10) * std::cos(std::numbers::pi / 4), oy - (r + 10) * std::sin(std::numbers::pi / 4) + 0.5, -1, 1);
 
   // The dead centres: where the piston face stands at the ends of its stroke.
   c.SetPenStyle(PenStyle::Dash);

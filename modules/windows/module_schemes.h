@@ -17,5 +17,4 @@ void DrawCompressorScheme(Canvas& canvas, const CanvasRect& rect);
 void DrawRotorDamperScheme(Canvas& canvas, const CanvasRect& rect);
 
 // A symbol with a subscript (an empty subscript draws the symbol alone), centred in the rectangle.
-void DrawSchemeSymbol(Canvas& canvas, const CanvasRect& rect, const std::string& symbol,
-                      const std::string& subscript);
+void DrawSchemeSymbol(Canvas& canvas, const CanvasRect& rect, const std::string& symbol, const std::string& subscript);

@@ -11,22 +11,22 @@ class GroupBox;
 class PushButton;
 
 class TPrn_form_N14 : public MdiChildForm, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TPrn_form_N14(MdiFrame* frame);
+  explicit TPrn_form_N14(MdiFrame* frame);
 
-    void BindModel(const OpenRequest& request) override;
-    void Edit2Exit();
-    // Runs the calculation; the window closes when the tables were written and stays open,
-    // with the reason shown, when they were not.
-    void Save_argClick();
-    void Esc_argClick();
+  void BindModel(const OpenRequest& request) override;
+  void Edit2Exit();
+  // Runs the calculation; the window closes when the tables were written and stays open,
+  // with the reason shown, when they were not.
+  void Save_argClick();
+  void Esc_argClick();
 
-    GroupBox* GroupBox1;
-    Edit* Edit2;
-    PushButton *Save_arg, *Esc_arg;
+  GroupBox* GroupBox1;
+  Edit* Edit2;
+  PushButton *Save_arg, *Esc_arg;
 
  private:
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

@@ -11,22 +11,22 @@ class Label;
 class PushButton;
 
 class TRch_form : public MdiChildForm, public ModelBound {
-    Q_OBJECT
+  Q_OBJECT
  public:
-    explicit TRch_form(MdiFrame* frame);
+  explicit TRch_form(MdiFrame* frame);
 
-    void BindModel(const OpenRequest& request) override;
-    // Reads the three vector numbers (kept nowhere); throws ConversionError on a text that
-    // is no whole number.
-    void PanelToDvs();
-    void DVS_VELTClick();
-    void Esc_argClick();
+  void BindModel(const OpenRequest& request) override;
+  // Reads the three vector numbers (kept nowhere); throws ConversionError on a text that
+  // is no whole number.
+  void PanelToDvs();
+  void DVS_VELTClick();
+  void Esc_argClick();
 
-    Edit *Edit2, *Edit3, *Edit4;
-    Label* Label1;
-    PushButton *DVS_VELT, *Esc_arg;
+  Edit *Edit2, *Edit3, *Edit4;
+  Label* Label1;
+  PushButton *DVS_VELT, *Esc_arg;
 
  private:
-    ModelDocument* document_ = nullptr;
-    DocumentHost* host_ = nullptr;
+  ModelDocument* document_ = nullptr;
+  DocumentHost* host_ = nullptr;
 };

@@ -15,22 +15,22 @@ namespace {
 
 template <class W>
 void RegisterChild(ChildWindowId id) {
-    RegisterWindowFactory(id, [](const OpenRequest& r) -> QWidget* { return r.frame ? new W(r.frame) : nullptr; });
+  RegisterWindowFactory(id, [](const OpenRequest& r) -> QWidget* { return r.frame ? new W(r.frame) : nullptr; });
 }
 
 }  // namespace
 
 void RegisterModuleWindows() {
-    RegisterChild<TDVS_form>(ChildWindowId::DVSForm);
-    RegisterChild<TDVS_form1>(ChildWindowId::DVSForm1);
-    RegisterChild<TCompressor_form>(ChildWindowId::CompressorForm);
-    RegisterChild<TADIN_form>(ChildWindowId::ADINForm);
-    RegisterChild<TRch_form>(ChildWindowId::RchForm);
-    RegisterChild<TPrn_form_N14>(ChildWindowId::PrnFormN14);
-    RegisterWindowFactory(ChildWindowId::Law14Form,
-                          [](const OpenRequest& r) -> QWidget* { return r.frame ? new TLaw14_form(r.frame) : nullptr; });
-    // The run window's refill of the intermediate series recomputes the chambers' gas forces
-    // within its run, whose problems it shows; as in the analysis, a diagram the module
-    // refuses leaves its force as it was.
-    IntermediateChamberForces() = [](ModelDocument& doc, SolveContext& run) { (void)ApplyChamberForces(doc, run); };
+  RegisterChild<TDVS_form>(ChildWindowId::DVSForm);
+  RegisterChild<TDVS_form1>(ChildWindowId::DVSForm1);
+  RegisterChild<TCompressor_form>(ChildWindowId::CompressorForm);
+  RegisterChild<TADIN_form>(ChildWindowId::ADINForm);
+  RegisterChild<TRch_form>(ChildWindowId::RchForm);
+  RegisterChild<TPrn_form_N14>(ChildWindowId::PrnFormN14);
+  RegisterWindowFactory(ChildWindowId::Law14Form,
+                        [](const OpenRequest& r) -> QWidget* { return r.frame ? new TLaw14_form(r.frame) : nullptr; });
+  // The run window's refill of the intermediate series recomputes the chambers' gas forces
+  // within its run, whose problems it shows; as in the analysis, a diagram the module
+  // refuses leaves its force as it was.
+  IntermediateChamberForces() = [](ModelDocument& doc, SolveContext& run) { (void)ApplyChamberForces(doc, run); };
 }

@@ -86,8 +86,7 @@ TrackPoint ReadTrackPoint(SeriesStore* store, const Point_K& track, int k, int p
 bool IsVectorNumber(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 // Reports a number found outside its table, once per kind and number for the life of the state.
-void ReportOnce(const PlanSources& sources, PlanDrawState& state, int kind, long long number,
-                const std::string& text) {
+void ReportOnce(const PlanSources& sources, PlanDrawState& state, int kind, long long number, const std::string& text) {
   const long long key = (static_cast<long long>(kind) << 40) ^ (number & 0xFFFFFFFFFFLL);
   if (!state.ReportedBadNumbers.insert(key).second) return;
   if (sources.report) sources.report(text);
@@ -158,8 +157,8 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
   const int vector = broken.vector, fontSize = broken.fontSize, note = broken.note;
   if (!IsVectorNumber(vector) || !sources.vectorTracks) return;
   const PlanProjection view = ProjectionOf(model.PlanOptions, model.Tip_Mod);
-  const TrackPoint tp =
-      ReadTrackPoint(sources.series, sources.vectorTracks[vector], model.CurrentPosition, model.PositionCount, state.Tracks);
+  const TrackPoint tp = ReadTrackPoint(sources.series, sources.vectorTracks[vector], model.CurrentPosition,
+                                       model.PositionCount, state.Tracks);
   const int lang = settings.Language;
 
   state.PlanPenColour = canvas.PenColor();
@@ -237,16 +236,36 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
     else
       value = FormatByQuantity(model.Units, 1, AngleUnitFactor(model.Units) * coef);
     switch (type) {
-      case 0: plain("+" + value, ""); break;
-      case 1: plain("-" + value, ""); break;
-      case 2: plain("*" + value, ""); break;
-      case 3: plain("/" + value, ""); break;
-      case 4: plain("", value); break;
-      case 5: plain("(i=" + value + ")", ""); break;
-      case 6: plain(" add " + value, ""); break;
-      case 7: plain(" rem " + value, ""); break;
-      case 8: plain(" sim " + value, ""); break;
-      default: plain(sourceLetter + value, ""); break;
+      case 0:
+        plain("+" + value, "");
+        break;
+      case 1:
+        plain("-" + value, "");
+        break;
+      case 2:
+        plain("*" + value, "");
+        break;
+      case 3:
+        plain("/" + value, "");
+        break;
+      case 4:
+        plain("", value);
+        break;
+      case 5:
+        plain("(i=" + value + ")", "");
+        break;
+      case 6:
+        plain(" add " + value, "");
+        break;
+      case 7:
+        plain(" rem " + value, "");
+        break;
+      case 8:
+        plain(" sim " + value, "");
+        break;
+      default:
+        plain(sourceLetter + value, "");
+        break;
     }
   }
   if (lastLine >= 0 && height < (lastLine - 1) * lineStep + 8) height = (lastLine + 2) * lineStep + 2 * y + 14;
@@ -291,8 +310,8 @@ int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, i
   return model.ContourCount;
 }
 
-void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector,
-                     int drawFlag, Canvas& canvas) {
+void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag,
+                     Canvas& canvas) {
   if (!IsVectorNumber(vector)) return;
   const double S = model.PlanOptions.Scale;
   const Vector& v = vectors[vector];
@@ -316,8 +335,8 @@ void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, in
   }
 }
 
-void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector,
-                        int drawFlag, Canvas& canvas) {
+void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag,
+                        Canvas& canvas) {
   if (!IsVectorNumber(vector)) return;
   const Vector& v = vectors[vector];
   if (v.LinkSourceParam[0] == 0 && v.LinkType[0] == 9)

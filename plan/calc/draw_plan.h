@@ -13,10 +13,10 @@
 #include "plan/calc/plan_inputs.h"
 
 // Plan modes.
-constexpr int kPlanKinematic = 0;        // the mechanism
-constexpr int kPlanWithLoads = 2;        // the mechanism with its loads
-constexpr int kPlanLoadsOnly = 21;       // the loads without the mechanism (hodograph)
-constexpr int kPlanLoadsInMotion = 22;   // the loads with the mechanism (hodograph in motion)
+constexpr int kPlanKinematic = 0;       // the mechanism
+constexpr int kPlanWithLoads = 2;       // the mechanism with its loads
+constexpr int kPlanLoadsOnly = 21;      // the loads without the mechanism (hodograph)
+constexpr int kPlanLoadsInMotion = 22;  // the loads with the mechanism (hodograph in motion)
 
 // What a plan drawing draws: the plan mode, the contour drawn wider with larger heads (0
 // none) and the layer (0 the mask scheme, any other value the figure scheme).
@@ -88,11 +88,10 @@ int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, i
 
 // Gear circles at the start (x, y) of vector v: the pitch circle of a gear-ratio link, and the
 // circle of a vector that drives such a link. Drawn only when drawFlag is not 0.
-void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector,
-                     int drawFlag, Canvas& canvas);
+void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag, Canvas& canvas);
 // The diameter circle of a vector whose length is linked as a diameter (type 9).
-void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector,
-                        int drawFlag, Canvas& canvas);
+void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag,
+                        Canvas& canvas);
 
 // A contour that does not close at this position: the contour, its broken vector, the grid
 // code of its legs, the plan's colour mode and font size. `note` places the message on the

@@ -30,8 +30,9 @@ void Ink(Canvas& canvas, Color color, int width) {
 // "=" and a force value in the model's force unit, written at `at`.
 void ValueAfter(Canvas& canvas, CanvasPoint at, const std::string& prefix, const ED_IZM& units, int quantity,
                 double newtons, int size) {
-  DrawDesignation(canvas, at,
-                  {prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)), false, "", "", size, size});
+  DrawDesignation(
+      canvas, at,
+      {prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)), false, "", "", size, size});
 }
 
 void Cross(Canvas& canvas, int x, int y, int half, const int clip[4]) {
@@ -46,8 +47,10 @@ void GravityArrowEnd(int gravityAxis, double x, double y, double length, double&
   gy = y;
   const int axis = std::abs(gravityAxis);
   const double sign = gravityAxis < 0 ? -1.0 : 1.0;
-  if (axis == 1) gx = x + sign * length;
-  else if (axis == 2) gy = y - sign * length;
+  if (axis == 1)
+    gx = x + sign * length;
+  else if (axis == 2)
+    gy = y - sign * length;
 }
 
 void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mark, const LoadStyle& style,
@@ -129,10 +132,18 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
     int dx = 0, dy = 0;
     switch (gravityAxis) {
       case -2:
-      case 2: dx = 2, dy = -17; break;
-      case -1: dx = -27, dy = -27; break;
-      case 1: dx = 7, dy = -27; break;
-      default: dx = 2, dy = -17; break;
+      case 2:
+        dx = 2, dy = -17;
+        break;
+      case -1:
+        dx = -27, dy = -27;
+        break;
+      case 1:
+        dx = 7, dy = -27;
+        break;
+      default:
+        dx = 2, dy = -17;
+        break;
     }
     const CanvasPoint end =
         DrawDesignation(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy},
@@ -151,8 +162,10 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
   Clip(plan, clip);
   int hinges[2] = {0, 0};
   int count = 1;
-  if (view.hodographHinge == 1) hinges[0] = 1;
-  else if (view.hodographHinge == 2) hinges[1] = 1, count = 2;
+  if (view.hodographHinge == 1)
+    hinges[0] = 1;
+  else if (view.hodographHinge == 2)
+    hinges[1] = 1, count = 2;
 
   for (int h = 0; h < count; ++h) {
     const int j = hinges[h];

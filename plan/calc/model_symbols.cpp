@@ -11,7 +11,7 @@
 double SeriesValueAt(SeriesStore* store, const Arg& series, int i, double fallback) {
   unsigned char buf[kSeriesRecordSize];
   if (!store || !SeriesRecordRead(*store, &series, SeriesPathFromField(series.FileName, sizeof series.FileName), i, buf,
-                        sizeof buf))
+                                  sizeof buf))
     return fallback;
   double value = 0;
   std::memcpy(&value, buf + offsetof(SeriesRecord, Value), sizeof value);

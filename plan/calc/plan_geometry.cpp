@@ -91,8 +91,7 @@ ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& 
   return {X, Y};
 }
 
-int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4],
-                    Canvas& canvas) {
+int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4], Canvas& canvas) {
   const double left = clip[0], right = clip[1], top = clip[2], bottom = clip[3];
   const double ix1 = x1, iy1 = y1, ix2 = x2, iy2 = y2;
   const double theta = DirectionOf(ix1, iy1, ix2, iy2).angle;
@@ -256,8 +255,7 @@ int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
   // The label and the value at the tail end.
   const int h = arrow.labelSize / 2, g = arrow.subscriptSize;
   const double rho = R + W / 2;
-  const double labelAngle = headAtA1 ? a0 + (h + g) * kPi * shape.sweep / A
-                                     : a1 - (h + g) * kPi * shape.sweep / A;
+  const double labelAngle = headAtA1 ? a0 + (h + g) * kPi * shape.sweep / A : a1 - (h + g) * kPi * shape.sweep / A;
   const CanvasPoint L = at(h + rho + g, labelAngle);
   const CanvasPoint end =
       DrawDesignation(canvas, {L.x - h - 4, L.y - h - g}, {arrow.label, true, "", arrow.subscript, arrow.labelSize, g});
@@ -337,8 +335,7 @@ void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canv
     canvas.TextOut(ToPixel(ex) - 10, ToPixel(ey), "Z");
 }
 
-void DrawScaleBar(int x, int y, int length, const std::string& text, Color color,
-                  Color brushColor, Canvas& canvas) {
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color color, Color brushColor, Canvas& canvas) {
   canvas.SetPenWidth(2);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenColor(color);

@@ -67,8 +67,7 @@ ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& 
 // pixel, and an arrowhead of the barb length (0 none) when the end point was kept.
 // Returns 0 when nothing was cut, 2 when only the start was cut, 1 when the end was cut or
 // the segment lies wholly outside (then nothing is drawn).
-int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4],
-                    Canvas& canvas);
+int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4], Canvas& canvas);
 
 // Two barbs of length a at the end point, at +-167.4 degrees from the shaft; nothing when the
 // segment is not longer than 2a.
@@ -164,5 +163,4 @@ struct PlanAxes {
 void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas);
 
 // A horizontal scale bar of the given length at (x, y) with end ticks and its text above.
-void DrawScaleBar(int x, int y, int length, const std::string& text, Color color,
-                  Color brushColor, Canvas& canvas);
+void DrawScaleBar(int x, int y, int length, const std::string& text, Color color, Color brushColor, Canvas& canvas);

@@ -20,47 +20,47 @@
 
 // The display settings of config.ini that the plans read (line numbers in brackets).
 struct PlanSettings {
-  int32_t GravityAxis = 0;                  // (5)
-  Color ColorForces = 0;                    // (11)
-  Color ColorGravity = 0;                   // (12)
-  Color ColorMoments = 0;                   // (13)
-  Color ColorReactions = 0;                 // (14)
-  int32_t ShowForces = 0;                   // (15)
-  int32_t ShowGravity = 0;                  // (16)
-  int32_t ShowMoments = 0;                  // (17)
-  int32_t ShowReactions = 0;                // (18)
-  int32_t ForceScaleOn = 0;                 // (19)
-  int32_t HodographVector = 0;              // (20)
-  int32_t HodographHinge = 0;               // (21)
-  int32_t ShowHodograph = 0;                // (22)
-  int32_t HodographInMotion = 0;            // (23)
-  double ForceScale = 0;                    // (24)
-  int32_t SimpleVectorLabels = 0;           // (25)
-  int32_t BackgroundMode = 0;               // (26)
-  Color BackgroundColor = 0;                // (27)
-  std::string BackgroundPicture;            // (28)
-  int32_t ShowArguments = 0;                // (29)
-  int32_t ShowContourFunctions = 0;         // (30)
-  int32_t ShowVectorLinks = 0;              // (31)
-  int32_t ShowGears = 0;                    // (32)
-  int32_t PointCount = 0;                   // (39)
-  int32_t ShowPointLabels = 0;              // (40)
-  int32_t ShowPointTracks = 0;              // (41)
-  int32_t PointTrackMode = 0;               // (42)
-  int32_t ShowPointVelocities = 0;          // (43)
-  int32_t ShowPointAccelerations = 0;       // (44)
-  Color ColorPointLabels = 0;               // (45)
-  Color ColorPointTracks = 0;               // (46)
-  Color ColorPointVelocities = 0;           // (47)
-  Color ColorPointAccelerations = 0;        // (48)
-  double PointVelocityScale = 0;            // (49)
-  double PointAccelerationScale = 0;        // (50)
-  int32_t StructuralScheme = 0;             // (51)
-  int32_t CylinderHighlight = 0;            // (52)
-  int32_t CylinderFrame = 0;                // (53)
-  int32_t CylinderStyle = 0;                // (54)
-  int32_t HodographStep = 0;                // (55)
-  int Language = 0;                         // interface language: 0 Russian, 1 English
+  int32_t GravityAxis = 0;             // (5)
+  Color ColorForces = 0;               // (11)
+  Color ColorGravity = 0;              // (12)
+  Color ColorMoments = 0;              // (13)
+  Color ColorReactions = 0;            // (14)
+  int32_t ShowForces = 0;              // (15)
+  int32_t ShowGravity = 0;             // (16)
+  int32_t ShowMoments = 0;             // (17)
+  int32_t ShowReactions = 0;           // (18)
+  int32_t ForceScaleOn = 0;            // (19)
+  int32_t HodographVector = 0;         // (20)
+  int32_t HodographHinge = 0;          // (21)
+  int32_t ShowHodograph = 0;           // (22)
+  int32_t HodographInMotion = 0;       // (23)
+  double ForceScale = 0;               // (24)
+  int32_t SimpleVectorLabels = 0;      // (25)
+  int32_t BackgroundMode = 0;          // (26)
+  Color BackgroundColor = 0;           // (27)
+  std::string BackgroundPicture;       // (28)
+  int32_t ShowArguments = 0;           // (29)
+  int32_t ShowContourFunctions = 0;    // (30)
+  int32_t ShowVectorLinks = 0;         // (31)
+  int32_t ShowGears = 0;               // (32)
+  int32_t PointCount = 0;              // (39)
+  int32_t ShowPointLabels = 0;         // (40)
+  int32_t ShowPointTracks = 0;         // (41)
+  int32_t PointTrackMode = 0;          // (42)
+  int32_t ShowPointVelocities = 0;     // (43)
+  int32_t ShowPointAccelerations = 0;  // (44)
+  Color ColorPointLabels = 0;          // (45)
+  Color ColorPointTracks = 0;          // (46)
+  Color ColorPointVelocities = 0;      // (47)
+  Color ColorPointAccelerations = 0;   // (48)
+  double PointVelocityScale = 0;       // (49)
+  double PointAccelerationScale = 0;   // (50)
+  int32_t StructuralScheme = 0;        // (51)
+  int32_t CylinderHighlight = 0;       // (52)
+  int32_t CylinderFrame = 0;           // (53)
+  int32_t CylinderStyle = 0;           // (54)
+  int32_t HodographStep = 0;           // (55)
+  int Language = 0;                    // interface language: 0 Russian, 1 English
 };
 
 struct ModelConfig;
@@ -82,8 +82,8 @@ constexpr int kPlanPointSelectionSize = 20;
 struct PlanTrackCache {
   static constexpr int kValues = 7;
   struct Entry {
-    std::string file;           // the file the values came from
-    std::vector<double> values; // kValues per position; empty when the file was short
+    std::string file;            // the file the values came from
+    std::vector<double> values;  // kValues per position; empty when the file was short
   };
   const SeriesStore* store = nullptr;  // the store the entries were read through
   uint64_t generation = ~uint64_t{0};
@@ -96,12 +96,12 @@ struct PlanTrackCache {
 struct PlanDrawState {
   int PlanFontSize = 18;
   int PlanSubFontSize = 9;
-  int PlanColourMode = 0;     // 0 one colour, 1 colour per position, 2 colour per contour
-  Color PlanPenColour = 0;    // pen colour of the current contour and layer
-  Color PlanFontColour = 0;   // font colour kept while black text is written
-  std::string PlanText;       // the last vector label or contour-break line
-  double ForceScaleRef = 0;   // length reference of the load drawings, px
-  CanvasPoint HodographPoint; // tip of the reaction arrow drawn last with its label
+  int PlanColourMode = 0;      // 0 one colour, 1 colour per position, 2 colour per contour
+  Color PlanPenColour = 0;     // pen colour of the current contour and layer
+  Color PlanFontColour = 0;    // font colour kept while black text is written
+  std::string PlanText;        // the last vector label or contour-break line
+  double ForceScaleRef = 0;    // length reference of the load drawings, px
+  CanvasPoint HodographPoint;  // tip of the reaction arrow drawn last with its label
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws
@@ -152,8 +152,7 @@ struct PlanElementContext {
 struct PlanElementDrawers {
   // The vector in its structural form; keeps the draft anchor and the trajectory itself,
   // moves the start point as it needs and writes the label position.
-  std::function<void(PlanElementContext&, double& startX, double& startY, int& labelX, int& labelY)>
-      drawVector;
+  std::function<void(PlanElementContext&, double& startX, double& startY, int& labelX, int& labelY)> drawVector;
   // User point `index` (0-19).
   std::function<void(PlanElementContext&, int index)> drawPoint;
   // Force `index` offered to the vector being drawn.
@@ -167,15 +166,15 @@ struct PlanElementDrawers {
 
 // The tables the plan reads. Pointers are never owned; the counts are those in use.
 struct PlanSources {
-  SeriesStore* series = nullptr;            // the open files of the tracks and series; none: nothing is read
-  const Vector* vectors = nullptr;          // 501 records, vector v at index v
-  const Point_K* vectorTracks = nullptr;    // 501 end-point tracks, vector v at index v
-  const Point_K* points = nullptr;          // 20 user points
-  const ColorTableData* colors = nullptr;   // the colour table
-  int32_t* colorRows = nullptr;             // its rows in use (repaired to 1 when empty)
-  const int* activeVectors = nullptr;       // vectors drawn in vector-selection mode
-  int activeVectorCount = -1;               // entries of activeVectors; -1: the model's ActiveVectorCount
-  const int32_t* trackVectors = nullptr;    // vectors whose end trajectories are drawn
+  SeriesStore* series = nullptr;           // the open files of the tracks and series; none: nothing is read
+  const Vector* vectors = nullptr;         // 501 records, vector v at index v
+  const Point_K* vectorTracks = nullptr;   // 501 end-point tracks, vector v at index v
+  const Point_K* points = nullptr;         // 20 user points
+  const ColorTableData* colors = nullptr;  // the colour table
+  int32_t* colorRows = nullptr;            // its rows in use (repaired to 1 when empty)
+  const int* activeVectors = nullptr;      // vectors drawn in vector-selection mode
+  int activeVectorCount = -1;              // entries of activeVectors; -1: the model's ActiveVectorCount
+  const int32_t* trackVectors = nullptr;   // vectors whose end trajectories are drawn
   int trackVectorCount = 0;
   const int32_t* pointSelection = nullptr;  // points 1-20 to draw, 0 = all
   int pointSelectionCount = 0;

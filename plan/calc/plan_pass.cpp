@@ -78,8 +78,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   const bool layersDue = current == 0 || overlay == 1;
 
   auto emptyAll = [&] {
-    for (Canvas* c : {pictures.visible, pictures.trackMask, pictures.mask, pictures.figure, pictures.scratch,
-                      pictures.background})
+    for (Canvas* c :
+         {pictures.visible, pictures.trackMask, pictures.mask, pictures.figure, pictures.scratch, pictures.background})
       pictures.empty(*c);
   };
   auto paintBackground = [&] {
@@ -260,8 +260,8 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
       model.CurrentPosition = i;
       (void)SolvePosition(run, model, doc.VectorTable());
     }
-    ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount,
-                        model.ContourOrder, model.Contours, model.Units, doc.VectorTable());
+    ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
+                        model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
     DrawPlanIfSelected(model, {planMode, 0, 2}, canvas, canvas, settings, sources, *input.state);

@@ -25,14 +25,14 @@ struct PlanView {
 
 // The state of one plan window between its drawing passes and mouse events.
 struct PlanWindowState {
-  int RefitPending = 0;        // the next Refresh draws everything and refits
-  int DrawnPosition = -1;      // position whose background, tracks and fit were prepared; -1 forces them
-  int ScaleBarLength = 100;    // px
-  double MetresPerBar = 1.0;   // model length the bar stands for, m
-  std::string ScaleBarText;    // value and unit of the bar, the unit in the interface language
-  std::string ScaleEditText;   // the bar's length as the scale edit shows it
+  int RefitPending = 0;       // the next Refresh draws everything and refits
+  int DrawnPosition = -1;     // position whose background, tracks and fit were prepared; -1 forces them
+  int ScaleBarLength = 100;   // px
+  double MetresPerBar = 1.0;  // model length the bar stands for, m
+  std::string ScaleBarText;   // value and unit of the bar, the unit in the interface language
+  std::string ScaleEditText;  // the bar's length as the scale edit shows it
   int PositionListCount = 0;
-  int MouseTool = 0;           // 0 none, 1 fragment, 2 coordinates, 3 view point
+  int MouseTool = 0;  // 0 none, 1 fragment, 2 coordinates, 3 view point
   int ClickCount = 0;
   int DragStarted = 0;
   int LastMouseX = 0, LastMouseY = 0;

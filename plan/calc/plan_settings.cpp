@@ -1,5 +1,5 @@
-#include "plan/calc/plan_inputs.h"
 #include "plan/calc/document_drawers.h"
+#include "plan/calc/plan_inputs.h"
 
 #include "model/config_ini.h"
 #include "model/model_document.h"

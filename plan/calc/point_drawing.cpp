@@ -97,8 +97,8 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
     const Step steps[2] = {
         {settings.ShowPointVelocities, settings.ColorPointVelocities, ChannelVx, settings.PointVelocityScale, 20, 6,
          "V", 0.6, 2, VelocityUnitFactor(units)},
-        {settings.ShowPointAccelerations, settings.ColorPointAccelerations, ChannelWx,
-         settings.PointAccelerationScale, 15, 4, "W", 0.8, 3, AccelerationUnitFactor(units)},
+        {settings.ShowPointAccelerations, settings.ColorPointAccelerations, ChannelWx, settings.PointAccelerationScale,
+         15, 4, "W", 0.8, 3, AccelerationUnitFactor(units)},
     };
     for (const Step& s : steps) {
       if (s.shown == 0) continue;

@@ -18,9 +18,9 @@ void DrawPointMarker(double x, double y, const PLAN_POL& plan, Canvas& canvas);
 
 // What DrawPoint reads besides the point.
 struct PointView {
-  int index = 0;          // 0-19; the label number is index + 1
+  int index = 0;  // 0-19; the label number is index + 1
   int spatial = 0;
-  int position = 0;       // the current position
+  int position = 0;  // the current position
   int positionCount = 0;
   int labelSize = 18;
   int subSize = 9;

@@ -21,8 +21,7 @@ struct Point3 {
 };
 
 Point3 EndOf(const PlanElementContext& ctx, int v) {
-  const PlanTrackPoint p =
-      ReadPlanTrack(ctx.sources, ctx.state, v, ctx.model.CurrentPosition, ctx.model.PositionCount);
+  const PlanTrackPoint p = ReadPlanTrack(ctx.sources, ctx.state, v, ctx.model.CurrentPosition, ctx.model.PositionCount);
   return {p.end[0], p.end[1], p.end[2]};
 }
 
@@ -211,7 +210,8 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
     state.DraftAnchorX = ToPixel(ex);
     state.DraftAnchorY = ToPixel(ey);
   }
-  const int tracks = ctx.sources.trackVectors ? std::min(std::max(ctx.sources.trackVectorCount, 0), kPlanTrackListSize) : 0;
+  const int tracks =
+      ctx.sources.trackVectors ? std::min(std::max(ctx.sources.trackVectorCount, 0), kPlanTrackListSize) : 0;
   for (int e = 0; e < tracks; ++e) {
     if (ctx.sources.trackVectors[e] != v || v == 0) continue;
     if (ctx.model.CurrentPosition != 0 && state.TrackStarted[e])

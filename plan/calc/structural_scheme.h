@@ -12,10 +12,10 @@
 #include "plan/calc/plan_inputs.h"
 
 // Drawing sizes of the scheme.
-constexpr int kSchemeHingeRadius = 10;   // hinge circles, px
-constexpr int kSchemeSupportSize = 28;   // side of the support triangle, px
-constexpr int kSchemeSupportHatch = 8;   // length of its hatch strokes, px
-constexpr int kSchemeLinkArcRadius = 18; // angle-link marks, px
+constexpr int kSchemeHingeRadius = 10;    // hinge circles, px
+constexpr int kSchemeSupportSize = 28;    // side of the support triangle, px
+constexpr int kSchemeSupportHatch = 8;    // length of its hatch strokes, px
+constexpr int kSchemeLinkArcRadius = 18;  // angle-link marks, px
 
 // The drawing of `DrawPlan` for a vector of a solvable contour while the structural scheme
 // is on (PlanElementDrawers::drawVector): the element by its kind (nothing for a vector not
@@ -51,8 +51,8 @@ int FindVectorStart(const MODEL& model, const PlanSources& sources, PlanDrawStat
 // start taken from the end of the previous vector w (where w's contour needs it when it did
 // not close), and the sense of the length change towards p: +1 growing, -1 otherwise.
 struct VectorSpan {
-  double length = 0;     // L, m
-  double angle = 0;      // a0, rad: the direction from start to end in (-pi, pi]
+  double length = 0;              // L, m
+  double angle = 0;               // a0, rad: the direction from start to end in (-pi, pi]
   double dx = 0, dy = 0, dz = 0;  // start minus end, m
   int sign = -1;
 };

@@ -135,8 +135,8 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         canvas.TextOut(CentredX(left, right, list) + 2, top + kLineHeight, list);
       } else {
         for (int k = 0; k * lineWidth < len; ++k)
-          canvas.TextOut(left + 4, top + kLineHeight + k * kLineHeight, list.substr(static_cast<std::size_t>(k * lineWidth),
-                                                                static_cast<std::size_t>(lineWidth)));
+          canvas.TextOut(left + 4, top + kLineHeight + k * kLineHeight,
+                         list.substr(static_cast<std::size_t>(k * lineWidth), static_cast<std::size_t>(lineWidth)));
       }
 
       const int t = C.TypeCode;

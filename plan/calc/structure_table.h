@@ -9,11 +9,11 @@
 #include "platform/canvas.h"
 
 // The table's layout.
-constexpr int StructColumns = 4;     // boxes per row
+constexpr int StructColumns = 4;      // boxes per row
 constexpr int kStructBoxWidth = 150;  // px
 constexpr int kStructBoxHeight = 90;
 constexpr int kStructLineHeight = 22;
-constexpr int kStructCharWidth = 7;   // used to centre texts
+constexpr int kStructCharWidth = 7;  // used to centre texts
 constexpr int kStructArrowLength = 60;
 
 // Room the table keeps above its rows for the link lines: with links shown the height of the

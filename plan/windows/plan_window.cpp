@@ -12,8 +12,8 @@
 #include "plan/calc/shared_plan_state.h"
 #include "plan/calc/sprite.h"
 #include "platform/dialogs.h"
-#include "platform/input_controls.h"
 #include "platform/image_box.h"
+#include "platform/input_controls.h"
 #include "platform/picture.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
@@ -23,8 +23,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPanelWidth = 194;     // the settings panel
-constexpr int kToggleHeight = 24;    // the panel's hide button above it
+constexpr int kPanelWidth = 194;   // the settings panel
+constexpr int kToggleHeight = 24;  // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;
 
 std::string Text(int id) { return LangText(LangEnglish, id); }
@@ -241,8 +241,7 @@ PlanPictures TPlanWindow::Pictures() {
   ImageCanvas* visible = &aDrawBox->Picture();
   p.empty = [w, h](Canvas& c) {
     auto& image = static_cast<ImageCanvas&>(c);
-    if (image.Width() != w || image.Height() != h)
-      image.SetSize(w, h, kColorWhite);
+    if (image.Width() != w || image.Height() != h) image.SetSize(w, h, kColorWhite);
     image.Clear(kColorWhite);
   };
   // The pictures start at the drawing's size even before their first emptying.
@@ -625,8 +624,8 @@ void TPlanWindow::Button5Click() {
   // Into the reports folder; without one, into the model's folder (never the root).
   const std::string& reports = request_.program->ReportDir;
   if (reports.empty() && request_.document->Folder().empty()) return;
-  const std::string path = reports.empty() ? request_.document->PathOf(PictureFileName()).string()
-                                           : reports + "/" + PictureFileName();
+  const std::string path =
+      reports.empty() ? request_.document->PathOf(PictureFileName()).string() : reports + "/" + PictureFileName();
   std::string error;
   if (!aDrawBox->Picture().SaveBmp(path, &error)) {
     request_.document->Host().Message(error);
@@ -689,7 +688,8 @@ void TPlanWindow::aDrawBoxMouseMove(const MouseEvent& e) {
       state_.LastMouseY = e.y;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -724,7 +724,8 @@ void TPlanWindow::aDrawBoxMouseDown(const MouseEvent& e) {
       state_.MouseTool = 0;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

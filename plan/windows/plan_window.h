@@ -50,8 +50,8 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void List_polExit();
   void List_vecExit();
   void Edit7Exit();
-  void Button1Click();  // accept the view centre and angles
-  void Button6Click();  // back to the XY view
+  void Button1Click();          // accept the view centre and angles
+  void Button6Click();          // back to the XY view
   virtual void Button7Click();  // accept the scale segment
   void RadioButton1Click();
   void RadioButton2Click();

@@ -39,8 +39,10 @@ std::string TableValue(double v) {
   char buf[64];
   std::to_chars_result r;
   if (!std::isfinite(v)) return std::string(13, ' ');
-  if (std::fabs(v) < 1e8) r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
-  else r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 13);
+  if (std::fabs(v) < 1e8)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 13);
   std::string s(buf, r.ptr);
   if (s == "-0.00000") s = "0.00000";
   return s.size() < 13 ? std::string(13 - s.size(), ' ') + s : s;
@@ -66,13 +68,26 @@ struct UnitOf {
 };
 UnitOf KindUnit(const ED_IZM& u, int kind) {
   switch (kind) {
-    case 0: case 9: return {W(LengthUnitText(u)), LengthUnitFactor(u)};
-    case 1: case 2: case 10: case 11: return {W(AngleUnitText(u)), AngleUnitFactor(u)};
-    case 3: return {W(VelocityUnitText(u)), VelocityUnitFactor(u)};
-    case 4: case 5: return {W(AngularVelocityUnitText(u)), AngularVelocityUnitFactor(u)};
-    case 6: return {W(AccelerationUnitText(u)), AccelerationUnitFactor(u)};
-    case 7: case 8: return {W(AngularAccelerationUnitText(u)), AngularAccelerationUnitFactor(u)};
-    default: return {std::string(), 1.0};
+    case 0:
+    case 9:
+      return {W(LengthUnitText(u)), LengthUnitFactor(u)};
+    case 1:
+    case 2:
+    case 10:
+    case 11:
+      return {W(AngleUnitText(u)), AngleUnitFactor(u)};
+    case 3:
+      return {W(VelocityUnitText(u)), VelocityUnitFactor(u)};
+    case 4:
+    case 5:
+      return {W(AngularVelocityUnitText(u)), AngularVelocityUnitFactor(u)};
+    case 6:
+      return {W(AccelerationUnitText(u)), AccelerationUnitFactor(u)};
+    case 7:
+    case 8:
+      return {W(AngularAccelerationUnitText(u)), AngularAccelerationUnitFactor(u)};
+    default:
+      return {std::string(), 1.0};
   }
 }
 
@@ -86,8 +101,10 @@ void SeriesTable(std::string& out, SeriesStore& store, Arg& series, int n, doubl
   const int rows = (n + 1) / 2;
   for (int i = 0; i < rows; ++i) {
     out += b + "p1:" + Int("%-3d", i) + b + "p2:" + value(i);
-    if (i + rows < n) out += b + "p3:" + Int("%-3d", i + rows) + b + "p4:" + value(i + rows);
-    else out += b + "p3: " + b + "p4: ";
+    if (i + rows < n)
+      out += b + "p3:" + Int("%-3d", i + rows) + b + "p4:" + value(i + rows);
+    else
+      out += b + "p3: " + b + "p4: ";
     out += "\r\n";
   }
 }
@@ -142,8 +159,8 @@ void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSe
     if (tables) SeriesTable(out, doc.Series(), a, n, unit.factor, 3);
   }
   const std::string time = W(TimeUnitText(units));
-  out += W("|4:Twork:(промежуточных аргументов(вложенный цикл))") + "|4:TimeEdIzm:" + time +
-         "|4:TimeEdIzm1:" + time + "\r\n";
+  out += W("|4:Twork:(промежуточных аргументов(вложенный цикл))") + "|4:TimeEdIzm:" + time + "|4:TimeEdIzm1:" + time +
+         "\r\n";
   if (tables) SeriesTable(out, doc.Series(), intermediateModel.TimeArg, n, TimeUnitFactor(units), 5);
 }
 
@@ -196,8 +213,7 @@ bool IsPlainReportName(const std::string& name) {
   return true;
 }
 
-bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language,
-                        const ReportRunHooks& hooks) {
+bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language, const ReportRunHooks& hooks) {
   const struct {
     bool there;
     int text;
@@ -222,8 +238,10 @@ bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int 
   const std::string window = LangText(language, 60) + " → " + LangText(language, 65);
   const std::string message = LangText(language, ProgramMessage::ReportFoldersMissing,
                                        {missing, window, LangText(language, 9990), LangText(language, 991)});
-  if (hooks.errorDialog) hooks.errorDialog(message);
-  else host.Message(message);
+  if (hooks.errorDialog)
+    hooks.errorDialog(message);
+  else
+    host.Message(message);
   return false;
 }
 

@@ -68,8 +68,7 @@ bool IsPlainReportName(const std::string& name);
 // hooks, else the host's) lists each missing one and names the window where they are set;
 // the status bar shows the first one; false is returned. A run checks this before the
 // output windows save their pictures into the folder of finished reports.
-bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language,
-                        const ReportRunHooks& hooks);
+bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language, const ReportRunHooks& hooks);
 
 // The text of "P1.txt" for the document as it stands (Windows-1251, CR LF), written within
 // the run `ctx`; the model's current positions are given back afterwards.

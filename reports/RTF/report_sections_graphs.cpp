@@ -74,16 +74,23 @@ int ReducedLoadFormat(const Graf& g) {
 int DependencyFormat(int code, int component) {
   switch (code) {
     case CurveCodeTime:
-    case CurveCodePosition: return -1;
+    case CurveCodePosition:
+      return -1;
     case CurveCodeParameter:
-    case CurveCodeEndCoordinate: return component == 0 ? 0 : 1;
-    case CurveCodeVelocity: return 1;
-    case CurveCodeAcceleration: return 2;
-    case CurveCodeEndDistance: return 0;
+    case CurveCodeEndCoordinate:
+      return component == 0 ? 0 : 1;
+    case CurveCodeVelocity:
+      return 1;
+    case CurveCodeAcceleration:
+      return 2;
+    case CurveCodeEndDistance:
+      return 0;
     case CurveCodeReaction:
     case CurveCodeReactionComponent:
-    case CurveCodeReactionMagnitude: return component == 1 ? 1 : 6;
-    default: return 0;
+    case CurveCodeReactionMagnitude:
+      return component == 1 ? 1 : 6;
+    default:
+      return 0;
   }
 }
 
@@ -225,7 +232,8 @@ void WriteKinDiagramData(ReportDataRun& run) {
   }
   const double Mv = M / dt, Mw = Mv / dt;
   const double mv = Mv / pf * vf, mw = Mw / vf * wf;
-  std::string scales = Fmt("|65:p3:%g |65:ed_izm_l:%s|65:p4:%g|65:ed_izm_v:%s|65:p5:%g|65:ed_izm_w:%s", M, pu, mv, vu, mw, wu);
+  std::string scales =
+      Fmt("|65:p3:%g |65:ed_izm_l:%s|65:p4:%g|65:ed_izm_v:%s|65:p5:%g|65:ed_izm_w:%s", M, pu, mv, vu, mw, wu);
   scales += linear ? Fmt("|65:p9:L%d|65:p10:V%d|65:p11:W%d", v, v, v)
                    : Fmt("|65:p9:%s%d|65:p10:%s%d|65:p11:%s%d", Symbol("a"), v, Symbol("w"), v, Symbol("e"), v);
   Line(run, scales);
@@ -273,7 +281,8 @@ void WriteAngleDiffData(ReportDataRun& run) {
     }
     std::string line = Fmt("|73:p0:%-3d", p);
     for (int i = 1; i <= n; ++i)
-      line += Fmt("|73:p%1d:%s", i, FormatByQuantity(u, 1, CurvePairAngle(set.Curves[i - 1], r.vt) * AngleUnitFactor(u), '.'));
+      line += Fmt("|73:p%1d:%s", i,
+                  FormatByQuantity(u, 1, CurvePairAngle(set.Curves[i - 1], r.vt) * AngleUnitFactor(u), '.'));
     Line(run, line);
   });
 }
@@ -304,7 +313,8 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
       const Graf& g = set.Curves[i];
       EnergySums& e = sums[static_cast<std::size_t>(i)];
       const double y = g.CurY;
-      const double q = VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Value[g.YComponent] : 0;
+      const double q =
+          VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Value[g.YComponent] : 0;
       if (p >= 1) {
         const double dA = (e.yPrev + y) * (q - e.qPrev) * 0.5;
         e.work += dA;
@@ -328,7 +338,8 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     // energy window; so is the efficiency without positive work.
     const double F = std::fabs(e.path) > 1e-9 ? (e.plus + e.minus) / e.path : 0.0;
     std::string line = Fmt("|85:p0:%g|85:p1:%g", d, a);
-    line += Fmt("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent), g.YVector, unit);
+    line +=
+        Fmt("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent), g.YVector, unit);
     line += Fmt("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       const double rate =
@@ -336,8 +347,10 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
       const double N = PowerUnitFactor(pu) * F * rate;
       const double mass = m.Loads.TotalMass;
       double specific = 0;
-      if (GetSpecificPowerUnit(pu) == 1) specific = N > 1e-9 ? mass / N : 0;
-      else specific = mass > 1e-9 ? N / mass : 0;
+      if (GetSpecificPowerUnit(pu) == 1)
+        specific = N > 1e-9 ? mass / N : 0;
+      else
+        specific = mass > 1e-9 ? N / mass : 0;
       const double eta = std::fabs(e.plus) > 1e-11 ? ef * (e.plus + e.minus) / e.plus : 0.0;
       line += Fmt("|85:p5:%-g |85:p6:%-g |85:p7:%-g", N, specific, eta);
     } else {
@@ -363,8 +376,7 @@ class ChamberCopy {
     if (folder_.empty()) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(doc.Folder(), ec)) {
       std::error_code copyError;
-      if (entry.is_regular_file(copyError))
-        fs::copy_file(entry.path(), folder_ / entry.path().filename(), copyError);
+      if (entry.is_regular_file(copyError)) fs::copy_file(entry.path(), folder_ / entry.path().filename(), copyError);
     }
     store_.emplace(folder_);
     ctx_.emplace(doc, *store_);

@@ -47,9 +47,12 @@ void WriteVectorParamData(ReportDataRun& run, int mode) {
   const bool spatial = m.Tip_Mod != 0;
   const bool exact = m.DerivMethod == 1;
   const int t = spatial ? 40 : 37;
-  const TableBlocks b{mode == 0 ? (spatial ? 34 : 33) : mode == 1 ? (spatial ? 42 : 41) : (spatial ? 44 : 43), t,
-                      spatial ? 39 : 36, spatial ? 38 : 35};
-  if (mode == 0) Line(run, "|32:p0:Параметры векторов");
+  const TableBlocks b{mode == 0   ? (spatial ? 34 : 33)
+                      : mode == 1 ? (spatial ? 42 : 41)
+                                  : (spatial ? 44 : 43),
+                      t, spatial ? 39 : 36, spatial ? 38 : 35};
+  if (mode == 0)
+    Line(run, "|32:p0:Параметры векторов");
   else if (mode == 1)
     Line(run, exact ? "|32:p0:Скорости параметров векторов(дифференцирование по точным формулам)"
                     : "|32:p0:Скорости параметров векторов(численное дифференцирование)");
@@ -74,10 +77,12 @@ void WriteVectorParamData(ReportDataRun& run, int mode) {
     // With numerical differences a velocity belongs to the middle of the step before, an
     // acceleration to the position before; the first positions have none.
     const bool values = exact || mode == 0 || p >= mode;
-    if (exact || mode == 0) Put(run, PositionItem(r, t, p, s));
+    if (exact || mode == 0)
+      Put(run, PositionItem(r, t, p, s));
     else if (mode == 1 && p >= 1)
       Put(run, r.inter ? Fmt("|%2d:p0:%2d.5-%2d", t, p - 1, s) : Fmt("|%2d:p0:%3d.5", t, p - 1));
-    else if (mode == 2 && p >= 2) Put(run, PositionItem(r, t, p - 1, s));
+    else if (mode == 2 && p >= 2)
+      Put(run, PositionItem(r, t, p - 1, s));
     for (int i = 0; i < ContourCountOf(m); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
@@ -106,8 +111,10 @@ void WriteVectorEndData(ReportDataRun& run, int mode) {
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   const int d = spatial ? 59 : 56;
-  const TableBlocks b{mode == 0 ? (spatial ? 53 : 52) : mode == 1 ? (spatial ? 61 : 60) : (spatial ? 63 : 62), d,
-                      spatial ? 58 : 55, spatial ? 57 : 54};
+  const TableBlocks b{mode == 0   ? (spatial ? 53 : 52)
+                      : mode == 1 ? (spatial ? 61 : 60)
+                                  : (spatial ? 63 : 62),
+                      d, spatial ? 58 : 55, spatial ? 57 : 54};
   Line(run, mode == 0 ? "|51:p0:Координаты " : mode == 1 ? "|51:p0:Проекции скоростей" : "|51:p0:Проекции ускорений");
   const std::string& unit = mode == 0 ? LengthUnitText(u) : mode == 1 ? VelocityUnitText(u) : AccelerationUnitText(u);
   const double factor = mode == 0 ? LengthUnitFactor(u) : mode == 1 ? VelocityUnitFactor(u) : AccelerationUnitFactor(u);
@@ -190,12 +197,16 @@ void WriteMassCentreData(ReportDataRun& run) {
       Line(run, "|86:p0:Координаты центров масс векторов ");
       LineF(run, "|87:p1:%12.7g|87:EdIzm_m:%3s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitText(u));
       const std::string& lu = LengthUnitText(u);
-      if (spatial) LineF(run, "|89:EdIzm:%s|89:EdIzm:%s|89:EdIzm:%s", lu, lu, lu);
-      else LineF(run, "|88:EdIzm:%s|88:EdIzm:%s", lu, lu);
+      if (spatial)
+        LineF(run, "|89:EdIzm:%s|89:EdIzm:%s|89:EdIzm:%s", lu, lu, lu);
+      else
+        LineF(run, "|88:EdIzm:%s|88:EdIzm:%s", lu, lu);
     }
     auto coord = [&](int k) { return FormatByQuantity(u, 0, m.Loads.MassCentre[k] * lf, '.'); };
-    if (spatial) LineF(run, "|91:p0:%-3d|91:p1:%s|91:p2:%s|91:p3:%s", p, coord(0), coord(1), coord(2));
-    else LineF(run, "|90:p0:%-3d|90:p1:%s|90:p2:%s", p, coord(0), coord(1));
+    if (spatial)
+      LineF(run, "|91:p0:%-3d|91:p1:%s|91:p2:%s|91:p3:%s", p, coord(0), coord(1), coord(2));
+    else
+      LineF(run, "|90:p0:%-3d|90:p1:%s|90:p2:%s", p, coord(0), coord(1));
   }
 }
 
@@ -222,8 +233,8 @@ void WritePointData(ReportDataRun& run) {
             wu);
       for (int p = 0; p < n; ++p)
         if (read(p))
-          LineF(run, "|97:p0:%-3d|97:p1:%s|97:p2:%s|97:p3:%s|97:p4:%s|97:p5:%s|97:p6:%s", p, value(0, lf),
-                value(1, lf), value(3, vf), value(4, vf), value(6, wf), value(7, wf));
+          LineF(run, "|97:p0:%-3d|97:p1:%s|97:p2:%s|97:p3:%s|97:p4:%s|97:p5:%s|97:p6:%s", p, value(0, lf), value(1, lf),
+                value(3, vf), value(4, vf), value(6, wf), value(7, wf));
       continue;
     }
     const struct {

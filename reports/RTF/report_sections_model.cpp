@@ -50,11 +50,20 @@ std::string ReportUserText(const std::string& utf8) {
     const auto c = static_cast<unsigned char>(byte);
     if (c < 32) continue;
     switch (c) {
-      case '\\': out += "\\'5c"; break;
-      case '{': out += "\\'7b"; break;
-      case '}': out += "\\'7d"; break;
-      case '|': out += "\\'7c"; break;
-      default: out += byte;
+      case '\\':
+        out += "\\'5c";
+        break;
+      case '{':
+        out += "\\'7b";
+        break;
+      case '}':
+        out += "\\'7d";
+        break;
+      case '|':
+        out += "\\'7c";
+        break;
+      default:
+        out += byte;
     }
   }
   return out;
@@ -135,7 +144,8 @@ std::string ContourLine(const CONTUR& c, int number) {
   line += "|8:TipFunction1:" + ParamItem(kind[0]) + Fmt("|8:VectorFunction1:%-2d", vec[0]);
   line += "|8:TipFunction2:, " + ParamItem(kind[1]) + Fmt("|8:VectorFunction2:%-2d", vec[1]);
   if (spatial)
-    line += (kind[2] > 0 ? "|8:TipFunction3:, " + Symbol(ParamLetter(kind[2])) : "|8:TipFunction3:" + ParamLetter(kind[2])) +
+    line += (kind[2] > 0 ? "|8:TipFunction3:, " + Symbol(ParamLetter(kind[2]))
+                         : "|8:TipFunction3:" + ParamLetter(kind[2])) +
             Fmt("|8:VectorFunction3:%-2d", vec[2]);
   line += c.VariantCode != 0 ? Fmt("|8:VariantContur:%-2d", c.VariantCode) : std::string("|8:VariantContur:0");
   return line;
@@ -173,8 +183,10 @@ void ContourStartAndVectors(ReportDataRun& run, const CONTUR& c) {
 
 void WriteModelFormulaData(ReportDataRun& run, int mode) {
   if (mode == 0) {
-    if (Graphs(run)) Line(run, "|94:VM_VELT1:VM_VELT.bmp");
-    else if (Tables(run)) Line(run, "|6:p5: ");
+    if (Graphs(run))
+      Line(run, "|94:VM_VELT1:VM_VELT.bmp");
+    else if (Tables(run))
+      Line(run, "|6:p5: ");
     return;
   }
   const MODEL& m = run.doc.Model;
@@ -212,10 +224,11 @@ void WriteMassData(ReportDataRun& run) {
     const int v = r.active[k];
     if (!VectorOk(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
-    LineF(run, "|18:Nvect:%d|18:JEdIzm:%10s|18:JX:%-12.8g|18:JY:%-12.8g|18:JZ:%-12.8g|18:JXY:%-12.8g|18:JYZ:%-12.8g"
-               "|18:JZX:%-12.8g",
-          v, InertiaUnitText(u), mass.Inertia[0] * jf, mass.Inertia[1] * jf, mass.Inertia[2] * jf,
-          mass.Inertia[3] * jf, mass.Inertia[4] * jf, mass.Inertia[5] * jf);
+    LineF(run,
+          "|18:Nvect:%d|18:JEdIzm:%10s|18:JX:%-12.8g|18:JY:%-12.8g|18:JZ:%-12.8g|18:JXY:%-12.8g|18:JYZ:%-12.8g"
+          "|18:JZX:%-12.8g",
+          v, InertiaUnitText(u), mass.Inertia[0] * jf, mass.Inertia[1] * jf, mass.Inertia[2] * jf, mass.Inertia[3] * jf,
+          mass.Inertia[4] * jf, mass.Inertia[5] * jf);
     if (spatial)
       LineF(run, "|20:MEdIzm:%s|20:LEdIzm:%s|20:AEdIzm:%s|20:AEdIzm:%s", MassUnitText(u), LengthUnitText(u),
             AngleUnitText(u), AngleUnitText(u));
@@ -242,13 +255,15 @@ void WriteForceData(ReportDataRun& run) {
     Force_1& f = m.Loads.Forces[k - 1];
     const std::string& au = AngleUnitText(u);
     if (m.Tip_Mod)
-      LineF(run, "|25:FNumb:%d|25:FvNumb:%d|25:Av:%12.7g|25:AEdIzm:%s|25:Bv:%12.7g|25:AEdIzm:%s|25:FkNumb:%-3d"
-                 "|25:Lr:%12.7g|25:LEdIzm:%s|25:Ar:%12.7g|25:AEdIzm:%s|25:Br:%12.7g|25:AEdIzm1:%s",
+      LineF(run,
+            "|25:FNumb:%d|25:FvNumb:%d|25:Av:%12.7g|25:AEdIzm:%s|25:Bv:%12.7g|25:AEdIzm:%s|25:FkNumb:%-3d"
+            "|25:Lr:%12.7g|25:LEdIzm:%s|25:Ar:%12.7g|25:AEdIzm:%s|25:Br:%12.7g|25:AEdIzm1:%s",
             k, f.DirVector, f.AngleA * af, au, f.AngleB * af, au, f.ApplVector, f.PointR * lf, LengthUnitText(u),
             f.PointA * af, au, f.PointB * af, au);
     else
-      LineF(run, "|24:FNumb:%d|24:FvNumb:%d|24:Av:%12.7g|24:AEdIzm:%s|24:FkNumb:%-3d|24:Lr:%12.7g|24:LEdIzm:%s"
-                 "|24:Ar:%12.7g|24:AEdIzm:%s",
+      LineF(run,
+            "|24:FNumb:%d|24:FvNumb:%d|24:Av:%12.7g|24:AEdIzm:%s|24:FkNumb:%-3d|24:Lr:%12.7g|24:LEdIzm:%s"
+            "|24:Ar:%12.7g|24:AEdIzm:%s",
             k, f.DirVector, f.AngleA * af, au, f.ApplVector, f.PointR * lf, LengthUnitText(u), f.PointA * af, au);
     if (Graphs(run) || Tables(run)) {
       std::string line;
@@ -278,8 +293,8 @@ void WriteMomentData(ReportDataRun& run) {
       std::string line;
       if (Graphs(run)) line += Fmt("|30:MomentI:Moment%d.bmp", k);
       if (Tables(run))
-        line += Fmt("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, MomentUnitText(u), k,
-                    MomentUnitText(u));
+        line +=
+            Fmt("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, MomentUnitText(u), k, MomentUnitText(u));
       Line(run, line);
     }
     if (Tables(run))

@@ -36,8 +36,7 @@ const char* MergeFailureMessage(MergeFailure failure) {
   return "";
 }
 
-RepoRTF_Error::RepoRTF_Error(MergeFailure failure)
-    : failure_(failure), message_(MergeFailureMessage(failure)) {}
+RepoRTF_Error::RepoRTF_Error(MergeFailure failure) : failure_(failure), message_(MergeFailureMessage(failure)) {}
 
 }  // namespace RepoRTF_interface
 
@@ -109,9 +108,7 @@ std::string TextModeRead(std::string_view bytes) {
   return out;
 }
 
-bool IsAsciiLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool IsAsciiLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -532,8 +529,8 @@ class PendingReport {
 
 }  // namespace
 
-std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes,
-                               int32_t& lineCounter, const MergeEnvironment& env) {
+std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                               const MergeEnvironment& env) {
   lineCounter = 0;
   TemplateMerger merger(templateBytes, env);
   merger.ScanFields();
@@ -542,8 +539,7 @@ std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view 
 }
 
 void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
-                      const std::filesystem::path& reportPath, int32_t& lineCounter,
-                      const MergeEnvironment& env) {
+                      const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env) {
   if (SameFile(templatePath, reportPath)) Fail(MergeFailure::SamePath);
   lineCounter = 0;
 

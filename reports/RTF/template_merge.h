@@ -19,14 +19,14 @@ namespace RepoRTF_interface {
 
 // What went wrong; each failure has one fixed message.
 enum class MergeFailure {
-  SamePath,          // template and report are the same file
-  TemplateNotOpened, // the template cannot be read
-  ReportNotOpened,   // the report file cannot be created
-  DataNotOpened,     // the data file cannot be read
-  BadStructure,      // a field without its closing marker, a block number outside 0-999,
-                     // or bytes 2 and 3 (the merge's own marks) in the template or a value
-  Stopped,           // the progress callback asked to stop
-  WriteFailed,       // the report could not be written completely
+  SamePath,           // template and report are the same file
+  TemplateNotOpened,  // the template cannot be read
+  ReportNotOpened,    // the report file cannot be created
+  DataNotOpened,      // the data file cannot be read
+  BadStructure,       // a field without its closing marker, a block number outside 0-999,
+                      // or bytes 2 and 3 (the merge's own marks) in the template or a value
+  Stopped,            // the progress callback asked to stop
+  WriteFailed,        // the report could not be written completely
 };
 
 // The merge's error: only its message, a constant UTF-8 text shown to the user as it is.
@@ -76,8 +76,8 @@ struct MergeEnvironment {
 // returns the report's bytes (CR LF line ends). lineCounter is set to 0 and then counts
 // the data lines read, empty and comment lines included. Throws RepoRTF_Error
 // (BadStructure or Stopped).
-std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes,
-                               int32_t& lineCounter, const MergeEnvironment& env = {});
+std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                               const MergeEnvironment& env = {});
 
 // The merge over files: reads the template and the data file, and writes the report
 // through a temporary file in the report's folder that replaces the report only when it
@@ -85,5 +85,4 @@ std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view 
 // must not be the same file under any name. The template's folder is the font folder
 // (env.fontFolder is ignored). Throws RepoRTF_Error with the failure's message.
 void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
-                      const std::filesystem::path& reportPath, int32_t& lineCounter,
-                      const MergeEnvironment& env = {});
+                      const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env = {});

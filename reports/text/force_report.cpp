@@ -35,7 +35,8 @@ void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, co
   if (modelType) lines[0] += " β=" + num(a * force.AngleB) + " " + angle;
   lines[1] = " Вектор приложения силы " + std::to_string(force.ApplVector);
   lines[2] = " Параметры радиус-вектора от начала вектора:";
-  lines[3] = " r= " + num(b * force.PointR) + " " + LengthUnitName(units) + " α= " + num(a * force.PointA) + " " + angle;
+  lines[3] =
+      " r= " + num(b * force.PointR) + " " + LengthUnitName(units) + " α= " + num(a * force.PointA) + " " + angle;
   if (modelType) lines[3] += " β= " + num(a * force.PointB) + " " + angle;
   std::copy(table.begin(), table.end(), lines.begin() + 5);
 }

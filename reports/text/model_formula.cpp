@@ -81,8 +81,10 @@ class Formula {
     const int n = VectorCountOf(c);
     std::string list;
     for (int j = 0; j < n; ++j) {
-      if (screen_) list += (j ? "," : "") + std::to_string(c.Vectors[j]);
-      else list += Fmt("%2d", c.Vectors[j]) + (j + 1 < n ? "," : "");
+      if (screen_)
+        list += (j ? "," : "") + std::to_string(c.Vectors[j]);
+      else
+        list += Fmt("%2d", c.Vectors[j]) + (j + 1 < n ? "," : "");
     }
     if (screen_) {
       list = "(" + list + ")";
@@ -145,7 +147,8 @@ class Formula {
     return t + (spatial_ ? Fmt(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
   }
   std::string TableRule(const CONTUR&, int) const {
-    const std::string t = "+" + Repeat(kDash, 2) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+" + Repeat(kDash, 10) + "+";
+    const std::string t =
+        "+" + Repeat(kDash, 2) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+" + Repeat(kDash, 10) + "+";
     return t + (spatial_ ? Repeat(kDash, 10) + "+" : Blanks(11));
   }
   std::string TableEnd() const {
@@ -239,7 +242,8 @@ class Formula {
         const std::string op = LinkOpText(t);
         std::string line = who;
         if (t < 5)
-          line += Fmt(" = %1c%-3d %1c%1c%s ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1], Coef(vec, p));
+          line += Fmt(" = %1c%-3d %1c%1c%s ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
+                      Coef(vec, p));
         else if (t == 5)
           line += Fmt(" = %1c%-3d (%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
                       Coef(vec, p));

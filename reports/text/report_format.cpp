@@ -1,8 +1,8 @@
 #include "reports/text/report_format.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdio>
-#include <locale.h>
 
 #include "model/cp1251.h"
 

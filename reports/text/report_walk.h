@@ -41,9 +41,9 @@ struct ReportRun {
   MODEL& m;
   Vector* vt;
   std::string sep;
-  bool inter;   // intermediate positions in use
-  int N;        // positions of the cycle
-  int S;        // intermediate positions per position (1 without them)
+  bool inter;  // intermediate positions in use
+  int N;       // positions of the cycle
+  int S;       // intermediate positions per position (1 without them)
   int active[kActiveVectorsSize] = {};
   int activeCount = 0;
   // The graph sets the sections compute into (the reduced loads and the dynamic indicators

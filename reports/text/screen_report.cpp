@@ -7,13 +7,13 @@
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
 #include "engine/tracks.h"
-#include "model/cp1251.h"
-#include "model/labels.h"
-#include "model/param_codes.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_tables.h"
+#include "model/cp1251.h"
+#include "model/labels.h"
+#include "model/param_codes.h"
 #include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
@@ -180,7 +180,8 @@ class VectorTableToPanel {
                              AngularAccelerationUnitName(u))
                        : Fmt("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
     out_.push_back(title + "|");
-    const std::string rule = "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
+    const std::string rule =
+        "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
     const int cc = ContourCountOf(r_.m);
     heldVec_.assign(cc, {});
     heldVel_.assign(cc, {});
@@ -209,7 +210,9 @@ class VectorTableToPanel {
     std::string s;
     double val[3];
     for (int k = 0; k < 3; ++k) val[k] = which == 0 ? vec.Value[k] : which == 1 ? vec.Rate[k] : vec.Accel[k];
-    const double first = which == 0 ? LengthUnitFactor(u) : which == 1 ? VelocityUnitFactor(u) : AccelerationUnitFactor(u);
+    const double first = which == 0   ? LengthUnitFactor(u)
+                         : which == 1 ? VelocityUnitFactor(u)
+                                      : AccelerationUnitFactor(u);
     const double rest = which == 0   ? AngleUnitFactor(u)
                         : which == 1 ? AngularVelocityUnitFactor(u)
                                      : AngularAccelerationUnitFactor(u);
@@ -247,9 +250,12 @@ class VectorTableToPanel {
           velLine = "    " + Fmt("%c%3d%c", r_.sep, v, r_.sep) + (params_ ? Repeat(std::string(21, ' '), n_ - 1) : "") +
                     Values(vec, 1);
         }
-        if (acc_) accLine = " " + Values(vec, 2) + end;
-        else if (vel_) velLine += end;
-        else line += end;
+        if (acc_)
+          accLine = " " + Values(vec, 2) + end;
+        else if (vel_)
+          velLine += end;
+        else
+          line += end;
         if (selected) {
           if (Selected(v)) {
             line = label + line;
@@ -343,12 +349,14 @@ void Reactions(Lines& out, ReportRun& r) {
   const int F = r.doc.Config.CfgHodographVector;
   const int H = r.doc.Config.CfgHodographHinge;
   out.push_back("      Реакции в кинематических парах ");
-  out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " + Repeat(kDash, 3) + "+" +
+  out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
+                Repeat(kDash, 3) + "+" +
                 (spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+"));
   out.push_back(std::string("|№ пол|Контур| нира|  в шарнире   |") +
                 (spatial ? "угол α реак.шар|угол β реак.шар|" : "угол α реак.шар|"));
-  const std::string R = "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
-                        (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
+  const std::string R =
+      "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
+      (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
     const ReactionTexts t = ReactionTextsOf(u, vec, h);
     return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) + (spatial ? Fmt(" %12s  |", t.beta) : "");
@@ -361,10 +369,14 @@ void Reactions(Lines& out, ReportRun& r) {
         [&](const ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
           const int number = m.ContourOrder[at.index];
-          if (F != 0) line += p == 0 && s == 0 ? Fmt("| %3d  ", number) : "|      ";
-          else if (at.place == 0 && at.index > 0) line = "      " + Fmt("| %3d  ", number);
-          else if (at.place > 0) line = std::string(13, ' ');
-          else line += Fmt("| %3d  ", number);
+          if (F != 0)
+            line += p == 0 && s == 0 ? Fmt("| %3d  ", number) : "|      ";
+          else if (at.place == 0 && at.index > 0)
+            line = "      " + Fmt("| %3d  ", number);
+          else if (at.place > 0)
+            line = std::string(13, ' ');
+          else
+            line += Fmt("| %3d  ", number);
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
@@ -430,7 +442,8 @@ void MassCentres(Lines& out, ReportRun& r) {
     ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, index, m.ContourCount, m.ContourOrder, r.activeCount,
                                 r.active, m.Contours, m.Units, r.vt);
     if (index == 0) {
-      out.push_back(Fmt(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
+      out.push_back(
+          Fmt(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
       out.push_back(Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "+");
       out.push_back(Fmt("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
                     (tip ? Fmt("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
@@ -453,8 +466,9 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
     std::string title = Fmt("%cNпол", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += Fmt("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
-                   SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
+      title +=
+          Fmt("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
+              SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
     }
     lines[1] = title + r.sep;
     lines[2] = rule;

@@ -75,11 +75,18 @@ bool VectorOk(int v) { return v >= 0 && v < kActiveVectorsSize; }
 
 KindUnit UnitOfKind(const ED_IZM& u, int kind) {
   switch (kind) {
-    case 0: return {LengthUnitText(u), LengthUnitName(u), LengthUnitFactor(u)};
-    case 1: case 2: return {AngleUnitText(u), AngleUnitName(u), AngleUnitFactor(u)};
-    case 3: return {VelocityUnitText(u), VelocityUnitName(u), VelocityUnitFactor(u)};
-    case 4: case 5: return {AngularVelocityUnitText(u), AngularVelocityUnitName(u), AngularVelocityUnitFactor(u)};
-    case 6: return {AccelerationUnitText(u), AccelerationUnitName(u), AccelerationUnitFactor(u)};
+    case 0:
+      return {LengthUnitText(u), LengthUnitName(u), LengthUnitFactor(u)};
+    case 1:
+    case 2:
+      return {AngleUnitText(u), AngleUnitName(u), AngleUnitFactor(u)};
+    case 3:
+      return {VelocityUnitText(u), VelocityUnitName(u), VelocityUnitFactor(u)};
+    case 4:
+    case 5:
+      return {AngularVelocityUnitText(u), AngularVelocityUnitName(u), AngularVelocityUnitFactor(u)};
+    case 6:
+      return {AccelerationUnitText(u), AccelerationUnitName(u), AccelerationUnitFactor(u)};
     default:
       return {AngularAccelerationUnitText(u), AngularAccelerationUnitName(u), AngularAccelerationUnitFactor(u)};
   }
@@ -89,7 +96,8 @@ std::string QuantityLetters(const ZAV& set, int modelType, int code, int compone
   const int at = PlotParamCode(modelType, code, component);
   std::string letters;
   for (int k = at; k < at + 2; ++k)
-    letters += k >= 0 && k < kGraphSetLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
+    letters +=
+        k >= 0 && k < kGraphSetLetterCount && set.Letters[k] ? Cp1251ToUtf8(std::string(1, set.Letters[k])) : " ";
   return letters;
 }
 
@@ -115,7 +123,8 @@ double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
 }
 
 ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta) {
-  return {FormatByQuantity(u, 6, size * ForceUnitFactor(u), '.'), FormatByQuantity(u, 1, alpha * AngleUnitFactor(u), '.'),
+  return {FormatByQuantity(u, 6, size * ForceUnitFactor(u), '.'),
+          FormatByQuantity(u, 1, alpha * AngleUnitFactor(u), '.'),
           FormatByQuantity(u, 1, beta * AngleUnitFactor(u), '.')};
 }
 
@@ -240,12 +249,18 @@ using namespace report_detail;
 
 double SumsValue(int operation, double x, double y) {
   switch (operation) {
-    case 0: return x + y;
-    case 1: return x - y;
-    case 2: return x * y;
-    case 3: return x / y;
-    case 4: return std::fabs(y) > 0.00001 ? std::pow(x, std::fabs(y)) : y;
-    default: return y;
+    case 0:
+      return x + y;
+    case 1:
+      return x - y;
+    case 2:
+      return x * y;
+    case 3:
+      return x / y;
+    case 4:
+      return std::fabs(y) > 0.00001 ? std::pow(x, std::fabs(y)) : y;
+    default:
+      return y;
   }
 }
 
@@ -263,7 +278,9 @@ class FileOut {
     if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
   }
   template <class... A>
-  void P(std::string_view fmt, A&&... args) { Put(Fmt(fmt, std::forward<A>(args)...)); }
+  void P(std::string_view fmt, A&&... args) {
+    Put(Fmt(fmt, std::forward<A>(args)...));
+  }
   bool Ok() const { return ok_; }
   void Fail() { ok_ = false; }
   // The file itself, for the table writers of the graph sets that print into it.
@@ -446,8 +463,10 @@ void VectorTable(FileOut& o, ReportRun& r) {
   const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
   r.Walk([&](int p, int s) {
     o.Put(rule + "+");
-    if (r.inter) o.P("\n|%2d-%2d", p, s);
-    else o.P("\n| %3d ", p);
+    if (r.inter)
+      o.P("\n|%2d-%2d", p, s);
+    else
+      o.P("\n| %3d ", p);
     VectorRows(o, r);
   });
   o.Put(rule + "—");
@@ -502,8 +521,10 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
   const std::string rule = "\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules;
   r.Walk([&](int p, int s) {
     o.Put(rule);
-    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
-    else o.P("\n%c %3d ", r.sep, p);
+    if (r.inter)
+      o.P("\n%c%2d-%2d", r.sep, p, s);
+    else
+      o.P("\n%c %3d ", r.sep, p);
     CoordinateRows(o, r);
   });
   o.Put(rule);
@@ -518,8 +539,10 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const bool spatial = m.Tip_Mod != 0;
   ForEachContourPlace(m, [&](const ContourPlace& at) {
     if (at.index > 0 && at.place == 0) o.Put("\n      ");
-    if (at.place > 0) o.Put("\n             ");
-    else o.P("| %3d  ", m.ContourOrder[at.index]);
+    if (at.place > 0)
+      o.Put("\n             ");
+    else
+      o.P("| %3d  ", m.ContourOrder[at.index]);
     const Vector& vec = r.vt[at.vector];
     for (int h = 0; h < 2; ++h) {
       const ReactionTexts t = alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
@@ -535,27 +558,34 @@ void Reactions(FileOut& o, ReportRun& r) {
   const bool spatial = r.m.Tip_Mod != 0;
   const std::string piece = spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+";
   o.P("\n      Реакции в кинематических парах ");
-  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " + Repeat(kDash, 3) + "+" +
-        piece);
+  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
+        Repeat(kDash, 3) + "+" + piece);
   o.Put(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
         (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |"));
   r.Walk([&](int p, int s) {
-    o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" + piece);
+    o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
+          piece);
     ComputeLoadsAndReactions(r, p);
-    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
-    else o.P("\nDVS%3d", p);
+    if (r.inter)
+      o.P("\n%c%2d-%2d", r.sep, p, s);
+    else
+      o.P("\nDVS%3d", p);
     ReactionRows(o, r, nullptr);
     // The same position again by the second method, for the engineer to cross-check.
     MODEL& m = r.m;
     ComputeReactionsAlt(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
-    if (r.inter) o.P("\n%c%2d-%2d", r.sep, p, s);
-    else o.P("\nv3%3d ", p);
+    if (r.inter)
+      o.P("\n%c%2d-%2d", r.sep, p, s);
+    else
+      o.P("\nv3%3d ", p);
     const EngineState& st = r.ctx.State();
-    if (st.AltReactionsSingular) o.Put(kSingularReactionsLine);
-    else ReactionRows(o, r, st.AltReactions);
+    if (st.AltReactionsSingular)
+      o.Put(kSingularReactionsLine);
+    else
+      ReactionRows(o, r, st.AltReactions);
   });
-  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" + Repeat(kDash, 14) +
-        "+" + piece);
+  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
+        Repeat(kDash, 14) + "+" + piece);
 }
 
 void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {

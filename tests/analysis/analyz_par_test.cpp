@@ -52,10 +52,10 @@ TEST(AnalysisParamFiles, NewFolderGetsTwentyDefaultRecordsAndBlankSeries) {
   const std::string name = GetFixedText(fb.Model().ModelName);
   const auto bytes = ReadAll(Folder(fb) / (name + ".a_p"));
   ASSERT_EQ(bytes.size(), 46160u);
-  EXPECT_EQ(Int32At(bytes, 24), 1);            // dynamics
-  EXPECT_EQ(Int32At(bytes, 464), 0);           // kind
-  EXPECT_EQ(Int32At(bytes, 560), 1);           // curve count
-  EXPECT_EQ(Int32At(bytes, 2308 + 340), 1);    // key flags of the current point
+  EXPECT_EQ(Int32At(bytes, 24), 1);          // dynamics
+  EXPECT_EQ(Int32At(bytes, 464), 0);         // kind
+  EXPECT_EQ(Int32At(bytes, 560), 1);         // curve count
+  EXPECT_EQ(Int32At(bytes, 2308 + 340), 1);  // key flags of the current point
   EXPECT_EQ(Int32At(bytes, 2308 + 344), 1);
   EXPECT_TRUE(CloseAnalysisData(fb.doc->Series(), data));
   for (int i = 0; i < kAnalysisParamMax; ++i) {
@@ -138,8 +138,8 @@ TEST(AnalysisParamModel, VectorKindsWriteTheirFieldAndComeBack) {
     rec.Series.Curve.CurY = 0.123 + kind;
     ASSERT_TRUE(Change_Par(*fb.doc, data));
     EXPECT_NE(std::memcmp(&before, &table[2], sizeof(Vector)), 0) << kind;
-    const double written[12] = {table[2].Value[0], table[2].Value[1], table[2].Value[2], table[2].Rate[0],
-                                table[2].Rate[1], table[2].Rate[2], table[2].Accel[0], table[2].Accel[1],
+    const double written[12] = {table[2].Value[0], table[2].Value[1],    table[2].Value[2],    table[2].Rate[0],
+                                table[2].Rate[1],  table[2].Rate[2],     table[2].Accel[0],    table[2].Accel[1],
                                 table[2].Accel[2], table[2].LinkCoef[0], table[2].LinkCoef[1], table[2].LinkCoef[2]};
     EXPECT_DOUBLE_EQ(written[kind - 2], 0.123 + kind);
     ASSERT_TRUE(ReChange_Par(*fb.doc, data));
@@ -150,9 +150,12 @@ TEST(AnalysisParamModel, VectorKindsWriteTheirFieldAndComeBack) {
 TEST(AnalysisParamModel, RefusesKindsAndVectorsOutsideTheirRanges) {
   FourBar fb;
   AnalysisData data;
-  struct Case { int kind, vector; bool ok; };
-  const Case cases[] = {{2, 0, false}, {2, 501, false}, {13, -1, false}, {14, 2, false}, {-1, 2, false},
-                        {2, 500, true}, {0, 0, true}, {1, 9999, true}};
+  struct Case {
+    int kind, vector;
+    bool ok;
+  };
+  const Case cases[] = {{2, 0, false},  {2, 501, false}, {13, -1, false}, {14, 2, false},
+                        {-1, 2, false}, {2, 500, true},  {0, 0, true},    {1, 9999, true}};
   for (const Case& c : cases) {
     data.Current().Kind = c.kind;
     data.Current().VarVector = c.vector;

@@ -53,14 +53,15 @@ std::vector<double> Values(const SynParam& p) {
 
 TEST(SynthesisTask, ValueCountsFollowTheStepMode) {
   ED_IZM units{};
-  struct Case { double from, to; int mode; double d; std::vector<double> values; };
+  struct Case {
+    double from, to;
+    int mode;
+    double d;
+    std::vector<double> values;
+  };
   const Case cases[] = {
-      {0, 10, 0, 4, {0, 2, 4, 6, 8}},
-      {0, 10, 0, 4.9, {0, 2, 4, 6, 8}},
-      {0, 10, 0, 0, {0}},
-      {0, 10, 1, 2, {0, 2, 4, 6, 8, 10, 12}},
-      {10, 0, 1, 2, {10, 8, 6, 4, 2, 0, -2}},
-      {10, 0, 0, 4, {10, 8, 6, 4, 2}},
+      {0, 10, 0, 4, {0, 2, 4, 6, 8}},         {0, 10, 0, 4.9, {0, 2, 4, 6, 8}},       {0, 10, 0, 0, {0}},
+      {0, 10, 1, 2, {0, 2, 4, 6, 8, 10, 12}}, {10, 0, 1, 2, {10, 8, 6, 4, 2, 0, -2}}, {10, 0, 0, 4, {10, 8, 6, 4, 2}},
   };
   for (const Case& c : cases) {
     SynthesisTask task;
@@ -77,9 +78,13 @@ TEST(SynthesisTask, ValueCountsFollowTheStepMode) {
 
 TEST(SynthesisTask, RefusesStepsAndCountsThatCannotEnd) {
   ED_IZM units{};
-  struct Case { int mode; double d; const char* says; };
-  const Case cases[] = {{1, 0, "step"}, {1, -2, "step"}, {7, 0, "step"}, {0, -1, "number of values"},
-                        {1, 1e-12, "too many"}};
+  struct Case {
+    int mode;
+    double d;
+    const char* says;
+  };
+  const Case cases[] = {
+      {1, 0, "step"}, {1, -2, "step"}, {7, 0, "step"}, {0, -1, "number of values"}, {1, 1e-12, "too many"}};
   for (const Case& c : cases) {
     SynthesisTask task;
     task.Params[2] = Param(1, 2, 0, 10, c.mode, c.d);
@@ -122,7 +127,10 @@ TEST(SynthesisTask, WorkingValuesAreInBaseUnitsAndEveryCriterionInUseCounts) {
 }
 
 TEST(SynthesisTask, RefusesNumbersTheRunWouldIndexWith) {
-  struct Case { SynthesisTask task; const char* says; };
+  struct Case {
+    SynthesisTask task;
+    const char* says;
+  };
   std::vector<Case> cases;
   auto add = [&](auto edit, const char* says) {
     Case c{SynthesisTask{}, says};
@@ -135,8 +143,18 @@ TEST(SynthesisTask, RefusesNumbersTheRunWouldIndexWith) {
   add([](SynthesisTask& t) { t.Criteria[0] = Criterion(1, 501, 0, 1); }, "criterion 1, vector number");
   add([](SynthesisTask& t) { t.Criteria[2] = Criterion(11, 3, 0, 1, 2); }, "criterion 3, element i");
   add([](SynthesisTask& t) { t.Criteria[1] = Criterion(10, 0, 0, 1, 0); }, "criterion 2, element i");
-  add([](SynthesisTask& t) { t.Method = SynGolden; t.GoldenTolerance = 0; }, "accuracy");
-  add([](SynthesisTask& t) { t.Method = SynGolden; t.GoldenTolerance = -1e-3; }, "accuracy");
+  add(
+      [](SynthesisTask& t) {
+        t.Method = SynGolden;
+        t.GoldenTolerance = 0;
+      },
+      "accuracy");
+  add(
+      [](SynthesisTask& t) {
+        t.Method = SynGolden;
+        t.GoldenTolerance = -1e-3;
+      },
+      "accuracy");
   for (const Case& c : cases) EXPECT_NE(CheckSynthesisTask(c.task, 1).find(c.says), std::string::npos) << c.says;
   SynthesisTask fine;
   fine.Params[0] = Param(8, 0, 0, 1, 0, 1, 3);
@@ -161,8 +179,16 @@ TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> b{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(b.size(), 560u);
-  auto i32 = [&](std::size_t at) { int32_t v; std::memcpy(&v, &b[at], 4); return v; };
-  auto f64 = [&](std::size_t at) { double v; std::memcpy(&v, &b[at], 8); return v; };
+  auto i32 = [&](std::size_t at) {
+    int32_t v;
+    std::memcpy(&v, &b[at], 4);
+    return v;
+  };
+  auto f64 = [&](std::size_t at) {
+    double v;
+    std::memcpy(&v, &b[at], 8);
+    return v;
+  };
   EXPECT_EQ(std::string(b.data()), Utf8ToCp1251("Кривошип и шатун"));
   EXPECT_EQ(i32(256), 4);
   EXPECT_EQ(i32(260 + 40), 5);
@@ -210,18 +236,27 @@ TEST(SynthesisFile, ShortFileFillsOnlyAsFarAsItGoesAndAMissingOneIsSaid) {
 }
 
 TEST(SynthesisFile, StemIsTheNameBetweenTheFolderAndTheLastDot) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/u/models/Kran.sin", "Kran"}, {"/home/u/Kran.txt", "Kran"}, {"Kran", "Kran"},
-      {"C:\\m\\a.b.sin", "a.b"}, {"/x/.sin", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"/home/u/models/Kran.sin", "Kran"},
+                                                       {"/home/u/Kran.txt", "Kran"},
+                                                       {"Kran", "Kran"},
+                                                       {"C:\\m\\a.b.sin", "a.b"},
+                                                       {"/x/.sin", ""}};
   for (auto [in, out] : cases) EXPECT_EQ(SynthesisStemOf(in), out) << in;
 }
 
 TEST(GoldenSection, NarrowsToTheMinimumOfAParabolaWithinTheTolerance) {
-  struct Case { double a, b, tol, at; };
+  struct Case {
+    double a, b, tol, at;
+  };
   const Case cases[] = {{0, 5, 1e-6, 2}, {5, 0, 1e-6, 2}, {0, 5, 1e-3, 2}, {-3, 1, 1e-8, -1}};
   for (const Case& c : cases) {
     int evaluations = 0;
-    const double x = GoldenNarrow([&](double v) { ++evaluations; return (v - c.at) * (v - c.at); }, c.a, c.b, c.tol);
+    const double x = GoldenNarrow(
+        [&](double v) {
+          ++evaluations;
+          return (v - c.at) * (v - c.at);
+        },
+        c.a, c.b, c.tol);
     EXPECT_NEAR(x, c.at, c.tol) << c.a << ".." << c.b;
     EXPECT_LT(evaluations, 60);
   }
@@ -229,10 +264,20 @@ TEST(GoldenSection, NarrowsToTheMinimumOfAParabolaWithinTheTolerance) {
 
 TEST(GoldenSection, EndsAfterItsCapWhenTheToleranceCannotBeReached) {
   int evaluations = 0;
-  (void)GoldenNarrow([&](double v) { ++evaluations; return v; }, 0, 1, 1e-300);
+  (void)GoldenNarrow(
+      [&](double v) {
+        ++evaluations;
+        return v;
+      },
+      0, 1, 1e-300);
   EXPECT_EQ(evaluations, kGoldenIterationCap + 2);
   evaluations = 0;
-  (void)GoldenNarrow([&](double v) { ++evaluations; return std::nan("") * v; }, 0, 1, 1e-6);
+  (void)GoldenNarrow(
+      [&](double v) {
+        ++evaluations;
+        return std::nan("") * v;
+      },
+      0, 1, 1e-6);
   EXPECT_LT(evaluations, 60);
 }
 
@@ -246,7 +291,10 @@ struct RunFixture {
   bool answer = true;
   RunFixture() {
     hooks.Language = 0;
-    hooks.AskKeep = [this] { ++asked; return answer; };
+    hooks.AskKeep = [this] {
+      ++asked;
+      return answer;
+    };
   }
   double LengthFactor() { return LengthUnitFactor(fb.Model().Units); }
   double FreeLength() { return fb.doc->VectorTable()[kFree].Value[0]; }

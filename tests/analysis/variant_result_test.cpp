@@ -101,10 +101,8 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     int curve;
     int lines;
   } cases[] = {
-      {"every curve", true, 0, 3 * 2},
-      {"the second curve", true, 2, 3},
-      {"graph number 0", true, -1, 0},
-      {"a number above the curve count", true, 7, 0},
+      {"every curve", true, 0, 3 * 2}, {"the second curve", true, 2, 3},
+      {"graph number 0", true, -1, 0}, {"a number above the curve count", true, 7, 0},
       {"lines off", false, 0, 0},
   };
   for (const Case& c : cases) {

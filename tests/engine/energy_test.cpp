@@ -18,120 +18,120 @@ constexpr int kCoordinate = 5;  // vector of the generalised coordinate (its alp
 // record receives the power M q' and 2T = J q'^2 at each position, as the reduced loads
 // leave them.
 struct Cycle {
-    int n = 37;
-    std::function<double(int)> q = [this](int i) { return 2 * kPi * i / (n - 1); };
-    std::function<double(int)> rate = [](int) { return 2.0; };
-    std::function<double(double)> load = [](double) { return 5.0; };
-    std::function<double(double)> inertia = [](double) { return 0.5; };
+  int n = 37;
+  std::function<double(int)> q = [this](int i) { return 2 * kPi * i / (n - 1); };
+  std::function<double(int)> rate = [](int) { return 2.0; };
+  std::function<double(double)> load = [](double) { return 5.0; };
+  std::function<double(double)> inertia = [](double) { return 0.5; };
 
-    Graf_Dinam_2 Run() const {
-        std::vector<Vector> table(kVectorTableSize);
-        SolveContext ctx;
-        Graf_Dinam_2 rec;
-        rec.VectorNo = kCoordinate;
-        rec.Component = 1;
-        for (int pass = 0; pass < 3; ++pass)
-            for (int i = 0; i < n; ++i) {
-                const double w = rate(i);
-                table[kCoordinate].Value[1] = q(i);
-                table[kCoordinate].Rate[1] = w;
-                rec.Load = load(q(i)) * w;
-                rec.Inertia = inertia(q(i)) * w * w;
-                EnergyStep(ctx, rec, pass, i, n, ED_IZM{}, table.data());
-            }
-        return rec;
-    }
+  Graf_Dinam_2 Run() const {
+    std::vector<Vector> table(kVectorTableSize);
+    SolveContext ctx;
+    Graf_Dinam_2 rec;
+    rec.VectorNo = kCoordinate;
+    rec.Component = 1;
+    for (int pass = 0; pass < 3; ++pass)
+      for (int i = 0; i < n; ++i) {
+        const double w = rate(i);
+        table[kCoordinate].Value[1] = q(i);
+        table[kCoordinate].Rate[1] = w;
+        rec.Load = load(q(i)) * w;
+        rec.Inertia = inertia(q(i)) * w * w;
+        EnergyStep(ctx, rec, pass, i, n, ED_IZM{}, table.data());
+      }
+    return rec;
+  }
 };
 
 }  // namespace
 
 TEST(Energy, ConstantLoadAndInertiaGiveZeroUnevenness) {
-    Cycle c;
-    c.rate = [](int) { return 3.0; };
-    c.inertia = [](double) { return 0.4; };
-    const Graf_Dinam_2 r = c.Run();
-    EXPECT_NEAR(double{r.Load}, 5.0, 1e-12);
-    EXPECT_NEAR(double{r.Inertia}, 0.4, 1e-12);
-    EXPECT_NEAR(double{r.ResistLoad}, 5.0, 1e-12);
-    EXPECT_NEAR(double{r.AreaAbove}, 5.0 * 2 * kPi, 1e-9);
-    EXPECT_EQ(double{r.AreaBelow}, 0.0);
-    EXPECT_NEAR(double{r.MeanSpeed}, 3.0, 1e-12);
-    EXPECT_NEAR(double{r.Unevenness}, 0.0, 1e-12);
-    EXPECT_EQ(double{r.FlywheelInertia}, 0.0);
-    EXPECT_NEAR(double{r.CycleTime}, 2 * kPi / 3.0, 1e-9);
+  Cycle c;
+  c.rate = [](int) { return 3.0; };
+  c.inertia = [](double) { return 0.4; };
+  const Graf_Dinam_2 r = c.Run();
+  EXPECT_NEAR(double{r.Load}, 5.0, 1e-12);
+  EXPECT_NEAR(double{r.Inertia}, 0.4, 1e-12);
+  EXPECT_NEAR(double{r.ResistLoad}, 5.0, 1e-12);
+  EXPECT_NEAR(double{r.AreaAbove}, 5.0 * 2 * kPi, 1e-9);
+  EXPECT_EQ(double{r.AreaBelow}, 0.0);
+  EXPECT_NEAR(double{r.MeanSpeed}, 3.0, 1e-12);
+  EXPECT_NEAR(double{r.Unevenness}, 0.0, 1e-12);
+  EXPECT_EQ(double{r.FlywheelInertia}, 0.0);
+  EXPECT_NEAR(double{r.CycleTime}, 2 * kPi / 3.0, 1e-9);
 }
 
 // M(q) = 1 + 4 sin q at constant J and q': the works and the mean load are the trapezoid
 // sums of the curve, and the speed follows J w^2 / 2 = J q'^2 / 2 + E with E the excess work.
 TEST(Energy, PassesMatchTrapezoidSums) {
-    Cycle c;
-    c.load = [](double q) { return 1.0 + 4.0 * std::sin(q); };
-    const Graf_Dinam_2 r = c.Run();
+  Cycle c;
+  c.load = [](double q) { return 1.0 + 4.0 * std::sin(q); };
+  const Graf_Dinam_2 r = c.Run();
 
-    double plus = 0, minus = 0, total = 0, path = 0;
-    std::vector<double> excess(c.n, 0.0);
-    for (int i = 1; i < c.n; ++i) {
-        const double dq = c.q(i) - c.q(i - 1);
-        const double w = 0.5 * (c.load(c.q(i - 1)) + c.load(c.q(i))) * dq;
-        (w > 0 ? plus : minus) += w;
-        total += w;
-        path += std::fabs(dq);
-    }
-    const double mean = total / path;
-    for (int i = 1; i < c.n; ++i) {
-        const double dq = c.q(i) - c.q(i - 1);
-        excess[i] = excess[i - 1] + 0.5 * (c.load(c.q(i - 1)) + c.load(c.q(i))) * dq - mean * dq;
-    }
-    EXPECT_NEAR(double{r.ResistLoad}, mean, 1e-12);
-    EXPECT_NEAR(mean, 1.0, 1e-12);  // the sine integrates to zero over the cycle
-    EXPECT_NEAR(double{r.AreaAbove}, plus, 1e-12);
-    EXPECT_NEAR(double{r.AreaBelow}, minus, 1e-12);
+  double plus = 0, minus = 0, total = 0, path = 0;
+  std::vector<double> excess(c.n, 0.0);
+  for (int i = 1; i < c.n; ++i) {
+    const double dq = c.q(i) - c.q(i - 1);
+    const double w = 0.5 * (c.load(c.q(i - 1)) + c.load(c.q(i))) * dq;
+    (w > 0 ? plus : minus) += w;
+    total += w;
+    path += std::fabs(dq);
+  }
+  const double mean = total / path;
+  for (int i = 1; i < c.n; ++i) {
+    const double dq = c.q(i) - c.q(i - 1);
+    excess[i] = excess[i - 1] + 0.5 * (c.load(c.q(i - 1)) + c.load(c.q(i))) * dq - mean * dq;
+  }
+  EXPECT_NEAR(double{r.ResistLoad}, mean, 1e-12);
+  EXPECT_NEAR(mean, 1.0, 1e-12);  // the sine integrates to zero over the cycle
+  EXPECT_NEAR(double{r.AreaAbove}, plus, 1e-12);
+  EXPECT_NEAR(double{r.AreaBelow}, minus, 1e-12);
 
-    // Extremes: the excess work is largest at q = pi (position 18) and zero at q = 0.
-    const double j = 0.5, q0 = 2.0;
-    const double wMax = std::sqrt(q0 * q0 + 2 * excess[18] / j), wMin = q0;
-    const double wMean = 0.5 * (wMax + wMin), delta = (wMax - wMin) / wMean;
-    EXPECT_NEAR(double{r.MeanSpeed}, wMean, 1e-9);
-    EXPECT_NEAR(double{r.Unevenness}, delta, 1e-9);
-    // Flywheel: the excess work between the extremes over w_m^2 delta, less the reduced
-    // inertia already there (the coordinate's link has no inertia of its own).
-    EXPECT_NEAR(double{r.FlywheelInertia}, std::fabs(excess[18] / (wMean * wMean) / delta - j), 1e-9);
+  // Extremes: the excess work is largest at q = pi (position 18) and zero at q = 0.
+  const double j = 0.5, q0 = 2.0;
+  const double wMax = std::sqrt(q0 * q0 + 2 * excess[18] / j), wMin = q0;
+  const double wMean = 0.5 * (wMax + wMin), delta = (wMax - wMin) / wMean;
+  EXPECT_NEAR(double{r.MeanSpeed}, wMean, 1e-9);
+  EXPECT_NEAR(double{r.Unevenness}, delta, 1e-9);
+  // Flywheel: the excess work between the extremes over w_m^2 delta, less the reduced
+  // inertia already there (the coordinate's link has no inertia of its own).
+  EXPECT_NEAR(double{r.FlywheelInertia}, std::fabs(excess[18] / (wMean * wMean) / delta - j), 1e-9);
 }
 
 TEST(Energy, StandingCoordinateKeepsPowerAndKineticEnergy) {
-    std::vector<Vector> table(kVectorTableSize);
-    Graf_Dinam_2 rec;
-    rec.VectorNo = kCoordinate;
-    rec.Component = 1;
-    table[kCoordinate].Rate[1] = 5e-7;
-    rec.Load = 12.0;
-    rec.Inertia = 3.0;
-    SolveContext ctx;
-    EnergyStep(ctx, rec, 0, 0, 3, ED_IZM{}, table.data());
-    EXPECT_EQ(double{rec.Load}, 12.0);
-    EXPECT_EQ(double{rec.Inertia}, 3.0);
-    EXPECT_EQ(double{rec.PrevLoad}, 12.0);
-    EXPECT_EQ(double{rec.PrevInertia}, 3.0);
+  std::vector<Vector> table(kVectorTableSize);
+  Graf_Dinam_2 rec;
+  rec.VectorNo = kCoordinate;
+  rec.Component = 1;
+  table[kCoordinate].Rate[1] = 5e-7;
+  rec.Load = 12.0;
+  rec.Inertia = 3.0;
+  SolveContext ctx;
+  EnergyStep(ctx, rec, 0, 0, 3, ED_IZM{}, table.data());
+  EXPECT_EQ(double{rec.Load}, 12.0);
+  EXPECT_EQ(double{rec.Inertia}, 3.0);
+  EXPECT_EQ(double{rec.PrevLoad}, 12.0);
+  EXPECT_EQ(double{rec.PrevInertia}, 3.0);
 }
 
 TEST(Energy, CycleWithoutTravelHasNoMeanLoad) {
-    Cycle c;
-    c.q = [](int i) { return 1.0 + 1e-6 * i; };  // 36 steps of 1e-6: under 1e-4 in all
-    const Graf_Dinam_2 r = c.Run();
-    EXPECT_EQ(double{r.ResistLoad}, 0.0);
+  Cycle c;
+  c.q = [](int i) { return 1.0 + 1e-6 * i; };  // 36 steps of 1e-6: under 1e-4 in all
+  const Graf_Dinam_2 r = c.Run();
+  EXPECT_EQ(double{r.ResistLoad}, 0.0);
 }
 
 // Without inertia at position 0 the speed cannot be formed from the energy balance: it
 // keeps the coordinate's speed instead of dividing by zero.
 TEST(Energy, ZeroInertiaAtPositionZeroIsGuarded) {
-    Cycle c;
-    c.inertia = [](double q) { return q == 0.0 ? 0.0 : 0.5; };
-    c.load = [](double q) { return 1.0 + 4.0 * std::sin(q); };
-    const Graf_Dinam_2 r = c.Run();
-    for (double v : {double{r.MeanSpeed}, double{r.Unevenness}, double{r.FlywheelInertia},
-                     double{r.CycleTime}, double{r.SteadySpeed}})
-        EXPECT_TRUE(std::isfinite(v));
-    EXPECT_NEAR(double{r.MeanSpeed}, 2.0, 1e-12);
-    EXPECT_NEAR(double{r.Unevenness}, 0.0, 1e-12);
-    EXPECT_EQ(double{r.FlywheelInertia}, 0.0);
+  Cycle c;
+  c.inertia = [](double q) { return q == 0.0 ? 0.0 : 0.5; };
+  c.load = [](double q) { return 1.0 + 4.0 * std::sin(q); };
+  const Graf_Dinam_2 r = c.Run();
+  for (double v : {double{r.MeanSpeed}, double{r.Unevenness}, double{r.FlywheelInertia}, double{r.CycleTime},
+                   double{r.SteadySpeed}})
+    EXPECT_TRUE(std::isfinite(v));
+  EXPECT_NEAR(double{r.MeanSpeed}, 2.0, 1e-12);
+  EXPECT_NEAR(double{r.Unevenness}, 0.0, 1e-12);
+  EXPECT_EQ(double{r.FlywheelInertia}, 0.0);
 }

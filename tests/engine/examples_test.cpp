@@ -30,18 +30,18 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "model/tracks.h"
-#include "texts/lang_text.h"
 #include "tests/support/four_bar_closed_form.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPositions = 37;                  // one crank turn in 36 steps of 10 degrees
-constexpr double kPeriod = 1.0;                 // s per crank turn
-constexpr double kOmega = 2 * M_PI / kPeriod;   // rad/s, constant
+constexpr int kPositions = 37;                 // one crank turn in 36 steps of 10 degrees
+constexpr double kPeriod = 1.0;                // s per crank turn
+constexpr double kOmega = 2 * M_PI / kPeriod;  // rad/s, constant
 
 double TimeAt(int k) { return kPeriod * k / (kPositions - 1); }
 
@@ -58,54 +58,54 @@ using velt_test::Motion;
 
 // The example four-bar at crank angle th (crank turning at kOmega).
 void FourBarMotion(double th, Motion& coupler, Motion& rocker) {
-    velt_test::FourBarMotion(kFbCrank, kFbCoupler, kFbRocker, kFbFrame, kOmega, th, coupler, rocker);
+  velt_test::FourBarMotion(kFbCrank, kFbCoupler, kFbRocker, kFbFrame, kOmega, th, coupler, rocker);
 }
 
 // Offset crank-slider at crank angle th: a sin th + b sin phi = e, slider position
 // x = a cos th + b cos phi with cos phi > 0 (the slider on the +X side of the crank).
 void CrankSliderMotion(double th, Motion& rod, Motion& slider) {
-    const double a = kCsCrank, b = kCsRod, e = kCsOffset, w = kOmega;
-    const double sphi = (e - a * std::sin(th)) / b;
-    const double phi = std::asin(sphi), cphi = std::cos(phi);
-    const double wphi = -a * w * std::cos(th) / (b * cphi);
-    const double ephi = (a * w * w * std::sin(th) + b * wphi * wphi * sphi) / (b * cphi);
-    const double x = a * std::cos(th) + b * cphi;
-    const double vx = -a * w * std::sin(th) - b * wphi * sphi;
-    const double accx = -a * w * w * std::cos(th) - b * ephi * sphi - b * wphi * wphi * cphi;
-    rod = {phi, wphi, ephi};
-    slider = {x, vx, accx};
+  const double a = kCsCrank, b = kCsRod, e = kCsOffset, w = kOmega;
+  const double sphi = (e - a * std::sin(th)) / b;
+  const double phi = std::asin(sphi), cphi = std::cos(phi);
+  const double wphi = -a * w * std::cos(th) / (b * cphi);
+  const double ephi = (a * w * w * std::sin(th) + b * wphi * wphi * sphi) / (b * cphi);
+  const double x = a * std::cos(th) + b * cphi;
+  const double vx = -a * w * std::sin(th) - b * wphi * sphi;
+  const double accx = -a * w * w * std::cos(th) - b * ephi * sphi - b * wphi * wphi * cphi;
+  rod = {phi, wphi, ephi};
+  slider = {x, vx, accx};
 }
 
 // |got - want| <= 1e-9 max(|want|, scale); angles compared modulo a whole turn.
 void ExpectNear(double got, double want, double scale, const std::string& what, int k) {
-    EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(std::fabs(want), scale))
-        << what << " at position " << k << ": got " << got << ", want " << want;
+  EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(std::fabs(want), scale))
+      << what << " at position " << k << ": got " << got << ", want " << want;
 }
 void ExpectAngle(double got, double want, const std::string& what, int k) {
-    EXPECT_LE(std::fabs(std::remainder(got - want, 2 * M_PI)), 1e-9 * M_PI)
-        << what << " at position " << k << ": got " << got << ", want " << want;
+  EXPECT_LE(std::fabs(std::remainder(got - want, 2 * M_PI)), 1e-9 * M_PI)
+      << what << " at position " << k << ": got " << got << ", want " << want;
 }
 
 TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
-    // Guards the hand-derived formulas the example tests rely on.
-    const double h = 1e-5;
-    for (double t : {0.0, 0.07, 0.31, 0.5, 0.77, 0.93}) {
-        Motion m[2], p[2], q[2];
-        FourBarMotion(kOmega * t, m[0], m[1]);
-        FourBarMotion(kOmega * (t + h), p[0], p[1]);
-        FourBarMotion(kOmega * (t - h), q[0], q[1]);
-        for (int u = 0; u < 2; ++u) {
-            EXPECT_NEAR(std::remainder(p[u].value - q[u].value, 2 * M_PI) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
-            EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
-        }
-        CrankSliderMotion(kOmega * t, m[0], m[1]);
-        CrankSliderMotion(kOmega * (t + h), p[0], p[1]);
-        CrankSliderMotion(kOmega * (t - h), q[0], q[1]);
-        for (int u = 0; u < 2; ++u) {
-            EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
-            EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
-        }
+  // Guards the hand-derived formulas the example tests rely on.
+  const double h = 1e-5;
+  for (double t : {0.0, 0.07, 0.31, 0.5, 0.77, 0.93}) {
+    Motion m[2], p[2], q[2];
+    FourBarMotion(kOmega * t, m[0], m[1]);
+    FourBarMotion(kOmega * (t + h), p[0], p[1]);
+    FourBarMotion(kOmega * (t - h), q[0], q[1]);
+    for (int u = 0; u < 2; ++u) {
+      EXPECT_NEAR(std::remainder(p[u].value - q[u].value, 2 * M_PI) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
+      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
     }
+    CrankSliderMotion(kOmega * t, m[0], m[1]);
+    CrankSliderMotion(kOmega * (t + h), p[0], p[1]);
+    CrankSliderMotion(kOmega * (t - h), q[0], q[1]);
+    for (int u = 0; u < 2; ++u) {
+      EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
+      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
+    }
+  }
 }
 
 // ---- Scope of a test -------------------------------------------------------------------
@@ -117,11 +117,10 @@ using velt_test::ReadFolderFiles;
 // vector table, the power units, the springs, the settings) and the series that hold the
 // drive and the time. Everything else an open writes afresh.
 std::set<std::string> StoredFiles(const std::string& name) {
-    std::set<std::string> files = {name + ".vlt", name + ".dop", name + ".vct", name + ".eie",
-                                   name + ".a0",  name + ".a1",  name + ".a2",  name + ".twr",
-                                   "config.ini",  "0.ptt"};
-    for (int d = 0; d < kSpringCount; ++d) files.insert("force" + std::to_string(d) + ".spr");
-    return files;
+  std::set<std::string> files = {name + ".vlt", name + ".dop", name + ".vct", name + ".eie", name + ".a0",
+                                 name + ".a1",  name + ".a2",  name + ".twr", "config.ini",  "0.ptt"};
+  for (int d = 0; d < kSpringCount; ++d) files.insert("force" + std::to_string(d) + ".spr");
+  return files;
 }
 
 using velt_test::RecordingUi;
@@ -129,37 +128,37 @@ using velt_test::RecordingUi;
 // A temporary folder as VELT_HOME and work area, and a document reporting to a recording
 // host; the environment and the language are put back afterwards.
 class ProgramScope {
-public:
-    ProgramScope() {
-        fs::create_directories(Root() / "home");
-        if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
-        setenv("VELT_HOME", (Root() / "home").c_str(), 1);
-        saved_lang_ = LangEnglish;
-    }
-    ~ProgramScope() {
-        doc_.reset();
-        LangEnglish = saved_lang_;
-        if (had_home_)
-            setenv("VELT_HOME", old_home_.c_str(), 1);
-        else
-            unsetenv("VELT_HOME");
-    }
-    ProgramScope(const ProgramScope&) = delete;
-    ProgramScope& operator=(const ProgramScope&) = delete;
+ public:
+  ProgramScope() {
+    fs::create_directories(Root() / "home");
+    if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
+    setenv("VELT_HOME", (Root() / "home").c_str(), 1);
+    saved_lang_ = LangEnglish;
+  }
+  ~ProgramScope() {
+    doc_.reset();
+    LangEnglish = saved_lang_;
+    if (had_home_)
+      setenv("VELT_HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("VELT_HOME");
+  }
+  ProgramScope(const ProgramScope&) = delete;
+  ProgramScope& operator=(const ProgramScope&) = delete;
 
-    const fs::path& Root() const { return temp_.path(); }
-    RecordingUi& Ui() { return ui_; }
-    ModelDocument& Doc() { return *doc_; }
-    // A fresh document in place of the one the scope holds.
-    void NewDoc() { doc_ = velt_test::NewDocument(&ui_); }
+  const fs::path& Root() const { return temp_.path(); }
+  RecordingUi& Ui() { return ui_; }
+  ModelDocument& Doc() { return *doc_; }
+  // A fresh document in place of the one the scope holds.
+  void NewDoc() { doc_ = velt_test::NewDocument(&ui_); }
 
-private:
-    velt_test::TempFolder temp_{"velt_examples"};
-    bool had_home_ = false;
-    std::string old_home_;
-    int saved_lang_ = 0;
-    RecordingUi ui_;
-    std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
+ private:
+  velt_test::TempFolder temp_{"velt_examples"};
+  bool had_home_ = false;
+  std::string old_home_;
+  int saved_lang_ = 0;
+  RecordingUi ui_;
+  std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
 
 fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
@@ -167,33 +166,33 @@ fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DI
 // Opens a copy of examples/<name> inside `where` into `doc`, as the open command does.
 // Returns the copy's path; the test fails when the open or the host reports a failure.
 fs::path OpenExampleCopy(ModelDocument& doc, RecordingUi& ui, const fs::path& where, const std::string& name) {
-    const fs::path copy = where / name;
-    std::error_code ec;
-    fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive, ec);
-    EXPECT_FALSE(ec) << "copying " << ExampleFolder(name) << ": " << ec.message();
-    std::string error;
-    EXPECT_TRUE(OpenModelFolder(doc, copy.string(), &error)) << error;
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
-    EXPECT_EQ(ModelNameOf(doc.Model), name);
-    return copy;
+  const fs::path copy = where / name;
+  std::error_code ec;
+  fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive, ec);
+  EXPECT_FALSE(ec) << "copying " << ExampleFolder(name) << ": " << ec.message();
+  std::string error;
+  EXPECT_TRUE(OpenModelFolder(doc, copy.string(), &error)) << error;
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  EXPECT_EQ(ModelNameOf(doc.Model), name);
+  return copy;
 }
 
 fs::path OpenExampleCopy(ProgramScope& scope, const std::string& name) {
-    return OpenExampleCopy(scope.Doc(), scope.Ui(), scope.Root(), name);
+  return OpenExampleCopy(scope.Doc(), scope.Ui(), scope.Root(), name);
 }
 
 // Solves the open model at position k on its own vector table.
 void SolveAt(SolveContext& ctx, ModelDocument& doc, int k) {
-    doc.Model.CurrentPosition = k;
-    ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable())) << "position " << k;
+  doc.Model.CurrentPosition = k;
+  ASSERT_TRUE(SolvePosition(ctx, doc.Model, doc.VectorTable())) << "position " << k;
 }
 
 // The crank (vector 1) follows the drive: angle omega t, rate omega, no acceleration.
 void ExpectCrankDriven(const Vector* table, int k) {
-    const Vector& crank = table[1];
-    ExpectAngle(crank.Value[1], kOmega * TimeAt(k), "crank angle", k);
-    ExpectNear(crank.Rate[1], kOmega, kOmega, "crank rate", k);
-    ExpectNear(crank.Accel[1], 0.0, kOmega * kOmega, "crank acceleration", k);
+  const Vector& crank = table[1];
+  ExpectAngle(crank.Value[1], kOmega * TimeAt(k), "crank angle", k);
+  ExpectNear(crank.Rate[1], kOmega, kOmega, "crank rate", k);
+  ExpectNear(crank.Accel[1], 0.0, kOmega * kOmega, "crank acceleration", k);
 }
 
 // ---- The examples, opened --------------------------------------------------------------
@@ -203,86 +202,84 @@ void ExpectCrankDriven(const Vector* table, int k) {
 // the position once its contour is closed and the crank follows its drive.
 template <class Check>
 void SolveEachPosition(const std::string& name, Check check) {
-    ProgramScope scope;
-    OpenExampleCopy(scope, name);
-    ModelDocument& doc = scope.Doc();
-    ASSERT_EQ(doc.Model.PositionCount, kPositions);
-    ASSERT_EQ(doc.Model.ContourCount, 1);
-    ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
-    SolveContext ctx(doc);
-    const Vector* table = doc.VectorTable();
-    for (int k = 0; k < kPositions; ++k) {
-        ASSERT_NO_FATAL_FAILURE(SolveAt(ctx, doc, k));
-        ASSERT_EQ(doc.Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
-        ExpectCrankDriven(table, k);
-        check(k, table);
-    }
-    EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+  ProgramScope scope;
+  OpenExampleCopy(scope, name);
+  ModelDocument& doc = scope.Doc();
+  ASSERT_EQ(doc.Model.PositionCount, kPositions);
+  ASSERT_EQ(doc.Model.ContourCount, 1);
+  ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
+  SolveContext ctx(doc);
+  const Vector* table = doc.VectorTable();
+  for (int k = 0; k < kPositions; ++k) {
+    ASSERT_NO_FATAL_FAILURE(SolveAt(ctx, doc, k));
+    ASSERT_EQ(doc.Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
+    ExpectCrankDriven(table, k);
+    check(k, table);
+  }
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 
 TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
-    SolveEachPosition("four_bar", [](int k, const Vector* table) {
-        Motion coupler, rocker;
-        FourBarMotion(kOmega * TimeAt(k), coupler, rocker);
-        ExpectAngle(table[2].Value[1], coupler.value, "coupler angle", k);
-        ExpectAngle(table[3].Value[1], rocker.value, "rocker angle", k);
-        ExpectNear(table[2].Rate[1], coupler.rate, kOmega, "coupler rate", k);
-        ExpectNear(table[3].Rate[1], rocker.rate, kOmega, "rocker rate", k);
-        ExpectNear(table[2].Accel[1], coupler.accel, kOmega * kOmega, "coupler acceleration", k);
-        ExpectNear(table[3].Accel[1], rocker.accel, kOmega * kOmega, "rocker acceleration", k);
-        // The links keep their lengths.
-        ExpectNear(table[2].Value[0], kFbCoupler, kFbCoupler, "coupler length", k);
-        ExpectNear(table[3].Value[0], kFbRocker, kFbRocker, "rocker length", k);
-    });
+  SolveEachPosition("four_bar", [](int k, const Vector* table) {
+    Motion coupler, rocker;
+    FourBarMotion(kOmega * TimeAt(k), coupler, rocker);
+    ExpectAngle(table[2].Value[1], coupler.value, "coupler angle", k);
+    ExpectAngle(table[3].Value[1], rocker.value, "rocker angle", k);
+    ExpectNear(table[2].Rate[1], coupler.rate, kOmega, "coupler rate", k);
+    ExpectNear(table[3].Rate[1], rocker.rate, kOmega, "rocker rate", k);
+    ExpectNear(table[2].Accel[1], coupler.accel, kOmega * kOmega, "coupler acceleration", k);
+    ExpectNear(table[3].Accel[1], rocker.accel, kOmega * kOmega, "rocker acceleration", k);
+    // The links keep their lengths.
+    ExpectNear(table[2].Value[0], kFbCoupler, kFbCoupler, "coupler length", k);
+    ExpectNear(table[3].Value[0], kFbRocker, kFbRocker, "rocker length", k);
+  });
 }
 
 TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
-    SolveEachPosition("crank_slider", [](int k, const Vector* table) {
-        Motion rod, slider;
-        CrankSliderMotion(kOmega * TimeAt(k), rod, slider);
-        ExpectAngle(table[2].Value[1], rod.value, "rod angle", k);
-        ExpectNear(table[4].Value[0], slider.value, kCsCrank, "slider position", k);
-        ExpectNear(table[2].Rate[1], rod.rate, kOmega, "rod rate", k);
-        ExpectNear(table[4].Rate[0], slider.rate, kCsCrank * kOmega, "slider velocity", k);
-        ExpectNear(table[2].Accel[1], rod.accel, kOmega * kOmega, "rod acceleration", k);
-        ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
-        ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
-        ExpectAngle(table[4].Value[1], M_PI, "slider direction", k);
-    });
+  SolveEachPosition("crank_slider", [](int k, const Vector* table) {
+    Motion rod, slider;
+    CrankSliderMotion(kOmega * TimeAt(k), rod, slider);
+    ExpectAngle(table[2].Value[1], rod.value, "rod angle", k);
+    ExpectNear(table[4].Value[0], slider.value, kCsCrank, "slider position", k);
+    ExpectNear(table[2].Rate[1], rod.rate, kOmega, "rod rate", k);
+    ExpectNear(table[4].Rate[0], slider.rate, kCsCrank * kOmega, "slider velocity", k);
+    ExpectNear(table[2].Accel[1], rod.accel, kOmega * kOmega, "rod acceleration", k);
+    ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
+    ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
+    ExpectAngle(table[4].Value[1], M_PI, "slider direction", k);
+  });
 }
 
 class ExampleFolderFiles : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExampleFolderFiles, OpenCompletesTheFolderAndLeavesItsStoredFilesAsTheyAre) {
-    const std::string name = GetParam();
-    ProgramScope scope;
-    // The repository keeps only what an open cannot make again.
-    std::set<std::string> stored;
-    for (const auto& e : fs::directory_iterator(ExampleFolder(name))) stored.insert(e.path().filename().string());
-    EXPECT_EQ(stored, StoredFiles(name));
+  const std::string name = GetParam();
+  ProgramScope scope;
+  // The repository keeps only what an open cannot make again.
+  std::set<std::string> stored;
+  for (const auto& e : fs::directory_iterator(ExampleFolder(name))) stored.insert(e.path().filename().string());
+  EXPECT_EQ(stored, StoredFiles(name));
 
-    const Listing before = ReadFolderFiles(ExampleFolder(name));
-    const fs::path copy = OpenExampleCopy(scope, name);
-    const Listing after = ReadFolderFiles(copy);
-    for (const auto& [file, bytes] : before) {
-        auto it = after.find(file);
-        ASSERT_NE(it, after.end()) << file;
-        EXPECT_TRUE(it->second == bytes) << file << " was changed by the open";
-    }
-    // The open made the rest: blank series of one record per position, the tracks and
-    // their definitions, the colour table.
-    const std::map<std::string, std::size_t> made = {
-        {name + ".a19", 12u * kPositions},   {name + ".f3", 12u * kPositions},
-        {name + ".m3", 12u * kPositions},    {name + "dop.a0", 12u * kPositions},
-        {name + "dop.twr", 12u * kPositions}, {"49.el", 36u * kPositions},
-        {"49.dm", 36u * kPositions},         {"19.pt", 148u * kPositions},
-        {"500.vc", 148u * kPositions}};
-    for (const auto& [file, size] : made) {
-        auto it = after.find(file);
-        ASSERT_NE(it, after.end()) << file << " was not made by the open";
-        EXPECT_EQ(it->second.size(), size) << file;
-    }
-    EXPECT_TRUE(after.count("500.vcr") && after.count("ColorVC.ini"));
+  const Listing before = ReadFolderFiles(ExampleFolder(name));
+  const fs::path copy = OpenExampleCopy(scope, name);
+  const Listing after = ReadFolderFiles(copy);
+  for (const auto& [file, bytes] : before) {
+    auto it = after.find(file);
+    ASSERT_NE(it, after.end()) << file;
+    EXPECT_TRUE(it->second == bytes) << file << " was changed by the open";
+  }
+  // The open made the rest: blank series of one record per position, the tracks and
+  // their definitions, the colour table.
+  const std::map<std::string, std::size_t> made = {
+      {name + ".a19", 12u * kPositions},   {name + ".f3", 12u * kPositions},     {name + ".m3", 12u * kPositions},
+      {name + "dop.a0", 12u * kPositions}, {name + "dop.twr", 12u * kPositions}, {"49.el", 36u * kPositions},
+      {"49.dm", 36u * kPositions},         {"19.pt", 148u * kPositions},         {"500.vc", 148u * kPositions}};
+  for (const auto& [file, size] : made) {
+    auto it = after.find(file);
+    ASSERT_NE(it, after.end()) << file << " was not made by the open";
+    EXPECT_EQ(it->second.size(), size) << file;
+  }
+  EXPECT_TRUE(after.count("500.vcr") && after.count("ColorVC.ini"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleFolderFiles, ::testing::Values("four_bar", "crank_slider"));
@@ -290,71 +287,71 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFolderFiles, ::testing::Values("four_b
 // ---- Writing the examples ------------------------------------------------------------
 
 void SetVector(ModelDocument& doc, int v, double r, double alpha) {
-    Vector& vec = doc.VectorTable()[v];
-    vec.Value[0] = r;
-    vec.Value[1] = alpha;
-    vec.Value[2] = 0.0;
+  Vector& vec = doc.VectorTable()[v];
+  vec.Value[0] = r;
+  vec.Value[1] = alpha;
+  vec.Value[2] = 0.0;
 }
 
 // What both examples share: a planar model of one crank turn in kPositions positions with
 // exact rates, one contour of vectors 1-4, the crank (vector 1) driven by its angle, rate
 // and acceleration, and no loads.
 void BuildCommon(ModelDocument& doc, const char* title, int u0, int k0, int u1, int k1) {
-    LangEnglish = 0;
-    MODEL& m = doc.Model;
-    SetFixedText(m.AuthorText, "VELT examples");
-    SetFixedText(m.TitleText, title);
-    m.Tip_Mod = 0;
-    m.DerivMethod = 1;
-    m.PositionCount = kPositions;
-    m.CurrentPosition = 0;
-    m.ArgCount = 3;
-    const int kinds[3] = {1, 4, 7};  // alpha, its rate, its acceleration
-    for (int i = 0; i < 3; ++i) {
-        m.Args[i].VectorNo = 1;
-        m.Args[i].ParamKind = kinds[i];
-    }
-    m.Loads.ForceCount = 0;
-    m.Loads.MomentCount = 0;
-    m.ContourCount = 1;
-    m.ContourOrder[0] = 1;
-    CONTUR& c = m.Contours[1];
-    c.VectorCount = 4;
-    for (int i = 0; i < 4; ++i) c.Vectors[i] = i + 1;
-    c.UnknownVector[0] = u0;
-    c.UnknownKind[0] = k0;
-    c.UnknownVector[1] = u1;
-    c.UnknownKind[1] = k1;
-    c.UnknownVector[2] = 0;
-    c.UnknownKind[2] = kUnknownKindNone;
-    c.VariantCode = 1;
-    c.StartMode = 0;
-    ClassifyContour(c, 0);
+  LangEnglish = 0;
+  MODEL& m = doc.Model;
+  SetFixedText(m.AuthorText, "VELT examples");
+  SetFixedText(m.TitleText, title);
+  m.Tip_Mod = 0;
+  m.DerivMethod = 1;
+  m.PositionCount = kPositions;
+  m.CurrentPosition = 0;
+  m.ArgCount = 3;
+  const int kinds[3] = {1, 4, 7};  // alpha, its rate, its acceleration
+  for (int i = 0; i < 3; ++i) {
+    m.Args[i].VectorNo = 1;
+    m.Args[i].ParamKind = kinds[i];
+  }
+  m.Loads.ForceCount = 0;
+  m.Loads.MomentCount = 0;
+  m.ContourCount = 1;
+  m.ContourOrder[0] = 1;
+  CONTUR& c = m.Contours[1];
+  c.VectorCount = 4;
+  for (int i = 0; i < 4; ++i) c.Vectors[i] = i + 1;
+  c.UnknownVector[0] = u0;
+  c.UnknownKind[0] = k0;
+  c.UnknownVector[1] = u1;
+  c.UnknownKind[1] = k1;
+  c.UnknownVector[2] = 0;
+  c.UnknownKind[2] = kUnknownKindNone;
+  c.VariantCode = 1;
+  c.StartMode = 0;
+  ClassifyContour(c, 0);
 }
 
 // Writes a series as key records at the first and last position and fills the rest, as
 // the arguments window does. The series ends closed.
 bool WriteKeyedSeries(SeriesStore& store, Arg& series, double first, double last) {
-    bool ok = true;
-    series.Curve.CurDefined = 1;
-    series.Curve.CurY = first;
-    ok = ArgRecWrite(store, series, SeriesOpPut, 0, 0) && ok;
-    series.Curve.CurY = last;
-    ok = ArgRecWrite(store, series, SeriesOpPut, kPositions - 1, 0) && ok;
-    ok = ArgRecFill(store, series, kPositions) && ok;
-    return ArgRecOpen(store, series, SeriesClose) && ok;
+  bool ok = true;
+  series.Curve.CurDefined = 1;
+  series.Curve.CurY = first;
+  ok = ArgRecWrite(store, series, SeriesOpPut, 0, 0) && ok;
+  series.Curve.CurY = last;
+  ok = ArgRecWrite(store, series, SeriesOpPut, kPositions - 1, 0) && ok;
+  ok = ArgRecFill(store, series, kPositions) && ok;
+  return ArgRecOpen(store, series, SeriesClose) && ok;
 }
 
 // One curve of a graph set: quantity (yCode, yComponent) of vector yVector against quantity
 // (xCode, xComponent) of vector xVector.
 void SetCurve(Graf& c, int xVector, int xCode, int xComponent, int yVector, int yCode, int yComponent) {
-    c.XVector = xVector;
-    c.XCode = xCode;
-    c.XComponent = xComponent;
-    c.YVector = yVector;
-    c.YCode = yCode;
-    c.YComponent = yComponent;
-    c.Hidden = 0;
+  c.XVector = xVector;
+  c.XCode = xCode;
+  c.XComponent = xComponent;
+  c.YVector = yVector;
+  c.YCode = yCode;
+  c.YComponent = yComponent;
+  c.Hidden = 0;
 }
 
 // What the output windows of an example open on, so that each shows the mechanism at work:
@@ -362,165 +359,165 @@ void SetCurve(Graf& c, int xVector, int xCode, int xComponent, int yVector, int 
 // a point on a moving link (its definition file "0.ptt"), and in the graph windows the
 // quantities a user of the mechanism looks at, drawn as curves.
 struct ExampleViews {
-    Point_K point;                // user point 1: vector, offset from the vector's end
-    int dependency[3];            // the curve against the crank angle: vector, code, component
-    int sumNumerator[3];          // the sums curve: numerator / denominator
-    int sumDenominator[3];
-    int angleVectors[2];          // the angle between two vectors
-    int diagramVector, diagramComponent;  // increments and derivatives of one parameter
+  Point_K point;        // user point 1: vector, offset from the vector's end
+  int dependency[3];    // the curve against the crank angle: vector, code, component
+  int sumNumerator[3];  // the sums curve: numerator / denominator
+  int sumDenominator[3];
+  int angleVectors[2];                  // the angle between two vectors
+  int diagramVector, diagramComponent;  // increments and derivatives of one parameter
 };
 
 void SetViews(ModelDocument& doc, const ExampleViews& v) {
-    MODEL& m = doc.Model;
-    // The plans show one position at a time, so that a run shows the mechanism moving.
-    m.PlanOptions.OverlayMode = 1;
+  MODEL& m = doc.Model;
+  // The plans show one position at a time, so that a run shows the mechanism moving.
+  m.PlanOptions.OverlayMode = 1;
 
-    // The point's whole path with its label; no velocity or acceleration arrows.
-    ModelConfig& c = doc.Config;
-    c.CfgPointCount = 1;
-    c.CfgPointTrackMode = 1;
-    c.CfgShowPointVelocities = 0;
-    c.CfgShowPointAccelerations = 0;
-    doc.Points[0].Vector = v.point.Vector;
-    for (int i = 0; i < 3; ++i) doc.Points[0].Offset[i] = v.point.Offset[i];
+  // The point's whole path with its label; no velocity or acceleration arrows.
+  ModelConfig& c = doc.Config;
+  c.CfgPointCount = 1;
+  c.CfgPointTrackMode = 1;
+  c.CfgShowPointVelocities = 0;
+  c.CfgShowPointAccelerations = 0;
+  doc.Points[0].Vector = v.point.Vector;
+  for (int i = 0; i < 3; ++i) doc.Points[0].Offset[i] = v.point.Offset[i];
 
-    ZAV& dep = m.DependencySet;
-    dep.ViewMode = 1;
-    dep.CurveCount = 1;
-    SetCurve(dep.Curves[0], 1, CurveCodeParameter, 1, v.dependency[0], v.dependency[1], v.dependency[2]);
+  ZAV& dep = m.DependencySet;
+  dep.ViewMode = 1;
+  dep.CurveCount = 1;
+  SetCurve(dep.Curves[0], 1, CurveCodeParameter, 1, v.dependency[0], v.dependency[1], v.dependency[2]);
 
-    Sum_Par& sum = m.SumSet;
-    sum.ViewMode = 1;
-    sum.CurveCount = 1;
-    SetCurve(sum.Curves[0], v.sumNumerator[0], v.sumNumerator[1], v.sumNumerator[2], v.sumDenominator[0],
-             v.sumDenominator[1], v.sumDenominator[2]);
-    sum.Curves[0].Operation = 3;  // "/"
+  Sum_Par& sum = m.SumSet;
+  sum.ViewMode = 1;
+  sum.CurveCount = 1;
+  SetCurve(sum.Curves[0], v.sumNumerator[0], v.sumNumerator[1], v.sumNumerator[2], v.sumDenominator[0],
+           v.sumDenominator[1], v.sumDenominator[2]);
+  sum.Curves[0].Operation = 3;  // "/"
 
-    Angle& angle = m.AngleSet;
-    angle.ViewMode = 1;
-    angle.CurveCount = 1;
-    angle.Curves[0].XVector = v.angleVectors[0];
-    angle.Curves[0].YVector = v.angleVectors[1];
+  Angle& angle = m.AngleSet;
+  angle.ViewMode = 1;
+  angle.CurveCount = 1;
+  angle.Curves[0].XVector = v.angleVectors[0];
+  angle.Curves[0].YVector = v.angleVectors[1];
 
-    Z_v& diagrams = m.KinDiagramSet;
-    diagrams.ViewMode = 1;
-    diagrams.GridAxes = 4;  // frame and axes: guide lines to every point would hide the curves
-    diagrams.ParamVector = v.diagramVector;
-    diagrams.ParamComponent = v.diagramComponent;
-    for (int b = 0; b < diagrams.CurveCount; ++b) {
-        diagrams.Curves[b].YVector = v.diagramVector;
-        diagrams.Curves[b].YComponent = v.diagramComponent;
-        diagrams.Curves[b].YCode = b;
-    }
+  Z_v& diagrams = m.KinDiagramSet;
+  diagrams.ViewMode = 1;
+  diagrams.GridAxes = 4;  // frame and axes: guide lines to every point would hide the curves
+  diagrams.ParamVector = v.diagramVector;
+  diagrams.ParamComponent = v.diagramComponent;
+  for (int b = 0; b < diagrams.CurveCount; ++b) {
+    diagrams.Curves[b].YVector = v.diagramVector;
+    diagrams.Curves[b].YComponent = v.diagramComponent;
+    diagrams.Curves[b].YCode = b;
+  }
 }
 
 // Saves the model in memory as a new model folder `dir` and writes its drive and time, the
 // settings of its windows and its user point.
 void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& title, const ExampleViews& views) {
-    std::string error;
-    ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
-    SeriesStore& store = doc.Series();
-    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, 2 * M_PI));
-    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
-    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
-    ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
-    SetViews(doc, views);
-    ASSERT_TRUE(WritePointDef(doc.Points[0], dir, 0, "ptt"));
-    // Saved once more so the record carries the vector list the save builds.
-    ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
-    ASSERT_TRUE(doc.CloseAllSeries());
+  std::string error;
+  ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
+  SeriesStore& store = doc.Series();
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, 2 * M_PI));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
+  SetViews(doc, views);
+  ASSERT_TRUE(WritePointDef(doc.Points[0], dir, 0, "ptt"));
+  // Saved once more so the record carries the vector list the save builds.
+  ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
+  ASSERT_TRUE(doc.CloseAllSeries());
 }
 
 // Removes every file an open makes again, after checking that an open of the stripped
 // folder gives back exactly the folder as it was saved.
 void StripExample(ProgramScope& scope, const fs::path& dir) {
-    const std::string name = dir.filename().string();
-    const Listing saved = ReadFolderFiles(dir);
-    const std::set<std::string> keep = StoredFiles(name);
-    for (const std::string& file : keep) ASSERT_TRUE(saved.count(file)) << file << " was not saved";
-    for (const auto& [file, bytes] : saved)
-        if (!keep.count(file)) fs::remove(dir / file);
+  const std::string name = dir.filename().string();
+  const Listing saved = ReadFolderFiles(dir);
+  const std::set<std::string> keep = StoredFiles(name);
+  for (const std::string& file : keep) ASSERT_TRUE(saved.count(file)) << file << " was not saved";
+  for (const auto& [file, bytes] : saved)
+    if (!keep.count(file)) fs::remove(dir / file);
 
-    const fs::path check = scope.Root() / "check" / name;
-    fs::create_directories(check.parent_path());
-    fs::copy(dir, check);
-    scope.NewDoc();
-    std::string error;
-    ASSERT_TRUE(OpenModelFolder(scope.Doc(), check.string(), &error)) << error;
-    ASSERT_TRUE(scope.Doc().CloseAllSeries());
-    const Listing reopened = ReadFolderFiles(check);
-    EXPECT_EQ(reopened.size(), saved.size());
-    for (const auto& [file, bytes] : saved) {
-        auto it = reopened.find(file);
-        EXPECT_TRUE(it != reopened.end() && it->second == bytes) << file << " differs after an open";
-    }
+  const fs::path check = scope.Root() / "check" / name;
+  fs::create_directories(check.parent_path());
+  fs::copy(dir, check);
+  scope.NewDoc();
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(scope.Doc(), check.string(), &error)) << error;
+  ASSERT_TRUE(scope.Doc().CloseAllSeries());
+  const Listing reopened = ReadFolderFiles(check);
+  EXPECT_EQ(reopened.size(), saved.size());
+  for (const auto& [file, bytes] : saved) {
+    auto it = reopened.find(file);
+    EXPECT_TRUE(it != reopened.end() && it->second == bytes) << file << " differs after an open";
+  }
 }
 
 TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
-    const char* out = std::getenv("VELT_EXAMPLES_OUT");
-    if (out == nullptr || *out == '\0') GTEST_SKIP() << "VELT_EXAMPLES_OUT names the folder to write into";
-    const fs::path parent = fs::absolute(out);
-    for (const char* name : {"four_bar", "crank_slider"})
-        ASSERT_FALSE(fs::exists(parent / name)) << parent / name << " exists already";
-    ProgramScope scope;
+  const char* out = std::getenv("VELT_EXAMPLES_OUT");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "VELT_EXAMPLES_OUT names the folder to write into";
+  const fs::path parent = fs::absolute(out);
+  for (const char* name : {"four_bar", "crank_slider"})
+    ASSERT_FALSE(fs::exists(parent / name)) << parent / name << " exists already";
+  ProgramScope scope;
 
-    // Four-bar, assembled at crank angle 0 with B above the frame.
-    {
-        scope.NewDoc();
-        ModelDocument& doc = scope.Doc();
-        BuildCommon(doc, "Four-bar (crank-rocker)", 2, 1, 3, 1);
-        ASSERT_EQ(doc.Model.Contours[1].TypeCode, 4);
-        Motion coupler, rocker;
-        FourBarMotion(0.0, coupler, rocker);
-        SetVector(doc, 1, kFbCrank, 0.0);
-        SetVector(doc, 2, kFbCoupler, coupler.value);
-        SetVector(doc, 3, kFbRocker, rocker.value);
-        SetVector(doc, 4, kFbFrame, M_PI);
-        // A point of the coupler 0.2 m from B, turned 150 degrees from the coupler's direction
-        // (back towards A, off the line AB): its coupler curve; the rocker's angle against the
-        // crank's, the ratio of the rocker's angular
-        // velocity to the crank's, the transmission angle between coupler and rocker, and the
-        // rocker's swing with its angular velocity and acceleration.
-        ExampleViews views{};
-        views.point.Vector = 2;
-        views.point.Offset[0] = 0.2;
-        views.point.Offset[1] = 5 * M_PI / 6;
-        views.dependency[0] = 3, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 1;
-        views.sumNumerator[0] = 3, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
-        views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;
-        views.angleVectors[0] = 2, views.angleVectors[1] = 3;
-        views.diagramVector = 3, views.diagramComponent = 1;
-        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "four_bar", "Four-bar (crank-rocker)", views));
-        ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "four_bar"));
-    }
-    // Offset crank-slider, assembled at crank angle 0 with the slider on the +X side.
-    {
-        scope.NewDoc();
-        ModelDocument& doc = scope.Doc();
-        BuildCommon(doc, "Offset crank-slider", 4, 0, 2, 1);
-        ASSERT_EQ(doc.Model.Contours[1].TypeCode, 3);
-        Motion rod, slider;
-        CrankSliderMotion(0.0, rod, slider);
-        SetVector(doc, 1, kCsCrank, 0.0);
-        SetVector(doc, 2, kCsRod, rod.value);
-        SetVector(doc, 3, kCsOffset, -M_PI / 2);
-        SetVector(doc, 4, slider.value, M_PI);
-        // The middle of the rod (its path); the slider's position against the crank angle, the
-        // ratio of the rod's angular velocity to the crank's, the angle between crank and rod
-        // (the dead centres at 0 and 180 degrees), and the slider's stroke with its velocity and
-        // acceleration.
-        ExampleViews views{};
-        views.point.Vector = 2;
-        views.point.Offset[0] = kCsRod / 2;
-        views.point.Offset[1] = M_PI;
-        views.dependency[0] = 4, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 0;
-        views.sumNumerator[0] = 2, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
-        views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;
-        views.angleVectors[0] = 1, views.angleVectors[1] = 2;
-        views.diagramVector = 4, views.diagramComponent = 0;
-        ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "crank_slider", "Offset crank-slider", views));
-        ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "crank_slider"));
-    }
+  // Four-bar, assembled at crank angle 0 with B above the frame.
+  {
+    scope.NewDoc();
+    ModelDocument& doc = scope.Doc();
+    BuildCommon(doc, "Four-bar (crank-rocker)", 2, 1, 3, 1);
+    ASSERT_EQ(doc.Model.Contours[1].TypeCode, 4);
+    Motion coupler, rocker;
+    FourBarMotion(0.0, coupler, rocker);
+    SetVector(doc, 1, kFbCrank, 0.0);
+    SetVector(doc, 2, kFbCoupler, coupler.value);
+    SetVector(doc, 3, kFbRocker, rocker.value);
+    SetVector(doc, 4, kFbFrame, M_PI);
+    // A point of the coupler 0.2 m from B, turned 150 degrees from the coupler's direction
+    // (back towards A, off the line AB): its coupler curve; the rocker's angle against the
+    // crank's, the ratio of the rocker's angular
+    // velocity to the crank's, the transmission angle between coupler and rocker, and the
+    // rocker's swing with its angular velocity and acceleration.
+    ExampleViews views{};
+    views.point.Vector = 2;
+    views.point.Offset[0] = 0.2;
+    views.point.Offset[1] = 5 * M_PI / 6;
+    views.dependency[0] = 3, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 1;
+    views.sumNumerator[0] = 3, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
+    views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;
+    views.angleVectors[0] = 2, views.angleVectors[1] = 3;
+    views.diagramVector = 3, views.diagramComponent = 1;
+    ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "four_bar", "Four-bar (crank-rocker)", views));
+    ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "four_bar"));
+  }
+  // Offset crank-slider, assembled at crank angle 0 with the slider on the +X side.
+  {
+    scope.NewDoc();
+    ModelDocument& doc = scope.Doc();
+    BuildCommon(doc, "Offset crank-slider", 4, 0, 2, 1);
+    ASSERT_EQ(doc.Model.Contours[1].TypeCode, 3);
+    Motion rod, slider;
+    CrankSliderMotion(0.0, rod, slider);
+    SetVector(doc, 1, kCsCrank, 0.0);
+    SetVector(doc, 2, kCsRod, rod.value);
+    SetVector(doc, 3, kCsOffset, -M_PI / 2);
+    SetVector(doc, 4, slider.value, M_PI);
+    // The middle of the rod (its path); the slider's position against the crank angle, the
+    // ratio of the rod's angular velocity to the crank's, the angle between crank and rod
+    // (the dead centres at 0 and 180 degrees), and the slider's stroke with its velocity and
+    // acceleration.
+    ExampleViews views{};
+    views.point.Vector = 2;
+    views.point.Offset[0] = kCsRod / 2;
+    views.point.Offset[1] = M_PI;
+    views.dependency[0] = 4, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 0;
+    views.sumNumerator[0] = 2, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
+    views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;
+    views.angleVectors[0] = 1, views.angleVectors[1] = 2;
+    views.diagramVector = 4, views.diagramComponent = 0;
+    ASSERT_NO_FATAL_FAILURE(SaveExample(doc, parent / "crank_slider", "Offset crank-slider", views));
+    ASSERT_NO_FATAL_FAILURE(StripExample(scope, parent / "crank_slider"));
+  }
 }
 
 }  // namespace

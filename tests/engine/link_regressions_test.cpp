@@ -19,61 +19,60 @@ using namespace enginetest;
 constexpr double kPi = 3.141592653589793;
 
 void Link(Mechanism& m, int v, int k, int source, int q, int type, double c) {
-    m.table[v].LinkSource[k] = source;
-    m.table[v].LinkSourceParam[k] = q;
-    m.table[v].LinkType[k] = type;
-    m.table[v].LinkCoef[k] = c;
+  m.table[v].LinkSource[k] = source;
+  m.table[v].LinkSourceParam[k] = q;
+  m.table[v].LinkType[k] = type;
+  m.table[v].LinkCoef[k] = c;
 }
 
 double Closure(const Mechanism& m, const std::vector<int>& vs) {
-    double x = 0, y = 0;
-    for (int v : vs) {
-        x += m[v].Value[0] * std::cos(m[v].Value[1]);
-        y += m[v].Value[0] * std::sin(m[v].Value[1]);
-    }
-    return std::hypot(x, y);
+  double x = 0, y = 0;
+  for (int v : vs) {
+    x += m[v].Value[0] * std::cos(m[v].Value[1]);
+    y += m[v].Value[0] * std::sin(m[v].Value[1]);
+  }
+  return std::hypot(x, y);
 }
 
 // A crank driven at one turn per period.
 void Drive(Mechanism& m, double w) {
-    m.AddArg(1, 1, [w](double t) { return 0.3 + w * t; });
-    m.AddArg(1, 4, [w](double) { return w; });
-    m.AddArg(1, 7, [](double) { return 0.0; });
+  m.AddArg(1, 1, [w](double t) { return 0.3 + w * t; });
+  m.AddArg(1, 4, [w](double) { return w; });
+  m.AddArg(1, 7, [](double) { return 0.0; });
 }
 
 struct CycleResult {
-    double maxClosure = 0, maxRateError = 0, maxAccelError = 0;
-    int broken = 0;
+  double maxClosure = 0, maxRateError = 0, maxAccelError = 0;
+  int broken = 0;
 };
 
 // Solves a cycle; rates and accelerations of the watched parameters are compared with central
 // differences of the values and of the rates.
-CycleResult RunCycle(Mechanism& m, const std::vector<int>& vs,
-                     const std::vector<std::pair<int, int>>& params, int n,
+CycleResult RunCycle(Mechanism& m, const std::vector<int>& vs, const std::vector<std::pair<int, int>>& params, int n,
                      const std::function<void(const Mechanism&)>& each = nullptr) {
-    CycleResult out;
-    std::vector<std::vector<double>> val(n), rate(n), acc(n);
-    for (int k = 0; k < n; ++k) {
-        m.Solve(k);
-        out.maxClosure = std::max(out.maxClosure, Closure(m, vs));
-        out.broken += m.model->Contours[1].Failure.Broken != 0;
-        if (each) each(m);
-        for (auto [v, p] : params) {
-            val[k].push_back(double(m[v].Value[p]));
-            rate[k].push_back(double(m[v].Rate[p]));
-            acc[k].push_back(double(m[v].Accel[p]));
-        }
+  CycleResult out;
+  std::vector<std::vector<double>> val(n), rate(n), acc(n);
+  for (int k = 0; k < n; ++k) {
+    m.Solve(k);
+    out.maxClosure = std::max(out.maxClosure, Closure(m, vs));
+    out.broken += m.model->Contours[1].Failure.Broken != 0;
+    if (each) each(m);
+    for (auto [v, p] : params) {
+      val[k].push_back(double(m[v].Value[p]));
+      rate[k].push_back(double(m[v].Rate[p]));
+      acc[k].push_back(double(m[v].Accel[p]));
     }
-    for (int k = 2; k + 1 < n; ++k) {
-        const double h = m.Time(k + 1) - m.Time(k);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const double fd = (val[k + 1][i] - val[k - 1][i]) / (2 * h);
-            const double fa = (rate[k + 1][i] - rate[k - 1][i]) / (2 * h);
-            out.maxRateError = std::max(out.maxRateError, std::fabs(fd - rate[k][i]));
-            out.maxAccelError = std::max(out.maxAccelError, std::fabs(fa - acc[k][i]));
-        }
+  }
+  for (int k = 2; k + 1 < n; ++k) {
+    const double h = m.Time(k + 1) - m.Time(k);
+    for (size_t i = 0; i < params.size(); ++i) {
+      const double fd = (val[k + 1][i] - val[k - 1][i]) / (2 * h);
+      const double fa = (rate[k + 1][i] - rate[k - 1][i]) / (2 * h);
+      out.maxRateError = std::max(out.maxRateError, std::fabs(fd - rate[k][i]));
+      out.maxAccelError = std::max(out.maxAccelError, std::fabs(fa - acc[k][i]));
     }
-    return out;
+  }
+  return out;
 }
 
 constexpr int kN = 361;
@@ -83,117 +82,116 @@ const double kW = 2 * kPi / kT;
 // A body of three vectors (2, 5, 6) driven by the angle of 2, with 5 and 6 linked to 2
 // directly (star) or 6 through 5 (series).
 struct BodyCase {
-    const char* name;
-    bool serial;
-    bool slider;  // crank-slider (code 3) instead of four-bar (code 4)
-    int deriv;
+  const char* name;
+  bool serial;
+  bool slider;  // crank-slider (code 3) instead of four-bar (code 4)
+  int deriv;
 };
 
 class ThreeVectorBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(ThreeVectorBody, ClosesEveryPositionAndKeepsTheBodyRigid) {
-    const BodyCase c = GetParam();
-    MemorySeriesScope scope;
-    Mechanism m(kN, kT);
-    m.model->DerivMethod = c.deriv;
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(2, 1.2, 1.0);
-    m.SetVector(5, 1.0, 1.4);
-    m.SetVector(6, 0.8, 0.7);
-    Drive(m, kW);
-    Link(m, 5, 1, 2, 1, LinkPlus, 0.4);
-    Link(m, 6, 1, c.serial ? 5 : 2, 1, LinkPlus, c.serial ? -0.7 : -0.3);
-    std::vector<int> vs;
-    std::vector<std::pair<int, int>> watched;
-    if (c.slider) {
-        m.SetVector(3, 3.5, kPi);
-        vs = {1, 2, 5, 6, 3};
-        m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
-        watched = {{3, 0}, {2, 1}, {6, 1}};
-    } else {
-        m.SetVector(3, 3.0, -1.5);
-        m.SetVector(4, 4.0, kPi);
-        vs = {1, 2, 5, 6, 3, 4};
-        m.AddContour(1, vs, 2, 1, 3, 1, 4, 1);
-        watched = {{2, 1}, {6, 1}, {3, 1}};
-    }
-    const CycleResult r = RunCycle(m, vs, watched, kN, [](const Mechanism& mm) {
-        EXPECT_DOUBLE_EQ(double(mm[2].Value[0]), 1.2);  // the head keeps its length
-        EXPECT_NEAR(AngleDiff(mm[6].Value[1], mm[2].Value[1]), -0.3, 1e-12);
-        EXPECT_NEAR(AngleDiff(mm[5].Value[1], mm[2].Value[1]), 0.4, 1e-12);
-    });
-    EXPECT_EQ(r.broken, 0);
-    EXPECT_LT(r.maxClosure, 1e-10);
-    EXPECT_LT(r.maxRateError, c.deriv ? 1e-3 : 0.2);
+  const BodyCase c = GetParam();
+  MemorySeriesScope scope;
+  Mechanism m(kN, kT);
+  m.model->DerivMethod = c.deriv;
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 1.2, 1.0);
+  m.SetVector(5, 1.0, 1.4);
+  m.SetVector(6, 0.8, 0.7);
+  Drive(m, kW);
+  Link(m, 5, 1, 2, 1, LinkPlus, 0.4);
+  Link(m, 6, 1, c.serial ? 5 : 2, 1, LinkPlus, c.serial ? -0.7 : -0.3);
+  std::vector<int> vs;
+  std::vector<std::pair<int, int>> watched;
+  if (c.slider) {
+    m.SetVector(3, 3.5, kPi);
+    vs = {1, 2, 5, 6, 3};
+    m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
+    watched = {{3, 0}, {2, 1}, {6, 1}};
+  } else {
+    m.SetVector(3, 3.0, -1.5);
+    m.SetVector(4, 4.0, kPi);
+    vs = {1, 2, 5, 6, 3, 4};
+    m.AddContour(1, vs, 2, 1, 3, 1, 4, 1);
+    watched = {{2, 1}, {6, 1}, {3, 1}};
+  }
+  const CycleResult r = RunCycle(m, vs, watched, kN, [](const Mechanism& mm) {
+    EXPECT_DOUBLE_EQ(double(mm[2].Value[0]), 1.2);  // the head keeps its length
+    EXPECT_NEAR(AngleDiff(mm[6].Value[1], mm[2].Value[1]), -0.3, 1e-12);
+    EXPECT_NEAR(AngleDiff(mm[5].Value[1], mm[2].Value[1]), 0.4, 1e-12);
+  });
+  EXPECT_EQ(r.broken, 0);
+  EXPECT_LT(r.maxClosure, 1e-10);
+  EXPECT_LT(r.maxRateError, c.deriv ? 1e-3 : 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, ThreeVectorBody,
-    ::testing::Values(BodyCase{"FourBarStar", false, false, 1}, BodyCase{"FourBarSeries", true, false, 1},
-                      BodyCase{"FourBarStarDifferences", false, false, 0},
-                      BodyCase{"SliderStar", false, true, 1}, BodyCase{"SliderSeries", true, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, ThreeVectorBody,
+                         ::testing::Values(BodyCase{"FourBarStar", false, false, 1},
+                                           BodyCase{"FourBarSeries", true, false, 1},
+                                           BodyCase{"FourBarStarDifferences", false, false, 0},
+                                           BodyCase{"SliderStar", false, true, 1},
+                                           BodyCase{"SliderSeries", true, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A crank-slider whose rod is a body driven by its angle and whose slider is a body driven by
 // its length (8.r = 0.5 * 3.r): the two bodies are collapsed in one solve.
 TEST(LinkCycles, AngleBodyAndLengthBodyCloseTogether) {
-    MemorySeriesScope scope;
-    Mechanism m(kN, kT);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(2, 1.5, -0.1);
-    m.SetVector(5, 1.5, 0.2);
-    m.SetVector(3, 2.0, kPi);
-    m.SetVector(8, 1.0, kPi);
-    Drive(m, kW);
-    Link(m, 5, 1, 2, 1, LinkPlus, 0.3);
-    Link(m, 8, 0, 3, 0, LinkTimes, 0.5);
-    const std::vector<int> vs{1, 2, 5, 3, 8};
-    m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
-    const CycleResult r = RunCycle(m, vs, {{3, 0}, {8, 0}, {2, 1}, {5, 1}}, kN, [](const Mechanism& mm) {
-        EXPECT_NEAR(mm[8].Value[0], 0.5 * mm[3].Value[0], 1e-12);
-    });
-    EXPECT_EQ(r.broken, 0);
-    EXPECT_LT(r.maxClosure, 1e-10);
-    EXPECT_LT(r.maxRateError, 1e-3);
+  MemorySeriesScope scope;
+  Mechanism m(kN, kT);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 1.5, -0.1);
+  m.SetVector(5, 1.5, 0.2);
+  m.SetVector(3, 2.0, kPi);
+  m.SetVector(8, 1.0, kPi);
+  Drive(m, kW);
+  Link(m, 5, 1, 2, 1, LinkPlus, 0.3);
+  Link(m, 8, 0, 3, 0, LinkTimes, 0.5);
+  const std::vector<int> vs{1, 2, 5, 3, 8};
+  m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
+  const CycleResult r = RunCycle(m, vs, {{3, 0}, {8, 0}, {2, 1}, {5, 1}}, kN,
+                                 [](const Mechanism& mm) { EXPECT_NEAR(mm[8].Value[0], 0.5 * mm[3].Value[0], 1e-12); });
+  EXPECT_EQ(r.broken, 0);
+  EXPECT_LT(r.maxClosure, 1e-10);
+  EXPECT_LT(r.maxRateError, 1e-3);
 }
 
 // Lengths driven with an offset ("+"): the body does not scale with its head, it moves by it.
 struct OffsetCase {
-    const char* name;
-    int code;
+  const char* name;
+  int code;
 };
 
 class OffsetLengthBody : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(OffsetLengthBody, ClosesAndKeepsTheOffset) {
-    const OffsetCase c = GetParam();
-    MemorySeriesScope scope;
-    Mechanism m(kN, kT);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(3, 2.0, kPi);
-    m.SetVector(5, 1.0, kPi);
-    Drive(m, kW);
-    Link(m, 5, 0, 3, 0, LinkPlus, 0.5);
-    std::vector<int> vs;
-    std::vector<std::pair<int, int>> watched;
-    if (c.code == 3) {
-        m.SetVector(2, 3.0, -0.1);
-        vs = {1, 2, 3, 5};
-        m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
-        watched = {{3, 0}, {5, 0}, {2, 1}};
-    } else {
-        m.SetVector(6, 1.0, -kPi / 2);
-        m.SetVector(4, 4.0, 0.0);
-        vs = {1, 3, 5, 6, 4};
-        m.AddContour(1, vs, 3, 0, 6, 0, 2, 1);
-        watched = {{3, 0}, {5, 0}, {6, 0}};
-    }
-    const CycleResult r = RunCycle(m, vs, watched, kN, [](const Mechanism& mm) {
-        EXPECT_NEAR(mm[5].Value[0] - mm[3].Value[0], 0.5, 1e-12);
-    });
-    EXPECT_EQ(r.broken, 0);
-    EXPECT_LT(r.maxClosure, 1e-10);
-    EXPECT_LT(r.maxRateError, 1e-3);
+  const OffsetCase c = GetParam();
+  MemorySeriesScope scope;
+  Mechanism m(kN, kT);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(3, 2.0, kPi);
+  m.SetVector(5, 1.0, kPi);
+  Drive(m, kW);
+  Link(m, 5, 0, 3, 0, LinkPlus, 0.5);
+  std::vector<int> vs;
+  std::vector<std::pair<int, int>> watched;
+  if (c.code == 3) {
+    m.SetVector(2, 3.0, -0.1);
+    vs = {1, 2, 3, 5};
+    m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
+    watched = {{3, 0}, {5, 0}, {2, 1}};
+  } else {
+    m.SetVector(6, 1.0, -kPi / 2);
+    m.SetVector(4, 4.0, 0.0);
+    vs = {1, 3, 5, 6, 4};
+    m.AddContour(1, vs, 3, 0, 6, 0, 2, 1);
+    watched = {{3, 0}, {5, 0}, {6, 0}};
+  }
+  const CycleResult r = RunCycle(m, vs, watched, kN,
+                                 [](const Mechanism& mm) { EXPECT_NEAR(mm[5].Value[0] - mm[3].Value[0], 0.5, 1e-12); });
+  EXPECT_EQ(r.broken, 0);
+  EXPECT_LT(r.maxClosure, 1e-10);
+  EXPECT_LT(r.maxRateError, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OffsetLengthBody,
@@ -203,123 +201,123 @@ INSTANTIATE_TEST_SUITE_P(Links, OffsetLengthBody,
 // A length driven by a power of the head's length: the collapse cannot follow it, so every
 // position it leaves open must be reported as not closed.
 TEST(LinkCycles, OpenContourFromANonLinearLinkIsReported) {
-    MemorySeriesScope scope;
-    Mechanism m(73, kT);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(2, 3.0, -0.1);
-    m.SetVector(3, 2.0, kPi);
-    m.SetVector(5, 1.0, kPi);
-    Drive(m, kW);
-    Link(m, 5, 0, 3, 0, LinkPower, 2.0);
-    const std::vector<int> vs{1, 2, 3, 5};
-    m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
-    int open = 0;
-    for (int k = 0; k < 73; ++k) {
-        m.Solve(k);
-        const bool closed = Closure(m, vs) < 1e-9;
-        if (!closed) {
-            ++open;
-            EXPECT_NE(m.model->Contours[1].Failure.Broken, 0) << k;
-        }
+  MemorySeriesScope scope;
+  Mechanism m(73, kT);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 3.0, -0.1);
+  m.SetVector(3, 2.0, kPi);
+  m.SetVector(5, 1.0, kPi);
+  Drive(m, kW);
+  Link(m, 5, 0, 3, 0, LinkPower, 2.0);
+  const std::vector<int> vs{1, 2, 3, 5};
+  m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
+  int open = 0;
+  for (int k = 0; k < 73; ++k) {
+    m.Solve(k);
+    const bool closed = Closure(m, vs) < 1e-9;
+    if (!closed) {
+      ++open;
+      EXPECT_NE(m.model->Contours[1].Failure.Broken, 0) << k;
     }
-    EXPECT_GT(open, 0);
+  }
+  EXPECT_GT(open, 0);
 }
 
 // The body's resultant points against its head (a short head, a long member opposite): the
 // head is turned back by half a turn and must not gain a turn per position.
 TEST(LinkCycles, BodyOppositeItsHeadKeepsItsAngleContinuous) {
-    for (int deriv : {1, 0}) {
-        MemorySeriesScope scope;
-        Mechanism m(kN, kT);
-        m.model->DerivMethod = deriv;
-        m.SetVector(1, 1.0, 0.3);
-        m.SetVector(2, 0.5, 1.0 + kPi);
-        m.SetVector(5, 2.5, 1.0);
-        m.SetVector(3, 3.0, -1.5);
-        m.SetVector(4, 3.5, kPi);
-        Drive(m, kW);
-        Link(m, 5, 1, 2, 1, LinkPlus, -kPi);
-        const std::vector<int> vs{1, 2, 5, 3, 4};
-        m.AddContour(1, vs, 2, 1, 3, 1, 4, 1);
-        double prev = double(m[2].Value[1]);
-        const CycleResult r = RunCycle(m, vs, {{2, 1}, {5, 1}, {3, 1}}, kN, [&prev](const Mechanism& mm) {
-            EXPECT_LT(std::fabs(mm[2].Value[1] - prev), 0.5);
-            prev = mm[2].Value[1];
-        });
-        EXPECT_EQ(r.broken, 0);
-        EXPECT_LT(r.maxClosure, 1e-10);
-        EXPECT_LT(r.maxRateError, deriv ? 1e-3 : 0.2) << deriv;
-    }
+  for (int deriv : {1, 0}) {
+    MemorySeriesScope scope;
+    Mechanism m(kN, kT);
+    m.model->DerivMethod = deriv;
+    m.SetVector(1, 1.0, 0.3);
+    m.SetVector(2, 0.5, 1.0 + kPi);
+    m.SetVector(5, 2.5, 1.0);
+    m.SetVector(3, 3.0, -1.5);
+    m.SetVector(4, 3.5, kPi);
+    Drive(m, kW);
+    Link(m, 5, 1, 2, 1, LinkPlus, -kPi);
+    const std::vector<int> vs{1, 2, 5, 3, 4};
+    m.AddContour(1, vs, 2, 1, 3, 1, 4, 1);
+    double prev = double(m[2].Value[1]);
+    const CycleResult r = RunCycle(m, vs, {{2, 1}, {5, 1}, {3, 1}}, kN, [&prev](const Mechanism& mm) {
+      EXPECT_LT(std::fabs(mm[2].Value[1] - prev), 0.5);
+      prev = mm[2].Value[1];
+    });
+    EXPECT_EQ(r.broken, 0);
+    EXPECT_LT(r.maxClosure, 1e-10);
+    EXPECT_LT(r.maxRateError, deriv ? 1e-3 : 0.2) << deriv;
+  }
 }
 
 // A guide turning with the crank (type 1: the closing vector's length and angle): the angle
 // keeps continuous, so its finite-difference rate never jumps by a turn over a step.
 TEST(Cycles, TurningGuideAngleRateStaysBounded) {
-    MemorySeriesScope scope;
-    Mechanism m(kN, kT);
-    m.model->DerivMethod = 0;
-    m.SetVector(2, 0.5, kPi / 2);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(3, 1.0, 0.0);
-    Drive(m, kW);
-    m.AddContour(1, {2, 1, 3}, 3, 0, 3, 1, 1, 1);
-    // The guide's angular rate is at most w * a / (a - e) (crank a, offset e).
-    const double bound = kW * 1.0 / (1.0 - 0.5);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int k = 0; k < kN; ++k) {
-            m.Solve(k);
-            if (k >= 2) {
-                EXPECT_LT(std::fabs(m[3].Rate[1]), bound * 1.05) << k;
-            }
-        }
+  MemorySeriesScope scope;
+  Mechanism m(kN, kT);
+  m.model->DerivMethod = 0;
+  m.SetVector(2, 0.5, kPi / 2);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(3, 1.0, 0.0);
+  Drive(m, kW);
+  m.AddContour(1, {2, 1, 3}, 3, 0, 3, 1, 1, 1);
+  // The guide's angular rate is at most w * a / (a - e) (crank a, offset e).
+  const double bound = kW * 1.0 / (1.0 - 0.5);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < kN; ++k) {
+      m.Solve(k);
+      if (k >= 2) {
+        EXPECT_LT(std::fabs(m[3].Rate[1]), bound * 1.05) << k;
+      }
+    }
 }
 
 // A linked contour follows the switching branch codes as an unlinked one does: a code that
 // never switches in the cycle solves as its starting branch.
 TEST(LinkCycles, LinkedContourFollowsTheEffectiveBranch) {
-    for (int start : {1, 2}) {
-        double expected[2] = {0, 0};
-        for (int variant : {start, start + 2}) {
-            MemorySeriesScope scope;
-            Mechanism m(37, kT);
-            m.SetVector(1, 1.0, 0.3);
-            m.SetVector(2, 2.0, 1.0);
-            m.SetVector(5, 1.8, 1.4);
-            m.SetVector(3, 3.0, -1.5);
-            m.SetVector(4, 4.0, kPi);
-            Drive(m, kW);
-            Link(m, 5, 1, 2, 1, LinkPlus, 0.4);
-            CONTUR& C = m.AddContour(1, {1, 2, 5, 3, 4}, 2, 1, 3, 1, 4, variant);
-            C.SwitchPos1 = C.SwitchPos2 = 1000;
-            m.Solve(0);
-            ASSERT_EQ(C.Failure.Broken, 0);
-            if (variant == start) {
-                expected[0] = m[3].Value[1];
-                expected[1] = m[2].Value[1];
-            } else {
-                EXPECT_NEAR(AngleDiff(m[3].Value[1], expected[0]), 0, 1e-12) << variant;
-                EXPECT_NEAR(AngleDiff(m[2].Value[1], expected[1]), 0, 1e-12) << variant;
-            }
-        }
+  for (int start : {1, 2}) {
+    double expected[2] = {0, 0};
+    for (int variant : {start, start + 2}) {
+      MemorySeriesScope scope;
+      Mechanism m(37, kT);
+      m.SetVector(1, 1.0, 0.3);
+      m.SetVector(2, 2.0, 1.0);
+      m.SetVector(5, 1.8, 1.4);
+      m.SetVector(3, 3.0, -1.5);
+      m.SetVector(4, 4.0, kPi);
+      Drive(m, kW);
+      Link(m, 5, 1, 2, 1, LinkPlus, 0.4);
+      CONTUR& C = m.AddContour(1, {1, 2, 5, 3, 4}, 2, 1, 3, 1, 4, variant);
+      C.SwitchPos1 = C.SwitchPos2 = 1000;
+      m.Solve(0);
+      ASSERT_EQ(C.Failure.Broken, 0);
+      if (variant == start) {
+        expected[0] = m[3].Value[1];
+        expected[1] = m[2].Value[1];
+      } else {
+        EXPECT_NEAR(AngleDiff(m[3].Value[1], expected[0]), 0, 1e-12) << variant;
+        EXPECT_NEAR(AngleDiff(m[2].Value[1], expected[1]), 0, 1e-12) << variant;
+      }
     }
+  }
 }
 
 // A body whose members cancel (no resultant to stand for it) cannot be collapsed: the contour
 // is reported and the head keeps the values it had, no trial value.
 TEST(LinkCycles, FailedCollapseLeavesTheHeadAsItWas) {
-    MemorySeriesScope scope;
-    Mechanism m(5, kT);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(2, 1.0, 0.7);
-    m.SetVector(5, 1.0, 0.7 + kPi);
-    m.SetVector(3, 3.0, kPi);
-    Drive(m, kW);
-    Link(m, 5, 1, 2, 1, LinkPlus, kPi);
-    m.AddContour(1, {1, 2, 5, 3}, 3, 0, 2, 1, 3, 1);
-    m.Solve(0);
-    EXPECT_NE(m.model->Contours[1].Failure.Broken, 0);
-    EXPECT_DOUBLE_EQ(double(m[2].Value[0]), 1.0);
-    EXPECT_DOUBLE_EQ(double(m[2].Value[1]), 0.7);
+  MemorySeriesScope scope;
+  Mechanism m(5, kT);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 1.0, 0.7);
+  m.SetVector(5, 1.0, 0.7 + kPi);
+  m.SetVector(3, 3.0, kPi);
+  Drive(m, kW);
+  Link(m, 5, 1, 2, 1, LinkPlus, kPi);
+  m.AddContour(1, {1, 2, 5, 3}, 3, 0, 2, 1, 3, 1);
+  m.Solve(0);
+  EXPECT_NE(m.model->Contours[1].Failure.Broken, 0);
+  EXPECT_DOUBLE_EQ(double(m[2].Value[0]), 1.0);
+  EXPECT_DOUBLE_EQ(double(m[2].Value[1]), 0.7);
 }
 
 }  // namespace
@@ -330,35 +328,35 @@ namespace {
 // differences of their values over the cycle, all three of them (none is left with the rate of
 // an earlier position).
 TEST(Cycles, AngleSweepDifferenceRatesAreTheDifferencesOfItsAngles) {
-    MemorySeriesScope scope;
-    const int n = 21;
-    Mechanism m(n, 1.0);
-    m.model->DerivMethod = 0;
-    m.SetVector(1, 1.0, 0.0);
-    m.SetVector(2, 2.5, 1.0);
-    m.SetVector(3, 2.0, -1.0);
-    m.SetVector(4, 3.0, kPi);
-    m.SetVector(5, 1.0, 0.0);
-    m.SetVector(6, 1.2, 0.0);
-    m.SetVector(7, 2.0, kPi / 2);
-    Link(m, 5, 1, 3, 1, LinkPlus, 0.5);
-    m.AddArg(6, 0, [](double t) { return 1.2 + 0.4 * t; });
-    m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
-    double prev[3] = {0, 0, 0};
-    int moved = 0;
-    for (int k = 0; k < n; ++k) {
-        m.Solve(k);
-        for (int s = 0; s < 3; ++s) {
-            const double now = m[s + 1].Value[1];
-            if (k >= 1) {
-                const double dt = m.Time(k) - m.Time(k - 1);
-                EXPECT_NEAR(m[s + 1].Rate[1], (now - prev[s]) / dt, 1e-9) << k << " angle " << s + 1;
-                moved += now != prev[s];
-            }
-            prev[s] = now;
-        }
+  MemorySeriesScope scope;
+  const int n = 21;
+  Mechanism m(n, 1.0);
+  m.model->DerivMethod = 0;
+  m.SetVector(1, 1.0, 0.0);
+  m.SetVector(2, 2.5, 1.0);
+  m.SetVector(3, 2.0, -1.0);
+  m.SetVector(4, 3.0, kPi);
+  m.SetVector(5, 1.0, 0.0);
+  m.SetVector(6, 1.2, 0.0);
+  m.SetVector(7, 2.0, kPi / 2);
+  Link(m, 5, 1, 3, 1, LinkPlus, 0.5);
+  m.AddArg(6, 0, [](double t) { return 1.2 + 0.4 * t; });
+  m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
+  double prev[3] = {0, 0, 0};
+  int moved = 0;
+  for (int k = 0; k < n; ++k) {
+    m.Solve(k);
+    for (int s = 0; s < 3; ++s) {
+      const double now = m[s + 1].Value[1];
+      if (k >= 1) {
+        const double dt = m.Time(k) - m.Time(k - 1);
+        EXPECT_NEAR(m[s + 1].Rate[1], (now - prev[s]) / dt, 1e-9) << k << " angle " << s + 1;
+        moved += now != prev[s];
+      }
+      prev[s] = now;
     }
-    EXPECT_GT(moved, 0);
+  }
+  EXPECT_GT(moved, 0);
 }
 
 }  // namespace
@@ -368,26 +366,26 @@ namespace {
 // One vector with unknown length and angle (code 1) whose length drives a member of fixed
 // direction with an offset (5.r = 3.r + 0.5): each position it closes keeps the offset.
 TEST(LinkCycles, OffsetBodyOfAClosingVectorCloses) {
-    MemorySeriesScope scope;
-    const int n = 73;
-    Mechanism m(n, kT);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(3, 2.0, 2.0);
-    m.SetVector(5, 1.0, 0.3);
-    m.SetVector(4, 4.0, kPi);
-    Drive(m, kW);
-    Link(m, 5, 0, 3, 0, LinkPlus, 0.5);
-    const std::vector<int> vs{1, 3, 5, 4};
-    m.AddContour(1, vs, 3, 0, 3, 1, 1, 1);
-    int closed = 0;
-    for (int k = 0; k < n; ++k) {
-        m.Solve(k);
-        if (m.model->Contours[1].Failure.Broken) continue;
-        ++closed;
-        EXPECT_LT(Closure(m, vs), 1e-10) << k;
-        EXPECT_NEAR(m[5].Value[0] - m[3].Value[0], 0.5, 1e-12) << k;
-    }
-    EXPECT_GT(closed, n / 2);
+  MemorySeriesScope scope;
+  const int n = 73;
+  Mechanism m(n, kT);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(3, 2.0, 2.0);
+  m.SetVector(5, 1.0, 0.3);
+  m.SetVector(4, 4.0, kPi);
+  Drive(m, kW);
+  Link(m, 5, 0, 3, 0, LinkPlus, 0.5);
+  const std::vector<int> vs{1, 3, 5, 4};
+  m.AddContour(1, vs, 3, 0, 3, 1, 1, 1);
+  int closed = 0;
+  for (int k = 0; k < n; ++k) {
+    m.Solve(k);
+    if (m.model->Contours[1].Failure.Broken) continue;
+    ++closed;
+    EXPECT_LT(Closure(m, vs), 1e-10) << k;
+    EXPECT_NEAR(m[5].Value[0] - m[3].Value[0], 0.5, 1e-12) << k;
+  }
+  EXPECT_GT(closed, n / 2);
 }
 
 }  // namespace

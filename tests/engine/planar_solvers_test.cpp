@@ -9,184 +9,182 @@
 namespace {
 
 struct Table {
-    std::vector<Vector> v = std::vector<Vector>(12);
-    void Set(int i, double r, double a) {
-        v[i].Value[0] = r;
-        v[i].Value[1] = a;
+  std::vector<Vector> v = std::vector<Vector>(12);
+  void Set(int i, double r, double a) {
+    v[i].Value[0] = r;
+    v[i].Value[1] = a;
+  }
+  // Sum of the listed vectors.
+  void Sum(std::initializer_list<int> list, double& x, double& y) const {
+    x = y = 0;
+    for (int i : list) {
+      x += v[i].Value[0] * std::cos(v[i].Value[1]);
+      y += v[i].Value[0] * std::sin(v[i].Value[1]);
     }
-    // Sum of the listed vectors.
-    void Sum(std::initializer_list<int> list, double& x, double& y) const {
-        x = y = 0;
-        for (int i : list) {
-            x += v[i].Value[0] * std::cos(v[i].Value[1]);
-            y += v[i].Value[0] * std::sin(v[i].Value[1]);
-        }
-    }
-    Vector* data() { return v.data(); }
+  }
+  Vector* data() { return v.data(); }
 };
 
 struct OneVectorCase {
-    double x, y;  // sum of the known vectors
-    double r, alpha;
+  double x, y;  // sum of the known vectors
+  double r, alpha;
 };
 
 class ClosingVector : public ::testing::TestWithParam<OneVectorCase> {};
 
 TEST_P(ClosingVector, ClosesTheSumOfTheOtherVectors) {
-    const OneVectorCase c = GetParam();
-    Table t;
-    t.Set(1, std::hypot(c.x, c.y), std::atan2(c.y, c.x));
-    t.Set(2, 7.0, 7.0);
-    const int32_t list[] = {1, 2};
-    SolveContourOneVector(2, list, 2, t.data());
-    EXPECT_NEAR(t.v[2].Value[0], c.r, 1e-12);
-    EXPECT_NEAR(t.v[2].Value[1], c.alpha, 1e-12);
+  const OneVectorCase c = GetParam();
+  Table t;
+  t.Set(1, std::hypot(c.x, c.y), std::atan2(c.y, c.x));
+  t.Set(2, 7.0, 7.0);
+  const int32_t list[] = {1, 2};
+  SolveContourOneVector(2, list, 2, t.data());
+  EXPECT_NEAR(t.v[2].Value[0], c.r, 1e-12);
+  EXPECT_NEAR(t.v[2].Value[1], c.alpha, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClosingVector,
-    ::testing::Values(OneVectorCase{0, 0, 0, -M_PI / 2},      // nothing to close
-                      OneVectorCase{-1, 0, 1, 0},             // along +X
-                      OneVectorCase{1, 0, 1, M_PI},           // along -X
-                      OneVectorCase{0, 2, 2, -M_PI / 2},      // straight down
-                      OneVectorCase{0, -2, 2, M_PI / 2},      // straight up
-                      OneVectorCase{3, 4, 5, std::atan2(-4, -3)},
-                      OneVectorCase{-3, 4, 5, std::atan2(-4, 3)},
-                      OneVectorCase{-3, -4, 5, std::atan2(4, 3)},
-                      OneVectorCase{3, -4, 5, std::atan2(4, -3)}));
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingVector,
+                         ::testing::Values(OneVectorCase{0, 0, 0, -M_PI / 2},  // nothing to close
+                                           OneVectorCase{-1, 0, 1, 0},         // along +X
+                                           OneVectorCase{1, 0, 1, M_PI},       // along -X
+                                           OneVectorCase{0, 2, 2, -M_PI / 2},  // straight down
+                                           OneVectorCase{0, -2, 2, M_PI / 2},  // straight up
+                                           OneVectorCase{3, 4, 5, std::atan2(-4, -3)},
+                                           OneVectorCase{-3, 4, 5, std::atan2(-4, 3)},
+                                           OneVectorCase{-3, -4, 5, std::atan2(4, 3)},
+                                           OneVectorCase{3, -4, 5, std::atan2(4, -3)}));
 
 TEST(TwoLengths, ClosesTheContourAlongBothDirections) {
-    Table t;
-    t.Set(1, 2.0, 0.4);
-    t.Set(2, 1.5, 2.5);
-    t.Set(3, 9.0, 0.3);   // unknown lengths i = 3, j = 4
-    t.Set(4, 9.0, -1.2);
-    const int32_t list[] = {1, 2, 3, 4};
-    Close_Contur f;
-    SolveContourTwoLengths(4, list, 3, 4, t.data(), f);
-    double x, y;
-    t.Sum({1, 2, 3, 4}, x, y);
-    EXPECT_NEAR(x, 0.0, 1e-13);
-    EXPECT_NEAR(y, 0.0, 1e-13);
-    EXPECT_EQ(f.Broken, 0);
+  Table t;
+  t.Set(1, 2.0, 0.4);
+  t.Set(2, 1.5, 2.5);
+  t.Set(3, 9.0, 0.3);  // unknown lengths i = 3, j = 4
+  t.Set(4, 9.0, -1.2);
+  const int32_t list[] = {1, 2, 3, 4};
+  Close_Contur f;
+  SolveContourTwoLengths(4, list, 3, 4, t.data(), f);
+  double x, y;
+  t.Sum({1, 2, 3, 4}, x, y);
+  EXPECT_NEAR(x, 0.0, 1e-13);
+  EXPECT_NEAR(y, 0.0, 1e-13);
+  EXPECT_EQ(f.Broken, 0);
 }
 
 TEST(TwoLengths, SmallCrossSumStillGivesTheExactLength) {
-    // Q tiny against P used to be rounded to r_i = 0; the exact length is Q / sin(delta).
-    Table t;
-    t.Set(1, 100.0, 1e-7);
-    t.Set(3, 1.0, M_PI / 2);
-    t.Set(4, 1.0, 0.0);
-    const int32_t list[] = {1, 3, 4};
-    Close_Contur f;
-    SolveContourTwoLengths(3, list, 3, 4, t.data(), f);
-    double x, y;
-    t.Sum({1, 3, 4}, x, y);
-    EXPECT_NEAR(y, 0.0, 1e-15);
-    EXPECT_NEAR(x, 0.0, 1e-12);
+  // Q tiny against P used to be rounded to r_i = 0; the exact length is Q / sin(delta).
+  Table t;
+  t.Set(1, 100.0, 1e-7);
+  t.Set(3, 1.0, M_PI / 2);
+  t.Set(4, 1.0, 0.0);
+  const int32_t list[] = {1, 3, 4};
+  Close_Contur f;
+  SolveContourTwoLengths(3, list, 3, 4, t.data(), f);
+  double x, y;
+  t.Sum({1, 3, 4}, x, y);
+  EXPECT_NEAR(y, 0.0, 1e-15);
+  EXPECT_NEAR(x, 0.0, 1e-12);
 }
 
 TEST(TwoLengths, ParallelOrOppositeVectorsReportAFailure) {
-    for (double offset : {0.0, 1e-7, M_PI, -M_PI, 2 * M_PI}) {
-        Table t;
-        t.Set(1, 2.0, 0.0);
-        t.Set(2, 1.0, M_PI / 2);
-        t.Set(3, 5.0, 0.7);
-        t.Set(4, 5.0, 0.7 + offset);
-        const int32_t list[] = {1, 2, 3, 4};
-        Close_Contur f;
-        SolveContourTwoLengths(4, list, 3, 4, t.data(), f);
-        EXPECT_EQ(f.Broken, 1) << offset;
-        EXPECT_EQ(f.Vector, 4);
-        EXPECT_TRUE(std::isfinite(t.v[3].Value[0]) && std::isfinite(t.v[4].Value[0]));
-        EXPECT_DOUBLE_EQ(t.v[4].Value[0], 0.0);
-    }
+  for (double offset : {0.0, 1e-7, M_PI, -M_PI, 2 * M_PI}) {
+    Table t;
+    t.Set(1, 2.0, 0.0);
+    t.Set(2, 1.0, M_PI / 2);
+    t.Set(3, 5.0, 0.7);
+    t.Set(4, 5.0, 0.7 + offset);
+    const int32_t list[] = {1, 2, 3, 4};
+    Close_Contur f;
+    SolveContourTwoLengths(4, list, 3, 4, t.data(), f);
+    EXPECT_EQ(f.Broken, 1) << offset;
+    EXPECT_EQ(f.Vector, 4);
+    EXPECT_TRUE(std::isfinite(t.v[3].Value[0]) && std::isfinite(t.v[4].Value[0]));
+    EXPECT_DOUBLE_EQ(t.v[4].Value[0], 0.0);
+  }
 }
 
 TEST(LengthAngle, TooShortAngleVectorIsReportedAndLeftPerpendicular) {
-    // Known vectors sum to (0, 3) across the length vector (along X); the angle vector
-    // has r = 1, so |Q| = |r_A| + 2.
-    Table t;
-    t.Set(1, 3.0, M_PI / 2);
-    t.Set(2, 1.0, 0.3);  // angle vector
-    t.Set(3, 4.0, 0.0);  // length vector
-    const int32_t list[] = {1, 2, 3};
-    Close_Contur f;
-    SolveContourLengthAngle(3, list, 0, 3, 1, 2, 1, t.data(), f);
-    EXPECT_EQ(f.Broken, 1);
-    EXPECT_EQ(f.Vector, 2);
-    EXPECT_NEAR(f.LengthChange, 2.0, 1e-12);
-    EXPECT_NEAR(std::remainder(t.v[2].Value[1] - (-M_PI / 2), 2 * M_PI), 0.0, 1e-12);
+  // Known vectors sum to (0, 3) across the length vector (along X); the angle vector
+  // has r = 1, so |Q| = |r_A| + 2.
+  Table t;
+  t.Set(1, 3.0, M_PI / 2);
+  t.Set(2, 1.0, 0.3);  // angle vector
+  t.Set(3, 4.0, 0.0);  // length vector
+  const int32_t list[] = {1, 2, 3};
+  Close_Contur f;
+  SolveContourLengthAngle(3, list, 0, 3, 1, 2, 1, t.data(), f);
+  EXPECT_EQ(f.Broken, 1);
+  EXPECT_EQ(f.Vector, 2);
+  EXPECT_NEAR(f.LengthChange, 2.0, 1e-12);
+  EXPECT_NEAR(std::remainder(t.v[2].Value[1] - (-M_PI / 2), 2 * M_PI), 0.0, 1e-12);
 }
 
 TEST(LengthAngle, BothBranchesCloseTheContour) {
-    for (int branch : {1, 2}) {
-        Table t;
-        t.Set(1, 1.0, 1.0);
-        t.Set(2, 2.0, 0.0);  // angle vector (r = 2)
-        t.Set(3, 0.0, 0.2);  // length vector along 0.2 rad
-        const int32_t list[] = {1, 2, 3};
-        Close_Contur f;
-        f.Broken = 1;
-        SolveContourLengthAngle(3, list, 1, 2, 0, 3, branch, t.data(), f);
-        EXPECT_EQ(f.Broken, 0);
-        double x, y;
-        t.Sum({1, 2, 3}, x, y);
-        EXPECT_NEAR(x, 0.0, 1e-13) << branch;
-        EXPECT_NEAR(y, 0.0, 1e-13) << branch;
-    }
+  for (int branch : {1, 2}) {
+    Table t;
+    t.Set(1, 1.0, 1.0);
+    t.Set(2, 2.0, 0.0);  // angle vector (r = 2)
+    t.Set(3, 0.0, 0.2);  // length vector along 0.2 rad
+    const int32_t list[] = {1, 2, 3};
+    Close_Contur f;
+    f.Broken = 1;
+    SolveContourLengthAngle(3, list, 1, 2, 0, 3, branch, t.data(), f);
+    EXPECT_EQ(f.Broken, 0);
+    double x, y;
+    t.Sum({1, 2, 3}, x, y);
+    EXPECT_NEAR(x, 0.0, 1e-13) << branch;
+    EXPECT_NEAR(y, 0.0, 1e-13) << branch;
+  }
 }
 
 TEST(TwoAngles, ThreeFourFiveTriangle) {
-    // Chord of length 5 along +X: a + b = (5, 0).
-    Table t;
-    t.Set(1, 5.0, M_PI);  // the other vector: -chord
-    t.Set(2, 3.0, 0.0);
-    t.Set(3, 4.0, 0.0);
-    const int32_t list[] = {1, 2, 3};
-    Close_Contur f;
-    SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
-    EXPECT_EQ(f.Broken, 0);
-    EXPECT_NEAR(t.v[2].Value[1], 2 * std::atan(0.5), 1e-12);
-    EXPECT_NEAR(t.v[3].Value[1], -2 * std::atan(1.0 / 3.0), 1e-12);
-    double x, y;
-    t.Sum({1, 2, 3}, x, y);
-    EXPECT_NEAR(x, 0.0, 1e-13);
-    EXPECT_NEAR(y, 0.0, 1e-13);
+  // Chord of length 5 along +X: a + b = (5, 0).
+  Table t;
+  t.Set(1, 5.0, M_PI);  // the other vector: -chord
+  t.Set(2, 3.0, 0.0);
+  t.Set(3, 4.0, 0.0);
+  const int32_t list[] = {1, 2, 3};
+  Close_Contur f;
+  SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
+  EXPECT_EQ(f.Broken, 0);
+  EXPECT_NEAR(t.v[2].Value[1], 2 * std::atan(0.5), 1e-12);
+  EXPECT_NEAR(t.v[3].Value[1], -2 * std::atan(1.0 / 3.0), 1e-12);
+  double x, y;
+  t.Sum({1, 2, 3}, x, y);
+  EXPECT_NEAR(x, 0.0, 1e-13);
+  EXPECT_NEAR(y, 0.0, 1e-13);
 }
 
 TEST(TwoAngles, ImpossibleTrianglesNameTheVectorAndItsChange) {
-    struct Case {
-        double ra, rb, c;
-        int vector;  // 2 = a, 3 = b
-        double change;
-    };
-    for (const Case& cs : {Case{1, 1, 3, 2, 1}, Case{5, 1, 2, 2, -4}, Case{1, 5, 2, 3, -4},
-                           Case{1, 2, 0, 2, 1}}) {
-        Table t;
-        t.Set(1, cs.c, M_PI);
-        t.Set(2, cs.ra, 0.0);
-        t.Set(3, cs.rb, 0.0);
-        const int32_t list[] = {1, 2, 3};
-        Close_Contur f;
-        SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
-        EXPECT_EQ(f.Broken, 1) << cs.ra << " " << cs.rb << " " << cs.c;
-        EXPECT_EQ(f.Vector, cs.vector);
-        EXPECT_NEAR(f.LengthChange, cs.change, 1e-12);
-    }
-}
-
-TEST(TwoAngles, EqualLengthsOnAZeroChordFoldBack) {
+  struct Case {
+    double ra, rb, c;
+    int vector;  // 2 = a, 3 = b
+    double change;
+  };
+  for (const Case& cs : {Case{1, 1, 3, 2, 1}, Case{5, 1, 2, 2, -4}, Case{1, 5, 2, 3, -4}, Case{1, 2, 0, 2, 1}}) {
     Table t;
-    t.Set(1, 0.0, 0.0);
-    t.Set(2, 2.0, 0.7);
-    t.Set(3, 2.0, 0.0);
+    t.Set(1, cs.c, M_PI);
+    t.Set(2, cs.ra, 0.0);
+    t.Set(3, cs.rb, 0.0);
     const int32_t list[] = {1, 2, 3};
     Close_Contur f;
     SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
-    EXPECT_EQ(f.Broken, 0);
-    EXPECT_NEAR(t.v[2].Value[1], 0.7, 1e-12);
-    EXPECT_NEAR(t.v[3].Value[1], 0.7 - M_PI, 1e-12);
+    EXPECT_EQ(f.Broken, 1) << cs.ra << " " << cs.rb << " " << cs.c;
+    EXPECT_EQ(f.Vector, cs.vector);
+    EXPECT_NEAR(f.LengthChange, cs.change, 1e-12);
+  }
+}
+
+TEST(TwoAngles, EqualLengthsOnAZeroChordFoldBack) {
+  Table t;
+  t.Set(1, 0.0, 0.0);
+  t.Set(2, 2.0, 0.7);
+  t.Set(3, 2.0, 0.0);
+  const int32_t list[] = {1, 2, 3};
+  Close_Contur f;
+  SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
+  EXPECT_EQ(f.Broken, 0);
+  EXPECT_NEAR(t.v[2].Value[1], 0.7, 1e-12);
+  EXPECT_NEAR(t.v[3].Value[1], 0.7 - M_PI, 1e-12);
 }
 
 TEST(AngleSweep, StepCountIsTakenInExtendedPrecision) { EXPECT_EQ(AngleSweepStepCount(), 359); }
@@ -195,83 +193,80 @@ TEST(AngleSweep, StepCountIsTakenInExtendedPrecision) { EXPECT_EQ(AngleSweepStep
 // ground vector 4; contour 2 holds B2 (5, its angle follows A3 plus 0.5 rad), K (6, closing)
 // and the ground vector 7. The sweep must find an A1 at which K has its given length.
 TEST(AngleSweep, FindsTheSweepAngleAtWhichTheNextContourCloses) {
-    static double offset = 0.5;
-    auto follow = [](int, int v, int p, Vector* t) {
-        t[v].Value[p] = t[t[v].LinkSource[p]].Value[p] + offset;
-    };
-    Table t;
-    t.Set(1, 1.0, 0.0);
-    t.Set(2, 2.5, 1.0);
-    t.Set(3, 2.0, -1.0);
-    t.Set(4, 3.0, M_PI);
-    t.Set(5, 1.0, 0.0);
-    t.Set(6, 0.0, 0.0);
-    t.Set(7, 2.0, M_PI / 2);
-    t.v[5].LinkSource[1] = 3;
-    t.v[5].LinkSourceParam[1] = 1;
-    // Given K length: the one reached when A1 lies 69 sweep steps from its start.
-    {
-        Table ref = t;
-        ref.v[1].Value[1] = 69 * kSolverDegree;
-        const int32_t c1[] = {1, 2, 3, 4};
-        Close_Contur f;
-        SolveContourTwoAngles(4, c1, 2, 3, 1, ref.data(), f);
-        follow(1, 5, 1, ref.data());
-        const int32_t c2[] = {5, 6, 7};
-        SolveContourOneVector(3, c2, 6, ref.data());
-        t.v[6].Value[0] = ref.v[6].Value[0];
-    }
-    const double given = t.v[6].Value[0];
+  static double offset = 0.5;
+  auto follow = [](int, int v, int p, Vector* t) { t[v].Value[p] = t[t[v].LinkSource[p]].Value[p] + offset; };
+  Table t;
+  t.Set(1, 1.0, 0.0);
+  t.Set(2, 2.5, 1.0);
+  t.Set(3, 2.0, -1.0);
+  t.Set(4, 3.0, M_PI);
+  t.Set(5, 1.0, 0.0);
+  t.Set(6, 0.0, 0.0);
+  t.Set(7, 2.0, M_PI / 2);
+  t.v[5].LinkSource[1] = 3;
+  t.v[5].LinkSourceParam[1] = 1;
+  // Given K length: the one reached when A1 lies 69 sweep steps from its start.
+  {
+    Table ref = t;
+    ref.v[1].Value[1] = 69 * kSolverDegree;
     const int32_t c1[] = {1, 2, 3, 4};
+    Close_Contur f;
+    SolveContourTwoAngles(4, c1, 2, 3, 1, ref.data(), f);
+    follow(1, 5, 1, ref.data());
     const int32_t c2[] = {5, 6, 7};
-    ED_IZM units;  // lengths shown to 3 digits: the sweep accepts 0.001
-    Close_Contur f1, f2;
-    SolveContourAngleSweep(4, c1, 3, c2, 1, 2, 3, 0, 5, 6, 1, t.data(), units, f1, f2, +follow);
-    EXPECT_EQ(f1.Broken, 0);
-    EXPECT_EQ(f2.Broken, 0);
-    EXPECT_NEAR(t.v[1].Value[1], 69 * kSolverDegree, 1e-12);
-    EXPECT_NEAR(t.v[6].Value[0], given, 1e-9);
-    double x, y;
-    t.Sum({1, 2, 3, 4}, x, y);
-    EXPECT_NEAR(std::hypot(x, y), 0.0, 1e-12);
-    t.Sum({5, 6, 7}, x, y);
-    EXPECT_NEAR(std::hypot(x, y), 0.0, 1e-12);
+    SolveContourOneVector(3, c2, 6, ref.data());
+    t.v[6].Value[0] = ref.v[6].Value[0];
+  }
+  const double given = t.v[6].Value[0];
+  const int32_t c1[] = {1, 2, 3, 4};
+  const int32_t c2[] = {5, 6, 7};
+  ED_IZM units;  // lengths shown to 3 digits: the sweep accepts 0.001
+  Close_Contur f1, f2;
+  SolveContourAngleSweep(4, c1, 3, c2, 1, 2, 3, 0, 5, 6, 1, t.data(), units, f1, f2, +follow);
+  EXPECT_EQ(f1.Broken, 0);
+  EXPECT_EQ(f2.Broken, 0);
+  EXPECT_NEAR(t.v[1].Value[1], 69 * kSolverDegree, 1e-12);
+  EXPECT_NEAR(t.v[6].Value[0], given, 1e-9);
+  double x, y;
+  t.Sum({1, 2, 3, 4}, x, y);
+  EXPECT_NEAR(std::hypot(x, y), 0.0, 1e-12);
+  t.Sum({5, 6, 7}, x, y);
+  EXPECT_NEAR(std::hypot(x, y), 0.0, 1e-12);
 }
 
 TEST(AngleSweep, WithoutAFollowerTheContourIsNotClosed) {
-    Table t;
-    t.Set(1, 1.0, 0.3);
-    const int32_t c1[] = {1, 2, 3, 4};
-    const int32_t c2[] = {5, 6, 7};
-    ED_IZM units;
-    Close_Contur f1, f2;
-    auto noop = [](int, int, int, Vector*) {};
-    SolveContourAngleSweep(4, c1, 3, c2, 1, 2, 3, 0, 5, 6, 1, t.data(), units, f1, f2, +noop);
-    EXPECT_EQ(f1.Broken, 1);
-    EXPECT_DOUBLE_EQ(t.v[1].Value[1], 0.3);
+  Table t;
+  t.Set(1, 1.0, 0.3);
+  const int32_t c1[] = {1, 2, 3, 4};
+  const int32_t c2[] = {5, 6, 7};
+  ED_IZM units;
+  Close_Contur f1, f2;
+  auto noop = [](int, int, int, Vector*) {};
+  SolveContourAngleSweep(4, c1, 3, c2, 1, 2, 3, 0, 5, 6, 1, t.data(), units, f1, f2, +noop);
+  EXPECT_EQ(f1.Broken, 1);
+  EXPECT_DOUBLE_EQ(t.v[1].Value[1], 0.3);
 }
 
 struct DiffCase {
-    double newV, oldV, rate0, accel0, dt, rate, accel;
+  double newV, oldV, rate0, accel0, dt, rate, accel;
 };
 
 class FiniteDifferences : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(FiniteDifferences, RateAndAcceleration) {
-    const DiffCase c = GetParam();
-    double rate = c.rate0, accel = c.accel0;
-    FiniteDifference(c.newV, c.oldV, rate, accel, c.dt);
-    EXPECT_DOUBLE_EQ(rate, c.rate);
-    EXPECT_DOUBLE_EQ(accel, c.accel);
+  const DiffCase c = GetParam();
+  double rate = c.rate0, accel = c.accel0;
+  FiniteDifference(c.newV, c.oldV, rate, accel, c.dt);
+  EXPECT_DOUBLE_EQ(rate, c.rate);
+  EXPECT_DOUBLE_EQ(accel, c.accel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FiniteDifferences,
-    ::testing::Values(DiffCase{2.0, 1.0, 3.0, 4.0, 0.0, 3.0, 4.0},       // no step: unchanged
-                      DiffCase{2.0, 1.0, 3.0, 4.0, 5e-9, 3.0, 4.0},      // step below 1e-8
-                      DiffCase{1.0, 1.0, 0.5, 9.0, 0.1, 0.0, -5.0},      // standing still
-                      DiffCase{1.5, 1.0, 4.0, 0.0, 0.1, 5.0, 10.0},      // plain difference
-                      DiffCase{1e6, 0.0, 2.0, 7.0, 0.01, 2.0, 0.0},      // rate 1e8: not taken
-                      DiffCase{-1.0, 0.0, 0.0, 0.0, -0.5, 2.0, -4.0}));  // negative step
+INSTANTIATE_TEST_SUITE_P(Cases, FiniteDifferences,
+                         ::testing::Values(DiffCase{2.0, 1.0, 3.0, 4.0, 0.0, 3.0, 4.0},       // no step: unchanged
+                                           DiffCase{2.0, 1.0, 3.0, 4.0, 5e-9, 3.0, 4.0},      // step below 1e-8
+                                           DiffCase{1.0, 1.0, 0.5, 9.0, 0.1, 0.0, -5.0},      // standing still
+                                           DiffCase{1.5, 1.0, 4.0, 0.0, 0.1, 5.0, 10.0},      // plain difference
+                                           DiffCase{1e6, 0.0, 2.0, 7.0, 0.01, 2.0, 0.0},      // rate 1e8: not taken
+                                           DiffCase{-1.0, 0.0, 0.0, 0.0, -0.5, 2.0, -4.0}));  // negative step
 
 }  // namespace

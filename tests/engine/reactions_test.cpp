@@ -21,22 +21,22 @@ constexpr int kPositions = 16;
 double TimeOf(int pos) { return 0.05 + pos * 0.37; }
 
 void Reduce(Rig& rig, int position) {
-    ComputeReducedLoads(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(),
-                        rig.contours.data(), rig.units, rig.table.data());
+  ComputeReducedLoads(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(), rig.contours.data(),
+                      rig.units, rig.table.data());
 }
 void React(Rig& rig, int position) {
-    ComputeReactions(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(),
-                     rig.contours.data(), rig.units, rig.table.data());
+  ComputeReactions(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(), rig.contours.data(),
+                   rig.units, rig.table.data());
 }
 void ReactAlt(Rig& rig, int position) {
-    ComputeReactionsAlt(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(),
-                        rig.contours.data(), rig.units, rig.table.data());
+  ComputeReactionsAlt(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(), rig.contours.data(),
+                      rig.units, rig.table.data());
 }
 // The reduced loads, then the reactions by both methods.
 void ReduceAndReact(Rig& rig, int position) {
-    Reduce(rig, position);
-    React(rig, position);
-    ReactAlt(rig, position);
+  Reduce(rig, position);
+  React(rig, position);
+  ReactAlt(rig, position);
 }
 
 // The two computations of the reactions: the group method, which writes the vector
@@ -46,42 +46,44 @@ constexpr Method kMethods[] = {Method::Groups, Method::Whole};
 const char* NameOf(Method m) { return m == Method::Groups ? "group method" : "second method"; }
 
 void Compute(Rig& rig, Method m, int position) {
-    if (m == Method::Groups) React(rig, position);
-    else ReactAlt(rig, position);
+  if (m == Method::Groups)
+    React(rig, position);
+  else
+    ReactAlt(rig, position);
 }
 
 V2 Reaction(const Rig& rig, Method m, int v, int end) {
-    if (m == Method::Whole) {
-        const AltReaction& r = rig.ctx->State().AltReactions[v];
-        return r.Mag[end] * E(r.Alpha[end]);
-    }
-    const double mag = rig.table[v].LoadMag[end], alpha = rig.table[v].LoadAlpha[end];
-    return mag * E(alpha);
+  if (m == Method::Whole) {
+    const AltReaction& r = rig.ctx->State().AltReactions[v];
+    return r.Mag[end] * E(r.Alpha[end]);
+  }
+  const double mag = rig.table[v].LoadMag[end], alpha = rig.table[v].LoadAlpha[end];
+  return mag * E(alpha);
 }
 
 void ExpectForce(const Rig& rig, Method m, int v, int end, V2 expected, const char* what, int pos) {
-    const V2 got = Reaction(rig, m, v, end);
-    const double tol = 1e-8 * (std::hypot(expected.x, expected.y) + 1);
-    EXPECT_NEAR(got.x, expected.x, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end
-                                        << " position " << pos;
-    EXPECT_NEAR(got.y, expected.y, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end
-                                        << " position " << pos;
+  const V2 got = Reaction(rig, m, v, end);
+  const double tol = 1e-8 * (std::hypot(expected.x, expected.y) + 1);
+  EXPECT_NEAR(got.x, expected.x, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end << " position "
+                                      << pos;
+  EXPECT_NEAR(got.y, expected.y, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end << " position "
+                                      << pos;
 }
 
 // Loads of a link from the closed-form motion: resultant force and moment about `ref`.
 struct LinkLoad {
-    V2 f;
-    double m = 0;
-    void Add(V2 force, V2 at, V2 ref) {
-        f = f + force;
-        m += Cross(at - ref, force);
-    }
+  V2 f;
+  double m = 0;
+  void Add(V2 force, V2 at, V2 ref) {
+    f = f + force;
+    m += Cross(at - ref, force);
+  }
 };
 LinkLoad Inertial(const Motion& centre, double mass, double j, double eps, V2 ref) {
-    LinkLoad l;
-    l.Add(-mass * centre.a + V2{0, -mass * kGravity}, centre.p, ref);
-    l.m += -j * eps;
-    return l;
+  LinkLoad l;
+  l.Add(-mass * centre.a + V2{0, -mass * kGravity}, centre.p, ref);
+  l.m += -j * eps;
+  return l;
 }
 
 // The textbook kinetostatics of rigid bodies joined by pins: body i carries the loads
@@ -89,398 +91,399 @@ LinkLoad Inertial(const Motion& centre, double mass, double j, double eps, V2 re
 // body b (-1: the frame) at a point, its unknown force acting on b and reversed on a; body
 // `driven` takes the unknown driving moment. Gives the pin forces and that moment.
 struct Pin {
-    int a, b;
-    V2 at;
+  int a, b;
+  V2 at;
 };
 struct PinForces {
-    std::vector<V2> pin;
-    double torque;
+  std::vector<V2> pin;
+  double torque;
 };
 PinForces SolveBodies(const std::vector<LinkLoad>& loads, const std::vector<Pin>& pins, int driven) {
-    const std::size_t n = 3 * loads.size();
-    EXPECT_EQ(n, 2 * pins.size() + 1) << "bodies and pins do not make a square system";
-    std::vector<double> m(n * n, 0.0), r(n, 0.0);
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        r[3 * i] = -loads[i].f.x;
-        r[3 * i + 1] = -loads[i].f.y;
-        r[3 * i + 2] = -loads[i].m;
+  const std::size_t n = 3 * loads.size();
+  EXPECT_EQ(n, 2 * pins.size() + 1) << "bodies and pins do not make a square system";
+  std::vector<double> m(n * n, 0.0), r(n, 0.0);
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    r[3 * i] = -loads[i].f.x;
+    r[3 * i + 1] = -loads[i].f.y;
+    r[3 * i + 2] = -loads[i].m;
+  }
+  for (std::size_t k = 0; k < pins.size(); ++k) {
+    const Pin& p = pins[k];
+    for (auto [body, sign] : {std::pair{p.b, 1.0}, std::pair{p.a, -1.0}}) {
+      if (body < 0) continue;
+      m[3 * body * n + 2 * k] += sign;
+      m[(3 * body + 1) * n + 2 * k + 1] += sign;
+      m[(3 * body + 2) * n + 2 * k] -= sign * p.at.y;
+      m[(3 * body + 2) * n + 2 * k + 1] += sign * p.at.x;
     }
-    for (std::size_t k = 0; k < pins.size(); ++k) {
-        const Pin& p = pins[k];
-        for (auto [body, sign] : {std::pair{p.b, 1.0}, std::pair{p.a, -1.0}}) {
-            if (body < 0) continue;
-            m[3 * body * n + 2 * k] += sign;
-            m[(3 * body + 1) * n + 2 * k + 1] += sign;
-            m[(3 * body + 2) * n + 2 * k] -= sign * p.at.y;
-            m[(3 * body + 2) * n + 2 * k + 1] += sign * p.at.x;
-        }
-    }
-    m[(3 * driven + 2) * n + n - 1] = 1;
-    const std::vector<double> x = SolveLinear(m, r);
-    PinForces out{{}, x[n - 1]};
-    for (std::size_t k = 0; k < pins.size(); ++k) out.pin.push_back({x[2 * k], x[2 * k + 1]});
-    return out;
+  }
+  m[(3 * driven + 2) * n + n - 1] = 1;
+  const std::vector<double> x = SolveLinear(m, r);
+  PinForces out{{}, x[n - 1]};
+  for (std::size_t k = 0; k < pins.size(); ++k) out.pin.push_back({x[2 * k], x[2 * k + 1]});
+  return out;
 }
 
 // Loads of the crank, the coupler and the rocker of the four-bar about the origin, with the
 // applied loads of the four-bar when given.
 std::vector<LinkLoad> FourBarBodies(const FourBar& fb, const FourBarLoads* loads, int pos) {
-    const V2 O{0, 0};
-    std::vector<LinkLoad> l;
-    for (int i = 0; i < 3; ++i) l.push_back(Inertial(fb.Centre(i), fb.mass[i].m, fb.mass[i].j, fb.e[i], O));
-    if (loads) {
-        l[1].Add(loads->F0(pos) * E(-1.0), fb.A + 0.2 * E(fb.th[1] + 0.3), O);
-        l[2].Add(loads->F1(pos) * E(fb.th[2] + kPi / 2), fb.B + 0.25 * E(fb.th[2]), O);
-        l[2].m += loads->M0(pos);
-    }
-    return l;
+  const V2 O{0, 0};
+  std::vector<LinkLoad> l;
+  for (int i = 0; i < 3; ++i) l.push_back(Inertial(fb.Centre(i), fb.mass[i].m, fb.mass[i].j, fb.e[i], O));
+  if (loads) {
+    l[1].Add(loads->F0(pos) * E(-1.0), fb.A + 0.2 * E(fb.th[1] + 0.3), O);
+    l[2].Add(loads->F1(pos) * E(fb.th[2] + kPi / 2), fb.B + 0.25 * E(fb.th[2]), O);
+    l[2].m += loads->M0(pos);
+  }
+  return l;
 }
 std::vector<Pin> FourBarPins(const FourBar& fb) {
-    return {{-1, 0, {0, 0}}, {0, 1, fb.A}, {1, 2, fb.B}, {-1, 2, fb.OB}};
+  return {{-1, 0, {0, 0}}, {0, 1, fb.A}, {1, 2, fb.B}, {-1, 2, fb.OB}};
 }
 
 // Pin forces of the four-bar: on the crank from the frame at O_A, on the coupler from the
 // crank at A, on the rocker from the coupler at B, on the rocker from the frame at O_B, and
 // the input torque on the crank.
 struct FourBarSolution {
-    V2 oa, a, b, ob;
-    double torque;
+  V2 oa, a, b, ob;
+  double torque;
 };
 
 FourBarSolution SolveFourBar(const FourBar& fb, const FourBarLoads* loads, int pos) {
-    const PinForces s = SolveBodies(FourBarBodies(fb, loads, pos), FourBarPins(fb), 0);
-    return {s.pin[0], s.pin[1], s.pin[2], s.pin[3], s.torque};
+  const PinForces s = SolveBodies(FourBarBodies(fb, loads, pos), FourBarPins(fb), 0);
+  return {s.pin[0], s.pin[1], s.pin[2], s.pin[3], s.torque};
 }
 
 void UseCrankAsCoordinate(Rig& rig) {
-    Pr_n_i& set = rig.modelLoads->ReducedLoads;
-    set.CurveCount = 1;
-    set.Curves[0].YVector = 1;
-    set.Curves[0].YComponent = 1;
+  Pr_n_i& set = rig.modelLoads->ReducedLoads;
+  set.CurveCount = 1;
+  set.Curves[0].YVector = 1;
+  set.Curves[0].YComponent = 1;
 }
 
 // The loaded four-bar under gravity along -Y: one contour of vectors 1-4, the crank as the
 // coordinate of the reduced loads, the loads' series in a temporary folder.
 struct LoadedFourBar {
-    TempDir dir;
-    Rig rig;  // gravity along -Y, the program's default
-    FourBarLoads loads;
+  TempDir dir;
+  Rig rig;  // gravity along -Y, the program's default
+  FourBarLoads loads;
 
-    LoadedFourBar() {
-        rig.AddContour(1, {1, 2, 3, 4}, 4);
-        UseCrankAsCoordinate(rig);
-        loads.Install(rig, dir.path(), kPositions);
-    }
+  LoadedFourBar() {
+    rig.AddContour(1, {1, 2, 3, 4}, 4);
+    UseCrankAsCoordinate(rig);
+    loads.Install(rig, dir.path(), kPositions);
+  }
 };
 
 // The crank-slider with a gas force on the slider along the guide (from a series file) and
 // a moment on the rod (a value without a series file), the crank as the coordinate.
 struct LoadedCrankSlider {
-    static constexpr double kRodMoment = 6.5;
-    TempDir dir;
-    Rig rig;
-    CrankSlider cs;
-    std::vector<double> gas;
+  static constexpr double kRodMoment = 6.5;
+  TempDir dir;
+  Rig rig;
+  CrankSlider cs;
+  std::vector<double> gas;
 
-    LoadedCrankSlider() {
-        rig.AddContour(1, {1, 2, 3, 4}, 3);
-        UseCrankAsCoordinate(rig);
-        for (int i = 0; i < kPositions; ++i) gas.push_back(150.0 + 20.0 * i);
-        Dinam& d = *rig.modelLoads;
-        d.ForceCount = 1;
-        WriteSeries(rig, d.Forces[0], dir.path(), "gas", gas);
-        d.Forces[0].ApplVector = 3;
-        d.Forces[0].DirVector = 4;  // along the guide vector, toward the crank
-        d.MomentCount = 1;
-        d.Moments[0].ApplVector = 2;
-        d.Moments[0].Curve.CurY = kRodMoment;
-    }
-    // Both methods at position `pos`.
-    void At(int pos) {
-        cs.At(TimeOf(pos));
-        cs.Write(rig);
-        ReduceAndReact(rig, pos);
-    }
+  LoadedCrankSlider() {
+    rig.AddContour(1, {1, 2, 3, 4}, 3);
+    UseCrankAsCoordinate(rig);
+    for (int i = 0; i < kPositions; ++i) gas.push_back(150.0 + 20.0 * i);
+    Dinam& d = *rig.modelLoads;
+    d.ForceCount = 1;
+    WriteSeries(rig, d.Forces[0], dir.path(), "gas", gas);
+    d.Forces[0].ApplVector = 3;
+    d.Forces[0].DirVector = 4;  // along the guide vector, toward the crank
+    d.MomentCount = 1;
+    d.Moments[0].ApplVector = 2;
+    d.Moments[0].Curve.CurY = kRodMoment;
+  }
+  // Both methods at position `pos`.
+  void At(int pos) {
+    cs.At(TimeOf(pos));
+    cs.Write(rig);
+    ReduceAndReact(rig, pos);
+  }
 };
 
 }  // namespace
 
 TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
-    LoadedFourBar setup;
-    Rig& rig = setup.rig;
-    FourBarLoads& loads = setup.loads;
-    FourBar fb;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        fb.At(TimeOf(pos));
-        fb.Write(rig);
-        ReduceAndReact(rig, pos);
-        const FourBarSolution s = SolveFourBar(fb, &loads, pos);
-        for (Method m : kMethods) {
-            ExpectForce(rig, m, 1, 0, s.oa, "crank at O_A", pos);
-            ExpectForce(rig, m, 1, 1, -s.a, "crank at A", pos);
-            ExpectForce(rig, m, 2, 0, s.a, "coupler at A", pos);
-            ExpectForce(rig, m, 2, 1, -s.b, "coupler at B", pos);
-            ExpectForce(rig, m, 3, 0, s.b, "rocker at B", pos);
-            ExpectForce(rig, m, 3, 1, s.ob, "rocker at O_B", pos);
-            ExpectForce(rig, m, 4, 0, -s.ob, "frame at O_B", pos);
-            ExpectForce(rig, m, 4, 1, -s.oa, "frame at O_A", pos);
-        }
-        // The balancing moment of the reduced loads is the textbook input torque, and the
-        // crank's transverse force at A balances it with the crank's own loads.
-        const Dinam& d = *rig.modelLoads;
-        const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / fb.w[0];
-        EXPECT_NEAR(balancing, s.torque, 1e-8 * (std::fabs(s.torque) + 1)) << "position " << pos;
-        EXPECT_NEAR(rig.ctx->State().ReactionComponents[1][1], Dot(-s.a, N(fb.th[0])),
-                    1e-8 * (std::hypot(s.a.x, s.a.y) + 1)) << "position " << pos;
+  LoadedFourBar setup;
+  Rig& rig = setup.rig;
+  FourBarLoads& loads = setup.loads;
+  FourBar fb;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    fb.At(TimeOf(pos));
+    fb.Write(rig);
+    ReduceAndReact(rig, pos);
+    const FourBarSolution s = SolveFourBar(fb, &loads, pos);
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, s.oa, "crank at O_A", pos);
+      ExpectForce(rig, m, 1, 1, -s.a, "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, s.a, "coupler at A", pos);
+      ExpectForce(rig, m, 2, 1, -s.b, "coupler at B", pos);
+      ExpectForce(rig, m, 3, 0, s.b, "rocker at B", pos);
+      ExpectForce(rig, m, 3, 1, s.ob, "rocker at O_B", pos);
+      ExpectForce(rig, m, 4, 0, -s.ob, "frame at O_B", pos);
+      ExpectForce(rig, m, 4, 1, -s.oa, "frame at O_A", pos);
     }
+    // The balancing moment of the reduced loads is the textbook input torque, and the
+    // crank's transverse force at A balances it with the crank's own loads.
+    const Dinam& d = *rig.modelLoads;
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / fb.w[0];
+    EXPECT_NEAR(balancing, s.torque, 1e-8 * (std::fabs(s.torque) + 1)) << "position " << pos;
+    EXPECT_NEAR(rig.ctx->State().ReactionComponents[1][1], Dot(-s.a, N(fb.th[0])),
+                1e-8 * (std::hypot(s.a.x, s.a.y) + 1))
+        << "position " << pos;
+  }
 }
 
 // Pin forces of the crank-slider: on the crank from the frame at O, on the rod from the crank
 // at A, on the slider from the rod at B, the guide's normal force on the slider and the input
 // torque on the crank.
 TEST(Reactions, CrankSliderPinForcesMatchTheTextbookSolution) {
-    LoadedCrankSlider setup;
-    Rig& rig = setup.rig;
-    const Dinam& d = *rig.modelLoads;
-    const CrankSlider& cs = setup.cs;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        setup.At(pos);
-        const V2 O{0, 0};
-        const Motion a = cs.CrankEnd();
-        const V2 pin = a.p + cs.b * E(cs.th[1]);
-        LinkLoad l1 = Inertial(cs.Centre(0), cs.mass[0].m, cs.mass[0].j, cs.e[0], O);
-        LinkLoad l2 = Inertial(cs.Centre(1), cs.mass[1].m, cs.mass[1].j, cs.e[1], a.p);
-        l2.m += LoadedCrankSlider::kRodMoment;
-        LinkLoad l3 = Inertial(cs.Centre(2), cs.mass[2].m, 0, 0, pin);
-        l3.Add(setup.gas[pos] * V2{-1, 0}, pin, pin);
-        // Unknowns: o.x o.y a.x a.y b.x b.y normal torque
-        std::vector<double> mat(64, 0.0), r(8, 0.0);
-        auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
-            for (auto [k, c] : terms) mat[i * 8 + k] += c;
-            r[i] = rhs;
-        };
-        const V2 BA = pin - a.p;
-        row(0, {{0, 1}, {2, -1}}, -l1.f.x);
-        row(1, {{1, 1}, {3, -1}}, -l1.f.y);
-        row(2, {{2, a.p.y}, {3, -a.p.x}, {7, 1}}, -l1.m);
-        row(3, {{2, 1}, {4, -1}}, -l2.f.x);
-        row(4, {{3, 1}, {5, -1}}, -l2.f.y);
-        row(5, {{4, BA.y}, {5, -BA.x}}, -l2.m);
-        row(6, {{4, 1}}, -l3.f.x);
-        row(7, {{5, 1}, {6, 1}}, -l3.f.y);
-        const std::vector<double> x = SolveLinear(mat, r);
-        const V2 ro{x[0], x[1]}, ra{x[2], x[3]}, rb{x[4], x[5]}, normal{0, x[6]};
-        for (Method m : kMethods) {
-            ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
-            ExpectForce(rig, m, 1, 1, -ra, "crank at A", pos);
-            ExpectForce(rig, m, 2, 0, ra, "rod at A", pos);
-            ExpectForce(rig, m, 2, 1, -rb, "rod at B", pos);
-            ExpectForce(rig, m, 3, 0, rb, "slider at B", pos);
-            ExpectForce(rig, m, 3, 1, normal, "slider on the guide", pos);
-            ExpectForce(rig, m, 4, 0, -normal, "guide under the slider", pos);
-            ExpectForce(rig, m, 4, 1, -ro, "frame at O", pos);
-        }
-        const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
-        EXPECT_NEAR(balancing, x[7], 1e-8 * (std::fabs(x[7]) + 1)) << "position " << pos;
+  LoadedCrankSlider setup;
+  Rig& rig = setup.rig;
+  const Dinam& d = *rig.modelLoads;
+  const CrankSlider& cs = setup.cs;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    setup.At(pos);
+    const V2 O{0, 0};
+    const Motion a = cs.CrankEnd();
+    const V2 pin = a.p + cs.b * E(cs.th[1]);
+    LinkLoad l1 = Inertial(cs.Centre(0), cs.mass[0].m, cs.mass[0].j, cs.e[0], O);
+    LinkLoad l2 = Inertial(cs.Centre(1), cs.mass[1].m, cs.mass[1].j, cs.e[1], a.p);
+    l2.m += LoadedCrankSlider::kRodMoment;
+    LinkLoad l3 = Inertial(cs.Centre(2), cs.mass[2].m, 0, 0, pin);
+    l3.Add(setup.gas[pos] * V2{-1, 0}, pin, pin);
+    // Unknowns: o.x o.y a.x a.y b.x b.y normal torque
+    std::vector<double> mat(64, 0.0), r(8, 0.0);
+    auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
+      for (auto [k, c] : terms) mat[i * 8 + k] += c;
+      r[i] = rhs;
+    };
+    const V2 BA = pin - a.p;
+    row(0, {{0, 1}, {2, -1}}, -l1.f.x);
+    row(1, {{1, 1}, {3, -1}}, -l1.f.y);
+    row(2, {{2, a.p.y}, {3, -a.p.x}, {7, 1}}, -l1.m);
+    row(3, {{2, 1}, {4, -1}}, -l2.f.x);
+    row(4, {{3, 1}, {5, -1}}, -l2.f.y);
+    row(5, {{4, BA.y}, {5, -BA.x}}, -l2.m);
+    row(6, {{4, 1}}, -l3.f.x);
+    row(7, {{5, 1}, {6, 1}}, -l3.f.y);
+    const std::vector<double> x = SolveLinear(mat, r);
+    const V2 ro{x[0], x[1]}, ra{x[2], x[3]}, rb{x[4], x[5]}, normal{0, x[6]};
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
+      ExpectForce(rig, m, 1, 1, -ra, "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, ra, "rod at A", pos);
+      ExpectForce(rig, m, 2, 1, -rb, "rod at B", pos);
+      ExpectForce(rig, m, 3, 0, rb, "slider at B", pos);
+      ExpectForce(rig, m, 3, 1, normal, "slider on the guide", pos);
+      ExpectForce(rig, m, 4, 0, -normal, "guide under the slider", pos);
+      ExpectForce(rig, m, 4, 1, -ro, "frame at O", pos);
     }
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
+    EXPECT_NEAR(balancing, x[7], 1e-8 * (std::fabs(x[7]) + 1)) << "position " << pos;
+  }
 }
 
 // A dyad that ends the contour's list: the rocker's end is the crank's own pivot (the three
 // links pivot at one point). The entry after the last one of the list holds a stale vector
 // number that must not be touched, and the rocker's end keeps the dyad's force.
 TEST(Reactions, DyadEndingTheListStaysInsideTheContour) {
-    Rig rig;
-    rig.ctx->Settings.GravityAxis = -2;
-    CONTUR& c = rig.AddContour(1, {1, 2, 3}, 4);
-    c.Vectors[3] = 9;  // stale entry beyond the count
-    FourBar fb;
-    fb.d = 0;
-    for (int pos = 0; pos < 4; ++pos) {
-        fb.At(TimeOf(pos));
-        fb.Write(rig);
-        rig.table[9].LoadMag[0] = 123.0;
-        rig.table[9].LoadMag[1] = 456.0;
-        React(rig, pos);
-        ReactAlt(rig, pos);
-        if (pos > 0) {  // position 0 clears every vector first
-            EXPECT_EQ(double{rig.table[9].LoadMag[0]}, 123.0);
-            EXPECT_EQ(double{rig.table[9].LoadMag[1]}, 456.0);
-        }
-        const FourBarSolution s = SolveFourBar(fb, nullptr, pos);
-        for (Method m : kMethods) {
-            ExpectForce(rig, m, 1, 0, s.oa, "crank at O", pos);
-            ExpectForce(rig, m, 2, 0, s.a, "coupler at A", pos);
-            ExpectForce(rig, m, 3, 0, s.b, "rocker at B", pos);
-            ExpectForce(rig, m, 3, 1, s.ob, "rocker at O", pos);
-        }
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  CONTUR& c = rig.AddContour(1, {1, 2, 3}, 4);
+  c.Vectors[3] = 9;  // stale entry beyond the count
+  FourBar fb;
+  fb.d = 0;
+  for (int pos = 0; pos < 4; ++pos) {
+    fb.At(TimeOf(pos));
+    fb.Write(rig);
+    rig.table[9].LoadMag[0] = 123.0;
+    rig.table[9].LoadMag[1] = 456.0;
+    React(rig, pos);
+    ReactAlt(rig, pos);
+    if (pos > 0) {  // position 0 clears every vector first
+      EXPECT_EQ(double{rig.table[9].LoadMag[0]}, 123.0);
+      EXPECT_EQ(double{rig.table[9].LoadMag[1]}, 456.0);
     }
+    const FourBarSolution s = SolveFourBar(fb, nullptr, pos);
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, s.oa, "crank at O", pos);
+      ExpectForce(rig, m, 2, 0, s.a, "coupler at A", pos);
+      ExpectForce(rig, m, 3, 0, s.b, "rocker at B", pos);
+      ExpectForce(rig, m, 3, 1, s.ob, "rocker at O", pos);
+    }
+  }
 }
 
 TEST(Reactions, MechanismWithoutLoadsHasNoReactions) {
-    Rig rig;
-    rig.ctx->Settings.GravityAxis = -2;
-    rig.AddContour(1, {1, 2, 3, 4}, 4);
-    FourBar fb;
-    for (auto& l : fb.mass) l = {0, 0, 0, 0};
-    for (int pos = 0; pos < 5; ++pos) {
-        fb.At(TimeOf(pos));
-        fb.Write(rig);
-        React(rig, pos);
-        ReactAlt(rig, pos);
-        for (Method m : kMethods)
-            for (int v = 1; v <= 4; ++v)
-                for (int end = 0; end < 2; ++end) {
-                    const V2 f = Reaction(rig, m, v, end);
-                    EXPECT_NEAR(std::hypot(f.x, f.y), 0.0, 1e-12) << NameOf(m) << " " << v << " " << end;
-                }
-    }
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  rig.AddContour(1, {1, 2, 3, 4}, 4);
+  FourBar fb;
+  for (auto& l : fb.mass) l = {0, 0, 0, 0};
+  for (int pos = 0; pos < 5; ++pos) {
+    fb.At(TimeOf(pos));
+    fb.Write(rig);
+    React(rig, pos);
+    ReactAlt(rig, pos);
+    for (Method m : kMethods)
+      for (int v = 1; v <= 4; ++v)
+        for (int end = 0; end < 2; ++end) {
+          const V2 f = Reaction(rig, m, v, end);
+          EXPECT_NEAR(std::hypot(f.x, f.y), 0.0, 1e-12) << NameOf(m) << " " << v << " " << end;
+        }
+  }
 }
 
 // Gravity acts along -Y in the reactions whatever the configured axis.
 TEST(Reactions, GravityAlwaysAlongMinusY) {
-    Rig a, b;
-    a.AddContour(1, {1, 2, 3, 4}, 4);
-    b.AddContour(1, {1, 2, 3, 4}, 4);
-    FourBar fb;
-    fb.At(0.7);
-    fb.Write(a);
-    fb.Write(b);
-    a.ctx->Settings.GravityAxis = -2;
-    b.ctx->Settings.GravityAxis = 3;
-    for (Method m : kMethods) {
-        Compute(a, m, 0);
-        Compute(b, m, 0);
-        for (int v = 1; v <= 4; ++v)
-            for (int end = 0; end < 2; ++end) {
-                EXPECT_EQ(Reaction(a, m, v, end).x, Reaction(b, m, v, end).x) << NameOf(m);
-                EXPECT_EQ(Reaction(a, m, v, end).y, Reaction(b, m, v, end).y) << NameOf(m);
-            }
-    }
+  Rig a, b;
+  a.AddContour(1, {1, 2, 3, 4}, 4);
+  b.AddContour(1, {1, 2, 3, 4}, 4);
+  FourBar fb;
+  fb.At(0.7);
+  fb.Write(a);
+  fb.Write(b);
+  a.ctx->Settings.GravityAxis = -2;
+  b.ctx->Settings.GravityAxis = 3;
+  for (Method m : kMethods) {
+    Compute(a, m, 0);
+    Compute(b, m, 0);
+    for (int v = 1; v <= 4; ++v)
+      for (int end = 0; end < 2; ++end) {
+        EXPECT_EQ(Reaction(a, m, v, end).x, Reaction(b, m, v, end).x) << NameOf(m);
+        EXPECT_EQ(Reaction(a, m, v, end).y, Reaction(b, m, v, end).y) << NameOf(m);
+      }
+  }
 }
 
 TEST(Reactions, OtherTypeCodesLeaveTheirVectorsUntouched) {
-    for (int type : {5, 12, 0}) {
-        Rig rig;
-        rig.AddContour(1, {1, 2, 3, 4}, type);
-        FourBar fb;
-        fb.At(0.3);
-        fb.Write(rig);
-        for (int v = 1; v <= 4; ++v) rig.table[v].LoadMag[1] = 7.0 + v;
-        rig.ctx->State().AltReactions[2].Mag[1] = 5.0;
-        React(rig, 2);
-        ReactAlt(rig, 2);
-        // The second method finds no group either: nothing to solve, every reaction 0.
-        EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << "type " << type;
-        for (int v = 1; v <= 4; ++v) {
-            EXPECT_EQ(double{rig.table[v].LoadMag[1]}, 7.0 + v) << "type " << type;
-            EXPECT_EQ(rig.ctx->State().AltReactions[v].Mag[1], 0.0) << "type " << type;
-        }
+  for (int type : {5, 12, 0}) {
+    Rig rig;
+    rig.AddContour(1, {1, 2, 3, 4}, type);
+    FourBar fb;
+    fb.At(0.3);
+    fb.Write(rig);
+    for (int v = 1; v <= 4; ++v) rig.table[v].LoadMag[1] = 7.0 + v;
+    rig.ctx->State().AltReactions[2].Mag[1] = 5.0;
+    React(rig, 2);
+    ReactAlt(rig, 2);
+    // The second method finds no group either: nothing to solve, every reaction 0.
+    EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << "type " << type;
+    for (int v = 1; v <= 4; ++v) {
+      EXPECT_EQ(double{rig.table[v].LoadMag[1]}, 7.0 + v) << "type " << type;
+      EXPECT_EQ(rig.ctx->State().AltReactions[v].Mag[1], 0.0) << "type " << type;
     }
+  }
 }
 
 TEST(Reactions, PositionZeroClearsEveryVector) {
-    Rig rig;
-    rig.table[99].LoadMag[0] = 3.0;
-    rig.table[99].LoadAlpha[1] = 1.0;
-    rig.ctx->State().ReactionComponents[99][1] = 2.0;
-    React(rig, 1);
-    EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 3.0);
-    React(rig, 0);
-    EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 0.0);
-    EXPECT_EQ(double{rig.table[99].LoadAlpha[1]}, 0.0);
-    EXPECT_EQ(rig.ctx->State().ReactionComponents[99][1], 0.0);
+  Rig rig;
+  rig.table[99].LoadMag[0] = 3.0;
+  rig.table[99].LoadAlpha[1] = 1.0;
+  rig.ctx->State().ReactionComponents[99][1] = 2.0;
+  React(rig, 1);
+  EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 3.0);
+  React(rig, 0);
+  EXPECT_EQ(double{rig.table[99].LoadMag[0]}, 0.0);
+  EXPECT_EQ(double{rig.table[99].LoadAlpha[1]}, 0.0);
+  EXPECT_EQ(rig.ctx->State().ReactionComponents[99][1], 0.0);
 }
 
 // A first vector of zero length cannot give its transverse component: it keeps the value
 // of the previous position.
 TEST(Reactions, ZeroLengthFirstVectorKeepsItsTransverseComponent) {
-    Rig rig;
-    rig.ctx->Settings.GravityAxis = -2;
-    rig.AddContour(1, {1, 2, 3, 4}, 4);
-    FourBar fb;
-    fb.At(0.4);
-    fb.Write(rig);
-    React(rig, 0);
-    const double kept = rig.ctx->State().ReactionComponents[1][1];
-    EXPECT_NE(kept, 0.0);
-    rig.table[1].Value[0] = 0.0;
-    React(rig, 1);
-    EXPECT_EQ(rig.ctx->State().ReactionComponents[1][1], kept);
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  rig.AddContour(1, {1, 2, 3, 4}, 4);
+  FourBar fb;
+  fb.At(0.4);
+  fb.Write(rig);
+  React(rig, 0);
+  const double kept = rig.ctx->State().ReactionComponents[1][1];
+  EXPECT_NE(kept, 0.0);
+  rig.table[1].Value[0] = 0.0;
+  React(rig, 1);
+  EXPECT_EQ(rig.ctx->State().ReactionComponents[1][1], kept);
 }
 
 // The second method keeps its results apart: the group method's results in the vector
 // records stay for the plans and reports, and its own are cleared at every call.
 TEST(ReactionsAlt, ResultsAreKeptApartFromTheVectorRecords) {
-    LoadedFourBar setup;
-    Rig& rig = setup.rig;
-    FourBar fb;
-    fb.At(0.6);
-    fb.Write(rig);
-    Reduce(rig, 0);
-    React(rig, 0);
-    std::vector<double> before;
-    for (int v = 1; v <= 4; ++v)
-        for (int end = 0; end < 2; ++end) {
-            before.push_back(double{rig.table[v].LoadMag[end]});
-            before.push_back(double{rig.table[v].LoadAlpha[end]});
-        }
-    rig.ctx->State().AltReactions[77].Mag[0] = 5.0;
-    ReactAlt(rig, 0);
-    std::size_t k = 0;
-    for (int v = 1; v <= 4; ++v)
-        for (int end = 0; end < 2; ++end) {
-            EXPECT_EQ(double{rig.table[v].LoadMag[end]}, before[k++]);
-            EXPECT_EQ(double{rig.table[v].LoadAlpha[end]}, before[k++]);
-        }
-    EXPECT_EQ(rig.ctx->State().AltReactions[77].Mag[0], 0.0);
-    EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0);
+  LoadedFourBar setup;
+  Rig& rig = setup.rig;
+  FourBar fb;
+  fb.At(0.6);
+  fb.Write(rig);
+  Reduce(rig, 0);
+  React(rig, 0);
+  std::vector<double> before;
+  for (int v = 1; v <= 4; ++v)
+    for (int end = 0; end < 2; ++end) {
+      before.push_back(double{rig.table[v].LoadMag[end]});
+      before.push_back(double{rig.table[v].LoadAlpha[end]});
+    }
+  rig.ctx->State().AltReactions[77].Mag[0] = 5.0;
+  ReactAlt(rig, 0);
+  std::size_t k = 0;
+  for (int v = 1; v <= 4; ++v)
+    for (int end = 0; end < 2; ++end) {
+      EXPECT_EQ(double{rig.table[v].LoadMag[end]}, before[k++]);
+      EXPECT_EQ(double{rig.table[v].LoadAlpha[end]}, before[k++]);
+    }
+  EXPECT_EQ(rig.ctx->State().AltReactions[77].Mag[0], 0.0);
+  EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0);
 }
 
 // Scotch yoke: crank 1 (O->A), the block's travel along the vertical slot 2 (A down to the
 // yoke's line), the yoke's travel 3 (back to O along -X); two unknown lengths. The yoke
 // carries a mass and a resisting force; the block has none.
 TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
-    Rig rig;
-    rig.ctx->Settings.GravityAxis = -2;
-    rig.AddContour(1, {1, 2, 3}, 2);
-    UseCrankAsCoordinate(rig);
-    const double a = 0.12, my = 5.0, force = -80.0;
-    const LinkMass crank{1.2, 0.05, 0.2, 0.003};
-    Dinam& d = *rig.modelLoads;
-    d.ForceCount = 1;
-    d.Forces[0].ApplVector = 3;
-    d.Forces[0].Curve.CurY = force;  // along +X (angles alone), no series file
-    CrankLaw law;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        const double t = TimeOf(pos);
-        const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
-        rig.SetPlanar(1, a, ph, w, e);
-        rig.SetPlanar(2, a * std::sin(ph), -kPi / 2, 0, 0, a * w * std::cos(ph),
-                      a * (e * std::cos(ph) - w * w * std::sin(ph)));
-        const double xdd = -a * (e * std::sin(ph) + w * w * std::cos(ph));
-        rig.SetPlanar(3, a * std::cos(ph), kPi, 0, 0, -a * w * std::sin(ph), xdd);
-        rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
-        rig.SetMass(3, my, 0, 0, 0);
-        ReduceAndReact(rig, pos);
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  rig.AddContour(1, {1, 2, 3}, 2);
+  UseCrankAsCoordinate(rig);
+  const double a = 0.12, my = 5.0, force = -80.0;
+  const LinkMass crank{1.2, 0.05, 0.2, 0.003};
+  Dinam& d = *rig.modelLoads;
+  d.ForceCount = 1;
+  d.Forces[0].ApplVector = 3;
+  d.Forces[0].Curve.CurY = force;  // along +X (angles alone), no series file
+  CrankLaw law;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    const double t = TimeOf(pos);
+    const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+    rig.SetPlanar(1, a, ph, w, e);
+    rig.SetPlanar(2, a * std::sin(ph), -kPi / 2, 0, 0, a * w * std::cos(ph),
+                  a * (e * std::cos(ph) - w * w * std::sin(ph)));
+    const double xdd = -a * (e * std::sin(ph) + w * w * std::cos(ph));
+    rig.SetPlanar(3, a * std::cos(ph), kPi, 0, 0, -a * w * std::sin(ph), xdd);
+    rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
+    rig.SetMass(3, my, 0, 0, 0);
+    ReduceAndReact(rig, pos);
 
-        const Motion c1 = OnLink(Motion{}, crank.radius, ph, crank.offset, w, e);
-        const LinkLoad l1 = Inertial(c1, crank.m, crank.j, e, V2{0, 0});
-        const double h = -(-my * xdd + force);  // slot force on the yoke, along X
-        const double ny = my * kGravity;               // guide force on the yoke
-        const V2 ro = -(l1.f + V2{-h, 0});
-        const V2 A = a * E(ph);
-        const double torque = -(l1.m + Cross(A, V2{-h, 0}));
-        for (Method m : kMethods) {
-            ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
-            ExpectForce(rig, m, 1, 1, {-h, 0}, "crank at A", pos);
-            ExpectForce(rig, m, 2, 0, {h, 0}, "block at A", pos);
-            ExpectForce(rig, m, 2, 1, {-h, 0}, "block in the slot", pos);
-            ExpectForce(rig, m, 3, 0, {h, 0}, "yoke at the slot", pos);
-            ExpectForce(rig, m, 3, 1, {0, ny}, "yoke on its guide", pos);
-        }
-        const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
-        EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << "position " << pos;
+    const Motion c1 = OnLink(Motion{}, crank.radius, ph, crank.offset, w, e);
+    const LinkLoad l1 = Inertial(c1, crank.m, crank.j, e, V2{0, 0});
+    const double h = -(-my * xdd + force);  // slot force on the yoke, along X
+    const double ny = my * kGravity;        // guide force on the yoke
+    const V2 ro = -(l1.f + V2{-h, 0});
+    const V2 A = a * E(ph);
+    const double torque = -(l1.m + Cross(A, V2{-h, 0}));
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
+      ExpectForce(rig, m, 1, 1, {-h, 0}, "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, {h, 0}, "block at A", pos);
+      ExpectForce(rig, m, 2, 1, {-h, 0}, "block in the slot", pos);
+      ExpectForce(rig, m, 3, 0, {h, 0}, "yoke at the slot", pos);
+      ExpectForce(rig, m, 3, 1, {0, ny}, "yoke on its guide", pos);
     }
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+    EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << "position " << pos;
+  }
 }
 
 // Slotted lever: crank 1 (O_A->A) drives a block sliding on a rocker that turns about O_B.
@@ -488,78 +491,77 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
 // vector 3 from C to O_B is fixed on the rocker (its angle linked to vector 2), vector 4 is
 // the frame O_B->O_A.
 TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
-    Rig rig;
-    rig.ctx->Settings.GravityAxis = -2;
-    CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 1);
-    c.UnknownVector[0] = 2;
-    c.UnknownKind[0] = 0;
-    c.UnknownVector[1] = 2;
-    c.UnknownKind[1] = 1;
-    UseCrankAsCoordinate(rig);
-    rig.table[3].LinkSource[1] = 2;
-    rig.table[3].LinkSourceParam[1] = 1;
-    const double a = 0.1, dist = 0.25, part = 0.05;
-    const LinkMass crank{1.0, 0.04, 0.0, 0.001};
-    const LinkMass rocker{3.0, 0.15, kPi + 0.1, 0.05};
-    const double resisting = -5.0;
-    Dinam& d = *rig.modelLoads;
-    d.MomentCount = 1;
-    d.Moments[0].ApplVector = 3;
-    d.Moments[0].Curve.CurY = resisting;
-    const V2 OB{0, -dist};
-    CrankLaw law;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        const double t = TimeOf(pos);
-        const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
-        const Motion A = OnLink(Motion{}, a, ph, 0, w, e);
-        const V2 toB = OB - A.p;
-        const double L = std::hypot(toB.x, toB.y);
-        const double psi = std::atan2(toB.y, toB.x);
-        const V2 u = E(psi), n = N(psi);
-        const double Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
-        const double Ldd = -Dot(u, A.a) + L * psid * psid;
-        const double psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
-        rig.SetPlanar(1, a, ph, w, e);
-        rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
-        rig.SetPlanar(3, part, psi, psid, psidd);
-        rig.SetPlanar(4, dist, kPi / 2, 0, 0);
-        rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
-        rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
-        ReduceAndReact(rig, pos);
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 1);
+  c.UnknownVector[0] = 2;
+  c.UnknownKind[0] = 0;
+  c.UnknownVector[1] = 2;
+  c.UnknownKind[1] = 1;
+  UseCrankAsCoordinate(rig);
+  rig.table[3].LinkSource[1] = 2;
+  rig.table[3].LinkSourceParam[1] = 1;
+  const double a = 0.1, dist = 0.25, part = 0.05;
+  const LinkMass crank{1.0, 0.04, 0.0, 0.001};
+  const LinkMass rocker{3.0, 0.15, kPi + 0.1, 0.05};
+  const double resisting = -5.0;
+  Dinam& d = *rig.modelLoads;
+  d.MomentCount = 1;
+  d.Moments[0].ApplVector = 3;
+  d.Moments[0].Curve.CurY = resisting;
+  const V2 OB{0, -dist};
+  CrankLaw law;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    const double t = TimeOf(pos);
+    const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+    const Motion A = OnLink(Motion{}, a, ph, 0, w, e);
+    const V2 toB = OB - A.p;
+    const double L = std::hypot(toB.x, toB.y);
+    const double psi = std::atan2(toB.y, toB.x);
+    const V2 u = E(psi), n = N(psi);
+    const double Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
+    const double Ldd = -Dot(u, A.a) + L * psid * psid;
+    const double psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
+    rig.SetPlanar(1, a, ph, w, e);
+    rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
+    rig.SetPlanar(3, part, psi, psid, psidd);
+    rig.SetPlanar(4, dist, kPi / 2, 0, 0);
+    rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
+    rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
+    ReduceAndReact(rig, pos);
 
-        // Textbook: unknowns R_OA (2), the block's force S across the rocker, R_OB (2), torque.
-        const LinkLoad l1 = Inertial(OnLink(Motion{}, crank.radius, ph, crank.offset, w, e),
-                                     crank.m, crank.j, e, V2{0, 0});
-        const Motion onRocker{OB, {0, 0}, {0, 0}};
-        const Motion cC = OnLink(OnLink(onRocker, part, psi, kPi, psid, psidd), rocker.radius, psi,
-                                 rocker.offset, psid, psidd);
-        LinkLoad lr = Inertial(cC, rocker.m, rocker.j, psidd, OB);
-        lr.m += resisting;
-        std::vector<double> m(36, 0.0), r(6, 0.0);
-        auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
-            for (auto [k, cf] : terms) m[i * 6 + k] += cf;
-            r[i] = rhs;
-        };
-        // Unknowns: oa.x oa.y s ob.x ob.y torque
-        row(0, {{0, 1}, {2, -n.x}}, -l1.f.x);
-        row(1, {{1, 1}, {2, -n.y}}, -l1.f.y);
-        row(2, {{2, -Cross(A.p, n)}, {5, 1}}, -l1.m);
-        row(3, {{2, n.x}, {3, 1}}, -lr.f.x);
-        row(4, {{2, n.y}, {4, 1}}, -lr.f.y);
-        row(5, {{2, Cross(A.p - OB, n)}}, -lr.m);
-        const std::vector<double> x = SolveLinear(m, r);
-        const V2 roa{x[0], x[1]}, slide = x[2] * n, rob{x[3], x[4]};
-        for (Method m : kMethods) {
-            ExpectForce(rig, m, 1, 0, roa, "crank at O_A", pos);
-            ExpectForce(rig, m, 1, 1, -slide, "crank at A", pos);
-            ExpectForce(rig, m, 2, 0, slide, "rocker at the block", pos);
-            ExpectForce(rig, m, 3, 1, rob, "rocker at O_B", pos);
-            ExpectForce(rig, m, 4, 0, -rob, "frame at O_B", pos);
-            ExpectForce(rig, m, 4, 1, -roa, "frame at O_A", pos);
-        }
-        const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
-        EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+    // Textbook: unknowns R_OA (2), the block's force S across the rocker, R_OB (2), torque.
+    const LinkLoad l1 = Inertial(OnLink(Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
+    const Motion onRocker{OB, {0, 0}, {0, 0}};
+    const Motion cC =
+        OnLink(OnLink(onRocker, part, psi, kPi, psid, psidd), rocker.radius, psi, rocker.offset, psid, psidd);
+    LinkLoad lr = Inertial(cC, rocker.m, rocker.j, psidd, OB);
+    lr.m += resisting;
+    std::vector<double> m(36, 0.0), r(6, 0.0);
+    auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
+      for (auto [k, cf] : terms) m[i * 6 + k] += cf;
+      r[i] = rhs;
+    };
+    // Unknowns: oa.x oa.y s ob.x ob.y torque
+    row(0, {{0, 1}, {2, -n.x}}, -l1.f.x);
+    row(1, {{1, 1}, {2, -n.y}}, -l1.f.y);
+    row(2, {{2, -Cross(A.p, n)}, {5, 1}}, -l1.m);
+    row(3, {{2, n.x}, {3, 1}}, -lr.f.x);
+    row(4, {{2, n.y}, {4, 1}}, -lr.f.y);
+    row(5, {{2, Cross(A.p - OB, n)}}, -lr.m);
+    const std::vector<double> x = SolveLinear(m, r);
+    const V2 roa{x[0], x[1]}, slide = x[2] * n, rob{x[3], x[4]};
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, roa, "crank at O_A", pos);
+      ExpectForce(rig, m, 1, 1, -slide, "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, slide, "rocker at the block", pos);
+      ExpectForce(rig, m, 3, 1, rob, "rocker at O_B", pos);
+      ExpectForce(rig, m, 4, 0, -rob, "frame at O_B", pos);
+      ExpectForce(rig, m, 4, 1, -roa, "frame at O_A", pos);
     }
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+    EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+  }
 }
 
 namespace {
@@ -567,110 +569,108 @@ namespace {
 // The six-bar loaded as the four-bar, with a force on the second coupler and a moment on the
 // second rocker (values without series files), the crank as the coordinate.
 struct LoadedSixBar {
-    static constexpr double kForce6 = 30.0, Moment7 = 8.0;
-    TempDir dir;
-    Rig rig;
-    FourBarLoads loads;
-    SixBar six;
+  static constexpr double kForce6 = 30.0, Moment7 = 8.0;
+  TempDir dir;
+  Rig rig;
+  FourBarLoads loads;
+  SixBar six;
 
-    explicit LoadedSixBar(int host, bool sameCrank = false) : six(host, sameCrank) {
-        six.AddContours(rig);
-        UseCrankAsCoordinate(rig);
-        loads.Install(rig, dir.path(), kPositions);
-        Dinam& d = *rig.modelLoads;
-        d.ForceCount = 3;
-        Force_1& f = d.Forces[2];
-        f.ApplVector = 6;
-        f.DirVector = 0;
-        f.AngleA = 0.7;
-        f.PointR = 0.1;
-        f.PointA = 0.2;
-        f.Curve.CurY = kForce6;
-        d.MomentCount = 2;
-        d.Moments[1].ApplVector = 7;
-        d.Moments[1].Curve.CurY = Moment7;
+  explicit LoadedSixBar(int host, bool sameCrank = false) : six(host, sameCrank) {
+    six.AddContours(rig);
+    UseCrankAsCoordinate(rig);
+    loads.Install(rig, dir.path(), kPositions);
+    Dinam& d = *rig.modelLoads;
+    d.ForceCount = 3;
+    Force_1& f = d.Forces[2];
+    f.ApplVector = 6;
+    f.DirVector = 0;
+    f.AngleA = 0.7;
+    f.PointR = 0.1;
+    f.PointA = 0.2;
+    f.Curve.CurY = kForce6;
+    d.MomentCount = 2;
+    d.Moments[1].ApplVector = 7;
+    d.Moments[1].Curve.CurY = Moment7;
+  }
+  // Both methods at position `pos`.
+  void At(int pos) {
+    six.At(TimeOf(pos));
+    six.Write(rig);
+    ReduceAndReact(rig, pos);
+  }
+  // The textbook pin forces: O_A, A, B, O_B as in the four-bar, then on the second coupler
+  // from the host at C, on the second rocker from that coupler at D and from the frame at
+  // O_7. The host carries vector 5's loads as a part of it.
+  PinForces Textbook(int pos) const {
+    const V2 O{0, 0};
+    std::vector<LinkLoad> l = FourBarBodies(six.fb, &loads, pos);
+    if (!six.sameCrank) {
+      const LinkLoad part = Inertial(six.Centre5(), six.mass5.m, six.mass5.j, six.e5, O);
+      LinkLoad& host = l[six.host - 1];
+      host.f = host.f + part.f;
+      host.m += part.m;
     }
-    // Both methods at position `pos`.
-    void At(int pos) {
-        six.At(TimeOf(pos));
-        six.Write(rig);
-        ReduceAndReact(rig, pos);
-    }
-    // The textbook pin forces: O_A, A, B, O_B as in the four-bar, then on the second coupler
-    // from the host at C, on the second rocker from that coupler at D and from the frame at
-    // O_7. The host carries vector 5's loads as a part of it.
-    PinForces Textbook(int pos) const {
-        const V2 O{0, 0};
-        std::vector<LinkLoad> l = FourBarBodies(six.fb, &loads, pos);
-        if (!six.sameCrank) {
-            const LinkLoad part = Inertial(six.Centre5(), six.mass5.m, six.mass5.j, six.e5, O);
-            LinkLoad& host = l[six.host - 1];
-            host.f = host.f + part.f;
-            host.m += part.m;
-        }
-        LinkLoad coupler = Inertial(six.Centre(0), six.mass[0].m, six.mass[0].j, six.dyad.e[0], O);
-        coupler.Add(kForce6 * E(0.7), six.C().p + 0.1 * E(six.dyad.th[0] + 0.2), O);
-        LinkLoad rocker = Inertial(six.Centre(1), six.mass[1].m, six.mass[1].j, six.dyad.e[1], O);
-        rocker.m += Moment7;
-        l.push_back(coupler);
-        l.push_back(rocker);
-        std::vector<Pin> pins = FourBarPins(six.fb);
-        pins.push_back({six.host - 1, 3, six.C().p});
-        pins.push_back({3, 4, six.D().p});
-        pins.push_back({-1, 4, six.O7()});
-        return SolveBodies(l, pins, 0);
-    }
-    // The force of vector v's own loads (its host shares a pivot with vector 5, each of the
-    // two balancing its own forces there).
-    V2 OwnForce(int v, int pos) const {
-        return FourBarBodies(six.fb, &loads, pos)[v - 1].f;
-    }
+    LinkLoad coupler = Inertial(six.Centre(0), six.mass[0].m, six.mass[0].j, six.dyad.e[0], O);
+    coupler.Add(kForce6 * E(0.7), six.C().p + 0.1 * E(six.dyad.th[0] + 0.2), O);
+    LinkLoad rocker = Inertial(six.Centre(1), six.mass[1].m, six.mass[1].j, six.dyad.e[1], O);
+    rocker.m += Moment7;
+    l.push_back(coupler);
+    l.push_back(rocker);
+    std::vector<Pin> pins = FourBarPins(six.fb);
+    pins.push_back({six.host - 1, 3, six.C().p});
+    pins.push_back({3, 4, six.D().p});
+    pins.push_back({-1, 4, six.O7()});
+    return SolveBodies(l, pins, 0);
+  }
+  // The force of vector v's own loads (its host shares a pivot with vector 5, each of the
+  // two balancing its own forces there).
+  V2 OwnForce(int v, int pos) const { return FourBarBodies(six.fb, &loads, pos)[v - 1].f; }
 };
 
 // Both six-bars against the textbook: the joints of the four links that only one vector
 // stands for, and at the pivot that vector 5 shares with its host the two vectors' forces,
 // each balancing its own vector, adding up to the textbook's.
 void ExpectSixBarMatchesTheTextbook(LoadedSixBar& setup, std::initializer_list<Method> methods) {
-    Rig& rig = setup.rig;
-    const int host = setup.six.host;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        setup.At(pos);
-        const PinForces s = setup.Textbook(pos);
-        const auto& x = s.pin;
-        for (Method m : methods) {
-            ExpectForce(rig, m, 1, 1, -x[1], "crank at A", pos);
-            ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
-            ExpectForce(rig, m, 2, 1, -x[2], "coupler at B", pos);
-            ExpectForce(rig, m, 3, 0, x[2], "rocker at B", pos);
-            ExpectForce(rig, m, 5, 1, -x[4], "host at C", pos);
-            ExpectForce(rig, m, 6, 0, x[4], "second coupler at C", pos);
-            ExpectForce(rig, m, 6, 1, -x[5], "second coupler at D", pos);
-            ExpectForce(rig, m, 7, 0, x[5], "second rocker at D", pos);
-            ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
-            ExpectForce(rig, m, 8, 0, -x[6], "frame at O_7", pos);
-            // The host's pivot: the host vector's end there balances the host's own forces.
-            const int pinAt = host == 1 ? 0 : 3, hostEnd = host == 1 ? 0 : 1;
-            const V2 other = host == 1 ? -x[1] : x[2];
-            const V2 own = -(setup.OwnForce(host, pos) + other);
-            ExpectForce(rig, m, host, hostEnd, own, "host at its pivot", pos);
-            ExpectForce(rig, m, 5, 0, x[pinAt] - own, "vector 5 at the pivot", pos);
-            ExpectForce(rig, m, 8, 1, -(x[pinAt] - own), "frame at the pivot", pos);
-            ExpectForce(rig, m, host == 1 ? 3 : 1, host == 1 ? 1 : 0, x[host == 1 ? 3 : 0], "the other pivot", pos);
-        }
+  Rig& rig = setup.rig;
+  const int host = setup.six.host;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    setup.At(pos);
+    const PinForces s = setup.Textbook(pos);
+    const auto& x = s.pin;
+    for (Method m : methods) {
+      ExpectForce(rig, m, 1, 1, -x[1], "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
+      ExpectForce(rig, m, 2, 1, -x[2], "coupler at B", pos);
+      ExpectForce(rig, m, 3, 0, x[2], "rocker at B", pos);
+      ExpectForce(rig, m, 5, 1, -x[4], "host at C", pos);
+      ExpectForce(rig, m, 6, 0, x[4], "second coupler at C", pos);
+      ExpectForce(rig, m, 6, 1, -x[5], "second coupler at D", pos);
+      ExpectForce(rig, m, 7, 0, x[5], "second rocker at D", pos);
+      ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
+      ExpectForce(rig, m, 8, 0, -x[6], "frame at O_7", pos);
+      // The host's pivot: the host vector's end there balances the host's own forces.
+      const int pinAt = host == 1 ? 0 : 3, hostEnd = host == 1 ? 0 : 1;
+      const V2 other = host == 1 ? -x[1] : x[2];
+      const V2 own = -(setup.OwnForce(host, pos) + other);
+      ExpectForce(rig, m, host, hostEnd, own, "host at its pivot", pos);
+      ExpectForce(rig, m, 5, 0, x[pinAt] - own, "vector 5 at the pivot", pos);
+      ExpectForce(rig, m, 8, 1, -(x[pinAt] - own), "frame at the pivot", pos);
+      ExpectForce(rig, m, host == 1 ? 3 : 1, host == 1 ? 1 : 0, x[host == 1 ? 3 : 0], "the other pivot", pos);
     }
+  }
 }
 
 // Largest difference between the two methods' reactions at any end of vectors 1..n, over
 // the largest of those reactions.
 double Disagreement(const Rig& rig, int n) {
-    double diff = 0, largest = 0;
-    for (int v = 1; v <= n; ++v)
-        for (int end = 0; end < 2; ++end) {
-            const V2 g = Reaction(rig, Method::Groups, v, end), w = Reaction(rig, Method::Whole, v, end);
-            diff = std::max(diff, std::hypot(g.x - w.x, g.y - w.y));
-            largest = std::max({largest, std::hypot(g.x, g.y), std::hypot(w.x, w.y)});
-        }
-    return largest > 0 ? diff / largest : diff;
+  double diff = 0, largest = 0;
+  for (int v = 1; v <= n; ++v)
+    for (int end = 0; end < 2; ++end) {
+      const V2 g = Reaction(rig, Method::Groups, v, end), w = Reaction(rig, Method::Whole, v, end);
+      diff = std::max(diff, std::hypot(g.x - w.x, g.y - w.y));
+      largest = std::max({largest, std::hypot(g.x, g.y), std::hypot(w.x, w.y)});
+    }
+  return largest > 0 ? diff / largest : diff;
 }
 
 }  // namespace
@@ -678,122 +678,124 @@ double Disagreement(const Rig& rig, int n) {
 // A second dyad driven from the crank: each dyad is its own group, and the crank, made of
 // vectors 1 and 5, carries both; both methods give the textbook's forces.
 TEST(Reactions, SixBarDrivenFromTheCrankMatchesTheTextbookSolution) {
-    LoadedSixBar setup(1);
-    ExpectSixBarMatchesTheTextbook(setup, {Method::Groups, Method::Whole});
+  LoadedSixBar setup(1);
+  ExpectSixBarMatchesTheTextbook(setup, {Method::Groups, Method::Whole});
 }
 
 // A second dyad driven from the rocker (Watt's six-bar): the rocker, made of vectors 3 and
 // 5, balances the force of the second dyad at C with those of the first; the whole system
 // gives the textbook's forces.
 TEST(ReactionsAlt, SixBarDrivenFromTheRockerMatchesTheTextbookSolution) {
-    LoadedSixBar setup(3);
-    ExpectSixBarMatchesTheTextbook(setup, {Method::Whole});
+  LoadedSixBar setup(3);
+  ExpectSixBarMatchesTheTextbook(setup, {Method::Whole});
 }
 
 // The second dyad hung on the crank's end A, the crank (vector 1) in both contours: the
 // crank's end takes the forces of both couplers, its start the whole pivot force, which
 // both frame vectors ending at O_A take back; a contour listed twice counts once.
 TEST(ReactionsAlt, CrankInTwoContoursCarriesBothDyads) {
-    LoadedSixBar setup(1, true);
-    Rig& rig = setup.rig;
-    for (int pos = 0; pos < kPositions; ++pos) {
-        setup.At(pos);
-        const PinForces s = setup.Textbook(pos);
-        const auto& x = s.pin;
-        const Method m = Method::Whole;
-        EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << pos;
-        ExpectForce(rig, m, 1, 0, x[0], "crank at O_A", pos);
-        ExpectForce(rig, m, 1, 1, -(x[1] + x[4]), "crank at A", pos);
-        ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
-        ExpectForce(rig, m, 6, 0, x[4], "second coupler at A", pos);
-        ExpectForce(rig, m, 3, 1, x[3], "rocker at O_B", pos);
-        ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
-        ExpectForce(rig, m, 4, 1, -x[0], "frame at O_A", pos);
-        ExpectForce(rig, m, 8, 1, -x[0], "second frame at O_A", pos);
-    }
-    // The first contour again at the end of the solving order changes nothing.
-    const AltReaction before = rig.ctx->State().AltReactions[1];
-    rig.order[rig.contourCount++] = 1;
-    ReactAlt(rig, kPositions - 1);
-    EXPECT_FALSE(rig.ctx->State().AltReactionsSingular);
-    for (int end = 0; end < 2; ++end)
-        EXPECT_NEAR(rig.ctx->State().AltReactions[1].Mag[end], before.Mag[end], 1e-12 * before.Mag[end]) << end;
+  LoadedSixBar setup(1, true);
+  Rig& rig = setup.rig;
+  for (int pos = 0; pos < kPositions; ++pos) {
+    setup.At(pos);
+    const PinForces s = setup.Textbook(pos);
+    const auto& x = s.pin;
+    const Method m = Method::Whole;
+    EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << pos;
+    ExpectForce(rig, m, 1, 0, x[0], "crank at O_A", pos);
+    ExpectForce(rig, m, 1, 1, -(x[1] + x[4]), "crank at A", pos);
+    ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
+    ExpectForce(rig, m, 6, 0, x[4], "second coupler at A", pos);
+    ExpectForce(rig, m, 3, 1, x[3], "rocker at O_B", pos);
+    ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
+    ExpectForce(rig, m, 4, 1, -x[0], "frame at O_A", pos);
+    ExpectForce(rig, m, 8, 1, -x[0], "second frame at O_A", pos);
+  }
+  // The first contour again at the end of the solving order changes nothing.
+  const AltReaction before = rig.ctx->State().AltReactions[1];
+  rig.order[rig.contourCount++] = 1;
+  ReactAlt(rig, kPositions - 1);
+  EXPECT_FALSE(rig.ctx->State().AltReactionsSingular);
+  for (int end = 0; end < 2; ++end)
+    EXPECT_NEAR(rig.ctx->State().AltReactions[1].Mag[end], before.Mag[end], 1e-12 * before.Mag[end]) << end;
 }
 
 // The two methods agree to rounding at every position of the loaded four-bar, crank-slider
 // and six-bar (relative to the largest joint force of the position).
 TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
-    double worst = 0;
-    {
-        LoadedFourBar setup;
-        FourBar fb;
-        for (int pos = 0; pos < kPositions; ++pos) {
-            fb.At(TimeOf(pos));
-            fb.Write(setup.rig);
-            ReduceAndReact(setup.rig, pos);
-            const double d = Disagreement(setup.rig, 4);
-            EXPECT_LE(d, 1e-9) << "four-bar position " << pos;
-            worst = std::max(worst, d);
-        }
+  double worst = 0;
+  {
+    LoadedFourBar setup;
+    FourBar fb;
+    for (int pos = 0; pos < kPositions; ++pos) {
+      fb.At(TimeOf(pos));
+      fb.Write(setup.rig);
+      ReduceAndReact(setup.rig, pos);
+      const double d = Disagreement(setup.rig, 4);
+      EXPECT_LE(d, 1e-9) << "four-bar position " << pos;
+      worst = std::max(worst, d);
     }
-    {
-        LoadedCrankSlider setup;
-        for (int pos = 0; pos < kPositions; ++pos) {
-            setup.At(pos);
-            const double d = Disagreement(setup.rig, 4);
-            EXPECT_LE(d, 1e-9) << "crank-slider position " << pos;
-            worst = std::max(worst, d);
-        }
+  }
+  {
+    LoadedCrankSlider setup;
+    for (int pos = 0; pos < kPositions; ++pos) {
+      setup.At(pos);
+      const double d = Disagreement(setup.rig, 4);
+      EXPECT_LE(d, 1e-9) << "crank-slider position " << pos;
+      worst = std::max(worst, d);
     }
-    {
-        LoadedSixBar setup(1);
-        for (int pos = 0; pos < kPositions; ++pos) {
-            setup.At(pos);
-            const double d = Disagreement(setup.rig, 8);
-            EXPECT_LE(d, 1e-9) << "six-bar position " << pos;
-            worst = std::max(worst, d);
-        }
+  }
+  {
+    LoadedSixBar setup(1);
+    for (int pos = 0; pos < kPositions; ++pos) {
+      setup.At(pos);
+      const double d = Disagreement(setup.rig, 8);
+      EXPECT_LE(d, 1e-9) << "six-bar position " << pos;
+      worst = std::max(worst, d);
     }
-    std::printf("largest difference of the two methods: %.3g of the largest joint force\n", worst);
+  }
+  std::printf("largest difference of the two methods: %.3g of the largest joint force\n", worst);
 }
 
 // Where the balances of the whole mechanism do not fix its joint forces the second method
 // says so and leaves every reaction at 0; the next regular position is solved again.
 TEST(ReactionsAlt, SingularSystemIsReportedWithoutReactions) {
-    struct Case {
-        const char* what;
-        void (*make)(Rig&, const FourBar&);
-    } cases[] = {
-        {"dead centre: coupler and rocker in one line",
-         [](Rig& rig, const FourBar& fb) {
-             const V2 D = fb.OB - fb.A;
-             const double L = std::hypot(D.x, D.y), angle = std::atan2(D.y, D.x);
-             rig.SetPlanar(2, 0.6 * L, angle, fb.w[1], fb.e[1]);
-             rig.SetPlanar(3, 0.4 * L, angle, fb.w[2], fb.e[2]);
-         }},
-        {"redundant model: the frame a link of a second contour",
-         [](Rig& rig, const FourBar&) { rig.AddContour(2, {2, 3, 4, 1}, 4); }},
-    };
-    for (const Case& c : cases) {
-        LoadedFourBar setup;
-        Rig& rig = setup.rig;
-        FourBar fb;
-        fb.At(0.6);
-        fb.Write(rig);
-        ReactAlt(rig, 0);
-        ASSERT_FALSE(rig.ctx->State().AltReactionsSingular) << c.what;
-        c.make(rig, fb);
-        ReactAlt(rig, 1);
-        EXPECT_TRUE(rig.ctx->State().AltReactionsSingular) << c.what;
-        for (int v = 1; v <= 4; ++v)
-            for (int end = 0; end < 2; ++end) EXPECT_EQ(rig.ctx->State().AltReactions[v].Mag[end], 0.0) << c.what;
-        // A regular position again.
-        rig.contourCount = 1;
-        fb.Write(rig);
-        ReactAlt(rig, 2);
-        EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << c.what;
-        EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0) << c.what;
-    }
+  struct Case {
+    const char* what;
+    void (*make)(Rig&, const FourBar&);
+  } cases[] = {
+      {"dead centre: coupler and rocker in one line",
+       [](Rig& rig, const FourBar& fb) {
+         const V2 D = fb.OB - fb.A;
+         const double L = std::hypot(D.x, D.y), angle = std::atan2(D.y, D.x);
+         rig.SetPlanar(2, 0.6 * L, angle, fb.w[1], fb.e[1]);
+         rig.SetPlanar(3, 0.4 * L, angle, fb.w[2], fb.e[2]);
+       }},
+      {"redundant model: the frame a link of a second contour",
+       [](Rig& rig, const FourBar&) {
+         rig.AddContour(2, {2, 3, 4, 1}, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    LoadedFourBar setup;
+    Rig& rig = setup.rig;
+    FourBar fb;
+    fb.At(0.6);
+    fb.Write(rig);
+    ReactAlt(rig, 0);
+    ASSERT_FALSE(rig.ctx->State().AltReactionsSingular) << c.what;
+    c.make(rig, fb);
+    ReactAlt(rig, 1);
+    EXPECT_TRUE(rig.ctx->State().AltReactionsSingular) << c.what;
+    for (int v = 1; v <= 4; ++v)
+      for (int end = 0; end < 2; ++end) EXPECT_EQ(rig.ctx->State().AltReactions[v].Mag[end], 0.0) << c.what;
+    // A regular position again.
+    rig.contourCount = 1;
+    fb.Write(rig);
+    ReactAlt(rig, 2);
+    EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << c.what;
+    EXPECT_GT(rig.ctx->State().AltReactions[2].Mag[0], 0.0) << c.what;
+  }
 }
 
 // A cycle through the dead centre of the dyad, solved by the position solver: with the
@@ -801,27 +803,27 @@ TEST(ReactionsAlt, SingularSystemIsReportedWithoutReactions) {
 // one line at the crank's half turn. The second method's system is singular there, and
 // only there.
 TEST(ReactionsAlt, SolvedCycleThroughADeadCentreIsSingularThereOnly) {
-    enginetest::MemorySeriesScope series;
-    enginetest::FourBarSample sample(9, 1.0);
-    sample.c = 1.5;  // b + c = a + d
-    sample.theta0 = 0;
-    enginetest::Mechanism m = sample.Build(1, 1);
-    for (int v = 1; v <= 3; ++v) {
-        Mass& mp = m.table[v].MassProps;
-        mp.CentreCount = 1;
-        mp.Masses[0] = 1.0 + v;
-        mp.Radius[0] = 0.3;
+  enginetest::MemorySeriesScope series;
+  enginetest::FourBarSample sample(9, 1.0);
+  sample.c = 1.5;  // b + c = a + d
+  sample.theta0 = 0;
+  enginetest::Mechanism m = sample.Build(1, 1);
+  for (int v = 1; v <= 3; ++v) {
+    Mass& mp = m.table[v].MassProps;
+    mp.CentreCount = 1;
+    mp.Masses[0] = 1.0 + v;
+    mp.Radius[0] = 0.3;
+  }
+  auto modelLoads = std::make_unique<Dinam>();
+  modelLoads->ForceCount = modelLoads->MomentCount = modelLoads->ReducedLoads.CurveCount = 0;
+  const MODEL& model = *m.model;
+  for (int k = 0; k < 9; ++k) {
+    m.Solve(k);
+    ComputeReactionsAlt(*m.ctx, *modelLoads, 0, k, model.ContourCount, model.ContourOrder, model.Contours, model.Units,
+                        m.table.data());
+    EXPECT_EQ(m.ctx->State().AltReactionsSingular, k == 4) << "position " << k;
+    if (k != 4) {
+      EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
     }
-    auto modelLoads = std::make_unique<Dinam>();
-    modelLoads->ForceCount = modelLoads->MomentCount = modelLoads->ReducedLoads.CurveCount = 0;
-    const MODEL& model = *m.model;
-    for (int k = 0; k < 9; ++k) {
-        m.Solve(k);
-        ComputeReactionsAlt(*m.ctx, *modelLoads, 0, k, model.ContourCount, model.ContourOrder, model.Contours,
-                            model.Units, m.table.data());
-        EXPECT_EQ(m.ctx->State().AltReactionsSingular, k == 4) << "position " << k;
-        if (k != 4) {
-            EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
-        }
-    }
+  }
 }

@@ -18,235 +18,228 @@ using namespace enginetest;
 namespace {
 
 struct NearestCase {
-    double before, after, expected;
+  double before, after, expected;
 };
 
 class AngleNearestTable : public ::testing::TestWithParam<NearestCase> {};
 
 TEST_P(AngleNearestTable, WholeTurnsTowardThePreviousAngle) {
-    const NearestCase c = GetParam();
-    const double r = AngleNearest(c.before, c.after);
-    EXPECT_NEAR(r, c.expected, 1e-12);
-    // Always the solver's angle moved by whole turns, never mirrored, and within half a turn
-    // of the previous angle.
-    EXPECT_NEAR(std::remainder(r - c.after, 2 * M_PI), 0.0, 1e-12);
-    EXPECT_LE(std::fabs(r - c.before), M_PI + 1e-12);
+  const NearestCase c = GetParam();
+  const double r = AngleNearest(c.before, c.after);
+  EXPECT_NEAR(r, c.expected, 1e-12);
+  // Always the solver's angle moved by whole turns, never mirrored, and within half a turn
+  // of the previous angle.
+  EXPECT_NEAR(std::remainder(r - c.after, 2 * M_PI), 0.0, 1e-12);
+  EXPECT_LE(std::fabs(r - c.before), M_PI + 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AngleNearestTable,
-    ::testing::Values(NearestCase{3.1, -3.1, -3.1 + 2 * M_PI},
-                      NearestCase{-3.1, 3.1, 3.1 - 2 * M_PI},
-                      NearestCase{1.0, -1.0, -1.0},        // was moved a whole turn away
-                      NearestCase{-2.0, -3.7, -3.7},       // was mirrored to 2*pi + 3.7
-                      NearestCase{-0.5, 0.4, 0.4},
-                      NearestCase{0.5, 13.0, 13.0 - 4 * M_PI},
-                      NearestCase{20.0, 0.3, 0.3 + 6 * M_PI},  // keeps counting turns
-                      NearestCase{-7.0, -0.6, -0.6 - 2 * M_PI},
-                      NearestCase{0.0, 0.0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Table, AngleNearestTable,
+                         ::testing::Values(NearestCase{3.1, -3.1, -3.1 + 2 * M_PI},
+                                           NearestCase{-3.1, 3.1, 3.1 - 2 * M_PI},
+                                           NearestCase{1.0, -1.0, -1.0},   // was moved a whole turn away
+                                           NearestCase{-2.0, -3.7, -3.7},  // was mirrored to 2*pi + 3.7
+                                           NearestCase{-0.5, 0.4, 0.4}, NearestCase{0.5, 13.0, 13.0 - 4 * M_PI},
+                                           NearestCase{20.0, 0.3, 0.3 + 6 * M_PI},  // keeps counting turns
+                                           NearestCase{-7.0, -0.6, -0.6 - 2 * M_PI}, NearestCase{0.0, 0.0, 0.0}));
 
 struct BranchCase {
-    int variant, s1, s2, positions, pos, branch;
+  int variant, s1, s2, positions, pos, branch;
 };
 
 class Branches : public ::testing::TestWithParam<BranchCase> {};
 
 TEST_P(Branches, EffectiveBranch) {
-    const BranchCase c = GetParam();
-    CONTUR contour;
-    contour.VariantCode = c.variant;
-    contour.SwitchPos1 = c.s1;
-    contour.SwitchPos2 = c.s2;
-    EXPECT_EQ(EffectiveBranch(contour, c.pos, c.positions), c.branch)
-        << "variant " << c.variant << " position " << c.pos;
+  const BranchCase c = GetParam();
+  CONTUR contour;
+  contour.VariantCode = c.variant;
+  contour.SwitchPos1 = c.s1;
+  contour.SwitchPos2 = c.s2;
+  EXPECT_EQ(EffectiveBranch(contour, c.pos, c.positions), c.branch) << "variant " << c.variant << " position " << c.pos;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Branches,
-    ::testing::Values(BranchCase{1, 5, 20, 37, 10, 1}, BranchCase{2, 5, 20, 37, 10, 2},
-                      BranchCase{3, 5, 20, 37, 5, 1}, BranchCase{3, 5, 20, 37, 6, 2},
-                      BranchCase{3, 5, 20, 37, 20, 2}, BranchCase{3, 5, 20, 37, 21, 1},
-                      BranchCase{3, 5, 5, 37, 6, 2}, BranchCase{3, 5, 5, 37, 36, 2},
-                      BranchCase{3, 5, 0, 37, 0, 1}, BranchCase{3, 5, 0, 37, 1, 1},
-                      BranchCase{3, 5, 0, 37, 30, 1}, BranchCase{4, 5, 20, 37, 3, 2},
+    ::testing::Values(BranchCase{1, 5, 20, 37, 10, 1}, BranchCase{2, 5, 20, 37, 10, 2}, BranchCase{3, 5, 20, 37, 5, 1},
+                      BranchCase{3, 5, 20, 37, 6, 2}, BranchCase{3, 5, 20, 37, 20, 2}, BranchCase{3, 5, 20, 37, 21, 1},
+                      BranchCase{3, 5, 5, 37, 6, 2}, BranchCase{3, 5, 5, 37, 36, 2}, BranchCase{3, 5, 0, 37, 0, 1},
+                      BranchCase{3, 5, 0, 37, 1, 1}, BranchCase{3, 5, 0, 37, 30, 1}, BranchCase{4, 5, 20, 37, 3, 2},
                       BranchCase{4, 5, 20, 37, 6, 1}, BranchCase{4, 5, 20, 37, 25, 2},
                       // Codes 5 and 6 count again from the middle (17 for 37 positions).
-                      BranchCase{5, 5, 5, 37, 5, 1}, BranchCase{5, 5, 5, 37, 6, 2},
-                      BranchCase{5, 5, 5, 37, 17, 2}, BranchCase{5, 5, 5, 37, 18, 1},
-                      BranchCase{5, 5, 5, 37, 22, 1}, BranchCase{5, 5, 5, 37, 23, 2},
-                      BranchCase{6, 5, 5, 37, 0, 2}, BranchCase{6, 5, 5, 37, 10, 1},
-                      BranchCase{6, 5, 5, 37, 20, 2}, BranchCase{7, 5, 5, 37, 20, 7}));
+                      BranchCase{5, 5, 5, 37, 5, 1}, BranchCase{5, 5, 5, 37, 6, 2}, BranchCase{5, 5, 5, 37, 17, 2},
+                      BranchCase{5, 5, 5, 37, 18, 1}, BranchCase{5, 5, 5, 37, 22, 1}, BranchCase{5, 5, 5, 37, 23, 2},
+                      BranchCase{6, 5, 5, 37, 0, 2}, BranchCase{6, 5, 5, 37, 10, 1}, BranchCase{6, 5, 5, 37, 20, 2},
+                      BranchCase{7, 5, 5, 37, 20, 7}));
 
 TEST(Branches, ContourOnlyPassSwitchesOnlyCodesThreeAndFour) {
-    CONTUR contour;
-    contour.SwitchPos1 = contour.SwitchPos2 = 5;
-    contour.VariantCode = 3;
-    EXPECT_EQ(EffectiveBranch(contour, 10, 37, false), 2);
-    contour.VariantCode = 5;
-    EXPECT_EQ(EffectiveBranch(contour, 10, 37, false), 5);
+  CONTUR contour;
+  contour.SwitchPos1 = contour.SwitchPos2 = 5;
+  contour.VariantCode = 3;
+  EXPECT_EQ(EffectiveBranch(contour, 10, 37, false), 2);
+  contour.VariantCode = 5;
+  EXPECT_EQ(EffectiveBranch(contour, 10, 37, false), 5);
 }
 
 // A four-bar whose crank angle is driven; contour 1 solves coupler and rocker angles.
 Mechanism FourBar(int positions = 9) {
-    Mechanism m(positions, 1.0);
-    m.SetVector(1, 1.0, 0.3);
-    m.SetVector(2, 3.5, 1.0);
-    m.SetVector(3, 3.0, -1.5);
-    m.SetVector(4, 4.0, M_PI);
-    m.AddArg(1, 1, [](double t) { return 0.3 + 2 * M_PI * t; });
-    m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4);
-    return m;
+  Mechanism m(positions, 1.0);
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 3.5, 1.0);
+  m.SetVector(3, 3.0, -1.5);
+  m.SetVector(4, 4.0, M_PI);
+  m.AddArg(1, 1, [](double t) { return 0.3 + 2 * M_PI * t; });
+  m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4);
+  return m;
 }
 
 TEST(Arguments, ValueArgumentAtTheFirstPositionTakesTheForwardDifference) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    m.Solve(0);
-    EXPECT_NEAR(m[1].Value[1], 0.3, 1e-15);
-    EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-12);  // (angle(1) - angle(0)) / (t(1) - t(0))
-    EXPECT_DOUBLE_EQ(m[1].Accel[1], 0.0);
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  m.Solve(0);
+  EXPECT_NEAR(m[1].Value[1], 0.3, 1e-15);
+  EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-12);  // (angle(1) - angle(0)) / (t(1) - t(0))
+  EXPECT_DOUBLE_EQ(m[1].Accel[1], 0.0);
 }
 
 TEST(Arguments, RateAndAccelerationKindsSetTheirParameter) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    m.AddArg(4, 3, [](double) { return 0.25; });
-    m.AddArg(4, 7, [](double) { return -3.0; });
-    m.Solve(0);
-    EXPECT_DOUBLE_EQ(m[4].Rate[0], 0.25);
-    EXPECT_DOUBLE_EQ(m[4].Accel[1], -3.0);
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  m.AddArg(4, 3, [](double) { return 0.25; });
+  m.AddArg(4, 7, [](double) { return -3.0; });
+  m.Solve(0);
+  EXPECT_DOUBLE_EQ(m[4].Rate[0], 0.25);
+  EXPECT_DOUBLE_EQ(m[4].Accel[1], -3.0);
 }
 
 TEST(Contours, TypeFiveNumberedFortyNineIsRefused) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    CONTUR& c = m.model->Contours[49];
-    c = CONTUR();
-    c.VectorCount = 4;
-    for (int i = 0; i < 4; ++i) c.Vectors[i] = i + 1;
-    c.UnknownVector[0] = 1, c.UnknownVector[1] = 2, c.UnknownVector[2] = 3;
-    c.UnknownKind[0] = c.UnknownKind[1] = c.UnknownKind[2] = 1;
-    c.TypeCode = 5;
-    m.model->ContourOrder[m.model->ContourCount++] = 49;
-    m.Solve(0);
-    EXPECT_EQ(c.Failure.Broken, 1);
-    EXPECT_TRUE(std::isfinite(m[3].Value[1]));
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  CONTUR& c = m.model->Contours[49];
+  c = CONTUR();
+  c.VectorCount = 4;
+  for (int i = 0; i < 4; ++i) c.Vectors[i] = i + 1;
+  c.UnknownVector[0] = 1, c.UnknownVector[1] = 2, c.UnknownVector[2] = 3;
+  c.UnknownKind[0] = c.UnknownKind[1] = c.UnknownKind[2] = 1;
+  c.TypeCode = 5;
+  m.model->ContourOrder[m.model->ContourCount++] = 49;
+  m.Solve(0);
+  EXPECT_EQ(c.Failure.Broken, 1);
+  EXPECT_TRUE(std::isfinite(m[3].Value[1]));
 }
 
 TEST(Contours, CodesWithoutASolverReportThatTheyCannotBeClosed) {
-    for (int code : {6, 7, 10, 16, 30}) {
-        MemorySeriesScope scope;
-        Mechanism m = FourBar();
-        CONTUR& c = m.model->Contours[1];
-        c.TypeCode = code;
-        const double a2 = m[2].Value[1], a3 = m[3].Value[1];
-        m.Solve(0);
-        EXPECT_EQ(c.Failure.Broken, 1) << code;
-        EXPECT_DOUBLE_EQ(m[2].Value[1], a2) << code;
-        EXPECT_DOUBLE_EQ(m[3].Value[1], a3) << code;
-    }
-}
-
-TEST(Contours, UnclassifiedContourIsNeitherClearedNorSolved) {
+  for (int code : {6, 7, 10, 16, 30}) {
     MemorySeriesScope scope;
     Mechanism m = FourBar();
     CONTUR& c = m.model->Contours[1];
-    c.TypeCode = 0;
-    c.Failure.Broken = 1;
-    c.Failure.Vector = 9;
-    const double a2 = m[2].Value[1];
+    c.TypeCode = code;
+    const double a2 = m[2].Value[1], a3 = m[3].Value[1];
     m.Solve(0);
-    EXPECT_EQ(c.Failure.Broken, 1);
-    EXPECT_EQ(c.Failure.Vector, 9);
-    EXPECT_DOUBLE_EQ(m[2].Value[1], a2);
-    // The contour-only pass clears it.
-    SolveContoursOnly(*m.ctx, *m.model, m.table.data());
-    EXPECT_EQ(c.Failure.Broken, 0);
+    EXPECT_EQ(c.Failure.Broken, 1) << code;
+    EXPECT_DOUBLE_EQ(m[2].Value[1], a2) << code;
+    EXPECT_DOUBLE_EQ(m[3].Value[1], a3) << code;
+  }
+}
+
+TEST(Contours, UnclassifiedContourIsNeitherClearedNorSolved) {
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  CONTUR& c = m.model->Contours[1];
+  c.TypeCode = 0;
+  c.Failure.Broken = 1;
+  c.Failure.Vector = 9;
+  const double a2 = m[2].Value[1];
+  m.Solve(0);
+  EXPECT_EQ(c.Failure.Broken, 1);
+  EXPECT_EQ(c.Failure.Vector, 9);
+  EXPECT_DOUBLE_EQ(m[2].Value[1], a2);
+  // The contour-only pass clears it.
+  SolveContoursOnly(*m.ctx, *m.model, m.table.data());
+  EXPECT_EQ(c.Failure.Broken, 0);
 }
 
 TEST(Contours, ImpossibleNumbersAreReportedNotSolved) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    m.model->Contours[1].UnknownVector[1] = 777;
-    m.Solve(0);
-    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
-    m.model->Contours[1].UnknownVector[1] = 3;
-    m.model->Contours[1].VectorCount = 21;
-    m.Solve(1);
-    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
-    // A two-angle code with one unknown left: the empty slot's number is never used.
-    m.model->Contours[1].VectorCount = 4;
-    m.model->Contours[1].UnknownKind[1] = 3;
-    m.model->Contours[1].UnknownVector[1] = 100000;
-    m.model->Contours[1].UnknownVector[2] = -100000;
-    m.Solve(2);
-    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  m.model->Contours[1].UnknownVector[1] = 777;
+  m.Solve(0);
+  EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
+  m.model->Contours[1].UnknownVector[1] = 3;
+  m.model->Contours[1].VectorCount = 21;
+  m.Solve(1);
+  EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
+  // A two-angle code with one unknown left: the empty slot's number is never used.
+  m.model->Contours[1].VectorCount = 4;
+  m.model->Contours[1].UnknownKind[1] = 3;
+  m.model->Contours[1].UnknownVector[1] = 100000;
+  m.model->Contours[1].UnknownVector[2] = -100000;
+  m.Solve(2);
+  EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
 }
 
 TEST(Contours, ArithmeticFailureKeepsTheOldValuesAndReports) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    m.table[4].Value[0] = INFINITY;
-    const double a2 = m[2].Value[1], a3 = m[3].Value[1];
-    m.Solve(0);
-    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
-    EXPECT_DOUBLE_EQ(m[2].Value[1], a2);
-    EXPECT_DOUBLE_EQ(m[3].Value[1], a3);
-    for (int v : {2, 3})
-        for (int p = 0; p < 3; ++p) {
-            EXPECT_TRUE(std::isfinite(m[v].Rate[p]));
-            EXPECT_TRUE(std::isfinite(m[v].Accel[p]));
-        }
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  m.table[4].Value[0] = INFINITY;
+  const double a2 = m[2].Value[1], a3 = m[3].Value[1];
+  m.Solve(0);
+  EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
+  EXPECT_DOUBLE_EQ(m[2].Value[1], a2);
+  EXPECT_DOUBLE_EQ(m[3].Value[1], a3);
+  for (int v : {2, 3})
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_TRUE(std::isfinite(m[v].Rate[p]));
+      EXPECT_TRUE(std::isfinite(m[v].Accel[p]));
+    }
 }
 
 TEST(Contours, SolvedContourClearsAnEarlierFailure) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    m.model->Contours[1].Failure.Broken = 1;
-    m.Solve(0);
-    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 0);
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  m.model->Contours[1].Failure.Broken = 1;
+  m.Solve(0);
+  EXPECT_EQ(m.model->Contours[1].Failure.Broken, 0);
 }
 
 // Keeps what the solver shows in the status bar.
 struct StatusCatcher : DocumentHost {
-    std::string panel2;
-    void Status(int panel, const std::string& text) override {
-        if (panel == 2) panel2 = text;
-    }
+  std::string panel2;
+  void Status(int panel, const std::string& text) override {
+    if (panel == 2) panel2 = text;
+  }
 };
 
 TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBarInTheRunsLanguage) {
-    MemorySeriesScope scope;
-    for (int language : {0, 1}) {
-        StatusCatcher host;
-        Mechanism m = FourBar();
-        m.ctx->Host = &host;
-        m.ctx->Settings.Language = language;
-        m.model->Contours[3] = m.model->Contours[1];
-        m.model->ContourOrder[m.model->ContourCount++] = 3;
-        m.Solve(0);
-        EXPECT_EQ(host.panel2, language == 0 ? "Модуль3 PL4 без связей, вар.1"
-                                             : LangText(1, 230604) + "3 PL4" + LangText(1, 230606) + "1");
-    }
+  MemorySeriesScope scope;
+  for (int language : {0, 1}) {
+    StatusCatcher host;
+    Mechanism m = FourBar();
+    m.ctx->Host = &host;
+    m.ctx->Settings.Language = language;
+    m.model->Contours[3] = m.model->Contours[1];
+    m.model->ContourOrder[m.model->ContourCount++] = 3;
+    m.Solve(0);
+    EXPECT_EQ(host.panel2, language == 0 ? "Модуль3 PL4 без связей, вар.1"
+                                         : LangText(1, 230604) + "3 PL4" + LangText(1, 230606) + "1");
+  }
 }
 
 TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar();
-    std::unique_ptr<MODEL> intermediateModel = std::make_unique<MODEL>();
-    intermediateModel->PositionCount = 3;
-    intermediateModel->ArgCount = 0;
-    intermediateModel->CurrentPosition = 4;
-    std::strcpy(intermediateModel->TimeArg.FileName, "doptime");
-    SeriesValues()["doptime"] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
-    m.ctx->Settings.UseIntermediateArgs = 1;
-    m.ctx->Settings.IntermediateOverMain = 0;
-    m.ctx->IntermediateModel = intermediateModel.get();
-    m.table[1].Rate[1] = 123.0;
-    m.model->CurrentPosition = 0;
-    ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
-    EXPECT_NEAR(m[1].Value[1], 0.3 + 2 * M_PI * m.Time(4), 1e-12);
-    EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
+  MemorySeriesScope scope;
+  Mechanism m = FourBar();
+  std::unique_ptr<MODEL> intermediateModel = std::make_unique<MODEL>();
+  intermediateModel->PositionCount = 3;
+  intermediateModel->ArgCount = 0;
+  intermediateModel->CurrentPosition = 4;
+  std::strcpy(intermediateModel->TimeArg.FileName, "doptime");
+  SeriesValues()["doptime"] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
+  m.ctx->Settings.UseIntermediateArgs = 1;
+  m.ctx->Settings.IntermediateOverMain = 0;
+  m.ctx->IntermediateModel = intermediateModel.get();
+  m.table[1].Rate[1] = 123.0;
+  m.model->CurrentPosition = 0;
+  ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
+  EXPECT_NEAR(m[1].Value[1], 0.3 + 2 * M_PI * m.Time(4), 1e-12);
+  EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
 }
 
 // The time step of a position is t(k) - t(k - 1) of the time series (t(1) - t(0) at the
@@ -255,48 +248,48 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
 // a step back, the same position again, a current point another reader moved, a record that
 // went missing. Solved in order, a cycle reads one record of the time series per position.
 TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
-    MemorySeriesScope scope;
-    Mechanism m = FourBar(12);
-    SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
-    const std::vector<double> t = SeriesValues()["time"];
-    // The crank turns at 2 pi rad/s over these times.
-    for (std::size_t k = 0; k < t.size(); ++k) SeriesValues()["arg0"][k] = 0.3 + 2 * M_PI * t[k];
-    int timeReads = 0;
-    m.ctx->ReadSeries = [&timeReads](Arg& series, int pos) {
-        if (std::strcmp(series.FileName, "time") == 0) ++timeReads;
-        return ReadMemorySeries(series, pos);
-    };
-    Arg& time = m.model->TimeArg;
-    auto expectStep = [&](int k, const std::string& what) {
-        const int before = k == 0 ? 0 : k - 1, after = k == 0 ? 1 : k;
-        const double curY = time.Curve.CurY;  // packed: copied
-        EXPECT_EQ(curY, t[k]) << what;
-        EXPECT_EQ(m.ctx->State().SolvedTimeStep, t[after] - t[before]) << what;
-    };
-    for (int k = 0; k < 6; ++k) {
-        ASSERT_TRUE(m.Solve(k));
-        expectStep(k, "in order, position " + std::to_string(k));
-        // The crank turns at 2 pi rad/s: its differences over the uneven steps say so.
-        EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-9) << "position " << k;
-    }
-    EXPECT_EQ(timeReads, 6) << "positions 0-5 in order";
-    const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
-    for (int k : jumps) {
-        ASSERT_TRUE(m.Solve(k));
-        expectStep(k, "out of order, position " + std::to_string(k));
-    }
-    // Another reader moves the series to record 7 between positions 4 and 5.
-    ASSERT_TRUE(m.Solve(4));
-    ASSERT_TRUE(m.ctx->ReadSeries(time, 7));
-    ASSERT_TRUE(m.Solve(5));
-    expectStep(5, "after another read");
-    // Record 7 goes missing: position 7 is not computed, position 8 is whole again.
-    SeriesValues()["time"].resize(7);
-    ASSERT_TRUE(m.Solve(6));
-    EXPECT_FALSE(m.Solve(7));
-    SeriesValues()["time"] = t;
-    ASSERT_TRUE(m.Solve(8));
-    expectStep(8, "after a missing record");
+  MemorySeriesScope scope;
+  Mechanism m = FourBar(12);
+  SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
+  const std::vector<double> t = SeriesValues()["time"];
+  // The crank turns at 2 pi rad/s over these times.
+  for (std::size_t k = 0; k < t.size(); ++k) SeriesValues()["arg0"][k] = 0.3 + 2 * M_PI * t[k];
+  int timeReads = 0;
+  m.ctx->ReadSeries = [&timeReads](Arg& series, int pos) {
+    if (std::strcmp(series.FileName, "time") == 0) ++timeReads;
+    return ReadMemorySeries(series, pos);
+  };
+  Arg& time = m.model->TimeArg;
+  auto expectStep = [&](int k, const std::string& what) {
+    const int before = k == 0 ? 0 : k - 1, after = k == 0 ? 1 : k;
+    const double curY = time.Curve.CurY;  // packed: copied
+    EXPECT_EQ(curY, t[k]) << what;
+    EXPECT_EQ(m.ctx->State().SolvedTimeStep, t[after] - t[before]) << what;
+  };
+  for (int k = 0; k < 6; ++k) {
+    ASSERT_TRUE(m.Solve(k));
+    expectStep(k, "in order, position " + std::to_string(k));
+    // The crank turns at 2 pi rad/s: its differences over the uneven steps say so.
+    EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-9) << "position " << k;
+  }
+  EXPECT_EQ(timeReads, 6) << "positions 0-5 in order";
+  const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
+  for (int k : jumps) {
+    ASSERT_TRUE(m.Solve(k));
+    expectStep(k, "out of order, position " + std::to_string(k));
+  }
+  // Another reader moves the series to record 7 between positions 4 and 5.
+  ASSERT_TRUE(m.Solve(4));
+  ASSERT_TRUE(m.ctx->ReadSeries(time, 7));
+  ASSERT_TRUE(m.Solve(5));
+  expectStep(5, "after another read");
+  // Record 7 goes missing: position 7 is not computed, position 8 is whole again.
+  SeriesValues()["time"].resize(7);
+  ASSERT_TRUE(m.Solve(6));
+  EXPECT_FALSE(m.Solve(7));
+  SeriesValues()["time"] = t;
+  ASSERT_TRUE(m.Solve(8));
+  expectStep(8, "after a missing record");
 }
 
 }  // namespace
@@ -307,42 +300,42 @@ namespace {
 // holds B2 = 5, whose angle follows A3 by a " + " link of 0.5 rad, the closing vector K = 6
 // and its ground 7. The given length of K is the one reached 69 sweep steps from A1 = 0.
 TEST(Contours, AngleSweepClosesTheCoupledNextContourThroughItsLink) {
-    MemorySeriesScope scope;
-    Mechanism m(3, 1.0);
-    m.model->DerivMethod = 0;
-    m.SetVector(1, 1.0, 0.0);
-    m.SetVector(2, 2.5, 1.0);
-    m.SetVector(3, 2.0, -1.0);
-    m.SetVector(4, 3.0, M_PI);
-    m.SetVector(5, 1.0, 0.0);
-    m.SetVector(6, 0.0, 0.0);
-    m.SetVector(7, 2.0, M_PI / 2);
-    m.table[5].LinkSource[1] = 3;
-    m.table[5].LinkSourceParam[1] = 1;
-    m.table[5].LinkType[1] = 0;
-    m.table[5].LinkCoef[1] = 0.5;
-    // The length K reaches at the 69th step, from the closed forms of both contours.
-    {
-        const double a1 = 69 * kSolverDegree;
-        std::vector<Vector> ref = m.table;
-        ref[1].Value[1] = a1;
-        const int32_t c1[] = {1, 2, 3, 4};
-        Close_Contur f;
-        SolveContourTwoAngles(4, c1, 2, 3, 1, ref.data(), f);
-        ref[5].Value[1] = ref[3].Value[1] + 0.5;
-        const int32_t c2[] = {5, 6, 7};
-        SolveContourOneVector(3, c2, 6, ref.data());
-        m.table[6].Value[0] = ref[6].Value[0];
-    }
-    const double given = m[6].Value[0];
-    CONTUR& c1 = m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
-    CONTUR& c2 = m.model->Contours[2];
-    m.Solve(0);
-    EXPECT_EQ(c1.Failure.Broken, 0);
-    EXPECT_EQ(c2.Failure.Broken, 0);
-    EXPECT_NEAR(m[1].Value[1], 69 * kSolverDegree, 1e-12);
-    EXPECT_NEAR(m[6].Value[0], given, 1e-9);
-    EXPECT_NEAR(AngleDiff(m[5].Value[1], m[3].Value[1] + 0.5), 0.0, 1e-12);
+  MemorySeriesScope scope;
+  Mechanism m(3, 1.0);
+  m.model->DerivMethod = 0;
+  m.SetVector(1, 1.0, 0.0);
+  m.SetVector(2, 2.5, 1.0);
+  m.SetVector(3, 2.0, -1.0);
+  m.SetVector(4, 3.0, M_PI);
+  m.SetVector(5, 1.0, 0.0);
+  m.SetVector(6, 0.0, 0.0);
+  m.SetVector(7, 2.0, M_PI / 2);
+  m.table[5].LinkSource[1] = 3;
+  m.table[5].LinkSourceParam[1] = 1;
+  m.table[5].LinkType[1] = 0;
+  m.table[5].LinkCoef[1] = 0.5;
+  // The length K reaches at the 69th step, from the closed forms of both contours.
+  {
+    const double a1 = 69 * kSolverDegree;
+    std::vector<Vector> ref = m.table;
+    ref[1].Value[1] = a1;
+    const int32_t c1[] = {1, 2, 3, 4};
+    Close_Contur f;
+    SolveContourTwoAngles(4, c1, 2, 3, 1, ref.data(), f);
+    ref[5].Value[1] = ref[3].Value[1] + 0.5;
+    const int32_t c2[] = {5, 6, 7};
+    SolveContourOneVector(3, c2, 6, ref.data());
+    m.table[6].Value[0] = ref[6].Value[0];
+  }
+  const double given = m[6].Value[0];
+  CONTUR& c1 = m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);
+  CONTUR& c2 = m.model->Contours[2];
+  m.Solve(0);
+  EXPECT_EQ(c1.Failure.Broken, 0);
+  EXPECT_EQ(c2.Failure.Broken, 0);
+  EXPECT_NEAR(m[1].Value[1], 69 * kSolverDegree, 1e-12);
+  EXPECT_NEAR(m[6].Value[0], given, 1e-9);
+  EXPECT_NEAR(AngleDiff(m[5].Value[1], m[3].Value[1] + 0.5), 0.0, 1e-12);
 }
 
 }  // namespace

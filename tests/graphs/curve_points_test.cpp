@@ -48,7 +48,8 @@ TEST(ComputeCurvePoint, EachCodeInItsDisplayUnitSmallValuesZeroedFirst) {
     int code, component, vector, hinge;
     double kept, expected;
   };
-  const double f0 = 100 * std::cos(0.3) * std::cos(0.1), f1 = 100 * std::sin(0.3), f2 = 100 * std::cos(0.3) * std::sin(0.1);
+  const double f0 = 100 * std::cos(0.3) * std::cos(0.1), f1 = 100 * std::sin(0.3),
+               f2 = 100 * std::cos(0.3) * std::sin(0.1);
   const Case cases[] = {
       {"length in mm", 0, 0, 3, 0, 0, 250},
       {"angle in degrees", 0, 1, 3, 0, 0, 0.5 * kDeg},

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model_document.h"
 #include "model/cp1251.h"
+#include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "tests/support/model_state.h"

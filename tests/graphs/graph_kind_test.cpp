@@ -145,7 +145,8 @@ TEST(ComputeGraphKind, TrackFilesHoldEveryPositionWhenThePassEndsAndAFileThatFai
   PlotCrankEnd(fb, ctx);
   bool reported = false;
   for (const RunProblem& p : ctx.Problems.Items())
-    reported = reported || (p.kind == ProblemKind::SeriesNotWritten && p.subject.find("/dev/full") != std::string::npos);
+    reported =
+        reported || (p.kind == ProblemKind::SeriesNotWritten && p.subject.find("/dev/full") != std::string::npos);
   EXPECT_TRUE(reported) << ctx.Problems.Summary(1);
 
   // Read from the disk while the track is still open: the crank's end at every position.
@@ -265,7 +266,7 @@ TEST(ComputeGraphKind, DynamicParametersRunASecondPassAndFrameWithTheLoadLetters
   EXPECT_EQ(Indices("compute"), Range(0, 36));
   EXPECT_EQ(Indices("second"), Range(0, 36));
   EXPECT_EQ(g_seen.calls[kFourBarPositions].first, "second");  // after the whole first pass
-  EXPECT_EQ(g_seen.frameFlag, 4);                                 // planar + 4
+  EXPECT_EQ(g_seen.frameFlag, 4);                              // planar + 4
 }
 
 TEST(ComputeGraphKind, KinematicDiagramsTakeTheStartPositionFirst) {

@@ -122,10 +122,8 @@ TEST(ReducedLoadCurves, EachTypeIsItsSumOverTheCoordinateRate) {
     int type, component;
     double want;  // for q' = 2, S1 = 6, S2 = 8, S3 = 4
   } cases[] = {
-      {ReducedLoad, 1, 6.0 / 2 * MomentUnitFactor(units)},
-      {ReducedLoad, 0, 6.0 / 2 * ForceUnitFactor(units)},
-      {ReducedInertia, 1, 8.0 / 4 * InertiaUnitFactor(units)},
-      {ReducedInertia, 0, 8.0 / 4 * MassUnitFactor(units)},
+      {ReducedLoad, 1, 6.0 / 2 * MomentUnitFactor(units)},        {ReducedLoad, 0, 6.0 / 2 * ForceUnitFactor(units)},
+      {ReducedInertia, 1, 8.0 / 4 * InertiaUnitFactor(units)},    {ReducedInertia, 0, 8.0 / 4 * MassUnitFactor(units)},
       {ReducedLoadSecond, 1, 10.0 / 2 * MomentUnitFactor(units)},
   };
   for (const Case& c : cases) {
@@ -292,7 +290,8 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
       rig.t.v[4].Value[0] = i * i / 10.0;
       rig.t.v[4].Rate[0] = 2.0 * i;
       rig.t.v[4].Accel[0] = 2.0;
-      PlotKinDiagramPosition(rig.set, 1, {.index = i, .time = 0, .passStart = true}, rig.units, rig.t.Sources(), rig.pass, canvas);
+      PlotKinDiagramPosition(rig.set, 1, {.index = i, .time = 0, .passStart = true}, rig.units, rig.t.Sources(),
+                             rig.pass, canvas);
     }
     int labelTop = -1;
     for (const std::string& call : canvas.Calls()) {
@@ -322,10 +321,9 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
     int op;
     double x, y, want;
   } cases[] = {
-      {0, 2, 3, 5}, {1, 2, 3, -1}, {2, 2, 3, 6}, {3, 6, 3, 2},
-      {3, 6, 0, 0},   // division by 0 gives the operand itself
-      {4, 2, -3, 8},  // the sign of the exponent is dropped
-      {4, 5, 0, 0},   // so is an exponent of 0: the operand
+      {0, 2, 3, 5},  {1, 2, 3, -1}, {2, 2, 3, 6}, {3, 6, 3, 2}, {3, 6, 0, 0},  // division by 0 gives the operand itself
+      {4, 2, -3, 8},                                                           // the sign of the exponent is dropped
+      {4, 5, 0, 0},                                                            // so is an exponent of 0: the operand
   };
   for (const Case& c : cases) {
     Table t;

@@ -44,8 +44,8 @@ TEST(ArgRecDrawFrame, FitsTheScalesToTheRangesAndDrawsTheAxes) {
   RecordingCanvas c;
   ArgRecDrawFrame(*arg, c);
   const Graf& g = arg->Curve;
-  EXPECT_DOUBLE_EQ(g.ScaleX, 32.0);          // (400 - 80) / 10
-  EXPECT_DOUBLE_EQ(g.ScaleY, 273.0 / 5.0);   // (300 - 27) / 5
+  EXPECT_DOUBLE_EQ(g.ScaleX, 32.0);         // (400 - 80) / 10
+  EXPECT_DOUBLE_EQ(g.ScaleY, 273.0 / 5.0);  // (300 - 27) / 5
   EXPECT_DOUBLE_EQ(g.OriginX, 56.0);
   EXPECT_DOUBLE_EQ(g.OriginY, 285.0);
   EXPECT_EQ(c.Calls().front(), "Pen.Style=Solid");
@@ -142,9 +142,9 @@ TEST(PointRecDrawPosition, HodographArrowsAtEveryStepWithThePositionNumber) {
     bool arrow;
   };
   const Case cases[] = {
-      {0, ChannelVx, 3, 2, true},  {1, ChannelVx, 3, 2, false}, {2, ChannelVx, 3, 2, true},
-      {2, ChannelVx, 6, 2, false},  // plotted against the position: no hodograph
-      {2, ChannelVx, 3, 0, false},  // no step set
+      {0, ChannelVx, 3, 2, true},  {1, ChannelVx, 3, 2, false},
+      {2, ChannelVx, 3, 2, true},  {2, ChannelVx, 6, 2, false},  // plotted against the position: no hodograph
+      {2, ChannelVx, 3, 0, false},                               // no step set
   };
   for (const Case& c : cases) {
     track->GridAxes = c.grid;

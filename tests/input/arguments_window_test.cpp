@@ -12,8 +12,8 @@
 #include "platform/bmp.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
-#include "texts/program_text.h"
 #include "tests/support/other_user.h"
+#include "texts/program_text.h"
 #include "window_fixture.h"
 
 using velt_test::Key;
@@ -52,8 +52,8 @@ TEST_F(ArgumentsWindowTest, PositionCountIsBroughtIntoTwoToTheLimit) {
     const char* shown;
   };
   const Case cases[] = {
-      {1, "36", 37, "36"}, {1, "800", 721, "720"}, {0, "800", 721, "721"},
-      {0, "0", 2, "2"},    {0, "1", 2, "2"},       {1, "1", 2, "1"},       {1, "72", 73, "72"},
+      {1, "36", 37, "36"}, {1, "800", 721, "720"}, {0, "800", 721, "721"}, {0, "0", 2, "2"},
+      {0, "1", 2, "2"},    {1, "1", 2, "1"},       {1, "72", 73, "72"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -111,7 +111,8 @@ TEST_F(ArgumentsWindowTest, AnotherKindShowsTheSameStoredValues) {
   SetKeys(M().Args[0], 37, {{0, 0.1}, {36, 0.1}});
   auto* w = OpenArgs();
   EXPECT_EQ(w->DG_ARG->Cell(1, 0), "r, " + LengthUnitName(M().Units));
-  EXPECT_EQ(GridCells(w->DG_ARG), (std::vector<std::pair<std::string, std::string>>{{"0", "100.000"}, {"36", "100.000"}}));
+  EXPECT_EQ(GridCells(w->DG_ARG),
+            (std::vector<std::pair<std::string, std::string>>{{"0", "100.000"}, {"36", "100.000"}}));
   Choose(w->Tip_arg, 1);
   EXPECT_EQ(M().Args[0].ParamKind, 1);
   EXPECT_EQ(w->DG_ARG->Cell(1, 1), FormatByQuantity(M().Units, 1, 0.1 * kDeg));

@@ -11,9 +11,9 @@
 #include "input/fields_world.h"
 #include "input/modulus_of_damping.h"
 #include "input/modulus_of_elasticity.h"
+#include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "shell/velt_main.h"
-#include "platform/main_menu.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -100,8 +100,8 @@ TEST_F(ElementWindowTest, ElasticityAddsAfterTheLastRowBetweenRowsAndBeforeTheLa
   w->DG_ARG->SetCurrentCell(0, 4);
   Click(w->Add_arg);  // at the last record: the one before it
   const auto keys = TableKeys(doc_->ElasticityTables[1], kElasticityRecordCount);
-  const std::vector<Rec> want = {{10, 0.1, 100, 1}, {12, 0.15, 150, 2}, {15, 0.2, 200, 3}, {498, 0.2, 200, 3},
-                                 {499, 0.2, 200, 3}};
+  const std::vector<Rec> want = {
+      {10, 0.1, 100, 1}, {12, 0.15, 150, 2}, {15, 0.2, 200, 3}, {498, 0.2, 200, 3}, {499, 0.2, 200, 3}};
   ASSERT_EQ(keys.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(keys[i].position, want[i].position);
@@ -348,7 +348,8 @@ TEST_F(ElementWindowTest, CommandsStaySwitchedOffInTheMainWindow) {
 // The three windows in both interface languages, kept as pictures beside the test
 // (element_windows/<class>_<ru|en>.png): every text whole in its control.
 TEST_F(ElementWindowTest, WindowsShowTheirTextsWholeInBothLanguages) {
-  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount, {{0, 0.05, 1000, 10}, {250, 0.2, 1500, 12}, {499, 0.3, 900, 4}});
+  SetTable(doc_->ElasticityTables[1], kElasticityRecordCount,
+           {{0, 0.05, 1000, 10}, {250, 0.2, 1500, 12}, {499, 0.3, 900, 4}});
   SetTable(doc_->DampingTables[1], kPositions, {{0, 0.1, 5, 0}, {18, 0.1, 8, 0}, {kPositions - 1, 0.1, 5, 0}});
   const fs::path shots = fs::current_path() / "element_windows";
   fs::create_directories(shots);
@@ -364,7 +365,8 @@ TEST_F(ElementWindowTest, WindowsShowTheirTextsWholeInBothLanguages) {
       form->SubWindow()->raise();
       ProcessPendingEvents();
       ExpectTextsFit(w);
-      EXPECT_TRUE(form->SubWindow()->grab().save(QString::fromStdString((shots / (w->objectName().toStdString() + suffix)).string())));
+      EXPECT_TRUE(form->SubWindow()->grab().save(
+          QString::fromStdString((shots / (w->objectName().toStdString() + suffix)).string())));
       form->Close();
       ProcessPendingEvents();
     }

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "input/force_mod.h"
+#include "model/units.h"
 #include "plan/windows/register_plan_windows.h"
 #include "shell/run_order.h"
-#include "model/units.h"
 #include "texts/program_text.h"
 #include "window_fixture.h"
 
@@ -183,7 +183,8 @@ TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
   TypeIntoCell(w->DG_ARG, 1, 1, "123");
   Click(w->Button_ReView);
   // Read back from the disk, past every handle of the program.
-  const fs::path file = doc_->PathOf(SeriesPathFromField(M().Loads.Forces[0].FileName, sizeof M().Loads.Forces[0].FileName));
+  const fs::path file =
+      doc_->PathOf(SeriesPathFromField(M().Loads.Forces[0].FileName, sizeof M().Loads.Forces[0].FileName));
   std::ifstream in(file, std::ios::binary);
   ASSERT_TRUE(in.good()) << file;
   char record[12];

@@ -63,60 +63,90 @@ auto AddAt(int selected) {
 
 const TableCase kCases[] = {
     {"no key shows and keeps the two ends", 5, {}, [](auto&, auto&, int, auto&) {}, {{0, 0}, {4, 0}}},
-    {"a duplicate position keeps the upper row", 5, {{0, 1}, {4, 1}},
+    {"a duplicate position keeps the upper row",
+     5,
+     {{0, 1}, {4, 1}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        rows.push_back(TableRow::Typed("2", "7"));
        rows.push_back(TableRow::Typed("2", "9"));
        Store(s, rows, n, log);
      },
      {{0, 1}, {2, 7}, {4, 1}}},
-    {"rows outside the cycle have no effect", 5, {{0, 1}, {4, 1}},
+    {"rows outside the cycle have no effect",
+     5,
+     {{0, 1}, {4, 1}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        rows.push_back(TableRow::Typed("5", "7"));
        rows.push_back(TableRow::Typed("-1", "9"));
        Store(s, rows, n, log);
      },
      {{0, 1}, {4, 1}}},
-    {"a last row moved to a smaller position leaves the old one filled", 37, {{0, 0}, {36, 3}},
+    {"a last row moved to a smaller position leaves the old one filled",
+     37,
+     {{0, 0}, {36, 3}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        rows[1].position = "30";
        Store(s, rows, n, log);
      },
      {{0, 0}, {30, 3}}},
-    {"adding between 10 and 13 inserts 11 with the mean", 37, {{0, 0}, {10, 1}, {13, 2}, {36, 0}}, AddAt(1),
+    {"adding between 10 and 13 inserts 11 with the mean",
+     37,
+     {{0, 0}, {10, 1}, {13, 2}, {36, 0}},
+     AddAt(1),
      {{0, 0}, {10, 1}, {11, 1.5}, {13, 2}, {36, 0}}},
-    {"adding at the last position inserts the one before it", 37, {{0, 0}, {36, 4}}, AddAt(1),
+    {"adding at the last position inserts the one before it",
+     37,
+     {{0, 0}, {36, 4}},
+     AddAt(1),
      {{0, 0}, {35, 4}, {36, 4}}},
-    {"adding at the last position keeps a key already there", 37, {{0, 0}, {35, 1}, {36, 4}}, AddAt(2),
+    {"adding at the last position keeps a key already there",
+     37,
+     {{0, 0}, {35, 1}, {36, 4}},
+     AddAt(2),
      {{0, 0}, {35, 1}, {36, 4}}},
-    {"adding below the last row inserts the next position", 37, {{0, 0}, {20, 4}}, AddAt(1),
+    {"adding below the last row inserts the next position",
+     37,
+     {{0, 0}, {20, 4}},
+     AddAt(1),
      {{0, 0}, {20, 4}, {21, 4}}},
-    {"delete makes the position a filled one", 5, {{0, 1}, {2, 5}, {4, 1}},
+    {"delete makes the position a filled one",
+     5,
+     {{0, 1}, {2, 5}, {4, 1}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        EXPECT_TRUE(DeleteKey(s, rows, 1, n, PositionRule::Lenient, log));
      },
      {{0, 1}, {4, 1}}},
-    {"delete with one row left does nothing", 5, {{3, 2}},
+    {"delete with one row left does nothing",
+     5,
+     {{3, 2}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        EXPECT_FALSE(DeleteKey(s, rows, 0, n, PositionRule::Lenient, log));
      },
      {{3, 2}}},
-    {"a value moved down changes places with the next row's", 5, {{0, 1}, {2, 5}, {4, 9}},
+    {"a value moved down changes places with the next row's",
+     5,
+     {{0, 1}, {2, 5}, {4, 9}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        EXPECT_TRUE(SwapValues(rows, 1, 2));
        Store(s, rows, n, log);
      },
      {{0, 1}, {2, 9}, {4, 5}}},
-    {"the first row cannot move up", 5, {{0, 1}, {4, 9}},
+    {"the first row cannot move up",
+     5,
+     {{0, 1}, {4, 9}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
        EXPECT_FALSE(SwapValues(rows, 0, -1));
        Store(s, rows, n, log);
      },
      {{0, 1}, {4, 9}}},
-    {"shift left", 4, {{0, 10}, {1, 11}, {2, 12}, {3, 13}},
+    {"shift left",
+     4,
+     {{0, 10}, {1, 11}, {2, 12}, {3, 13}},
      [](KeySeries& s, std::vector<TableRow>&, int n, WriteLog& log) { ShiftCycle(s, n, true, log); },
      {{0, 11}, {1, 12}, {2, 13}, {3, 10}}},
-    {"shift right makes every filled position a key", 4, {{0, 10}, {3, 13}},
+    {"shift right makes every filled position a key",
+     4,
+     {{0, 10}, {3, 13}},
      [](KeySeries& s, std::vector<TableRow>&, int n, WriteLog& log) { ShiftCycle(s, n, false, log); },
      {{0, 13}, {1, 10}, {2, 11}, {3, 12}}},
 };
@@ -234,4 +264,3 @@ TEST(KeyPositionTable, AFileThatCannotBeWrittenIsLogged) {
   ASSERT_EQ(log.Files().size(), 1u);
   EXPECT_EQ(log.Files()[0], (f.Folder() / "law.a0").string());
 }
-

@@ -79,9 +79,8 @@ TEST(ReadVectorNumber, TakesWholeNumbersOfTheTableOnly) {
     bool ok;
     int vector;
   };
-  const Case cases[] = {{"0", true, 0},     {"500", true, 500}, {"12,7", true, 12}, {"abc", false, 0},
-                        {"501", false, 0},  {"-1", false, 0},   {"1e9", false, 0},  {"1+2+3", false, 0},
-                        {"777", false, 0}};
+  const Case cases[] = {{"0", true, 0},   {"500", true, 500}, {"12,7", true, 12},  {"abc", false, 0}, {"501", false, 0},
+                        {"-1", false, 0}, {"1e9", false, 0},  {"1+2+3", false, 0}, {"777", false, 0}};
   for (const Case& c : cases) {
     int vector = -7;
     std::string error;
@@ -105,9 +104,14 @@ TEST(CommitParamText, ReadsNumbersAndLeavesMarksAndLetters) {
     double factor;
     double expected;  // starting from 5
   };
-  const Case cases[] = {{"-", 1000, 0},        {"+", 1000, 0},           {"250", 1000, 0.25},
-                        {",5", 1, 0.5},        {"-90", 57.29577951308232, -M_PI / 2},
-                        {"Функция", 1000, 5},  {"abc", 1000, 5},         {"", 1000, 5}};
+  const Case cases[] = {{"-", 1000, 0},
+                        {"+", 1000, 0},
+                        {"250", 1000, 0.25},
+                        {",5", 1, 0.5},
+                        {"-90", 57.29577951308232, -M_PI / 2},
+                        {"Функция", 1000, 5},
+                        {"abc", 1000, 5},
+                        {"", 1000, 5}};
   for (const Case& c : cases) {
     double value = 5;
     ASSERT_TRUE(CommitParamText(c.text, c.factor, value, nullptr)) << c.text;
@@ -154,10 +158,14 @@ TEST(ScaleText, ShowsFourSignificantDigitsAndWholeNumbersFromAThousand) {
     char separator;
     const char* text;
   };
-  const Case cases[] = {{807.372233775259, '.', "807.4"}, {807.372233775259, ',', "807,4"},
-                        {12.3456, '.', "12.35"},          {1000.4, '.', "1000"},
-                        {25000.7, '.', "25001"},          {0.0123456, '.', "0.01235"},
-                        {100, '.', "100"},                {2.5e-5, '.', "2.5e-05"}};
+  const Case cases[] = {{807.372233775259, '.', "807.4"},
+                        {807.372233775259, ',', "807,4"},
+                        {12.3456, '.', "12.35"},
+                        {1000.4, '.', "1000"},
+                        {25000.7, '.', "25001"},
+                        {0.0123456, '.', "0.01235"},
+                        {100, '.', "100"},
+                        {2.5e-5, '.', "2.5e-05"}};
   const char saved = DisplayDecimalSeparator();
   for (const Case& c : cases) {
     SetDisplayDecimalSeparator(c.separator);

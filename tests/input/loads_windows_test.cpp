@@ -20,7 +20,6 @@
 
 namespace fs = std::filesystem;
 
-
 class LoadsWindowsTest : public InputWindowTest {
  protected:
   void TearDown() override {
@@ -445,8 +444,10 @@ TEST_F(LoadsWindowsTest, CouplerPointRelativeToTheCrankAndItsHodographs) {
     ASSERT_EQ(P.ShownQuantity, 3 * item);
     for (int p = 0; p < n; ++p) {
       const Xy lo = CouplerPoint(phi[p] - h), mid = CouplerPoint(phi[p]), hi = CouplerPoint(phi[p] + h);
-      const double x = item == 1 ? (hi.x - lo.x) / (2 * h) * omega : (hi.x - 2 * mid.x + lo.x) / (h * h) * omega * omega;
-      const double y = item == 1 ? (hi.y - lo.y) / (2 * h) * omega : (hi.y - 2 * mid.y + lo.y) / (h * h) * omega * omega;
+      const double x =
+          item == 1 ? (hi.x - lo.x) / (2 * h) * omega : (hi.x - 2 * mid.x + lo.x) / (h * h) * omega * omega;
+      const double y =
+          item == 1 ? (hi.y - lo.y) / (2 * h) * omega : (hi.y - 2 * mid.y + lo.y) / (h * h) * omega * omega;
       const double tolerance = item == 1 ? 1e-6 : 2e-4;
       EXPECT_NEAR(w->Rows()[p].shown[0], x, tolerance * std::max(1.0, std::fabs(x))) << p;
       EXPECT_NEAR(w->Rows()[p].shown[1], y, tolerance * std::max(1.0, std::fabs(y))) << p;

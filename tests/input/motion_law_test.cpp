@@ -119,8 +119,7 @@ TEST(MotionLaw, OutAndBackWhenTheEndsAreEqual) {
   g.Set(m.Args[0], {{0, 0}, {4, 4}, {8, 0}});
   WriteLog log;
   BuildMotionLaw(g.Store(), m, 0, 1, log);
-  ExpectKeys(g.Keys(m.Args[0]),
-             {{0, 0}, {1, 0.5}, {2, 2}, {3, 3.5}, {4, 4}, {5, 3.5}, {6, 2}, {7, 0.5}, {8, 0}});
+  ExpectKeys(g.Keys(m.Args[0]), {{0, 0}, {1, 0.5}, {2, 2}, {3, 3.5}, {4, 4}, {5, 3.5}, {6, 2}, {7, 0.5}, {8, 0}});
   ExpectKeys(g.Keys(m.Args[1]), {{0, 0}, {2, 2}, {4, 0}, {6, -2}, {8, 0}});
   ExpectKeys(g.Keys(m.Args[2]), {{0, 1}, {2, 1}, {3, -1}, {4, -1}, {5, -1}, {6, 1}, {8, 1}});
 }

@@ -11,9 +11,9 @@
 
 #include "model/color_table.h"
 #include "model/model_document.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
-#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +32,10 @@ class ScopedProgramDir {
     setenv("VELT_HOME", dir.c_str(), 1);
   }
   ~ScopedProgramDir() {
-    if (had_) setenv("VELT_HOME", old_.c_str(), 1);
-    else unsetenv("VELT_HOME");
+    if (had_)
+      setenv("VELT_HOME", old_.c_str(), 1);
+    else
+      unsetenv("VELT_HOME");
   }
 
  private:
@@ -47,9 +49,8 @@ std::string Lines(const std::vector<int>& values, const char* end = "\r\n") {
   return s;
 }
 
-const std::vector<int> kDefaults = {0,        32768,    16711680, 128,      16776960, 255,
-                                    8421504,  65535,    8388736,  12632256, 65280,    8421376,
-                                    8388608,  16711935, 12632256, 32896,    8421504};
+const std::vector<int> kDefaults = {0,        32768, 16711680, 128,     16776960, 255,      8421504, 65535,  8388736,
+                                    12632256, 65280, 8421376,  8388608, 16711935, 12632256, 32896,   8421504};
 
 ColorTableData Filled(int32_t value) {
   ColorTableData t;

@@ -10,9 +10,9 @@
 
 #include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
-#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +25,12 @@ struct TempDir : velt_test::TempFolder {
 
 // The 55 lines the defaults give, in UTF-8 (the file holds them in Windows-1251).
 const std::vector<std::string> kDefaultLines = {
-    "ФИО ?", "Модель ?", "0", "Печать", "-2", "0", "0", "1", "1", "100",     // 1-10
-    "255", "255", "255", "255", "0", "0", "0", "0", "0", "0",                // 11-20
-    "0", "0", "0", "1", "0", "0", "16777215", " ", "1", "1",                 // 21-30
-    "1", "1", "0", "0", "0", "0", "1", "0", "0", "1",                        // 31-40
-    "1", "0", "1", "1", "128", "65280", "16711680", "32768", "1", "1",       // 41-50
-    "0", "0", "0", "0", "0",                                                  // 51-55
+    "ФИО ?", "Модель ?", "0",   "Печать", "-2",  "0",     "0",        "1",     "1", "100",  // 1-10
+    "255",   "255",      "255", "255",    "0",   "0",     "0",        "0",     "0", "0",    // 11-20
+    "0",     "0",        "0",   "1",      "0",   "0",     "16777215", " ",     "1", "1",    // 21-30
+    "1",     "1",        "0",   "0",      "0",   "0",     "1",        "0",     "0", "1",    // 31-40
+    "1",     "0",        "1",   "1",      "128", "65280", "16711680", "32768", "1", "1",    // 41-50
+    "0",     "0",        "0",   "0",      "0",                                              // 51-55
 };
 
 std::string Join(const std::vector<std::string>& lines, const char* end) {
@@ -45,18 +45,53 @@ void ScrambleSettings(ModelConfig& cfg) {
   cfg.CfgModelTitle = "x";
   cfg.CfgTextReportName = "x";
   cfg.CfgBackgroundPicture = "x";
-  for (int32_t* v : {&cfg.CfgUseIntermediateArgs, &cfg.CfgGravityAxis, &cfg.CfgIntermediateLayout, &cfg.CfgEngineForIntermediate,
-                     &cfg.CfgIntermediateOverMain, &cfg.CfgLoadOrientation, &cfg.CfgPlayDelayMs, &cfg.CfgColorForces,
-                     &cfg.CfgColorGravity, &cfg.CfgColorMoments, &cfg.CfgColorReactions, &cfg.CfgShowForces, &cfg.CfgShowGravity,
-                     &cfg.CfgShowMoments, &cfg.CfgShowReactions, &cfg.CfgForceScaleOn, &cfg.CfgHodographVector,
-                     &cfg.CfgHodographHinge, &cfg.CfgShowHodograph, &cfg.CfgHodographInMotion, &cfg.CfgSimpleVectorLabels,
-                     &cfg.CfgBackgroundMode, &cfg.CfgBackgroundColor, &cfg.CfgShowArguments, &cfg.CfgShowContourFunctions,
-                     &cfg.CfgShowVectorLinks, &cfg.CfgShowGears, &cfg.CfgFixInputPanel, &cfg.CfgFixOutputPanel,
-                     &cfg.CfgFixInnerPanels, &cfg.CfgInputPanelSide, &cfg.CfgOutputPanelSide, &cfg.CfgPointCount,
-                     &cfg.CfgShowPointLabels, &cfg.CfgShowPointTracks, &cfg.CfgPointTrackMode, &cfg.CfgShowPointVelocities,
-                     &cfg.CfgShowPointAccelerations, &cfg.CfgColorPointLabels, &cfg.CfgColorPointTracks,
-                     &cfg.CfgColorPointVelocities, &cfg.CfgColorPointAccelerations, &cfg.CfgStructuralScheme,
-                     &cfg.CfgCylinderHighlight, &cfg.CfgCylinderFrame, &cfg.CfgCylinderStyle, &cfg.CfgHodographStep})
+  for (int32_t* v : {&cfg.CfgUseIntermediateArgs,
+                     &cfg.CfgGravityAxis,
+                     &cfg.CfgIntermediateLayout,
+                     &cfg.CfgEngineForIntermediate,
+                     &cfg.CfgIntermediateOverMain,
+                     &cfg.CfgLoadOrientation,
+                     &cfg.CfgPlayDelayMs,
+                     &cfg.CfgColorForces,
+                     &cfg.CfgColorGravity,
+                     &cfg.CfgColorMoments,
+                     &cfg.CfgColorReactions,
+                     &cfg.CfgShowForces,
+                     &cfg.CfgShowGravity,
+                     &cfg.CfgShowMoments,
+                     &cfg.CfgShowReactions,
+                     &cfg.CfgForceScaleOn,
+                     &cfg.CfgHodographVector,
+                     &cfg.CfgHodographHinge,
+                     &cfg.CfgShowHodograph,
+                     &cfg.CfgHodographInMotion,
+                     &cfg.CfgSimpleVectorLabels,
+                     &cfg.CfgBackgroundMode,
+                     &cfg.CfgBackgroundColor,
+                     &cfg.CfgShowArguments,
+                     &cfg.CfgShowContourFunctions,
+                     &cfg.CfgShowVectorLinks,
+                     &cfg.CfgShowGears,
+                     &cfg.CfgFixInputPanel,
+                     &cfg.CfgFixOutputPanel,
+                     &cfg.CfgFixInnerPanels,
+                     &cfg.CfgInputPanelSide,
+                     &cfg.CfgOutputPanelSide,
+                     &cfg.CfgPointCount,
+                     &cfg.CfgShowPointLabels,
+                     &cfg.CfgShowPointTracks,
+                     &cfg.CfgPointTrackMode,
+                     &cfg.CfgShowPointVelocities,
+                     &cfg.CfgShowPointAccelerations,
+                     &cfg.CfgColorPointLabels,
+                     &cfg.CfgColorPointTracks,
+                     &cfg.CfgColorPointVelocities,
+                     &cfg.CfgColorPointAccelerations,
+                     &cfg.CfgStructuralScheme,
+                     &cfg.CfgCylinderHighlight,
+                     &cfg.CfgCylinderFrame,
+                     &cfg.CfgCylinderStyle,
+                     &cfg.CfgHodographStep})
     *v = 7;
   cfg.LangEnglish = 7;
   cfg.CfgForceScale = cfg.CfgPointVelocityScale = cfg.CfgPointAccelerationScale = 7.5;
@@ -143,11 +178,16 @@ TEST_F(ConfigIni, LinesAreConvertedAsTheirKindSays) {
     double expected;
   };
   const Case cases[] = {
-      {15, "1,0", &cfg.CfgShowForces, 1},          {5, "-2", &cfg.CfgGravityAxis, -2},
-      {24, "1,5", &cfg.CfgForceScale, 1.5},        {24, "1.5", &cfg.CfgForceScale, 1.5},
-      {27, "16777215 ", &cfg.CfgBackgroundColor, 16777215}, {20, "2.9", &cfg.CfgHodographVector, 2},
-      {20, "-2.9", &cfg.CfgHodographVector, -2},   {39, "25", &cfg.CfgPointCount, 20},
-      {49, "2e-3", &cfg.CfgPointVelocityScale, 0.002}, {38, "1", &cfg.LangEnglish, 1},
+      {15, "1,0", &cfg.CfgShowForces, 1},
+      {5, "-2", &cfg.CfgGravityAxis, -2},
+      {24, "1,5", &cfg.CfgForceScale, 1.5},
+      {24, "1.5", &cfg.CfgForceScale, 1.5},
+      {27, "16777215 ", &cfg.CfgBackgroundColor, 16777215},
+      {20, "2.9", &cfg.CfgHodographVector, 2},
+      {20, "-2.9", &cfg.CfgHodographVector, -2},
+      {39, "25", &cfg.CfgPointCount, 20},
+      {49, "2e-3", &cfg.CfgPointVelocityScale, 0.002},
+      {38, "1", &cfg.LangEnglish, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
@@ -157,10 +197,14 @@ TEST_F(ConfigIni, LinesAreConvertedAsTheirKindSays) {
     velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
     const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
     ASSERT_EQ(r.linesRead, 55) << r.error;
-    if (c.variable == &cfg.CfgForceScale) EXPECT_DOUBLE_EQ(cfg.CfgForceScale, c.expected);
-    else if (c.variable == &cfg.CfgPointVelocityScale) EXPECT_DOUBLE_EQ(cfg.CfgPointVelocityScale, c.expected);
-    else if (c.variable == &cfg.LangEnglish) EXPECT_EQ(cfg.LangEnglish, c.expected);
-    else EXPECT_EQ(*static_cast<const int32_t*>(c.variable), c.expected);
+    if (c.variable == &cfg.CfgForceScale)
+      EXPECT_DOUBLE_EQ(cfg.CfgForceScale, c.expected);
+    else if (c.variable == &cfg.CfgPointVelocityScale)
+      EXPECT_DOUBLE_EQ(cfg.CfgPointVelocityScale, c.expected);
+    else if (c.variable == &cfg.LangEnglish)
+      EXPECT_EQ(cfg.LangEnglish, c.expected);
+    else
+      EXPECT_EQ(*static_cast<const int32_t*>(c.variable), c.expected);
   }
   cfg.LangEnglish = 0;
 }
@@ -212,11 +256,13 @@ TEST_F(ConfigIni, MessageOfDamagedLinesStaysShort) {
     const char* what;
     std::vector<int> bad;  // lines made bad
     std::string value;
-    std::string lines;     // the ranges the message names
+    std::string lines;  // the ranges the message names
   } cases[] = {
       {"a line of 5 MB", {5}, std::string(5 << 20, '7') + "x", "5"},
       {"a zero byte", {3}, std::string("1\0002", 3), "3"},
-      {"many lines", {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 24, 39, 49, 50, 53, 55}, "x",
+      {"many lines",
+       {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 24, 39, 49, 50, 53, 55},
+       "x",
        "3, 5-15, 24, 39, 49-50, 53, \xE2\x80\xA6"},
   };
   for (const Case& c : cases) {
@@ -269,12 +315,18 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
   for (const ConfigSetting& setting : ConfigSettings()) {
     const int n = setting.line;
     switch (setting.type) {
-      case ConfigLineType::Text: lines.push_back("Строка №" + std::to_string(n)); break;
-      case ConfigLineType::Strict: lines.push_back(std::to_string(-1000 - n)); break;
+      case ConfigLineType::Text:
+        lines.push_back("Строка №" + std::to_string(n));
+        break;
+      case ConfigLineType::Strict:
+        lines.push_back(std::to_string(-1000 - n));
+        break;
       case ConfigLineType::Number:
         lines.push_back(std::to_string(n == 39 ? 17 : 2000 + n));  // line 39 counts the points, 0-20
         break;
-      case ConfigLineType::Real: lines.push_back(std::to_string(n) + ".375"); break;
+      case ConfigLineType::Real:
+        lines.push_back(std::to_string(n) + ".375");
+        break;
     }
   }
   const std::string written = Join(lines, "\r\n");
@@ -299,10 +351,16 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
   for (const ConfigSetting& setting : ConfigSettings()) {
     SCOPED_TRACE(setting.name);
     switch (setting.type) {
-      case ConfigLineType::Text: EXPECT_NE(read.*setting.text, defaults.*setting.text); break;
+      case ConfigLineType::Text:
+        EXPECT_NE(read.*setting.text, defaults.*setting.text);
+        break;
       case ConfigLineType::Strict:
-      case ConfigLineType::Number: EXPECT_NE(read.*setting.integer, defaults.*setting.integer); break;
-      case ConfigLineType::Real: EXPECT_NE(read.*setting.real, defaults.*setting.real); break;
+      case ConfigLineType::Number:
+        EXPECT_NE(read.*setting.integer, defaults.*setting.integer);
+        break;
+      case ConfigLineType::Real:
+        EXPECT_NE(read.*setting.real, defaults.*setting.real);
+        break;
     }
   }
 }

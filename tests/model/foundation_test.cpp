@@ -1,19 +1,19 @@
 // The Windows-1251 codec, the program folder and the floating-point region.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
 #include "model/cp1251.h"
-#include "model/fp_region.h"
 #include "model/file_set.h"
+#include "model/fp_region.h"
 #include "model/program_folder.h"
 #include "model/shipped_files.h"
 
@@ -30,7 +30,9 @@ TEST(Cp1251Codec, ConvertsBothWays) {
       {"Модель", "\xCC\xEE\xE4\xE5\xEB\xFC"},
       {"Ёё", "\xA8\xB8"},
       {"№ 5", "\xB9 5"},
-      {"a—b", "a\x97" "b"},
+      {"a—b",
+       "a\x97"
+       "b"},
       {"«»", "\xAB\xBB"},
       {"\xC2\xA0", "\xA0"},  // no-break space
       {"€", "\x88"},
@@ -43,7 +45,10 @@ TEST(Cp1251Codec, ConvertsBothWays) {
 
 TEST(Cp1251Codec, ByteWithoutCharacterAndUnmappableCharacters) {
   // 0x98 is the one byte of the code page with no character.
-  EXPECT_EQ(Cp1251ToUtf8("a\x98" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Cp1251ToUtf8("a\x98"
+                         "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   // Characters outside the code page and broken UTF-8 become '?'.
   EXPECT_EQ(Utf8ToCp1251("α=1"), "?=1");
   EXPECT_EQ(Utf8ToCp1251("x\xD0"), "x?");

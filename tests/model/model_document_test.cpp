@@ -20,77 +20,77 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ModelDocument, ANewDocumentHoldsANewModelAndNoFolder) {
-    const auto doc = std::make_unique<ModelDocument>();
-    EXPECT_EQ(ModelNameOf(doc->Model), "default");
-    EXPECT_EQ(doc->Model.PositionCount, 37);
-    EXPECT_TRUE(doc->Folder().empty());
-    EXPECT_EQ(doc->Config.CfgPlayDelayMs, 100);
-    EXPECT_EQ(doc->Config.CfgModelAuthor, ModelConfig().CfgModelAuthor);
-    EXPECT_EQ(doc->Series().Count(), 0u);
-    EXPECT_EQ(&doc->Host(), &HeadlessHost());
-    // The vector table lives as long as the document: a pointer into it stays valid.
-    Vector* table = doc->VectorTable();
-    std::vector<Vector> other(kVectorTableSize);
-    other[3].Value[0] = 2.5;
-    doc->SetVectorTable(other);
-    EXPECT_EQ(doc->VectorTable(), table);
-    const double set = table[3].Value[0];
-    EXPECT_EQ(set, 2.5);
-    doc->ResetVectorTable();
-    const double reset = table[3].Value[0], fresh = Vector().Value[0];
-    EXPECT_EQ(reset, fresh);
+  const auto doc = std::make_unique<ModelDocument>();
+  EXPECT_EQ(ModelNameOf(doc->Model), "default");
+  EXPECT_EQ(doc->Model.PositionCount, 37);
+  EXPECT_TRUE(doc->Folder().empty());
+  EXPECT_EQ(doc->Config.CfgPlayDelayMs, 100);
+  EXPECT_EQ(doc->Config.CfgModelAuthor, ModelConfig().CfgModelAuthor);
+  EXPECT_EQ(doc->Series().Count(), 0u);
+  EXPECT_EQ(&doc->Host(), &HeadlessHost());
+  // The vector table lives as long as the document: a pointer into it stays valid.
+  Vector* table = doc->VectorTable();
+  std::vector<Vector> other(kVectorTableSize);
+  other[3].Value[0] = 2.5;
+  doc->SetVectorTable(other);
+  EXPECT_EQ(doc->VectorTable(), table);
+  const double set = table[3].Value[0];
+  EXPECT_EQ(set, 2.5);
+  doc->ResetVectorTable();
+  const double reset = table[3].Value[0], fresh = Vector().Value[0];
+  EXPECT_EQ(reset, fresh);
 }
 
 // Every kind of file a model keeps open (a series read-write, an element table, a track, a
 // CSV export under way) is closed with the document: the process holds no more descriptors
 // than before it was made.
 TEST(ModelDocument, ClosingADocumentWithOpenFilesLeavesNoDescriptor) {
-    velt_test::TempFolder where("velt_doc");
-    const int before = velt_test::OpenDescriptorCount();
-    {
-        auto doc = velt_test::NewDocument();
-        std::string error;
-        ASSERT_TRUE(OpenModelFolder(*doc, (where.path() / "gear").string(), &error)) << error;
-        SeriesStore& store = doc->Series();
-        ASSERT_TRUE(ArgRecOpen(store, doc->Model.Args[0], SeriesReadWrite));
-        ASSERT_TRUE(ArgRecRead(store, doc->Model_dop.TimeArg, 0));  // left open read-only
-        ASSERT_TRUE(ArgRec3Open(store, doc->ElasticityTables[4], SeriesReadWrite));
-        ASSERT_TRUE(PointRecOpen(store, doc->VectorTracks[12], SeriesReadWrite));
-        ASSERT_TRUE(PointRecExportCsv(store, doc->Points[1], 1, 0, 5, 0));  // an export under way
-        EXPECT_EQ(store.OpenFileCount(), 4);
-        EXPECT_EQ(velt_test::OpenDescriptorCount(), before + 5);
-    }
-    EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
+  velt_test::TempFolder where("velt_doc");
+  const int before = velt_test::OpenDescriptorCount();
+  {
+    auto doc = velt_test::NewDocument();
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(*doc, (where.path() / "gear").string(), &error)) << error;
+    SeriesStore& store = doc->Series();
+    ASSERT_TRUE(ArgRecOpen(store, doc->Model.Args[0], SeriesReadWrite));
+    ASSERT_TRUE(ArgRecRead(store, doc->Model_dop.TimeArg, 0));  // left open read-only
+    ASSERT_TRUE(ArgRec3Open(store, doc->ElasticityTables[4], SeriesReadWrite));
+    ASSERT_TRUE(PointRecOpen(store, doc->VectorTracks[12], SeriesReadWrite));
+    ASSERT_TRUE(PointRecExportCsv(store, doc->Points[1], 1, 0, 5, 0));  // an export under way
+    EXPECT_EQ(store.OpenFileCount(), 4);
+    EXPECT_EQ(velt_test::OpenDescriptorCount(), before + 5);
+  }
+  EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
 }
 
 // The document's files are named by its folder: two documents open the same names in two
 // folders, and neither sees the other's open files.
 TEST(ModelDocument, TwoDocumentsKeepTheirOwnFolderAndFiles) {
-    velt_test::TempFolder where("velt_docs");
-    auto a = velt_test::NewDocument(), b = velt_test::NewDocument();
-    std::string error;
-    ASSERT_TRUE(OpenModelFolder(*a, (where.path() / "one").string(), &error)) << error;
-    ASSERT_TRUE(OpenModelFolder(*b, (where.path() / "two").string(), &error)) << error;
-    EXPECT_EQ(a->Folder(), where.path() / "one");
-    EXPECT_EQ(b->Folder(), where.path() / "two");
-    EXPECT_EQ(a->PathOf("0.pt"), where.path() / "one" / "0.pt");
-    ASSERT_TRUE(PointRecOpen(a->Series(), a->Points[0], SeriesReadWrite));
-    EXPECT_EQ(PointRecState(a->Series(), a->Points[0]), SeriesState::ReadWrite);
-    EXPECT_EQ(PointRecState(b->Series(), b->Points[0]), SeriesState::Closed);
-    // The same record seen through another store is closed there.
-    EXPECT_EQ(PointRecState(b->Series(), a->Points[0]), SeriesState::Closed);
-    a->Points[0].Channels[0].CurY = 7.5;
-    ASSERT_TRUE(PointRecWrite(a->Series(), a->Points[0], SeriesOpPut, 2, 0));
-    a->CloseAllSeries();
-    Point_K back;
-    SetFixedText(back.FileName, "0.pt");
-    ASSERT_TRUE(PointRecRead(b->Series(), back, 2));
-    const double inB = back.Channels[0].CurY;
-    EXPECT_EQ(inB, 0.0) << "b reads its own folder's file";
-    SeriesStore reader(where.path() / "one");
-    ASSERT_TRUE(PointRecRead(reader, back, 2));
-    const double inA = back.Channels[0].CurY;
-    EXPECT_EQ(inA, 7.5);
+  velt_test::TempFolder where("velt_docs");
+  auto a = velt_test::NewDocument(), b = velt_test::NewDocument();
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*a, (where.path() / "one").string(), &error)) << error;
+  ASSERT_TRUE(OpenModelFolder(*b, (where.path() / "two").string(), &error)) << error;
+  EXPECT_EQ(a->Folder(), where.path() / "one");
+  EXPECT_EQ(b->Folder(), where.path() / "two");
+  EXPECT_EQ(a->PathOf("0.pt"), where.path() / "one" / "0.pt");
+  ASSERT_TRUE(PointRecOpen(a->Series(), a->Points[0], SeriesReadWrite));
+  EXPECT_EQ(PointRecState(a->Series(), a->Points[0]), SeriesState::ReadWrite);
+  EXPECT_EQ(PointRecState(b->Series(), b->Points[0]), SeriesState::Closed);
+  // The same record seen through another store is closed there.
+  EXPECT_EQ(PointRecState(b->Series(), a->Points[0]), SeriesState::Closed);
+  a->Points[0].Channels[0].CurY = 7.5;
+  ASSERT_TRUE(PointRecWrite(a->Series(), a->Points[0], SeriesOpPut, 2, 0));
+  a->CloseAllSeries();
+  Point_K back;
+  SetFixedText(back.FileName, "0.pt");
+  ASSERT_TRUE(PointRecRead(b->Series(), back, 2));
+  const double inB = back.Channels[0].CurY;
+  EXPECT_EQ(inB, 0.0) << "b reads its own folder's file";
+  SeriesStore reader(where.path() / "one");
+  ASSERT_TRUE(PointRecRead(reader, back, 2));
+  const double inA = back.Channels[0].CurY;
+  EXPECT_EQ(inA, 7.5);
 }
 
 }  // namespace

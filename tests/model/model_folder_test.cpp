@@ -23,10 +23,10 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
-#include "texts/lang_text.h"
-#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -322,7 +322,9 @@ TEST_F(ModelFolderTest, FolderNameRule) {
       {"/m/ge*ar", ""},
       {"/m/ge?ar", ""},
       {"/m/ge\\ar", ""},
-      {std::string("/m/ge\x01" "ar"), ""},
+      {std::string("/m/ge\x01"
+                   "ar"),
+       ""},
       {"/m/模型", ""},  // no Windows-1251 form
       {"/", ""},
       {"/m/" + std::string(247, 'a'), ""},
@@ -378,9 +380,8 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
       {"position count 0", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 0); }},
       {"position count 722", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 722); }},
       {"argument file name with a separator", "gear.vlt", [](Bytes& b) { PutName(b, &MODEL::Args, 3, "../x.a3"); }},
-      {"time file name with a backslash", "gear.vlt", [](Bytes& b) {
-         std::memcpy(b.data() + NameOffset(&MODEL::TimeArg), "..\\x.twr", sizeof "..\\x.twr");
-       }},
+      {"time file name with a backslash", "gear.vlt",
+       [](Bytes& b) { std::memcpy(b.data() + NameOffset(&MODEL::TimeArg), "..\\x.twr", sizeof "..\\x.twr"); }},
       {"force file name of the parent folder", "gear.vlt", [](Bytes& b) { PutLoadName(b, true, 1, ".."); }},
       {"moment file name with a full path", "gear.vlt", [](Bytes& b) { PutLoadName(b, false, 3, "/tmp/x.m3"); }},
       {"dop force file name outside the folder", "gear.dop", [](Bytes& b) { PutLoadName(b, true, 0, "../victim"); }},
@@ -536,8 +537,8 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
   ASSERT_TRUE(SaveModelFolderAs(*doc_, other.string(), &error)) << error;
   EXPECT_EQ(ModelNameOf(doc_->Model), "other");
   for (const auto& [name, bytes] : before) {
-    if (name == "other.vlt" || name == "config.ini" || name == "ColorVC.ini" || name.find(".spr") != std::string::npos ||
-        name.find(".vcr") != std::string::npos)
+    if (name == "other.vlt" || name == "config.ini" || name == "ColorVC.ini" ||
+        name.find(".spr") != std::string::npos || name.find(".vcr") != std::string::npos)
       continue;  // rewritten by every save
     ASSERT_TRUE(fs::exists(other / name)) << name;
     EXPECT_TRUE(ReadFileBytes(other / name) == bytes) << name;

@@ -24,10 +24,10 @@
 #include "model/model_folder.h"
 #include "model/model_import.h"
 #include "model/series.h"
-#include "texts/lang_text.h"
-#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -63,13 +63,13 @@ Bytes OldModel(const Layout& L, int marker) {
   PutText(b, 0, 32, "Автор");
   PutText(b, 32, 32, "Кулачок");
   PutText(b, 64, 256, "gear");
-  Put<int32_t>(b, 320, 0);        // numerical differentiation
-  Put<int32_t>(b, 324, 1);        // spatial
-  Put<int32_t>(b, 328, 0);        // with the zero position
-  Put<int32_t>(b, 332, 2);        // two contours
-  Put<int32_t>(b, 336, 2);        // solving order 2, 1
+  Put<int32_t>(b, 320, 0);  // numerical differentiation
+  Put<int32_t>(b, 324, 1);  // spatial
+  Put<int32_t>(b, 328, 0);  // with the zero position
+  Put<int32_t>(b, 332, 2);  // two contours
+  Put<int32_t>(b, 336, 2);  // solving order 2, 1
   Put<int32_t>(b, 340, 1);
-  Put<int32_t>(b, 360, 3);        // vector count
+  Put<int32_t>(b, 360, 3);  // vector count
   for (int i = 0; i < 51; ++i) Put<int32_t>(b, 364 + 4 * i, 100 + i);
   Put<int32_t>(b, 568, 24 + marker);  // positions
   Put<int32_t>(b, 572, 5);            // current position
@@ -99,17 +99,17 @@ Bytes OldModel(const Layout& L, int marker) {
     const int count = c == 0 ? 1 : (c == 1 ? 4 : 3);
     Put<int32_t>(b, o, count);
     for (int v = 0; v < 10; ++v) Put<int32_t>(b, o + 4 + 4 * v, v < count ? 10 * c + v + 1 : 0);
-    Put<int32_t>(b, o + 44, 20 + c);          // type code
-    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 48 + 4 * k, 2 + k);   // variants
-    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 64 + 4 * k, 7 + k);   // switch settings
+    Put<int32_t>(b, o + 44, 20 + c);                                     // type code
+    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 48 + 4 * k, 2 + k);  // variants
+    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 64 + 4 * k, 7 + k);  // switch settings
     for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 80 + 4 * k, 10 * c + k + 1);
     for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 92 + 4 * k, k);
-    Put<int32_t>(b, o + 104, 1);              // start mode
-    Put<int32_t>(b, o + 108, 10 * c + 1);     // start vector
+    Put<int32_t>(b, o + 104, 1);           // start mode
+    Put<int32_t>(b, o + 108, 10 * c + 1);  // start vector
     for (int k = 0; k < 3; ++k) Put<double>(b, o + 112 + 8 * k, 0.5 * (c + k));
-    Put<int32_t>(b, o + 136, 1);              // failure: broken,
-    Put<int32_t>(b, o + 140, 10 * c + 2);     // vector,
-    Put<double>(b, o + 144, 0.25 * c);        // length change
+    Put<int32_t>(b, o + 136, 1);           // failure: broken,
+    Put<int32_t>(b, o + 140, 10 * c + 2);  // vector,
+    Put<double>(b, o + 144, 0.25 * c);     // length change
   }
   Put<int32_t>(b, L.contours - 0 + 152 * 6, 777);  // the vector-table reference
   Dinam loads;
@@ -449,7 +449,8 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
          b.push_back(0);
          WriteFileBytes(d / "gear.vlt", b);
        }},
-      {"second layout read as the first", 1, [](const fs::path& d) { WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0)); }},
+      {"second layout read as the first", 1,
+       [](const fs::path& d) { WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0)); }},
       {"current layout in mode 2", 2,
        [](const fs::path& d) {
          auto m = std::make_unique<MODEL>();
@@ -591,10 +592,10 @@ TEST(OldModelParse, OnlyTheContourRecordsInUseAreChecked) {
       SCOPED_TRACE("layout " + std::to_string(L->args) + " record " + std::to_string(c.record));
       Bytes b = OldModel(*L, 0);  // two contours: records 0-2 are converted
       const std::size_t o = L->contours + 152 * c.record;
-      Put<int32_t>(b, o, 99);           // vector count
-      Put<int32_t>(b, o + 80, -7);      // unknown vector
-      Put<int32_t>(b, o + 92, 1234);    // unknown kind
-      Put<int32_t>(b, o + 108, 9000);   // start vector
+      Put<int32_t>(b, o, 99);          // vector count
+      Put<int32_t>(b, o + 80, -7);     // unknown vector
+      Put<int32_t>(b, o + 92, 1234);   // unknown kind
+      Put<int32_t>(b, o + 108, 9000);  // start vector
       auto out = std::make_unique<MODEL>();
       std::string why;
       EXPECT_EQ(ParseOldModel(L->args == 4 ? 1 : 2, b.data(), b.size(), *out, &why), c.accepted) << why;

@@ -19,11 +19,11 @@
 #include "model/model_folder.h"
 #include "model/text_utils.h"
 #include "model/tracks.h"
-#include "texts/lang_text.h"
-#include "texts/program_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -156,9 +156,12 @@ TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
   const fs::path dir = Copy("four_bar");
   std::vector<std::string> lines = Lines(velt_test::ReadFileText(dir / "config.ini"));
   ASSERT_EQ(lines.size(), 55u);
-  lines[9] = std::string(5 << 20, '7') + "x";             // line 10, the play delay
-  lines[11] = std::string("25\0" "5", 4);                 // line 12, the colour of gravity forces
-  lines[44] = "64";                                       // line 45 is read after them
+  lines[9] = std::string(5 << 20, '7') + "x";  // line 10, the play delay
+  lines[11] = std::string(
+      "25\0"
+      "5",
+      4);            // line 12, the colour of gravity forces
+  lines[44] = "64";  // line 45 is read after them
   velt_test::WriteFileBytes(dir / "config.ini", JoinCrLf(lines));
   const velt_test::FileBytes config = velt_test::ReadFileBytes(dir / "config.ini");
 
@@ -201,8 +204,7 @@ TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
       {"config.ini empty", "", colors, LangText(1, M::ConfigEmpty), 100, 17},
       {"config.ini cut after line 9", JoinCrLf({configLines.begin(), configLines.begin() + 9}), colors,
        LangText(1, M::ConfigShort, {"9", "10"}), 100, 17},
-      {"ColorVC.ini empty", config, "",
-       LangText(1, M::ColorTableDefaults, {LangText(1, M::FileEmpty)}), 100, 17},
+      {"ColorVC.ini empty", config, "", LangText(1, M::ColorTableDefaults, {LangText(1, M::FileEmpty)}), 100, 17},
       {"ColorVC.ini cut in row 5", config, colors.substr(0, colors.find("16776960\r\n") + 10),
        LangText(1, M::ColorTableCutRow, {"5"}), 100, 4},
   };

@@ -39,14 +39,13 @@ TEST(PlotParamOfCode, DecodesResetsAndRaises) {
     int spatial, code, codeOut, kind, component;
   };
   const Case cases[] = {
-      {0, 17, 0, 9, 9},   // above the planar range: reset, kind and component kept
-      {1, 37, 0, 9, 9},   // above the spatial range
-      {0, -4, 0, 9, 9},   // a negative code is no code either
-      {1, 5, 18, 0, 0},   // spatial code below 18 is raised
-      {0, 9, 9, 1, 1},    // odd code maps like the even code below it
-      {0, 16, 16, 3, 1},  {1, 36, 36, 3, 0}, {1, 25, 25, 1, 0},
-      {0, 0, 0, -1, 9},   // position number, component kept
-      {1, 1, 1, -2, 9},   // time, component kept
+      {0, 17, 0, 9, 9},  // above the planar range: reset, kind and component kept
+      {1, 37, 0, 9, 9},  // above the spatial range
+      {0, -4, 0, 9, 9},  // a negative code is no code either
+      {1, 5, 18, 0, 0},  // spatial code below 18 is raised
+      {0, 9, 9, 1, 1},   // odd code maps like the even code below it
+      {0, 16, 16, 3, 1}, {1, 36, 36, 3, 0}, {1, 25, 25, 1, 0}, {0, 0, 0, -1, 9},  // position number, component kept
+      {1, 1, 1, -2, 9},                                                           // time, component kept
   };
   for (const auto& c : cases) {
     int code = c.code, kind = 9, component = 9;
@@ -71,14 +70,14 @@ TEST(PlotParamOfCode, InvertsPlotParamCode) {
 
 TEST(DepParamOfCode, EveryCodeSpatialAndPlanar) {
   struct Row {
-    int code, kind, component;    // spatial
+    int code, kind, component;     // spatial
     int pCode, pKind, pComponent;  // planar
   };
   const Row rows[] = {
-      {0, -3, 0, 0, -3, 0},  {1, -2, 0, 1, -2, 0},  {2, -1, 0, 2, -1, 0},  {3, 0, 0, 3, 0, 0},
-      {4, 0, 1, 4, 0, 1},    {5, 0, 2, 6, 1, 0},    {6, 1, 0, 6, 1, 0},    {7, 1, 1, 7, 1, 1},
-      {8, 1, 2, 9, 2, 0},    {9, 2, 0, 9, 2, 0},    {10, 2, 1, 10, 2, 1},  {11, 2, 2, 12, 3, 0},
-      {12, 3, 0, 12, 3, 0},  {13, 3, 1, 13, 3, 1},  {14, 3, 2, 15, 4, 0},  {15, 4, 0, 15, 4, 0},
+      {0, -3, 0, 0, -3, 0}, {1, -2, 0, 1, -2, 0}, {2, -1, 0, 2, -1, 0}, {3, 0, 0, 3, 0, 0},
+      {4, 0, 1, 4, 0, 1},   {5, 0, 2, 6, 1, 0},   {6, 1, 0, 6, 1, 0},   {7, 1, 1, 7, 1, 1},
+      {8, 1, 2, 9, 2, 0},   {9, 2, 0, 9, 2, 0},   {10, 2, 1, 10, 2, 1}, {11, 2, 2, 12, 3, 0},
+      {12, 3, 0, 12, 3, 0}, {13, 3, 1, 13, 3, 1}, {14, 3, 2, 15, 4, 0}, {15, 4, 0, 15, 4, 0},
   };
   for (const auto& r : rows) {
     int code = r.code, kind = 9, component = 9;
@@ -114,9 +113,9 @@ std::string TitleOfCode(int table, int code) {
 TEST(DepParamTitle, DependencyReactionAndLoadTitles) {
   const std::vector<std::string> plain = {" n  ", " T  ", "№пол", " r", " α", " β", " V", " ω",
                                           " ω",   " W",   " Ɛ",   " Ɛ", " X", " Y", " Z", " L"};
-  const std::vector<std::string> withAngles = {" n  ", " T  ", "№пол", " r", " α", " β", " V", " ωα",
+  const std::vector<std::string> withAngles = {" n  ", " T  ", "№пол", " r",  " α", " β", " V", " ωα",
                                                " ωβ",  " W",   " Ɛα",  " Ɛβ", " X", " Y", " Z", " L"};
-  const std::vector<std::string> reactions = {"    ", "    ", "    ", " R",  " α", " β",
+  const std::vector<std::string> reactions = {"    ", "    ", "    ", " R",  " α",  " β",
                                               " Rx",  " Ry",  " Rz",  " Rs", " R ", " R "};
   for (int code = 0; code < 16; ++code) {
     EXPECT_EQ(TitleOfCode(0, code), plain[code]) << code;
@@ -133,7 +132,7 @@ TEST(ParamTitles, ExtremeKindsAndComponentsNeverReadOutsideTheLetters) {
       for (int component : {INT_MIN, -1, 0, 2, 1000, INT_MAX}) {
         const std::string a = PlotParamTitle(table, kind, component);
         const std::string b = DepParamTitle(table, kind, component);
-        EXPECT_LE(a.size(), 1u + 3 * 40u);  // at most the whole letter table
+        EXPECT_LE(a.size(), 1u + 3 * 40u);                // at most the whole letter table
         EXPECT_LE(b.size(), std::string("№пол").size());  // the longest dependency title
       }
 }

@@ -13,25 +13,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "model/color_table.h"
-#include "model/cp1251.h"
 #include "model/config_ini.h"
+#include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "model/text_utils.h"
-#include "texts/lang_text.h"
 #include "tests/support/model_state.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
@@ -150,7 +150,8 @@ class SaveAllOrNothing : public ::testing::Test {
     for (const auto& [name, bytes] : now) {
       const bool isA = A().count(name) && A().at(name) == bytes;
       const bool isB = B().count(name) && B().at(name) == bytes;
-      if (!isA && !isB) diff += " " + name + " is neither;";
+      if (!isA && !isB)
+        diff += " " + name + " is neither;";
       else if (A().count(name) && B().count(name) && A().at(name) != B().at(name))
         diff += " " + name + (isA ? " A;" : " B;");
     }
@@ -376,10 +377,12 @@ TEST_F(SaveAllOrNothing, SaveKilledAtAnyMomentLeavesTheOldModelOrTheNew) {
   RecordProperty("old_model", outcomes[0]);
   RecordProperty("new_model", outcomes[1]);
   RecordProperty("interrupted", interrupted);
-  std::printf("killed saves: %d left A, %d left B, %d left a save to finish or undo (a save takes %ld us, writes from %ld us; %ld ms)\n",
-              outcomes[0], outcomes[1], interrupted, whole, static_cast<long>(times.writing.count()),
-              static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - started).count()));
+  std::printf(
+      "killed saves: %d left A, %d left B, %d left a save to finish or undo (a save takes %ld us, writes from %ld us; "
+      "%ld ms)\n",
+      outcomes[0], outcomes[1], interrupted, whole, static_cast<long>(times.writing.count()),
+      static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
 }
 
 // config.ini and ColorVC.ini rewritten again and again by a child killed at seeded moments:

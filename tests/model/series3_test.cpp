@@ -21,7 +21,6 @@ namespace {
 
 class Series3Test : public ::testing::Test {
  protected:
-
   struct Rec {
     int32_t flag;
     double v[4];
@@ -120,7 +119,7 @@ TEST_F(Series3Test, WriteOperationsUseCurveZeroFlagAndX) {
   a.Curves[0].CurDefined = 0;
   ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPutValue, 1, 2));  // values only, flag 0 kept
   a.Curves[0].CurDefined = 1;
-  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPutFlag, 1, 2));   // now flag 1
+  ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpPutFlag, 1, 2));  // now flag 1
   ASSERT_TRUE(ArgRec3Write(store_, a, SeriesOpAppend, 0, 0));
   EXPECT_EQ(ArgRec3State(store_, a), SeriesState::Closed);
   const auto recs = ReadRecords("3.el");
@@ -135,11 +134,8 @@ TEST_F(Series3Test, WriteOperationsUseCurveZeroFlagAndX) {
 }
 
 TEST_F(Series3Test, FillInterpolatesAllFourValues) {
-  WriteRecords("4.el", {{0, {7, 7, 7, 7}},
-                        {1, {0, 0, 0, 0}},
-                        {0, {9, 9, 9, 9}},
-                        {1, {2, 10, 20, 30}},
-                        {0, {9, 9, 9, 9}}});
+  WriteRecords("4.el",
+               {{0, {7, 7, 7, 7}}, {1, {0, 0, 0, 0}}, {0, {9, 9, 9, 9}}, {1, {2, 10, 20, 30}}, {0, {9, 9, 9, 9}}});
   Arg2 a = Series("4.el");
   ASSERT_TRUE(ArgRec3Fill(store_, a, 5));
   ArgRec3Open(store_, a, SeriesClose);

@@ -60,7 +60,7 @@ struct LayoutCase {
 
 TEST(ReportColumnLayoutTest, GroupsAndRows) {
   const LayoutCase cases[] = {
-      {1, 1, 1, 1}, {4, 4, 1, 4},  {5, 3, 2, 2},   {14, 7, 2, 7},
+      {1, 1, 1, 1},  {4, 4, 1, 4},    {5, 3, 2, 2},       {14, 7, 2, 7},
       {15, 5, 3, 5}, {37, 13, 3, 12}, {721, 241, 3, 240}, {0, 0, 1, 0},
   };
   for (const auto& c : cases) {
@@ -117,8 +117,8 @@ TEST_F(SeriesPrintTest, PrintWithoutFlagColumnAndWithoutReportFile) {
   const std::string text = Report();
   const std::string rule = Rep("\x97", 20);
   EXPECT_EQ(text, "\r\n" + Rep("\x97", 7) + " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5, " + Rep("\x97", 2) +
-                      "\r\n \xB9pos    \xEC         " + "\r\n" + rule +
-                      "\r\n  0         1.00000 " + "\r\n  1         2.00000 " + "\r\n" + rule);
+                      "\r\n \xB9pos    \xEC         " + "\r\n" + rule + "\r\n  0         1.00000 " +
+                      "\r\n  1         2.00000 " + "\r\n" + rule);
   std::fclose(ReportFile);
   ReportFile = nullptr;
   EXPECT_FALSE(ArgRecPrint(store_, a, false, 2, "м ", 1.0));

@@ -169,7 +169,7 @@ TEST_F(SeriesTest, WriteOperationsChangeOnlyWhatTheySay) {
   ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPut, 1, 4));
   a.Curve.CurDefined = 7;
   a.Curve.CurY = -1.0;
-  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlag, 2, 4));   // flag 7, value 3 kept
+  ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutFlag, 2, 4));  // flag 7, value 3 kept
   a.Curve.CurDefined = 0;
   a.Curve.CurY = 44.0;
   ASSERT_TRUE(ArgRecWrite(store_, a, SeriesOpPutValue, 3, 4));  // value 44, flag 1 kept
@@ -439,8 +439,7 @@ TEST_F(SeriesTest, FillInterpolatesBetweenKeys) {
       {"two keys", {{1, 10}, {0, 0}, {0, 0}, {1, 40}}, {10, 20, 30, 40}},
       {"single key inside", {{0, 1}, {0, 2}, {1, 5}, {0, 3}, {0, 4}}, {5, 5, 5, 5, 5}},
       {"no key", {{0, 7}, {0, 1}, {0, 2}}, {7, 7, 7}},
-      {"keys at both ends and inside", {{1, 0}, {0, 9}, {1, 4}, {0, 9}, {0, 9}, {1, -2}},
-       {0, 2, 4, 2, 0, -2}},
+      {"keys at both ends and inside", {{1, 0}, {0, 9}, {1, 4}, {0, 9}, {0, 9}, {1, -2}}, {0, 2, 4, 2, 0, -2}},
       {"constant after last key", {{1, 1}, {0, 0}, {1, 3}, {0, 0}, {0, 0}}, {1, 2, 3, 3, 3}},
       {"adjacent keys", {{1, 1}, {1, 2}, {1, 3}}, {1, 2, 3}},
       {"one position", {{0, 6}}, {6}},
@@ -512,7 +511,7 @@ TEST_F(SeriesTest, FillWritesOnlyWhenARecordChanges) {
   WriteRecords("w.a0", {{1, 1.0}, {0, 2.0}, {1, 3.0}});
   Arg a = Series("w.a0");
   const auto inode = [] {
-    struct stat st{};
+    struct stat st {};
     ::stat("w.a0", &st);
     return st.st_ino;
   };
@@ -544,7 +543,7 @@ TEST_F(SeriesTest, CountBelowOneIsRefused) {
 struct ResampleCase {
   const char* name;
   int oldN, newN;
-  std::vector<std::pair<int, double>> keys;      // old key positions and values
+  std::vector<std::pair<int, double>> keys;        // old key positions and values
   std::vector<std::pair<int, double>> expectKeys;  // key positions in the new series
 };
 
@@ -619,8 +618,8 @@ TEST_F(SeriesTest, CloseAllInClosesTheSeriesOfABlock) {
 TEST_F(SeriesTest, ModelSeriesAreFilledAndResampledInUse) {
   auto model = std::make_unique<MODEL>();
   model->PositionCount = 5;
-  std::vector<Arg*> inUse = {&model->Args[0], &model->TimeArg, &model->Loads.Forces[0],
-                             &model->Loads.Forces[1], &model->Loads.Moments[0]};
+  std::vector<Arg*> inUse = {&model->Args[0], &model->TimeArg, &model->Loads.Forces[0], &model->Loads.Forces[1],
+                             &model->Loads.Moments[0]};
   for (std::size_t s = 0; s < inUse.size(); ++s) {
     const std::string name = GetFixedText(inUse[s]->FileName);
     ASSERT_FALSE(name.empty());

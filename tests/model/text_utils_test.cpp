@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/text_utils.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
-#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,12 +41,10 @@ struct NumberCase {
 
 TEST(ParseNumber, ReadsNumbersWithEitherSeparatorAndOneOperator) {
   const NumberCase cases[] = {
-      {"12,5", 12.5},     {"12.5", 12.5},   {"12,5 mm", 12.5}, {" 12.5 ", 12.5},
-      {"12,5 мм", 12.5},  {"1.5E3", 1500},  {"3e", 3},         {"E", 0},
-      {"-", 0},           {"", 0},          {"10/4", 2.5},     {"2^10", 1024},
-      {"7-10", -3},       {"+7", 7},        {"-5", -5},        {"12-", 12},
-      {"*5", 5},          {"2e-3", 0.002},  {"-2e3", -2000},   {"2*3", 6},
-      {"1,5+1.5", 3},     {".5", 0.5},      {"0", 0},          {"-16777201", -16777201},
+      {"12,5", 12.5},  {"12.5", 12.5}, {"12,5 mm", 12.5}, {" 12.5 ", 12.5}, {"12,5 мм", 12.5}, {"1.5E3", 1500},
+      {"3e", 3},       {"E", 0},       {"-", 0},          {"", 0},          {"10/4", 2.5},     {"2^10", 1024},
+      {"7-10", -3},    {"+7", 7},      {"-5", -5},        {"12-", 12},      {"*5", 5},         {"2e-3", 0.002},
+      {"-2e3", -2000}, {"2*3", 6},     {"1,5+1.5", 3},    {".5", 0.5},      {"0", 0},          {"-16777201", -16777201},
       {"5/", 5},
   };
   for (const auto& c : cases) {
@@ -86,8 +84,8 @@ TEST(ParseNumber, DoesNotDependOnTheProcessLocale) {
 
 TEST(FormatG, GivesWhatPrintfGivesInTheCLocale) {
   std::setlocale(LC_ALL, "C");
-  for (double v : {0.0, 1.0, 1.5, -2.5, 100000.0, 1e6, 1234567.0, 1e-5, 0.0001, 1.0 / 3.0, 16777215.0,
-                   -0.0, 123456.5, 9.9999995e-5, 2.5e300}) {
+  for (double v : {0.0, 1.0, 1.5, -2.5, 100000.0, 1e6, 1234567.0, 1e-5, 0.0001, 1.0 / 3.0, 16777215.0, -0.0, 123456.5,
+                   9.9999995e-5, 2.5e300}) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", v);
     EXPECT_EQ(FormatG(v), buf) << v;
@@ -98,8 +96,8 @@ TEST(ParseStrictInt, AcceptsOnlyADecimalInteger) {
   const std::pair<const char*, int32_t> good[] = {
       {"-2", -2}, {"100", 100}, {"+5", 5}, {" 7", 7}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
   for (const auto& [text, value] : good) EXPECT_EQ(ParseStrictInt(text), value) << text;
-  for (const char* text : {"100 ms", "1,0", "1.0", "", "-", "+", "2147483648", "-2147483649", "x", "5 ", "0x10",
-                           "99999999999999999999"})
+  for (const char* text :
+       {"100 ms", "1,0", "1.0", "", "-", "+", "2147483648", "-2147483649", "x", "5 ", "0x10", "99999999999999999999"})
     EXPECT_THROW(ParseStrictInt(text), ConversionError) << text;
 }
 

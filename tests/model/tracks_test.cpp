@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "model/document_host.h"
 #include "model/cp1251.h"
+#include "model/document_host.h"
 #include "model/tracks.h"
-#include "texts/lang_text.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
@@ -152,8 +152,8 @@ TEST_F(TracksTest, AppendClosesAndChartPointTakesTheChannelPair) {
   EXPECT_EQ(c.Channels[ChannelVx].CurY, 50.0);  // Vy 5 x 10
   EXPECT_EQ(c.Channels[ChannelVx].XMax, 8.0);
   ASSERT_TRUE(PointRecChartPoint(store_, c, 2, true, ChannelX, 1.0, 1.0));
-  EXPECT_EQ(c.Channels[ChannelX].CurX, 2.0);    // against the position
-  EXPECT_EQ(c.Channels[ChannelX].CurY, 2.0);    // Y
+  EXPECT_EQ(c.Channels[ChannelX].CurX, 2.0);                                  // against the position
+  EXPECT_EQ(c.Channels[ChannelX].CurY, 2.0);                                  // Y
   EXPECT_FALSE(PointRecChartPoint(store_, c, 2, true, ChannelWz, 1.0, 1.0));  // no channel after Wz
   PointRecOpen(store_, c, SeriesClose);
 }
@@ -184,11 +184,11 @@ TEST_F(TracksTest, CsvExportAddsSpokesAtEveryStep) {
   ASSERT_EQ(lines.size(), 1u + n + 3 * 2);
   EXPECT_EQ(lines[0], " N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
   const std::vector<std::string> expected = {
-      "0;0;0.5;1;1.5;2;2.5;3;3.5;4", "0;0;0;0;0;0;0;0;0;0", "0;0;0.5;1;1.5;2;2.5;3;3.5;4",
-      "1;1;1.5;2;2.5;3;3.5;4;4.5;5", "2;2;2.5;3;3.5;4;4.5;5;5.5;6",
-      "3;3;3.5;4;4.5;5;5.5;6;6.5;7", "3;0;0;0;0;0;0;0;0;0", "3;3;3.5;4;4.5;5;5.5;6;6.5;7",
-      "4;4;4.5;5;5.5;6;6.5;7;7.5;8", "5;5;5.5;6;6.5;7;7.5;8;8.5;9",
-      "6;6;6.5;7;7.5;8;8.5;9;9.5;10", "6;0;0;0;0;0;0;0;0;0", "6;6;6.5;7;7.5;8;8.5;9;9.5;10"};
+      "0;0;0.5;1;1.5;2;2.5;3;3.5;4", "0;0;0;0;0;0;0;0;0;0",          "0;0;0.5;1;1.5;2;2.5;3;3.5;4",
+      "1;1;1.5;2;2.5;3;3.5;4;4.5;5", "2;2;2.5;3;3.5;4;4.5;5;5.5;6",  "3;3;3.5;4;4.5;5;5.5;6;6.5;7",
+      "3;0;0;0;0;0;0;0;0;0",         "3;3;3.5;4;4.5;5;5.5;6;6.5;7",  "4;4;4.5;5;5.5;6;6.5;7;7.5;8",
+      "5;5;5.5;6;6.5;7;7.5;8;8.5;9", "6;6;6.5;7;7.5;8;8.5;9;9.5;10", "6;0;0;0;0;0;0;0;0;0",
+      "6;6;6.5;7;7.5;8;8.5;9;9.5;10"};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[1 + i], expected[i]) << i;
 }
 
@@ -327,7 +327,7 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
   struct Case {
     const char* what;
     const char* extension;
-    int line;            // 0-based line that holds the bad value
+    int line;  // 0-based line that holds the bad value
     const char* value;
   };
   const Case cases[] = {

@@ -14,61 +14,61 @@ using modfix::CrankSlider;
 using modfix::kPi;
 
 TEST(PistonStroke, GivesTheWorkingVolumeAndBackTheBoreAndPutsThePositionBack) {
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);  // stroke 0.1 m
-    cs.model.CurrentPosition = 5;
-    DVS d;
-    d.PistonVector = 4;
-    d.PistonDiameter = 0.08;
-    ASSERT_TRUE(SetDisplacementFromModel(*cs.doc, cs.ctx, d).ok());
-    EXPECT_NEAR(d.Displacement, kPi * 0.08 * 0.08 / 4 * 0.1 * 1e6, 1e-9);  // cm^3
-    EXPECT_EQ(cs.model.CurrentPosition, 5);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);  // stroke 0.1 m
+  cs.model.CurrentPosition = 5;
+  DVS d;
+  d.PistonVector = 4;
+  d.PistonDiameter = 0.08;
+  ASSERT_TRUE(SetDisplacementFromModel(*cs.doc, cs.ctx, d).ok());
+  EXPECT_NEAR(d.Displacement, kPi * 0.08 * 0.08 / 4 * 0.1 * 1e6, 1e-9);  // cm^3
+  EXPECT_EQ(cs.model.CurrentPosition, 5);
 
-    d.PistonDiameter = 0;
-    ASSERT_TRUE(SetDiameterFromModel(*cs.doc, cs.ctx, d).ok());
-    EXPECT_NEAR(d.PistonDiameter, 0.08, 1e-12);
-    EXPECT_EQ(cs.model.CurrentPosition, 5);
+  d.PistonDiameter = 0;
+  ASSERT_TRUE(SetDiameterFromModel(*cs.doc, cs.ctx, d).ok());
+  EXPECT_NEAR(d.PistonDiameter, 0.08, 1e-12);
+  EXPECT_EQ(cs.model.CurrentPosition, 5);
 }
 
 TEST(PistonStroke, OfAVectorOfConstantLengthRefusesTheBore) {
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
-    DVS d;
-    d.PistonVector = 2;  // the rod: its length never changes
-    d.PistonDiameter = 0.07;
-    d.Displacement = 250;
-    const ModuleOutcome r = SetDiameterFromModel(*cs.doc, cs.ctx, d);
-    EXPECT_EQ(r.kind, ModuleOutcome::Refused);
-    EXPECT_FALSE(r.message.empty());
-    EXPECT_EQ(double(d.PistonDiameter), 0.07);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+  DVS d;
+  d.PistonVector = 2;  // the rod: its length never changes
+  d.PistonDiameter = 0.07;
+  d.Displacement = 250;
+  const ModuleOutcome r = SetDiameterFromModel(*cs.doc, cs.ctx, d);
+  EXPECT_EQ(r.kind, ModuleOutcome::Refused);
+  EXPECT_FALSE(r.message.empty());
+  EXPECT_EQ(double(d.PistonDiameter), 0.07);
 
-    d.PistonVector = 501;
-    EXPECT_EQ(SetDisplacementFromModel(*cs.doc, cs.ctx, d).kind, ModuleOutcome::Refused);
-    EXPECT_EQ(double(d.Displacement), 250.0);
+  d.PistonVector = 501;
+  EXPECT_EQ(SetDisplacementFromModel(*cs.doc, cs.ctx, d).kind, ModuleOutcome::Refused);
+  EXPECT_EQ(double(d.Displacement), 250.0);
 }
 
 TEST(ChamberCycleTime, IsTheTimeOfTheCycleOrOneSecondWithoutOne) {
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi, 0.012);  // 5000 rev/min
-    EXPECT_NEAR(60 / ChamberCycleTime(*cs.doc), 5000, 1e-9);
-    CrankSlider still(0.05, 0.2, 37, 0.0, 2 * kPi, 0.0);
-    EXPECT_EQ(ChamberCycleTime(*still.doc), 1.0);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi, 0.012);  // 5000 rev/min
+  EXPECT_NEAR(60 / ChamberCycleTime(*cs.doc), 5000, 1e-9);
+  CrankSlider still(0.05, 0.2, 37, 0.0, 2 * kPi, 0.0);
+  EXPECT_EQ(ChamberCycleTime(*still.doc), 1.0);
 }
 
 TEST(CrankSliderReactions, RunOverTheDefaultDiagramsOnlyWhileChambersAreInUse) {
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
-    const auto before = velt_test::ReadFolderFiles(cs.folder.path());
-    ASSERT_EQ(cs.doc->ChamberCount, 0);
-    ASSERT_TRUE(RunCrankSliderReactions(*cs.doc, cs.ctx).ok());
-    EXPECT_EQ(cs.model.Loads.ForceCount, 0);
-    EXPECT_EQ(velt_test::ReadFolderFiles(cs.folder.path()), before);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+  const auto before = velt_test::ReadFolderFiles(cs.folder.path());
+  ASSERT_EQ(cs.doc->ChamberCount, 0);
+  ASSERT_TRUE(RunCrankSliderReactions(*cs.doc, cs.ctx).ok());
+  EXPECT_EQ(cs.model.Loads.ForceCount, 0);
+  EXPECT_EQ(velt_test::ReadFolderFiles(cs.folder.path()), before);
 
-    cs.doc->ChamberCount = 1;
-    // The document's own diagram takes no part: the window's diagrams keep their defaults.
-    cs.doc->Chambers[0].ForceNo = 2;
-    cs.doc->Chambers[0].PistonVector = 4;
-    cs.doc->Chambers[0].PistonDiameter = 0.08;
-    ASSERT_TRUE(RunCrankSliderReactions(*cs.doc, cs.ctx).ok());
-    EXPECT_EQ(cs.model.Loads.ForceCount, 1);
-    EXPECT_EQ(cs.model.Loads.Forces[0].ApplVector, 0);
-    for (const modfix::Record& r : cs.Force(1)) EXPECT_EQ(r.Value, 0.0) << "no bore, no force";
+  cs.doc->ChamberCount = 1;
+  // The document's own diagram takes no part: the window's diagrams keep their defaults.
+  cs.doc->Chambers[0].ForceNo = 2;
+  cs.doc->Chambers[0].PistonVector = 4;
+  cs.doc->Chambers[0].PistonDiameter = 0.08;
+  ASSERT_TRUE(RunCrankSliderReactions(*cs.doc, cs.ctx).ok());
+  EXPECT_EQ(cs.model.Loads.ForceCount, 1);
+  EXPECT_EQ(cs.model.Loads.Forces[0].ApplVector, 0);
+  for (const modfix::Record& r : cs.Force(1)) EXPECT_EQ(r.Value, 0.0) << "no bore, no force";
 }
 
 }  // namespace

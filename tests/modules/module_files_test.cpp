@@ -17,8 +17,8 @@
 #include "modules/calc/engine_cycle.h"
 #include "modules/calc/law14.h"
 #include "modules/calc/module_io.h"
-#include "tests/support/model_state.h"
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -30,50 +30,54 @@ using velt_test::ReadFileText;
 using velt_test::DecimalCommaLocale;
 
 TEST(CFormat, WritesNumbersAsCLocalePrintfWhateverTheProcessLocale) {
-    struct Case {
-        const char* format;
-        double value;
-    };
-    const Case reals[] = {{"%-10.4g|", 1.0 / 3}, {"%-10.4g|", 101000},   {"%-10.4g|", 1e-7},
-                          {"%10.4g|", 12345678.9}, {"%6.4g|", -0.5},     {"%7.2g|", 0.0},
-                          {"%9.2g|", 44633.2},     {"%10.2g|", -2087.7}, {"%g|", 250}};
-    std::vector<std::string> expected;
-    for (const Case& c : reals) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, c.format, c.value);  // the C locale: the test starts in it
-        expected.push_back(buf);
-    }
-    DecimalCommaLocale comma;
-    if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
-    for (std::size_t i = 0; i < std::size(reals); ++i)
-        EXPECT_EQ(CFormat(reals[i].format, reals[i].value), expected[i]) << reals[i].format << " " << reals[i].value;
+  struct Case {
+    const char* format;
+    double value;
+  };
+  const Case reals[] = {{"%-10.4g|", 1.0 / 3},   {"%-10.4g|", 101000}, {"%-10.4g|", 1e-7},
+                        {"%10.4g|", 12345678.9}, {"%6.4g|", -0.5},     {"%7.2g|", 0.0},
+                        {"%9.2g|", 44633.2},     {"%10.2g|", -2087.7}, {"%g|", 250}};
+  std::vector<std::string> expected;
+  for (const Case& c : reals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, c.format, c.value);  // the C locale: the test starts in it
+    expected.push_back(buf);
+  }
+  DecimalCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  for (std::size_t i = 0; i < std::size(reals); ++i)
+    EXPECT_EQ(CFormat(reals[i].format, reals[i].value), expected[i]) << reals[i].format << " " << reals[i].value;
 }
 
 TEST(CFormat, IntegersTextsAndWidthsInCharacters) {
-    const struct {
-        std::string got, want;
-    } cases[] = {
-        {CFormat(" %-4d|", 7), " 7   |"},
-        {CFormat("%3d;", -12345), "-12345;"},
-        {CFormat("%4d-я", 2), "   2-я"},
-        {CFormat("%24s;", "1.5"), std::string(21, ' ') + "1.5;"},
-        {CFormat("[%5s][%-5s]", "мм", "мм"), "[   мм][мм   ]"},
-        {CFormat("100%% %d", 5), "100% 5"},
-        {CFormat("%d %d", 1), "1 ?"},
-        {CFormat("%d", 1.5), "?"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+  const struct {
+    std::string got, want;
+  } cases[] = {
+      {CFormat(" %-4d|", 7), " 7   |"},
+      {CFormat("%3d;", -12345), "-12345;"},
+      {CFormat("%4d-я", 2), "   2-я"},
+      {CFormat("%24s;", "1.5"), std::string(21, ' ') + "1.5;"},
+      {CFormat("[%5s][%-5s]", "мм", "мм"), "[   мм][мм   ]"},
+      {CFormat("100%% %d", 5), "100% 5"},
+      {CFormat("%d %d", 1), "1 ?"},
+      {CFormat("%d", 1.5), "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(ChosenFileBaseName, TakesTheNameWithoutFolderAndExtension) {
-    const struct {
-        const char* path;
-        std::size_t max;
-        const char* want;
-    } cases[] = {{"/home/u/law.l14", 255, "law"},   {"/home/u/law", 255, "law"}, {"law.tar.gz", 255, "law.tar"},
-                 {"/a.b/law", 255, "law"},          {"/home/u/", 255, ""},       {"диаграммы.dvs", 4, "диаг"},
-                 {"../../etc/passwd.dvs", 255, "passwd"}};
-    for (const auto& c : cases) EXPECT_EQ(ChosenFileBaseName(c.path, c.max), c.want) << c.path;
+  const struct {
+    const char* path;
+    std::size_t max;
+    const char* want;
+  } cases[] = {{"/home/u/law.l14", 255, "law"},
+               {"/home/u/law", 255, "law"},
+               {"law.tar.gz", 255, "law.tar"},
+               {"/a.b/law", 255, "law"},
+               {"/home/u/", 255, ""},
+               {"диаграммы.dvs", 4, "диаг"},
+               {"../../etc/passwd.dvs", 255, "passwd"}};
+  for (const auto& c : cases) EXPECT_EQ(ChosenFileBaseName(c.path, c.max), c.want) << c.path;
 }
 
 // ---- record files -------------------------------------------------------------------
@@ -82,136 +86,138 @@ TEST(ChosenFileBaseName, TakesTheNameWithoutFolderAndExtension) {
 // that reports the count it kept (-1 for a file without a count) and writes what it read
 // back to a second path.
 struct RecordFileKind {
-    const char* name;
-    std::size_t size;
-    std::function<ModuleOutcome(const fs::path&)> writeSample;
-    std::function<RecordFileRead(const fs::path& from, const fs::path& to, int& count)> readAndWrite;
+  const char* name;
+  std::size_t size;
+  std::function<ModuleOutcome(const fs::path&)> writeSample;
+  std::function<RecordFileRead(const fs::path& from, const fs::path& to, int& count)> readAndWrite;
 };
 
 RecordFileKind Kinds(int k) {
-    switch (k) {
-        case 0:
-            return {"dvs", 740,
-                    [](const fs::path& p) {
-                        DVS d[kChamberCapacity];
-                        for (int i = 0; i < kChamberCapacity; ++i) {
-                            d[i].ForceNo = i + 1;
-                            d[i].PistonDiameter = 0.01 * (i + 1);
-                            d[i].IgnitionAdvance = 0.25 * i;
-                        }
-                        return WriteChamberFile(p, 3, d);
-                    },
-                    [](const fs::path& from, const fs::path& to, int& count) {
-                        // Into the document's diagrams and their count in use, as the window reads.
-                        auto doc = velt_test::NewDocument();
-                        doc->ChamberCount = -9;
-                        std::string error;
-                        const RecordFileRead r = ReadChamberFile(from, doc->ChamberCount, doc->Chambers, error);
-                        count = doc->ChamberCount;
-                        if (r == RecordFileRead::Ok) WriteChamberFile(to, doc->ChamberCount, doc->Chambers);
-                        return r;
-                    }};
-        case 1:
-            return {"dv1", 32772,
-                    [](const fs::path& p) {
-                        static DVS1 d[kChamberCapacity];
-                        for (int i = 0; i < kChamberCapacity; ++i) {
-                            d[i].PositionCount = 12 + i;
-                            EngineCycle(d[i]);  // results and arrays as a saved record holds them
-                        }
-                        return WriteEngineCycleFile(p, 2, d);
-                    },
-                    [](const fs::path& from, const fs::path& to, int& count) {
-                        int32_t n = -9;
-                        static DVS1 d[kChamberCapacity];
-                        std::string error;
-                        const RecordFileRead r = ReadEngineCycleFile(from, n, d, error);
-                        count = n;
-                        if (r == RecordFileRead::Ok) WriteEngineCycleFile(to, n, d);
-                        return r;
-                    }};
-        case 2:
-            return {"cmp", 484,
-                    [](const fs::path& p) {
-                        CompressorSet s;
-                        s.Count = 4;
-                        SetCompressorBindDefaults(s);
-                        s.Diagrams[3].PistonDiameter = 0.1;
-                        s.Diagrams[3].ResultForce = 6346;
-                        return WriteCompressorFile(p, s);
-                    },
-                    [](const fs::path& from, const fs::path& to, int& count) {
-                        CompressorSet s;
-                        s.Count = -9;
-                        std::string error;
-                        const RecordFileRead r = ReadCompressorFile(from, s, error);
-                        count = s.Count;
-                        if (r == RecordFileRead::Ok) WriteCompressorFile(to, s);
-                        return r;
-                    }};
-        default:
-            return {"l14", 40,
-                    [](const fs::path& p) { return WriteLaw14File(p, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5}); },
-                    [](const fs::path& from, const fs::path& to, int& count) {
-                        Law_14 law{};
-                        std::string error;
-                        const RecordFileRead r = ReadLaw14File(from, law, error);
-                        count = -1;
-                        if (r == RecordFileRead::Ok) WriteLaw14File(to, law);
-                        return r;
-                    }};
-    }
+  switch (k) {
+    case 0:
+      return {"dvs", 740,
+              [](const fs::path& p) {
+                DVS d[kChamberCapacity];
+                for (int i = 0; i < kChamberCapacity; ++i) {
+                  d[i].ForceNo = i + 1;
+                  d[i].PistonDiameter = 0.01 * (i + 1);
+                  d[i].IgnitionAdvance = 0.25 * i;
+                }
+                return WriteChamberFile(p, 3, d);
+              },
+              [](const fs::path& from, const fs::path& to, int& count) {
+                // Into the document's diagrams and their count in use, as the window reads.
+                auto doc = velt_test::NewDocument();
+                doc->ChamberCount = -9;
+                std::string error;
+                const RecordFileRead r = ReadChamberFile(from, doc->ChamberCount, doc->Chambers, error);
+                count = doc->ChamberCount;
+                if (r == RecordFileRead::Ok) WriteChamberFile(to, doc->ChamberCount, doc->Chambers);
+                return r;
+              }};
+    case 1:
+      return {"dv1", 32772,
+              [](const fs::path& p) {
+                static DVS1 d[kChamberCapacity];
+                for (int i = 0; i < kChamberCapacity; ++i) {
+                  d[i].PositionCount = 12 + i;
+                  EngineCycle(d[i]);  // results and arrays as a saved record holds them
+                }
+                return WriteEngineCycleFile(p, 2, d);
+              },
+              [](const fs::path& from, const fs::path& to, int& count) {
+                int32_t n = -9;
+                static DVS1 d[kChamberCapacity];
+                std::string error;
+                const RecordFileRead r = ReadEngineCycleFile(from, n, d, error);
+                count = n;
+                if (r == RecordFileRead::Ok) WriteEngineCycleFile(to, n, d);
+                return r;
+              }};
+    case 2:
+      return {"cmp", 484,
+              [](const fs::path& p) {
+                CompressorSet s;
+                s.Count = 4;
+                SetCompressorBindDefaults(s);
+                s.Diagrams[3].PistonDiameter = 0.1;
+                s.Diagrams[3].ResultForce = 6346;
+                return WriteCompressorFile(p, s);
+              },
+              [](const fs::path& from, const fs::path& to, int& count) {
+                CompressorSet s;
+                s.Count = -9;
+                std::string error;
+                const RecordFileRead r = ReadCompressorFile(from, s, error);
+                count = s.Count;
+                if (r == RecordFileRead::Ok) WriteCompressorFile(to, s);
+                return r;
+              }};
+    default:
+      return {"l14", 40,
+              [](const fs::path& p) {
+                return WriteLaw14File(p, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5});
+              },
+              [](const fs::path& from, const fs::path& to, int& count) {
+                Law_14 law{};
+                std::string error;
+                const RecordFileRead r = ReadLaw14File(from, law, error);
+                count = -1;
+                if (r == RecordFileRead::Ok) WriteLaw14File(to, law);
+                return r;
+              }};
+  }
 }
 
 class RecordFiles : public ::testing::TestWithParam<int> {};
 
 TEST_P(RecordFiles, HaveTheirExactSizeAndReadBackTheSameBytes) {
-    const RecordFileKind kind = Kinds(GetParam());
-    velt_test::TempFolder dir;
-    const fs::path a = dir.path() / (std::string("a.") + kind.name), b = dir.path() / "b";
-    ASSERT_TRUE(kind.writeSample(a).ok());
-    const velt_test::FileBytes written = ReadFileBytes(a);
-    EXPECT_EQ(written.size(), kind.size);
-    int count = 0;
-    ASSERT_EQ(kind.readAndWrite(a, b, count), RecordFileRead::Ok);
-    EXPECT_EQ(ReadFileBytes(b), written);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
-        << "a temporary file was left behind";
+  const RecordFileKind kind = Kinds(GetParam());
+  velt_test::TempFolder dir;
+  const fs::path a = dir.path() / (std::string("a.") + kind.name), b = dir.path() / "b";
+  ASSERT_TRUE(kind.writeSample(a).ok());
+  const velt_test::FileBytes written = ReadFileBytes(a);
+  EXPECT_EQ(written.size(), kind.size);
+  int count = 0;
+  ASSERT_EQ(kind.readAndWrite(a, b, count), RecordFileRead::Ok);
+  EXPECT_EQ(ReadFileBytes(b), written);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+      << "a temporary file was left behind";
 }
 
 TEST_P(RecordFiles, OfAnotherSizeOrMissingAreRefused) {
-    const RecordFileKind kind = Kinds(GetParam());
-    velt_test::TempFolder dir;
-    const fs::path good = dir.path() / "good", out = dir.path() / "out";
-    ASSERT_TRUE(kind.writeSample(good).ok());
-    const std::string bytes = ReadFileText(good);
-    for (const std::string& other : {bytes.substr(0, bytes.size() - 1), bytes + '\0', std::string()}) {
-        velt_test::WriteFileBytes(dir.path() / "other", other);
-        int count = 0;
-        EXPECT_EQ(kind.readAndWrite(dir.path() / "other", out, count), RecordFileRead::WrongSize) << other.size();
-        EXPECT_FALSE(fs::exists(out));
-    }
+  const RecordFileKind kind = Kinds(GetParam());
+  velt_test::TempFolder dir;
+  const fs::path good = dir.path() / "good", out = dir.path() / "out";
+  ASSERT_TRUE(kind.writeSample(good).ok());
+  const std::string bytes = ReadFileText(good);
+  for (const std::string& other : {bytes.substr(0, bytes.size() - 1), bytes + '\0', std::string()}) {
+    velt_test::WriteFileBytes(dir.path() / "other", other);
     int count = 0;
-    EXPECT_EQ(kind.readAndWrite(dir.path() / "missing", out, count), RecordFileRead::Missing);
+    EXPECT_EQ(kind.readAndWrite(dir.path() / "other", out, count), RecordFileRead::WrongSize) << other.size();
+    EXPECT_FALSE(fs::exists(out));
+  }
+  int count = 0;
+  EXPECT_EQ(kind.readAndWrite(dir.path() / "missing", out, count), RecordFileRead::Missing);
 }
 
 class CountedRecordFiles : public ::testing::TestWithParam<int> {};
 
 TEST_P(CountedRecordFiles, CountIsKeptWithinOneToFour) {
-    const RecordFileKind kind = Kinds(GetParam());
-    velt_test::TempFolder dir;
-    const fs::path file = dir.path() / "f";
-    ASSERT_TRUE(kind.writeSample(file).ok());
-    std::string bytes = ReadFileText(file);
-    const std::pair<int, int> counts[] = {{7, 4}, {4, 4}, {2, 2}, {0, 1}, {-3, 1}};
-    for (const auto& [stored, kept] : counts) {
-        const int32_t c = stored;
-        std::memcpy(bytes.data(), &c, 4);
-        velt_test::WriteFileBytes(file, bytes);
-        int count = 0;
-        ASSERT_EQ(kind.readAndWrite(file, dir.path() / "out", count), RecordFileRead::Ok);
-        EXPECT_EQ(count, kept) << "count " << stored;
-    }
+  const RecordFileKind kind = Kinds(GetParam());
+  velt_test::TempFolder dir;
+  const fs::path file = dir.path() / "f";
+  ASSERT_TRUE(kind.writeSample(file).ok());
+  std::string bytes = ReadFileText(file);
+  const std::pair<int, int> counts[] = {{7, 4}, {4, 4}, {2, 2}, {0, 1}, {-3, 1}};
+  for (const auto& [stored, kept] : counts) {
+    const int32_t c = stored;
+    std::memcpy(bytes.data(), &c, 4);
+    velt_test::WriteFileBytes(file, bytes);
+    int count = 0;
+    ASSERT_EQ(kind.readAndWrite(file, dir.path() / "out", count), RecordFileRead::Ok);
+    EXPECT_EQ(count, kept) << "count " << stored;
+  }
 }
 
 auto KindName = [](const auto& info) { return std::string(Kinds(info.param).name); };
@@ -219,98 +225,98 @@ INSTANTIATE_TEST_SUITE_P(Modules, RecordFiles, ::testing::Range(0, 4), KindName)
 INSTANTIATE_TEST_SUITE_P(Modules, CountedRecordFiles, ::testing::Range(0, 3), KindName);
 
 TEST(RecordFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
-    velt_test::TempFolder dir;
-    const fs::path file = dir.path() / "law.l14";
-    ASSERT_TRUE(WriteLaw14File(file, Law_14{1, 1, 0, 0, 1, 0}).ok());
-    const velt_test::FileBytes before = ReadFileBytes(file);
-    const ModuleOutcome r = WriteLaw14File(dir.path() / "no such folder" / "law.l14", Law_14{});
-    EXPECT_EQ(r.kind, ModuleOutcome::Failed);
-    EXPECT_NE(r.message.find("law.l14"), std::string::npos) << r.message;
-    EXPECT_EQ(ReadFileBytes(file), before);
+  velt_test::TempFolder dir;
+  const fs::path file = dir.path() / "law.l14";
+  ASSERT_TRUE(WriteLaw14File(file, Law_14{1, 1, 0, 0, 1, 0}).ok());
+  const velt_test::FileBytes before = ReadFileBytes(file);
+  const ModuleOutcome r = WriteLaw14File(dir.path() / "no such folder" / "law.l14", Law_14{});
+  EXPECT_EQ(r.kind, ModuleOutcome::Failed);
+  EXPECT_NE(r.message.find("law.l14"), std::string::npos) << r.message;
+  EXPECT_EQ(ReadFileBytes(file), before);
 }
 
 // ---- printouts --------------------------------------------------------------------------
 
 // The printout as UTF-8 lines; fails the test when a line end is not CR LF.
 std::vector<std::string> Lines(const fs::path& file) {
-    const std::string bytes = ReadFileText(file);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n') continue;
-        EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a line end without CR at byte " << i;
-        lines.push_back(Cp1251ToUtf8(bytes.substr(start, i - 1 - start)));
-        start = i + 1;
-    }
-    EXPECT_EQ(start, bytes.size()) << "the last line has no line end";
-    return lines;
+  const std::string bytes = ReadFileText(file);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n') continue;
+    EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a line end without CR at byte " << i;
+    lines.push_back(Cp1251ToUtf8(bytes.substr(start, i - 1 - start)));
+    start = i + 1;
+  }
+  EXPECT_EQ(start, bytes.size()) << "the last line has no line end";
+  return lines;
 }
 
 TEST(Printouts, ChamberDiagramsInDisplayUnitsWindows1251AndDecimalPoint) {
-    DecimalCommaLocale comma;
-    velt_test::TempFolder dir;
-    DVS d[kChamberCapacity];
-    d[1].EngineType = 1;
-    d[1].DiagramBasis = 1;
-    d[1].OpposedVector = 5;
-    d[1].PistonDiameter = 0.0825;
-    d[1].IntakeBefore = 3.141592653589793 / 12;
-    ED_IZM units;  // millimetres and degrees
-    units.LengthUnit = 0;
-    units.AngleUnit = 0;
-    const fs::path file = dir.path() / ChamberPrintoutName("motor");
-    ASSERT_TRUE(WriteChamberPrintout(file, 2, d, units).ok());
-    EXPECT_EQ(file.filename(), "dvsmotor.rep");
-    const std::string raw = ReadFileText(file);
-    EXPECT_NE(raw.find("\xE4\xE8\xE0\xE3\xF0\xE0\xEC\xEC\xE0"), std::string::npos) << "not Windows-1251";
-    const std::vector<std::string> lines = Lines(file);
-    ASSERT_EQ(lines.size(), 1u + 24 + 25);
-    EXPECT_EQ(lines[0], " Число диаграмм                     2    ");
-    EXPECT_EQ(lines[1], std::string(16, ' ') + "1-я диаграмма" + std::string(13, ' '));
-    EXPECT_EQ(lines[2], " Тип:  2-х тактный ");
-    EXPECT_EQ(lines[25], std::string(16, ' ') + "2-я диаграмма" + std::string(13, ' '));
-    EXPECT_EQ(lines[26], " Тип:  4-х тактный ");
-    EXPECT_EQ(lines[27], "  Формирование диаграммы по высоте рабочей камеры ");
-    EXPECT_EQ(lines[34], " Номер вектора - высоты рабочей камеры 5    ");
-    EXPECT_EQ(lines[35], " Диаметр  поршня, мм            82.5       ");
-    EXPECT_EQ(lines[37], " Фаза впуска," + AngleUnitText(units) + "   угол до ВМТ 15         ");
-    EXPECT_EQ(lines[38], "                 угол после НМТ 0          ");
+  DecimalCommaLocale comma;
+  velt_test::TempFolder dir;
+  DVS d[kChamberCapacity];
+  d[1].EngineType = 1;
+  d[1].DiagramBasis = 1;
+  d[1].OpposedVector = 5;
+  d[1].PistonDiameter = 0.0825;
+  d[1].IntakeBefore = 3.141592653589793 / 12;
+  ED_IZM units;  // millimetres and degrees
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
+  const fs::path file = dir.path() / ChamberPrintoutName("motor");
+  ASSERT_TRUE(WriteChamberPrintout(file, 2, d, units).ok());
+  EXPECT_EQ(file.filename(), "dvsmotor.rep");
+  const std::string raw = ReadFileText(file);
+  EXPECT_NE(raw.find("\xE4\xE8\xE0\xE3\xF0\xE0\xEC\xEC\xE0"), std::string::npos) << "not Windows-1251";
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 1u + 24 + 25);
+  EXPECT_EQ(lines[0], " Число диаграмм                     2    ");
+  EXPECT_EQ(lines[1], std::string(16, ' ') + "1-я диаграмма" + std::string(13, ' '));
+  EXPECT_EQ(lines[2], " Тип:  2-х тактный ");
+  EXPECT_EQ(lines[25], std::string(16, ' ') + "2-я диаграмма" + std::string(13, ' '));
+  EXPECT_EQ(lines[26], " Тип:  4-х тактный ");
+  EXPECT_EQ(lines[27], "  Формирование диаграммы по высоте рабочей камеры ");
+  EXPECT_EQ(lines[34], " Номер вектора - высоты рабочей камеры 5    ");
+  EXPECT_EQ(lines[35], " Диаметр  поршня, мм            82.5       ");
+  EXPECT_EQ(lines[37], " Фаза впуска," + AngleUnitText(units) + "   угол до ВМТ 15         ");
+  EXPECT_EQ(lines[38], "                 угол после НМТ 0          ");
 }
 
 TEST(Printouts, LawFileHasItsTenLines) {
-    velt_test::TempFolder dir;
-    ED_IZM units;
-    units.LengthUnit = 1;  // centimetres
-    units.TimeUnit = 0;    // milliseconds
-    const fs::path file = dir.path() / kLaw14PrintoutName;
-    ASSERT_TRUE(WriteLaw14Printout(file, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5}, units).ok());
-    const std::vector<std::string> lines = Lines(file);
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[2], "     S=0,5•So•(1-cos(3,14•------)     ");
-    EXPECT_EQ(lines[4], " Число расчетных положений:   11  ");
-    EXPECT_EQ(lines[6], " Ход поршня (So), см       10         ");
-    EXPECT_EQ(lines[8], " Время работы (to), " + TimeUnitText(units) + "    2000       ");
+  velt_test::TempFolder dir;
+  ED_IZM units;
+  units.LengthUnit = 1;  // centimetres
+  units.TimeUnit = 0;    // milliseconds
+  const fs::path file = dir.path() / kLaw14PrintoutName;
+  ASSERT_TRUE(WriteLaw14Printout(file, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5}, units).ok());
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[2], "     S=0,5•So•(1-cos(3,14•------)     ");
+  EXPECT_EQ(lines[4], " Число расчетных положений:   11  ");
+  EXPECT_EQ(lines[6], " Ход поршня (So), см       10         ");
+  EXPECT_EQ(lines[8], " Время работы (to), " + TimeUnitText(units) + "    2000       ");
 }
 
 TEST(Printouts, EngineCycleTableHasOneRowAPosition) {
-    velt_test::TempFolder dir;
-    DVS1 d[kChamberCapacity];
-    const fs::path file = dir.path() / EngineCyclePrintoutName("e");
-    ASSERT_TRUE(WriteEngineCyclePrintout(file, 1, d).ok());
-    const std::vector<std::string> lines = Lines(file);
-    // The rows stand between the blank line under the column heading and the next blank line.
-    const auto heading = std::find(lines.begin(), lines.end(),
-                                   "  i       S        V          a           F           Mn         My  ");
-    ASSERT_NE(heading, lines.end());
-    ASSERT_EQ(*(heading + 1), "  ");
-    const auto end = std::find(heading + 2, lines.end(), "  ");
-    EXPECT_EQ(end - (heading + 2), 12);
-    EXPECT_GT(d[0].SteadySpeed, 0) << "the printout computes the diagram";
+  velt_test::TempFolder dir;
+  DVS1 d[kChamberCapacity];
+  const fs::path file = dir.path() / EngineCyclePrintoutName("e");
+  ASSERT_TRUE(WriteEngineCyclePrintout(file, 1, d).ok());
+  const std::vector<std::string> lines = Lines(file);
+  // The rows stand between the blank line under the column heading and the next blank line.
+  const auto heading =
+      std::find(lines.begin(), lines.end(), "  i       S        V          a           F           Mn         My  ");
+  ASSERT_NE(heading, lines.end());
+  ASSERT_EQ(*(heading + 1), "  ");
+  const auto end = std::find(heading + 2, lines.end(), "  ");
+  EXPECT_EQ(end - (heading + 2), 12);
+  EXPECT_GT(d[0].SteadySpeed, 0) << "the printout computes the diagram";
 
-    d[0].PositionCount = 0;
-    const ModuleOutcome r = WriteEngineCyclePrintout(dir.path() / "bad.re1", 1, d);
-    EXPECT_EQ(r.kind, ModuleOutcome::Refused);
-    EXPECT_FALSE(fs::exists(dir.path() / "bad.re1"));
+  d[0].PositionCount = 0;
+  const ModuleOutcome r = WriteEngineCyclePrintout(dir.path() / "bad.re1", 1, d);
+  EXPECT_EQ(r.kind, ModuleOutcome::Refused);
+  EXPECT_FALSE(fs::exists(dir.path() / "bad.re1"));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"
+#include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
-#include "tests/support/recording_calls.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ int Count(const Calls& calls, const std::string& call) {
 
 // Each vector: its line with two barbs of 16, then the small arrow over its "r" label.
 const Calls kFourBarStrokes = {
-    "MoveTo(50,450)",  "LineTo(50,350)",  "MoveTo(50,350)",  "LineTo(46,365)",  "MoveTo(50,350)",
-    "LineTo(53,365)",  "MoveTo(56,390)",  "LineTo(66,390)",                                         // A -> B
-    "MoveTo(50,350)",  "LineTo(450,50)",  "MoveTo(450,50)",  "LineTo(435,56)",  "MoveTo(450,50)",
-    "LineTo(439,62)",  "MoveTo(250,202)", "LineTo(260,202)",                                        // B -> C
-    "MoveTo(450,50)",  "LineTo(450,450)", "MoveTo(450,450)", "LineTo(453,434)", "MoveTo(450,450)",
-    "LineTo(446,434)", "MoveTo(422,237)", "LineTo(432,237)",                                        // C -> D
-    "MoveTo(450,450)", "LineTo(50,450)",  "MoveTo(50,450)",  "LineTo(65,453)",  "MoveTo(50,450)",
-    "LineTo(65,446)",  "MoveTo(240,420)", "LineTo(250,420)",                                        // D -> A
+    "MoveTo(50,450)",  "LineTo(50,350)",  "MoveTo(50,350)",  "LineTo(46,365)",
+    "MoveTo(50,350)",  "LineTo(53,365)",  "MoveTo(56,390)",  "LineTo(66,390)",  // A -> B
+    "MoveTo(50,350)",  "LineTo(450,50)",  "MoveTo(450,50)",  "LineTo(435,56)",
+    "MoveTo(450,50)",  "LineTo(439,62)",  "MoveTo(250,202)", "LineTo(260,202)",  // B -> C
+    "MoveTo(450,50)",  "LineTo(450,450)", "MoveTo(450,450)", "LineTo(453,434)",
+    "MoveTo(450,450)", "LineTo(446,434)", "MoveTo(422,237)", "LineTo(432,237)",  // C -> D
+    "MoveTo(450,450)", "LineTo(50,450)",  "MoveTo(50,450)",  "LineTo(65,453)",
+    "MoveTo(50,450)",  "LineTo(65,446)",  "MoveTo(240,420)", "LineTo(250,420)",  // D -> A
 };
 
 const Calls kFourBarLabels = {
@@ -91,8 +91,8 @@ TEST(DrawPlan, ContourThatDoesNotCloseShowsItsBreakOnThePlanAndInTheStatusBar) {
   RecordingCanvas canvas, second;
   bar.Draw(1, canvas, second);
 
-  EXPECT_EQ(bar.status, (std::vector<std::string>{"1:Размыкание 1-ого контура! ",
-                                                   "2:Увеличить длину 2-ого вектора на 20 мм"}));
+  EXPECT_EQ(bar.status,
+            (std::vector<std::string>{"1:Размыкание 1-ого контура! ", "2:Увеличить длину 2-ого вектора на 20 мм"}));
   const Calls texts = Texts(canvas);
   EXPECT_EQ(Count(texts, "TextOut(10,2,\"Размыкание 1-ого контура! \")"), 1);
   EXPECT_EQ(Count(texts, "TextOut(20,26,\"Увеличить длину 2-ого вектора на 20 мм\")"), 1);
@@ -181,8 +181,7 @@ TEST(DrawPlan, BreakNotesAreWrittenOncePerPhotoAndStackedForSeveralContours) {
     Calls notes;
     for (const std::string& t : Texts(canvas))
       if (t.find("контура") != std::string::npos || t.find("длину") != std::string::npos) notes.push_back(t);
-    EXPECT_EQ(notes, c.notes) << "overlay " << c.overlay << ", contours " << c.contours << ", from "
-                              << c.selectedFrom;
+    EXPECT_EQ(notes, c.notes) << "overlay " << c.overlay << ", contours " << c.contours << ", from " << c.selectedFrom;
     // The status bar has the break of the last position drawn.
     ASSERT_FALSE(bar.status.empty());
     const std::string last = c.order.back() == 1 ? "20" : "30";
@@ -198,8 +197,8 @@ TEST(DrawPlan, ColorModesTakePensFromThePaletteByPositionOrByContour) {
   };
   // Photo: each position in its own colour (column 1, row = position); movie: each contour
   // in its own colour (column 0, row = its place in the solving order).
-  const Case cases[] = {{0, 0, "Pen.Color=000000"}, {0, 1, "Pen.Color=008000"}, {0, 2, "Pen.Color=FF0000"},
-                        {1, 2, "Pen.Color=000000"}};
+  const Case cases[] = {
+      {0, 0, "Pen.Color=000000"}, {0, 1, "Pen.Color=008000"}, {0, 2, "Pen.Color=FF0000"}, {1, 2, "Pen.Color=000000"}};
   for (const Case& c : cases) {
     FourBar bar(3);
     bar.model->PlanOptions.ColourByPosition = 1;
@@ -231,10 +230,10 @@ TEST(DrawPlan, VectorSelectionDrawsOnlyTheListedVectorFromItsTrueStart) {
   bar.active[0] = 2;
   RecordingCanvas canvas, second;
   bar.Draw(1, canvas, second);
-  const Calls zeroLeg = {"MoveTo(49,450)", "LineTo(51,450)", "MoveTo(50,449)", "LineTo(50,451)", "MoveTo(50,450)",
-                         "LineTo(50,450)"};
-  Calls expected = zeroLeg;                                           // the contour's start A at the origin:
-  expected.insert(expected.end(), zeroLeg.begin(), zeroLeg.end());    // two legs of no length
+  const Calls zeroLeg = {"MoveTo(49,450)", "LineTo(51,450)", "MoveTo(50,449)",
+                         "LineTo(50,451)", "MoveTo(50,450)", "LineTo(50,450)"};
+  Calls expected = zeroLeg;                                         // the contour's start A at the origin:
+  expected.insert(expected.end(), zeroLeg.begin(), zeroLeg.end());  // two legs of no length
   for (const char* s : {"MoveTo(50,450)", "LineTo(450,450)", "MoveTo(450,450)", "LineTo(450,50)",  // C's legs
                         "MoveTo(50,350)", "LineTo(450,50)", "MoveTo(450,50)", "LineTo(435,56)", "MoveTo(450,50)",
                         "LineTo(439,62)", "MoveTo(250,202)", "LineTo(260,202)"})  // the coupler from B
@@ -277,7 +276,8 @@ TEST(DrawPlan, LoadModeWithoutTheMechanismOffersTheLoadsOfDrawnVectorsOnly) {
   bar.Draw(1, canvas, second, kPlanLoadsOnly);
   EXPECT_TRUE(Strokes(canvas).empty());
   EXPECT_TRUE(Texts(canvas).empty());
-  EXPECT_EQ(offered, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}));
+  EXPECT_EQ(offered,
+            (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}}));
   EXPECT_DOUBLE_EQ(bar.state.ForceScaleRef, 110.0);  // a tenth of width plus height
   bar.settings.ForceScaleOn = 1;
   bar.settings.ForceScale = 42;
@@ -334,7 +334,7 @@ TEST(DrawPlan, NumbersOutsideTheirTablesDrawNothingAndAreReportedOnce) {
   MODEL& m = *bar.model;
   m.Contours[1].Vectors[2] = 612;  // the rocker's place holds a vector that cannot exist
   m.ContourCount = 3;
-  m.ContourOrder[1] = 60;          // no such contour
+  m.ContourOrder[1] = 60;  // no such contour
   m.ContourOrder[2] = 2;
   m.Contours[2].VectorCount = 1;
   m.Contours[2].Vectors[0] = 1;
@@ -514,11 +514,9 @@ TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
     Calls tail;  // what follows the source letter and its subscript
   };
   const Case cases[] = {
-      {1, 0, 0.5, {"TextOut(51,6,\"+0.5\")"}},
-      {1, 3, 2.0, {"TextOut(51,6,\"/2.0\")"}},
-      {1, 5, 3.0, {"TextOut(51,6,\"(i=3.0)\")"}},
-      {1, 4, 2.0, {"TextOut(53,4,\"2.0\")"}},            // the power as a superscript
-      {1, 9, 2.0, {"TextOut(51,6,\"α2.0\")"}},           // no operator: the source letter again
+      {1, 0, 0.5, {"TextOut(51,6,\"+0.5\")"}},    {1, 3, 2.0, {"TextOut(51,6,\"/2.0\")"}},
+      {1, 5, 3.0, {"TextOut(51,6,\"(i=3.0)\")"}}, {1, 4, 2.0, {"TextOut(53,4,\"2.0\")"}},  // the power as a superscript
+      {1, 9, 2.0, {"TextOut(51,6,\"α2.0\")"}},  // no operator: the source letter again
   };
   for (const Case& c : cases) {
     Vector& v = vectors[5];

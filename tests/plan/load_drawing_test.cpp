@@ -455,7 +455,8 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   }
   force.Curve.CurDefined = 1;
   force.Curve.CurY = 50.0;
-  for (int i = 0; i < m.PositionCount; ++i) ASSERT_TRUE(ArgRecWrite(doc->Series(), force, SeriesOpPut, i, m.PositionCount));
+  for (int i = 0; i < m.PositionCount; ++i)
+    ASSERT_TRUE(ArgRecWrite(doc->Series(), force, SeriesOpPut, i, m.PositionCount));
   SolveContext run(*doc);
   for (int k = 0; k <= 9; ++k) {  // the reactions start from position 0
     m.CurrentPosition = k;

@@ -100,7 +100,9 @@ class FourBar {
     sources.colorRows = &colorRows;
     sources.activeVectors = active.data();
     sources.trackVectors = trackList.data();
-    sources.status = [this](int panel, const std::string& text) { status.push_back(std::to_string(panel) + ":" + text); };
+    sources.status = [this](int panel, const std::string& text) {
+      status.push_back(std::to_string(panel) + ":" + text);
+    };
     sources.report = [this](const std::string& text) { reports.push_back(text); };
   }
   ~FourBar() { SeriesCloseAllIn(store, tracks.data(), tracks.size() * sizeof(Point_K)); }

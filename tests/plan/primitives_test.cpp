@@ -45,13 +45,31 @@ TEST(DrawClippedLine, ResultCodesAndWhatIsDrawn) {
   const Case cases[] = {
       {"both ends left of the rectangle", -20, 10, -5, 50, 10, 1, {}},
       {"both ends right of it", 120, 10, 150, 50, 10, 1, {}},
-      {"inside, with its arrowhead", 10, 10, 60, 10, 10, 0,
+      {"inside, with its arrowhead",
+       10,
+       10,
+       60,
+       10,
+       10,
+       0,
        {"MoveTo(10,10)", "LineTo(60,10)", "MoveTo(60,10)", "LineTo(50,7)", "MoveTo(60,10)", "LineTo(50,12)"}},
-      {"only the start outside: cut, still the arrowhead", -50, 10, 60, 10, 10, 2,
+      {"only the start outside: cut, still the arrowhead",
+       -50,
+       10,
+       60,
+       10,
+       10,
+       2,
        {"MoveTo(0,10)", "LineTo(60,10)", "MoveTo(60,10)", "LineTo(50,7)", "MoveTo(60,10)", "LineTo(50,12)"}},
       {"the end outside: cut, no arrowhead", 10, 10, 150, 10, 10, 1, {"MoveTo(10,10)", "LineTo(100,10)"}},
       {"the end above the top: cut along the slope", 50, 50, 80, -10, 0, 1, {"MoveTo(50,50)", "LineTo(75,0)"}},
-      {"shorter than a pixel: a cross at the end and the point", 50.2, 50.2, 50.6, 50.7, 10, 0,
+      {"shorter than a pixel: a cross at the end and the point",
+       50.2,
+       50.2,
+       50.6,
+       50.7,
+       10,
+       0,
        {"MoveTo(49,50)", "LineTo(51,50)", "MoveTo(50,49)", "LineTo(50,51)", "MoveTo(50,50)", "LineTo(50,50)"}},
   };
   for (const Case& c : cases) {
@@ -115,8 +133,10 @@ TEST(DrawAngleArc, ModesAndWhiteNotchesAtBothEnds) {
   // Mode 1 runs back from the start: pi/2 less pi/2 gives the arc from 0 to pi/2.
   RecordingCanvas c;
   DrawAngleArc({.mode = 1, .penWidth = 2, .radius = 50, .start = M_PI / 2, .sweep = M_PI / 2, .cx = 100, .cy = 100}, c);
-  const Calls expected = {"Pen.Width=2",   "Arc(50,150,150,50,150,100,100,50)", "Pen.Width=3", "Pen.Color=FFFFFF",
-                          "MoveTo(145,100)", "LineTo(148,100)", "MoveTo(100,55)", "LineTo(100,52)"};
+  const Calls expected = {"Pen.Width=2",     "Arc(50,150,150,50,150,100,100,50)",
+                          "Pen.Width=3",     "Pen.Color=FFFFFF",
+                          "MoveTo(145,100)", "LineTo(148,100)",
+                          "MoveTo(100,55)",  "LineTo(100,52)"};
   EXPECT_EQ(c.Calls(), expected);
 }
 
@@ -130,8 +150,8 @@ TEST(DrawArcArrow, HeadAtTheCounterClockwiseEndOnlyForAPositiveValue) {
     Calls tail;
   };
   const Case cases[] = {
-      {1.0, {"MoveTo(111,115)", "LineTo(112,116)"}},   // tail clockwise (below), head above
-      {0.0, {"MoveTo(111,84)", "LineTo(112,83)"}},     // zero turns the same way as negative values
+      {1.0, {"MoveTo(111,115)", "LineTo(112,116)"}},  // tail clockwise (below), head above
+      {0.0, {"MoveTo(111,84)", "LineTo(112,83)"}},    // zero turns the same way as negative values
       {-3.0, {"MoveTo(111,84)", "LineTo(112,83)"}},
   };
   for (const Case& c : cases) {

@@ -70,8 +70,8 @@ TEST(StructuralScheme, SupportsAtTheEndsThatStayAndHingesAtEveryJoint) {
   EXPECT_TRUE(HasLine(canvas, 50, 350, 450, 50));
   EXPECT_TRUE(HasLine(canvas, 450, 50, 450, 450));
   const Calls circles = CallsStarting(canvas, "Ellipse(");
-  for (const char* c : {"Ellipse(40,460,60,440)", "Ellipse(40,360,60,340)", "Ellipse(440,60,460,40)",
-                        "Ellipse(440,460,460,440)"})
+  for (const char* c :
+       {"Ellipse(40,460,60,440)", "Ellipse(40,360,60,340)", "Ellipse(440,60,460,40)", "Ellipse(440,460,460,440)"})
     EXPECT_TRUE(Has(circles, c)) << c;
   EXPECT_TRUE(CallsStarting(canvas, "TextOut").empty());  // numbering off
 }

@@ -46,7 +46,10 @@ const Drawing kDrawings[] = {
        c.SetPenWidth(2);
        c.Arc(40, 40, 140, 140, 140, 90, 90, 40);  // right to top, counter-clockwise
      }},
-    {"polygon", 1, [](Canvas& c) { c.Polygon({{70, 10}, {130, 60}, {60, 95}}); }},
+    {"polygon", 1,
+     [](Canvas& c) {
+       c.Polygon({{70, 10}, {130, 60}, {60, 95}});
+     }},
     {"text", 8,
      [](Canvas& c) {
        c.SetFontSize(14);

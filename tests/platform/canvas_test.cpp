@@ -55,8 +55,8 @@ TEST(ImageCanvas, PictureOrMaskAndFigureComposesPixelForPixel) {
   // Mask: black where the figure goes (keeps the picture under OR), white elsewhere.
   ImageCanvas mask = MakeImage(4, 4, 0x00000000, {{3, 3, 0x00FFFFFF}, {2, 1, 0x000F0F0F}});
   // Figure: white where the picture shows through AND, coloured elsewhere.
-  ImageCanvas figure = MakeImage(4, 4, 0x00FFFFFF, {{0, 0, 0x000F0F0F}, {1, 0, 0x00ABCDEF}, {3, 3, 0x000000FF},
-                                                    {2, 1, 0x00F0F0F0}});
+  ImageCanvas figure =
+      MakeImage(4, 4, 0x00FFFFFF, {{0, 0, 0x000F0F0F}, {1, 0, 0x00ABCDEF}, {3, 3, 0x000000FF}, {2, 1, 0x00F0F0F0}});
   picture.CopyRect({0, 0, 4, 4}, mask, {0, 0, 4, 4}, CopyMode::Or);
   picture.CopyRect({0, 0, 4, 4}, figure, {0, 0, 4, 4}, CopyMode::And);
 
@@ -134,7 +134,7 @@ TEST(ImageCanvas, ThinSolidLinesOnePixelPerStepBothEndsIncluded) {
       {5, 9, 2, 0, 10, {{2, 0, 0}, {5, 9, 0}}},
       {4, 4, 4, 4, 1, {{4, 4, 0}}},
       {-1000000000, 5, 1000000000, 5, 20, {{0, 5, 0}, {19, 5, 0}}},  // across, far beyond both edges
-      {-5, -5, 25, 25, 12, {{0, 0, 0}, {11, 11, 0}}},                 // the diagonal, cut by the picture
+      {-5, -5, 25, 25, 12, {{0, 0, 0}, {11, 11, 0}}},                // the diagonal, cut by the picture
   };
   for (const Case& c : cases) {
     ImageCanvas img(20, 12, kColorWhite);
@@ -150,7 +150,8 @@ TEST(ImageCanvas, ThinSolidLinesOnePixelPerStepBothEndsIncluded) {
 }
 
 TEST(ImageCanvas, CopyRectPlacesAndClipsTheSourceRectangle) {
-  ImageCanvas src = MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
+  ImageCanvas src =
+      MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
   ImageCanvas dst(3, 3, 0x00777777);
   // The lower-right half of the copy falls outside and is dropped.
   dst.CopyRect({2, 2, 4, 4}, src, {0, 0, 2, 2});
@@ -162,7 +163,8 @@ TEST(ImageCanvas, CopyRectPlacesAndClipsTheSourceRectangle) {
 }
 
 TEST(ImageCanvas, CopyRectStretchesWithoutBlending) {
-  ImageCanvas src = MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
+  ImageCanvas src =
+      MakeImage(2, 2, 0, {{0, 0, 0x000000FF}, {1, 0, 0x0000FF00}, {0, 1, 0x00FF0000}, {1, 1, 0x00FFFFFF}});
   ImageCanvas dst(4, 4, 0);
   dst.StretchDraw({0, 0, 4, 4}, src);
   for (int y = 0; y < 4; ++y)
@@ -350,7 +352,7 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
   EXPECT_EQ(U32(bytes, 18), 5u);
   EXPECT_EQ(U32(bytes, 22), 3u);
   EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24);  // bits per pixel
-  EXPECT_EQ(U32(bytes, 30), 0u);                 // uncompressed
+  EXPECT_EQ(U32(bytes, 30), 0u);                // uncompressed
   // The first stored row is the bottom one, in blue, green, red order.
   EXPECT_EQ(bytes[54], 13 * (0 + 2) + 3);
   EXPECT_EQ(bytes[55], 70 * 2 + 2);

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/forms.h"
 #include "platform/image_box.h"

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -281,9 +281,7 @@ TEST(ToolWindowTest, StaysAboveItsOwnerOnlyAndAsksBeforeClosing) {
 TEST(ToolWindowTest, TitleButtonsKeepItAboveItsOwnerOnly) {
   MdiFrame frame("VELT");
   frame.show();
-  const struct {
-    bool systemMenu, minimize;
-  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  const struct { bool systemMenu, minimize; } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
   for (const auto& c : cases) {
     auto* tool = new ToolWindow(&frame, "Run");
     tool->SetBorderIcons(c.systemMenu, c.minimize);

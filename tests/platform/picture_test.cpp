@@ -55,14 +55,14 @@ TEST_F(PictureFiles, BitmapsAndJpegPicturesLoadIntoTheImage) {
 TEST_F(PictureFiles, MissingBrokenAndOtherFilesAreRefusedAndReported) {
   struct Case {
     const char* name;
-    const char* why;        // in English
-    const char* russian;    // the same in Russian
+    const char* why;      // in English
+    const char* russian;  // the same in Russian
   };
   const Case cases[] = {
       {"missing.bmp", "Cannot open", "Не удаётся открыть"},
       {"broken.bmp", "cannot be read", "Не удаётся прочитать"},
       {"bitmap.jpg", "cannot be read", "Не удаётся прочитать"},  // the name says JPEG: it is read as one
-      {"BACK.JPEG", "neither", "не файл .bmp"},                   // upper-case JPEG is not among the names
+      {"BACK.JPEG", "neither", "не файл .bmp"},                  // upper-case JPEG is not among the names
       {"back.png", "neither", "не файл .bmp"},
   };
   const int saved = LangEnglish;

@@ -42,7 +42,7 @@ TEST_F(GridTest, CellsAreAddressedColumnFirst) {
   EXPECT_EQ(grid->Cell(3, 1), "x");
   EXPECT_EQ(grid->item(1, 3)->text().toStdString(), "x");
   EXPECT_EQ(grid->Cell(1, 3), "");  // row 3 does not exist
-  grid->SetCell(9, 9, "lost");        // outside the grid: ignored
+  grid->SetCell(9, 9, "lost");      // outside the grid: ignored
   grid->SetCell(-1, 0, "lost");
   EXPECT_EQ(grid->Cell(9, 9), "");
   grid->SetCell(0, 0, "Ф, мм");

@@ -64,7 +64,8 @@ TEST(TextFitTest, CaptionFitsAtTheWidthItAsksForAndIsReportedOnePixelNarrower) {
       // A caption needs more than its bare text wherever the control draws around it.
       EXPECT_GE(needed, TextWidth(f, QString::fromUtf8(caption))) << kind.name;
       c->setGeometry(10, 10, needed, 40);
-      EXPECT_TRUE(FindClippedTexts(&window).empty()) << kind.name << ": " << DescribeClippedTexts(FindClippedTexts(&window));
+      EXPECT_TRUE(FindClippedTexts(&window).empty())
+          << kind.name << ": " << DescribeClippedTexts(FindClippedTexts(&window));
       c->setGeometry(10, 10, needed - 1, 40);
       const auto clipped = FindClippedTexts(&window);
       ASSERT_EQ(clipped.size(), 1u) << kind.name << " " << caption;
@@ -86,7 +87,8 @@ TEST(TextFitTest, ControlsLaidOutAtQtsOwnSizeShowTheirTextsWhole) {
       QWidget* c = kind.make(&window, QString::fromUtf8("Записана модель:"));
       if (auto* l = qobject_cast<QLabel*>(c)) l->setAlignment(align);
       c->setGeometry(QRect(QPoint(10, 10), c->sizeHint().expandedTo(c->minimumSizeHint())));
-      EXPECT_TRUE(FindClippedTexts(&window).empty()) << kind.name << ": " << DescribeClippedTexts(FindClippedTexts(&window));
+      EXPECT_TRUE(FindClippedTexts(&window).empty())
+          << kind.name << ": " << DescribeClippedTexts(FindClippedTexts(&window));
     }
   }
 }

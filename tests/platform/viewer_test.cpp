@@ -35,8 +35,8 @@ TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
       << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out << "'; done\n"
       << ": > '" << done << "'\n";
   }
-  QFile::setPermissions(QString::fromStdString(script), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
+  QFile::setPermissions(QString::fromStdString(script),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const std::vector<std::string> args = {
       "/tmp/my reports/P1_rep.rtf",
       "it's \"quoted\"",

@@ -1,11 +1,11 @@
 // The files of a report run: the checked text report file, the comment files and the title.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "reports/text/report_files.h"
 #include "tests/reports/report_fixture.h"

@@ -57,8 +57,10 @@ class OpenExample {
   ~OpenExample() {
     doc_.reset();
     LangEnglish = savedLang_;
-    if (hadHome_) setenv("VELT_HOME", oldHome_.c_str(), 1);
-    else unsetenv("VELT_HOME");
+    if (hadHome_)
+      setenv("VELT_HOME", oldHome_.c_str(), 1);
+    else
+      unsetenv("VELT_HOME");
   }
 
   ModelDocument& Doc() { return *doc_; }
@@ -145,8 +147,10 @@ inline std::vector<std::string> FileLines(const std::string& bytes) {
 inline std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out(1);
   for (char c : s) {
-    if (c == sep) out.emplace_back();
-    else out.back() += c;
+    if (c == sep)
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }

@@ -84,15 +84,11 @@ TEST(ReportFormula, CalculationFormulaBytes) {
       kTitle + Lines({"        PACЧETHAЯ  ФOPMУЛA  MOДEЛИ   ", kDash33 + "    ", kBox[0], kBox[1], kBox[2], kBox[3],
                       kDash33 + "    ", " Начало контура ", std::string(21, ' ') + "Xv=     0.000 мм ",
                       std::string(20, ' ') + "Yv=     0.000 мм ", Repeat("—", 26) + blanks11,
-                      "|N |   L,мм   |  A,гpад   |" + blanks11,
-                      "+——+——————————+——————————+" + blanks11,
-                      "| 1|  100.000 |     0.00 |" + blanks11,
-                      "| 2|  300.000 |    90.00 |" + blanks11,
-                      "| 3|  250.000 |   180.00 |" + blanks11,
-                      "| 4|  300.000 |   -90.00 |" + blanks11,
-                      "———+——————————+———————————" + blanks11,
-                      std::string(37, ' '), "", "  Связи векторов ", " A1   —   1 аргумент модели ",
-                      " A2   — функция   1 контура ", " A3   — функция   1 контура ",
+                      "|N |   L,мм   |  A,гpад   |" + blanks11, "+——+——————————+——————————+" + blanks11,
+                      "| 1|  100.000 |     0.00 |" + blanks11, "| 2|  300.000 |    90.00 |" + blanks11,
+                      "| 3|  250.000 |   180.00 |" + blanks11, "| 4|  300.000 |   -90.00 |" + blanks11,
+                      "———+——————————+———————————" + blanks11, std::string(37, ' '), "", "  Связи векторов ",
+                      " A1   —   1 аргумент модели ", " A2   — функция   1 контура ", " A3   — функция   1 контура ",
                       // r of vector 4 = r of vector 1 times 3, the coefficient shown as a length
                       " L4   = L1   * 3000.000 ", "", ""});
   EXPECT_EQ(ex.FileReport(), expected);
@@ -171,10 +167,11 @@ TEST(ReportForces, DescriptionBytesAndNumbering) {
   f.PointA = 0;
   ex.Doc().Model.PrintOptions.SecForces = 1;
   std::string text = ex.FileReport();
-  const std::string head = kTitle + Lines({"  Активные силы", " Направление силы по вектору 2    с углом  A= 90           ",
-                                           " Вектор приложения силы 3   ",
-                                           " Параметры радиус-вектора от начала вектора: r= 50           мм a= 0   "
-                                           "         гpад  "});
+  const std::string head =
+      kTitle + Lines({"  Активные силы", " Направление силы по вектору 2    с углом  A= 90           ",
+                      " Вектор приложения силы 3   ",
+                      " Параметры радиус-вектора от начала вектора: r= 50           мм a= 0   "
+                      "         гpад  "});
   ASSERT_EQ(text.substr(0, head.size()), head);
   // The value table of the force's series follows.
   EXPECT_EQ(text.substr(head.size(), 9), "\r\n" + Utf8ToCp1251("———————"));

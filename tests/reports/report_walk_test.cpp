@@ -47,10 +47,10 @@ TEST(ReportWalk, PlacesFollowTheSolvingOrderAndWrapAtTheContourEnds) {
   m->ContourCount = 4;
   const int order[] = {2, 60, 1, 3};  // 60 is no contour
   for (int i = 0; i < 4; ++i) m->ContourOrder[i] = order[i];
-  EXPECT_EQ(Calls(*m), (std::vector<std::string>{
-                           "place 0 0 5 9 7", "place 0 1 7 5 9", "place 0 2 9 7 5", "end 0",
-                           // The vector out of the table has no place, yet stays its neighbours' neighbour.
-                           "place 2 0 4 6 600", "place 2 2 6 600 4", "end 2",
-                           // A lone vector is its own neighbour on both sides.
-                           "place 3 0 8 8 8", "end 3"}));
+  EXPECT_EQ(Calls(*m),
+            (std::vector<std::string>{"place 0 0 5 9 7", "place 0 1 7 5 9", "place 0 2 9 7 5", "end 0",
+                                      // The vector out of the table has no place, yet stays its neighbours' neighbour.
+                                      "place 2 0 4 6 600", "place 2 2 6 600 4", "end 2",
+                                      // A lone vector is its own neighbour on both sides.
+                                      "place 3 0 8 8 8", "end 3"}));
 }

@@ -96,11 +96,11 @@ TEST_F(RtfRun, EverythingOffWritesTheHeaderAndTheDelimiterOnly) {
   ex_.Doc().Model.CurrentPosition = 5;
   EXPECT_EQ(Run(), ReportRunEnd::ReportWritten);
   EXPECT_EQ(ReadFileText(DataPath()), Utf8ToCp1251("|WIN:\r\n"
-                                              "|0:TitleData: kinem.rep\r\n"
-                                              "|0:NameFile:  four_bar\r\n"
-                                              "|0:NameAvtor: Иванов\r\n"
-                                              "|0:NameTema:  Кривошипно-коромысловый\r\n"
-                                              "|0:DelimiterOfLevels:   \r\n"));
+                                                   "|0:TitleData: kinem.rep\r\n"
+                                                   "|0:NameFile:  four_bar\r\n"
+                                                   "|0:NameAvtor: Иванов\r\n"
+                                                   "|0:NameTema:  Кривошипно-коромысловый\r\n"
+                                                   "|0:DelimiterOfLevels:   \r\n"));
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 5);
   const std::string report = ReadFileText(ReportPath());
   // The values keep the blanks that follow their keys.
@@ -128,12 +128,12 @@ TEST_F(RtfRun, ArgumentTablesOfAThreePositionModel) {
   // at position p of 3 is the closed form's.
   const int at = Find(lines, "#АРГУМЕНТЫ МОДЕЛИ #");
   ASSERT_GE(at, 0) << ReadFileText(DataPath());
-  EXPECT_EQ(lines[at + 1], "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:" +
-                               Cp1251ToUtf8(Utf8ToCp1251("")) + std::to_string(m.Args[0].VectorNo) +
-                               "  |2:ArgEdIzm: " + unit + " |2:ArgTip1:\\f3 a |2:ArgVect1:" +
-                               std::to_string(m.Args[0].VectorNo) + "  |2:ArgEdIzm1: " + unit);
-  EXPECT_EQ(lines[at + 2], "|3:p1:0  |3:p2:" + value(FourBarClosedForm(0, 3).crank * f) + "|3:p3:2  |3:p4:" +
-                               value(FourBarClosedForm(2, 3).crank * f));
+  EXPECT_EQ(lines[at + 1],
+            "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:" + Cp1251ToUtf8(Utf8ToCp1251("")) +
+                std::to_string(m.Args[0].VectorNo) + "  |2:ArgEdIzm: " + unit +
+                " |2:ArgTip1:\\f3 a |2:ArgVect1:" + std::to_string(m.Args[0].VectorNo) + "  |2:ArgEdIzm1: " + unit);
+  EXPECT_EQ(lines[at + 2], "|3:p1:0  |3:p2:" + value(FourBarClosedForm(0, 3).crank * f) +
+                               "|3:p3:2  |3:p4:" + value(FourBarClosedForm(2, 3).crank * f));
   EXPECT_EQ(lines[at + 3], "|3:p1:1  |3:p2:" + value(FourBarClosedForm(1, 3).crank * f) + "|3:p3: |3:p4: ");
   // After the last argument: the time line and the time table, two lines again.
   const int twork = Find(lines, "|4:Twork:(основных аргументов) |4:TimeEdIzm:" + time + "|4:TimeEdIzm1:" + time);
@@ -147,11 +147,14 @@ TEST_F(RtfRun, ArgumentTablesOfAThreePositionModel) {
 TEST_F(RtfRun, ArgumentKindLettersAndTheSymbolFont) {
   struct Case {
     int kind, modelType;
-    const char* firstKindItem;  // the first kind item
+    const char* firstKindItem;   // the first kind item
     const char* secondKindItem;  // the second kind item
-  } cases[] = {{4, 1, "|2:ArgTip:\\f3 w", "|2:ArgTip1:\\f3 wa"}, {4, 0, "|2:ArgTip:\\f3 w", "|2:ArgTip1:\\f3 w "},
-               {8, 1, "|2:ArgTip:\\f3 e", "|2:ArgTip1:\\f3 eb"}, {0, 1, "|2:ArgTip:r", "|2:ArgTip1:r"},
-               {6, 0, "|2:ArgTip:W", "|2:ArgTip1:W"},          {10, 0, "|2:ArgTip:\\f3 a", "|2:ArgTip1:\\f3 a "}};
+  } cases[] = {{4, 1, "|2:ArgTip:\\f3 w", "|2:ArgTip1:\\f3 wa"},
+               {4, 0, "|2:ArgTip:\\f3 w", "|2:ArgTip1:\\f3 w "},
+               {8, 1, "|2:ArgTip:\\f3 e", "|2:ArgTip1:\\f3 eb"},
+               {0, 1, "|2:ArgTip:r", "|2:ArgTip1:r"},
+               {6, 0, "|2:ArgTip:W", "|2:ArgTip1:W"},
+               {10, 0, "|2:ArgTip:\\f3 a", "|2:ArgTip1:\\f3 a "}};
   MODEL& m = ex_.Doc().Model;
   m.PrintOptions.SecArguments = 1;
   program_.ReportWithGraphs = 0;
@@ -223,7 +226,9 @@ TEST_F(RtfRun, FailedChecksAreShownInOneMessageAndWriteNothing) {
   struct Case {
     bool dataDir, templ, reportDir;
     std::vector<int> texts;
-  } cases[] = {{true, false, true, {701}}, {true, false, false, {701, 702}}, {false, true, true, {700}},
+  } cases[] = {{true, false, true, {701}},
+               {true, false, false, {701, 702}},
+               {false, true, true, {700}},
                {false, false, false, {700, 701, 702}}};
   const std::string window = LangText(LangEnglish, 60) + " → " + LangText(LangEnglish, 65);
   for (const Case& c : cases) {
@@ -314,7 +319,7 @@ TEST(ReportName, OnlyAPlainFileNameNamesTheReport) {
   struct Case {
     const char* name;
     bool plain;
-  } cases[] = {{"P1_rep", true}, {"отчёт 1", true}, {"..", false}, {".", false}, {"", false},
+  } cases[] = {{"P1_rep", true}, {"отчёт 1", true}, {"..", false},   {".", false},   {"", false},
                {"../P1", false}, {"sub/P1", false}, {"a\\b", false}, {"a\nb", false}};
   for (const Case& c : cases) EXPECT_EQ(IsPlainReportName(c.name), c.plain) << c.name;
 }

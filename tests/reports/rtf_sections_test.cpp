@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "model/program_settings.h"
-#include "model/units.h"
 #include "model/series_print.h"
+#include "model/units.h"
 #include "modules/calc/chamber_force.h"
-#include "reports/text/report_format.h"
 #include "reports/RTF/report_sections.h"
 #include "reports/RTF/template_merge.h"
+#include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 
 using namespace report_test;
@@ -100,10 +100,13 @@ TEST(RtfSections, FormulaSwitchesPickTheStructureLines) {
     std::vector<std::string> lines;
   } cases[] = {{1, 1, {"|94:VM_VELT1:VM_VELT.bmp"}}, {0, 1, {"|6:p5: "}}, {0, 0, {}}};
   for (const auto& c : cases)
-    EXPECT_EQ(DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 0); }, c.graphs, c.tables), c.lines);
+    EXPECT_EQ(DataLines(
+                  ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 0); }, c.graphs, c.tables),
+              c.lines);
   // Without tables the calculation formula keeps the start point and the vectors of each
   // contour, with one structure picture per contour.
-  const auto lines = DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); }, 1, 0);
+  const auto lines = DataLines(
+      ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); }, 1, 0);
   EXPECT_EQ(lines.front(), "|94:VM_VELT1:VM_VELT.bmp");
   EXPECT_TRUE(Starting(lines, "|8:").empty());
   EXPECT_EQ(Starting(lines, "|15:").size(), 4u);
@@ -136,15 +139,18 @@ TEST(RtfSections, CalculationFormulaWritesContourLinksAndVectors) {
   EXPECT_EQ(links, (std::vector<std::string>{
                        "|9:TipVectSv:\\f3 a|9:NumbVectSv:1  |9:TipVectSv0:  1-й аргумент модели ",
                        "|9:TipVectSv:\\f3 a|9:NumbVectSv:2  |9:TipVectSv0:\\f3 a|9:NumbVectSv0:3  "
-                       "|9:TipSv:(i=" + FormatByQuantity(m.Units, 1, 2.0, '.') + ")|9:DeltaSv: ",
+                       "|9:TipSv:(i=" +
+                           FormatByQuantity(m.Units, 1, 2.0, '.') + ")|9:DeltaSv: ",
                        "|9:TipVectSv:L|9:NumbVectSv:4  |9:TipVectSv0:L|9:NumbVectSv0:1  |9:TipSv:* |9:DeltaSv:" +
                            FormatByQuantity(m.Units, 0, 3.0 * LengthUnitFactor(m.Units), '.') + " "}));
   EXPECT_EQ(Starting(lines, "|10:"), std::vector<std::string>{"|10:Vect000: от   4-го вектора "});
-  EXPECT_EQ(Starting(lines, "|13:"), std::vector<std::string>{"|13:LEdIzm:" + u + "|13:AEdIzm:" + AngleUnitText(m.Units)});
+  EXPECT_EQ(Starting(lines, "|13:"),
+            std::vector<std::string>{"|13:LEdIzm:" + u + "|13:AEdIzm:" + AngleUnitText(m.Units)});
   const auto vectors = Starting(lines, "|15:");
   ASSERT_EQ(vectors.size(), 4u);
-  EXPECT_EQ(vectors[0], "|15:p1: 1|15:p2:" + FormatByQuantity(m.Units, 0, t[1].Value[0] * LengthUnitFactor(m.Units), '.') +
-                            "|15:p3:" + FormatByQuantity(m.Units, 1, t[1].Value[1] * AngleUnitFactor(m.Units), '.'));
+  EXPECT_EQ(vectors[0],
+            "|15:p1: 1|15:p2:" + FormatByQuantity(m.Units, 0, t[1].Value[0] * LengthUnitFactor(m.Units), '.') +
+                "|15:p3:" + FormatByQuantity(m.Units, 1, t[1].Value[1] * AngleUnitFactor(m.Units), '.'));
 }
 
 TEST(RtfSections, ForceTableRunsInTwoColumnsWithBlankCellsAtTheEnd) {
@@ -275,7 +281,8 @@ TEST(RtfSections, MassesListInertiaUnitsAndMassPoints) {
                          "|18:JYZ:0           |18:JZX:0           ");
   const auto it = std::find(lines.begin(), lines.end(), head[0]);
   ASSERT_LT(it + 3, lines.end());
-  EXPECT_EQ(it[1], "|19:MEdIzm:" + MassUnitText(u) + "|19:LEdIzm:" + LengthUnitText(u) + "|19:AEdIzm:" + AngleUnitText(u));
+  EXPECT_EQ(it[1],
+            "|19:MEdIzm:" + MassUnitText(u) + "|19:LEdIzm:" + LengthUnitText(u) + "|19:AEdIzm:" + AngleUnitText(u));
   EXPECT_EQ(it[2], "|21:p1: 1|21:p2:         2.5|21:p3:        0.15|21:p4:           0");
   EXPECT_EQ(it[3], "|21:p1: 2|21:p2:        1.25|21:p3:         0.3|21:p4:           0");
 }
@@ -287,7 +294,8 @@ TEST(RtfSections, MomentNamesItsPlane) {
   m.Loads.Moments[0].ApplVector = 3;
   m.Loads.Moments[0].Plane = 2;
   const auto lines = DataLines(ex.Doc(), WriteMomentData, 1, 0);
-  EXPECT_EQ(lines, (std::vector<std::string>{"|28:p0: ", "|29:MNumb:1|29:MvNumb:3|29:Mxyz:XZ ", "|30:MomentI:Moment1.bmp"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"|28:p0: ", "|29:MNumb:1|29:MvNumb:3|29:Mxyz:XZ ", "|30:MomentI:Moment1.bmp"}));
 }
 
 TEST(RtfSections, KinematicDiagramInTableUnitsAndInMillimetres) {
@@ -326,8 +334,7 @@ TEST(RtfSections, AngleRowsGiveWayToPositionMarksWithIntermediatePositions) {
   ex.Doc().Config.CfgUseIntermediateArgs = 1;
   ex.Doc().Model_dop.PositionCount = 2;
   lines = DataLines(ex.Doc(), WriteAngleDiffData);
-  EXPECT_EQ(Starting(lines, "|73:"),
-            (std::vector<std::string>{"|73:p0:Npol= 0", "|73:p0:Npol= 1", "|73:p0:Npol= 2"}));
+  EXPECT_EQ(Starting(lines, "|73:"), (std::vector<std::string>{"|73:p0:Npol= 0", "|73:p0:Npol= 1", "|73:p0:Npol= 2"}));
 }
 
 TEST(RtfSections, CentreOfMassAndPoints) {
@@ -414,7 +421,8 @@ TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
   d.PistonDiameter = 0.08;
   ASSERT_EQ(CheckChamberDiagram(d, doc.Model), "");
   std::vector<std::pair<fs::path, std::string>> files;
-  for (const auto& entry : fs::directory_iterator(ex.Folder())) files.emplace_back(entry.path(), ReadBytes(entry.path()));
+  for (const auto& entry : fs::directory_iterator(ex.Folder()))
+    files.emplace_back(entry.path(), ReadBytes(entry.path()));
   const Dinam loads = doc.Model.Loads;
   const auto lines = DataLines(doc, WriteEnergySection);
   EXPECT_EQ(Starting(lines, "|85:").size(), 2u * 2);
@@ -448,11 +456,13 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
     AllSections(run);
   }
   data += Utf8ToCp1251("|0:DelimiterOfLevels:   \r\n|92:Comment: Пояснения: \r\n|93:Com_final: Выводы: \r\n");
-  data += "|1:PlPr: x|1:NumbCont:1  |1:NumbArg:1  |1:NumbVect:4  |1:NumbForce:1  |1:NumbCalk:3  |1:NumbMoment:1  "
-          "|1:PL_VELT1:PL_VELT.bmp\r\n";
-  data += "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:1  |2:ArgEdIzm: x |2:ArgTip1:\\f3 a |2:ArgVect1:1  "
-          "|2:ArgEdIzm1: x\r\n|3:p1:0  |3:p2:1|3:p3: |3:p4: \r\n|4:Twork:(x) |4:TimeEdIzm:s|4:TimeEdIzm1:s\r\n"
-          "|5:p1:0  |5:p2:1|5:p3: |5:p4: \r\n";
+  data +=
+      "|1:PlPr: x|1:NumbCont:1  |1:NumbArg:1  |1:NumbVect:4  |1:NumbForce:1  |1:NumbCalk:3  |1:NumbMoment:1  "
+      "|1:PL_VELT1:PL_VELT.bmp\r\n";
+  data +=
+      "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:1  |2:ArgEdIzm: x |2:ArgTip1:\\f3 a |2:ArgVect1:1  "
+      "|2:ArgEdIzm1: x\r\n|3:p1:0  |3:p2:1|3:p3: |3:p4: \r\n|4:Twork:(x) |4:TimeEdIzm:s|4:TimeEdIzm1:s\r\n"
+      "|5:p1:0  |5:p2:1|5:p3: |5:p4: \r\n";
   const std::string templ = ReadBytes(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf");
   ASSERT_EQ(templ.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
   EXPECT_NE(templ.find("{\\f3\\ftech\\fprq2\\fcharset2 Symbol;}"), std::string::npos);

@@ -97,7 +97,9 @@ TEST(TextReportFile, HeaderBytesInWindows1251) {
       "\r\n  Автор: Иванов Тема: Тест "
       "\r\n  Число компонентов  векторной модели:"
       "\r\n   контуров            - 1    аргументов     - 3  "
-      "\r\n   векторов            - " + std::to_string(vectors) + "    активных сил:  - 0  "
+      "\r\n   векторов            - " +
+      std::to_string(vectors) +
+      "    активных сил:  - 0  "
       "\r\n   расчетных положений - 37       моментов:  - 0  ";
   EXPECT_EQ(ex.FileReport(), Utf8ToCp1251(expected));
 }
@@ -128,8 +130,8 @@ TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
   const auto lines = FileLines(ex.FileReport());
   std::vector<std::string> labels;
   for (const std::string& l : lines)
-    if (l.size() >= 6 && l[0] == '|' && l[3] == '-' && PositionChar(l[1]) && PositionChar(l[2]) &&
-        PositionChar(l[4]) && PositionChar(l[5]))
+    if (l.size() >= 6 && l[0] == '|' && l[3] == '-' && PositionChar(l[1]) && PositionChar(l[2]) && PositionChar(l[4]) &&
+        PositionChar(l[5]))
       labels.push_back(l.substr(0, 6));
   EXPECT_EQ(labels, (std::vector<std::string>{"| 0- 0", "| 0- 1", "| 0- 2", "| 1- 0", "| 1- 1", "| 1- 2"}));
 }
@@ -229,7 +231,9 @@ TEST(TextReportFile, ReactionRowsNameTheContourNeighbours) {
     t[numbers[i]] = old[c.Vectors[i]];
     c.Vectors[i] = numbers[i];
   }
-  for (int i = 0; i < 3; ++i) c.UnknownVector[i] = c.UnknownVector[i] >= 1 && c.UnknownVector[i] <= 4 ? numbers[c.UnknownVector[i] - 1] : c.UnknownVector[i];
+  for (int i = 0; i < 3; ++i)
+    c.UnknownVector[i] =
+        c.UnknownVector[i] >= 1 && c.UnknownVector[i] <= 4 ? numbers[c.UnknownVector[i] - 1] : c.UnknownVector[i];
   m.Args[0].VectorNo = 4;
   m.PrintOptions.SecReactions = 1;
   const auto lines = FileLines(ex.FileReport());
@@ -328,8 +332,8 @@ TEST(TextReportFile, MassesOfVectorsWithGapsInTheirNumbers) {
   for (int v : withMass) {
     Mass& mp = t[v].MassProps;
     mp.CentreCount = 1;
-    mp.Masses[0] = v;           // kg
-    mp.Radius[0] = 0.01 * v;    // m
+    mp.Masses[0] = v;         // kg
+    mp.Radius[0] = 0.01 * v;  // m
     mp.Angle1[0] = 0;
   }
   // The user's selection of vectors in the document stays as it was.

@@ -232,10 +232,11 @@ TEST_P(ShortcutTest, SharedShortcutBelongsToTheFirstItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
-                         ::testing::Values(ShortcutCase{"Ctrl+L", "Load_file_VLT"}, ShortcutCase{"Ctrl+7", "Vvod_Points"},
+                         ::testing::Values(ShortcutCase{"Ctrl+L", "Load_file_VLT"},
+                                           ShortcutCase{"Ctrl+7", "Vvod_Points"},
                                            ShortcutCase{"Ctrl+8", "Vvod_Arg_pos"},
-                                           ShortcutCase{"Ctrl+9", "Vvod_time_pos"},
-                                           ShortcutCase{"Ctrl+P", "Print_Mod"}, ShortcutCase{"Ctrl+N", "Create_file_VLT"},
+                                           ShortcutCase{"Ctrl+9", "Vvod_time_pos"}, ShortcutCase{"Ctrl+P", "Print_Mod"},
+                                           ShortcutCase{"Ctrl+N", "Create_file_VLT"},
                                            ShortcutCase{"Ctrl+K", "Godograf"}));
 
 TEST_F(ShellTest, CtrlLFiresTheOpenCommand) {
@@ -516,7 +517,8 @@ TEST_F(ShellTest, FormulaPictureTextsFitThePicture) {
       EXPECT_LE(box.bottom, pic.Height()) << text;
     }
     // The caption is below everything else, and no two texts overlap.
-    EXPECT_EQ(pic.boxes.back().first, language == 0 ? "Параметрическая формула модели" : "Parametric formula of the model");
+    EXPECT_EQ(pic.boxes.back().first,
+              language == 0 ? "Параметрическая формула модели" : "Parametric formula of the model");
     for (std::size_t i = 0; i < pic.boxes.size(); ++i)
       for (std::size_t j = i + 1; j < pic.boxes.size(); ++j) {
         const CanvasRect& a = pic.boxes[i].second;

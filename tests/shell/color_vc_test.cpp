@@ -9,8 +9,8 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_fit.h"
-#include "shell/color_vc.h"
 #include "settings_test_support.h"
+#include "shell/color_vc.h"
 
 namespace fs = std::filesystem;
 
@@ -137,9 +137,8 @@ TEST_F(PaletteWindowTest, SaveWithABadCellStoresNothing) {
 // light cells (white, yellow, lime, cyan) as well as from dark ones.
 TEST_F(PaletteWindowTest, TheNumberOnEveryCellReadsAgainstItsColor) {
   Main();
-  const std::vector<std::pair<int, int>> rows = {{0xFFFFFF, 0x00FFFF}, {0x000000, 0x808080},
-                                                 {0x00FF00, 0xFFFF00}, {0xFF0000, 0x0000FF},
-                                                 {0x7F7F7F, 0x5A5A5A}};
+  const std::vector<std::pair<int, int>> rows = {
+      {0xFFFFFF, 0x00FFFF}, {0x000000, 0x808080}, {0x00FF00, 0xFFFF00}, {0xFF0000, 0x0000FF}, {0x7F7F7F, 0x5A5A5A}};
   WritePalette(rows);
   TColorVC* w = Open();
   ASSERT_NE(w, nullptr);

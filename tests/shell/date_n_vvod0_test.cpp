@@ -1,13 +1,13 @@
 // The model passport window: creating a model in a new folder writes the model files and
 // both comment files; cancelling leaves the open model's passport as it was; an edit-mode
 // save sets the caption and the status panels; Esc in an edit field closes without writing.
+#include "shell/date_n_vvod0.h"
 #include "model/config_ini.h"
 #include "model/model_folder.h"
 #include "model/passport_texts.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/date_n_vvod0.h"
 #include "settings_test_support.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include "model/program_folder.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
+#include "settings_test_support.h"
 #include "shell/date_n_vvod.h"
 #include "shell/print_cfg.h"
-#include "settings_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +27,8 @@ class DirectoriesWindowTest : public SettingsWindowTest {
   TDate_N_vvod* Open() { return OpenFromMenu<TDate_N_vvod>("Print_conf", ChildWindowId::DateNVvod); }
 
   std::vector<std::string> Edits(TDate_N_vvod* w) {
-    return {w->Edit10->Text(), w->Edit6->Text(), w->Edit5->Text(), w->Edit7->Text(), w->Edit8->Text(),
-            w->Edit9->Text()};
+    return {w->Edit10->Text(), w->Edit6->Text(), w->Edit5->Text(),
+            w->Edit7->Text(),  w->Edit8->Text(), w->Edit9->Text()};
   }
 
   // Folders and a template that pass the save's tests.
@@ -61,8 +61,8 @@ class DirectoriesWindowTest : public SettingsWindowTest {
 TEST_F(DirectoriesWindowTest, WithoutPrintCfgTheDefaultsShow) {
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), "", (home_ / "PIC" / "P1.rtf").string(),
-                                                 "", ""}));
+  EXPECT_EQ(Edits(w),
+            (std::vector<std::string>{"xdg-open", home_.string(), "", (home_ / "PIC" / "P1.rtf").string(), "", ""}));
   EXPECT_FALSE(w->CheckBox55->Checked());
   EXPECT_FALSE(w->Button10->isEnabled());
 }
@@ -72,7 +72,8 @@ TEST_F(DirectoriesWindowTest, SeventhLineWithoutLineEndReadsSevenValues) {
   WriteFile(home_ / "print.cfg", "1\r\n/usr/bin/lowriter\r\n/opt/velt/.\r\n/d\r\n/t/P1.rtf\r\n/r\r\n/tmp/velt");
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Edits(w), (std::vector<std::string>{"/usr/bin/lowriter", "/opt/velt/", "/d", "/t/P1.rtf", "/r", "/tmp/velt"}));
+  EXPECT_EQ(Edits(w),
+            (std::vector<std::string>{"/usr/bin/lowriter", "/opt/velt/", "/d", "/t/P1.rtf", "/r", "/tmp/velt"}));
   EXPECT_TRUE(w->CheckBox55->Checked());
 }
 
@@ -112,8 +113,9 @@ TEST_F(DirectoriesWindowTest, SaveWritesWherePrintCfgIsRead) {
   EXPECT_EQ(DateNVvodOpen, 0);
   EXPECT_FALSE(fs::exists(elsewhere / "print.cfg"));
   EXPECT_EQ(ReadFile(home_ / "print.cfg"), "1\r\n/usr/bin/my viewer\r\n" + elsewhere.string() + "\r\n" +
-                                               (home_ / "DATA").string() + "\r\n" + (home_ / "PIC" / "P1.rtf").string() +
-                                               "\r\n" + (home_ / "REP").string() + "\r\n" + (home_ / "TEMP").string() + "\r\n");
+                                               (home_ / "DATA").string() + "\r\n" +
+                                               (home_ / "PIC" / "P1.rtf").string() + "\r\n" + (home_ / "REP").string() +
+                                               "\r\n" + (home_ / "TEMP").string() + "\r\n");
   TDate_N_vvod* again = Open();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->Edit6->Text(), elsewhere.string());
@@ -139,8 +141,8 @@ TEST_F(DirectoriesWindowTest, ByProgramLocationDerivesEveryPath) {
   ASSERT_NE(w, nullptr);
   Click(w->Button7);
   EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
-                                                 (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
-                                                 (home_ / "TEMP").string()}));
+                                                (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
+                                                (home_ / "TEMP").string()}));
 }
 
 // The program folder made at the first start comes with the print.cfg of an installed copy:
@@ -157,8 +159,8 @@ TEST_F(DirectoriesWindowTest, FirstStartWritesPrintCfgNamingTheProgramFoldersOwn
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
-                                                 (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
-                                                 (home_ / "TEMP").string()}));
+                                                (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
+                                                (home_ / "TEMP").string()}));
   Click(w->Button7);
   Click(w->Button6);
   EXPECT_EQ(DialogScript::Asked().size(), 0u);

@@ -52,7 +52,6 @@ class StubCaller : public MdiChildForm, public DisplayToolsCaller {
   int group_ = 0;
 };
 
-
 }  // namespace
 
 class DisplayToolsTest : public ModelFolderTest {
@@ -125,12 +124,12 @@ TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
     std::function<SpeedButton*(StubCaller&)> button;
     void (*toggle)(SpeedButton*, const DisplayToolsBinding&);
     std::function<QWidget*()> dialog;
-  } cases[] = {
-      {kCallerPositionPlans, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick, [] { return LegendForm(); }},
-      {kCallerPositionPlans, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
-       [] { return PointsToolsForm(); }},
-      {kForceCallerLoadsPlan, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
-       [] { return ForceToolsForm(); }}};
+  } cases[] = {{kCallerPositionPlans, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick,
+                [] { return LegendForm(); }},
+               {kCallerPositionPlans, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
+                [] { return PointsToolsForm(); }},
+               {kForceCallerLoadsPlan, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
+                [] { return ForceToolsForm(); }}};
   int32_t flags[3] = {};
   int i = 0;
   for (const auto& c : cases) {

@@ -7,8 +7,8 @@
 #include "model/units.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/ed_izm_form.h"
 #include "settings_test_support.h"
+#include "shell/ed_izm_form.h"
 
 namespace {
 

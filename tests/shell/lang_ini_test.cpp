@@ -6,8 +6,8 @@
 #include <string>
 
 #include "shell/lang_ini.h"
-#include "texts/lang_text.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
-#include <numbers>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -16,11 +16,11 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
-#include "platform/input_controls.h"
 #include "shell/date_n_vvod0.h"
 #include "shell/print_cfg.h"
 #include "shell/shell_globals.h"
@@ -98,7 +98,8 @@ TEST_F(ShellTest, FirstQuestionYesOpensTheChosenFolder) {
   EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::Folder);
   EXPECT_EQ(DialogScript::Asked()[1].title, LangText(0, 1));
   // Caption: prefix, author, " - ", title, ". ", folder.
-  EXPECT_EQ(w.Caption(), Main().Program().TitlePrefix + Main().Document().Config.CfgModelAuthor + " - " + Main().Document().Config.CfgModelTitle + ". " + Main().Document().Folder().string());
+  EXPECT_EQ(w.Caption(), Main().Program().TitlePrefix + Main().Document().Config.CfgModelAuthor + " - " +
+                             Main().Document().Config.CfgModelTitle + ". " + Main().Document().Folder().string());
   EXPECT_NE(Main().Document().Config.CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(Main().Document().Folder(), folder);
   EXPECT_EQ(w.StatusText(0), "Открыта модель:");
@@ -202,7 +203,7 @@ TEST_F(ShellTest, ClosingTheFrameRunsTheCloseSequence) {
 struct LangCase {
   const char* file;  // li.ini bytes; nullptr: no file
   int lang;
-  bool read;         // a value was read: every caption comes from the catalogue
+  bool read;  // a value was read: every caption comes from the catalogue
 };
 
 class LangIniTest : public ShellTest, public ::testing::WithParamInterface<LangCase> {};
@@ -229,9 +230,8 @@ TEST_P(LangIniTest, LanguageFileCaptionsTheMainWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LangIniTest,
-                         ::testing::Values(LangCase{"1\r\n", 1, true}, LangCase{"2\n", 2, true},
-                                           LangCase{"0", 0, true}, LangCase{nullptr, 0, false},
-                                           LangCase{"", 0, false},
+                         ::testing::Values(LangCase{"1\r\n", 1, true}, LangCase{"2\n", 2, true}, LangCase{"0", 0, true},
+                                           LangCase{nullptr, 0, false}, LangCase{"", 0, false},
                                            // A damaged file no longer stops the program.
                                            LangCase{"English\r\n", 0, false}, LangCase{"1x\n", 0, false}));
 

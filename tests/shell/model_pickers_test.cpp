@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/date_n_vvod0.h"
 #include "settings_test_support.h"
+#include "shell/date_n_vvod0.h"
 
 namespace fs = std::filesystem;
 

@@ -2,12 +2,12 @@
 // before unsaved edits are dropped, removing the only entry, a last line without its line
 // end, a write that fails, adding the open model, opening an entry's folder and an entry whose
 // folder is gone.
+#include "shell/open_base.h"
 #include "model/model_folder.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
-#include "shell/favourites_file.h"
-#include "shell/open_base.h"
 #include "settings_test_support.h"
+#include "shell/favourites_file.h"
 
 namespace fs = std::filesystem;
 
@@ -73,8 +73,8 @@ TEST_F(FavouritesWindowTest, FilterListsOneCategoryAndDisablesEditing) {
   EXPECT_EQ(w->ComboBox1->Text(), "A");
   EXPECT_EQ(Column(w, 0), (std::vector<std::string>{"1"}));
   EXPECT_EQ(Column(w, 2), (std::vector<std::string>{"Petrov"}));
-  for (QWidget* b : std::initializer_list<QWidget*>{w->SpeedButton1, w->SpeedButton2, w->SpeedButton3,
-                                                    w->SpeedButton4, w->Save_arg})
+  for (QWidget* b :
+       std::initializer_list<QWidget*>{w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4, w->Save_arg})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_EQ(TypeIntoCell(w->DG_ARG_T, 2, 1, "x"), nullptr) << "cells of a filtered list cannot be edited";
   Choose(w, Qt::Key_End);  // all categories
@@ -158,8 +158,8 @@ TEST_F(FavouritesWindowTest, AddingTakesTheOpenModelIntoTheEmptyRow) {
   ASSERT_NE(w, nullptr);
   Click(w->SpeedButton1);
   ASSERT_EQ(w->DG_ARG_T->RowCount(), 2);
-  const std::vector<std::string> row = {"1",  "kategory", doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle,
-                                        (home_ / "default").string(), "Comment"};
+  const std::vector<std::string> row = {
+      "1", "kategory", doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle, (home_ / "default").string(), "Comment"};
   for (int c = 0; c <= 5; ++c) EXPECT_EQ(w->DG_ARG_T->Cell(c, 1), row[c]);
   Click(w->SpeedButton1);
   EXPECT_EQ(w->DG_ARG_T->RowCount(), 3);

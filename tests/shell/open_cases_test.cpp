@@ -171,8 +171,7 @@ TEST_F(OpenCommandTest, DamagedSettingsAndSeriesAreToldInOneShortBox) {
          velt_test::WriteFileBytes(dir / "config.ini", text);
        },
        "config.ini"},
-      {"series cut in a record", [](const fs::path& dir) { fs::resize_file(dir / "four_bar.a0", 439); },
-       "four_bar.a0"},
+      {"series cut in a record", [](const fs::path& dir) { fs::resize_file(dir / "four_bar.a0", 439); }, "four_bar.a0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,7 +266,8 @@ TEST_F(OpenCommandTest, OpeningAnotherModelShowsItInTheCaptionAndTheStatusBar) {
   struct Step {
     fs::path folder;
     const char* title;
-  } steps[] = {{fourBar, "Four-bar (crank-rocker)"}, {crankSlider, "Offset crank-slider"}, {fourBar, "Four-bar (crank-rocker)"}};
+  } steps[] = {
+      {fourBar, "Four-bar (crank-rocker)"}, {crankSlider, "Offset crank-slider"}, {fourBar, "Four-bar (crank-rocker)"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.folder.string());
     ASSERT_TRUE(OpenFromTheMenu(s.folder).empty());

@@ -173,8 +173,8 @@ TEST_F(RunWindowTest, StopDuringContinuousPlayActsWithinOnePosition) {
     if (Log.size() == 40 && drawsAtStop < 0) {
       drawsAtStop = static_cast<int>(Log.size());
       // The user presses the stop button while a position is being drawn.
-      QMetaObject::invokeMethod(alive.data()->Esc_arg, [&] { QTest::mouseClick(alive->Esc_arg, Qt::LeftButton); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          alive.data()->Esc_arg, [&] { QTest::mouseClick(alive->Esc_arg, Qt::LeftButton); }, Qt::QueuedConnection);
     }
   };
   QTest::mouseClick(run.RUN_VELT_btn, Qt::LeftButton);

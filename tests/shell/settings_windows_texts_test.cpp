@@ -9,8 +9,8 @@
 #include "platform/status_bar.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/date_n_vvod.h"
 #include "settings_test_support.h"
+#include "shell/date_n_vvod.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_P(SettingsWindowTextsTest, StatusTextsFitTheStatusBar) {
     Main().Status(1, (home_ / "a folder that is not there" / "P1.rtf").string());
     Main().Status(2, "000");
     Settle();
-    EXPECT_TRUE(FindClippedTexts(Main().StatusBar1).empty()) << DescribeClippedTexts(FindClippedTexts(Main().StatusBar1));
+    EXPECT_TRUE(FindClippedTexts(Main().StatusBar1).empty())
+        << DescribeClippedTexts(FindClippedTexts(Main().StatusBar1));
   }
 }
 

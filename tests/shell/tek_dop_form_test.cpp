@@ -3,9 +3,9 @@
 // every cell before it writes anything.
 #include <cstring>
 
+#include "settings_test_support.h"
 #include "shell/precision_table.h"
 #include "shell/tek_dop_form.h"
-#include "settings_test_support.h"
 
 namespace {
 
@@ -26,13 +26,10 @@ struct ApplyCase {
 
 TEST_F(PrecisionWindowTest, TypedCellIsAppliedByEnterOrAnArrowKeyButNotWithCtrl) {
   const ApplyCase cases[] = {
-      {"2*3", Qt::Key_Down, Qt::NoModifier, 6},
-      {"2*3", Qt::Key_Right, Qt::NoModifier, 6},
-      {"7,9", Qt::Key_Return, Qt::NoModifier, 7},
-      {"", Qt::Key_Return, Qt::NoModifier, 0},
+      {"2*3", Qt::Key_Down, Qt::NoModifier, 6},    {"2*3", Qt::Key_Right, Qt::NoModifier, 6},
+      {"7,9", Qt::Key_Return, Qt::NoModifier, 7},  {"", Qt::Key_Return, Qt::NoModifier, 0},
       {"25", Qt::Key_Up, Qt::NoModifier, 18},  // digit counts are kept within 0..18
-      {"-3", Qt::Key_Return, Qt::NoModifier, 0},
-      {"5", Qt::Key_Return, Qt::ControlModifier, 8},
+      {"-3", Qt::Key_Return, Qt::NoModifier, 0},   {"5", Qt::Key_Return, Qt::ControlModifier, 8},
       {"5", Qt::Key_Down, Qt::ControlModifier, 8},
   };
   for (const ApplyCase& c : cases) {

@@ -30,8 +30,8 @@ struct Tree {
     Program(root.path() / "bin" / "soffice");
     Program(root.path() / "bin" / "Soffice");
     Program(root.path() / "bin" / "evince", false);
-    Program(root.path() / "bin" / "sub" / "okular");  // below a flat folder: not looked at
-    Program(Top() / "office" / "program" / "swriter");          // depth 2
+    Program(root.path() / "bin" / "sub" / "okular");           // below a flat folder: not looked at
+    Program(Top() / "office" / "program" / "swriter");         // depth 2
     Program(Top() / "a" / "b" / "c" / "d" / "e" / "abiword");  // depth 5: too deep
     Program(outside.path() / "zathura");
     fs::create_directory_symlink(Top(), Top() / "office" / "loop");

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/solve_position.h"
-#include "texts/program_text.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
@@ -17,6 +16,7 @@
 #include "shell/form_help.h"
 #include "shell/shell_globals.h"
 #include "shell_test_support.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST_P(WindowTextsTest, MenusPanelsAndStatusTextsShowWhole) {
   for (const StatusCase& c : StatusTexts(lang, folder)) {
     w.Status(c.panel, c.text);
     Settle();
-    EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << c.text << "\n" << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
+    EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << c.text << "\n"
+                                                        << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
     EXPECT_LE(w.StatusBar1->geometry().right(), w.width());
   }
   // The widest of each panel at once.
@@ -166,4 +167,6 @@ TEST_P(WindowTextsTest, HelpWindowsOpenOverTheWorkingAreaAndCloseWithEscape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Russian" : "English"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? "Russian" : "English";
+                         });

@@ -3,8 +3,8 @@
 // tests/support/dxf_dump.py): a strict read, then its audit. Each polyline becomes one
 // entry (layer, 3D flag, vertices).
 #include <QProcess>
-#include <array>
 #include <QString>
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,8 +19,8 @@ struct DxfPolylineRead {
 };
 
 struct DxfRead {
-  bool ran = false;        // the interpreter was found and started
-  int exitCode = -1;       // 0 read and audited, 2 audit errors, 3 unreadable
+  bool ran = false;   // the interpreter was found and started
+  int exitCode = -1;  // 0 read and audited, 2 audit errors, 3 unreadable
   std::string output;
   std::vector<DxfPolylineRead> polylines;
   int otherEntities = 0;

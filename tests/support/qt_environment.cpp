@@ -1,7 +1,7 @@
 // One QApplication for the whole suite, on the offscreen platform so no display is needed.
 // Linked into each Qt test suite; the application is named after the suite.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 

@@ -16,101 +16,101 @@ namespace velt_test {
 // A new empty folder "<prefix>_XXXXXX" in the temporary folder, removed with everything in
 // it when the object goes.
 class TempFolder {
-public:
-    explicit TempFolder(const std::string& prefix = "velt_test") {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder " + tmpl);
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+ public:
+  explicit TempFolder(const std::string& prefix = "velt_test") {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder " + tmpl);
+    path_ = tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 // Puts the working folder back as it was when the object was made.
 class WorkingFolderGuard {
-public:
-    WorkingFolderGuard() : saved_(std::filesystem::current_path()) {}
-    ~WorkingFolderGuard() {
-        std::error_code ec;
-        std::filesystem::current_path(saved_, ec);
-    }
-    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
-    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+ public:
+  WorkingFolderGuard() : saved_(std::filesystem::current_path()) {}
+  ~WorkingFolderGuard() {
+    std::error_code ec;
+    std::filesystem::current_path(saved_, ec);
+  }
+  WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+  WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
 
-private:
-    std::filesystem::path saved_;
+ private:
+  std::filesystem::path saved_;
 };
 
 // A temporary folder that is the working folder while the object lives (for files named
 // relative to the model folder); the old working folder comes back before the folder goes.
 class WorkingTempFolder {
-public:
-    explicit WorkingTempFolder(const std::string& prefix = "velt_test") : folder_(prefix) {
-        std::filesystem::current_path(folder_.path());
-    }
-    const std::filesystem::path& path() const { return folder_.path(); }
+ public:
+  explicit WorkingTempFolder(const std::string& prefix = "velt_test") : folder_(prefix) {
+    std::filesystem::current_path(folder_.path());
+  }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
-private:
-    TempFolder folder_;
-    WorkingFolderGuard guard_;  // made after the folder, so it is undone first
+ private:
+  TempFolder folder_;
+  WorkingFolderGuard guard_;  // made after the folder, so it is undone first
 };
 
 using FileBytes = std::vector<unsigned char>;
 
 // The whole file; empty when it cannot be read.
 inline FileBytes ReadFileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The whole file as a string of bytes; empty when it cannot be read.
 inline std::string ReadFileText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Makes the file hold exactly these bytes.
 inline void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void WriteFileBytes(const std::filesystem::path& p, const FileBytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every file of a folder (not its subfolders) with its bytes, by file name.
 inline std::map<std::string, FileBytes> ReadFolderFiles(const std::filesystem::path& dir) {
-    std::map<std::string, FileBytes> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().filename().string()] = ReadFileBytes(e.path());
-    return files;
+  std::map<std::string, FileBytes> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadFileBytes(e.path());
+  return files;
 }
 
 // Every file under a folder, those of its subfolders included, with its bytes, by path
 // relative to the folder.
 inline std::map<std::string, FileBytes> ReadFolderTree(const std::filesystem::path& dir) {
-    std::map<std::string, FileBytes> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = ReadFileBytes(e.path());
-    return files;
+  std::map<std::string, FileBytes> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = ReadFileBytes(e.path());
+  return files;
 }
 
 // Open file descriptors of the process (to show that a reader closed its file).
 inline int OpenDescriptorCount() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-    return n;
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
 }
 
 }  // namespace velt_test

@@ -22,8 +22,8 @@
 #include "graphs/windows/graph_settings_controls.h"
 #include "graphs/windows/mod_pr_n_i.h"
 #include "model/cp1251.h"
-#include "model/param_codes.h"
 #include "model/model_folder.h"
+#include "model/param_codes.h"
 #include "model/program_settings.h"
 #include "model/series.h"
 #include "platform/app_hooks.h"
@@ -36,8 +36,8 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "tests/graphs/graph_fixture.h"
-#include "tests/support/four_bar_closed_form.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/four_bar_closed_form.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -324,9 +324,9 @@ TEST_F(AnalysisWindowTest, UpdateKeepsTheGraphSettingsInTheRecordAndEachRecordSh
   TAnalyz_ParF* w = Open();
   EXPECT_TRUE(w->Settings().RadioButton1->Checked());
   EXPECT_FALSE(w->Settings().List_pol->isEnabled());
-  Click(w->Settings().RadioButton4);                 // a curve
-  w->Settings().RadioGroup1->Item(1)->click();       // different scales
-  Click(w->Settings().CheckBox1);                    // X = Y
+  Click(w->Settings().RadioButton4);            // a curve
+  w->Settings().RadioGroup1->Item(1)->click();  // different scales
+  Click(w->Settings().CheckBox1);               // X = Y
   if (w->Settings().CheckBox2->Checked()) Click(w->Settings().CheckBox2);
   if (!w->Settings().CheckBox5->Checked()) Click(w->Settings().CheckBox5);
   // Nothing reaches the record before "Update".

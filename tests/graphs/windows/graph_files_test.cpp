@@ -19,9 +19,9 @@
 #include "graphs/calc/graph_dxf.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
-#include "graphs/calc/plot_kit.h"
 #include "graphs/calc/graph_settings_file.h"
 #include "graphs/calc/graph_tables.h"
+#include "graphs/calc/plot_kit.h"
 #include "model/cp1251.h"
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/decimal_comma_locale.h"
@@ -31,8 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using graph_test::FourBar;
-using graph_test::SetCurve;
 using graph_test::kFourBarPositions;
+using graph_test::SetCurve;
 
 using velt_test::DecimalCommaLocale;
 
@@ -75,8 +75,8 @@ ZAV_RV SampleReactionsSet() {
   set.ScaleMode = 2, set.EqualScale = 1;
   for (int b = 0; b < kGraphSetCurveMax; ++b) {
     Graf& g = set.Curves[b];
-    g.Hidden = b % 2, g.Operation = b, g.XVector = b % 2, g.YVector = 10 + b, g.XCode = b % 3 - 1,
-    g.YCode = 2 - b % 3, g.XComponent = b % 3, g.YComponent = (b + 1) % 3;
+    g.Hidden = b % 2, g.Operation = b, g.XVector = b % 2, g.YVector = 10 + b, g.XCode = b % 3 - 1, g.YCode = 2 - b % 3,
+    g.XComponent = b % 3, g.YComponent = (b + 1) % 3;
   }
   return set;
 }
@@ -140,8 +140,7 @@ TEST(GraphSettingsFile, AShortFileSetsWhatItHolds) {
     std::string error;
     ASSERT_EQ(ReadGraphSettings(set, path, true, error), GraphSettingsRead::Read) << c.name << ": " << error;
     EXPECT_EQ(set.CurveCount, c.curveCount) << c.name;
-    EXPECT_EQ(set.GridAxes, c.text.rfind("1\n1\n3", 0) == 0 || c.text.rfind("1\r\n1\r\n3", 0) == 0 ? 3 : 5)
-        << c.name;
+    EXPECT_EQ(set.GridAxes, c.text.rfind("1\n1\n3", 0) == 0 || c.text.rfind("1\r\n1\r\n3", 0) == 0 ? 3 : 5) << c.name;
     EXPECT_EQ(set.Curves[0].Hidden, c.hidden) << c.name;
     EXPECT_EQ(set.Curves[0].Operation, c.operation) << c.name;
     EXPECT_EQ(set.Curves[0].XVector, c.hinge) << c.name;
@@ -160,11 +159,8 @@ TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) 
     int line;  // 0-based line of the file to spoil
     const char* value;
   } cases[] = {
-      {"hinge 2", 7 + 8 * 2 + 2, "2"},
-      {"hinge -1", 7 + 2, "-1"},
-      {"vector 0", 7 + 8 * 4 + 3, "0"},
-      {"vector 501", 7 + 3, "501"},
-      {"component 3", 7 + 8 * 5 + 7, "3"},
+      {"hinge 2", 7 + 8 * 2 + 2, "2"}, {"hinge -1", 7 + 2, "-1"},           {"vector 0", 7 + 8 * 4 + 3, "0"},
+      {"vector 501", 7 + 3, "501"},    {"component 3", 7 + 8 * 5 + 7, "3"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteGraphSettings(good, path, error)) << error;
@@ -557,7 +553,7 @@ std::vector<DxfPolyline> ReadWithEzdxf(const fs::path& file, bool& available, st
   available = !python.isEmpty();
   QProcess p;
   p.start(python, {QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/tests/support/dxf_dump.py"),
-                      QString::fromStdString(file.string())});
+                   QString::fromStdString(file.string())});
   if (!available || !p.waitForFinished(60000)) {
     available = false;
     return out;

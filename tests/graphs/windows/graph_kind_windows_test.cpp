@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,8 +27,8 @@
 #include "graphs/windows/register_graph_windows.h"
 #include "model/model_folder.h"
 #include "model/program_settings.h"
-#include "platform/input_controls.h"
 #include "platform/image_box.h"
+#include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
@@ -44,12 +44,12 @@ namespace {
 namespace fs = std::filesystem;
 using graph_test::ClickCell;
 using graph_test::FourBar;
-using graph_test::TypeAndEnter;
-using graph_test::TypeAndLeave;
-using graph_test::TypeCell;
 using graph_test::kCrank;
 using graph_test::kFourBarPositions;
 using graph_test::kRocker;
+using graph_test::TypeAndEnter;
+using graph_test::TypeAndLeave;
+using graph_test::TypeCell;
 
 class KindWindowTest : public ::testing::Test {
  protected:
@@ -256,7 +256,7 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_NEAR(es, moment * MomentUnitFactor(fb.Model().Units), 1e-3 * moment);
   const double power = std::stod(w->EngGrid->Cell(6, 2));
   EXPECT_NEAR(power, moment * 2 * M_PI * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
-  EXPECT_EQ(std::stod(w->EngGrid->Cell(9, 2)), 0.0);                       // no losses
+  EXPECT_EQ(std::stod(w->EngGrid->Cell(9, 2)), 0.0);                        // no losses
   EXPECT_EQ(std::stod(w->EngGrid->Cell(10, 2)), EfficiencyUnitFactor(pu));  // efficiency 100 % or 1
   // An inertia curve has no power columns.
   TypeAndEnter(w->Edit1, "9");
@@ -380,7 +380,7 @@ TEST_F(KindWindowTest, TextsFitInBothLanguages) {
   graph_test::PutConstantMoment(fb, 10);
   for (int language : {0, 1}) {
     LangEnglish = language;
-    std::vector<GraphWindow*> windows = {Open<TMod_Sum>(), Open<TMod_Angle>(), Open<TMod_Z_V>(), Open<TMod_Din2>(),
+    std::vector<GraphWindow*> windows = {Open<TMod_Sum>(), Open<TMod_Angle>(),  Open<TMod_Z_V>(),   Open<TMod_Din2>(),
                                          Open<TMod_Eng>(), Open<TMod_Pr_N_I>(), Open<TMod_Zav_RV>()};
     for (GraphWindow* w : windows) {
       if (auto* e = dynamic_cast<TMod_Eng*>(w)) e->Button2Click();

@@ -21,8 +21,8 @@
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
-#include "graphs/windows/mod_zav_par.h"
 #include "graphs/calc/plot_kit.h"
+#include "graphs/windows/mod_zav_par.h"
 #include "graphs/windows/register_graph_windows.h"
 #include "model/model_folder.h"
 #include "model/program_settings.h"
@@ -43,11 +43,11 @@ namespace {
 
 using graph_test::ClickCell;
 using graph_test::FourBar;
-using graph_test::TypeAndEnter;
-using graph_test::TypeCell;
 using graph_test::kCrank;
 using graph_test::kFourBarPositions;
 using graph_test::kRocker;
+using graph_test::TypeAndEnter;
+using graph_test::TypeCell;
 
 class DependencyWindowTest : public ::testing::Test {
  protected:
@@ -82,7 +82,9 @@ class DependencyWindowTest : public ::testing::Test {
 };
 
 // The value a curve shows for a raw value of a quantity: 0 below 10^-digits, then the factor.
-double Shown(double raw, int digits, double factor) { return std::fabs(raw) < std::pow(0.1, digits) ? 0 : raw * factor; }
+double Shown(double raw, int digits, double factor) {
+  return std::fabs(raw) < std::pow(0.1, digits) ? 0 : raw * factor;
+}
 
 TEST_F(DependencyWindowTest, RockerAngleAndVelocityOverAPlayedPeriodAreTheEnginesValues) {
   Set() = ZAV();  // a new model's set, r1 against r1, whatever the example opens on

@@ -21,7 +21,6 @@ using velt_test::Calls;
 using velt_test::CallsStarting;
 using velt_test::Strokes;
 
-
 TEST(NextPaletteColor, SeventeenColorsInOrderThenBlackAgain) {
   const Color expected[17] = {0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
                               0xC0C0C0, 0x00FF00, 0x808000, 0x800000, 0xFF00FF, 0xC0C0C0, 0x008080, 0x808080};
@@ -45,9 +44,10 @@ TEST(RoundAxisRange, EndsMoveOutwardToWholeTickSteps) {
   struct Case {
     double min, max, wantMin, wantMax;
   };
-  for (const Case c : {Case{3.3, 7.7, 3, 8}, Case{-3.3, 7.7, -4, 8}, Case{0, 10, 0, 10}, Case{-0.37, -0.22, -0.376, -0.208},
-                       // A constant range has the step -1 and comes out reversed by half a unit.
-                       Case{3.3, 3.3, 3.5, 3}}) {
+  for (const Case c :
+       {Case{3.3, 7.7, 3, 8}, Case{-3.3, 7.7, -4, 8}, Case{0, 10, 0, 10}, Case{-0.37, -0.22, -0.376, -0.208},
+        // A constant range has the step -1 and comes out reversed by half a unit.
+        Case{3.3, 3.3, 3.5, 3}}) {
     double lo = c.min, hi = c.max;
     const double span = RoundAxisRange(lo, hi);
     EXPECT_NEAR(lo, c.wantMin, 1e-12) << c.min << ".." << c.max;
@@ -129,10 +129,18 @@ TEST(DrawCurvePoint, ViewStylesAndProjections) {
   };
   const Case cases[] = {
       {"line from the previous point", 1, 3, 1, {"MoveTo(110,190)", "LineTo(130,180)"}},
-      {"the first point is a small cross", 0, 3, 1, {"MoveTo(129,180)", "LineTo(131,180)", "MoveTo(130,179)", "LineTo(130,181)"}},
+      {"the first point is a small cross",
+       0,
+       3,
+       1,
+       {"MoveTo(129,180)", "LineTo(131,180)", "MoveTo(130,179)", "LineTo(130,181)"}},
       {"crosses", 1, 3, 0, {"MoveTo(128,180)", "LineTo(132,180)", "MoveTo(130,178)", "LineTo(130,182)"}},
-      {"projections onto both axes first", 1, 0, 1,
-       {"MoveTo(130,200)", "LineTo(130,180)", "MoveTo(100,180)", "LineTo(130,180)", "MoveTo(110,190)", "LineTo(130,180)"}},
+      {"projections onto both axes first",
+       1,
+       0,
+       1,
+       {"MoveTo(130,200)", "LineTo(130,180)", "MoveTo(100,180)", "LineTo(130,180)", "MoveTo(110,190)",
+        "LineTo(130,180)"}},
       {"unknown styles draw nothing", 1, 3, 7, {}},
   };
   for (const Case& c : cases) {
@@ -357,9 +365,14 @@ std::vector<Written> WrittenTexts(const RecordingCanvas& c) {
 // keeps the one line per curve.
 TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
   ED_IZM units;
-  const std::vector<std::string> fields = {"X= 2.500000",     "Y= 1.250000",    "Xmin= 0.000000",
-                                           "Xmax= 10.000000", "dx= " + FormatByQuantity(units, 14, 10.0),
-                                           "Ymin= 0.000000",  "Ymax= 5.000000",  "dy= 5.000000"};
+  const std::vector<std::string> fields = {"X= 2.500000",
+                                           "Y= 1.250000",
+                                           "Xmin= 0.000000",
+                                           "Xmax= 10.000000",
+                                           "dx= " + FormatByQuantity(units, 14, 10.0),
+                                           "Ymin= 0.000000",
+                                           "Ymax= 5.000000",
+                                           "dy= 5.000000"};
   std::string oneLine;
   for (const std::string& f : fields) oneLine += (oneLine.empty() ? "" : ";  ") + f;
   for (const int right : {400, 600, 1600}) {

@@ -28,9 +28,7 @@ void Same(const std::string& what, double got, double want, double tolerance = 0
 }
 
 // The files of the folder's model (named after the folder).
-fs::path FileOf(const fs::path& folder, const char* suffix) {
-  return folder / (folder.filename().string() + suffix);
-}
+fs::path FileOf(const fs::path& folder, const char* suffix) { return folder / (folder.filename().string() + suffix); }
 
 bool Load(const fs::path& folder, MODEL& model, std::vector<Vector>& table) {
   table.assign(kVectorTableSize, Vector());
@@ -64,7 +62,8 @@ int main(int argc, char** argv) {
   Same("Tip_Mod", got->Tip_Mod, want->Tip_Mod);
   Same("ContourCount", got->ContourCount, want->ContourCount);
   const int count = std::min<int>(want->ContourCount, kModelContourCount);
-  for (int i = 0; i < count; ++i) Same("ContourOrder[" + std::to_string(i) + "]", got->ContourOrder[i], want->ContourOrder[i]);
+  for (int i = 0; i < count; ++i)
+    Same("ContourOrder[" + std::to_string(i) + "]", got->ContourOrder[i], want->ContourOrder[i]);
   std::vector<int> vectors;
   for (int i = 0; i < count; ++i) {
     const int n = want->ContourOrder[i];
@@ -105,7 +104,8 @@ int main(int argc, char** argv) {
       Same(q + "type", g.LinkType[k], w.LinkType[k]);
       Same(q + "coefficient", g.LinkCoef[k], w.LinkCoef[k], 1e-12);
     }
-    for (int k = 0; k < 3; ++k) Same(p + "local angle " + std::to_string(k), g.LocalFrame.Angles[k], w.LocalFrame.Angles[k], 1e-12);
+    for (int k = 0; k < 3; ++k)
+      Same(p + "local angle " + std::to_string(k), g.LocalFrame.Angles[k], w.LocalFrame.Angles[k], 1e-12);
     Same(p + "friction", g.Friction, w.Friction);
     Same(p + "journal diameter", g.JournalDiam, w.JournalDiam);
   }

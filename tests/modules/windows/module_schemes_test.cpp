@@ -79,8 +79,10 @@ Drawn Record(DrawFn draw, const CanvasRect& rect) {
                        call.starts_with("Ellipse(") || call.starts_with("Polygon(");
     if (call.starts_with("LineTo(")) ++d.lines;
     std::vector<int> n = Numbers(call.substr(0, call.find(')') + 1));
-    if (call.starts_with("Arc(")) n.resize(4);
-    else if (!shape) continue;
+    if (call.starts_with("Arc("))
+      n.resize(4);
+    else if (!shape)
+      continue;
     for (std::size_t i = 0; i + 1 < n.size(); i += 2) d.extent.Add(n[i], n[i + 1]);
   }
   return d;
@@ -96,10 +98,11 @@ class SchemeDrawing : public ::testing::TestWithParam<SchemeCase> {};
 
 TEST_P(SchemeDrawing, StaysWithinItsRectangleAndCarriesItsLinesAndLabels) {
   const SchemeCase& c = GetParam();
-  for (const CanvasRect rect : {CanvasRect{0, 0, 360, 240}, CanvasRect{140, 70, 520, 394}, CanvasRect{10, 20, 610, 220}}) {
+  for (const CanvasRect rect :
+       {CanvasRect{0, 0, 360, 240}, CanvasRect{140, 70, 520, 394}, CanvasRect{10, 20, 610, 220}}) {
     const Drawn d = Record(c.draw, rect);
-    SCOPED_TRACE(std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) +
-                 "x" + std::to_string(rect.Height()));
+    SCOPED_TRACE(std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
+                 std::to_string(rect.Height()));
     EXPECT_GE(d.extent.left, rect.left);
     EXPECT_GE(d.extent.top, rect.top);
     EXPECT_LE(d.extent.right, rect.right);
@@ -110,13 +113,12 @@ TEST_P(SchemeDrawing, StaysWithinItsRectangleAndCarriesItsLinesAndLabels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schemes, SchemeDrawing,
-    ::testing::Values(SchemeCase{"Compressor", DrawCompressorScheme, {"D", "ВМТ", "НМТ", "S"}},
-                      SchemeCase{"RotorDamper",
-                                 DrawRotorDamperScheme,
-                                 {"(а)", "(б)", "m", "р", "c", "п", "д", "b", "к", "δ"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeDrawing,
+                         ::testing::Values(SchemeCase{"Compressor", DrawCompressorScheme, {"D", "ВМТ", "НМТ", "S"}},
+                                           SchemeCase{"RotorDamper",
+                                                      DrawRotorDamperScheme,
+                                                      {"(а)", "(б)", "m", "р", "c", "п", "д", "b", "к", "δ"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The first rotor-damper drawing is the two-mass model, the second adds the damper's moving
 // mass: "д" under "m" and the clearance "δ" appear once, in the second.
@@ -138,7 +140,7 @@ TEST(SchemeSymbol, SymbolAndSubscriptSitSideBySideWithinTheRectangle) {
   const auto& sub = outs[0];
   const auto& sym = outs[1];
   EXPECT_EQ(sub[0], sym[0] + RecordingCanvas::kCharWidth + 1);  // the subscript just after the symbol
-  EXPECT_GT(sub[1], sym[1]);                                     // and lower
+  EXPECT_GT(sub[1], sym[1]);                                    // and lower
   EXPECT_GE(sym[0], rect.left);
   EXPECT_LE(sub[0] + RecordingCanvas::kCharWidth, rect.right);
   EXPECT_LE(sub[1] + RecordingCanvas::kLineHeight, rect.bottom);

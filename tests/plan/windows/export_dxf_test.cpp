@@ -79,11 +79,10 @@ TEST(ExportDxf, GroupsKeepTheirColumnsAndBothLayersAreZero) {
   plan_test::FourBar bar;
   const std::vector<std::string> lines = Lines(Export(bar));
   ASSERT_GE(lines.size(), 36u);
-  const std::vector<std::string> polyline = {"  0", "POLYLINE", "  8", "0",        " 62",     "     3",
-                                             " 66", "     1",   " 10", "0.000000", " 20",     "0.000000",
-                                             " 30", "0.000000", " 70", "     8",   "  0",     "VERTEX",
-                                             "  8", "0",        " 62", "     3",   " 10",     "0.000000",
-                                             " 20", "0.000000", " 30", "0.000000", " 70",     "    32"};
+  const std::vector<std::string> polyline = {"  0", "POLYLINE", "  8", "0",        " 62", "     3",   " 66", "     1",
+                                             " 10", "0.000000", " 20", "0.000000", " 30", "0.000000", " 70", "     8",
+                                             "  0", "VERTEX",   "  8", "0",        " 62", "     3",   " 10", "0.000000",
+                                             " 20", "0.000000", " 30", "0.000000", " 70", "    32"};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + 30), polyline);
   EXPECT_EQ(lines[lines.size() - 5], "SEQEND");
 }

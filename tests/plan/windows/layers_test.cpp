@@ -89,13 +89,13 @@ TEST(DrawZoomFrame, CrossAtTheFirstCornerOrTheFourSides) {
   const int frame[4] = {100, 100, 200, 150};
   RecordingCanvas cross;
   DrawZoomFrame(0, frame, cross);
-  EXPECT_EQ(cross.Calls(), (std::vector<std::string>{"MoveTo(97,100)", "LineTo(103,100)", "MoveTo(100,97)",
-                                                      "LineTo(100,103)"}));
+  EXPECT_EQ(cross.Calls(),
+            (std::vector<std::string>{"MoveTo(97,100)", "LineTo(103,100)", "MoveTo(100,97)", "LineTo(100,103)"}));
   RecordingCanvas sides;
   DrawZoomFrame(1, frame, sides);
-  EXPECT_EQ(sides.Calls(), (std::vector<std::string>{"MoveTo(100,100)", "LineTo(200,100)", "MoveTo(200,100)",
-                                                      "LineTo(200,150)", "MoveTo(200,150)", "LineTo(100,150)",
-                                                      "MoveTo(100,150)", "LineTo(100,100)"}));
+  EXPECT_EQ(sides.Calls(),
+            (std::vector<std::string>{"MoveTo(100,100)", "LineTo(200,100)", "MoveTo(200,100)", "LineTo(200,150)",
+                                      "MoveTo(200,150)", "LineTo(100,150)", "MoveTo(100,150)", "LineTo(100,100)"}));
 }
 
 // The four-bar drawn into a mask and a figure layer and laid over a blue background: the

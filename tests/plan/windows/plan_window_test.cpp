@@ -21,14 +21,14 @@
 #include "plan/windows/mod_plan_reak.h"
 #include "plan/windows/register_plan_windows.h"
 #include "plan/windows/str_vm.h"
-#include "tests/plan/plan_fixture.h"
+#include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
-#include "platform/image_box.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/all_run_form.h"
+#include "tests/plan/plan_fixture.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/other_user.h"
 
@@ -257,8 +257,8 @@ TEST_F(PlanWindowTest, ReadOnlyCopyPlaysItsCycleAsAWritableCopyDoes) {
   };
   const auto hash = [](const ImageCanvas& c) {
     const QImage& image = c.Image();
-    return std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes())));
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(image.constBits()),
+                                                          static_cast<std::size_t>(image.sizeInBytes())));
   };
   const auto play = [&](const fs::path& folder) {
     Played played;
@@ -348,7 +348,8 @@ TEST_F(PlanWindowTest, PhotoPlaybackAccumulatesAndMovieReplaces) {
   auto couplerMiddle = [&] {
     const Vector* v = doc.VectorTable();
     const double ax = v[1].Value[0] * std::cos(v[1].Value[1]), ay = v[1].Value[0] * std::sin(v[1].Value[1]);
-    return Screen(ax + 0.5 * v[2].Value[0] * std::cos(v[2].Value[1]), ay + 0.5 * v[2].Value[0] * std::sin(v[2].Value[1]));
+    return Screen(ax + 0.5 * v[2].Value[0] * std::cos(v[2].Value[1]),
+                  ay + 0.5 * v[2].Value[0] * std::sin(v[2].Value[1]));
   };
   frame(0);
   const QPoint first = couplerMiddle();
@@ -528,7 +529,7 @@ TEST_F(PlanWindowTest, LoadsPlanOpensOnPositionZero) {
 TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
   struct Case {
     const char* command;
-    bool handView;  // a view centre set by hand before the frame
+    bool handView;    // a view centre set by hand before the frame
     bool fittedView;  // the view is fitted again at the window's unchanged size
     std::function<void(TMod_Plan_Reak&)> run;
   };
@@ -628,8 +629,8 @@ TEST_F(PlanWindowTest, TheDrawingOfTheExampleFitsThePicture) {
       const int strip = w->WindowState().StripHeight;
       const QRect plan(0, 0, picture.Width(), picture.Height() - strip);
       const InkInArea ink = FindInk(picture.Image(), plan, bg);
-      const std::string where = std::string(c.button) + " at " + std::to_string(picture.Width()) + " x " +
-                                std::to_string(picture.Height());
+      const std::string where =
+          std::string(c.button) + " at " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height());
       ASSERT_FALSE(ink.bounds.isEmpty()) << where;
       EXPECT_GE(ink.bounds.left(), 1) << where;
       EXPECT_GE(ink.bounds.top(), 1) << where;

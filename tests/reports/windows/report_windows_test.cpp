@@ -1,14 +1,14 @@
 // The report settings window and the text viewer, driven as a user drives them: typing,
 // clicking boxes and buttons; dialogs answered by the dialog script.
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
 
 #include "model/program_settings.h"
-#include "platform/input_controls.h"
 #include "platform/dialogs.h"
+#include "platform/input_controls.h"
 #include "platform/printing.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -89,8 +89,10 @@ TEST_F(ReportWindow, CodedSectionsRoundTrip) {
   struct Case {
     int coordinates, reduced;
     bool c12, c25, c26, c18, c19;
-  } cases[] = {{110, 3, false, true, true, true, true}, {101, 2, true, false, true, false, true},
-               {11, 1, true, true, false, true, false}, {0, 0, false, false, false, false, false}};
+  } cases[] = {{110, 3, false, true, true, true, true},
+               {101, 2, true, false, true, false, true},
+               {11, 1, true, true, false, true, false},
+               {0, 0, false, false, false, false, false}};
   for (const Case& c : cases) {
     ex_.Doc().Model.PrintOptions.SecCoordinates = c.coordinates;
     ex_.Doc().Model.PrintOptions.SecReducedLoads = c.reduced;

@@ -1,9 +1,9 @@
 // The RTF and DXF outputs of the report settings window, run by its button as a user runs
 // them: the pictures of the output windows, the data file and the merge, the viewer, the
 // DXF files read back by an independent reader, and what a failed output leaves behind.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -40,7 +40,8 @@ class RtfWindow : public ::testing::Test {
   void SetUp() override {
     DialogScript::Reset();
     // Windows an earlier test opened over its own frame are gone with that frame.
-    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) SetOpenWindow(static_cast<ChildWindowId>(i), nullptr);
+    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i)
+      SetOpenWindow(static_cast<ChildWindowId>(i), nullptr);
     RegisterGraphWindows();
     RegisterInputWindows();
     for (const char* sub : {"DATA", "PIC", "REP"}) fs::create_directories(ex_.Folder().parent_path() / sub);

@@ -1,9 +1,9 @@
 // The RTF report of examples/four_bar, read by a real word processor: LibreOffice converts
 // the merged report to plain text, and the text holds what the report data says, in the
 // letters the user typed and the Greek letters in the Symbol font.
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 
