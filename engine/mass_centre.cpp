@@ -8,6 +8,7 @@
 #include "engine/planar_solvers.h"
 #include "engine/point_motion.h"
 #include "engine/solve_context.h"
+#include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/units.h"
 
@@ -15,29 +16,6 @@ namespace {
 
 constexpr double kMinCentreMass = 1e-6;
 constexpr double kMinTotalMass = 1e-5;
-
-// Text padded on the left to `width` characters (UTF-8 counted by characters), as "%Ns".
-std::string PadLeft(const std::string& text, int width) {
-  int chars = 0;
-  for (unsigned char ch : text)
-    if ((ch & 0xC0) != 0x80) ++chars;
-  if (chars >= width) return text;
-  std::string s(width - chars, ' ');
-  s += text;
-  return s;
-}
-
-std::string Cell(const std::string& text) {
-  std::string s(1, ' ');
-  s += PadLeft(text, 12);
-  return s;
-}
-
-std::string IntLeft(int value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%-3d", value);
-  return buf;
-}
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;
@@ -65,10 +43,10 @@ void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
   std::string s = "\n——————————————————";
   s += Repeat(kDash13, groups);
   s += "¬";
-  const std::string len = PadLeft(LengthUnitText(units), 3);
-  const std::string ang = PadLeft(AngleUnitText(units), 3);
-  const std::string vel = PadLeft(VelocityUnitText(units), 3);
-  const std::string acc = PadLeft(AccelerationUnitText(units), 3);
+  const std::string len = CFormat("%3s", LengthUnitText(units));
+  const std::string ang = CFormat("%3s", AngleUnitText(units));
+  const std::string vel = CFormat("%3s", VelocityUnitText(units));
+  const std::string acc = CFormat("%3s", AccelerationUnitText(units));
   for (const std::string& part :
        {std::string("\n|Npol вект. ц.м.     X,"), len, std::string("       Y,"), len, std::string("     ")})
     s += part;
@@ -121,23 +99,19 @@ void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition
          const PointMotion& c) {
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
-  auto fmt = [&](int type, double value) { return Cell(FormatByQuantity(units, type, value, '.')); };
+  auto fmt = [&](int type, double value) { return CFormat(" %12s", FormatByQuantity(units, type, value, '.')); };
   std::string s = "\n|";
   if (withPosition) {
-    s += ' ';
-    s += IntLeft(pos);
-    s += ' ';
+    s += CFormat(" %-3d ", pos);
   } else {
     s += "     ";
   }
   if (j == 0) {
-    s += ' ';
-    s += IntLeft(v);
-    s += "    ";
+    s += CFormat(" %-3d    ", v);
   } else {
     s += "       ";
   }
-  s += IntLeft(j + 1);
+  s += CFormat("%-3d", j + 1);
   s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
   if (spatial) s += fmt(0, double(c.p[2]) * lf);
   double V, Av, W, Aw;

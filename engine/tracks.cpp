@@ -1,7 +1,6 @@
 #include "engine/tracks.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/fit_plan_view.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "model/c_format.h"
 #include "model/model_document.h"
 #include "model/series.h"
 
@@ -26,7 +26,7 @@ std::string TrackName(const Arg9& track) { return SeriesPathFromField(track.File
 // A track without a file name gets the name the model folder gives it ("%d.vc", "%d.pt").
 void EnsureFileName(Arg9& track, int number, const char* extension) {
   if (track.FileName[0] != '\0') return;
-  std::snprintf(track.FileName, sizeof track.FileName, "%d.%s", number, extension);
+  CFormatInto(track.FileName, "%d.%s", number, extension);
 }
 
 // The track file open for writing; a file open otherwise (or closed) is reopened read-write.

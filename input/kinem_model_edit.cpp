@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "engine/planar_solvers.h"
+#include "model/c_format.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "texts/lang_text.h"
@@ -98,9 +98,7 @@ int NextLinkType(int current) { return current >= 9 || current < 0 ? 0 : current
 bool LinkValueHasUnit(int type) { return type == 0 || type == 1 || type == 8 || type == 9; }
 
 std::string PlainNumberText(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  std::string text = buffer;
+  std::string text = CFormat("%.15g", value);
   std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
   return text;
 }

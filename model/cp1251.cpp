@@ -103,6 +103,13 @@ std::string Cp1251ToUtf8(std::string_view in) {
   return out;
 }
 
+int Utf8Length(std::string_view utf8) {
+  int n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 void SetFixedText(char* field, std::size_t capacity, std::string_view utf8) {
   if (capacity == 0) return;
   const std::string enc = Utf8ToCp1251(utf8);

@@ -12,6 +12,9 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // Converts Windows-1251 to UTF-8. Byte 0x98 has no character and becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// Number of characters (code points) of a UTF-8 text: the bytes it takes in Windows-1251.
+int Utf8Length(std::string_view utf8);
+
 // Fixed-size zero-terminated text fields of records. SetFixedText stores the UTF-8 text
 // in Windows-1251, cut to capacity-1 bytes, and zero-fills the rest of the field;
 // GetFixedText reads up to the first zero (or the whole field when there is none).

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/series.h"
@@ -102,7 +103,7 @@ void PlanMissingSeries(FileSet& set, SeriesStore& store, const void* key, const 
 template <std::size_t N>
 void SetNumberedName(char (&field)[N], const char* format, int number) {
   std::memset(field, 0, N);
-  std::snprintf(field, N, format, number);
+  CFormatInto(field, format, number);
 }
 
 std::string RawBytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }

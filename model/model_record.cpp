@@ -1,19 +1,19 @@
 #include "model/model_record.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 
+#include "model/c_format.h"
 #include "model/cp1251.h"
 
 namespace {
 
 // Series file name: the model name (Windows-1251 bytes as stored) followed by the suffix,
 // cut to the field.
-void SetSeriesFileName(char (&field)[kArgFileNameSize], const char (&modelName)[256], const char* suffix) {
+void SetSeriesFileName(char (&field)[kArgFileNameSize], const char (&modelName)[256], std::string_view suffix) {
   const std::size_t nameLength = strnlen(modelName, sizeof(modelName));
-  std::snprintf(field, sizeof(field), "%.*s%s", static_cast<int>(nameLength), modelName, suffix);
+  CFormatInto(field, "%s%s", std::string_view(modelName, nameLength), suffix);
 }
 
 // Marks every vector number 0-500 used by a contour of the solving order. Counts and
@@ -84,20 +84,11 @@ MODEL::MODEL()
   Units.AngularAccelerationUnit = 2;
   Units.TimeUnit = 1;
 
-  char suffix[16];
-  for (int i = 0; i < ArgCount; ++i) {
-    std::snprintf(suffix, sizeof(suffix), ".a%d", i);
-    SetSeriesFileName(Args[i].FileName, ModelName, suffix);
-  }
+  for (int i = 0; i < ArgCount; ++i) SetSeriesFileName(Args[i].FileName, ModelName, CFormat(".a%d", i));
   SetSeriesFileName(TimeArg.FileName, ModelName, ".twr");
-  for (int i = 0; i < Loads.ForceCount; ++i) {
-    std::snprintf(suffix, sizeof(suffix), ".f%d", i);
-    SetSeriesFileName(Loads.Forces[i].FileName, ModelName, suffix);
-  }
-  for (int i = 0; i < Loads.MomentCount; ++i) {
-    std::snprintf(suffix, sizeof(suffix), ".m%d", i);
-    SetSeriesFileName(Loads.Moments[i].FileName, ModelName, suffix);
-  }
+  for (int i = 0; i < Loads.ForceCount; ++i) SetSeriesFileName(Loads.Forces[i].FileName, ModelName, CFormat(".f%d", i));
+  for (int i = 0; i < Loads.MomentCount; ++i)
+    SetSeriesFileName(Loads.Moments[i].FileName, ModelName, CFormat(".m%d", i));
 }
 
 void FillActiveVectors(MODEL& model, int (&list)[kActiveVectorsSize]) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 
@@ -16,12 +17,6 @@ std::string Dashes(int count) {
   std::string s;
   for (int i = 0; i < count; ++i) s += kDash;
   return s;
-}
-
-std::string PadInt3(int v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%-3d", v);
-  return buf;
 }
 
 // One cell of the table: the record of `pos` read into the curve.
@@ -86,10 +81,8 @@ bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::s
       out += std::string(20, ' ');
       return;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "  %-3d %13s ", cell.pos, cell.value.c_str());
-    out += buf;
-    if (flagColumn) out += " " + PadInt3(cell.flag) + " ";
+    out += CFormat("  %-3d %13s ", cell.pos, cell.value);
+    if (flagColumn) out += CFormat(" %-3d ", cell.flag);
   });
 
   out += nl;
@@ -121,9 +114,8 @@ void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, 
       line += std::string(20, ' ');
       return;
     }
-    line += "  " + PadInt3(cell.pos) + " " + cell.value + " ";
-    if (cell.value.size() < 13) line += std::string(13 - cell.value.size(), ' ');
-    if (flagColumn) line += " " + PadInt3(cell.flag) + " ";
+    line += CFormat("  %-3d %-13s ", cell.pos, cell.value);
+    if (flagColumn) line += CFormat(" %-3d ", cell.flag);
   });
 
   std::string& end = lines[rows + 3];
@@ -141,11 +133,7 @@ bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor) {
 
 namespace {
 
-std::string VectorLine(const Moment& m) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%-3d ", static_cast<int>(m.ApplVector));
-  return std::string(" Вектор приложения момента: ") + buf;
-}
+std::string VectorLine(const Moment& m) { return CFormat(" Вектор приложения момента: %-3d ", m.ApplVector); }
 
 std::string PlaneLine(const Moment& m) {
   // Windows-1251 letters of the record's own table; a plane outside 0-2 prints blanks.

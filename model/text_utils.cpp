@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "model/c_format.h"
 #include "model/file_set.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -167,20 +168,9 @@ int32_t ParseStrictInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::string FormatG(double value) {
-  // to_chars with a precision formats as printf does in the C locale.
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
-  if (ec != std::errc()) return std::string();
-  return std::string(buf, end);
-}
+std::string FormatG(double value) { return CFormat("%g", value); }
 
-std::string FormatInt(int64_t value) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  (void)ec;
-  return std::string(buf, end);
-}
+std::string FormatInt(int64_t value) { return CFormat("%d", value); }
 
 std::string FormatCount(int64_t value, int language) {
   const std::string digits = FormatInt(value < 0 ? -value : value);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "model/c_format.h"
 #include "texts/lang_text.h"
 
 std::string UnitTextSlots[UnitSlotCount];
@@ -94,12 +94,10 @@ struct Decimal {
 Decimal ToDecimal(double magnitude, int precision, int digits) {
   Decimal d;
   if (magnitude == 0.0) return d;
-  // 18 significant digits, correctly rounded by the C library. Only the digits and the
-  // exponent are taken, so the process locale's decimal point does not matter.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17e", magnitude);
+  // 18 significant digits, correctly rounded.
+  const std::string text = CFormat("%.17e", magnitude);
   std::string all;
-  const char* p = buf;
+  const char* p = text.c_str();
   for (; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') all.push_back(*p);
   const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;

@@ -1,7 +1,8 @@
 #include "shell/display_tools.h"
 
-#include <cstdio>
+#include <algorithm>
 
+#include "model/c_format.h"
 #include "model/model_document.h"
 #include "model/units.h"
 #include "platform/dialogs.h"
@@ -41,12 +42,8 @@ int32_t* ForceToolsCallerFlag(int code) {
 }
 
 std::string GeneralNumberText(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string text = buf;
-  // snprintf follows the process locale; the text shows the display separator.
-  for (char& c : text)
-    if (c == '.' || c == ',') c = DisplayDecimalSeparator();
+  std::string text = CFormat("%.15g", value);
+  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
   return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
 
@@ -20,23 +21,12 @@ std::string Dashes(int count) {
   return s;
 }
 
-// Characters of a UTF-8 text (its width in the 8-bit file).
-std::size_t Chars(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// "%Ns" / "%-Ns".
+// "%Ns" / "%-Ns" and "%Nd" / "%-Nd".
 std::string Pad(const std::string& text, int width, bool left = false) {
-  const std::size_t n = Chars(text);
-  if (width <= 0 || n >= static_cast<std::size_t>(width)) return text;
-  const std::string pad(static_cast<std::size_t>(width) - n, ' ');
-  return left ? text + pad : pad + text;
+  return CFormat(left ? "%-*s" : "%*s", width, text);
 }
 
-std::string Int(int value, int width, bool left = false) { return Pad(std::to_string(value), width, left); }
+std::string Int(int value, int width, bool left = false) { return CFormat(left ? "%-*d" : "%*d", width, value); }
 
 // "%W.Pg" in the C locale; a value without a finite number prints as 0.
 std::string G(double value, int width, int precision, bool left = false) {

@@ -1,12 +1,12 @@
 #include "graphs/calc/plot_kit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "model/c_format.h"
 #include "model/param_codes.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/sprite.h"
@@ -45,14 +45,7 @@ double NiceTickStep(double span) {
 }
 
 std::string FormatTickLabel(double value, int width, int precision, bool leftAlign) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-  std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
-  if (static_cast<int>(text.size()) < width) {
-    const std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
-    text = leftAlign ? text + pad : pad + text;
-  }
-  return text;
+  return CFormat(leftAlign ? "%-*.*g" : "%*.*g", width, precision, value);
 }
 
 namespace {

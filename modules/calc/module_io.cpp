@@ -1,7 +1,6 @@
 #include "modules/calc/module_io.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -13,42 +12,6 @@
 #include "model/vector_record.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::size_t Utf8Length(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-void AppendPadded(std::string& out, const std::string& text, int width, bool left) {
-  const std::size_t length = Utf8Length(text);
-  const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
-  if (!left) out.append(pad, ' ');
-  out += text;
-  if (left) out.append(pad, ' ');
-}
-
-std::string IntegerText(long long value) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
-}
-
-// printf("%.*g") in the C locale: to_chars with a precision formats exactly so.
-std::string GeneralText(double value, int precision) {
-  if (precision < 0) precision = 6;
-  if (precision == 0) precision = 1;
-  if (precision > 60) precision = 60;
-  char buf[128];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-  if (r.ec != std::errc()) return "?";
-  return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 std::string CheckForceNumber(int forceNo, bool intoNextRecordToo) {
   const int last = intoNextRecordToo ? kLoadRecordCount - 1 : kLoadRecordCount;
@@ -65,61 +28,6 @@ std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors) {
 std::string CheckPositionCount(int positions, int minimum) {
   if (positions >= minimum && positions <= kMaxPositionCount) return {};
   return ModuleText(ModuleMessage::PositionCount, positions, minimum, kMaxPositionCount);
-}
-
-std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count) {
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    if (i + 1 < format.size() && format[i + 1] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    ++i;
-    bool left = false;
-    while (i < format.size() && std::strchr("-+ 0#", format[i]) != nullptr) {
-      if (format[i] == '-') left = true;
-      ++i;
-    }
-    int width = 0;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 1000)
-      width = width * 10 + (format[i++] - '0');
-    int precision = -1;
-    if (i < format.size() && format[i] == '.') {
-      ++i;
-      precision = 0;
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9' && precision < 1000)
-        precision = precision * 10 + (format[i++] - '0');
-    }
-    while (i < format.size() && (format[i] == 'l' || format[i] == 'h')) ++i;
-    if (i >= format.size()) break;
-    const char conversion = format[i];
-    const CFormatArg* arg = next < count ? &args[next] : nullptr;
-    ++next;
-    std::string text = "?";
-    switch (conversion) {
-      case 'd':
-      case 'i':
-        if (arg && std::holds_alternative<long long>(*arg)) text = IntegerText(std::get<long long>(*arg));
-        break;
-      case 'g':
-        if (arg && std::holds_alternative<double>(*arg)) text = GeneralText(std::get<double>(*arg), precision);
-        break;
-      case 's':
-        if (arg && std::holds_alternative<std::string_view>(*arg)) text = std::string(std::get<std::string_view>(*arg));
-        break;
-      default:
-        break;
-    }
-    AppendPadded(out, text, width, left);
-  }
-  return out;
 }
 
 std::string ChosenFileBaseName(std::string_view chosenPath, std::size_t maxChars) {

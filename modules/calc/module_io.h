@@ -1,6 +1,6 @@
 #pragma once
-// What the calculation modules share: the outcome of a module operation, printf-style
-// number texts that never depend on the process locale, and the whole-file reads and
+// What the calculation modules share: the outcome of a module operation, the texts of the
+// module messages (CFormat patterns, model/c_format.h), and the whole-file reads and
 // writes of the modules' record files and printouts. Files are written to a temporary
 // name in the same folder and renamed over the old file, so a failed write never leaves
 // half a file; records are read whole, and a file of another size is refused.
@@ -10,9 +10,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <variant>
 
+#include "model/c_format.h"
 #include "modules/calc/module_text.h"
 
 // Outcome of a module operation. `message` is the Russian text the module window shows
@@ -47,33 +46,7 @@ std::string CheckForceNumber(int forceNo, bool intoNextRecordToo);
 std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors);
 std::string CheckPositionCount(int positions, int minimum);
 
-// ---- printf-style texts in the C locale --------------------------------------------------
-
-// One argument of CFormat: an integer, a real or a UTF-8 text.
-using CFormatArg = std::variant<long long, double, std::string_view>;
-
-// Formats like printf in the C locale ("." as the decimal point, whatever the process
-// locale): %d and %i take an integer, %g a real, %s a text, %% gives "%"; the flag "-"
-// (left-aligned), a width and a precision are honoured. Widths count characters, not UTF-8
-// bytes, since the text is written as one byte a character (Windows-1251). A conversion
-// without its argument, or with an argument of another kind, gives "?".
-std::string CFormatList(std::string_view format, const CFormatArg* args, std::size_t count);
-
-// The arguments are taken by value: a field of a packed record may be passed as it is.
-template <class... A>
-std::string CFormat(std::string_view format, A... args) {
-  [[maybe_unused]] auto one = [](const auto& a) -> CFormatArg {
-    using T = std::decay_t<decltype(a)>;
-    if constexpr (std::is_floating_point_v<T>)
-      return static_cast<double>(a);
-    else if constexpr (std::is_integral_v<T>)
-      return static_cast<long long>(a);
-    else
-      return std::string_view(a);
-  };
-  const CFormatArg list[] = {one(args)..., CFormatArg(std::string_view())};
-  return CFormatList(format, list, sizeof...(A));
-}
+// ---- messages ----------------------------------------------------------------------------
 
 // The text of module message `id` with its conversions filled from `args`.
 template <class... A>

@@ -1,8 +1,8 @@
 #pragma once
 // The messages of the calculation modules, one table for all of them. The module windows
 // and printouts are Russian only, so each message has its Russian text alone. A text is a
-// pattern of CFormat (module_io.h): %d takes an integer, %g a real, %s a text, in order;
-// ModuleText fills it.
+// pattern of CFormat (model/c_format.h): %d takes an integer, %g a real, %s a text, in
+// order; ModuleText fills it.
 #include <string_view>
 
 enum class ModuleMessage : int {

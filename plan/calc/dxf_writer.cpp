@@ -1,8 +1,8 @@
 #include "plan/calc/dxf_writer.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "model/c_format.h"
 #include "model/text_utils.h"
 
 DxfWriter::DxfWriter() {
@@ -10,12 +10,7 @@ DxfWriter::DxfWriter() {
   Text(2, "ENTITIES");
 }
 
-void DxfWriter::Right(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  lines_.push_back(std::move(text));
-}
-
-void DxfWriter::Code(int code) { Right(std::to_string(code), 3); }
+void DxfWriter::Code(int code) { lines_.push_back(CFormat("%3d", code)); }
 
 void DxfWriter::Text(int code, std::string_view value) {
   Code(code);
@@ -24,15 +19,12 @@ void DxfWriter::Text(int code, std::string_view value) {
 
 void DxfWriter::Int(int code, int value) {
   Code(code);
-  Right(std::to_string(value), 6);
+  lines_.push_back(CFormat("%6d", value));
 }
 
 void DxfWriter::Coordinate(int code, double value) {
   Code(code);
-  char buf[400];
-  const auto [end, ec] =
-      std::to_chars(buf, buf + sizeof buf, std::isfinite(value) ? value : 0.0, std::chars_format::fixed, 6);
-  lines_.emplace_back(ec == std::errc() ? std::string(buf, end) : std::string("0.000000"));
+  lines_.push_back(CFormat("%.6f", std::isfinite(value) ? value : 0.0));
 }
 
 void DxfWriter::Point(const DxfPoint& p) {

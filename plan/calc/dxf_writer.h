@@ -35,6 +35,5 @@ class DxfWriter {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
-  void Right(std::string text, int width);
   std::vector<std::string> lines_;
 };

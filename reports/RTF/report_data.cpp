@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
+#include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/document_host.h"
 #include "model/file_set.h"
@@ -27,25 +27,14 @@ namespace {
 // Fixed Russian texts of the data file, as Windows-1251 bytes.
 std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }
 
-std::string Int(const char* format, int value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
 // A table value: fixed point with 5 digits after it, at most 13 significant digits (larger
-// values go to exponent form), right-aligned in 13 characters; "." whatever the locale.
+// values go to exponent form), right-aligned in 13 characters; a value that rounds to zero
+// without a sign; blanks for a value that is not finite.
 std::string TableValue(double v) {
-  char buf[64];
-  std::to_chars_result r;
   if (!std::isfinite(v)) return std::string(13, ' ');
-  if (std::fabs(v) < 1e8)
-    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
-  else
-    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 13);
-  std::string s(buf, r.ptr);
-  if (s == "-0.00000") s = "0.00000";
-  return s.size() < 13 ? std::string(13 - s.size(), ' ') + s : s;
+  if (std::fabs(v) >= 1e8) return CFormat("%13.13g", v);
+  const std::string s = CFormat("%13.5f", v);
+  return s == "     -0.00000" ? "      0.00000" : s;
 }
 
 // Kind letter and index letter of an argument kind; kinds 9-11 (links of r, alpha, beta)
@@ -100,9 +89,9 @@ void SeriesTable(std::string& out, SeriesStore& store, Arg& series, int n, doubl
   };
   const int rows = (n + 1) / 2;
   for (int i = 0; i < rows; ++i) {
-    out += b + "p1:" + Int("%-3d", i) + b + "p2:" + value(i);
+    out += b + "p1:" + CFormat("%-3d", i) + b + "p2:" + value(i);
     if (i + rows < n)
-      out += b + "p3:" + Int("%-3d", i + rows) + b + "p4:" + value(i + rows);
+      out += b + "p3:" + CFormat("%-3d", i + rows) + b + "p4:" + value(i + rows);
     else
       out += b + "p3: " + b + "p4: ";
     out += "\r\n";
@@ -118,16 +107,16 @@ void Arguments(std::string& out, ModelDocument& doc, const ProgramSettings& prog
     Arg& a = m.Args[k - 1];
     const int kind = a.ParamKind;
     const UnitOf unit = KindUnit(m.Units, kind);
-    out += "|2:ArgNumb:" + Int("%3d", k) + " ";
+    out += "|2:ArgNumb:" + CFormat("%3d", k) + " ";
     if (program.ReportWithGraphs == 1) out += "|2:ArgI:Arg" + std::to_string(k) + ".bmp";
     if (tables) {
       const std::string f3 = SymbolKind(kind) ? "\\f3 " : "";
       out += "|2:ArgTip:" + f3 + KindLetter(kind);
-      out += "|2:ArgVect:" + Int("%-3d", a.VectorNo);
+      out += "|2:ArgVect:" + CFormat("%-3d", a.VectorNo);
       out += "|2:ArgEdIzm: " + unit.text + " ";
       out += "|2:ArgTip1:" + f3 + KindLetter(kind);
       if (SymbolKind(kind)) out += m.Tip_Mod == 1 ? IndexLetter(kind) : ' ';
-      out += "|2:ArgVect1:" + Int("%-3d", a.VectorNo);
+      out += "|2:ArgVect1:" + CFormat("%-3d", a.VectorNo);
       out += "|2:ArgEdIzm1: " + unit.text;
     }
     out += "\r\n";
@@ -149,12 +138,12 @@ void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSe
     const int kind = a.ParamKind;
     const UnitOf unit = KindUnit(units, kind);
     const std::string f3 = SymbolKind(kind) ? "\\f3 " : "";
-    out += count == 1 ? W("|2:ArgNumb:Промежуточный 1") : W("|2:ArgNumb: Промежуточный ") + Int("%3d", k);
+    out += count == 1 ? W("|2:ArgNumb:Промежуточный 1") : W("|2:ArgNumb: Промежуточный ") + CFormat("%3d", k);
     out += "|2:ArgTip:" + f3 + KindLetter(kind);
-    out += "|2:ArgVect:" + Int("%-3d", a.VectorNo);
+    out += "|2:ArgVect:" + CFormat("%-3d", a.VectorNo);
     out += "|2:ArgEdIzm:" + unit.text;
     out += "|2:ArgTip1:" + f3 + KindLetter(kind);
-    out += "|2:ArgVect1:" + Int("%-3d", a.VectorNo);
+    out += "|2:ArgVect1:" + CFormat("%-3d", a.VectorNo);
     out += "|2:ArgEdIzm1:" + unit.text + "\r\n";
     if (tables) SeriesTable(out, doc.Series(), a, n, unit.factor, 3);
   }
@@ -258,12 +247,12 @@ std::string ReportDataText(ModelDocument& doc, SolveContext& ctx, const ProgramS
   if (po.SecModel == 1) {
     out += W("#ПАРАМЕТРЫ МОДЕЛИ #") + "\r\n";
     out += W(m.Tip_Mod == 1 ? "|1:PlPr: пространственная" : "|1:PlPr: плоская");
-    out += "|1:NumbCont:" + Int("%-3d", m.ContourCount);
-    out += "|1:NumbArg:" + Int("%-3d", m.ArgCount);
-    out += "|1:NumbVect:" + Int("%-3d", m.ActiveVectorCount);
-    out += "|1:NumbForce:" + Int("%-3d", m.Loads.ForceCount);
-    out += "|1:NumbCalk:" + Int("%-3d", m.PositionCount);
-    out += "|1:NumbMoment:" + Int("%-3d", m.Loads.MomentCount);
+    out += "|1:NumbCont:" + CFormat("%-3d", m.ContourCount);
+    out += "|1:NumbArg:" + CFormat("%-3d", m.ArgCount);
+    out += "|1:NumbVect:" + CFormat("%-3d", m.ActiveVectorCount);
+    out += "|1:NumbForce:" + CFormat("%-3d", m.Loads.ForceCount);
+    out += "|1:NumbCalk:" + CFormat("%-3d", m.PositionCount);
+    out += "|1:NumbMoment:" + CFormat("%-3d", m.Loads.MomentCount);
     out += "|1:PL_VELT1:PL_VELT.bmp\r\n";
   }
   if (po.SecArguments == 1) {

@@ -20,11 +20,11 @@ void Line(ReportDataRun& run, std::string_view utf8);
 
 template <class... A>
 void PutF(ReportDataRun& run, std::string_view fmt, A&&... args) {
-  Put(run, Fmt(fmt, std::forward<A>(args)...));
+  Put(run, CFormat(fmt, std::forward<A>(args)...));
 }
 template <class... A>
 void LineF(ReportDataRun& run, std::string_view fmt, A&&... args) {
-  Line(run, Fmt(fmt, std::forward<A>(args)...));
+  Line(run, CFormat(fmt, std::forward<A>(args)...));
 }
 
 inline bool Graphs(const ReportDataRun& run) { return run.program.ReportWithGraphs == 1; }

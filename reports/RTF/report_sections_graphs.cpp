@@ -41,9 +41,9 @@ std::string QuantityLetterItem(int listCode) {
 // The items of one side of a curve in a header line: its letter and vector, or for the
 // position number (and any quantity without a letter) "№" and "пол".
 std::string CurveSideItems(int block, int curve, int side, int listCode, int vector, const char* vectorFormat) {
-  if (listCode <= 0) return Fmt("|%d:TN%1d%d:№|%d:N%1d%d:пол", block, curve, side, block, curve, side);
-  return Fmt("|%d:TN%1d%d:%s", block, curve, side, QuantityLetterItem(listCode)) +
-         Fmt(std::string("|%d:N%1d%d:") + vectorFormat, block, curve, side, vector);
+  if (listCode <= 0) return CFormat("|%d:TN%1d%d:№|%d:N%1d%d:пол", block, curve, side, block, curve, side);
+  return CFormat("|%d:TN%1d%d:%s", block, curve, side, QuantityLetterItem(listCode)) +
+         CFormat(std::string("|%d:N%1d%d:") + vectorFormat, block, curve, side, vector);
 }
 
 // The header line of a set's curves: for each curve i (from 1) its X side's items, what
@@ -109,7 +109,7 @@ void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
 
 // The row position item: the position, or with intermediate positions the pair.
 std::string RowItem(const ReportRun& r, int block, int p, int s) {
-  return r.inter ? Fmt("|%d:p0:%2d-%2d", block, p, s) : Fmt("|%d:p0:%-3d", block, p);
+  return r.inter ? CFormat("|%d:p0:%2d-%2d", block, p, s) : CFormat("|%d:p0:%-3d", block, p);
 }
 
 }  // namespace
@@ -124,8 +124,8 @@ void WriteReducedLoadData(ReportDataRun& run) {
   std::string head;
   for (int i = 1; i <= n; ++i) {
     const Graf& g = set.Curves[i - 1];
-    head += Fmt("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
-                g.YVector, i) +
+    head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
+                    g.YVector, i) +
             ReducedLoadUnit(u, g, false);
   }
   Line(run, head);
@@ -136,7 +136,7 @@ void WriteReducedLoadData(ReportDataRun& run) {
     std::string line = RowItem(r, 47, p, s);
     for (int i = 1; i <= n; ++i) {
       const Graf& g = set.Curves[i - 1];
-      line += Fmt("|47:p%1d:%s", i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
+      line += CFormat("|47:p%1d:%s", i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
     }
     Line(run, line);
   });
@@ -161,7 +161,8 @@ void WriteDependencyData(ReportDataRun& run) {
       for (int i = 0; i < n; ++i) {
         Graf& g = work.Curves[i];
         ComputeCurvePoint(g, r.inter ? s : p, time, u, sources);
-        line += Fmt("|50:p%d:%s|50:p%d:%s", 2 * i + 1, FiniteOrDash(u, DependencyFormat(g.XCode, g.XComponent), g.CurX),
+        line +=
+            CFormat("|50:p%d:%s|50:p%d:%s", 2 * i + 1, FiniteOrDash(u, DependencyFormat(g.XCode, g.XComponent), g.CurX),
                     2 * i + 2, FiniteOrDash(u, DependencyFormat(g.YCode, g.YComponent), g.CurY));
       }
       Line(run, line);
@@ -190,16 +191,16 @@ void WriteKinDiagramData(ReportDataRun& run) {
   std::string head;
   if (k >= 0 && k <= 2) {
     head += k == 0 ? "|64:TN1:L" : k == 1 ? "|64:TN1:" + Symbol("a") : "|64:TN1:" + Symbol("b");
-    head += Fmt("|64:P_N0:%12s|64:ed_izm_l:%s", FormatByQuantity(u, pt, r0 * pf, '.'), pu);
+    head += CFormat("|64:P_N0:%12s|64:ed_izm_l:%s", FormatByQuantity(u, pt, r0 * pf, '.'), pu);
   }
-  head += Fmt("|64:Nv:%d|64:N0:%d", v, n0);
+  head += CFormat("|64:Nv:%d|64:N0:%d", v, n0);
   if (M < 1e-6) head += "|64:p2: Масштаб пересчёта таблицы равен нулю ";
   Line(run, head);
   const std::string columns =
-      Fmt("|66:Nv:%d|66:N0:%d", v, n0) +
-      (linear ? Fmt("|66:TN1:L|66:ed_izm_l:%s|66:TN2:V|66:ed_izm_v:%s|66:TN3:W|66:ed_izm_w:%s", pu, vu, wu)
-              : "|66:TN1:" + Symbol("a") + Fmt("|66:ed_izm_l:%s", pu) + "|66:TN2:" + Symbol("w") +
-                    Fmt("|66:ed_izm_v:%s", vu) + "|66:TN3:" + Symbol("e") + Fmt("|66:ed_izm_w:%s", wu));
+      CFormat("|66:Nv:%d|66:N0:%d", v, n0) +
+      (linear ? CFormat("|66:TN1:L|66:ed_izm_l:%s|66:TN2:V|66:ed_izm_v:%s|66:TN3:W|66:ed_izm_w:%s", pu, vu, wu)
+              : "|66:TN1:" + Symbol("a") + CFormat("|66:ed_izm_l:%s", pu) + "|66:TN2:" + Symbol("w") +
+                    CFormat("|66:ed_izm_v:%s", vu) + "|66:TN3:" + Symbol("e") + CFormat("|66:ed_izm_w:%s", wu));
   Line(run, columns);
   // The rows of the walk, each value divided by its scale (1 for the table itself). With
   // intermediate positions the walk is solved but writes no rows.
@@ -233,9 +234,9 @@ void WriteKinDiagramData(ReportDataRun& run) {
   const double Mv = M / dt, Mw = Mv / dt;
   const double mv = Mv / pf * vf, mw = Mw / vf * wf;
   std::string scales =
-      Fmt("|65:p3:%g |65:ed_izm_l:%s|65:p4:%g|65:ed_izm_v:%s|65:p5:%g|65:ed_izm_w:%s", M, pu, mv, vu, mw, wu);
-  scales += linear ? Fmt("|65:p9:L%d|65:p10:V%d|65:p11:W%d", v, v, v)
-                   : Fmt("|65:p9:%s%d|65:p10:%s%d|65:p11:%s%d", Symbol("a"), v, Symbol("w"), v, Symbol("e"), v);
+      CFormat("|65:p3:%g |65:ed_izm_l:%s|65:p4:%g|65:ed_izm_v:%s|65:p5:%g|65:ed_izm_w:%s", M, pu, mv, vu, mw, wu);
+  scales += linear ? CFormat("|65:p9:L%d|65:p10:V%d|65:p11:W%d", v, v, v)
+                   : CFormat("|65:p9:%s%d|65:p10:%s%d|65:p11:%s%d", Symbol("a"), v, Symbol("w"), v, Symbol("e"), v);
   Line(run, scales);
   Line(run, columns);
   rows(M, mv, mw);
@@ -248,17 +249,17 @@ void WriteSumData(ReportDataRun& run) {
   Sum_Par& set = r.m.SumSet;
   const ED_IZM& u = r.m.Units;
   Line(run, CurveHeadItems(set, r.m.Tip_Mod, 69, "%d", [&](int i, const Graf& g) {
-         return Fmt("|69:znak%1d: %s", i, SumsOperationLetter(set, g.Operation));
+         return CFormat("|69:znak%1d: %s", i, SumsOperationLetter(set, g.Operation));
        }));
   r.Walk([&](int p, int s) {
     if (r.inter) {
       if (s == 0) LineF(run, "|70:p0:Npol=%2d", p);
       return;
     }
-    std::string line = Fmt("|70:p0:%-3d", p);
+    std::string line = CFormat("|70:p0:%-3d", p);
     const std::vector<double> values = SumsRowValues(r, p);
     for (std::size_t i = 0; i < values.size(); ++i)
-      line += Fmt("|70:p%1d:%s", static_cast<int>(i + 1), FiniteOrDash(u, 0, values[i]));
+      line += CFormat("|70:p%1d:%s", static_cast<int>(i + 1), FiniteOrDash(u, 0, values[i]));
     Line(run, line);
   });
 }
@@ -272,17 +273,17 @@ void WriteAngleDiffData(ReportDataRun& run) {
   const int n = GraphCurveCount(set);
   std::string head;
   for (int i = 1; i <= n; ++i)
-    head += Fmt("|72:N%1d1:%d|72:N%1d2:%d", i, set.Curves[i - 1].XVector, i, set.Curves[i - 1].YVector);
-  Line(run, head + Fmt("|72:ed_izm:%s", AngleUnitText(u)));
+    head += CFormat("|72:N%1d1:%d|72:N%1d2:%d", i, set.Curves[i - 1].XVector, i, set.Curves[i - 1].YVector);
+  Line(run, head + CFormat("|72:ed_izm:%s", AngleUnitText(u)));
   r.Walk([&](int p, int s) {
     if (r.inter) {
       if (s == 0) LineF(run, "|73:p0:Npol=%2d", p);
       return;
     }
-    std::string line = Fmt("|73:p0:%-3d", p);
+    std::string line = CFormat("|73:p0:%-3d", p);
     for (int i = 1; i <= n; ++i)
-      line += Fmt("|73:p%1d:%s", i,
-                  FormatByQuantity(u, 1, CurvePairAngle(set.Curves[i - 1], r.vt) * AngleUnitFactor(u), '.'));
+      line += CFormat("|73:p%1d:%s", i,
+                      FormatByQuantity(u, 1, CurvePairAngle(set.Curves[i - 1], r.vt) * AngleUnitFactor(u), '.'));
     Line(run, line);
   });
 }
@@ -337,10 +338,10 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     // A curve whose coordinate never moves has no path: its mean load is 0, as in the
     // energy window; so is the efficiency without positive work.
     const double F = std::fabs(e.path) > 1e-9 ? (e.plus + e.minus) / e.path : 0.0;
-    std::string line = Fmt("|85:p0:%g|85:p1:%g", d, a);
-    line +=
-        Fmt("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent), g.YVector, unit);
-    line += Fmt("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
+    std::string line = CFormat("|85:p0:%g|85:p1:%g", d, a);
+    line += CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent),
+                    g.YVector, unit);
+    line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       const double rate =
           VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Rate[g.YComponent] : 0;
@@ -352,7 +353,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
       else
         specific = mass > 1e-9 ? N / mass : 0;
       const double eta = std::fabs(e.plus) > 1e-11 ? ef * (e.plus + e.minus) / e.plus : 0.0;
-      line += Fmt("|85:p5:%-g |85:p6:%-g |85:p7:%-g", N, specific, eta);
+      line += CFormat("|85:p5:%-g |85:p6:%-g |85:p7:%-g", N, specific, eta);
     } else {
       line += "|85:p5:-|85:p6:-|85:p7:-";
     }

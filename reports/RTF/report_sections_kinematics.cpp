@@ -24,7 +24,7 @@ struct TableBlocks {
 
 // The position item of a row: the position, or with intermediate positions the pair.
 std::string PositionItem(const ReportRun& r, int block, int p, int s) {
-  return r.inter ? Fmt("|%2d:p0:%2d-%2d", block, p, s) : Fmt("|%2d:p0:%3d", block, p);
+  return r.inter ? CFormat("|%2d:p0:%2d-%2d", block, p, s) : CFormat("|%2d:p0:%3d", block, p);
 }
 
 // The separator line after contour i of the solving order.
@@ -35,7 +35,7 @@ void ContourSeparator(ReportDataRun& run, const ReportRun& r, int i, const Table
 // The items that open a contour's first row: an empty position item after the first
 // contour, then the contour's number.
 std::string ContourItems(const ReportRun& r, int block, int i) {
-  return (i > 0 ? Fmt("|%2d:p0:  ", block) : std::string()) + Fmt("|%2d:p1:%3d", block, r.m.ContourOrder[i]);
+  return (i > 0 ? CFormat("|%2d:p0:  ", block) : std::string()) + CFormat("|%2d:p1:%3d", block, r.m.ContourOrder[i]);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void WriteVectorParamData(ReportDataRun& run, int mode) {
     if (exact || mode == 0)
       Put(run, PositionItem(r, t, p, s));
     else if (mode == 1 && p >= 1)
-      Put(run, r.inter ? Fmt("|%2d:p0:%2d.5-%2d", t, p - 1, s) : Fmt("|%2d:p0:%3d.5", t, p - 1));
+      Put(run, r.inter ? CFormat("|%2d:p0:%2d.5-%2d", t, p - 1, s) : CFormat("|%2d:p0:%3d.5", t, p - 1));
     else if (mode == 2 && p >= 2)
       Put(run, PositionItem(r, t, p - 1, s));
     for (int i = 0; i < ContourCountOf(m); ++i) {

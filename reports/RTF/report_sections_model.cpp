@@ -25,11 +25,11 @@ void TwoColumnTable(ReportDataRun& run, int block, int n, const char* valueForma
   const int rows = (n + 1) / 2;
   const std::string cell = std::string("|%d:p%d:") + valueFormat;
   for (int i = 0; i < rows; ++i) {
-    std::string line = Fmt("|%d:p1:%-3d", block, i) + Fmt(cell, block, 2, value(i));
+    std::string line = CFormat("|%d:p1:%-3d", block, i) + CFormat(cell, block, 2, value(i));
     if (i + rows < n)
-      line += Fmt("|%d:p3:%-3d", block, i + rows) + Fmt(cell, block, 4, value(i + rows));
+      line += CFormat("|%d:p3:%-3d", block, i + rows) + CFormat(cell, block, 4, value(i + rows));
     else
-      line += Fmt("|%d:p3: |%d:p4: ", block, block);
+      line += CFormat("|%d:p3: |%d:p4: ", block, block);
     Line(run, line);
   }
 }
@@ -106,7 +106,7 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
       for (int g = 1; g <= NumberOf(m.ArgCount, kModelArgCount); ++g) {
         const Arg& a = m.Args[g - 1];
         if (a.VectorNo == v && a.ParamKind == i)
-          Line(run, letter + Fmt("|9:NumbVectSv:%-3d|9:TipVectSv0:%3d-й аргумент модели ", v, g));
+          Line(run, letter + CFormat("|9:NumbVectSv:%-3d|9:TipVectSv0:%3d-й аргумент модели ", v, g));
       }
       const int source = vec.LinkSourceParam[i];
       if (source < 0 || source >= 3) continue;
@@ -114,16 +114,16 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
       const int format = i == 0 ? 0 : 1;
       const int type = vec.LinkType[i];
       const std::string name = LinkTypeName(type);
-      std::string line = letter + Fmt("|9:NumbVectSv:%-3d", v) + "|9:TipVectSv0:" + ParamItem(source);
+      std::string line = letter + CFormat("|9:NumbVectSv:%-3d", v) + "|9:TipVectSv0:" + ParamItem(source);
       if (type >= 0 && type <= 4) {
-        line += Fmt("|9:NumbVectSv0:%-3d|9:TipSv:%s|9:DeltaSv:%s ", vec.LinkSource[i], name.substr(0, 2),
-                    FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'));
+        line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:%s|9:DeltaSv:%s ", vec.LinkSource[i], name.substr(0, 2),
+                        FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'));
       } else if (type == 5) {
-        line += Fmt("|9:NumbVectSv0:%-3d|9:TipSv:(%s%s)|9:DeltaSv: ", vec.LinkSource[i], name.substr(0, 2),
-                    FormatByQuantity(u, format, vec.LinkCoef[i], '.'));
+        line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:(%s%s)|9:DeltaSv: ", vec.LinkSource[i], name.substr(0, 2),
+                        FormatByQuantity(u, format, vec.LinkCoef[i], '.'));
       } else {
-        line += Fmt("|9:NumbVectSv0:%-3d|9:TipSv:(%s%s)|9:DeltaSv: ", vec.LinkSource[i], name,
-                    FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'));
+        line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:(%s%s)|9:DeltaSv: ", vec.LinkSource[i], name,
+                        FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'));
       }
       Line(run, line);
     }
@@ -132,22 +132,22 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
 
 // The contour's line of block 8: its vectors, its solver and the parameters it solves for.
 std::string ContourLine(const CONTUR& c, int number) {
-  std::string line = Fmt("|8:NumbContur:%-2d|8:NumbVectContur:%-2d", number, c.VectorCount);
+  std::string line = CFormat("|8:NumbContur:%-2d|8:NumbVectContur:%-2d", number, c.VectorCount);
   line += "|8:ListVectContur:(";
-  for (int j = 0; j < VectorCountOf(c); ++j) line += (j ? "," : "") + Fmt("%2d", c.Vectors[j]);
+  for (int j = 0; j < VectorCountOf(c); ++j) line += (j ? "," : "") + CFormat("%2d", c.Vectors[j]);
   line += ")";
   const int t = c.TypeCode;
   const bool spatial = t >= 11;
-  line += spatial ? Fmt("|8:Modul:Пр%-2d", t - 10) : Fmt("|8:Modul:Пл%-2d", t);
+  line += spatial ? CFormat("|8:Modul:Пр%-2d", t - 10) : CFormat("|8:Modul:Пл%-2d", t);
   const int* kind = c.UnknownKind;
   const int* vec = c.UnknownVector;
-  line += "|8:TipFunction1:" + ParamItem(kind[0]) + Fmt("|8:VectorFunction1:%-2d", vec[0]);
-  line += "|8:TipFunction2:, " + ParamItem(kind[1]) + Fmt("|8:VectorFunction2:%-2d", vec[1]);
+  line += "|8:TipFunction1:" + ParamItem(kind[0]) + CFormat("|8:VectorFunction1:%-2d", vec[0]);
+  line += "|8:TipFunction2:, " + ParamItem(kind[1]) + CFormat("|8:VectorFunction2:%-2d", vec[1]);
   if (spatial)
     line += (kind[2] > 0 ? "|8:TipFunction3:, " + Symbol(ParamLetter(kind[2]))
                          : "|8:TipFunction3:" + ParamLetter(kind[2])) +
-            Fmt("|8:VectorFunction3:%-2d", vec[2]);
-  line += c.VariantCode != 0 ? Fmt("|8:VariantContur:%-2d", c.VariantCode) : std::string("|8:VariantContur:0");
+            CFormat("|8:VectorFunction3:%-2d", vec[2]);
+  line += c.VariantCode != 0 ? CFormat("|8:VariantContur:%-2d", c.VariantCode) : std::string("|8:VariantContur:0");
   return line;
 }
 
@@ -157,7 +157,7 @@ void ContourStartAndVectors(ReportDataRun& run, const CONTUR& c) {
   const Vector* vt = run.doc.VectorTable();
   const std::string& lu = LengthUnitText(u);
   const std::string& au = AngleUnitText(u);
-  Line(run, c.StartMode != 0 ? Fmt("|10:Vect000: от %3d-го вектора ", c.StartVector) : std::string("|10:Vect000:"));
+  Line(run, c.StartMode != 0 ? CFormat("|10:Vect000: от %3d-го вектора ", c.StartVector) : std::string("|10:Vect000:"));
   auto len = [&](double v) { return FormatByQuantity(u, 0, v * LengthUnitFactor(u), '.'); };
   auto ang = [&](double v) { return FormatByQuantity(u, 1, v * AngleUnitFactor(u), '.'); };
   if (m.Tip_Mod) {
@@ -267,9 +267,10 @@ void WriteForceData(ReportDataRun& run) {
             k, f.DirVector, f.AngleA * af, au, f.ApplVector, f.PointR * lf, LengthUnitText(u), f.PointA * af, au);
     if (Graphs(run) || Tables(run)) {
       std::string line;
-      if (Graphs(run)) line += Fmt("|26:ForceI:Force%1d.bmp", k);
+      if (Graphs(run)) line += CFormat("|26:ForceI:Force%1d.bmp", k);
       if (Tables(run))
-        line += Fmt("|26:FNumb:%d|26:FEdIzm:%s|26:FNumb1:%d|26:FEdIzm1:%s ", k, ForceUnitText(u), k, ForceUnitText(u));
+        line +=
+            CFormat("|26:FNumb:%d|26:FEdIzm:%s|26:FNumb1:%d|26:FEdIzm1:%s ", k, ForceUnitText(u), k, ForceUnitText(u));
       Line(run, line);
     }
     if (Tables(run))
@@ -291,10 +292,10 @@ void WriteMomentData(ReportDataRun& run) {
     LineF(run, "|29:MNumb:%d|29:MvNumb:%d|29:Mxyz:%s ", k, moment.ApplVector, letters);
     if (Graphs(run) || Tables(run)) {
       std::string line;
-      if (Graphs(run)) line += Fmt("|30:MomentI:Moment%d.bmp", k);
+      if (Graphs(run)) line += CFormat("|30:MomentI:Moment%d.bmp", k);
       if (Tables(run))
-        line +=
-            Fmt("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, MomentUnitText(u), k, MomentUnitText(u));
+        line += CFormat("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, MomentUnitText(u), k,
+                        MomentUnitText(u));
       Line(run, line);
     }
     if (Tables(run))

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "model/c_format.h"
 #include "reports/RTF/cp866.h"
 
 namespace RepoRTF_interface {
@@ -431,12 +432,8 @@ class TemplateMerger {
   // "dd.mm.yyyy" or "hh:mm", from one reading of the clock for the whole report.
   std::string DateOrTime(bool date) {
     if (!now_) now_ = env_.clock ? env_.clock() : LocalMergeDateTime();
-    char text[64];
-    if (date)
-      std::snprintf(text, sizeof text, "%02d.%02d.%04d", now_->day, now_->month, now_->year);
-    else
-      std::snprintf(text, sizeof text, "%02d:%02d", now_->hour, now_->minute);
-    return text;
+    return date ? CFormat("%02d.%02d.%04d", now_->day, now_->month, now_->year)
+                : CFormat("%02d:%02d", now_->hour, now_->minute);
   }
 
   std::string t_;    // the template, transformed by the field scan, consumed from its front

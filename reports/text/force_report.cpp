@@ -8,14 +8,14 @@
 bool PrintForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units) {
   if (!ReportFile) return false;
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
-  std::string text = Fmt("\n Направление силы по вектору %-3d ", force.DirVector);
-  text += Fmt(" с углом  A= %-12.7g ", a * force.AngleA);
-  if (modelType) text += Fmt(" B= %-12.7g ", a * force.AngleB);
-  text += Fmt("\n Вектор приложения силы %-3d ", force.ApplVector);
+  std::string text = CFormat("\n Направление силы по вектору %-3d ", force.DirVector);
+  text += CFormat(" с углом  A= %-12.7g ", a * force.AngleA);
+  if (modelType) text += CFormat(" B= %-12.7g ", a * force.AngleB);
+  text += CFormat("\n Вектор приложения силы %-3d ", force.ApplVector);
   text += "\n Параметры радиус-вектора от начала вектора:";
-  text += Fmt(" r= %-12.7g %s a= %-12.7g %s ", b * force.PointR, LengthUnitText(units), a * force.PointA,
-              AngleUnitText(units));
-  if (modelType) text += Fmt(" b= %-12.7g %s ", a * force.PointB, AngleUnitText(units));
+  text += CFormat(" r= %-12.7g %s a= %-12.7g %s ", b * force.PointR, LengthUnitText(units), a * force.PointA,
+                  AngleUnitText(units));
+  if (modelType) text += CFormat(" b= %-12.7g %s ", a * force.PointB, AngleUnitText(units));
   const std::string bytes = ReportFileBytes(text);
   const bool head = std::fwrite(bytes.data(), 1, bytes.size(), ReportFile) == bytes.size();
   const bool table = ArgRecPrint(store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units));
@@ -25,7 +25,7 @@ bool PrintForceRec(SeriesStore& store, Force_1& force, int modelType, int n, con
 void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
                     std::vector<std::string>& lines) {
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
-  auto num = [](double v) { return Fmt("%.15g", v); };
+  auto num = [](double v) { return CFormat("%.15g", v); };
   const std::string angle = AngleUnitName(units);
   std::vector<std::string> table;
   ArgRecFormatLines(store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units), table);

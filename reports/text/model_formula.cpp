@@ -74,7 +74,7 @@ class Formula {
   std::string Rule(const CONTUR&, int) const { return Repeat(kDash, 33) + "    "; }
 
   std::string Name(const CONTUR& c, int number) const {
-    return Fmt("|           M%-2d= %-2d             |    ", number, c.VectorCount);
+    return CFormat("|           M%-2d= %-2d             |    ", number, c.VectorCount);
   }
 
   std::string Vectors(const CONTUR& c, int) const {
@@ -84,7 +84,7 @@ class Formula {
       if (screen_)
         list += (j ? "," : "") + std::to_string(c.Vectors[j]);
       else
-        list += Fmt("%2d", c.Vectors[j]) + (j + 1 < n ? "," : "");
+        list += CFormat("%2d", c.Vectors[j]) + (j + 1 < n ? "," : "");
     }
     if (screen_) {
       list = "(" + list + ")";
@@ -101,19 +101,19 @@ class Formula {
     const int* vec = c.UnknownVector;
     if (c.TypeCode < 11) {
       if (screen_)
-        return Fmt("|         PL%-2d (%s%-2d, %s%-2d)       |    ", c.TypeCode, ParamName(kind[0]), vec[0],
-                   ParamName(kind[1]), vec[1]);
-      return Fmt("|         Пл%-2d ( %1c%-2d %1c%-2d)       |    ", c.TypeCode, (int)ParamLetter(kind[0]), vec[0],
-                 (int)ParamLetter(kind[1]), vec[1]);
+        return CFormat("|         PL%-2d (%s%-2d, %s%-2d)       |    ", c.TypeCode, ParamName(kind[0]), vec[0],
+                       ParamName(kind[1]), vec[1]);
+      return CFormat("|         Пл%-2d ( %1c%-2d %1c%-2d)       |    ", c.TypeCode, (int)ParamLetter(kind[0]), vec[0],
+                     (int)ParamLetter(kind[1]), vec[1]);
     }
-    return Fmt(screen_ ? "|       PR%-2d (%1c%-2d, %1c%-2d, %1c%-2d)      |    "
-                       : "|       Пр%-2d ( %1c%-2d %1c%-2d %1c%-2d)     |    ",
-               c.TypeCode - 10, (int)ParamLetter(kind[0]), vec[0], (int)ParamLetter(kind[1]), vec[1],
-               (int)ParamLetter(kind[2]), vec[2]);
+    return CFormat(screen_ ? "|       PR%-2d (%1c%-2d, %1c%-2d, %1c%-2d)      |    "
+                           : "|       Пр%-2d ( %1c%-2d %1c%-2d %1c%-2d)     |    ",
+                   c.TypeCode - 10, (int)ParamLetter(kind[0]), vec[0], (int)ParamLetter(kind[1]), vec[1],
+                   (int)ParamLetter(kind[2]), vec[2]);
   }
 
   std::string Variant(const CONTUR& c, int) const {
-    if (c.VariantCode != 0) return Fmt("|            V = %-2d             |    ", c.VariantCode);
+    if (c.VariantCode != 0) return CFormat("|            V = %-2d             |    ", c.VariantCode);
     return "|" + Blanks(31) + "|    ";
   }
 
@@ -123,17 +123,18 @@ class Formula {
   std::string StartX(const CONTUR& c, int) const {
     const std::string unit = screen_ ? "" : LengthUnitText(u_);
     if (c.StartMode == 0)
-      return Fmt(screen_ ? "               Xv=%10s " : "                     Xv=%10s %s ", Length(c.Start[0]), unit);
-    return Fmt(screen_ ? " от %3d-о вектора на Xv=%10s " : " от %3d-о вектора на Xv=%10s %s ", c.StartVector,
-               Length(c.Start[0]), unit);
+      return CFormat(screen_ ? "               Xv=%10s " : "                     Xv=%10s %s ", Length(c.Start[0]),
+                     unit);
+    return CFormat(screen_ ? " от %3d-о вектора на Xv=%10s " : " от %3d-о вектора на Xv=%10s %s ", c.StartVector,
+                   Length(c.Start[0]), unit);
   }
   std::string StartY(const CONTUR& c, int) const {
-    return Fmt(screen_ ? "                Yv=%10s " : "                    Yv=%10s %s ", Length(c.Start[1]),
-               LengthUnitText(u_));
+    return CFormat(screen_ ? "                Yv=%10s " : "                    Yv=%10s %s ", Length(c.Start[1]),
+                   LengthUnitText(u_));
   }
   std::string StartZ(const CONTUR& c, int) const {
-    return Fmt(screen_ ? "                    Zv=%10s " : "                    Zv=%10s %s ", Length(c.Start[2]),
-               LengthUnitText(u_));
+    return CFormat(screen_ ? "                    Zv=%10s " : "                    Zv=%10s %s ", Length(c.Start[2]),
+                   LengthUnitText(u_));
   }
 
   std::string TableTop(const CONTUR&, int) const {
@@ -143,8 +144,8 @@ class Formula {
   std::string TableTitle(const CONTUR&, int) const {
     const std::string len = screen_ ? LengthUnitName(u_) : LengthUnitText(u_);
     const std::string ang = screen_ ? AngleUnitName(u_) : AngleUnitText(u_);
-    std::string t = Fmt(screen_ ? "|N |    r,%s   |  α,%s  |" : "|N |   L,%s   |  A,%s  |", len, ang);
-    return t + (spatial_ ? Fmt(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
+    std::string t = CFormat(screen_ ? "|N |    r,%s   |  α,%s  |" : "|N |   L,%s   |  A,%s  |", len, ang);
+    return t + (spatial_ ? CFormat(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
   }
   std::string TableRule(const CONTUR&, int) const {
     const std::string t =
@@ -165,8 +166,8 @@ class Formula {
     const Vector* vec = VectorOk(v) ? &r_.vt[v] : nullptr;
     const double val[3] = {vec ? vec->Value[0] : 0, vec ? vec->Value[1] : 0, vec ? vec->Value[2] : 0};
     const char s = r_.sep.empty() ? '|' : r_.sep[0];
-    std::string t = Fmt("%c%2d%c %8s %c %8s %c", (int)s, v, (int)s, Length(val[0]), (int)s, Angle(val[1]), (int)s);
-    return t + (spatial_ ? Fmt(" %8s %c", Angle(val[2]), (int)s) : Blanks(11));
+    std::string t = CFormat("%c%2d%c %8s %c %8s %c", (int)s, v, (int)s, Length(val[0]), (int)s, Angle(val[1]), (int)s);
+    return t + (spatial_ ? CFormat(" %8s %c", Angle(val[2]), (int)s) : Blanks(11));
   }
 
   void Pair(const std::vector<const CONTUR*>& pair, const std::vector<int>& numbers, int index) {
@@ -214,18 +215,19 @@ class Formula {
       const int v = r_.active[k];
       if (!VectorOk(v)) continue;
       for (int p = 0; p < m_.Tip_Mod + 2 && p < 3; ++p) {
-        const std::string who = screen_ ? ParamName(p) + std::to_string(v) : Fmt(" %1c%-3d", (int)ParamLetter(p), v);
+        const std::string who =
+            screen_ ? ParamName(p) + std::to_string(v) : CFormat(" %1c%-3d", (int)ParamLetter(p), v);
         for (int a = 0; a < args; ++a)
           if (m_.Args[a].VectorNo == v && m_.Args[a].ParamKind == p)
             out_.push_back(screen_ ? who + " — " + std::to_string(a + 1) + " аргумент модели "
-                                   : who + Fmt(" — %3d аргумент модели ", a + 1));
+                                   : who + CFormat(" — %3d аргумент модели ", a + 1));
         for (int i = 0; i < ContourCountOf(m_); ++i) {
           const CONTUR* c = ContourAt(m_, i);
           if (!c) continue;
           for (int s = 0; s < m_.Tip_Mod + 2 && s < kUnknownSlotCount; ++s)
             if (c->UnknownVector[s] == v && c->UnknownKind[s] == p)
               out_.push_back(screen_ ? who + " — функция " + std::to_string(m_.ContourOrder[i]) + " контура "
-                                     : who + Fmt(" — функция %3d контура ", m_.ContourOrder[i]));
+                                     : who + CFormat(" — функция %3d контура ", m_.ContourOrder[i]));
         }
         const Vector& vec = r_.vt[v];
         const int src = vec.LinkSourceParam[p];
@@ -242,14 +244,14 @@ class Formula {
         const std::string op = LinkOpText(t);
         std::string line = who;
         if (t < 5)
-          line += Fmt(" = %1c%-3d %1c%1c%s ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                      Coef(vec, p));
+          line += CFormat(" = %1c%-3d %1c%1c%s ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
+                          Coef(vec, p));
         else if (t == 5)
-          line += Fmt(" = %1c%-3d (%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                      Coef(vec, p));
+          line += CFormat(" = %1c%-3d (%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
+                          Coef(vec, p));
         else
-          line += Fmt(" = %1c%-3d (%1c%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                      (int)op[2], Coef(vec, p));
+          line += CFormat(" = %1c%-3d (%1c%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
+                          (int)op[2], Coef(vec, p));
         out_.push_back(line);
       }
     }

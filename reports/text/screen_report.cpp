@@ -46,7 +46,7 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
   Lines table;
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) {
-      out.push_back(Fmt(" Npol=%2d", p));
+      out.push_back(CFormat(" Npol=%2d", p));
       table.clear();
     }
     row(p, r.inter ? s : p, count, table);
@@ -66,7 +66,7 @@ void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
     Arg& a = m.Args[i];
     if (count > 1) {
       out.push_back(" ");
-      out.push_back(Fmt("      %3d-й аргумент ", i + 1));
+      out.push_back(CFormat("      %3d-й аргумент ", i + 1));
     }
     out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
@@ -91,13 +91,13 @@ void Masses(Lines& out, ReportRun& r) {
     const int v = r.active[k];
     if (!VectorOk(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
-    out.push_back(Fmt("  %2d-ый  вектор ", v));
+    out.push_back(CFormat("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
     for (const std::string& line : InertiaLines(u, mass)) out.push_back(line);
     out.push_back(Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
-    out.push_back(Fmt("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
-                      AngleUnitName(u)) +
-                  (tip ? Fmt("   dB,%s  |", AngleUnitName(u)) : ""));
+    out.push_back(CFormat("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
+                          AngleUnitName(u)) +
+                  (tip ? CFormat("   dB,%s  |", AngleUnitName(u)) : ""));
     out.push_back("+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
     for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i) out.push_back(VectorMassRow(u, mass, i, tip));
     out.push_back("L" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
@@ -111,7 +111,7 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
   out.push_back(heading);
   Lines record;
   for (int i = 0; i < count; ++i) {
-    if (count > 1) out.push_back(Fmt(numbered, i + 1));
+    if (count > 1) out.push_back(CFormat(numbered, i + 1));
     record.clear();
     format(i, record);
     for (const std::string& line : record)
@@ -136,9 +136,9 @@ void Moments(Lines& out, ReportRun& r) {
 // Two contour-break lines, or two empty ones when the contour closed.
 std::array<std::string, 2> ContourBreak(const CONTUR& c, int number, const ED_IZM& u) {
   if (!c.Failure.Broken) return {};
-  return {Fmt(" Размыкание %3d-ого контура!!! ", number),
-          Fmt(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
-              FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u))};
+  return {CFormat(" Размыкание %3d-ого контура!!! ", number),
+          CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
+                  FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u))};
 }
 
 // The screen vector table. With numerical differentiation the velocities belong to the half
@@ -169,16 +169,16 @@ class VectorTableToPanel {
     out_.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + Repeat(kDash, 11 * G) + "+");
     std::string title = "|№ пол|Контур|тор|";
     if (params_)
-      title += spatial ? Fmt("    r,%s     α,%s     β,%s   ", LengthUnitName(u), AngleUnitName(u), AngleUnitName(u))
-                       : Fmt("   r,%s       α,%s ", LengthUnitName(u), AngleUnitName(u));
+      title += spatial ? CFormat("    r,%s     α,%s     β,%s   ", LengthUnitName(u), AngleUnitName(u), AngleUnitName(u))
+                       : CFormat("   r,%s       α,%s ", LengthUnitName(u), AngleUnitName(u));
     if (vel_)
-      title += spatial ? Fmt("    V,%s     ωα,%s   ωβ,%s ", VelocityUnitName(u), AngularVelocityUnitName(u),
-                             AngularVelocityUnitName(u))
-                       : Fmt("   V,%s      ω,%s ", VelocityUnitName(u), AngularVelocityUnitName(u));
+      title += spatial ? CFormat("    V,%s     ωα,%s   ωβ,%s ", VelocityUnitName(u), AngularVelocityUnitName(u),
+                                 AngularVelocityUnitName(u))
+                       : CFormat("   V,%s      ω,%s ", VelocityUnitName(u), AngularVelocityUnitName(u));
     if (acc_)
-      title += spatial ? Fmt("   W,%s    Ɛα,%s    Ɛβ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u),
-                             AngularAccelerationUnitName(u))
-                       : Fmt("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
+      title += spatial ? CFormat("   W,%s    Ɛα,%s    Ɛβ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u),
+                                 AngularAccelerationUnitName(u))
+                       : CFormat("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
     out_.push_back(title + "|");
     const std::string rule =
         "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
@@ -188,7 +188,7 @@ class VectorTableToPanel {
     heldBreak_.assign(cc, {});
     r_.Walk([&](int p, int s) {
       if (p > 0) out_.push_back(rule + "+");
-      Rows(p, r_.inter ? Fmt("|%2d-%2d", p, s) : Fmt("| %3d ", p));
+      Rows(p, r_.inter ? CFormat("|%2d-%2d", p, s) : CFormat("| %3d ", p));
     });
     if (!exact_ && r_.N > 0) {
       out_.push_back(rule + "+");
@@ -217,24 +217,24 @@ class VectorTableToPanel {
                         : which == 1 ? AngularVelocityUnitFactor(u)
                                      : AngularAccelerationUnitFactor(u);
     const int quantity = which == 0 ? 1 : which == 1 ? 2 : 3;
-    for (int k = 0; k < n_; ++k) s += Fmt(" %10s", FormatByQuantity(u, quantity, val[k] * (k ? rest : first), '.'));
+    for (int k = 0; k < n_; ++k) s += CFormat(" %10s", FormatByQuantity(u, quantity, val[k] * (k ? rest : first), '.'));
     return s;
   }
 
   void Rows(int p, const std::string& label) {
     const MODEL& m = r_.m;
     const bool selected = m.PrintOptions.VectorsMode == 1;
-    const std::string end = Fmt(" %c            ", r_.sep);
+    const std::string end = CFormat(" %c            ", r_.sep);
     for (int i = 0; i < ContourCountOf(m); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       Lines vecLines, velLines;
-      const std::string start = (i == 0 ? label : std::string(6, ' ')) + Fmt("%c %3d  ", r_.sep, m.ContourOrder[i]);
+      const std::string start = (i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r_.sep, m.ContourOrder[i]);
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
         if (!VectorOk(v)) continue;
         const Vector& vec = r_.vt[v];
-        std::string line = (j == 0 ? start : std::string(13, ' ')) + Fmt("%c%3d%c", r_.sep, v, r_.sep);
+        std::string line = (j == 0 ? start : std::string(13, ' ')) + CFormat("%c%3d%c", r_.sep, v, r_.sep);
         if (params_) line += Values(vec, 0);
         if (exact_) {
           if (vel_) line += Values(vec, 1);
@@ -247,8 +247,8 @@ class VectorTableToPanel {
         std::string velLine, accLine;
         if (vel_) {
           if (params_) line += Repeat(std::string(19, ' '), n_ - 1);
-          velLine = "    " + Fmt("%c%3d%c", r_.sep, v, r_.sep) + (params_ ? Repeat(std::string(21, ' '), n_ - 1) : "") +
-                    Values(vec, 1);
+          velLine = "    " + CFormat("%c%3d%c", r_.sep, v, r_.sep) +
+                    (params_ ? Repeat(std::string(21, ' '), n_ - 1) : "") + Values(vec, 1);
         }
         if (acc_)
           accLine = " " + Values(vec, 2) + end;
@@ -259,11 +259,11 @@ class VectorTableToPanel {
         if (selected) {
           if (Selected(v)) {
             line = label + line;
-            if (vel_) velLine = Fmt("%c %3d.5  ", r_.sep, p) + velLine;
+            if (vel_) velLine = CFormat("%c %3d.5  ", r_.sep, p) + velLine;
             if (acc_ && p > 0 && j < static_cast<int>(heldVec_[i].size())) heldVec_[i][j] += accLine;
           }
         } else {
-          if (vel_) velLine = (j == 0 ? Fmt(" %3d.5   ", p) : std::string(9, ' ')) + velLine;
+          if (vel_) velLine = (j == 0 ? CFormat(" %3d.5   ", p) : std::string(9, ' ')) + velLine;
           if (acc_ && p > 0 && p < r_.N - 1) line += accLine;
         }
         vecLines.push_back(line);
@@ -314,23 +314,23 @@ void CoordinateTable(Lines& out, ReportRun& r) {
   out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
   std::string title = "|№ пол|Контур|тор|";
   if (gx)
-    title += Fmt("      X,%s      Y,%s   ", LengthUnitName(u), LengthUnitName(u)) +
-             (spatial ? Fmt("    Z,%s   ", LengthUnitName(u)) : "") + "|";
+    title += CFormat("      X,%s      Y,%s   ", LengthUnitName(u), LengthUnitName(u)) +
+             (spatial ? CFormat("    Z,%s   ", LengthUnitName(u)) : "") + "|";
   if (gv)
-    title += Fmt("    Vx,%s     Vy,%s  ", VelocityUnitName(u), VelocityUnitName(u)) +
-             (spatial ? Fmt("  Vz,%s  ", VelocityUnitName(u)) : "") + "|";
+    title += CFormat("    Vx,%s     Vy,%s  ", VelocityUnitName(u), VelocityUnitName(u)) +
+             (spatial ? CFormat("  Vz,%s  ", VelocityUnitName(u)) : "") + "|";
   if (gw)
-    title += Fmt("    Wx,%s   Wy,%s  ", AccelerationUnitName(u), AccelerationUnitName(u)) +
-             (spatial ? Fmt(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
+    title += CFormat("    Wx,%s   Wy,%s  ", AccelerationUnitName(u), AccelerationUnitName(u)) +
+             (spatial ? CFormat(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
   out.push_back(title);
   r.Walk([&](int p, int s) {
     out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
-    const std::string label = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
+    const std::string label = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
     (void)ComputeVectorTracks(r.doc, r.ctx, 0);
     for (int i = 0; i < ContourCountOf(m); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
-      out.push_back((i == 0 ? label : std::string(6, ' ')) + Fmt("%c %3d  ", r.sep, m.ContourOrder[i]) +
+      out.push_back((i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r.sep, m.ContourOrder[i]) +
                     StartPointCells(r, *c));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
@@ -359,24 +359,25 @@ void Reactions(Lines& out, ReportRun& r) {
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
     const ReactionTexts t = ReactionTextsOf(u, vec, h);
-    return Fmt("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) + (spatial ? Fmt(" %12s  |", t.beta) : "");
+    return CFormat("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) +
+           (spatial ? CFormat(" %12s  |", t.beta) : "");
   };
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
-    std::string line = r.inter ? Fmt("%c%2d-%2d", r.sep, p, s) : Fmt("%c %3d ", r.sep, p);
+    std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
     ForEachContourPlace(
         m,
         [&](const ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
           const int number = m.ContourOrder[at.index];
           if (F != 0)
-            line += p == 0 && s == 0 ? Fmt("| %3d  ", number) : "|      ";
+            line += p == 0 && s == 0 ? CFormat("| %3d  ", number) : "|      ";
           else if (at.place == 0 && at.index > 0)
-            line = "      " + Fmt("| %3d  ", number);
+            line = "      " + CFormat("| %3d  ", number);
           else if (at.place > 0)
             line = std::string(13, ' ');
           else
-            line += Fmt("| %3d  ", number);
+            line += CFormat("| %3d  ", number);
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
@@ -404,19 +405,19 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[0] = "   Приведенные нагрузки и ";
     lines[1] = "  инерционные характеристики ";
     lines[2] = rule + "¬";
-    std::string title = Fmt("%c   № pol    ", r.sep);
+    std::string title = CFormat("%c   № pol    ", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += Fmt("%c     ", r.sep) + CurveLetters(set, r.m.Tip_Mod, g) + Fmt("%-d,", g.YVector) +
+      title += CFormat("%c     ", r.sep) + CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-d,", g.YVector) +
                ReducedLoadUnit(r.m.Units, g, true) + "   ";
     }
-    lines[3] = title + Fmt(" %c", r.sep);
+    lines[3] = title + CFormat(" %c", r.sep);
     lines[4] = rule + "+";
   }
   (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
                                  r.ctx.Settings.LoadOrientation);
-  std::string row = Fmt("%c     %-3d    ", r.sep, index);
-  for (int b = 0; b < n; ++b) row += Fmt("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
+  std::string row = CFormat("%c     %-3d    ", r.sep, index);
+  for (int b = 0; b < n; ++b) row += CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
   lines[5 + index] = row + r.sep;
   if (index + 1 == count) lines[5 + count] = rule + "+";
 }
@@ -438,15 +439,15 @@ void MassCentres(Lines& out, ReportRun& r) {
   const int count = r.inter ? r.S : r.N;
   r.Walk([&](int p, int s) {
     const int index = r.inter ? s : p;
-    if (r.inter && s == 0) out.push_back(Fmt(" Npol=%2d", p));
+    if (r.inter && s == 0) out.push_back(CFormat(" Npol=%2d", p));
     ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, index, m.ContourCount, m.ContourOrder, r.activeCount,
                                 r.active, m.Contours, m.Units, r.vt);
     if (index == 0) {
       out.push_back(
-          Fmt(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
+          CFormat(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
       out.push_back(Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "+");
-      out.push_back(Fmt("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
-                    (tip ? Fmt("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
+      out.push_back(CFormat("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
+                    (tip ? CFormat("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
     out.push_back(CommonCentreRow(u, m.Loads, index, tip));
@@ -463,18 +464,18 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
   const std::string rule = "+" + Repeat(kDash, 4) + Repeat("+" + Repeat(kDash, 15), n) + "+";
   if (index == 0) {
     lines[0] = rule;
-    std::string title = Fmt("%cNпол", r.sep);
+    std::string title = CFormat("%cNпол", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       title +=
-          Fmt("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
-              SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
+          CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
+                  SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
     }
     lines[1] = title + r.sep;
     lines[2] = rule;
   }
-  std::string row = Fmt("%c %2d ", r.sep, index);
-  for (double v : SumsRowValues(r, index)) row += Fmt("%c %13.8g ", r.sep, v);
+  std::string row = CFormat("%c %2d ", r.sep, index);
+  for (double v : SumsRowValues(r, index)) row += CFormat("%c %13.8g ", r.sep, v);
   lines[3 + index] = row + r.sep;
   if (index + 1 == count) lines[4 + index] = rule;
 }
@@ -488,7 +489,7 @@ void KinDiagrams(Lines& out, ReportRun& r) {
   const double cycle = CycleTime(r);
   const Z_v set = KinDiagramWithStart(r);
   out.push_back(std::string(set.ParamComponent == 0 ? "  Изменение длины " : "  Изменение угла ") +
-                Fmt("%3d-о вектора относительно начального положения ", set.ParamVector));
+                CFormat("%3d-о вектора относительно начального положения ", set.ParamVector));
   out.push_back(" и 1-я,2-я производные ");
   WalkTables(out, r, 7, [&](int, int index, int count, Lines& table) {
     WriteKinDiagramTableToPanel(set, {index, count, cycle}, r.m.Units, r.vt, SepChar(r), table);
@@ -531,14 +532,16 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
   (void)FillModelSeries(doc.Series(), m);
   if (!append) lines.clear();
   lines.push_back("   ");
-  lines.push_back(Fmt("   %-s ", GetFixedText(po.Title)));
+  lines.push_back(CFormat("   %-s ", GetFixedText(po.Title)));
   if (po.SecModel) {
-    lines.push_back(Fmt("  Файл : %-s ", GetFixedText(m.ModelName)));
-    lines.push_back(Fmt("  Автор: %-s Тема: %-s ", doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle));
+    lines.push_back(CFormat("  Файл : %-s ", GetFixedText(m.ModelName)));
+    lines.push_back(CFormat("  Автор: %-s Тема: %-s ", doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle));
     lines.push_back("  Число компонентов  векторной модели:");
-    lines.push_back(Fmt("  контуров            - %-3d  аргументов    - %-3d", m.ContourCount, m.ArgCount));
-    lines.push_back(Fmt("  векторов            - %-3d  активных сил: - %-3d", m.ActiveVectorCount, m.Loads.ForceCount));
-    lines.push_back(Fmt("  расчетных положений - %-3d  моментов:     - %-3d", m.PositionCount, m.Loads.MomentCount));
+    lines.push_back(CFormat("  контуров            - %-3d  аргументов    - %-3d", m.ContourCount, m.ArgCount));
+    lines.push_back(
+        CFormat("  векторов            - %-3d  активных сил: - %-3d", m.ActiveVectorCount, m.Loads.ForceCount));
+    lines.push_back(
+        CFormat("  расчетных положений - %-3d  моментов:     - %-3d", m.PositionCount, m.Loads.MomentCount));
   }
   if (po.SecArguments) {
     Arguments(lines, r, m, language);

@@ -134,30 +134,30 @@ ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h) {
 
 std::array<std::string, 3> InertiaLines(const ED_IZM& u, const Mass& mass) {
   const double jf = InertiaUnitFactor(u);
-  return {Fmt("     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf),
-          Fmt("     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf),
-          Fmt("     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf)};
+  return {CFormat("     Jx= %-12.8g  Jxy= %-12.8g ", mass.Inertia[0] * jf, mass.Inertia[3] * jf),
+          CFormat("     Jy= %-12.8g  Jyz= %-12.8g ", mass.Inertia[1] * jf, mass.Inertia[4] * jf),
+          CFormat("     Jz= %-12.8g  Jzx= %-12.8g ", mass.Inertia[2] * jf, mass.Inertia[5] * jf)};
 }
 
 std::string VectorMassRow(const ED_IZM& u, const Mass& mass, int i, bool spatial) {
-  return Fmt("| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
-             mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u)) +
-         (spatial ? Fmt(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : "");
+  return CFormat("| %2d | %12.8g | %12.8g | %12.8g |", i, mass.Masses[i] * MassUnitFactor(u),
+                 mass.Radius[i] * LengthUnitFactor(u), mass.Angle1[i] * AngleUnitFactor(u)) +
+         (spatial ? CFormat(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : "");
 }
 
 std::string CommonCentreRow(const ED_IZM& u, const Dinam& d, int index, bool spatial) {
   const double lf = LengthUnitFactor(u);
-  return Fmt("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
-             FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.')) +
-         (spatial ? Fmt("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.')) : "") + "|";
+  return CFormat("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
+                 FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.')) +
+         (spatial ? CFormat("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.')) : "") + "|";
 }
 
 CoordinateGroups CoordinateGroupsOf(int code) { return {code % 10 == 1, code / 10 % 10 == 1, code / 100 % 10 == 1}; }
 
 std::string StartPointCells(ReportRun& r, const CONTUR& c) {
   const MODEL& m = r.m;
-  return Fmt("|Нач| %10s  %10s", Len(m, StartCoordinate(r, c, 0)), Len(m, StartCoordinate(r, c, 1))) +
-         (m.Tip_Mod != 0 ? Fmt(" %10s", Len(m, StartCoordinate(r, c, 2))) : "") + "|";
+  return CFormat("|Нач| %10s  %10s", Len(m, StartCoordinate(r, c, 0)), Len(m, StartCoordinate(r, c, 1))) +
+         (m.Tip_Mod != 0 ? CFormat(" %10s", Len(m, StartCoordinate(r, c, 2))) : "") + "|";
 }
 
 std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::string& close) {
@@ -166,10 +166,13 @@ std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::st
   const Graf* ch = r.doc.VectorTracks[v].Channels;
   auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
   const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
-  std::string line = Fmt("             %c%3d%c", r.sep, v, r.sep);
-  if (g.x) line += Fmt(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? Fmt("   %10s", val(2, lf)) : "") + close;
-  if (g.v) line += Fmt(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? Fmt("  %10s", val(5, vf)) : "") + close;
-  if (g.w) line += Fmt(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? Fmt("  %10s", val(8, af)) : "") + close;
+  std::string line = CFormat("             %c%3d%c", r.sep, v, r.sep);
+  if (g.x)
+    line += CFormat(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? CFormat("   %10s", val(2, lf)) : "") + close;
+  if (g.v)
+    line += CFormat(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? CFormat("  %10s", val(5, vf)) : "") + close;
+  if (g.w)
+    line += CFormat(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? CFormat("  %10s", val(8, af)) : "") + close;
   return line;
 }
 
@@ -234,7 +237,7 @@ std::string EnginePowerLine(ReportRun& r) {
     Moment& moment = loads.Moments[i];
     (void)ArgRecRead(r.doc.Series(), moment, 0);
     if (moment.ApplVector != ind.VectorNo) continue;
-    return Fmt("Мощность двигателя: %-12.6g Вт", std::fabs(moment.Curve.CurY * ind.MeanSpeed));
+    return CFormat("Мощность двигателя: %-12.6g Вт", std::fabs(moment.Curve.CurY * ind.MeanSpeed));
   }
   return {};
 }
@@ -279,7 +282,7 @@ class FileOut {
   }
   template <class... A>
   void P(std::string_view fmt, A&&... args) {
-    Put(Fmt(fmt, std::forward<A>(args)...));
+    Put(CFormat(fmt, std::forward<A>(args)...));
   }
   bool Ok() const { return ok_; }
   void Fail() { ok_ = false; }
@@ -449,16 +452,16 @@ void VectorTable(FileOut& o, ReportRun& r) {
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + cols + "+");
   o.Put("\n|№ пол|Контур|тор|");
   if (po.SecVectorParams)
-    o.Put(spatial ? Fmt("    r,%s     a,%s     b,%s   ", LengthUnitText(u), AngleUnitText(u), AngleUnitText(u))
-                  : Fmt("    r,%s     a,%s   ", LengthUnitText(u), AngleUnitText(u)));
+    o.Put(spatial ? CFormat("    r,%s     a,%s     b,%s   ", LengthUnitText(u), AngleUnitText(u), AngleUnitText(u))
+                  : CFormat("    r,%s     a,%s   ", LengthUnitText(u), AngleUnitText(u)));
   if (po.SecVelocities)
-    o.Put(spatial ? Fmt("  V,%s    Qa,%s Qb,%s ", VelocityUnitText(u), AngularVelocityUnitText(u),
-                        AngularVelocityUnitText(u))
-                  : Fmt("  V,%s    Q,%s  ", VelocityUnitText(u), AngularVelocityUnitText(u)));
+    o.Put(spatial ? CFormat("  V,%s    Qa,%s Qb,%s ", VelocityUnitText(u), AngularVelocityUnitText(u),
+                            AngularVelocityUnitText(u))
+                  : CFormat("  V,%s    Q,%s  ", VelocityUnitText(u), AngularVelocityUnitText(u)));
   if (po.SecAccelerations)
-    o.Put(spatial ? Fmt("W,%s Ea,%s Eb,%s ", AccelerationUnitText(u), AngularAccelerationUnitText(u),
-                        AngularAccelerationUnitText(u))
-                  : Fmt("W,%s E,%s", AccelerationUnitText(u), AngularAccelerationUnitText(u)));
+    o.Put(spatial ? CFormat("W,%s Ea,%s Eb,%s ", AccelerationUnitText(u), AngularAccelerationUnitText(u),
+                            AngularAccelerationUnitText(u))
+                  : CFormat("W,%s E,%s", AccelerationUnitText(u), AngularAccelerationUnitText(u)));
   o.Put("|");
   const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
   r.Walk([&](int p, int s) {
@@ -476,7 +479,7 @@ void CoordinateRows(FileOut& o, ReportRun& r) {
   (void)ComputeVectorTracks(r.doc, r.ctx, 0);
   const MODEL& m = r.m;
   const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
-  const std::string close = Fmt("%c", r.sep);
+  const std::string close = CFormat("%c", r.sep);
   for (int i = 0; i < ContourCountOf(m); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
@@ -598,7 +601,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n|Тип и вектор|");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      o.Put("  " + CurveLetters(set, r.m.Tip_Mod, g) + Fmt("%-3d,", g.YVector));
+      o.Put("  " + CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector));
       const std::string unit = ReducedLoadUnit(r.m.Units, g, false);
       if (!unit.empty()) o.P("%s ", unit);
     }
@@ -660,9 +663,9 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
     o.Put("\n|Nпол");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      o.Put("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + Fmt("%-2d", g.XVector) +
+      o.Put("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + CFormat("%-2d", g.XVector) +
             SumsOperationLetter(set, g.Operation) + QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) +
-            Fmt("%2d   ", g.YVector));
+            CFormat("%2d   ", g.YVector));
     }
     o.Put("|");
     o.Put("\n+" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "+");

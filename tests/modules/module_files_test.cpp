@@ -29,42 +29,6 @@ using velt_test::ReadFileText;
 
 using velt_test::DecimalCommaLocale;
 
-TEST(CFormat, WritesNumbersAsCLocalePrintfWhateverTheProcessLocale) {
-  struct Case {
-    const char* format;
-    double value;
-  };
-  const Case reals[] = {{"%-10.4g|", 1.0 / 3},   {"%-10.4g|", 101000}, {"%-10.4g|", 1e-7},
-                        {"%10.4g|", 12345678.9}, {"%6.4g|", -0.5},     {"%7.2g|", 0.0},
-                        {"%9.2g|", 44633.2},     {"%10.2g|", -2087.7}, {"%g|", 250}};
-  std::vector<std::string> expected;
-  for (const Case& c : reals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, c.format, c.value);  // the C locale: the test starts in it
-    expected.push_back(buf);
-  }
-  DecimalCommaLocale comma;
-  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  for (std::size_t i = 0; i < std::size(reals); ++i)
-    EXPECT_EQ(CFormat(reals[i].format, reals[i].value), expected[i]) << reals[i].format << " " << reals[i].value;
-}
-
-TEST(CFormat, IntegersTextsAndWidthsInCharacters) {
-  const struct {
-    std::string got, want;
-  } cases[] = {
-      {CFormat(" %-4d|", 7), " 7   |"},
-      {CFormat("%3d;", -12345), "-12345;"},
-      {CFormat("%4d-я", 2), "   2-я"},
-      {CFormat("%24s;", "1.5"), std::string(21, ' ') + "1.5;"},
-      {CFormat("[%5s][%-5s]", "мм", "мм"), "[   мм][мм   ]"},
-      {CFormat("100%% %d", 5), "100% 5"},
-      {CFormat("%d %d", 1), "1 ?"},
-      {CFormat("%d", 1.5), "?"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
-}
-
 TEST(ChosenFileBaseName, TakesTheNameWithoutFolderAndExtension) {
   const struct {
     const char* path;

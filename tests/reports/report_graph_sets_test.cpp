@@ -58,7 +58,7 @@ TEST(ReportGraphSets, AngleDifferencesMatchTheClosedFormInFileAndScreen) {
   EXPECT_EQ(file[at + 9], "L" + Repeat("—", 4 + 12) + "—");
   for (int p = 0; p < 5; ++p) {
     const std::string& row = file[at + 4 + p];
-    ASSERT_EQ(row.rfind(Fmt("| %2d ", p), 0), 0u) << row;
+    ASSERT_EQ(row.rfind(CFormat("| %2d ", p), 0), 0u) << row;
     EXPECT_NEAR(std::stod(row.substr(5)), CrankRockerAngle(p, 5) * AngleUnitFactor(u), 1e-3 * AngleUnitFactor(u))
         << row;
   }

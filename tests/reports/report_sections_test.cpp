@@ -237,7 +237,7 @@ TEST(ReportReducedLoads, InertiaOfACrankMassAndTableFrame) {
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[3 + i], head[i]) << i;
   for (int p = 0; p < 3; ++p) {
     // "|     p      |", J in kg*m^2, the moment (no loads) 0, "|".
-    EXPECT_EQ(lines[9 + p], Fmt("|     %-3d    |  %12.6g  ", p, 0.02).substr(0, 30) + Fmt("  %12.6g  |", 0.0))
+    EXPECT_EQ(lines[9 + p], CFormat("|     %-3d    |  %12.6g  ", p, 0.02).substr(0, 30) + CFormat("  %12.6g  |", 0.0))
         << lines[9 + p];
   }
   EXPECT_EQ(lines[12], "+" + Repeat("—", 12) + "+" + Repeat("—", 32) + "—");

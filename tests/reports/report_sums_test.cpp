@@ -64,7 +64,7 @@ TEST(ReportSums, FileTableHoldsTheOperationOfEachCurveAtEveryPosition) {
   EXPECT_EQ(lines[at + 3], "+" + Repeat("—", 34) + "+");
   for (int p = 0; p < 5; ++p) {
     const std::string& row = lines[at + 4 + p];
-    ASSERT_EQ(row.rfind(Fmt("| %2d ", p), 0), 0u) << row;
+    ASSERT_EQ(row.rfind(CFormat("| %2d ", p), 0), 0u) << row;
     EXPECT_EQ(row.back(), '|') << row;
     std::istringstream cells(row.substr(5, row.size() - 6));
     double diff, product;

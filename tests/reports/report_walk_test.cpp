@@ -22,11 +22,11 @@ std::vector<std::string> Calls(const MODEL& m) {
         EXPECT_EQ(&at.contour, ContourAt(m, at.index));
         EXPECT_EQ(at.Neighbour(0), at.before);
         EXPECT_EQ(at.Neighbour(1), at.after);
-        calls.push_back(Fmt("place %d %d %d %d %d", at.index, at.place, at.vector, at.before, at.after));
+        calls.push_back(CFormat("place %d %d %d %d %d", at.index, at.place, at.vector, at.before, at.after));
       },
       [&](int i, const CONTUR& c) {
         EXPECT_EQ(&c, ContourAt(m, i));
-        calls.push_back(Fmt("end %d", i));
+        calls.push_back(CFormat("end %d", i));
       });
   return calls;
 }

@@ -236,7 +236,7 @@ TEST(RtfSections, DependencyOfAnAngleOnThePositionNumber) {
   for (int p = 0; p < 3; ++p) {
     const auto cells = Split(lines[2 + p], '|');
     ASSERT_EQ(cells.size(), 4u) << lines[2 + p];
-    EXPECT_EQ(cells[1], Fmt("50:p0:%-3d", p));
+    EXPECT_EQ(cells[1], CFormat("50:p0:%-3d", p));
     EXPECT_EQ(cells[2], "50:p1:" + FormatByQuantity(u, -1, p, '.'));
     EXPECT_NEAR(std::stod(cells[3].substr(6)), FourBarClosedForm(p, 3).rocker * AngleUnitFactor(u), 0.02);
   }
@@ -276,7 +276,7 @@ TEST(RtfSections, MassesListInertiaUnitsAndMassPoints) {
   EXPECT_EQ(lines[0], "|17:p0: ");
   const auto head = Starting(lines, "|18:Nvect:2|");
   ASSERT_EQ(head.size(), 1u);
-  EXPECT_EQ(head[0], Fmt("|18:Nvect:2|18:JEdIzm:%10s", InertiaUnitText(u)) +
+  EXPECT_EQ(head[0], CFormat("|18:Nvect:2|18:JEdIzm:%10s", InertiaUnitText(u)) +
                          "|18:JX:0           |18:JY:0           |18:JZ:0.01        |18:JXY:0           "
                          "|18:JYZ:0           |18:JZX:0           ");
   const auto it = std::find(lines.begin(), lines.end(), head[0]);
@@ -343,7 +343,8 @@ TEST(RtfSections, CentreOfMassAndPoints) {
   const auto lines = DataLines(ex.Doc(), WriteMassCentreData);
   ASSERT_EQ(lines.size(), 3u + 3);
   EXPECT_EQ(lines[0], "|86:p0:Координаты центров масс векторов ");
-  EXPECT_EQ(lines[1], Fmt("|87:p1:%12.7g|87:EdIzm_m:%3s", ex.M().Loads.TotalMass * MassUnitFactor(u), MassUnitText(u)));
+  EXPECT_EQ(lines[1],
+            CFormat("|87:p1:%12.7g|87:EdIzm_m:%3s", ex.M().Loads.TotalMass * MassUnitFactor(u), MassUnitText(u)));
   EXPECT_EQ(lines[2], "|88:EdIzm:" + LengthUnitText(u) + "|88:EdIzm:" + LengthUnitText(u));
   EXPECT_EQ(lines[5].rfind("|90:p0:2  |90:p1:", 0), 0u);
   ex.Doc().Config.CfgPointCount = 0;

@@ -185,7 +185,7 @@ TEST(TextReportFile, RockerAngleAndRateMatchTheClosedForm) {
     const double bx = ax + (along * ex_ - across * ey) / e, by = ay + (along * ey + across * ex_) / e;
     const double p2 = std::atan2(by - ay, bx - ax), p3 = std::atan2(-by, d - bx);
     const double w3 = -a * w * std::sin(p2 - th) / (c * std::sin(p2 - p3));
-    const int block = FindStart(lines, Fmt("| %3d |", p));
+    const int block = FindStart(lines, CFormat("| %3d |", p));
     ASSERT_GE(block, 0) << p;
     const int row = Find(lines, "|  3|", block);
     ASSERT_GT(row, block);
@@ -270,11 +270,11 @@ TEST(TextReportFile, SecondMethodTableFollowsTheGroupTableOfEachPosition) {
   const auto lines = FileLines(ex.FileReport());
   const double sizeStep = std::pow(10.0, -m.Units.ForceDigits), angleStep = std::pow(10.0, -m.Units.AngleDigits);
   for (int p = 0; p < 7; ++p) {
-    const int group = FindStart(lines, Fmt("DVS%3d|", p));
+    const int group = FindStart(lines, CFormat("DVS%3d|", p));
     ASSERT_GE(group, 0) << p;
     // Right after the group method's rows: its label, the same hinges, the same forces to
     // the digits shown; then the rule of the next position.
-    const int second = FindStart(lines, Fmt("v3%3d |", p));
+    const int second = FindStart(lines, CFormat("v3%3d |", p));
     ASSERT_EQ(second, group + 8) << p;
     const auto a = HingeCells(lines, group, second), b = HingeCells(lines, second, second + 8);
     ASSERT_EQ(a.size(), 8u) << p;
@@ -306,11 +306,11 @@ TEST(TextReportFile, SingularSecondMethodGivesItsLineInPlaceOfTheRows) {
   m.PrintOptions.SecReactions = 1;
   const auto lines = FileLines(ex.FileReport());
   for (int p = 0; p < 3; ++p) {
-    const int group = FindStart(lines, Fmt("DVS%3d|", p));
+    const int group = FindStart(lines, CFormat("DVS%3d|", p));
     ASSERT_GE(group, 0) << p;
-    const int second = FindStart(lines, Fmt("v3%3d ", p));
+    const int second = FindStart(lines, CFormat("v3%3d ", p));
     ASSERT_EQ(second, group + 16) << p;  // the group method's rows of both contours
-    EXPECT_EQ(lines[second], Fmt("v3%3d ", p) + kSingularReactionsLine);
+    EXPECT_EQ(lines[second], CFormat("v3%3d ", p) + kSingularReactionsLine);
     EXPECT_EQ(lines[second + 1].rfind("+", 0), 0u) << lines[second + 1];
   }
 }
@@ -345,9 +345,9 @@ TEST(TextReportFile, MassesOfVectorsWithGapsInTheirNumbers) {
   EXPECT_EQ(m.ActiveVectorCount, 1);
   const double mf = MassUnitFactor(m.Units), lf = LengthUnitFactor(m.Units);
   for (int v : withMass) {
-    const int at = Find(lines, Fmt("  %2d-ый  вектор ", v));
+    const int at = Find(lines, CFormat("  %2d-ый  вектор ", v));
     ASSERT_GE(at, 0) << v;
-    EXPECT_EQ(lines[at + 8], Fmt("|  0 | %12.8g | %12.8g | %12.8g |", mf * v, lf * 0.01 * v, 0.0)) << v;
+    EXPECT_EQ(lines[at + 8], CFormat("|  0 | %12.8g | %12.8g | %12.8g |", mf * v, lf * 0.01 * v, 0.0)) << v;
   }
   EXPECT_EQ(Find(lines, "   3-ый  вектор "), -1);
 }
