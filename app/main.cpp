@@ -33,13 +33,13 @@ int main(int argc, char** argv) {
     RegisterAnalysisWindows();
     RegisterModuleWindows();
     TVELT_main mainWindow;
-    TAboutVELT about(&mainWindow);
-    AboutVELT = &about;
+    TAboutVELT about(&mainWindow, mainWindow.State());
+    mainWindow.State().AboutVELT = &about;
     mainWindow.show();
     // The first question comes once the main window is on the screen.
     RunLater([&mainWindow] { mainWindow.FormShow(); });
     const int result = app.exec();
-    AboutVELT = nullptr;
+    mainWindow.State().AboutVELT = nullptr;
     return result;
   } catch (const std::exception& e) {
     ShowError(kApplicationTitle, e.what());

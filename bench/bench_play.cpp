@@ -23,8 +23,8 @@
 #include "platform/dialogs.h"
 #include "platform/speed_button.h"
 #include "shell/all_run_form.h"
+#include "shell/program_state.h"
 #include "shell/velt_main.h"
-#include "shell/window_flags.h"
 #include "shell/window_registry.h"
 
 namespace {
@@ -92,7 +92,7 @@ struct Scene {
     main->OpenClick(ChildWindowId::ModPLanPol);
     main->OpenClick(ChildWindowId::StrVM);
     ProcessPendingEvents();
-    if (!ModPLanPolOpen || !StrVMOpen) error = "the plan windows did not open";
+    if (!main->State().ModPLanPolOpen || !main->State().StrVMOpen) error = "the plan windows did not open";
     main->Button("Continuously")->click();
     ProcessPendingEvents();
     run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
@@ -100,7 +100,7 @@ struct Scene {
   }
 
   ~Scene() {
-    if (ALLRUNFormOpen) main->StopRunWindow();
+    if (main->State().ALLRUNFormOpen) main->StopRunWindow();
     ProcessPendingEvents();
     main.reset();
     DialogScript::Reset();

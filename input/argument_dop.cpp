@@ -1,14 +1,14 @@
 #include "input/argument_dop.h"
 
 #include "model/model_record.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 namespace {
 
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TArgument_dop";
-  o.openFlag = &ArgumentDopOpen;
+  o.openFlag = &ProgramState::ArgumentDopOpen;
   o.intermediate = true;
   o.fewKeys = FewKeys::Keep;
   o.positions = PositionRule::Whole;
@@ -38,4 +38,5 @@ ArgumentsSettings IntermediateSettings() {
 
 }  // namespace
 
-TArgument_dop::TArgument_dop(MdiFrame* frame) : ArgumentsWindow(frame, WindowOptions(), IntermediateSettings()) {}
+TArgument_dop::TArgument_dop(MdiFrame* frame, ProgramState& state)
+    : ArgumentsWindow(frame, state, WindowOptions(), IntermediateSettings()) {}

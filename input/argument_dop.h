@@ -7,5 +7,5 @@
 class TArgument_dop : public ArgumentsWindow {
   Q_OBJECT
  public:
-  explicit TArgument_dop(MdiFrame* frame);
+  TArgument_dop(MdiFrame* frame, ProgramState& state);
 };

@@ -1,13 +1,13 @@
 #include "input/argument_mod.h"
 
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 namespace {
 
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TArgument_Mod";
-  o.openFlag = &ArgumentModOpen;
+  o.openFlag = &ProgramState::ArgumentModOpen;
   o.itemStepping = true;
   o.cycleShift = true;
   o.picture = true;
@@ -17,4 +17,5 @@ TableOptions WindowOptions() {
 
 }  // namespace
 
-TArgument_Mod::TArgument_Mod(MdiFrame* frame) : ArgumentsWindow(frame, WindowOptions(), ArgumentsSettings{}) {}
+TArgument_Mod::TArgument_Mod(MdiFrame* frame, ProgramState& state)
+    : ArgumentsWindow(frame, state, WindowOptions(), ArgumentsSettings{}) {}

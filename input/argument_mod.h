@@ -7,5 +7,5 @@
 class TArgument_Mod : public ArgumentsWindow {
   Q_OBJECT
  public:
-  explicit TArgument_Mod(MdiFrame* frame);
+  TArgument_Mod(MdiFrame* frame, ProgramState& state);
 };

@@ -41,8 +41,9 @@ std::vector<Arg*> SeriesOfModel(MODEL& m, int args, bool loads) {
 
 }  // namespace
 
-ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, const TableOptions& options, const ArgumentsSettings& settings)
-    : ValueTableWindow(frame, options), settings_(settings) {
+ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options,
+                                 const ArgumentsSettings& settings)
+    : ValueTableWindow(frame, state, options), settings_(settings) {
   Label1 = new Label(Panel1);
   Label1->setObjectName("Label1");
   Label1->SetBounds(6, 8, 190, 18);
@@ -306,10 +307,10 @@ void ArgumentsWindow::Calk_V_WClick() {
         ShowInfo(title, "Для углов выбирайте \"Скорость const\"!");
         return;
       case MotionLawRefusal::TooFewPositions:
-        ShowInfo(title, LangText(LangEnglish, ProgramMessage::MotionLawTooFewPositions));
+        ShowInfo(title, LangText(State().LangEnglish, ProgramMessage::MotionLawTooFewPositions));
         return;
       case MotionLawRefusal::KindNotExtendable:
-        ShowInfo(title, LangText(LangEnglish, ProgramMessage::MotionLawKindNotExtendable));
+        ShowInfo(title, LangText(State().LangEnglish, ProgramMessage::MotionLawKindNotExtendable));
         return;
       case MotionLawRefusal::UnknownProfile:
         return;
@@ -318,7 +319,7 @@ void ArgumentsWindow::Calk_V_WClick() {
     if (!used.empty()) {
       std::string list;
       for (int k : used) list += (list.empty() ? "" : ", ") + std::to_string(k + 1);
-      if (!AskYesNo(title, LangText(LangEnglish, ProgramMessage::MotionLawOverwrite, {list}))) return;
+      if (!AskYesNo(title, LangText(State().LangEnglish, ProgramMessage::MotionLawOverwrite, {list}))) return;
     }
     BuildMotionLaw(store, m, c, profile, Log());
     NARG_E->SetText(std::to_string(m.ArgCount));

@@ -27,7 +27,7 @@ struct ArgumentsSettings {
 class ArgumentsWindow : public ValueTableWindow {
   Q_OBJECT
  public:
-  ArgumentsWindow(MdiFrame* frame, const TableOptions& options, const ArgumentsSettings& settings);
+  ArgumentsWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options, const ArgumentsSettings& settings);
 
   void Local_Interface_01();
   // Shows the stored kind of the current argument (selector, factor, heading).

@@ -11,19 +11,14 @@
 #include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
-namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
-}  // namespace
-
-TCsv_Tbl::TCsv_Tbl(MdiFrame* frame, ValueTableWindow* target) : MdiChildForm(frame), target_(target) {
+TCsv_Tbl::TCsv_Tbl(MdiFrame* frame, ProgramState& state, ValueTableWindow* target)
+    : MdiChildForm(frame), state_(state), target_(target) {
   setObjectName("TCsv_Tbl");
-  CsvTblOpen = 1;
+  state_.CsvTblOpen = 1;
   SetSansFont(this, 11);
   SubWindow()->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
   resize(300, 360);
@@ -138,18 +133,20 @@ void TCsv_Tbl::Button1Click() {
 }
 
 void TCsv_Tbl::FormClose() {
-  CsvTblOpen = 0;
+  state_.CsvTblOpen = 0;
   MdiChildForm::FormClose();
 }
 
-TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ValueTableWindow* target) {
+std::string TCsv_Tbl::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ProgramState& state, ValueTableWindow* target) {
   TCsv_Tbl* window = nullptr;
-  if (CsvTblOpen) {
+  if (state.CsvTblOpen) {
     for (int i = 0; i < frame->ChildCount(); ++i)
       if (auto* w = dynamic_cast<TCsv_Tbl*>(frame->Child(i)); w && !w->IsClosing()) window = w;
   }
   if (!window) {
-    window = new TCsv_Tbl(frame, target);
+    window = new TCsv_Tbl(frame, state, target);
     // Beside the table it fills; showing it keeps it wholly inside the frame's window area.
     window->SubWindow()->move(target ? target->SubWindow()->geometry().topRight() + QPoint(1, 0) : QPoint(0, 0));
     window->Show();

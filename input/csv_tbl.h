@@ -3,11 +3,13 @@
 // lets the user choose two columns by number and hands them to the table window that opened
 // it: the first chosen column as the positions, the second as the values. The table window
 // replaces its data rows with them and writes its series. The window has no title bar; one
-// CSV window exists at a time (CsvTblOpen) and it keeps the table it was opened for.
+// CSV window exists at a time (ProgramState::CsvTblOpen) and it keeps the table it was opened
+// for.
 #include <QPointer>
 
 #include "input/csv_import.h"
 #include "platform/forms.h"
+#include "shell/program_state.h"
 
 class Label;
 class Edit;
@@ -18,7 +20,7 @@ class ValueTableWindow;
 class TCsv_Tbl : public MdiChildForm {
   Q_OBJECT
  public:
-  TCsv_Tbl(MdiFrame* frame, ValueTableWindow* target);
+  TCsv_Tbl(MdiFrame* frame, ProgramState& state, ValueTableWindow* target);
 
   void Local_Interface2();
   void Button2Click();  // "...": the open-file dialog
@@ -46,8 +48,10 @@ class TCsv_Tbl : public MdiChildForm {
   void FormClose() override;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   QPointer<ValueTableWindow> target_;
 };
 
 // Opens the CSV window for `target`, or brings the open one forward (it keeps its own target).
-TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ValueTableWindow* target);
+TCsv_Tbl* OpenCsvImport(MdiFrame* frame, ProgramState& state, ValueTableWindow* target);

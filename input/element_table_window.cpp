@@ -24,7 +24,7 @@ std::string WithUnit(const std::string& pattern, const std::string& unit) {
 
 }  // namespace
 
-TableOptions ElementTableOptions(const char* className, int32_t* openFlag, bool cycleShift) {
+TableOptions ElementTableOptions(const char* className, WindowFlag openFlag, bool cycleShift) {
   TableOptions o;
   o.className = className;
   o.openFlag = openFlag;
@@ -40,8 +40,9 @@ TableOptions ElementTableOptions(const char* className, int32_t* openFlag, bool 
   return o;
 }
 
-ElementTableWindow::ElementTableWindow(MdiFrame* frame, const TableOptions& options, ElementWindowDesign design)
-    : ValueTableWindow(frame, options), design_(std::move(design)) {
+ElementTableWindow::ElementTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options,
+                                       ElementWindowDesign design)
+    : ValueTableWindow(frame, state, options), design_(std::move(design)) {
   SetCaption(design_.caption);
   const bool damping = design_.kind == ElementKind::Damping;
   List_contur = new Edit(Panel1);

@@ -19,7 +19,7 @@ class Label;
 struct Arg2;
 
 // The options the element windows share: their class name, open flag and cycle shift.
-TableOptions ElementTableOptions(const char* className, int32_t* openFlag, bool cycleShift);
+TableOptions ElementTableOptions(const char* className, WindowFlag openFlag, bool cycleShift);
 
 struct ElementWindowDesign {
   ElementKind kind = ElementKind::Elastic;
@@ -31,7 +31,7 @@ struct ElementWindowDesign {
 class ElementTableWindow : public ValueTableWindow {
   Q_OBJECT
  public:
-  ElementTableWindow(MdiFrame* frame, const TableOptions& options, ElementWindowDesign design);
+  ElementTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options, ElementWindowDesign design);
 
   // The table of the shown vector; null when the vector has none.
   Arg2* Table();

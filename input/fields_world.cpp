@@ -9,7 +9,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -22,7 +22,7 @@ constexpr int kAngleQuantity = 1;
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TFields_World";
-  o.openFlag = &FieldsWorldOpen;
+  o.openFlag = &ProgramState::FieldsWorldOpen;
   o.fewKeys = FewKeys::Keep;
   o.positions = PositionRule::Whole;
   o.itemStepping = true;
@@ -55,7 +55,7 @@ std::string Number(const ED_IZM& units, int quantity, double value) { return For
 
 }  // namespace
 
-TFields_World::TFields_World(MdiFrame* frame) : ValueTableWindow(frame, WindowOptions()) {
+TFields_World::TFields_World(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
   SetCaption("Обвязка");
   Label1 = MakeLabel(Panel1, "Label1", "Число элементов", 6, 8, 150);
   N_FORCE = MakeEdit(Panel1, "N_FORCE", 160, 6, 50);
@@ -169,7 +169,7 @@ void TFields_World::OnBind() {
 void TFields_World::N_FORCEExit() {
   const int typed = ParsePosition(N_FORCE->Text(), PositionRule::Whole);
   if (typed < 0) {
-    Host().Message(LangText(LangEnglish, ProgramMessage::ValueOutside,
+    Host().Message(LangText(State().LangEnglish, ProgramMessage::ValueOutside,
                             {"Число элементов", std::to_string(typed), "0", std::to_string(kElementCountMax)}));
   } else {
     elementCount_ = std::min(typed, kElementCountMax);

@@ -15,7 +15,7 @@ class Label;
 class TFields_World : public ValueTableWindow {
   Q_OBJECT
  public:
-  explicit TFields_World(MdiFrame* frame);
+  TFields_World(MdiFrame* frame, ProgramState& state);
   ~TFields_World() override;
 
   int ElementCount() const { return elementCount_; }

@@ -15,7 +15,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -26,7 +26,7 @@ constexpr int kForceQuantity = 6;
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TForce_Mod";
-  o.openFlag = &ForceModOpen;
+  o.openFlag = &ProgramState::ForceModOpen;
   o.itemStepping = true;
   o.cycleShift = true;
   o.picture = true;
@@ -43,7 +43,7 @@ std::string Shown(const ED_IZM& units, int quantity, double value) { return Form
 
 }  // namespace
 
-TForce_Mod::TForce_Mod(MdiFrame* frame) : ValueTableWindow(frame, WindowOptions()) {
+TForce_Mod::TForce_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
   auto label = [this](QWidget* parent, const char* name, int x, int y, int w) {
     Label* l = new Label(parent);
     l->setObjectName(name);
@@ -231,7 +231,8 @@ void TForce_Mod::EnableSpringEdits() {
 // ---- reading the panel ---------------------------------------------------------------------
 
 int TForce_Mod::ReadForceCount() {
-  return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatForceCount));
+  return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount,
+                          LangText(State().LangEnglish, ProgramMessage::WhatForceCount));
 }
 
 void TForce_Mod::ApplyForceCount() {
@@ -241,8 +242,8 @@ void TForce_Mod::ApplyForceCount() {
 }
 
 int TForce_Mod::ReadVector(const Edit* edit, int what) {
-  return ParseVectorNumber(
-      edit->Text(), LangText(LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(CurrentItem() + 1)}));
+  return ParseVectorNumber(edit->Text(), LangText(State().LangEnglish, static_cast<ProgramMessage>(what),
+                                                  {std::to_string(CurrentItem() + 1)}));
 }
 
 void TForce_Mod::StoreVectors() {
@@ -400,6 +401,6 @@ void TForce_Mod::Btn_SprClick() {
     DG_ARG->setEnabled(true);
     ArgToGrid();
     RunPanelDraw(0);
-    ShowRunProblems(run.Problems, Host(), LangEnglish);
+    ShowRunProblems(run.Problems, Host(), State().LangEnglish);
   });
 }

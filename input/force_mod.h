@@ -17,7 +17,7 @@ class Label;
 class TForce_Mod : public ValueTableWindow {
   Q_OBJECT
  public:
-  explicit TForce_Mod(MdiFrame* frame);
+  TForce_Mod(MdiFrame* frame, ProgramState& state);
 
   void Local_Interface_05();
   // Shows the units of the current force (value, angle and length factors and labels).

@@ -23,11 +23,9 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
-
-TKinem_Mod* Kinem_Mod = nullptr;
 
 namespace {
 
@@ -37,10 +35,9 @@ constexpr int kDraftPanelWidth = 70;
 
 }  // namespace
 
-TKinem_Mod::TKinem_Mod(MdiFrame* frame) : MdiChildForm(frame) {
+TKinem_Mod::TKinem_Mod(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName("TKinem_Mod");
-  Kinem_Mod = this;
-  KinemModOpen = 1;  // FormCreate
+  state_.KinemModOpen = 1;  // FormCreate
   BuildControls();
   Local_Interface_03();
   // The design size, kept within the main window's area so that nothing lies outside it.
@@ -51,9 +48,7 @@ TKinem_Mod::TKinem_Mod(MdiFrame* frame) : MdiChildForm(frame) {
   OnWheel = [this](int delta, const MouseEvent&) { delta < 0 ? FormMouseWheelDown() : FormMouseWheelUp(); };
 }
 
-TKinem_Mod::~TKinem_Mod() {
-  if (Kinem_Mod == this) Kinem_Mod = nullptr;
-}
+TKinem_Mod::~TKinem_Mod() = default;
 
 // ---- the controls ---------------------------------------------------------------------
 
@@ -198,8 +193,12 @@ void TKinem_Mod::BuildControls() {
   SB_Down->OnClick = [this] { SB_DownClick(); };
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
   // The drawing-symbols and point display dialogs, bound with the editor's caller code.
-  LegendButton_->OnClick = [this] { ::LegendButtonClick(LegendButton_, {kCallerModelEditor, doc_, program_, this}); };
-  PointsButton_->OnClick = [this] { ::PointsButtonClick(PointsButton_, {kCallerModelEditor, doc_, program_, this}); };
+  LegendButton_->OnClick = [this] {
+    ::LegendButtonClick(LegendButton_, {kCallerModelEditor, doc_, program_, this, &state_});
+  };
+  PointsButton_->OnClick = [this] {
+    ::PointsButtonClick(PointsButton_, {kCallerModelEditor, doc_, program_, this, &state_});
+  };
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   Edit6->OnKeyDown = [this](const KeyEvent& k) { return Edit6KeyDown(k); };
@@ -459,7 +458,7 @@ CONTUR& TKinem_Mod::Contour() const {
   return doc_->Model.Contours[std::clamp(CurrentContour, 0, kModelContourCount - 1)];
 }
 Vector* TKinem_Mod::Table() const { return doc_->VectorTable(); }
-int TKinem_Mod::Language() const { return LangEnglish; }
+int TKinem_Mod::Language() const { return state_.LangEnglish; }
 bool TKinem_Mod::Spatial() const { return doc_ && doc_->Model.Tip_Mod != 0; }
 
 void TKinem_Mod::Refuse(const std::string& text) {
@@ -526,17 +525,17 @@ void TKinem_Mod::Button_ReViewClick() {
 }
 
 void TKinem_Mod::Save_argClick() {
-  KinemModOpen = 0;
+  state_.KinemModOpen = 0;
   Close();
 }
 
 void TKinem_Mod::Esc_argClick() {
-  KinemModOpen = 0;
+  state_.KinemModOpen = 0;
   Close();
 }
 
 void TKinem_Mod::FormClose() {
-  KinemModOpen = 0;
+  state_.KinemModOpen = 0;
   DraftAction = 0;
   DraftModeOn = 0;
   MdiChildForm::FormClose();

@@ -45,7 +45,7 @@ struct MouseEvent;
 class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
   Q_OBJECT
  public:
-  explicit TKinem_Mod(MdiFrame* frame);
+  TKinem_Mod(MdiFrame* frame, ProgramState& state);
   ~TKinem_Mod() override;
 
   // ---- called from outside ----
@@ -249,11 +249,8 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   void EndDraftCreate();
   void StartDraftAt(int x, int y);
 
+  ProgramState& state_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;
   ProgramSettings* program_ = nullptr;
 };
-
-// The kinematic model editor while it exists (the run window and the display-setting
-// windows reach it through this), else null.
-extern TKinem_Mod* Kinem_Mod;

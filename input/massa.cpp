@@ -10,7 +10,7 @@
 #include "platform/input_controls.h"
 #include "platform/keys.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -20,10 +20,10 @@ constexpr int kLengthQ = 0, kAngleQ = 1, kMassQ = 4, kInertiaQ = 5;
 
 }  // namespace
 
-TMassa::TMassa(MdiFrame* frame) : MdiChildForm(frame) {
+TMassa::TMassa(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName("TMassa");
   SetSansFont(this, 11);
-  MassaOpen = 1;
+  state_.MassaOpen = 1;
   SetClientSize(400, 476);
 
   Label13 = Placed(new Label(this), "Label13", 8, 8, 150, 20);
@@ -88,9 +88,9 @@ TMassa::TMassa(MdiFrame* frame) : MdiChildForm(frame) {
   Local_Interface_04();
 }
 
-TMassa::~TMassa() { MassaOpen = 0; }
+TMassa::~TMassa() { state_.MassaOpen = 0; }
 
-std::string TMassa::Text(int id) const { return LangText(LangEnglish, id); }
+std::string TMassa::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
 MODEL& TMassa::Model() const { return doc_->Model; }
 
@@ -240,7 +240,7 @@ void TMassa::Convert(bool toInertia) {
   const double rod = L * L * 0.25;
   // J = m L^2 / 4 has no answer for a vector of no length: nothing is stored.
   if (!toInertia && !(rod > 0)) {
-    ShowError(Caption(), LangText(LangEnglish, ProgramMessage::LengthNotAboveZero,
+    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::LengthNotAboveZero,
                                   {FormatByQuantity(Model().Units, kLengthQ, L * LengthUnitFactor(Model().Units))}));
     return;
   }
@@ -267,6 +267,6 @@ void TMassa::Save_argClick() {
 void TMassa::Esc_argClick() { Close(); }
 
 void TMassa::FormClose() {
-  MassaOpen = 0;
+  state_.MassaOpen = 0;
   MdiChildForm::FormClose();
 }

@@ -22,7 +22,7 @@ struct Vector;
 class TMassa : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TMassa(MdiFrame* frame);
+  TMassa(MdiFrame* frame, ProgramState& state);
   ~TMassa() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -94,6 +94,7 @@ class TMassa : public MdiChildForm, public ModelBound {
   // Runs a conversion: the panel in, `body`, the panel out.
   void Convert(bool toInertia);
 
+  ProgramState& state_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;
   int currentItem_ = 0;

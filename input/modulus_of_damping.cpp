@@ -1,9 +1,10 @@
 #include "input/modulus_of_damping.h"
 
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
-TModulus_of_damping::TModulus_of_damping(MdiFrame* frame)
-    : ElementTableWindow(frame, ElementTableOptions("TModulus_of_damping", &ModulusOfDampingOpen, true),
+TModulus_of_damping::TModulus_of_damping(MdiFrame* frame, ProgramState& state)
+    : ElementTableWindow(frame, state,
+                         ElementTableOptions("TModulus_of_damping", &ProgramState::ModulusOfDampingOpen, true),
                          {ElementKind::Damping,
                           "Коэффициенты демпфирования",
                           {" № положения ", "Длина, %s ", " Коэф.демпфир. "},

@@ -7,5 +7,5 @@
 class TModulus_of_damping : public ElementTableWindow {
   Q_OBJECT
  public:
-  explicit TModulus_of_damping(MdiFrame* frame);
+  TModulus_of_damping(MdiFrame* frame, ProgramState& state);
 };

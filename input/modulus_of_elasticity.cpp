@@ -3,10 +3,11 @@
 #include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
-TModulus_of_elasticity::TModulus_of_elasticity(MdiFrame* frame)
-    : ElementTableWindow(frame, ElementTableOptions("TModulus_of_elasticity", &ModulusOfElasticityOpen, false),
+TModulus_of_elasticity::TModulus_of_elasticity(MdiFrame* frame, ProgramState& state)
+    : ElementTableWindow(frame, state,
+                         ElementTableOptions("TModulus_of_elasticity", &ProgramState::ModulusOfElasticityOpen, false),
                          {ElementKind::Elastic,
                           "Коэффициенты упругости",
                           {"№ пол.", " Длина, %s ", " Лин.жесткость ", " Угл.жесткость "},

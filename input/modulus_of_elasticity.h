@@ -6,7 +6,7 @@
 class TModulus_of_elasticity : public ElementTableWindow {
   Q_OBJECT
  public:
-  explicit TModulus_of_elasticity(MdiFrame* frame);
+  TModulus_of_elasticity(MdiFrame* frame, ProgramState& state);
 
   Label* LabelMoment;
   Edit* Edit1;          // "№ момента": kept on the form, no calculation reads it

@@ -10,7 +10,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -21,7 +21,7 @@ constexpr int kMomentQuantity = 7;
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TMoments_Mod";
-  o.openFlag = &MomentsModOpen;
+  o.openFlag = &ProgramState::MomentsModOpen;
   o.itemStepping = true;
   o.cycleShift = true;
   o.picture = true;
@@ -34,15 +34,15 @@ TableOptions WindowOptions() {
   return o;
 }
 
-std::string Outside(int what, const std::string& typed, int top, int number = 0) {
-  return LangText(LangEnglish, ProgramMessage::ValueOutside,
-                  {LangText(LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(number)}), typed, "0",
+std::string Outside(int language, int what, const std::string& typed, int top, int number = 0) {
+  return LangText(language, ProgramMessage::ValueOutside,
+                  {LangText(language, static_cast<ProgramMessage>(what), {std::to_string(number)}), typed, "0",
                    std::to_string(top)});
 }
 
 }  // namespace
 
-TMoments_Mod::TMoments_Mod(MdiFrame* frame) : ValueTableWindow(frame, WindowOptions()) {
+TMoments_Mod::TMoments_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
   Label1 = new Label(Panel1);
   Label1->setObjectName("Label1");
   Label1->SetBounds(6, 8, 190, 18);
@@ -153,7 +153,8 @@ void TMoments_Mod::EnableMomentGroup() {
 }
 
 int TMoments_Mod::ReadMomentCount() {
-  return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount, LangText(LangEnglish, ProgramMessage::WhatMomentCount));
+  return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount,
+                          LangText(State().LangEnglish, ProgramMessage::WhatMomentCount));
 }
 
 void TMoments_Mod::ApplyMomentCount() {
@@ -163,15 +164,15 @@ void TMoments_Mod::ApplyMomentCount() {
 }
 
 int TMoments_Mod::ReadVector() {
-  return ParseVectorNumber(N_vect->Text(), LangText(LangEnglish, ProgramMessage::WhatMomentApplication,
+  return ParseVectorNumber(N_vect->Text(), LangText(State().LangEnglish, ProgramMessage::WhatMomentApplication,
                                                     {std::to_string(CurrentItem() + 1)}));
 }
 
 int TMoments_Mod::ReadPlane() {
   const int plane = Tip_arg->ItemIndex();
   if (plane < 0 || plane > 2)
-    throw ConversionError(
-        Outside(static_cast<int>(ProgramMessage::WhatMomentPlane), Tip_arg->currentText().toStdString(), 2));
+    throw ConversionError(Outside(State().LangEnglish, static_cast<int>(ProgramMessage::WhatMomentPlane),
+                                  Tip_arg->currentText().toStdString(), 2));
   return plane;
 }
 

@@ -16,7 +16,7 @@ class Label;
 class TMoments_Mod : public ValueTableWindow {
   Q_OBJECT
  public:
-  explicit TMoments_Mod(MdiFrame* frame);
+  TMoments_Mod(MdiFrame* frame, ProgramState& state);
 
   void Local_Interface_06();
   void Arg_t_Tip_arg();

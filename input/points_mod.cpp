@@ -18,7 +18,7 @@
 #include "platform/keys.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -28,10 +28,10 @@ constexpr int kPanelWidth = 330;
 
 }  // namespace
 
-TPoints_Mod::TPoints_Mod(MdiFrame* frame) : MdiChildForm(frame) {
+TPoints_Mod::TPoints_Mod(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName("TPoints_Mod");
   SetSansFont(this, 11);
-  PointsModOpen = 1;
+  state_.PointsModOpen = 1;
   Plot = new ImageBox(this);
   Plot->setObjectName("Plot");
   Panel1 = new QWidget(this);
@@ -98,9 +98,9 @@ TPoints_Mod::TPoints_Mod(MdiFrame* frame) : MdiChildForm(frame) {
   Local_Interface_Point();
 }
 
-TPoints_Mod::~TPoints_Mod() { PointsModOpen = 0; }
+TPoints_Mod::~TPoints_Mod() { state_.PointsModOpen = 0; }
 
-std::string TPoints_Mod::Text(int id) const { return LangText(LangEnglish, id); }
+std::string TPoints_Mod::Text(int id) const { return LangText(state_.LangEnglish, id); }
 MODEL& TPoints_Mod::Model() const { return doc_->Model; }
 Point_K& TPoints_Mod::Current() { return doc_->Points[std::clamp(currentItem_, 0, kUserPointCount - 1)]; }
 
@@ -220,7 +220,7 @@ void TPoints_Mod::Arg_t_Tip_arg() {
 }
 
 int TPoints_Mod::ReadVector(const Edit* edit, int what) const {
-  return ParseVectorNumber(edit->Text(), LangText(LangEnglish, static_cast<ProgramMessage>(what)));
+  return ParseVectorNumber(edit->Text(), LangText(state_.LangEnglish, static_cast<ProgramMessage>(what)));
 }
 
 bool TPoints_Mod::Tip_arg_Arg_t() {
@@ -259,7 +259,7 @@ void TPoints_Mod::ArgToGrid() {
   PointRecOpen(doc_->Series(), Current(), SeriesClose);
   ShowRows();
   DG_ARG->setEnabled(true);
-  if (host_ && !problems.Empty()) ShowRunProblems(problems, *host_, LangEnglish);
+  if (host_ && !problems.Empty()) ShowRunProblems(problems, *host_, state_.LangEnglish);
 }
 
 void TPoints_Mod::ShowRows() {
@@ -441,7 +441,7 @@ void TPoints_Mod::Button1Click() {
   }
   if (wasClosed) PointRecOpen(store, P, SeriesClose);
   if (!ok)
-    ShowError(Caption(), LangText(LangEnglish, ProgramMessage::TextFileNotWritten,
+    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten,
                                   {doc_->PathOf("pt" + std::to_string(currentItem_ + 1) + ".csv").string(), ""}));
 }
 
@@ -453,9 +453,9 @@ void TPoints_Mod::Button2Click() {
   ImageCanvas picture(std::max(1, w - panel - 16), std::max(1, h - 2));
   picture.CopyRect({0, 0, w - panel - 16, h - 5}, Plot->Picture(), {panel + 5, 5, w - 16, h - 2});
   std::string error;
-  if (dir.empty()) error = LangText(LangEnglish, ProgramMessage::PictureNotNamed);
+  if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
   if (dir.empty() || !picture.SaveBmp(path, &error))
-    ShowError(Caption(), LangText(LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
+    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 
 void TPoints_Mod::Save_argClick() {
@@ -466,6 +466,6 @@ void TPoints_Mod::Save_argClick() {
 void TPoints_Mod::Esc_argClick() { Close(); }
 
 void TPoints_Mod::FormClose() {
-  PointsModOpen = 0;
+  state_.PointsModOpen = 0;
   MdiChildForm::FormClose();
 }

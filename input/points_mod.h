@@ -30,7 +30,7 @@ struct ProgramSettings;
 class TPoints_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
-  explicit TPoints_Mod(MdiFrame* frame);
+  TPoints_Mod(MdiFrame* frame, ProgramState& state);
   ~TPoints_Mod() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -113,6 +113,7 @@ class TPoints_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // Runs a handler: a refused field ends it with a message.
   bool Handle(const std::function<void()>& body);
 
+  ProgramState& state_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;
   ProgramSettings* program_ = nullptr;

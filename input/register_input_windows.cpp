@@ -15,20 +15,19 @@
 #include "shell/window_registry.h"
 
 void RegisterInputWindows() {
-  RegisterWindowFactory(ChildWindowId::KinemMod,
-                        [](const OpenRequest& r) -> QWidget* { return r.frame ? new TKinem_Mod(r.frame) : nullptr; });
-  RegisterWindowFactory(ChildWindowId::ArgumentMod, [](const OpenRequest& r) { return new TArgument_Mod(r.frame); });
-  RegisterWindowFactory(ChildWindowId::TimeMod, [](const OpenRequest& r) { return new TTime_Mod(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ArgumentDop, [](const OpenRequest& r) { return new TArgument_dop(r.frame); });
-  RegisterWindowFactory(ChildWindowId::TimeModDop, [](const OpenRequest& r) { return new TTime_Mod_dop(r.frame); });
+  RegisterWindowFactory(ChildWindowId::KinemMod, [](const OpenRequest& r) -> QWidget* {
+    return r.frame ? new TKinem_Mod(r.frame, *r.state) : nullptr;
+  });
+  RegisterWindowClass<TArgument_Mod>(ChildWindowId::ArgumentMod);
+  RegisterWindowClass<TTime_Mod>(ChildWindowId::TimeMod);
+  RegisterWindowClass<TArgument_dop>(ChildWindowId::ArgumentDop);
+  RegisterWindowClass<TTime_Mod_dop>(ChildWindowId::TimeModDop);
   // Their commands stay switched off in the menus; the windows are whole all the same.
-  RegisterWindowFactory(ChildWindowId::ModulusOfElasticity,
-                        [](const OpenRequest& r) { return new TModulus_of_elasticity(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModulusOfDamping,
-                        [](const OpenRequest& r) { return new TModulus_of_damping(r.frame); });
-  RegisterWindowFactory(ChildWindowId::FieldsWorld, [](const OpenRequest& r) { return new TFields_World(r.frame); });
-  RegisterWindowFactory(ChildWindowId::Massa, [](const OpenRequest& r) { return new TMassa(r.frame); });
-  RegisterWindowFactory(ChildWindowId::PointsMod, [](const OpenRequest& r) { return new TPoints_Mod(r.frame); });
-  RegisterWindowFactory(ChildWindowId::MomentsMod, [](const OpenRequest& r) { return new TMoments_Mod(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ForceMod, [](const OpenRequest& r) { return new TForce_Mod(r.frame); });
+  RegisterWindowClass<TModulus_of_elasticity>(ChildWindowId::ModulusOfElasticity);
+  RegisterWindowClass<TModulus_of_damping>(ChildWindowId::ModulusOfDamping);
+  RegisterWindowClass<TFields_World>(ChildWindowId::FieldsWorld);
+  RegisterWindowClass<TMassa>(ChildWindowId::Massa);
+  RegisterWindowClass<TPoints_Mod>(ChildWindowId::PointsMod);
+  RegisterWindowClass<TMoments_Mod>(ChildWindowId::MomentsMod);
+  RegisterWindowClass<TForce_Mod>(ChildWindowId::ForceMod);
 }

@@ -1,13 +1,13 @@
 #include "input/time_mod.h"
 
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 namespace {
 
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TTime_Mod";
-  o.openFlag = &TimeModOpen;
+  o.openFlag = &ProgramState::TimeModOpen;
   o.fewKeys = FewKeys::EndRowsBelowTwo;
   o.picture = true;
   o.writeGridOnClose = false;
@@ -21,4 +21,5 @@ TableOptions WindowOptions() {
 
 }  // namespace
 
-TTime_Mod::TTime_Mod(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), WorkingTimeSettings{}) {}
+TTime_Mod::TTime_Mod(MdiFrame* frame, ProgramState& state)
+    : WorkingTimeWindow(frame, state, WindowOptions(), WorkingTimeSettings{}) {}

@@ -6,5 +6,5 @@
 class TTime_Mod : public WorkingTimeWindow {
   Q_OBJECT
  public:
-  explicit TTime_Mod(MdiFrame* frame);
+  TTime_Mod(MdiFrame* frame, ProgramState& state);
 };

@@ -1,13 +1,13 @@
 #include "input/time_mod_dop.h"
 
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 namespace {
 
 TableOptions WindowOptions() {
   TableOptions o;
   o.className = "TTime_Mod_dop";
-  o.openFlag = &TimeModDopOpen;
+  o.openFlag = &ProgramState::TimeModDopOpen;
   o.intermediate = true;
   o.fewKeys = FewKeys::Keep;
   o.reopenCurrent = false;
@@ -31,4 +31,5 @@ WorkingTimeSettings IntermediateSettings() {
 
 }  // namespace
 
-TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame) : WorkingTimeWindow(frame, WindowOptions(), IntermediateSettings()) {}
+TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame, ProgramState& state)
+    : WorkingTimeWindow(frame, state, WindowOptions(), IntermediateSettings()) {}

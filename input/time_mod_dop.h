@@ -6,5 +6,5 @@
 class TTime_Mod_dop : public WorkingTimeWindow {
   Q_OBJECT
  public:
-  explicit TTime_Mod_dop(MdiFrame* frame);
+  TTime_Mod_dop(MdiFrame* frame, ProgramState& state);
 };

@@ -17,7 +17,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -37,11 +37,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-ValueTableWindow::ValueTableWindow(MdiFrame* frame, const TableOptions& options)
-    : MdiChildForm(frame), options_(options) {
+ValueTableWindow::ValueTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options)
+    : MdiChildForm(frame), state_(state), options_(options) {
   setObjectName(options.className);
   SetSansFont(this, kFormFontPixels);
-  if (options_.openFlag) *options_.openFlag = 1;
+  if (options_.openFlag) state_.*options_.openFlag = 1;
   resize(options.clientWidth, options.clientHeight);
 
   Plot = new ImageBox(this);
@@ -110,7 +110,7 @@ SpeedButton* ValueTableWindow::MakeRowButton(const char* name, const std::string
   return b;
 }
 
-std::string ValueTableWindow::Text(int id) const { return LangText(LangEnglish, id); }
+std::string ValueTableWindow::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
 DocumentHost& ValueTableWindow::Host() const { return host_ ? *host_ : HeadlessHost(); }
 
@@ -291,7 +291,8 @@ bool ValueTableWindow::Handle(const std::function<void()>& body) {
 
 void ValueTableWindow::ReportWrites() {
   if (log_.Ok()) return;
-  const std::string text = LangText(LangEnglish, ProgramMessage::TableValuesNotWritten, {JoinLines(log_.Files())});
+  const std::string text =
+      LangText(state_.LangEnglish, ProgramMessage::TableValuesNotWritten, {JoinLines(log_.Files())});
   log_.Clear();
   Host().Message(text);
 }
@@ -472,9 +473,9 @@ void ValueTableWindow::PictureClick() {
   ImageCanvas picture(std::max(1, w - panel - 11), std::max(1, h - 2));
   picture.CopyRect({0, 0, w - panel - 11, h - 5}, Plot->Picture(), {panel + 5, 5, w - 16, h - 2});
   std::string error;
-  if (dir.empty()) error = LangText(LangEnglish, ProgramMessage::PictureNotNamed);
+  if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
   if (dir.empty() || !picture.SaveBmp(path, &error))
-    ShowError(Caption(), LangText(LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
+    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 
 void ValueTableWindow::PRN_RTF_Image() {
@@ -497,7 +498,7 @@ void ValueTableWindow::PRN_RTF_Image() {
   Close();
 }
 
-void ValueTableWindow::CsvClick() { OpenCsvImport(Frame(), this); }
+void ValueTableWindow::CsvClick() { OpenCsvImport(Frame(), state_, this); }
 
 // ---- closing -------------------------------------------------------------------------------
 
@@ -532,7 +533,7 @@ bool ValueTableWindow::CanClose() {
 }
 
 void ValueTableWindow::FormClose() {
-  if (options_.openFlag) *options_.openFlag = 0;
+  if (options_.openFlag) state_.*options_.openFlag = 0;
   MdiChildForm::FormClose();
 }
 

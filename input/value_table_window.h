@@ -49,9 +49,9 @@ struct MODEL;
 struct ProgramSettings;
 
 struct TableOptions {
-  const char* className = "";   // Qt object name (the design's class name)
-  int32_t* openFlag = nullptr;  // window-open flag, cleared when the window closes
-  bool intermediate = false;    // edits Model_dop
+  const char* className = "";     // Qt object name (the design's class name)
+  WindowFlag openFlag = nullptr;  // window-open flag, cleared when the window closes
+  bool intermediate = false;      // edits Model_dop
   FewKeys fewKeys = FewKeys::EndRows;
   PositionRule positions = PositionRule::Lenient;
   bool reopenCurrent = true;          // the shown series is closed and reopened read-write (else opened if closed)
@@ -73,7 +73,7 @@ struct TableOptions {
 class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
-  ValueTableWindow(MdiFrame* frame, const TableOptions& options);
+  ValueTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options);
   ~ValueTableWindow() override;
 
   // ---- binding ----
@@ -175,6 +175,7 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // Reads the stored value of record i of the current series (0 when unreadable).
   double StoredValue(int i);
   ProgramSettings* Program() const { return program_; }
+  ProgramState& State() const { return state_; }
   std::string Text(int id) const;
   void ShowRows(const std::vector<TableRow>& rows);
   void FocusGrid();
@@ -197,6 +198,7 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   void ReportWrites();
   SpeedButton* MakeRowButton(const char* name, const std::string& caption, int hintId);
 
+  ProgramState& state_;
   TableOptions options_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;

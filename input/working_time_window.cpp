@@ -18,8 +18,9 @@ constexpr double kSmallest = 1e-7;
 
 }  // namespace
 
-WorkingTimeWindow::WorkingTimeWindow(MdiFrame* frame, const TableOptions& options, const WorkingTimeSettings& settings)
-    : ValueTableWindow(frame, options), settings_(settings) {
+WorkingTimeWindow::WorkingTimeWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options,
+                                     const WorkingTimeSettings& settings)
+    : ValueTableWindow(frame, state, options), settings_(settings) {
   DG_ARG->setObjectName("DG_ARG_T");
   DG_ARG->setGeometry(6, 8, 200, 298);
   SpeedButton* rowButtons[] = {Add_arg, Del_arg, SB_Up, SB_Down};

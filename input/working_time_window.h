@@ -21,7 +21,8 @@ struct WorkingTimeSettings {
 class WorkingTimeWindow : public ValueTableWindow {
   Q_OBJECT
  public:
-  WorkingTimeWindow(MdiFrame* frame, const TableOptions& options, const WorkingTimeSettings& settings);
+  WorkingTimeWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options,
+                    const WorkingTimeSettings& settings);
 
   void Local_Interface_01();
   void Button1Click();  // "t -> n"

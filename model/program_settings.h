@@ -4,7 +4,7 @@
 // start-up, the report choices the report window keeps from one report to the next, and
 // where the model pickers start. The main window owns the one instance and hands it to every
 // window (OpenRequest). The interface language is LangEnglish of the texts
-// (texts/lang_text.h), which every caption reads.
+// (texts/lang_text.h); the windows reach it through the main window's ProgramState.
 #include <cstdint>
 #include <string>
 #include <vector>

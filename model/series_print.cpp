@@ -7,8 +7,6 @@
 #include "model/cp1251.h"
 #include "model/series.h"
 
-std::FILE* ReportFile = nullptr;
-
 namespace {
 
 const std::string kDash = "—";  // em dash; byte 0x97 in Windows-1251
@@ -42,10 +40,10 @@ void WalkTable(SeriesStore& store, Arg& series, int n, double factor, int rows, 
     }
 }
 
-bool WriteReport(const std::string& utf8) {
-  if (!ReportFile) return false;
+bool WriteReport(std::FILE* file, const std::string& utf8) {
+  if (!file) return false;
   const std::string bytes = Utf8ToCp1251(utf8);
-  return std::fwrite(bytes.data(), 1, bytes.size(), ReportFile) == bytes.size();
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace
@@ -59,8 +57,9 @@ int ReportColumnLayout(int n, int& rows, int& groups) {
 
 std::string SeriesValueText(double value) { return FormatFixedFloat(value, 13, 5, '.'); }
 
-bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText, double factor) {
-  if (!ReportFile) return false;
+bool ArgRecPrint(std::FILE* file, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
+                 double factor) {
+  if (!file) return false;
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   const std::string nl = "\r\n";
@@ -87,7 +86,7 @@ bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::s
 
   out += nl;
   for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
-  return WriteReport(out) && std::fflush(ReportFile) == 0;
+  return WriteReport(file, out) && std::fflush(file) == 0;
 }
 
 void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
@@ -144,11 +143,11 @@ std::string PlaneLine(const Moment& m) {
 
 }  // namespace
 
-bool PrintMomentRec(SeriesStore& store, Moment& moment, int n, const ED_IZM& units) {
-  if (!ReportFile) return false;
-  const bool head = WriteReport("\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
+bool PrintMomentRec(std::FILE* file, SeriesStore& store, Moment& moment, int n, const ED_IZM& units) {
+  if (!file) return false;
+  const bool head = WriteReport(file, "\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
   const std::string unit = MomentUnitText(units);
-  const bool table = ArgRecPrint(store, moment, false, n, unit, MomentUnitFactor(units));
+  const bool table = ArgRecPrint(file, store, moment, false, n, unit, MomentUnitFactor(units));
   return head && table;
 }
 

@@ -11,11 +11,6 @@
 #include "model/series.h"
 #include "model/units.h"
 
-// The program-wide report file the report writers append to. The print window opens it
-// (binary) before it calls the writers and closes it after them; the writers never open or
-// close it. Its text is Windows-1251 with CR LF line breaks.
-extern std::FILE* ReportFile;
-
 // Column layout of a table of n per-position values: groups = 1 when n <= 4, 2 when
 // n <= 14, else 3; rows = n / groups rounded up. Returns n / groups rounded down.
 int ReportColumnLayout(int n, int& rows, int& groups);
@@ -24,11 +19,13 @@ int ReportColumnLayout(int n, int& rows, int& groups);
 // significant digits and 5 after the point, "." as the point.
 std::string SeriesValueText(double value);
 
-// Appends the value table of positions 0 .. n-1 to ReportFile: a heading with the unit
-// text (UTF-8), rules of em dashes, the positions and values in column groups and, with
-// flagColumn, each record's key flag. Every cell's record is read, also the empty cells
-// past n. False when ReportFile is not open or the write fails.
-bool ArgRecPrint(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText, double factor);
+// Appends the value table of positions 0 .. n-1 to the report file `out` (the run's
+// SolveContext::ReportFile, opened and closed by the report's writer; Windows-1251, CR LF): a
+// heading with the unit text (UTF-8), rules of em dashes, the positions and values in column
+// groups and, with flagColumn, each record's key flag. Every cell's record is read, also the
+// empty cells past n. False when `out` is null or the write fails.
+bool ArgRecPrint(std::FILE* out, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
+                 double factor);
 
 // The same table as UTF-8 lines for the on-screen report: two headings, a rule, one line
 // per row, a rule. `lines` is grown to at least rows + 4 lines; lines are overwritten from
@@ -41,9 +38,9 @@ void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, 
 // could not be read: the point is then left as it was (not scaled a second time).
 bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 
-// Appends the moment's description to ReportFile: its application vector, its plane and
-// the table of its values in the moment unit of `units`.
-bool PrintMomentRec(SeriesStore& store, Moment& moment, int n, const ED_IZM& units);
+// Appends the moment's description to the report file `out`: its application vector, its
+// plane and the table of its values in the moment unit of `units`.
+bool PrintMomentRec(std::FILE* out, SeriesStore& store, Moment& moment, int n, const ED_IZM& units);
 
 // The same description as UTF-8 lines: line 0 the application vector, line 1 the plane,
 // then the lines of ArgRecFormatLines from line 2 on.

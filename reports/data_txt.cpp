@@ -20,20 +20,15 @@ QPointer<TData_txt> openViewer;
 const char* kCaption = "Вывод цифровых данных";
 }  // namespace
 
-std::string& TableSeparator() {
-  static std::string separator = "|";
-  return separator;
-}
-
-TData_txt::TData_txt(MdiFrame* frame) : MdiChildForm(frame, kCaption) {
+TData_txt::TData_txt(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame, kCaption), state_(state) {
   setObjectName("TData_txt");
   openViewer = this;
-  SB_SaveFile = new PushButton(this, LangText(LangEnglish, 2115));
-  SB_Print = new PushButton(this, LangText(LangEnglish, 243));
-  btnPrinterSetup = new PushButton(this, LangText(LangEnglish, 393234));
-  SB_PageSetup = new PushButton(this, LangText(LangEnglish, 393235));
-  Button_ReView = new PushButton(this, LangText(LangEnglish, 990));
-  Button_Add = new PushButton(this, LangText(LangEnglish, 393236));
+  SB_SaveFile = new PushButton(this, LangText(state_.LangEnglish, 2115));
+  SB_Print = new PushButton(this, LangText(state_.LangEnglish, 243));
+  btnPrinterSetup = new PushButton(this, LangText(state_.LangEnglish, 393234));
+  SB_PageSetup = new PushButton(this, LangText(state_.LangEnglish, 393235));
+  Button_ReView = new PushButton(this, LangText(state_.LangEnglish, 990));
+  Button_Add = new PushButton(this, LangText(state_.LangEnglish, 393236));
   SB_SaveFile->setObjectName("SB_SaveFile");
   SB_Print->setObjectName("SB_Print");
   btnPrinterSetup->setObjectName("btnPrinterSetup");
@@ -85,7 +80,7 @@ void TData_txt::ReportToPanel(bool append) {
   if (!doc_) return;
   std::vector<std::string> lines = append ? txt_field->Lines() : std::vector<std::string>{};
   SolveContext ctx(*doc_);
-  ::ReportToPanel(*doc_, ctx, TableSeparator(), LangEnglish, lines, append);
+  ::ReportToPanel(*doc_, ctx, state_.TableSeparator, state_.LangEnglish, lines, append);
   txt_field->SetLines(lines);
 }
 
@@ -97,7 +92,7 @@ void TData_txt::SaveFileClick() {
   if (!path) return;
   std::string error;
   if (!WriteViewerTextFile(*path, Lines(), &error)) {
-    if (host_) host_->Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+    if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
     return;
   }
   if (host_) {
@@ -109,7 +104,7 @@ void TData_txt::SaveFileClick() {
 void TData_txt::PrintClick() {
   std::string error;
   if (!HasPrinter()) {
-    if (host_) host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+    if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
     return;
   }
   if (!PrintLines(kCaption, Lines(), &error) && host_) host_->Message(error);
@@ -117,12 +112,12 @@ void TData_txt::PrintClick() {
 
 void TData_txt::PrinterSetupClick() {
   std::string error;
-  if (!ShowPrinterSetup(LangText(LangEnglish, 393234), &error) && !error.empty() && host_)
-    host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+  if (!ShowPrinterSetup(LangText(state_.LangEnglish, 393234), &error) && !error.empty() && host_)
+    host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
 }
 
 void TData_txt::PageSetupClick() {
   std::string error;
-  if (!ShowPageSetup(LangText(LangEnglish, 393235), &error) && !error.empty() && host_)
-    host_->Message(LangText(LangEnglish, ProgramMessage::NoPrinter));
+  if (!ShowPageSetup(LangText(state_.LangEnglish, 393235), &error) && !error.empty() && host_)
+    host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
 }

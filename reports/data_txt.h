@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "shell/program_state.h"
 
 class DocumentHost;
 class ModelDocument;
@@ -15,7 +16,7 @@ class PushButton;
 class TData_txt : public MdiChildForm {
   Q_OBJECT
  public:
-  explicit TData_txt(MdiFrame* frame);
+  TData_txt(MdiFrame* frame, ProgramState& state);
   ~TData_txt() override;
 
   // Keeps the document and its host and builds the screen report, replacing the text.
@@ -44,10 +45,7 @@ class TData_txt : public MdiChildForm {
   void PageSetupClick();
   void Place();
 
+  ProgramState& state_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;
 };
-
-// The cell separator of the report tables: "|", ";" or the user's character, set by the
-// report settings window at each run ("|" before the first).
-std::string& TableSeparator();

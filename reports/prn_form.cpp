@@ -29,8 +29,6 @@
 
 namespace {
 
-std::string T(int id) { return LangText(LangEnglish, id); }
-
 // One section box: its name, its caption, the label that completes it, and the field it
 // stands for (CheckBox12, 25, 26 and 18, 19 share coded fields; CheckBox28 belongs to the
 // intermediate model).
@@ -78,8 +76,11 @@ int32_t* PlainField(Prn_op& po, const std::string& name) {
 
 }  // namespace
 
-TPrn_form::TPrn_form(MdiFrame* frame)
-    : ToolWindow(frame, T(393)), rtfHooks(PlatformReportHooks(T(393))), frame_(frame) {
+TPrn_form::TPrn_form(MdiFrame* frame, ProgramState& state)
+    : ToolWindow(frame, LangText(state.LangEnglish, 393)),
+      rtfHooks(PlatformReportHooks(LangText(state.LangEnglish, 393))),
+      state_(state),
+      frame_(frame) {
   setObjectName("TPrn_form");
   resize(700, 706);
   GroupBox1 = new GroupBox(this, T(393100));
@@ -259,6 +260,8 @@ TPrn_form::TPrn_form(MdiFrame* frame)
   Esc_arg->OnClick = [this] { Esc_argClick(); };
 }
 
+std::string TPrn_form::T(int id) const { return LangText(state_.LangEnglish, id); }
+
 TPrn_form::~TPrn_form() {
   // The edits lose the focus while the window goes; nothing is stored then.
   Edit2->OnExit = nullptr;
@@ -377,9 +380,9 @@ void TPrn_form::Save_prnClick() {
   doc.Config.CfgTextReportName = Edit1->Text();
   std::string error;
   if (!WriteCommentFile(doc.Series(), "Comment.txt", Memo1->Lines(), &error))
-    Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+    Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
   if (!WriteCommentFile(doc.Series(), "Com_final.txt", Memo2->Lines(), &error))
-    Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+    Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
   doc.Config.CfgModelAuthor = Edit5->Text();
   doc.Config.CfgModelTitle = Edit6->Text();
 }
@@ -389,7 +392,9 @@ void TPrn_form::Run_prnClick() {
   ModelDocument& doc = *request_.document;
   Save_prnClick();
   const int item = RadioGroup1->ItemIndex();
-  TableSeparator() = item == 0 ? "|" : item == 1 ? ";" : (Edit3->Text().empty() ? ":" : Edit3->Text().substr(0, 1));
+  state_.TableSeparator = item == 0   ? "|"
+                          : item == 1 ? ";"
+                                      : (Edit3->Text().empty() ? ":" : Edit3->Text().substr(0, 1));
   const Prn_op& po = doc.Model.PrintOptions;
   {
     // Each output runs under its own switch; a failed one is shown and the next still runs.
@@ -399,13 +404,13 @@ void TPrn_form::Run_prnClick() {
       try {
         SolveContext ctx(doc);
         std::string error;
-        if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), TableSeparator(),
+        if (WriteTextReportFile(doc, ctx, PathInFolder(Edit1->Text()), CheckBox27->Checked(), state_.TableSeparator,
                                 &error)) {
           Status(0, T(704));
           Status(1, Edit1->Text());
           Status(2, "   " + doc.Folder().string());
         } else {
-          Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+          Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
         }
       } catch (const std::exception& e) {
         Message(e.what());
@@ -424,15 +429,15 @@ void TPrn_form::Run_prnClick() {
       KeepCurrentPositions guard(doc);
       SolveContext ctx(doc);
       std::string error;
-      written = WriteTextReportFile(doc, ctx, PathInFolder("$.pan"), false, TableSeparator(), &error);
-      if (!written) Message(LangText(LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+      written = WriteTextReportFile(doc, ctx, PathInFolder("$.pan"), false, state_.TableSeparator, &error);
+      if (!written) Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
     } catch (const std::exception& e) {
       Message(e.what());
     }
     if (written) {
       TData_txt* viewer = TData_txt::Open();
       if (!viewer) {
-        viewer = new TData_txt(frame_);
+        viewer = new TData_txt(frame_, state_);
         viewer->BindModel(&doc, request_.host);
         viewer->Show();
       }
@@ -448,11 +453,11 @@ void TPrn_form::RunRtfReport() {
   ProgramSettings& program = *request_.program;
   // The report goes into the report folder under a plain file name only.
   if (!IsPlainReportName(program.RtfReportName)) {
-    Message(LangText(LangEnglish, ProgramMessage::ReportNameRefused, {program.RtfReportName}));
+    Message(LangText(state_.LangEnglish, ProgramMessage::ReportNameRefused, {program.RtfReportName}));
     return;
   }
   // Missing folders are said once, before any window saves its pictures into them.
-  if (!CheckReportFolders(doc.Host(), program, LangEnglish, rtfHooks)) return;
+  if (!CheckReportFolders(doc.Host(), program, state_.LangEnglish, rtfHooks)) return;
   // Whatever happens, the report mode, the working folder and the positions are given back.
   struct RunState {
     ModelDocument& doc;
@@ -473,14 +478,14 @@ void TPrn_form::RunRtfReport() {
   try {
     RenderReportPictures();
     ReportDataInputs inputs;
-    inputs.language = LangEnglish;
+    inputs.language = state_.LangEnglish;
     inputs.comments = CheckBox32->Checked();
     inputs.commentLines = Memo1->Lines();
     inputs.conclusions = CheckBox33->Checked();
     inputs.conclusionLines = Memo2->Lines();
     WriteReportData(doc, program, inputs, rtfHooks);
   } catch (const std::exception& e) {
-    Message(LangText(LangEnglish, ProgramMessage::ReportNotMade, {e.what()}));
+    Message(LangText(state_.LangEnglish, ProgramMessage::ReportNotMade, {e.what()}));
   }
 }
 
@@ -519,7 +524,7 @@ void TPrn_form::RenderReportPictures() {
     r.mode = 0;
     if (QWidget* w = MakeWindow(*FindWindowFactory(o.id), r)) {
       SetOpenWindow(o.id, w);
-      *WindowInfo(o.id).flag = 1;
+      state_.*WindowInfo(o.id).flag = 1;
       w->show();
     }
   }
@@ -545,14 +550,16 @@ void TPrn_form::RunDxfExport() {
     (void)SolvePosition(ctx, doc.Model, doc.VectorTable());
     if (!ExportDxf(doc, error)) {
       contours = false;
-      Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kContourDxfFileName).string(), error}));
+      Message(LangText(state_.LangEnglish, ProgramMessage::DxfNotWritten,
+                       {doc.PathOf(kContourDxfFileName).string(), error}));
     }
   }
   if (contours) written.push_back(kContourDxfFileName);
   if (ExportGraphDxf(doc, ctx, doc.PathOf(kGraphDxfFileName), error))
     written.push_back(kGraphDxfFileName);
   else
-    Message(LangText(LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kGraphDxfFileName).string(), error}));
+    Message(
+        LangText(state_.LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kGraphDxfFileName).string(), error}));
   // The status names only the files that were written.
   if (!written.empty()) {
     std::string names;
@@ -560,12 +567,9 @@ void TPrn_form::RunDxfExport() {
     Status(0, T(703));
     Status(2, names + " ");
   }
-  if (request_.host) ShowRunProblems(ctx.Problems, *request_.host, LangEnglish);
+  if (request_.host) ShowRunProblems(ctx.Problems, *request_.host, state_.LangEnglish);
 }
 
 void TPrn_form::Esc_argClick() { close(); }
 
-void RegisterReportWindows() {
-  RegisterWindowFactory(ChildWindowId::PrnForm,
-                        [](const OpenRequest& r) -> QWidget* { return new TPrn_form(r.frame); });
-}
+void RegisterReportWindows() { RegisterWindowClass<TPrn_form>(ChildWindowId::PrnForm); }

@@ -27,7 +27,7 @@ struct Prn_op;
 class TPrn_form : public ToolWindow, public ModelBound {
   Q_OBJECT
  public:
-  explicit TPrn_form(MdiFrame* frame);
+  TPrn_form(MdiFrame* frame, ProgramState& state);
   ~TPrn_form() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -99,7 +99,10 @@ class TPrn_form : public ToolWindow, public ModelBound {
   std::string PathInFolder(const std::string& name) const;
   void Message(const std::string& text) const;
   void Status(int panel, const std::string& text) const;
+  // A catalogue text in the interface language.
+  std::string T(int id) const;
 
+  ProgramState& state_;
   MdiFrame* frame_;
   OpenRequest request_;
 };

@@ -4,8 +4,6 @@
 #include "platform/text_controls.h"
 #include "texts/lang_text.h"
 
-TAboutVELT* AboutVELT = nullptr;
-
 namespace {
 
 // The program icon: a small lever mechanism on a blue square.
@@ -22,7 +20,7 @@ void DrawProgramIcon(Canvas& c) {
 
 }  // namespace
 
-TAboutVELT::TAboutVELT(QWidget* owner) : ModalForm(owner) {
+TAboutVELT::TAboutVELT(QWidget* owner, const ProgramState& state) : ModalForm(owner), state_(state) {
   setFixedSize(298, 248);
   ProgramIcon = new ImageBox(this);
   ProgramIcon->setGeometry(16, 16, 32, 32);
@@ -49,6 +47,6 @@ TAboutVELT::TAboutVELT(QWidget* owner) : ModalForm(owner) {
 }
 
 void TAboutVELT::Local_Interface_About() {
-  SetCaption(LangText(LangEnglish, 81));
-  Comments->SetCaption(LangText(LangEnglish, 811));
+  SetCaption(LangText(state_.LangEnglish, 81));
+  Comments->SetCaption(LangText(state_.LangEnglish, 811));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The about box: a modal dialog with the product name, the version line, the description
 // and an OK button. It is made once at start-up in the language then in force and shown
-// again on each request.
+// again on each request; the main window finds it in its ProgramState (AboutVELT).
 #include "platform/forms.h"
+#include "shell/program_state.h"
 
 class ImageBox;
 class Label;
@@ -11,7 +12,7 @@ class PushButton;
 class TAboutVELT : public ModalForm {
   Q_OBJECT
  public:
-  explicit TAboutVELT(QWidget* owner = nullptr);
+  TAboutVELT(QWidget* owner, const ProgramState& state);
 
   // Caption and description from the catalogue in the current language.
   void Local_Interface_About();
@@ -22,7 +23,7 @@ class TAboutVELT : public ModalForm {
   Label* Version;
   Label* Comments;
   PushButton* OKButton;
-};
 
-// The about box of the program, made by the entry routine (null until then).
-extern TAboutVELT* AboutVELT;
+ private:
+  const ProgramState& state_;
+};

@@ -12,15 +12,10 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "platform/timer.h"
+#include "shell/program_state.h"
 #include "shell/run_order.h"
 #include "shell/velt_main.h"
-#include "shell/window_flags.h"
 #include "texts/lang_text.h"
-
-int32_t PlayMode = 0;
-int32_t PlayState = 0;
-int32_t PlayDirection = 1;
-std::string PlayStatusText;
 
 std::function<void(ModelDocument&, SolveContext&)>& IntermediateChamberForces() {
   static std::function<void(ModelDocument&, SolveContext&)> hook;
@@ -28,8 +23,6 @@ std::function<void(ModelDocument&, SolveContext&)>& IntermediateChamberForces() 
 }
 
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 // What a position of the intermediate model does, by mode and direction: refill the
 // intermediate series at position 0, recompute the chamber forces with the refill, show the
@@ -50,8 +43,9 @@ IntermediateVariant VariantOf(int mode, int direction) {
 
 }  // namespace
 
-TALL_RUN_form::TALL_RUN_form(QWidget* owner) : ToolWindow(owner, "Расчет пошагово") {
-  ALLRUNFormOpen = 1;
+TALL_RUN_form::TALL_RUN_form(QWidget* owner, ProgramState& state)
+    : ToolWindow(owner, "Расчет пошагово"), state_(state) {
+  state_.ALLRUNFormOpen = 1;
   setObjectName(QStringLiteral("TALL_RUN_form"));
   // A small dialog with a minimise box only: it closes through its stop.
   SetBorderIcons(false, true);
@@ -74,25 +68,27 @@ TALL_RUN_form::TALL_RUN_form(QWidget* owner) : ToolWindow(owner, "Расчет �
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   OnKeyPress = [this](const KeyEvent& k) { return FormKeyPress(k); };
   // Closed only through the stop, which clears the flag first.
-  OnCanClose = [] { return ALLRUNFormOpen == 0; };
+  OnCanClose = [this] { return state_.ALLRUNFormOpen == 0; };
 }
 
 TALL_RUN_form::~TALL_RUN_form() {
   Timer1->SetEnabled(false);
-  ALLRUNFormOpen = 0;
+  state_.ALLRUNFormOpen = 0;
 }
+
+std::string TALL_RUN_form::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
 MODEL& TALL_RUN_form::Model() const { return request_.document->Model; }
 
 void TALL_RUN_form::BindModel(const OpenRequest& request) {
   request_ = request;
-  PlayMode = request.mode;
-  if (PlayState == 0 && request.document) {
-    PlayState = 1;
+  state_.PlayMode = request.mode;
+  if (state_.PlayState == 0 && request.document) {
+    state_.PlayState = 1;
     request.document->Model.CurrentPosition = 0;
     request.document->Model_dop.CurrentPosition = 0;
   }
-  SetCaption(Text(PlayMode == 1 ? 42 : PlayMode == 2 ? 43 : 41));
+  SetCaption(Text(state_.PlayMode == 1 ? 42 : state_.PlayMode == 2 ? 43 : 41));
   Button1->SetCaption(Text(45));
   RUN_VELT_btn->SetCaption(Text(46));
   Esc_arg->SetCaption(Text(47));
@@ -117,8 +113,8 @@ void TALL_RUN_form::FitToCaption() {
 std::string TALL_RUN_form::PositionTextOf(int position) const { return Text(44) + std::to_string(position) + "     "; }
 
 void TALL_RUN_form::ShowPositionText() {
-  PositionText->SetCaption(PlayStatusText);
-  request_.document->Host().Status(0, PlayStatusText);
+  PositionText->SetCaption(state_.PlayStatusText);
+  request_.document->Host().Status(0, state_.PlayStatusText);
 }
 
 SolveContext& TALL_RUN_form::Run() {
@@ -129,10 +125,10 @@ SolveContext& TALL_RUN_form::Run() {
 void TALL_RUN_form::FinishRun() {
   if (!run_) return;
   std::unique_ptr<SolveContext> done = std::move(run_);
-  if (!done->Problems.Empty()) ShowRunProblems(done->Problems, request_.document->Host(), LangEnglish);
+  if (!done->Problems.Empty()) ShowRunProblems(done->Problems, request_.document->Host(), state_.LangEnglish);
 }
 
-void TALL_RUN_form::Run_all(int /*direction*/) { RunAllWindows(Model().CurrentPosition); }
+void TALL_RUN_form::Run_all(int /*direction*/) { RunAllWindows(state_, Model().CurrentPosition); }
 
 void TALL_RUN_form::SolveAndDraw(int direction) {
   ModelDocument& doc = *request_.document;
@@ -145,7 +141,7 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
     return;
   }
   MODEL& intermediateModel = doc.Model_dop;
-  const IntermediateVariant variant = VariantOf(PlayMode, direction);
+  const IntermediateVariant variant = VariantOf(state_.PlayMode, direction);
   for (int j = 0; j < intermediateModel.PositionCount; ++j) {
     intermediateModel.CurrentPosition = j;
     if (j == 0 && M.CurrentPosition == 0 && variant.refill) {
@@ -174,27 +170,27 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   if (!request_.document || stopped_) return;
   MODEL& M = Model();
   const int last = std::max(0, M.PositionCount - 1);
-  PlayDirection = direction;
-  if (PlayMode == 0) {
+  state_.PlayDirection = direction;
+  if (state_.PlayMode == 0) {
     if (M.CurrentPosition == 0) {
-      PlayState = 2;
+      state_.PlayState = 2;
       std::vector<std::string> failed;
       SolveContext& run = Run();
       if (run.FillSeries && !run.FillSeries(M, failed))
         for (const std::string& f : failed) run.Problems.SeriesNotWritten(f, -1);
     }
-    PlayStatusText = PositionTextOf(M.CurrentPosition);
+    state_.PlayStatusText = PositionTextOf(M.CurrentPosition);
     ShowPositionText();
     SolveAndDraw(direction);
     if (M.CurrentPosition >= last) {
       if (direction == 1) {
         M.CurrentPosition = 0;
-        PlayState = 0;
+        state_.PlayState = 0;
         FinishRun();
       } else {
         M.CurrentPosition = std::max(0, M.CurrentPosition - 1);
       }
-    } else if (PlayState == 2) {
+    } else if (state_.PlayState == 2) {
       if (direction == 1)
         M.CurrentPosition += 1;
       else
@@ -208,7 +204,7 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   // The pause after each position; with none the next position still waits for the events
   // that came meanwhile (a stop, Esc), so the timer never runs at 0.
   Timer1->SetInterval(std::max(1, request_.document->Config.CfgPlayDelayMs));
-  if (PlayMode == 1) {
+  if (state_.PlayMode == 1) {
     periodStart_ = M.CurrentPosition;
   } else {
     ContinuousPlayActive = 0;
@@ -230,18 +226,18 @@ void TALL_RUN_form::Timer1Timer() {
   ModelDocument& doc = *request_.document;
   MODEL& M = doc.Model;
   const int last = std::max(0, M.PositionCount - 1);
-  const int direction = PlayDirection;
+  const int direction = state_.PlayDirection;
   const int p = std::clamp(next_, 0, last);
   M.CurrentPosition = p;
-  if (PlayMode == 1) {
+  if (state_.PlayMode == 1) {
     if (direction == 1)
-      PlayStatusText = PositionTextOf(p);
+      state_.PlayStatusText = PositionTextOf(p);
     else
-      doc.Host().Status(0, PlayStatusText);
+      doc.Host().Status(0, state_.PlayStatusText);
     SolveAndDraw(direction);
-    PlayStatusText = PositionTextOf(p);
-    PositionText->SetCaption(PlayStatusText);
-    if (direction == 1) doc.Host().Status(0, PlayStatusText);
+    state_.PlayStatusText = PositionTextOf(p);
+    PositionText->SetCaption(state_.PlayStatusText);
+    if (direction == 1) doc.Host().Status(0, state_.PlayStatusText);
     doc.Host().Status(1, Text(48) + std::to_string(doc.Config.CfgPlayDelayMs) + Text(49) + "   ");
     const bool end = direction == 1 ? p >= last : p <= 0;
     if (end) {
@@ -256,7 +252,7 @@ void TALL_RUN_form::Timer1Timer() {
   // Continuous play: the positions of one period after the other.
   if (direction == 1 && p == 0) ContinuousPlayActive = 1;
   SolveAndDraw(direction);
-  PlayStatusText = PositionTextOf(p);
+  state_.PlayStatusText = PositionTextOf(p);
   ShowPositionText();
   if (direction == 1)
     next_ = p >= last ? 0 : p + 1;
@@ -266,7 +262,7 @@ void TALL_RUN_form::Timer1Timer() {
 
 void TALL_RUN_form::Esc_argClick() {
   // The window is freed only once its handler has returned.
-  if (VELT_main) VELT_main->RaiseRunButtons();
+  if (auto* main = dynamic_cast<TVELT_main*>(request_.frame)) main->RaiseRunButtons();
   Stop();
 }
 
@@ -278,8 +274,8 @@ void TALL_RUN_form::Stop() {
     FinishRun();
     Model().CurrentPosition = 0;
   }
-  PlayState = 0;
-  ALLRUNFormOpen = 0;
+  state_.PlayState = 0;
+  state_.ALLRUNFormOpen = 0;
   ContinuousPlayActive = 0;
   close();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/forms.h"
+#include "shell/program_state.h"
 #include "shell/window_registry.h"
 
 class IntervalTimer;
@@ -22,13 +23,6 @@ class PushButton;
 class SolveContext;
 struct MODEL;
 
-// Program-wide play state: the mode of the last binding, 0 not started / 1 bound / 2
-// stepping frame by frame, the direction of continuous play (1 forward), the position text.
-extern int32_t PlayMode;
-extern int32_t PlayState;
-extern int32_t PlayDirection;
-extern std::string PlayStatusText;
-
 // Recomputes the gas forces of the engine chambers in use within the run when the
 // intermediate series are refilled (config.ini line 7). The calculation modules install it
 // when their windows are registered; the shell does not link them.
@@ -37,7 +31,8 @@ std::function<void(ModelDocument&, SolveContext&)>& IntermediateChamberForces();
 class TALL_RUN_form : public ToolWindow, public ModelBound {
   Q_OBJECT
  public:
-  explicit TALL_RUN_form(QWidget* owner);
+  // Its play state (PlayMode, PlayState, PlayDirection, PlayStatusText) is the program's.
+  TALL_RUN_form(QWidget* owner, ProgramState& state);
   ~TALL_RUN_form() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -68,6 +63,7 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
 
  private:
   MODEL& Model() const;
+  std::string Text(int id) const;
   std::string PositionTextOf(int position) const;
   void ShowPositionText();
   // Sizes the window to its caption and lays its controls out.
@@ -77,6 +73,7 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
   // Shows the problems of the run once and starts a new run.
   void FinishRun();
 
+  ProgramState& state_;
   OpenRequest request_;
   std::unique_ptr<SolveContext> run_;
   int next_ = 0;         // position of the next event

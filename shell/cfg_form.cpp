@@ -8,18 +8,14 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
+#include "shell/program_state.h"
 #include "shell/velt_main.h"
-#include "shell/window_flags.h"
 #include "texts/lang_text.h"
 
-namespace {
+std::string TCFG_form::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
-}  // namespace
-
-TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
-  CFGFormOpen = 1;
+TCFG_form::TCFG_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
+  state_.CFGFormOpen = 1;
   setObjectName(QStringLiteral("TCFG_form"));
   UseFormFont(this);
   SetBorderIcons(false, true, false);  // a minimise box only
@@ -115,12 +111,12 @@ TCFG_form::TCFG_form(MdiFrame* frame) : MdiChildForm(frame) {
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
   // Only the window's own buttons close it: they clear the flag first. Close-all and the
   // model save close it as its cancel does.
-  OnCanClose = [] { return CFGFormOpen == 0; };
+  OnCanClose = [this] { return state_.CFGFormOpen == 0; };
   OnDismiss = [this] { Esc_argClick(); };
   Local_Interface_01();
 }
 
-TCFG_form::~TCFG_form() { CFGFormOpen = 0; }
+TCFG_form::~TCFG_form() { state_.CFGFormOpen = 0; }
 
 void TCFG_form::Local_Interface_01() {
   SetCaption(Text(63));
@@ -198,7 +194,7 @@ void TCFG_form::CfgToPanel() {
   Fix_Under->SetChecked(c.CfgFixInnerPanels == 1);
   In_Left_Right->SetItemIndex(c.CfgInputPanelSide);
   Out_Left_Right->SetItemIndex(c.CfgOutputPanelSide);
-  CB_Local_Intterface->SetItemIndex(LangEnglish != 0 ? 1 : 0);
+  CB_Local_Intterface->SetItemIndex(state_.LangEnglish != 0 ? 1 : 0);
 }
 
 QWidget* TCFG_form::CheckPanel(std::string* message) const {
@@ -234,8 +230,8 @@ void TCFG_form::PanelToCfg() {
   c.CfgInputPanelSide = In_Left_Right->ItemIndex() != 0 ? 1 : 0;
   c.CfgOutputPanelSide = Out_Left_Right->ItemIndex() != 0 ? 1 : 0;
   doc.Host().PlaceToolPanels();
-  LangEnglish = CB_Local_Intterface->ItemIndex() == 1 ? 1 : 0;
-  c.LangEnglish = LangEnglish;
+  state_.LangEnglish = CB_Local_Intterface->ItemIndex() == 1 ? 1 : 0;
+  c.LangEnglish = state_.LangEnglish;
 }
 
 void TCFG_form::CFG_VELTClick() {
@@ -258,12 +254,12 @@ void TCFG_form::CFG_VELTClick() {
   host.Status(0, Text(201));
   host.Status(1, Text(63));
   host.Status(2, Text(doc.Model.DerivMethod != 0 ? 202 : 203));
-  CFGFormOpen = 0;
+  state_.CFGFormOpen = 0;
   Close();
 }
 
 void TCFG_form::Esc_argClick() {
-  CFGFormOpen = 0;
+  state_.CFGFormOpen = 0;
   Close();
 }
 
@@ -301,7 +297,9 @@ void TCFG_form::Button8Click() {
   Edit2->SetText(*file);
 }
 
-DisplayToolsBinding TCFG_form::DialogBinding(int code) { return {code, request_.document, request_.program, this}; }
+DisplayToolsBinding TCFG_form::DialogBinding(int code) {
+  return {code, request_.document, request_.program, this, &state_};
+}
 
 void TCFG_form::LegendButtonClick() { ::LegendButtonClick(LegendButton_, DialogBinding(kCallerCFGForm)); }
 void TCFG_form::PointsButtonClick() { ::PointsButtonClick(PointsButton_, DialogBinding(kCallerCFGForm)); }

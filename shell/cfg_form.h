@@ -26,7 +26,7 @@ class TVELT_main;
 class TCFG_form : public MdiChildForm, public ModelBound, public DisplayToolsCaller {
   Q_OBJECT
  public:
-  explicit TCFG_form(MdiFrame* frame);
+  TCFG_form(MdiFrame* frame, ProgramState& state);
   ~TCFG_form() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -86,6 +86,8 @@ class TCFG_form : public MdiChildForm, public ModelBound, public DisplayToolsCal
   PushButton* Esc_arg;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   DisplayToolsBinding DialogBinding(int code);
   OpenRequest request_;
 };

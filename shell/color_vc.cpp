@@ -12,7 +12,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -35,9 +35,9 @@ bool CellColor(const std::string& text, int32_t& color) {
 
 }  // namespace
 
-TColorVC::TColorVC(MdiFrame* frame) : MdiChildForm(frame) {
+TColorVC::TColorVC(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TColorVC"));
-  ColorVCOpen = 1;
+  state_.ColorVCOpen = 1;
   SetBorderIcons(true, true, false);
   DG_ARG_T = Named(new StringGrid(this), "DG_ARG_T");
   DG_ARG_T->SetEditable(false);
@@ -73,9 +73,9 @@ TColorVC::TColorVC(MdiFrame* frame) : MdiChildForm(frame) {
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   Button_def->OnClick = [this] { Button_defClick(); };
-  OnClose = [] { ColorVCOpen = 0; };
+  OnClose = [this] { state_.ColorVCOpen = 0; };
   OnResize = [this] { Layout(); };
-  SetCaption(LangText(LangEnglish, 66));
+  SetCaption(LangText(state_.LangEnglish, 66));
 }
 
 void TColorVC::Layout() {
@@ -105,8 +105,8 @@ void TColorVC::BindModel(const OpenRequest& request) {
   DG_ARG_T->SetColCount(3);
   DG_ARG_T->SetRowCount(2);
   DG_ARG_T->SetCell(0, 0, "№");
-  DG_ARG_T->SetCell(1, 0, LangText(LangEnglish, 661));
-  DG_ARG_T->SetCell(2, 0, LangText(LangEnglish, 662));
+  DG_ARG_T->SetCell(1, 0, LangText(state_.LangEnglish, 661));
+  DG_ARG_T->SetCell(2, 0, LangText(state_.LangEnglish, 662));
   // The number column fits three digits in the platform's font.
   DG_ARG_T->SetColWidth(0, std::max(20, TextWidth(DG_ARG_T->font(), QStringLiteral("000")) + 8));
   DG_ARG_T->SetColWidth(1, 200);
@@ -121,7 +121,7 @@ void TColorVC::Report(const std::string& text) {
 
 bool TColorVC::WritePaletteFile() {
   if (document_->Folder().empty()) {
-    Report(LangText(LangEnglish, ProgramMessage::FolderNotOpenedShort));
+    Report(LangText(state_.LangEnglish, ProgramMessage::FolderNotOpenedShort));
     return false;
   }
   std::string error;
@@ -184,7 +184,8 @@ void TColorVC::ColorVC_rt() {
       try {
         row[column] = FormatInt(ParseStrictInt(line));
       } catch (const ConversionError& e) {
-        Report(LangText(LangEnglish, ProgramMessage::FileLineError, {kFileName, FormatInt(lineNumber), e.what()}));
+        Report(
+            LangText(state_.LangEnglish, ProgramMessage::FileLineError, {kFileName, FormatInt(lineNumber), e.what()}));
         complete = false;
         in.Close();
       }
@@ -215,7 +216,7 @@ bool TColorVC::ColorVC__wt() {
       if (!CellColor(DG_ARG_T->Cell(col, k), color)) {
         DG_ARG_T->SetCurrentCell(col, k);
         DG_ARG_T->setFocus();
-        Report(LangText(LangEnglish, ProgramMessage::NotAnInteger, {DG_ARG_T->Cell(col, k)}));
+        Report(LangText(state_.LangEnglish, ProgramMessage::NotAnInteger, {DG_ARG_T->Cell(col, k)}));
         return false;
       }
       table[k - 1][col - 1] = color;
@@ -251,7 +252,7 @@ void TColorVC::DG_ARG_TDblClick() {
 }
 
 void TColorVC::Esc_argClick() {
-  ColorVCOpen = 0;
+  state_.ColorVCOpen = 0;
   Close();
 }
 

@@ -16,7 +16,7 @@ class StringGrid;
 class TColorVC : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TColorVC(MdiFrame* frame);
+  TColorVC(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
 
@@ -46,6 +46,7 @@ class TColorVC : public MdiChildForm, public ModelBound {
   PushButton* Button_def;
 
  private:
+  ProgramState& state_;
   void Layout();
   // The default palette into the open model and its file; false (with a message) when the
   // file could not be written.

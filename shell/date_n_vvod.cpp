@@ -14,17 +14,13 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/print_cfg.h"
+#include "shell/program_state.h"
 #include "shell/viewer_search.h"
-#include "shell/window_flags.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
-int32_t DirectoriesCloseAllowed = 1;
-
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 constexpr int kClientWidth = 410;
 constexpr int kMargin = 8;
@@ -45,9 +41,11 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-TDate_N_vvod::TDate_N_vvod(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TDate_N_vvod::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TDate_N_vvod::TDate_N_vvod(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TDate_N_vvod"));
-  DateNVvodOpen = 1;
+  state_.DateNVvodOpen = 1;
   SetBorderIcons(true, false, false);
   search_ = new BackgroundJob(this);
   auto label = [this](const char* name) { return Named(new Label(this), name); };
@@ -102,8 +100,8 @@ TDate_N_vvod::TDate_N_vvod(MdiFrame* frame) : MdiChildForm(frame) {
   // Closing stops a running search; nothing waits for it to end.
   OnClose = [this] {
     search_->Stop();
-    DirectoriesCloseAllowed = 1;
-    DateNVvodOpen = 0;
+    state_.DirectoriesCloseAllowed = 1;
+    state_.DateNVvodOpen = 0;
   };
   Local_Interface1();
   Layout();
@@ -112,7 +110,7 @@ TDate_N_vvod::TDate_N_vvod(MdiFrame* frame) : MdiChildForm(frame) {
 
 TDate_N_vvod::~TDate_N_vvod() {
   search_->Stop();
-  DirectoriesCloseAllowed = 1;
+  state_.DirectoriesCloseAllowed = 1;
 }
 
 void TDate_N_vvod::Local_Interface1() {
@@ -174,8 +172,8 @@ void TDate_N_vvod::BindModel(const OpenRequest& request) {
 }
 
 void TDate_N_vvod::FormCreate() {
-  DateNVvodOpen = 1;
-  DirectoriesCloseAllowed = 1;
+  state_.DateNVvodOpen = 1;
+  state_.DirectoriesCloseAllowed = 1;
   if (program_ && document_) ReadPrintCfg(*program_, *document_);
   FillEdits();
   Button10->setEnabled(false);
@@ -273,13 +271,13 @@ bool TDate_N_vvod::Button6Click() {
     }
     return false;
   }
-  DateNVvodOpen = 0;
+  state_.DateNVvodOpen = 0;
   Close();
   return true;
 }
 
 void TDate_N_vvod::Button8Click() {
-  DateNVvodOpen = 0;
+  state_.DateNVvodOpen = 0;
   Close();
 }
 
@@ -287,7 +285,7 @@ bool TDate_N_vvod::Searching() const { return search_->Running(); }
 
 void TDate_N_vvod::Button9Click() {
   if (search_->Running()) return;
-  DirectoriesCloseAllowed = 0;
+  state_.DirectoriesCloseAllowed = 0;
   Memo1->SetText("");
   Button9->SetCaption(Text(6581));
   Label2->hide();
@@ -310,7 +308,7 @@ void TDate_N_vvod::SearchEnded() {
   Label2->SetCaption(Text(6583));
   Label2->show();
   for (PushButton* b : {Button6, Button8, Button10}) b->setEnabled(true);
-  DirectoriesCloseAllowed = 1;
+  state_.DirectoriesCloseAllowed = 1;
 }
 
 void TDate_N_vvod::Button10Click() {

@@ -23,7 +23,7 @@ struct ViewerSearchResult;
 class TDate_N_vvod : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TDate_N_vvod(MdiFrame* frame);
+  TDate_N_vvod(MdiFrame* frame, ProgramState& state);
   ~TDate_N_vvod() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -76,6 +76,8 @@ class TDate_N_vvod : public MdiChildForm, public ModelBound {
   PushButton* Button8;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   void Layout();
   void FillEdits();
   void SearchEnded();
@@ -88,6 +90,3 @@ class TDate_N_vvod : public MdiChildForm, public ModelBound {
   BackgroundJob* search_ = nullptr;
   std::shared_ptr<ViewerSearchResult> found_;
 };
-
-// 1 while a close request may free the window, 0 while a search runs.
-extern int32_t DirectoriesCloseAllowed;

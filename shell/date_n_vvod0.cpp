@@ -13,15 +13,13 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/model_pickers.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 constexpr int kClientWidth = 383;
 constexpr int kClientHeight = 348;
@@ -30,9 +28,11 @@ constexpr const char* kFilter = "Данные для модели ВЕЛТа (*.
 
 }  // namespace
 
-TDate_N_vvod0::TDate_N_vvod0(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TDate_N_vvod0::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TDate_N_vvod0::TDate_N_vvod0(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TDate_N_vvod0"));
-  DateNVvod0Open = 1;
+  state_.DateNVvod0Open = 1;
   SetBorderIcons(false, false, false);
   Label1 = Named(new Label(this), "Label1");
   Edit1 = Named(new Edit(this), "Edit1");
@@ -52,7 +52,7 @@ TDate_N_vvod0::TDate_N_vvod0(MdiFrame* frame) : MdiChildForm(frame) {
   Edit2->OnKeyDown = [this](const KeyEvent& k) { return Edit2KeyDown(k); };
   Button1->OnClick = [this] { Button1Click(); };
   Button2->OnClick = [this] { Button2Click(); };
-  OnClose = [] { DateNVvod0Open = 0; };
+  OnClose = [this] { state_.DateNVvod0Open = 0; };
   Local_Interface_Date_N_vvod0();
   Layout();
   CentreInFrame();
@@ -87,7 +87,7 @@ void TDate_N_vvod0::Layout() {
 }
 
 void TDate_N_vvod0::SetMode(int mode) {
-  DateNVvod0Open = 1;
+  state_.DateNVvod0Open = 1;
   mode_ = mode;
   SetCaption(Text(mode == 1 ? 96 : 993));
 }
@@ -155,7 +155,7 @@ bool TDate_N_vvod0::CreateModel() {
   const auto picked = PickSaveFile(Text(994), kFilter, start);
   if (!picked || picked->empty()) {
     // Nothing is made and the open model keeps its passport.
-    DateNVvod0Open = 0;
+    state_.DateNVvod0Open = 0;
     Close();
     return true;
   }
@@ -176,14 +176,14 @@ bool TDate_N_vvod0::CreateModel() {
   if (!made) return false;  // the model routine has shown why; the window stays for another try
   if (host_) host_->Caption(author + " " + title);
   if (!WriteTexts()) return false;
-  DateNVvod0Open = 0;
+  state_.DateNVvod0Open = 0;
   Close();
   return true;
 }
 
 bool TDate_N_vvod0::SaveEdits() {
   if (document_->Folder().empty()) {
-    if (host_) host_->Message(LangText(LangEnglish, ProgramMessage::FolderNotOpenedShort));
+    if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::FolderNotOpenedShort));
     return false;
   }
   if (!WriteTexts()) return false;
@@ -198,7 +198,7 @@ bool TDate_N_vvod0::SaveEdits() {
     host_->Status(1, ModelNameOf(document_->Model));
     host_->Status(2, document_->Config.CfgModelTitle);
   }
-  DateNVvod0Open = 0;
+  state_.DateNVvod0Open = 0;
   Close();
   return true;
 }
@@ -209,6 +209,6 @@ bool TDate_N_vvod0::Button1Click() {
 }
 
 void TDate_N_vvod0::Button2Click() {
-  DateNVvod0Open = 0;
+  state_.DateNVvod0Open = 0;
   Close();
 }

@@ -18,7 +18,7 @@ struct ProgramSettings;
 class TDate_N_vvod0 : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TDate_N_vvod0(MdiFrame* frame);
+  TDate_N_vvod0(MdiFrame* frame, ProgramState& state);
 
   // 1 create a new model, 2 edit the open one; sets the caption.
   void SetMode(int mode);
@@ -44,6 +44,8 @@ class TDate_N_vvod0 : public MdiChildForm, public ModelBound {
   PushButton* Button2;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   bool CreateModel();
   bool SaveEdits();
   bool WriteTexts();

@@ -11,31 +11,31 @@
 #include "shell/force_tools.h"
 #include "shell/legend.h"
 #include "shell/points_tools.h"
-#include "shell/window_flags.h"
+#include "texts/lang_text.h"
 
-int32_t* LegendCallerFlag(int code) {
+WindowFlag LegendCallerFlag(int code) {
   switch (code) {
     case kCallerModelEditor:
-      return &KinemModOpen;
+      return &ProgramState::KinemModOpen;
     case kCallerStrVM:
-      return &StrVMOpen;
+      return &ProgramState::StrVMOpen;
     case kCallerPositionPlans:
-      return &ModPLanPolOpen;
+      return &ProgramState::ModPLanPolOpen;
     case kCallerLoadsPlan:
-      return &ModPlanReakOpen;
+      return &ProgramState::ModPlanReakOpen;
     case kCallerCFGForm:
-      return &CFGFormOpen;
+      return &ProgramState::CFGFormOpen;
     default:
       return nullptr;
   }
 }
 
-int32_t* ForceToolsCallerFlag(int code) {
+WindowFlag ForceToolsCallerFlag(int code) {
   switch (code) {
     case kForceCallerLoadsPlan:
-      return &ModPlanReakOpen;
+      return &ProgramState::ModPlanReakOpen;
     case kForceCallerCFGForm:
-      return &CFGFormOpen;
+      return &ProgramState::CFGFormOpen;
     default:
       return nullptr;
   }
@@ -49,8 +49,9 @@ std::string GeneralNumberText(double value) {
 
 // ---- DisplayToolsDialog ----
 
-DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, int32_t* openFlag) : ToolWindow(owner), openFlag_(openFlag) {
-  *openFlag_ = 1;
+DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, ProgramState& state, WindowFlag openFlag)
+    : ToolWindow(owner), state_(state), openFlag_(openFlag) {
+  state_.*openFlag_ = 1;
   // A dialog border without caption buttons: it closes through its own buttons (or its
   // caller's toggle).
   SetBorderIcons(false, false);
@@ -65,7 +66,9 @@ void DisplayToolsDialog::BindWithRefresh(const DisplayToolsBinding& binding, QWi
   refresh->setEnabled(shown);
 }
 
-DisplayToolsDialog::~DisplayToolsDialog() { *openFlag_ = 0; }
+DisplayToolsDialog::~DisplayToolsDialog() { state_.*openFlag_ = 0; }
+
+std::string DisplayToolsDialog::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
 void DisplayToolsDialog::Bind(const DisplayToolsBinding& binding) {
   binding_ = binding;
@@ -82,8 +85,8 @@ void DisplayToolsDialog::LinkColorPanel(ColorPanel* panel, int32_t ModelConfig::
 }
 
 DisplayToolsCaller* DisplayToolsDialog::Caller() const {
-  const int32_t* flag = CallerFlag(binding_.code);
-  if (!flag || !*flag || !caller_) return nullptr;
+  const WindowFlag flag = CallerFlag(binding_.code);
+  if (!flag || !(state_.*flag) || !caller_) return nullptr;
   return dynamic_cast<DisplayToolsCaller*>(caller_.data());
 }
 
@@ -92,7 +95,7 @@ void DisplayToolsDialog::RefreshCaller() {
 }
 
 void DisplayToolsDialog::CloseDialog() {
-  *openFlag_ = 0;
+  state_.*openFlag_ = 0;
   close();
 }
 
@@ -103,7 +106,7 @@ void DisplayToolsDialog::FormClose() {
       b->SetDown(false);
     }
   }
-  *openFlag_ = 0;
+  state_.*openFlag_ = 0;
 }
 
 // ---- toggles of the callers ----
@@ -115,14 +118,15 @@ namespace {
 QWidget* OwnerOf(const DisplayToolsBinding& binding) { return binding.caller ? binding.caller->window() : nullptr; }
 
 template <class Dialog>
-void Toggle(SpeedButton* button, const DisplayToolsBinding& binding, const int32_t& openFlag, Dialog* (*existing)()) {
-  Dialog* dialog = openFlag ? existing() : nullptr;
+void Toggle(SpeedButton* button, const DisplayToolsBinding& binding, Dialog* (*existing)(const ProgramState&)) {
+  ProgramState& state = *binding.state;
+  Dialog* dialog = existing(state);
   if (!button->Down()) {
     if (dialog) dialog->close();
     return;
   }
   if (!dialog) {
-    dialog = new Dialog(OwnerOf(binding));
+    dialog = new Dialog(OwnerOf(binding), state);
     dialog->BindModel(binding);
     button->SetAllowAllUp(true);
   }
@@ -132,13 +136,13 @@ void Toggle(SpeedButton* button, const DisplayToolsBinding& binding, const int32
 }  // namespace
 
 void LegendButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
-  Toggle<TLegend>(button, binding, LegendOpen, &LegendForm);
+  Toggle<TLegend>(button, binding, &LegendForm);
 }
 
 void PointsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
-  Toggle<TPoints_Tools>(button, binding, PointsToolsOpen, &PointsToolsForm);
+  Toggle<TPoints_Tools>(button, binding, &PointsToolsForm);
 }
 
 void ForceToolsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding) {
-  Toggle<TForce_Tools>(button, binding, ForceToolsOpen, &ForceToolsForm);
+  Toggle<TForce_Tools>(button, binding, &ForceToolsForm);
 }

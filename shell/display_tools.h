@@ -11,6 +11,7 @@
 
 #include "model/config_ini.h"
 #include "platform/forms.h"
+#include "shell/program_state.h"
 
 class ColorPanel;
 class ModelDocument;
@@ -30,8 +31,8 @@ constexpr int kForceCallerCFGForm = 1;
 
 // The window-open flag of the caller of a symbols or point dialog, of a dynamics dialog;
 // null for a code without a caller.
-int32_t* LegendCallerFlag(int code);
-int32_t* ForceToolsCallerFlag(int code);
+WindowFlag LegendCallerFlag(int code);
+WindowFlag ForceToolsCallerFlag(int code);
 
 // A window that opens the dialogs: its refresh and its toggle buttons.
 class DisplayToolsCaller {
@@ -44,16 +45,19 @@ class DisplayToolsCaller {
 };
 
 // What a dialog is bound with: the caller's code, the open model, the program's settings
-// (the point selection) and the caller itself.
+// (the point selection), the caller itself and the program-wide state of the windows (the
+// window-open flags of the dialog and its caller).
 struct DisplayToolsBinding {
   int code = 0;
   ModelDocument* document = nullptr;
   ProgramSettings* program = nullptr;
   QWidget* caller = nullptr;
+  ProgramState* state = nullptr;
 };
 
 // The toggle of a caller's dialog button: pressed, it creates and binds the dialog when
-// there is none and brings the dialog forward; released, it closes the dialog.
+// there is none and brings the dialog forward; released, it closes the dialog. The binding
+// names the program state.
 void LegendButtonClick(SpeedButton* button, const DisplayToolsBinding& binding);
 void PointsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding);
 void ForceToolsButtonClick(SpeedButton* button, const DisplayToolsBinding& binding);
@@ -67,7 +71,7 @@ std::string GeneralNumberText(double value);
 class DisplayToolsDialog : public ToolWindow {
   Q_OBJECT
  public:
-  DisplayToolsDialog(QWidget* owner, int32_t* openFlag);
+  DisplayToolsDialog(QWidget* owner, ProgramState& state, WindowFlag openFlag);
   // A dialog freed without closing (its owner went) is no longer open either.
   ~DisplayToolsDialog() override;
   const DisplayToolsBinding& Binding() const { return binding_; }
@@ -87,13 +91,17 @@ class DisplayToolsDialog : public ToolWindow {
   // A colour panel of a config.ini colour: a click picks a colour and sets it at once.
   void LinkColorPanel(ColorPanel* panel, int32_t ModelConfig::*setting);
   // The flag of the caller of `code` for this dialog's kind.
-  virtual int32_t* CallerFlag(int code) const = 0;
+  virtual WindowFlag CallerFlag(int code) const = 0;
   // The caller's toggle button of this dialog.
   virtual SpeedButton* CallerButton(DisplayToolsCaller& caller) const = 0;
+  // A catalogue text in the interface language.
+  std::string Text(int id) const;
+
+  ProgramState& state_;
 
  private:
   void FormClose();
-  int32_t* openFlag_;
+  WindowFlag openFlag_;
   DisplayToolsBinding binding_;
   QPointer<QWidget> caller_;
 };

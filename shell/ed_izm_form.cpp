@@ -7,12 +7,10 @@
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 struct UnitButton {
   int number;   // RadioButtonN
@@ -92,9 +90,11 @@ constexpr int kButtonHeight = 28;
 
 }  // namespace
 
-TEd_izm_form::TEd_izm_form(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TEd_izm_form::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TEd_izm_form::TEd_izm_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TEd_izm_form"));
-  EdIzmFormOpen = 1;
+  state_.EdIzmFormOpen = 1;
   SetBorderIcons(false, false, false);
   SetClosedOnlyByItself(true);
   radios_.assign(52, nullptr);
@@ -122,7 +122,7 @@ TEd_izm_form::TEd_izm_form(MdiFrame* frame) : MdiChildForm(frame) {
   Button_def->OnClick = [this] { Button_defClick(); };
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
-  OnClose = [] { EdIzmFormOpen = 0; };
+  OnClose = [this] { state_.EdIzmFormOpen = 0; };
   Local_Interface_07();
   Layout();
   CentreInFrame();
@@ -214,11 +214,11 @@ void TEd_izm_form::Save_argClick() {
     for (int c = kModelChoices; c < kChoices; ++c)
       document_->PowerUnits.*kPowerFields[c - kModelChoices] = UnitChoices[c];
   }
-  EdIzmFormOpen = 0;
+  state_.EdIzmFormOpen = 0;
   CloseSelf();
 }
 
 void TEd_izm_form::Esc_argClick() {
-  EdIzmFormOpen = 0;
+  state_.EdIzmFormOpen = 0;
   CloseSelf();
 }

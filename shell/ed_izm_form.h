@@ -19,7 +19,7 @@ class RadioButton;
 class TEd_izm_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TEd_izm_form(MdiFrame* frame);
+  TEd_izm_form(MdiFrame* frame, ProgramState& state);
   ~TEd_izm_form() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -46,6 +46,8 @@ class TEd_izm_form : public MdiChildForm, public ModelBound {
   PushButton* Esc_arg;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   void Layout();
   ModelDocument* document_ = nullptr;
   std::vector<RadioButton*> radios_;  // by number, index 0 unused

@@ -8,7 +8,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -18,13 +18,12 @@ QPointer<TForce_Tools>& Form() {
   return form;
 }
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 }  // namespace
 
-TForce_Tools* ForceToolsForm() { return ForceToolsOpen ? Form().data() : nullptr; }
+TForce_Tools* ForceToolsForm(const ProgramState& state) { return state.ForceToolsOpen ? Form().data() : nullptr; }
 
-TForce_Tools::TForce_Tools(QWidget* owner) : DisplayToolsDialog(owner, &ForceToolsOpen) {
+TForce_Tools::TForce_Tools(QWidget* owner, ProgramState& state)
+    : DisplayToolsDialog(owner, state, &ProgramState::ForceToolsOpen) {
   Form() = this;
   setObjectName(QStringLiteral("TForce_Tools"));
   UseFormFont(this);
@@ -102,7 +101,7 @@ void TForce_Tools::BindModel(const DisplayToolsBinding& binding) {
   CfgToPanel();
 }
 
-int32_t* TForce_Tools::CallerFlag(int code) const { return ForceToolsCallerFlag(code); }
+WindowFlag TForce_Tools::CallerFlag(int code) const { return ForceToolsCallerFlag(code); }
 SpeedButton* TForce_Tools::CallerButton(DisplayToolsCaller& caller) const { return caller.ForceToolsButton(); }
 
 void TForce_Tools::CfgToPanel() {

@@ -16,7 +16,7 @@ class PushButton;
 class TForce_Tools : public DisplayToolsDialog {
   Q_OBJECT
  public:
-  explicit TForce_Tools(QWidget* owner);
+  TForce_Tools(QWidget* owner, ProgramState& state);
 
   // Binds the dialog to its caller (0 the plans with loads, 1 the calculation parameters
   // window) and the open model.
@@ -49,8 +49,8 @@ class TForce_Tools : public DisplayToolsDialog {
   PushButton* Esc_arg;
 
  protected:
-  int32_t* CallerFlag(int code) const override;
+  WindowFlag CallerFlag(int code) const override;
   SpeedButton* CallerButton(DisplayToolsCaller& caller) const override;
 };
 
-TForce_Tools* ForceToolsForm();
+TForce_Tools* ForceToolsForm(const ProgramState& state);

@@ -3,12 +3,10 @@
 #include "platform/image_box.h"
 #include "platform/text_controls.h"
 #include "shell/help_texts.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
 namespace {
-
-bool English() { return LangEnglish != 0; }
 
 Memo* MakeMemo(QWidget* parent, const std::string& text, int left, int top, int width, int height, bool white) {
   auto* m = new Memo(parent, text);
@@ -33,35 +31,38 @@ void DrawVectors(Canvas& c, int) { DrawVectorPicture(c); }
 
 }  // namespace
 
-TForm_Help1::TForm_Help1(QWidget* owner) : ToolWindow(owner) {
-  FormHelp1Open = 1;
-  SetCaption(LangText(LangEnglish, 82));
+TForm_Help1::TForm_Help1(QWidget* owner, ProgramState& state) : ToolWindow(owner) {
+  state.FormHelp1Open = 1;
+  const bool english = state.LangEnglish != 0;
+  SetCaption(LangText(state.LangEnglish, 82));
   resize(727, 690);
   RichEdit1 = MakeMemo(this, HelpTextsFor(0).general, 0, 0, 727, 690, false);
   RichEdit2 = MakeMemo(this, HelpTextsFor(1).general, 0, 0, 727, 690, false);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  (English() ? RichEdit1 : RichEdit2)->hide();
+  (english ? RichEdit1 : RichEdit2)->hide();
   RichEdit1->ScrollToStart();
   RichEdit2->ScrollToStart();
-  OnClose = [] { FormHelp1Open = 0; };
+  OnClose = [&state] { state.FormHelp1Open = 0; };
 }
 
-TForm_Help::TForm_Help(QWidget* owner) : ToolWindow(owner) {
-  FormHelpOpen = 1;
-  SetCaption(LangText(LangEnglish, 84));
+TForm_Help::TForm_Help(QWidget* owner, ProgramState& state) : ToolWindow(owner) {
+  state.FormHelpOpen = 1;
+  const bool english = state.LangEnglish != 0;
+  SetCaption(LangText(state.LangEnglish, 84));
   setFixedSize(398, 325);
   Memo1 = MakeMemo(this, HelpTextsFor(0).dynamicNotations, 8, 8, 382, 309, true);
   Memo2 = MakeMemo(this, HelpTextsFor(1).dynamicNotations, 8, 8, 382, 309, true);
-  (English() ? Memo1 : Memo2)->hide();
-  OnClose = [] { FormHelpOpen = 0; };
+  (english ? Memo1 : Memo2)->hide();
+  OnClose = [&state] { state.FormHelpOpen = 0; };
 }
 
-TForm_Help2::TForm_Help2(QWidget* owner) : ToolWindow(owner) {
-  FormHelp2Open = 1;
-  SetCaption(LangText(LangEnglish, 83));
+TForm_Help2::TForm_Help2(QWidget* owner, ProgramState& state) : ToolWindow(owner) {
+  state.FormHelp2Open = 1;
+  const bool english = state.LangEnglish != 0;
+  SetCaption(LangText(state.LangEnglish, 83));
   setFixedSize(910, 683);
-  Label1 = new Label(this, LangText(LangEnglish, 8300));
+  Label1 = new Label(this, LangText(state.LangEnglish, 8300));
   Label1->SetBounds(8, 8, 894, 20);
   Image1 = MakePicture(this, 8, 32, kMechanismPictureWidth, kMechanismPictureHeight, DrawMechanism, 0);
   Image2 = MakePicture(this, 8, 292, kFormulaPictureWidth, kFormulaPictureHeight, DrawFormulaPicture, 0);
@@ -75,7 +76,7 @@ TForm_Help2::TForm_Help2(QWidget* owner) : ToolWindow(owner) {
   Memo5 = MakeMemo(this, en.planarVector, 452, 292, 450, 170, true);
   Memo4 = MakeMemo(this, ru.spatialVector, 452, 472, 450, 200, true);
   Memo6 = MakeMemo(this, en.spatialVector, 452, 472, 450, 200, true);
-  if (English()) {
+  if (english) {
     for (QWidget* w : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo4),
                        static_cast<QWidget*>(Image2)})
       w->hide();
@@ -84,15 +85,16 @@ TForm_Help2::TForm_Help2(QWidget* owner) : ToolWindow(owner) {
                        static_cast<QWidget*>(Image4)})
       w->hide();
   }
-  OnClose = [] { FormHelp2Open = 0; };
+  OnClose = [&state] { state.FormHelp2Open = 0; };
 }
 
-TForm_Help_Calk::TForm_Help_Calk(QWidget* owner) : ToolWindow(owner) {
-  FormHelpCalkOpen = 1;
-  SetCaption(LangText(LangEnglish, 85));
+TForm_Help_Calk::TForm_Help_Calk(QWidget* owner, ProgramState& state) : ToolWindow(owner) {
+  state.FormHelpCalkOpen = 1;
+  const bool english = state.LangEnglish != 0;
+  SetCaption(LangText(state.LangEnglish, 85));
   resize(604, 410);
   Memo1 = MakeMemo(this, HelpTextsFor(0).tableRules, 0, 0, 604, 410, false);
   Memo2 = MakeMemo(this, HelpTextsFor(1).tableRules, 0, 0, 604, 410, false);
-  (English() ? Memo1 : Memo2)->hide();
-  OnClose = [] { FormHelpCalkOpen = 0; };
+  (english ? Memo1 : Memo2)->hide();
+  OnClose = [&state] { state.FormHelpCalkOpen = 0; };
 }

@@ -2,8 +2,9 @@
 // The four help windows: general help, notations of the dynamic model, notations of the
 // kinematic model and rules for entering value tables. Each holds both language versions
 // and, when it is made, hides the versions of the other language; a window that stays open
-// keeps its language. Each sets its window-open flag while it exists.
+// keeps its language. Each sets its window-open flag in the program state while it exists.
 #include "platform/forms.h"
+#include "shell/program_state.h"
 
 class ImageBox;
 class Label;
@@ -13,7 +14,7 @@ class Memo;
 class TForm_Help1 : public ToolWindow {
   Q_OBJECT
  public:
-  explicit TForm_Help1(QWidget* owner);
+  TForm_Help1(QWidget* owner, ProgramState& state);
   Memo* RichEdit1;  // Russian
   Memo* RichEdit2;  // English
 };
@@ -22,7 +23,7 @@ class TForm_Help1 : public ToolWindow {
 class TForm_Help : public ToolWindow {
   Q_OBJECT
  public:
-  explicit TForm_Help(QWidget* owner);
+  TForm_Help(QWidget* owner, ProgramState& state);
   Memo* Memo1;  // Russian
   Memo* Memo2;  // English
 };
@@ -31,7 +32,7 @@ class TForm_Help : public ToolWindow {
 class TForm_Help2 : public ToolWindow {
   Q_OBJECT
  public:
-  explicit TForm_Help2(QWidget* owner);
+  TForm_Help2(QWidget* owner, ProgramState& state);
   Label* Label1;
   ImageBox* Image1;  // the mechanism and its vector contour
   ImageBox* Image2;  // formula, Russian call-outs
@@ -49,7 +50,7 @@ class TForm_Help2 : public ToolWindow {
 class TForm_Help_Calk : public ToolWindow {
   Q_OBJECT
  public:
-  explicit TForm_Help_Calk(QWidget* owner);
+  TForm_Help_Calk(QWidget* owner, ProgramState& state);
   Memo* Memo1;  // Russian
   Memo* Memo2;  // English
 };

@@ -1,7 +1,6 @@
 #include "shell/lang_ini.h"
 
 #include "model/text_utils.h"
-#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +12,7 @@ LangIniReadResult ReadLangIni(const fs::path& file) {
   std::string line;
   if (!reader.IsOpen() || !reader.ReadTextLine(line)) return result;
   try {
-    LangEnglish = ParseStrictInt(line);
+    result.language = ParseStrictInt(line);
     result.read = true;
   } catch (const ConversionError& e) {
     // A damaged file must not stop the program: the language stays Russian.
@@ -22,9 +21,9 @@ LangIniReadResult ReadLangIni(const fs::path& file) {
   return result;
 }
 
-bool LL_Write(const fs::path& programDir, std::string* error) {
+bool LL_Write(const fs::path& programDir, int language, std::string* error) {
   TextFileWriter writer(LangIniPath(programDir));
-  writer.WriteLine(FormatInt(LangEnglish));
+  writer.WriteLine(FormatInt(language));
   const bool ok = writer.Close();
   if (!ok && error) *error = writer.Error();
   return ok;

@@ -1,20 +1,22 @@
 #pragma once
-// "li.ini" in the program folder: one line, the interface language LangEnglish (0 Russian,
-// any other value English). Read at start-up, written when the program quits.
+// "li.ini" in the program folder: one line, the interface language (0 Russian, any other
+// value English). Read at start-up into the main window's ProgramState::LangEnglish, written
+// when the program quits.
 #include <filesystem>
 #include <string>
 
 struct LangIniReadResult {
-  bool read = false;  // a value was read into LangEnglish
-  std::string error;  // the first line was not a number: LangEnglish stayed as it was
+  bool read = false;  // a value was read into `language`
+  int language = 0;   // the value read
+  std::string error;  // the first line was not a number: nothing was read
 };
 
 // li.ini of the program folder.
 std::filesystem::path LangIniPath(const std::filesystem::path& programDir);
 
-// Reads `file` into LangEnglish.
+// Reads the language of `file`.
 LangIniReadResult ReadLangIni(const std::filesystem::path& file);
 
-// Writes LangEnglish to li.ini of the program folder; false with a message when it cannot
-// be written.
-bool LL_Write(const std::filesystem::path& programDir, std::string* error = nullptr);
+// Writes `language` to li.ini of the program folder; false with a message when it cannot be
+// written.
+bool LL_Write(const std::filesystem::path& programDir, int language, std::string* error = nullptr);

@@ -6,7 +6,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -16,13 +16,11 @@ QPointer<TLegend>& Form() {
   return form;
 }
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 }  // namespace
 
-TLegend* LegendForm() { return LegendOpen ? Form().data() : nullptr; }
+TLegend* LegendForm(const ProgramState& state) { return state.LegendOpen ? Form().data() : nullptr; }
 
-TLegend::TLegend(QWidget* owner) : DisplayToolsDialog(owner, &LegendOpen) {
+TLegend::TLegend(QWidget* owner, ProgramState& state) : DisplayToolsDialog(owner, state, &ProgramState::LegendOpen) {
   Form() = this;
   setObjectName(QStringLiteral("TLegend"));
   UseFormFont(this);
@@ -90,7 +88,7 @@ void TLegend::BindModel(const DisplayToolsBinding& binding) {
   CfgToPanel();
 }
 
-int32_t* TLegend::CallerFlag(int code) const { return LegendCallerFlag(code); }
+WindowFlag TLegend::CallerFlag(int code) const { return LegendCallerFlag(code); }
 SpeedButton* TLegend::CallerButton(DisplayToolsCaller& caller) const { return caller.LegendButton(); }
 
 void TLegend::CfgToPanel() {

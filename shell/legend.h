@@ -13,7 +13,7 @@ class RadioButton;
 class TLegend : public DisplayToolsDialog {
   Q_OBJECT
  public:
-  explicit TLegend(QWidget* owner);
+  TLegend(QWidget* owner, ProgramState& state);
 
   // Binds the dialog to its caller (code 0-4) and the open model; code 4 (the calculation
   // parameters window) has no refresh.
@@ -42,9 +42,9 @@ class TLegend : public DisplayToolsDialog {
   PushButton* Esc_arg;
 
  protected:
-  int32_t* CallerFlag(int code) const override;
+  WindowFlag CallerFlag(int code) const override;
   SpeedButton* CallerButton(DisplayToolsCaller& caller) const override;
 };
 
 // The dialog while it exists (LegendOpen), else null.
-TLegend* LegendForm();
+TLegend* LegendForm(const ProgramState& state);

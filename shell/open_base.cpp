@@ -10,14 +10,12 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/program_state.h"
 #include "shell/velt_main.h"
-#include "shell/window_flags.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 constexpr int kCols = 1 + kFavouriteFields;
 constexpr int kColWidths[kCols] = {20, 100, 100, 150, 300, 200};
@@ -28,9 +26,11 @@ constexpr int kBar = 32;
 
 }  // namespace
 
-TOpenBase::TOpenBase(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TOpenBase::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TOpenBase::TOpenBase(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TOpenBase"));
-  OpenBaseOpen = 1;
+  state_.OpenBaseOpen = 1;
   DG_ARG_T = Named(new StringGrid(this), "DG_ARG_T");
   DG_ARG_T->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   const auto rowButtons = MakeRowButtons(this, {[this] { Add_argClick(); }, [this] { Del_argClick(); },
@@ -49,7 +49,7 @@ TOpenBase::TOpenBase(MdiFrame* frame) : MdiChildForm(frame) {
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   OnResize = [this] { Layout(); };
-  OnClose = [] { OpenBaseOpen = 0; };
+  OnClose = [this] { state_.OpenBaseOpen = 0; };
   SetCaption(Text(13));
 }
 
@@ -176,7 +176,7 @@ void TOpenBase::ComboBox1CloseUp() {
   const int chosen = ComboBox1->ItemIndex();
   if (DG_ARG_T->IsEditing()) DG_ARG_T->CommitEditor();
   // Another filter reads the file again: edits not saved are dropped only when the user agrees.
-  if (Modified() && !(host_ && host_->AskYesNo(LangText(LangEnglish, ProgramMessage::FavouritesEditsDropped)))) {
+  if (Modified() && !(host_ && host_->AskYesNo(LangText(state_.LangEnglish, ProgramMessage::FavouritesEditsDropped)))) {
     ComboBox1->SetItemIndex(shownCategory_);
     return;
   }
@@ -233,6 +233,6 @@ void TOpenBase::Button_OpenFileClick() {
 }
 
 void TOpenBase::Esc_argClick() {
-  OpenBaseOpen = 0;
+  state_.OpenBaseOpen = 0;
   Close();
 }

@@ -19,7 +19,7 @@ class StringGrid;
 class TOpenBase : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TOpenBase(MdiFrame* frame);
+  TOpenBase(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
 
@@ -55,6 +55,8 @@ class TOpenBase : public MdiChildForm, public ModelBound {
   PushButton* Esc_arg;
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   void Layout();
   bool AllCategories() const;
   void ShowEntries(const std::vector<FavouriteEntry>& entries);

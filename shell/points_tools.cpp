@@ -10,7 +10,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -19,8 +19,6 @@ QPointer<TPoints_Tools>& Form() {
   static QPointer<TPoints_Tools> form;
   return form;
 }
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 constexpr int kSelectionSize = 20;
 // Numbers read from a selection text before the ones out of range are dropped.
@@ -41,9 +39,10 @@ bool ParsePointSelection(const std::string& text, std::vector<int32_t>& selectio
   return true;
 }
 
-TPoints_Tools* PointsToolsForm() { return PointsToolsOpen ? Form().data() : nullptr; }
+TPoints_Tools* PointsToolsForm(const ProgramState& state) { return state.PointsToolsOpen ? Form().data() : nullptr; }
 
-TPoints_Tools::TPoints_Tools(QWidget* owner) : DisplayToolsDialog(owner, &PointsToolsOpen) {
+TPoints_Tools::TPoints_Tools(QWidget* owner, ProgramState& state)
+    : DisplayToolsDialog(owner, state, &ProgramState::PointsToolsOpen) {
   Form() = this;
   setObjectName(QStringLiteral("TPoints_Tools"));
   UseFormFont(this);
@@ -134,7 +133,7 @@ void TPoints_Tools::BindModel(const DisplayToolsBinding& binding) {
   CfgToPanel();
 }
 
-int32_t* TPoints_Tools::CallerFlag(int code) const { return LegendCallerFlag(code); }
+WindowFlag TPoints_Tools::CallerFlag(int code) const { return LegendCallerFlag(code); }
 SpeedButton* TPoints_Tools::CallerButton(DisplayToolsCaller& caller) const { return caller.PointsButton(); }
 
 void TPoints_Tools::CfgToPanel() {

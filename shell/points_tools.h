@@ -19,7 +19,7 @@ class SpinButtons;
 class TPoints_Tools : public DisplayToolsDialog {
   Q_OBJECT
  public:
-  explicit TPoints_Tools(QWidget* owner);
+  TPoints_Tools(QWidget* owner, ProgramState& state);
 
   // Binds the dialog to its caller (code 0-4) and the open model; code 4 has no refresh.
   void BindModel(const DisplayToolsBinding& binding);
@@ -57,14 +57,14 @@ class TPoints_Tools : public DisplayToolsDialog {
   PushButton* Esc_arg;
 
  protected:
-  int32_t* CallerFlag(int code) const override;
+  WindowFlag CallerFlag(int code) const override;
   SpeedButton* CallerButton(DisplayToolsCaller& caller) const override;
 
  private:
   void Spin(double& scale, Edit* edit, double factor);
 };
 
-TPoints_Tools* PointsToolsForm();
+TPoints_Tools* PointsToolsForm(const ProgramState& state);
 
 // The point selection typed into the dialog: point numbers 1-20 and 0 (every point), numbers
 // outside 0..20 dropped, at most 20 kept. An empty text gives nothing (the selection stays).

@@ -13,10 +13,10 @@ const std::vector<RunOrderEntry>& RunOrder() {
   return order;
 }
 
-void RunAllWindows(int32_t& currentPosition) {
+void RunAllWindows(const ProgramState& state, int32_t& currentPosition) {
   const int32_t kept = currentPosition;
   for (const RunOrderEntry& e : RunOrder()) {
-    if (!*WindowInfo(e.id).flag) continue;
+    if (!(state.*WindowInfo(e.id).flag)) continue;
     if (auto* drawer = dynamic_cast<RunPanelDrawer*>(OpenWindow(e.id))) drawer->RunPanelDraw(e.mode);
     currentPosition = kept;
   }

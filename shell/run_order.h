@@ -25,6 +25,6 @@ struct RunOrderEntry {
 // The fixed order of the redraw.
 const std::vector<RunOrderEntry>& RunOrder();
 
-// Calls RunPanelDraw of every open window of the order, in order, and puts the model's
-// current position back afterwards (a window may move it).
-void RunAllWindows(int32_t& currentPosition);
+// Calls RunPanelDraw of every window of the order that is open in `state`, in order, and
+// puts the model's current position back afterwards (a window may move it).
+void RunAllWindows(const ProgramState& state, int32_t& currentPosition);

@@ -12,18 +12,18 @@
 #include "shell/window_registry.h"
 
 void RegisterShellWindows() {
-  RegisterWindowFactory(ChildWindowId::FormHelp1, [](const OpenRequest& r) { return new TForm_Help1(r.frame); });
-  RegisterWindowFactory(ChildWindowId::FormHelp2, [](const OpenRequest& r) { return new TForm_Help2(r.frame); });
-  RegisterWindowFactory(ChildWindowId::FormHelp, [](const OpenRequest& r) { return new TForm_Help(r.frame); });
-  RegisterWindowFactory(ChildWindowId::FormHelpCalk, [](const OpenRequest& r) { return new TForm_Help_Calk(r.frame); });
+  RegisterWindowClass<TForm_Help1>(ChildWindowId::FormHelp1);
+  RegisterWindowClass<TForm_Help2>(ChildWindowId::FormHelp2);
+  RegisterWindowClass<TForm_Help>(ChildWindowId::FormHelp);
+  RegisterWindowClass<TForm_Help_Calk>(ChildWindowId::FormHelpCalk);
   // Settings and model administration windows.
-  RegisterWindowFactory(ChildWindowId::EdIzmForm, [](const OpenRequest& r) { return new TEd_izm_form(r.frame); });
-  RegisterWindowFactory(ChildWindowId::TekDopForm, [](const OpenRequest& r) { return new TTek_dop_form(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ColorVC, [](const OpenRequest& r) { return new TColorVC(r.frame); });
-  RegisterWindowFactory(ChildWindowId::OpenBase, [](const OpenRequest& r) { return new TOpenBase(r.frame); });
-  RegisterWindowFactory(ChildWindowId::DateNVvod0, [](const OpenRequest& r) { return new TDate_N_vvod0(r.frame); });
-  RegisterWindowFactory(ChildWindowId::DateNVvod, [](const OpenRequest& r) { return new TDate_N_vvod(r.frame); });
+  RegisterWindowClass<TEd_izm_form>(ChildWindowId::EdIzmForm);
+  RegisterWindowClass<TTek_dop_form>(ChildWindowId::TekDopForm);
+  RegisterWindowClass<TColorVC>(ChildWindowId::ColorVC);
+  RegisterWindowClass<TOpenBase>(ChildWindowId::OpenBase);
+  RegisterWindowClass<TDate_N_vvod0>(ChildWindowId::DateNVvod0);
+  RegisterWindowClass<TDate_N_vvod>(ChildWindowId::DateNVvod);
   // The run window and the calculation parameters window.
-  RegisterWindowFactory(ChildWindowId::ALLRUNForm, [](const OpenRequest& r) { return new TALL_RUN_form(r.frame); });
-  RegisterWindowFactory(ChildWindowId::CFGForm, [](const OpenRequest& r) { return new TCFG_form(r.frame); });
+  RegisterWindowClass<TALL_RUN_form>(ChildWindowId::ALLRUNForm);
+  RegisterWindowClass<TCFG_form>(ChildWindowId::CFGForm);
 }

@@ -9,13 +9,11 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
 
 constexpr int kCols = 4;
 constexpr int kRows = kPrecisionRows + 1;
@@ -31,9 +29,11 @@ bool IsApplyKey(int key) {
 
 }  // namespace
 
-TTek_dop_form::TTek_dop_form(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TTek_dop_form::Text(int id) const { return LangText(state_.LangEnglish, id); }
+
+TTek_dop_form::TTek_dop_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TTek_dop_form"));
-  TekDopFormOpen = 1;
+  state_.TekDopFormOpen = 1;
   SetBorderIcons(false, false, false);
   SetClosedOnlyByItself(true);
   tabl_dop = Named(new StringGrid(this), "tabl_dop");
@@ -52,7 +52,7 @@ TTek_dop_form::TTek_dop_form(MdiFrame* frame) : MdiChildForm(frame) {
   Button_def->OnClick = [this] { Button_defClick(); };
   Save_time->OnClick = [this] { Save_timeClick(); };
   Esc_time->OnClick = [this] { Esc_timeClick(); };
-  OnClose = [] { TekDopFormOpen = 0; };
+  OnClose = [this] { state_.TekDopFormOpen = 0; };
   // Close-all and the model save close it as its cancel does: the precision it showed while
   // editing is put back.
   OnDismiss = [this] { Esc_timeClick(); };
@@ -181,7 +181,7 @@ bool TTek_dop_form::Save_timeClick() {
       if (value < 0 || value > kMaxPrecisionDigits) {
         tabl_dop->SetCurrentCell(col, row);
         tabl_dop->setFocus();
-        const std::string text = LangText(LangEnglish, ProgramMessage::PrecisionCellInvalid,
+        const std::string text = LangText(state_.LangEnglish, ProgramMessage::PrecisionCellInvalid,
                                           {tabl_dop->Cell(0, row), tabl_dop->Cell(col, 0), cell});
         if (host_) host_->Message(text);
         return false;
@@ -192,13 +192,13 @@ bool TTek_dop_form::Save_timeClick() {
   PutPrecision(values, document_->Model.Units, document_->PowerUnits);
   ED_IZM_E power = document_->PowerUnits;
   PutPrecision(values, document_->Model_dop.Units, power);
-  TekDopFormOpen = 0;
+  state_.TekDopFormOpen = 0;
   CloseSelf();
   return true;
 }
 
 void TTek_dop_form::Esc_timeClick() {
   if (document_) PutPrecision(PrecisionBackup, document_->Model.Units, document_->PowerUnits);
-  TekDopFormOpen = 0;
+  state_.TekDopFormOpen = 0;
   CloseSelf();
 }

@@ -18,7 +18,7 @@ struct KeyEvent;
 class TTek_dop_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TTek_dop_form(MdiFrame* frame);
+  TTek_dop_form(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
 
@@ -43,6 +43,8 @@ class TTek_dop_form : public MdiChildForm, public ModelBound {
   PrecisionValues PrecisionBackup{};
 
  private:
+  std::string Text(int id) const;
+  ProgramState& state_;
   void Layout();
   ModelDocument* document_ = nullptr;
   DocumentHost* host_ = nullptr;

@@ -32,22 +32,14 @@
 #include "shell/model_pickers.h"
 #include "shell/model_reset.h"
 #include "shell/print_cfg.h"
-#include "shell/shell_globals.h"
+#include "shell/program_state.h"
 #include "shell/shell_windows.h"
-#include "shell/window_flags.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
-TVELT_main* VELT_main = nullptr;
-
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
-std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
-  return LangText(LangEnglish, id, args);
-}
 
 // Designed sizes of the tool panels and their groups.
 constexpr int kInputPanelWidth = 84;
@@ -318,7 +310,6 @@ std::string UserManualPath(const ProgramSettings& program, int language) {
 // ---- construction ---------------------------------------------------------------------
 
 TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<ModelDocument>()) {
-  VELT_main = this;
   document_->SetHost(this);
   QFont f(QStringLiteral("sans"));
   f.setPixelSize(16);
@@ -353,7 +344,7 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   RegisterShellWindows();
   RefreshCommands();
   // Qt's own texts (standard buttons, pickers) speak the interface language.
-  FollowInterfaceLanguage([] { return LangEnglish == 0; });
+  FollowInterfaceLanguage([this] { return state_.LangEnglish == 0; });
   LL_Read();
   FormCreate();
 }
@@ -364,8 +355,19 @@ TVELT_main::~TVELT_main() {
     const auto id = static_cast<ChildWindowId>(i);
     if (QWidget* w = OpenWindow(id)) delete w;
   }
+  // The other windows of the frame go now too, while the program state they clear their
+  // flags in still exists.
+  std::vector<QPointer<QWidget>> rest;
+  for (int i = 0; i < ChildCount(); ++i) rest.emplace_back(Child(i));
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow()) rest.emplace_back(w);
+  for (const QPointer<QWidget>& w : rest) delete w.data();
   document_->SetHost(nullptr);
-  if (VELT_main == this) VELT_main = nullptr;
+}
+
+std::string TVELT_main::Text(int id) const { return LangText(state_.LangEnglish, id); }
+std::string TVELT_main::Text(ProgramMessage id, std::initializer_list<std::string_view> args) const {
+  return LangText(state_.LangEnglish, id, args);
 }
 
 void TVELT_main::SetStartValues() {
@@ -389,8 +391,8 @@ void TVELT_main::SetStartValues() {
   InitColorTableDefaults(doc.ColorTable, doc.ColorTableRows);
   program_.ReportImagesMode = 0;
   program_.RunStartText = ShortDateText() + "  " + ShortTimeText();
-  FileGroupExpanded = ModesGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
-  StructureGroupExpanded = KinematicsGroupExpanded = DynamicsGroupExpanded = 1;
+  state_.FileGroupExpanded = state_.ModesGroupExpanded = state_.InputGroupExpanded = state_.OutputPanelExpanded = 1;
+  state_.StructureGroupExpanded = state_.KinematicsGroupExpanded = state_.DynamicsGroupExpanded = 1;
   PlacePanels();
   program_.ReportWithTables = 1;
   program_.ReportWithGraphs = 1;
@@ -408,7 +410,7 @@ void TVELT_main::EnterDefaultModelFolder() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
+    ShowFailure(Text(ProgramMessage::FolderNotCreated, {folder.string(), SystemReason(state_.LangEnglish, ec)}));
     return;
   }
   document_->SetFolder(fs::absolute(folder).lexically_normal());
@@ -439,7 +441,7 @@ bool TVELT_main::FormClose() {
     }
   }
   if (!::AskYesNo(kApplicationTitle, Text(5))) return false;
-  LL_Write(program_.ProgramDir);
+  LL_Write(program_.ProgramDir, state_.LangEnglish);
   return true;
 }
 
@@ -450,6 +452,7 @@ void TVELT_main::F_ExitClick() { close(); }
 bool TVELT_main::LL_Read() {
   const LangIniReadResult r = ReadLangIni(LangIniPath(program_.ProgramDir));
   if (!r.read) return false;
+  state_.LangEnglish = r.language;
   Konf_Local_Interface();
   return true;
 }
@@ -749,41 +752,41 @@ void TVELT_main::RefreshCommands() {
 
 void TVELT_main::GroupBox0Click() {
   if (document_->Config.CfgFixInnerPanels != 0) return;
-  FileGroupExpanded = !FileGroupExpanded;
+  state_.FileGroupExpanded = !state_.FileGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox2Click() {
   if (document_->Config.CfgFixInnerPanels != 0) return;
-  InputGroupExpanded = !InputGroupExpanded;
+  state_.InputGroupExpanded = !state_.InputGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GB_ModesClick() {
   if (document_->Config.CfgFixInnerPanels != 0) return;
-  ModesGroupExpanded = !ModesGroupExpanded;
+  state_.ModesGroupExpanded = !state_.ModesGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox4Click() {
   if (document_->Config.CfgFixInnerPanels != 0) return;
-  KinematicsGroupExpanded = !KinematicsGroupExpanded;
+  state_.KinematicsGroupExpanded = !state_.KinematicsGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox5Click() {
   if (document_->Config.CfgFixInnerPanels != 0) return;
-  DynamicsGroupExpanded = !DynamicsGroupExpanded;
+  state_.DynamicsGroupExpanded = !state_.DynamicsGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox7Click() {
-  StructureGroupExpanded = !StructureGroupExpanded;
+  state_.StructureGroupExpanded = !state_.StructureGroupExpanded;
   Konf_menu();
 }
 
 void TVELT_main::GroupBox1Click() {
-  if (document_->Config.CfgFixOutputPanel == 0) OutputPanelExpanded = !OutputPanelExpanded;
+  if (document_->Config.CfgFixOutputPanel == 0) state_.OutputPanelExpanded = !state_.OutputPanelExpanded;
   Konf_menu();
 }
 
@@ -794,12 +797,12 @@ void TVELT_main::pnToolBarClick() {
 
 void TVELT_main::Konf_menu() {
   GroupBox0->SetTop(1);
-  GroupBox0->SetHeight(FileGroupExpanded ? 189 : kFoldedGroup);
+  GroupBox0->SetHeight(state_.FileGroupExpanded ? 189 : kFoldedGroup);
   GroupBox2->SetTop(GroupBox0->Bottom() + 12);
-  GroupBox2->SetHeight(InputGroupExpanded ? 316 : kFoldedGroup);
+  GroupBox2->SetHeight(state_.InputGroupExpanded ? 316 : kFoldedGroup);
   GB_Modes->SetTop(GroupBox2->Bottom() + 12);
-  GB_Modes->SetHeight(ModesGroupExpanded ? 148 : kFoldedGroup);
-  if (!OutputPanelExpanded) {
+  GB_Modes->SetHeight(state_.ModesGroupExpanded ? 148 : kFoldedGroup);
+  if (!state_.OutputPanelExpanded) {
     OutputArea->SetWidth(kOutputPanelFolded);
     GroupBox1->SetWidth(kOutputPanelFolded);
     return;
@@ -807,11 +810,11 @@ void TVELT_main::Konf_menu() {
   OutputArea->SetWidth(kOutputPanelWidth);
   GroupBox1->SetWidth(kOutputPanelWidth);
   GroupBox7->SetTop(16);
-  GroupBox7->SetHeight(StructureGroupExpanded ? 66 : kFoldedGroup);
+  GroupBox7->SetHeight(state_.StructureGroupExpanded ? 66 : kFoldedGroup);
   GroupBox4->SetTop(GroupBox7->Bottom() + 4);
-  GroupBox4->SetHeight(KinematicsGroupExpanded ? 253 : kFoldedGroup);
+  GroupBox4->SetHeight(state_.KinematicsGroupExpanded ? 253 : kFoldedGroup);
   GroupBox5->SetTop(GroupBox4->Bottom() + 4);
-  GroupBox5->SetHeight(DynamicsGroupExpanded ? 237 : kFoldedGroup);
+  GroupBox5->SetHeight(state_.DynamicsGroupExpanded ? 237 : kFoldedGroup);
   GroupBox6->SetTop(GroupBox5->Bottom() + 12);
 }
 
@@ -918,7 +921,7 @@ QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mod
       if (Child(i)->State() == WindowState::Maximized) *maximise = true;
     if (*maximise) Cascade();
   }
-  QWidget* w = MakeWindow(*factory, OpenRequest{this, button, mode, document_.get(), this, &program_});
+  QWidget* w = MakeWindow(*factory, OpenRequest{this, button, mode, document_.get(), this, &program_, &state_});
   if (!w) return nullptr;
   RecordWindow(id, w, button);
   if (button) button->SetAllowAllUp(true);
@@ -927,17 +930,17 @@ QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mod
 
 void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button) {
   SetOpenWindow(id, w);
-  *WindowInfo(id).flag = 1;
+  state_.*WindowInfo(id).flag = 1;
   // When the window goes, every button bound to its id comes up: the window may have been
   // opened by a menu item and brought forward by a button other than the one it was made with.
   std::vector<QPointer<SpeedButton>> raise;
   if (button) raise.emplace_back(button);
   for (const auto& [b, bound] : toggles_)
     if (bound == id && b != button) raise.emplace_back(b);
-  WatchDestroyed(w, [id, w, raise] {
+  WatchDestroyed(w, [this, id, w, raise] {
     if (OpenWindow(id) != w) return;
     SetOpenWindow(id, nullptr);
-    *WindowInfo(id).flag = 0;
+    state_.*WindowInfo(id).flag = 0;
     for (const auto& b : raise) {
       if (!b) continue;
       b->SetAllowAllUp(true);
@@ -948,7 +951,7 @@ void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button)
 
 QWidget* TVELT_main::ExistingWindow(ChildWindowId id) {
   const ChildWindowInfo& info = WindowInfo(id);
-  if (!*info.flag) return nullptr;
+  if (!(state_.*info.flag)) return nullptr;
   if (QWidget* w = OpenWindow(id)) return w;
   // Made by another caller: found among the MDI children and the windows the frame owns by
   // its class name, then recorded so that its close is noticed like any other.
@@ -993,7 +996,8 @@ void TVELT_main::ToggleClick(SpeedButton* button) {
     bool maximise = false;
     if (!window) {
       // A window whose flag is set is never made a second time, even when it cannot be found.
-      if (!*WindowInfo(id).flag) window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
+      if (!(state_.*WindowInfo(id).flag))
+        window = CreateWindow(id, button, id == ChildWindowId::DateNVvod0 ? 1 : 0, &maximise);
       if (!window) {
         // The window cannot be opened (not available yet): the button does not stay down.
         button->SetAllowAllUp(true);
@@ -1028,7 +1032,7 @@ void TVELT_main::OpenClick(ChildWindowId id, int mode) {
   QWidget* window = ExistingWindow(id);
   bool maximise = false;
   if (!window) {
-    if (*WindowInfo(id).flag) return;
+    if (state_.*WindowInfo(id).flag) return;
     window = CreateWindow(id, nullptr, mode, &maximise);
     if (!window) return;
   }
@@ -1046,7 +1050,7 @@ void TVELT_main::RaiseRunButtons() {
 void TVELT_main::StopRunWindow() {
   RaiseRunButtons();
   ContinuousPlayActive = 0;
-  QWidget* w = ALLRUNFormOpen ? OpenWindow(ChildWindowId::ALLRUNForm) : nullptr;
+  QWidget* w = state_.ALLRUNFormOpen ? OpenWindow(ChildWindowId::ALLRUNForm) : nullptr;
   if (auto* run = dynamic_cast<TALL_RUN_form*>(w))
     run->Stop();
   else if (MdiChildForm* child = AsChild(w))
@@ -1060,12 +1064,12 @@ void TVELT_main::RunModeClick(int mode) {
   const char* names[] = {"Discreetly", "Period", "Continuously"};
   SpeedButton* b = Button(names[mode]);
   if (!b->Down()) {
-    if (ALLRUNFormOpen) StopRunWindow();
+    if (state_.ALLRUNFormOpen) StopRunWindow();
     return;
   }
   for (int other = 0; other < 3; ++other)
-    if (other != mode && !Button(names[other])->Down() && ALLRUNFormOpen) StopRunWindow();
-  if (ALLRUNFormOpen) return;
+    if (other != mode && !Button(names[other])->Down() && state_.ALLRUNFormOpen) StopRunWindow();
+  if (state_.ALLRUNFormOpen) return;
   bool maximise = false;
   QWidget* w = CreateWindow(ChildWindowId::ALLRUNForm, b, mode, &maximise);
   if (!w) {
@@ -1109,14 +1113,14 @@ void TVELT_main::CloseAllClick() {
 }
 
 void TVELT_main::AboutClick() {
-  if (!AboutVELT) return;
+  if (!state_.AboutVELT) return;
   // The box is made once at start, before a model or the user may change the language.
-  AboutVELT->Local_Interface_About();
-  AboutVELT->ShowModal();
+  state_.AboutVELT->Local_Interface_About();
+  state_.AboutVELT->ShowModal();
 }
 
 void TVELT_main::helphelpruspdfClick() {
-  const std::string path = UserManualPath(program_, LangEnglish);
+  const std::string path = UserManualPath(program_, state_.LangEnglish);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     ShowFailure(Text(ProgramMessage::ManualMissing, {path}));

@@ -2,19 +2,23 @@
 // The main window: an MDI frame with the main menu, the input and output tool panels, the
 // four-panel status bar with the clock, and the commands that open the child windows on
 // demand, open, create, save and import a model, arrange the windows and quit. It holds the
-// open model (one document for the whole run, refilled by open, create and import) and the
-// program's settings, hands both to every window it opens, and is the host through which
-// the model and engine side reaches the window side (status panels, caption, messages,
-// questions, pickers).
+// open model (one document for the whole run, refilled by open, create and import), the
+// program's settings and the program-wide state of the windows (ProgramState), hands them to
+// every window it opens, and is the host through which the model and engine side reaches the
+// window side (status panels, caption, messages, questions, pickers).
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "platform/forms.h"
+#include "shell/program_state.h"
 #include "shell/window_registry.h"
+#include "texts/program_text.h"
 
 class IntervalTimer;
 class MainMenu;
@@ -100,9 +104,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // Enables the commands whose windows are available (registered) and not switched off.
   void RefreshCommands();
 
-  // ---- the open model and the program's settings ----
+  // ---- the open model, the program's settings, the program-wide state ----
   ModelDocument& Document() { return *document_; }
   ProgramSettings& Program() { return program_; }
+  ProgramState& State() { return state_; }
 
   // ---- DocumentHost ----
   void Status(int panel, const std::string& text) override;
@@ -161,6 +166,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // class name of id.
   QWidget* ExistingWindow(ChildWindowId id);
   void BringWindowToFront(QWidget* window, bool maximise);
+  // Catalogue texts and program messages in the interface language.
+  std::string Text(int id) const;
+  std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) const;
 
   std::map<std::string, SpeedButton*> buttons_;
   std::map<std::string, ToolGroup*> groups_;
@@ -168,12 +176,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
   std::string lastPickedFolder_;
   int messagesShown_ = 0;
+  ProgramState state_;
   ProgramSettings program_;
   std::unique_ptr<ModelDocument> document_;
 };
-
-// The main window of the program (null until it is made).
-extern TVELT_main* VELT_main;
 
 // The user manual for a language: help/help_eng.pdf for 1, else help/help_rus.pdf of the
 // program folder.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/program_state.h"
+
 class DocumentHost;
 class MdiFrame;
 class ModelDocument;
@@ -66,7 +68,7 @@ enum class ChildWindowId : int {
 struct ChildWindowInfo {
   ChildWindowId id;
   const char* className;  // "TMod_PLan_Pol"
-  int32_t* flag;          // its window-open flag
+  WindowFlag flag;        // its window-open flag in ProgramState
   bool cascade;           // a maximised layout is cascaded and the new window maximised
 };
 
@@ -75,7 +77,8 @@ const ChildWindowInfo& WindowInfo(ChildWindowId id);
 // What a factory is told: the main frame, the tool button of the command (null for a menu
 // opener), the mode of windows that have one (passport 1 create, 2 edit; run modes 0-2),
 // the open model (the same document for the whole run: opening another model refills it),
-// the host that shows status texts, messages and questions, and the program's settings.
+// the host that shows status texts, messages and questions, the program's settings and the
+// program-wide state of the windows (the factory hands it to the window it makes).
 struct OpenRequest {
   MdiFrame* frame = nullptr;
   SpeedButton* button = nullptr;
@@ -83,6 +86,7 @@ struct OpenRequest {
   ModelDocument* document = nullptr;
   DocumentHost* host = nullptr;
   ProgramSettings* program = nullptr;
+  ProgramState* state = nullptr;
 };
 
 // A window that works on the open model. The main window calls BindModel once, right after
@@ -103,6 +107,13 @@ using WindowFactory = std::function<QWidget*(const OpenRequest&)>;
 QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request);
 
 void RegisterWindowFactory(ChildWindowId id, WindowFactory factory);
+
+// Registers the factory of a window class that is made as `new W(frame, state)` from the
+// request's frame and program-wide state.
+template <class W>
+void RegisterWindowClass(ChildWindowId id) {
+  RegisterWindowFactory(id, [](const OpenRequest& r) -> QWidget* { return new W(r.frame, *r.state); });
+}
 void UnregisterWindowFactory(ChildWindowId id);
 const WindowFactory* FindWindowFactory(ChildWindowId id);
 bool IsWindowAvailable(ChildWindowId id);

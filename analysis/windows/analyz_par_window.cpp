@@ -30,7 +30,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -40,11 +40,6 @@ constexpr int kLeftWidth = 237;
 constexpr int kMiddleWidth = 225;
 constexpr int kButton4Width = 20;
 constexpr int kClientWidth = 814, kClientHeight = 506;
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
-std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
-  return LangText(LangEnglish, id, args);
-}
 
 int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
@@ -67,13 +62,18 @@ int IntOf(const std::string& text) {
 
 }  // namespace
 
-TAnalyz_ParF::TAnalyz_ParF(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TAnalyz_ParF::Text(int id) const { return LangText(state_.LangEnglish, id); }
+std::string TAnalyz_ParF::Text(ProgramMessage id, std::initializer_list<std::string_view> args) const {
+  return LangText(state_.LangEnglish, id, args);
+}
+
+TAnalyz_ParF::TAnalyz_ParF(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TAnalyz_ParF"));
   QFont f(QStringLiteral("sans"));
   f.setPixelSize(11);
   f.setStyleHint(QFont::SansSerif);
   setFont(f);
-  AnalyzParFOpen = 1;
+  state_.AnalyzParFOpen = 1;
   State().ResultView = 0;
   State().PanelsHidden = 0;
   BuildControls();
@@ -96,7 +96,7 @@ TAnalyz_ParF::TAnalyz_ParF(MdiFrame* frame) : MdiChildForm(frame) {
       (void)CloseAnalysisData(doc_->Series(), data_);
     }
     bound_ = false;
-    AnalyzParFOpen = 0;
+    state_.AnalyzParFOpen = 0;
   };
 }
 
@@ -116,7 +116,7 @@ TAnalyz_ParF::~TAnalyz_ParF() {
   SG_vect->OnCommit = nullptr;
   settings_->List_pol->OnExit = nullptr;
   if (bound_ && doc_) (void)CloseAnalysisData(doc_->Series(), data_);
-  AnalyzParFOpen = 0;
+  state_.AnalyzParFOpen = 0;
 }
 
 void TAnalyz_ParF::BuildControls() {
@@ -276,7 +276,7 @@ void TAnalyz_ParF::Local_Interface() {
   Esc_arg->SetCaption(Text(992));
   Button2->SetCaption(Text(State().ResultView == 1 ? 39113 : 39114));
   Label4->SetCaption(Text(39101));
-  settings_->SetCaptions();
+  settings_->SetCaptions(state_.LangEnglish);
   Label8->SetCaption(Text(3308));
   Label9->SetCaption(Text(3309));
   GroupBox1->SetCaption(Text(3310));
@@ -477,7 +477,7 @@ void TAnalyz_ParF::ComboBox1_DG_ARG() {
   if (kind < 0 || kind >= kAnalysisKindCount || !doc_) return;
   State().ValueFactor = AnalysisKindFactor(doc_->Model.Units, kind);
   DG_ARG->SetCell(0, 0, Text(39111));
-  DG_ARG->SetCell(1, 0, AnalysisKindTitle(doc_->Model.Units, kind, LangEnglish));
+  DG_ARG->SetCell(1, 0, AnalysisKindTitle(doc_->Model.Units, kind, state_.LangEnglish));
 }
 
 void TAnalyz_ParF::ComboBox1Change() {
@@ -900,13 +900,15 @@ void TAnalyz_ParF::StartResultRun(int mode) {
   ModelDocument* doc = doc_;
   AnalysisData* data = &data_;
   QPointer<TAnalyz_ParF> self(this);
-  auto work = [doc, data, picture, finished, mode, area, self, this](std::stop_token token) {
+  // The run speaks the language of its start; the program state stays on the GUI thread.
+  const int language = state_.LangEnglish;
+  auto work = [doc, data, picture, finished, mode, area, self, this, language](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     AnalysisRunHooks hooks;
     hooks.Stop = [&token, this] { return token.stop_requested() || stopAsked_.load(); };
-    hooks.Progress = [self](int pass, int variant, int variants) {
-      const std::string text = LangText(LangEnglish, ProgramMessage::AnalysisVariantProgress,
+    hooks.Progress = [self, language](int pass, int variant, int variants) {
+      const std::string text = LangText(language, ProgramMessage::AnalysisVariantProgress,
                                         {std::to_string(variant), std::to_string(variants), pass == 0 ? "1/2" : "2/2"});
       QMetaObject::invokeMethod(
           qApp,

@@ -7,14 +7,17 @@
 // on a thread of its own while the window shows which variant it is at; Esc or the stop
 // button ends it within one position and the model is as it was.
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "analysis/calc/analyz_par.h"
 #include "analysis/calc/variant_result.h"
 #include "platform/forms.h"
 #include "shell/run_order.h"
 #include "shell/window_registry.h"
+#include "texts/program_text.h"
 
 class BackgroundJob;
 class GraphSettingsControls;
@@ -35,7 +38,7 @@ struct ProgramSettings;
 class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
-  explicit TAnalyz_ParF(MdiFrame* frame);
+  TAnalyz_ParF(MdiFrame* frame, ProgramState& state);
   ~TAnalyz_ParF() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -134,6 +137,9 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   ImageBox* PlotBox;
 
  private:
+  std::string Text(int id) const;
+  std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) const;
+  ProgramState& state_;
   void BuildControls();
   void Local_Interface();
   void Layout();

@@ -24,21 +24,11 @@
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
-std::filesystem::path& SynthesisFileFolder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
 namespace {
-
-std::string Text(int id) { return LangText(LangEnglish, id); }
-std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
-  return LangText(LangEnglish, id, args);
-}
 
 int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
@@ -116,13 +106,18 @@ Edit* MakeEdit(QWidget* parent, const std::string& name, const std::string& text
 
 }  // namespace
 
-TPar_Sintez::TPar_Sintez(MdiFrame* frame) : MdiChildForm(frame) {
+std::string TPar_Sintez::Text(int id) const { return LangText(state_.LangEnglish, id); }
+std::string TPar_Sintez::Text(ProgramMessage id, std::initializer_list<std::string_view> args) const {
+  return LangText(state_.LangEnglish, id, args);
+}
+
+TPar_Sintez::TPar_Sintez(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
   setObjectName(QStringLiteral("TPar_Sintez"));
   QFont f(QStringLiteral("sans"));
   f.setPixelSize(11);
   f.setStyleHint(QFont::SansSerif);
   setFont(f);
-  ParSintezOpen = 1;
+  state_.ParSintezOpen = 1;
   BuildControls();
   job_ = new BackgroundJob(this);
   Local_Interface_PS();
@@ -132,7 +127,7 @@ TPar_Sintez::TPar_Sintez(MdiFrame* frame) : MdiChildForm(frame) {
   OnClose = [this] {
     if (destroying_) return;
     StopRun();
-    ParSintezOpen = 0;
+    state_.ParSintezOpen = 0;
   };
 }
 
@@ -140,7 +135,7 @@ TPar_Sintez::~TPar_Sintez() {
   destroying_ = true;
   if (job_) job_->Stop();
   OnKeyDown = nullptr;
-  ParSintezOpen = 0;
+  state_.ParSintezOpen = 0;
 }
 
 void TPar_Sintez::BuildControls() {
@@ -602,7 +597,7 @@ bool TPar_Sintez::PanelToSin() {
   if (!ReadPanel() || !doc_) return false;
   SynthesisTask& task = GlobalSynthesisTask();
   std::string error;
-  if (!PrepareSynthesisTask(task, doc_->Model.Units, LangEnglish, &error)) {
+  if (!PrepareSynthesisTask(task, doc_->Model.Units, state_.LangEnglish, &error)) {
     Say(error);
     return false;
   }
@@ -634,7 +629,7 @@ void TPar_Sintez::ComboBox6Change() {
 
 std::filesystem::path TPar_Sintez::TaskFilePath() const {
   const std::string name = SynthesisFileStem() + ".sin";
-  if (!SynthesisFileFolder().empty()) return SynthesisFileFolder() / name;
+  if (!state_.SynthesisFileFolder.empty()) return state_.SynthesisFileFolder / name;
   return doc_ ? std::filesystem::path(doc_->PathOf(name)) : std::filesystem::path(name);
 }
 
@@ -647,7 +642,7 @@ void TPar_Sintez::Button1Click() {
   // The file lies in the chosen file's folder, whatever the working folder is.
   std::filesystem::path folder = std::filesystem::path(*chosen).parent_path();
   if (folder.is_relative() && doc_) folder = std::filesystem::path(doc_->Folder()) / folder;
-  SynthesisFileFolder() = folder;
+  state_.SynthesisFileFolder = folder;
   SynthesisFileStem() = SynthesisStemOf(std::filesystem::path(*chosen).filename().string());
   const std::filesystem::path file = TaskFilePath();
   const std::string name = file.filename().string();
@@ -715,7 +710,7 @@ void TPar_Sintez::Save_argClick() {
   if (!doc_ || Running()) return;
   SynthesisTask& task = GlobalSynthesisTask();
   if (!PanelToSin()) return;
-  const std::string refused = CheckSynthesisTask(task, LangEnglish);
+  const std::string refused = CheckSynthesisTask(task, state_.LangEnglish);
   if (!refused.empty()) {
     Say(refused);
     return;
@@ -743,14 +738,16 @@ void TPar_Sintez::Save_argClick() {
   ModelDocument* doc = doc_;
   QPointer<TPar_Sintez> self(this);
   auto outcome = std::make_shared<SynthesisOutcome>();
-  auto work = [this, doc, self, outcome](std::stop_token token) {
+  // The run speaks the language of its start; the program state stays on the GUI thread.
+  const int language = state_.LangEnglish;
+  auto work = [this, doc, self, outcome, language](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     SynthesisHooks hooks;
-    hooks.Language = LangEnglish;
+    hooks.Language = language;
     hooks.StopRequested = [&token, this] { return token.stop_requested() || stopAsked_.load(); };
-    hooks.Progress = [self](int64_t done, int64_t total) {
-      const std::string text = LangText(LangEnglish, ProgramMessage::SynCombinationProgress,
+    hooks.Progress = [self, language](int64_t done, int64_t total) {
+      const std::string text = LangText(language, ProgramMessage::SynCombinationProgress,
                                         {std::to_string(done + 1 > total ? total : done + 1), std::to_string(total)});
       QMetaObject::invokeMethod(
           qApp,
@@ -769,14 +766,14 @@ void TPar_Sintez::Save_argClick() {
     };
     // The question whether to keep the values is asked on the GUI thread; the run waits for
     // the answer but still hears a stop (then the values go back).
-    hooks.AskKeep = [&token, this] {
+    hooks.AskKeep = [&token, this, language] {
       auto answer = std::make_shared<std::promise<bool>>();
       std::future<bool> future = answer->get_future();
       auto abandoned = std::make_shared<std::atomic<bool>>(false);
       QMetaObject::invokeMethod(
           qApp,
-          [answer, abandoned] {
-            if (!*abandoned) answer->set_value(AskYesNo(Text(392), Text(39213)));
+          [answer, abandoned, language] {
+            if (!*abandoned) answer->set_value(AskYesNo(LangText(language, 392), LangText(language, 39213)));
           },
           Qt::QueuedConnection);
       while (future.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {

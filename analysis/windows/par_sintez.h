@@ -7,12 +7,15 @@
 // so the run uses what the window shows.
 #include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "analysis/calc/synthesis.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "shell/window_registry.h"
+#include "texts/program_text.h"
 
 class BackgroundJob;
 class CheckBox;
@@ -26,13 +29,10 @@ class PageControl;
 class PushButton;
 class RadioGroup;
 
-// The folder of the task file last opened or made (empty: the model's folder).
-std::filesystem::path& SynthesisFileFolder();
-
 class TPar_Sintez : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TPar_Sintez(MdiFrame* frame);
+  TPar_Sintez(MdiFrame* frame, ProgramState& state);
   ~TPar_Sintez() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -111,6 +111,9 @@ class TPar_Sintez : public MdiChildForm, public ModelBound {
   PushButton* Esc_arg;
 
  private:
+  std::string Text(int id) const;
+  std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) const;
+  ProgramState& state_;
   void BuildControls();
   void Layout();
   void Status(int panel, const std::string& text);

@@ -5,6 +5,6 @@
 #include "shell/window_registry.h"
 
 void RegisterAnalysisWindows() {
-  RegisterWindowFactory(ChildWindowId::AnalyzParF, [](const OpenRequest& r) { return new TAnalyz_ParF(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ParSintez, [](const OpenRequest& r) { return new TPar_Sintez(r.frame); });
+  RegisterWindowClass<TAnalyz_ParF>(ChildWindowId::AnalyzParF);
+  RegisterWindowClass<TPar_Sintez>(ChildWindowId::ParSintez);
 }

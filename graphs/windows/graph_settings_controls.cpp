@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 template <class W>
 int Need(const W* w) {
   return WidthForText(w, QString::fromStdString(w->Caption()));
@@ -55,7 +53,8 @@ GraphSettingsControls::GraphSettingsControls(QWidget* parent, const char* gridLa
   CheckBox5->setObjectName("CheckBox5");
 }
 
-void GraphSettingsControls::SetCaptions() {
+void GraphSettingsControls::SetCaptions(int language) {
+  const auto Text = [language](int id) { return LangText(language, id); };
   GroupBox2->SetCaption(Text(3202));
   RadioButton1->SetCaption(Text(3203));
   RadioButton2->SetCaption(Text(3204));

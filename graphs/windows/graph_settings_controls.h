@@ -25,8 +25,8 @@ class GraphSettingsControls {
   // the grid and axes boxes.
   GraphSettingsControls(QWidget* parent, const char* gridLabelName);
 
-  // Every caption from the catalogue in the interface language.
-  void SetCaptions();
+  // Every caption from the catalogue in `language`.
+  void SetCaptions(int language);
   // The width at which every text of the group shows whole.
   int NeededWidth() const;
   // Places the group at (x, y), `width` wide; it is Height() high.

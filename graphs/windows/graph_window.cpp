@@ -20,7 +20,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -31,8 +31,6 @@ constexpr int kButton4Folded = 20;  // "=>" while it is hidden
 constexpr int kRowHeight = 20;      // rows of the curve table
 constexpr int kFormFontPixels = 11;
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
 bool IsVectorColumn(CurveColumn c) {
@@ -41,7 +39,8 @@ bool IsVectorColumn(CurveColumn c) {
 
 }  // namespace
 
-GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design) : MdiChildForm(frame), design_(std::move(design)) {
+GraphWindow::GraphWindow(MdiFrame* frame, ProgramState& state, GraphWindowDesign design)
+    : MdiChildForm(frame), state_(state), design_(std::move(design)) {
   setObjectName(QString::fromLatin1(design_.className));
   // The forms were designed in an 8-point sans (11 pixels); the main window's larger font
   // would not leave the plot its room beside the panel.
@@ -53,6 +52,8 @@ GraphWindow::GraphWindow(MdiFrame* frame, GraphWindowDesign design) : MdiChildFo
   SetClientSize(design_.clientWidth, design_.clientHeight);
   OnResize = [this] { FormResize(); };
 }
+
+std::string GraphWindow::Text(int id) const { return LangText(state_.LangEnglish, id); }
 
 GraphWindow::~GraphWindow() {
   // The controls go after this: their focus and key handlers must not reach the window.
@@ -154,7 +155,7 @@ void GraphWindow::Local_Interface() {
   SetCaption(Text(design_.captionId));
   Button4->SetCaption(Text(3200));
   Button_ReView->SetCaption(Text(3201));
-  settings_->SetCaptions();
+  settings_->SetCaptions(state_.LangEnglish);
   Label3->SetCaption(Text(3308));
   Label1->SetCaption(Text(3309));
   GroupBox1->SetCaption(Text(3310));
@@ -303,10 +304,10 @@ void GraphWindow::FitPlotPicture() {
 
 void GraphWindow::ShowProblems(SolveContext& ctx) {
   // The problems of a pass are shown once; the same again (a redraw of the same model) is not.
-  const std::string problems = ctx.Problems.Empty() ? std::string() : ctx.Problems.Summary(LangEnglish);
+  const std::string problems = ctx.Problems.Empty() ? std::string() : ctx.Problems.Summary(state_.LangEnglish);
   if (problems == lastProblems_) return;
   lastProblems_ = problems;
-  if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), LangEnglish);
+  if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), state_.LangEnglish);
 }
 
 void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
@@ -498,15 +499,16 @@ bool GraphWindow::GridToGraf(bool report) {
     if (xFits && yFits) continue;
     if (report) {
       const bool x = !xFits;
-      const std::string what = LangText(
-          LangEnglish, x ? ProgramMessage::WhatCurveXVector : ProgramMessage::WhatCurveYVector, {std::to_string(row)});
+      const std::string what =
+          LangText(state_.LangEnglish, x ? ProgramMessage::WhatCurveXVector : ProgramMessage::WhatCurveYVector,
+                   {std::to_string(row)});
       const int32_t value = x ? g.XVector : g.YVector;
       for (int c = 0; c < ncol; ++c) {
         const CurveColumn column = design_.columns[static_cast<std::size_t>(c)];
         if (column == (x ? CurveColumn::XVector : CurveColumn::YVector) || (x && column == CurveColumn::Hinge))
           SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
       }
-      Say(LangText(LangEnglish, ProgramMessage::ValueOutside,
+      Say(LangText(state_.LangEnglish, ProgramMessage::ValueOutside,
                    {what, std::to_string(value), std::to_string(x ? lo : kCurveVectorMin),
                     std::to_string(x ? hi : kCurveVectorMax)}));
     }
@@ -680,7 +682,7 @@ void GraphWindow::Button1Click() {
   picture.CopyRect({0, 0, W - w - 16, H - 5}, PlotCanvas(), {w + 5, 5, W - 16, H - 2});
   std::string error;
   if (!picture.SaveBmp(PicturePath(), &error))
-    Say(LangText(LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));
+    Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));
 }
 
 void GraphWindow::PRN_RTF_Image() {
@@ -691,6 +693,6 @@ void GraphWindow::PRN_RTF_Image() {
   drawnPos_ = -1;
   RunPanelDraw(0);
   Button1Click();
-  *WindowInfo(design_.id).flag = 0;
+  state_.*WindowInfo(design_.id).flag = 0;
   Close();
 }

@@ -101,7 +101,7 @@ struct GraphWindowDesign {
 class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
   Q_OBJECT
  public:
-  GraphWindow(MdiFrame* frame, GraphWindowDesign design);
+  GraphWindow(MdiFrame* frame, ProgramState& state, GraphWindowDesign design);
   ~GraphWindow() override;
 
   // Sets every caption (Local_Interface) and lays the panel out for the texts.
@@ -208,6 +208,9 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // The run of the drawing pass under way (null outside RunPanelDraw).
   SolveContext* Run() const { return run_; }
   ProgramSettings* Program() const { return program_; }
+  ProgramState& State() const { return state_; }
+  // A catalogue text in the interface language.
+  std::string Text(int id) const;
   // Re-lays out the panel (after a window changed a caption).
   void Relayout() { Layout(); }
 
@@ -228,6 +231,7 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   bool ReadCurveCount();
   void ToggleShown(int row);
 
+  ProgramState& state_;
   GraphWindowDesign design_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;

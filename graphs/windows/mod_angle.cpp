@@ -30,7 +30,7 @@ GraphWindowDesign AngleDesign() {
 
 }  // namespace
 
-TMod_Angle::TMod_Angle(MdiFrame* frame) : GraphWindow(frame, AngleDesign()) {
+TMod_Angle::TMod_Angle(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, AngleDesign()) {
   Local_Interface_C();
   SG_vect->OnKeyUp = nullptr;  // the cells are read when the table is clicked
 }
@@ -39,7 +39,7 @@ ZAV& TMod_Angle::Set() { return Document()->Model.AngleSet; }
 
 void TMod_Angle::Local_Interface() {
   GraphWindow::Local_Interface();
-  GroupBox5->SetCaption(" " + LangText(LangEnglish, 3500) + " ");
+  GroupBox5->SetCaption(" " + Text(3500) + " ");
 }
 
 void TMod_Angle::AfterLayout() {

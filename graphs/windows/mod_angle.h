@@ -8,7 +8,7 @@
 class TMod_Angle : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Angle(MdiFrame* frame);
+  TMod_Angle(MdiFrame* frame, ProgramState& state);
 
   void Local_Interface_C() { ApplyCaptions(); }
   void SG_vectClick() override;

@@ -48,7 +48,7 @@ std::string G12(double value) {
 
 }  // namespace
 
-TMod_Din2::TMod_Din2(MdiFrame* frame) : GraphWindow(frame, DynParamsDesign()) {
+TMod_Din2::TMod_Din2(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, DynParamsDesign()) {
   Button2 = new PushButton(Panel1);
   Button2->setObjectName("Button2");
   Button2->OnClick = [this] { Button2Click(); };

@@ -12,7 +12,7 @@
 class TMod_Din2 : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Din2(MdiFrame* frame);
+  TMod_Din2(MdiFrame* frame, ProgramState& state);
 
   void RunPanelDraw(int mode) override;
   void Button_ReViewClick() override;

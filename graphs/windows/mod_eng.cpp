@@ -19,15 +19,13 @@ namespace {
 constexpr int kEngColumns = 11;
 constexpr int kEngWidths[kEngColumns] = {54, 85, 94, 106, 99, 100, 90, 125, 100, 95, 100};
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 // A figure of the table, "%-g" in the C locale; "-" for a value that is not a number.
 std::string Figure(double value) { return std::isfinite(value) ? FormatG(value) : std::string("-"); }
 
 }  // namespace
 
-TMod_Eng::TMod_Eng(MdiFrame* frame)
-    : ReducedLoadsWindow(frame, ReducedLoadsDesign("TMod_Eng", ChildWindowId::ModEng, {52, 91, 79}), true) {
+TMod_Eng::TMod_Eng(MdiFrame* frame, ProgramState& state)
+    : ReducedLoadsWindow(frame, state, ReducedLoadsDesign("TMod_Eng", ChildWindowId::ModEng, {52, 91, 79}), true) {
   Button2 = new PushButton(Panel1);
   Button2->setObjectName("Button2");
   Button2->OnClick = [this] { Button2Click(); };

@@ -10,7 +10,7 @@
 class TMod_Eng : public ReducedLoadsWindow {
   Q_OBJECT
  public:
-  explicit TMod_Eng(MdiFrame* frame);
+  TMod_Eng(MdiFrame* frame, ProgramState& state);
 
   void GrafToGrid() override;
   void Button2Click();

@@ -9,14 +9,14 @@
 #include "platform/input_controls.h"
 #include "texts/lang_text.h"
 
-TMod_Pr_N_I::TMod_Pr_N_I(MdiFrame* frame)
-    : ReducedLoadsWindow(frame, ReducedLoadsDesign("TMod_Pr_N_I", ChildWindowId::ModPrNI, {37, 83, 94}), false) {
+TMod_Pr_N_I::TMod_Pr_N_I(MdiFrame* frame, ProgramState& state)
+    : ReducedLoadsWindow(frame, state, ReducedLoadsDesign("TMod_Pr_N_I", ChildWindowId::ModPrNI, {37, 83, 94}), false) {
   ApplyCaptions();
 }
 
 void TMod_Pr_N_I::Local_Interface() {
   ReducedLoadsWindow::Local_Interface();
-  GroupBox1->SetCaption(LangText(LangEnglish, 3700));
+  GroupBox1->SetCaption(Text(3700));
   // These keep their designed texts in both languages.
   CheckBox3->SetCaption("показывать линию равенства площадей");
   RadioButton5->SetCaption("для всех графиков");

@@ -8,7 +8,7 @@
 class TMod_Pr_N_I : public ReducedLoadsWindow {
   Q_OBJECT
  public:
-  explicit TMod_Pr_N_I(MdiFrame* frame);
+  TMod_Pr_N_I(MdiFrame* frame, ProgramState& state);
 
  protected:
   void Local_Interface() override;

@@ -28,7 +28,9 @@ GraphWindowDesign SumDesign() {
 
 }  // namespace
 
-TMod_Sum::TMod_Sum(MdiFrame* frame) : GraphWindow(frame, SumDesign()) { Local_Interface_B(); }
+TMod_Sum::TMod_Sum(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, SumDesign()) {
+  Local_Interface_B();
+}
 
 ZAV& TMod_Sum::Set() { return Document()->Model.SumSet; }
 

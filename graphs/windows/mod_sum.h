@@ -9,7 +9,7 @@
 class TMod_Sum : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Sum(MdiFrame* frame);
+  TMod_Sum(MdiFrame* frame, ProgramState& state);
 
   void Local_Interface_B() { ApplyCaptions(); }
 

@@ -35,11 +35,9 @@ GraphWindowDesign IncrementsDesign() {
   return d;
 }
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 }  // namespace
 
-TMod_Z_V::TMod_Z_V(MdiFrame* frame) : GraphWindow(frame, IncrementsDesign()) {
+TMod_Z_V::TMod_Z_V(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, IncrementsDesign()) {
   LabelVector = new Label(Panel1);
   LabelVector->setObjectName("LabelVector");
   Edit2 = new Edit(Panel1, "1");
@@ -132,8 +130,8 @@ void TMod_Z_V::Button_ReViewClick() {
     return;
   }
   auto outside = [&](ProgramMessage what, int32_t value, int lo, int hi) {
-    Say(LangText(LangEnglish, ProgramMessage::ValueOutside,
-                 {LangText(LangEnglish, what), std::to_string(value), std::to_string(lo), std::to_string(hi)}));
+    Say(LangText(State().LangEnglish, ProgramMessage::ValueOutside,
+                 {LangText(State().LangEnglish, what), std::to_string(value), std::to_string(lo), std::to_string(hi)}));
     ZavToPanel();
   };
   if (vector < kCurveVectorMin || vector > kCurveVectorMax)

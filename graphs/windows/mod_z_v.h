@@ -10,7 +10,7 @@
 class TMod_Z_V : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Z_V(MdiFrame* frame);
+  TMod_Z_V(MdiFrame* frame, ProgramState& state);
 
   void Local_Interface_G() { ApplyCaptions(); }
   void BindModel(const OpenRequest& request) override;

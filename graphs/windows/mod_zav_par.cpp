@@ -25,7 +25,9 @@ GraphWindowDesign DependenciesDesign() {
 
 }  // namespace
 
-TMod_Zav_Par::TMod_Zav_Par(MdiFrame* frame) : GraphWindow(frame, DependenciesDesign()) { Local_Interface_A(); }
+TMod_Zav_Par::TMod_Zav_Par(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, DependenciesDesign()) {
+  Local_Interface_A();
+}
 
 ZAV& TMod_Zav_Par::Set() { return Document()->Model.DependencySet; }
 

@@ -10,7 +10,7 @@
 class TMod_Zav_Par : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Zav_Par(MdiFrame* frame);
+  TMod_Zav_Par(MdiFrame* frame, ProgramState& state);
 
   // Sets the captions in the interface language (the constructor calls it).
   void Local_Interface_A() { ApplyCaptions(); }

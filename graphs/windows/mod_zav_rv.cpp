@@ -34,7 +34,7 @@ GraphWindowDesign ReactionsDesign() {
 
 }  // namespace
 
-TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame) : GraphWindow(frame, ReactionsDesign()) {
+TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, ReactionsDesign()) {
   ApplyCaptions();
   OnClose = [this] {
     if (Document()) SaveSettings();
@@ -57,7 +57,7 @@ bool TMod_Zav_RV::SaveSettings() {
   std::string error;
   if (WriteGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), error))
     return true;
-  Say(LangText(LangEnglish, ProgramMessage::GraphFileNotWritten, {SettingsPath(), error}));
+  Say(LangText(State().LangEnglish, ProgramMessage::GraphFileNotWritten, {SettingsPath(), error}));
   return false;
 }
 

@@ -10,7 +10,7 @@
 class TMod_Zav_RV : public GraphWindow {
   Q_OBJECT
  public:
-  explicit TMod_Zav_RV(MdiFrame* frame);
+  TMod_Zav_RV(MdiFrame* frame, ProgramState& state);
 
   void ZavToPanel() override;
   void Button_ReViewClick() override;

@@ -45,8 +45,9 @@ GraphWindowDesign ReducedLoadsDesign(const char* className, ChildWindowId id, st
   return d;
 }
 
-ReducedLoadsWindow::ReducedLoadsWindow(MdiFrame* frame, GraphWindowDesign design, bool blankBeforeLetters)
-    : GraphWindow(frame, std::move(design)), blankBeforeLetters_(blankBeforeLetters) {
+ReducedLoadsWindow::ReducedLoadsWindow(MdiFrame* frame, ProgramState& state, GraphWindowDesign design,
+                                       bool blankBeforeLetters)
+    : GraphWindow(frame, state, std::move(design)), blankBeforeLetters_(blankBeforeLetters) {
   CheckBox3 = new CheckBox(Panel1);
   CheckBox3->setObjectName("CheckBox3");
   CheckBox3->SetChecked(true);

@@ -28,7 +28,7 @@ GraphWindowDesign ReducedLoadsDesign(const char* className, ChildWindowId id, st
 class ReducedLoadsWindow : public GraphWindow {
   Q_OBJECT
  public:
-  ReducedLoadsWindow(MdiFrame* frame, GraphWindowDesign design, bool blankBeforeLetters);
+  ReducedLoadsWindow(MdiFrame* frame, ProgramState& state, GraphWindowDesign design, bool blankBeforeLetters);
 
   void RunPanelDraw(int mode) override;
   void GrafToGrid() override;

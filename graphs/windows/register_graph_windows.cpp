@@ -11,12 +11,12 @@
 #include "shell/window_registry.h"
 
 void RegisterGraphWindows() {
-  RegisterWindowFactory(ChildWindowId::ModZavPar, [](const OpenRequest& r) { return new TMod_Zav_Par(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModSum, [](const OpenRequest& r) { return new TMod_Sum(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModAngle, [](const OpenRequest& r) { return new TMod_Angle(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModZV, [](const OpenRequest& r) { return new TMod_Z_V(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModEng, [](const OpenRequest& r) { return new TMod_Eng(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModPrNI, [](const OpenRequest& r) { return new TMod_Pr_N_I(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModDin2, [](const OpenRequest& r) { return new TMod_Din2(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModZavRV, [](const OpenRequest& r) { return new TMod_Zav_RV(r.frame); });
+  RegisterWindowClass<TMod_Zav_Par>(ChildWindowId::ModZavPar);
+  RegisterWindowClass<TMod_Sum>(ChildWindowId::ModSum);
+  RegisterWindowClass<TMod_Angle>(ChildWindowId::ModAngle);
+  RegisterWindowClass<TMod_Z_V>(ChildWindowId::ModZV);
+  RegisterWindowClass<TMod_Eng>(ChildWindowId::ModEng);
+  RegisterWindowClass<TMod_Pr_N_I>(ChildWindowId::ModPrNI);
+  RegisterWindowClass<TMod_Din2>(ChildWindowId::ModDin2);
+  RegisterWindowClass<TMod_Zav_RV>(ChildWindowId::ModZavRV);
 }

@@ -13,7 +13,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
@@ -35,12 +35,12 @@ Label* Heading(QWidget* parent, const char* name, const char* text, int x, int y
 
 }  // namespace
 
-TADIN_form::TADIN_form(MdiFrame* frame) : MdiChildForm(frame, "Анализ динамики") {
+TADIN_form::TADIN_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame, "Анализ динамики"), state_(state) {
   setObjectName(QStringLiteral("TADIN_form"));
-  ADINFormOpen = 1;
+  state_.ADINFormOpen = 1;
   SetBorderIcons(false, true, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { ADINFormOpen = 0; };
+  OnClose = [this] { state_.ADINFormOpen = 0; };
 
   MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
 
@@ -179,6 +179,6 @@ void TADIN_form::COMP_VELTClick() {
 }
 
 void TADIN_form::Esc_argClick() {
-  ADINFormOpen = 0;
+  state_.ADINFormOpen = 0;
   CloseSelf();
 }

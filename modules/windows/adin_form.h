@@ -18,7 +18,7 @@ class SpeedButton;
 class TADIN_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TADIN_form(MdiFrame* frame);
+  TADIN_form(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
 
@@ -48,6 +48,7 @@ class TADIN_form : public MdiChildForm, public ModelBound {
   SpeedButton* btnPrinterSetup;
 
  private:
+  ProgramState& state_;
   void ShowIndex();
   void Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&));
   ModelDocument* document_ = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
@@ -27,12 +27,13 @@ constexpr const char* kNote =
 
 }  // namespace
 
-TCompressor_form::TCompressor_form(MdiFrame* frame) : MdiChildForm(frame, "Параметры компрессора") {
+TCompressor_form::TCompressor_form(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame, "Параметры компрессора"), state_(state) {
   setObjectName(QStringLiteral("TCompressor_form"));
-  CompressorFormOpen = 1;
+  state_.CompressorFormOpen = 1;
   SetBorderIcons(false, true, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { CompressorFormOpen = 0; };
+  OnClose = [this] { state_.CompressorFormOpen = 0; };
 
   MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
   MakeNavigator(this, "i_compr_txt", Edit1, decrease_tek, i_compr_txt, increase_tek);
@@ -205,6 +206,6 @@ void TCompressor_form::COMP_VELTClick() {
 }
 
 void TCompressor_form::Esc_argClick() {
-  CompressorFormOpen = 0;
+  state_.CompressorFormOpen = 0;
   CloseSelf();
 }

@@ -16,7 +16,7 @@ class SpeedButton;
 class TCompressor_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TCompressor_form(MdiFrame* frame);
+  TCompressor_form(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
 
@@ -48,6 +48,7 @@ class TCompressor_form : public MdiChildForm, public ModelBound {
   ImageBox* Scheme;
 
  private:
+  ProgramState& state_;
   void Layout();
   CompressorEdits Edits() const;
   void Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&));

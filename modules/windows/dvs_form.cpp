@@ -17,7 +17,7 @@
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
@@ -40,17 +40,13 @@ int ClampCount(int count) { return std::clamp(count, 0, kChamberCapacity); }
 
 }  // namespace
 
-ChamberFormState& ChamberFormGlobals() {
-  static ChamberFormState state;
-  return state;
-}
-
-TDVS_form::TDVS_form(MdiFrame* frame) : MdiChildForm(frame, "Параметры рабочих камер ДВС") {
+TDVS_form::TDVS_form(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame, "Параметры рабочих камер ДВС"), state_(state) {
   setObjectName(QStringLiteral("TDVS_form"));
-  DVSFormOpen = 1;
+  state_.DVSFormOpen = 1;
   SetBorderIcons(false, true, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { DVSFormOpen = 0; };
+  OnClose = [this] { state_.DVSFormOpen = 0; };
 
   MakeTopBar(this, "Создать/Открыть файл", "Label2", Button1, Label2, Save_arg);
   MakeNavigator(this, "DiagramIndex", Edit1, decrease_tek, DiagramIndex, increase_tek);
@@ -209,7 +205,7 @@ void TDVS_form::Layout() {
 }
 
 DVS& TDVS_form::Current() {
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   s.current = std::clamp(s.current, 0, kChamberCapacity - 1);
   return document_->Chambers[s.current];
 }
@@ -218,7 +214,7 @@ void TDVS_form::BindModel(const OpenRequest& request) {
   document_ = request.document;
   host_ = request.host ? request.host : (document_ ? &document_->Host() : nullptr);
   if (!document_) return;
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   s.cycleTime = ChamberCycleTime(*document_);
   s.current = 0;
   DvsToPanel();
@@ -227,7 +223,7 @@ void TDVS_form::BindModel(const OpenRequest& request) {
 
 void TDVS_form::DvsToPanel() {
   if (!document_) return;
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   DVS& d = Current();
   d.Speed = 60.0 / s.cycleTime;
   const ED_IZM& units = document_->Model.Units;
@@ -334,7 +330,7 @@ void TDVS_form::Edit1Exit() {
     const int typed = IntOf(Edit1);
     const bool read = ReadQuietly([this] { PanelToDvs(); });
     document_->ChamberCount = ClampCount(typed);
-    ChamberFormState& s = ChamberFormGlobals();
+    ProgramState::EngineChambers& s = state_.DvsForm;
     if (typed > kChamberCapacity) {
       Edit1->SetText(IntText(kChamberCapacity));
       s.current = std::min(s.current, kChamberCapacity - 1);
@@ -366,7 +362,7 @@ void TDVS_form::RadioGroup2Click() {
 
 void TDVS_form::decrease_tekClick() {
   if (!document_) return;
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   if (s.current <= 0) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   --s.current;
@@ -375,7 +371,7 @@ void TDVS_form::decrease_tekClick() {
 
 void TDVS_form::increase_tekClick() {
   if (!document_) return;
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   if (s.current >= document_->ChamberCount - 1) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   ++s.current;
@@ -386,7 +382,7 @@ void TDVS_form::Button1Click() {
   if (!document_) return;
   const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
   if (!chosen) return;
-  ChamberFormState& s = ChamberFormGlobals();
+  ProgramState::EngineChambers& s = state_.DvsForm;
   s.baseName = ChosenFileBaseName(*chosen, 299);
   const std::string name = ChamberFileName(s.baseName);
   ModelDocument& doc = *document_;
@@ -405,7 +401,7 @@ void TDVS_form::Button1Click() {
 void TDVS_form::Save_argClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-  const std::string& base = ChamberFormGlobals().baseName;
+  const std::string& base = state_.DvsForm.baseName;
   ModelDocument& doc = *document_;
   const bool saved = SaveModuleFile(doc.PathOf(ChamberFileName(base)), base, host_,
                                     {nullptr, [&doc](const std::filesystem::path& p) {
@@ -418,7 +414,7 @@ void TDVS_form::btnPrinterSetupClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   ModelDocument& doc = *document_;
-  const std::string name = ChamberPrintoutName(ChamberFormGlobals().baseName);
+  const std::string name = ChamberPrintoutName(state_.DvsForm.baseName);
   const ModuleOutcome written = WriteChamberPrintout(doc.PathOf(name), doc.ChamberCount, doc.Chambers, doc.Model.Units);
   if (!written.ok() && host_) host_->Message(written.message);
 }
@@ -428,7 +424,7 @@ void TDVS_form::Button5Click() {
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   const DVS& from = Current();
   for (int i = 0; i < document_->ChamberCount; ++i) {
-    if (i == ChamberFormGlobals().current) continue;
+    if (i == state_.DvsForm.current) continue;
     DVS& to = document_->Chambers[i];
     const int32_t r28 = to.Reserved28;
     const double r88 = to.Reserved88, r176 = to.Reserved176;
@@ -475,6 +471,6 @@ void TDVS_form::DVS_VELTClick() {
 }
 
 void TDVS_form::Esc_argClick() {
-  DVSFormOpen = 0;
+  state_.DVSFormOpen = 0;
   CloseSelf();
 }

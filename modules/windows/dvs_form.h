@@ -16,19 +16,10 @@ class RadioGroup;
 class SpeedButton;
 struct DVS;
 
-// What the window keeps for the whole run: the shown diagram, the cycle time of the bound
-// model and the base name of the diagram file (empty until a file is opened).
-struct ChamberFormState {
-  int current = 0;
-  double cycleTime = 1.0;
-  std::string baseName;
-};
-ChamberFormState& ChamberFormGlobals();
-
 class TDVS_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TDVS_form(MdiFrame* frame);
+  TDVS_form(MdiFrame* frame, ProgramState& state);
   ~TDVS_form() override;
 
   void BindModel(const OpenRequest& request) override;
@@ -65,6 +56,7 @@ class TDVS_form : public MdiChildForm, public ModelBound {
   SpeedButton* btnPrinterSetup;
 
  private:
+  ProgramState& state_;
   void Layout();
   DVS& Current();
   // Runs the stroke scan behind "->d,v,P", "->V" and "->d".

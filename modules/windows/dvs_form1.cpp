@@ -13,7 +13,7 @@
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
@@ -35,17 +35,12 @@ double DVS1::*const kReals[] = {
 
 }  // namespace
 
-std::string& RefinedChamberBaseName() {
-  static std::string name;
-  return name;
-}
-
-TDVS_form1::TDVS_form1(MdiFrame* frame) : MdiChildForm(frame, "Расчёт ДВС уточн.") {
+TDVS_form1::TDVS_form1(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame, "Расчёт ДВС уточн."), state_(state) {
   setObjectName(QStringLiteral("TDVS_form1"));
-  DVSForm1Open = 1;
+  state_.DVSForm1Open = 1;
   SetBorderIcons(false, true, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { DVSForm1Open = 0; };
+  OnClose = [this] { state_.DVSForm1Open = 0; };
 
   MakeTopBar(this, "Открыть файл", "Label2", Button1, Label2, Save_arg);
 
@@ -227,8 +222,8 @@ void TDVS_form1::Button1Click() {
   if (!document_) return;
   const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
   if (!chosen) return;
-  RefinedChamberBaseName() = ChosenFileBaseName(*chosen, 299);
-  const std::string name = EngineCycleFileName(RefinedChamberBaseName());
+  state_.RefinedChamberBaseName = ChosenFileBaseName(*chosen, 299);
+  const std::string name = EngineCycleFileName(state_.RefinedChamberBaseName);
   ModelDocument& doc = *document_;
   OpenOrCreateModuleFile(
       doc.PathOf(name), name, host_,
@@ -244,7 +239,7 @@ void TDVS_form1::Button1Click() {
 void TDVS_form1::Save_argClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-  const std::string& base = RefinedChamberBaseName();
+  const std::string& base = state_.RefinedChamberBaseName;
   const std::string name = EngineCycleFileName(base);
   ModelDocument& doc = *document_;
   if (SaveModuleFile(doc.PathOf(name), name, host_, {nullptr, [this, &doc](const std::filesystem::path& p) {
@@ -256,7 +251,7 @@ void TDVS_form1::Save_argClick() {
 void TDVS_form1::btnPrinterSetupClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
-  const std::string& base = RefinedChamberBaseName();
+  const std::string& base = state_.RefinedChamberBaseName;
   const ModuleOutcome written =
       WriteEngineCyclePrintout(document_->PathOf(EngineCyclePrintoutName(base)), document_->ChamberCount, Diagrams);
   ShowModuleOutcome(written, Label2, CFormat(" Кроме вывода на печать, создан файл %s.re1", base), host_);
@@ -300,6 +295,6 @@ void TDVS_form1::increase_tekClick() {
 }
 
 void TDVS_form1::Esc_argClick() {
-  DVSForm1Open = 0;
+  state_.DVSForm1Open = 0;
   CloseSelf();
 }

@@ -16,13 +16,10 @@ class PushButton;
 class RadioGroup;
 class SpeedButton;
 
-// The base name of the diagram file, kept for the whole run (empty until a file is opened).
-std::string& RefinedChamberBaseName();
-
 class TDVS_form1 : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TDVS_form1(MdiFrame* frame);
+  TDVS_form1(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
   void DvsToPanel();
@@ -51,6 +48,7 @@ class TDVS_form1 : public MdiChildForm, public ModelBound {
   SpeedButton* btnPrinterSetup;
 
  private:
+  ProgramState& state_;
   void Layout();
   // Computes one diagram and shows its results; false when it was refused.
   bool Compute(DVS1& d, bool transferTexts);

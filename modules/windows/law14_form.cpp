@@ -12,7 +12,7 @@
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
@@ -28,17 +28,13 @@ ModuleFileAccess Access(Law_14& law) {
 
 }  // namespace
 
-std::string& Law14BaseName() {
-  static std::string name;
-  return name;
-}
-
-TLaw14_form::TLaw14_form(QWidget* owner) : ToolWindow(owner, "Закон движения - задание №14") {
+TLaw14_form::TLaw14_form(QWidget* owner, ProgramState& state)
+    : ToolWindow(owner, "Закон движения - задание №14"), state_(state) {
   setObjectName(QStringLiteral("TLaw14_form"));
-  Law14FormOpen = 1;
+  state_.Law14FormOpen = 1;
   SetBorderIcons(false, true);
   SetCloseOnEscape(false);
-  OnClose = [] { Law14FormOpen = 0; };
+  OnClose = [this] { state_.Law14FormOpen = 0; };
 
   MakeTopBar(this, "Открыть файл", "Label0", Button1, Label0, Save_arg);
   Label0->SetUnderline(true);
@@ -139,8 +135,8 @@ void TLaw14_form::Button1Click() {
   if (!document_) return;
   const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
   if (!chosen) return;
-  Law14BaseName() = ChosenFileBaseName(*chosen, 255);
-  const std::string name = Law14FileName(Law14BaseName());
+  state_.Law14BaseName = ChosenFileBaseName(*chosen, 255);
+  const std::string name = Law14FileName(state_.Law14BaseName);
   OpenOrCreateModuleFile(document_->PathOf(name), name, host_, Access(Law));
   Label0->SetCaption("Открыт файл: " + name);
   L14ToPanel();
@@ -149,7 +145,7 @@ void TLaw14_form::Button1Click() {
 void TLaw14_form::Save_argClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToL14(); })) return;
-  const std::string& base = Law14BaseName();
+  const std::string& base = state_.Law14BaseName;
   if (SaveModuleFile(document_->PathOf(Law14FileName(base)), base, host_, Access(Law)))
     Label0->SetCaption(CFormat("Записан файл: %s.l14", base));
 }
@@ -169,6 +165,6 @@ void TLaw14_form::L14_VELTClick() {
 }
 
 void TLaw14_form::Esc_argClick() {
-  Law14FormOpen = 0;
+  state_.Law14FormOpen = 0;
   close();
 }

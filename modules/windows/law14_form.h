@@ -15,13 +15,10 @@ class Label;
 class PushButton;
 class SpeedButton;
 
-// The base name of the law file, kept for the whole run (empty until a file is chosen).
-std::string& Law14BaseName();
-
 class TLaw14_form : public ToolWindow, public ModelBound {
   Q_OBJECT
  public:
-  explicit TLaw14_form(QWidget* owner);
+  TLaw14_form(QWidget* owner, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
   void L14ToPanel();
@@ -42,6 +39,7 @@ class TLaw14_form : public ToolWindow, public ModelBound {
   SpeedButton* btnPrinterSetup;
 
  private:
+  ProgramState& state_;
   void Layout();
   ModelDocument* document_ = nullptr;
   DocumentHost* host_ = nullptr;

@@ -10,16 +10,17 @@
 #include "modules/windows/module_form_support.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
-TPrn_form_N14::TPrn_form_N14(MdiFrame* frame) : MdiChildForm(frame, "Расчет зубчатого соединения") {
+TPrn_form_N14::TPrn_form_N14(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame, "Расчет зубчатого соединения"), state_(state) {
   setObjectName(QStringLiteral("TPrn_form_N14"));
-  PrnFormN14Open = 1;
+  state_.PrnFormN14Open = 1;
   SetBorderIcons(false, false, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { PrnFormN14Open = 0; };
+  OnClose = [this] { state_.PrnFormN14Open = 0; };
   GroupBox1 = Named(new GroupBox(this), "GroupBox1");
   // The designed client area is 489 x 143; the lines of the group are as high as the
   // platform's font needs, and the window grows with them.
@@ -76,11 +77,11 @@ void TPrn_form_N14::Save_argClick() {
   const ModuleOutcome outcome = Gear_calc(*document_, ctx, Edit2->Text());
   ShowModuleOutcome(outcome, nullptr, {}, host_, &ctx.Problems);
   if (!outcome.ok()) return;
-  PrnFormN14Open = 0;
+  state_.PrnFormN14Open = 0;
   CloseSelf();
 }
 
 void TPrn_form_N14::Esc_argClick() {
-  PrnFormN14Open = 0;
+  state_.PrnFormN14Open = 0;
   CloseSelf();
 }

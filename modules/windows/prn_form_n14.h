@@ -13,7 +13,7 @@ class PushButton;
 class TPrn_form_N14 : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TPrn_form_N14(MdiFrame* frame);
+  TPrn_form_N14(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
   void Edit2Exit();
@@ -27,6 +27,7 @@ class TPrn_form_N14 : public MdiChildForm, public ModelBound {
   PushButton *Save_arg, *Esc_arg;
 
  private:
+  ProgramState& state_;
   ModelDocument* document_ = nullptr;
   DocumentHost* host_ = nullptr;
 };

@@ -9,16 +9,17 @@
 #include "modules/windows/module_form_support.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 
 using namespace modwin;
 
-TRch_form::TRch_form(MdiFrame* frame) : MdiChildForm(frame, "Расчет рекций кривошипно-шатунного механизма") {
+TRch_form::TRch_form(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame, "Расчет рекций кривошипно-шатунного механизма"), state_(state) {
   setObjectName(QStringLiteral("TRch_form"));
-  RchFormOpen = 1;
+  state_.RchFormOpen = 1;
   SetBorderIcons(false, true, false);
   SetClosedOnlyByItself(true);
-  OnClose = [] { RchFormOpen = 0; };
+  OnClose = [this] { state_.RchFormOpen = 0; };
   Label* l = nullptr;
   Edit3 = LabelledEdit(this, "Edit3", l, "Номер вектора - кривошипа", 8, 300, 12, 80);
   Edit4 = LabelledEdit(this, "Edit4", l, "Номер вектора - шатуна", 8, 300, 40, 80);
@@ -60,6 +61,6 @@ void TRch_form::DVS_VELTClick() {
 }
 
 void TRch_form::Esc_argClick() {
-  RchFormOpen = 0;
+  state_.RchFormOpen = 0;
   CloseSelf();
 }

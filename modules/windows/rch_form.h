@@ -13,7 +13,7 @@ class PushButton;
 class TRch_form : public MdiChildForm, public ModelBound {
   Q_OBJECT
  public:
-  explicit TRch_form(MdiFrame* frame);
+  TRch_form(MdiFrame* frame, ProgramState& state);
 
   void BindModel(const OpenRequest& request) override;
   // Reads the three vector numbers (kept nowhere); throws ConversionError on a text that
@@ -27,6 +27,7 @@ class TRch_form : public MdiChildForm, public ModelBound {
   PushButton *DVS_VELT, *Esc_arg;
 
  private:
+  ProgramState& state_;
   ModelDocument* document_ = nullptr;
   DocumentHost* host_ = nullptr;
 };

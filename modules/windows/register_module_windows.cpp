@@ -15,7 +15,8 @@ namespace {
 
 template <class W>
 void RegisterChild(ChildWindowId id) {
-  RegisterWindowFactory(id, [](const OpenRequest& r) -> QWidget* { return r.frame ? new W(r.frame) : nullptr; });
+  RegisterWindowFactory(id,
+                        [](const OpenRequest& r) -> QWidget* { return r.frame ? new W(r.frame, *r.state) : nullptr; });
 }
 
 }  // namespace
@@ -27,8 +28,9 @@ void RegisterModuleWindows() {
   RegisterChild<TADIN_form>(ChildWindowId::ADINForm);
   RegisterChild<TRch_form>(ChildWindowId::RchForm);
   RegisterChild<TPrn_form_N14>(ChildWindowId::PrnFormN14);
-  RegisterWindowFactory(ChildWindowId::Law14Form,
-                        [](const OpenRequest& r) -> QWidget* { return r.frame ? new TLaw14_form(r.frame) : nullptr; });
+  RegisterWindowFactory(ChildWindowId::Law14Form, [](const OpenRequest& r) -> QWidget* {
+    return r.frame ? new TLaw14_form(r.frame, *r.state) : nullptr;
+  });
   // The run window's refill of the intermediate series recomputes the chambers' gas forces
   // within its run, whose problems it shows; as in the analysis, a diagram the module
   // refuses leaves its force as it was.

@@ -8,7 +8,7 @@
 class TMod_PLan_Pol : public TPlanWindow {
   Q_OBJECT
  public:
-  explicit TMod_PLan_Pol(MdiFrame* frame);
+  TMod_PLan_Pol(MdiFrame* frame, ProgramState& state);
   void Local_Interface_09() { Local_Interface(); }
 
  protected:

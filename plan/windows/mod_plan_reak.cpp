@@ -5,13 +5,14 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
-TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame) : TPlanWindow(frame, PlanWindowKind::Loads) {
+TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame, ProgramState& state)
+    : TPlanWindow(frame, state, PlanWindowKind::Loads) {
   setObjectName(QStringLiteral("TMod_Plan_Reak"));
-  ModPlanReakOpen = 1;
-  openFlag_ = &ModPlanReakOpen;
+  programState_.ModPlanReakOpen = 1;
+  openFlag_ = &ProgramState::ModPlanReakOpen;
   // No trajectory list here: the dynamics display dialog takes its place.
   ForceToolsButton_ = new SpeedButton(Panel1);
   ForceToolsButton_->setObjectName("ForceToolsButton");
@@ -27,10 +28,10 @@ TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame) : TPlanWindow(frame, PlanWindowK
 
 void TMod_Plan_Reak::Local_Interface() {
   TPlanWindow::Local_Interface();
-  SetCaption(LangText(LangEnglish, 38));
-  Button5->SetCaption(LangText(LangEnglish, 3225));
-  ForceToolsButton_->SetCaption(LangText(LangEnglish, 631014));
-  ForceToolsButton_->SetHint(LangText(LangEnglish, 631013));
+  SetCaption(Text(38));
+  Button5->SetCaption(Text(3225));
+  ForceToolsButton_->SetCaption(Text(631014));
+  ForceToolsButton_->SetHint(Text(631013));
 }
 
 void TMod_Plan_Reak::BindModel(const OpenRequest& request) {
@@ -89,5 +90,6 @@ void TMod_Plan_Reak::FormPaint() {
 }
 
 void TMod_Plan_Reak::ForceToolsButtonClick() {
-  ::ForceToolsButtonClick(ForceToolsButton_, {kForceCallerLoadsPlan, Document(), Request().program, this});
+  ::ForceToolsButtonClick(ForceToolsButton_,
+                          {kForceCallerLoadsPlan, Document(), Request().program, this, &programState_});
 }

@@ -11,7 +11,7 @@
 class TMod_Plan_Reak : public TPlanWindow {
   Q_OBJECT
  public:
-  explicit TMod_Plan_Reak(MdiFrame* frame);
+  TMod_Plan_Reak(MdiFrame* frame, ProgramState& state);
   void Local_Interface_09r() { Local_Interface(); }
 
   // Fills the panel and draws position 0 without preparing the picture: the paint that

@@ -27,8 +27,6 @@ constexpr int kPanelWidth = 194;   // the settings panel
 constexpr int kToggleHeight = 24;  // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 // A small label before an edit ("Xc=").
 Label* Tag(QWidget* parent, const char* text, int left, int top) {
   auto* l = new Label(parent, text);
@@ -38,7 +36,8 @@ Label* Tag(QWidget* parent, const char* text, int left, int top) {
 
 }  // namespace
 
-TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(frame), kind_(kind) {
+TPlanWindow::TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind kind)
+    : MdiChildForm(frame), programState_(state), kind_(kind) {
   UseFormFont(this);
   const int w = kPanelWidth - 4, half = (kPanelWidth - 8) / 2;
   Button4 = Named(new PushButton(this), "Button4");
@@ -164,7 +163,7 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(fr
   aDrawBox->OnMouseDown = [this](const MouseEvent& e) { aDrawBoxMouseDown(e); };
   OnResize = [this] { FormResize(); };
   OnClose = [this] {
-    if (openFlag_) *openFlag_ = 0;
+    if (openFlag_) programState_.*openFlag_ = 0;
   };
   openFlag_ = nullptr;
   SetClientSize(kPanelWidth + 640, 740);
@@ -172,8 +171,10 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, PlanWindowKind kind) : MdiChildForm(fr
 }
 
 TPlanWindow::~TPlanWindow() {
-  if (openFlag_) *openFlag_ = 0;
+  if (openFlag_) programState_.*openFlag_ = 0;
 }
+
+std::string TPlanWindow::Text(int id) const { return LangText(programState_.LangEnglish, id); }
 
 MODEL& TPlanWindow::Model() const { return request_.document->Model; }
 
@@ -254,10 +255,10 @@ PlanPictures TPlanWindow::Pictures() {
 
 void TPlanWindow::ShowProblems(const RunProblems& problems) {
   // A cycle that keeps failing the same way is reported once, not at every frame.
-  const std::string summary = problems.Summary(LangEnglish);
+  const std::string summary = problems.Summary(programState_.LangEnglish);
   if (summary == lastProblems_) return;
   lastProblems_ = summary;
-  ShowRunProblems(problems, request_.document->Host(), LangEnglish);
+  ShowRunProblems(problems, request_.document->Host(), programState_.LangEnglish);
 }
 
 void TPlanWindow::ShowViewEdits() {
@@ -516,7 +517,7 @@ bool TPlanWindow::TakeScaleSegment() {
   const double metres = length / LengthUnitFactor(m.Units);
   if (!(metres > 0) || !std::isfinite(metres)) {
     // A length of 0 or less gives no scale: refused, the scale stays.
-    ShowError(Caption(), LangText(LangEnglish, ProgramMessage::ScaleSegmentNotPositive, {Edit2->Text()}));
+    ShowError(Caption(), LangText(programState_.LangEnglish, ProgramMessage::ScaleSegmentNotPositive, {Edit2->Text()}));
     Edit2->SetText(state_.ScaleEditText);
     Edit2->setFocus();
     return false;
@@ -631,7 +632,7 @@ void TPlanWindow::Button5Click() {
     request_.document->Host().Message(error);
     return;
   }
-  request_.document->Host().Status(0, LangText(LangEnglish, ProgramMessage::PlanPictureSaved, {path}));
+  request_.document->Host().Status(0, LangText(programState_.LangEnglish, ProgramMessage::PlanPictureSaved, {path}));
 }
 
 void TPlanWindow::aDrawBoxMouseMove(const MouseEvent& e) {
@@ -741,9 +742,9 @@ void TPlanWindow::FormResize() {
 }
 
 void TPlanWindow::LegendButtonClick() {
-  ::LegendButtonClick(LegendButton_, {CallerCode(), request_.document, request_.program, this});
+  ::LegendButtonClick(LegendButton_, {CallerCode(), request_.document, request_.program, this, &programState_});
 }
 
 void TPlanWindow::PointsButtonClick() {
-  ::PointsButtonClick(PointsButton_, {CallerCode(), request_.document, request_.program, this});
+  ::PointsButtonClick(PointsButton_, {CallerCode(), request_.document, request_.program, this, &programState_});
 }

@@ -34,7 +34,7 @@ struct MouseEvent;
 class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
   Q_OBJECT
  public:
-  TPlanWindow(MdiFrame* frame, PlanWindowKind kind);
+  TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind kind);
   ~TPlanWindow() override;
 
   // Binds the window to the open model and draws everything; the window is completely drawn
@@ -151,8 +151,11 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   bool ReadNumber(Edit* edit, double& value);
   const OpenRequest& Request() const { return request_; }
   MODEL& Model() const;
+  // A catalogue text in the interface language.
+  std::string Text(int id) const;
 
-  int32_t* openFlag_;
+  ProgramState& programState_;
+  WindowFlag openFlag_;
 
  private:
   PlanPictures Pictures();

@@ -6,7 +6,7 @@
 #include "shell/window_registry.h"
 
 void RegisterPlanWindows() {
-  RegisterWindowFactory(ChildWindowId::ModPLanPol, [](const OpenRequest& r) { return new TMod_PLan_Pol(r.frame); });
-  RegisterWindowFactory(ChildWindowId::ModPlanReak, [](const OpenRequest& r) { return new TMod_Plan_Reak(r.frame); });
-  RegisterWindowFactory(ChildWindowId::StrVM, [](const OpenRequest& r) { return new TStrVM(r.frame); });
+  RegisterWindowClass<TMod_PLan_Pol>(ChildWindowId::ModPLanPol);
+  RegisterWindowClass<TMod_Plan_Reak>(ChildWindowId::ModPlanReak);
+  RegisterWindowClass<TStrVM>(ChildWindowId::StrVM);
 }

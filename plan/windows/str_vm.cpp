@@ -2,21 +2,21 @@
 
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "texts/lang_text.h"
 
-TStrVM::TStrVM(MdiFrame* frame) : TPlanWindow(frame, PlanWindowKind::Structure) {
+TStrVM::TStrVM(MdiFrame* frame, ProgramState& state) : TPlanWindow(frame, state, PlanWindowKind::Structure) {
   setObjectName(QStringLiteral("TStrVM"));
-  StrVMOpen = 1;
-  openFlag_ = &StrVMOpen;
+  programState_.StrVMOpen = 1;
+  openFlag_ = &ProgramState::StrVMOpen;
   for (Edit* e : {Edit1, Edit3, Edit4, Edit5, Edit6}) e->OnExit = [this] { Edit2Exit(); };
   Local_Interface();
 }
 
 void TStrVM::Local_Interface() {
   TPlanWindow::Local_Interface();
-  SetCaption(LangText(LangEnglish, 31));
-  Button5->SetCaption(LangText(LangEnglish, 3312) + " VM_VELT.bmp");
+  SetCaption(Text(31));
+  Button5->SetCaption(Text(3312) + " VM_VELT.bmp");
 }
 
 void TStrVM::Button7Click() {

@@ -9,7 +9,7 @@
 class TStrVM : public TPlanWindow {
   Q_OBJECT
  public:
-  explicit TStrVM(MdiFrame* frame);
+  TStrVM(MdiFrame* frame, ProgramState& state);
   void Local_Interface_str() { Local_Interface(); }
   void Button7Click() override;
   void RadioButton9Click() override;

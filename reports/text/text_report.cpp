@@ -294,22 +294,14 @@ class FileOut {
   bool ok_ = true;
 };
 
-// Points the program-wide report file and the run's report file at `out` for the writer's
-// run and back afterwards.
+// Points the run's report file at `out` for the writer's run and back afterwards.
 class ReportFileScope {
  public:
-  ReportFileScope(SolveContext& ctx, std::FILE* out) : ctx_(ctx), global_(ReportFile), own_(ctx.ReportFile) {
-    ReportFile = out;
-    ctx.ReportFile = out;
-  }
-  ~ReportFileScope() {
-    ReportFile = global_;
-    ctx_.ReportFile = own_;
-  }
+  ReportFileScope(SolveContext& ctx, std::FILE* out) : ctx_(ctx), own_(ctx.ReportFile) { ctx.ReportFile = out; }
+  ~ReportFileScope() { ctx_.ReportFile = own_; }
 
  private:
   SolveContext& ctx_;
-  std::FILE* global_;
   std::FILE* own_;
 };
 
@@ -338,11 +330,13 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
     o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
       const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
-      if (!ArgRecPrint(r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
+      if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
     }
   }
   o.P("\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
-  if (!ArgRecPrint(r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units), TimeUnitFactor(m.Units))) o.Fail();
+  if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units),
+                   TimeUnitFactor(m.Units)))
+    o.Fail();
 }
 
 void ModelFormula(FileOut& o, ReportRun& r, int mode) {
@@ -380,7 +374,7 @@ void Forces(FileOut& o, ReportRun& r) {
   const int count = std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-я сила ", i + 1);
-    if (!PrintForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
+    if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
   }
 }
 
@@ -389,7 +383,7 @@ void Moments(FileOut& o, ReportRun& r) {
   const int count = std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-й момент ", i + 1);
-    if (!PrintMomentRec(r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
+    if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
   }
 }
 

@@ -67,7 +67,7 @@ TEST_F(ArgumentsWindowTest, PositionCountIsBroughtIntoTwoToTheLimit) {
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.back().position, c.stored - 1);
     Click(w->Save_arg);
-    EXPECT_EQ(ArgumentModOpen, 0);
+    EXPECT_EQ(state_.ArgumentModOpen, 0);
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(ArgumentsWindowTest, CancelClosesAndKeepsWhatWasTyped) {
   QTest::keyClicks(editor, "90");
   Click(w->Esc_arg);
   ProcessPendingEvents();
-  EXPECT_EQ(ArgumentModOpen, 0);
+  EXPECT_EQ(state_.ArgumentModOpen, 0);
   EXPECT_EQ(M().PositionCount, 73);
   EXPECT_EQ(M().ArgCount, 4);
   EXPECT_NEAR(Keys(M().Args[0], 73).front().value, 90 / kDeg, 1e-15);
@@ -356,7 +356,7 @@ TEST_F(ArgumentsWindowTest, ReadOnlyModelShowsWhatAWritableCopyShows) {
 TEST_F(ArgumentsWindowTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
     SCOPED_TRACE(language);
-    LangEnglish = language;
+    state_.LangEnglish = language;
     auto* w = OpenArgs();
     EXPECT_EQ(w->objectName(), "TArgument_Mod");
     EXPECT_EQ(w->Caption(), Text(21));

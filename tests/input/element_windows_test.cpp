@@ -46,10 +46,6 @@ class ElementWindowTest : public InputWindowTest {
     ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
     ASSERT_EQ(M().PositionCount, kPositions);
   }
-  void TearDown() override {
-    InputWindowTest::TearDown();
-    ModulusOfElasticityOpen = ModulusOfDampingOpen = FieldsWorldOpen = 0;
-  }
   MODEL& M() { return doc_->Model; }
 
   // Makes exactly these records the key records of a table (values x, y1, y2).
@@ -135,7 +131,7 @@ TEST_F(ElementWindowTest, ElasticForceNumberThreeRaisesTheForceCountAndTheWindow
   EXPECT_EQ(M().Loads.ForceCount, 3);
   EXPECT_EQ(M().Loads.Forces[2].ApplVector, 1);
   EXPECT_EQ(M().CurrentPosition, position);
-  EXPECT_EQ(ModulusOfElasticityOpen, 0);
+  EXPECT_EQ(state_.ModulusOfElasticityOpen, 0);
   // The crank is 0.1 m long: -10 x (0.1 - 0.05) at every position.
   for (const auto& k : Keys(M().Loads.Forces[2], kPositions)) EXPECT_NEAR(k.value, -0.5, 1e-9) << k.position;
   EXPECT_EQ(Keys(M().Loads.Forces[2], kPositions).size(), static_cast<std::size_t>(kPositions));
@@ -186,7 +182,7 @@ TEST_F(ElementWindowTest, VectorWithoutATableAndForceZeroAreRefusedWithAMessage)
   Click(w->Save_arg);
   ASSERT_EQ(host_.messages.size(), 3u);
   EXPECT_NE(host_.messages[2].find("60"), std::string::npos) << host_.messages[2];
-  EXPECT_EQ(ModulusOfDampingOpen, 1);
+  EXPECT_EQ(state_.ModulusOfDampingOpen, 1);
   EXPECT_EQ(M().Loads.ForceCount, 1);
   EXPECT_TRUE(IsOpen(w));
 }
@@ -207,7 +203,7 @@ TEST_F(ElementWindowTest, DampingAtConstantAngularVelocityGivesMinusOmegaTimesCo
   EXPECT_EQ(w->DG_ARG->ColCount(), 3);
   EXPECT_EQ(w->DG_ARG->Cell(2, 0), " Коэф.демпфир. ");
   Click(w->Save_arg);
-  EXPECT_EQ(ModulusOfDampingOpen, 0);
+  EXPECT_EQ(state_.ModulusOfDampingOpen, 0);
   EXPECT_EQ(M().Loads.ForceCount, 2);
   EXPECT_EQ(M().Loads.Forces[0].ApplVector, 1);
   ArgKeySeries force(doc_->Series(), M().Loads.Forces[0]);
@@ -250,7 +246,7 @@ TEST_F(ElementWindowTest, DampingWithEveryBoxClearWritesNoForceAndCloses) {
   auto* w = Open<TModulus_of_damping>(ChildWindowId::ModulusOfDamping);
   EXPECT_FALSE(w->CheckBox1->Checked());
   Click(w->Save_arg);
-  EXPECT_EQ(ModulusOfDampingOpen, 0);
+  EXPECT_EQ(state_.ModulusOfDampingOpen, 0);
   EXPECT_EQ(Keys(M().Loads.Forces[0], kPositions).size(), 2u);
   EXPECT_EQ(Keys(M().Loads.Forces[0], kPositions)[0].value, 7);
   EXPECT_EQ(M().Loads.ForceCount, 1);
@@ -277,7 +273,7 @@ TEST_F(ElementWindowTest, ElementsFileIsMadeSavedAndReadBackWithEveryDefinition)
   TypeInto(w->N_vect, "4", w->DG_ARG);
   TypeInto(w->Av_vf, "30", w->DG_ARG);
   Click(w->Save_arg);
-  EXPECT_EQ(FieldsWorldOpen, 0);
+  EXPECT_EQ(state_.FieldsWorldOpen, 0);
   const std::string first = Bytes(file);
   ASSERT_EQ(first.size(), 102400u);
 
@@ -323,7 +319,7 @@ TEST_F(ElementWindowTest, ElementFileThatCannotBeWrittenIsReportedAndTheWindowSt
   Click(w->Save_arg);
   ASSERT_EQ(host_.messages.size(), 2u);
   EXPECT_NE(host_.messages[1].find("four_bar.f_w"), std::string::npos) << host_.messages[1];
-  EXPECT_EQ(FieldsWorldOpen, 1);
+  EXPECT_EQ(state_.FieldsWorldOpen, 1);
   EXPECT_TRUE(IsOpen(w));
 }
 
@@ -354,7 +350,7 @@ TEST_F(ElementWindowTest, WindowsShowTheirTextsWholeInBothLanguages) {
   const fs::path shots = fs::current_path() / "element_windows";
   fs::create_directories(shots);
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state_.LangEnglish = language;
     const std::string suffix = language ? "_en.png" : "_ru.png";
     std::vector<QWidget*> windows = {Open<TModulus_of_elasticity>(ChildWindowId::ModulusOfElasticity),
                                      Open<TModulus_of_damping>(ChildWindowId::ModulusOfDamping),

@@ -32,22 +32,21 @@ class EnglishTextsTest : public InputWindowTest {
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", model, fs::copy_options::recursive);
     // Made in Russian, as at a start without li.ini; the example is a Russian model too.
     main_ = std::make_unique<TVELT_main>();
-    about_ = std::make_unique<TAboutVELT>(main_.get());
-    AboutVELT = about_.get();
+    about_ = std::make_unique<TAboutVELT>(main_.get(), main_->State());
+    main_->State().AboutVELT = about_.get();
     std::string error;
     ASSERT_TRUE(OpenModelFolder(main_->Document(), model.string(), &error)) << error;
     main_->show();
     main_->RefreshCommands();
     ProcessPendingEvents();
     // Then the user chooses English in the calculation parameters window.
-    LangEnglish = 1;
+    main_->State().LangEnglish = 1;
     main_->Konf_Local_Interface();
   }
   void TearDown() override {
-    AboutVELT = nullptr;
+    main_->State().AboutVELT = nullptr;
     about_.reset();
     main_.reset();
-    for (int32_t* flag : {&ModZVOpen}) *flag = 0;
     InputWindowTest::TearDown();
   }
 

@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 
 class ForceWindowTest : public InputWindowTest {
  protected:
-  void TearDown() override {
-    ForceModOpen = 0;
-    InputWindowTest::TearDown();
-  }
   TForce_Mod* OpenForces() { return Open<TForce_Mod>(ChildWindowId::ForceMod); }
   MODEL& M() { return doc_->Model; }
   // A refusal shows one message box; the script answers it.
@@ -49,7 +45,7 @@ TEST_F(ForceWindowTest, FewerForcesMakeTheLastOneInUseCurrent) {
   auto* w = OpenForces();
   Click(w->increase_tek);
   EXPECT_EQ(w->CurrentItem(), 1);
-  EXPECT_EQ(w->PictureButton->text().toStdString(), LangText(LangEnglish, 2115) + " Force2.bmp");
+  EXPECT_EQ(w->PictureButton->text().toStdString(), LangText(state_.LangEnglish, 2115) + " Force2.bmp");
   TypeInto(w->N_FORCE, "1", w->DG_ARG);
   EXPECT_EQ(M().Loads.ForceCount, 1);
   EXPECT_EQ(w->CurrentItem(), 0);
@@ -106,7 +102,7 @@ TEST_F(ForceWindowTest, SpringGivesTheForceWithItsSignAtEveryPosition) {
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy, fs::copy_options::recursive);
   std::string error;
   ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
-  LangEnglish = 0;
+  state_.LangEnglish = 0;
   M().Loads.ForceCount = 1;
   auto* w = OpenForces();
   TypeInto(w->N_v_vf, "4", w->DG_ARG);
@@ -162,7 +158,7 @@ TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
   std::string error;
   ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
-  LangEnglish = 0;
+  state_.LangEnglish = 0;
   M().Loads.ForceCount = 1;
   doc_->Config.CfgShowForces = 1;
   RegisterPlanWindows();
@@ -194,7 +190,6 @@ TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
   std::memcpy(&value, record + 4, sizeof value);
   EXPECT_EQ(value, 123.0);
   plan->Close();
-  ModPlanReakOpen = 0;
 }
 
 // "Отменить" undoes nothing: the count, the fields and the laws of every force the window
@@ -236,7 +231,7 @@ TEST_F(ForceWindowTest, CancelKeepsTheForcesAndSpringsAsWritten) {
   const auto written0 = Keys(f0, n), written1 = Keys(M().Loads.Forces[1], n);
 
   Click(w->Esc_arg);
-  EXPECT_EQ(ForceModOpen, 0);
+  EXPECT_EQ(state_.ForceModOpen, 0);
   EXPECT_EQ(frame_->findChild<TForce_Mod*>(), nullptr);
   EXPECT_EQ(M().Loads.ForceCount, 2);
   EXPECT_EQ(f0.ApplVector, 3);

@@ -133,7 +133,7 @@ TEST_F(ModelEditorTest, OpensFromItsToolButtonOnTheOpenModel) {
   EXPECT_TRUE(Main().Button("Kin_Model")->isEnabled());
   TKinem_Mod& e = Open();
   EXPECT_EQ(e.objectName().toStdString(), "TKinem_Mod");
-  EXPECT_EQ(KinemModOpen, 1);
+  EXPECT_EQ(State().KinemModOpen, 1);
   EXPECT_EQ(e.Caption(), "Кинематическая модель");
   EXPECT_EQ(e.List_contur->Text(), "1");
   // A new contour shows the lowest free vector; the solver module follows its functions.
@@ -143,7 +143,7 @@ TEST_F(ModelEditorTest, OpensFromItsToolButtonOnTheOpenModel) {
   EXPECT_EQ(e.Button6->Caption(), "Сохранить в файл  Contur_1.bmp");
   e.Esc_arg->click();
   ProcessPendingEvents();
-  EXPECT_EQ(KinemModOpen, 0);
+  EXPECT_EQ(State().KinemModOpen, 0);
   EXPECT_EQ(OpenWindow(ChildWindowId::KinemMod), nullptr);
   EXPECT_FALSE(Main().Button("Kin_Model")->Down());
 }
@@ -241,7 +241,7 @@ TEST_F(ModelEditorTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
     m.CurrentPosition = k;
     EXPECT_TRUE(SolvePosition(run, m, Doc().VectorTable()));
     e.aDrawBox->ClearPicture();
-    RunAllWindows(m.CurrentPosition);
+    RunAllWindows(State(), m.CurrentPosition);
     EXPECT_EQ(m.CurrentPosition, k);
     return e.aDrawBox->Picture().Image().copy();
   };
@@ -583,7 +583,7 @@ TEST_F(ModelEditorTest, PictureOfTheContourGoesToTheReportFolder) {
 
 TEST_F(ModelEditorTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    State().LangEnglish = language;
     TKinem_Mod& e = Open();
     CONTUR& c = Model().Contours[1];
     c.UnknownVector[0] = 2, c.UnknownKind[0] = 1;
@@ -653,7 +653,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   ASSERT_TRUE(legendButton->isEnabled());
   QTest::mouseClick(legendButton, Qt::LeftButton);
   ProcessPendingEvents();
-  TLegend* legend = LegendForm();
+  TLegend* legend = LegendForm(State());
   ASSERT_NE(legend, nullptr);
   EXPECT_EQ(legend->CallerCode(), kCallerModelEditor);
   const QImage withArguments = picture();
@@ -664,7 +664,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   EXPECT_NE(picture(), withArguments) << "the editor was not redrawn without the argument symbols";
   QTest::mouseClick(legendButton, Qt::LeftButton);
   ProcessPendingEvents();
-  EXPECT_EQ(LegendForm(), nullptr);
+  EXPECT_EQ(LegendForm(State()), nullptr);
   EXPECT_FALSE(legendButton->Down());
 
   SpeedButton* pointsButton = e.findChild<SpeedButton*>("PointsButton");
@@ -672,7 +672,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   ASSERT_TRUE(pointsButton->isEnabled());
   QTest::mouseClick(pointsButton, Qt::LeftButton);
   ProcessPendingEvents();
-  TPoints_Tools* points = PointsToolsForm();
+  TPoints_Tools* points = PointsToolsForm(State());
   ASSERT_NE(points, nullptr);
   EXPECT_EQ(points->CallerCode(), kCallerModelEditor);
   const QImage before = picture();
@@ -684,7 +684,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   // The dialog's own close releases the editor's button; the editor stays open.
   QTest::mouseClick(points->Esc_arg, Qt::LeftButton);
   ProcessPendingEvents();
-  EXPECT_EQ(PointsToolsForm(), nullptr);
+  EXPECT_EQ(PointsToolsForm(State()), nullptr);
   EXPECT_FALSE(pointsButton->Down());
   EXPECT_EQ(OpenWindow(ChildWindowId::KinemMod), &e);
 }

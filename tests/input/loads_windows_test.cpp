@@ -22,17 +22,13 @@ namespace fs = std::filesystem;
 
 class LoadsWindowsTest : public InputWindowTest {
  protected:
-  void TearDown() override {
-    for (int32_t* flag : {&ForceModOpen, &MomentsModOpen, &MassaOpen, &PointsModOpen}) *flag = 0;
-    InputWindowTest::TearDown();
-  }
   MODEL& M() { return doc_->Model; }
   void OpenExample(const std::string& name) {
     const fs::path copy = temp_.path() / name;
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / name, copy, fs::copy_options::recursive);
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
-    LangEnglish = 0;
+    state_.LangEnglish = 0;
   }
 };
 
@@ -55,7 +51,7 @@ TEST_F(LoadsWindowsTest, TextsFitAndColumnsShowInBothLanguages) {
   for (int language : {0, 1}) {
     for (const Case& c : windows) {
       SCOPED_TRACE(std::string(c.className) + (language ? " en" : " ru"));
-      LangEnglish = language;
+      state_.LangEnglish = language;
       auto* w = Open<MdiChildForm>(c.id);
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->objectName().toStdString(), c.className);
@@ -142,7 +138,7 @@ TEST_F(LoadsWindowsTest, MomentCancelKeepsCountFieldsAndLaws) {
   const auto written0 = Keys(M().Loads.Moments[0], n), written1 = Keys(M().Loads.Moments[1], n);
 
   Click(w->Esc_arg);
-  EXPECT_EQ(MomentsModOpen, 0);
+  EXPECT_EQ(state_.MomentsModOpen, 0);
   EXPECT_EQ(M().Loads.MomentCount, 2);
   EXPECT_EQ(M().Loads.Moments[0].ApplVector, 2);
   EXPECT_EQ(M().Loads.Moments[0].Plane, 1);
@@ -316,7 +312,7 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
 // definition, shows its trajectory (a curve, not a dot) and reports no missing file; a point
 // that was never defined (the second one here) is not reported as a missing file either.
 TEST_F(LoadsWindowsTest, PointsWindowOnEachExampleReportsNoMissingFile) {
-  const std::string notFound = LangText(LangEnglish, 7);
+  const std::string notFound = LangText(state_.LangEnglish, 7);
   for (const char* name : {"four_bar", "crank_slider"}) {
     SCOPED_TRACE(name);
     OpenExample(name);

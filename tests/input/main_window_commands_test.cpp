@@ -25,7 +25,7 @@ TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
   auto* args = dynamic_cast<TArgument_Mod*>(OpenWindow(ChildWindowId::ArgumentMod));
   ASSERT_NE(args, nullptr);
   EXPECT_EQ(&args->BoundModel(), &main.Document().Model);
-  EXPECT_EQ(ArgumentModOpen, 1);
+  EXPECT_EQ(main.State().ArgumentModOpen, 1);
 
   main.Item("Vvod_time")->Click();
   ProcessPendingEvents();
@@ -51,5 +51,7 @@ TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
   QTest::mouseClick(main.Button("Arg_Model"), Qt::LeftButton);
   ProcessPendingEvents();
   EXPECT_EQ(main.ChildCount(), 3);
-  EXPECT_EQ(ArgumentModOpen + TimeModOpen + ArgumentDopOpen + TimeModDopOpen, 3);
+  EXPECT_EQ(main.State().ArgumentModOpen + main.State().TimeModOpen + main.State().ArgumentDopOpen +
+                main.State().TimeModDopOpen,
+            3);
 }

@@ -81,7 +81,7 @@ TEST_F(TimeWindowTest, CancelKeepsTheTimesWritten) {
   ExpectKeysNear(Keys(M().TimeArg, 37), {{0, 0}, {36, 3}});
   Click(w->Esc_arg);
   ExpectKeysNear(Keys(M().TimeArg, 37), {{0, 0}, {36, 3}});
-  EXPECT_EQ(TimeModOpen, 0);
+  EXPECT_EQ(state_.TimeModOpen, 0);
 }
 
 TEST_F(TimeWindowTest, IntermediateTimeKeepsASingleKeyAndItsHeadingInTheWindowLanguage) {
@@ -89,7 +89,7 @@ TEST_F(TimeWindowTest, IntermediateTimeKeepsASingleKeyAndItsHeadingInTheWindowLa
   d.Units.TimeUnit = 2;  // minutes
   SetKeys(d.TimeArg, d.PositionCount, {{3, 30}});
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state_.LangEnglish = language;
     auto* w = Open<TTime_Mod_dop>(ChildWindowId::TimeModDop);
     EXPECT_EQ(w->Caption(), Text(22) + Text(2116));
     // The unit in the window's language: the short text in Russian, the name in English.
@@ -125,7 +125,7 @@ TEST_F(IntermediateArgumentsTest, CountsAreWholeNumbersWithinTwoHundredPositions
   EXPECT_EQ(D().PositionCount, 200);
   TypeInto(w->NPOL_E, "199", w->DG_ARG);
   Click(w->Save_arg);
-  EXPECT_EQ(ArgumentDopOpen, 0);
+  EXPECT_EQ(state_.ArgumentDopOpen, 0);
 }
 
 TEST_F(IntermediateArgumentsTest, APositionThatIsNotWholeLeavesTheLawUnchanged) {
@@ -151,7 +151,7 @@ TEST_F(IntermediateArgumentsTest, APositionThatIsNotWholeLeavesTheLawUnchanged) 
 TEST_F(IntermediateArgumentsTest, StepsShowTheirPictureNameAndTextsFit) {
   D().ArgCount = 2;
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state_.LangEnglish = language;
     auto* w = Open<TArgument_dop>(ChildWindowId::ArgumentDop);
     Click(w->increase_tek);
     EXPECT_EQ(w->PictureButton->Caption(), Text(2115) + "Arg_dop2.bmp");

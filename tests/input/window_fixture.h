@@ -25,7 +25,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "series_fixture.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "shell/window_registry.h"
 #include "tests/support/model_state.h"
 #include "texts/lang_text.h"
@@ -35,7 +35,7 @@ class InputWindowTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("VELT_HOME", (temp_.path() / "home").c_str(), 1);
     DialogScript::Reset();
-    LangEnglish = 0;
+    state_.LangEnglish = 0;
     RegisterInputWindows();
     doc_ = velt_test::NewDocument(&host_);
     std::string error;
@@ -56,8 +56,7 @@ class InputWindowTest : public ::testing::Test {
     ProcessPendingEvents();
     EXPECT_TRUE(DialogScript::Empty()) << "a scripted answer was not asked for";
     DialogScript::Reset();
-    for (int32_t* flag : {&ArgumentModOpen, &TimeModOpen, &ArgumentDopOpen, &TimeModDopOpen, &CsvTblOpen}) *flag = 0;
-    LangEnglish = 0;
+    state_.LangEnglish = 0;
   }
 
   // Makes the window of `id` as the main window does: its factory, then BindModel.
@@ -65,7 +64,7 @@ class InputWindowTest : public ::testing::Test {
   W* Open(ChildWindowId id) {
     const WindowFactory* factory = FindWindowFactory(id);
     EXPECT_NE(factory, nullptr);
-    QWidget* w = MakeWindow(*factory, OpenRequest{frame_.get(), nullptr, 0, doc_.get(), &host_, &program_});
+    QWidget* w = MakeWindow(*factory, OpenRequest{frame_.get(), nullptr, 0, doc_.get(), &host_, &program_, &state_});
     auto* window = dynamic_cast<W*>(w);
     EXPECT_NE(window, nullptr);
     window->Show();
@@ -158,6 +157,8 @@ class InputWindowTest : public ::testing::Test {
   velt_test::TempFolder temp_{"velt_input"};
   velt_test::RecordingUi host_;
   ProgramSettings program_;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state_;
   std::unique_ptr<ModelDocument> doc_;
   std::unique_ptr<MdiFrame> frame_;
 };

@@ -25,22 +25,25 @@ namespace {
 class SeriesPrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ReportFile = std::tmpfile();
-    ASSERT_NE(ReportFile, nullptr);
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
   }
   void TearDown() override {
-    if (ReportFile) std::fclose(ReportFile);
-    ReportFile = nullptr;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
   }
 
-  static std::string Report() {
-    std::fflush(ReportFile);
-    std::rewind(ReportFile);
+  std::string Report() {
+    std::fflush(file_);
+    std::rewind(file_);
     std::string s;
     int ch;
-    while ((ch = std::fgetc(ReportFile)) != EOF) s += static_cast<char>(ch);
+    while ((ch = std::fgetc(file_)) != EOF) s += static_cast<char>(ch);
     return s;
   }
+
+  // The report file the tables are appended to.
+  std::FILE* file_ = nullptr;
 
   static void WriteRecords(const std::string& name, const std::vector<std::pair<int32_t, double>>& recs) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -91,7 +94,7 @@ TEST_F(SeriesPrintTest, PrintWritesTheGoldenTable) {
   WriteRecords("g.a0", {{1, 0.001}, {0, 0.0025}, {0, -0.5}, {0, 0.0}, {1, 12.345678}});
   Arg a;
   SetFixedText(a.FileName, "g.a0");
-  ASSERT_TRUE(ArgRecPrint(store_, a, true, 5, "мм", 1000.0));
+  ASSERT_TRUE(ArgRecPrint(file_, store_, a, true, 5, "мм", 1000.0));
   ArgRecOpen(store_, a, SeriesClose);
 
   const std::string D = "\x97";
@@ -113,15 +116,13 @@ TEST_F(SeriesPrintTest, PrintWithoutFlagColumnAndWithoutReportFile) {
   WriteRecords("p.a0", {{1, 1.0}, {1, 2.0}});
   Arg a;
   SetFixedText(a.FileName, "p.a0");
-  ASSERT_TRUE(ArgRecPrint(store_, a, false, 2, "м ", 1.0));
+  ASSERT_TRUE(ArgRecPrint(file_, store_, a, false, 2, "м ", 1.0));
   const std::string text = Report();
   const std::string rule = Rep("\x97", 20);
   EXPECT_EQ(text, "\r\n" + Rep("\x97", 7) + " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5, " + Rep("\x97", 2) +
                       "\r\n \xB9pos    \xEC         " + "\r\n" + rule + "\r\n  0         1.00000 " +
                       "\r\n  1         2.00000 " + "\r\n" + rule);
-  std::fclose(ReportFile);
-  ReportFile = nullptr;
-  EXPECT_FALSE(ArgRecPrint(store_, a, false, 2, "м ", 1.0));
+  EXPECT_FALSE(ArgRecPrint(nullptr, store_, a, false, 2, "м ", 1.0));
   ArgRecOpen(store_, a, SeriesClose);
 }
 
@@ -178,7 +179,7 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   m->Plane = 1;
   ED_IZM units;
   SetMomentUnit(units, 2);  // N*m, factor 1
-  ASSERT_TRUE(PrintMomentRec(store_, *m, 2, units));
+  ASSERT_TRUE(PrintMomentRec(file_, store_, *m, 2, units));
   const std::string text = Report();
   const std::string expectHead =
       Utf8ToCp1251("\r\n Вектор приложения момента: 3   \r\n Плоскость действия момента: ZY ");

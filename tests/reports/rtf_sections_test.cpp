@@ -383,8 +383,6 @@ TEST(RtfSections, IntermediateRowsGoIntoTheDataFileNotTheTextReport) {
   const fs::path textReport = ex.Folder() / "text_report.txt";
   std::FILE* file = std::fopen(textReport.c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::FILE* const before = ReportFile;
-  ReportFile = file;
   SetFixedText(ex.M().PrintOptions.Title, "kinem.rep");
   std::vector<std::string> lines;
   {
@@ -397,7 +395,6 @@ TEST(RtfSections, IntermediateRowsGoIntoTheDataFileNotTheTextReport) {
     WriteDependencyData(run);
     lines = FileLines(out);
   }
-  ReportFile = before;
   std::fclose(file);
   EXPECT_EQ(fs::file_size(textReport), 0u);
   const auto reduced = Starting(lines, "|47:p0:");

@@ -61,13 +61,13 @@ TEST_F(CfgFormTest, SaveTakesEveryFieldAndTheTypedPicturePath) {
   QTest::mouseClick(w.CFG_VELT, Qt::LeftButton);
   ProcessPendingEvents();
   EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), nullptr);
-  EXPECT_EQ(CFGFormOpen, 0);
+  EXPECT_EQ(State().CFGFormOpen, 0);
   EXPECT_EQ(Doc().Config.CfgPlayDelayMs, 250);
   EXPECT_EQ(Doc().Config.CfgBackgroundPicture, picture);
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 10), "250");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 26), "1");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 28), picture);
-  EXPECT_EQ(LangEnglish, 1);
+  EXPECT_EQ(State().LangEnglish, 1);
   EXPECT_EQ(Main().Button("Plan_pol0")->text().toStdString().find("Планы"), std::string::npos);
 }
 
@@ -78,7 +78,7 @@ TEST_F(CfgFormTest, CloseAllClosesItAsItsCancel) {
   Main().Item("CloseAll")->Click();
   ProcessPendingEvents();
   EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), nullptr);
-  EXPECT_EQ(CFGFormOpen, 0);
+  EXPECT_EQ(State().CFGFormOpen, 0);
   EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
   EXPECT_FALSE(fs::exists(folder_ / "config.ini"));
 }

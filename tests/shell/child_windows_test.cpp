@@ -77,11 +77,11 @@ class ChildWindowsTest : public ShellTest {
 
 TEST_F(ChildWindowsTest, PlanButtonOnTheActiveWindowClosesIt) {
   Click("Plan_pol0");
-  ASSERT_EQ(ModPLanPolOpen, 1);
+  ASSERT_EQ(State().ModPLanPolOpen, 1);
   EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
   EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
   Click("Plan_pol0");
-  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
   EXPECT_EQ(Main().ChildCount(), 0);
   Click("Plan_pol0");  // the next click makes a fresh window
@@ -93,7 +93,7 @@ TEST_F(ChildWindowsTest, PlanButtonWithAnotherChildActiveRaisesIt) {
   Click("Zav_par0");
   ASSERT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModZavPar));
   Click("Plan_pol0");
-  EXPECT_EQ(ModPLanPolOpen, 1);
+  EXPECT_EQ(State().ModPLanPolOpen, 1);
   EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
   EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
   EXPECT_EQ(plans.made, 1);
@@ -103,7 +103,7 @@ TEST_F(ChildWindowsTest, ClosingByItsCloseBoxRaisesTheButton) {
   Click("Plan_pol0");
   Form(ChildWindowId::ModPLanPol)->Close();
   ProcessPendingEvents();
-  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
 }
 
@@ -152,7 +152,7 @@ TEST_F(ChildWindowsTest, StructureMenuItemPressesItsButtonFirst) {
   Main().RefreshCommands();
   Main().Item("Str_vect_mod")->Click();
   EXPECT_EQ(structure.made, 1);
-  EXPECT_EQ(StrVMOpen, 1);
+  EXPECT_EQ(State().StrVMOpen, 1);
   EXPECT_TRUE(Main().Button("StrVM1")->Down());
 }
 
@@ -168,12 +168,12 @@ TEST_F(ChildWindowsTest, RunModeMenuItemsStartTheirMode) {
   Main().Item("N_motion")->Click();
   EXPECT_EQ(run.made, 2);
   EXPECT_EQ(run.lastMode, 2);
-  EXPECT_EQ(ALLRUNFormOpen, 1);
+  EXPECT_EQ(State().ALLRUNFormOpen, 1);
   EXPECT_TRUE(Main().Button("Continuously")->Down());
   EXPECT_FALSE(Main().Button("Period")->Down());
   // Raising the pressed mode's button stops the run.
   Click("Continuously");
-  EXPECT_EQ(ALLRUNFormOpen, 0);
+  EXPECT_EQ(State().ALLRUNFormOpen, 0);
   EXPECT_FALSE(Main().Button("Continuously")->Down());
 }
 
@@ -251,12 +251,12 @@ TEST_F(ShellTest, CtrlLFiresTheOpenCommand) {
 }
 
 TEST_F(ShellTest, HelpWindowsShowOnlyTheCurrentLanguage) {
-  LangEnglish = 1;
+  State().LangEnglish = 1;
   TVELT_main& w = Main();
   w.Item("HELP1")->Click();
   auto* kin = dynamic_cast<TForm_Help2*>(OpenWindow(ChildWindowId::FormHelp2));
   ASSERT_NE(kin, nullptr);
-  EXPECT_EQ(FormHelp2Open, 1);
+  EXPECT_EQ(State().FormHelp2Open, 1);
   EXPECT_EQ(kin->Caption(), LangText(1, 83));
   for (QWidget* shown : std::initializer_list<QWidget*>{kin->Memo3, kin->Memo5, kin->Memo6, kin->Image4, kin->Label1,
                                                         kin->Image1, kin->Image3})
@@ -267,7 +267,7 @@ TEST_F(ShellTest, HelpWindowsShowOnlyTheCurrentLanguage) {
   w.Item("HELP1")->Click();
   EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), kin);
   // A window opened while the language is Russian is Russian.
-  LangEnglish = 0;
+  State().LangEnglish = 0;
   w.Item("HELP3")->Click();
   auto* rules = dynamic_cast<TForm_Help_Calk*>(OpenWindow(ChildWindowId::FormHelpCalk));
   ASSERT_NE(rules, nullptr);
@@ -287,7 +287,7 @@ TEST_F(ShellTest, HelpWindowsShowOnlyTheCurrentLanguage) {
   // Closing a help window clears its flag.
   dyn->close();
   ProcessPendingEvents();
-  EXPECT_EQ(FormHelpOpen, 0);
+  EXPECT_EQ(State().FormHelpOpen, 0);
   EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp), nullptr);
 }
 
@@ -323,7 +323,7 @@ TEST_F(ShellTest, UserManualReachesTheViewerAsOneArgument) {
   WriteFile(viewer, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() + "'\n");
   fs::permissions(viewer, fs::perms::owner_all);
   Main().Program().ViewerProgram = viewer.string();
-  LangEnglish = 1;
+  State().LangEnglish = 1;
   w.Item("helphelpruspdf")->Click();
   EXPECT_TRUE(DialogScript::Asked().empty());
   for (int i = 0; i < 100 && !fs::exists(out); ++i) QTest::qWait(20);
@@ -360,7 +360,7 @@ TEST_F(ShellTest, WindowCommandsMinimiseAndCloseEveryChild) {
   EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
   w.Item("CloseAll")->Click();
   EXPECT_EQ(w.ChildCount(), 0);
-  EXPECT_EQ(ModPLanPolOpen + ModZavParOpen, 0);
+  EXPECT_EQ(State().ModPLanPolOpen + State().ModZavParOpen, 0);
   EXPECT_FALSE(w.Button("Zav_par0")->Down());
 }
 
@@ -389,10 +389,10 @@ TEST_F(ShellTest, WheelTurnsArriveAsArrowKeys) {
 }
 
 TEST_F(ShellTest, AboutBoxShowsTheDescriptionInTheStartLanguage) {
-  LangEnglish = 1;
   TVELT_main& w = Main();
-  TAboutVELT about(&w);
-  AboutVELT = &about;
+  w.State().LangEnglish = 1;
+  TAboutVELT about(&w, w.State());
+  State().AboutVELT = &about;
   EXPECT_EQ(about.Caption(), LangText(1, 81));
   EXPECT_EQ(about.Comments->Caption(), LangText(1, 811));
   EXPECT_EQ(about.Version->Caption(), "Version   23.03.14");
@@ -402,7 +402,7 @@ TEST_F(ShellTest, AboutBoxShowsTheDescriptionInTheStartLanguage) {
   ASSERT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Modal);
   EXPECT_EQ(DialogScript::Asked()[0].title, LangText(1, 81));
-  AboutVELT = nullptr;
+  State().AboutVELT = nullptr;
 }
 
 TEST_F(ChildWindowsTest, PassportOpenedFromTheMenuRaisesTheButtonThatBroughtItForward) {
@@ -417,13 +417,13 @@ TEST_F(ChildWindowsTest, PassportOpenedFromTheMenuRaisesTheButtonThatBroughtItFo
   ASSERT_TRUE(Main().Button("Create_Model")->Down());
   Form(ChildWindowId::DateNVvod0)->Close();
   ProcessPendingEvents();
-  EXPECT_EQ(DateNVvod0Open, 0);
+  EXPECT_EQ(State().DateNVvod0Open, 0);
   EXPECT_FALSE(Main().Button("Create_Model")->Down());
 }
 
 TEST_F(ChildWindowsTest, HelpWindowMadeElsewhereIsBroughtForwardNotMadeAgain) {
-  auto* made = new TForm_Help2(&Main());  // as the run and report windows make their helpers
-  ASSERT_EQ(FormHelp2Open, 1);
+  auto* made = new TForm_Help2(&Main(), State());  // as the run and report windows make their helpers
+  ASSERT_EQ(State().FormHelp2Open, 1);
   Main().Item("HELP1")->Click();
   EXPECT_EQ(Main().findChildren<TForm_Help2*>().size(), 1u);
   EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), made);
@@ -431,18 +431,18 @@ TEST_F(ChildWindowsTest, HelpWindowMadeElsewhereIsBroughtForwardNotMadeAgain) {
   // Once it is closed, the command makes a fresh one.
   made->close();
   ProcessPendingEvents();
-  EXPECT_EQ(FormHelp2Open, 0);
+  EXPECT_EQ(State().FormHelp2Open, 0);
   EXPECT_EQ(OpenWindow(ChildWindowId::FormHelp2), nullptr);
   Main().Item("HELP1")->Click();
   EXPECT_EQ(Main().findChildren<TForm_Help2*>().size(), 1u);
-  EXPECT_EQ(FormHelp2Open, 1);
+  EXPECT_EQ(State().FormHelp2Open, 1);
 }
 
 TEST_F(ChildWindowsTest, ChildMadeElsewhereIsTakenOverByItsButton) {
   auto* made = new MdiChildForm(&Main(), "plan");
   made->setObjectName(WindowInfo(ChildWindowId::ModPLanPol).className);
   made->Show();
-  ModPLanPolOpen = 1;
+  State().ModPLanPolOpen = 1;
   Click("Zav_par0");
   Click("Plan_pol0");
   EXPECT_EQ(plans.made, 0);
@@ -451,12 +451,12 @@ TEST_F(ChildWindowsTest, ChildMadeElsewhereIsTakenOverByItsButton) {
   EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
   made->Close();
   ProcessPendingEvents();
-  EXPECT_EQ(ModPLanPolOpen, 0);
+  EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
 }
 
 TEST_F(ChildWindowsTest, OpenFlagWithoutAWindowMakesNone) {
-  ModPLanPolOpen = 1;  // a window of the class exists somewhere the frame does not see
+  State().ModPLanPolOpen = 1;  // a window of the class exists somewhere the frame does not see
   Click("Plan_pol0");
   Main().Item("Plan_Pol")->Click();
   EXPECT_EQ(plans.made, 0);

@@ -77,7 +77,7 @@ TEST_F(PaletteWindowTest, DeletingRowThreeOfFiveMovesTheRowsBelowUp) {
   EXPECT_EQ(doc.ColorTable[2][0], 4);
   EXPECT_EQ(doc.ColorTable[3][1], 55);
   EXPECT_EQ(ReadFile(File()), "1\r\n11\r\n2\r\n22\r\n4\r\n44\r\n5\r\n55\r\n0\r\n0\r\n");
-  EXPECT_EQ(ColorVCOpen, 1) << "saving keeps the window open";
+  EXPECT_EQ(State().ColorVCOpen, 1) << "saving keeps the window open";
 }
 
 // Twenty rows whose last line has no line end are twenty rows, and a save keeps them all.

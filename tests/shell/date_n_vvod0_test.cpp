@@ -63,7 +63,7 @@ TEST_F(PassportWindowTest, CreateWithANewFolderMakesTheModelFilesAndBothCommentF
   ASSERT_EQ(Asked(DialogKind::SaveFile), 1);
   EXPECT_EQ(DialogScript::Asked().back().start, (home_ / "Models" / "Vlt").string());
   EXPECT_EQ(DialogScript::Asked().back().title, "Создать папку с файлами векторной модели");
-  EXPECT_EQ(DateNVvod0Open, 0);
+  EXPECT_EQ(State().DateNVvod0Open, 0);
   EXPECT_FALSE(Main().Button("Create_Model")->Down());
   for (const char* name : {"press.vlt", "press.vct", "press.dop", "config.ini", "ColorVC.ini"})
     EXPECT_TRUE(fs::exists(folder / name)) << name;
@@ -113,11 +113,11 @@ TEST_F(PassportWindowTest, CancelInCreateModeLeavesTheOpenModelUnchanged) {
       DialogScript::Push(DialogAnswer::Ok());  // the message of the refused folder
       Click(w->Button1);
       EXPECT_EQ(Asked(DialogKind::Error), 1);
-      EXPECT_EQ(DateNVvod0Open, 1) << "the window stays for another folder";
+      EXPECT_EQ(State().DateNVvod0Open, 1) << "the window stays for another folder";
       Click(w->Button2);
     }
     Settle();
-    EXPECT_EQ(DateNVvod0Open, 0);
+    EXPECT_EQ(State().DateNVvod0Open, 0);
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(Main().Caption(), caption);
     DialogScript::Reset();
@@ -144,7 +144,7 @@ TEST_F(PassportWindowTest, EditModeSaveWritesThePassportAndSetsTheCaptionAndStat
   TypeInto(w->Edit2, "Cam drive");
   QTest::keyClick(w->Edit2, Qt::Key_Return);  // saves
   Settle();
-  EXPECT_EQ(DateNVvod0Open, 0);
+  EXPECT_EQ(State().DateNVvod0Open, 0);
   EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + "Sidorov Cam drive");
   EXPECT_EQ(Main().StatusText(0), "Записана модель:");
   EXPECT_EQ(Main().StatusText(1), "default");
@@ -160,7 +160,7 @@ TEST_F(PassportWindowTest, EditModeSaveWritesThePassportAndSetsTheCaptionAndStat
 
 TEST_F(PassportWindowTest, CreateModeStartsEmptyWhateverTheOpenModelHolds) {
   WriteFile(Main().Document().PathOf("Comment.txt"), "kept\r\n");
-  LangEnglish = 1;
+  State().LangEnglish = 1;
   Main().show();
   Main().Item("Create_file_VLT")->Click();
   Settle();

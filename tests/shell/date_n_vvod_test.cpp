@@ -93,7 +93,7 @@ TEST_F(DirectoriesWindowTest, SaveWithMissingDataFolderAndTemplateShowsTwoMessag
   EXPECT_EQ(Main().StatusText(0), "Проверить наличие файла шаблона печати");
   EXPECT_EQ(Main().StatusText(1), (home_ / "no template.rtf").string());
   EXPECT_FALSE(fs::exists(PrintCfgPath()));
-  EXPECT_EQ(DateNVvodOpen, 1);
+  EXPECT_EQ(State().DateNVvodOpen, 1);
   EXPECT_EQ(Main().Program().PrintDataDir, (home_ / "no data").string()) << "the values stay in memory";
 }
 
@@ -110,7 +110,7 @@ TEST_F(DirectoriesWindowTest, SaveWritesWherePrintCfgIsRead) {
   Click(w->CheckBox55);
   Click(w->Button6);
   EXPECT_EQ(DialogScript::Asked().size(), 0u);
-  EXPECT_EQ(DateNVvodOpen, 0);
+  EXPECT_EQ(State().DateNVvodOpen, 0);
   EXPECT_FALSE(fs::exists(elsewhere / "print.cfg"));
   EXPECT_EQ(ReadFile(home_ / "print.cfg"), "1\r\n/usr/bin/my viewer\r\n" + elsewhere.string() + "\r\n" +
                                                (home_ / "DATA").string() + "\r\n" +
@@ -133,7 +133,7 @@ TEST_F(DirectoriesWindowTest, FailedWriteIsReportedAndTheWindowStays) {
   ASSERT_EQ(Asked(DialogKind::Error), 1);
   EXPECT_NE(DialogScript::Asked()[0].text.find("print.cfg"), std::string::npos);
   EXPECT_EQ(Main().StatusText(1), PrintCfgPath().string());
-  EXPECT_EQ(DateNVvodOpen, 1);
+  EXPECT_EQ(State().DateNVvodOpen, 1);
 }
 
 TEST_F(DirectoriesWindowTest, ByProgramLocationDerivesEveryPath) {
@@ -164,7 +164,7 @@ TEST_F(DirectoriesWindowTest, FirstStartWritesPrintCfgNamingTheProgramFoldersOwn
   Click(w->Button7);
   Click(w->Button6);
   EXPECT_EQ(DialogScript::Asked().size(), 0u);
-  EXPECT_EQ(DateNVvodOpen, 0);
+  EXPECT_EQ(State().DateNVvodOpen, 0);
   EXPECT_EQ(ReadFile(home_ / "print.cfg"), installed);
 }
 
@@ -201,7 +201,7 @@ TEST_F(DirectoriesWindowTest, ViewerSearchFindsAProgramPlacedOnPath) {
   EXPECT_TRUE(w->Searching());
   EXPECT_FALSE(w->Button9->isEnabled());
   EXPECT_FALSE(w->Button6->isEnabled());
-  EXPECT_EQ(DirectoriesCloseAllowed, 0);
+  EXPECT_EQ(State().DirectoriesCloseAllowed, 0);
   w->Button9Click();  // no second search while one runs
   ASSERT_TRUE(WaitForSearch(w));
   EXPECT_EQ(w->Button9->text().toStdString(), "Поиск окончен");
@@ -229,6 +229,6 @@ TEST_F(DirectoriesWindowTest, ClosingTheWindowStopsTheSearch) {
   EXPECT_TRUE(w->Close());
   Settle();
   EXPECT_EQ(OpenWindow(ChildWindowId::DateNVvod), nullptr);
-  EXPECT_EQ(DateNVvodOpen, 0);
-  EXPECT_EQ(DirectoriesCloseAllowed, 1);
+  EXPECT_EQ(State().DateNVvodOpen, 0);
+  EXPECT_EQ(State().DirectoriesCloseAllowed, 1);
 }

@@ -32,14 +32,15 @@ namespace {
 // A window that opens the dialogs: its three toggle buttons and a count of its refreshes.
 class StubCaller : public MdiChildForm, public DisplayToolsCaller {
  public:
-  StubCaller(MdiFrame* frame, int32_t* flag) : MdiChildForm(frame, "caller"), flag_(flag) {
-    *flag_ = 1;
+  StubCaller(MdiFrame* frame, ProgramState& state, WindowFlag flag)
+      : MdiChildForm(frame, "caller"), state_(state), flag_(flag) {
+    state_.*flag_ = 1;
     legend_ = new SpeedButton(this);
     points_ = new SpeedButton(this);
     force_ = new SpeedButton(this);
     for (SpeedButton* b : {legend_, points_, force_}) b->SetGroupIndex(++group_);
   }
-  ~StubCaller() override { *flag_ = 0; }
+  ~StubCaller() override { state_.*flag_ = 0; }
   void Button_ReViewClick() override { ++*refreshes; }
   SpeedButton* LegendButton() const override { return legend_; }
   SpeedButton* PointsButton() const override { return points_; }
@@ -47,7 +48,8 @@ class StubCaller : public MdiChildForm, public DisplayToolsCaller {
   int* refreshes = nullptr;
 
  private:
-  int32_t* flag_;
+  ProgramState& state_;
+  WindowFlag flag_;
   SpeedButton *legend_, *points_, *force_;
   int group_ = 0;
 };
@@ -57,8 +59,8 @@ class StubCaller : public MdiChildForm, public DisplayToolsCaller {
 class DisplayToolsTest : public ModelFolderTest {
  protected:
   void TearDown() override {
-    for (QWidget* w : {static_cast<QWidget*>(LegendForm()), static_cast<QWidget*>(PointsToolsForm()),
-                       static_cast<QWidget*>(ForceToolsForm())})
+    for (QWidget* w : {static_cast<QWidget*>(LegendForm(State())), static_cast<QWidget*>(PointsToolsForm(State())),
+                       static_cast<QWidget*>(ForceToolsForm(State()))})
       delete w;
     delete caller_;
     ProcessPendingEvents();
@@ -66,13 +68,13 @@ class DisplayToolsTest : public ModelFolderTest {
   }
 
   // A caller of code `code` whose window-open flag is `flag`.
-  StubCaller& Caller(int code, int32_t* flag) {
-    caller_ = new StubCaller(&Main(), flag);
+  StubCaller& Caller(int code, WindowFlag flag) {
+    caller_ = new StubCaller(&Main(), State(), flag);
     caller_->refreshes = &refreshes_;
     code_ = code;
     return *caller_;
   }
-  DisplayToolsBinding Binding() { return {code_, &Doc(), &Main().Program(), caller_}; }
+  DisplayToolsBinding Binding() { return {code_, &Doc(), &Main().Program(), caller_, &State()}; }
   void Press(SpeedButton* b, void (*toggle)(SpeedButton*, const DisplayToolsBinding&)) {
     b->OnClick = [this, b, toggle] { toggle(b, Binding()); };
     QTest::mouseClick(b, Qt::LeftButton);
@@ -85,12 +87,12 @@ class DisplayToolsTest : public ModelFolderTest {
 };
 
 TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
-  StubCaller& plans = Caller(kCallerPositionPlans, &ModPLanPolOpen);
+  StubCaller& plans = Caller(kCallerPositionPlans, &ProgramState::ModPLanPolOpen);
   Press(plans.LegendButton(), &LegendButtonClick);
-  TLegend* legend = LegendForm();
+  TLegend* legend = LegendForm(State());
   ASSERT_NE(legend, nullptr);
   EXPECT_EQ(legend->objectName(), "TLegend");
-  EXPECT_EQ(LegendOpen, 1);
+  EXPECT_EQ(State().LegendOpen, 1);
   EXPECT_TRUE(legend->Arg_CB->Checked());
   EXPECT_TRUE(legend->RB_Cylinder->isChecked());
   EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(legend)), "");
@@ -105,8 +107,8 @@ TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
   legend->Str_Sh_SB->click();
   QTest::mouseClick(legend->CFG_VELT, Qt::LeftButton);
   ProcessPendingEvents();
-  EXPECT_EQ(LegendForm(), nullptr);
-  EXPECT_EQ(LegendOpen, 0);
+  EXPECT_EQ(LegendForm(State()), nullptr);
+  EXPECT_EQ(State().LegendOpen, 0);
   EXPECT_EQ(refreshes_, 1);  // save redraws nothing
   EXPECT_FALSE(plans.LegendButton()->Down());
   EXPECT_EQ(Doc().Config.CfgStructuralScheme, 1);
@@ -121,19 +123,19 @@ TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
 TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
   const struct {
     int code;
+    WindowFlag flag;
     std::function<SpeedButton*(StubCaller&)> button;
     void (*toggle)(SpeedButton*, const DisplayToolsBinding&);
     std::function<QWidget*()> dialog;
-  } cases[] = {{kCallerPositionPlans, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick,
-                [] { return LegendForm(); }},
-               {kCallerPositionPlans, [](StubCaller& c) { return c.PointsButton(); }, &PointsButtonClick,
-                [] { return PointsToolsForm(); }},
-               {kForceCallerLoadsPlan, [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick,
-                [] { return ForceToolsForm(); }}};
-  int32_t flags[3] = {};
-  int i = 0;
+  } cases[] = {
+      {kCallerPositionPlans, &ProgramState::ModPLanPolOpen, [](StubCaller& c) { return c.LegendButton(); },
+       &LegendButtonClick, [this] { return LegendForm(State()); }},
+      {kCallerPositionPlans, &ProgramState::ModPLanPolOpen, [](StubCaller& c) { return c.PointsButton(); },
+       &PointsButtonClick, [this] { return PointsToolsForm(State()); }},
+      {kForceCallerLoadsPlan, &ProgramState::ModPlanReakOpen, [](StubCaller& c) { return c.ForceToolsButton(); },
+       &ForceToolsButtonClick, [this] { return ForceToolsForm(State()); }}};
   for (const auto& c : cases) {
-    StubCaller& caller = Caller(c.code, &flags[i++]);
+    StubCaller& caller = Caller(c.code, c.flag);
     Press(c.button(caller), c.toggle);
     QWidget* dialog = c.dialog();
     EXPECT_TRUE(velt_test::StaysAboveOwnerOnly(dialog, &Main()));
@@ -143,17 +145,17 @@ TEST_F(DisplayToolsTest, DialogsStayAboveTheMainWindowOnly) {
 }
 
 TEST_F(DisplayToolsTest, LegendFromTheParametersWindowHasNoRefresh) {
-  StubCaller& cfg = Caller(kCallerCFGForm, &CFGFormOpen);
+  StubCaller& cfg = Caller(kCallerCFGForm, &ProgramState::CFGFormOpen);
   Press(cfg.LegendButton(), &LegendButtonClick);
-  ASSERT_NE(LegendForm(), nullptr);
-  EXPECT_TRUE(LegendForm()->Button1->isHidden());
-  EXPECT_FALSE(LegendForm()->Button1->isEnabled());
+  ASSERT_NE(LegendForm(State()), nullptr);
+  EXPECT_TRUE(LegendForm(State())->Button1->isHidden());
+  EXPECT_FALSE(LegendForm(State())->Button1->isEnabled());
 }
 
 TEST_F(DisplayToolsTest, PointsSelectionKeepsPointsOneToTwentyAndSaveWritesConfigIni) {
-  StubCaller& plans = Caller(kCallerPositionPlans, &ModPLanPolOpen);
+  StubCaller& plans = Caller(kCallerPositionPlans, &ProgramState::ModPLanPolOpen);
   Press(plans.PointsButton(), &PointsButtonClick);
-  TPoints_Tools* points = PointsToolsForm();
+  TPoints_Tools* points = PointsToolsForm(State());
   ASSERT_NE(points, nullptr);
   EXPECT_EQ(points->objectName(), "TPoints_Tools");
   EXPECT_EQ(points->Edit8->Text(), "0");
@@ -177,17 +179,17 @@ TEST_F(DisplayToolsTest, PointsSelectionKeepsPointsOneToTwentyAndSaveWritesConfi
 
   QTest::mouseClick(points->CFG_VELT, Qt::LeftButton);
   ProcessPendingEvents();
-  EXPECT_EQ(PointsToolsForm(), nullptr);
+  EXPECT_EQ(PointsToolsForm(State()), nullptr);
   EXPECT_FALSE(plans.PointsButton()->Down());
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 43), "0");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 40), "1");
 }
 
 TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
-  StubCaller& cfg = Caller(kForceCallerCFGForm, &CFGFormOpen);
+  StubCaller& cfg = Caller(kForceCallerCFGForm, &ProgramState::CFGFormOpen);
   Doc().Config.CfgShowForces = 0;
   Press(cfg.ForceToolsButton(), &ForceToolsButtonClick);
-  TForce_Tools* force = ForceToolsForm();
+  TForce_Tools* force = ForceToolsForm(State());
   ASSERT_NE(force, nullptr);
   EXPECT_EQ(force->objectName(), "TForce_Tools");
   EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(force)), "");
@@ -198,13 +200,13 @@ TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
   QTest::mouseClick(force->CFG_VELT, Qt::LeftButton);
   ProcessPendingEvents();
   EXPECT_EQ(DialogScript::Asked().size(), 1u);
-  ASSERT_NE(ForceToolsForm(), nullptr);  // stays open
+  ASSERT_NE(ForceToolsForm(State()), nullptr);  // stays open
   EXPECT_EQ(Doc().Config.CfgShowForces, 1);
 
   force->Edit7->SetText("3");
   QTest::mouseClick(force->CFG_VELT, Qt::LeftButton);
   ProcessPendingEvents();
-  EXPECT_EQ(ForceToolsForm(), nullptr);
+  EXPECT_EQ(ForceToolsForm(State()), nullptr);
   EXPECT_EQ(Doc().Config.CfgHodographVector, 3);
   EXPECT_DOUBLE_EQ(Doc().Config.CfgForceScale, 2.5);
   EXPECT_FALSE(cfg.ForceToolsButton()->Down());
@@ -217,7 +219,7 @@ TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
 struct GoneCallerCase {
   const char* name;
   int code;
-  int32_t* flag;
+  WindowFlag flag;
   std::function<SpeedButton*(StubCaller&)> button;
   void (*toggle)(SpeedButton*, const DisplayToolsBinding&);
   std::function<void()> refresh;
@@ -226,14 +228,15 @@ struct GoneCallerCase {
 
 TEST_F(DisplayToolsTest, DialogsLeaveACallerThatHasClosedAlone) {
   const std::vector<GoneCallerCase> cases = {
-      {"legend", kCallerStrVM, &StrVMOpen, [](StubCaller& c) { return c.LegendButton(); }, &LegendButtonClick,
-       [] { QTest::mouseClick(LegendForm()->Button1, Qt::LeftButton); },
-       [] { QTest::mouseClick(LegendForm()->Esc_arg, Qt::LeftButton); }},
-      {"points", kCallerPositionPlans, &ModPLanPolOpen, [](StubCaller& c) { return c.PointsButton(); },
-       &PointsButtonClick, [] { QTest::mouseClick(PointsToolsForm()->Button1, Qt::LeftButton); },
-       [] { QTest::mouseClick(PointsToolsForm()->CFG_VELT, Qt::LeftButton); }},
-      {"force", kForceCallerLoadsPlan, &ModPlanReakOpen, [](StubCaller& c) { return c.ForceToolsButton(); },
-       &ForceToolsButtonClick, nullptr, [] { QTest::mouseClick(ForceToolsForm()->Esc_arg, Qt::LeftButton); }},
+      {"legend", kCallerStrVM, &ProgramState::StrVMOpen, [](StubCaller& c) { return c.LegendButton(); },
+       &LegendButtonClick, [this] { QTest::mouseClick(LegendForm(State())->Button1, Qt::LeftButton); },
+       [this] { QTest::mouseClick(LegendForm(State())->Esc_arg, Qt::LeftButton); }},
+      {"points", kCallerPositionPlans, &ProgramState::ModPLanPolOpen, [](StubCaller& c) { return c.PointsButton(); },
+       &PointsButtonClick, [this] { QTest::mouseClick(PointsToolsForm(State())->Button1, Qt::LeftButton); },
+       [this] { QTest::mouseClick(PointsToolsForm(State())->CFG_VELT, Qt::LeftButton); }},
+      {"force", kForceCallerLoadsPlan, &ProgramState::ModPlanReakOpen,
+       [](StubCaller& c) { return c.ForceToolsButton(); }, &ForceToolsButtonClick, nullptr,
+       [this] { QTest::mouseClick(ForceToolsForm(State())->Esc_arg, Qt::LeftButton); }},
   };
   for (const GoneCallerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,12 +245,12 @@ TEST_F(DisplayToolsTest, DialogsLeaveACallerThatHasClosedAlone) {
     delete caller_;  // the caller closes; its dialog stays open
     caller_ = nullptr;
     ProcessPendingEvents();
-    EXPECT_EQ(*c.flag, 0);
+    EXPECT_EQ(State().*c.flag, 0);
     const int before = refreshes_;
     if (c.refresh) c.refresh();
     EXPECT_EQ(refreshes_, before);
     c.close();
     ProcessPendingEvents();
-    EXPECT_EQ(LegendOpen + PointsToolsOpen + ForceToolsOpen, 0);
+    EXPECT_EQ(State().LegendOpen + State().PointsToolsOpen + State().ForceToolsOpen, 0);
   }
 }

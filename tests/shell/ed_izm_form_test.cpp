@@ -38,7 +38,7 @@ TEST_F(UnitsWindowTest, SaveWithoutChangeCopiesTheModelsUnitsIntoTheIntermediate
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->Radio(35)->Checked()) << "time index 4 ticks day";
   Click(w->Save_arg);
-  EXPECT_EQ(EdIzmFormOpen, 0);
+  EXPECT_EQ(State().EdIzmFormOpen, 0);
   EXPECT_EQ(OpenWindow(ChildWindowId::EdIzmForm), nullptr);
   EXPECT_TRUE(SameBytes(doc.Model.Units, before));
   // The intermediate model: the model's eleven unit indices, its own precision pairs.
@@ -80,7 +80,7 @@ TEST_F(UnitsWindowTest, DefaultThenCancelChangesNothing) {
   EXPECT_TRUE(w->Radio(14)->Checked());
   EXPECT_TRUE(w->Radio(39)->Checked());
   Click(w->Esc_arg);
-  EXPECT_EQ(EdIzmFormOpen, 0);
+  EXPECT_EQ(State().EdIzmFormOpen, 0);
   EXPECT_TRUE(SameBytes(doc.Model.Units, model));
   EXPECT_TRUE(SameBytes(doc.Model_dop.Units, intermediateModel));
   EXPECT_TRUE(SameBytes(doc.PowerUnits, power));
@@ -115,7 +115,7 @@ TEST_F(UnitsWindowTest, CloseAllClosesItAsCancelAndItNeverHoldsUpQuitting) {
   Main().Item("CloseAll")->Click();
   Settle();
   EXPECT_EQ(OpenWindow(ChildWindowId::EdIzmForm), nullptr);
-  EXPECT_EQ(EdIzmFormOpen, 0);
+  EXPECT_EQ(State().EdIzmFormOpen, 0);
   EXPECT_EQ(Main().Document().Model.Units.LengthUnit, length);
 
   ASSERT_NE(Open(), nullptr);

@@ -23,7 +23,7 @@
 #include "platform/tool_panel.h"
 #include "shell/date_n_vvod0.h"
 #include "shell/print_cfg.h"
-#include "shell/shell_globals.h"
+#include "shell/program_state.h"
 #include "shell_test_support.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +121,7 @@ TEST_F(ShellTest, FirstQuestionYesWithCancelledPickerOpensNothing) {
 // in the current language, and the open model keeps its own until the new folder is made.
 TEST_F(ShellTest, FirstQuestionNoStartsANewModel) {
   TVELT_main& w = Main();
-  LangEnglish = 1;  // the create command takes the texts in the current language
+  State().LangEnglish = 1;  // the create command takes the texts in the current language
   const ModelConfig before = Main().Document().Config;
   const int32_t mode = Main().Document().Model.FileOpMode;
   DialogScript::Push(DialogAnswer::No());
@@ -160,7 +160,7 @@ TEST_F(ShellTest, SolverStatusTextReachesTheStatusBar) {
 
 TEST_F(ShellTest, CloseNoThenYesSavesNothingAndWritesLangIni) {
   TVELT_main& w = Main();
-  LangEnglish = 1;
+  State().LangEnglish = 1;
   DialogScript::Push(DialogAnswer::No());
   DialogScript::Push(DialogAnswer::Yes());
   EXPECT_TRUE(w.FormClose());
@@ -212,7 +212,7 @@ TEST_P(LangIniTest, LanguageFileCaptionsTheMainWindow) {
   const LangCase c = GetParam();
   if (c.file) WriteFile(home_ / "li.ini", c.file);
   TVELT_main& w = Main();
-  EXPECT_EQ(LangEnglish, c.lang);
+  EXPECT_EQ(State().LangEnglish, c.lang);
   const int lang = c.lang;
   if (c.lang != 0) {
     EXPECT_EQ(w.Item("File_IO")->Caption(), "Files");
@@ -316,7 +316,6 @@ TEST_F(ShellTest, FoldingFollowsTheFixSettings) {
   w.pnToolBarClick();
   EXPECT_EQ(w.pnToolBar->Width(), 84);
   Main().Document().Config.CfgFixInnerPanels = 0;
-  StructureGroupExpanded = InputGroupExpanded = OutputPanelExpanded = 1;
 }
 
 // Opening a model docks the panels by its config.ini lines 36 and 37.

@@ -94,7 +94,7 @@ TEST_F(OpenCommandTest, RefusedFolderLeavesTheWindowAsItWas) {
   const fs::path good = Copy("four_bar");
   ASSERT_TRUE(OpenFromTheMenu(good).empty());
   const Window before = Shown();
-  ASSERT_EQ(before.status[0], LangText(LangEnglish, 2));  // model opened
+  ASSERT_EQ(before.status[0], LangText(State().LangEnglish, 2));  // model opened
 
   struct Case {
     const char* what;
@@ -143,14 +143,14 @@ TEST_F(OpenCommandTest, FolderThatCannotBeWrittenOpensReadOnly) {
   EXPECT_TRUE(Main().Document().FolderReadOnly());
   EXPECT_EQ(Main().Document().Folder(), dir);
   EXPECT_EQ(ModelNameOf(Main().Document().Model), "four_bar");
-  EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+  EXPECT_EQ(Main().StatusText(0), LangText(State().LangEnglish, 2));
   EXPECT_EQ(Main().StatusText(1), dir.string());
 
   DialogScript::Reset();
   for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
   Main().Item("Save_file_VLT")->Click();
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0], LangText(LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+  EXPECT_EQ(Boxes()[0], LangText(State().LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
   EXPECT_TRUE(AllFiles(dir) == files);
 }
 
@@ -185,7 +185,7 @@ TEST_F(OpenCommandTest, DamagedSettingsAndSeriesAreToldInOneShortBox) {
     EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Four-bar (crank-rocker)");
     EXPECT_EQ(Main().Document().Config.CfgPlayDelayMs, 100);
     EXPECT_FALSE(Main().Document().FolderReadOnly());
-    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+    EXPECT_EQ(Main().StatusText(0), LangText(State().LangEnglish, 2));
   }
   EXPECT_EQ(fs::file_size(home_ / "models" / "damaged" / "four_bar.a0" / "four_bar" / "four_bar.a0"), 439u);
 }
@@ -223,7 +223,7 @@ TEST_F(OpenCommandTest, FolderWithoutAModelBecomesOneOnlyWhenTheUserSaysYes) {
     const Window before = Shown();
     const auto model = std::make_unique<MODEL>(Main().Document().Model);
     const std::vector<std::string> question = {
-        LangText(LangEnglish, ProgramMessage::FolderHoldsNoModel, {dir.string(), dir.filename().string()})};
+        LangText(State().LangEnglish, ProgramMessage::FolderHoldsNoModel, {dir.string(), dir.filename().string()})};
 
     EXPECT_TRUE(OpenFromTheMenu(dir, {DialogAnswer::No()}).empty());
     EXPECT_EQ(Questions(), question);
@@ -245,7 +245,7 @@ TEST_F(OpenCommandTest, FolderWithoutAModelBecomesOneOnlyWhenTheUserSaysYes) {
     EXPECT_TRUE(fs::exists(dir / (dir.filename().string() + ".vlt")));
     EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + doc.Config.CfgModelAuthor + " - " +
                                     doc.Config.CfgModelTitle + ". " + dir.string());
-    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+    EXPECT_EQ(Main().StatusText(0), LangText(State().LangEnglish, 2));
     EXPECT_EQ(Main().StatusText(1), dir.string());
     const Listing now = AllFiles(dir);
     for (const auto& [name, bytes] : files) EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name;
@@ -272,8 +272,43 @@ TEST_F(OpenCommandTest, OpeningAnotherModelShowsItInTheCaptionAndTheStatusBar) {
     SCOPED_TRACE(s.folder.string());
     ASSERT_TRUE(OpenFromTheMenu(s.folder).empty());
     EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + "VELT examples - " + s.title + ". " + s.folder.string());
-    EXPECT_EQ(Main().StatusText(0), LangText(LangEnglish, 2));
+    EXPECT_EQ(Main().StatusText(0), LangText(State().LangEnglish, 2));
     EXPECT_EQ(Main().StatusText(1), s.folder.string());
-    EXPECT_EQ(Main().StatusText(2), LangText(LangEnglish, Main().Document().Model.DerivMethod != 0 ? 202 : 203));
+    EXPECT_EQ(Main().StatusText(2),
+              LangText(State().LangEnglish, Main().Document().Model.DerivMethod != 0 ? 202 : 203));
+  }
+}
+
+// The language a model was saved in becomes the windows' language when it is opened, and the
+// next model's language replaces it: the main window's state reads the one language setting
+// that the open changed, so a window opened next speaks the model's language.
+TEST_F(OpenCommandTest, OpeningAModelSwitchesTheWindowsToItsLanguage) {
+  const auto withLanguage = [this](const std::string& name, int language) {
+    const fs::path dir = Copy(name);
+    std::vector<std::string> lines;
+    {
+      std::ifstream in(dir / "config.ini", std::ios::binary);
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    EXPECT_GE(lines.size(), 38u);
+    if (lines.size() >= 38u) lines[37] = std::to_string(language) + "\r";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    WriteFile(dir / "config.ini", bytes);
+    return dir;
+  };
+  for (const int language : {1, 0}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(OpenFromTheMenu(withLanguage("language" + std::to_string(language) + "/four_bar", language)).empty());
+    EXPECT_EQ(Main().Document().Config.LangEnglish, language);
+    EXPECT_EQ(State().LangEnglish, language);
+    Main().Item("HELP_All")->Click();
+    ProcessPendingEvents();
+    auto* help = dynamic_cast<ToolWindow*>(OpenWindow(ChildWindowId::FormHelp1));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Caption(), LangText(language, 82));
+    help->close();
+    ProcessPendingEvents();
+    EXPECT_EQ(State().FormHelp1Open, 0);
   }
 }

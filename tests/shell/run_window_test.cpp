@@ -58,11 +58,10 @@ class RunWindowTest : public ShellTest {
     ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
     ASSERT_EQ(Main().Document().Model.PositionCount, 37);
     Main().Document().Config.CfgPlayDelayMs = 0;
-    PlayState = 0;
   }
 
   void TearDown() override {
-    if (ALLRUNFormOpen) Main().StopRunWindow();
+    if (State().ALLRUNFormOpen) Main().StopRunWindow();
     ProcessPendingEvents();
     ShellTest::TearDown();
   }
@@ -185,8 +184,8 @@ TEST_F(RunWindowTest, StopDuringContinuousPlayActsWithinOnePosition) {
   // The second period ran with the tracks left alone, and the stop ends it all.
   EXPECT_EQ(Positions()[37], 0);
   EXPECT_EQ(ContinuousPlayActive, 0);
-  EXPECT_EQ(ALLRUNFormOpen, 0);
-  EXPECT_EQ(PlayState, 0);
+  EXPECT_EQ(State().ALLRUNFormOpen, 0);
+  EXPECT_EQ(State().PlayState, 0);
   EXPECT_FALSE(Main().Button("Continuously")->Down());
   EXPECT_EQ(Main().Document().Model.CurrentPosition, 0);
 }
@@ -211,7 +210,7 @@ TEST_F(RunWindowTest, EscapeStopsContinuousPlay) {
 // buttons below keep their texts whole.
 TEST_F(RunWindowTest, TheWindowIsWideEnoughForItsCaptionInEitherLanguage) {
   for (const int language : {0, 1}) {
-    LangEnglish = language;
+    State().LangEnglish = language;
     for (const char* button : {"Discreetly", "Period", "Continuously"}) {
       TALL_RUN_form& run = StartRun(button);
       QPointer<TALL_RUN_form> alive(&run);
@@ -226,5 +225,5 @@ TEST_F(RunWindowTest, TheWindowIsWideEnoughForItsCaptionInEitherLanguage) {
       ASSERT_FALSE(alive);
     }
   }
-  LangEnglish = 0;
+  State().LangEnglish = 0;
 }

@@ -37,7 +37,7 @@ class SettingsWindowTextsTest : public SettingsWindowTest, public ::testing::Wit
     SettingsWindowTest::SetUp();
     WriteFile(home_ / "li.ini", std::to_string(GetParam()) + "\r\n");
     Main().show();
-    ASSERT_EQ(LangEnglish, GetParam());
+    ASSERT_EQ(State().LangEnglish, GetParam());
   }
 };
 

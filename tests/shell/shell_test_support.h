@@ -1,7 +1,8 @@
 #pragma once
 // A fresh program folder and fresh program-wide state for every window test: VELT_HOME
-// points at a temporary folder, the dialog script is empty, the model and the settings are
-// at their start values and the working folder is restored afterwards.
+// points at a temporary folder, the dialog script is empty, the model, the settings and the
+// main window's ProgramState are at their start values (each test makes its own main window),
+// the interface language is Russian and the working folder is restored afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +15,8 @@
 #include "model/model_document.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
+#include "shell/program_state.h"
 #include "shell/velt_main.h"
-#include "shell/window_flags.h"
 #include "shell/window_registry.h"
 #include "texts/lang_text.h"
 
@@ -38,7 +39,6 @@ class ShellTest : public ::testing::Test {
     DialogScript::Reset();
     for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) {
       const auto id = static_cast<ChildWindowId>(i);
-      *WindowInfo(id).flag = 0;
       if (id < ChildWindowId::FormHelp1 || id > ChildWindowId::FormHelpCalk) UnregisterWindowFactory(id);
     }
     LangEnglish = 0;
@@ -51,6 +51,8 @@ class ShellTest : public ::testing::Test {
     if (!main_) main_ = std::make_unique<TVELT_main>();
     return *main_;
   }
+  // The main window's program-wide state (the main window is made first when there is none).
+  ProgramState& State() { return Main().State(); }
 
   static void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);

@@ -46,7 +46,7 @@ TEST_F(PrecisionWindowTest, TypedCellIsAppliedByEnterOrAnArrowKeyButNotWithCtrl)
       EXPECT_EQ(w->tabl_dop->Cell(2, 1), std::to_string(c.stored));
     }
     Click(w->Esc_time);
-    ASSERT_EQ(TekDopFormOpen, 0);
+    ASSERT_EQ(State().TekDopFormOpen, 0);
   }
 }
 
@@ -107,7 +107,7 @@ TEST_F(PrecisionWindowTest, DefaultThenSaveWritesTheModelItsIntermediatePosition
   ASSERT_NE(w, nullptr);
   Click(w->Button_def);
   Click(w->Save_time);
-  EXPECT_EQ(TekDopFormOpen, 0);
+  EXPECT_EQ(State().TekDopFormOpen, 0);
   ED_IZM units;
   ED_IZM_E power;
   SetDefaultPrecision(units, power);
@@ -134,7 +134,7 @@ TEST_F(PrecisionWindowTest, BadCellAppliesNothing) {
   ASSERT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
   EXPECT_EQ(DialogScript::Asked()[0].text, "Энергии, Значащих : \"7,9\" - не целое число от 0 до 18");
-  EXPECT_EQ(TekDopFormOpen, 1);
+  EXPECT_EQ(State().TekDopFormOpen, 1);
   EXPECT_EQ(w->tabl_dop->Col(), 2);
   EXPECT_EQ(w->tabl_dop->Row(), 10);
   EXPECT_EQ(Current(), model);
@@ -144,10 +144,10 @@ TEST_F(PrecisionWindowTest, BadCellAppliesNothing) {
   w->tabl_dop->CommitEditor();
   DialogScript::Push(DialogAnswer::Ok());
   Click(w->Save_time);
-  EXPECT_EQ(TekDopFormOpen, 1) << "19 is above 18";
+  EXPECT_EQ(State().TekDopFormOpen, 1) << "19 is above 18";
   TypeIntoCell(w->tabl_dop, 2, 10, "7");
   Click(w->Save_time);
-  EXPECT_EQ(TekDopFormOpen, 0);
+  EXPECT_EQ(State().TekDopFormOpen, 0);
   EXPECT_EQ(doc.Model.Units.LengthDigits, 5);
   EXPECT_EQ(doc.Model_dop.Units.LengthDigits, 5);
   EXPECT_EQ(doc.PowerUnits.Precision[0], 7);
@@ -166,6 +166,6 @@ TEST_F(PrecisionWindowTest, CloseAllClosesItAsCancel) {
   Main().Item("CloseAll")->Click();
   Settle();
   EXPECT_EQ(OpenWindow(ChildWindowId::TekDopForm), nullptr);
-  EXPECT_EQ(TekDopFormOpen, 0);
+  EXPECT_EQ(State().TekDopFormOpen, 0);
   EXPECT_EQ(Main().Document().Model.Units.LengthPrecision, 8);
 }

@@ -14,7 +14,7 @@
 #include "platform/text_fit.h"
 #include "shell/about_velt.h"
 #include "shell/form_help.h"
-#include "shell/shell_globals.h"
+#include "shell/program_state.h"
 #include "shell_test_support.h"
 #include "texts/program_text.h"
 
@@ -61,7 +61,7 @@ class WindowTextsTest : public ShellTest, public ::testing::WithParamInterface<i
   TVELT_main& Shown() {
     WriteFile(home_ / "li.ini", std::to_string(GetParam()) + "\r\n");
     TVELT_main& w = Main();
-    EXPECT_EQ(LangEnglish, GetParam());
+    EXPECT_EQ(State().LangEnglish, GetParam());
     w.show();
     w.Timer1Timer();
     Settle();
@@ -122,7 +122,7 @@ TEST_P(WindowTextsTest, OpenWindowsShowTheirTextsWhole) {
     ASSERT_NE(help, nullptr) << c.item;
     EXPECT_TRUE(FindClippedTexts(help).empty()) << c.item << "\n" << DescribeClippedTexts(FindClippedTexts(help));
   }
-  TAboutVELT about(&w);
+  TAboutVELT about(&w, w.State());
   about.show();
   Settle();
   EXPECT_TRUE(FindClippedTexts(&about).empty()) << DescribeClippedTexts(FindClippedTexts(&about));
@@ -163,7 +163,7 @@ TEST_P(WindowTextsTest, HelpWindowsOpenOverTheWorkingAreaAndCloseWithEscape) {
     Settle();
     EXPECT_TRUE(open.isNull()) << command;
   }
-  EXPECT_EQ(FormHelp1Open + FormHelp2Open + FormHelpOpen + FormHelpCalkOpen, 0);
+  EXPECT_EQ(State().FormHelp1Open + State().FormHelp2Open + State().FormHelpOpen + State().FormHelpCalkOpen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest, ::testing::Values(0, 1),

@@ -97,7 +97,7 @@ bool StepCellTo(StringGrid* g, int col, int row, const std::string& title) {
 class AnalysisWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LangEnglish = 0;
+    state.LangEnglish = 0;
     DialogScript::Reset();
     program.ReportDir = (fb.scope.path() / "REP").string();
     std::filesystem::create_directories(program.ReportDir);
@@ -109,14 +109,12 @@ class AnalysisWindowTest : public ::testing::Test {
     frame.reset();
     ProcessPendingEvents();
     DialogScript::Reset();
-    AnalyzParFOpen = 0;
-    ParSintezOpen = 0;
-    LangEnglish = 0;
+    state.LangEnglish = 0;
   }
 
   TAnalyz_ParF* Open() {
-    auto* w = new TAnalyz_ParF(frame.get());
-    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    auto* w = new TAnalyz_ParF(frame.get(), state);
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
     w->Show();
     ProcessPendingEvents();
     return w;
@@ -163,13 +161,15 @@ class AnalysisWindowTest : public ::testing::Test {
 
   FourBar fb;
   ProgramSettings program;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state;
   std::unique_ptr<MdiFrame> frame;
 };
 
 TEST_F(AnalysisWindowTest, TypedVariantsRunOffTheThreadAndLeaveTheModelAsItWas) {
   TAnalyz_ParF* w = Open();
   EXPECT_EQ(w->objectName().toStdString(), "TAnalyz_ParF");
-  EXPECT_EQ(AnalyzParFOpen, 1);
+  EXPECT_EQ(state.AnalyzParFOpen, 1);
   EnterCouplerVariants(w);
   EXPECT_EQ(KeyRecords(w), 3);
   const double length = fb.doc->VectorTable()[kCoupler].Value[0];
@@ -278,7 +278,7 @@ TEST_F(AnalysisWindowTest, SaveWritesTheRecordsInUseAndCloses) {
   TAnalyz_ParF* w = Open();
   TypeAndLeave(w->N_Par, "3");
   Click(w->Save_arg);
-  EXPECT_EQ(AnalyzParFOpen, 0);
+  EXPECT_EQ(state.AnalyzParFOpen, 0);
   EXPECT_EQ(frame->ChildCount(), 0);
   const auto file = fb.doc->PathOf(AnalysisFileName(GetFixedText(fb.Model().ModelName)));
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
@@ -287,7 +287,7 @@ TEST_F(AnalysisWindowTest, SaveWritesTheRecordsInUseAndCloses) {
 
 TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state.LangEnglish = language;
     TAnalyz_ParF* w = Open();
     EXPECT_EQ(w->Caption(), LangText(language, 391));
     auto clipped = FindClippedTexts(w);
@@ -295,8 +295,8 @@ TEST_F(AnalysisWindowTest, TextsFitInBothLanguages) {
     w->Close();
     ProcessPendingEvents();
 
-    auto* s = new TPar_Sintez(frame.get());
-    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    auto* s = new TPar_Sintez(frame.get(), state);
+    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
     s->Show();
     ProcessPendingEvents();
     EXPECT_EQ(s->objectName().toStdString(), "TPar_Sintez");
@@ -511,8 +511,8 @@ TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindow
   const VariantPoints& variant = drawn[1];
   ASSERT_EQ(variant.Y.size(), static_cast<std::size_t>(kFourBarPositions));
   v[kCoupler].Value[0] = variant.Value;
-  auto* loads = new TMod_Pr_N_I(frame.get());
-  loads->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+  auto* loads = new TMod_Pr_N_I(frame.get(), state);
+  loads->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
   loads->Show();
   ProcessPendingEvents();
   EXPECT_EQ(loads->SG_vect->Cell(1, 1), "Mn");
@@ -550,11 +550,10 @@ class SynthesisWindowTest : public AnalysisWindowTest {
     AnalysisWindowTest::SetUp();
     GlobalSynthesisTask() = SynthesisTask{};
     SynthesisFileStem().clear();
-    SynthesisFileFolder().clear();
   }
   TPar_Sintez* OpenSynthesis() {
-    auto* s = new TPar_Sintez(frame.get());
-    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    auto* s = new TPar_Sintez(frame.get(), state);
+    s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
     s->Show();
     ProcessPendingEvents();
     return s;
@@ -714,11 +713,11 @@ TEST_F(AnalysisCommandTest, TheMenuCommandOpensTheAnalysisAndTheSynthesisStaysOf
   QWidget* w = OpenWindow(ChildWindowId::AnalyzParF);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->objectName().toStdString(), "TAnalyz_ParF");
-  EXPECT_EQ(AnalyzParFOpen, 1);
+  EXPECT_EQ(main.State().AnalyzParFOpen, 1);
   EXPECT_TRUE(main.Button("Analyz_Par1")->Down());
   dynamic_cast<TAnalyz_ParF*>(w)->Close();
   ProcessPendingEvents();
-  EXPECT_EQ(AnalyzParFOpen, 0);
+  EXPECT_EQ(main.State().AnalyzParFOpen, 0);
   EXPECT_FALSE(main.Button("Analyz_Par1")->Down());
 }
 

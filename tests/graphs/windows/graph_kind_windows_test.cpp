@@ -54,7 +54,7 @@ using graph_test::TypeCell;
 class KindWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LangEnglish = 0;
+    state.LangEnglish = 0;
     program.ReportDir = (fb.scope.path() / "REP").string();
     fs::create_directories(program.ReportDir);
     frame = std::make_unique<MdiFrame>("frame");
@@ -64,13 +64,13 @@ class KindWindowTest : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     ProcessPendingEvents();
-    LangEnglish = 0;
+    state.LangEnglish = 0;
   }
 
   template <class W>
   W* Open() {
-    auto* w = new W(frame.get());
-    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    auto* w = new W(frame.get(), state);
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
     w->Show();
     ProcessPendingEvents();
     return w;
@@ -99,6 +99,8 @@ class KindWindowTest : public ::testing::Test {
 
   FourBar fb;
   ProgramSettings program;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state;
   std::unique_ptr<MdiFrame> frame;
 };
 
@@ -160,7 +162,7 @@ TEST_F(KindWindowTest, AngleWindowRedrawsWithATypedPairAtAnyClick) {
   // The heading over the table, one blank more on each side.
   EXPECT_EQ(w->GroupBox5->Caption(), " " + LangText(0, 3500) + " ");
   // Hidden and shown again in English, the hide button keeps its Russian text.
-  LangEnglish = 1;
+  state.LangEnglish = 1;
   w->Button4->click();
   w->Button4->click();
   ProcessPendingEvents();
@@ -208,7 +210,7 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   graph_test::PutConstantMoment(fb, 40);
   Dinam_2& set = fb.Model().Loads.DynParams;
   graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
-  LangEnglish = 1;  // its texts are Russian all the same
+  state.LangEnglish = 1;  // its texts are Russian all the same
   TMod_Din2* w = Open<TMod_Din2>();
   EXPECT_EQ(w->Caption(), "Расчет динамических параметров");
   EXPECT_GE(w->SteadySweeps(), 1);
@@ -379,7 +381,7 @@ TEST_F(KindWindowTest, ReactionsWindowRefusesAFileNamingAPairOutsideTheVectorRec
 TEST_F(KindWindowTest, TextsFitInBothLanguages) {
   graph_test::PutConstantMoment(fb, 10);
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state.LangEnglish = language;
     std::vector<GraphWindow*> windows = {Open<TMod_Sum>(), Open<TMod_Angle>(),  Open<TMod_Z_V>(),   Open<TMod_Din2>(),
                                          Open<TMod_Eng>(), Open<TMod_Pr_N_I>(), Open<TMod_Zav_RV>()};
     for (GraphWindow* w : windows) {
@@ -422,10 +424,10 @@ TEST_F(KindWindowCommandTest, TheCommandsOpenTheirWindowsAndTheDynamicParameters
     QWidget* w = OpenWindow(c.id);
     ASSERT_NE(w, nullptr) << c.button;
     EXPECT_EQ(w->objectName().toStdString(), c.className);
-    EXPECT_EQ(*WindowInfo(c.id).flag, 1) << c.button;
+    EXPECT_EQ(main.State().*WindowInfo(c.id).flag, 1) << c.button;
     static_cast<MdiChildForm*>(w)->Close();
     ProcessPendingEvents();
-    EXPECT_EQ(*WindowInfo(c.id).flag, 0) << c.button;
+    EXPECT_EQ(main.State().*WindowInfo(c.id).flag, 0) << c.button;
   }
   // The dynamic parameters are opened by the report settings only; the earlier reduced loads
   // from a hidden menu item that the registration still makes usable.

@@ -52,7 +52,7 @@ using graph_test::TypeCell;
 class DependencyWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LangEnglish = 0;
+    state.LangEnglish = 0;
     program.ReportDir = (fb.scope.path() / "REP").string();
     std::filesystem::create_directories(program.ReportDir);
     frame = std::make_unique<MdiFrame>("frame");
@@ -62,13 +62,12 @@ class DependencyWindowTest : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     ProcessPendingEvents();
-    ModZavParOpen = 0;
-    LangEnglish = 0;
+    state.LangEnglish = 0;
   }
 
   TMod_Zav_Par* Open() {
-    auto* w = new TMod_Zav_Par(frame.get());
-    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+    auto* w = new TMod_Zav_Par(frame.get(), state);
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
     w->Show();
     ProcessPendingEvents();
     return w;
@@ -78,6 +77,8 @@ class DependencyWindowTest : public ::testing::Test {
 
   FourBar fb;
   ProgramSettings program;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state;
   std::unique_ptr<MdiFrame> frame;
 };
 
@@ -305,8 +306,8 @@ TEST_F(DependencyWindowTest, TypedPositionsBecomeTheSetsSelection) {
 
 TEST_F(DependencyWindowTest, BindingForTheReportPicturesDrawsNothing) {
   program.ReportImagesMode = 1;
-  auto* w = new TMod_Zav_Par(frame.get());
-  w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program});
+  auto* w = new TMod_Zav_Par(frame.get(), state);
+  w->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
   EXPECT_EQ(w->DrawnPos(), -1);
   EXPECT_EQ(w->SG_vect->RowCount(), 2);
   EXPECT_EQ(w->Edit1->Text(), "1");
@@ -319,7 +320,7 @@ TEST_F(DependencyWindowTest, BindingForTheReportPicturesDrawsNothing) {
 
 TEST_F(DependencyWindowTest, TextsFitInBothLanguages) {
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    state.LangEnglish = language;
     TMod_Zav_Par* w = Open();
     TypeAndEnter(w->Edit1, "6");
     EXPECT_EQ(w->Caption(), language ? "Dependences of parameters" : "Зависимости параметров");
@@ -383,7 +384,7 @@ TEST_F(DependencyWindowCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesI
   QWidget* w = OpenWindow(ChildWindowId::ModZavPar);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->objectName().toStdString(), "TMod_Zav_Par");
-  EXPECT_EQ(ModZavParOpen, 1);
+  EXPECT_EQ(main.State().ModZavParOpen, 1);
   EXPECT_TRUE(button->Down());
   auto* window = dynamic_cast<TMod_Zav_Par*>(w);
   ASSERT_NE(window, nullptr);
@@ -392,7 +393,7 @@ TEST_F(DependencyWindowCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesI
   EXPECT_TRUE(DialogScript::Asked().empty());
   window->Close();
   ProcessPendingEvents();
-  EXPECT_EQ(ModZavParOpen, 0);
+  EXPECT_EQ(main.State().ModZavParOpen, 0);
   EXPECT_FALSE(button->Down());
 }
 

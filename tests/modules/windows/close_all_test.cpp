@@ -53,8 +53,8 @@ TEST_F(CloseAllTest, ClosesEveryWindowOfTheFrameAndClearsTheirFlags) {
         ChildWindowId::TekDopForm, ChildWindowId::ColorVC, ChildWindowId::DateNVvod, ChildWindowId::DateNVvod0,
         ChildWindowId::FormHelp1, ChildWindowId::FormHelp2, ChildWindowId::ArgumentMod, ChildWindowId::KinemMod,
         ChildWindowId::CFGForm, ChildWindowId::ALLRUNForm})
-    ASSERT_EQ(*WindowInfo(id).flag, 1) << WindowInfo(id).className << " did not open";
-  ASSERT_EQ(LegendOpen, 1);
+    ASSERT_EQ(State().*WindowInfo(id).flag, 1) << WindowInfo(id).className << " did not open";
+  ASSERT_EQ(State().LegendOpen, 1);
   ASSERT_TRUE(Main().Button("Arg_Model")->Down());
 
   Main().Item("CloseAll")->Click();
@@ -63,15 +63,15 @@ TEST_F(CloseAllTest, ClosesEveryWindowOfTheFrameAndClearsTheirFlags) {
   auto* run = dynamic_cast<ToolWindow*>(OpenWindow(ChildWindowId::ALLRUNForm));
   ASSERT_NE(run, nullptr) << "the run window was closed";
   EXPECT_EQ(WindowsLeft(Main()), "TALL_RUN_form(" + run->Caption() + ") ");
-  EXPECT_EQ(ALLRUNFormOpen, 1);
+  EXPECT_EQ(State().ALLRUNFormOpen, 1);
   EXPECT_TRUE(Main().Button("Discreetly")->Down());
   for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) {
     const ChildWindowInfo& info = WindowInfo(static_cast<ChildWindowId>(i));
     if (info.id == ChildWindowId::ALLRUNForm) continue;
-    EXPECT_EQ(*info.flag, 0) << info.className;
+    EXPECT_EQ(State().*info.flag, 0) << info.className;
     EXPECT_EQ(OpenWindow(info.id), nullptr) << info.className;
   }
-  EXPECT_EQ(LegendOpen, 0);
+  EXPECT_EQ(State().LegendOpen, 0);
   EXPECT_FALSE(Main().Button("Arg_Model")->Down());
   EXPECT_FALSE(Main().Button("Kin_Model")->Down());
   // Nothing was asked or reported on the way.
@@ -80,7 +80,7 @@ TEST_F(CloseAllTest, ClosesEveryWindowOfTheFrameAndClearsTheirFlags) {
   // Each command opens a fresh window again.
   Main().Item("Law_DVS")->Click();
   Settle();
-  EXPECT_EQ(DVSFormOpen, 1);
+  EXPECT_EQ(State().DVSFormOpen, 1);
   EXPECT_NE(OpenWindow(ChildWindowId::DVSForm), nullptr);
   Main().StopRunWindow();
   Settle();

@@ -135,7 +135,7 @@ TEST_F(CompressorFormTest, DynamicsWindowShowsItsLayoutAndCarriesTheCompressorDi
                            w->Symbol9, w->Symbol10, w->Symbol11})
     EXPECT_TRUE(HasDrawing(symbol)) << symbol->objectName().toStdString();
   Click(w->Esc_arg);
-  EXPECT_EQ(ADINFormOpen, 0);
+  EXPECT_EQ(State().ADINFormOpen, 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/window_flags.h"
+#include "shell/program_state.h"
 #include "tests/support/model_state.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(ChamberWindowTest, ModuleCommandsOpenTheirWindowsAndTheSwitchedOffOnesSta
     QWidget* w = OpenFromMenu<QWidget>(c.item, c.id);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName().toStdString(), c.className);
-    EXPECT_EQ(*WindowInfo(c.id).flag, 1);
+    EXPECT_EQ(State().*WindowInfo(c.id).flag, 1);
     ExpectTextsFit(w);
     KeepPicture(w, c.className);
   }
@@ -179,7 +179,7 @@ TEST_F(ChamberWindowTest, ForcesWindowShowsTheTransferredGasForce) {
     EXPECT_EQ(grid->Cell(1, static_cast<int>(r) + 1), rows[r].second);
   }
   Click(forces->Save_arg);
-  EXPECT_EQ(ForceModOpen, 0);
+  EXPECT_EQ(State().ForceModOpen, 0);
   Doc().CloseAllSeries();
   const auto kept = modfix::ReadSeriesFile(Doc().PathOf(GetFixedText(m.Loads.Forces[0].FileName)));
   ASSERT_EQ(kept.size(), expected.size());
@@ -194,7 +194,7 @@ TEST_F(ChamberWindowTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithin
   EXPECT_EQ(w->Edit1->Text(), "4");
   EXPECT_EQ(Doc().ChamberCount, 4);
   for (int i = 0; i < 5; ++i) Click(w->increase_tek);
-  EXPECT_EQ(ChamberFormGlobals().current, 3);
+  EXPECT_EQ(State().DvsForm.current, 3);
   EXPECT_EQ(w->DiagramIndex->Caption(), "   4-я диаграмма");
   Enter(w->Edit1, "-2", w->Edit2);
   EXPECT_EQ(Doc().ChamberCount, 0);

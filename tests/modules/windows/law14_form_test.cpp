@@ -116,8 +116,8 @@ TEST_F(Law14FormTest, LawFileAndPrintoutLieInTheModelFolder) {
   EXPECT_EQ(fs::current_path(), cwd);
   // The base name outlives the window.
   Click(w->Esc_arg);
-  EXPECT_EQ(Law14FormOpen, 0);
-  EXPECT_EQ(Law14BaseName(), "law");
+  EXPECT_EQ(State().Law14FormOpen, 0);
+  EXPECT_EQ(State().Law14BaseName, "law");
 }
 
 }  // namespace

@@ -31,9 +31,6 @@ class ModuleWindowTest : public SettingsWindowTest {
   void SetUp() override {
     SettingsWindowTest::SetUp();
     RegisterModuleWindows();
-    ChamberFormGlobals() = {};
-    Law14BaseName().clear();
-    RefinedChamberBaseName().clear();
   }
 
   ModelDocument& Doc() { return Main().Document(); }
@@ -53,12 +50,13 @@ class ModuleWindowTest : public SettingsWindowTest {
   template <class W>
   W* OpenDirectly() {
     Main().show();
-    auto* w = new W(&Main());
+    auto* w = new W(&Main(), State());
     OpenRequest r;
     r.frame = &Main();
     r.document = &Doc();
     r.host = &Main();
     r.program = &Main().Program();
+    r.state = &State();
     w->BindModel(r);
     w->Show();
     Settle();

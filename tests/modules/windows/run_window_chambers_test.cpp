@@ -111,7 +111,6 @@ TEST_F(RunWindowChambersTest, RefillAtPositionZeroGivesTheIntermediatePositionsT
   ASSERT_NE(probe, nullptr);
 
   // Frame by frame through the whole cycle.
-  PlayState = 0;
   QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
   Settle();
   auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));

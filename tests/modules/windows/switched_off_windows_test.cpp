@@ -15,7 +15,7 @@ TEST_F(SwitchedOffWindowsTest, ReactionsRunWithNoDiagramsInUseLeavesTheModel) {
   OpenExample("crank_slider");
   auto* w = OpenDirectly<TRch_form>();
   EXPECT_EQ(w->objectName().toStdString(), "TRch_form");
-  EXPECT_EQ(RchFormOpen, 1);
+  EXPECT_EQ(State().RchFormOpen, 1);
   EXPECT_EQ(w->Edit2->Text(), "3");
   EXPECT_EQ(w->Label1->Caption(), "__");
   KeepPicture(w, "rch_form");
@@ -24,7 +24,7 @@ TEST_F(SwitchedOffWindowsTest, ReactionsRunWithNoDiagramsInUseLeavesTheModel) {
   EXPECT_EQ(Doc().Model.Loads.ForceCount, 0);
   ExpectTextsFit(w);
   Click(w->Esc_arg);
-  EXPECT_EQ(RchFormOpen, 0);
+  EXPECT_EQ(State().RchFormOpen, 0);
 }
 
 TEST_F(SwitchedOffWindowsTest, ToothedConnectionWithoutIntermediatePositionsIsRefusedAndTheWindowStays) {
@@ -41,10 +41,10 @@ TEST_F(SwitchedOffWindowsTest, ToothedConnectionWithoutIntermediatePositionsIsRe
   DialogScript::Push(DialogAnswer::Ok());
   Click(w->Save_arg);
   EXPECT_NE(LastMessage().find("промежуточные аргументы"), std::string::npos) << LastMessage();
-  EXPECT_EQ(PrnFormN14Open, 1);
+  EXPECT_EQ(State().PrnFormN14Open, 1);
   EXPECT_FALSE(fs::exists(folder / "zub.csv"));
   Click(w->Esc_arg);
-  EXPECT_EQ(PrnFormN14Open, 0);
+  EXPECT_EQ(State().PrnFormN14Open, 0);
 }
 
 }  // namespace

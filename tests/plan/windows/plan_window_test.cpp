@@ -328,12 +328,12 @@ TEST_F(PlanWindowTest, ScaleBarNamesItsUnitInTheInterfaceLanguage) {
   OpenSmallFourBar();
   TMod_PLan_Pol& w = OpenPlans();
   for (const Case& c : cases) {
-    LangEnglish = c.english;
+    State().LangEnglish = c.english;
     SetLengthUnit(Doc().Model.Units, c.lengthUnit);
     w.RunPanelDraw(4);
     EXPECT_EQ(w.WindowState().ScaleBarText, c.text) << "language " << c.english << ", unit " << c.lengthUnit;
   }
-  LangEnglish = 0;
+  State().LangEnglish = 0;
 }
 
 TEST_F(PlanWindowTest, PhotoPlaybackAccumulatesAndMovieReplaces) {
@@ -478,7 +478,7 @@ TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
 TEST_F(PlanWindowTest, LoadsPlanTextsFitInBothLanguages) {
   OpenExampleFourBar();
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    State().LangEnglish = language;
     QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
     ProcessPendingEvents();
     QWidget* w = OpenWindow(ChildWindowId::ModPlanReak);
@@ -489,13 +489,13 @@ TEST_F(PlanWindowTest, LoadsPlanTextsFitInBothLanguages) {
     dynamic_cast<MdiChildForm*>(w)->Close();
     ProcessPendingEvents();
   }
-  LangEnglish = 0;
+  State().LangEnglish = 0;
 }
 
 TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
   OpenExampleFourBar();
   for (int language : {0, 1}) {
-    LangEnglish = language;
+    State().LangEnglish = language;
     QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
     ProcessPendingEvents();
     auto* w = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
@@ -504,7 +504,7 @@ TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
     w->Close();
     ProcessPendingEvents();
   }
-  LangEnglish = 0;
+  State().LangEnglish = 0;
 }
 
 // Opening the loads plan draws position 0 with its loads, on the picture that the paint after

@@ -26,7 +26,7 @@ class ReportWindow : public ::testing::Test {
   void SetUp() override {
     DialogScript::Reset();
     ex_.Resample(3);
-    form_ = new TPrn_form(&frame_);
+    form_ = new TPrn_form(&frame_, state_);
     Bind();
   }
   void TearDown() override {
@@ -40,6 +40,7 @@ class ReportWindow : public ::testing::Test {
     r.document = &ex_.Doc();
     r.host = &ex_.Ui();
     r.program = &program_;
+    r.state = &state_;
     form_->BindModel(r);
   }
   // Clicks near the left edge: a check box takes clicks on its box and its text only.
@@ -60,6 +61,8 @@ class ReportWindow : public ::testing::Test {
   }
 
   OpenExample ex_;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state_;
   MdiFrame frame_;
   ProgramSettings program_;
   QPointer<TPrn_form> form_;
@@ -69,8 +72,8 @@ class ReportWindow : public ::testing::Test {
 
 TEST_F(ReportWindow, TextsFitTheirControls) {
   for (int lang : {0, 1}) {
-    LangEnglish = lang;
-    TPrn_form w(&frame_);
+    state_.LangEnglish = lang;
+    TPrn_form w(&frame_, state_);
     w.show();
     QApplication::processEvents();
     EXPECT_TRUE(FindClippedTexts(&w).empty()) << lang << "\n" << DescribeClippedTexts(FindClippedTexts(&w));
@@ -131,7 +134,7 @@ TEST_F(ReportWindow, UnwritableReportFolderIsReportedAndNothingClaimsSuccess) {
   Click(form_->Run_prn);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
   EXPECT_NE(ex_.Ui().messages[0].find("r.txt"), std::string::npos);
-  EXPECT_FALSE(ex_.Ui().Showed(0, LangText(LangEnglish, 704)));
+  EXPECT_FALSE(ex_.Ui().Showed(0, LangText(state_.LangEnglish, 704)));
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 0);
 }
 
@@ -162,10 +165,10 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
   ASSERT_GT(lines.size(), 10u) << Read(ex_.Folder() / "VLT.txt");
   EXPECT_EQ(lines[1], "           kinem.rep ");
   EXPECT_TRUE(fs::exists(ex_.Folder() / "$.pan"));
-  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, 704)));
+  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(state_.LangEnglish, 704)));
   EXPECT_TRUE(ex_.Ui().Showed(1, "VLT.txt"));
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 2);
-  EXPECT_EQ(TableSeparator(), ";");
+  EXPECT_EQ(state_.TableSeparator, ";");
   TData_txt* viewer = TData_txt::Open();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->objectName(), "TData_txt");
@@ -209,5 +212,5 @@ TEST_F(ReportWindow, ViewerSavesPlainTextAndPrintsOnlyWithAPrinter) {
   ex_.Ui().messages.clear();
   Click(viewer->SB_Print);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
-  EXPECT_EQ(ex_.Ui().messages[0], LangText(LangEnglish, ProgramMessage::NoPrinter));
+  EXPECT_EQ(ex_.Ui().messages[0], LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
 }

@@ -56,12 +56,13 @@ class RtfWindow : public ::testing::Test {
     MakeForm();
   }
   void MakeForm() {
-    form_ = new TPrn_form(&frame_);
+    form_ = new TPrn_form(&frame_, state_);
     OpenRequest r;
     r.frame = &frame_;
     r.document = &ex_.Doc();
     r.host = &ex_.Ui();
     r.program = &program_;
+    r.state = &state_;
     form_->BindModel(r);
     form_->rtfHooks.startViewer = [this](const std::string& p, const std::vector<std::string>& a) {
       viewer_.push_back(a);
@@ -77,7 +78,7 @@ class RtfWindow : public ::testing::Test {
     delete form_.data();
     QApplication::processEvents();
     DialogScript::Reset();
-    LangEnglish = 0;
+    state_.LangEnglish = 0;
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
   void Type(QLineEdit* e, const std::string& text) {
@@ -92,6 +93,8 @@ class RtfWindow : public ::testing::Test {
   fs::path Rep(const std::string& name) const { return ex_.Folder().parent_path() / "REP" / name; }
 
   OpenExample ex_;
+  // The program-wide state the windows are made with, as the main window hands them its own.
+  ProgramState state_;
   MdiFrame frame_;
   ProgramSettings program_;
   QPointer<TPrn_form> form_;
@@ -113,7 +116,7 @@ TEST_F(RtfWindow, DxfFilesOfTheContoursAndCurvesAreWrittenAndReadBack) {
   // The contour file holds the last position: the four-bar's one contour closes on itself.
   const auto contours = velt_test::ReadDxf(ex_.Folder() / "zor_dxf.dxf").polylines;
   ASSERT_EQ(contours.size(), 1u);
-  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, 703)));
+  EXPECT_TRUE(ex_.Ui().Showed(0, LangText(state_.LangEnglish, 703)));
   EXPECT_TRUE(ex_.Ui().Showed(2, "zor_dxf.dxf, zor_gr.dxf "));
   EXPECT_TRUE(ex_.Ui().messages.empty());
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 1);
@@ -152,8 +155,8 @@ TEST_F(RtfWindow, OutputWindowsSaveTheirPicturesAndClose) {
   for (int k = 1; k <= ex_.Doc().Model.ArgCount; ++k)
     EXPECT_TRUE(fs::exists(Rep("Arg" + std::to_string(k) + ".bmp"))) << k;
   EXPECT_TRUE(fs::exists(Rep("GrVELT_1.bmp")));
-  EXPECT_EQ(*WindowInfo(ChildWindowId::ArgumentMod).flag, 0);
-  EXPECT_EQ(*WindowInfo(ChildWindowId::ModZavPar).flag, 0);
+  EXPECT_EQ(state_.*WindowInfo(ChildWindowId::ArgumentMod).flag, 0);
+  EXPECT_EQ(state_.*WindowInfo(ChildWindowId::ModZavPar).flag, 0);
   EXPECT_EQ(program_.ReportImagesMode, 0);
   const std::string data = ReadFileText(fs::path(program_.PrintDataDir) / "P1.txt");
   EXPECT_NE(data.find("|2:ArgI:Arg1.bmp"), std::string::npos);
@@ -194,7 +197,7 @@ TEST_F(RtfWindow, ReportNameThatLeavesTheReportFolderIsRefused) {
     Type(form_->Edit4, name);
     Run();
     ASSERT_EQ(ex_.Ui().messages.size(), 1u) << name;
-    EXPECT_EQ(ex_.Ui().messages[0], LangText(LangEnglish, ProgramMessage::ReportNameRefused, {name}));
+    EXPECT_EQ(ex_.Ui().messages[0], LangText(state_.LangEnglish, ProgramMessage::ReportNameRefused, {name}));
     EXPECT_FALSE(fs::exists(ex_.Folder().parent_path() / "outside.rtf"));
     EXPECT_FALSE(fs::exists(fs::path(program_.PrintDataDir) / "P1.txt")) << name;
     EXPECT_TRUE(viewer_.empty());
@@ -238,7 +241,7 @@ bool HasCyrillic(const std::string& text) {
 // it stays above.
 TEST_F(RtfWindow, MissingFoldersAreSaidOnceNamingTheWindowWhereTheyAreSet) {
   for (const int lang : {0, 1}) {
-    LangEnglish = lang;
+    state_.LangEnglish = lang;
     program_.PrintDataDir.clear();
     program_.ReportDir.clear();
     DialogScript::Reset();
@@ -274,7 +277,7 @@ TEST_F(RtfWindow, MissingFoldersAreSaidOnceNamingTheWindowWhereTheyAreSet) {
 // interface language; the report is there all the same.
 TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowInTheInterfaceLanguage) {
   for (const int lang : {0, 1}) {
-    LangEnglish = lang;
+    state_.LangEnglish = lang;
     DialogScript::Reset();
     if (!form_.isNull()) delete form_.data();
     MakeForm();
