@@ -942,6 +942,9 @@ void TAnalyz_ParF::StopRun() {
   stopAsked_ = true;
   // The work looks at the request before every position it solves; the job waits for it.
   job_->Stop();
+  // A run that had just ended when the stop came drew its ranges pass too, but its picture
+  // is dropped with it: the next drawing starts again from the ranges pass.
+  State().DrawnPos = -1;
   RunEnded(false);
 }
 
