@@ -27,9 +27,13 @@ VELT_HOME="$work/home" "$add_loads" "$model" || fail "the loads were not added"
 # A click lets the plans redraw before the next step.
 click_pause=1.5
 
-# Counts the pixels of pure red (the loads' colour) in picture $1.
+# Counts the pixels of pure red (the loads' colour) in picture $1: red above 0.9, green and
+# blue below 0.1, each channel thresholded on its own and the three masks taken together.
 red_pixels() {
-  convert "$1" -fx 'r>0.9 && g<0.1 && b<0.1 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+  convert "$1" \( -clone 0 -channel R -separate +channel -threshold 90% \) \
+    \( -clone 0 -channel G -separate +channel -negate -threshold 90% \) \
+    \( -clone 0 -channel B -separate +channel -negate -threshold 90% \) \
+    -delete 0 -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
 }
 
 run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
@@ -47,7 +51,8 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   done
   # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
   click_at "$main" -52 467
-  wait_window '^(Нагрузки|Loads)' >/dev/null || wait_window 'TMod_Plan_Reak' >/dev/null || true
+  # The plan is a child inside the main window, with no window of its own to wait for.
+  sleep 3
   # The example plays in movie mode: choose "Фотография" (photo) on the plan's panel and
   # refresh, so the frames played next accumulate on the plan.
   click_at "$main" 113 268

@@ -2,8 +2,9 @@
 # The real velt binary under Xvfb: opens a copy of the example crank-slider, then opens each
 # module window that the main menu offers ("Внешние расчетные модули ": the engine chambers,
 # the piston law, the refined engine, the compressor and the dynamics analysis) through the
-# menu with the keyboard, and keeps a picture of each, once with the Russian interface and
-# once with the English one: PREFIX<window>_ru.png, PREFIX<window>_en.png.
+# menu with the keyboard, keeps a picture of each and closes it with "Окна → Закрыть всё"
+# before the next, once with the Russian interface and once with the English one (one start
+# of the program for each): PREFIX<window>_ru.png, PREFIX<window>_en.png.
 # Usage: e2e_module_windows.sh path/to/velt [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -79,18 +80,28 @@ quit_velt() {
   wait_exit
 }
 
-# Starts velt on the model, makes the main window as large as the screen, opens one module
-# window through the menu and keeps its picture: shoot_module NAME SUFFIX PICKER KEY...
-# (the menu opens on its first item, the engine chambers; Down: 2 piston law, 3 refined
-# engine, 4 compressor; Up from the first: the last item, the dynamics analysis).
-shoot_module() {
-  local name="$1" suffix="$2" picker="$3" main window
-  shift 3
-  start_velt
-  open_model "$picker"
+# Closes every window of the model: the last item of the menu "Окна" (the seventh of the menu
+# bar), reached with Up from its first.
+close_all() {
+  local main
   main=$(main_window)
-  xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  sleep 0.3
+  xdotool mousemove --window "$main" 20 12 click 1
+  sleep 0.5
+  xdotool key --delay 150 Right Right Right Right Right Right
+  sleep 0.3
+  xdotool key --delay 150 Up Return
   sleep 1
+}
+
+# Opens one module window through the menu, keeps its picture and closes it:
+# shoot_module NAME SUFFIX KEY... (the menu opens on its first item, the engine chambers;
+# Down: 2 piston law, 3 refined engine, 4 compressor; Up from the first: the last item, the
+# dynamics analysis).
+shoot_module() {
+  local name="$1" suffix="$2" window
+  shift 2
   open_module "$@"
   sleep 1.5
   if [ "$name" = law14 ]; then
@@ -99,15 +110,24 @@ shoot_module() {
     window=$(main_window)
   fi
   shoot "$window" "$name$suffix"
-  quit_velt
+  close_all
 }
 
-run_language() {  # run_language SUFFIX PICKER
-  shoot_module dvs "$1" "$2"
-  shoot_module law14 "$1" "$2" Down
-  shoot_module dvs1 "$1" "$2" Down Down
-  shoot_module compressor "$1" "$2" Down Down Down
-  shoot_module adin "$1" "$2" Up
+# Starts velt on the model, makes the main window as large as the screen, keeps a picture of
+# every module window and quits: run_language SUFFIX PICKER.
+run_language() {
+  local main
+  start_velt
+  open_model "$2"
+  main=$(main_window)
+  xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
+  sleep 1
+  shoot_module dvs "$1"
+  shoot_module law14 "$1" Down
+  shoot_module dvs1 "$1" Down Down
+  shoot_module compressor "$1" Down Down Down
+  shoot_module adin "$1" Up
+  quit_velt
 }
 
 # The picker speaks the language of the last run (li.ini): either title will do.
