@@ -220,10 +220,10 @@ bool DraftBandVector(const DraftBand& band, double scale, int action, bool rever
 
 int DraftReverseFrom(const CONTUR& contour, int spatial) {
   const int n = ContourVectorCount(contour);
-  const int slots = spatial != 0 ? 2 : 1;
+  const int slotCount = spatial != 0 ? 2 : 1;
   int last = -1;
   for (int k = 0; k < n; ++k)
-    for (int j = 0; j < slots; ++j)
+    for (int j = 0; j < slotCount; ++j)
       if (contour.Vectors[k] == contour.UnknownVector[j]) last = k;
   return last >= 0 ? last : n;
 }

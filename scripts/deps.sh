@@ -9,7 +9,7 @@ VELT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils
-  clang-format-14
+  clang-format-14 universal-ctags
   python3-ezdxf
   libreoffice-writer-nogui
 )

@@ -43,7 +43,9 @@ TEST_F(LangIni, OnlyAWholeNumberOnTheFirstLineGivesALanguage) {
     if (c.bytes) velt_test::WriteFileBytes(file, std::string(c.bytes));
     const LangIniReadResult r = ReadLangIni(file);
     EXPECT_EQ(r.read, c.read);
-    if (r.read) EXPECT_EQ(r.language, c.language);
+    if (r.read) {
+      EXPECT_EQ(r.language, c.language);
+    }
     EXPECT_EQ(!r.error.empty(), c.message) << r.error;
   }
 }
