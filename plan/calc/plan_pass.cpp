@@ -243,7 +243,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     int* rect = model.PlanOptions.DrawRect;
     rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
     window.DrawnPosition = 0;
-    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
+    (void)ComputeTracks(doc, run, 1);
   }
   // A scale set by hand may change the bar's text: its strip is cleared.
   if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);

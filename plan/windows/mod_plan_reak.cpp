@@ -22,6 +22,7 @@ TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame, ProgramState& state)
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
   Label1->hide();
   Edit7->hide();
+  for (Edit* e : {Edit1, Edit3, Edit4, Edit5, Edit6}) e->OnExit = [this] { Edit2Exit(); };
   aDrawBox->OnExposed = [this] { FormPaint(); };
   Local_Interface();
 }
@@ -55,27 +56,44 @@ void TMod_Plan_Reak::RunPanelDraw(int mode) {
 
 void TMod_Plan_Reak::DrawAfresh() {
   WindowState().DrawnPosition = -1;
-  WindowState().KeepOrigin = false;
   RunPanelDraw(0);
 }
 
 void TMod_Plan_Reak::Button_ReViewClick() {
   if (!Bound()) return;
-  if (Document()->Config.CfgShowHodograph == 1) {
-    if (savedOverlay_ < 0) savedOverlay_ = RadioButton6->Checked() ? 1 : 0;
-    RadioButton5->SetChecked(true);
-    RadioButton6->SetChecked(false);
-  } else if (savedOverlay_ >= 0) {
-    RadioButton5->SetChecked(savedOverlay_ == 0);
-    RadioButton6->SetChecked(savedOverlay_ == 1);
-    savedOverlay_ = -1;
-  }
+  PLAN_POL& plan = Model().PlanOptions;
   PanelToPlan();
+  savedOverlay_ = plan.OverlayMode;
+  if (Document()->Config.CfgShowHodograph == 1) {
+    // The hodograph is built up over the positions.
+    plan.OverlayMode = 0;
+    RadioButton5->SetChecked(true);
+  } else {
+    plan.OverlayMode = savedOverlay_;
+    if (savedOverlay_ == 0) RadioButton5->SetChecked(true);
+    if (savedOverlay_ == 1) RadioButton6->SetChecked(true);
+  }
   ForgetShownProblems();
-  if (WindowState().MetresPerBar > 0) Model().PlanOptions.Scale = 100 / WindowState().MetresPerBar;
+  if (WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
   if (!TakeViewEdits()) return;
   DrawAfresh();
 }
+
+void TMod_Plan_Reak::DrawToolStart(int) {
+  // The first frame clears the picture (movie) and shows the tool's position alone.
+  PLAN_POL& plan = Model().PlanOptions;
+  savedOverlay_ = plan.OverlayMode;
+  plan.OverlayMode = 1;
+  RunPanelDraw(1);
+  plan.OverlayMode = savedOverlay_;
+}
+
+void TMod_Plan_Reak::Edit2Exit() {
+  double metres = 0;
+  if (Bound() && ReadScaleSegment(metres)) WindowState().MetresPerBar = metres;
+}
+
+void TMod_Plan_Reak::List_vecExit() { TakeVectorList(); }
 
 void TMod_Plan_Reak::Button4Click() {
   if (!Bound()) return;

@@ -22,8 +22,8 @@ class TMod_Plan_Reak : public TPlanWindow {
   void RunPanelDraw(int mode) override;
   // The panel into the plan settings, the scale from the bar and the view angles from their
   // edits, then position 0 drawn on a prepared picture with a refit. While the hodograph
-  // display is on, the positions are always drawn over one another (photo); switched off,
-  // the overlay chosen before comes back.
+  // display is on, the positions are always drawn over one another: photo mode, its radio
+  // button checked; switched off, the overlay chosen on the panel holds again.
   void Button_ReViewClick() override;
   // Hides or shows the panel and draws position 0 at the drawing's new size; the paint that
   // follows prepares the picture and fits the view.
@@ -35,6 +35,11 @@ class TMod_Plan_Reak : public TPlanWindow {
   void FormPaint();
   SpeedButton* ForceToolsButton() const override { return ForceToolsButton_; }
   void ForceToolsButtonClick();
+  // Leaving a view centre or angle edit takes the scale segment as the bar's length, for the
+  // next Refresh; nothing is drawn.
+  void Edit2Exit();
+  // The typed list becomes the program's list of vectors in use; the text stays as typed.
+  void List_vecExit() override;
 
   SpeedButton* ForceToolsButton_;
 
@@ -43,9 +48,21 @@ class TMod_Plan_Reak : public TPlanWindow {
   std::string PictureFileName() const override { return "PLrVELT.bmp"; }
   int CallerCode() const override { return kCallerLoadsPlan; }
 
+  // The mouse tools draw the tool's position straight onto the picture, whose fit stays: the
+  // first frame in movie mode (cleared) and then in the overlay chosen, each move of the
+  // coordinates and the view point tool at the current position, their ending click
+  // position 0 over the picture. The fragment tool's second click is a Refresh, which fits
+  // the view into the frame.
+  void DrawToolStart(int tool) override;
+  void DrawOriginMoved() override { RunPanelDraw(1); }
+  void DrawOriginToolEnd() override { RunPanelDraw(2); }
+  void EndFragmentTool() override { Button_ReViewClick(); }
+  int ZoomFramePenWidth() const override { return 1; }
+  bool FragmentDisablesScaleEdit() const override { return false; }
+
  private:
   // Position 0 with a new picture and a new fit of the view.
   void DrawAfresh();
 
-  int savedOverlay_ = -1;  // the overlay chosen before the hodograph forced photo mode
+  int savedOverlay_ = 0;  // the overlay chosen on the panel, or kept over a tool's first frame
 };

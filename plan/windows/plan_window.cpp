@@ -426,8 +426,8 @@ void TPlanWindow::List_polExit() {
 
 // The typed list becomes the program's list of vectors in use, which the other windows and
 // the screen report follow until a window rebuilds it from the contours.
-void TPlanWindow::List_vecExit() {
-  if (!request_.document) return;
+bool TPlanWindow::TakeVectorList() {
+  if (!request_.document) return false;
   ModelDocument& doc = *request_.document;
   // Parsed into a copy, so a text that cannot be taken leaves the list as it was (an empty
   // text changes nothing either).
@@ -438,11 +438,17 @@ void TPlanWindow::List_vecExit() {
     ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, kMaxVectorNumber);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
-    return;
+    return false;
   }
   std::copy(list, list + kActiveVectorsSize, doc.ActiveVectors);
   doc.Model.ActiveVectorCount = count;
-  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, count));
+  return true;
+}
+
+void TPlanWindow::List_vecExit() {
+  if (!TakeVectorList()) return;
+  ModelDocument& doc = *request_.document;
+  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, doc.Model.ActiveVectorCount));
 }
 
 void TPlanWindow::Edit7Exit() {
@@ -510,11 +516,10 @@ void TPlanWindow::Button6Click() {
   state_.RefitPending = 0;
 }
 
-bool TPlanWindow::TakeScaleSegment() {
-  MODEL& m = Model();
+bool TPlanWindow::ReadScaleSegment(double& metres) {
   double length = 0;
   if (!ReadNumber(Edit2, length)) return false;
-  const double metres = length / LengthUnitFactor(m.Units);
+  metres = length / LengthUnitFactor(Model().Units);
   if (!(metres > 0) || !std::isfinite(metres)) {
     // A length of 0 or less gives no scale: refused, the scale stays.
     ShowError(Caption(), LangText(programState_.LangEnglish, ProgramMessage::ScaleSegmentNotPositive, {Edit2->Text()}));
@@ -522,8 +527,14 @@ bool TPlanWindow::TakeScaleSegment() {
     Edit2->setFocus();
     return false;
   }
+  return true;
+}
+
+bool TPlanWindow::TakeScaleSegment() {
+  double metres = 0;
+  if (!ReadScaleSegment(metres)) return false;
   state_.MetresPerBar = metres;
-  m.PlanOptions.Scale = 100 / metres;
+  Model().PlanOptions.Scale = 100 / metres;
   return true;
 }
 
@@ -556,7 +567,7 @@ void TPlanWindow::RadioButton9Click() {
 
 void TPlanWindow::Del_argClick() {
   if (!bound_) return;
-  Edit2->setEnabled(false);
+  if (FragmentDisablesScaleEdit()) Edit2->setEnabled(false);
   if (state_.MouseTool == 1) {
     state_.MouseTool = 0;
     return;
@@ -584,7 +595,7 @@ void TPlanWindow::Button2Click() {
   state_.DragValueY = m.PlanOptions.ViewOrigin[1];
   state_.DragStarted = 0;
   m.CurrentPosition = static_cast<int>(0.3 * m.PositionCount);
-  RunPanelDraw(1);
+  DrawToolStart(2);
 }
 
 void TPlanWindow::Button3Click() {
@@ -601,8 +612,33 @@ void TPlanWindow::Button3Click() {
   state_.DragValueY = af * m.PlanOptions.ViewAlpha;
   state_.DragValueX = af * m.PlanOptions.ViewBeta;
   state_.DragStarted = 0;
-  m.PlanOptions.OverlayMode = 1;
   m.CurrentPosition = static_cast<int>(0.3 * m.PositionCount);
+  DrawToolStart(3);
+}
+
+void TPlanWindow::DrawToolStart(int tool) {
+  // The view point tool turns the view in movie mode; the panel's radio buttons stay as they
+  // are, and the next Refresh writes their choice back.
+  if (tool == 3) Model().PlanOptions.OverlayMode = 1;
+  RunPanelDraw(1);
+}
+
+void TPlanWindow::DrawOriginMoved() {
+  state_.DrawnPosition = -1;
+  state_.KeepOrigin = true;
+  RunPanelDraw(0);
+}
+
+void TPlanWindow::DrawOriginToolEnd() {
+  state_.DrawnPosition = -1;
+  // The moved origin stays: the next Refresh keeps the view.
+  state_.RefitPending = 0;
+  RunPanelDraw(0);
+}
+
+void TPlanWindow::EndFragmentTool() {
+  state_.DrawnPosition = -1;
+  state_.KeepOrigin = false;
   RunPanelDraw(1);
 }
 
@@ -641,7 +677,7 @@ void TPlanWindow::aDrawBoxMouseMove(const MouseEvent& e) {
   PLAN_POL& plan = m.PlanOptions;
   ImageCanvas& picture = aDrawBox->Picture();
   picture.SetPenStyle(PenStyle::Dash);
-  picture.SetPenWidth(2);
+  picture.SetPenWidth(ZoomFramePenWidth());
   auto start = [&] {
     if (state_.DragStarted) return;
     state_.LastMouseX = static_cast<int>(state_.DragValueX);
@@ -669,9 +705,7 @@ void TPlanWindow::aDrawBoxMouseMove(const MouseEvent& e) {
       state_.DragValueY += e.y - state_.LastMouseY;
       plan.ViewOrigin[0] = state_.DragValueX;
       plan.ViewOrigin[1] = state_.DragValueY;
-      state_.DrawnPosition = -1;
-      state_.KeepOrigin = true;
-      RunPanelDraw(0);
+      DrawOriginMoved();
       state_.LastMouseX = e.x;
       state_.LastMouseY = e.y;
       break;
@@ -703,18 +737,13 @@ void TPlanWindow::aDrawBoxMouseDown(const MouseEvent& e) {
       state_.ClickCount = 0;
       m.PlanOptions.MouseMode = 1;
       state_.MouseTool = 0;
-      state_.DrawnPosition = -1;
-      state_.KeepOrigin = false;
-      RunPanelDraw(1);
+      EndFragmentTool();
       break;
     case 2:
       state_.ClickCount = 0;
       state_.DragStarted = 0;
       state_.MouseTool = 0;
-      state_.DrawnPosition = -1;
-      // The moved origin stays: the next Refresh keeps the view.
-      state_.RefitPending = 0;
-      RunPanelDraw(0);
+      DrawOriginToolEnd();
       break;
     case 3: {
       state_.ClickCount = 0;

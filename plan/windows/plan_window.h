@@ -48,7 +48,7 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void PlanToPanel();
   void PanelToPlan();
   void List_polExit();
-  void List_vecExit();
+  virtual void List_vecExit();
   void Edit7Exit();
   void Button1Click();          // accept the view centre and angles
   void Button6Click();          // back to the XY view
@@ -127,9 +127,27 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   virtual std::string PictureFileName() const = 0;
   // The caller code this window gives the display dialogs.
   virtual int CallerCode() const = 0;
-  // Takes the scale segment from its edit: false (with a message) for a length that is not
-  // a positive number.
+  // Reads the scale segment from its edit, in metres: false (with a message) for a length
+  // that is not a positive number.
+  bool ReadScaleSegment(double& metres);
+  // Takes the scale segment from its edit as the bar's length and the plan's scale: false
+  // (with a message) for a length that is not a positive number.
   bool TakeScaleSegment();
+  // Takes the typed vector list as the program's list of vectors in use: false (with a
+  // message) when it cannot be read.
+  bool TakeVectorList();
+  // How the mouse tools redraw. The first frame of the coordinates or the view point tool;
+  // the view point tool draws in movie mode from then on.
+  virtual void DrawToolStart(int tool);
+  // A move of the coordinates tool, and the click that ends it, with the origin moved.
+  virtual void DrawOriginMoved();
+  virtual void DrawOriginToolEnd();
+  // The second click of the fragment tool, the frame set for the fit.
+  virtual void EndFragmentTool();
+  // The zoom frame's pen width and whether choosing the fragment tool disables the scale
+  // segment's edit.
+  virtual int ZoomFramePenWidth() const { return 2; }
+  virtual bool FragmentDisablesScaleEdit() const { return true; }
   // Sets the view rotation from the angles and the origin from the view centre.
   void ApplyView(double alpha, double beta);
   // Takes the view centre and angles from their edits and applies them (ApplyView); false
