@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The desktop's opener, used when no viewer is configured.
-inline constexpr const char* kDefaultViewer = "xdg-open";
+// The word processor that opens a report in a window of its own (LibreOffice Writer, which
+// scripts/deps.sh installs): named by a fresh print.cfg and used when no viewer is configured.
+inline constexpr const char* kDefaultViewer = "lowriter";
 
 struct ViewerStart {
   bool started = false;

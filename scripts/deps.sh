@@ -11,7 +11,9 @@ VELT_PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils
   clang-format-14 universal-ctags
   python3-ezdxf
-  libreoffice-writer-nogui
+  # The word processor: the viewer a fresh print.cfg names (lowriter, in a window of its
+  # own), and the converter the report tests read RTF reports with.
+  libreoffice-writer
 )
 
 missing=()

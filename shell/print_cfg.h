@@ -9,8 +9,8 @@
 
 class ModelDocument;
 
-// Start values of the settings before print.cfg is read: the viewer is the desktop's
-// opener, ProgramDir the program folder, the template "PIC/P1.rtf" in it, the other paths
+// Start values of the settings before print.cfg is read: the viewer is the word processor
+// (kDefaultViewer), ProgramDir the program folder, the template "PIC/P1.rtf" in it, the other paths
 // empty.
 void SetPrintCfgDefaults(ProgramSettings& program);
 
@@ -41,7 +41,7 @@ void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc);
 // created or written.
 bool WritePrintCfgFile(const ProgramSettings& program, const std::filesystem::path& file, std::string* error = nullptr);
 
-// The "print.cfg" an installed copy comes with: the desktop's opener and the program folder's
+// The "print.cfg" an installed copy comes with: the word processor and the program folder's
 // own paths (SetProgramFolderPaths), written at start when the program folder has none, so
 // the first report finds its folders. A print.cfg already there is never replaced. False with
 // the reason when it could not be written.

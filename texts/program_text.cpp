@@ -255,6 +255,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Отчёт не составлен:\n%1\nКаталоги отчёта задаются в окне «%2» (кнопка «%3», затем «%4»).",
      "The report was not made:\n%1\nThe report folders are set in the window \"%2\" (the button \"%3\", then \"%4\")."},
     {M::ReportViewerNotStarted, "Ошибка вызова программы :\n%1 ", "The program could not be started:\n%1 "},
+    {M::ReportWrittenTo, "Отчёт записан в файл:\n%1", "The report was written to:\n%1"},
 };
 
 constexpr bool InIdOrder() {

@@ -209,6 +209,7 @@ enum class ProgramMessage : int {
   // The report folders missing, and the viewer of a finished report that did not start.
   ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
   ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
+  ReportWrittenTo,         // The report was written to: %1 (the box's second line)
   Count
 };
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
@@ -329,7 +330,12 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
 
   ViewerStarted started;
   if (hooks.startViewer) started = hooks.startViewer(program.ViewerProgram, {reportPath.string()});
-  if (!started.started && hooks.reportErrorBox)
-    hooks.reportErrorBox(LangText(lang, ProgramMessage::ReportViewerNotStarted, {program.ViewerProgram}));
+  // The report is complete: the box names its whole path, so that it can be opened by hand.
+  if (!started.started && hooks.reportErrorBox) {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(reportPath, ec).lexically_normal();
+    hooks.reportErrorBox(LangText(lang, ProgramMessage::ReportViewerNotStarted, {program.ViewerProgram}) + "\n" +
+                         LangText(lang, ProgramMessage::ReportWrittenTo, {(ec ? reportPath : whole).string()}));
+  }
   return ReportRunEnd::ReportWritten;
 }

@@ -39,7 +39,7 @@ struct ViewerStarted {
 struct ReportRunHooks {
   // The error dialog of a failed check (empty: the document host's message).
   std::function<void(const std::string& text)> errorDialog;
-  // Starts the viewer program with its arguments (program empty: the desktop's opener).
+  // Starts the viewer program with its arguments (program empty: the default word processor).
   std::function<ViewerStarted(const std::string& program, const std::vector<std::string>& args)> startViewer;
   // The box of a viewer that did not start (ShowReportErrorBox).
   std::function<void(const std::string& text)> reportErrorBox;

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -70,4 +71,9 @@ TEST(StartViewerTest, MissingProgramIsReportedAsFailureInTheInterfaceLanguage) {
   LangEnglish = 0;
 }
 
-TEST(StartViewerTest, DefaultViewerIsTheDesktopOpener) { EXPECT_STREQ(kDefaultViewer, "xdg-open"); }
+// The viewer that a fresh print.cfg names is a program of the machine that the set-up
+// (scripts/deps.sh) made, so the first report opens without a box.
+TEST(StartViewerTest, DefaultViewerIsInstalled) {
+  EXPECT_FALSE(QStandardPaths::findExecutable(kDefaultViewer).isEmpty())
+      << kDefaultViewer << " is not on PATH; scripts/deps.sh installs it";
+}

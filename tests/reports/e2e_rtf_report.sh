@@ -4,14 +4,16 @@
 # REP and TEMP. Then, on a copy of the four-bar:
 #  1. Russian: the print settings window opened from the menu ("Конфигурация → Настройка
 #     параметров печати") shows those folders and saves without a box; the RTF report with
-#     the arguments section (the argument windows save their pictures) is written, handed
-#     to the viewer and read by a word processor, and no box appears.
+#     the arguments section (the argument windows save their pictures) is written and read by
+#     a word processor, no box appears, and the viewer that the fresh print.cfg names, a
+#     program of this machine, shows the report in a window of its own.
 #  2. English: a viewer that does not start is said in the box "RepoRTFL", in English, over
 #     the report window; the report is written all the same.
 #  3. English, then Russian, with a print.cfg of the user's whose report folders are empty:
 #     one box says what is missing and names the settings window; nothing else appears.
-# Keeps screenshots PREFIX_settings_ru.png, PREFIX_report_ru.png, PREFIX_settings_en.png,
-# PREFIX_viewer_box_en.png, PREFIX_missing_en.png and PREFIX_missing_ru.png.
+# Keeps screenshots PREFIX_settings_ru.png, PREFIX_viewer_ru.png (the word processor with
+# the report), PREFIX_report_ru.png, PREFIX_settings_en.png, PREFIX_viewer_box_en.png,
+# PREFIX_missing_en.png and PREFIX_missing_ru.png.
 # Usage: e2e_rtf_report.sh path/to/velt path/to/examples/four_bar [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -24,12 +26,8 @@ start_xvfb
 
 home="$work/home"
 model="$work/models/four_bar"
-mkdir -p "$work/models" "$work/bin"
+mkdir -p "$work/models"
 cp -r "$example" "$model"
-# The desktop's opener of this session records what it was given.
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/viewer.args"\n' "$work" > "$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
 picker='^Выбор папки данных векторной модели'
 
 # The windows of velt on the screen other than its main window, one title a line.
@@ -100,17 +98,33 @@ end_velt() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
 # --- The first start: print.cfg of an installed copy.
 start_on_model
 [ -f "$home/print.cfg" ] || fail "no print.cfg at the first start"
-expected=$(printf '0\r\nxdg-open\r\n%s\r\n%s/DATA\r\n%s/PIC/P1.rtf\r\n%s/REP\r\n%s/TEMP\r\n_' \
+expected=$(printf '0\r\nlowriter\r\n%s\r\n%s/DATA\r\n%s/PIC/P1.rtf\r\n%s/REP\r\n%s/TEMP\r\n_' \
   "$home" "$home" "$home" "$home" "$home")
 [ "$(cat "$home/print.cfg"; printf _)" = "$expected" ] || fail "print.cfg: $(cat -A "$home/print.cfg")"
 
 # --- 1. Russian: the settings show the folders; the report is written without a box.
 print_settings "_settings_ru.png"
+viewer=$(sed -n 2p "$home/print.cfg" | tr -d '\r')
+command -v "$viewer" >/dev/null || fail "the viewer '$viewer' of a fresh print.cfg is not on this machine"
 run_rtf_report '^Печать - Вывод всех данных модели' ""
-for _ in $(seq 300); do [ -f "$work/viewer.args" ] && break; sleep 0.1; done
-sleep 1
-[ -f "$work/viewer.args" ] || fail "the viewer was not started; windows: $(other_windows)"
-[ "$(cat "$work/viewer.args")" = "$home/REP/P1_rep.rtf" ] || fail "viewer got: $(cat "$work/viewer.args")"
+# The word processor shows the report in its own window; its process was given the report.
+writer=""
+for _ in $(seq 900); do
+  writer=$(xdotool search --onlyvisible --name '^P1_rep\.rtf - LibreOffice Writer' 2>/dev/null | head -1 || true)
+  [ -n "$writer" ] && break
+  xdotool search --onlyvisible --name '^RepoRTFL' >/dev/null 2>&1 && fail "the viewer did not start"
+  sleep 0.1
+done
+[ -n "$writer" ] || fail "the viewer shows no report; windows: $(other_windows)"
+[ -z "$(other_windows)" ] || fail "a box after the report: $(other_windows)"
+viewer_pid=$(xdotool getwindowpid "$writer")
+tr '\0' '\n' <"/proc/$viewer_pid/cmdline" | grep -qxF "$home/REP/P1_rep.rtf" ||
+  fail "the viewer was given: $(tr '\0' ' ' <"/proc/$viewer_pid/cmdline")"
+sleep 2
+shoot root "_viewer_ru.png"
+kill "$viewer_pid"
+for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+rm -f "$home/REP/.~lock.P1_rep.rtf#"
 [ -s "$home/REP/P1_rep.rtf" ] || fail "no RTF report"
 [ -s "$home/REP/Arg1.bmp" ] || fail "no picture of the first argument"
 [ -s "$home/DATA/P1.txt" ] || fail "no report data file"
@@ -119,7 +133,9 @@ head -c 5 "$home/REP/P1_rep.rtf" | grep -q '{\\rtf' || fail "the report is not R
 # A word processor reads the report: the model's name and author are in its text.
 if command -v soffice >/dev/null; then
   mkdir -p "$work/text"
-  HOME="$work" timeout 120 soffice --headless --convert-to txt:Text --outdir "$work/text" "$home/REP/P1_rep.rtf" \
+  # A profile of its own: the viewer's profile may still be in use.
+  HOME="$work" timeout 120 soffice -env:UserInstallation="file://$work/convert" --headless \
+    --convert-to txt:Text --outdir "$work/text" "$home/REP/P1_rep.rtf" \
     >"$work/soffice.log" 2>&1 || fail "the word processor did not read the report: $(cat "$work/soffice.log")"
   grep -q "four_bar" "$work/text/P1_rep.txt" && grep -q "VELT examples" "$work/text/P1_rep.txt" ||
     fail "the report's text lacks the model: $(head -5 "$work/text/P1_rep.txt")"
@@ -130,7 +146,7 @@ end_velt
 # --- 2. English: a viewer that does not start is said above the report window.
 sed -i '38s/.*/1\r/' "$model/config.ini"
 sed -i "2s|.*|$work/no viewer\r|" "$home/print.cfg"
-rm -f "$home/REP/P1_rep.rtf" "$work/viewer.args"
+rm -f "$home/REP/P1_rep.rtf"
 start_on_model
 print_settings "_settings_en.png"
 run_rtf_report '^Print - Output of all model data' ""

@@ -268,13 +268,43 @@ TEST_F(RtfRun, ViewerGetsTheReportAsItsOnlyArgument) {
   EXPECT_EQ(viewer_[0].program, "wordproc");
   EXPECT_EQ(viewer_[0].args, std::vector<std::string>{ReportPath().string()});
   EXPECT_TRUE(errorBoxes_.empty());
+}
 
-  // A viewer that does not start is shown in the box; the report is complete all the same.
+// A viewer that does not start is shown in the box, in the interface language, with the
+// whole path of the report, which is complete all the same.
+TEST_F(RtfRun, ViewerThatDoesNotStartIsSaidWithTheReportsWholePath) {
   viewerStarts_ = false;
-  fs::remove(ReportPath());
+  const std::string report = ReportPath().string();
+  struct Case {
+    int language;
+    std::string box;
+  };
+  for (const Case& c :
+       {Case{0, "Ошибка вызова программы :\nwordproc \nОтчёт записан в файл:\n" + report},
+        Case{1, "The program could not be started:\nwordproc \nThe report was written to:\n" + report}}) {
+    inputs_.language = c.language;
+    errorBoxes_.clear();
+    fs::remove(ReportPath());
+    EXPECT_EQ(Run(), ReportRunEnd::ReportWritten);
+    EXPECT_EQ(errorBoxes_, std::vector<std::string>{c.box});
+    EXPECT_TRUE(fs::exists(ReportPath()));
+  }
+}
+
+// A report folder given relative to the working folder is named whole in the box.
+TEST_F(RtfRun, ViewerBoxNamesARelativeReportFolderWhole) {
+  viewerStarts_ = false;
+  program_.ReportDir = fs::relative(temp_.path() / "REP").string();
+  ASSERT_TRUE(fs::path(program_.ReportDir).is_relative());
   Run();
-  EXPECT_EQ(errorBoxes_, std::vector<std::string>{"Ошибка вызова программы :\nwordproc "});
-  EXPECT_TRUE(fs::exists(ReportPath()));
+  ASSERT_EQ(errorBoxes_.size(), 1u);
+  const std::string lead = "Отчёт записан в файл:\n";
+  const std::size_t at = errorBoxes_[0].find(lead);
+  ASSERT_NE(at, std::string::npos) << errorBoxes_[0];
+  const fs::path named = errorBoxes_[0].substr(at + lead.size());
+  EXPECT_TRUE(named.is_absolute()) << named;
+  EXPECT_EQ(named, named.lexically_normal());
+  EXPECT_TRUE(fs::equivalent(named, ReportPath())) << named;
 }
 
 TEST_F(RtfRun, DataFileThatCannotBeWrittenStopsBeforeTheMerge) {

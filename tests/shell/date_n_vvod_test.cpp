@@ -62,7 +62,7 @@ TEST_F(DirectoriesWindowTest, WithoutPrintCfgTheDefaultsShow) {
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(Edits(w),
-            (std::vector<std::string>{"xdg-open", home_.string(), "", (home_ / "PIC" / "P1.rtf").string(), "", ""}));
+            (std::vector<std::string>{"lowriter", home_.string(), "", (home_ / "PIC" / "P1.rtf").string(), "", ""}));
   EXPECT_FALSE(w->CheckBox55->Checked());
   EXPECT_FALSE(w->Button10->isEnabled());
 }
@@ -140,7 +140,7 @@ TEST_F(DirectoriesWindowTest, ByProgramLocationDerivesEveryPath) {
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
   Click(w->Button7);
-  EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
+  EXPECT_EQ(Edits(w), (std::vector<std::string>{"lowriter", home_.string(), (home_ / "DATA").string(),
                                                 (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
                                                 (home_ / "TEMP").string()}));
 }
@@ -153,12 +153,12 @@ TEST_F(DirectoriesWindowTest, FirstStartWritesPrintCfgNamingTheProgramFoldersOwn
   ASSERT_TRUE(EnsureProgramDir(&error)) << error;
   ASSERT_TRUE(InstallPrintCfg(&error)) << error;
   const std::string installed = ReadFile(home_ / "print.cfg");
-  EXPECT_EQ(installed, "0\r\nxdg-open\r\n" + home_.string() + "\r\n" + (home_ / "DATA").string() + "\r\n" +
+  EXPECT_EQ(installed, "0\r\nlowriter\r\n" + home_.string() + "\r\n" + (home_ / "DATA").string() + "\r\n" +
                            (home_ / "PIC" / "P1.rtf").string() + "\r\n" + (home_ / "REP").string() + "\r\n" +
                            (home_ / "TEMP").string() + "\r\n");
   TDate_N_vvod* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(Edits(w), (std::vector<std::string>{"xdg-open", home_.string(), (home_ / "DATA").string(),
+  EXPECT_EQ(Edits(w), (std::vector<std::string>{"lowriter", home_.string(), (home_ / "DATA").string(),
                                                 (home_ / "PIC" / "P1.rtf").string(), (home_ / "REP").string(),
                                                 (home_ / "TEMP").string()}));
   Click(w->Button7);

@@ -273,30 +273,37 @@ TEST_F(RtfWindow, MissingFoldersAreSaidOnceNamingTheWindowWhereTheyAreSet) {
   }
 }
 
-// A viewer that does not start is said in the box "RepoRTFL" above the report window, in the
-// interface language; the report is there all the same.
-TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowInTheInterfaceLanguage) {
-  for (const int lang : {0, 1}) {
-    state_.LangEnglish = lang;
+// A viewer that is not on the machine is said in the box "RepoRTFL" above the report window,
+// in the interface language, with the whole path of the report, which is there all the same.
+// The viewer is started by the program's own start, as in a run of the program.
+TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowWithTheReportsPath) {
+  program_.ViewerProgram = "velt-no-such-viewer";
+  const std::string report = Rep("P1_rep.rtf").string();
+  struct Case {
+    int language;
+    std::string box;
+  };
+  for (const Case& c :
+       {Case{0, "Ошибка вызова программы :\nvelt-no-such-viewer \nОтчёт записан в файл:\n" + report},
+        Case{1, "The program could not be started:\nvelt-no-such-viewer \nThe report was written to:\n" + report}}) {
+    state_.LangEnglish = c.language;
     DialogScript::Reset();
+    fs::remove(report);
     if (!form_.isNull()) delete form_.data();
     MakeForm();
-    form_->rtfHooks.startViewer = [](const std::string&, const std::vector<std::string>&) {
-      return ViewerStarted{false, "not found"};
-    };
+    form_->rtfHooks.startViewer = PlatformReportHooks(form_->Caption()).startViewer;
     frame_.show();
     form_->BringToFront();
     QApplication::processEvents();
     if (!form_->CheckBox29->Checked()) Click(form_->CheckBox29);
     DialogScript::Push(DialogAnswer::Ok());
     Run();
-    ASSERT_EQ(DialogScript::Asked().size(), 1u) << lang;
+    ASSERT_EQ(DialogScript::Asked().size(), 1u) << c.language;
     const DialogQuestion& box = DialogScript::Asked()[0];
     EXPECT_EQ(box.title, "RepoRTFL");
     EXPECT_EQ(box.owner, "TPrn_form");
-    EXPECT_NE(box.text.find("wordproc"), std::string::npos) << box.text;
-    EXPECT_EQ(HasCyrillic(box.text), lang == 0) << box.text;
-    EXPECT_TRUE(fs::exists(Rep("P1_rep.rtf")));
+    EXPECT_EQ(box.text, c.box);
+    EXPECT_TRUE(fs::exists(report));
   }
 }
 

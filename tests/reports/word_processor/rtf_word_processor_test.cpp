@@ -34,7 +34,7 @@ std::string Soffice() {
 
 TEST(RtfReportInAWordProcessor, FourBarReportConvertsToTheTextOfItsData) {
   const std::string soffice = Soffice();
-  ASSERT_FALSE(soffice.empty()) << "LibreOffice is missing: scripts/deps.sh installs libreoffice-writer-nogui";
+  ASSERT_FALSE(soffice.empty()) << "LibreOffice is missing: scripts/deps.sh installs libreoffice-writer";
   velt_test::TempFolder temp("velt_rtf_lo");
   for (const char* sub : {"DATA", "REP", "home"}) fs::create_directories(temp.path() / sub);
 
