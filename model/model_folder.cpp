@@ -22,6 +22,8 @@
 #include "model/tracks.h"
 
 namespace fs = std::filesystem;
+using model_folder_detail::CheckedName;
+using model_folder_detail::CheckRange;
 using model_folder_detail::Message;
 using M = ProgramMessage;
 
@@ -40,14 +42,6 @@ std::string RawFixedText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
-bool InRange(int32_t value, int32_t lo, int32_t hi) { return value >= lo && value <= hi; }
-
-// Checks one value; `what` names it in the message.
-bool CheckRange(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
-  if (InRange(value, lo, hi)) return true;
-  return Refuse(why, Message(M::ValueOutside, {what, Num(value), Num(lo), Num(hi)}));
-}
-
 bool CheckUnits(const ED_IZM& u, std::string* why) {
   const int32_t units[] = {u.LengthUnit,       u.AngleUnit,
                            u.MassUnit,         u.ForceUnit,
@@ -55,21 +49,21 @@ bool CheckUnits(const ED_IZM& u, std::string* why) {
                            u.VelocityUnit,     u.AngularVelocityUnit,
                            u.AccelerationUnit, u.AngularAccelerationUnit};
   for (int i = 0; i < 10; ++i) {
-    if (!CheckRange(units[i], 0, 2, Message(M::WhatUnitIndex, {Num(i)}), why)) return false;
+    if (!CheckRange(units[i], 0, 2, CheckedName{M::WhatUnitIndex, i}, why)) return false;
   }
-  return CheckRange(u.TimeUnit, 0, 4, Message(M::WhatTimeUnitIndex), why);
+  return CheckRange(u.TimeUnit, 0, 4, CheckedName{M::WhatTimeUnitIndex}, why);
 }
 
 bool CheckGraphSet(const ZAV& set, M what, std::string* why) {
-  return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, Message(what), why);
+  return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, what, why);
 }
 
 // A series file name read from a file is opened read-write in the model folder, so it
 // must name a file of that folder: no path separator and not the parent folder.
-bool CheckSeriesFileName(const Arg& series, const std::string& what, std::string* why) {
+bool CheckSeriesFileName(const Arg& series, const CheckedName& what, std::string* why) {
   const std::string name = RawFixedText(series.FileName);
   if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..") return true;
-  return Refuse(why, Message(M::FileNameOutsideFolder, {what, Cp1251ToUtf8(name)}));
+  return Refuse(why, Message(M::FileNameOutsideFolder, {what.Text(), Cp1251ToUtf8(name)}));
 }
 
 std::string SeriesName(const char* field, std::size_t capacity) { return SeriesPathFromField(field, capacity); }
@@ -154,62 +148,63 @@ std::string ModelFileName(const MODEL& model, const char* suffix) { return Model
 // ---- Checks ------------------------------------------------------------------------------
 
 bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int minPositions) {
-  if (!CheckRange(m.ContourCount, 0, kModelContourCount, Message(M::WhatContourCount), why)) return false;
+  if (!CheckRange(m.ContourCount, 0, kModelContourCount, CheckedName{M::WhatContourCount}, why)) return false;
   for (int i = 0; i < m.ContourCount; ++i) {
-    if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, Message(M::WhatOrderContour, {Num(i + 1)}), why))
+    if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, CheckedName{M::WhatOrderContour, i + 1}, why))
       return false;
   }
   for (int c = 0; c < kModelContourCount; ++c) {
     const CONTUR& k = m.Contours[c];
-    const std::string n = Num(c);
-    if (!CheckRange(k.VectorCount, 0, kContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
+    const long long n = c;
+    if (!CheckRange(k.VectorCount, 0, kContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why)) return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
     }
     for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
       return false;
   }
-  if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) ||
-      !CheckRange(m.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why) ||
-      !CheckRange(m.ArgCount, 0, kModelArgCount, Message(M::WhatArgumentCount), why) || !CheckUnits(m.Units, why))
+  if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) ||
+      !CheckRange(m.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why) ||
+      !CheckRange(m.ArgCount, 0, kModelArgCount, CheckedName{M::WhatArgumentCount}, why) || !CheckUnits(m.Units, why))
     return false;
   for (int i = 0; i < kModelArgCount; ++i) {
-    const std::string n = Num(i + 1);
-    if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, Message(M::WhatArgumentVector, {n}), why)) return false;
-    if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, Message(M::WhatArgumentKind, {n}), why)) return false;
-    if (!CheckSeriesFileName(m.Args[i], Message(M::WhatArgument, {n}), why)) return false;
+    const long long n = i + 1;
+    if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatArgumentVector, n}, why)) return false;
+    if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, CheckedName{M::WhatArgumentKind, n}, why))
+      return false;
+    if (!CheckSeriesFileName(m.Args[i], CheckedName{M::WhatArgument, n}, why)) return false;
   }
-  if (!CheckSeriesFileName(m.TimeArg, Message(M::WhatWorkingTime), why)) return false;
+  if (!CheckSeriesFileName(m.TimeArg, CheckedName{M::WhatWorkingTime}, why)) return false;
   const Dinam& d = m.Loads;
-  if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, Message(M::WhatForceCount), why) ||
-      !CheckRange(d.MomentCount, 0, kLoadRecordCount, Message(M::WhatMomentCount), why))
+  if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, CheckedName{M::WhatForceCount}, why) ||
+      !CheckRange(d.MomentCount, 0, kLoadRecordCount, CheckedName{M::WhatMomentCount}, why))
     return false;
   for (int i = 0; i < kLoadRecordCount; ++i) {
     const Force_1& f = d.Forces[i];
-    const std::string n = Num(i + 1);
-    if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, Message(M::WhatForceVector, {n}), why) ||
-        !CheckRange(f.ApplVector, 0, kMaxVectorNumber, Message(M::WhatForceApplication, {n}), why) ||
-        !CheckRange(f.DirVector, 0, kMaxVectorNumber, Message(M::WhatForceDirection, {n}), why))
+    const long long n = i + 1;
+    if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatForceVector, n}, why) ||
+        !CheckRange(f.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceApplication, n}, why) ||
+        !CheckRange(f.DirVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceDirection, n}, why))
       return false;
     const Moment& mo = d.Moments[i];
-    if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, Message(M::WhatMomentVector, {n}), why) ||
-        !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, Message(M::WhatMomentApplication, {n}), why))
+    if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatMomentVector, n}, why) ||
+        !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatMomentApplication, n}, why))
       return false;
-    if (!CheckSeriesFileName(f, Message(M::WhatForce, {n}), why) ||
-        !CheckSeriesFileName(mo, Message(M::WhatMoment, {n}), why))
+    if (!CheckSeriesFileName(f, CheckedName{M::WhatForce, n}, why) ||
+        !CheckSeriesFileName(mo, CheckedName{M::WhatMoment, n}, why))
       return false;
   }
   return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, why) &&
          CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, why) &&
-         CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, Message(M::WhatDynParamsVector), why) &&
+         CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatDynParamsVector}, why) &&
          CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, why) &&
-         CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, Message(M::WhatKinDiagramVector), why) &&
+         CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, CheckedName{M::WhatKinDiagramVector}, why) &&
          CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, why) &&
          CheckGraphSet(m.SumSet, M::WhatCurveCountSums, why) && CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, why);
 }
@@ -217,26 +212,26 @@ bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int mi
 bool CheckVectorRecords(const Vector* table, int count, std::string* why) {
   for (int i = 0; i < count; ++i) {
     const Vector& v = table[i];
-    const std::string n = Num(i);
+    const long long n = i;
     for (int k = 0; k < 3; ++k) {
-      if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, Message(M::WhatLinkSource, {n}), why) ||
-          !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, Message(M::WhatLinkParameter, {n}), why) ||
-          !CheckRange(v.LinkType[k], 0, 9, Message(M::WhatLinkType, {n}), why))
+      if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, CheckedName{M::WhatLinkSource, n}, why) ||
+          !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, CheckedName{M::WhatLinkParameter, n}, why) ||
+          !CheckRange(v.LinkType[k], 0, 9, CheckedName{M::WhatLinkType, n}, why))
         return false;
     }
-    if (!CheckRange(v.MassProps.CentreCount, 0, 2, Message(M::WhatCentreCount, {n}), why)) return false;
+    if (!CheckRange(v.MassProps.CentreCount, 0, 2, CheckedName{M::WhatCentreCount, n}, why)) return false;
   }
   return true;
 }
 
 bool CheckPowerUnits(const ED_IZM_E& u, std::string* why) {
-  return CheckRange(u.PowerUnit, 0, 6, Message(M::WhatPowerUnit), why) &&
-         CheckRange(u.SpecificPowerForm, 0, 1, Message(M::WhatSpecificPowerForm), why) &&
-         CheckRange(u.EfficiencyForm, 0, 1, Message(M::WhatEfficiencyForm), why);
+  return CheckRange(u.PowerUnit, 0, 6, CheckedName{M::WhatPowerUnit}, why) &&
+         CheckRange(u.SpecificPowerForm, 0, 1, CheckedName{M::WhatSpecificPowerForm}, why) &&
+         CheckRange(u.EfficiencyForm, 0, 1, CheckedName{M::WhatEfficiencyForm}, why);
 }
 
 bool CheckSpring(const Spring& s, std::string* why) {
-  return CheckRange(s.SpringVector, 0, kMaxVectorNumber, Message(M::WhatSpringVector), why);
+  return CheckRange(s.SpringVector, 0, kMaxVectorNumber, CheckedName{M::WhatSpringVector}, why);
 }
 
 bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why,
@@ -397,6 +392,13 @@ namespace model_folder_detail {
 
 std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args) {
   return LangText(LangEnglish, id, args);
+}
+
+std::string CheckedName::Text() const { return number ? Message(id, {Num(*number)}) : Message(id); }
+
+bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, std::string* why) {
+  if (value >= lo && value <= hi) return true;
+  return Refuse(why, Message(M::ValueOutside, {what.Text(), Num(value), Num(lo), Num(hi)}));
 }
 
 FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size, std::string* why) {

@@ -223,6 +223,20 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
 // A program message in the current interface language.
 std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args = {});
 
+// What a range check names in its refusal: a message id and, for the numbered ones (a contour,
+// an argument, a vector), the number. It becomes text only when the check fails, so reading a
+// sound record builds no message.
+struct CheckedName {
+  ProgramMessage id;
+  std::optional<long long> number;
+  CheckedName(ProgramMessage what) : id(what) {}  // NOLINT(google-explicit-constructor)
+  CheckedName(ProgramMessage what, long long n) : id(what), number(n) {}
+  std::string Text() const;
+};
+
+// True when lo <= value <= hi; otherwise false with the refusal naming `what` in `why`.
+bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, std::string* why);
+
 // Text 202 or 203 by the differentiation method of the document's model.
 std::string DerivText(const ModelDocument& doc);
 // The caption of the open model: author, title and folder.

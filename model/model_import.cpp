@@ -77,42 +77,37 @@ bool Refuse(std::string* why, std::string text) {
   return false;
 }
 
-bool Within(int32_t value, int32_t lo, int32_t hi, const std::string& what, std::string* why) {
-  if (value >= lo && value <= hi) return true;
-  return Refuse(why, Message(M::ValueOutside, {what, std::to_string(value), std::to_string(lo), std::to_string(hi)}));
-}
-
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
   // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-  if (!Within(old.ContourCount, 0, kOldContourCount - 1, Message(M::WhatContourCount), why)) return false;
+  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{M::WhatContourCount}, why)) return false;
   for (int i = 0; i < old.ContourCount; ++i) {
-    if (!Within(old.ContourOrder[i], 1, kOldContourCount - 1, Message(M::WhatOrderContour, {std::to_string(i + 1)}),
-                why))
+    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{M::WhatOrderContour, i + 1}, why))
       return false;
   }
   // Only the records the conversion reads are checked: records past the contour count are
   // left over from earlier models and never used.
   for (int c = 0; c <= old.ContourCount; ++c) {
     const CONTUR1& k = old.Contours[c];
-    const std::string n = std::to_string(c);
-    if (!Within(k.VectorCount, 0, kOldContourVectorMax, Message(M::WhatContourVectorCount, {n}), why)) return false;
+    const long long n = c;
+    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why))
+      return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!Within(k.Vectors[v], 0, kMaxVectorNumber, Message(M::WhatContourVector, {n}), why)) return false;
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
     }
     for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!Within(k.UnknownVector[s], 0, kMaxVectorNumber, Message(M::WhatContourUnknownVector, {n}), why) ||
-          !Within(k.UnknownKind[s], 0, kUnknownKindNone, Message(M::WhatContourUnknownKind, {n}), why))
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
         return false;
     }
-    if (!Within(k.StartVector, 0, kMaxVectorNumber, Message(M::WhatContourStartVector, {n}), why) ||
-        !Within(k.Failure.Vector, 0, kMaxVectorNumber, Message(M::WhatContourFailureVector, {n}), why))
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
       return false;
   }
-  return Within(old.ArgCount, 0, ArgN, Message(M::WhatArgumentCount), why) &&
-         Within(old.VectorCount, 0, kActiveVectorsSize, Message(M::WhatVectorCount), why) &&
-         Within(old.PositionCount, minPositions, maxPositions, Message(M::WhatPositionCount), why);
+  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{M::WhatArgumentCount}, why) &&
+         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) &&
+         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {

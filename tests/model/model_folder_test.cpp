@@ -814,3 +814,42 @@ TEST(ModelRecordCheck, TheDefaultRecordsPass) {
 }
 
 }  // namespace
+
+// A record refused by its checks names the value that is out of range, with the number of
+// its contour, argument, force or vector, in the interface language.
+TEST(ModelRecordCheck, ARefusalNamesTheValueAndItsNumber) {
+  struct Case {
+    const char* what;
+    void (*spoil)(MODEL&);
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"contour vector count", [](MODEL& m) { m.Contours[3].VectorCount = 99; },
+       "контур 3, число векторов = 99, вне диапазона 0..", "contour 3 vector count is 99, outside 0.."},
+      {"argument kind", [](MODEL& m) { m.ArgCount = 2, m.Args[1].ParamKind = 12; },
+       "аргумент 2, вид параметра = 12, вне диапазона 0..11", "argument 2 kind is 12, outside 0..11"},
+      {"force application", [](MODEL& m) { m.Loads.Forces[0].ApplVector = -1; },
+       "сила 1, вектор приложения = -1, вне диапазона 0..", "force 1 application vector is -1, outside 0.."},
+      {"time unit", [](MODEL& m) { m.Units.TimeUnit = 5; }, "номер единицы времени = 5, вне диапазона 0..4",
+       "time unit index is 5, outside 0..4"},
+      {"sums curves", [](MODEL& m) { m.SumSet.CurveCount = -2; }, "число кривых сумм = -2, вне диапазона 0..",
+       "sums curve count is -2, outside 0.."},
+  };
+  for (const Case& c : cases) {
+    auto m = std::make_unique<MODEL>();
+    c.spoil(*m);
+    for (int english : {0, 1}) {
+      LangEnglish = english;
+      std::string why;
+      EXPECT_FALSE(CheckModelRecord(*m, kMaxPositionCount, &why)) << c.what;
+      EXPECT_EQ(why.rfind(english ? c.english : c.russian, 0), 0u) << c.what << ": " << why;
+    }
+  }
+  LangEnglish = 0;
+  std::vector<Vector> table(kVectorTableSize);
+  table[7].LinkType[2] = 10;
+  std::string why;
+  EXPECT_FALSE(CheckVectorRecords(table.data(), kVectorTableSize, &why));
+  EXPECT_EQ(why, "вектор 7, вид связи = 10, вне диапазона 0..9");
+}
