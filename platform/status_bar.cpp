@@ -2,10 +2,88 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/qt_convert.h"
 #include "platform/text_fit.h"
+
+namespace {
+
+// Pixels between two panels.
+constexpr int kPanelGap = 2;
+
+// The widths of panels side by side in `room` pixels. Every panel starts from its `given`
+// width, except the stretching one, which gives up what its own text does not need. The room
+// left over goes to the texts that need more than that, the smaller needs first, each met
+// whole while the room lasts (short texts show whole, a long one is cut); what remains after
+// that is the stretching panel's.
+// Without room for the others' given widths the stretching panel has nothing and the others
+// share the room in proportion to their given widths.
+std::vector<int> ShareRoom(const std::vector<int>& given, const std::vector<int>& needs, int stretch, int room) {
+  const int n = static_cast<int>(given.size());
+  std::vector<int> widths(n, 0);
+  room = std::max(0, room);
+  int64_t fixed = 0;
+  for (int i = 0; i < n; ++i)
+    if (i != stretch) fixed += given[i];
+  if (fixed >= room) {
+    for (int i = 0; i < n; ++i)
+      if (i != stretch && fixed > 0) widths[i] = static_cast<int>(given[i] * int64_t{room} / fixed);
+    return widths;
+  }
+  int64_t spare = room;
+  std::vector<int> growing;
+  for (int i = 0; i < n; ++i) {
+    widths[i] = i == stretch ? std::min(given[i], needs[i]) : given[i];
+    spare -= widths[i];
+    if (needs[i] > widths[i]) growing.push_back(i);
+  }
+  if (spare < 0) {
+    // Room for the others' given widths only: the stretching panel takes what is left.
+    widths[stretch] = static_cast<int>(std::max<int64_t>(0, widths[stretch] + spare));
+    return widths;
+  }
+  std::sort(growing.begin(), growing.end(), [&](int a, int b) { return needs[a] - widths[a] < needs[b] - widths[b]; });
+  for (const int i : growing) {
+    const int grow = static_cast<int>(std::min<int64_t>(needs[i] - widths[i], spare));
+    widths[i] += grow;
+    spare -= grow;
+  }
+  if (stretch >= 0 && stretch < n) widths[stretch] += static_cast<int>(spare);
+  return widths;
+}
+
+}  // namespace
+
+// The strip the panels lie in. It asks for no width of its own, so however long a text is,
+// the bar and its window keep their width; the panels are placed in whatever width it gets.
+class PanelStatusBar::PanelRow : public QWidget {
+ public:
+  explicit PanelRow(PanelStatusBar* bar) : QWidget(bar), bar_(bar) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return {0, Height()}; }
+  QSize minimumSizeHint() const override { return {0, Height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    bar_->Refit();
+  }
+
+ private:
+  int Height() const {
+    int height = 0;
+    for (const Panel& p : bar_->panels_) height = std::max(height, p.label->sizeHint().height());
+    return height;
+  }
+  PanelStatusBar* bar_;
+};
 
 PanelStatusBar::PanelStatusBar(QWidget* parent, int panelCount) : QStatusBar(parent) {
   setSizeGripEnabled(false);
@@ -13,26 +91,27 @@ PanelStatusBar::PanelStatusBar(QWidget* parent, int panelCount) : QStatusBar(par
   QFont standard = QApplication::font(this);
   standard.setResolveMask(QFont::AllPropertiesResolved);
   setFont(standard);
+  row_ = new PanelRow(this);
+  addWidget(row_, 1);
   SetPanelCount(panelCount);
 }
 
 void PanelStatusBar::SetPanelCount(int count) {
   count = std::max(0, count);
   while (static_cast<int>(panels_.size()) > count) {
-    QLabel* last = panels_.back().label;
-    removeWidget(last);
-    delete last;
+    delete panels_.back().label;
     panels_.pop_back();
   }
   while (static_cast<int>(panels_.size()) < count) {
     Panel panel;
-    panel.label = new QLabel(this);
+    panel.label = new QLabel(row_);
     panel.label->setTextFormat(Qt::PlainText);
+    panel.label->show();
     Restyle(panel);
     panels_.push_back(panel);
-    addWidget(panel.label);
   }
-  Relayout();
+  row_->updateGeometry();
+  Refit();
 }
 
 int PanelStatusBar::PanelWidth(int index) const {
@@ -48,16 +127,16 @@ void PanelStatusBar::SetPanelWidth(int index, int width) {
 void PanelStatusBar::SetStretchPanel(int index) {
   if (index < 0 || index >= PanelCount()) return;
   stretch_ = index;
-  Relayout();
+  Refit();
 }
 
 std::string PanelStatusBar::PanelText(int index) const {
-  return index >= 0 && index < PanelCount() ? FromQString(panels_[index].label->text()) : std::string();
+  return index >= 0 && index < PanelCount() ? FromQString(panels_[index].text) : std::string();
 }
 
 void PanelStatusBar::SetPanelText(int index, const std::string& text) {
   if (index < 0 || index >= PanelCount()) return;
-  panels_[index].label->setText(ToQString(text));
+  panels_[index].text = ToQString(text);
   Refit();
 }
 
@@ -69,6 +148,7 @@ void PanelStatusBar::SetPanelAlignment(int index, PanelAlignment alignment) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].alignment = alignment;
   Restyle(panels_[index]);
+  Refit();
 }
 
 bool PanelStatusBar::PanelRightToLeft(int index) const {
@@ -79,6 +159,7 @@ void PanelStatusBar::SetPanelRightToLeft(int index, bool rightToLeft) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].rightToLeft = rightToLeft;
   Restyle(panels_[index]);
+  Refit();
 }
 
 PanelBevel PanelStatusBar::GetPanelBevel(int index) const {
@@ -89,6 +170,7 @@ void PanelStatusBar::SetPanelBevel(int index, PanelBevel bevel) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].bevel = bevel;
   Restyle(panels_[index]);
+  Refit();
 }
 
 void PanelStatusBar::Restyle(const Panel& panel) {
@@ -117,33 +199,43 @@ int PanelStatusBar::StretchIndex() const {
   return stretch_ >= 0 && stretch_ < PanelCount() ? stretch_ : PanelCount() - 1;
 }
 
-void PanelStatusBar::Relayout() {
-  const int stretch = StretchIndex();
-  for (int i = 0; i < PanelCount(); ++i) {
-    QLabel* label = panels_[i].label;
-    removeWidget(label);
-    addWidget(label, i == stretch ? 1 : 0);
-    label->show();
-  }
-  Refit();
-}
-
 void PanelStatusBar::Refit() {
-  const int stretch = StretchIndex();
-  for (int i = 0; i < PanelCount(); ++i) {
-    QLabel* label = panels_[i].label;
-    const int needed = label->text().isEmpty() ? 0 : WidthForText(label, label->text());
-    if (i == stretch) {
-      // The stretching panel gives way to the others, but never below its own text.
-      label->setMinimumWidth(needed);
-      label->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-      label->setFixedWidth(std::max(panels_[i].width, needed));
+  const int n = PanelCount();
+  if (n == 0) return;
+  std::vector<int> given(n), needs(n);
+  for (int i = 0; i < n; ++i) {
+    const Panel& p = panels_[i];
+    given[i] = p.width;
+    needs[i] =
+        p.text.isEmpty() ? 0 : WidthForText(p.label, QString()) + p.label->fontMetrics().horizontalAdvance(p.text);
+  }
+  const std::vector<int> widths = ShareRoom(given, needs, StretchIndex(), row_->width() - kPanelGap * (n - 1));
+  int x = 0;
+  for (int i = 0; i < n; ++i) {
+    const Panel& p = panels_[i];
+    p.label->setGeometry(x, 0, widths[i], row_->height());
+    x += widths[i] + kPanelGap;
+    if (needs[i] <= widths[i]) {
+      p.label->setText(p.text);
+      p.label->setToolTip(QString());
+      continue;
     }
+    // Cut at the end opposite the text's alignment, as the label shows it.
+    const Qt::Alignment h = QStyle::visualAlignment(p.label->layoutDirection(), p.label->alignment());
+    const Qt::TextElideMode mode = h & Qt::AlignRight     ? Qt::ElideLeft
+                                   : h & Qt::AlignHCenter ? Qt::ElideMiddle
+                                                          : Qt::ElideRight;
+    const int room = std::max(0, widths[i] - WidthForText(p.label, QString()));
+    p.label->setText(p.label->fontMetrics().elidedText(p.text, mode, room));
+    p.label->setToolTip(p.text);
   }
 }
 
 void PanelStatusBar::changeEvent(QEvent* event) {
   QStatusBar::changeEvent(event);
-  if (event->type() == QEvent::FontChange) Refit();
+  // The constructor sets the font before the row is made.
+  if (event->type() == QEvent::FontChange && row_) {
+    row_->updateGeometry();
+    Refit();
+  }
 }

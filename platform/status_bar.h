@@ -1,10 +1,13 @@
 #pragma once
 // A status bar of numbered text panels in the platform's standard font (not the font of the
-// window it sits in). Each panel keeps the width it was given while its text fits and grows
-// to show a longer text whole. One panel, the last unless another is chosen, stretches over
-// what the others leave, down to what its own text needs. Each panel has its own alignment,
-// reading order and bevel.
+// window it sits in). Each panel has the width it was given, except the stretching panel (the
+// last unless another is chosen), which gives up what its own text does not need and takes
+// what the others leave. A panel whose text is wider grows into the room the bar has to spare,
+// the smaller needs first; a text that does not fit then is cut to its panel, with the whole
+// text in the panel's tooltip. The bar never asks its window for more width, so a long message
+// never widens the window. Each panel has its own alignment, reading order and bevel.
 #include <QStatusBar>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -20,18 +23,19 @@ class PanelStatusBar : public QStatusBar {
 
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   void SetPanelCount(int count);
-  // The width a panel was given; it shows wider while its text needs more.
+  // The width a panel was given; it shows wider while its text needs more and the bar has room.
   int PanelWidth(int index) const;
   void SetPanelWidth(int index, int width);
   // The panel that takes the rest of the bar (the last one at first).
   int StretchPanel() const { return StretchIndex(); }
   void SetStretchPanel(int index);
-  // Texts of panels outside the bar read as empty and ignore writes.
+  // The whole text of a panel, also when it shows cut. Texts of panels outside the bar read as
+  // empty and ignore writes.
   std::string PanelText(int index) const;
   void SetPanelText(int index, const std::string& text);
   // New panels are left aligned, left to right, lowered. A right-to-left panel starts its
-  // text at the right end; a text that still cannot show whole (the window is too narrow)
-  // is cut at the end opposite its alignment.
+  // text at the right end. A text cut to its panel loses the end opposite its alignment (a
+  // right-aligned clock keeps its running time in view).
   PanelAlignment GetPanelAlignment(int index) const;
   void SetPanelAlignment(int index, PanelAlignment alignment);
   bool PanelRightToLeft(int index) const;
@@ -43,18 +47,20 @@ class PanelStatusBar : public QStatusBar {
   void changeEvent(QEvent* event) override;
 
  private:
+  class PanelRow;
   struct Panel {
     QLabel* label = nullptr;
+    QString text;  // whole; the label shows it cut when the panel is too narrow
     int width = 50;
     PanelAlignment alignment = PanelAlignment::Left;
     bool rightToLeft = false;
     PanelBevel bevel = PanelBevel::Lowered;
   };
   int StretchIndex() const;
-  void Relayout();
-  // Sets each panel's width from its given width and its text.
+  // Places the panels in the row's width and shows each text whole or cut.
   void Refit();
   void Restyle(const Panel& panel);
+  PanelRow* row_ = nullptr;
   std::vector<Panel> panels_;
   int stretch_ = -1;  // -1: the last panel
 };

@@ -433,12 +433,15 @@ bool TVELT_main::FormClose() {
   if (::AskYesNo(kApplicationTitle, Text(3))) {
     std::string error;
     const int before = messagesShown_;
-    if (SaveModelFolder(*document_, 0, &error)) {
-      Status(0, Text(4));
-      Status(1, lastPickedFolder_);
-    } else if (messagesShown_ == before) {
-      ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
+    if (!SaveModelFolder(*document_, 0, &error)) {
+      // The changes were not written (a model opened read-only, a write that failed): the
+      // close stops after the message and the program stays open with them, so the user can
+      // save elsewhere with save as, or close again and answer No.
+      if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
+      return false;
     }
+    Status(0, Text(4));
+    Status(1, lastPickedFolder_);
   }
   if (!::AskYesNo(kApplicationTitle, Text(5))) return false;
   LL_Write(program_.ProgramDir, state_.LangEnglish);

@@ -45,6 +45,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void FormShow();    // the first question
   void Timer1Timer();
   // The close sequence: the save question, then the quit question. True lets the close go on.
+  // A save asked for that is refused or fails ends the sequence there: the program stays open.
   bool FormClose();
 
   // ---- language ----

@@ -253,14 +253,86 @@ TEST(PanelStatusBarTest, PanelsGrowForTheirTextsAndTheStretchPanelGivesWay) {
   for (const auto& t : texts) bar->SetPanelText(t.panel, t.text);
   QApplication::processEvents();
   EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
-  for (QLabel* l : labels) EXPECT_LE(l->geometry().right(), bar->width()) << l->text().toStdString();
+  for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width()) << l->text().toStdString();
   EXPECT_GT(labels[2]->width(), 260);
   EXPECT_GT(labels[3]->width(), 100);
-  EXPECT_LT(labels[1]->width(), 400);
-  EXPECT_EQ(bar->PanelWidth(2), 260);  // the width it was given stays for shorter texts
+  EXPECT_LT(labels[1]->width(), bar->width() - 140 - 260 - 100);  // less than the given widths leave
+  EXPECT_EQ(bar->PanelWidth(2), 260);                             // the width it was given stays for shorter texts
   bar->SetPanelText(2, "Exact");
   QApplication::processEvents();
   EXPECT_EQ(labels[2]->width(), 260);
+}
+
+// Texts longer than the bar has room for: the window keeps its width; the folder panel keeps
+// what its own text needs, the short grown texts show whole, and the long ones share the room
+// left and are cut to their panels at the end opposite their alignment, each whole in its
+// panel's tooltip.
+TEST(PanelStatusBarTest, LongTextsAreCutToTheirPanelsAndNeverWidenTheWindow) {
+  QMainWindow window;
+  auto* bar = new PanelStatusBar(&window, 4);
+  window.setStatusBar(bar);
+  const int widths[] = {140, 400, 260, 100};
+  for (int i = 0; i < 4; ++i) bar->SetPanelWidth(i, widths[i]);
+  bar->SetStretchPanel(1);
+  bar->SetPanelRightToLeft(2, true);
+  bar->SetPanelAlignment(3, PanelAlignment::Right);
+  window.resize(1067, 300);
+  window.show();
+  QApplication::processEvents();
+  const std::string texts[] = {"Нет инструкции пользователя: /home/user/VELT/help/help_rus.pdf",
+                               "/home/user/VELT/Models/four_bar Four-bar (crank-rocker)",
+                               "Дифференцирование по точным формулам ", std::string(90, '-') + "10:44:31     ."};
+  for (int i = 0; i < 4; ++i) bar->SetPanelText(i, texts[i]);
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), 1067);
+  const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 4);
+  EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
+  for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->PanelText(i), texts[i]) << i;
+  // Whole: the folder panel and the solver text.
+  for (int i : {1, 2}) {
+    EXPECT_EQ(labels[i]->text().toStdString(), texts[i]) << i;
+    EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
+  }
+  // Cut: the message keeps its start, the right-aligned clock its end.
+  for (int i : {0, 3}) {
+    EXPECT_NE(labels[i]->text().toStdString(), texts[i]) << i;
+    EXPECT_EQ(labels[i]->toolTip().toStdString(), texts[i]) << i;
+  }
+  EXPECT_TRUE(labels[0]->text().startsWith(QStringLiteral("Нет инструкции"))) << labels[0]->text().toStdString();
+  EXPECT_TRUE(labels[3]->text().endsWith(QStringLiteral("10:44:31     ."))) << labels[3]->text().toStdString();
+  EXPECT_GT(labels[0]->width(), 140) << "a panel grows into the room the folder panel spares";
+
+  // A folder too long for the bar beside short texts: the short ones still show whole and the
+  // folder is cut, keeping at least its given width.
+  const std::string folder = "/home/user/VELT/Models/" + std::string(150, 'x') + "/four_bar";
+  const std::string shortTexts[] = {"Считаны файлы:", folder, "Дифференцирование по точным формулам ",
+                                    "15 Dec 2026  22:55:17-22:55:36     ."};
+  for (int i = 0; i < 4; ++i) bar->SetPanelText(i, shortTexts[i]);
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), 1067);
+  for (int i : {0, 2, 3}) {
+    EXPECT_EQ(labels[i]->text().toStdString(), shortTexts[i]) << i;
+    EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
+  }
+  EXPECT_EQ(labels[1]->toolTip().toStdString(), folder);
+  EXPECT_TRUE(labels[1]->text().startsWith(QStringLiteral("/home/user/VELT/Models/")));
+  EXPECT_GE(labels[1]->width(), 400);
+
+  // Short texts again show whole, without a tooltip, in their given widths.
+  bar->SetPanelText(0, "Open:");
+  bar->SetPanelText(1, "/home/user");
+  QApplication::processEvents();
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("Open:"));
+  EXPECT_TRUE(labels[0]->toolTip().isEmpty());
+  EXPECT_EQ(labels[0]->width(), 140);
+
+  // A window narrowed by the user is not held wide by the bar.
+  window.resize(600, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(window.width(), 600);
+  EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
 }
 
 TEST(ToolPanelTest, GroupsFitThePanelsHeightAndWidenForTheirCaptions) {

@@ -1,5 +1,6 @@
 // The main window: start values, the first question, opening a model, the close sequence,
 // the language file, the reset command, the clock and the folding of the tool groups.
+#include <QLabel>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -19,12 +20,15 @@
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
+#include "platform/status_bar.h"
+#include "platform/text_fit.h"
 #include "platform/tool_group.h"
 #include "platform/tool_panel.h"
 #include "shell/date_n_vvod0.h"
 #include "shell/print_cfg.h"
 #include "shell/program_state.h"
 #include "shell_test_support.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +202,49 @@ TEST_F(ShellTest, ClosingTheFrameRunsTheCloseSequence) {
   DialogScript::Push(DialogAnswer::No());
   DialogScript::Push(DialogAnswer::Yes());
   EXPECT_TRUE(w.close());
+}
+
+// A long message in the status bar beside the folder of a model deep in the disk: the window
+// keeps its width and its tool panels their place under the user's mouse; the message is cut
+// to its panel and shows whole in the panel's tooltip.
+TEST_F(ShellTest, LongStatusTextsLeaveTheWindowItsWidth) {
+  const fs::path deep = home_ / "Модели кафедры теории механизмов и машин" / "курсовые проекты 2024 года" / "группа 3";
+  fs::create_directories(deep);
+  const fs::path folder = FourBarFolder(deep);
+  TVELT_main& w = Main();
+  w.show();
+  ProcessPendingEvents();
+  const int width = w.width();
+  ASSERT_EQ(width, 1067);
+  const QPoint outputPanel = w.OutputPanel->mapTo(&w, QPoint(0, 0));
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Item("Load_file_VLT")->Click();
+  ASSERT_EQ(w.StatusText(1), folder.string());
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::Ok());
+  w.Item("helphelpruspdf")->Click();
+  ProcessPendingEvents();
+  const std::string message = LangText(0, ProgramMessage::ManualMissing, {UserManualPath(w.Program(), 0)});
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].text, message);
+
+  EXPECT_EQ(w.width(), width);
+  EXPECT_EQ(w.OutputPanel->mapTo(&w, QPoint(0, 0)), outputPanel);
+  EXPECT_EQ(w.StatusText(0), message);
+  const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
+  ASSERT_EQ(panels.size(), 4);
+  EXPECT_EQ(panels[0]->toolTip().toStdString(), message);
+  EXPECT_NE(panels[0]->text().toStdString(), message);
+  EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
+  for (QLabel* panel : panels)
+    EXPECT_LE(panel->mapTo(w.StatusBar1, QPoint(panel->width(), 0)).x(), w.StatusBar1->width())
+        << panel->text().toStdString();
+  // A short text again shows whole in its panel, without a tooltip.
+  w.Status(0, LangText(0, 2));
+  ProcessPendingEvents();
+  EXPECT_EQ(panels[0]->text().toStdString(), LangText(0, 2));
+  EXPECT_TRUE(panels[0]->toolTip().isEmpty());
+  EXPECT_EQ(w.width(), width);
 }
 
 struct LangCase {

@@ -2,8 +2,9 @@
 // four-bar example that are refused (a record cut short, a copy under another folder name),
 // opened read-only (a folder the user cannot write), or opened with a short message (a
 // settings line of megabytes, a series file cut in a record); folders that hold no model,
-// made model folders only when the user agrees; one model after another. The model in
-// memory, the status bar and the caption, the files' bytes and the message box are checked.
+// made model folders only when the user agrees; one model after another; the exit command on
+// a changed model whose save is refused or fails. The model in memory, the status bar and the
+// caption, the files' bytes and the message box are checked.
 #include <QTest>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,16 @@ class OpenCommandTest : public ShellTest {
     for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
     Main().Item("Load_file_VLT")->Click();
     return Boxes();
+  }
+
+  // The user chooses the exit command and gives `answers` to what is asked; every box that
+  // follows is answered OK (a question asked beyond the answers is answered Yes by it).
+  void ExitFromTheMenu(const std::vector<DialogAnswer>& answers) {
+    DialogScript::Reset();
+    for (const DialogAnswer& a : answers) DialogScript::Push(a);
+    for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
+    Main().Item("F_Exit")->Click();
+    ProcessPendingEvents();
   }
 
   // The texts of the yes/no questions asked.
@@ -310,5 +322,137 @@ TEST_F(OpenCommandTest, OpeningAModelSwitchesTheWindowsToItsLanguage) {
     help->close();
     ProcessPendingEvents();
     EXPECT_EQ(State().FormHelp1Open, 0);
+  }
+}
+
+// A changed model opened read-only, and the exit command answered "save": the refusal is
+// shown and the close stops there, without the quit question; the program stays open with the
+// changes, which save as then writes into another folder, and the next exit saves and quits.
+TEST_F(OpenCommandTest, RefusedSaveAtExitKeepsTheProgramOpenWithItsChanges) {
+  const fs::path dir = Copy("four_bar");
+  velt_test::MakeReadOnlyForOthers(dir, home_);
+  const fs::path other = home_ / "saved";
+  fs::create_directories(other);
+  fs::permissions(other, fs::perms::all);
+  const Listing files = AllFiles(dir);
+  Main().show();
+  {
+    velt_test::AsUserWithoutWriteRights user;
+    if (!user.Active()) GTEST_SKIP() << user.why();
+    ASSERT_EQ(OpenFromTheMenu(dir).size(), 1u);  // the read-only note
+    ASSERT_TRUE(Main().Document().FolderReadOnly());
+  }
+  ModelDocument& doc = Main().Document();
+  doc.Config.CfgModelTitle = "Changed title";
+  doc.Model.PositionCount -= 1;
+  const auto model = std::make_unique<MODEL>(doc.Model);
+
+  ExitFromTheMenu({DialogAnswer::Yes()});
+  EXPECT_TRUE(Main().isVisible()) << "the program quit with its changes unsaved";
+  EXPECT_EQ(Questions(), std::vector<std::string>{LangText(State().LangEnglish, 3)});
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], LangText(State().LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+  EXPECT_EQ(doc.Folder(), dir);
+  EXPECT_EQ(doc.Config.CfgModelTitle, "Changed title");
+  EXPECT_EQ(std::memcmp(&doc.Model, model.get(), sizeof(MODEL)), 0);
+  EXPECT_NE(Main().StatusText(0), LangText(State().LangEnglish, 4)) << "shown as recorded";
+  EXPECT_TRUE(AllFiles(dir) == files);
+  EXPECT_FALSE(fs::exists(home_ / "li.ini")) << "the quit went on";
+
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::File((other / "four_bar").string()));
+  Main().Item("Save_file_VLT_as")->Click();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(doc.Folder(), other / "four_bar");
+  EXPECT_FALSE(doc.FolderReadOnly());
+  EXPECT_EQ(ConfigLine(other / "four_bar", 2), "Changed title");
+
+  ExitFromTheMenu({DialogAnswer::Yes(), DialogAnswer::Yes()});
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_EQ(Questions(),
+            (std::vector<std::string>{LangText(State().LangEnglish, 3), LangText(State().LangEnglish, 5)}));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(fs::exists(home_ / "li.ini"));
+}
+
+// The exit command on a changed model, by how its folder takes the save and what the user
+// answers: a save that is refused or fails stops the close after its message and keeps the
+// program open with the changes; a save that succeeds, or No to the save question, goes on to
+// the quit question, whose Yes ends the program and No keeps it.
+TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
+  enum class Folder { Writable, OpenedReadOnly, LockedAfterOpening };
+  struct Case {
+    const char* what;
+    Folder folder;
+    std::vector<DialogAnswer> answers;
+    int questions;  // 1: the save question only; 2: the quit question too
+    bool quits;
+    bool saved;
+    std::optional<ProgramMessage> box;  // the message of the one box shown
+  } cases[] = {
+      {"saved, then quit", Folder::Writable, {DialogAnswer::Yes(), DialogAnswer::Yes()}, 2, true, true, std::nullopt},
+      {"saved, then stay", Folder::Writable, {DialogAnswer::Yes(), DialogAnswer::No()}, 2, false, true, std::nullopt},
+      {"read-only, not saved, then quit",
+       Folder::OpenedReadOnly,
+       {DialogAnswer::No(), DialogAnswer::Yes()},
+       2,
+       true,
+       false,
+       std::nullopt},
+      {"read-only, save refused",
+       Folder::OpenedReadOnly,
+       {DialogAnswer::Yes()},
+       1,
+       false,
+       false,
+       ProgramMessage::ReadOnlyNotSaved},
+      {"save fails", Folder::LockedAfterOpening, {DialogAnswer::Yes()}, 1, false, false, ProgramMessage::ModelNotSaved},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main_.reset();
+    ProcessPendingEvents();
+    fs::remove(home_ / "li.ini");
+    const fs::path dir = Copy("exit" + std::to_string(n++) + "/four_bar");
+    if (c.folder == Folder::OpenedReadOnly) velt_test::MakeReadOnlyForOthers(dir, home_);
+    Main().show();
+    std::optional<velt_test::AsUserWithoutWriteRights> user;
+    if (c.folder != Folder::Writable) {
+      user.emplace();
+      if (!user->Active()) GTEST_SKIP() << user->why();
+    }
+    if (c.folder == Folder::LockedAfterOpening) user.reset();
+    ASSERT_EQ(OpenFromTheMenu(dir).size(), c.folder == Folder::OpenedReadOnly ? 1u : 0u);
+    // The save is refused by the model opened read-only, and fails where the folder was
+    // taken away from the user after the open.
+    if (c.folder == Folder::OpenedReadOnly) user.reset();
+    if (c.folder == Folder::LockedAfterOpening) {
+      velt_test::MakeReadOnlyForOthers(dir, home_);
+      user.emplace();
+    }
+    Main().Document().Config.CfgModelTitle = "Changed title";
+    const Listing files = AllFiles(dir);
+
+    ExitFromTheMenu(c.answers);
+    user.reset();
+    std::vector<std::string> questions = {LangText(State().LangEnglish, 3)};
+    if (c.questions == 2) questions.push_back(LangText(State().LangEnglish, 5));
+    EXPECT_EQ(Questions(), questions);
+    EXPECT_EQ(Main().isVisible(), !c.quits);
+    EXPECT_EQ(fs::exists(home_ / "li.ini"), c.quits);
+    EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Changed title");
+    EXPECT_EQ(ConfigLine(dir, 2) == "Changed title", c.saved);
+    if (!c.saved) EXPECT_TRUE(AllFiles(dir) == files);
+    EXPECT_EQ(Main().StatusText(0) == LangText(State().LangEnglish, 4), c.saved);
+    if (!c.box) {
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      // The box of the failed save: its first line (the reason follows).
+      ASSERT_EQ(Boxes().size(), 1u);
+      ExpectShort(Boxes()[0]);
+      const std::string message = LangText(State().LangEnglish, *c.box, {dir.string(), ""});
+      EXPECT_EQ(Boxes()[0].substr(0, message.find('\n')), message.substr(0, message.find('\n')));
+    }
   }
 }
