@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/calc/analyz_par.h"
+#include "fuzz/fuzz_document.h"
 #include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
@@ -26,14 +27,8 @@ struct Fixture {
   std::vector<Vector> vectors;
 
   Fixture() {
-    doc.SetFolder(fuzz_support::Folder("velt_fuzz_analysis"));
-    MODEL& m = doc.Model;
     // A short cycle with its working time in a series, so the time kinds have one to try.
-    m.PositionCount = 5;
-    SeriesStore& store = doc.Series();
-    if (ArgRecOpen(store, m.TimeArg, SeriesCreate))
-      (void)ArgRecWrite(store, m.TimeArg, SeriesOpBlank, 0, m.PositionCount);
-    (void)ArgRecOpen(store, m.TimeArg, SeriesClose);
+    fuzz_support::UseShortCycle(doc, fuzz_support::Folder("velt_fuzz_analysis"), 5);
     vectors.assign(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
   }
   std::filesystem::path File() const { return doc.PathOf(AnalysisFileName(GetFixedText(doc.Model.ModelName))); }

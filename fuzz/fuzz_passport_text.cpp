@@ -1,15 +1,19 @@
 // Reads arbitrary bytes as a passport text of a model folder ("Comment.txt",
-// "Com_final.txt"): one line of text a line of the file, Windows-1251 or, after a byte-order
-// mark, UTF-8. The text holds no more lines than the file; written back and read again it
-// keeps its text after one round (which makes it Windows-1251), apart from carriage returns
-// that end a line and empty lines at the end: the writer takes one of each off, as a text
-// typed into the window has none.
+// "Com_final.txt"): one line of text a line of the file, Windows-1251, or UTF-8 after a
+// byte-order mark or when well-formed. The text holds no more lines than the file; written
+// back and read again it keeps its text after one round (which makes it Windows-1251), apart
+// from carriage returns that end a line and empty lines at the end: the writer takes one of
+// each off, as a text typed into the window has none. The round is skipped when the
+// Windows-1251 bytes written are well-formed UTF-8 outside ASCII, which the reader takes for a
+// text editor's file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/passport_texts.h"
 
 namespace {
@@ -45,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 && !first.empty()) std::abort();
 
   if (!WritePassportText(file, first)) return 0;
+  std::string written;
+  if (!LoadWholeFile(file, written)) std::abort();
   const std::string second = ReadPassportText(file);
+  // Windows-1251 bytes that happen to be well-formed UTF-8 are taken for a text editor's file.
+  if (TextFileToUtf8(written) != Cp1251ToUtf8(written)) return 0;
   if (!WritePassportText(file, second)) return 0;
   if (Trimmed(ReadPassportText(file)) != Trimmed(second)) std::abort();
   return 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/program_folder.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -52,9 +54,10 @@ bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFold
   return WriteFileReplacing(ColorTablePath(modelFolderFlag, modelFolder), text.data(), text.size(), error);
 }
 
-ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table) {
+namespace {
+
+ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableData& table) {
   ColorTableRead result;
-  TextLineReader in(file);
   if (!in.IsOpen()) return result;
   result.opened = true;
   rows = ClampRows(rows);
@@ -65,6 +68,8 @@ ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t row
         result.cutRow = column == 1;
         return result;
       }
+      // A text editor may have saved the file as UTF-8 with a byte-order mark.
+      if (r == 0 && column == 0 && line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
       try {
         table[r][column] = ParseStrictInt(line);
       } catch (const ConversionError& e) {
@@ -76,6 +81,19 @@ ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t row
     result.rows = r + 1;
   }
   return result;
+}
+
+}  // namespace
+
+ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table) {
+  TextLineReader in(file);
+  return ReadColorTableLines(in, rows, table);
+}
+
+ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& name, int32_t rows,
+                                  ColorTableData& table) {
+  TextLineReader in = ReadStoreText(store, name);
+  return ReadColorTableLines(in, rows, table);
 }
 
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+class SeriesStore;
+
 inline constexpr int32_t kColorTableCapacity = 501;
 inline constexpr int32_t kDefaultColorRows = 17;
 
@@ -57,8 +59,13 @@ struct ColorTableRead {
 };
 
 // Reads `file` into table as ReadColorTable does, without putting defaults in place of a
-// missing file.
+// missing file. The one reader of the file: a file saved by a text editor reads too (LF line
+// ends, a UTF-8 byte-order mark).
 ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table);
+// The same, of the file `name` of the store's folder: its memory when the store holds the
+// folder in memory (a model opened read-only).
+ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& name, int32_t rows,
+                                  ColorTableData& table);
 
 // Start-up: the default rows into `table` and `rows`, and the default copy written to the
 // program folder. A failed write changes nothing else and is returned.

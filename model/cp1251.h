@@ -12,6 +12,21 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // Converts Windows-1251 to UTF-8. Byte 0x98 has no character and becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// The UTF-8 byte-order mark a text editor may put at the start of a text file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether the bytes are well-formed UTF-8: no stray continuation byte, no sequence cut short,
+// no overlong form, no surrogate and nothing past U+10FFFF. Plain ASCII is.
+bool IsUtf8(std::string_view bytes);
+
+// The UTF-8 text of the bytes of a text file, as the program or a text editor saved it: after a
+// UTF-8 byte-order mark the bytes that follow it; bytes that are well-formed UTF-8 as they are;
+// anything else as Windows-1251, the program's own encoding. A Russian text in Windows-1251 is
+// never well-formed UTF-8 (two letters in a row are no UTF-8 sequence); a Windows-1251 text
+// whose every letter outside ASCII stands alone before one of the symbols 0x80-0xBF is, and is
+// taken for UTF-8.
+std::string TextFileToUtf8(std::string_view bytes);
+
 // Number of characters (code points) of a UTF-8 text: the bytes it takes in Windows-1251.
 int Utf8Length(std::string_view utf8);
 

@@ -434,6 +434,28 @@ FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size,
   return FileReadResult::Read;
 }
 
+bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged,
+                               std::string* why) {
+  const fs::path& folder = staged.folder;
+  ED_IZM_E units = doc.PowerUnits;
+  const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, why);
+  if (eieRead == FileReadResult::Unreadable || eieRead == FileReadResult::WrongSize) return false;
+  if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, why)) return Refuse(why, name + ".eie: " + *why);
+  if (eieRead == FileReadResult::Read) staged.powerUnits = units;
+  staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
+
+  for (int d = 0; d < kSpringCount; ++d) {
+    Spring spring = doc.Springs[d];
+    const std::string spr = SpringFileName(d);
+    const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
+    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
+    if (r == FileReadResult::Read && !CheckSpring(spring, why)) return Refuse(why, spr + ": " + *why);
+    if (r == FileReadResult::Read) staged.springs[d] = spring;
+    staged.springsMissing[d] = r == FileReadResult::Missing;
+  }
+  return true;
+}
+
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why) {
   (void)why;
   // A short file keeps the document's settings for the lines it lacks, and the language
@@ -713,23 +735,7 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
   staged.vectors = std::move(table);
   staged.vectorsRead = vctRead == FileReadResult::Read;
 
-  ED_IZM_E units = doc.PowerUnits;
-  const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, why);
-  if (eieRead == FileReadResult::Unreadable || eieRead == FileReadResult::WrongSize) return false;
-  if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, why)) return Refuse(why, name + ".eie: " + *why);
-  if (eieRead == FileReadResult::Read) staged.powerUnits = units;
-  staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
-
-  for (int d = 0; d < kSpringCount; ++d) {
-    Spring spring = doc.Springs[d];
-    const std::string spr = SpringFileName(d);
-    const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
-    if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-    if (r == FileReadResult::Read && !CheckSpring(spring, why)) return Refuse(why, spr + ": " + *why);
-    if (r == FileReadResult::Read) staged.springs[d] = spring;
-    staged.springsMissing[d] = r == FileReadResult::Missing;
-  }
-  return StageSettings(doc, staged, why);
+  return StagePowerUnitsAndSprings(doc, name, staged, why) && StageSettings(doc, staged, why);
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.

@@ -205,6 +205,13 @@ struct StagedModel {
   std::vector<std::string> notes;  // what the user is told (lines replaced, files cut)
 };
 
+// Reads the power units "<name>.eie" and the springs "force<d>.spr" of the staged folder, each
+// a record of its exact size whose indices are checked. A missing file is noted (the open
+// writes the document's record for it). False with the reason for a file that cannot be read,
+// has another size or does not pass its check.
+bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged,
+                               std::string* why);
+
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
 // settings (the lines a file of an earlier version lacks keep them), except the hodograph
 // vector (line 20), which a new model starts without. Nothing in them stops the open: a

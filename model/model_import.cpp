@@ -213,6 +213,10 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
   return true;
 }
 
+bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, std::string* why) {
+  return ParseOld<MODEL2>(2, data, size, 0, kMaxIntermediatePositionCount, out, why);
+}
+
 namespace {
 
 // Reads and checks the old model file and its companions into `staged` (mode 2 also the
@@ -262,7 +266,7 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   }
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
   if (r == FileReadResult::Read) {
-    if (!ParseOld<MODEL2>(2, bytes.data(), expected, 0, kMaxIntermediatePositionCount, *intermediateModel, why))
+    if (!ParseOldIntermediateModel(bytes.data(), expected, *intermediateModel, why))
       return Refuse(why, intermediateName + ": " + *why);
   } else {
     auto fresh = std::make_unique<MODEL2>();

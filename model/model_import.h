@@ -164,6 +164,11 @@ void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure);
 // also the author and title texts). `out` is changed only on success.
 bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why = nullptr);
 
+// Converts the bytes of the intermediate model file that goes with a model of the layout
+// before 12.12.08 ("%s.dop" or "%sdop.vlt" beside it) into `out`, as ParseOldModel in mode 2
+// does, but with 0 to 200 positions and no name of its own to check.
+bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, std::string* why = nullptr);
+
 // Imports the old model file `file` (UTF-8 path) in mode 1 or 2 into the document's Model
 // (and in mode 2 its Model_dop, config.ini and colour table), makes the file's folder the
 // document's folder, and saves the model there in the current layout under the name stored

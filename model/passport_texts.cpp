@@ -4,23 +4,20 @@
 #include <utility>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 
 namespace {
 
-// The text of an open reader, its lines joined by '\n' (UTF-8).
-std::string PassportText(TextLineReader& in) {
-  if (!in.IsOpen()) return {};
+// The text of a passport file's bytes (see TextFileToUtf8), its lines joined by '\n'.
+std::string PassportText(std::string_view bytes) {
+  TextLineReader in(TextLineReader::InMemory{}, TextFileToUtf8(bytes));
   std::string text, line;
-  bool first = true, utf8 = false;
+  bool first = true;
   while (in.ReadTextLine(line)) {
-    if (first && line.starts_with("\xEF\xBB\xBF")) {
-      utf8 = true;
-      line.erase(0, 3);
-    }
     if (!first) text += '\n';
-    text += utf8 ? line : Cp1251ToUtf8(line);
+    text += line;
     first = false;
   }
   return text;
@@ -43,13 +40,15 @@ void ForEachPassportLine(const std::string& text, PutLine put) {
 }  // namespace
 
 std::string ReadPassportText(const std::filesystem::path& path) {
-  TextLineReader in(path);
-  return PassportText(in);
+  std::string bytes;
+  if (!LoadWholeFile(path, bytes)) return {};
+  return PassportText(bytes);
 }
 
 std::string ReadPassportText(const SeriesStore& store, const std::string& name) {
-  TextLineReader in = ReadStoreText(store, name);
-  return PassportText(in);
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) return {};
+  return PassportText(bytes);
 }
 
 bool WritePassportText(const std::filesystem::path& path, const std::string& text, std::string* error) {

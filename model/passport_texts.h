@@ -1,8 +1,10 @@
 #pragma once
 // The two free texts of a model's passport, kept in its folder: the explanations
 // ("Comment.txt") and the conclusions ("Com_final.txt"). Each is plain text, one line of
-// the text per line of the file, Windows-1251 with CR LF line ends; a missing file is an
-// empty text. A file that starts with the UTF-8 byte-order mark is read as UTF-8.
+// the text per line of the file; the program writes Windows-1251 with CR LF line ends. These
+// are the one reader of both files (the passport window and the report window read them
+// here): a file saved by a text editor reads as well, UTF-8 with or without a byte-order mark
+// (see TextFileToUtf8) and with LF line ends. A missing file is an empty text.
 #include <filesystem>
 #include <string>
 

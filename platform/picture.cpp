@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <string>
 
 #include "platform/image_canvas.h"
 #include "platform/qt_convert.h"
@@ -9,6 +10,11 @@
 #include "texts/program_text.h"
 
 namespace {
+
+// A background picture is stretched over the plan drawing, a window's size, so no side of it
+// needs more pixels than this. A file of a few bytes can declare millions of rows, and
+// decoding them row by row would stop the program for seconds at every redraw.
+constexpr int kMaxPictureSide = 16384;
 
 // Gives 0 with message `id` in the interface language.
 int Refuse(std::string* error, ProgramMessage id, std::initializer_list<std::string_view> args = {}) {
@@ -30,6 +36,14 @@ int LoadPicture(const std::string& fileName, Canvas& image, std::string* error) 
   // The format follows the name, as the file is taken to be: a bitmap named .jpg does not load.
   QImageReader reader(&file, jpeg ? "jpeg" : "bmp");
   reader.setDecideFormatFromContent(false);
+  // The size the file declares, from its header; a picture of more pixels than the reader's
+  // allocation limit (128 MB) takes is not decoded either.
+  const QSize declared = reader.size();
+  if (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide)
+    return Refuse(error, ProgramMessage::PictureTooLarge,
+                  {fileName, std::to_string(declared.width()), std::to_string(declared.height()),
+                   std::to_string(kMaxPictureSide)});
+  reader.setAllocationLimit(128);
   const QImage loaded = reader.read();
   if (loaded.isNull())
     return Refuse(error, ProgramMessage::PictureNotRead, {fileName, FromQString(reader.errorString())});

@@ -12,6 +12,7 @@
 #include "input/value_table_window.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
+#include "model/passport_texts.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
 #include "plan/calc/export_dxf.h"
@@ -349,8 +350,8 @@ void TPrn_form::CfgToPanel() {
   Label8->SetCaption(doc.Folder().string());
   Edit5->SetText(doc.Config.CfgModelAuthor);
   Edit6->SetText(doc.Config.CfgModelTitle);
-  if (auto lines = ReadCommentFile(doc.Series(), "Comment.txt")) Memo1->SetLines(*lines);
-  if (auto lines = ReadCommentFile(doc.Series(), "Com_final.txt")) Memo2->SetLines(*lines);
+  Memo1->SetText(ReadPassportText(doc.Series(), kExplanationsFile));
+  Memo2->SetText(ReadPassportText(doc.Series(), kConclusionsFile));
 }
 
 void TPrn_form::StoreTitle() {
@@ -379,9 +380,9 @@ void TPrn_form::Save_prnClick() {
   }
   doc.Config.CfgTextReportName = Edit1->Text();
   std::string error;
-  if (!WriteCommentFile(doc.Series(), "Comment.txt", Memo1->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), kExplanationsFile, Memo1->Lines(), &error))
     Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
-  if (!WriteCommentFile(doc.Series(), "Com_final.txt", Memo2->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), kConclusionsFile, Memo2->Lines(), &error))
     Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
   doc.Config.CfgModelAuthor = Edit5->Text();
   doc.Config.CfgModelTitle = Edit6->Text();

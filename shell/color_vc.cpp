@@ -162,44 +162,25 @@ void TColorVC::ArgToGridT() {
   DG_ARG_T->setEnabled(true);
 }
 
-// Each row is two lines, the contour colour and the position colour; a last line without
-// its line end counts. A row cut short by the end of the file is not a row.
+// The rows of the file as the model's colour table reads them (each row two lines, the
+// contour colour and the position colour); a line that is not a whole number ends them, with
+// a message.
 void TColorVC::ColorVC_rt() {
   if (host_) host_->Status(2, "000");
   if (!document_ || document_->Folder().empty()) return;
-  TextLineReader in = ReadStoreText(document_->Series(), kFileName);
-  if (!in.IsOpen()) return;
-  std::vector<std::array<std::string, 2>> rows;
-  std::string line;
-  int lineNumber = 0;
-  while (static_cast<int>(rows.size()) < kColorTableCapacity) {
-    std::array<std::string, 2> row;
-    bool complete = true;
-    for (int column = 0; column < 2 && complete; ++column) {
-      if (!in.ReadTextLine(line)) {
-        complete = false;
-        break;
-      }
-      ++lineNumber;
-      try {
-        row[column] = FormatInt(ParseStrictInt(line));
-      } catch (const ConversionError& e) {
-        Report(
-            LangText(state_.LangEnglish, ProgramMessage::FileLineError, {kFileName, FormatInt(lineNumber), e.what()}));
-        complete = false;
-        in.Close();
-      }
-    }
-    if (!complete) break;
-    rows.push_back(row);
+  ColorTableData table{};
+  const ColorTableRead read = ReadColorTableFile(document_->Series(), kFileName, kColorTableCapacity, table);
+  if (!read.opened) return;
+  if (read.badLine != 0)
+    Report(
+        LangText(state_.LangEnglish, ProgramMessage::FileLineError, {kFileName, FormatInt(read.badLine), read.reason}));
+  DG_ARG_T->SetRowCount(read.rows + 1);
+  for (int r = 0; r < read.rows; ++r) {
+    DG_ARG_T->SetCell(0, r + 1, FormatInt(r + 1));
+    DG_ARG_T->SetCell(1, r + 1, FormatInt(table[r][0]));
+    DG_ARG_T->SetCell(2, r + 1, FormatInt(table[r][1]));
   }
-  DG_ARG_T->SetRowCount(static_cast<int>(rows.size()) + 1);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    DG_ARG_T->SetCell(0, static_cast<int>(r) + 1, FormatInt(static_cast<int64_t>(r) + 1));
-    DG_ARG_T->SetCell(1, static_cast<int>(r) + 1, rows[r][0]);
-    DG_ARG_T->SetCell(2, static_cast<int>(r) + 1, rows[r][1]);
-  }
-  if (rows.empty()) {
+  if (read.rows == 0) {
     DG_ARG_T->SetRowCount(2);
     DG_ARG_T->SetCell(0, 1, "1");
   }

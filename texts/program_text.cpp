@@ -173,6 +173,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PictureWrongKind, "Рисунок %1 - не файл .bmp и не файл .jpg.",
      "The picture %1 is neither a .bmp nor a .jpg file."},
     {M::PictureNotRead, "Не удаётся прочитать рисунок %1: %2", "The picture %1 cannot be read: %2"},
+    {M::PictureTooLarge, "Рисунок %1 слишком велик: %2 x %3 точек, больше %4 по стороне.",
+     "The picture %1 is too large: %2 x %3 pixels, more than %4 on a side."},
     {M::WhatVectorNumber, "номер вектора", "vector number"},
     {M::DraftLastContour49, "Контур не создан: последний контур списка имеет номер 49, больших номеров нет",
      "No contour was created: the last contour of the list is number 49, the highest there is"},

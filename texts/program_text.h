@@ -141,6 +141,7 @@ enum class ProgramMessage : int {
   PictureNotOpened,  // Cannot open the picture %1.
   PictureWrongKind,  // The picture %1 is neither a .bmp nor a .jpg file.
   PictureNotRead,    // The picture %1 cannot be read: %2
+  PictureTooLarge,   // The picture %1 is too large: %2 x %3 pixels, more than %4 on a side.
   // The kinematic model editor.
   WhatVectorNumber,      // vector number (the %1 of ValueOutside)
   DraftLastContour49,    // no contour created: the last contour of the list is 49

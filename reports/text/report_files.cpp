@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 
 #include "model/cp1251.h"
-#include "model/file_set.h"
 #include "model/series.h"
-#include "model/text_utils.h"
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
@@ -55,22 +52,10 @@ bool WriteBytes(const std::string& path, const std::string& bytes, std::string* 
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 std::string CommentFileBytes(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return ReportFileBytes(text);
-}
-
-std::vector<std::string> CommentLines(std::string bytes) {
-  TextLineReader in(TextLineReader::InMemory{}, std::move(bytes));
-  std::vector<std::string> lines;
-  std::string line;
-  while (in.ReadTextLine(line)) lines.push_back(Cp1251ToUtf8(line));
-  return lines;
 }
 
 }  // namespace
@@ -89,18 +74,6 @@ bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return WriteBytes(path, text, error);
-}
-
-std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path) {
-  std::string bytes;
-  if (!LoadWholeFile(path, bytes)) return std::nullopt;
-  return CommentLines(std::move(bytes));
-}
-
-std::optional<std::vector<std::string>> ReadCommentFile(const SeriesStore& store, const std::string& name) {
-  std::string bytes;
-  if (!store.FileBytes(name, bytes)) return std::nullopt;
-  return CommentLines(std::move(bytes));
 }
 
 void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

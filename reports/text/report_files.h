@@ -2,7 +2,6 @@
 // The files of a report run: the text report file and "$.pan" opened, written and closed
 // with every step checked, the two comment files of the report settings, and the report
 // title stored into the model's report settings.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,17 +17,15 @@ class SolveContext;
 bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
                          const std::string& separator, std::string* error);
 
-// A comment file ("Comment.txt", "Com_final.txt"): one line of text a file line,
-// Windows-1251 with CR LF. Writing replaces the file (also with no lines); false with a
-// message in `error` when it could not be written.
+// A comment file ("Comment.txt", "Com_final.txt", read by ReadPassportText of
+// model/passport_texts.h): one line of text a file line, Windows-1251 with CR LF. Writing
+// replaces the file (also with no lines); false with a message in `error` when it could not
+// be written.
 bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
-// The lines of a comment file, or nothing when it does not exist or cannot be read.
-std::optional<std::vector<std::string>> ReadCommentFile(const std::string& path);
-// The same, of the file `name` of the store's folder: its memory when the store holds the
+// The same, as the file `name` of the store's folder: into memory when the store holds the
 // folder in memory (a model opened read-only).
 bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines,
                       std::string* error);
-std::optional<std::vector<std::string>> ReadCommentFile(const SeriesStore& store, const std::string& name);
 
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
 // letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.

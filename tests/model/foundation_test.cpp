@@ -61,6 +61,32 @@ TEST(Cp1251Codec, ByteWithoutCharacterAndUnmappableCharacters) {
   }
 }
 
+// A text file as the program writes it (Windows-1251) or as a text editor saves it (UTF-8,
+// with or without a byte-order mark): bytes that are not well-formed UTF-8 are Windows-1251.
+TEST(Cp1251Codec, TextFilesOfEitherEncodingReadAsUtf8) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+      {"UTF-8", "Привет", "Привет"},
+      {"UTF-8 after a byte-order mark", "\xEF\xBB\xBFПривет", "Привет"},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", ""},
+      {"ASCII", "r = 12.5 mm", "r = 12.5 mm"},
+      {"UTF-8 outside Windows-1251", "α = 30°, ≤ 4 €", "α = 30°, ≤ 4 €"},
+      {"Windows-1251 symbols", "\xAB\xA8\xEB\xEA\xE0\xBB \xB9 5", "«Ёлка» № 5"},
+      {"UTF-8 cut short at the end", "ok \xD0", "ok Р"},
+      {"an overlong form", "\xC0\x80", "АЂ"},
+      {"a surrogate", "\xED\xA0\x80", "н\xC2\xA0Ђ"},  // н, no-break space, Ђ
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "фђЂЂ"},
+      {"a stray continuation byte", "a\x80", "aЂ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextFileToUtf8(c.bytes), c.text) << c.what;
+  EXPECT_TRUE(IsUtf8("\xF0\x9F\x98\x80 \xEF\xBF\xBD"));
+  EXPECT_FALSE(IsUtf8("\xF0\x9F\x98"));
+}
+
 TEST(Cp1251Codec, FixedFieldsAreCutAndZeroFilled) {
   char field[6];
   std::memset(field, 'x', sizeof field);

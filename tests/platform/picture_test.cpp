@@ -1,10 +1,12 @@
-// Background pictures loaded by name: bitmaps and JPEG pictures load, everything else is
-// refused with a reason and leaves the canvas as it was.
+// Background pictures loaded by name: bitmaps and JPEG pictures load, everything else (a
+// picture that declares too many rows among them) is refused with a reason and leaves the
+// canvas as it was.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstring>
 #include <string>
 
 #include "platform/image_canvas.h"
@@ -29,6 +31,16 @@ class PictureFiles : public ::testing::Test {
     QFile broken(Path("broken.bmp"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("BM not really a bitmap");
+    // The bitmap's header made to declare three million rows (offset 22, a 32-bit height):
+    // a few bytes that would take seconds to decode.
+    QFile small(Path("back.bmp"));
+    ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+    QByteArray bytes = small.readAll();
+    const qint32 rows = 3000000;
+    std::memcpy(bytes.data() + 22, &rows, sizeof rows);
+    QFile tall(Path("tall.bmp"));
+    ASSERT_TRUE(tall.open(QIODevice::WriteOnly));
+    tall.write(bytes);
   }
   QString Path(const char* name) const { return dir.filePath(name); }
   std::string File(const char* name) const { return Path(name).toStdString(); }
@@ -64,6 +76,7 @@ TEST_F(PictureFiles, MissingBrokenAndOtherFilesAreRefusedAndReported) {
       {"bitmap.jpg", "cannot be read", "Не удаётся прочитать"},  // the name says JPEG: it is read as one
       {"BACK.JPEG", "neither", "не файл .bmp"},                  // upper-case JPEG is not among the names
       {"back.png", "neither", "не файл .bmp"},
+      {"tall.bmp", "too large: 8 x 3000000 pixels", "слишком велик: 8 x 3000000 точек"},
   };
   const int saved = LangEnglish;
   for (int language : {1, 0}) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/passport_texts.h"
 #include "reports/text/report_files.h"
 #include "tests/reports/report_fixture.h"
 
@@ -27,19 +28,20 @@ TEST(ReportTitle, LongTitleIsCutToTheFieldAndLeavesTheNextFieldsAlone) {
   EXPECT_STREQ(po.Title, "kinem.rep");
 }
 
+// The report window writes the lines of its comment boxes; the passport texts' reader reads
+// them back.
 TEST(CommentFiles, LinesRoundTripInWindows1251) {
   velt_test::TempFolder dir("velt_comment");
-  const std::string path = (dir.path() / "Comment.txt").string();
+  const std::string path = (dir.path() / kExplanationsFile).string();
   const std::vector<std::string> lines = {"Пояснения к отчёту", "", "2-я строка"};
   std::string error;
   ASSERT_TRUE(WriteCommentFile(path, lines, &error)) << error;
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes, Utf8ToCp1251("Пояснения к отчёту\r\n\r\n2-я строка\r\n"));
-  EXPECT_EQ(ReadCommentFile(path), lines);
+  EXPECT_EQ(ReadPassportText(path), "Пояснения к отчёту\n\n2-я строка");
   ASSERT_TRUE(WriteCommentFile(path, {}, &error));
-  EXPECT_EQ(ReadCommentFile(path), std::vector<std::string>{});
-  EXPECT_EQ(ReadCommentFile((dir.path() / "missing.txt").string()), std::nullopt);
+  EXPECT_EQ(ReadPassportText(path), "");
 }
 
 TEST(ReportFiles, AFolderThatCannotHoldTheFileIsReported) {

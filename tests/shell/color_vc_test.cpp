@@ -1,7 +1,8 @@
 // The colour palette window: a missing file gives the default rows (and the file), deleting
 // a row moves the rows below up, a last line without its line end still counts, a colour
-// chosen by a double click lands in its cell, a save with a bad cell stores nothing, and the
-// number on every cell reads against the cell's colour.
+// chosen by a double click lands in its cell, a save with a bad cell stores nothing, a file a
+// text editor saved reads as the program's own, and the number on every cell reads against the
+// cell's colour.
 #include <QImage>
 
 #include "model/color_table.h"
@@ -11,6 +12,8 @@
 #include "platform/text_fit.h"
 #include "settings_test_support.h"
 #include "shell/color_vc.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +97,59 @@ TEST_F(PaletteWindowTest, LastLineWithoutLineEndStillCounts) {
   ColorTableData table{};
   EXPECT_EQ(ReadColorTable(Main().Document().Folder(), 1, kColorTableCapacity, table), 20);
   EXPECT_EQ(table[19][1], 1020);
+}
+
+// The window reads the file as the model's colour table does: a file a text editor saved (LF
+// line ends, a UTF-8 byte-order mark) gives its rows, a line that is not a whole number ends
+// them with one message naming the line, and a model held in memory (opened read-only) shows
+// the palette of its memory.
+TEST_F(PaletteWindowTest, FilesSavedByATextEditorGiveTheirRows) {
+  Main();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> rows;
+    int messages;
+  } cases[] = {
+      {"byte-order mark, CR LF",
+       "\xEF\xBB\xBF"
+       "1\r\n11\r\n2\r\n22\r\n",
+       {"1:1/11", "2:2/22"},
+       0},
+      {"LF, no end on the last line", "3\n33\n4\n44", {"1:3/33", "2:4/44"}, 0},
+      {"byte-order mark, LF, a half row",
+       "\xEF\xBB\xBF"
+       "5\n55\n6\n66\n7\n",
+       {"1:5/55", "2:6/66"},
+       0},
+      {"a line not a number", "1\r\n11\r\n2\r\n22\r\nblue\r\n3\r\n", {"1:1/11", "2:2/22"}, 1},
+  };
+  for (const Case& c : cases) {
+    WriteFile(File(), c.bytes);
+    DialogScript::Reset();
+    if (c.messages) DialogScript::Push(DialogAnswer::Ok());
+    TColorVC* w = Open();
+    ASSERT_NE(w, nullptr) << c.what;
+    EXPECT_EQ(GridRows(w), c.rows) << c.what;
+    EXPECT_EQ(Asked(DialogKind::Error), c.messages) << c.what;
+    if (c.messages) {
+      const std::string text = DialogScript::Asked().back().text;
+      EXPECT_EQ(text.rfind(LangText(State().LangEnglish, ProgramMessage::FileLineError, {"ColorVC.ini", "5", ""}), 0),
+                0u)
+          << text;
+    }
+    Click(w->Esc_arg);
+    Settle();
+  }
+
+  ModelDocument& doc = Main().Document();
+  doc.Series().HoldInMemory(doc.Folder());
+  ASSERT_TRUE(doc.Series().PutMemoryFile("ColorVC.ini",
+                                         "\xEF\xBB\xBF"
+                                         "8\n88\n9\n99\n"));
+  TColorVC* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GridRows(w), (std::vector<std::string>{"1:8/88", "2:9/99"}));
 }
 
 TEST_F(PaletteWindowTest, DoubleClickChoosesTheColorOfTheCell) {

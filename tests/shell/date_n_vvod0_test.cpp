@@ -158,6 +158,32 @@ TEST_F(PassportWindowTest, EditModeSaveWritesThePassportAndSetsTheCaptionAndStat
   EXPECT_EQ(read.CfgModelTitle, "Cam drive");
 }
 
+// Texts a text editor saved read as the program's own: UTF-8 with or without a byte-order
+// mark, LF line ends. A model held in memory (opened read-only) shows the texts of its memory.
+TEST_F(PassportWindowTest, EditModeShowsTextsSavedByATextEditor) {
+  ModelDocument& doc = Main().Document();
+  WriteFile(doc.PathOf("Comment.txt"), "Привет\nмир\n");
+  WriteFile(doc.PathOf("Com_final.txt"), "\xEF\xBB\xBFИтог: α = 30°\r\n");
+  Main().show();
+  Main().Item("Avtor_name")->Click();
+  Settle();
+  TDate_N_vvod0* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Memo1->Text(), "Привет\nмир");
+  EXPECT_EQ(w->Memo2->Text(), "Итог: α = 30°");
+  Click(w->Button2);
+  Settle();
+
+  doc.Series().HoldInMemory(doc.Folder());
+  ASSERT_TRUE(doc.Series().PutMemoryFile("Comment.txt", "\xEF\xBB\xBFв памяти\r\n"));
+  Main().Item("Avtor_name")->Click();
+  Settle();
+  w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Memo1->Text(), "в памяти");
+  EXPECT_EQ(ReadFile(doc.PathOf("Comment.txt")), "Привет\nмир\n");
+}
+
 TEST_F(PassportWindowTest, CreateModeStartsEmptyWhateverTheOpenModelHolds) {
   WriteFile(Main().Document().PathOf("Comment.txt"), "kept\r\n");
   State().LangEnglish = 1;

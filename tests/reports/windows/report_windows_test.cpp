@@ -127,6 +127,30 @@ TEST_F(ReportWindow, InvertTwiceRestoresTheSectionBoxes) {
   EXPECT_TRUE(form_->Section("CheckBox20")->Checked());  // also the disabled box
 }
 
+// The comment boxes read the files as the passport window does: a UTF-8 file that a text
+// editor saved with a byte-order mark shows its text. A model held in memory (opened
+// read-only) shows the texts of its memory and saves them there; the disk is left alone.
+TEST_F(ReportWindow, CommentBoxesReadTextEditorFilesAndTheMemoryOfAReadOnlyModel) {
+  std::ofstream(ex_.Folder() / "Comment.txt", std::ios::binary) << "\xEF\xBB\xBFПривет\r\nмир\r\n";
+  std::ofstream(ex_.Folder() / "Com_final.txt", std::ios::binary) << "Итог\n";
+  Bind();
+  EXPECT_EQ(form_->Memo1->Lines(), (std::vector<std::string>{"Привет", "мир"}));
+  EXPECT_EQ(form_->Memo2->Lines(), std::vector<std::string>{"Итог"});
+
+  SeriesStore& store = ex_.Doc().Series();
+  store.HoldInMemory(ex_.Folder());
+  ASSERT_TRUE(store.PutMemoryFile("Com_final.txt", Utf8ToCp1251("В памяти\r\n")));
+  Bind();
+  EXPECT_EQ(form_->Memo1->Lines(), (std::vector<std::string>{"Привет", "мир"}));
+  EXPECT_EQ(form_->Memo2->Lines(), std::vector<std::string>{"В памяти"});
+  Click(form_->Save_prn);
+  std::string held;
+  ASSERT_TRUE(store.FileBytes("Comment.txt", held));
+  EXPECT_EQ(held, Utf8ToCp1251("Привет\r\nмир\r\n"));
+  EXPECT_EQ(Read(ex_.Folder() / "Comment.txt"), "\xEF\xBB\xBFПривет\r\nмир\r\n");
+  EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "Итог\n");
+}
+
 TEST_F(ReportWindow, UnwritableReportFolderIsReportedAndNothingClaimsSuccess) {
   std::ofstream(ex_.Folder() / "REP") << "a file, not a folder";
   OnlyTextFile();
