@@ -471,7 +471,8 @@ void ValueTableWindow::PictureClick() {
   const std::string path = dir.empty() ? name : (std::filesystem::path(dir) / name).string();
   const int w = width(), panel = Panel1->width(), h = Panel1->height();
   ImageCanvas picture(std::max(1, w - panel - 11), std::max(1, h - 2));
-  picture.CopyRect({0, 0, w - panel - 11, h - 5}, Plot->Picture(), {panel + 5, 5, w - 16, h - 2});
+  // Pixel for pixel from the canvas's top edge, to the chart's texts' right end.
+  picture.CopyRect({0, 0, w - panel - 11, h - 2}, Plot->Picture(), {panel + 5, 0, w - 6, h - 2});
   std::string error;
   if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
   if (dir.empty() || !picture.SaveBmp(path, &error))

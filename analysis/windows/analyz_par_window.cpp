@@ -789,7 +789,8 @@ void TAnalyz_ParF::Button3Click() {
   const int w = VisiblePanelsWidth(), W = width(), H = Panel1->height();
   if (W - w - 16 <= 0 || H - 5 <= 0) return;
   ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
-  picture.CopyRect({0, 0, W - w - 16, H - 5}, PlotBox->Picture(), {w + 5, 5, W - 16, H - 2});
+  // Pixel for pixel from the canvas's top edge: the legend begins above the plot rectangle.
+  picture.CopyRect({0, 0, W - w - 16, H - 2}, PlotBox->Picture(), {w + 5, 0, W - 11, H - 2});
   std::string error;
   const std::string path = (std::filesystem::path(program_->ReportDir) / Text_Gr_File()).string();
   if (!picture.SaveBmp(path, &error)) Say(error);

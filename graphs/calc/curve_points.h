@@ -21,6 +21,14 @@ struct CurveSources {
   Point_K* tracks = nullptr;  // 501 tracks, vector v at index v
 };
 
+// Where the lines of figures of a set go: this far right of the plot's left edge (past the
+// legend's widest entry), and the rows its frame kept for them at the top of the plot (0: the
+// set was framed without them).
+struct GraphFigurePlace {
+  int indent = 160;
+  int rows = 0;
+};
+
 // What one pass over the cycle keeps from one position to the next: the ratios of the
 // dependent scale mode (filled at position 0) and the count of points drawn in the pass.
 // figures: whether a plotted position writes the line of figures of every curve; a window
@@ -29,7 +37,8 @@ struct CurveSources {
 // The kinds with memories of their own keep them here too: the reduced loads their count of
 // computed points, the coordinate of every curve and the inertia sum at the position before
 // (for the derivative curves); the kinematic diagrams the points each curve has had in the
-// pass (its velocity and acceleration begin later than its displacement).
+// pass (its velocity and acceleration begin later than its displacement). figurePlace is where
+// the frame of the drawing put the figures.
 struct GraphPassState {
   double ratio[kGraphSetCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
@@ -38,6 +47,7 @@ struct GraphPassState {
   double qPrev[kGraphSetCurveMax] = {};
   double s2Prev = 0;
   int curvePoints[kGraphSetCurveMax] = {};
+  GraphFigurePlace figurePlace;
 };
 
 // The position a pass of a graph reaches: its index in the cycle, its time, and whether index 0

@@ -166,7 +166,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
     if (kc->Frame)
       kc->Frame(run, flag, canvas);
     else
-      DrawGraphFrame(*kc->Set(doc), flag, LegendStyle::Plain, canvas, &model.Units);
+      pass.figurePlace = DrawGraphFrame(*kc->Set(doc), flag, LegendStyle::Plain, canvas, &model.Units);
   }
 
   model.CurrentPosition = entry;

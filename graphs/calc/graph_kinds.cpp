@@ -48,14 +48,14 @@ void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& u
   if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (!GraphPositionSelected(set, i)) return;
   if (ComputeReactionCurves(set, i, at.time, units, sources, pass)) {
-    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, pass.drawnPoints, canvas);
   }
   ++pass.drawnPoints;
 }
 
-void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas) {
-  DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
 }
 
 // ---- reduced loads --------------------------------------------------------------------------
@@ -139,7 +139,7 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
 void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
                               GraphPassState& pass, int orientation, Canvas& canvas) {
   if (ComputeReducedLoadCurves(set, at, units, sources, pass, orientation)) {
-    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, at.index, canvas);
   }
 }
@@ -227,13 +227,13 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
   // The label of the start value goes down with the plot below the figures' wrapped lines,
   // which would otherwise cover it. Measured before position 0 starts the ranges again: on
   // the ranges of the pass the frame was fitted to.
-  const int below = i == 0 ? GraphFigureShift(set, units, canvas) : 0;
+  const int below = i == 0 ? GraphFigureShift(set, units, canvas, pass.figurePlace.indent) : 0;
   if (!ComputeKinDiagramCurves(set, exact, i, at.time, units, sources, pass)) return;
   if (i == 0) {
     // "Di - D0 (D0 = r0 unit)" under the legend.
     const int c = set.ParamComponent;
     const std::string d = DepParamTitle(0, CurveCodeParameter, c);
-    const int x0 = set.PlotRect[0] + 160, y = set.PlotRect[2] + 40 + below;
+    const int x0 = set.PlotRect[0] + pass.figurePlace.indent, y = set.PlotRect[2] + 40 + below;
     canvas.SetFontColor(kGraphTextColor);
     CanvasPoint end = DrawDesignation(canvas, {x0, y}, {d, true, {}, "i", 10, 6});
     end = DrawDesignation(canvas, {end.x, y}, {"-" + d, true, {}, "0", 10, 6});
@@ -245,7 +245,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
                           {"=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {}, {}, 10, 6});
     DrawDesignation(canvas, {end.x - 4, y}, {")", true, {}, {}, 10, 6});
   }
-  if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+  if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
   // Each curve is drawn from its own first point, so that a curve that begins later is not
   // joined to a point of another pass.
   int counter = 0;
@@ -306,7 +306,7 @@ void PlotSumsPosition(Sum_Par& set, const GraphPosition& at, const ED_IZM& units
   const int i = at.index;
   if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (ComputeSumCurves(set, i, at.time, units, sources, pass)) {
-    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, i, canvas);
     ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
   }
@@ -362,7 +362,7 @@ void PlotAngleDiffPosition(Angle& set, const GraphPosition& at, const ED_IZM& un
   const int i = at.index;
   if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (ComputeAngleDiffCurves(set, i, at.time, units, table)) {
-    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, i, canvas);
     ++pass.drawnPoints;  // the pass writes the figures at its end when it drew a point
   }
@@ -420,7 +420,7 @@ void Reactions(GraphKindRun& run, int i, double t) {
   ComputeReactionCurves(run.doc.ReactionsGraph, i, t, m.Units, run.sources, run.pass);
 }
 void ReactionsFrame(GraphKindRun& run, int flag, Canvas& canvas) {
-  DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, run.model.Units, canvas);
+  run.pass.figurePlace = DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, run.model.Units, canvas);
 }
 
 void KinDiagrams(GraphKindRun& run, int i, double t) {

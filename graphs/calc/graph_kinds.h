@@ -23,7 +23,9 @@ bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units,
                            GraphPassState& pass);
 void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass, Canvas& canvas);
-void DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
+// The frame of the reactions set (DrawGraphFrame with the reactions legend, keeping the rows
+// of the figures); returns where the figures go.
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
 
@@ -64,7 +66,8 @@ void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& 
 // 0.5 and 1). The position axis always starts at 0.
 bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
                              GraphPassState& pass);
-// One position drawn: at index 0 also the label of the start value.
+// One position drawn: at index 0 also the label of the start value, at the figures' indent
+// below their rows.
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas);
 

@@ -9,8 +9,8 @@
 #include "model/c_format.h"
 #include "model/param_codes.h"
 #include "plan/calc/plan_geometry.h"
-#include "plan/calc/sprite.h"
 #include "plan/calc/symbols.h"
+#include "platform/bounds_canvas.h"
 
 const std::array<Color, kPaletteSize> kCurvePalette = {
     0x000000, 0x008000, 0xFF0000, 0x000080, 0xFFFF00, 0x0000FF, 0x808080, 0x00FFFF, 0x800080,
@@ -65,30 +65,39 @@ int FirstTick(double zero, double edge, double pixelStep) {
 
 constexpr int kMaxTicks = 10000;
 
-// The labels of one axis already on the canvas, as the pixel spans they take along the axis:
-// a tick label that would lie over one of them is left out (its grid line is still drawn),
-// so that close ticks and the range's end labels stay readable.
+// The labels of an axis pair already on the canvas, as the boxes their texts cover: a tick
+// label that would lie over one of them is left out (its grid line is still drawn), so that
+// close ticks, the other axis's labels and the range's end labels stay readable.
 class AxisLabels {
  public:
-  // Reserves the span of a label written at `from` along the axis, `length` pixels long.
-  void Reserve(int from, int length) { spans_.push_back({from, from + length}); }
-  // True (and the span reserved) when a label at `from`, `length` long, lies clear of the others.
-  bool Place(int from, int length) {
-    for (const auto& [a, b] : spans_)
-      if (from < b + kGap && a < from + length + kGap) return false;
-    Reserve(from, length);
+  void Reserve(const CanvasRect& box) { boxes_.push_back(box); }
+  // The first label box that `box` would touch; null when it lies clear of them all.
+  const CanvasRect* Hit(const CanvasRect& box) const {
+    for (const CanvasRect& b : boxes_)
+      if (box.left < b.right + kGap && b.left < box.right + kGap && box.top < b.bottom + kGap &&
+          b.top < box.bottom + kGap)
+        return &b;
+    return nullptr;
+  }
+  // True (and the box reserved) when the box lies clear of the others.
+  bool Place(const CanvasRect& box) {
+    if (Hit(box)) return false;
+    Reserve(box);
     return true;
   }
 
- private:
   static constexpr int kGap = 2;
-  std::vector<std::pair<int, int>> spans_;
+
+ private:
+  std::vector<CanvasRect> boxes_;
 };
 
-std::string Trimmed(const std::string& label) {
+// The box a label written at (x, y) covers: its text without the blanks that pad it.
+CanvasRect LabelBox(Canvas& canvas, int x, int y, const std::string& label, int height) {
   const auto first = label.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return label.substr(first, label.find_last_not_of(' ') - first + 1);
+  if (first == std::string::npos) return {x, y, x, y + height};
+  const auto last = label.find_last_not_of(' ');
+  return {x + canvas.TextWidth(label.substr(0, first)), y, x + canvas.TextWidth(label.substr(0, last + 1)), y + height};
 }
 
 }  // namespace
@@ -103,27 +112,39 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
   canvas.SetPenWidth(1);
   if (gridCode != 3 && gridCode != 5) return;
 
-  // The range's end labels come last but keep their places: the tick labels give way to them.
+  // The range's end labels come last but keep their places: the tick labels of both axes give
+  // way to them. An X end label that would lie over a Y end label (both ranges start at the
+  // corner of the axes) moves right, past it.
   const bool xMinLabel = std::fabs(xMin) > 0.001;
   const std::string xMinText = FormatTickLabel(xMin, 10, 5, true), xMaxText = FormatTickLabel(xMax, 10, 5, true);
   const std::string yMinText = FormatTickLabel(yMin, 10, 5, false), yMaxText = FormatTickLabel(yMax, 10, 5, false);
-  AxisLabels xLabels, yLabels;
-  const auto xLength = [&canvas](const std::string& label) { return canvas.TextWidth(Trimmed(label)); };
   const int lineHeight = canvas.TextHeight("0");
-  // The X maximum's label ends inside the canvas, moved left where it would run off it.
-  const int xMaxAt = std::max(xL, std::min(xR - 4, canvas.Width() - 2 - xLength(xMaxText)));
-  if (xMinLabel) xLabels.Reserve(xL - 4, xLength(xMinText));
-  xLabels.Reserve(xMaxAt, xLength(xMaxText));
-  yLabels.Reserve(yB + 2, lineHeight);
-  yLabels.Reserve(yT + 2, lineHeight);
+  const int xRow = oy + 6, yColumn = ox - 54;
+  AxisLabels labels;
+  labels.Reserve(LabelBox(canvas, yColumn, yB + 2, yMinText, lineHeight));
+  labels.Reserve(LabelBox(canvas, yColumn, yT + 2, yMaxText, lineHeight));
+  const auto clearOfEnds = [&](int x, const std::string& text) {
+    for (const CanvasRect* hit = labels.Hit(LabelBox(canvas, x, xRow, text, lineHeight)); hit;
+         hit = labels.Hit(LabelBox(canvas, x, xRow, text, lineHeight)))
+      x = hit->right + AxisLabels::kGap;
+    return x;
+  };
+  const int xMinAt = clearOfEnds(xL - 4, xMinText);
+  if (xMinLabel) labels.Reserve(LabelBox(canvas, xMinAt, xRow, xMinText, lineHeight));
+  // The X maximum's label ends inside the plot, moved left where it would run off it.
+  const int xMaxWidth = LabelBox(canvas, 0, 0, xMaxText, lineHeight).right;
+  const int labelRight = axes.labelRight > 0 ? axes.labelRight : canvas.Width();
+  const int xMaxAt = std::max(xL, std::min(clearOfEnds(xR - 4, xMaxText), labelRight - 2 - xMaxWidth));
+  labels.Reserve(LabelBox(canvas, xMaxAt, xRow, xMaxText, lineHeight));
   const auto xTick = [&](int x, double value) {
     Line(canvas, x, yB, x, yT);
     const std::string label = FormatTickLabel(value, 10, 5, true);
-    if (xLabels.Place(x - 4, xLength(label))) canvas.TextOut(x - 4, oy + 6, label);
+    if (labels.Place(LabelBox(canvas, x - 4, xRow, label, lineHeight))) canvas.TextOut(x - 4, xRow, label);
   };
   const auto yTick = [&](int y, double value) {
     Line(canvas, xL, y, xR, y);
-    if (yLabels.Place(y + 2, lineHeight)) canvas.TextOut(ox - 54, y + 2, FormatTickLabel(value, 10, 5, false));
+    const std::string label = FormatTickLabel(value, 10, 5, false);
+    if (labels.Place(LabelBox(canvas, yColumn, y + 2, label, lineHeight))) canvas.TextOut(yColumn, y + 2, label);
   };
 
   const double xStep = NiceTickStep(xSpan);
@@ -160,36 +181,26 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
     }
   }
 
-  if (xMinLabel) canvas.TextOut(xL - 4, oy + 6, xMinText);
+  if (xMinLabel) canvas.TextOut(xMinAt, xRow, xMinText);
   Line(canvas, xL, oy + 3, xL, oy - 3);
-  canvas.TextOut(xMaxAt, oy + 6, xMaxText);
+  canvas.TextOut(xMaxAt, xRow, xMaxText);
   Line(canvas, xR, oy + 3, xR, oy - 3);
-  canvas.TextOut(ox - 54, yB + 2, yMinText);
+  canvas.TextOut(yColumn, yB + 2, yMinText);
   Line(canvas, ox + 3, yB, ox - 3, yB);
-  canvas.TextOut(ox - 54, yT + 2, yMaxText);
+  canvas.TextOut(yColumn, yT + 2, yMaxText);
   Line(canvas, ox + 3, yT, ox - 3, yT);
 }
 
 void DrawMarkerBox(const MarkerBox& box, Canvas& canvas) {
-  const Color color = box.color;
-  const int x = box.x, y = box.y, w = box.w, h = box.h;
-  const int x0 = box.rightEdge - 10 - 2 * w;
+  // The square is filled where it goes; nothing else of the canvas changes.
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetBrushStyle(BrushStyle::Solid);
-  canvas.SetPenColor(kColorBlack);
-  canvas.SetBrushColor(kColorBlack);
-  canvas.Rectangle(x0, 0, x0 + w, h);
-  canvas.SetPenColor(color);
-  canvas.SetBrushColor(color);
-  canvas.Rectangle(x0, 0, x0 + 2 * w, h);
-  SpriteRec sprite;
-  InitSprite(sprite, canvas, canvas, w, h);
-  SetSpriteAndSource(sprite, canvas, x0, 0, w, h);
-  SetSpritePaintSource(sprite, canvas, x0 + w, 0, w, h);
-  DrawSprite(sprite, canvas, x, y, w, h);
+  canvas.SetPenColor(box.color);
+  canvas.SetBrushColor(box.color);
+  canvas.FillRect({box.x, box.y, box.x + box.w, box.y + box.h});
 }
 
-void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int /*bottomEdge*/,
+void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int /*rightEdge*/, int /*bottomEdge*/,
                     Canvas& canvas) {
   if (index == 0) {
     curve.PrevX = curve.CurX;
@@ -228,7 +239,7 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
     case 2: {
       const Color color = canvas.PenColor();
       canvas.SetPenWidth(3);
-      DrawMarkerBox({kColorWhite, xp - 3, yp - 3, 6, 6, rightEdge}, canvas);
+      DrawMarkerBox({kColorWhite, xp - 3, yp - 3, 6, 6}, canvas);
       canvas.SetPenStyle(PenStyle::Solid);
       canvas.SetPenWidth(3);
       canvas.SetPenColor(color);
@@ -236,7 +247,7 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rig
         Line(canvas, xp, yp, xc, yc);
       else
         cross(2);
-      DrawMarkerBox({color, xc - 3, yc - 3, 6, 6, rightEdge}, canvas);
+      DrawMarkerBox({color, xc - 3, yc - 3, 6, 6}, canvas);
       break;
     }
     default:
@@ -389,17 +400,18 @@ void FitAndDrawCurve(const ZAV& set, Graf& g, const CurveFrame& frame, Canvas& c
             .bottom = yB,
             .top = yT,
             .x = {xMin, xMax, xSpan, sx},
-            .y = {yMin, yMax, ySpan, sy}},
+            .y = {yMin, yMax, ySpan, sy},
+            .labelRight = R},
            canvas);
 }
 
 // A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
 std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, DisplayDecimalSeparator()); }
 
-// The figures start this far right of the plot's left edge, past the legend; a line of them
-// is this high.
+// The figures start at least this far right of the plot's left edge, past the legend, and
+// this far right of the legend's widest entry.
 constexpr int kFigureIndent = 160;
-constexpr int kFigureLine = 13;
+constexpr int kLegendGap = 8;
 
 // The fields of a curve's figures: the current point (x, y), the ranges and their spans.
 std::vector<std::string> FigureFields(const Graf& g, const ED_IZM& units, double x, double y) {
@@ -413,13 +425,8 @@ std::vector<std::string> FigureFields(const Graf& g, const ED_IZM& units, double
           "dy= " + Figure(g.YMax - g.YMin)};
 }
 
-// The fields of one line of figures, joined as one text; a line that the next one continues
-// ends in ";".
-std::string FigureLine(const std::vector<std::string>& fields, std::size_t first, std::size_t end) {
-  std::string text;
-  for (std::size_t i = first; i < end; ++i) text += (i == first ? "" : ";  ") + fields[i];
-  return end < fields.size() ? text + ";" : text;
-}
+// The separator of the figures' fields.
+constexpr const char* kFigureSeparator = ";  ";
 
 // Where a curve's figures break into lines within the room right of the indent: the first
 // field of every line. The current point is measured as wide as the wider end of its range
@@ -430,42 +437,84 @@ std::vector<std::size_t> FigureLineStarts(const Graf& g, const ED_IZM& units, in
   const std::vector<std::string> other = FigureFields(g, units, g.XMax, g.YMax);
   for (std::size_t i = 0; i < 2; ++i)
     if (canvas.TextWidth(other[i]) > canvas.TextWidth(widest[i])) widest[i] = other[i];
-  std::vector<std::size_t> starts{0};
-  for (std::size_t i = 1; i < widest.size(); ++i)
-    if (canvas.TextWidth(FigureLine(widest, starts.back(), i + 1)) > room) starts.push_back(i);
-  return starts;
+  return GraphFieldLineStarts(widest, kFigureSeparator, room, canvas);
 }
 
-int FigureRoom(const ZAV& set) { return set.PlotRect[1] - set.PlotRect[0] - kFigureIndent - 2; }
+int FigureRoom(const ZAV& set, int indent) { return set.PlotRect[1] - set.PlotRect[0] - indent - 2; }
+
+// The legend entry of curve i at its place: its designations and the sample of its pen.
+void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, Canvas& canvas) {
+  LegendEntry(set, set.Curves[i], set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, canvas);
+}
+
+// How far right of the plot's left edge the figures start: past the widest legend entry (a
+// long designation, such as the position number's, with its sample), at least kFigureIndent.
+int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
+  BoundsCanvas legend(canvas, kColorWhite, canvas.Width(), canvas.Height());
+  legend.SetFontName(canvas.FontName());
+  legend.SetFontSize(canvas.FontSize());
+  legend.SetFontStyle(canvas.FontStyle());
+  legend.SetFontColor(kGraphTextColor);
+  legend.SetPenColor(kColorBlack);
+  legend.SetPenStyle(PenStyle::Solid);
+  legend.SetPenWidth(1);
+  const int n = GraphCurveCount(set);
+  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, legend);
+  if (legend.Empty()) return kFigureIndent;
+  return std::max(kFigureIndent, legend.Bounds().right - set.PlotRect[0] + kLegendGap);
+}
 
 }  // namespace
 
-int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
+std::string GraphFieldLine(const std::vector<std::string>& fields, const std::string& separator, std::size_t first,
+                           std::size_t end) {
+  std::string text;
+  for (std::size_t i = first; i < end; ++i) text += (i == first ? std::string() : separator) + fields[i];
+  return end < fields.size() ? text + separator.substr(0, 1) : text;
+}
+
+std::vector<std::size_t> GraphFieldLineStarts(const std::vector<std::string>& fields, const std::string& separator,
+                                              int room, Canvas& canvas) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 1; i < fields.size(); ++i)
+    if (canvas.TextWidth(GraphFieldLine(fields, separator, starts.back(), i + 1)) > room) starts.push_back(i);
+  return starts;
+}
+
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent) {
   int lines = 0;
   const int n = GraphCurveCount(set);
   for (int i = 0; i < n; ++i) {
     const Graf& g = set.Curves[i];
-    lines += g.Hidden != 0 ? 1 : static_cast<int>(FigureLineStarts(g, units, FigureRoom(set), canvas).size());
+    lines += g.Hidden != 0 ? 1 : static_cast<int>(FigureLineStarts(g, units, FigureRoom(set, indent), canvas).size());
   }
   return lines;
 }
 
-int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
-  return kFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas) - GraphCurveCount(set));
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent) {
+  return kGraphFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas, indent) - GraphCurveCount(set));
 }
 
-void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
-  DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
+CanvasRect GraphFigureBand(const ZAV& set, const GraphFigurePlace& place, int rows) {
+  const int x = set.PlotRect[0] + place.indent, top = set.PlotRect[2] - 3;
+  return {x, top, std::max(x, set.PlotRect[1]), top + kGraphFigureLine * std::max(rows, place.rows)};
 }
 
-void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
+}
+
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = GraphCurveCount(set);
   std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
+  GraphFigurePlace place;
+  place.indent = FigureIndent(set, tableFlag, style, canvas);
   // The lines of figures that wrap push the plot down by as many lines.
-  const int figures = figureUnits ? GraphFigureShift(set, *figureUnits, canvas) : 0;
+  if (figureUnits) place.rows = GraphFigureLineCount(set, *figureUnits, canvas, place.indent);
+  const int figures = kGraphFigureLine * std::max(0, place.rows - n);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(2);
   canvas.SetPenColor(kColorWhite);
@@ -477,49 +526,54 @@ void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, 
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetFontColor(kGraphTextColor);
   int counter = 0;
-  int legendY = T - 10;
   for (int i = 0; i < n; ++i) {
     canvas.SetPenColor(NextPaletteColor(counter));
-    legendY += 16;
     Graf& g = set.Curves[i];
     if (g.Hidden == 0) {
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
       FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
     }
-    LegendEntry(set, g, L + 20, legendY - 11, tableFlag, style, canvas);
+    DrawLegendEntry(set, i, tableFlag, style, canvas);
   }
+  return place;
 }
 
-void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas) {
-  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
-  const int x = L + kFigureIndent;
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place) {
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetFontColor(kGraphTextColor);
-  // A line wipes what a longer one left there before it: its text and a tail of blanks.
-  const int tail = canvas.TextWidth("         ");
+  // The lines of every curve, a hidden curve keeping its row empty.
+  struct Row {
+    Color color;
+    std::string text;
+  };
+  std::vector<Row> rows;
   int counter = 0;
-  int lineY = T - 5;
   const int n = GraphCurveCount(set);
   for (int i = 0; i < n; ++i) {
-    canvas.SetPenColor(NextPaletteColor(counter));
+    const Color color = NextPaletteColor(counter);
     const Graf& g = set.Curves[i];
     if (g.Hidden != 0) {
-      lineY += kFigureLine;  // a hidden curve keeps its row, empty
+      rows.push_back({color, {}});
       continue;
     }
     // The figures wrap at field boundaries so that every figure stays within the plot.
     const std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
-    const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set), canvas);
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-      lineY += kFigureLine;
-      const std::string text = FigureLine(fields, starts[k], k + 1 < starts.size() ? starts[k + 1] : fields.size());
-      const int top = lineY - 11;
-      canvas.FillRect({x, top, std::max(x, std::min(R, x + canvas.TextWidth(text) + tail)), top + kFigureLine});
-      canvas.TextOut(x, top, text);
-    }
+    const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set, place.indent), canvas);
+    for (std::size_t k = 0; k < starts.size(); ++k)
+      rows.push_back({color, GraphFieldLine(fields, kFigureSeparator, starts[k],
+                                            k + 1 < starts.size() ? starts[k + 1] : fields.size())});
+  }
+  // The rows are wiped across the plot first, with every row the frame kept: a line leaves
+  // nothing of a longer one written there before, nor a layout with more lines a row of its own.
+  const CanvasRect band = GraphFigureBand(set, place, static_cast<int>(rows.size()));
+  canvas.FillRect(band);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    canvas.SetPenColor(rows[k].color);  // the curve's colour, as every routine of the set takes it
+    if (!rows[k].text.empty())
+      canvas.TextOut(band.left, band.top + kGraphFigureLine * static_cast<int>(k), rows[k].text);
   }
 }
 
@@ -539,7 +593,7 @@ void PlotGraphSetPosition(ZAV& set, const GraphPosition& at, const ED_IZM& units
   if (i == 0 && at.passStart) pass.drawnPoints = 0;
   if (!GraphPositionSelected(set, i)) return;
   if (ComputeGraphSetCurves(set, i, at.time, units, sources, pass)) {
-    if (pass.figures) DrawGraphInfoBox(set, units, canvas);
+    if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, pass.drawnPoints, canvas);
   }
   ++pass.drawnPoints;

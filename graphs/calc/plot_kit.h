@@ -6,6 +6,8 @@
 // points as the pass reaches it (PlotGraphSetPosition). Every graph window and the series
 // charts use it; it draws through the canvas interface only.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "graphs/calc/curve_points.h"
 #include "model/graph_records.h"
@@ -36,7 +38,8 @@ struct AxisRange {
 };
 
 // Where one curve's axes lie on the screen: the origin, the pixel of the value 0, the screen
-// ends of the X axis (left, right) and of the Y axis (bottom, top), and what each axis spans.
+// ends of the X axis (left, right) and of the Y axis (bottom, top), and what each axis spans;
+// labelRight is the right edge of the plot, which the labels end before (0: the canvas's).
 struct AxisLayout {
   CanvasPoint origin;
   CanvasPoint zero;
@@ -46,31 +49,33 @@ struct AxisLayout {
   int top = 0;
   AxisRange x;
   AxisRange y;
+  int labelRight = 0;
 };
 
 // Grid lines and tick labels of one curve's axes, for grid codes 3 and 5 ("%-10.5g" under the
 // X axis, "%10.5g" left of the Y axis); code 0 draws nothing, any other code only sets the
-// dashed pen.
+// dashed pen. The labels of the range's ends are always written; a tick label that would lie
+// over another label of either axis is left out, and an X end label that would lie over a Y
+// end label moves right past it.
 void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas);
 
 // Draws the curve's current point in its scales: with grid code 0 dashed projections onto the
 // axes; view style 0 a cross, 1 a line from the previous point, 2 a thick line with a moving
-// square marker (kept at the right edge's scratch area); then the current point becomes the
-// previous one. At point index 0 the previous point is first set to the current one.
+// square marker; then the current point becomes the previous one. At point index 0 the
+// previous point is first set to the current one. The plot's edges are not used.
 void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge, Canvas& canvas);
 
-// A w x h square of the colour at (x, y); the right edge of the plot places its scratch area.
+// A w x h square of the colour at (x, y).
 struct MarkerBox {
   Color color = 0;
   int x = 0;
   int y = 0;
   int w = 0;
   int h = 0;
-  int rightEdge = 0;
 };
 
-// Lays the square on with the sprite copy through a scratch area at the top right of the
-// canvas (right edge - 10 - 2w, 0), which stays painted in the colour.
+// Fills the square in the colour (pen and brush left in it, solid); nothing else of the canvas
+// changes.
 void DrawMarkerBox(const MarkerBox& box, Canvas& canvas);
 
 // "%g"-style text of a value with the given precision, padded to `width` characters (on the
@@ -80,33 +85,53 @@ std::string FormatTickLabel(double value, int width, int precision, bool leftAli
 // Font colour of every text of the graphs.
 constexpr Color kGraphTextColor = 0x00000F;
 
+// A line of figures is this high.
+constexpr int kGraphFigureLine = 13;
+
 // Clears the set's plot rectangle, then for every visible curve rounds its ranges, fits its
 // scales and origin into the rectangle, draws its frame and zero axes (grid codes 4 and 5)
 // and its grid and tick labels (codes 3 and 5); every curve, hidden or not, gets its legend
 // entry. tableFlag picks the designation letters: the model's planar/spatial flag for the
 // dependency, sums and angle sets, that flag plus 4 for the reduced loads and dynamic
-// parameters, 1 for the kinematic diagrams.
-void DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
+// parameters, 1 for the kinematic diagrams. Returns where the figures of the set go (past
+// the widest legend entry; no rows kept).
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 
 // The same frame with the legend of the reactions set: both sides named from the reactions
 // letters, the Y side's subscript the vector followed by the hinge index. With figureUnits
-// (a window that writes the figures, DrawGraphInfoBox, in those units) the plot moves down
-// by the lines its figures wrap onto beyond one per curve, so that they never cover it.
+// (a window that writes the figures, DrawGraphInfoBox, in those units) the frame keeps their
+// rows at the top of the plot, moving the plot down by the lines they wrap onto beyond one
+// per curve, so that they never cover it.
 enum class LegendStyle { Plain, Reactions };
-void DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits = nullptr);
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas,
+                                const ED_IZM* figureUnits = nullptr);
 
-// The figures of every visible curve at the top of the plot rectangle, from 160 pixels right
-// of its left edge: the current point, the ranges and their spans, on one line per curve, or
-// wrapped at a field onto as many lines as the room up to the plot's right edge asks for.
-void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+// The figures of every visible curve at the top of the plot rectangle, from the place's indent
+// right of its left edge: the current point, the ranges and their spans, on one line per
+// curve, or wrapped at a field onto as many lines as the room up to the plot's right edge asks
+// for. Their rows (and every row the frame kept) are wiped across the plot first.
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place = {});
 
-// The lines DrawGraphInfoBox writes, with the current canvas font: a hidden curve's empty
-// row counts one.
-int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+// Fields joined by a separator into lines no wider than `room`: where the lines start (the
+// first field of each; a field wider than the room has a line of its own), and the text of
+// the line of fields first..end, ending in the separator's first character (";") when another
+// line continues it.
+std::vector<std::size_t> GraphFieldLineStarts(const std::vector<std::string>& fields, const std::string& separator,
+                                              int room, Canvas& canvas);
+std::string GraphFieldLine(const std::vector<std::string>& fields, const std::string& separator, std::size_t first,
+                           std::size_t end);
+
+// The rows of the figures: from the place's indent to the plot's right edge, from the first
+// line's top down over `rows` lines, or over the rows the frame kept when they are more.
+CanvasRect GraphFigureBand(const ZAV& set, const GraphFigurePlace& place, int rows);
+
+// The lines DrawGraphInfoBox writes with the given indent, with the current canvas font: a
+// hidden curve's empty row counts one.
+int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent = GraphFigurePlace{}.indent);
 
 // How far down DrawGraphFrame (given the figure units) moves the plot for the figures'
 // wrapped lines: those beyond one per curve, in pixels. Measured on the set's current ranges.
-int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas);
+int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent = GraphFigurePlace{}.indent);
 
 // Every visible curve's current point in its palette colour, with the set's grid code and
 // view style; index is the point's place in the pass (0 starts a new line).

@@ -111,7 +111,8 @@ void FrameCurve(const ChartHeader& h, Graf& curve, const AxisTitles& titles, Can
             .bottom = Y0,
             .top = Y1,
             .x = {xMin, xMax, sx, hs},
-            .y = {yMin, yMax, sy, vs}},
+            .y = {yMin, yMax, sy, vs},
+            .labelRight = h.right},
            canvas);
 }
 

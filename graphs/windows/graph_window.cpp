@@ -310,7 +310,7 @@ void GraphWindow::ShowProblems(SolveContext& ctx) {
   if (!problems.empty()) ShowRunProblems(ctx.Problems, host_ ? *host_ : doc_->Host(), state_.LangEnglish);
 }
 
-void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas()); }
+void GraphWindow::DrawFigures() { DrawGraphInfoBox(Set(), Model().Units, PlotCanvas(), pass_.figurePlace); }
 
 void GraphWindow::PlotPosition(int index, double time, bool passStart) {
   PlotGraphSetPosition(Set(), {index, time, passStart}, Model().Units, Sources(), pass_, PlotCanvas());
@@ -677,9 +677,14 @@ std::string GraphWindow::PicturePath() const {
 
 void GraphWindow::Button1Click() {
   const int w = VisiblePanelWidth(), W = width(), H = Panel1->height();
-  if (W - w - 16 <= 0 || H - 2 <= 0) return;
-  ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
-  picture.CopyRect({0, 0, W - w - 16, H - 5}, PlotCanvas(), {w + 5, 5, W - 16, H - 2});
+  // The plot as it stands on the canvas, pixel for pixel, from the canvas's top edge (the
+  // legend and the first line of figures begin above the plot rectangle) and as far right as
+  // its texts reach, two pixels before the plot's right edge: W - w - 16 pixels wide, or wider
+  // for a plot that ends 5 pixels from the window's edge.
+  const int pw = W - w - std::min(16, design_.plotRightMargin + 7), ph = H - 2;
+  if (pw <= 0 || ph <= 0) return;
+  ImageCanvas picture(pw, ph, kColorWhite);
+  picture.CopyRect({0, 0, pw, ph}, PlotCanvas(), {w + 5, 0, w + 5 + pw, ph});
   std::string error;
   if (!picture.SaveBmp(PicturePath(), &error))
     Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));

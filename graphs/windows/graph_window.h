@@ -31,10 +31,11 @@
 //     of the model), shows a message and changes nothing (every cell is checked before any is
 //     applied), and the cell shows the model's value again. The curve count is held to 1..6.
 //     Positions typed into the positions field become the set's own position flags.
-//   - Picture: Button1Click saves the plot (without the panel) as design.pictureName in the report
-//     folder, a 24-bit BMP of (W - w - 16) x (H - 2) pixels (W, H the client size, w the
-//     visible panel width); a failed write is shown. PRN_RTF_Image draws the window
-//     maximised, saves the picture and closes the window.
+//   - Picture: Button1Click saves the plot (without the panel, from the canvas's top edge, pixel
+//     for pixel) as design.pictureName in the report folder, a 24-bit BMP of (W - w - 16) x
+//     (H - 2) pixels (W, H the client size, w the visible panel width; wider by what a plot
+//     closer than 10 pixels to the window's edge needs for its texts); a failed write is shown. PRN_RTF_Image draws the
+//     window maximised, saves the picture and closes the window.
 //
 // What a window says (constructor arguments and overrides)
 //   - GraphWindowDesign: class name (also the Qt object name), window id, caption text,
@@ -146,6 +147,8 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   ImageCanvas& PlotCanvas();
   // The full path the picture is saved to.
   std::string PicturePath() const;
+  // Where the frame of the last rebuild put the figures (their indent and the rows it kept).
+  const GraphFigurePlace& FigurePlace() const { return pass_.figurePlace; }
 
   // ---- controls ----
   Panel* Panel1;

@@ -1,6 +1,8 @@
 #include "graphs/windows/mod_pr_n_i.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "graphs/calc/plot_kit.h"
 #include "model/model_document.h"
@@ -42,12 +44,21 @@ void TMod_Pr_N_I::DrawSummary() {
   canvas.SetBrushColor(kColorWhite);
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetFontColor(kGraphTextColor);
-  const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2];
+  const int L = set.PlotRect[0], R = set.PlotRect[1];
   const int positions = std::max<int>(Model().PositionCount, 1);
+  // A curve's line takes the rows of the figures (which it would otherwise cover in part),
+  // written where the figures start and wrapped at a field as they are within the plot; a
+  // curve not treated keeps its row, empty.
+  const GraphFigurePlace& place = Pass().figurePlace;
+  const int x = L + place.indent, room = R - x - 2;
+  std::vector<std::string> lines;
   int counter = 0;
   for (int f = 0; f < GraphCurveCount(set); ++f) {
     canvas.SetPenColor(NextPaletteColor(counter));
-    if (!Treated(f)) continue;
+    if (!Treated(f)) {
+      lines.emplace_back();
+      continue;
+    }
     const CurveSums& s = sums_[static_cast<std::size_t>(f)];
     const double es = s.sum / positions;
     const int y = PixelRow(set.Curves[f], es);
@@ -55,8 +66,15 @@ void TMod_Pr_N_I::DrawSummary() {
     canvas.LineTo(R - 18, y);
     const std::string n = std::to_string(f + 1);
     canvas.TextOut(L, y - 8, "рп-" + n);
-    canvas.TextOut(L + 140, T - 5 + 13 * f,
-                   "РП" + n + "=" + FormatG(es) + "; A(+)=" + FormatG(s.plus) + "; A(-)=" + FormatG(s.minus) +
-                       "; Min=" + FormatG(s.min) + "; Max=" + FormatG(s.max));
+    const std::vector<std::string> fields = {"РП" + n + "=" + FormatG(es), "A(+)=" + FormatG(s.plus),
+                                             "A(-)=" + FormatG(s.minus), "Min=" + FormatG(s.min),
+                                             "Max=" + FormatG(s.max)};
+    const std::vector<std::size_t> starts = GraphFieldLineStarts(fields, "; ", room, canvas);
+    for (std::size_t k = 0; k < starts.size(); ++k)
+      lines.push_back(GraphFieldLine(fields, "; ", starts[k], k + 1 < starts.size() ? starts[k + 1] : fields.size()));
   }
+  const CanvasRect rows = GraphFigureBand(set, place, static_cast<int>(lines.size()));
+  canvas.FillRect(rows);
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (!lines[k].empty()) canvas.TextOut(rows.left, rows.top + kGraphFigureLine * static_cast<int>(k), lines[k]);
 }

@@ -187,6 +187,10 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   // cover the positions played since position 0.
   if (mode != 1 || m.CurrentPosition == 0) sums_.fill(CurveSums{});
   const int curves = GraphCurveCount(set);
+  // The whole cycle is drawn into the picture before it is shown: the figures are written once,
+  // for the last position plotted (the ranges still grow over the pass), then the summary.
+  Pass().figures = mode == 1;
+  bool summary = false;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < steps; ++j) {
       if (mode != 1) {
@@ -215,8 +219,18 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
       for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
       const bool last =
           intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
-      if (last && CheckBox3->Checked() && !(intermediate && overMain)) DrawSummary();
+      if (last && CheckBox3->Checked() && !(intermediate && overMain)) {
+        DrawSummary();
+        summary = true;
+      }
     }
+  }
+  Pass().figures = true;
+  if (mode != 1 && Pass().reducedCount > 0) {
+    DrawFigures();
+    // The summary written over the figures' rows (the reduced loads window's lines) comes
+    // again over the figures.
+    if (summary) DrawSummary();
   }
   if (mode != 1) {
     m.CurrentPosition = c;

@@ -304,4 +304,80 @@ TEST(ComputeGraphKind, AKindOutsideTheTableSolvesEveryPositionAndDrawsNothing) {
   EXPECT_EQ(std::memcmp(&before, &m.DependencySet, sizeof before), 0);
 }
 
+// The frame of every kind keeps its texts and lines (the legend with the samples of the pens,
+// the axis names, the tick labels) clear of the rows it kept for the figures, which lie inside
+// the canvas, at least 160 pixels into the plot, and hold the figures.
+TEST(ComputeGraphKind, EveryKindsFrameKeepsItsTextsAndLinesClearOfTheFigures) {
+  struct Case {
+    int kind;
+    int curves;
+  };
+  const Case cases[] = {{GraphKindDependencies, 3}, {GraphKindSums, 2},      {GraphKindAngleDifferences, 2},
+                        {GraphKindReducedLoads, 2}, {GraphKindReactions, 2}, {GraphKindKinDiagrams, 3}};
+  for (const Case& c : cases) {
+    FourBar fb;
+    ZAV& set = *FindGraphKindComputation(c.kind)->Set(*fb.doc);
+    set.CurveCount = c.curves;
+    set.GridAxes = 5;
+    set.ViewMode = 1;
+    for (int i = 0; i < c.curves; ++i) {
+      Graf& g = set.Curves[i];
+      if (c.kind == GraphKindDependencies) SetCurve(g, CurveCodeTime, 0, 0, CurveCodeParameter, 1, i + 1);
+      if (c.kind == GraphKindReactions) SetCurve(g, CurveCodePosition, 0, i, 2, 0, graph_test::kRocker);
+      g.Hidden = 0;
+    }
+    // The dependency window at its opening size: the panel at the left.
+    set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+    SolveContext ctx(*fb.doc);
+    RecordingCanvas canvas(743, 502);
+    GraphPassState pass;
+    ComputeGraphKind(*fb.doc, ctx, c.kind, 0, canvas, pass);
+    const std::vector<std::string> frame = canvas.Calls();
+    canvas.ClearCalls();
+    DrawGraphInfoBox(set, fb.Model().Units, canvas, pass.figurePlace);
+
+    const std::string name = "kind " + std::to_string(c.kind);
+    const GraphFigurePlace& place = pass.figurePlace;
+    EXPECT_GE(place.indent, 160) << name;
+    const CanvasRect band = GraphFigureBand(set, place, 0);
+    EXPECT_GE(place.rows, c.curves) << name;
+    EXPECT_TRUE(band.top >= 0 && band.right <= canvas.Width()) << name;
+    int figureLines = 0;
+    for (const std::string& call : canvas.Calls()) {
+      int x = 0, y = 0;
+      if (std::sscanf(call.c_str(), "TextOut(%d,%d,", &x, &y) != 2) continue;
+      ++figureLines;
+      EXPECT_EQ(x, band.left) << name << ": " << call;
+      EXPECT_TRUE(y >= band.top && y + RecordingCanvas::kLineHeight <= band.bottom) << name << ": " << call;
+    }
+    EXPECT_GE(figureLines, c.curves) << name;
+    // Nothing of the frame within the band: no text, and no line (with half its pen's width).
+    int penWidth = 1;
+    CanvasPoint at;
+    for (const std::string& call : frame) {
+      int x = 0, y = 0, w = 0;
+      if (std::sscanf(call.c_str(), "Pen.Width=%d", &w) == 1) penWidth = w;
+      CanvasRect box{};
+      if (std::sscanf(call.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) {
+        at = {x, y};
+        continue;
+      }
+      if (std::sscanf(call.c_str(), "LineTo(%d,%d)", &x, &y) == 2) {
+        const int g = penWidth / 2;
+        box = {std::min(at.x, x) - g, std::min(at.y, y) - g, std::max(at.x, x) + g + 1, std::max(at.y, y) + g + 1};
+        at = {x, y};
+      } else if (std::sscanf(call.c_str(), "TextOut(%d,%d,", &x, &y) == 2) {
+        const std::size_t quote = call.find('"');
+        box = {x, y, x + canvas.TextWidth(call.substr(quote + 1, call.size() - quote - 3)),
+               y + RecordingCanvas::kLineHeight};
+      } else {
+        continue;
+      }
+      const bool inside =
+          box.left < band.right && band.left < box.right && box.top < band.bottom && band.top < box.bottom;
+      EXPECT_FALSE(inside) << name << ": " << call;
+    }
+  }
+}
+
 }  // namespace

@@ -304,10 +304,9 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
     int figuresBottom = 0, lines = 0;
     for (const std::string& call : canvas.Calls()) {
       int l = 0, t = 0, r = 0, b = 0;
-      if (std::sscanf(call.c_str(), "FillRect(%d,%d,%d,%d)", &l, &t, &r, &b) == 4) {
+      if (std::sscanf(call.c_str(), "FillRect(%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
         figuresBottom = std::max(figuresBottom, b);
-        ++lines;
-      }
+      lines += call.rfind("TextOut(", 0) == 0;
     }
     EXPECT_EQ(lines > 3, right < 1000) << "figure lines: " << lines;
     EXPECT_GE(labelTop, figuresBottom) << "window " << right << ": the figures cover the label";

@@ -17,6 +17,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
+#include "graphs/calc/plot_kit.h"
 #include "graphs/windows/mod_angle.h"
 #include "graphs/windows/mod_din2.h"
 #include "graphs/windows/mod_eng.h"
@@ -28,6 +29,7 @@
 #include "model/model_folder.h"
 #include "model/program_settings.h"
 #include "platform/image_box.h"
+#include "platform/image_canvas.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -78,12 +80,28 @@ class KindWindowTest : public ::testing::Test {
 
   fs::path Picture(const char* name) const { return fs::path(program.ReportDir) / name; }
 
-  // The picture button writes the window's picture.
+  // The picture button writes the window's picture, from the canvas's top edge: the rows of
+  // the legend and of the first line of figures, which begin above the plot rectangle, are
+  // those of the canvas, cut nowhere. Nothing stands above the figures at the top right.
   void SavesPicture(GraphWindow* w, const char* name) {
     fs::remove(Picture(name));
     w->Button1->click();
     EXPECT_TRUE(fs::exists(Picture(name))) << name;
     EXPECT_GT(fs::file_size(Picture(name)), 1000u) << name;
+    const QImage picture(QString::fromStdString(Picture(name).string()));
+    ASSERT_FALSE(picture.isNull()) << name;
+    const QImage& canvas = w->PlotCanvas().Image();
+    const int left = (w->PanelHidden() ? 0 : w->Panel1->width()) + 5, right = w->width() - 16;
+    const auto inked = [](const QImage& image, int y, int from, int to) {
+      for (int x = from; x < to; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return true;
+      return false;
+    };
+    for (int y = 0; y < 20; ++y)
+      EXPECT_EQ(inked(picture, y, 0, picture.width()), inked(canvas, y, left, right)) << name << ", row " << y;
+    const int plotRight = w->width() - w->Design().plotRightMargin, figuresTop = 5 - 3;
+    for (int y = 0; y < figuresTop; ++y)
+      EXPECT_FALSE(inked(canvas, y, plotRight - 60, plotRight)) << name << ", row " << y;
   }
 
   // The solved table of the example at position k (a copy of the model of its own).
@@ -303,10 +321,45 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
   EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), moment * MomentUnitFactor(m.Units), 1e-3 * moment);
 }
 
+// The figures of the reduced loads and energy window show the last position alone. In Russian
+// at the window's own size (the wider panel leaves the figures so little room that they wrap),
+// with masses on the crank and the coupler, the ranges of the reduced inertia and its
+// derivative grow over the pass: the rows of the figures hold exactly what the figures of the
+// last position write on a clean plot, nothing of the lines of earlier positions.
+TEST_F(KindWindowTest, EnergyWindowShowsTheFiguresOfItsLastPositionAlone) {
+  Vector* table = fb.doc->VectorTable();
+  table[kCrank].MassProps.CentreCount = 1;
+  table[kCrank].MassProps.Masses[0] = 2;
+  table[kCrank].MassProps.Radius[0] = 0.06;
+  table[graph_test::kCoupler].MassProps.CentreCount = 1;
+  table[graph_test::kCoupler].MassProps.Masses[0] = 3;
+  table[graph_test::kCoupler].MassProps.Inertia[2] = 0.05;
+  table[graph_test::kCoupler].MassProps.Radius[0] = 0.1;
+  Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  set.CurveCount = 2;
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertia, 1, kCrank);
+  graph_test::SetCurve(set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, kCrank);
+  const ED_IZM& units = fb.Model().Units;
+
+  TMod_Eng* energy = Open<TMod_Eng>();
+  const QImage& shown = energy->PlotCanvas().Image();
+  const GraphFigurePlace place = energy->FigurePlace();
+  ImageCanvas clean(shown.width(), shown.height(), kColorWhite);
+  DrawGraphInfoBox(set, units, clean, place);
+  const int lines = GraphFigureLineCount(set, units, clean, place.indent);
+  EXPECT_GT(lines, 2);  // wrapped
+  const CanvasRect band = GraphFigureBand(set, place, lines);
+  int differ = 0;
+  for (int y = band.top; y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x) differ += shown.pixel(x, y) != clean.Image().pixel(x, y);
+  EXPECT_EQ(differ, 0) << "pixels of the figures' rows unlike a clean drawing of them";
+}
+
 TEST_F(KindWindowTest, EarlierReducedLoadsWindowSumsAConstantCurve) {
   const double moment = 40;
   graph_test::PutConstantMoment(fb, moment);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  set.CurveCount = 1;
   graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, kCrank);
   TMod_Pr_N_I* w = Open<TMod_Pr_N_I>();
   EXPECT_EQ(w->SG_vect->Cell(1, 1), "Mn");
@@ -318,6 +371,26 @@ TEST_F(KindWindowTest, EarlierReducedLoadsWindowSumsAConstantCurve) {
   EXPECT_NEAR(s.max, c, 1e-6 * c);
   EXPECT_NEAR(s.min, c, 1e-6 * c);
   EXPECT_EQ(w->CheckBox3->Caption(), "показывать линию равенства площадей");
+  // The summary's line takes the rows of the figures, which wrap onto several at the window's
+  // own size: its line (or two) from the first row, nothing of the figures below it, nothing
+  // right of the plot's edge.
+  const QImage& picture = w->PlotCanvas().Image();
+  const GraphFigurePlace place = w->FigurePlace();
+  EXPECT_GE(place.rows, 3);
+  const CanvasRect band = GraphFigureBand(set, place, 0);
+  const auto inked = [&](int top, int bottom, int from, int to) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = from; x < to; ++x)
+        if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return true;
+    return false;
+  };
+  int rows = 0;
+  while (rows < place.rows &&
+         inked(band.top + kGraphFigureLine * rows, band.top + kGraphFigureLine * (rows + 1), band.left, band.right))
+    ++rows;
+  EXPECT_TRUE(rows == 1 || rows == 2) << rows;
+  EXPECT_FALSE(inked(band.top + kGraphFigureLine * rows, band.bottom, band.left, band.right));
+  EXPECT_FALSE(inked(band.top, band.bottom, band.right, picture.width()));
   SavesPicture(w, "GrVELT_5.bmp");
 }
 

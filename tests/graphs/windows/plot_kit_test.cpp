@@ -71,6 +71,49 @@ AxisLayout TenByFive(double xMin = 0) {
 
 void Axes(int code, RecordingCanvas& c) { DrawAxis(code, TenByFive(), c); }
 
+// The axes of a curve fitted as the frame fits them: X from xMin to xMax and Y from yMin to
+// yMax at `scale` px per unit on both, the X range starting at xL and the Y range at yB.
+AxisLayout FittedAxes(double xMin, double xMax, double yMin, double yMax, double scale, int xL, int yB) {
+  const int xR = xL + static_cast<int>((xMax - xMin) * scale), yT = yB - static_cast<int>((yMax - yMin) * scale);
+  const double ox = xMax <= 0 ? xR : xMin >= 0 ? xL : xR - xMax * scale;
+  const double oy = yMax <= 0 ? yT : yMin >= 0 ? yB : yT + yMax * scale;
+  const double offX = xMax <= 0 ? -xMax : xMin >= 0 ? -xMin : 0, offY = yMax <= 0 ? -yMax : yMin >= 0 ? -yMin : 0;
+  return {.origin = {static_cast<int>(ox), static_cast<int>(oy)},
+          .zero = {static_cast<int>(offX * scale + ox), static_cast<int>(oy - offY * scale)},
+          .left = xL,
+          .right = xR,
+          .bottom = yB,
+          .top = yT,
+          .x = {xMin, xMax, xMax - xMin, scale},
+          .y = {yMin, yMax, yMax - yMin, scale}};
+}
+
+// A text the recording canvas was given, as the box its characters cover (the blanks that
+// pad it left out).
+struct TextBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::string text;
+};
+std::vector<TextBox> TextBoxes(const RecordingCanvas& c) {
+  std::vector<TextBox> out;
+  for (const std::string& call : CallsStarting(c, "TextOut(")) {
+    int x = 0, y = 0;
+    EXPECT_EQ(std::sscanf(call.c_str(), "TextOut(%d,%d,", &x, &y), 2) << call;
+    const std::size_t quote = call.find('"');
+    const std::string text = call.substr(quote + 1, call.size() - quote - 3);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    RecordingCanvas metrics;
+    const int left = x + metrics.TextWidth(text.substr(0, first));
+    out.push_back({left, y, left + metrics.TextWidth(trimmed), y + RecordingCanvas::kLineHeight, trimmed});
+  }
+  return out;
+}
+bool Overlap(const TextBox& a, const TextBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   RecordingCanvas none;
   Axes(0, none);
@@ -88,12 +131,14 @@ TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(200,200)"), 0);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(200,220)"), 1);
   const Calls texts = CallsStarting(grid, "TextOut");
-  ASSERT_EQ(texts.size(), 9u + 4u + 3u);  // no label for an X minimum of 0
-  EXPECT_EQ(texts[0], "TextOut(106,306,\"1         \")");
-  EXPECT_EQ(texts[9], "TextOut(46,282,\"         1\")");
-  EXPECT_EQ(texts[13], "TextOut(196,306,\"10        \")");
-  EXPECT_EQ(texts[14], "TextOut(46,302,\"         0\")");
-  EXPECT_EQ(texts[15], "TextOut(46,202,\"         5\")");
+  // No label for an X minimum of 0; the X tick 1's label would touch the Y minimum's "0" at
+  // the corner (the recording canvas's blanks are as wide as its digits) and gives way to it.
+  ASSERT_EQ(texts.size(), 8u + 4u + 3u);
+  EXPECT_EQ(texts[0], "TextOut(116,306,\"2         \")");
+  EXPECT_EQ(texts[8], "TextOut(46,282,\"         1\")");
+  EXPECT_EQ(texts[12], "TextOut(196,306,\"10        \")");
+  EXPECT_EQ(texts[13], "TextOut(46,302,\"         0\")");
+  EXPECT_EQ(texts[14], "TextOut(46,202,\"         5\")");
   // Negative values get their own ticks when the range crosses zero.
   RecordingCanvas both;
   DrawAxis(3,
@@ -109,6 +154,52 @@ TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   bool minus = false;
   for (const std::string& s : both.Calls()) minus |= s == "TextOut(136,256,\"-1        \")";
   EXPECT_TRUE(minus);
+}
+
+// Every label of an axis pair lies clear of every other, of its own axis and of the other,
+// wherever the axes cross: the tick labels give way to the range's end labels and to each
+// other, and an X end label at the corner moves past the Y one. The range's ends are always
+// written (the X minimum away from zero), and every label lies inside the canvas.
+TEST(DrawAxis, NoLabelLiesOverAnotherOfEitherAxis) {
+  struct Case {
+    const char* name;
+    AxisLayout axes;
+  };
+  const Case cases[] = {
+      {"a point's trajectory: X axis along the bottom, Y axis inside",
+       FittedAxes(-0.073992, 0.1127, 0.056126, 0.24931, 2000, 100, 450)},
+      {"both ranges away from zero: the axes cross at the corner",
+       FittedAxes(0.1613, 0.391, 0.24377, 0.33116, 1900, 100, 300)},
+      {"X axis along the top", FittedAxes(0, 10, -5, -1, 40, 100, 450)},
+      {"Y axis at the right", FittedAxes(-10, -2, 1, 5, 40, 100, 450)},
+      {"both ranges across zero", FittedAxes(-5, 5, -2, 2, 40, 100, 450)},
+      {"a range of small values", FittedAxes(-0.00012346, 0.00045, 0.0001, 0.0005, 1e6, 100, 450)},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas(800, 600);
+    DrawAxis(3, c.axes, canvas);
+    const std::vector<TextBox> boxes = TextBoxes(canvas);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_TRUE(boxes[i].left >= 0 && boxes[i].right <= canvas.Width() && boxes[i].top >= 0 &&
+                  boxes[i].bottom <= canvas.Height())
+          << c.name << ": " << boxes[i].text << " outside the canvas";
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Overlap(boxes[i], boxes[j]))
+            << c.name << ": " << boxes[i].text << " at " << boxes[i].left << "," << boxes[i].top << " and "
+            << boxes[j].text << " at " << boxes[j].left << "," << boxes[j].top;
+    }
+    const auto written = [&](double value) {
+      const std::string text = FormatTickLabel(value, 0, 5, true);
+      return std::any_of(boxes.begin(), boxes.end(), [&](const TextBox& b) { return b.text == text; });
+    };
+    if (std::fabs(c.axes.x.min) > 0.001) {
+      EXPECT_TRUE(written(c.axes.x.min)) << c.name;
+    }
+    EXPECT_TRUE(written(c.axes.x.max)) << c.name;
+    EXPECT_TRUE(written(c.axes.y.min)) << c.name;
+    EXPECT_TRUE(written(c.axes.y.max)) << c.name;
+    EXPECT_GT(boxes.size(), 6u) << c.name;  // and tick labels besides them
+  }
 }
 
 TEST(DrawCurvePoint, ViewStylesAndProjections) {
@@ -151,16 +242,25 @@ TEST(DrawCurvePoint, ViewStylesAndProjections) {
     EXPECT_EQ(g.PrevX, 3.0) << c.name;  // the point drawn becomes the previous one
     EXPECT_EQ(g.PrevY, 2.0) << c.name;
   }
-  // The moving marker: the old square erased in white, the new one in the pen colour, each
-  // laid on with an OR and an AND copy.
+  // The moving marker: the old square erased in white, the new one in the pen colour; the
+  // squares are all that is filled, nothing is copied.
   Graf g = curve();
   RecordingCanvas canvas;
   canvas.SetPenColor(kColorRed);
   DrawCurvePoint(g, 1, 3, 2, 400, 300, canvas);
-  EXPECT_EQ(CallsStarting(canvas, "CopyRect(").size(), 4u);
-  const Calls& calls = canvas.Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "CopyRect(107,187,113,193,384,0,390,6,Or)"), calls.end());
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "CopyRect(127,177,133,183,378,0,384,6,And)"), calls.end());
+  EXPECT_TRUE(CallsStarting(canvas, "CopyRect(").empty());
+  // Each fill with the brush colour set last before it.
+  Calls fills;
+  std::string brush;
+  for (const std::string& call : canvas.Calls()) {
+    if (call.rfind("Brush.Color=", 0) == 0) brush = call;
+    if (call.rfind("FillRect(", 0) == 0) fills.push_back(call + " " + brush);
+  }
+  RecordingCanvas colors;
+  colors.SetBrushColor(kColorWhite);
+  colors.SetBrushColor(kColorRed);
+  EXPECT_EQ(fills, (Calls{"FillRect(107,187,113,193) " + colors.Calls()[0],
+                          "FillRect(127,177,133,183) " + colors.Calls()[1]}));
 }
 
 // A set of two curves 0..10 against 0..5 in the rectangle (100, 400) x (20, 337).
@@ -275,16 +375,10 @@ TEST(DrawAxis, CloseTickLabelsGiveWayAndNoneOverlaps) {
   EXPECT_TRUE(has(yLabels, "0.33116"));
   EXPECT_TRUE(has(xLabels, "0.3"));
   EXPECT_GT(yLabels.size(), 4u);  // some ticks keep their labels
-  for (std::size_t i = 0; i < xLabels.size(); ++i)
-    for (std::size_t j = i + 1; j < xLabels.size(); ++j) {
-      const Label &a = xLabels[i], &b = xLabels[j];
-      const bool apart = a.x + c.TextWidth(a.text) <= b.x || b.x + c.TextWidth(b.text) <= a.x;
-      EXPECT_TRUE(apart) << a.text << " at " << a.x << " and " << b.text << " at " << b.x;
-    }
-  for (std::size_t i = 0; i < yLabels.size(); ++i)
-    for (std::size_t j = i + 1; j < yLabels.size(); ++j)
-      EXPECT_GE(std::abs(yLabels[i].y - yLabels[j].y), RecordingCanvas::kLineHeight)
-          << yLabels[i].text << " and " << yLabels[j].text;
+  const std::vector<TextBox> boxes = TextBoxes(c);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(Overlap(boxes[i], boxes[j])) << boxes[i].text << " and " << boxes[j].text;
   // One horizontal grid line per 0.002 m tick inside the range: 0.246 ... 0.330.
   int horizontal = 0;
   const Calls& calls = c.Calls();
@@ -312,7 +406,10 @@ TEST(DrawAxis, XMinimumLabelOnlyAwayFromZeroYMinimumAlways) {
     DrawAxis(5, TenByFive(xMin), c);
     bool xLabel = false, yLabel = false;
     for (const std::string& t : CallsStarting(c, "TextOut")) {
-      xLabel |= t.rfind("TextOut(96,306,", 0) == 0;
+      int x = 0, y = 0;
+      std::sscanf(t.c_str(), "TextOut(%d,%d,", &x, &y);
+      // Under the axis, from its left end on (past the Y minimum's label beside it).
+      xLabel |= y == 306 && x >= 96 && t.find("\"" + FormatTickLabel(xMin, 10, 5, true) + "\"") != std::string::npos;
       yLabel |= t == "TextOut(46,302,\"         0\")";
     }
     EXPECT_EQ(xLabel, std::fabs(xMin) > 0.001) << xMin;
@@ -413,15 +510,80 @@ TEST(DrawGraphInfoBox, FiguresWrapWithinThePlotAndTheFrameMakesRoomForThem) {
   }
 }
 
-TEST(DrawMarkerBox, ASquareOfTheColorAndTheScratchAreaPaintedToo) {
+// The rows of the figures are wiped across the plot before they are written: a drawing with
+// shorter lines, or with fewer of them than the frame kept, shows exactly what it shows on a
+// clean plot, nothing of the lines written there before (wrapped, and one line per curve).
+TEST(DrawGraphInfoBox, NothingOfAnEarlierLineStays) {
+  ED_IZM units;
+  for (const int right : {500, 1600}) {
+    ZAV before = FramedSet(5, 0);
+    before.PlotRect[1] = right;
+    for (Graf& g : before.Curves) g.XMax = 123456.5, g.YMin = -98765.25, g.CurX = 65432.5, g.CurY = -4321.75;
+    ZAV after = before;
+    for (Graf& g : after.Curves) g.XMax = 10, g.YMin = 0, g.CurX = 2, g.CurY = 1;
+    ImageCanvas over(right + 20, 200, kColorWhite), clean(right + 20, 200, kColorWhite);
+    const GraphFigurePlace place{.indent = 160, .rows = GraphFigureLineCount(before, units, over)};
+    if (right < 1000) {
+      EXPECT_LT(GraphFigureLineCount(after, units, over), place.rows);
+    }
+    DrawGraphInfoBox(before, units, over, place);
+    DrawGraphInfoBox(after, units, over, place);
+    DrawGraphInfoBox(after, units, clean, place);
+    EXPECT_TRUE(over.Image() == clean.Image()) << right;
+  }
+}
+
+// However long the legend's designations (the kinematic diagrams plot their quantities
+// against the position number), the figures start past its widest entry, the sample of the
+// pen included: the frame leaves the rows of the figures white. A legend that leaves them room
+// keeps them 160 pixels into the plot.
+TEST(DrawGraphFrame, TheFiguresStartPastTheWidestLegendEntry) {
+  struct Case {
+    const char* name;
+    int flag, xCode, xComponent;
+    bool longer;
+  };
+  const Case cases[] = {{"the angle of vector 1 against that of vector 3", 0, CurveCodeParameter, 1, false},
+                        {"the kinematic diagrams against the position number", 1, CurveCodePosition, 0, true}};
+  ED_IZM units;
+  for (const Case& c : cases) {
+    ZAV set = FramedSet(5, 0);
+    set.CurveCount = 3;
+    set.ViewMode = 1;
+    set.PlotRect[1] = 700, set.PlotRect[3] = 480;
+    for (int i = 0; i < 3; ++i) {
+      Graf& g = set.Curves[i];
+      g.XCode = c.xCode, g.XComponent = c.xComponent, g.XVector = 1;
+      g.YCode = i, g.YComponent = 1, g.YVector = 3;
+    }
+    ImageCanvas framed(720, 500, kColorWhite);
+    const GraphFigurePlace place = DrawGraphFrame(set, c.flag, LegendStyle::Plain, framed, &units);
+    EXPECT_EQ(place.indent > 160, c.longer) << c.name << ": " << place.indent;
+    EXPECT_GE(place.indent, 160) << c.name;
+    const CanvasRect band = GraphFigureBand(set, place, 0);
+    ASSERT_GT(band.bottom, band.top) << c.name;
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x)
+        ASSERT_EQ(framed.Pixel(x, y), kColorWhite) << c.name << ": the frame drew at " << x << "," << y;
+  }
+}
+
+// The square is filled in its colour where it goes, and nothing else of the picture changes:
+// no scratch area is left painted at the top of the plot.
+TEST(DrawMarkerBox, ASquareOfTheColorAndNothingElse) {
   ImageCanvas img(100, 60, kColorWhite);
   img.SetPixel(20, 20, kColorBlack);
-  DrawMarkerBox({kColorRed, 18, 18, 6, 6, 100}, img);
-  for (int y = 18; y < 24; ++y)
-    for (int x = 18; x < 24; ++x) EXPECT_EQ(img.Pixel(x, y), kColorRed) << x << "," << y;
-  EXPECT_EQ(img.Pixel(17, 18), kColorWhite);
-  EXPECT_EQ(img.Pixel(24, 23), kColorWhite);
-  EXPECT_EQ(img.Pixel(80, 2), kColorRed);  // the scratch area at the right edge, x 78 .. 89
+  img.SetPixel(80, 2, kColorBlack);
+  const QImage before = img.Image().copy();
+  DrawMarkerBox({kColorRed, 18, 18, 6, 6}, img);
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) {
+      const bool square = x >= 18 && x < 24 && y >= 18 && y < 24;
+      if (square)
+        EXPECT_EQ(img.Pixel(x, y), kColorRed) << x << "," << y;
+      else
+        EXPECT_EQ(img.Image().pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace
