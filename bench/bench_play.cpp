@@ -95,7 +95,7 @@ struct Scene {
     if (!main->State().ModPLanPolOpen || !main->State().StrVMOpen) error = "the plan windows did not open";
     main->Button("Continuously")->click();
     ProcessPendingEvents();
-    run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+    run = dynamic_cast<TALL_RUN_form*>(OpenWindow(main->State(), ChildWindowId::ALLRUNForm));
     if (!run) error = "the run window did not open";
   }
 

@@ -3,7 +3,7 @@
 // table kept beside the working model, the power units, the engine-chamber diagrams, the
 // point and vector-end tracks, the element tables, the reactions graph set, the springs,
 // the colour table, the config.ini settings, the list of vectors in use, the open series
-// files and the folder the model lives in.
+// files, the folder the model lives in and the state other folders keep per document.
 //
 // The main window holds the open document for the whole run and hands it to every window
 // (OpenRequest, BindModel); opening, creating or importing a model refills it in place, so
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/attachments.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/document_host.h"
@@ -96,11 +97,22 @@ class ModelDocument {
   // null puts back the headless host. The host must outlive its use.
   void SetHost(DocumentHost* host);
 
+  // The state that the windows and drawing code of other folders keep for this model (the plan
+  // drawing state): one object of each type T, made on first use and destroyed with the
+  // document, so a new document always starts afresh. The document owns these objects without
+  // knowing their types. Opening another model into the document keeps them, as it keeps the
+  // document.
+  template <class T>
+  T& Attached() {
+    return attached_.Get<T>();
+  }
+
  private:
   std::vector<Vector> vectors_;
   SeriesStore series_;
   bool folderReadOnly_ = false;
   DocumentHost* host_;
+  Attachments attached_;
 };
 
 // Gives back the current positions of the model and of the intermediate model when it goes,

@@ -499,7 +499,7 @@ void TPrn_form::RenderReportPictures() {
     ChildWindowId id;
   } plans[] = {{po.SecModel == 1, ChildWindowId::ModPLanPol}, {po.SecParamFormula == 1, ChildWindowId::StrVM}};
   for (const auto& p : plans)
-    if (auto* w = p.wanted ? dynamic_cast<TPlanWindow*>(OpenWindow(p.id)) : nullptr) w->Button5Click();
+    if (auto* w = p.wanted ? dynamic_cast<TPlanWindow*>(OpenWindow(state_, p.id)) : nullptr) w->Button5Click();
 
   // The output windows, opened when needed, in this order; then each renders its pictures.
   const struct {
@@ -515,7 +515,7 @@ void TPrn_form::RenderReportPictures() {
                  {po.SecReducedLoads == 1 || po.SecReducedLoads == 3, ChildWindowId::ModEng},
                  {po.SecDynParams == 1, ChildWindowId::ModDin2}};
   for (const auto& o : outputs) {
-    if (!o.wanted || OpenWindow(o.id) || !IsWindowAvailable(o.id)) continue;
+    if (!o.wanted || state_.*WindowInfo(o.id).flag || !IsWindowAvailable(o.id)) continue;
     if (auto* main = dynamic_cast<TVELT_main*>(frame_)) {
       main->OpenClick(o.id);
       continue;
@@ -524,14 +524,13 @@ void TPrn_form::RenderReportPictures() {
     r.button = nullptr;
     r.mode = 0;
     if (QWidget* w = MakeWindow(*FindWindowFactory(o.id), r)) {
-      SetOpenWindow(o.id, w);
-      state_.*WindowInfo(o.id).flag = 1;
+      SetOpenWindow(state_, o.id, w);
       w->show();
     }
   }
   for (const auto& o : outputs) {
     if (!o.wanted) continue;
-    QWidget* w = OpenWindow(o.id);
+    QWidget* w = OpenWindow(state_, o.id);
     if (auto* graph = dynamic_cast<GraphWindow*>(w))
       graph->PRN_RTF_Image();
     else if (auto* table = dynamic_cast<ValueTableWindow*>(w))

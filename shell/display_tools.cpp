@@ -51,6 +51,7 @@ std::string GeneralNumberText(double value) {
 
 DisplayToolsDialog::DisplayToolsDialog(QWidget* owner, ProgramState& state, WindowFlag openFlag)
     : ToolWindow(owner), state_(state), openFlag_(openFlag) {
+  (state_.*openFlag_).Record(this);
   state_.*openFlag_ = 1;
   // A dialog border without caption buttons: it closes through its own buttons (or its
   // caller's toggle).

@@ -1,7 +1,5 @@
 #include "shell/force_tools.h"
 
-#include <QPointer>
-
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
@@ -11,20 +9,12 @@
 #include "shell/program_state.h"
 #include "texts/lang_text.h"
 
-namespace {
-
-QPointer<TForce_Tools>& Form() {
-  static QPointer<TForce_Tools> form;
-  return form;
+TForce_Tools* ForceToolsForm(const ProgramState& state) {
+  return dynamic_cast<TForce_Tools*>(state.ForceToolsOpen.Window());
 }
-
-}  // namespace
-
-TForce_Tools* ForceToolsForm(const ProgramState& state) { return state.ForceToolsOpen ? Form().data() : nullptr; }
 
 TForce_Tools::TForce_Tools(QWidget* owner, ProgramState& state)
     : DisplayToolsDialog(owner, state, &ProgramState::ForceToolsOpen) {
-  Form() = this;
   setObjectName(QStringLiteral("TForce_Tools"));
   UseFormFont(this);
   setFixedSize(356, 300);

@@ -1,7 +1,5 @@
 #include "shell/legend.h"
 
-#include <QPointer>
-
 #include "model/model_document.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
@@ -9,19 +7,9 @@
 #include "shell/program_state.h"
 #include "texts/lang_text.h"
 
-namespace {
-
-QPointer<TLegend>& Form() {
-  static QPointer<TLegend> form;
-  return form;
-}
-
-}  // namespace
-
-TLegend* LegendForm(const ProgramState& state) { return state.LegendOpen ? Form().data() : nullptr; }
+TLegend* LegendForm(const ProgramState& state) { return dynamic_cast<TLegend*>(state.LegendOpen.Window()); }
 
 TLegend::TLegend(QWidget* owner, ProgramState& state) : DisplayToolsDialog(owner, state, &ProgramState::LegendOpen) {
-  Form() = this;
   setObjectName(QStringLiteral("TLegend"));
   UseFormFont(this);
   setFixedSize(356, 318);

@@ -1,6 +1,5 @@
 #include "shell/points_tools.h"
 
-#include <QPointer>
 #include <limits>
 
 #include "model/model_document.h"
@@ -14,11 +13,6 @@
 #include "texts/lang_text.h"
 
 namespace {
-
-QPointer<TPoints_Tools>& Form() {
-  static QPointer<TPoints_Tools> form;
-  return form;
-}
 
 constexpr int kSelectionSize = 20;
 // Numbers read from a selection text before the ones out of range are dropped.
@@ -39,11 +33,12 @@ bool ParsePointSelection(const std::string& text, std::vector<int32_t>& selectio
   return true;
 }
 
-TPoints_Tools* PointsToolsForm(const ProgramState& state) { return state.PointsToolsOpen ? Form().data() : nullptr; }
+TPoints_Tools* PointsToolsForm(const ProgramState& state) {
+  return dynamic_cast<TPoints_Tools*>(state.PointsToolsOpen.Window());
+}
 
 TPoints_Tools::TPoints_Tools(QWidget* owner, ProgramState& state)
     : DisplayToolsDialog(owner, state, &ProgramState::PointsToolsOpen) {
-  Form() = this;
   setObjectName(QStringLiteral("TPoints_Tools"));
   UseFormFont(this);
   setFixedSize(372, 352);

@@ -1,16 +1,20 @@
 #pragma once
 // The program-wide state of the window side, in one object that the main window owns for the
-// whole run: the window-open flags, the folding of the main window's tool groups, the run
-// window's play state, the directories window's close rule, the interface language and the
-// about box. A window gets it the way it gets the open model: the main window puts it into
-// the OpenRequest, the factory hands it to the window it makes, and the window keeps a
-// reference. GUI thread only.
+// whole run: the window-open flags with the windows they stand for, the folding of the main
+// window's tool groups, the run window's play state, the directories window's close rule,
+// what windows keep from one opening to the next, the interface language and the about box.
+// A window gets it the way it gets the open model: the main window puts it into the
+// OpenRequest, the factory hands it to the window it makes, and the window keeps a reference.
+// Two main windows keep two of them and share nothing. GUI thread only.
+#include <QPointer>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "model/attachments.h"
 #include "texts/lang_text.h"
 
+class QWidget;
 class TAboutVELT;
 
 // The interface language as the window side sees it: the language setting of texts/
@@ -26,6 +30,33 @@ class InterfaceLanguage {
   }
 };
 
+// A window-open flag: 1 while a window of its class exists, 0 when the program starts, and the
+// window it stands for, so that whether a window is open and which window it is are kept in one
+// place. The window sets the flag to 1 when it is made and to 0 when it closes; whoever opens
+// or finds it records it. The window is given only while the flag is 1, and never once it was
+// destroyed.
+class WindowOpenFlag {
+ public:
+  WindowOpenFlag() = default;
+  WindowOpenFlag(const WindowOpenFlag&) = delete;
+  WindowOpenFlag& operator=(const WindowOpenFlag&) = delete;
+
+  operator int32_t() const { return open_; }
+  WindowOpenFlag& operator=(int32_t open) {
+    open_ = open;
+    return *this;
+  }
+  // The window recorded, while the flag is 1; else null.
+  QWidget* Window() const;
+  // The window recorded last, whatever the flag says; null once it was destroyed.
+  QWidget* Recorded() const;
+  void Record(QWidget* window);
+
+ private:
+  int32_t open_ = 0;
+  QPointer<QWidget> window_;
+};
+
 struct ProgramState {
   ProgramState() = default;
   ProgramState(const ProgramState&) = delete;
@@ -33,57 +64,57 @@ struct ProgramState {
 
   // ---- window-open flags: 1 while a window of that class exists ----
   // A window sets its flag when it is made and clears it when it closes; nobody touches a
-  // window whose flag is 0.
-  int32_t ArgumentModOpen = 0;
-  int32_t TimeModOpen = 0;
-  int32_t KinemModOpen = 0;
-  int32_t PointsModOpen = 0;
-  int32_t MassaOpen = 0;
-  int32_t ForceModOpen = 0;
-  int32_t MomentsModOpen = 0;
-  int32_t StrVMOpen = 0;
-  int32_t ModPLanPolOpen = 0;
-  int32_t ModZavParOpen = 0;
-  int32_t ModSumOpen = 0;
-  int32_t ModAngleOpen = 0;
-  int32_t ModZVOpen = 0;
-  int32_t ModEngOpen = 0;
-  int32_t ModPlanReakOpen = 0;
-  int32_t ModDin2Open = 0;
-  int32_t ModZavRVOpen = 0;
-  int32_t AnalyzParFOpen = 0;
-  int32_t ParSintezOpen = 0;
-  int32_t PrnFormOpen = 0;
-  int32_t OpenBaseOpen = 0;
-  int32_t DateNVvod0Open = 0;
-  int32_t ModPrNIOpen = 0;
-  int32_t ArgumentDopOpen = 0;
-  int32_t TimeModDopOpen = 0;
-  int32_t ModulusOfElasticityOpen = 0;
-  int32_t ModulusOfDampingOpen = 0;
-  int32_t FieldsWorldOpen = 0;
-  int32_t ColorVCOpen = 0;
-  int32_t CFGFormOpen = 0;
-  int32_t EdIzmFormOpen = 0;
-  int32_t TekDopFormOpen = 0;
-  int32_t DateNVvodOpen = 0;
-  int32_t DVSFormOpen = 0;
-  int32_t Law14FormOpen = 0;
-  int32_t DVSForm1Open = 0;
-  int32_t CompressorFormOpen = 0;
-  int32_t RchFormOpen = 0;
-  int32_t PrnFormN14Open = 0;
-  int32_t ADINFormOpen = 0;
-  int32_t FormHelp1Open = 0;
-  int32_t FormHelp2Open = 0;
-  int32_t FormHelpOpen = 0;
-  int32_t FormHelpCalkOpen = 0;
-  int32_t ALLRUNFormOpen = 0;
-  int32_t DataTxtOpen = 0;
-  int32_t LegendOpen = 0;
-  int32_t PointsToolsOpen = 0;
-  int32_t ForceToolsOpen = 0;
-  int32_t CsvTblOpen = 0;
+  // window whose flag is 0. Each flag also holds the window (WindowOpenFlag::Window).
+  WindowOpenFlag ArgumentModOpen;
+  WindowOpenFlag TimeModOpen;
+  WindowOpenFlag KinemModOpen;
+  WindowOpenFlag PointsModOpen;
+  WindowOpenFlag MassaOpen;
+  WindowOpenFlag ForceModOpen;
+  WindowOpenFlag MomentsModOpen;
+  WindowOpenFlag StrVMOpen;
+  WindowOpenFlag ModPLanPolOpen;
+  WindowOpenFlag ModZavParOpen;
+  WindowOpenFlag ModSumOpen;
+  WindowOpenFlag ModAngleOpen;
+  WindowOpenFlag ModZVOpen;
+  WindowOpenFlag ModEngOpen;
+  WindowOpenFlag ModPlanReakOpen;
+  WindowOpenFlag ModDin2Open;
+  WindowOpenFlag ModZavRVOpen;
+  WindowOpenFlag AnalyzParFOpen;
+  WindowOpenFlag ParSintezOpen;
+  WindowOpenFlag PrnFormOpen;
+  WindowOpenFlag OpenBaseOpen;
+  WindowOpenFlag DateNVvod0Open;
+  WindowOpenFlag ModPrNIOpen;
+  WindowOpenFlag ArgumentDopOpen;
+  WindowOpenFlag TimeModDopOpen;
+  WindowOpenFlag ModulusOfElasticityOpen;
+  WindowOpenFlag ModulusOfDampingOpen;
+  WindowOpenFlag FieldsWorldOpen;
+  WindowOpenFlag ColorVCOpen;
+  WindowOpenFlag CFGFormOpen;
+  WindowOpenFlag EdIzmFormOpen;
+  WindowOpenFlag TekDopFormOpen;
+  WindowOpenFlag DateNVvodOpen;
+  WindowOpenFlag DVSFormOpen;
+  WindowOpenFlag Law14FormOpen;
+  WindowOpenFlag DVSForm1Open;
+  WindowOpenFlag CompressorFormOpen;
+  WindowOpenFlag RchFormOpen;
+  WindowOpenFlag PrnFormN14Open;
+  WindowOpenFlag ADINFormOpen;
+  WindowOpenFlag FormHelp1Open;
+  WindowOpenFlag FormHelp2Open;
+  WindowOpenFlag FormHelpOpen;
+  WindowOpenFlag FormHelpCalkOpen;
+  WindowOpenFlag ALLRUNFormOpen;
+  WindowOpenFlag DataTxtOpen;
+  WindowOpenFlag LegendOpen;
+  WindowOpenFlag PointsToolsOpen;
+  WindowOpenFlag ForceToolsOpen;
+  WindowOpenFlag CsvTblOpen;
 
   // ---- folding of the main window's tool groups (1 unfolded; every start unfolded) ----
   int32_t FileGroupExpanded = 1;
@@ -122,13 +153,22 @@ struct ProgramState {
   // engine window), empty until a file is chosen.
   std::string Law14BaseName;
   std::string RefinedChamberBaseName;
+  // What the windows of the folders above the shell keep, of types the shell does not know
+  // (the synthesis task of the synthesis window): one object of each type, made on first use.
+  template <class T>
+  T& Attached() {
+    return attached_.Get<T>();
+  }
 
   // ---- the interface language: 0 Russian (the start value), 1 English ----
   InterfaceLanguage LangEnglish;
 
   // ---- the about box, made by the entry routine (null until then) ----
   TAboutVELT* AboutVELT = nullptr;
+
+ private:
+  Attachments attached_;
 };
 
 // A window-open flag of ProgramState, named by its member.
-using WindowFlag = int32_t ProgramState::*;
+using WindowFlag = WindowOpenFlag ProgramState::*;

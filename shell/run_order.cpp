@@ -16,8 +16,7 @@ const std::vector<RunOrderEntry>& RunOrder() {
 void RunAllWindows(const ProgramState& state, int32_t& currentPosition) {
   const int32_t kept = currentPosition;
   for (const RunOrderEntry& e : RunOrder()) {
-    if (!(state.*WindowInfo(e.id).flag)) continue;
-    if (auto* drawer = dynamic_cast<RunPanelDrawer*>(OpenWindow(e.id))) drawer->RunPanelDraw(e.mode);
+    if (auto* drawer = dynamic_cast<RunPanelDrawer*>(OpenWindow(state, e.id))) drawer->RunPanelDraw(e.mode);
     currentPosition = kept;
   }
   currentPosition = kept;

@@ -353,7 +353,7 @@ TVELT_main::~TVELT_main() {
   // Free the windows this frame opened while the buttons they raise still exist.
   for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) {
     const auto id = static_cast<ChildWindowId>(i);
-    if (QWidget* w = OpenWindow(id)) delete w;
+    if (QWidget* w = (state_.*WindowInfo(id).flag).Recorded()) delete w;
   }
   // The other windows of the frame go now too, while the program state they clear their
   // flags in still exists.
@@ -932,8 +932,7 @@ QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mod
 }
 
 void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button) {
-  SetOpenWindow(id, w);
-  state_.*WindowInfo(id).flag = 1;
+  SetOpenWindow(state_, id, w);
   // When the window goes, every button bound to its id comes up: the window may have been
   // opened by a menu item and brought forward by a button other than the one it was made with.
   std::vector<QPointer<SpeedButton>> raise;
@@ -941,9 +940,11 @@ void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button)
   for (const auto& [b, bound] : toggles_)
     if (bound == id && b != button) raise.emplace_back(b);
   WatchDestroyed(w, [this, id, w, raise] {
-    if (OpenWindow(id) != w) return;
-    SetOpenWindow(id, nullptr);
-    state_.*WindowInfo(id).flag = 0;
+    // A window of the class recorded since is the open one now; its flag and buttons stay.
+    WindowOpenFlag& flag = state_.*WindowInfo(id).flag;
+    if (QWidget* now = flag.Recorded(); now && now != w) return;
+    flag.Record(nullptr);
+    flag = 0;
     for (const auto& b : raise) {
       if (!b) continue;
       b->SetAllowAllUp(true);
@@ -955,7 +956,7 @@ void TVELT_main::RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button)
 QWidget* TVELT_main::ExistingWindow(ChildWindowId id) {
   const ChildWindowInfo& info = WindowInfo(id);
   if (!(state_.*info.flag)) return nullptr;
-  if (QWidget* w = OpenWindow(id)) return w;
+  if (QWidget* w = OpenWindow(state_, id)) return w;
   // Made by another caller: found among the MDI children and the windows the frame owns by
   // its class name, then recorded so that its close is noticed like any other.
   const auto matches = [&info](QWidget* w) {
@@ -1053,7 +1054,7 @@ void TVELT_main::RaiseRunButtons() {
 void TVELT_main::StopRunWindow() {
   RaiseRunButtons();
   ContinuousPlayActive = 0;
-  QWidget* w = state_.ALLRUNFormOpen ? OpenWindow(ChildWindowId::ALLRUNForm) : nullptr;
+  QWidget* w = OpenWindow(state_, ChildWindowId::ALLRUNForm);
   if (auto* run = dynamic_cast<TALL_RUN_form*>(w))
     run->Stop();
   else if (MdiChildForm* child = AsChild(w))

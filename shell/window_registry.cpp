@@ -62,11 +62,6 @@ std::array<WindowFactory, kCount>& Factories() {
   return factories;
 }
 
-std::array<QWidget*, kCount>& Windows() {
-  static std::array<QWidget*, kCount> windows{};
-  return windows;
-}
-
 int Index(ChildWindowId id) { return static_cast<int>(id); }
 bool Valid(ChildWindowId id) { return Index(id) >= 0 && Index(id) < kCount; }
 
@@ -89,10 +84,15 @@ const WindowFactory* FindWindowFactory(ChildWindowId id) {
 
 bool IsWindowAvailable(ChildWindowId id) { return FindWindowFactory(id) != nullptr; }
 
-QWidget* OpenWindow(ChildWindowId id) { return Valid(id) ? Windows()[Index(id)] : nullptr; }
+QWidget* OpenWindow(const ProgramState& state, ChildWindowId id) {
+  return Valid(id) ? (state.*WindowInfo(id).flag).Window() : nullptr;
+}
 
-void SetOpenWindow(ChildWindowId id, QWidget* window) {
-  if (Valid(id)) Windows()[Index(id)] = window;
+void SetOpenWindow(ProgramState& state, ChildWindowId id, QWidget* window) {
+  if (!Valid(id)) return;
+  WindowOpenFlag& flag = state.*WindowInfo(id).flag;
+  flag.Record(window);
+  flag = 1;
 }
 
 QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request) {

@@ -118,8 +118,10 @@ void UnregisterWindowFactory(ChildWindowId id);
 const WindowFactory* FindWindowFactory(ChildWindowId id);
 bool IsWindowAvailable(ChildWindowId id);
 
-// The window of each class that the main window opened, or found open, and that still exists
-// (null when none); the main window keeps it up to date. A window made by another caller is
-// found by its class name (the Qt class or the object name equal to className).
-QWidget* OpenWindow(ChildWindowId id);
-void SetOpenWindow(ChildWindowId id, QWidget* window);
+// The window of a class that the main window (or the report window) opened or found open, as
+// its window-open flag in `state` records it: null while the flag is 0. A window made by
+// another caller is found by its class name (the Qt class or the object name equal to
+// className) and recorded then.
+QWidget* OpenWindow(const ProgramState& state, ChildWindowId id);
+// Records `window` as the open window of its class and sets the class's flag.
+void SetOpenWindow(ProgramState& state, ChildWindowId id, QWidget* window);

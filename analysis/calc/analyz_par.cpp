@@ -255,11 +255,6 @@ std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {
   return {};
 }
 
-std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues() {
-  static std::array<AnalysisSavedEntry, kAnalysisParamMax> saved;
-  return saved;
-}
-
 bool Change_Par(ModelDocument& doc, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return false;
@@ -275,7 +270,7 @@ bool Change_Par(ModelDocument& doc, AnalysisData& data) {
 void Save_Par(ModelDocument& doc, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return;
-  AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+  AnalysisSavedEntry& entry = data.Saved(data.CurrentIndex());
   if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
     MODEL& m = doc.Model;
     SeriesStore& store = doc.Series();
@@ -304,7 +299,7 @@ void Save_Par(ModelDocument& doc, AnalysisData& data) {
 bool ReChange_Par(ModelDocument& doc, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return false;
-  const AnalysisSavedEntry& entry = AnalysisSavedValues()[static_cast<std::size_t>(data.CurrentIndex())];
+  const AnalysisSavedEntry& entry = data.Saved(data.CurrentIndex());
   if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
     MODEL& m = doc.Model;
     if (!entry.HasTimeSeries || static_cast<int>(entry.TimeSeries.size()) != Positions(doc))

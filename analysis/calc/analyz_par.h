@@ -90,8 +90,19 @@ std::string DisplayFixedText(double v, int decimals);
 std::string AnalysisFileName(const std::string& modelName);
 std::string AnalysisSeriesName(int index);
 
+// The model's own value of the varied quantity of a record, kept while the analysis tries its
+// variants. For the time kinds the whole time series is kept, so an unevenly spaced time table
+// comes back as it was.
+struct AnalysisSavedEntry {
+  double Value = 0;
+  bool HasTimeSeries = false;
+  std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
+  Graf TimeCurve;                                      // the time series' point as it was
+};
+
 // The records of the analysis window: twenty on the heap (their addresses are the keys of
-// their open series, so the array never moves), the number of them in use and the current one.
+// their open series, so the array never moves), the number of them in use and the current one,
+// and the model's own value of each record's quantity while its variants are tried.
 class AnalysisData {
  public:
   AnalysisData();
@@ -104,9 +115,12 @@ class AnalysisData {
   int ParamCount() const { return paramCount_; }
   // The number of records in use is kept within 1-20.
   void SetParamCount(int n);
+  // The value Save_Par kept for record i, which ReChange_Par puts back.
+  AnalysisSavedEntry& Saved(int i) { return saved_[static_cast<std::size_t>(i)]; }
 
  private:
   std::unique_ptr<Analyz_Par[]> records_;
+  std::array<AnalysisSavedEntry, kAnalysisParamMax> saved_;
   int paramCount_ = kAnalysisParamMax;
   int current_ = 0;
 };
@@ -126,22 +140,11 @@ bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string*
 // an unknown kind, or a vector number outside 1-500 for kinds 2-13.
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english);
 
-// The model's own value of the varied quantity of each record index, kept while the
-// analysis tries its variants. For the time kinds the whole time series is kept, so an
-// unevenly spaced time table comes back as it was.
-struct AnalysisSavedEntry {
-  double Value = 0;
-  bool HasTimeSeries = false;
-  std::vector<std::pair<int32_t, double>> TimeSeries;  // key flag and value per position
-  Graf TimeCurve;                                      // the time series' point as it was
-};
-std::array<AnalysisSavedEntry, kAnalysisParamMax>& AnalysisSavedValues();
-
 // Writes the current value of the current record's series (the variant being tried) into
 // the model by the record's kind. False when nothing was written (a kind or vector refused,
 // the time series not written).
 bool Change_Par(ModelDocument& doc, AnalysisData& data);
-// Keeps the model's own value of the current record's quantity.
+// Keeps the model's own value of the current record's quantity in `data` (Saved).
 void Save_Par(ModelDocument& doc, AnalysisData& data);
 // Puts the kept value back into the model.
 bool ReChange_Par(ModelDocument& doc, AnalysisData& data);

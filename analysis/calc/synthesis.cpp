@@ -34,11 +34,6 @@ bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
 
 }  // namespace
 
-SynthesisRunState& GlobalSynthesisRunState() {
-  static SynthesisRunState state;
-  return state;
-}
-
 // ---- The search ---------------------------------------------------------------------------
 
 namespace {

@@ -113,10 +113,6 @@ struct SynthesisTask {
   double GoldenTolerance = 0.000001;
 };
 
-// The program's one task and the stem of its file (empty until a file is opened or made).
-SynthesisTask& GlobalSynthesisTask();
-std::string& SynthesisFileStem();
-
 // The base name of a chosen file: after the last folder separator, before the last dot.
 std::string SynthesisStemOf(const std::string& chosen);
 
@@ -157,7 +153,15 @@ struct SynthesisRunState {
   int Acceptance = 0;
   std::string CriterionText;
 };
-SynthesisRunState& GlobalSynthesisRunState();
+
+// What the synthesis window keeps from one opening to the next: the task, the stem of its file
+// (empty until a file is opened or made) and the state of the last run. The window side's
+// program state owns it (ProgramState::Attached), so two main windows keep two of them.
+struct SynthesisContext {
+  SynthesisTask Task;
+  std::string FileStem;
+  SynthesisRunState Run;
+};
 
 // What the window gives a run. Every hook may be empty.
 struct SynthesisHooks {

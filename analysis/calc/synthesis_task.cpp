@@ -40,16 +40,6 @@ int QuantityElementMax(int k) { return k >= 4 && k <= 6 ? 1 : (k == 8 || k == 9 
 
 }  // namespace
 
-SynthesisTask& GlobalSynthesisTask() {
-  static SynthesisTask task;
-  return task;
-}
-
-std::string& SynthesisFileStem() {
-  static std::string stem;
-  return stem;
-}
-
 std::string SynthesisStemOf(const std::string& chosen) {
   const std::size_t sep = chosen.find_last_of("/\\");
   std::string name = sep == std::string::npos ? chosen : chosen.substr(sep + 1);

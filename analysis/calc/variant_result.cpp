@@ -21,11 +21,6 @@
 #include "modules/calc/chamber_force.h"
 #include "plan/calc/symbols.h"
 
-AnalysisDrawState& GlobalAnalysisDrawState() {
-  static AnalysisDrawState state;
-  return state;
-}
-
 namespace {
 
 void Clear(Canvas& canvas, const CanvasRect& r) {

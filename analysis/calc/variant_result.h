@@ -33,7 +33,7 @@ struct VariantRun {
   std::array<EqualAreas, kGraphSetCurveMax> Areas{};
 };
 
-// What the analysis keeps between drawings (one for the program).
+// What the analysis keeps between drawings (one per analysis window, which owns it).
 struct AnalysisDrawState {
   int ResultView = 0;  // 0 the values chart, 1 the result
   int PanelsHidden = 0;
@@ -46,7 +46,6 @@ struct AnalysisDrawState {
   std::vector<VariantRun> Runs;      // per variant, in series order
   std::vector<VariantPoints> Drawn;  // the last drawing pass, per variant
 };
-AnalysisDrawState& GlobalAnalysisDrawState();
 
 // What a window gives a drawing that runs long: a stop request, asked before every position
 // solved, and the variant being computed (1-based) of how many, with the pass (0 the ranges,

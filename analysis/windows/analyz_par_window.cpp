@@ -919,7 +919,7 @@ void TAnalyz_ParF::StartResultRun(int mode) {
           Qt::QueuedConnection);
     };
     const AnalysisDrawing run{
-        .doc = *doc, .ctx = ctx, .data = *data, .state = GlobalAnalysisDrawState(), .mode = mode, .hooks = &hooks};
+        .doc = *doc, .ctx = ctx, .data = *data, .state = drawState_, .mode = mode, .hooks = &hooks};
     *finished = DrawAnalysisResultView(run, area, *picture);
     picture->Image();  // ends the picture's painter on this thread
   };

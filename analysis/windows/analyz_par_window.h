@@ -90,7 +90,8 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   void WaitRun();
 
   AnalysisData& Data() { return data_; }
-  AnalysisDrawState& State() const { return GlobalAnalysisDrawState(); }
+  AnalysisDrawState& State() { return drawState_; }
+  const AnalysisDrawState& State() const { return drawState_; }
   ImageBox* Plot() const { return PlotBox; }
   // The graph settings of the middle panel (positions, view, scale, grid and axes).
   GraphSettingsControls& Settings() const { return *settings_; }
@@ -164,6 +165,7 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   DocumentHost* host_ = nullptr;
   ProgramSettings* program_ = nullptr;
   AnalysisData data_;
+  AnalysisDrawState drawState_;
   std::unique_ptr<GraphSettingsControls> settings_;
   bool bound_ = false;
   bool destroying_ = false;

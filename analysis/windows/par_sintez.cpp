@@ -111,7 +111,8 @@ std::string TPar_Sintez::Text(ProgramMessage id, std::initializer_list<std::stri
   return LangText(state_.LangEnglish, id, args);
 }
 
-TPar_Sintez::TPar_Sintez(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), state_(state) {
+TPar_Sintez::TPar_Sintez(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame), state_(state), context_(state.Attached<SynthesisContext>()) {
   setObjectName(QStringLiteral("TPar_Sintez"));
   QFont f(QStringLiteral("sans"));
   f.setPixelSize(11);
@@ -185,7 +186,7 @@ void TPar_Sintez::BuildControls() {
   static const char* const rElementNames[] = {"Edit54", "Edit55", "Edit56", "Edit57", "Edit58"};
   static const char* const rValueNames[] = {"Edit34", "Edit38", "Edit40", "Edit42", "Edit45"};
   static const char* const rPositionNames[] = {"Edit36", "Edit47", "Edit48", "Edit49", "Edit50"};
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   for (int i = 0; i < kSynParamCount; ++i) {
     ParamKind[i] = Named(new ComboBox(GroupBox2), kindNames[i]);
     ParamKind[i]->SetItems(ParamKindItems());
@@ -491,13 +492,13 @@ void TPar_Sintez::Layout() {
 void TPar_Sintez::BindModel(const OpenRequest& request) {
   doc_ = request.document;
   host_ = request.host;
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   Edit2->SetText(Text(392));
   task.SeekMaximum = 0;
   task.FastMode = true;
-  // The window shows the task the program holds (it outlives the window); a task nobody has
+  // The window shows the task the program state keeps (it outlives the window); a task nobody has
   // entered yet takes the window's designed values, so that what is shown is what a run uses.
-  bool blank = SynthesisFileStem().empty();
+  bool blank = context_.FileStem.empty();
   for (const SynParam& p : task.Params) blank = blank && p.Kind == 0;
   for (const SynCriterion& c : task.Criteria) blank = blank && c.Kind == 0;
   if (blank) {
@@ -510,7 +511,7 @@ void TPar_Sintez::BindModel(const OpenRequest& request) {
 }
 
 void TPar_Sintez::SinToPanel() {
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   if (!task.Title.empty()) Edit2->SetText(task.Title);
   ComboBox6->SetItemIndex(std::clamp(task.Method, -1, 4));
   for (int i = 0; i < kSynParamCount; ++i) {
@@ -557,7 +558,7 @@ bool TPar_Sintez::ReadInt(Edit* e, int& field) {
 }
 
 bool TPar_Sintez::ReadPanel() {
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   // Whole numbers first: a field that holds none changes nothing.
   SynthesisTask t = task;
   for (int i = 0; i < kSynParamCount; ++i)
@@ -595,7 +596,7 @@ bool TPar_Sintez::ReadPanel() {
 
 bool TPar_Sintez::PanelToSin() {
   if (!ReadPanel() || !doc_) return false;
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   std::string error;
   if (!PrepareSynthesisTask(task, doc_->Model.Units, state_.LangEnglish, &error)) {
     Say(error);
@@ -605,13 +606,13 @@ bool TPar_Sintez::PanelToSin() {
 }
 
 void TPar_Sintez::CheckBox2Click() {
-  GlobalSynthesisTask().Absolute = CheckBox2->Checked() ? 1 : 0;
+  context_.Task.Absolute = CheckBox2->Checked() ? 1 : 0;
   RadioGroup7->setEnabled(!CheckBox2->Checked());
 }
 
 void TPar_Sintez::ComboBox6Change() {
   const int index = ComboBox6->ItemIndex();
-  GlobalSynthesisTask().Method = index;
+  context_.Task.Method = index;
   const bool rangePage = index <= 0;
   PageControl1->setTabEnabled(1, !rangePage);
   PageControl1->setTabVisible(1, !rangePage);
@@ -622,13 +623,13 @@ void TPar_Sintez::ComboBox6Change() {
       w->setEnabled(rows23);
       w->setVisible(rows23);
     }
-  GlobalSynthesisTask().SeekMaximum = RadioGroup6->ItemIndex() == 1 ? 1 : 0;
+  context_.Task.SeekMaximum = RadioGroup6->ItemIndex() == 1 ? 1 : 0;
 }
 
 // ---- files -------------------------------------------------------------------------------------
 
 std::filesystem::path TPar_Sintez::TaskFilePath() const {
-  const std::string name = SynthesisFileStem() + ".sin";
+  const std::string name = context_.FileStem + ".sin";
   if (!state_.SynthesisFileFolder.empty()) return state_.SynthesisFileFolder / name;
   return doc_ ? std::filesystem::path(doc_->PathOf(name)) : std::filesystem::path(name);
 }
@@ -643,10 +644,10 @@ void TPar_Sintez::Button1Click() {
   std::filesystem::path folder = std::filesystem::path(*chosen).parent_path();
   if (folder.is_relative() && doc_) folder = std::filesystem::path(doc_->Folder()) / folder;
   state_.SynthesisFileFolder = folder;
-  SynthesisFileStem() = SynthesisStemOf(std::filesystem::path(*chosen).filename().string());
+  context_.FileStem = SynthesisStemOf(std::filesystem::path(*chosen).filename().string());
   const std::filesystem::path file = TaskFilePath();
   const std::string name = file.filename().string();
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   if (ReadSynthesisFile(file, task)) {
     Status(0, "Считан файл: ");
     Status(1, name);
@@ -672,13 +673,13 @@ void TPar_Sintez::Button2Click() {
   if (Running() || !PanelToSin()) return;
   const std::filesystem::path file = TaskFilePath();
   std::string error;
-  if (!WriteSynthesisFile(file, GlobalSynthesisTask(), &error)) {
+  if (!WriteSynthesisFile(file, context_.Task, &error)) {
     Say(error);
     return;
   }
   Status(0, "Записан файл: ");
-  Status(1, SynthesisFileStem());
-  Label29->SetCaption("Записан файл: " + SynthesisFileStem() + ".sin");
+  Status(1, context_.FileStem);
+  Label29->SetCaption("Записан файл: " + context_.FileStem + ".sin");
 }
 
 // ---- the run -----------------------------------------------------------------------------------
@@ -708,7 +709,7 @@ void TPar_Sintez::Say(const std::string& text) {
 
 void TPar_Sintez::Save_argClick() {
   if (!doc_ || Running()) return;
-  SynthesisTask& task = GlobalSynthesisTask();
+  SynthesisTask& task = context_.Task;
   if (!PanelToSin()) return;
   const std::string refused = CheckSynthesisTask(task, state_.LangEnglish);
   if (!refused.empty()) {
@@ -784,7 +785,7 @@ void TPar_Sintez::Save_argClick() {
       }
       return future.get();
     };
-    *outcome = RunSynthesis(*doc, ctx, GlobalSynthesisTask(), GlobalSynthesisRunState(), hooks);
+    *outcome = RunSynthesis(*doc, ctx, context_.Task, context_.Run, hooks);
   };
   auto done = [this, outcome] {
     outcome_ = *outcome;
@@ -795,8 +796,8 @@ void TPar_Sintez::Save_argClick() {
 }
 
 void TPar_Sintez::ShowResults() {
-  const SynthesisTask& task = GlobalSynthesisTask();
-  const SynthesisRunState& st = GlobalSynthesisRunState();
+  const SynthesisTask& task = context_.Task;
+  const SynthesisRunState& st = context_.Run;
   Label1->SetCaption(outcome_.Label);
   if (outcome_.End == SynthesisEnd::Accepted || outcome_.End == SynthesisEnd::Found) {
     for (int i = 0; i < kSynParamCount; ++i) {

@@ -114,6 +114,8 @@ class TPar_Sintez : public MdiChildForm, public ModelBound {
   std::string Text(int id) const;
   std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) const;
   ProgramState& state_;
+  // The task, its file's stem and the last run, kept by the program state between openings.
+  SynthesisContext& context_;
   void BuildControls();
   void Layout();
   void Status(int panel, const std::string& text);

@@ -6,8 +6,6 @@
 
 class ModelDocument;
 
-// The shared state of `doc`, made on first use. GUI thread only.
-PlanDrawState& SharedPlanState(const ModelDocument& doc);
-
-// Drops the state of `doc` (a test that makes and destroys documents calls it).
-void ForgetSharedPlanState(const ModelDocument& doc);
+// The shared state of `doc`, made on first use and owned by the document (it goes with it, so
+// a new document starts with a fresh state). GUI thread only.
+PlanDrawState& SharedPlanState(ModelDocument& doc);

@@ -177,7 +177,7 @@ TEST(AnalysisParamModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole)
   AnalysisData data;
   data.Current().Kind = AnalysisSpeed;
   Save_Par(doc, data);
-  EXPECT_DOUBLE_EQ(AnalysisSavedValues()[0].Value, 1.0);
+  EXPECT_DOUBLE_EQ(data.Saved(0).Value, 1.0);
   data.Current().Series.Curve.CurY = 120;
   ASSERT_TRUE(Change_Par(doc, data));
   const std::vector<double> even = TimeTable(doc);

@@ -54,6 +54,7 @@ class EnglishTextsTest : public InputWindowTest {
     main_->Item(item)->Click();
     ProcessPendingEvents();
   }
+  QWidget* OpenWindow(ChildWindowId id) { return ::OpenWindow(main_->State(), id); }
   // The text of the one message the last action raised.
   static std::string Message() {
     EXPECT_EQ(DialogScript::Asked().size(), 1u);

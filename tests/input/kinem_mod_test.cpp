@@ -17,7 +17,6 @@
 #include "input/register_input_windows.h"
 #include "model/model_folder.h"
 #include "model/tracks.h"
-#include "plan/calc/shared_plan_state.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
@@ -58,11 +57,6 @@ class ModelEditorTest : public ShellTest {
     ASSERT_TRUE(OpenModelFolder(Main().Document(), (home_ / "models" / "bars").string(), &error)) << error;
     Main().Program().ReportDir = (home_ / "REP").string();
     fs::create_directories(home_ / "REP");
-  }
-
-  void TearDown() override {
-    ForgetSharedPlanState(Main().Document());
-    ShellTest::TearDown();
   }
 
   ModelDocument& Doc() { return Main().Document(); }

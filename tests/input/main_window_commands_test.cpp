@@ -22,22 +22,22 @@ TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
 
   QTest::mouseClick(main.Button("Arg_Model"), Qt::LeftButton);
   ProcessPendingEvents();
-  auto* args = dynamic_cast<TArgument_Mod*>(OpenWindow(ChildWindowId::ArgumentMod));
+  auto* args = dynamic_cast<TArgument_Mod*>(OpenWindow(main.State(), ChildWindowId::ArgumentMod));
   ASSERT_NE(args, nullptr);
   EXPECT_EQ(&args->BoundModel(), &main.Document().Model);
   EXPECT_EQ(main.State().ArgumentModOpen, 1);
 
   main.Item("Vvod_time")->Click();
   ProcessPendingEvents();
-  auto* time = dynamic_cast<TTime_Mod*>(OpenWindow(ChildWindowId::TimeMod));
+  auto* time = dynamic_cast<TTime_Mod*>(OpenWindow(main.State(), ChildWindowId::TimeMod));
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(&time->BoundModel(), &main.Document().Model);
 
   main.Item("Vvod_Arg_pos")->Click();
   main.Item("Vvod_time_pos")->Click();
   ProcessPendingEvents();
-  auto* intermediateArgs = dynamic_cast<TArgument_dop*>(OpenWindow(ChildWindowId::ArgumentDop));
-  auto* intermediateTime = dynamic_cast<TTime_Mod_dop*>(OpenWindow(ChildWindowId::TimeModDop));
+  auto* intermediateArgs = dynamic_cast<TArgument_dop*>(OpenWindow(main.State(), ChildWindowId::ArgumentDop));
+  auto* intermediateTime = dynamic_cast<TTime_Mod_dop*>(OpenWindow(main.State(), ChildWindowId::TimeModDop));
   ASSERT_NE(intermediateArgs, nullptr);
   ASSERT_NE(intermediateTime, nullptr);
   EXPECT_EQ(&intermediateArgs->BoundModel(), &main.Document().Model_dop);

@@ -93,4 +93,27 @@ TEST(ModelDocument, TwoDocumentsKeepTheirOwnFolderAndFiles) {
   EXPECT_EQ(inA, 7.5);
 }
 
+// What other folders keep with a document lives as long as it: each document has its own,
+// made on first use, and destroying the document destroys it.
+TEST(ModelDocument, AttachedStateIsTheDocumentsOwnAndGoesWithIt) {
+  struct Counted {
+    int value = 0;
+    int* destroyed = nullptr;
+    ~Counted() {
+      if (destroyed) ++*destroyed;
+    }
+  };
+  int destroyed = 0;
+  auto first = std::make_unique<ModelDocument>();
+  auto second = std::make_unique<ModelDocument>();
+  first->Attached<Counted>().value = 5;
+  first->Attached<Counted>().destroyed = &destroyed;
+  EXPECT_EQ(first->Attached<Counted>().value, 5);  // the same object each time
+  EXPECT_EQ(second->Attached<Counted>().value, 0);
+  EXPECT_EQ(first->Attached<std::string>(), "");  // one object per type
+  first.reset();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(second->Attached<Counted>().value, 0);
+}
+
 }  // namespace

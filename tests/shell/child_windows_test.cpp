@@ -36,7 +36,9 @@ struct FakeWindows {
   }
 };
 
-MdiChildForm* Form(ChildWindowId id) { return dynamic_cast<MdiChildForm*>(OpenWindow(id)); }
+MdiChildForm* Form(const ProgramState& state, ChildWindowId id) {
+  return dynamic_cast<MdiChildForm*>(OpenWindow(state, id));
+}
 
 // A window of the open model: it keeps what BindModel gave it.
 class ModelWindow : public MdiChildForm, public ModelBound {
@@ -79,7 +81,7 @@ TEST_F(ChildWindowsTest, PlanButtonOnTheActiveWindowClosesIt) {
   Click("Plan_pol0");
   ASSERT_EQ(State().ModPLanPolOpen, 1);
   EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
-  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+  EXPECT_EQ(Main().ActiveChild(), Form(State(), ChildWindowId::ModPLanPol));
   Click("Plan_pol0");
   EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
@@ -91,17 +93,17 @@ TEST_F(ChildWindowsTest, PlanButtonOnTheActiveWindowClosesIt) {
 TEST_F(ChildWindowsTest, PlanButtonWithAnotherChildActiveRaisesIt) {
   Click("Plan_pol0");
   Click("Zav_par0");
-  ASSERT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModZavPar));
+  ASSERT_EQ(Main().ActiveChild(), Form(State(), ChildWindowId::ModZavPar));
   Click("Plan_pol0");
   EXPECT_EQ(State().ModPLanPolOpen, 1);
   EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
-  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+  EXPECT_EQ(Main().ActiveChild(), Form(State(), ChildWindowId::ModPLanPol));
   EXPECT_EQ(plans.made, 1);
 }
 
 TEST_F(ChildWindowsTest, ClosingByItsCloseBoxRaisesTheButton) {
   Click("Plan_pol0");
-  Form(ChildWindowId::ModPLanPol)->Close();
+  Form(State(), ChildWindowId::ModPLanPol)->Close();
   ProcessPendingEvents();
   EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
@@ -109,17 +111,17 @@ TEST_F(ChildWindowsTest, ClosingByItsCloseBoxRaisesTheButton) {
 
 TEST_F(ChildWindowsTest, MaximisedChildMakesTheNewOneOpenMaximisedAfterCascade) {
   Click("Zav_par0");
-  Form(ChildWindowId::ModZavPar)->SetState(WindowState::Maximized);
+  Form(State(), ChildWindowId::ModZavPar)->SetState(WindowState::Maximized);
   Click("Plan_pol0");
-  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Maximized);
-  EXPECT_NE(Form(ChildWindowId::ModZavPar)->State(), WindowState::Maximized);  // cascaded
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol)->State(), WindowState::Maximized);
+  EXPECT_NE(Form(State(), ChildWindowId::ModZavPar)->State(), WindowState::Maximized);  // cascaded
   // An open window brought forward by its menu item is not made again nor maximised.
-  Form(ChildWindowId::ModPLanPol)->SetState(WindowState::Normal);
-  Form(ChildWindowId::ModZavPar)->SetState(WindowState::Normal);
+  Form(State(), ChildWindowId::ModPLanPol)->SetState(WindowState::Normal);
+  Form(State(), ChildWindowId::ModZavPar)->SetState(WindowState::Normal);
   Main().Item("Plan_Pol")->Click();
   EXPECT_EQ(plans.made, 1);
-  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
-  EXPECT_EQ(Main().ActiveChild(), Form(ChildWindowId::ModPLanPol));
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
+  EXPECT_EQ(Main().ActiveChild(), Form(State(), ChildWindowId::ModPLanPol));
 }
 
 TEST_F(ChildWindowsTest, CommandsOfMissingWindowsWaitDisabled) {
@@ -355,9 +357,9 @@ TEST_F(ShellTest, WindowCommandsMinimiseAndCloseEveryChild) {
   w.Item("Plan_Pol")->Click();
   w.Item("Zav_par")->Click();
   w.Item("Win_min")->Click();
-  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Minimized);
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol)->State(), WindowState::Minimized);
   w.Item("Win_min")->Click();
-  EXPECT_EQ(Form(ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol)->State(), WindowState::Normal);
   w.Item("CloseAll")->Click();
   EXPECT_EQ(w.ChildCount(), 0);
   EXPECT_EQ(State().ModPLanPolOpen + State().ModZavParOpen, 0);
@@ -415,7 +417,7 @@ TEST_F(ChildWindowsTest, PassportOpenedFromTheMenuRaisesTheButtonThatBroughtItFo
   Click("Create_Model");  // brings it forward: the button goes down, no second window
   EXPECT_EQ(passport.made, 1);
   ASSERT_TRUE(Main().Button("Create_Model")->Down());
-  Form(ChildWindowId::DateNVvod0)->Close();
+  Form(State(), ChildWindowId::DateNVvod0)->Close();
   ProcessPendingEvents();
   EXPECT_EQ(State().DateNVvod0Open, 0);
   EXPECT_FALSE(Main().Button("Create_Model")->Down());
@@ -453,6 +455,33 @@ TEST_F(ChildWindowsTest, ChildMadeElsewhereIsTakenOverByItsButton) {
   ProcessPendingEvents();
   EXPECT_EQ(State().ModPLanPolOpen, 0);
   EXPECT_FALSE(Main().Button("Plan_pol0")->Down());
+}
+
+// Two main windows keep two sets of open windows: a window one of them opened is neither open
+// nor reachable for the other, and the other's own window closing leaves the first's open.
+TEST_F(ChildWindowsTest, TwoMainWindowsKeepTheirOwnOpenWindows) {
+  Click("Plan_pol0");
+  MdiChildForm* mine = Form(State(), ChildWindowId::ModPLanPol);
+  ASSERT_NE(mine, nullptr);
+  TVELT_main other;
+  other.show();
+  other.RefreshCommands();
+  EXPECT_EQ(other.State().ModPLanPolOpen, 0);
+  EXPECT_EQ(Form(other.State(), ChildWindowId::ModPLanPol), nullptr);
+  QTest::mouseClick(other.Button("Plan_pol0"), Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(plans.made, 2);  // the other frame made its own
+  MdiChildForm* theirs = Form(other.State(), ChildWindowId::ModPLanPol);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol), mine);
+  theirs->Close();
+  ProcessPendingEvents();
+  EXPECT_EQ(other.State().ModPLanPolOpen, 0);
+  EXPECT_FALSE(other.Button("Plan_pol0")->Down());
+  EXPECT_EQ(State().ModPLanPolOpen, 1);
+  EXPECT_EQ(Form(State(), ChildWindowId::ModPLanPol), mine);
+  EXPECT_TRUE(Main().Button("Plan_pol0")->Down());
 }
 
 TEST_F(ChildWindowsTest, OpenFlagWithoutAWindowMakesNone) {

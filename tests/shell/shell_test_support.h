@@ -53,6 +53,8 @@ class ShellTest : public ::testing::Test {
   }
   // The main window's program-wide state (the main window is made first when there is none).
   ProgramState& State() { return Main().State(); }
+  // The main window's open window of a class (null when none).
+  QWidget* OpenWindow(ChildWindowId id) { return ::OpenWindow(State(), id); }
 
   static void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <cmath>
@@ -542,15 +543,37 @@ TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindow
   v[kCoupler].Value[0] = length;
 }
 
+// Two analysis windows of two main windows (two frames, program states and models) keep their
+// own view: the panels hidden in one stay shown in the other.
+TEST_F(AnalysisWindowTest, TwoWindowsKeepTheirOwnView) {
+  TAnalyz_ParF* w = Open();
+  FourBar otherModel;
+  ProgramState otherState;
+  MdiFrame otherFrame("other frame");
+  otherFrame.resize(1300, 800);
+  otherFrame.show();
+  auto* other = new TAnalyz_ParF(&otherFrame, otherState);
+  other->BindModel(OpenRequest{&otherFrame, nullptr, 0, otherModel.doc.get(), &otherModel.ui, &program, &otherState});
+  other->Show();
+  ProcessPendingEvents();
+  Click(w->Button4);
+  EXPECT_EQ(w->State().PanelsHidden, 1);
+  EXPECT_FALSE(w->Panel1->isVisible());
+  EXPECT_EQ(other->State().PanelsHidden, 0);
+  // The other window laid out again (a resize by the user): its panels still shown.
+  other->SubWindow()->resize(other->SubWindow()->width() - 20, other->SubWindow()->height());
+  ProcessPendingEvents();
+  EXPECT_TRUE(other->Panel1->isVisible());
+  EXPECT_EQ(w->Button4->Caption(), "=>");
+  EXPECT_EQ(other->Button4->Caption(), "<=");
+}
+
 // ---- synthesis ----------------------------------------------------------------------------------
 
 class SynthesisWindowTest : public AnalysisWindowTest {
  protected:
-  void SetUp() override {
-    AnalysisWindowTest::SetUp();
-    GlobalSynthesisTask() = SynthesisTask{};
-    SynthesisFileStem().clear();
-  }
+  // The task the test's program state keeps for the synthesis window.
+  SynthesisTask& Task() { return state.Attached<SynthesisContext>().Task; }
   TPar_Sintez* OpenSynthesis() {
     auto* s = new TPar_Sintez(frame.get(), state);
     s->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
@@ -626,14 +649,14 @@ TEST_F(SynthesisWindowTest, TheRunUsesEveryValueShownEvenFieldsNeverLeft) {
   EXPECT_EQ(s->RadioGroup6->ItemIndex(), 0);
   s->Edit59->SetText("0,25");  // typed by the program: no field is left
   ASSERT_TRUE(s->PanelToSin());
-  EXPECT_DOUBLE_EQ(GlobalSynthesisTask().GoldenTolerance, 0.25);
-  EXPECT_EQ(GlobalSynthesisTask().SeekMaximum, 0);
-  EXPECT_EQ(GlobalSynthesisTask().Params[0].Discreteness, 1);
+  EXPECT_DOUBLE_EQ(Task().GoldenTolerance, 0.25);
+  EXPECT_EQ(Task().SeekMaximum, 0);
+  EXPECT_EQ(Task().Params[0].Discreteness, 1);
   // Leaving the accuracy does not re-read criterion 2's upper bound.
   s->CriterionTo[1]->SetText("7");
   TypeAndLeave(s->Edit59, "0,5");
-  EXPECT_DOUBLE_EQ(GlobalSynthesisTask().GoldenTolerance, 0.5);
-  EXPECT_EQ(GlobalSynthesisTask().Criteria[1].To, 0);
+  EXPECT_DOUBLE_EQ(Task().GoldenTolerance, 0.5);
+  EXPECT_EQ(Task().Criteria[1].To, 0);
 }
 
 TEST_F(SynthesisWindowTest, RefusedTasksRunNothing) {
@@ -667,9 +690,32 @@ TEST_F(SynthesisWindowTest, LettersInAVectorFieldKeepThePreviousNumber) {
   TPar_Sintez* s = OpenSynthesis();
   TypeAndLeave(s->ParamVector[0], "3");
   TypeAndLeave(s->ParamVector[0], "x3");
-  EXPECT_EQ(GlobalSynthesisTask().Params[0].VectorNo, 3);
+  EXPECT_EQ(Task().Params[0].VectorNo, 3);
   EXPECT_EQ(s->ParamVector[0]->Text(), "3");
   EXPECT_EQ(fb.ui.messages.size(), 1u);
+}
+
+// Two program states keep two synthesis tasks: a task entered in one main window's synthesis
+// window is not another's, and the window opened again shows its own state's task.
+TEST_F(SynthesisWindowTest, TwoProgramStatesKeepTwoTasks) {
+  TPar_Sintez* s = OpenSynthesis();
+  EnterCouplerTask(s, 0, 1);
+  ASSERT_TRUE(s->PanelToSin());
+  ProgramState otherState;
+  auto* other = new TPar_Sintez(frame.get(), otherState);
+  other->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &otherState});
+  other->Show();
+  ProcessPendingEvents();
+  EXPECT_EQ(other->ParamKind[0]->ItemIndex(), 0);
+  EXPECT_EQ(other->ParamVector[0]->Text(), "0");
+  EXPECT_EQ(otherState.Attached<SynthesisContext>().Task.Params[0].Kind, 0);
+  EXPECT_EQ(Task().Params[0].Kind, 1);
+  other->Close();
+  s->Close();
+  ProcessPendingEvents();
+  TPar_Sintez* again = OpenSynthesis();
+  EXPECT_EQ(again->ParamKind[0]->ItemIndex(), 1);
+  EXPECT_EQ(again->ParamVector[0]->Text(), std::to_string(kCoupler));
 }
 
 TEST_F(SynthesisWindowTest, ATaskFileIsReadFromTheChosenFolderWhateverTheWorkingFolder) {

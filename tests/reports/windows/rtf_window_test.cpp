@@ -39,9 +39,6 @@ class RtfWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     DialogScript::Reset();
-    // Windows an earlier test opened over its own frame are gone with that frame.
-    for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i)
-      SetOpenWindow(static_cast<ChildWindowId>(i), nullptr);
     RegisterGraphWindows();
     RegisterInputWindows();
     for (const char* sub : {"DATA", "PIC", "REP"}) fs::create_directories(ex_.Folder().parent_path() / sub);
