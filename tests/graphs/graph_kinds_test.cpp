@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
@@ -28,7 +28,6 @@ namespace {
 using graph_test::FourBar;
 using graph_test::kFourBarPositions;
 using graph_test::SetCurve;
-constexpr double kPi = std::numbers::pi;
 
 struct Table {
   std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
@@ -377,8 +376,8 @@ TEST(AngleBetweenVectors, CasesByHand) {
   } cases[] = {
       {"equal angles, other lengths", 1, 0.3, 0.1, 5, 0.3, 0.1, 0},
       {"opposite, equal lengths", 2, 0.2, 0, 2, 0.2 + kPi, 0, kPi},
-      {"right angle in the plane", 1, 0, 0, 3, kPi / 2, 0, kPi / 2},
-      {"right angle out of the plane", 2, 0, 0, 1, 0, kPi / 2, kPi / 2},
+      {"right angle in the plane", 1, 0, 0, 3, kHalfPi, 0, kHalfPi},
+      {"right angle out of the plane", 2, 0, 0, 1, 0, kHalfPi, kHalfPi},
       {"60 degrees", 1, 0.5, 0, 1, 0.5 + kPi / 3, 0, kPi / 3},
       {"150 degrees", 4, 0, 0, 1, 5 * kPi / 6, 0, 5 * kPi / 6},
   };
@@ -394,14 +393,14 @@ TEST(AngleBetweenVectors, CasesByHand) {
 TEST(AngleDiffCurves, ThePairsAngleInTheAngleUnitAgainstThePosition) {
   Table t;
   t.Set(1, 1, 0);
-  t.Set(2, 2, kPi / 2);
+  t.Set(2, 2, kHalfPi);
   Angle set;
   set.CurveCount = 2;
   set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
   set.Curves[1].XVector = 1, set.Curves[1].YVector = 600;  // outside the table: 0
   ED_IZM units;
   ASSERT_TRUE(ComputeAngleDiffCurves(set, 6, 0, units, t.v.data()));
-  EXPECT_NEAR(+set.Curves[0].CurY, kPi / 2 * AngleUnitFactor(units), 1e-9);
+  EXPECT_NEAR(+set.Curves[0].CurY, kHalfPi * AngleUnitFactor(units), 1e-9);
   EXPECT_EQ(+set.Curves[0].CurX, 6.0);
   EXPECT_EQ(+set.Curves[1].CurY, 0.0);
   EXPECT_EQ(set.Curves[0].XComponent, 1);
@@ -490,7 +489,7 @@ TEST(DynParamCurves, TheWorkOfAConstantMomentOverOneTurnIsTheMomentTimesTheAngle
   EXPECT_EQ(r.VectorNo, graph_test::kCrank);
   // The moment drives the crank: its reduced load -(S1 + S3) / w is -M, and its work over
   // the turn of 2 pi is the area below the abscissa.
-  const double work = moment * 2 * kPi;
+  const double work = moment * kTwoPi;
   EXPECT_NEAR(+r.AreaBelow + +r.AreaAbove, -work, 1e-6 * work);
   EXPECT_NEAR(+r.ResistLoad, -moment, 1e-6 * moment);
   // The curve plots that work, ending at the last position.

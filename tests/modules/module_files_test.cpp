@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "modules/calc/chamber_file.h"
 #include "modules/calc/compressor.h"
 #include "modules/calc/engine_cycle.h"
@@ -224,7 +225,7 @@ TEST(Printouts, ChamberDiagramsInDisplayUnitsWindows1251AndDecimalPoint) {
   d[1].DiagramBasis = 1;
   d[1].OpposedVector = 5;
   d[1].PistonDiameter = 0.0825;
-  d[1].IntakeBefore = 3.141592653589793 / 12;
+  d[1].IntakeBefore = kPi / 12;
   ED_IZM units;  // millimetres and degrees
   units.LengthUnit = 0;
   units.AngleUnit = 0;
