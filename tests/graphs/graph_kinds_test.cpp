@@ -352,19 +352,33 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
   }
 }
 
+// The power of two lengths in metres: (-2)^2 = 4 at position 0. At position 1 a power with no
+// value (a negative base to a broken exponent) or too large for a number leaves the curve at
+// the point of position 0, 4, against the new position.
 TEST(SumCurves, AResultWithoutAValueKeepsThePointBefore) {
-  Table t;
-  t.v[1].Value[0] = -2;
-  t.v[2].Value[0] = 0.5;  // (-2)^0.5
-  Sum_Par set;
-  set.CurveCount = 1;
-  SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
-  set.Curves[0].Operation = 4;
-  set.Curves[0].CurY = 3;
-  ED_IZM units;
-  GraphPassState pass;
-  ComputeSumCurves(set, 0, 0, units, t.Sources(), pass);
-  EXPECT_TRUE(std::isfinite(+set.Curves[0].CurY));
+  struct Case {
+    const char* name;
+    double base, exponent;
+  } cases[] = {{"(-2)^0.5", -2, 0.5}, {"10^400", 10, 400}};
+  for (const Case& c : cases) {
+    Table t;
+    Sum_Par set;
+    set.CurveCount = 1;
+    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
+    set.Curves[0].Operation = 4;
+    ED_IZM units;
+    units.LengthUnit = 2;  // metres: the operands are the lengths themselves
+    GraphPassState pass;
+    t.v[1].Value[0] = -2;
+    t.v[2].Value[0] = 2;
+    ASSERT_TRUE(ComputeSumCurves(set, 0, 0, units, t.Sources(), pass));
+    ASSERT_EQ(+set.Curves[0].CurY, 4.0);
+    t.v[1].Value[0] = c.base;
+    t.v[2].Value[0] = c.exponent;
+    ASSERT_TRUE(ComputeSumCurves(set, 1, 0, units, t.Sources(), pass));
+    EXPECT_EQ(+set.Curves[0].CurY, 4.0) << c.name;
+    EXPECT_EQ(+set.Curves[0].CurX, 1.0) << c.name;
+  }
 }
 
 // ---- angle differences ----------------------------------------------------------------------
