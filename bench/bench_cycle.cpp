@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "model/pi.h"
 #include "model/series.h"
 
 namespace {
@@ -28,7 +29,7 @@ void Build(Model& w, int n, int derivMethod) {
     const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
     SetVector(w.table[coupler], 3.5 * s, 1.0);
     SetVector(w.table[rocker], 3.0 * s, -1.5);
-    SetVector(w.table[ground], 4.0 * s, M_PI);
+    SetVector(w.table[ground], 4.0 * s, kPi);
     AddFourBar(m, i, coupler, rocker, ground, 1 + (i % 2));
   }
 }

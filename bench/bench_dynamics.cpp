@@ -20,6 +20,7 @@
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/series.h"
 
 namespace {
@@ -54,7 +55,7 @@ void WriteSeries(SeriesStore& store, Arg& series, const std::filesystem::path& p
   ArgRecOpen(store, series, SeriesCreate);
   for (int k = 0; k < kPositions; ++k) {
     series.Curve.CurDefined = 1;
-    series.Curve.CurY = base + swing * std::sin(2 * M_PI * k / (kPositions - 1));
+    series.Curve.CurY = base + swing * std::sin(kTwoPi * k / (kPositions - 1));
     ArgRecWrite(store, series, SeriesOpPut, k, kPositions);
   }
   ArgRecOpen(store, series, SeriesClose);
@@ -72,7 +73,7 @@ void Build(Workload& w, int n, bool files) {
     const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
     SetMassedVector(w.table[coupler], 3.5 * s, 1.0, 3.0);
     SetMassedVector(w.table[rocker], 3.0 * s, -1.5, 2.5);
-    SetMassedVector(w.table[ground], 4.0 * s, M_PI, 10.0);
+    SetMassedVector(w.table[ground], 4.0 * s, kPi, 10.0);
     AddFourBar(m, i, coupler, rocker, ground, 1 + (i % 2));
   }
 

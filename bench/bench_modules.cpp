@@ -9,6 +9,7 @@
 #include "bench/bench_support.h"
 #include "engine/contour_classify.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/chamber_force.h"
 #include "modules/calc/compressor.h"
@@ -36,7 +37,7 @@ struct CrankSliderDocument {
     m.ArgCount = 0;
     m.ContourCount = 0;
     std::strcpy(m.TimeArg.FileName, "time");
-    const double omega = 2 * M_PI * turns;
+    const double omega = kTwoPi * turns;
     std::vector<double> t(kPositions), angle(kPositions), rate(kPositions, omega), accel(kPositions, 0.0);
     for (int k = 0; k < kPositions; ++k) {
       t[k] = double(k) / (kPositions - 1);
@@ -54,7 +55,7 @@ struct CrankSliderDocument {
     Vector* table = doc->VectorTable();
     SetVector(table[1], 0.05, 0.0);
     SetVector(table[2], 0.2, 0.0);
-    SetVector(table[4], 0.25, M_PI);
+    SetVector(table[4], 0.25, kPi);
     SeriesStore& store = doc->Series();
     m.Loads.ForceCount = 0;
     m.Loads.MomentCount = 0;

@@ -12,6 +12,7 @@
 #include "bench/bench_support.h"
 #include "engine/spatial_solvers3.h"
 #include "engine/vector_links.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BuildLinkedBody(Model& w, int n, int derivMethod) {
     w.table[member].LinkSourceParam[1] = 1;
     w.table[member].LinkType[1] = LinkPlus;
     w.table[member].LinkCoef[1] = 0.7;
-    SetVector(w.table[frame], 3.0 * s, M_PI, 0.0);
+    SetVector(w.table[frame], 3.0 * s, kPi, 0.0);
     CONTUR& c = AddContour(m, i, {1, head, member, frame});
     c.UnknownVector[0] = head, c.UnknownKind[0] = 0;
     c.UnknownVector[1] = head, c.UnknownKind[1] = 1;

@@ -21,6 +21,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
 
@@ -86,7 +87,7 @@ inline void AddArg(MODEL& m, int v, int kind, const char* name, std::vector<doub
 // constant rate from 0.3 rad: the time series and the crank's angle, rate and acceleration
 // series, with no contour yet.
 inline void StartDrivenCycle(MODEL& m, double period, int modelType, int derivMethod) {
-  const double omega = 2 * M_PI / period;
+  const double omega = kTwoPi / period;
   m.PositionCount = kPositions;
   m.CurrentPosition = 0;
   m.DerivMethod = derivMethod;
@@ -138,7 +139,7 @@ inline int BuildNestedFourBars(MODEL& m, Vector* table, int contours) {
     const int coupler = next++, rocker = next++, ground = next++;
     SetVector(table[coupler], 3.5 + 0.1 * i, 1.0);
     SetVector(table[rocker], 3.0, -1.5);
-    SetVector(table[ground], 4.0 + 0.1 * i, M_PI);
+    SetVector(table[ground], 4.0 + 0.1 * i, kPi);
     AddFourBar(m, i, coupler, rocker, ground, 1);
   }
   return next - 1;

@@ -23,6 +23,7 @@
 #include "engine/solve_context.h"
 #include "engine/tracks.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 
 namespace {
@@ -55,7 +56,7 @@ struct Chain : Model {
       C.Vectors[1] = coupler;
       C.Vectors[2] = rocker;
       for (int g = 0; g < pieces; ++g) {
-        SetVector(table[next], d / pieces, M_PI);
+        SetVector(table[next], d / pieces, kPi);
         C.Vectors[3 + g] = next++;
       }
       C.UnknownVector[0] = coupler;

@@ -1,6 +1,7 @@
 #include "engine/contour_rates.h"
 
 #include "engine/trig_math.h"
+#include "engine/vector_products.h"
 #include "engine/vector_trig.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace {
 
 // Longest vector list of a contour (and of the link pass's working lists).
 constexpr int kMaxListed = 64;
-
-Real Det3(const Real m[3][3]) {
-  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-}
 
 // Sines and cosines of a vector's angles, computed once per call and shared by both passes.
 struct AngleTrig {
@@ -97,13 +93,13 @@ bool SolveSystem(bool three, const Real m[3][3], const Real s[3], Real x[3]) {
     x[1] = -(s[1] * m[0][0] - s[0] * m[1][0]) / det;
     return true;
   }
-  const Real d = Det3(m);
+  const Real d = Det3(m[0], m[1], m[2]);
   Real di[3];
   for (int col = 0; col < 3; ++col) {
     Real mc[3][3];
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) mc[i][j] = j == col ? s[i] : m[i][j];
-    di[col] = Det3(mc);
+    di[col] = Det3(mc[0], mc[1], mc[2]);
   }
   const Real t = std::fabs(di[0]) + std::fabs(di[1]) + std::fabs(di[2]);
   const Real divisor = std::fabs(d) < 1e-6L * t ? 1e-5L * t : d;

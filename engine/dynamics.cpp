@@ -8,10 +8,9 @@
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr long double kPi = 3.141592653589793L;
 
 // The three power sums of a position.
 struct LoadSums {

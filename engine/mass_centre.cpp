@@ -10,6 +10,7 @@
 #include "engine/solve_context.h"
 #include "model/c_format.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/units.h"
 
 namespace {
@@ -86,9 +87,9 @@ void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
 void PolarForm(double px, double py, double& magnitude, double& angle) {
   Vector scratch[4];
   scratch[2].Value[0] = px;
-  scratch[2].Value[1] = kSolverPi;
+  scratch[2].Value[1] = kPi;
   scratch[3].Value[0] = py;
-  scratch[3].Value[1] = -kSolverHalfPi;
+  scratch[3].Value[1] = -kHalfPi;
   const int32_t list[3] = {1, 2, 3};
   SolveContourOneVector(3, list, 1, scratch);
   magnitude = scratch[1].Value[0];

@@ -3,16 +3,13 @@
 #include "engine/contour_closure.h"
 #include "engine/trig_math.h"
 #include "engine/vector_trig.h"
+#include "model/pi.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr Real kPi = kSolverPi;
-constexpr Real kTwoPi = kSolverTwoPi;
-constexpr Real kHalfPi = kSolverHalfPi;
 
 // Sum of the listed vectors other than the skipped ones, in the frame turned by `frame`
 // (P along the frame's axis, Q across it). In the frame of angle 0 the sines and cosines of
@@ -306,7 +303,7 @@ double RefineRoot(double x0, Real f0, double x1, Real f1, Mismatch f) {
 }  // namespace
 
 int AngleSweepStepCount() {
-  const Real q = Real(kSolverTwoPi) / Real(kSolverDegree);
+  const Real q = Real(kTwoPi) / Real(kDegree);
   return int(q);
 }
 
@@ -319,7 +316,7 @@ void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount, co
     return;
   }
 
-  const Real step = kSolverDegree;
+  const Real step = kDegree;
   const double rK = table[k].Value[0];
   const Real alpha1 = table[a1].Value[1];
   int digits = units.LengthDigits;

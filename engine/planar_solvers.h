@@ -14,11 +14,6 @@
 
 class VectorTrig;
 
-constexpr double kSolverPi = 3.141592653589793;
-constexpr double kSolverTwoPi = 6.283185307179586;
-constexpr double kSolverHalfPi = 1.5707963267948966;
-constexpr double kSolverDegree = 0.017453292519943295;
-
 // Evaluates the link of parameter `param` of vector `vector` (with rates when withRates is
 // 1). The angle sweep needs it for the follower vector of the next contour.
 using VectorLinkEvaluator = void (*)(int withRates, int vector, int param, Vector* table);

@@ -234,7 +234,7 @@ void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_
           cur.v[j] = end.v[j];
           cur.a[j] = end.a[j];
         }
-      } else if (startTracks && w >= 1 && w <= kMaxVectorNumber) {
+      } else if (startTracks && IsModelVector(w)) {
         const Point_K& t = startTracks[w];
         usedStartTracks_ = true;
         for (int j = 0; j < 3; ++j) {

@@ -111,9 +111,9 @@ class BasicContourWalk {
   const std::vector<Entry>& Entries() const { return entries_; }
   // Index of the entry whose values the track of vector v takes: the last first place of
   // v in the walk; -1 when v is in no walked contour.
-  int TrackEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? trackEntry_[v] : -1; }
+  int TrackEntry(int v) const { return IsModelVector(v) ? trackEntry_[v] : -1; }
   // Index of the last entry at which a contour failed to close at vector v; -1 when none.
-  int BreakEntry(int v) const { return (v >= 1 && v <= kMaxVectorNumber) ? breakEntry_[v] : -1; }
+  int BreakEntry(int v) const { return IsModelVector(v) ? breakEntry_[v] : -1; }
   // Index of the entry of place k of the contour at index `order` of the solving order;
   // -1 when that place holds no vector of the table (or the order no contour).
   int EntryAt(int order, int k) const;
@@ -164,5 +164,3 @@ int ClampedContourCount(int contourCount);
 const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours);
 // Vectors of a contour that can be read safely (0 .. 20).
 int ClampedVectorCount(const CONTUR& contour);
-// True for a vector number of the table (1-500).
-inline bool IsModelVector(int v) { return v >= 1 && v <= kMaxVectorNumber; }

@@ -12,11 +12,9 @@
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr Real kPi = 3.141592653589793L;
-constexpr Real kHalfPi = 1.5707963267948966L;
 
 struct Vec2 {
   Real x = 0, y = 0;

@@ -14,6 +14,7 @@
 #include "engine/vector_links.h"
 #include "model/document_host.h"
 #include "model/fp_region.h"
+#include "model/pi.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -45,7 +46,6 @@ void ApplyLink(int withRates, int vector, int param, Vector* table) { kLinkEvalu
 
 // ---- Helpers --------------------------------------------------------------------------
 
-bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 bool ValidKind(int k) { return k >= 0 && k <= 2; }
 
 bool Finite(const Vector& v) {
@@ -91,10 +91,10 @@ struct SavedVectors {
 bool ContourUsable(const CONTUR& c) {
   if (c.VectorCount < 1 || c.VectorCount > kContourVectorMax) return false;
   for (int i = 0; i < c.VectorCount; ++i)
-    if (!ValidVector(c.Vectors[i])) return false;
+    if (!InVectorTable(c.Vectors[i])) return false;
   for (int s = 0; s < kUnknownSlotCount; ++s) {
     if (c.UnknownKind[s] == kUnknownKindNone) continue;
-    if (!ValidKind(c.UnknownKind[s]) || !ValidVector(c.UnknownVector[s])) return false;
+    if (!ValidKind(c.UnknownKind[s]) || !InVectorTable(c.UnknownVector[s])) return false;
   }
   return true;
 }
@@ -223,7 +223,7 @@ enum class ArgumentOf { Model, Intermediate };
 bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf whose, Vector* table, int where) {
   const int v = a.VectorNo;
   const int kind = a.ParamKind;
-  if (v < 1 || v > kMaxVectorNumber) return true;
+  if (!IsModelVector(v)) return true;
   if (!ReadNeeded(ctx, a, pos, where)) return false;
   const double value = a.Curve.CurY;
   Vector& vec = table[v];
@@ -419,7 +419,7 @@ void SolveByTypeCode(ContourSolve& s) {
       }
       CONTUR& next = s.model.Contours[s.c + 1];
       bool nextOk = true;
-      for (int i = 0; i < kUnknownSlotCount; ++i) nextOk = nextOk && ValidVector(next.UnknownVector[i]);
+      for (int i = 0; i < kUnknownSlotCount; ++i) nextOk = nextOk && InVectorTable(next.UnknownVector[i]);
       if (!nextOk) {
         s.solved = false;
         break;
@@ -524,7 +524,7 @@ void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& s
 
 double AngleNearest(double before, double after) {
   if (!std::isfinite(before) || !std::isfinite(after)) return after;
-  const Real turn = kSolverTwoPi;
+  const Real turn = kTwoPi;
   const Real q = (Real(before) - Real(after)) / turn;
   // Whole turns nearest the previous angle, whatever their number (no table of turns).
   if (std::fabs(q) < 0.5L) return after;  // already within half a turn

@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "engine/planar_solvers.h"
+#include "model/pi.h"
 
 namespace spatial_detail {
-
-namespace {
-constexpr Real kPi = 3.141592653589793238462643383279502884L;
-constexpr Real kTwoPi = 2 * kPi;
-constexpr Real kHalfPi = kPi / 2;
-
-bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
-}  // namespace
 
 void SumComponents(int count, const int32_t* vectors, const Vector* table, int ex1, int ex2, int ex3, Real& sx,
                    Real& sy, Real& sz) {
@@ -21,7 +14,7 @@ void SumComponents(int count, const int32_t* vectors, const Vector* table, int e
   const int n = std::clamp(count, 0, kContourVectorMax);
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
-    if (!ValidVector(v) || v == ex1 || v == ex2 || v == ex3) continue;
+    if (!InVectorTable(v) || v == ex1 || v == ex2 || v == ex3) continue;
     const Real r = table[v].Value[0], a = table[v].Value[1], b = table[v].Value[2];
     sx += r * std::cos(a) * std::cos(b);
     sy += r * std::sin(a);
@@ -110,8 +103,7 @@ Real A(const Vector* t, int v) { return t[v].Value[1]; }
 Real B(const Vector* t, int v) { return t[v].Value[2]; }
 
 bool ValidSlots(int first, int second, int third) {
-  auto ok = [](int v) { return v >= 0 && v < kVectorTableSize; };
-  return ok(first) && ok(second) && ok(third);
+  return InVectorTable(first) && InVectorTable(second) && InVectorTable(third);
 }
 
 // Across and along sums about the azimuth b0 of a horizontal sum (sx, sz).

@@ -5,30 +5,13 @@
 
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers.h"
+#include "engine/vector_products.h"
 #include "model/fp_region.h"
+#include "model/pi.h"
 
 using namespace spatial_detail;
 
 namespace {
-
-constexpr Real kPi = 3.141592653589793238462643383279502884L;
-constexpr Real kHalfPi = kPi / 2;
-
-bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
-
-Real Dot(const Real a[3], const Real b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void Cross(const Real a[3], const Real b[3], Real out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-Real Det3(const Real c0[3], const Real c1[3], const Real c2[3]) {
-  Real n[3];
-  Cross(c1, c2, n);
-  return Dot(c0, n);
-}
 
 void Direction(const Vector* t, int v, Real e[3]) { UnitDirection(t[v].Value[1], t[v].Value[2], e); }
 
@@ -44,7 +27,7 @@ bool Distinguish(int kind, const int k[3], const int v[3], int& d, int& o1, int&
     d = v[2], o1 = v[1], o2 = v[0];
   else
     return false;
-  return ValidVector(d) && ValidVector(o1) && ValidVector(o2) && d != o1 && d != o2 && o1 != o2;
+  return InVectorTable(d) && InVectorTable(o1) && InVectorTable(o2) && d != o1 && d != o2 && o1 != o2;
 }
 
 // Root of a cos(x) + b sin(x) + k = 0. Both roots are phi +- delta; when |first| < |second|
@@ -99,7 +82,7 @@ void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int 
                               Close_Contur& failure) {
   const int slot[3] = {first, second, third};
   for (int v : slot)
-    if (!ValidVector(v)) {
+    if (!InVectorTable(v)) {
       SetContourBroken(failure, first, 0.0);
       return;
     }
@@ -108,7 +91,7 @@ void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int 
   const int n = std::clamp(count, 0, kContourVectorMax);
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
-    if (!ValidVector(v)) continue;
+    if (!InVectorTable(v)) continue;
     Real e[3];
     Direction(table, v, e);
     // A vector named in several slots fills the last of them.
@@ -213,7 +196,7 @@ bool DistinguishAzimuths(int kind, const int k[3], const int v[3], int& d, int& 
     d = v[2], b2 = v[1], b1 = v[0];
   else
     return false;
-  return ValidVector(d) && ValidVector(b1) && ValidVector(b2) && d != b1 && d != b2 && b1 != b2;
+  return InVectorTable(d) && InVectorTable(b1) && InVectorTable(b2) && d != b1 && d != b2 && b1 != b2;
 }
 
 // The horizontal triangle of codes 28 and 29: B1 and B2 turn about the vertical to close the
@@ -290,7 +273,7 @@ void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0
   for (int s = 0; s < 3; ++s) {
     // The slots of a code 11 contour with two unknowns may leave the third empty.
     if (typeCode == 11 && s > 0) break;
-    if (!ValidVector(slot[s])) {
+    if (!InVectorTable(slot[s])) {
       SetContourBroken(failure, first, 0.0);
       return;
     }
@@ -302,7 +285,7 @@ void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0
   // The unknown vectors as they were, put back when the arithmetic goes wrong.
   Vector saved[3];
   for (int s = 0; s < 3; ++s)
-    if (ValidVector(slot[s])) saved[s] = table[slot[s]];
+    if (InVectorTable(slot[s])) saved[s] = table[slot[s]];
 
   bool solvable = true;
   const FpError err = FpRun([&] {
@@ -360,11 +343,11 @@ void SolveSpatialContour(int typeCode, int count, const int32_t* vectors, int k0
   }
   bool finite = true;
   for (int s = 0; s < 3; ++s)
-    if (ValidVector(slot[s]))
+    if (InVectorTable(slot[s]))
       for (int p = 0; p < 3; ++p) finite = finite && std::isfinite(table[slot[s]].Value[p]);
   if (err != FpError::None || !finite) {
     for (int s = 0; s < 3; ++s)
-      if (ValidVector(slot[s])) table[slot[s]] = saved[s];
+      if (InVectorTable(slot[s])) table[slot[s]] = saved[s];
     SetContourBroken(failure, first, 0.0);
   }
 }

@@ -128,7 +128,7 @@ void Classify(TrackRun& run, const TrackContourWalk::Entry& en, int pos, Point_K
   // started contour, of the previous vector's end otherwise.
   double ds[3] = {0.0, 0.0, 0.0};
   const int from = en.k == 0 ? (C.StartMode != 0 ? C.StartVector : 0) : C.Vectors[en.k - 1];
-  if (from >= 1 && from <= kMaxVectorNumber) RecordDisplacement(run, from, pos, ds);
+  if (IsModelVector(from)) RecordDisplacement(run, from, pos, ds);
   double de[3] = {0.0, 0.0, 0.0};
   double before[3];
   if (VectorRecordXYZ(run, en.vector, pos - 1, before))
@@ -342,7 +342,7 @@ void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contou
   const int count = Clamp(C.VectorCount, 0, kContourVectorMax);
   for (int k = 0; k < count; ++k) {
     const int v = C.Vectors[k];
-    if (v < 1 || v > kMaxVectorNumber) continue;
+    if (!IsModelVector(v)) continue;
     const Vector& vec = table[v];
     add(vec.Value[0], vec.Value[1], vec.Value[2]);
     if (C.Failure.Broken != 0 && C.Failure.Vector == v) add(C.Failure.LengthChange, vec.Value[1], vec.Value[2]);

@@ -10,22 +10,19 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/trig_math.h"
+#include "engine/vector_products.h"
 #include "model/fp_region.h"
+#include "model/pi.h"
 
 namespace {
 
-// The double constants the gear algorithm compares against.
-constexpr Real kPi = 3.141592653589793;
-constexpr Real kTwoPi = 6.283185307179586;
-
-bool ValidVector(int v) { return v >= 0 && v < kVectorTableSize; }
 bool ValidParam(int k) { return k >= 0 && k <= 2; }
 
 // Source (S, q) of the link of parameter k of vector v; false when there is none.
 bool LinkSourceOf(const Vector* table, int v, int k, int& s, int& q) {
   q = table[v].LinkSourceParam[k];
   s = table[v].LinkSource[k];
-  return ValidParam(q) && s >= 1 && s <= kMaxVectorNumber;  // vector 0 is scratch, never a source
+  return ValidParam(q) && IsModelVector(s);  // vector 0 is scratch, never a source
 }
 
 // Gear ratio c between two angles, incremental: the target turns by the source's increment
@@ -95,7 +92,7 @@ const char* VectorLinkLabel(int type) {
 }
 
 bool EvaluateVectorLink(int withRates, int L, int k, Vector* table) {
-  if (!ValidVector(L) || !ValidParam(k)) return true;
+  if (!InVectorTable(L) || !ValidParam(k)) return true;
   Vector& t = table[L];
   const int q = t.LinkSourceParam[k];
   if (q == kLinkParamNone) return true;
@@ -175,7 +172,7 @@ void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* p
   const auto& flags = ctx.State().LinkRateFlags;
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i], p = params[i];
-    if (!ValidVector(v) || !ValidParam(p)) continue;
+    if (!InVectorTable(v) || !ValidParam(p)) continue;
     EvaluateVectorLink(flags[v][p], v, p, table);
   }
 }
@@ -357,7 +354,7 @@ class LinkPass {
 bool LinkPass::Build() {
   for (int i = 0; i < count_; ++i) {
     const int v = c_.Vectors[i];
-    if (!ValidVector(v) || v == excluded_) continue;
+    if (!InVectorTable(v) || v == excluded_) continue;
     for (int j = 0; j < Params(); ++j) {
       Chain ch;
       Entry cur{v, j};
@@ -511,7 +508,7 @@ List LinkPass::WithSlots(bool keepZero, int a, int b) const {
 void LinkPass::SlotRatesByDifferences(bool zeroAtStart) {
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (!ValidParam(k) || !ValidVector(c_.UnknownVector[s])) continue;
+    if (!ValidParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
     Vector& u = t_[c_.UnknownVector[s]];
     if (zeroAtStart && pos_ == 0) {
       u.Rate[k] = 0;
@@ -536,7 +533,7 @@ void LinkPass::TakeGeometry(int rows) {
   for (int i = 0; i < count_; ++i) {
     Geometry& g = geometry_[i];
     const int v = c_.Vectors[i];
-    g.valid = ValidVector(v);
+    g.valid = InVectorTable(v);
     if (!g.valid) continue;
     const Vector& x = t_[v];
     const Real a = x.Value[1], b = rows == 3 ? Real(x.Value[2]) : 0;
@@ -580,7 +577,7 @@ bool LinkPass::ExactRates() {
   int uv[3], uk[3], m = 0;
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (!ValidParam(k) || !ValidVector(c_.UnknownVector[s])) continue;
+    if (!ValidParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
     uv[m] = c_.UnknownVector[s];
     uk[m] = k;
     ++m;
@@ -622,9 +619,10 @@ bool LinkPass::ExactRates() {
       scale *= std::sqrt(n);
     }
     auto det2 = [](const Real a[3], const Real b[3]) { return a[0] * b[1] - a[1] * b[0]; };
+    // The determinant of the columns a, b, c, expanded along the first row.
     auto det3 = [](const Real a[3], const Real b[3], const Real c[3]) {
-      return a[0] * (b[1] * c[2] - b[2] * c[1]) - b[0] * (a[1] * c[2] - a[2] * c[1]) +
-             c[0] * (a[1] * b[2] - a[2] * b[1]);
+      const Real r0[3] = {a[0], b[0], c[0]}, r1[3] = {a[1], b[1], c[1]}, r2[3] = {a[2], b[2], c[2]};
+      return Det3(r0, r1, r2);
     };
     const Real rhs[3] = {-base[0], -base[1], -base[2]};
     det = m == 2 ? det2(col[0], col[1]) : det3(col[0], col[1], col[2]);
@@ -816,7 +814,7 @@ int LinkPass::Code1(const Chain& ch) {
 int LinkPass::Code2(const Chain& ch) {
   const int H = ch.e[0].v;
   const int O = c_.UnknownVector[1] == H ? c_.UnknownVector[0] : c_.UnknownVector[1];
-  if (!ValidVector(O) || ch.e[0].p != 0) {
+  if (!InVectorTable(O) || ch.e[0].p != 0) {
     Report(H);
     return 0;
   }
@@ -847,7 +845,7 @@ int LinkPass::Code3() {
   const int A = c_.UnknownKind[1] == 1 ? c_.UnknownVector[1] : c_.UnknownVector[0];
   const int s0 = c_.UnknownVector[0], s1 = c_.UnknownVector[1];
   const int k0 = c_.UnknownKind[0], k1 = c_.UnknownKind[1];
-  if (!ValidVector(A) || !ValidVector(s0) || !ValidVector(s1)) {
+  if (!InVectorTable(A) || !InVectorTable(s0) || !InVectorTable(s1)) {
     Report(A);
     return 0;
   }
@@ -865,7 +863,7 @@ int LinkPass::Code3() {
 // resultant directions.
 int LinkPass::Code45() {
   const int s0 = c_.UnknownVector[0], s1 = c_.UnknownVector[1];
-  if (!ValidVector(s0) || !ValidVector(s1)) {
+  if (!InVectorTable(s0) || !InVectorTable(s1)) {
     Report(s0);
     return 0;
   }
@@ -889,7 +887,7 @@ int LinkPass::Run() {
   ResetRateFlags();
   w_.Add(0);
   for (int i = 0; i < count_; ++i)
-    if (ValidVector(c_.Vectors[i]) && c_.Vectors[i] != 0) w_.Add(c_.Vectors[i]);
+    if (InVectorTable(c_.Vectors[i]) && c_.Vectors[i] != 0) w_.Add(c_.Vectors[i]);
 
   if (!Build() || !Split()) {
     c_.Failure = Close_Contur();
@@ -930,7 +928,7 @@ int LinkPass::Run() {
   EvaluateOthers();
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (ValidParam(k) && ValidVector(c_.UnknownVector[s])) keptSlots_[s] = t_[c_.UnknownVector[s]].Value[k];
+    if (ValidParam(k) && InVectorTable(c_.UnknownVector[s])) keptSlots_[s] = t_[c_.UnknownVector[s]].Value[k];
   }
 
   for (int r = 0; r < recordCount_; ++r) TakeSnapshot(chains_[records_[r]], snaps_[r]);

@@ -18,7 +18,7 @@ class VectorTrig {
   // an angle kind outside the table, and an angle that is not finite (whose computation
   // must raise the invalid-operation flag every time), are computed without the cache.
   void SinCos(int v, int k, double angle, double& s, double& c) {
-    if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2 || !std::isfinite(angle)) [[unlikely]] {
+    if (!InVectorTable(v) || k < 1 || k > 2 || !std::isfinite(angle)) [[unlikely]] {
       SinCosOf(angle, s, c);
       return;
     }
@@ -36,7 +36,7 @@ class VectorTrig {
 
   // The kept sine and cosine of `angle` as angle k of vector v; false when they are not kept.
   bool Kept(int v, int k, double angle, double& s, double& c) const {
-    if (v < 0 || v >= kVectorTableSize || k < 1 || k > 2) return false;
+    if (!InVectorTable(v) || k < 1 || k > 2) return false;
     const Slot& e = slots_[v][k - 1];
     uint64_t bits;
     std::memcpy(&bits, &angle, sizeof bits);

@@ -7,6 +7,7 @@
 
 #include "engine/planar_solvers.h"
 #include "model/c_format.h"
+#include "model/pi.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "texts/lang_text.h"
@@ -208,13 +209,13 @@ bool DraftBandVector(const DraftBand& band, double scale, int action, bool rever
   aux[1].Value[0] = a;
   aux[1].Value[1] = 0;
   aux[2].Value[0] = b;
-  aux[2].Value[1] = kSolverHalfPi;
+  aux[2].Value[1] = kHalfPi;
   const int32_t list[3] = {0, 1, 2};
   SolveContourOneVector(3, list, 0, aux);
   r = aux[0].Value[0];
   alpha = aux[0].Value[1];
-  if (action == kDraftCreating) alpha += kSolverPi;
-  if (reverse) alpha += kSolverPi;
+  if (action == kDraftCreating) alpha += kPi;
+  if (reverse) alpha += kPi;
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/pi.h"
+
 // Output to the screen only, every section off, the title "kinem.rep" padded with blanks
 // to 40 characters.
 Prn_op::Prn_op() {
@@ -20,5 +22,5 @@ PLAN_POL::PLAN_POL() {
   std::memset(static_cast<void*>(this), 0, sizeof(*this));
   for (int32_t& flag : PositionSelected) flag = 1;
   for (int32_t& flag : VectorSelected) flag = 1;
-  ViewBeta = 1.5707963267948966;
+  ViewBeta = kHalfPi;
 }

@@ -57,6 +57,11 @@ struct Vector {
 constexpr int kLinkParamNone = 3;      // LinkSourceParam of an unlinked parameter
 constexpr int kVectorTableSize = 501;  // entries 0-500; vector numbers run 1-500
 constexpr int kMaxVectorNumber = 500;
+
+// A number that indexes the vector table: 0-500, entry 0 being the solvers' scratch vector.
+constexpr bool InVectorTable(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
+// A vector of the model: 1-500.
+constexpr bool IsModelVector(long long v) { return v >= 1 && v <= kMaxVectorNumber; }
 constexpr std::size_t kVectorTableBytes = kVectorTableSize * 364;  // size of a "%s.vct" file
 
 static_assert(sizeof(LOCAL) == 28);

@@ -5,12 +5,9 @@
 #include <cstring>
 
 #include "engine/tracks.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-}  // namespace
 
 std::string ChamberFileName(std::string_view baseName) { return std::string(baseName) + ".dvs"; }
 

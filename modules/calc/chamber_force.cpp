@@ -4,12 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The one or two force series a chamber writes, every write going to both.
 class ForceSeries {
@@ -416,7 +415,7 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
   const double step = (alphaN - c.alpha0) / (N - 1);
   c.sigma = alphaN > c.alpha0 ? 1.0 : -1.0;
   if (std::fabs(step) > 0) {
-    const double p = std::trunc(2 * kPi * d.EngineType / std::fabs(step));
+    const double p = std::trunc(kTwoPi * d.EngineType / std::fabs(step));
     c.perRevolution = p >= 0 && p < N ? static_cast<int>(p) : (p >= N ? N : 0);
   }
 
@@ -456,7 +455,7 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     const double a3 = c.alphaTdc - sg * c.theta;
     const double a4 = (c.theta > 0 || variant == Four) ? c.alphaTdc + sg * (c.psi - c.theta) : c.alphaTdc + sg * c.psi;
     const double a5 =
-        c.iBdc < c.iTdc ? c.alphaBdc + sg * (2 * kPi - d.ExhaustBefore) : c.alphaBdc - sg * (2 * kPi - d.ExhaustBefore);
+        c.iBdc < c.iTdc ? c.alphaBdc + sg * (kTwoPi - d.ExhaustBefore) : c.alphaBdc - sg * (kTwoPi - d.ExhaustBefore);
 
     // 8. Stroke measure at the event angles, interpolated where the crank passes them.
     if (variant == Height) {

@@ -6,13 +6,9 @@
 
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegree = 0.017453292519943295;  // pi / 180
-}  // namespace
 
 COMPR::COMPR()
     : Reserved0(0),

@@ -7,9 +7,10 @@
 #include <memory>
 #include <utility>
 
+#include "model/pi.h"
+
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kAtmosphere = 101325.0;  // Pa
 
 // Crank-slider kinematics at crank angle a (0 at bottom dead centre) of a crank r and a
@@ -30,7 +31,7 @@ CrankSlider CrankSliderAt(double r, double l, double a) {
   k.dx = r * sa * (1 - r * ca / w);
   k.ddx = r * ca - r * r * (ca * ca - sa * sa) / w - r * r * r * r * sa * sa * ca * ca / w3;
   k.beta = std::atan(r * sa / w) + kPi;
-  if (k.beta > kPi) k.beta -= 2 * kPi;
+  if (k.beta > kPi) k.beta -= kTwoPi;
   k.dbeta = r * ca / w;
   k.ddbeta = -r * sa / w + r * r * r * sa * ca * ca / w3;
   return k;
@@ -124,7 +125,7 @@ ModuleOutcome EngineCycle(DVS1& d) {
 
   double torqueSum = 0;
   for (int i = 0; i < nr; ++i) {
-    const double a = 2 * kPi * i / nr;
+    const double a = kTwoPi * i / nr;
     const CrankSlider k = CrankSliderAt(r, l, a);
     const double sa = std::sin(a), ca = std::cos(a);
     const double sb = std::sin(k.beta), cb = std::cos(k.beta);
@@ -146,7 +147,7 @@ ModuleOutcome EngineCycle(DVS1& d) {
     if (a >= kPi - phi2) p = stroke - s2 > 0 ? pc + (s - s2) * (pz - pc) / (stroke - s2) : pz;
     if (a >= kPi) p = pz;
     if (a >= kPi - phi2 + phi3) p = pz * std::pow(height(s4) / height(s), d.ExpansionExponent);
-    if (a >= 2 * kPi - phi1) p = pa;
+    if (a >= kTwoPi - phi1) p = pa;
     const double force = (p - kAtmosphere) * area;
     const double torque = -force * q1;
     torqueSum += torque;

@@ -51,7 +51,7 @@ void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double
   const int count = std::clamp<int>(contour.VectorCount, 0, kContourVectorMax);
   for (int k = 0; k < count; ++k) {
     const int v = contour.Vectors[k];
-    if (v < 0 || v > kMaxVectorNumber) continue;
+    if (!InVectorTable(v)) continue;
     const double r = table[v].Value[0], a = table[v].Value[1], b = table[v].Value[2];
     sx += spatial ? r * std::cos(a) * std::cos(b) : r * std::cos(a);
     sy += r * std::sin(a);

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "model/pi.h"
 #include "model/series.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Makes a series writable from its first record: reopened read-write, or created when its
 // file does not exist yet.
@@ -33,7 +32,7 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
   const long long count = static_cast<long long>(law.PositionCount) + (model.WithoutZeroPosition != 0 ? 1 : 0);
   if (law.PositionCount < 1 || count > kMaxPositionCount)
     return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14PositionCount, law.PositionCount, kMaxPositionCount));
-  if (law.LeadingVector < 1 || law.LeadingVector > kMaxVectorNumber)
+  if (!IsModelVector(law.LeadingVector))
     return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14LeadingVector, law.LeadingVector, kMaxVectorNumber));
 
   const int oldCount = model.PositionCount;

@@ -21,7 +21,7 @@ std::string CheckForceNumber(int forceNo, bool intoNextRecordToo) {
 
 std::string CheckVectorNumbers(std::initializer_list<int32_t> vectors) {
   for (int32_t v : vectors)
-    if (v < 0 || v > kMaxVectorNumber) return ModuleText(ModuleMessage::VectorNumber, v, kMaxVectorNumber);
+    if (!InVectorTable(v)) return ModuleText(ModuleMessage::VectorNumber, v, kMaxVectorNumber);
   return {};
 }
 

@@ -33,12 +33,12 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
                  StyleOf(c, c.settings.ColorForces, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
   sources.drawers.drawGravity = [](PlanElementContext& c) {
-    if (!c.sources.vectors || c.vector < 0 || c.vector > kMaxVectorNumber) return;
+    if (!c.sources.vectors || !InVectorTable(c.vector)) return;
     DrawGravityForces(c.sources.vectors[c.vector], c.vector, {ToPixel(c.startX), ToPixel(c.startY)},
                       StyleOf(c, c.settings.ColorGravity, 16, 7), c.canvas);
   };
   sources.drawers.drawReactions = [](PlanElementContext& c) {
-    if (!c.sources.vectors || c.vector < 0 || c.vector > kMaxVectorNumber) return;
+    if (!c.sources.vectors || !InVectorTable(c.vector)) return;
     ReactionView view;
     view.loadMode = c.planMode;
     view.position = c.model.CurrentPosition;

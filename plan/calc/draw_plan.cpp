@@ -83,8 +83,6 @@ TrackPoint ReadTrackPoint(SeriesStore* store, const Point_K& track, int k, int p
   return p;
 }
 
-bool IsVectorNumber(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
-
 // Reports a number found outside its table, once per kind and number for the life of the state.
 void ReportOnce(const PlanSources& sources, PlanDrawState& state, int kind, long long number, const std::string& text) {
   const long long key = (static_cast<long long>(kind) << 40) ^ (number & 0xFFFFFFFFFFLL);
@@ -137,7 +135,7 @@ void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, con
 
 PlanTrackPoint ReadPlanTrack(const PlanSources& sources, PlanDrawState& state, int vector, int position,
                              int positionCount) {
-  if (!sources.vectorTracks || !IsVectorNumber(vector)) return {};
+  if (!sources.vectorTracks || !InVectorTable(vector)) return {};
   return ReadTrackPoint(sources.series, sources.vectorTracks[vector], position, positionCount, state.Tracks);
 }
 
@@ -155,7 +153,7 @@ Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int 
 void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
                       const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
   const int vector = broken.vector, fontSize = broken.fontSize, note = broken.note;
-  if (!IsVectorNumber(vector) || !sources.vectorTracks) return;
+  if (!InVectorTable(vector) || !sources.vectorTracks) return;
   const PlanProjection view = ProjectionOf(model.PlanOptions, model.Tip_Mod);
   const TrackPoint tp = ReadTrackPoint(sources.series, sources.vectorTracks[vector], model.CurrentPosition,
                                        model.PositionCount, state.Tracks);
@@ -205,7 +203,7 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
     height = lineStep + 26;
     return;
   }
-  if (!IsVectorNumber(vector)) return;
+  if (!InVectorTable(vector)) return;
   const Vector& vec = vectors[vector];
   const int params = 3;
   int lastLine = -1;
@@ -293,7 +291,7 @@ int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, i
       const int n = ClampCount(C.VectorCount, kContourVectorMax);
       for (int k = 0; k < n; ++k) {
         const int v = C.Vectors[k];
-        if (!IsVectorNumber(v)) continue;
+        if (!InVectorTable(v)) continue;
         for (int i = 0; i < params; ++i)
           if (vectors[v].LinkSourceParam[i] != kLinkParamNone) sum += 2 * lineHeight;
         groupMax = std::max(groupMax, sum);
@@ -312,10 +310,10 @@ int LinkTableHeight(const MODEL& model, const Vector* vectors, int lineHeight, i
 
 void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag,
                      Canvas& canvas) {
-  if (!IsVectorNumber(vector)) return;
+  if (!InVectorTable(vector)) return;
   const double S = model.PlanOptions.Scale;
   const Vector& v = vectors[vector];
-  if (v.LinkType[1] == 5 && v.LinkSourceParam[1] != kLinkParamNone && IsVectorNumber(v.LinkSource[1]))
+  if (v.LinkType[1] == 5 && v.LinkSourceParam[1] != kLinkParamNone && InVectorTable(v.LinkSource[1]))
     DrawCircle(drawFlag, 1, x, y, std::fabs(vectors[v.LinkSource[1]].Value[0] * v.LinkCoef[1] * S), canvas);
   if (v.LinkSource[1] == 0) return;
   const int count = ClampCount(model.ContourCount, kModelContourCount);
@@ -326,7 +324,7 @@ void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, in
     const int n = ClampCount(C.VectorCount, kContourVectorMax);
     for (int k = 0; k < n; ++k) {
       const int w = C.Vectors[k];
-      if (!IsVectorNumber(w)) continue;
+      if (!InVectorTable(w)) continue;
       if (vectors[w].LinkType[1] == 5 && vectors[w].LinkSource[1] == vector) {
         DrawCircle(drawFlag, 1, x, y, std::fabs(v.Value[0] * S), canvas);
         return;
@@ -337,7 +335,7 @@ void DrawGearCircles(const MODEL& model, const Vector* vectors, int x, int y, in
 
 void DrawDiameterCircle(const MODEL& model, const Vector* vectors, int x, int y, int vector, int drawFlag,
                         Canvas& canvas) {
-  if (!IsVectorNumber(vector)) return;
+  if (!InVectorTable(vector)) return;
   const Vector& v = vectors[vector];
   if (v.LinkSourceParam[0] == 0 && v.LinkType[0] == 9)
     DrawCircle(drawFlag, 1, x, y, std::fabs(v.LinkCoef[0] * 0.5 * model.PlanOptions.Scale), canvas);
@@ -648,7 +646,7 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
   vec.previous = C.Vectors[k == 0 ? n - 1 : k - 1];
   vec.next = C.Vectors[k == n - 1 ? 0 : k + 1];
   const int v = vec.number;
-  if (!IsVectorNumber(v)) {
+  if (!InVectorTable(v)) {
     ReportOnce(p.sources, p.state, 3, v,
                LangText(p.language, ProgramMessage::PlanContourVectorOutside,
                         {std::to_string(contour.number), std::to_string(v)}));
@@ -699,7 +697,7 @@ void DrawPlanContour(PositionPlan& p, int j) {
 
   double start[3] = {C.Start[0], C.Start[1], C.Start[2]};
   if (C.StartMode != 0) {
-    if (!IsVectorNumber(C.StartVector)) {
+    if (!InVectorTable(C.StartVector)) {
       ReportOnce(p.sources, p.state, 2, C.StartVector,
                  LangText(p.language, ProgramMessage::PlanStartVectorOutside,
                           {std::to_string(c), std::to_string(C.StartVector)}));

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "plan/calc/model_symbols.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-bool InTable(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 void Clip(const PLAN_POL& plan, int clip[4]) {
   for (int i = 0; i < 4; ++i) clip[i] = plan.DrawRect[i];
@@ -57,7 +53,7 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
                   Canvas& canvas) {
   const int appl = force.ApplVector, dir = force.DirVector;
   const Vector* table = mark.table;
-  if (mark.vector != appl || !InTable(appl) || !InTable(dir) || !table) return;
+  if (mark.vector != appl || !InVectorTable(appl) || !InVectorTable(dir) || !table) return;
   const double F = SeriesValueAt(store, force, mark.position, force.Curve.CurY);
 
   const PLAN_POL& plan = style.plan;

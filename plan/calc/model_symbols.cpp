@@ -22,7 +22,7 @@ void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& m
   const int vector = mark.vector, k = mark.index, h = mark.textHeight;
   const double scale = mark.scale;
   const Vector* vectors = mark.vectors;
-  if (vector != moment.ApplVector || vector < 0 || vector > kMaxVectorNumber) return;
+  if (vector != moment.ApplVector || !InVectorTable(vector)) return;
   const double value = SeriesValueAt(store, moment, mark.position, moment.Curve.CurY);
   const double r = vectors[vector].Value[0];
   const double alpha = vectors[vector].Value[1];

@@ -1,14 +1,13 @@
 #include "plan/calc/plan_geometry.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "model/pi.h"
 #include "plan/calc/symbols.h"
 #include "texts/lang_text.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // 167.4 degrees: the barbs of an arrowhead against the shaft.
 constexpr double kBarbAngle = 2.921681167838508;
 
@@ -39,7 +38,7 @@ SegmentDirection DirectionOf(double x1, double y1, double x2, double y2) {
   if (std::fabs(dx) > 1e-7 * std::fabs(dy))
     d.angle = std::atan2(dy, dx);
   else
-    d.angle = dy > 0 ? kPi / 2 : -kPi / 2;
+    d.angle = dy > 0 ? kHalfPi : -kHalfPi;
   return d;
 }
 
@@ -217,7 +216,7 @@ int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
   const double u = kPi * shape.sweep;
   const double a0 = phi - u, a1 = phi + u;
   const double delta = u * shape.head * shape.barbShift;
-  double A = 2 * kPi * R * shape.sweep;
+  double A = kTwoPi * R * shape.sweep;
   double H = A * shape.head;
   double W = A * shape.width;
   if (A < 1) A = 1;
@@ -263,7 +262,7 @@ int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
 
   // The head: each band edge runs into a barb, and a curved side joins the barb to the tip.
   const double tipDist = std::hypot(tip.x - x1, tip.y - y1);
-  const double halfAngle = H > 0.5 ? std::atan(0.8 * W / H) : kPi / 2;
+  const double halfAngle = H > 0.5 ? std::atan(0.8 * W / H) : kHalfPi;
   for (int i : {-1, 1}) {
     const double s = i;
     const double rhoSide = i < 0 ? tipDist - 0.8 * W : tipDist + W;

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "engine/tracks.h"
+#include "model/pi.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/structural_scheme.h"
 #include "plan/calc/symbols.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Vec2 {
   double x = 0, y = 0;
@@ -42,10 +41,10 @@ void SpanOf(double dx, double dy, double& length, double& angle) {
       angle = it;
   } else if (dy < 0) {
     length = -dy;
-    angle = kPi / 2;
+    angle = kHalfPi;
   } else {
     length = dy;
-    angle = -kPi / 2;
+    angle = -kHalfPi;
   }
 }
 
@@ -131,7 +130,7 @@ void DrawCylinder(PlanElementContext& ctx, double startX, double startY, int& la
     Lb = (0.2 * c + d) * k;
     m = (0.2 * c + d) * k;
   }
-  const Vec2 f = Dir(a), nPlus = Dir(a + kPi / 2), nMinus = Dir(a - kPi / 2);
+  const Vec2 f = Dir(a), nPlus = Dir(a + kHalfPi), nMinus = Dir(a - kHalfPi);
   const Vec2 R = P2 - g * m * f;
   const Vec2 D = P2 - g * 8 * f;
 

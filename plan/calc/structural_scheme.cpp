@@ -4,17 +4,15 @@
 #include <string>
 
 #include "engine/tracks.h"
+#include "model/pi.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Direction of the support's slanted side: about 239.94 degrees.
 constexpr double kSupportAngle = 4.187743007235194;
-
-bool IsVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
 
 struct Point3 {
   double x = 0, y = 0, z = 0;
@@ -48,7 +46,7 @@ void DrawLinkMark(PlanElementContext& ctx, int p, double sx, double sy) {
   const int T = vec.LinkType[p];
   if ((T != 0 && T != 1) || vec.LinkSourceParam[p] == kLinkParamNone) return;
   const int u = vec.LinkSource[p];
-  if (!IsVector(u)) return;
+  if (!InVectorTable(u)) return;
   const double theta = vec.Value[p];
   const double delta = vec.LinkCoef[p];
   const double rv = vec.Value[0], ru = vectors[u].Value[0];
@@ -132,7 +130,7 @@ void DrawSupport(const PlanSources& sources, int vector, const SupportShape& sha
                  Canvas& canvas) {
   const int size = shape.size, hatch = shape.hatch;
   const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  if (!sources.vectorTracks || !IsVector(vector)) return;
+  if (!sources.vectorTracks || !InVectorTable(vector)) return;
   const int f = sources.vectorTracks[vector].FixedEnd;
   if (f == kFixedNone) return;
   const double hx = f == kFixedStart ? ax : bx, hy = f == kFixedStart ? ay : by;
@@ -186,7 +184,8 @@ void DrawPlanVector(PlanElementContext& ctx, double& startX, double& startY, int
   Canvas& canvas = ctx.canvas;
   const Color pen = canvas.PenColor(), brush = canvas.BrushColor();
   const int v = ctx.vector;
-  const int kind = ctx.sources.vectorTracks && IsVector(v) ? ctx.sources.vectorTracks[v].RelatedNo : kMotionNotSeen;
+  const int kind =
+      ctx.sources.vectorTracks && InVectorTable(v) ? ctx.sources.vectorTracks[v].RelatedNo : kMotionNotSeen;
   const int* clip = ctx.model.PlanOptions.DrawRect;
   const double sx = startX, sy = startY, ex = ctx.endX, ey = ctx.endY;
 

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "analysis/calc/equal_areas.h"
+#include "model/pi.h"
 
 namespace {
 
 EqualAreas OverOneTurn(double (*y)(double), int positions = 37) {
   EqualAreas e;
   for (int k = 0; k < positions; ++k) {
-    const double phi = 2 * M_PI * k / (positions - 1);
+    const double phi = kTwoPi * k / (positions - 1);
     e.Add(phi, y(phi), k == 0, k == 0);
   }
   return e;

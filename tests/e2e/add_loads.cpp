@@ -5,13 +5,13 @@
 // the folder.
 // Usage: add_loads MODEL_FOLDER
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 #include "model/config_ini.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   Force_1& force = m.Loads.Forces[0];
   force.ApplVector = 3;
   force.DirVector = 3;
-  force.AngleA = std::numbers::pi / 2;
+  force.AngleA = kHalfPi;
   force.PointR = 0.125;
   SeriesStore& store = doc.Series();
   if (!WriteConstantLaw(store, force, 40.0, m.PositionCount, "force")) return 1;

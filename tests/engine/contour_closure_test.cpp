@@ -12,15 +12,14 @@
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "model/pi.h"
 
 namespace {
 
 using namespace enginetest;
 
-constexpr double kPi = 3.141592653589793;
-
 // Difference of two angles reduced to (-pi, pi].
-double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * kPi); }
+double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 // Length of the sum of the listed vectors over the sum of their lengths, taken in space
 // (X = r cos a cos b, Y = r sin a, Z = r cos a sin b; a planar vector has b = 0).
@@ -170,7 +169,7 @@ const RssrPosition kRssrs[] = {
     {"FoldedShortCoupler", 0.25, 0.25, 1.0, 1.0, 0.0, true},
     {"Stretched", 0.25, 0.5, 0.25, 1.0, 0.0, true},
     {"CrankRaised", 0.25, 1.0, 0.5, 1.0, 1.0, true},
-    {"CouplerTooShortToReachDown", 0.5, 0.25, 0.25, 1.0, kPi / 2, false},
+    {"CouplerTooShortToReachDown", 0.5, 0.25, 0.25, 1.0, kHalfPi, false},
     {"CouplerTooShortToReachAcross", 0.25, 0.25, 0.25, 1.0, 0.0, false},
 };
 
@@ -239,7 +238,7 @@ TEST(ClosureCheck, AContourLeftOpenIsReported) {
     double outOfPlane;
     bool closes;
   };
-  for (const Case& cs : {Case{0.0, true}, Case{kPi / 2, false}, Case{0.3, false}})
+  for (const Case& cs : {Case{0.0, true}, Case{kHalfPi, false}, Case{0.3, false}})
     for (bool contoursOnly : {false, true}) {
       MemorySeriesScope scope;
       Mechanism m(2, 1.0);

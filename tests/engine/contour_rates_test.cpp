@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/contour_rates.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST(ContourRates, SpatialTwoUnknownsUseTheSpatialComponents) {
     std::vector<Vector> t(4);
     t[1].Value[0] = r, t[1].Value[1] = 0.0, t[1].Value[2] = theta;
     t[1].Rate[2] = w, t[1].Accel[2] = e;
-    t[2].Value[0] = -r * std::cos(theta);                                       // along X: alpha 0, beta 0
-    t[3].Value[0] = -r * std::sin(theta), t[3].Value[2] = std::acos(-1.0) / 2;  // along Z
+    t[2].Value[0] = -r * std::cos(theta);                           // along X: alpha 0, beta 0
+    t[3].Value[0] = -r * std::sin(theta), t[3].Value[2] = kHalfPi;  // along Z
     const int32_t list[] = {1, 2, 3};
     ASSERT_TRUE(SolveContourRates(1, 3, list, 2, 3, 0, 0, 0, 3, t.data())) << theta;
     EXPECT_NEAR(t[2].Rate[0], r * std::sin(theta) * w, 1e-12) << theta;

@@ -11,12 +11,11 @@
 #include "engine/planar_solvers.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "model/pi.h"
 
 namespace {
 
 using namespace enginetest;
-
-constexpr double kPi = 3.141592653589793;
 
 // A value with its first and second derivatives by time.
 struct Jet {
@@ -60,7 +59,7 @@ struct BackDrivenFourBar {
   double s0 = 0.915, sa = 0.05, period = 1.0;
 
   Jet Stroke(double t) const {
-    const double w = 2 * kPi / period;
+    const double w = kTwoPi / period;
     return {s0 + sa * std::sin(w * t), sa * w * std::cos(w * t), -sa * w * w * std::sin(w * t)};
   }
 
@@ -85,7 +84,7 @@ struct BackDrivenFourBar {
   }
 };
 
-double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * kPi); }
+double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 void ExpectJet(const Vector& v, const Jet& j, const std::string& what) {
   EXPECT_NEAR(AngleDiff(v.Value[1], j.v), 0, 1e-9 * std::fabs(j.v) + 1e-12) << what << " angle";
@@ -102,7 +101,7 @@ Mechanism Build(const BackDrivenFourBar& g, int positions, int deriv) {
   m.SetVector(4, g.d, kPi);
   m.SetVector(5, g.e, 0.0);
   m.SetVector(6, g.s0, 0.0);
-  m.SetVector(7, 0.8, kPi / 2 + g.delta);
+  m.SetVector(7, 0.8, kHalfPi + g.delta);
   m.table[5].LinkSource[1] = 3;
   m.table[5].LinkSourceParam[1] = 1;
   m.table[5].LinkType[1] = LinkPlus;
@@ -130,7 +129,7 @@ TEST(BackDrivenFourBar, AnglesRatesAndAccelerationsMatchTheClosedForm) {
     Jet crank, coupler, rocker, actuator;
     g.At(m.Time(k), crank, coupler, rocker, actuator);
     // Off the sweep's grid of whole degrees from the previous angle.
-    const double steps = AngleDiff(crank.v, previous) / kSolverDegree;
+    const double steps = AngleDiff(crank.v, previous) / kDegree;
     EXPECT_GT(std::fabs(steps - std::round(steps)), 1e-3) << at;
     ExpectJet(m[1], crank, at + " crank");
     ExpectJet(m[2], coupler, at + " coupler");

@@ -10,6 +10,7 @@
 #include "linkage_fixtures.h"
 #include "model/model_document.h"
 #include "model/series.h"
+#include "tests/support/temp_folder.h"
 
 using namespace fixture;
 
@@ -63,7 +64,7 @@ TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfCrankSlider) {
 // Driving power -(Sum1 + Sum3) plus the power of the applied loads equals the rate of change
 // of kinetic plus potential energy, both taken from the closed-form motion.
 TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfFourBar) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
   FourBar fb = MakeFourBar(rig);
@@ -92,7 +93,7 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfFourBar) {
 }
 
 TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
   rig.AddContour(1, {1, 2, 3, 4}, 3);
@@ -130,7 +131,7 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
 // closes the series it opened when it ends; a series a window holds open read-write stays
 // open, and an edit of it made during the run is read at the next position.
 TEST(ReducedLoads, ARunOpensItsLoadSeriesOnceAndClosesThemAtItsEnd) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   auto doc = std::make_unique<ModelDocument>();
   doc->SetFolder(dir.path());
   Rig rig;
@@ -227,7 +228,7 @@ TEST(ReducedLoads, SpatialModelUsesBetaTermsAndZComponents) {
 }
 
 TEST(ReducedLoads, VectorInTwoContoursCountsOnce) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig one, two;
   one.ctx->Settings.GravityAxis = -2;
   two.ctx->Settings.GravityAxis = -2;

@@ -8,10 +8,10 @@
 
 #include "engine/energy.h"
 #include "engine/solve_context.h"
+#include "model/pi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCoordinate = 5;  // vector of the generalised coordinate (its alpha)
 
 // One cycle of the coordinate with its reduced load M(q) and reduced inertia J(q); the
@@ -19,7 +19,7 @@ constexpr int kCoordinate = 5;  // vector of the generalised coordinate (its alp
 // leave them.
 struct Cycle {
   int n = 37;
-  std::function<double(int)> q = [this](int i) { return 2 * kPi * i / (n - 1); };
+  std::function<double(int)> q = [this](int i) { return kTwoPi * i / (n - 1); };
   std::function<double(int)> rate = [](int) { return 2.0; };
   std::function<double(double)> load = [](double) { return 5.0; };
   std::function<double(double)> inertia = [](double) { return 0.5; };
@@ -53,12 +53,12 @@ TEST(Energy, ConstantLoadAndInertiaGiveZeroUnevenness) {
   EXPECT_NEAR(double{r.Load}, 5.0, 1e-12);
   EXPECT_NEAR(double{r.Inertia}, 0.4, 1e-12);
   EXPECT_NEAR(double{r.ResistLoad}, 5.0, 1e-12);
-  EXPECT_NEAR(double{r.AreaAbove}, 5.0 * 2 * kPi, 1e-9);
+  EXPECT_NEAR(double{r.AreaAbove}, 5.0 * kTwoPi, 1e-9);
   EXPECT_EQ(double{r.AreaBelow}, 0.0);
   EXPECT_NEAR(double{r.MeanSpeed}, 3.0, 1e-12);
   EXPECT_NEAR(double{r.Unevenness}, 0.0, 1e-12);
   EXPECT_EQ(double{r.FlywheelInertia}, 0.0);
-  EXPECT_NEAR(double{r.CycleTime}, 2 * kPi / 3.0, 1e-9);
+  EXPECT_NEAR(double{r.CycleTime}, kTwoPi / 3.0, 1e-9);
 }
 
 // M(q) = 1 + 4 sin q at constant J and q': the works and the mean load are the trapezoid

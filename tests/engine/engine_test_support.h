@@ -13,6 +13,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/vector_record.h"
 
 namespace enginetest {
@@ -144,7 +145,7 @@ struct FourBarSample {
   int positions;
   double period, omega;
 
-  FourBarSample(int n, double cyclePeriod) : positions(n), period(cyclePeriod), omega(2 * M_PI / cyclePeriod) {}
+  FourBarSample(int n, double cyclePeriod) : positions(n), period(cyclePeriod), omega(kTwoPi / cyclePeriod) {}
 
   double Theta(double t) const { return theta0 + omega * t; }
 
@@ -156,7 +157,7 @@ struct FourBarSample {
     m.SetVector(1, a, theta0);
     m.SetVector(2, b, 1.0);
     m.SetVector(3, c, -1.5);
-    m.SetVector(4, d, M_PI);
+    m.SetVector(4, d, kPi);
     const double w = omega;
     m.AddArg(1, 1, [this](double t) { return Theta(t); });
     m.AddArg(1, 4, [w](double) { return w; });
@@ -167,6 +168,6 @@ struct FourBarSample {
 };
 
 // Difference of two angles reduced to (-pi, pi].
-inline double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * M_PI); }
+inline double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 }  // namespace enginetest

@@ -28,6 +28,7 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
 #include "tests/support/four_bar_closed_form.h"
@@ -39,9 +40,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPositions = 37;                 // one crank turn in 36 steps of 10 degrees
-constexpr double kPeriod = 1.0;                // s per crank turn
-constexpr double kOmega = 2 * M_PI / kPeriod;  // rad/s, constant
+constexpr int kPositions = 37;               // one crank turn in 36 steps of 10 degrees
+constexpr double kPeriod = 1.0;              // s per crank turn
+constexpr double kOmega = kTwoPi / kPeriod;  // rad/s, constant
 
 double TimeAt(int k) { return kPeriod * k / (kPositions - 1); }
 
@@ -82,7 +83,7 @@ void ExpectNear(double got, double want, double scale, const std::string& what, 
       << what << " at position " << k << ": got " << got << ", want " << want;
 }
 void ExpectAngle(double got, double want, const std::string& what, int k) {
-  EXPECT_LE(std::fabs(std::remainder(got - want, 2 * M_PI)), 1e-9 * M_PI)
+  EXPECT_LE(std::fabs(std::remainder(got - want, kTwoPi)), 1e-9 * kPi)
       << what << " at position " << k << ": got " << got << ", want " << want;
 }
 
@@ -95,7 +96,7 @@ TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
     FourBarMotion(kOmega * (t + h), p[0], p[1]);
     FourBarMotion(kOmega * (t - h), q[0], q[1]);
     for (int u = 0; u < 2; ++u) {
-      EXPECT_NEAR(std::remainder(p[u].value - q[u].value, 2 * M_PI) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
+      EXPECT_NEAR(std::remainder(p[u].value - q[u].value, kTwoPi) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
       EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
     }
     CrankSliderMotion(kOmega * t, m[0], m[1]);
@@ -246,7 +247,7 @@ TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
     ExpectNear(table[2].Accel[1], rod.accel, kOmega * kOmega, "rod acceleration", k);
     ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
     ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
-    ExpectAngle(table[4].Value[1], M_PI, "slider direction", k);
+    ExpectAngle(table[4].Value[1], kPi, "slider direction", k);
   });
 }
 
@@ -417,7 +418,7 @@ void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& tit
   std::string error;
   ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
   SeriesStore& store = doc.Series();
-  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, 2 * M_PI));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, kTwoPi));
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
@@ -472,7 +473,7 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
     SetVector(doc, 1, kFbCrank, 0.0);
     SetVector(doc, 2, kFbCoupler, coupler.value);
     SetVector(doc, 3, kFbRocker, rocker.value);
-    SetVector(doc, 4, kFbFrame, M_PI);
+    SetVector(doc, 4, kFbFrame, kPi);
     // A point of the coupler 0.2 m from B, turned 150 degrees from the coupler's direction
     // (back towards A, off the line AB): its coupler curve; the rocker's angle against the
     // crank's, the ratio of the rocker's angular
@@ -481,7 +482,7 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
     ExampleViews views{};
     views.point.Vector = 2;
     views.point.Offset[0] = 0.2;
-    views.point.Offset[1] = 5 * M_PI / 6;
+    views.point.Offset[1] = 5 * kPi / 6;
     views.dependency[0] = 3, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 1;
     views.sumNumerator[0] = 3, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
     views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;
@@ -500,8 +501,8 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
     CrankSliderMotion(0.0, rod, slider);
     SetVector(doc, 1, kCsCrank, 0.0);
     SetVector(doc, 2, kCsRod, rod.value);
-    SetVector(doc, 3, kCsOffset, -M_PI / 2);
-    SetVector(doc, 4, slider.value, M_PI);
+    SetVector(doc, 3, kCsOffset, -kHalfPi);
+    SetVector(doc, 4, slider.value, kPi);
     // The middle of the rod (its path); the slider's position against the crank angle, the
     // ratio of the rod's angular velocity to the crank's, the angle between crank and rod
     // (the dead centres at 0 and 180 degrees), and the slider's stroke with its velocity and
@@ -509,7 +510,7 @@ TEST(ExampleFolders, DISABLED_WriteExampleFolders) {
     ExampleViews views{};
     views.point.Vector = 2;
     views.point.Offset[0] = kCsRod / 2;
-    views.point.Offset[1] = M_PI;
+    views.point.Offset[1] = kPi;
     views.dependency[0] = 4, views.dependency[1] = CurveCodeParameter, views.dependency[2] = 0;
     views.sumNumerator[0] = 2, views.sumNumerator[1] = CurveCodeVelocity, views.sumNumerator[2] = 1;
     views.sumDenominator[0] = 1, views.sumDenominator[1] = CurveCodeVelocity, views.sumDenominator[2] = 1;

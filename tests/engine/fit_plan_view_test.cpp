@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/fit_plan_view.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::unique_ptr<PLAN_POL> Plan(double x0, double x1, double y0, double y1, doubl
   p->ScaleMode = 0;
   p->MouseMode = 0;
   p->ViewAlpha = 0;
-  p->ViewBeta = M_PI / 2;
+  p->ViewBeta = kHalfPi;
   const double e[6] = {x0, x1, y0, y1, z0, z1};
   for (int i = 0; i < 6; ++i) p->Extent[i] = e[i];
   return p;
@@ -176,11 +177,11 @@ TEST(ViewRotation, UnprojectInvertsTheRotation) {
 
 TEST(AddPolar, WidensTheRangesOnlyWithKeepZero) {
   double x = 0, y = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  AddPolar(1, x, y, 1.0, 1.0, 2.0, M_PI, x0, x1, y0, y1);
+  AddPolar(1, x, y, 1.0, 1.0, 2.0, kPi, x0, x1, y0, y1);
   EXPECT_NEAR(x, -1.0, 1e-15);
   EXPECT_NEAR(y, 1.0, 1e-15);
   EXPECT_EQ(x0, 0.0);
-  AddPolar(0, x, y, 1.0, 1.0, 2.0, M_PI, x0, x1, y0, y1);
+  AddPolar(0, x, y, 1.0, 1.0, 2.0, kPi, x0, x1, y0, y1);
   EXPECT_NEAR(x0, -1.0, 1e-15);
   EXPECT_NEAR(y1, 1.0, 1e-15);
   double lo = 0, hi = 0;
@@ -234,7 +235,7 @@ TEST(FitViewToDrawing, ADrawingPastTheRoomIsScaledAndMovedIntoIt) {
     for (const Case& c : cases) {
       auto p = Plan(0, 0.2, 0, 0.1, 0, 0.05);
       p->ViewAlpha = spatial ? 0.4 : 0;
-      p->ViewBeta = spatial ? 1.2 : M_PI / 2;
+      p->ViewBeta = spatial ? 1.2 : kHalfPi;
       FitPlanView(*p, spatial);
       auto before = std::make_unique<PLAN_POL>(*p);
       ASSERT_TRUE(FitViewToDrawing(*p, spatial, c.drawn));

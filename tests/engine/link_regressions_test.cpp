@@ -11,12 +11,11 @@
 
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "model/pi.h"
 
 namespace {
 
 using namespace enginetest;
-
-constexpr double kPi = 3.141592653589793;
 
 void Link(Mechanism& m, int v, int k, int source, int q, int type, double c) {
   m.table[v].LinkSource[k] = source;
@@ -77,7 +76,7 @@ CycleResult RunCycle(Mechanism& m, const std::vector<int>& vs, const std::vector
 
 constexpr int kN = 361;
 constexpr double kT = 1.0;
-const double kW = 2 * kPi / kT;
+const double kW = kTwoPi / kT;
 
 // A body of three vectors (2, 5, 6) driven by the angle of 2, with 5 and 6 linked to 2
 // directly (star) or 6 through 5 (series).
@@ -181,7 +180,7 @@ TEST_P(OffsetLengthBody, ClosesAndKeepsTheOffset) {
     m.AddContour(1, vs, 3, 0, 2, 1, 3, 1);
     watched = {{3, 0}, {5, 0}, {2, 1}};
   } else {
-    m.SetVector(6, 1.0, -kPi / 2);
+    m.SetVector(6, 1.0, -kHalfPi);
     m.SetVector(4, 4.0, 0.0);
     vs = {1, 3, 5, 6, 4};
     m.AddContour(1, vs, 3, 0, 6, 0, 2, 1);
@@ -256,7 +255,7 @@ TEST(Cycles, TurningGuideAngleRateStaysBounded) {
   MemorySeriesScope scope;
   Mechanism m(kN, kT);
   m.model->DerivMethod = 0;
-  m.SetVector(2, 0.5, kPi / 2);
+  m.SetVector(2, 0.5, kHalfPi);
   m.SetVector(1, 1.0, 0.3);
   m.SetVector(3, 1.0, 0.0);
   Drive(m, kW);
@@ -338,7 +337,7 @@ TEST(Cycles, AngleSweepDifferenceRatesAreTheDifferencesOfItsAngles) {
   m.SetVector(4, 3.0, kPi);
   m.SetVector(5, 1.0, 0.0);
   m.SetVector(6, 1.2, 0.0);
-  m.SetVector(7, 2.0, kPi / 2);
+  m.SetVector(7, 2.0, kHalfPi);
   Link(m, 5, 1, 3, 1, LinkPlus, 0.5);
   m.AddArg(6, 0, [](double t) { return 1.2 + 0.4 * t; });
   m.AddAngleSweep(1, {1, 2, 3, 4}, 1, 2, 3, {5, 6, 7}, 5, 6);

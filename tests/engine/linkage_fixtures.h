@@ -19,20 +19,14 @@
 #include "model/cp1251.h"
 #include "model/loads.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
-#include "tests/support/temp_folder.h"
 
 namespace fixture {
 
-// A temporary folder for series files, removed at the end of the test.
-struct TempDir : velt_test::TempFolder {
-  TempDir() : TempFolder("velt_dyn") {}
-};
-
 constexpr double kGravity = 9.81;
-constexpr double kPi = 3.14159265358979323846;
 
 struct V2 {
   double x = 0, y = 0;
@@ -270,7 +264,7 @@ struct CrankSlider {
     x = a * std::cos(th[0]) + b * c2;
     xd = -a * w[0] * std::sin(th[0]) - b * w[1] * s2;
     xdd = -a * (e[0] * std::sin(th[0]) + w[0] * w[0] * std::cos(th[0])) - b * (e[1] * s2 + w[1] * w[1] * c2);
-    th[2] = -kPi / 2;
+    th[2] = -kHalfPi;
     w[2] = e[2] = 0;
     th[3] = kPi;
     w[3] = e[3] = 0;
@@ -319,7 +313,7 @@ struct FourBarLoads {
     WriteSeries(rig, d.Forces[1], dir, "f1", f1);
     d.Forces[1].ApplVector = 3;
     d.Forces[1].DirVector = 3;
-    d.Forces[1].AngleA = kPi / 2;
+    d.Forces[1].AngleA = kHalfPi;
     d.Forces[1].PointR = 0.25;
     d.Forces[1].PointA = 0;
     WriteSeries(rig, d.Moments[0], dir, "m0", m0);
@@ -329,7 +323,7 @@ struct FourBarLoads {
   double Power(const FourBar& fb, int pos) const {
     const Motion p0 = OnLink(fb.StartOf(1), 0.2, fb.th[1], 0.3, fb.w[1], fb.e[1]);
     const Motion p1 = OnLink(fb.StartOf(2), 0.25, fb.th[2], 0, fb.w[2], fb.e[2]);
-    return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + kPi / 2), p1.v) + M0(pos) * fb.w[2];
+    return Dot(F0(pos) * E(-1.0), p0.v) + Dot(F1(pos) * E(fb.th[2] + kHalfPi), p1.v) + M0(pos) * fb.w[2];
   }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/mass_centre.h"
 #include "engine_test_support.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/series_print.h"
 
 using namespace enginetest;
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kPositions = 37;
 constexpr double kPeriod = 0.5;
-constexpr double kOmega = 2 * M_PI / kPeriod;
+constexpr double kOmega = kTwoPi / kPeriod;
 
 void SetMass(Vector& v, int centres, double m0, double rho0, double a0, double m1 = 0, double rho1 = 0, double a1 = 0) {
   v.MassProps.CentreCount = centres;
@@ -48,7 +49,7 @@ TEST(MassCentres, FourBarCentresFollowTheClosedFormOverTheCycle) {
   m.SetVector(1, a, th0);
   m.SetVector(2, b, 1.0);
   m.SetVector(3, c, -1.5);
-  m.SetVector(4, d, M_PI);
+  m.SetVector(4, d, kPi);
   m.AddArg(1, 1, [&](double t) { return th0 + kOmega * t; });
   m.AddArg(1, 4, [](double) { return kOmega; });
   m.AddArg(1, 7, [](double) { return 0.0; });
@@ -172,8 +173,8 @@ std::vector<std::string> Tokens(const std::string& line) {
 TEST(MassCentres, VectorInTwoContoursCountsOnceButGetsARowForEach) {
   Hand h;
   h.Set(1, 1.0, 0.0);
-  h.Set(2, 2.0, M_PI / 2);
-  h.Set(3, 1.0, M_PI);
+  h.Set(2, 2.0, kHalfPi);
+  h.Set(3, 1.0, kPi);
   SetMass(h.table[1], 1, 1.0, 0.5, 0.0);
   SetMass(h.table[2], 1, 3.0, 1.0, 0.0);
   h.Contour(1, {1, 2});

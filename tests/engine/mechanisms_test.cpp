@@ -7,13 +7,15 @@
 
 #include "engine_test_support.h"
 
+#include "model/pi.h"
+
 using namespace enginetest;
 
 namespace {
 
 constexpr int kPositions = 37;
-constexpr double kPeriod = 0.5;                // s per crank turn
-constexpr double kOmega = 2 * M_PI / kPeriod;  // rad/s
+constexpr double kPeriod = 0.5;              // s per crank turn
+constexpr double kOmega = kTwoPi / kPeriod;  // rad/s
 
 // Expected parameter value, rate and acceleration.
 struct Expect {
@@ -89,7 +91,7 @@ TEST_P(FourBarBranch, ExactCycleMatchesCircleIntersectionAndFreudenstein) {
     NearAngle(m[3].Value[1], e3.value, "rocker angle", k);
     // Freudenstein: K1 cos(phi) - K2 cos(theta) + K3 = cos(theta - phi), phi the rocker
     // angle at O4 (the vector from O4 to B).
-    const double phi = m[3].Value[1] + M_PI;
+    const double phi = m[3].Value[1] + kPi;
     const double k1 = fb.d / fb.a, k2 = fb.d / fb.c;
     const double k3 = (fb.a * fb.a - fb.b * fb.b + fb.c * fb.c + fb.d * fb.d) / (2 * fb.a * fb.c);
     EXPECT_NEAR(k1 * std::cos(phi) - k2 * std::cos(th) + k3, std::cos(th - phi), 1e-9) << k;
@@ -101,8 +103,8 @@ TEST_P(FourBarBranch, ExactCycleMatchesCircleIntersectionAndFreudenstein) {
     // half a turn, so a jump of a whole turn (which the closed form modulo a turn cannot
     // see) fails here.
     if (k > 0) {
-      EXPECT_LT(std::fabs(m[2].Value[1] - coupler), M_PI) << "coupler angle jumps at " << k;
-      EXPECT_LT(std::fabs(m[3].Value[1] - rocker), M_PI) << "rocker angle jumps at " << k;
+      EXPECT_LT(std::fabs(m[2].Value[1] - coupler), kPi) << "coupler angle jumps at " << k;
+      EXPECT_LT(std::fabs(m[3].Value[1] - rocker), kPi) << "rocker angle jumps at " << k;
     }
     coupler = m[2].Value[1];
     rocker = m[3].Value[1];
@@ -219,8 +221,8 @@ TEST(CrankSlider, OffsetCycleMatchesClosedForm) {
   Mechanism m(kPositions, kPeriod);
   m.SetVector(1, cs.a, cs.theta0);
   m.SetVector(2, cs.b, 0.0);
-  m.SetVector(3, cs.e, -M_PI / 2);
-  m.SetVector(4, 0.4, M_PI);
+  m.SetVector(3, cs.e, -kHalfPi);
+  m.SetVector(4, 0.4, kPi);
   m.AddArg(1, 1, [&](double t) { return cs.Theta(t); });
   m.AddArg(1, 4, [](double) { return kOmega; });
   m.AddArg(1, 7, [](double) { return 0.0; });
@@ -242,10 +244,10 @@ TEST(CrankSlider, OffsetCycleMatchesClosedForm) {
 TEST(CrankSlider, RodTooShortForTheOffsetReportsTheMissingLength) {
   MemorySeriesScope scope;
   Mechanism m(kPositions, kPeriod);
-  m.SetVector(1, 0.1, M_PI / 2);
+  m.SetVector(1, 0.1, kHalfPi);
   m.SetVector(2, 0.05, 0.0);
-  m.SetVector(3, 0.2, -M_PI / 2);
-  m.SetVector(4, 0.4, M_PI);
+  m.SetVector(3, 0.2, -kHalfPi);
+  m.SetVector(4, 0.4, kPi);
   m.AddContour(1, {1, 2, 3, 4}, 4, 0, 2, 1, 3, 1);
   m.Solve(0);
   const Close_Contur& f = m.model->Contours[1].Failure;
@@ -265,9 +267,9 @@ TEST(SlottedLink, CycleMatchesClosedForm) {
   auto theta = [&](double t) { return th0 + kOmega * t + 0.5 * eps * t * t; };
   auto omega = [&](double t) { return kOmega + eps * t; };
   Mechanism m(kPositions, kPeriod);
-  m.SetVector(1, d, M_PI / 2);
+  m.SetVector(1, d, kHalfPi);
   m.SetVector(2, a, th0);
-  m.SetVector(3, 0.2, -M_PI / 2);
+  m.SetVector(3, 0.2, -kHalfPi);
   m.AddArg(2, 1, theta);
   m.AddArg(2, 4, omega);
   m.AddArg(2, 7, [&](double) { return eps; });
@@ -306,7 +308,7 @@ TEST(ActuatorTriangle, KnownActuatorAccelerationEntersTheLinkAcceleration) {
   Mechanism m(kPositions, 2.0);
   m.SetVector(1, L, 1.0);
   m.SetVector(2, 1.0, -1.0);
-  m.SetVector(3, d, M_PI);
+  m.SetVector(3, d, kPi);
   m.AddArg(2, 0, s);
   m.AddArg(2, 3, sd);
   m.AddArg(2, 6, sdd);

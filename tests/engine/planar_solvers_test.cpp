@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/planar_solvers.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ TEST_P(ClosingVector, ClosesTheSumOfTheOtherVectors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingVector,
-                         ::testing::Values(OneVectorCase{0, 0, 0, -M_PI / 2},  // nothing to close
-                                           OneVectorCase{-1, 0, 1, 0},         // along +X
-                                           OneVectorCase{1, 0, 1, M_PI},       // along -X
-                                           OneVectorCase{0, 2, 2, -M_PI / 2},  // straight down
-                                           OneVectorCase{0, -2, 2, M_PI / 2},  // straight up
+                         ::testing::Values(OneVectorCase{0, 0, 0, -kHalfPi},  // nothing to close
+                                           OneVectorCase{-1, 0, 1, 0},        // along +X
+                                           OneVectorCase{1, 0, 1, kPi},       // along -X
+                                           OneVectorCase{0, 2, 2, -kHalfPi},  // straight down
+                                           OneVectorCase{0, -2, 2, kHalfPi},  // straight up
                                            OneVectorCase{3, 4, 5, std::atan2(-4, -3)},
                                            OneVectorCase{-3, 4, 5, std::atan2(-4, 3)},
                                            OneVectorCase{-3, -4, 5, std::atan2(4, 3)},
@@ -74,7 +75,7 @@ TEST(TwoLengths, SmallCrossSumStillGivesTheExactLength) {
   // Q tiny against P used to be rounded to r_i = 0; the exact length is Q / sin(delta).
   Table t;
   t.Set(1, 100.0, 1e-7);
-  t.Set(3, 1.0, M_PI / 2);
+  t.Set(3, 1.0, kHalfPi);
   t.Set(4, 1.0, 0.0);
   const int32_t list[] = {1, 3, 4};
   Close_Contur f;
@@ -86,10 +87,10 @@ TEST(TwoLengths, SmallCrossSumStillGivesTheExactLength) {
 }
 
 TEST(TwoLengths, ParallelOrOppositeVectorsReportAFailure) {
-  for (double offset : {0.0, 1e-7, M_PI, -M_PI, 2 * M_PI}) {
+  for (double offset : {0.0, 1e-7, kPi, -kPi, kTwoPi}) {
     Table t;
     t.Set(1, 2.0, 0.0);
-    t.Set(2, 1.0, M_PI / 2);
+    t.Set(2, 1.0, kHalfPi);
     t.Set(3, 5.0, 0.7);
     t.Set(4, 5.0, 0.7 + offset);
     const int32_t list[] = {1, 2, 3, 4};
@@ -106,7 +107,7 @@ TEST(LengthAngle, TooShortAngleVectorIsReportedAndLeftPerpendicular) {
   // Known vectors sum to (0, 3) across the length vector (along X); the angle vector
   // has r = 1, so |Q| = |r_A| + 2.
   Table t;
-  t.Set(1, 3.0, M_PI / 2);
+  t.Set(1, 3.0, kHalfPi);
   t.Set(2, 1.0, 0.3);  // angle vector
   t.Set(3, 4.0, 0.0);  // length vector
   const int32_t list[] = {1, 2, 3};
@@ -115,7 +116,7 @@ TEST(LengthAngle, TooShortAngleVectorIsReportedAndLeftPerpendicular) {
   EXPECT_EQ(f.Broken, 1);
   EXPECT_EQ(f.Vector, 2);
   EXPECT_NEAR(f.LengthChange, 2.0, 1e-12);
-  EXPECT_NEAR(std::remainder(t.v[2].Value[1] - (-M_PI / 2), 2 * M_PI), 0.0, 1e-12);
+  EXPECT_NEAR(std::remainder(t.v[2].Value[1] - (-kHalfPi), kTwoPi), 0.0, 1e-12);
 }
 
 TEST(LengthAngle, BothBranchesCloseTheContour) {
@@ -139,7 +140,7 @@ TEST(LengthAngle, BothBranchesCloseTheContour) {
 TEST(TwoAngles, ThreeFourFiveTriangle) {
   // Chord of length 5 along +X: a + b = (5, 0).
   Table t;
-  t.Set(1, 5.0, M_PI);  // the other vector: -chord
+  t.Set(1, 5.0, kPi);  // the other vector: -chord
   t.Set(2, 3.0, 0.0);
   t.Set(3, 4.0, 0.0);
   const int32_t list[] = {1, 2, 3};
@@ -162,7 +163,7 @@ TEST(TwoAngles, ImpossibleTrianglesNameTheVectorAndItsChange) {
   };
   for (const Case& cs : {Case{1, 1, 3, 2, 1}, Case{5, 1, 2, 2, -4}, Case{1, 5, 2, 3, -4}, Case{1, 2, 0, 2, 1}}) {
     Table t;
-    t.Set(1, cs.c, M_PI);
+    t.Set(1, cs.c, kPi);
     t.Set(2, cs.ra, 0.0);
     t.Set(3, cs.rb, 0.0);
     const int32_t list[] = {1, 2, 3};
@@ -184,7 +185,7 @@ TEST(TwoAngles, EqualLengthsOnAZeroChordFoldBack) {
   SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
   EXPECT_EQ(f.Broken, 0);
   EXPECT_NEAR(t.v[2].Value[1], 0.7, 1e-12);
-  EXPECT_NEAR(t.v[3].Value[1], 0.7 - M_PI, 1e-12);
+  EXPECT_NEAR(t.v[3].Value[1], 0.7 - kPi, 1e-12);
 }
 
 TEST(AngleSweep, StepCountIsTakenInExtendedPrecision) { EXPECT_EQ(AngleSweepStepCount(), 359); }
@@ -199,16 +200,16 @@ TEST(AngleSweep, FindsTheSweepAngleAtWhichTheNextContourCloses) {
   t.Set(1, 1.0, 0.0);
   t.Set(2, 2.5, 1.0);
   t.Set(3, 2.0, -1.0);
-  t.Set(4, 3.0, M_PI);
+  t.Set(4, 3.0, kPi);
   t.Set(5, 1.0, 0.0);
   t.Set(6, 0.0, 0.0);
-  t.Set(7, 2.0, M_PI / 2);
+  t.Set(7, 2.0, kHalfPi);
   t.v[5].LinkSource[1] = 3;
   t.v[5].LinkSourceParam[1] = 1;
   // Given K length: the one reached when A1 lies 69 sweep steps from its start.
   {
     Table ref = t;
-    ref.v[1].Value[1] = 69 * kSolverDegree;
+    ref.v[1].Value[1] = 69 * kDegree;
     const int32_t c1[] = {1, 2, 3, 4};
     Close_Contur f;
     SolveContourTwoAngles(4, c1, 2, 3, 1, ref.data(), f);
@@ -225,7 +226,7 @@ TEST(AngleSweep, FindsTheSweepAngleAtWhichTheNextContourCloses) {
   SolveContourAngleSweep(4, c1, 3, c2, 1, 2, 3, 0, 5, 6, 1, t.data(), units, f1, f2, +follow);
   EXPECT_EQ(f1.Broken, 0);
   EXPECT_EQ(f2.Broken, 0);
-  EXPECT_NEAR(t.v[1].Value[1], 69 * kSolverDegree, 1e-12);
+  EXPECT_NEAR(t.v[1].Value[1], 69 * kDegree, 1e-12);
   EXPECT_NEAR(t.v[6].Value[0], given, 1e-9);
   double x, y;
   t.Sum({1, 2, 3, 4}, x, y);

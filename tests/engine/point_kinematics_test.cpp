@@ -13,6 +13,7 @@
 #include "engine/solve_context.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
 
@@ -161,13 +162,13 @@ TYPED_TEST_SUITE(Walks, WalkPrecisions);
 
 TYPED_TEST(Walks, FirstVectorEndIsTheStartPlusTheVector) {
   HandModel s;
-  s.Set(1, 0.5, M_PI / 3);
+  s.Set(1, 0.5, kPi / 3);
   s.Set(2, 0.2, -0.4);
   s.Contour(1, {1, 2}, 1.0, 2.0);
   const TypeParam w = s.template Walk<TypeParam>();
   const auto e = w.End(w.TrackEntry(1));
-  EXPECT_NEAR(double(e.p[0]), 1.0 + 0.5 * std::cos(M_PI / 3), 1e-15);
-  EXPECT_NEAR(double(e.p[1]), 2.0 + 0.5 * std::sin(M_PI / 3), 1e-15);
+  EXPECT_NEAR(double(e.p[0]), 1.0 + 0.5 * std::cos(kPi / 3), 1e-15);
+  EXPECT_NEAR(double(e.p[1]), 2.0 + 0.5 * std::sin(kPi / 3), 1e-15);
   EXPECT_EQ(double(e.p[2]), 0.0);
   const auto e2 = w.End(w.TrackEntry(2));
   EXPECT_NEAR(double(e2.p[0]), double(e.p[0]) + 0.2 * std::cos(-0.4), 1e-15);
@@ -179,7 +180,7 @@ TYPED_TEST(Walks, UserPointOffsetTurnsWithItsVector) {
   s.Set(1, 1.0, 0.0);
   s.Contour(1, {1});
   const TypeParam w = s.template Walk<TypeParam>();
-  const double off[3] = {0.1, M_PI / 2, 0};
+  const double off[3] = {0.1, kHalfPi, 0};
   const auto p = w.OffsetPoint(w.TrackEntry(1), off);
   EXPECT_NEAR(double(p.p[0]), 1.0, 1e-15);
   EXPECT_NEAR(double(p.p[1]), 0.1, 1e-15);
@@ -352,8 +353,8 @@ TEST_F(TrackFolder, BrokenContourLeavesItsMarkerAndTheChainGoesOnLengthened) {
   // point (its end moved 0.02 along it) and the change; vector 8 starts at that point.
   HandModel s;
   s.Set(6, 0.5, 0.0);
-  s.Set(7, 0.3, M_PI / 2);
-  s.Set(8, 0.4, M_PI);
+  s.Set(7, 0.3, kHalfPi);
+  s.Set(8, 0.4, kPi);
   CONTUR& C = s.Contour(1, {6, 7, 8});
   C.Failure.Broken = 1;
   C.Failure.Vector = 7;
@@ -391,7 +392,7 @@ TEST_F(TrackFolder, UserPointRecordHoldsPositionAbscissasAndItsValues) {
   Blank(Points[0], "0.pt", 4);
   Points[0].Vector = 1;
   Points[0].Offset[0] = 0.1;
-  Points[0].Offset[1] = M_PI / 2;
+  Points[0].Offset[1] = kHalfPi;
   const TrackContourWalk w = s.Walk<TrackContourWalk>();
   ASSERT_TRUE(ComputePointKinematics(ctx_, Points[0], w, 3, VectorTracks));
   doc_->CloseAllSeries();

@@ -12,6 +12,7 @@
 #include "engine/reactions.h"
 #include "engine_test_support.h"
 #include "linkage_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 using namespace fixture;
 
@@ -132,7 +133,7 @@ std::vector<LinkLoad> FourBarBodies(const FourBar& fb, const FourBarLoads* loads
   for (int i = 0; i < 3; ++i) l.push_back(Inertial(fb.Centre(i), fb.mass[i].m, fb.mass[i].j, fb.e[i], O));
   if (loads) {
     l[1].Add(loads->F0(pos) * E(-1.0), fb.A + 0.2 * E(fb.th[1] + 0.3), O);
-    l[2].Add(loads->F1(pos) * E(fb.th[2] + kPi / 2), fb.B + 0.25 * E(fb.th[2]), O);
+    l[2].Add(loads->F1(pos) * E(fb.th[2] + kHalfPi), fb.B + 0.25 * E(fb.th[2]), O);
     l[2].m += loads->M0(pos);
   }
   return l;
@@ -164,7 +165,7 @@ void UseCrankAsCoordinate(Rig& rig) {
 // The loaded four-bar under gravity along -Y: one contour of vectors 1-4, the crank as the
 // coordinate of the reduced loads, the loads' series in a temporary folder.
 struct LoadedFourBar {
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig rig;  // gravity along -Y, the program's default
   FourBarLoads loads;
 
@@ -179,7 +180,7 @@ struct LoadedFourBar {
 // a moment on the rod (a value without a series file), the crank as the coordinate.
 struct LoadedCrankSlider {
   static constexpr double kRodMoment = 6.5;
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig rig;
   CrankSlider cs;
   std::vector<double> gas;
@@ -458,7 +459,7 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
     const double t = TimeOf(pos);
     const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
     rig.SetPlanar(1, a, ph, w, e);
-    rig.SetPlanar(2, a * std::sin(ph), -kPi / 2, 0, 0, a * w * std::cos(ph),
+    rig.SetPlanar(2, a * std::sin(ph), -kHalfPi, 0, 0, a * w * std::cos(ph),
                   a * (e * std::cos(ph) - w * w * std::sin(ph)));
     const double xdd = -a * (e * std::sin(ph) + w * w * std::cos(ph));
     rig.SetPlanar(3, a * std::cos(ph), kPi, 0, 0, -a * w * std::sin(ph), xdd);
@@ -525,7 +526,7 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
     rig.SetPlanar(1, a, ph, w, e);
     rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
     rig.SetPlanar(3, part, psi, psid, psidd);
-    rig.SetPlanar(4, dist, kPi / 2, 0, 0);
+    rig.SetPlanar(4, dist, kHalfPi, 0, 0);
     rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
     rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
     ReduceAndReact(rig, pos);
@@ -570,7 +571,7 @@ namespace {
 // second rocker (values without series files), the crank as the coordinate.
 struct LoadedSixBar {
   static constexpr double kForce6 = 30.0, Moment7 = 8.0;
-  TempDir dir;
+  velt_test::TempFolder dir;
   Rig rig;
   FourBarLoads loads;
   SixBar six;

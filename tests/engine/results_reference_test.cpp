@@ -35,6 +35,7 @@
 #include "engine/solve_position.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/model_state.h"
@@ -145,7 +146,7 @@ std::vector<Case> ExampleCases(const std::string& name) {
 // Contours 1..n of four-bars on the driven crank (vector 1): contour i holds the crank, its
 // coupler 3i-1, its rocker 3i and its ground 3i+1, in alternating assembly variants.
 void BuildCrankContours(Mechanism& m, int n) {
-  const double w = 2 * M_PI / 0.05;
+  const double w = kTwoPi / 0.05;
   m.SetVector(1, 1.0, 0.3);
   m.AddArg(1, 1, [w](double t) { return 0.3 + w * t; });
   m.AddArg(1, 4, [w](double) { return w; });
@@ -155,7 +156,7 @@ void BuildCrankContours(Mechanism& m, int n) {
     const int coupler = 3 * i - 1, rocker = 3 * i, ground = 3 * i + 1;
     m.SetVector(coupler, 3.5 * s, 1.0);
     m.SetVector(rocker, 3.0 * s, -1.5);
-    m.SetVector(ground, 4.0 * s, M_PI);
+    m.SetVector(ground, 4.0 * s, kPi);
     m.AddContour(i, {1, coupler, rocker, ground}, coupler, 1, rocker, 1, 4, 1 + (i % 2));
   }
 }
@@ -473,7 +474,7 @@ void BuildStartedChain(Mechanism& m, int contours, int pieces) {
     m.SetVector(rocker, 3.0 * s, -1.5);
     std::vector<int> vectors{1, coupler, rocker};
     for (int g = 0; g < pieces; ++g) {
-      m.SetVector(next, 4.0 * s / pieces, M_PI);
+      m.SetVector(next, 4.0 * s / pieces, kPi);
       vectors.push_back(next++);
     }
     CONTUR& C = m.AddContour(i, vectors, coupler, 1, rocker, 1, 4, 1 + (i % 2));

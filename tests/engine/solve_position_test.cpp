@@ -11,6 +11,7 @@
 #include "engine/planar_solvers.h"
 #include "engine_test_support.h"
 #include "model/document_host.h"
+#include "model/pi.h"
 #include "texts/lang_text.h"
 
 using namespace enginetest;
@@ -29,18 +30,17 @@ TEST_P(AngleNearestTable, WholeTurnsTowardThePreviousAngle) {
   EXPECT_NEAR(r, c.expected, 1e-12);
   // Always the solver's angle moved by whole turns, never mirrored, and within half a turn
   // of the previous angle.
-  EXPECT_NEAR(std::remainder(r - c.after, 2 * M_PI), 0.0, 1e-12);
-  EXPECT_LE(std::fabs(r - c.before), M_PI + 1e-12);
+  EXPECT_NEAR(std::remainder(r - c.after, kTwoPi), 0.0, 1e-12);
+  EXPECT_LE(std::fabs(r - c.before), kPi + 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AngleNearestTable,
-                         ::testing::Values(NearestCase{3.1, -3.1, -3.1 + 2 * M_PI},
-                                           NearestCase{-3.1, 3.1, 3.1 - 2 * M_PI},
+                         ::testing::Values(NearestCase{3.1, -3.1, -3.1 + kTwoPi}, NearestCase{-3.1, 3.1, 3.1 - kTwoPi},
                                            NearestCase{1.0, -1.0, -1.0},   // was moved a whole turn away
                                            NearestCase{-2.0, -3.7, -3.7},  // was mirrored to 2*pi + 3.7
-                                           NearestCase{-0.5, 0.4, 0.4}, NearestCase{0.5, 13.0, 13.0 - 4 * M_PI},
-                                           NearestCase{20.0, 0.3, 0.3 + 6 * M_PI},  // keeps counting turns
-                                           NearestCase{-7.0, -0.6, -0.6 - 2 * M_PI}, NearestCase{0.0, 0.0, 0.0}));
+                                           NearestCase{-0.5, 0.4, 0.4}, NearestCase{0.5, 13.0, 13.0 - 4 * kPi},
+                                           NearestCase{20.0, 0.3, 0.3 + 6 * kPi},  // keeps counting turns
+                                           NearestCase{-7.0, -0.6, -0.6 - kTwoPi}, NearestCase{0.0, 0.0, 0.0}));
 
 struct BranchCase {
   int variant, s1, s2, positions, pos, branch;
@@ -85,8 +85,8 @@ Mechanism FourBar(int positions = 9) {
   m.SetVector(1, 1.0, 0.3);
   m.SetVector(2, 3.5, 1.0);
   m.SetVector(3, 3.0, -1.5);
-  m.SetVector(4, 4.0, M_PI);
-  m.AddArg(1, 1, [](double t) { return 0.3 + 2 * M_PI * t; });
+  m.SetVector(4, 4.0, kPi);
+  m.AddArg(1, 1, [](double t) { return 0.3 + kTwoPi * t; });
   m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4);
   return m;
 }
@@ -96,7 +96,7 @@ TEST(Arguments, ValueArgumentAtTheFirstPositionTakesTheForwardDifference) {
   Mechanism m = FourBar();
   m.Solve(0);
   EXPECT_NEAR(m[1].Value[1], 0.3, 1e-15);
-  EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-12);  // (angle(1) - angle(0)) / (t(1) - t(0))
+  EXPECT_NEAR(m[1].Rate[1], kTwoPi, 1e-12);  // (angle(1) - angle(0)) / (t(1) - t(0))
   EXPECT_DOUBLE_EQ(m[1].Accel[1], 0.0);
 }
 
@@ -238,7 +238,7 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
   m.table[1].Rate[1] = 123.0;
   m.model->CurrentPosition = 0;
   ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
-  EXPECT_NEAR(m[1].Value[1], 0.3 + 2 * M_PI * m.Time(4), 1e-12);
+  EXPECT_NEAR(m[1].Value[1], 0.3 + kTwoPi * m.Time(4), 1e-12);
   EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
 }
 
@@ -253,7 +253,7 @@ TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
   SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
   const std::vector<double> t = SeriesValues()["time"];
   // The crank turns at 2 pi rad/s over these times.
-  for (std::size_t k = 0; k < t.size(); ++k) SeriesValues()["arg0"][k] = 0.3 + 2 * M_PI * t[k];
+  for (std::size_t k = 0; k < t.size(); ++k) SeriesValues()["arg0"][k] = 0.3 + kTwoPi * t[k];
   int timeReads = 0;
   m.ctx->ReadSeries = [&timeReads](Arg& series, int pos) {
     if (std::strcmp(series.FileName, "time") == 0) ++timeReads;
@@ -270,7 +270,7 @@ TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
     ASSERT_TRUE(m.Solve(k));
     expectStep(k, "in order, position " + std::to_string(k));
     // The crank turns at 2 pi rad/s: its differences over the uneven steps say so.
-    EXPECT_NEAR(m[1].Rate[1], 2 * M_PI, 1e-9) << "position " << k;
+    EXPECT_NEAR(m[1].Rate[1], kTwoPi, 1e-9) << "position " << k;
   }
   EXPECT_EQ(timeReads, 6) << "positions 0-5 in order";
   const int jumps[] = {9, 2, 3, 3, 0, 1, 11};
@@ -306,17 +306,17 @@ TEST(Contours, AngleSweepClosesTheCoupledNextContourThroughItsLink) {
   m.SetVector(1, 1.0, 0.0);
   m.SetVector(2, 2.5, 1.0);
   m.SetVector(3, 2.0, -1.0);
-  m.SetVector(4, 3.0, M_PI);
+  m.SetVector(4, 3.0, kPi);
   m.SetVector(5, 1.0, 0.0);
   m.SetVector(6, 0.0, 0.0);
-  m.SetVector(7, 2.0, M_PI / 2);
+  m.SetVector(7, 2.0, kHalfPi);
   m.table[5].LinkSource[1] = 3;
   m.table[5].LinkSourceParam[1] = 1;
   m.table[5].LinkType[1] = 0;
   m.table[5].LinkCoef[1] = 0.5;
   // The length K reaches at the 69th step, from the closed forms of both contours.
   {
-    const double a1 = 69 * kSolverDegree;
+    const double a1 = 69 * kDegree;
     std::vector<Vector> ref = m.table;
     ref[1].Value[1] = a1;
     const int32_t c1[] = {1, 2, 3, 4};
@@ -333,7 +333,7 @@ TEST(Contours, AngleSweepClosesTheCoupledNextContourThroughItsLink) {
   m.Solve(0);
   EXPECT_EQ(c1.Failure.Broken, 0);
   EXPECT_EQ(c2.Failure.Broken, 0);
-  EXPECT_NEAR(m[1].Value[1], 69 * kSolverDegree, 1e-12);
+  EXPECT_NEAR(m[1].Value[1], 69 * kDegree, 1e-12);
   EXPECT_NEAR(m[6].Value[0], given, 1e-9);
   EXPECT_NEAR(AngleDiff(m[5].Value[1], m[3].Value[1] + 0.5), 0.0, 1e-12);
 }

@@ -13,10 +13,9 @@
 #include "engine/spatial_solvers.h"
 #include "engine/spatial_solvers3.h"
 #include "engine_test_support.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 struct V3 {
   double x, y, z;
@@ -46,7 +45,7 @@ void Set(Vector& v, double r, double a, double b) {
 }
 
 // Difference of two angles reduced to (-pi, pi].
-double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * kPi); }
+double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 V3 ContourSum(const std::vector<Vector>& t, const std::vector<int32_t>& vs) {
   V3 s{0, 0, 0};
@@ -97,7 +96,7 @@ TEST(SpatialRssr, BothVariantsFollowTheTwoAssembliesOverACycle) {
     int& root = roots[variant];  // which closed-form root this variant follows (+1 or -1)
     auto t = RssrTable(m, 0);
     for (int i = 0; i < 37; ++i) {
-      const double th = 2 * kPi * i / 36;
+      const double th = kTwoPi * i / 36;
       t[1].Value[1] = th;
       t[1].Rate[1] = w;
       t[1].Accel[1] = eps;
@@ -160,7 +159,7 @@ TEST(SpatialRssr, BothVariantsFollowTheTwoAssembliesOverACycle) {
 TEST(SpatialRssr, PositionSolverClosesTheCycleWithExactRates) {
   enginetest::MemorySeriesScope scope;
   const Rssr m;
-  const double w = 2 * kPi;  // one turn in the one-second cycle
+  const double w = kTwoPi;  // one turn in the one-second cycle
   enginetest::Mechanism mech(37, 1.0);
   mech.model->Tip_Mod = 1;
   mech.model->DerivMethod = 1;
@@ -204,7 +203,7 @@ TEST(SpatialRssr, PositionSolverClosesTheCycleWithExactRates) {
 TEST(SpatialRssr, CouplerTooShortToReachTheHeightIsReported) {
   // Everything but the coupler sums to a vertical 5: a coupler of 2 cannot close it.
   std::vector<Vector> t(kVectorTableSize);
-  Set(t[1], 5, kPi / 2, 0);
+  Set(t[1], 5, kHalfPi, 0);
   Set(t[2], 2, 0.3, 0.4);
   Set(t[3], 0, 0, 1.0);
   const std::vector<int32_t> vs{1, 2, 3};
@@ -213,7 +212,7 @@ TEST(SpatialRssr, CouplerTooShortToReachTheHeightIsReported) {
   EXPECT_EQ(f.Broken, 1);
   EXPECT_EQ(f.Vector, 2);
   EXPECT_DOUBLE_EQ(f.LengthChange, 3.0);
-  EXPECT_NEAR(t[2].Value[1], -kPi / 2, 1e-15) << "P points straight against V";
+  EXPECT_NEAR(t[2].Value[1], -kHalfPi, 1e-15) << "P points straight against V";
 }
 
 TEST(SpatialRssr, ZeroCouplerWithNoHeightIsReportedWithoutNaN) {
@@ -255,7 +254,7 @@ TEST(SpatialElevationTwoAzimuths, ElevationOutOfReachPointsAAgainstTheHeight) {
   // Everything but A sums to a vertical 3 (B1 and B2 horizontal): A of length 1 cannot
   // take it up, so A points straight down and must grow by 2.
   std::vector<Vector> t(kVectorTableSize);
-  Set(t[1], 3, kPi / 2, 0);
+  Set(t[1], 3, kHalfPi, 0);
   Set(t[2], 1, 0.2, 0.3);  // A
   Set(t[3], 2, 0, 0.5);    // B1
   Set(t[4], 2, 0, 2.0);    // B2
@@ -265,7 +264,7 @@ TEST(SpatialElevationTwoAzimuths, ElevationOutOfReachPointsAAgainstTheHeight) {
   EXPECT_EQ(f.Broken, 1);
   EXPECT_EQ(f.Vector, 2);
   EXPECT_DOUBLE_EQ(f.LengthChange, 2.0);
-  EXPECT_NEAR(t[2].Value[1], -kPi / 2, 1e-15);
+  EXPECT_NEAR(t[2].Value[1], -kHalfPi, 1e-15);
 }
 
 // A crank of fixed length turning in space (both angles driven, with rates and
@@ -283,8 +282,8 @@ TEST(SpatialSliders, ThreeOrthogonalSlidersGiveTheCrankEndCoordinates) {
     Drive(tab[1], 1, a);
     Drive(tab[1], 2, b);
     Set(tab[2], 0.5, 0, kPi);
-    Set(tab[3], 0.5, -kPi / 2, 0);
-    Set(tab[4], 0.5, 0, -kPi / 2);
+    Set(tab[3], 0.5, -kHalfPi, 0);
+    Set(tab[4], 0.5, 0, -kHalfPi);
     Close_Contur f;
     SolveSpatialContour(21, 4, vs.data(), 0, 2, 0, 3, 0, 4, 1, tab.data(), f);
     ASSERT_EQ(f.Broken, 0);
@@ -312,8 +311,8 @@ TEST(SpatialSliders, DrivenAnglesOfAVectorWithAnUnknownLengthEnterItsRates) {
     tab[1].Value[0] = 1.0;
     Drive(tab[1], 1, a);
     Drive(tab[1], 2, b);
-    Set(tab[2], 0.5, -kPi / 2, 0);
-    Set(tab[3], 0.5, 0, -kPi / 2);
+    Set(tab[2], 0.5, -kHalfPi, 0);
+    Set(tab[3], 0.5, 0, -kHalfPi);
     Set(tab[4], g, 0, kPi);
     Close_Contur f;
     SolveSpatialContour(21, 4, vs.data(), 0, 1, 0, 2, 0, 3, 1, tab.data(), f);
@@ -332,7 +331,7 @@ TEST(SpatialThreeLengths, ParallelUnknownsAreReportedAndLeftAsTheyWere) {
   Set(t[1], 1, 0.2, 0.3);
   Set(t[2], 4, 0, 0);
   Set(t[3], 5, 0, kPi);  // parallel to vector 2
-  Set(t[4], 6, kPi / 2, 0);
+  Set(t[4], 6, kHalfPi, 0);
   const std::vector<int32_t> vs{1, 2, 3, 4};
   Close_Contur f;
   SolveSpatialContour(21, 4, vs.data(), 0, 2, 0, 3, 0, 4, 1, t.data(), f);
@@ -369,12 +368,12 @@ TEST(SpatialOneVector, HorizontalAndVerticalRests) {
   SolveContourOneVectorSpatial(3, vs.data(), 9, t.data());
   EXPECT_NEAR(t[9].Value[1], 0, 1e-15);
   // All others vertical (sum +4): r = 4, pointing down, azimuth kept.
-  Set(t[1], 3, kPi / 2, 0);
-  Set(t[2], 1, kPi / 2, 0);
+  Set(t[1], 3, kHalfPi, 0);
+  Set(t[2], 1, kHalfPi, 0);
   Set(t[9], 1, 0.3, 0.77);
   SolveContourOneVectorSpatial(3, vs.data(), 9, t.data());
   EXPECT_NEAR(t[9].Value[0], 4, 1e-14);
-  EXPECT_NEAR(t[9].Value[1], -kPi / 2, 1e-15);
+  EXPECT_NEAR(t[9].Value[1], -kHalfPi, 1e-15);
 }
 
 // Round trips: a contour of random known vectors closed by the unknown vectors; the unknowns
@@ -501,10 +500,10 @@ TEST(SpatialDegenerate, SilentFallbacksNowReportTheContour) {
        {1, 0, 0},
        {2, 3, 4},
        [](auto& t) {
-         Set(t[1], 5, 0, kPi / 2);
+         Set(t[1], 5, 0, kHalfPi);
          Set(t[2], 1, 0, 0);
          Set(t[3], 1, 0, 0);
-         Set(t[4], 1, kPi / 2, 0);
+         Set(t[4], 1, kHalfPi, 0);
        },
        2},
       // 28: a horizontal R.

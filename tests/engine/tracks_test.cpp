@@ -15,6 +15,7 @@
 #include "engine/tracks.h"
 #include "engine_test_support.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kPositions = 37;
 constexpr double kPeriod = 0.5;
-constexpr double kOmega = 2 * M_PI / kPeriod;
+constexpr double kOmega = kTwoPi / kPeriod;
 
 struct Rec {
   int32_t Flag = 0;
@@ -311,8 +312,8 @@ struct CrankSlider {
     m.model->DerivMethod = 1;
     m.SetVector(1, a, theta0);
     m.SetVector(2, b, 0.0);
-    m.SetVector(3, e, -M_PI / 2);
-    m.SetVector(4, 0.4, M_PI);
+    m.SetVector(3, e, -kHalfPi);
+    m.SetVector(4, 0.4, kPi);
     m.AddArg(1, 1, [this](double t) { return Theta(t); });
     m.AddArg(1, 4, [](double) { return kOmega; });
     m.AddArg(1, 7, [](double) { return 0.0; });
@@ -490,7 +491,7 @@ TEST(ContourVectorEnd, AddsTheVectorsUpToTheStartVectorWithTheBreakChange) {
   table[1].Value[0] = 1.0;
   table[1].Value[1] = 0.0;
   table[2].Value[0] = 0.5;
-  table[2].Value[1] = M_PI / 2;
+  table[2].Value[1] = kHalfPi;
   table[3].Value[0] = 9.0;
   CONTUR& C = model->Contours[4];
   C.VectorCount = 3;

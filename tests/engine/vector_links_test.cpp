@@ -11,11 +11,9 @@
 #include "engine/planar_solvers.h"
 #include "engine/solve_context.h"
 #include "engine/vector_links.h"
+#include "model/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 
 void Set(Vector& v, double r, double a, double b = 0) {
   v.Value[0] = r;

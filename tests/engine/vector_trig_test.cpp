@@ -13,6 +13,7 @@
 #include "engine/point_motion.h"
 #include "engine/trig_math.h"
 #include "engine/vector_trig.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(VectorTrig, AnAngleThatIsNotFiniteRaisesTheInvalidOperationEveryTime) {
 
 TEST(VectorTrig, EveryRoutineGetsTheSameBitsWhetherTheCacheWasFilledOrNot) {
   auto trig = std::make_unique<VectorTrig>();
-  for (double angle : {0.3, -2.5, 1.0471975511965976, 3.141592653589793, 1e17}) {
+  for (double angle : {0.3, -2.5, 1.0471975511965976, kPi, 1e17}) {
     double s, c;
     SinCosOf(angle, s, c);
     // A point composed without the cache, then with it (filling it), then from it.

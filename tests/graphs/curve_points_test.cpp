@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphs/calc/curve_points.h"
+#include "model/pi.h"
 #include "model/tracks.h"
 
 namespace {
@@ -40,7 +41,7 @@ ED_IZM Units() {
   return u;
 }
 
-constexpr double kDeg = 180.0 / M_PI;
+constexpr double kDeg = 180.0 / kPi;
 
 TEST(ComputeCurvePoint, EachCodeInItsDisplayUnitSmallValuesZeroedFirst) {
   struct Case {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
@@ -28,7 +28,6 @@ namespace {
 using graph_test::FourBar;
 using graph_test::kFourBarPositions;
 using graph_test::SetCurve;
-constexpr double kPi = std::numbers::pi;
 
 struct Table {
   std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
@@ -352,19 +351,33 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
   }
 }
 
+// The power of two lengths in metres: (-2)^2 = 4 at position 0. At position 1 a power with no
+// value (a negative base to a broken exponent) or too large for a number leaves the curve at
+// the point of position 0, 4, against the new position.
 TEST(SumCurves, AResultWithoutAValueKeepsThePointBefore) {
-  Table t;
-  t.v[1].Value[0] = -2;
-  t.v[2].Value[0] = 0.5;  // (-2)^0.5
-  Sum_Par set;
-  set.CurveCount = 1;
-  SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
-  set.Curves[0].Operation = 4;
-  set.Curves[0].CurY = 3;
-  ED_IZM units;
-  GraphPassState pass;
-  ComputeSumCurves(set, 0, 0, units, t.Sources(), pass);
-  EXPECT_TRUE(std::isfinite(+set.Curves[0].CurY));
+  struct Case {
+    const char* name;
+    double base, exponent;
+  } cases[] = {{"(-2)^0.5", -2, 0.5}, {"10^400", 10, 400}};
+  for (const Case& c : cases) {
+    Table t;
+    Sum_Par set;
+    set.CurveCount = 1;
+    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
+    set.Curves[0].Operation = 4;
+    ED_IZM units;
+    units.LengthUnit = 2;  // metres: the operands are the lengths themselves
+    GraphPassState pass;
+    t.v[1].Value[0] = -2;
+    t.v[2].Value[0] = 2;
+    ASSERT_TRUE(ComputeSumCurves(set, 0, 0, units, t.Sources(), pass));
+    ASSERT_EQ(+set.Curves[0].CurY, 4.0);
+    t.v[1].Value[0] = c.base;
+    t.v[2].Value[0] = c.exponent;
+    ASSERT_TRUE(ComputeSumCurves(set, 1, 0, units, t.Sources(), pass));
+    EXPECT_EQ(+set.Curves[0].CurY, 4.0) << c.name;
+    EXPECT_EQ(+set.Curves[0].CurX, 1.0) << c.name;
+  }
 }
 
 // ---- angle differences ----------------------------------------------------------------------
@@ -376,8 +389,8 @@ TEST(AngleBetweenVectors, CasesByHand) {
   } cases[] = {
       {"equal angles, other lengths", 1, 0.3, 0.1, 5, 0.3, 0.1, 0},
       {"opposite, equal lengths", 2, 0.2, 0, 2, 0.2 + kPi, 0, kPi},
-      {"right angle in the plane", 1, 0, 0, 3, kPi / 2, 0, kPi / 2},
-      {"right angle out of the plane", 2, 0, 0, 1, 0, kPi / 2, kPi / 2},
+      {"right angle in the plane", 1, 0, 0, 3, kHalfPi, 0, kHalfPi},
+      {"right angle out of the plane", 2, 0, 0, 1, 0, kHalfPi, kHalfPi},
       {"60 degrees", 1, 0.5, 0, 1, 0.5 + kPi / 3, 0, kPi / 3},
       {"150 degrees", 4, 0, 0, 1, 5 * kPi / 6, 0, 5 * kPi / 6},
   };
@@ -393,14 +406,14 @@ TEST(AngleBetweenVectors, CasesByHand) {
 TEST(AngleDiffCurves, ThePairsAngleInTheAngleUnitAgainstThePosition) {
   Table t;
   t.Set(1, 1, 0);
-  t.Set(2, 2, kPi / 2);
+  t.Set(2, 2, kHalfPi);
   Angle set;
   set.CurveCount = 2;
   set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
   set.Curves[1].XVector = 1, set.Curves[1].YVector = 600;  // outside the table: 0
   ED_IZM units;
   ASSERT_TRUE(ComputeAngleDiffCurves(set, 6, 0, units, t.v.data()));
-  EXPECT_NEAR(+set.Curves[0].CurY, kPi / 2 * AngleUnitFactor(units), 1e-9);
+  EXPECT_NEAR(+set.Curves[0].CurY, kHalfPi * AngleUnitFactor(units), 1e-9);
   EXPECT_EQ(+set.Curves[0].CurX, 6.0);
   EXPECT_EQ(+set.Curves[1].CurY, 0.0);
   EXPECT_EQ(set.Curves[0].XComponent, 1);
@@ -489,7 +502,7 @@ TEST(DynParamCurves, TheWorkOfAConstantMomentOverOneTurnIsTheMomentTimesTheAngle
   EXPECT_EQ(r.VectorNo, graph_test::kCrank);
   // The moment drives the crank: its reduced load -(S1 + S3) / w is -M, and its work over
   // the turn of 2 pi is the area below the abscissa.
-  const double work = moment * 2 * kPi;
+  const double work = moment * kTwoPi;
   EXPECT_NEAR(+r.AreaBelow + +r.AreaAbove, -work, 1e-6 * work);
   EXPECT_NEAR(+r.ResistLoad, -moment, 1e-6 * moment);
   // The curve plots that work, ending at the last position.

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder for one test.
-struct TempDir : velt_test::TempFolder {
-  TempDir() : TempFolder("velt_color") {}
-};
-
 // Points the program folder at a temporary folder for the test's lifetime.
 class ScopedProgramDir {
  public:
@@ -76,7 +71,7 @@ TEST(ColorTable, ANewModelHoldsTheDefaults) {
 }
 
 TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
   std::vector<int> expected;
@@ -86,7 +81,7 @@ TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
 }
 
 TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   std::vector<int> values;
   for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines(values));
@@ -98,7 +93,7 @@ TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
 }
 
 TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   ColorTableData t = Filled(0);
   for (int r = 0; r < 20; ++r) t[r] = {r, static_cast<int32_t>(0x80000000u) + r};
   ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t));
@@ -110,7 +105,7 @@ TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
 }
 
 TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 2);
@@ -118,7 +113,7 @@ TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
 }
 
 TEST(ColorTable, AtMostTheAskedRowsAreStored) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines({1, 2, 3, 4, 5, 6, 7, 8}));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t), 2);
@@ -127,7 +122,7 @@ TEST(ColorTable, AtMostTheAskedRowsAreStored) {
 }
 
 TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\r\n2\r\n3\r\n4\r\n5\r\nblue\r\n7\r\n8\r\n");
   ColorTableData t = Filled(-1);
   std::string error;
@@ -143,7 +138,7 @@ TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
 }
 
 TEST(ColorTable, EmptyFileReadsNoRows) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "");
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 0);
@@ -151,7 +146,7 @@ TEST(ColorTable, EmptyFileReadsNoRows) {
 }
 
 TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
-  TempDir home, model;
+  velt_test::TempFolder home, model;
   ScopedProgramDir env(home.path());
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 17);
@@ -160,7 +155,7 @@ TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
 }
 
 TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
-  TempDir home, model;
+  velt_test::TempFolder home, model;
   ScopedProgramDir env(home.path());
   velt_test::WriteFileBytes(home.path() / "ColorVC.ini", Lines({11, 12}));
   ColorTableData t = Filled(-1);
@@ -169,7 +164,7 @@ TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
 }
 
 TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
-  TempDir home;
+  velt_test::TempFolder home;
   ScopedProgramDir env(home.path());
   ColorTableData t = Filled(-1);
   std::string error;
@@ -181,7 +176,7 @@ TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
 }
 
 TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
-  TempDir home;
+  velt_test::TempFolder home;
   ScopedProgramDir env(home.path());
   ColorTableData table = Filled(-1);
   int32_t rows = 3;

@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder for one test.
-struct TempDir : velt_test::TempFolder {
-  TempDir() : TempFolder("velt_cfg") {}
-};
-
 // The 55 lines the defaults give, in UTF-8 (the file holds them in Windows-1251).
 const std::vector<std::string> kDefaultLines = {
     "ФИО ?", "Модель ?", "0",   "Печать", "-2",  "0",     "0",        "1",     "1", "100",  // 1-10
@@ -100,7 +95,7 @@ void ScrambleSettings(ModelConfig& cfg) {
 class ConfigIni : public ::testing::Test {
  protected:
   fs::path File() const { return dir.path() / "config.ini"; }
-  TempDir dir;
+  velt_test::TempFolder dir;
   ModelConfig cfg;  // every setting at its default
 };
 
@@ -339,7 +334,7 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
     ModelConfig read;
     const ConfigReadResult r = Config_ini_rt(read, dir.path());
     ASSERT_EQ(r.linesRead, kConfigLineCount) << r.error;
-    TempDir out;
+    velt_test::TempFolder out;
     ASSERT_TRUE(Config_ini_wt(read, out.path()));
     EXPECT_EQ(velt_test::ReadFileText(out.path() / "config.ini"), bytes);
   }

@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder for one test.
-struct TempDir : velt_test::TempFolder {
-  TempDir() : TempFolder("velt_text") {}
-};
-
 std::vector<std::string> ReadAllLines(const fs::path& p) {
   std::vector<std::string> lines;
   TextLineReader in(p);
@@ -168,7 +163,7 @@ TEST(ParseIntList, ARunTooLongForAnIntegerIsAConversionError) {
 }
 
 TEST(ReadTextLine, CrLfFileReadsLikeLfFile) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "crlf.txt", "ФИО\r\n-2\r\n\r\n1,5\r\n");
   velt_test::WriteFileBytes(dir.path() / "lf.txt", "ФИО\n-2\n\n1,5\n");
   const std::vector<std::string> expected = {"ФИО", "-2", "", "1,5"};
@@ -177,7 +172,7 @@ TEST(ReadTextLine, CrLfFileReadsLikeLfFile) {
 }
 
 TEST(ReadTextLine, ALastLineWithoutLineEndIsStillALine) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "a.txt", "1\n2\n3");
   velt_test::WriteFileBytes(dir.path() / "b.txt", "1\r\n2\r\n3\r");
   EXPECT_EQ(ReadAllLines(dir.path() / "a.txt"), (std::vector<std::string>{"1", "2", "3"}));
@@ -185,7 +180,7 @@ TEST(ReadTextLine, ALastLineWithoutLineEndIsStillALine) {
 }
 
 TEST(ReadTextLine, EmptyFileHasNoLineAndTheFileIsClosed) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "e.txt", "");
   std::FILE* f = std::fopen((dir.path() / "e.txt").c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -197,7 +192,7 @@ TEST(ReadTextLine, EmptyFileHasNoLineAndTheFileIsClosed) {
 }
 
 TEST(ReadTextLine, MissingFileDoesNotOpen) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   TextLineReader in(dir.path() / "none.txt");
   std::string line;
   EXPECT_FALSE(in.IsOpen());
@@ -205,7 +200,7 @@ TEST(ReadTextLine, MissingFileDoesNotOpen) {
 }
 
 TEST(TextFileWriter, WritesCrLfLines) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   TextFileWriter out(dir.path() / "w.txt");
   out.WriteLine("a");
   out.WriteLine("");
@@ -215,7 +210,7 @@ TEST(TextFileWriter, WritesCrLfLines) {
 }
 
 TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   TextFileWriter missing(dir.path() / "no" / "w.txt");
   missing.WriteLine("a");
   EXPECT_FALSE(missing.Close());
@@ -237,7 +232,7 @@ TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {
 // The file holds its old text until Close has the new one whole: a writer dropped half way
 // (a failed export, an exception) leaves it as it was.
 TEST(TextFileWriter, OldTextStaysUntilTheNewOneIsWhole) {
-  TempDir dir;
+  velt_test::TempFolder dir;
   const fs::path file = dir.path() / "w.txt";
   velt_test::WriteFileBytes(file, std::string("old\r\n"));
   {

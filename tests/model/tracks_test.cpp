@@ -13,6 +13,7 @@
 
 #include "model/cp1251.h"
 #include "model/document_host.h"
+#include "model/pi.h"
 #include "model/tracks.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
@@ -225,7 +226,7 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
   Point_K t;
   t.Vector = 12;
   t.Offset[0] = 0.025;
-  t.Offset[1] = -1.5707963267948966;
+  t.Offset[1] = -kHalfPi;
   t.Offset[2] = 0;
   t.CoordSystem = 1;
   t.CoordType = 1;

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "texts/lang_text.h"
 
@@ -358,10 +358,10 @@ TEST_F(UnitsTest, FactorsAreTheExactConversions) {
     double expected;
   };
   const Case cases[] = {
-      {AngleUnitFactor, &ED_IZM::AngleUnit, 0, 180.0 / std::numbers::pi},
-      {AngleUnitFactor, &ED_IZM::AngleUnit, 1, 200.0 / std::numbers::pi},
-      {AngularVelocityUnitFactor, &ED_IZM::AngularVelocityUnit, 0, 180.0 / std::numbers::pi},
-      {AngularAccelerationUnitFactor, &ED_IZM::AngularAccelerationUnit, 1, 200.0 / std::numbers::pi},
+      {AngleUnitFactor, &ED_IZM::AngleUnit, 0, 180.0 / kPi},
+      {AngleUnitFactor, &ED_IZM::AngleUnit, 1, 200.0 / kPi},
+      {AngularVelocityUnitFactor, &ED_IZM::AngularVelocityUnit, 0, 180.0 / kPi},
+      {AngularAccelerationUnitFactor, &ED_IZM::AngularAccelerationUnit, 1, 200.0 / kPi},
       {ForceUnitFactor, &ED_IZM::ForceUnit, 1, 1.0 / kgf},
       {MomentUnitFactor, &ED_IZM::MomentUnit, 1, 100.0 / kgf},
       {TimeUnitFactor, &ED_IZM::TimeUnit, 2, 1.0 / 60},
@@ -592,7 +592,7 @@ TEST_F(UnitsTest, ShownValuesOfTheUnitsTable) {
   EXPECT_EQ(FormatByQuantity(u, 8, 0.5 * TimeUnitFactor(u), '.'), "500.0000");
   // An entered value goes back to SI through the same factor.
   u.AngleUnit = 0;
-  EXPECT_NEAR(90.0 / AngleUnitFactor(u), std::numbers::pi / 2, 1e-15);
+  EXPECT_NEAR(90.0 / AngleUnitFactor(u), kHalfPi, 1e-15);
 }
 
 TEST_F(UnitsTest, ProgramWideSeparatorIsUsedByDefault) {

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <vector>
 
+#include "model/pi.h"
 #include "modules/calc/chamber_force.h"
 #include "tests/modules/module_fixtures.h"
 
 namespace {
 
 using modfix::CrankSlider;
-using modfix::kPi;
 
 constexpr double kCrank = 0.05, kRod = 0.2;  // stroke 0.1 m: the piston runs from 0.15 to 0.25 m
 
@@ -108,7 +108,7 @@ TEST(ChamberGasForce, TwoStrokeForceIsThePressureOverTheInitialOneTimesTheArea) 
   ASSERT_EQ(f.size(), std::size_t{kPositions});
 
   const double p0 = 101000, area = kPi * 0.08 * 0.08 / 4;
-  auto alpha = [](int i) { return kPi + 2 * kPi * i / (kPositions - 1); };
+  auto alpha = [](int i) { return kPi + kTwoPi * i / (kPositions - 1); };
   auto s = [&](int i) { return cs.Slider(alpha(i)); };
   const double sLo = kRod - kCrank, sHi = kRod + kCrank;
   const double clearance = (sHi - sLo) / 7;
@@ -136,7 +136,7 @@ TEST(ChamberGasForce, TwoStrokeForceIsThePressureOverTheInitialOneTimesTheArea) 
 }
 
 TEST(ChamberGasForce, RaisesTheForceCountToItsRecordAndNeverLowersIt) {
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   const velt_test::FileBytes force1 = velt_test::ReadFileBytes(cs.File("cs.f0"));
   ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2)).ok());
   EXPECT_EQ(cs.model.Loads.ForceCount, 2);
@@ -154,7 +154,7 @@ TEST(ChamberGasForce, RaisesTheForceCountToItsRecordAndNeverLowersIt) {
 TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
   // The chamber lies between the piston and a cylinder head 0.4 m from the crank axis
   // (vector 5), so its height is 0.4 - x; the cylinder moves too (two forces).
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   cs.SetVector(5, 0.4, 0.0);
   DVS d = OttoDiagram(1);
   d.EngineType = 0;
@@ -186,7 +186,7 @@ TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
 }
 
 TEST(ChamberGasForce, EngineTypeWithoutPhasesLeavesZeroForce) {
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   DVS d = OttoDiagram(1);
   d.EngineType = 2;
   ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
@@ -202,7 +202,7 @@ class ChamberGasForceRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ChamberGasForceRefuses, AndLeavesTheModelAsItWas) {
   const Refusal& c = GetParam();
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   cs.SetVector(5, 0.4, 0.0);
   DVS d = OttoDiagram(c.forceNo);
   d.DiagramBasis = c.basis;
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Diagrams, ChamberGasForceRefuses,
                          });
 
 TEST(ChamberGasForce, AForceSeriesThatCannotBeOpenedIsReportedAndNothingChanges) {
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   std::filesystem::remove(cs.File("cs.f1"));
   const ModuleOutcome r = ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2));
   EXPECT_EQ(r.kind, ModuleOutcome::Failed);
@@ -242,7 +242,7 @@ TEST(ChamberGasForce, AForceSeriesThatCannotBeOpenedIsReportedAndNothingChanges)
 }
 
 TEST(ApplyChamberForces, RunsTheDocumentsDiagramsInUseAndNamesTheOneRefused) {
-  CrankSlider cs(kCrank, kRod, 37, 0.0, 2 * kPi);
+  CrankSlider cs(kCrank, kRod, 37, 0.0, kTwoPi);
   ModelDocument& doc = *cs.doc;
   EXPECT_EQ(doc.ChamberCount, 0) << "a new document has no diagram in use";
   doc.Chambers[0] = OttoDiagram(7);

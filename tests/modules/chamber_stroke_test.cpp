@@ -5,16 +5,16 @@
 
 #include <cmath>
 
+#include "model/pi.h"
 #include "modules/calc/chamber_file.h"
 #include "tests/modules/module_fixtures.h"
 
 namespace {
 
 using modfix::CrankSlider;
-using modfix::kPi;
 
 TEST(PistonStroke, GivesTheWorkingVolumeAndBackTheBoreAndPutsThePositionBack) {
-  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);  // stroke 0.1 m
+  CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);  // stroke 0.1 m
   cs.model.CurrentPosition = 5;
   DVS d;
   d.PistonVector = 4;
@@ -30,7 +30,7 @@ TEST(PistonStroke, GivesTheWorkingVolumeAndBackTheBoreAndPutsThePositionBack) {
 }
 
 TEST(PistonStroke, OfAVectorOfConstantLengthRefusesTheBore) {
-  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
   DVS d;
   d.PistonVector = 2;  // the rod: its length never changes
   d.PistonDiameter = 0.07;
@@ -46,14 +46,14 @@ TEST(PistonStroke, OfAVectorOfConstantLengthRefusesTheBore) {
 }
 
 TEST(ChamberCycleTime, IsTheTimeOfTheCycleOrOneSecondWithoutOne) {
-  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi, 0.012);  // 5000 rev/min
+  CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi, 0.012);  // 5000 rev/min
   EXPECT_NEAR(60 / ChamberCycleTime(*cs.doc), 5000, 1e-9);
-  CrankSlider still(0.05, 0.2, 37, 0.0, 2 * kPi, 0.0);
+  CrankSlider still(0.05, 0.2, 37, 0.0, kTwoPi, 0.0);
   EXPECT_EQ(ChamberCycleTime(*still.doc), 1.0);
 }
 
 TEST(CrankSliderReactions, RunOverTheDefaultDiagramsOnlyWhileChambersAreInUse) {
-  CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+  CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
   const auto before = velt_test::ReadFolderFiles(cs.folder.path());
   ASSERT_EQ(cs.doc->ChamberCount, 0);
   ASSERT_TRUE(RunCrankSliderReactions(*cs.doc, cs.ctx).ok());

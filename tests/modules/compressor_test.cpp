@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "model/pi.h"
 #include "modules/calc/compressor.h"
 #include "tests/modules/module_fixtures.h"
 
 namespace {
 
 using modfix::CrankSlider;
-using modfix::kPi;
 
 COMPR Compressor(int forceNo) {
   COMPR c;
@@ -37,7 +37,7 @@ TEST(CompressorGasForce, DeliversAtFullForceTowardsTopDeadCentreInNewtons) {
   // Both phases 0: every position moving towards top dead centre gets p eps A, every
   // position moving away p A; the series holds newtons whatever unit the model shows.
   for (int forceUnit : {2, 1}) {  // newton, kilogram-force
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+    CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
     cs.model.Units.ForceUnit = forceUnit;
     cs.model.CurrentPosition = 11;
     ASSERT_TRUE(CompressorGasForce(*cs.doc, cs.ctx, Compressor(3)).ok());
@@ -49,7 +49,7 @@ TEST(CompressorGasForce, DeliversAtFullForceTowardsTopDeadCentreInNewtons) {
     int towards = 0, away = 0;
     for (int i = 0; i < 37; ++i) {
       EXPECT_EQ(f[i].KeyFlag, 1) << i;
-      const double a = 2 * kPi * i / 36;
+      const double a = kTwoPi * i / 36;
       const double rate =
           -0.05 * std::sin(a) * (1 + 0.05 * std::cos(a) / std::sqrt(0.04 - 0.0025 * std::sin(a) * std::sin(a)));
       if (rate > 1e-6) {
@@ -66,7 +66,7 @@ TEST(CompressorGasForce, DeliversAtFullForceTowardsTopDeadCentreInNewtons) {
 }
 
 TEST(CompressorGasForce, CompressionAndReexpansionRampsBetweenTheLevels) {
-  CrankSlider cs(0.05, 0.2, 73, 0.0, 2 * kPi);
+  CrankSlider cs(0.05, 0.2, 73, 0.0, kTwoPi);
   COMPR c = Compressor(1);
   c.CompressionPhase = 66;
   c.RarefactionPhase = 25;
@@ -75,7 +75,7 @@ TEST(CompressorGasForce, CompressionAndReexpansionRampsBetweenTheLevels) {
   const double sMin = 0.15, sMax = 0.25, fMin = 793.25, fMax = 6346.0;
   const double s1 = sMin + 0.66 * (sMax - sMin), s2 = sMax - 0.25 * (sMax - sMin);
   for (int i = 1; i < 72; ++i) {
-    const double a = 2 * kPi * i / 72, s = cs.Slider(a);
+    const double a = kTwoPi * i / 72, s = cs.Slider(a);
     if (i == 36) continue;  // bottom dead centre: no motion
     if (i > 36 && s < s1)   // compression
       EXPECT_NEAR(f[i].Value, fMin + (fMax - fMin) * (s - sMin) / (s1 - sMin), 0.05) << i;
@@ -103,7 +103,7 @@ TEST(CompressorGasForce, ACrankAngleWhereTheMechanismCannotCloseIsAProblemOfTheR
 
 TEST(CompressorGasForce, RefusesAForceNumberOutsideTheRecords) {
   for (int forceNo : {0, 5}) {
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+    CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
     const auto before = velt_test::ReadFolderFiles(cs.folder.path());
     const ModuleOutcome r = CompressorGasForce(*cs.doc, cs.ctx, Compressor(forceNo));
     EXPECT_EQ(r.kind, ModuleOutcome::Refused) << forceNo;

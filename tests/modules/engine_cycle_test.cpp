@@ -7,11 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/pi.h"
 #include "modules/calc/engine_cycle.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Positions of the crank-slider at crank angle a (0 at bottom dead centre), from geometry
 // alone: the crank pin A = (r sin a, r cos a) and the piston pin B = (0, -x) on the
@@ -34,7 +33,7 @@ struct Geometry {
     Rod(a - h, c2x, c2y, b2);
     const double dx = (X(a + h) - X(a - h)) / (2 * h);
     const double dcx = (c1x - c2x) / (2 * h), dcy = (c1y - c2y) / (2 * h);
-    const double db = std::remainder(b1 - b2, 2 * kPi) / (2 * h);
+    const double db = std::remainder(b1 - b2, kTwoPi) / (2 * h);
     return js * db * db + mp * dx * dx + mr * (dcx * dcx + dcy * dcy);
   }
 };
@@ -49,7 +48,7 @@ TEST(EngineCycle, PistonKinematicsAreTheDerivativesOfTheExactPosition) {
   const double omega = d.Speed * kPi / 30;
   const double h = 1e-4;
   for (int i = 0; i < 36; ++i) {
-    const double a = 2 * kPi * i / 36;
+    const double a = kTwoPi * i / 36;
     const double x0 = g.X(a), xp = g.X(a + h), xm = g.X(a - h);
     EXPECT_NEAR(d.Travel[i], x0 - (0.2 - 0.05), 1e-15) << i;
     EXPECT_NEAR(d.DxDa[i], (xp - xm) / (2 * h), 1e-9) << i;
@@ -75,7 +74,7 @@ TEST(EngineCycle, InertiaTermIsTheDerivativeOfTheReducedInertia) {
   ASSERT_GT(scale, 0);
   const double h = 1e-4;
   for (int i = 0; i < 24; ++i) {
-    const double a = 2 * kPi * i / 24;
+    const double a = kTwoPi * i / 24;
     const double fd = (g.Inertia(a + h, js, mp, mr) - g.Inertia(a - h, js, mp, mr)) / (2 * h);
     EXPECT_NEAR(d.DiDa[i], fd, 1e-5 * scale) << "position " << i;
   }

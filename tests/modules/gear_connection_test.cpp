@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pi.h"
 #include "model/units.h"
 #include "modules/calc/gear_connection.h"
 #include "tests/modules/module_fixtures.h"
@@ -15,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using modfix::kPi;
 
 constexpr double kR3 = 0.05;    // length of vector 3, m
 constexpr double kStep = 0.01;  // its sideways move per intermediate position, m
@@ -35,7 +35,7 @@ struct GearModel : modfix::FolderDocument {
     m.ArgCount = 0;
     modfix::SetSingleContour(m, {1, 3, 2}, {2, 0}, {2, 1});
     SetVector(1, kX0, 0.0);
-    SetVector(3, kR3, kPi / 2);
+    SetVector(3, kR3, kHalfPi);
     SetVector(2, std::hypot(kX0, kR3), std::atan2(-kR3, -kX0));
 
     MODEL& d = intermediateModel;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/pi.h"
 #include "modules/calc/law14.h"
 #include "tests/modules/module_fixtures.h"
 
 namespace {
 
-using modfix::kPi;
 using modfix::ReadSeriesFile;
 
 // A model of 37 positions with one argument in use, its series files "law.a0" and

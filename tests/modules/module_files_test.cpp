@@ -2,16 +2,20 @@
 // records, files of other sizes refused, and printouts in Windows-1251 with CR LF and "."
 // as the decimal point whatever the process locale.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "modules/calc/chamber_file.h"
 #include "modules/calc/compressor.h"
 #include "modules/calc/engine_cycle.h"
@@ -184,19 +188,72 @@ TEST_P(CountedRecordFiles, CountIsKeptWithinOneToFour) {
   }
 }
 
+// No file of this process can grow past `bytes` while the object lives: a write beyond fails
+// with EFBIG, as on a full disk (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool Set() const { return set_; }
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = SIG_DFL;
+  bool set_ = false;
+};
+
+// A record written over an old file when no byte can be written: the write fails and says
+// which file, and the old file keeps its bytes, with no temporary file left beside it. With
+// room again the same write replaces it.
+TEST_P(RecordFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  const RecordFileKind kind = Kinds(GetParam());
+  velt_test::TempFolder dir;
+  const fs::path file = dir.path() / (std::string("old.") + kind.name);
+  ASSERT_TRUE(kind.writeSample(file).ok());
+  const velt_test::FileBytes sample = ReadFileBytes(file);
+  velt_test::FileBytes old = sample;
+  old.back() ^= 0x5A;  // an old file that differs from what is written over it
+  velt_test::WriteFileBytes(file, old);
+
+  ModuleOutcome r;
+  bool limited = false;
+  {
+    FileSizeLimit full(0);
+    limited = full.Set();
+    r = kind.writeSample(file);
+  }
+  ASSERT_TRUE(limited) << "the file size limit could not be set";
+  EXPECT_EQ(r.kind, ModuleOutcome::Failed);
+  EXPECT_NE(r.message.find(file.filename().string()), std::string::npos) << r.message;
+  EXPECT_EQ(ReadFileBytes(file), old);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{file.filename().string()}) << "a temporary file is left";
+
+  ASSERT_TRUE(kind.writeSample(file).ok());
+  EXPECT_EQ(ReadFileBytes(file), sample);
+}
+
 auto KindName = [](const auto& info) { return std::string(Kinds(info.param).name); };
 INSTANTIATE_TEST_SUITE_P(Modules, RecordFiles, ::testing::Range(0, 4), KindName);
 INSTANTIATE_TEST_SUITE_P(Modules, CountedRecordFiles, ::testing::Range(0, 3), KindName);
 
-TEST(RecordFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
+TEST(RecordFiles, AWriteIntoAMissingFolderIsReportedWithTheFileName) {
   velt_test::TempFolder dir;
-  const fs::path file = dir.path() / "law.l14";
-  ASSERT_TRUE(WriteLaw14File(file, Law_14{1, 1, 0, 0, 1, 0}).ok());
-  const velt_test::FileBytes before = ReadFileBytes(file);
   const ModuleOutcome r = WriteLaw14File(dir.path() / "no such folder" / "law.l14", Law_14{});
   EXPECT_EQ(r.kind, ModuleOutcome::Failed);
   EXPECT_NE(r.message.find("law.l14"), std::string::npos) << r.message;
-  EXPECT_EQ(ReadFileBytes(file), before);
 }
 
 // ---- printouts --------------------------------------------------------------------------
@@ -224,7 +281,7 @@ TEST(Printouts, ChamberDiagramsInDisplayUnitsWindows1251AndDecimalPoint) {
   d[1].DiagramBasis = 1;
   d[1].OpposedVector = 5;
   d[1].PistonDiameter = 0.0825;
-  d[1].IntakeBefore = 3.141592653589793 / 12;
+  d[1].IntakeBefore = kPi / 12;
   ED_IZM units;  // millimetres and degrees
   units.LengthUnit = 0;
   units.AngleUnit = 0;

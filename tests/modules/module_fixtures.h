@@ -18,6 +18,7 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
 #include "model/vector_record.h"
@@ -27,8 +28,6 @@
 namespace modfix {
 
 namespace fs = std::filesystem;
-
-constexpr double kPi = 3.141592653589793;
 
 // One record of a series file as the test reads it (an aligned copy of the 12 bytes).
 struct Record {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pi.h"
 #include "modules/calc/chamber_file.h"
 #include "modules/calc/chamber_force.h"
 #include "modules/calc/compressor.h"
@@ -16,7 +17,6 @@
 namespace {
 
 using modfix::CrankSlider;
-using modfix::kPi;
 
 struct Case {
   const char* what;
@@ -72,7 +72,7 @@ const Case kCases[] = {
 TEST(ModuleRuns, PositionsNotComputedAreNamedAndNothingIsBuiltOnTheRest) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+    CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
     cs.SetVector(5, 0.4, 0.0);
     cs.model.CurrentPosition = 3;
     cs.LoseCrankAngleFrom(30);
@@ -101,7 +101,7 @@ TEST(ModuleRuns, PositionsNotComputedAreNamedAndNothingIsBuiltOnTheRest) {
 TEST(ModuleRuns, AWholeCycleComputedLeavesNoProblem) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    CrankSlider cs(0.05, 0.2, 37, 0.0, 2 * kPi);
+    CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
     cs.SetVector(5, 0.4, 0.0);
     bool unchanged = true;
     EXPECT_TRUE(c.run(cs, unchanged).ok());

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "plan/calc/document_drawers.h"
@@ -23,8 +23,6 @@ namespace {
 using velt_test::CallsStarting;
 using velt_test::StartsWith;
 using velt_test::Strokes;
-
-constexpr double kPi = std::numbers::pi;
 
 struct Pt {
   int x, y;
@@ -98,7 +96,7 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
   };
   std::vector<Vector> table(kVectorTableSize);
   table[3].Value[0] = 0.2;
-  table[3].Value[1] = kPi / 2;
+  table[3].Value[1] = kHalfPi;
   for (const ForceCase& c : cases) {
     Force_1 force;
     force.ApplVector = 3;
@@ -219,7 +217,7 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   v.LoadMag[0] = 12.5;
   v.LoadAlpha[0] = 0;
   v.LoadMag[1] = -4.0;
-  v.LoadAlpha[1] = kPi / 2;
+  v.LoadAlpha[1] = kHalfPi;
   ReactionView view;
   view.previous = 2;
   view.next = 4;
@@ -446,7 +444,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   Force_1& force = m.Loads.Forces[0];
   force.ApplVector = 3;
   force.DirVector = 0;
-  force.AngleA = kPi / 2;
+  force.AngleA = kHalfPi;
   force.PointR = 0.1;
   ASSERT_NE(force.FileName[0], 0);
   if (!ArgRecOpen(doc->Series(), force, SeriesReadWrite)) {

@@ -17,8 +17,13 @@ namespace {
 
 using velt_test::Calls;
 
-using velt_test::StartsWith;
 Calls Matching(const RecordingCanvas& c, const char* prefix) { return velt_test::CallsStarting(c, prefix); }
+
+// The first straight stroke drawn: its MoveTo and LineTo.
+Calls FirstStroke(const RecordingCanvas& c) {
+  const Calls strokes = velt_test::Strokes(c);
+  return strokes.size() < 2 ? strokes : Calls{strokes[0], strokes[1]};
+}
 
 // A series file of one value per position bound to the record, closed at the end.
 struct SeriesFile {
@@ -89,12 +94,17 @@ TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
 
   RecordingCanvas canvas;
   DrawMomentRec(&store, *moment, Mark(0, 3, 0, 0, vectors.data(), units), canvas);
-  // R = 18 about the middle (105, 100): the arrow's radius is a fifth of 2 R = 7.2 px, its band
-  // 1 px wide (the smallest), so its edges have radii 6.7 and 7.7.
+  // R = 18 about the middle C = (105, 100), toward P = C + 2R (cos 0, -sin 0) = (141, 100): the
+  // arrow's radius is 0.2 * 36 = 7.2 px and it spans 0.3 * 180 = 54 degrees either side of the
+  // vector's direction 0; its band is 1 px wide (the smallest), so its edges have radii 6.7 and
+  // 7.7. The value 2.5 (position 0) turns counter-clockwise: the head is at +54 degrees and the
+  // edges run from -54 to 54 - 0.3 * 108 = 21.6 degrees, the inner one from
+  // (105 + 6.7 cos 54, 100 + 6.7 sin 54) = (108.9, 105.4) to (105 + 6.7 cos 21.6,
+  // 100 - 6.7 sin 21.6) = (111.2, 97.5), the outer one from (109.5, 106.2) to (112.2, 97.2).
   const Calls arcs = Matching(canvas, "Arc(");
   ASSERT_EQ(arcs.size(), 4u);
-  EXPECT_TRUE(StartsWith(arcs[0], "Arc(98,106,111,93,")) << arcs[0];
-  EXPECT_TRUE(StartsWith(arcs[1], "Arc(97,107,112,92,")) << arcs[1];
+  EXPECT_EQ(arcs[0], "Arc(98,106,111,93,108,105,111,97)");
+  EXPECT_EQ(arcs[1], "Arc(97,107,112,92,109,106,112,97)");
   const Calls texts = Matching(canvas, "TextOut");
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_NE(texts[0].find("\"M\""), std::string::npos);
@@ -109,10 +119,14 @@ TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   DrawMomentRec(&store, *moment, Mark(1, 3, 1, 0, vectors.data(), units), plain);
   DrawMomentRec(&store, *moment, Mark(1, 3, 1, 1, vectors.data(), units), larger);
   DrawMomentRec(&store, *moment, Mark(0, 3, 1, 1, vectors.data(), units), first);
-  // R 80, and 80 + int(0.2 * 0.07 * 1000 * 0.7) = 89 when enlarged: arrow radii 32 and 35.6,
-  // inner edges 30.8 and 34.3.
-  EXPECT_TRUE(StartsWith(Matching(plain, "Arc(")[0], "Arc(74,130,135,69,")) << Matching(plain, "Arc(")[0];
-  EXPECT_TRUE(StartsWith(Matching(larger, "Arc(")[0], "Arc(70,134,139,65,")) << Matching(larger, "Arc(")[0];
+  // R = int(0.2 * 0.4 * 1000) = 80, and 80 + int(0.2 * 0.07 * 1000 * 0.7) = 89 when enlarged:
+  // arrow radii 32 and 35.6, bands 0.04 * 2 pi R * 0.3 = 2.41 and 2.68 px, inner edges 30.8 and
+  // 34.3. The value -1 (position 1) turns clockwise: the head is at -54 degrees and the edges run
+  // from -21.6 to 54 degrees, the inner one of radius 30.8 from (105 + 30.8 cos 21.6,
+  // 100 + 30.8 sin 21.6) = (133.6, 111.3) to (105 + 30.8 cos 54, 100 - 30.8 sin 54) =
+  // (123.1, 75.1), that of radius 34.3 from (136.9, 112.6) to (125.1, 72.3).
+  EXPECT_EQ(Matching(plain, "Arc(")[0], "Arc(74,130,135,69,133,111,123,75)");
+  EXPECT_EQ(Matching(larger, "Arc(")[0], "Arc(70,134,139,65,136,112,125,72)");
   EXPECT_EQ(Matching(first, "Arc(")[0], Matching(plain, "Arc(")[0]);
 }
 
@@ -134,9 +148,7 @@ TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     DrawArgSymbol(&store, *grows, Symbol(c.position), canvas, 0);
-    const Calls strokes = Matching(canvas, "MoveTo");
-    ASSERT_FALSE(strokes.empty());
-    EXPECT_EQ(strokes[0], c.strokes[0]) << c.position;
+    EXPECT_EQ(FirstStroke(canvas), c.strokes) << c.position;
     const Calls texts = Matching(canvas, "TextOut");
     EXPECT_EQ(texts, (Calls{"TextOut(60,115,\"r\")", "TextOut(70,129,\"4\")"}));
   }
@@ -145,7 +157,7 @@ TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {
   SeriesFile back(store, *shrinks, "a1", {2.0, 1.0, 0.0});
   RecordingCanvas canvas;
   DrawArgSymbol(&store, *shrinks, Symbol(0), canvas, 0);
-  EXPECT_EQ(Matching(canvas, "MoveTo")[0], "MoveTo(80,170)");
+  EXPECT_EQ(FirstStroke(canvas), (Calls{"MoveTo(80,170)", "LineTo(40,130)"}));  // shrinking: up and to the left
 
   // Angles draw a curved arrow labelled alpha or beta; other kinds nothing.
   for (int kind : {1, 2, 10, 3, 11}) {
@@ -161,6 +173,21 @@ TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts[0].find(kind == 2 ? "\"β\"" : "\"α\""), std::string::npos) << kind;
   }
+
+  // An angle's curved arrow lies about the box's corner (0, 100), toward (200, 300): direction
+  // -45 degrees, radius 0.3 * 282.8 = 84.9 px, spanning 54 degrees either side (-99 to 9),
+  // band 0.1 * 2 pi * 84.9 * 0.3 = 16 px, inner edge of radius 76.9. Growing, the head is at 9
+  // degrees and the inner edge runs from -99 to 9 - 0.2 * 108 = -12.6 degrees:
+  // (76.9 cos 99, 100 + 76.9 sin 99) = (-12.0, 175.9) to (76.9 cos 12.6, 100 + 76.9 sin 12.6) =
+  // (75.0, 116.8). Shrinking, the head is at -99 degrees and the edge runs from -77.4 to 9:
+  // (16.8, 175.0) to (75.9, 88.0).
+  grows->ParamKind = 1;
+  shrinks->ParamKind = 1;
+  RecordingCanvas up, down;
+  DrawArgSymbol(&store, *grows, Symbol(0), up, 0);
+  DrawArgSymbol(&store, *shrinks, Symbol(0), down, 0);
+  EXPECT_EQ(Matching(up, "Arc(")[0], "Arc(-76,176,76,23,-12,175,75,116)");
+  EXPECT_EQ(Matching(down, "Arc(")[0], "Arc(-76,176,76,23,16,175,75,87)");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "model/color_table.h"
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
 #include "plan/calc/draw_plan.h"
@@ -82,10 +83,10 @@ class FourBar {
       for (int j = 0; j < 3; ++j) p.ViewRotation[i][j] = i == j ? 1.0 : 0.0;
     p.GridAxes = 2;
     p.NumberVectors = 1;
-    SetVector(1, 0.1, M_PI / 2);
+    SetVector(1, 0.1, kHalfPi);
     SetVector(2, 0.5, std::atan2(0.3, 0.4));
-    SetVector(3, 0.4, -M_PI / 2);
-    SetVector(4, 0.4, M_PI);
+    SetVector(3, 0.4, -kHalfPi);
+    SetVector(4, 0.4, kPi);
     for (int k = 0; k < positions; ++k) {
       SetTrack(1, k, {{0, 0.1, 0}});
       SetTrack(2, k, {{0.4, 0.4, 0}});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pi.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
 #include "platform/recording_canvas.h"
@@ -105,7 +106,7 @@ TEST(DrawBlockArrow, NinePointsJoinedByEightLines) {
 TEST(ProjectModelPoint, PlanarAndDefaultSpatialAgreeAndGridCodesDrawLegs) {
   const int clip[4] = {0, 600, 0, 500};
   double R[3][3];
-  ViewRotationMatrix(0, M_PI / 2, R);
+  ViewRotationMatrix(0, kHalfPi, R);
   for (int code : {2, 3, 4, 5}) {
     RecordingCanvas planar, spatial;
     const CoordinateLegs legs{code, PenStyle::Dash, 1};
@@ -132,7 +133,7 @@ TEST(DrawAngleArc, ModesAndWhiteNotchesAtBothEnds) {
 
   // Mode 1 runs back from the start: pi/2 less pi/2 gives the arc from 0 to pi/2.
   RecordingCanvas c;
-  DrawAngleArc({.mode = 1, .penWidth = 2, .radius = 50, .start = M_PI / 2, .sweep = M_PI / 2, .cx = 100, .cy = 100}, c);
+  DrawAngleArc({.mode = 1, .penWidth = 2, .radius = 50, .start = kHalfPi, .sweep = kHalfPi, .cx = 100, .cy = 100}, c);
   const Calls expected = {"Pen.Width=2",     "Arc(50,150,150,50,150,100,100,50)",
                           "Pen.Width=3",     "Pen.Color=FFFFFF",
                           "MoveTo(145,100)", "LineTo(148,100)",

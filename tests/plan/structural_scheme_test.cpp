@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/pi.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/structural_scheme.h"
 #include "plan/calc/structure_table.h"
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SchemeLinkMark,
                          ::testing::Values(LinkMarkCase{"plus", 0, 2.0, "Arc(32,368,68,332,"},  // about B
                                            LinkMarkCase{"minus", 1, 2.0, "Arc(32,368,68,332,"},
                                            LinkMarkCase{"times", 2, 2.0, nullptr},
-                                           LinkMarkCase{"half turn", 0, 3.14159265358979, "Arc(32,468,68,432,"}),
+                                           LinkMarkCase{"half turn", 0, kPi, "Arc(32,468,68,432,"}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            std::replace(n.begin(), n.end(), ' ', '_');

@@ -15,6 +15,7 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "reports/text/text_report.h"
 #include "tests/support/model_state.h"
@@ -117,7 +118,7 @@ struct FourBarAngles {
 };
 inline FourBarAngles FourBarClosedForm(int p, int n) {
   const double a = 0.1, b = 0.3, c = 0.25, d = 0.3;
-  const double th = 2 * M_PI * p / (n - 1);
+  const double th = kTwoPi * p / (n - 1);
   const double ax = a * std::cos(th), ay = a * std::sin(th);
   const double ex = d - ax, ey = -ay, e = std::hypot(ex, ey);
   const double along = (b * b - c * c + e * e) / (2 * e);

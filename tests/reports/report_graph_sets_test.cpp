@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "model/pi.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
@@ -24,7 +25,7 @@ int FindLine(const std::vector<std::string>& lines, const std::string& piece, in
 // The angle between the crank (vector 1) and the rocker (vector 3) at position p of n, 0..pi.
 double CrankRockerAngle(int p, int n) {
   const FourBarAngles angles = FourBarClosedForm(p, n);
-  return std::fabs(std::remainder(angles.rocker - angles.crank, 2 * M_PI));
+  return std::fabs(std::remainder(angles.rocker - angles.crank, kTwoPi));
 }
 
 struct FourBarSets : OpenExample {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/pi.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
@@ -33,7 +34,7 @@ struct KnownFourBar : OpenExample {
     c.StartMode = 0;
     c.Start[0] = c.Start[1] = c.Start[2] = 0;
     Vector* t = Doc().VectorTable();
-    const double values[5][2] = {{0, 0}, {0.1, 0}, {0.3, M_PI / 2}, {0.25, M_PI}, {0.3, -M_PI / 2}};
+    const double values[5][2] = {{0, 0}, {0.1, 0}, {0.3, kHalfPi}, {0.25, kPi}, {0.3, -kHalfPi}};
     for (int v = 1; v <= 4; ++v) {
       t[v].Value[0] = values[v][0];
       t[v].Value[1] = values[v][1];
@@ -161,7 +162,7 @@ TEST(ReportForces, DescriptionBytesAndNumbering) {
   d.ForceCount = 1;
   Force_1& f = d.Forces[0];
   f.DirVector = 2;
-  f.AngleA = M_PI / 2;
+  f.AngleA = kHalfPi;
   f.ApplVector = 3;
   f.PointR = 0.05;
   f.PointA = 0;
@@ -190,7 +191,7 @@ TEST(ReportForces, ScreenLines) {
   Dinam& d = ex.Doc().Model.Loads;
   d.ForceCount = 1;
   d.Forces[0].DirVector = 2;
-  d.Forces[0].AngleA = M_PI / 2;
+  d.Forces[0].AngleA = kHalfPi;
   d.Forces[0].ApplVector = 3;
   d.Forces[0].PointR = 0.05;
   ex.Doc().Model.PrintOptions.SecForces = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "model/pi.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
@@ -34,7 +35,7 @@ struct FourBarSums : OpenExample {
 // Checks the two values of row p against the closed form, in the model's display units.
 void ExpectSumsRow(const ED_IZM& u, int p, int n, double diff, double product) {
   const FourBarAngles angles = FourBarClosedForm(p, n);
-  const double turn = 2 * M_PI * AngleUnitFactor(u);
+  const double turn = kTwoPi * AngleUnitFactor(u);
   EXPECT_NEAR(std::remainder(diff - (angles.rocker - angles.crank) * AngleUnitFactor(u), turn), 0.0,
               std::pow(10.0, -u.AngleDigits))
       << "position " << p;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/solve_position.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
@@ -174,7 +175,7 @@ TEST(TextReportFile, RockerAngleAndRateMatchTheClosedForm) {
   ex.Doc().Model.PrintOptions.SecVectorParams = ex.Doc().Model.PrintOptions.SecVelocities = 1;
   const ED_IZM& u = ex.Doc().Model.Units;
   const auto lines = FileLines(ex.FileReport());
-  const double a = 0.1, b = 0.3, c = 0.25, d = 0.3, w = 2 * M_PI;
+  const double a = 0.1, b = 0.3, c = 0.25, d = 0.3, w = kTwoPi;
   int checked = 0;
   for (int p = 0; p < 37; ++p) {
     const double th = w * p / 36.0;
@@ -194,7 +195,7 @@ TEST(TextReportFile, RockerAngleAndRateMatchTheClosedForm) {
     ASSERT_TRUE(static_cast<bool>(cells >> r3 >> alpha3 >> v3 >> omega3)) << lines[row];
     // Shown in the model's units with their digits after the point.
     EXPECT_NEAR(r3, c * LengthUnitFactor(u), 0.6 * std::pow(10.0, -u.LengthDigits));
-    const double turn = 2 * M_PI * AngleUnitFactor(u);
+    const double turn = kTwoPi * AngleUnitFactor(u);
     EXPECT_NEAR(std::remainder(alpha3 - p3 * AngleUnitFactor(u), turn), 0.0, 0.6 * std::pow(10.0, -u.AngleDigits))
         << "position " << p;
     EXPECT_NEAR(omega3, w3 * AngularVelocityUnitFactor(u), 0.6 * std::pow(10.0, -u.VelocityDigits)) << "position " << p;

@@ -25,6 +25,7 @@
 #include "model/cp1251.h"
 #include "model/model_folder.h"
 #include "model/param_codes.h"
+#include "model/pi.h"
 #include "model/program_settings.h"
 #include "model/series.h"
 #include "platform/app_hooks.h"
@@ -469,11 +470,11 @@ TEST_F(AnalysisWindowTest, TheRockerAngleOfEveryCouplerVariantIsTheFourBarsClose
     ASSERT_EQ(drawn[v].Y.size(), static_cast<std::size_t>(kFourBarPositions)) << v;
     for (int k = 0; k < kFourBarPositions; ++k) {
       velt_test::Motion coupler{}, rocker{};
-      velt_test::FourBarMotion(kCrankLength, drawn[v].Value, kRockerLength, kFrameLength, 2 * M_PI,
-                               2 * M_PI * k / (kFourBarPositions - 1), coupler, rocker);
+      velt_test::FourBarMotion(kCrankLength, drawn[v].Value, kRockerLength, kFrameLength, kTwoPi,
+                               kTwoPi * k / (kFourBarPositions - 1), coupler, rocker);
       EXPECT_EQ(drawn[v].X[static_cast<std::size_t>(k)], k);
       const double got = drawn[v].Y[static_cast<std::size_t>(k)][0] * toRadians;
-      EXPECT_LE(std::fabs(std::remainder(got - rocker.value, 2 * M_PI)), 1e-9 * M_PI)
+      EXPECT_LE(std::fabs(std::remainder(got - rocker.value, kTwoPi)), 1e-9 * kPi)
           << "variant " << v << " position " << k << ": " << got << " against " << rocker.value;
     }
   }

@@ -8,6 +8,7 @@
 #include "input/force_mod.h"
 #include "input/register_input_windows.h"
 #include "model/cp1251.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "module_window_support.h"
 #include "modules/calc/chamber_force.h"
@@ -21,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kPi = 3.141592653589793;
 
 class ChamberWindowTest : public ModuleWindowTest {
  protected:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/solve_context.h"
+#include "model/pi.h"
 #include "module_window_support.h"
 #include "modules/calc/chamber_force.h"
 #include "platform/forms.h"
@@ -17,8 +18,6 @@
 #include "shell/run_order.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A window of the run order that notes, whenever it is asked to draw, the position of the
 // model and the value of force 1 there as a solve reads it.
