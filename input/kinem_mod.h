@@ -235,6 +235,10 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   // one that still shows the stored value (which it then leaves exactly as it is).
   void Show(StringGrid* grid, int col, int row, const std::string& text);
   bool Edited(StringGrid* grid, int col, int row) const;
+  // Refuses the text of a cell: the message, and the text counts as shown, so that the other
+  // commits of the same keystroke or focus change (and later ones, until the user types
+  // again) leave the cell alone instead of refusing it once more. The value stays as it was.
+  void RefuseCell(StringGrid* grid, int col, int row, const std::string& text);
   void ShowEdit(Edit* edit, const std::string& text);
   bool Edited(Edit* edit) const;
   std::map<std::pair<const void*, std::pair<int, int>>, std::string> shown_;

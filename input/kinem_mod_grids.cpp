@@ -39,6 +39,11 @@ bool TKinem_Mod::Edited(StringGrid* grid, int col, int row) const {
   return it == shown_.end() || it->second != grid->Cell(col, row);
 }
 
+void TKinem_Mod::RefuseCell(StringGrid* grid, int col, int row, const std::string& text) {
+  shown_[{grid, {col, row}}] = grid->Cell(col, row);
+  Refuse(text);
+}
+
 // ---- the vector parameters -------------------------------------------------------------
 
 void TKinem_Mod::IvcToGridT() {
@@ -107,7 +112,7 @@ void TKinem_Mod::GridToIvc() {
       if (!Edited(DG_IVC, col, row)) continue;
       double value = Table()[v].Value[p];
       if (!CommitParamText(DG_IVC->Cell(col, row), p == 0 ? LengthFactor : AngleFactor, value, &error)) {
-        Refuse(error);
+        RefuseCell(DG_IVC, col, row, error);
         continue;
       }
       Table()[v].Value[p] = value;
@@ -155,7 +160,7 @@ void TKinem_Mod::Change_StrDG() {
     if (!Edited(DG_IVC, col, row)) return;
     double number = 0;
     if (!ReadTypedNumber(DG_IVC->Cell(col, row), number, &error)) {
-      Refuse(error);
+      RefuseCell(DG_IVC, col, row, error);
       return;
     }
     Table()[v].Value[p] = number / (p == 0 ? LengthFactor : AngleFactor);
@@ -355,7 +360,7 @@ void TKinem_Mod::GridToIvSv() {
     if (Edited(SG_vect, 6, row)) {
       double number = 0;
       if (!ReadTypedNumber(SG_vect->Cell(6, row), number, &error)) {
-        Refuse(error);
+        RefuseCell(SG_vect, 6, row, error);
         continue;
       }
       const double factor = p == 0 ? LengthUnitFactor(m.Units) : AngleUnitFactor(m.Units);
@@ -445,7 +450,7 @@ void TKinem_Mod::GridToIvLocal() {
       double number = 0;
       std::string error;
       if (!ReadTypedNumber(Local_Grid->Cell(k + 1, row), number, &error)) {
-        Refuse(error);
+        RefuseCell(Local_Grid, k + 1, row, error);
         continue;
       }
       Table()[v].LocalFrame.Angles[k] = number / AngleFactor;
@@ -503,7 +508,7 @@ void TKinem_Mod::GridToIvTribolog() {
       double number = 0;
       std::string error;
       if (!ReadTypedNumber(Tribolog_charn->Cell(k, row), number, &error)) {
-        Refuse(error);
+        RefuseCell(Tribolog_charn, k, row, error);
         continue;
       }
       if (k == 1)

@@ -77,6 +77,22 @@ Result RunOwned(Dialog* dialog, Result closed, const std::function<Result(Dialog
   return r;
 }
 
+// A box answered from the script still takes the keyboard focus for a moment and gives it
+// back to the window that had it, as a real box does around its modal loop, so that what the
+// windows do when the focus leaves a control runs in tests as it does for the user. It is
+// done at once, without running events: the box is never put on the screen, and nothing
+// queued by the handler that raised it runs before that handler goes on.
+void PassFocusThrough(QMessageBox* box) {
+  QPointer<QMessageBox> guard(box);
+  QPointer<QWidget> before = QApplication::activeWindow();
+  box->setAttribute(Qt::WA_DontShowOnScreen);
+  box->show();
+  QApplication::setActiveWindow(box);
+  if (guard) box->hide();
+  if (before) QApplication::setActiveWindow(before);
+  delete guard;  // unless the window it belonged to was freed meanwhile, and the box with it
+}
+
 // Shows a message box, or takes its answer from the script. The box is made in either case,
 // so the script records the buttons a user would see and the window it belongs to.
 QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, const std::string& title,
@@ -90,7 +106,7 @@ QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, cons
   box->setDefaultButton(*buttons.begin());
   KeepRoomForTitle(*box);
   if (auto a = DialogScript::Take({kind, title, text, {}, ButtonCaptions(*box, buttons), OwnerName(owner)})) {
-    delete box;
+    PassFocusThrough(box);
     return a->accepted ? *buttons.begin() : QMessageBox::NoButton;
   }
   return RunOwned<QMessageBox, QMessageBox::StandardButton>(box, QMessageBox::NoButton, [](QMessageBox&, int code) {

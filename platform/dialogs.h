@@ -2,7 +2,8 @@
 // Message boxes and the common pickers. Every one goes through the dialog script: while the
 // script holds answers, a call takes the next answer without showing anything and records the
 // question it asked; with the script empty the real dialog is shown. Tests fill the script, so
-// they never wait on a modal loop.
+// they never wait on a modal loop. A message box answered from the script still takes the
+// keyboard focus and gives it back, as a real one does.
 //
 // A dialog belongs to the window that raised it, opens centred on it and stays above it: the
 // open modal dialog when there is one, else the program's active window (a tool window the

@@ -45,6 +45,10 @@ bool HoldsWidget(const QWidget* w, const QWidget* inner) {
   return false;
 }
 
+bool FocusLeavesFor(const QWidget* control, const QWidget* old, const QWidget* now) {
+  return now && HoldsWidget(control, old) && !HoldsWidget(control, now) && now->window() == old->window();
+}
+
 void UseFormFont(QWidget* window, int pixelSize) {
   QFont f(QStringLiteral("sans"));
   f.setStyleHint(QFont::SansSerif);
@@ -295,8 +299,7 @@ int RadioGroup::WidthForItems() const {
 }
 
 void RadioGroup::FocusChanged(QWidget* old, QWidget* now) {
-  if (!now || !OnExit) return;
-  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+  if (OnExit && FocusLeavesFor(this, old, now)) OnExit();
 }
 
 // ---- Panel ----
@@ -435,8 +438,7 @@ void PageControl::showEvent(QShowEvent* e) {
 }
 
 void PageControl::FocusChanged(QWidget* old, QWidget* now) {
-  if (!now || !OnExit) return;
-  if (HoldsWidget(this, old) && !HoldsWidget(this, now)) OnExit();
+  if (OnExit && FocusLeavesFor(this, old, now)) OnExit();
 }
 
 // ---- WrapButton ----

@@ -6,8 +6,8 @@
 // a pair of up/down spin buttons. Handlers are plain callbacks; the On...
 // handlers run for what the user does, never for the program's own Set... calls.
 // "Exit" handlers run when the keyboard focus leaves the control (and everything inside
-// it) for another control of the program, as the windows' handlers expect: not when the
-// program as a whole loses the focus or a popup opens.
+// it) for another control of its window, as the windows' handlers expect: not when the
+// program as a whole loses the focus, a popup opens or a message box takes the focus.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -268,6 +268,12 @@ void SetSansFont(QWidget* window, int pixelSize);
 
 // Whether `w` is `inner` or holds it.
 bool HoldsWidget(const QWidget* w, const QWidget* inner);
+
+// Whether a move of the keyboard focus from `old` to `now` takes it out of `control` (and
+// everything in it) to another control of the same window: the move that runs an exit
+// handler. A focus taken by another window (a message box, a dialog, a popup) or away from the
+// program comes back to the control when that closes, so it leaves nothing.
+bool FocusLeavesFor(const QWidget* control, const QWidget* old, const QWidget* now);
 
 // Moves the mouse pointer to the point (x, y) of a control (no-op on a platform without a
 // pointer).

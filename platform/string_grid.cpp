@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/image_canvas.h"
+#include "platform/input_controls.h"
 #include "platform/qt_convert.h"
 #include "platform/text_fit.h"
 
@@ -330,12 +331,6 @@ void StringGrid::CommitEditor() {
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-bool StringGrid::OwnsWidget(QWidget* w) const {
-  for (; w; w = w->parentWidget())
-    if (w == this) return true;
-  return false;
-}
-
 void StringGrid::FocusChanged(QWidget* old, QWidget* now) {
-  if (OnExit && OwnsWidget(old) && !OwnsWidget(now)) OnExit();
+  if (OnExit && FocusLeavesFor(this, old, now)) OnExit();
 }

@@ -94,7 +94,8 @@ class StringGrid : public QTableWidget {
   std::function<void()> OnClick;
   // A double click on a cell that is not fixed (an editable grid opens the editor as well).
   std::function<void()> OnDblClick;
-  // The keyboard focus left the grid and its editor.
+  // The keyboard focus left the grid and its editor for another control of the window (see
+  // FocusLeavesFor in platform/input_controls.h).
   std::function<void()> OnExit;
   // Owner drawing: called after the default drawing of each cell with a canvas on the grid
   // (brush set to the cell's background), the cell's rectangle and its state bits.
@@ -119,7 +120,6 @@ class StringGrid : public QTableWidget {
  private:
   void FocusChanged(QWidget* old, QWidget* now);
   void ClampCurrent();
-  bool OwnsWidget(QWidget* w) const;
 
   int fixedCols_ = 0;
   int fixedRows_ = 0;

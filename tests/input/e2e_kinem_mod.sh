@@ -2,7 +2,8 @@
 # The real velt binary under Xvfb: opens a new, empty model folder (Yes to making a model
 # there), builds the four-bar of examples/four_bar in the kinematic model editor with the
 # keyboard (one contour of four vectors, the two angles of the coupler and the rocker as the
-# contour's functions; the crank angle is the model's argument, 0 in a new model), saves,
+# contour's functions; the crank angle is the model's argument, 0 in a new model; letters
+# typed into a length cell first give one message box), saves,
 # quits, and compares the saved model record and vector table with the example's field by
 # field. Then opens the folder again, once in Russian and once in English, shows the editor
 # and keeps a picture of each: PREFIX_ru.png, PREFIX_en.png.
@@ -82,6 +83,18 @@ typed 2
 keys Tab Home Down Tab ctrl+a
 typed 3
 keys Tab Tab Tab
+# Letters first: Enter gives one message box (the box taking the focus from the grid refuses
+# nothing again), and after it the cell takes the length as usual.
+typed xyz
+keys Return
+wait_window '^VELT v\.20\.x' >/dev/null || fail "no message for letters in a length cell"
+sleep 1
+boxes=$(xdotool search --onlyvisible --name '^VELT v\.20\.x' 2>/dev/null | wc -l)
+[ "$boxes" -eq 1 ] || fail "$boxes message boxes for one text that is no number"
+keys Return
+# No window manager gives the focus back to the main window: the script does.
+xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
+sleep 0.3
 typed 0.1
 keys Return
 # Three more vectors, each inserted after the one selected: 2 the coupler, 3 the rocker,

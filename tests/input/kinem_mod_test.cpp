@@ -27,6 +27,7 @@
 #include "shell/points_tools.h"
 #include "shell/run_order.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/typed_text.h"
 
 namespace fs = std::filesystem;
 
@@ -681,4 +682,57 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   EXPECT_EQ(PointsToolsForm(State()), nullptr);
   EXPECT_FALSE(pointsButton->Down());
   EXPECT_EQ(OpenWindow(ChildWindowId::KinemMod), &e);
+}
+
+// Letters (or a number-like text that is still no number) typed into a value cell of each grid,
+// ended as a user ends an entry (Enter, Tab, or at once) and the editor then left for another
+// control by a click: one message, however many commits see the text (the cell's own, the full
+// commit of Enter, the exit of the grid and of the sheets around it, the message box taking the
+// focus and giving it back), and the stored value stays.
+TEST_F(ModelEditorTest, EachTextThatIsNoNumberGivesOneMessage) {
+  struct Case {
+    int sheet;
+    StringGrid* TKinem_Mod::*grid;
+    int col;
+    int row;
+    double (*stored)(const Vector* table);
+  };
+  // clang-format off
+  const Case cells[] = {
+      {1, &TKinem_Mod::DG_IVC, 1, 2, [](const Vector* t) { return D(t[2].Value[0]); }},
+      {1, &TKinem_Mod::DG_IVC, 2, 2, [](const Vector* t) { return D(t[2].Value[1]); }},
+      {2, &TKinem_Mod::SG_vect, 6, 1, [](const Vector* t) { return D(t[1].LinkCoef[0]); }},
+      {3, &TKinem_Mod::Local_Grid, 1, 1, [](const Vector* t) { return D(t[1].LocalFrame.Angles[0]); }},
+      {4, &TKinem_Mod::Tribolog_charn, 1, 1, [](const Vector* t) { return D(t[1].Friction); }},
+  };
+  // clang-format on
+  const std::pair<const char*, Qt::Key> endings[] = {
+      {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"a click elsewhere", Qt::Key_unknown}};
+  TKinem_Mod& e = Open();
+  SetContourVectors(e, {1, 2});
+  Vec(1).LinkSourceParam[0] = 0;
+  Vec(1).LinkCoef[0] = 0.5;
+  Vec(2).Value[0] = 0.3;
+  e.Reload();
+  for (const Case& c : cells) {
+    for (const char* typed : {"xyz", "1..2"}) {
+      for (const auto& [ending, key] : endings) {
+        const std::string what = e.Noo_par_sv->SheetCaption(c.sheet) + ", '" + typed + "', " + ending;
+        e.Noo_par_sv->SetActivePageIndex(c.sheet);
+        const double before = c.stored(Doc().VectorTable());
+        velt_test::AnswerSpareBoxes();
+        TypeCell(e.*c.grid, c.col, c.row, typed);
+        if (key != Qt::Key_unknown) Key(key);
+        QTest::mouseClick(e.Edit6, Qt::LeftButton);
+        ProcessPendingEvents();
+        // Letters that only the full commit of the vector grid meets (Tab took the current cell
+        // on before the grid's own commit) read as a mark there, which leaves the value unsaid.
+        const bool onlyFullCommit = c.grid == &TKinem_Mod::DG_IVC && key == Qt::Key_Tab && typed[0] == 'x';
+        const std::string message = "'" + std::string(typed) + "' не является числом";
+        EXPECT_EQ(Messages(), onlyFullCommit ? std::vector<std::string>{} : std::vector<std::string>{message}) << what;
+        EXPECT_EQ(c.stored(Doc().VectorTable()), before) << what;
+      }
+    }
+  }
+  DialogScript::Reset();
 }

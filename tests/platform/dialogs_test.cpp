@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -73,6 +74,38 @@ TEST_F(DialogScriptTest, InfoAndErrorBoxesAreRecorded) {
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Info);
   EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::Error);
   EXPECT_EQ(DialogScript::Asked()[1].title, "RepoRTFL");
+}
+
+// A box answered from the script takes the keyboard focus and gives it back, as a real box
+// does, so that a test sees what the windows do when the focus leaves a control; and it does
+// so at once, running nothing the handler that raised it left queued.
+TEST_F(DialogScriptTest, ScriptedBoxTakesTheFocusAndGivesItBack) {
+  QWidget window;
+  window.setObjectName("Window");
+  auto* edit = new QLineEdit(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  std::vector<std::pair<std::string, std::string>> moves;
+  auto name = [](QWidget* w) { return w ? std::string(w->metaObject()->className()) : std::string("none"); };
+  const QMetaObject::Connection watch = QObject::connect(
+      qApp, &QApplication::focusChanged, [&](QWidget* old, QWidget* now) { moves.emplace_back(name(old), name(now)); });
+  bool queuedRan = false;
+  QTimer::singleShot(0, &window, [&] { queuedRan = true; });
+  DialogScript::Push(DialogAnswer::Ok());
+  ShowError("VELT", "'xyz' is not a valid floating point value");
+  QObject::disconnect(watch);
+  EXPECT_FALSE(queuedRan);
+  // To the box's OK, and back to the edit once the box has gone.
+  ASSERT_GE(moves.size(), 2u);
+  EXPECT_EQ(moves.front(), (std::pair<std::string, std::string>{"QLineEdit", "QPushButton"}));
+  EXPECT_EQ(moves.back().second, "QLineEdit");
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_EQ(QApplication::activeWindow(), &window);
+  EXPECT_EQ(DialogScript::Asked().back().owner, "Window");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(DialogScriptTest, ModalFormTakesItsResultFromTheScript) {

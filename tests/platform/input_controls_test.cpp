@@ -1,14 +1,17 @@
-// Input controls of the editing windows: exits run innermost first, an editable combo box
-// with a text that is no item has no item selected, the cell editor of a grid can be
-// committed by its window, and cells can refuse typing.
+// Input controls of the editing windows: exits run innermost first and only for a move to
+// another control of the window, an editable combo box with a text that is no item has no
+// item selected, the cell editor of a grid can be committed by its window, and cells can
+// refuse typing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "platform/app_hooks.h"
+#include "platform/dialogs.h"
 #include "platform/input_controls.h"
 #include "platform/string_grid.h"
 #include "platform/text_fit.h"
@@ -59,6 +62,72 @@ TEST_F(InputControlsTest, ExitsRunFromTheInnermostControlOutwards) {
   EXPECT_EQ(events, std::vector<std::string>{"edit"});
   Focus(other);
   EXPECT_EQ(events, (std::vector<std::string>{"edit", "grid", "pages"}));
+}
+
+// A message box, another window of the program or another program taking the keyboard focus
+// leaves no control: the focus comes back when they go, and an exit handler that refuses a
+// text with a box would otherwise refuse it again for the focus its own box took.
+TEST_F(InputControlsTest, FocusTakenByAnotherWindowRunsNoExit) {
+  auto* radios = new RadioGroup(window.get());
+  radios->SetBounds(100, 260, 200, 36);
+  radios->SetItems({"a", "b"});
+  radios->show();
+  QWidget tool;
+  tool.setAttribute(Qt::WA_DontShowOnScreen);
+  tool.setWindowFlag(Qt::Tool);
+  auto* toolEdit = new QLineEdit(&tool);
+  tool.show();
+  std::vector<std::string> events;
+  edit->OnExit = [&] { events.push_back("edit"); };
+  grid->OnExit = [&] { events.push_back("grid"); };
+  pages->OnExit = [&] { events.push_back("pages"); };
+  radios->OnExit = [&] { events.push_back("radios"); };
+  const std::pair<const char*, std::function<void()>> takers[] = {
+      {"a message box",
+       [] {
+         DialogScript::Push(DialogAnswer::Ok());
+         ShowError("VELT", "'xyz' is not a valid floating point value");
+       }},
+      {"another window",
+       [&] {
+         QApplication::setActiveWindow(&tool);
+         toolEdit->setFocus(Qt::MouseFocusReason);
+         QApplication::setActiveWindow(window.get());
+       }},
+      {"another program",
+       [&] {
+         QApplication::setActiveWindow(nullptr);
+         QApplication::setActiveWindow(window.get());
+       }},
+  };
+  const std::pair<const char*, std::function<void()>> controls[] = {
+      {"edit", [&] { Focus(edit); }},
+      {"cell editor",
+       [&] {
+         Focus(grid);
+         QTest::keyClicks(grid, "x");
+       }},
+      {"radio button", [&] { Focus(radios->Item(0)); }},
+  };
+  DialogScript::Reset();
+  for (const auto& [control, focus] : controls) {
+    for (const auto& [taker, take] : takers) {
+      focus();
+      QWidget* focused = QApplication::focusWidget();
+      events.clear();
+      take();
+      ProcessPendingEvents();
+      EXPECT_TRUE(events.empty()) << control << ", " << taker << ": " << events.front();
+      EXPECT_TRUE(HoldsWidget(control == std::string("cell editor") ? grid : focused, QApplication::focusWidget()))
+          << control << ", " << taker;
+    }
+  }
+  EXPECT_EQ(DialogScript::Asked().size(), 3u);
+  DialogScript::Reset();
+  // A move to another control of the window still leaves the radio group.
+  events.clear();
+  Focus(other);
+  EXPECT_EQ(events, std::vector<std::string>{"radios"});
 }
 
 TEST_F(InputControlsTest, EditableComboWithAnotherTextHasNoItem) {

@@ -10,6 +10,7 @@
 #include "shell/all_run_form.h"
 #include "tests/plan/windows/plan_window_fixture.h"
 #include "tests/support/other_user.h"
+#include "tests/support/typed_text.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +238,30 @@ TEST_F(PlanWindowTest, ScaleSegmentOfZeroOrLessIsRefused) {
   w.Button7->click();
   EXPECT_NEAR(m.PlanOptions.Scale, 500, 1e-6);
   EXPECT_EQ(w.Edit2->Text(), "0.200");
+}
+
+// Letters typed into the scale segment or a field of the view, and the field's button
+// clicked as a user does: one message, and the scale and the view stay as they were.
+TEST_F(PlanWindowTest, LettersInAFieldGiveOneMessageAndChangeNothing) {
+  OpenSmallFourBar();
+  TMod_PLan_Pol& w = OpenPlans();
+  w.RadioButton9->click();
+  ASSERT_TRUE(w.Edit2->isEnabled());
+  const PLAN_POL before = Doc().Model.PlanOptions;
+  const std::pair<Edit*, PushButton*> fields[] = {
+      {w.Edit2, w.Button7}, {w.Edit1, w.Button1}, {w.Edit3, w.Button1}, {w.Edit6, w.Button1}};
+  for (const auto& [field, button] : fields) {
+    const std::string shown = field->Text();
+    velt_test::AnswerSpareBoxes();
+    velt_test::TypeOver(field, "xyz");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ProcessPendingEvents();
+    EXPECT_EQ(velt_test::BoxTexts(), std::vector<std::string>{"'xyz' не является числом"})
+        << field->objectName().toStdString();
+    EXPECT_EQ(std::memcmp(&Doc().Model.PlanOptions, &before, sizeof before), 0) << field->objectName().toStdString();
+    field->SetText(shown);
+  }
+  DialogScript::Reset();
 }
 
 TEST_F(PlanWindowTest, CoordinatesToolKeepsTheMovedOrigin) {
