@@ -231,6 +231,9 @@ QImage CanvasRectImage(Canvas& source, const CanvasRect& r) {
 void QtCanvas::CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect& sourceRect, CopyMode mode) {
   if (dest.Width() <= 0 || dest.Height() <= 0 || sourceRect.Width() <= 0 || sourceRect.Height() <= 0) return;
   QImage src = CanvasRectImage(source, sourceRect);
+  // A picture of no pixels (one not sized yet) has nothing to copy, as it has nothing to draw
+  // on: the copy does nothing, like every other drawing on it.
+  if (src.isNull()) return;
   if (src.size() != QSize(dest.Width(), dest.Height()))
     src = src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
   Compose(src, dest.left, dest.top, mode);

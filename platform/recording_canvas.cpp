@@ -69,7 +69,7 @@ void RecordingCanvas::SetBrushColor(Color c) {
 }
 void RecordingCanvas::SetBrushStyle(BrushStyle s) {
   Canvas::SetBrushStyle(s);
-  Add(std::string("Brush.Style=") + (s == BrushStyle::Clear ? "Clear" : "Solid"));
+  Add(s == BrushStyle::Clear ? "Brush.Style=Clear" : "Brush.Style=Solid");
 }
 void RecordingCanvas::SetFontName(const std::string& name) {
   Canvas::SetFontName(name);

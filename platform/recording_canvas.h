@@ -45,6 +45,9 @@ class RecordingCanvas : public Canvas {
 
  private:
   void Add(std::string line) { calls_.push_back(std::move(line)); }
+  // A fixed text is made in place in the list: moving in a string just made of a known
+  // length makes GCC 12 warn falsely of reading past the short-string buffer.
+  void Add(const char* line) { calls_.emplace_back(line); }
   int width_;
   int height_;
   std::vector<std::string> calls_;

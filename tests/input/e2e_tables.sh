@@ -4,8 +4,8 @@
 # the CSV window, saves and quits. The cycle of the saved folder is then solved without a
 # window (cycle_angles) and the rocker angle at three positions is checked against the
 # closed form of the four-bar at the imported crank angles. A second start in English opens
-# the arguments, working-time and CSV windows again. Keeps screenshots:
-# PREFIX_{csv,args,time}_{ru,en}.png.
+# the arguments, working-time and CSV windows again. Neither run prints anything. Keeps
+# screenshots: PREFIX_{csv,args,time}_{ru,en}.png.
 # Usage: e2e_tables.sh path/to/velt path/to/cycle_angles [PREFIX]
 set -euo pipefail
 velt="$1"
@@ -76,6 +76,7 @@ main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
 sleep 1
 import_crank_angles ru
 quit_velt Return
+expect_quiet
 
 # The solved cycle: position, crank angle, rocker angle (vectors 1 and 3, radians).
 "$cycle_angles" "$model" 1 3 >"$work/cycle.txt" || { cat "$work/cycle.txt"; fail "the cycle was not solved"; }
@@ -120,4 +121,5 @@ main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened in English
 sleep 1
 import_crank_angles en
 quit_velt Escape
+expect_quiet
 echo "e2e tables: ok"

@@ -171,6 +171,24 @@ TEST(ImageCanvas, CopyRectStretchesWithoutBlending) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(dst.Pixel(x, y), src.Pixel(x / 2, y / 2)) << x << "," << y;
 }
 
+// A window's picture has no pixels until the window is laid out, and the charts are drawn on
+// it before that. Drawing on it does nothing, copies too: the marker squares' sprite copies
+// within the picture, copies from it onto another picture and onto it, stretched or not. Qt
+// prints nothing on the way (the suite fails on any Qt warning).
+TEST(ImageCanvas, CopyRectWithAPictureOfNoPixelsDoesNothing) {
+  ImageCanvas empty(112, 0);
+  ImageCanvas full(6, 6, kColorRed);
+  empty.CopyRect({0, 0, 6, 6}, empty, {6, 0, 12, 6}, CopyMode::Or);
+  empty.CopyRect({0, 0, 6, 6}, empty, {6, 0, 12, 6}, CopyMode::And);
+  full.CopyRect({0, 0, 6, 6}, empty, {0, 0, 6, 6});
+  full.CopyRect({0, 0, 6, 6}, empty, {0, 0, 3, 3}, CopyMode::And);
+  empty.CopyRect({0, 0, 3, 3}, full, {0, 0, 6, 6});
+  empty.StretchDraw({0, 0, 6, 6}, full);
+  EXPECT_EQ(empty.Height(), 0);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(full.Pixel(x, y), kColorRed) << x << "," << y;
+}
+
 // Owner-drawn cells compose through a painter that someone else opened; the raster
 // operations must give the same bits as the image canvas.
 TEST(PainterCanvas, OrAndAndMatchTheImageCanvas) {

@@ -78,7 +78,7 @@ TEST_F(GridTest, FixedCellsAreNotEditable) {
   grid->SetCell(0, 0, "N");
   const QModelIndex fixed = grid->model()->index(0, 0);
   grid->setCurrentIndex(fixed);
-  grid->edit(fixed);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fixed).center());
   EXPECT_EQ(Editor(), nullptr);
   grid->SetEditable(false);
   grid->SetCurrentCell(1, 1);

@@ -37,6 +37,9 @@ start_xvfb() {
     [ -s "$work/display" ] || continue
     display=":$(head -1 "$work/display")"
     export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
+    # The private runtime folder a desktop session gives its programs (Qt warns without one).
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     x_server_answers && return 0
     echo "Xvfb on $display takes no client (try $try)"
   done
@@ -100,6 +103,12 @@ start_velt() {
     start_xvfb "$screen_size"
   done
   fail "velt found no display"
+}
+
+# Fails when velt printed anything since it was started: the program prints nothing on a
+# normal run.
+expect_quiet() {
+  [ ! -s "$work/velt.log" ] || fail "velt printed something"
 }
 
 wait_exit() {
