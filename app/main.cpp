@@ -15,7 +15,7 @@
 #include "plan/windows/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
-#include "reports/prn_form.h"
+#include "reports/windows/prn_form.h"
 #include "shell/about_velt.h"
 #include "shell/print_cfg.h"
 #include "shell/velt_main.h"

@@ -7,6 +7,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/fit_plan_view.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/c_format.h"
@@ -298,21 +299,11 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
   Vector* table = doc.VectorTable();
   const int n = Clamp(model.PositionCount, 0, kMaxPositionCount);
-  for (int pos = 0; pos < n; ++pos) {
-    model.CurrentPosition = pos;
-    if (pos == 0)
-      for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
-    if (ctx.Settings.UseIntermediateArgs == 1) {
-      const int nq = Clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-      for (int q = 0; q < nq; ++q) {
-        intermediateModel.CurrentPosition = q;
-        ok = TracksAt(run, table, mode) && ok;
-      }
-      intermediateModel.CurrentPosition = intermediateModel.PositionCount;
-    } else {
-      ok = TracksAt(run, table, mode) && ok;
-    }
-  }
+  // The extent of the plan is measured anew from the first position.
+  if (n > 0)
+    for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
+  MODEL* intermediate = ctx.Settings.UseIntermediateArgs == 1 ? &intermediateModel : nullptr;
+  WalkPositions(model, intermediate, [&](int, int) { ok = TracksAt(run, table, mode) && ok; });
   run.state.TrackRun.active = false;
   std::vector<std::string> unwritten;
   if (!ctx.Series().ReleaseWrites(&unwritten)) {

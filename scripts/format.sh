@@ -3,4 +3,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-git ls-files -z '*.cpp' '*.h' '*.cc' | xargs -0 clang-format-14 -i
+git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' '*.cc' | xargs -0 clang-format-14 -i

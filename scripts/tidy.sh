@@ -3,7 +3,8 @@
 # functions too complex or taking too many parameters). Reported, never enforced.
 #   scripts/tidy.sh [build-folder] [files...]
 # The build folder must be configured (it holds compile_commands.json); without files, every
-# .cpp of the program and its tests is checked.
+# .cpp file git knows in the tree is checked (the program, its tests, benchmarks and fuzz
+# targets), so a new folder is checked as soon as it holds a file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-test}
@@ -18,7 +19,7 @@ if [ -z "$tidy" ]; then
   exit 2
 fi
 if [ $# -eq 0 ]; then
-  mapfile -t files < <(cd "$root" && git ls-files '*.cpp' | grep -v '^fuzz/')
+  mapfile -t files < <(cd "$root" && git ls-files --cached --others --exclude-standard '*.cpp')
   set -- "${files[@]/#/$root/}"
 fi
 for f in "$@"; do

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
@@ -111,9 +112,10 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   };
 
   // Computing pass: every position, every intermediate position within it.
-  for (int k = 0; k < n; ++k) {
-    model.CurrentPosition = k;
-    if (ctx.Settings.UseIntermediateArgs != 1) {
+  const bool walkIntermediate = ctx.Settings.UseIntermediateArgs == 1;
+  const int m = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  WalkPositions(model, walkIntermediate ? &intermediateModel : nullptr, [&](int k, int j) {
+    if (!walkIntermediate) {
       if (kind == GraphKindKinDiagrams && k == 0 && kc) {
         // The displacement is counted from the start position: its value is taken first.
         const int s = doc.Model.KinDiagramSet.StartPosition;
@@ -123,28 +125,23 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
           model.CurrentPosition = 0;
         }
       }
-      if (!SolveWithTracks(run, tracks)) continue;
+      if (!SolveWithTracks(run, tracks)) return;
       const int i = continueFlag != 0 && k == 0 ? 1 : k;
       const double t = model.TimeArg.Curve.CurY;
       if (loads) ReducedLoadsAt(run, i);
       compute(i, t);
-    } else {
-      const int m = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-      for (int j = 0; j < m; ++j) {
-        intermediateModel.CurrentPosition = j;
-        if (!SolveWithTracks(run, tracks)) continue;
-        if (loads) ReducedLoadsAt(run, k);
-        int i = j;
-        double t = intermediateModel.TimeArg.Curve.CurY;
-        if (doc.Config.CfgIntermediateLayout == 1) {
-          i = k * m + j;
-          t = model.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
-        }
-        compute(i, t);
-      }
-      intermediateModel.CurrentPosition = intermediateModel.PositionCount;
+      return;
     }
-  }
+    if (!SolveWithTracks(run, tracks)) return;
+    if (loads) ReducedLoadsAt(run, k);
+    int i = j;
+    double t = intermediateModel.TimeArg.Curve.CurY;
+    if (doc.Config.CfgIntermediateLayout == 1) {
+      i = k * m + j;
+      t = model.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
+    }
+    compute(i, t);
+  });
 
   // The dynamic indicators need the whole first pass: a second one over the main positions.
   if (kind == GraphKindDynParams && kc && kc->SecondPass) {

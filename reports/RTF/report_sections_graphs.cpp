@@ -153,20 +153,20 @@ void WriteDependencyData(ReportDataRun& run) {
   // The curves are computed on a copy: the set keeps the points the graph window left.
   ZAV work = set;
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
-  for (int p = 0; p < r.N; ++p)
-    for (int s = 0; s < r.S; ++s) {
-      const double time = PairTime(r, p, s);
-      r.SolveAt(p, s);
-      std::string line = RowItem(r, 50, p, s);
-      for (int i = 0; i < n; ++i) {
-        Graf& g = work.Curves[i];
-        ComputeCurvePoint(g, r.inter ? s : p, time, u, sources);
-        line +=
-            CFormat("|50:p%d:%s|50:p%d:%s", 2 * i + 1, FiniteOrDash(u, DependencyFormat(g.XCode, g.XComponent), g.CurX),
-                    2 * i + 2, FiniteOrDash(u, DependencyFormat(g.YCode, g.YComponent), g.CurY));
-      }
-      Line(run, line);
-    }
+  // The pair's time is read before its solve.
+  double time = 0;
+  r.Walk([&](int p, int s) { time = PairTime(r, p, s); },
+         [&](int p, int s) {
+           std::string line = RowItem(r, 50, p, s);
+           for (int i = 0; i < n; ++i) {
+             Graf& g = work.Curves[i];
+             ComputeCurvePoint(g, r.inter ? s : p, time, u, sources);
+             line += CFormat("|50:p%d:%s|50:p%d:%s", 2 * i + 1,
+                             FiniteOrDash(u, DependencyFormat(g.XCode, g.XComponent), g.CurX), 2 * i + 2,
+                             FiniteOrDash(u, DependencyFormat(g.YCode, g.YComponent), g.CurY));
+           }
+           Line(run, line);
+         });
 }
 
 void WriteKinDiagramData(ReportDataRun& run) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_document.h"
@@ -55,14 +56,18 @@ struct ReportRun {
   // Fills the run's list of vectors in use from the contours.
   void FillActive();
 
-  // Solves (p, s) of the walk and calls step(p, s) for each pair.
+  // Calls before(p, s), solves (p, s) and calls step(p, s) for each pair of the walk.
+  template <class Before, class Step>
+  void Walk(Before before, Step step) {
+    WalkPositions(m, inter ? &doc.Model_dop : nullptr, [&](int p, int s) {
+      before(p, s);
+      SolveAt(p, s);
+      step(p, s);
+    });
+  }
   template <class Step>
   void Walk(Step step) {
-    for (int p = 0; p < N; ++p)
-      for (int s = 0; s < S; ++s) {
-        SolveAt(p, s);
-        step(p, s);
-      }
+    Walk([](int, int) {}, step);
   }
   void SolveAt(int p, int s);
 

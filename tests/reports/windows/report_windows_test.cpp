@@ -12,8 +12,8 @@
 #include "platform/printing.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "reports/data_txt.h"
-#include "reports/prn_form.h"
+#include "reports/windows/data_txt.h"
+#include "reports/windows/prn_form.h"
 #include "tests/reports/report_fixture.h"
 #include "texts/program_text.h"
 

@@ -1,4 +1,4 @@
-#include "reports/rtf_report_hooks.h"
+#include "reports/windows/rtf_report_hooks.h"
 
 #include "platform/dialogs.h"
 #include "platform/fonts.h"

@@ -1,4 +1,4 @@
-#include "reports/prn_form.h"
+#include "reports/windows/prn_form.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,10 +20,10 @@
 #include "platform/dialogs.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "reports/data_txt.h"
-#include "reports/rtf_report_hooks.h"
 #include "reports/text/report_files.h"
 #include "reports/text/text_report.h"
+#include "reports/windows/data_txt.h"
+#include "reports/windows/rtf_report_hooks.h"
 #include "shell/velt_main.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"

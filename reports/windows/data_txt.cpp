@@ -1,4 +1,4 @@
-#include "reports/data_txt.h"
+#include "reports/windows/data_txt.h"
 
 #include <QMdiArea>
 #include <QPointer>

@@ -1,0 +1,31 @@
+#pragma once
+// The walk over the positions of the cycle and, with the intermediate positions on, the
+// intermediate positions within each of them: the one order in which the tracks, the graph
+// passes and the reports visit a cycle.
+#include <algorithm>
+
+#include "model/model_record.h"
+
+// Calls visit(p, s) for every position p of the model's cycle, with model.CurrentPosition set
+// to p. With an intermediate model (null when the intermediate positions are off), it does so
+// for every intermediate position s of each p, with intermediate->CurrentPosition set to s,
+// and leaves the intermediate model one past its last position after those of each p, as a
+// pass over the cycle leaves it; without one, s is 0. Nothing is solved: the visitor solves
+// the pair when it needs it. The counts are clamped to the records' capacities.
+template <class Visit>
+void WalkPositions(MODEL& model, MODEL* intermediate, Visit visit) {
+  const int positions = std::clamp(model.PositionCount, 0, kMaxPositionCount);
+  for (int p = 0; p < positions; ++p) {
+    model.CurrentPosition = p;
+    if (!intermediate) {
+      visit(p, 0);
+      continue;
+    }
+    const int steps = std::clamp(intermediate->PositionCount, 0, kMaxIntermediatePositionCount);
+    for (int s = 0; s < steps; ++s) {
+      intermediate->CurrentPosition = s;
+      visit(p, s);
+    }
+    intermediate->CurrentPosition = intermediate->PositionCount;
+  }
+}
