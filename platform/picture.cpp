@@ -34,6 +34,11 @@ int LoadPicture(const std::string& fileName, Canvas& image, std::string* error) 
   if (!jpeg && !bmp) return Refuse(error, ProgramMessage::PictureWrongKind, {fileName});
 
   // The format follows the name, as the file is taken to be: a bitmap named .jpg does not load.
+  // A file that does not start as its kind does is refused before the decoder, which would
+  // print its complaint on the console.
+  const QByteArray start = file.peek(2);
+  if (start != (jpeg ? QByteArray("\xFF\xD8", 2) : QByteArray("BM")))
+    return Refuse(error, ProgramMessage::PictureNotRead, {fileName, jpeg ? "Not a JPEG file" : "Not a BMP file"});
   QImageReader reader(&file, jpeg ? "jpeg" : "bmp");
   reader.setDecideFormatFromContent(false);
   // The size the file declares, from its header; a picture of more pixels than the reader's

@@ -202,6 +202,23 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
   return QTableWidget::edit(index, trigger, event);
 }
 
+// Tab and Backtab out of a cell editor open the next cell's editor. Qt does that through its
+// public edit(), which prints a warning when the cell takes no editor (a fixed or locked cell,
+// or a cell whose text was just refused); the move and the edit are made here through the
+// grid's own rules, which refuse silently.
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+    QTableWidget::closeEditor(editor, hint);
+    return;
+  }
+  QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  const QModelIndex next =
+      moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+  if (!next.isValid()) return;
+  setCurrentIndex(next);
+  if ((next.flags() & Qt::ItemIsEditable) && !(editTriggers() & CurrentChanged)) edit(next, EditKeyPressed, nullptr);
+}
+
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   QModelIndex next = QTableWidget::moveCursor(action, modifiers);
   if (!next.isValid()) return next;
