@@ -443,7 +443,9 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
     EXPECT_EQ(fs::exists(home_ / "li.ini"), c.quits);
     EXPECT_EQ(Main().Document().Config.CfgModelTitle, "Changed title");
     EXPECT_EQ(ConfigLine(dir, 2) == "Changed title", c.saved);
-    if (!c.saved) EXPECT_TRUE(AllFiles(dir) == files);
+    if (!c.saved) {
+      EXPECT_TRUE(AllFiles(dir) == files);
+    }
     EXPECT_EQ(Main().StatusText(0) == LangText(State().LangEnglish, 4), c.saved);
     if (!c.box) {
       EXPECT_TRUE(Boxes().empty());
