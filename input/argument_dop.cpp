@@ -5,7 +5,7 @@
 
 namespace {
 
-TableOptions WindowOptions() {
+TableOptions IntermediateArgumentsOptions() {
   TableOptions o;
   o.className = "TArgument_dop";
   o.openFlag = &ProgramState::ArgumentDopOpen;
@@ -24,7 +24,7 @@ TableOptions WindowOptions() {
   return o;
 }
 
-ArgumentsSettings IntermediateSettings() {
+ArgumentsSettings IntermediateArgumentsSettings() {
   ArgumentsSettings s;
   s.maxPositions = kMaxIntermediatePositionCount;
   s.strictNumbers = true;
@@ -39,4 +39,4 @@ ArgumentsSettings IntermediateSettings() {
 }  // namespace
 
 TArgument_dop::TArgument_dop(MdiFrame* frame, ProgramState& state)
-    : ArgumentsWindow(frame, state, WindowOptions(), IntermediateSettings()) {}
+    : ArgumentsWindow(frame, state, IntermediateArgumentsOptions(), IntermediateArgumentsSettings()) {}

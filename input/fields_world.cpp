@@ -15,11 +15,10 @@
 
 namespace {
 
-constexpr int kForceQuantity = 6;
 constexpr int kLengthQuantity = 0;
 constexpr int kAngleQuantity = 1;
 
-TableOptions WindowOptions() {
+TableOptions FieldTableOptions() {
   TableOptions o;
   o.className = "TFields_World";
   o.openFlag = &ProgramState::FieldsWorldOpen;
@@ -55,7 +54,8 @@ std::string Number(const ED_IZM& units, int quantity, double value) { return For
 
 }  // namespace
 
-TFields_World::TFields_World(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
+TFields_World::TFields_World(MdiFrame* frame, ProgramState& state)
+    : ValueTableWindow(frame, state, FieldTableOptions()) {
   SetCaption("Обвязка");
   Label1 = MakeLabel(Panel1, "Label1", "Число элементов", 6, 8, 150);
   N_FORCE = MakeEdit(Panel1, "N_FORCE", 160, 6, 50);

@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr int kForceQuantity = 6;
-
-TableOptions WindowOptions() {
+TableOptions ForceTableOptions() {
   TableOptions o;
   o.className = "TForce_Mod";
   o.openFlag = &ProgramState::ForceModOpen;
@@ -43,7 +41,7 @@ std::string Shown(const ED_IZM& units, int quantity, double value) { return Form
 
 }  // namespace
 
-TForce_Mod::TForce_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
+TForce_Mod::TForce_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, ForceTableOptions()) {
   auto label = [this](QWidget* parent, const char* name, int x, int y, int w) {
     Label* l = new Label(parent);
     l->setObjectName(name);

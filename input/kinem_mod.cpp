@@ -30,7 +30,7 @@
 namespace {
 
 // Design sizes of the input side (pixels).
-constexpr int kPanelWidth = 500;
+constexpr int kInputSideWidth = 500;
 constexpr int kDraftPanelWidth = 70;
 
 }  // namespace
@@ -240,7 +240,7 @@ void TKinem_Mod::PlaceControls() {
   const int l = Language();
 
   // The width of the input side: the widest row it holds.
-  int panelWidth = kPanelWidth;
+  int panelWidth = kInputSideWidth;
   int radioItem = 0;
   for (int i = 0; i < 2; ++i) radioItem = std::max(radioItem, own(Tip_Mod_rp->Item(i)));
   const int captionColumn = std::max(own(Label1), own(Label13)) + 8;

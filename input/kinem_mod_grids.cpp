@@ -16,13 +16,11 @@
 
 namespace {
 
-bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
-
 // The vector number a grid row names in its (fixed) column: a number of the table, else -1.
 int RowVector(const StringGrid* grid, int col, int row) {
   int v = -1;
   if (!ReadTypedInteger(grid->Cell(col, row), v, nullptr)) return -1;
-  return ValidVector(v) ? v : -1;
+  return InVectorTable(v) ? v : -1;
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ void TKinem_Mod::IvcToGridT() {
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];
     Show(DG_IVC, 0, i + 1, std::to_string(v));
-    if (!ValidVector(v)) continue;
+    if (!InVectorTable(v)) continue;
     const Vector& rec = Table()[v];
     const double value[3] = {rec.Value[0], rec.Value[1], rec.Value[2]};
     Show(DG_IVC, 1, i + 1, FormatByQuantity(m.Units, 0, value[0] * LengthFactor));
@@ -154,7 +152,7 @@ void TKinem_Mod::Change_StrDG() {
     RewriteIvcRow(row, v);
   } else if (col >= 1 && col <= 3) {
     const int v = c.Vectors[row - 1];
-    if (!ValidVector(v)) return;
+    if (!InVectorTable(v)) return;
     const int p = col - 1;
     if (ParamIsDriven(m, c, Table(), v, p, 2 + (Spatial() ? 1 : 0))) return;
     if (!Edited(DG_IVC, col, row)) return;
@@ -304,7 +302,7 @@ void TKinem_Mod::IvSvToGridT() {
       Show(SG_vect, 0, row, ParamLetter(p, l));
       Show(SG_vect, 1, row, std::to_string(v));
       Show(SG_vect, 2, row, "=");
-      if (!ValidVector(v)) continue;
+      if (!InVectorTable(v)) continue;
       const Vector& rec = Table()[v];
       const int source = rec.LinkSourceParam[p];
       Show(SG_vect, 3, row, ParamLetter(source, l));
@@ -428,7 +426,7 @@ void TKinem_Mod::IvLocalToGridT() {
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];
     Show(Local_Grid, 0, i + 1, std::to_string(v));
-    if (!ValidVector(v)) continue;
+    if (!InVectorTable(v)) continue;
     for (int k = 0; k < 3; ++k) {
       const double angle = Table()[v].LocalFrame.Angles[k];
       Show(Local_Grid, k + 1, i + 1, FormatByQuantity(m.Units, 1, angle * AngleFactor));
@@ -488,7 +486,7 @@ void TKinem_Mod::IvTribologToGrid() {
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];
     Show(Tribolog_charn, 0, i + 1, std::to_string(v));
-    if (!ValidVector(v)) continue;
+    if (!InVectorTable(v)) continue;
     Show(Tribolog_charn, 1, i + 1, PlainNumberText(Table()[v].Friction));
     Show(Tribolog_charn, 2, i + 1, PlainNumberText(Table()[v].JournalDiam));
   }

@@ -19,8 +19,6 @@ constexpr int kFunctionMark = 23082;
 constexpr int kLinkMark = 2103;
 constexpr int kArgumentMark = 23081;
 
-bool ValidVector(int v) { return v >= 0 && v <= kMaxVectorNumber; }
-
 }  // namespace
 
 int ContourVectorCount(const CONTUR& contour) {
@@ -60,7 +58,7 @@ std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour,
   };
   const int functionSlots =
       rowRewrite ? std::min(kUnknownSlotCount, 2 + (model.Tip_Mod != 0 ? 1 : 0)) : kUnknownSlotCount;
-  const bool known = ValidVector(vector);
+  const bool known = InVectorTable(vector);
   for (int j = 0; j < kUnknownSlotCount; ++j) {
     if (j < functionSlots && contour.UnknownVector[j] == vector && contour.UnknownKind[j] < kUnknownKindNone)
       mark(contour.UnknownKind[j], kFunctionMark);
@@ -77,7 +75,7 @@ bool ParamIsDriven(const MODEL& model, const CONTUR& contour, const Vector* tabl
                    int functionSlots) {
   for (int j = 0; j < std::min(functionSlots, kUnknownSlotCount); ++j)
     if (contour.UnknownVector[j] == vector && contour.UnknownKind[j] == p) return true;
-  if (ValidVector(vector) && table[vector].LinkSourceParam[p] != kLinkParamNone) return true;
+  if (InVectorTable(vector) && table[vector].LinkSourceParam[p] != kLinkParamNone) return true;
   const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
   for (int k = 0; k < args; ++k)
     if (model.Args[k].VectorNo == vector && model.Args[k].ParamKind == p) return true;

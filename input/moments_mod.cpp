@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMomentQuantity = 7;
 
-TableOptions WindowOptions() {
+TableOptions MomentTableOptions() {
   TableOptions o;
   o.className = "TMoments_Mod";
   o.openFlag = &ProgramState::MomentsModOpen;
@@ -42,7 +42,8 @@ std::string Outside(int language, int what, const std::string& typed, int top, i
 
 }  // namespace
 
-TMoments_Mod::TMoments_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, WindowOptions()) {
+TMoments_Mod::TMoments_Mod(MdiFrame* frame, ProgramState& state)
+    : ValueTableWindow(frame, state, MomentTableOptions()) {
   Label1 = new Label(Panel1);
   Label1->setObjectName("Label1");
   Label1->SetBounds(6, 8, 190, 18);

@@ -4,7 +4,7 @@
 
 namespace {
 
-TableOptions WindowOptions() {
+TableOptions WorkingTimeOptions() {
   TableOptions o;
   o.className = "TTime_Mod";
   o.openFlag = &ProgramState::TimeModOpen;
@@ -22,4 +22,4 @@ TableOptions WindowOptions() {
 }  // namespace
 
 TTime_Mod::TTime_Mod(MdiFrame* frame, ProgramState& state)
-    : WorkingTimeWindow(frame, state, WindowOptions(), WorkingTimeSettings{}) {}
+    : WorkingTimeWindow(frame, state, WorkingTimeOptions(), WorkingTimeSettings{}) {}

@@ -4,7 +4,7 @@
 
 namespace {
 
-TableOptions WindowOptions() {
+TableOptions IntermediateWorkingTimeOptions() {
   TableOptions o;
   o.className = "TTime_Mod_dop";
   o.openFlag = &ProgramState::TimeModDopOpen;
@@ -20,7 +20,7 @@ TableOptions WindowOptions() {
   return o;
 }
 
-WorkingTimeSettings IntermediateSettings() {
+WorkingTimeSettings IntermediateWorkingTimeSettings() {
   WorkingTimeSettings s;
   s.fixedHeader = true;
   s.showSpeed = false;
@@ -32,4 +32,4 @@ WorkingTimeSettings IntermediateSettings() {
 }  // namespace
 
 TTime_Mod_dop::TTime_Mod_dop(MdiFrame* frame, ProgramState& state)
-    : WorkingTimeWindow(frame, state, WindowOptions(), IntermediateSettings()) {}
+    : WorkingTimeWindow(frame, state, IntermediateWorkingTimeOptions(), IntermediateWorkingTimeSettings()) {}

@@ -48,6 +48,10 @@ class StringGrid;
 struct MODEL;
 struct ProgramSettings;
 
+// The quantity of forces in the units record (FormatByQuantity's type): the force and
+// force-field tables scale their values by it.
+constexpr int kForceQuantity = 6;
+
 struct TableOptions {
   const char* className = "";     // Qt object name (the design's class name)
   WindowFlag openFlag = nullptr;  // window-open flag, cleared when the window closes

@@ -57,23 +57,11 @@ set(VELT_PCH_QT <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont
 # defined, or a `using namespace` of file scope. A name that collides with a name of another
 # file's headers stops the build of the batch, which names the file to list here too.
 set(VELT_UNITY_ALONE
-  analysis/calc/synthesis_task.cpp
-  analysis/windows/par_sintez.cpp
   engine/dynamics.cpp
   engine/reactions.cpp
   engine/spatial_solvers.cpp
   engine/spatial_solvers3.cpp
   engine/vector_links.cpp
-  graphs/calc/curve_points.cpp
-  graphs/windows/graph_window.cpp
-  input/argument_dop.cpp
-  input/fields_world.cpp
-  input/force_mod.cpp
-  input/kinem_mod.cpp
-  input/kinem_model_edit.cpp
-  input/moments_mod.cpp
-  input/time_mod.cpp
-  input/time_mod_dop.cpp
   model/model_folder.cpp
   model/model_import.cpp
   model/param_codes.cpp
@@ -107,7 +95,6 @@ set(VELT_UNITY_ALONE
   shell/open_base.cpp
   shell/points_tools.cpp
   shell/tek_dop_form.cpp
-  tests/analysis/variant_result_test.cpp
   tests/engine/contour_closure_test.cpp
   tests/engine/coupled_contours_test.cpp
   tests/engine/dynamics_test.cpp
@@ -121,8 +108,6 @@ set(VELT_UNITY_ALONE
   tests/engine/spatial_solvers_test.cpp
   tests/engine/tracks_test.cpp
   tests/engine/vector_links_test.cpp
-  tests/graphs/curve_points_test.cpp
-  tests/input/arguments_window_test.cpp
   tests/model/color_table_test.cpp
   tests/model/field_world_test.cpp
   tests/model/model_folder_test.cpp

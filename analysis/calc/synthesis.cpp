@@ -27,10 +27,7 @@
 
 namespace {
 
-std::string GeneralText(double v) { return DisplayGeneralText(v); }
 std::string FixedText(double v) { return DisplayFixedText(v, 6); }
-
-bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
 
 }  // namespace
 
@@ -46,7 +43,7 @@ double QuantityGet(ModelDocument& doc, int kind, int vectorNo, int element) {
     if (element < 0 || element > 3) return 0;
     return kind == 8 ? m.Loads.Forces[element].Curve.CurY : m.Loads.Moments[element].Curve.CurY;
   }
-  if (!VectorOk(vectorNo)) return 0;
+  if (!IsModelVector(vectorNo)) return 0;
   const Vector& v = doc.VectorTable()[vectorNo];
   const int e = std::clamp(element, 0, 1);
   switch (kind) {
@@ -81,7 +78,7 @@ void QuantitySet(ModelDocument& doc, int kind, int vectorNo, int element, double
       m.Loads.Moments[element].Curve.CurY = value;
     return;
   }
-  if (!VectorOk(vectorNo)) return;
+  if (!IsModelVector(vectorNo)) return;
   if (kind >= 4 && kind <= 6 && (element < 0 || element > 1)) return;
   Vector& v = doc.VectorTable()[vectorNo];
   switch (kind) {
@@ -174,7 +171,7 @@ double SynthesisSearch::CriterionOf(int j) const {
       if (c.ElementNo < 1 || c.ElementNo > kGraphSetCurveMax) return 0;
       return m.Loads.ReducedLoads.Curves[c.ElementNo - 1].CurY;
     case 11:
-      if (!VectorOk(c.VectorNo) || c.ElementNo < 0 || c.ElementNo > 1) return 0;
+      if (!IsModelVector(c.VectorNo) || c.ElementNo < 0 || c.ElementNo > 1) return 0;
       return doc_.VectorTable()[c.VectorNo].LoadMag[c.ElementNo];
     case 12:
       return m.Loads.MassCentre[0];
@@ -193,7 +190,7 @@ int SynthesisSearch::CheckCriteria(int count) {
     if (task_.ByModulus) v = std::fabs(v);
     if (c.Low <= v && v <= c.High) {
       ++count;
-      if (!task_.FastMode) st_.CriterionText = " " + std::to_string(j + 1) + "-й критерий =" + GeneralText(v);
+      if (!task_.FastMode) st_.CriterionText = " " + std::to_string(j + 1) + "-й критерий =" + DisplayGeneralText(v);
     } else {
       count = 0;
     }

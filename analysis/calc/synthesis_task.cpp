@@ -23,10 +23,6 @@ namespace {
 // any run a user could wait for.
 constexpr double kMaxCount = 1e6;
 
-std::string GeneralText(double v) { return DisplayGeneralText(v); }
-
-bool VectorOk(int v) { return v >= 1 && v <= kMaxVectorNumber; }
-
 std::string Outside(int lang, ProgramMessage what, int index, int value, int lo, int hi) {
   return LangText(
       lang, ProgramMessage::ValueOutside,
@@ -183,16 +179,18 @@ bool PrepareSynthesisTask(SynthesisTask& task, const ED_IZM& units, int lang, st
       p.Step = 0;
     } else if (p.StepMode == 0) {
       const double n = std::trunc(p.Discreteness);
-      if (!(n >= 0)) return refuse(LangText(lang, ProgramMessage::SynCountNegative, {no, GeneralText(p.Discreteness)}));
-      if (n + 1 > kMaxCount) return refuse(LangText(lang, ProgramMessage::SynCountTooLarge, {no, GeneralText(n + 1)}));
+      if (!(n >= 0))
+        return refuse(LangText(lang, ProgramMessage::SynCountNegative, {no, DisplayGeneralText(p.Discreteness)}));
+      if (n + 1 > kMaxCount)
+        return refuse(LangText(lang, ProgramMessage::SynCountTooLarge, {no, DisplayGeneralText(n + 1)}));
       p.Count = static_cast<int>(n) + 1;
       p.Step = (p.To - p.From) / (n + 1);
     } else {
       if (!(p.Discreteness > 0))
-        return refuse(LangText(lang, ProgramMessage::SynStepNotPositive, {no, GeneralText(p.Discreteness)}));
+        return refuse(LangText(lang, ProgramMessage::SynStepNotPositive, {no, DisplayGeneralText(p.Discreteness)}));
       const double whole = std::trunc(std::fabs(p.To - p.From) / p.Discreteness);
       if (!(whole + 2 <= kMaxCount))
-        return refuse(LangText(lang, ProgramMessage::SynCountTooLarge, {no, GeneralText(whole + 2)}));
+        return refuse(LangText(lang, ProgramMessage::SynCountTooLarge, {no, DisplayGeneralText(whole + 2)}));
       p.Count = static_cast<int>(whole) + 2;
       p.Step = p.To - p.From < 0 ? -p.Discreteness : p.Discreteness;
     }
@@ -229,7 +227,7 @@ std::string CheckSynthesisTask(const SynthesisTask& task, int lang) {
     const SynParam& p = task.Params[i];
     if (p.Kind < 0 || p.Kind >= kSynParamKindCount)
       return Outside(lang, ProgramMessage::WhatAnalysisKind, i + 1, p.Kind, 0, kSynParamKindCount - 1);
-    if (QuantityReadsVector(p.Kind) && !VectorOk(p.VectorNo))
+    if (QuantityReadsVector(p.Kind) && !IsModelVector(p.VectorNo))
       return Outside(lang, ProgramMessage::WhatSynParamVector, i + 1, p.VectorNo, 1, kMaxVectorNumber);
     const int emax = QuantityElementMax(p.Kind);
     if (emax >= 0 && (p.ElementNo < 0 || p.ElementNo > emax))
@@ -240,7 +238,7 @@ std::string CheckSynthesisTask(const SynthesisTask& task, int lang) {
     if (c.Kind < 0 || c.Kind >= kSynCriterionKindCount)
       return Outside(lang, ProgramMessage::WhatAnalysisKind, j + 1, c.Kind, 0, kSynCriterionKindCount - 1);
     const bool vec = (c.Kind >= 1 && c.Kind <= 7) || c.Kind == 11;
-    if (vec && !VectorOk(c.VectorNo))
+    if (vec && !IsModelVector(c.VectorNo))
       return Outside(lang, ProgramMessage::WhatSynCriterionVector, j + 1, c.VectorNo, 1, kMaxVectorNumber);
     int elo = 0, ehi = QuantityElementMax(c.Kind);
     if (c.Kind == 10) elo = 1, ehi = kGraphSetCurveMax;
@@ -249,6 +247,6 @@ std::string CheckSynthesisTask(const SynthesisTask& task, int lang) {
       return Outside(lang, ProgramMessage::WhatSynCriterionElement, j + 1, c.ElementNo, elo, ehi);
   }
   if (task.Method == SynGolden && !(task.GoldenTolerance > 0))
-    return LangText(lang, ProgramMessage::SynToleranceNotPositive, {GeneralText(task.GoldenTolerance)});
+    return LangText(lang, ProgramMessage::SynToleranceNotPositive, {DisplayGeneralText(task.GoldenTolerance)});
   return {};
 }

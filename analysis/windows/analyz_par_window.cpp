@@ -14,6 +14,7 @@
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
 #include "graphs/windows/graph_settings_controls.h"
+#include "graphs/windows/text_need.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
@@ -40,8 +41,6 @@ constexpr int kLeftWidth = 237;
 constexpr int kMiddleWidth = 225;
 constexpr int kButton4Width = 20;
 constexpr int kClientWidth = 814, kClientHeight = 506;
-
-int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
 // A number typed into a field or cell; nothing when the text is none.
 std::optional<double> NumberOf(const std::string& text) {

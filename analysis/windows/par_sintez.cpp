@@ -15,6 +15,7 @@
 #include "analysis/calc/analyz_par.h"
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
+#include "graphs/windows/text_need.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
@@ -29,8 +30,6 @@
 #include "texts/program_text.h"
 
 namespace {
-
-int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
 // The kind lists keep their designed Russian entries in both languages.
 const std::vector<std::string>& ParamKindItems() {

@@ -7,13 +7,12 @@
 
 namespace {
 
-bool VectorFits(int v) { return v >= kCurveVectorMin && v <= kCurveVectorMax; }
 bool ComponentFits(int c) { return c >= 0 && c <= kCurveComponentMax; }
 
 // The coordinates X, Y, Z of the end of vector v at the position: its track's record of that
 // position when the track has a file, else the track as it stands.
 bool EndCoordinates(const CurveSources& s, int v, double position, double xyz[3]) {
-  if (!s.tracks || !VectorFits(v)) return false;
+  if (!s.tracks || !IsModelVector(v)) return false;
   Point_K& track = s.tracks[v];
   if (s.store && position >= 0 && position < 1e9) (void)PointRecRead(*s.store, track, static_cast<int>(position));
   for (int j = 0; j < 3; ++j) xyz[j] = track.Channels[ChannelX + j].CurY;
@@ -45,15 +44,15 @@ CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double 
       return q;
     case CurveCodeParameter:
       q = {0, angle ? AngleUnitFactor(units) : LengthUnitFactor(units), angle ? units.AngleDigits : units.LengthDigits};
-      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Value[component];
+      if (s.table && IsModelVector(vector) && ComponentFits(component)) q.raw = s.table[vector].Value[component];
       return q;
     case CurveCodeVelocity:
       q = {0, angle ? AngularVelocityUnitFactor(units) : VelocityUnitFactor(units), units.VelocityDigits};
-      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Rate[component];
+      if (s.table && IsModelVector(vector) && ComponentFits(component)) q.raw = s.table[vector].Rate[component];
       return q;
     case CurveCodeAcceleration:
       q = {0, angle ? AngularAccelerationUnitFactor(units) : AccelerationUnitFactor(units), units.AccelerationDigits};
-      if (s.table && VectorFits(vector) && ComponentFits(component)) q.raw = s.table[vector].Accel[component];
+      if (s.table && IsModelVector(vector) && ComponentFits(component)) q.raw = s.table[vector].Accel[component];
       return q;
     case CurveCodeEndCoordinate:
     case CurveCodeEndDistance: {
@@ -71,7 +70,8 @@ CurveAxisValue CurveAxisQuantity(const CurveAxis& axis, double position, double 
     case CurveCodeReactionMagnitude: {
       const bool force = code != CurveCodeReaction || component == 0;
       q = {0, force ? ForceUnitFactor(units) : AngleUnitFactor(units), force ? units.ForceDigits : units.AngleDigits};
-      if (!s.table || !VectorFits(vector) || hinge < 0 || hinge > kCurveHingeMax || !ComponentFits(component)) return q;
+      if (!s.table || !IsModelVector(vector) || hinge < 0 || hinge > kCurveHingeMax || !ComponentFits(component))
+        return q;
       const Vector& v = s.table[vector];
       const double f = v.LoadMag[hinge], a1 = v.LoadAlpha[hinge], a2 = v.LoadBeta[hinge];
       const double parts[3] = {f * std::cos(a1) * std::cos(a2), f * std::sin(a1), f * std::cos(a1) * std::sin(a2)};

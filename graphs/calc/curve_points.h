@@ -9,6 +9,10 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
+// The vector fields of a curve name vectors of the model: the curves read them through
+// IsModelVector.
+static_assert(kCurveVectorMin == 1 && kCurveVectorMax == kMaxVectorNumber);
+
 class SeriesStore;
 struct Point_K;
 

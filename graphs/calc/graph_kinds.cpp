@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/energy.h"
 #include "engine/reactions.h"
@@ -11,11 +10,10 @@
 #include "graphs/calc/plot_kit.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
+#include "model/pi.h"
 #include "plan/calc/symbols.h"
 
 namespace {
-
-bool VectorFits(int v) { return v >= kCurveVectorMin && v <= kCurveVectorMax; }
 
 double Pow10(int digits) { return std::pow(10.0, -static_cast<double>(digits)); }
 
@@ -86,7 +84,7 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
     if (c < 0) continue;
     const int v = curve.YVector;
     double q = 0, w = 0;
-    if (sources.table && VectorFits(v) && c <= kCurveComponentMax) {
+    if (sources.table && IsModelVector(v) && c <= kCurveComponentMax) {
       q = sources.table[v].Value[c];
       w = sources.table[v].Rate[c];
     }
@@ -322,17 +320,17 @@ double AngleBetweenVectors(double l1, double a1, double b1, double l2, double a2
   const double c = std::sqrt(x * x + y * y + z * z);
   const double s = (l1 + l2 + c) / 2;
   if (std::fabs(s - c) < 1e-8) return 0;
-  if (std::fabs(s) < 1e-8) return std::numbers::pi;
+  if (std::fabs(s) < 1e-8) return kPi;
   // Half-angle formula of the triangle of sides l1, l2, c; rounding may leave the radicand a
   // hair below zero.
   const double radicand = ((s - l1) * (s - l2) / s) / (s - c);
-  const double angle = std::numbers::pi - 2 * std::atan(std::sqrt(std::max(radicand, 0.0)));
+  const double angle = kPi - 2 * std::atan(std::sqrt(std::max(radicand, 0.0)));
   return std::isfinite(angle) ? angle : 0.0;
 }
 
 double CurvePairAngle(const Graf& curve, const Vector* table) {
   const int v1 = curve.XVector, v2 = curve.YVector;
-  if (!table || !VectorFits(v1) || !VectorFits(v2)) return 0;
+  if (!table || !IsModelVector(v1) || !IsModelVector(v2)) return 0;
   const Vector& p = table[v1];
   const Vector& q = table[v2];
   return AngleBetweenVectors(p.Value[0], p.Value[1], p.Value[2], q.Value[0], q.Value[1], q.Value[2]);

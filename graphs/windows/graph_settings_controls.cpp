@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphs/calc/plot_kit.h"
+#include "graphs/windows/text_need.h"
 #include "model/model_record.h"
 #include "model/text_utils.h"
 #include "platform/input_controls.h"
@@ -10,15 +11,6 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "texts/lang_text.h"
-
-namespace {
-
-template <class W>
-int Need(const W* w) {
-  return WidthForText(w, QString::fromStdString(w->Caption()));
-}
-
-}  // namespace
 
 GraphSettingsControls::GraphSettingsControls(QWidget* parent, const char* gridLabelName)
     : positions_(kPositionListSize, 0) {

@@ -12,6 +12,7 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/plot_kit.h"
 #include "graphs/windows/graph_settings_controls.h"
+#include "graphs/windows/text_need.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
@@ -30,8 +31,6 @@ constexpr int kButton4Width = 155;  // the hide button while the panel shows, at
 constexpr int kButton4Folded = 20;  // "=>" while it is hidden
 constexpr int kRowHeight = 20;      // rows of the curve table
 constexpr int kFormFontPixels = 11;
-
-int Need(const QWidget* w, const std::string& text) { return WidthForText(w, QString::fromStdString(text)); }
 
 bool IsVectorColumn(CurveColumn c) {
   return c == CurveColumn::XVector || c == CurveColumn::YVector || c == CurveColumn::Hinge;

@@ -15,7 +15,15 @@
 
 namespace {
 
-using namespace graph_test;
+using graph_test::FourBar;
+using graph_test::kCoupler;
+using graph_test::kCrank;
+using graph_test::kFourBarPositions;
+using graph_test::kRocker;
+using graph_test::PutConstantMoment;
+using graph_test::PutTimeTable;
+using graph_test::SetCurve;
+using graph_test::UnevenTimes;
 
 struct VariantFixture {
   FourBar fb;

@@ -15,9 +15,9 @@ namespace {
 
 // A vector table with vector 3 solved: r 0.25 m, alpha 0.5 rad, its rates and accelerations,
 // and reactions at both hinges.
-struct Table {
+struct SolvedVectorTable {
   std::vector<Vector> v = std::vector<Vector>(kVectorTableSize);
-  Table() {
+  SolvedVectorTable() {
     Vector& a = v[3];
     a.Value[0] = 0.25, a.Value[1] = 0.5, a.Value[2] = 0.0;
     a.Rate[0] = 0.02, a.Rate[1] = -3.0, a.Rate[2] = 0.0;
@@ -72,7 +72,7 @@ TEST(ComputeCurvePoint, EachCodeInItsDisplayUnitSmallValuesZeroedFirst) {
       {"component 3 reads nothing", 0, 3, 3, 0, 0, 0},
       {"hinge 2 reads nothing", 5, 0, 3, 2, 0, 0},
   };
-  Table t;
+  SolvedVectorTable t;
   const ED_IZM u = Units();
   for (const Case& c : cases) {
     Graf g;
@@ -90,7 +90,7 @@ TEST(ComputeCurvePoint, EachCodeInItsDisplayUnitSmallValuesZeroedFirst) {
 }
 
 TEST(ComputeCurvePoint, ALengthBelowItsDigitsIsPlottedAsZero) {
-  Table t;
+  SolvedVectorTable t;
   t.v[3].Value[0] = 0.0004;  // m, below 10^-3 with 3 length digits
   Graf g;
   g.XCode = 0, g.XComponent = 0, g.XVector = 3;
@@ -105,7 +105,7 @@ TEST(ComputeCurvePoint, ALengthBelowItsDigitsIsPlottedAsZero) {
 }
 
 TEST(ComputeCurvePoint, EndCoordinatesReadTheTrackOfThePosition) {
-  Table t;
+  SolvedVectorTable t;
   std::vector<Point_K> tracks(kVectorTableSize);
   tracks[3].Channels[ChannelX].CurY = 0.3;
   tracks[3].Channels[ChannelY].CurY = 0.4;
@@ -120,7 +120,7 @@ TEST(ComputeCurvePoint, EndCoordinatesReadTheTrackOfThePosition) {
 
 // Three curves of lengths 1, 2, 3 m (vectors 1-3) against the position number, in metres.
 struct ThreeCurves {
-  Table t;
+  SolvedVectorTable t;
   ZAV set;
   ED_IZM u;
   GraphPassState pass;
@@ -161,7 +161,7 @@ TEST(ComputeGraphSetCurves, CommonScaleGivesCurveZeroTheUnionAndTheOthersTheUnio
 }
 
 TEST(ComputeSetCurvePoint, DependentScaleBringsTheRateOfCurveZerosParameterToItsSize) {
-  Table t;
+  SolvedVectorTable t;
   ZAV set;
   set.ScaleMode = 2;
   set.CurveCount = 3;
@@ -194,7 +194,7 @@ TEST(GraphPositionSelected, FlagsCoverTheFirst200PositionsOnly) {
   for (int i : {0, 5, 199}) EXPECT_TRUE(GraphPositionSelected(set, i)) << i;
   for (int i : {1, 198, 200, 720, 100000, -1}) EXPECT_FALSE(GraphPositionSelected(set, i)) << i;
   // A set that does not select computes nothing at an unselected position.
-  Table t;
+  SolvedVectorTable t;
   ED_IZM u;
   GraphPassState pass;
   set.Curves[0].CurX = 42;

@@ -20,8 +20,6 @@ using velt_test::Key;
 
 namespace {
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 // Opens a drop-down list and clicks its item `index`.
 void Choose(ComboBox* combo, int index) {
   combo->setFocus();

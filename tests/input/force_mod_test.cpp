@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "input/force_mod.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "plan/windows/register_plan_windows.h"
 #include "shell/run_order.h"
@@ -90,9 +91,9 @@ TEST_F(ForceWindowTest, PanelFieldsAreStoredInSiUnits) {
   TypeInto(w->dr0, std::to_string(0.25 * lf), w->DG_ARG);
   TypeInto(w->dr1, "-45", w->DG_ARG);
   const Force_1& f = M().Loads.Forces[0];
-  EXPECT_NEAR(f.AngleA, M_PI / 2, 1e-12);
+  EXPECT_NEAR(f.AngleA, kPi / 2, 1e-12);
   EXPECT_NEAR(f.PointR, 0.25, 1e-9);
-  EXPECT_NEAR(f.PointA, -M_PI / 4, 1e-12);
+  EXPECT_NEAR(f.PointA, -kPi / 4, 1e-12);
 }
 
 // The spring on the slider's distance of the example crank-slider: the force is

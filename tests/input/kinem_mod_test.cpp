@@ -16,6 +16,7 @@
 #include "input/kinem_mod.h"
 #include "input/register_input_windows.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/tracks.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
@@ -362,7 +363,7 @@ TEST_F(ModelEditorTest, VectorGridCommitsTheWholeGridOrTheCellLeft) {
   TypeCell(e.DG_IVC, 1, 2, "-");
   Key(Qt::Key_F5);
   EXPECT_EQ(D(Vec(1).Value[0]), 0.25);
-  EXPECT_NEAR(D(Vec(2).Value[1]), M_PI / 2, 1e-15);
+  EXPECT_NEAR(D(Vec(2).Value[1]), kPi / 2, 1e-15);
   EXPECT_EQ(D(Vec(2).Value[0]), 0.0);
   EXPECT_EQ(e.DG_IVC->Cell(2, 1), "Аргумент Мод.");
   TypeCell(e.DG_IVC, 1, 3, "x");
@@ -460,7 +461,7 @@ TEST_F(ModelEditorTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {
   e.Noo_par_sv->SetActivePageIndex(3);
   TypeCell(e.Local_Grid, 1, 1, "90");
   Focus(e.Edit6);
-  EXPECT_NEAR(D(Vec(1).LocalFrame.Angles[0]), M_PI / 2, 1e-15);
+  EXPECT_NEAR(D(Vec(1).LocalFrame.Angles[0]), kPi / 2, 1e-15);
   e.Noo_par_sv->SetActivePageIndex(4);
   TypeCell(e.Tribolog_charn, 1, 1, "0.1");
   TypeCell(e.Tribolog_charn, 2, 1, "20");
@@ -550,7 +551,7 @@ TEST_F(ModelEditorTest, FragmentZoomFitsTheFrameAndARightClickRestoresTheModel) 
   SetContourVectors(e, {1, 2});
   Vec(1).Value[0] = 0.2;
   Vec(2).Value[0] = 0.2;
-  Vec(2).Value[1] = M_PI;
+  Vec(2).Value[1] = kPi;
   e.Button_ReView->click();
   const double whole = Model().PlanOptions.Scale;
   e.Button2->click();

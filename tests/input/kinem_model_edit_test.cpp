@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "input/kinem_model_edit.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "texts/lang_text.h"
 
@@ -41,12 +42,12 @@ TEST(DraftBandVector, GivesTheLengthAndDirectionOfTheBand) {
       // Creating gives the direction in (0, 2 pi], adding in (-pi, pi]; reverse turns it round.
       {100, 200, 160, 120, 200, kDraftCreating, false, 0.5, a},
       {100, 200, 160, 120, 200, kDraftAdding, false, 0.5, a},
-      {100, 200, 160, 120, 200, kDraftAdding, true, 0.5, a + M_PI},
-      {160, 120, 100, 200, 200, kDraftCreating, false, 0.5, a + M_PI},
-      {160, 120, 100, 200, 200, kDraftAdding, false, 0.5, a - M_PI},
+      {100, 200, 160, 120, 200, kDraftAdding, true, 0.5, a + kPi},
+      {160, 120, 100, 200, 200, kDraftCreating, false, 0.5, a + kPi},
+      {160, 120, 100, 200, 200, kDraftAdding, false, 0.5, a - kPi},
       // Straight down the screen is -pi/2 (y up in the model); creating keeps it within (0, 2 pi].
-      {50, 50, 50, 150, 100, kDraftCreating, false, 1.0, 1.5 * M_PI},
-      {50, 50, 50, 150, 100, kDraftAdding, false, 1.0, -0.5 * M_PI},
+      {50, 50, 50, 150, 100, kDraftCreating, false, 1.0, 1.5 * kPi},
+      {50, 50, 50, 150, 100, kDraftAdding, false, 1.0, -0.5 * kPi},
   };
   for (const Case& c : cases) {
     double r = -1, alpha = -1;
@@ -104,14 +105,16 @@ TEST(CommitParamText, ReadsNumbersAndLeavesMarksAndLetters) {
     double factor;
     double expected;  // starting from 5
   };
+  // clang-format off
   const Case cases[] = {{"-", 1000, 0},
                         {"+", 1000, 0},
                         {"250", 1000, 0.25},
                         {",5", 1, 0.5},
-                        {"-90", 57.29577951308232, -M_PI / 2},
+                        {"-90", 57.29577951308232, -kPi / 2},
                         {"Функция", 1000, 5},
                         {"abc", 1000, 5},
                         {"", 1000, 5}};
+  // clang-format on
   for (const Case& c : cases) {
     double value = 5;
     ASSERT_TRUE(CommitParamText(c.text, c.factor, value, nullptr)) << c.text;

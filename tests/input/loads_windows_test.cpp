@@ -13,6 +13,7 @@
 #include "input/massa.h"
 #include "input/moments_mod.h"
 #include "input/points_mod.h"
+#include "model/pi.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
 #include "texts/program_text.h"
@@ -396,7 +397,7 @@ TEST_F(LoadsWindowsTest, CouplerPointRelativeToTheCrankAndItsHodographs) {
     }
   }
   const double omega = (phi[n - 1] - phi[0]) / (time[n - 1] - time[0]);
-  ASSERT_NEAR(omega, 2 * M_PI, 1e-9);  // one turn a second
+  ASSERT_NEAR(omega, 2 * kPi, 1e-9);  // one turn a second
 
   auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
   SetLengthUnit(M().Units, 2);

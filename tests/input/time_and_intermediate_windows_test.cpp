@@ -15,8 +15,6 @@ using velt_test::Key;
 
 namespace {
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 void ExpectKeysNear(const std::vector<Key>& got, const std::vector<Key>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {

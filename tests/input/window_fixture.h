@@ -32,6 +32,9 @@
 
 class InputWindowTest : public ::testing::Test {
  protected:
+  // A catalogue text in the language the texts are set to.
+  static std::string Text(int id) { return LangText(LangEnglish, id); }
+
   void SetUp() override {
     ::setenv("VELT_HOME", (temp_.path() / "home").c_str(), 1);
     DialogScript::Reset();

@@ -27,6 +27,7 @@
 #include "graphs/windows/mod_zav_rv.h"
 #include "graphs/windows/register_graph_windows.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "model/program_settings.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
@@ -235,7 +236,7 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   EXPECT_LE(w->SteadySweeps(), 102);
   EXPECT_EQ(fb.Model().CurrentPosition, 0);
   // The indicators: the moment's work over one turn is its area below the abscissa.
-  EXPECT_NEAR(+set.Indicators.AreaBelow, -40 * 2 * M_PI, 1e-6 * 40 * 2 * M_PI);
+  EXPECT_NEAR(+set.Indicators.AreaBelow, -40 * 2 * kPi, 1e-6 * 40 * 2 * kPi);
   EXPECT_FALSE(w->Panel2->isVisible());
   w->Button2->click();
   ProcessPendingEvents();
@@ -275,7 +276,7 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   const double es = std::stod(w->EngGrid->Cell(1, 2));
   EXPECT_NEAR(es, moment * MomentUnitFactor(fb.Model().Units), 1e-3 * moment);
   const double power = std::stod(w->EngGrid->Cell(6, 2));
-  EXPECT_NEAR(power, moment * 2 * M_PI * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
+  EXPECT_NEAR(power, moment * 2 * kPi * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
   EXPECT_EQ(std::stod(w->EngGrid->Cell(9, 2)), 0.0);                        // no losses
   EXPECT_EQ(std::stod(w->EngGrid->Cell(10, 2)), EfficiencyUnitFactor(pu));  // efficiency 100 % or 1
   // An inertia curve has no power columns.

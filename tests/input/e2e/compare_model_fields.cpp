@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/model_record.h"
+#include "model/pi.h"
 #include "model/vector_record.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ bool Load(const fs::path& folder, MODEL& model, std::vector<Vector>& table) {
 
 // An angle compared modulo a whole turn.
 void SameAngle(const std::string& what, double got, double want, double tolerance) {
-  Same(what, want + std::remainder(got - want, 2 * M_PI), want, tolerance);
+  Same(what, want + std::remainder(got - want, 2 * kPi), want, tolerance);
 }
 
 }  // namespace
