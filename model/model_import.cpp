@@ -15,8 +15,28 @@
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
-using namespace model_folder_detail;
-using M = ProgramMessage;
+using model_folder_detail::AbsoluteFolder;
+using model_folder_detail::CheckedName;
+using model_folder_detail::CheckRange;
+using model_folder_detail::ClampCurrentPosition;
+using model_folder_detail::ClearLoadSeriesFileNames;
+using model_folder_detail::CommitStagedModel;
+using model_folder_detail::DerivText;
+using model_folder_detail::Fail;
+using model_folder_detail::FileReadResult;
+using model_folder_detail::JoinErrors;
+using model_folder_detail::Message;
+using model_folder_detail::PlanModelFiles;
+using model_folder_detail::PlanNames;
+using model_folder_detail::PlanSeries;
+using model_folder_detail::PrepareFolder;
+using model_folder_detail::ReadExactFile;
+using model_folder_detail::Refuse;
+using model_folder_detail::ShowCaption;
+using model_folder_detail::StagedModel;
+using model_folder_detail::StageSettings;
+using model_folder_detail::WriteFailure;
+using model_folder_detail::WriteSet;
 
 CONTUR1::CONTUR1()
     : VectorCount(kOldContourVectorMax),
@@ -72,18 +92,15 @@ template struct OldModelRecord<5>;
 
 namespace {
 
-bool Refuse(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-  return false;
-}
-
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
   // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{M::WhatContourCount}, why)) return false;
+  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{ProgramMessage::WhatContourCount}, why))
+    return false;
   for (int i = 0; i < old.ContourCount; ++i) {
-    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{M::WhatOrderContour, i + 1}, why))
+    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{ProgramMessage::WhatOrderContour, i + 1},
+                    why))
       return false;
   }
   // Only the records the conversion reads are checked: records past the contour count are
@@ -91,23 +108,28 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPosition
   for (int c = 0; c <= old.ContourCount; ++c) {
     const CONTUR1& k = old.Contours[c];
     const long long n = c;
-    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why))
+    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{ProgramMessage::WhatContourVectorCount, n},
+                    why))
       return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
-    }
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
-          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourVector, n}, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
-        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourUnknownVector, n},
+                      why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{ProgramMessage::WhatContourUnknownKind, n},
+                      why))
+        return false;
+    }
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourStartVector, n}, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourFailureVector, n},
+                    why))
       return false;
   }
-  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{M::WhatArgumentCount}, why) &&
-         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) &&
-         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why);
+  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{ProgramMessage::WhatArgumentCount}, why) &&
+         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{ProgramMessage::WhatVectorCount}, why) &&
+         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{ProgramMessage::WhatPositionCount}, why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -164,7 +186,7 @@ template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
               std::string* why) {
   if (size != sizeof(Old))
-    return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
+    return Refuse(why, Message(ProgramMessage::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
   auto old = std::make_unique<Old>();
   std::memcpy(static_cast<void*>(old.get()), data, size);
   if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
@@ -205,7 +227,7 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
   else if (mode == 2)
     ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
   else
-    return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
+    return Refuse(why, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   if (!ok) return false;
   std::string nameWhy;
   if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
@@ -228,9 +250,9 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   std::error_code ec;
   FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
   if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
-    return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
+    return Refuse(why, Message(ProgramMessage::CurrentLayoutModel, {fileName}));
   if (r != FileReadResult::Read) {
-    if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
+    if (r == FileReadResult::Missing) *why = Message(ProgramMessage::FileMissing, {file.string()});
     return false;
   }
 
@@ -244,7 +266,7 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   const std::string vct = name + ".vct";
   r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
   if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
-    return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
+    return Refuse(why, Message(ProgramMessage::CurrentLayoutVectors, {vct}));
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
   if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
     return Refuse(why, vct + ": " + *why);
@@ -281,7 +303,8 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
 }  // namespace
 
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
-  if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
+  if (mode != 1 && mode != 2)
+    return Fail(doc, error, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   DocumentHost& host = doc.Host();
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
@@ -319,7 +342,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   }
   PlanModelFiles(doc, true, set);
   if (!WriteSet(doc, set, errors) || !errors.empty())
-    return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
+    return Fail(doc, error, Message(ProgramMessage::ImportNotWritten, {WriteFailure(set, errors)}));
   host.Status(0, LangText(LangEnglish, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));

@@ -74,11 +74,6 @@ set(VELT_UNITY_ALONE
   input/moments_mod.cpp
   input/time_mod.cpp
   input/time_mod_dop.cpp
-  model/model_folder.cpp
-  model/model_import.cpp
-  model/param_codes.cpp
-  model/series3.cpp
-  model/text_utils.cpp
   modules/calc/chamber_force.cpp
   modules/calc/compressor.cpp
   modules/calc/engine_cycle.cpp
@@ -123,12 +118,6 @@ set(VELT_UNITY_ALONE
   tests/engine/vector_links_test.cpp
   tests/graphs/curve_points_test.cpp
   tests/input/arguments_window_test.cpp
-  tests/model/color_table_test.cpp
-  tests/model/field_world_test.cpp
-  tests/model/model_folder_test.cpp
-  tests/model/records_test.cpp
-  tests/model/text_utils_test.cpp
-  tests/model/units_test.cpp
   tests/modules/engine_cycle_test.cpp
   tests/modules/windows/dvs_form_test.cpp
   tests/reports/report_files_test.cpp
