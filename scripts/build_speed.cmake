@@ -89,7 +89,6 @@ set(VELT_UNITY_ALONE
   plan/calc/plan_geometry.cpp
   plan/calc/scheme_cylinder.cpp
   plan/calc/structural_scheme.cpp
-  platform/text_fit.cpp
   reports/RTF/report_sections_graphs.cpp
   reports/RTF/report_sections_kinematics.cpp
   reports/RTF/report_sections_model.cpp
