@@ -94,13 +94,6 @@ set(VELT_UNITY_ALONE
   reports/RTF/report_sections_model.cpp
   reports/text/screen_report.cpp
   reports/text/text_report.cpp
-  shell/color_vc.cpp
-  shell/date_n_vvod.cpp
-  shell/date_n_vvod0.cpp
-  shell/legend.cpp
-  shell/open_base.cpp
-  shell/points_tools.cpp
-  shell/tek_dop_form.cpp
   tests/analysis/variant_result_test.cpp
   tests/engine/contour_closure_test.cpp
   tests/engine/coupled_contours_test.cpp
