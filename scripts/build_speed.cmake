@@ -89,11 +89,6 @@ set(VELT_UNITY_ALONE
   plan/calc/plan_geometry.cpp
   plan/calc/scheme_cylinder.cpp
   plan/calc/structural_scheme.cpp
-  reports/RTF/report_sections_graphs.cpp
-  reports/RTF/report_sections_kinematics.cpp
-  reports/RTF/report_sections_model.cpp
-  reports/text/screen_report.cpp
-  reports/text/text_report.cpp
   tests/analysis/variant_result_test.cpp
   tests/engine/contour_closure_test.cpp
   tests/engine/coupled_contours_test.cpp
@@ -112,16 +107,6 @@ set(VELT_UNITY_ALONE
   tests/input/arguments_window_test.cpp
   tests/modules/engine_cycle_test.cpp
   tests/modules/windows/dvs_form_test.cpp
-  tests/reports/report_files_test.cpp
-  tests/reports/report_graph_sets_test.cpp
-  tests/reports/report_sections_test.cpp
-  tests/reports/report_sums_test.cpp
-  tests/reports/report_walk_test.cpp
-  tests/reports/rtf_report_test.cpp
-  tests/reports/rtf_sections_test.cpp
-  tests/reports/text_report_test.cpp
-  tests/reports/windows/report_windows_test.cpp
-  tests/reports/windows/rtf_window_test.cpp
 )
 
 # velt_targets_under(dir out): every target defined in dir and the folders below it.

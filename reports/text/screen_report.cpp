@@ -23,11 +23,40 @@
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
 
-using namespace report_detail;
+using report_detail::CommonCentreRow;
+using report_detail::ComputeDynIndicators;
+using report_detail::ComputeLoadsAndReactions;
+using report_detail::ComputeReducedLoadsAt;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::ContourPlace;
+using report_detail::CoordinateGroups;
+using report_detail::CoordinateGroupsOf;
+using report_detail::CoordinateRow;
+using report_detail::CurveLetters;
+using report_detail::CycleTime;
+using report_detail::EnginePowerLine;
+using report_detail::ForEachContourPlace;
+using report_detail::InertiaLines;
+using report_detail::KinDiagramWithStart;
+using report_detail::KindUnit;
+using report_detail::ModelFormulaLines;
+using report_detail::PairTime;
+using report_detail::ReactionTexts;
+using report_detail::ReactionTextsOf;
+using report_detail::ReducedLoadUnit;
+using report_detail::ReportRun;
+using report_detail::SepChar;
+using report_detail::StartPointCells;
+using report_detail::SumsOperationLetter;
+using report_detail::SumsRowValues;
+using report_detail::UnitOfKind;
+using report_detail::VectorCountOf;
+using report_detail::VectorMassRow;
+using report_detail::VectorOk;
 
 namespace {
 
-const std::string kDash = "—";
 using Lines = std::vector<std::string>;
 
 // Adds the first `count` lines of a table; a line its writer left empty is not shown.
@@ -55,7 +84,7 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
   if (!r.inter && count > 0) AddTable(out, table, count + extra);
 }
 
-void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
+void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
   out.push_back(LangText(lang, 21));
   const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
   const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
@@ -81,7 +110,7 @@ void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
   AddTable(out, table, rows + 4);
 }
 
-void Masses(Lines& out, ReportRun& r) {
+void MassesToPanel(Lines& out, ReportRun& r) {
   r.FillActive();
   const ED_IZM& u = r.m.Units;
   const bool tip = r.m.Tip_Mod != 0;
@@ -119,14 +148,14 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
   }
 }
 
-void Forces(Lines& out, ReportRun& r) {
+void ForcesToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, record);
               });
 }
 
-void Moments(Lines& out, ReportRun& r) {
+void MomentsToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
@@ -134,7 +163,7 @@ void Moments(Lines& out, ReportRun& r) {
 }
 
 // Two contour-break lines, or two empty ones when the contour closed.
-std::array<std::string, 2> ContourBreak(const CONTUR& c, int number, const ED_IZM& u) {
+std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const ED_IZM& u) {
   if (!c.Failure.Broken) return {};
   return {CFormat(" Размыкание %3d-ого контура!!! ", number),
           CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
@@ -269,7 +298,7 @@ class VectorTableToPanel {
         vecLines.push_back(line);
         if (vel_) velLines.push_back(velLine);
       }
-      const auto breaks = ContourBreak(*c, m.ContourOrder[i], m.Units);
+      const auto breaks = ContourBreakLines(*c, m.ContourOrder[i], m.Units);
       if (exact_) {
         for (const std::string& l : vecLines) out_.push_back(l);
         for (const std::string& l : breaks)
@@ -298,7 +327,7 @@ class VectorTableToPanel {
   std::vector<std::array<std::string, 2>> heldBreak_;
 };
 
-void CoordinateTable(Lines& out, ReportRun& r) {
+void CoordinateTableToPanel(Lines& out, ReportRun& r) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
@@ -342,7 +371,7 @@ void CoordinateTable(Lines& out, ReportRun& r) {
   out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
 }
 
-void Reactions(Lines& out, ReportRun& r) {
+void ReactionsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
@@ -422,7 +451,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
   if (index + 1 == count) lines[5 + count] = rule + "+";
 }
 
-void ReducedLoads(Lines& out, ReportRun& r) {
+void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
   GraphPassState pass;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
     ComputeReducedLoadsAt(r, p);
@@ -430,7 +459,7 @@ void ReducedLoads(Lines& out, ReportRun& r) {
   });
 }
 
-void MassCentres(Lines& out, ReportRun& r) {
+void MassCentresToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool tip = m.Tip_Mod != 0;
@@ -480,12 +509,12 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
   if (index + 1 == count) lines[4 + index] = rule;
 }
 
-void Sums(Lines& out, ReportRun& r) {
+void SumsToPanel(Lines& out, ReportRun& r) {
   out.push_back(" СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ");
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) { FormatSumsRow(r, index, count, table); });
 }
 
-void KinDiagrams(Lines& out, ReportRun& r) {
+void KinDiagramsToPanel(Lines& out, ReportRun& r) {
   const double cycle = CycleTime(r);
   const Z_v set = KinDiagramWithStart(r);
   out.push_back(std::string(set.ParamComponent == 0 ? "  Изменение длины " : "  Изменение угла ") +
@@ -496,7 +525,7 @@ void KinDiagrams(Lines& out, ReportRun& r) {
   });
 }
 
-void DynIndicators(Lines& out, ReportRun& r) {
+void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   ComputeDynIndicators(r);
   const std::string power = EnginePowerLine(r);
@@ -506,7 +535,7 @@ void DynIndicators(Lines& out, ReportRun& r) {
   AddTable(out, table, table.size());
 }
 
-void Dependencies(Lines& out, ReportRun& r) {
+void DependenciesToPanel(Lines& out, ReportRun& r) {
   out.push_back(" ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
@@ -515,7 +544,7 @@ void Dependencies(Lines& out, ReportRun& r) {
   });
 }
 
-void AngleDiffs(Lines& out, ReportRun& r) {
+void AngleDiffsToPanel(Lines& out, ReportRun& r) {
   out.push_back(" РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) {
     WriteAngleDiffTableToPanel(r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r), table);
@@ -544,22 +573,22 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
         CFormat("  расчетных положений - %-3d  моментов:     - %-3d", m.PositionCount, m.Loads.MomentCount));
   }
   if (po.SecArguments) {
-    Arguments(lines, r, m, language);
-    if (doc.Model_dop.PrintOptions.SecArguments) Arguments(lines, r, doc.Model_dop, language);
+    ArgumentsToPanel(lines, r, m, language);
+    if (doc.Model_dop.PrintOptions.SecArguments) ArgumentsToPanel(lines, r, doc.Model_dop, language);
   }
   if (po.SecParamFormula) ModelFormulaLines(r, 0, true, lines);
   if (po.SecCalcFormula) ModelFormulaLines(r, 1, true, lines);
-  if (po.SecMasses) Masses(lines, r);
-  if (po.SecForces) Forces(lines, r);
-  if (po.SecMoments) Moments(lines, r);
+  if (po.SecMasses) MassesToPanel(lines, r);
+  if (po.SecForces) ForcesToPanel(lines, r);
+  if (po.SecMoments) MomentsToPanel(lines, r);
   VectorTableToPanel(lines, r, language).Run();
-  if (po.SecCoordinates) CoordinateTable(lines, r);
-  if (po.SecReducedLoads) ReducedLoads(lines, r);
-  if (po.SecReactions) Reactions(lines, r);
-  if (po.SecIncrements) KinDiagrams(lines, r);
-  if (po.SecDynParams) DynIndicators(lines, r);
-  if (po.SecMassCentres) MassCentres(lines, r);
-  if (po.SecDependencies) Dependencies(lines, r);
-  if (po.SecSums) Sums(lines, r);
-  if (po.SecAngleDiff) AngleDiffs(lines, r);
+  if (po.SecCoordinates) CoordinateTableToPanel(lines, r);
+  if (po.SecReducedLoads) ReducedLoadsToPanel(lines, r);
+  if (po.SecReactions) ReactionsToPanel(lines, r);
+  if (po.SecIncrements) KinDiagramsToPanel(lines, r);
+  if (po.SecDynParams) DynIndicatorsToPanel(lines, r);
+  if (po.SecMassCentres) MassCentresToPanel(lines, r);
+  if (po.SecDependencies) DependenciesToPanel(lines, r);
+  if (po.SecSums) SumsToPanel(lines, r);
+  if (po.SecAngleDiff) AngleDiffsToPanel(lines, r);
 }

@@ -248,7 +248,38 @@ std::string SumsOperationLetter(const Sum_Par& set, int operation) {
 
 }  // namespace report_detail
 
-using namespace report_detail;
+using report_detail::CommonCentreRow;
+using report_detail::ComputeDynIndicators;
+using report_detail::ComputeLoadsAndReactions;
+using report_detail::ComputeReducedLoadsAt;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::ContourPlace;
+using report_detail::CoordinateGroups;
+using report_detail::CoordinateGroupsOf;
+using report_detail::CoordinateRow;
+using report_detail::CurveLetters;
+using report_detail::CycleTime;
+using report_detail::EnginePowerLine;
+using report_detail::ForEachContourPlace;
+using report_detail::InertiaLines;
+using report_detail::KinDiagramWithStart;
+using report_detail::KindUnit;
+using report_detail::ModelFormulaLines;
+using report_detail::PairTime;
+using report_detail::QuantityLetters;
+using report_detail::ReactionTexts;
+using report_detail::ReactionTextsOf;
+using report_detail::ReducedLoadUnit;
+using report_detail::ReportRun;
+using report_detail::SepChar;
+using report_detail::StartPointCells;
+using report_detail::SumsOperationLetter;
+using report_detail::SumsRowValues;
+using report_detail::UnitOfKind;
+using report_detail::VectorCountOf;
+using report_detail::VectorMassRow;
+using report_detail::VectorOk;
 
 double SumsValue(int operation, double x, double y) {
   switch (operation) {
@@ -268,8 +299,6 @@ double SumsValue(int operation, double x, double y) {
 }
 
 namespace {
-
-const std::string kDash = "—";  // em dash, byte 0x97 of the file
 
 // The report file being written: UTF-8 text in, Windows-1251 with CR LF out, at once (the
 // series tables and the centre-of-mass table write into the same file between our lines).
