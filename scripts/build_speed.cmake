@@ -52,10 +52,17 @@ set(VELT_PCH_QT <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont
 # Files compiled alone in a unity build. In one batch, names of file scope (in an anonymous
 # namespace, or static) of two files would collide or, worse, silently overload one another,
 # and a macro or a `using namespace` of one file would reach the files after it. The test
-# `unity_batches_share_no_names` (scripts/unity_check.py) names the files that need to be
-# here: those with such a name in common with another file of their target, a macro left
-# defined, or a `using namespace` of file scope. A name that collides with a name of another
-# file's headers stops the build of the batch, which names the file to list here too.
+# `unity_batches_share_no_names` (scripts/unity_check.py) names the files that break this:
+# those with such a name in common with another file of their target, a macro left defined,
+# or a `using namespace` of file scope; a name that collides with a name of another file's
+# headers stops the build of the batch. Share or rename first: a copy of the same code becomes
+# one helper in the lowest folder that needs it, a different thing that happens to have the
+# same name gets a name that says what it does, and a using-directive becomes using-declarations
+# of the names used, or qualified names. A file is listed here only when that cannot be done,
+# with its reason beside it.
+# The files listed now still share copied helpers and constants (pi, vector helpers, window
+# options) with files of their target, or hold a using-directive; they leave the list as their
+# folders are mended.
 set(VELT_UNITY_ALONE
   analysis/calc/synthesis_task.cpp
   analysis/windows/par_sintez.cpp
