@@ -15,28 +15,15 @@
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
-using model_folder_detail::AbsoluteFolder;
 using model_folder_detail::CheckedName;
 using model_folder_detail::CheckRange;
-using model_folder_detail::ClampCurrentPosition;
-using model_folder_detail::ClearLoadSeriesFileNames;
-using model_folder_detail::CommitStagedModel;
 using model_folder_detail::DerivText;
 using model_folder_detail::Fail;
 using model_folder_detail::FileReadResult;
-using model_folder_detail::JoinErrors;
 using model_folder_detail::Message;
-using model_folder_detail::PlanModelFiles;
-using model_folder_detail::PlanNames;
-using model_folder_detail::PlanSeries;
-using model_folder_detail::PrepareFolder;
 using model_folder_detail::ReadExactFile;
 using model_folder_detail::Refuse;
-using model_folder_detail::ShowCaption;
 using model_folder_detail::StagedModel;
-using model_folder_detail::StageSettings;
-using model_folder_detail::WriteFailure;
-using model_folder_detail::WriteSet;
 
 CONTUR1::CONTUR1()
     : VectorCount(kOldContourVectorMax),
@@ -198,7 +185,7 @@ bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, in
   }
   Convert(*old, *m, mode == 2);
   if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
-  ClampCurrentPosition(*m);
+  model_folder_detail::ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
   return true;
@@ -260,7 +247,7 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
   const std::string name = ModelNameOf(*staged.model);
   bool created = false;
-  if (!PrepareFolder(staged.folder, created, why)) return false;
+  if (!model_folder_detail::PrepareFolder(staged.folder, created, why)) return false;
 
   std::vector<Vector> oldVectors(kOldVectorCount);
   const std::string vct = name + ".vct";
@@ -295,9 +282,9 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
     Convert(*fresh, *intermediateModel, true);
   }
   intermediateModel->Units = staged.model->Units;
-  ClearLoadSeriesFileNames(*intermediateModel);
+  model_folder_detail::ClearLoadSeriesFileNames(*intermediateModel);
   staged.intermediateModel = std::move(intermediateModel);
-  return StageSettings(doc, staged, why);
+  return model_folder_detail::StageSettings(doc, staged, why);
 }
 
 }  // namespace
@@ -313,7 +300,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
 
   // Everything is read and checked before anything changes in the document or on disk.
   StagedModel staged;
-  staged.folder = AbsoluteFolder(file.parent_path().string());
+  staged.folder = model_folder_detail::AbsoluteFolder(file.parent_path().string());
   if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
   if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
   if (!fs::exists(file, ec)) {
@@ -322,7 +309,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   }
 
   std::vector<std::string> errors;
-  CommitStagedModel(doc, staged, errors);
+  model_folder_detail::CommitStagedModel(doc, staged, errors);
   if (mode == 1) {
     doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
     doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
@@ -331,22 +318,23 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   host.Status(0, LangText(LangEnglish, 9));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  ShowCaption(doc);
+  model_folder_detail::ShowCaption(doc);
 
   // The converted model goes into the folder as one set of files.
   FileSet set(doc.Folder());
   if (mode == 1) {
-    PlanNames(doc, 0, doc.Model, doc.Model, set);
-    PlanSeries(doc, doc.Model, set);
+    model_folder_detail::PlanNames(doc, 0, doc.Model, doc.Model, set);
+    model_folder_detail::PlanSeries(doc, doc.Model, set);
     doc.Config.CfgUseIntermediateArgs = 0;
   }
-  PlanModelFiles(doc, true, set);
-  if (!WriteSet(doc, set, errors) || !errors.empty())
-    return Fail(doc, error, Message(ProgramMessage::ImportNotWritten, {WriteFailure(set, errors)}));
+  model_folder_detail::PlanModelFiles(doc, true, set);
+  if (!model_folder_detail::WriteSet(doc, set, errors) || !errors.empty())
+    return Fail(doc, error,
+                Message(ProgramMessage::ImportNotWritten, {model_folder_detail::WriteFailure(set, errors)}));
   host.Status(0, LangText(LangEnglish, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
+  if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes));
   return true;
 }
 

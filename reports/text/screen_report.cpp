@@ -23,36 +23,12 @@
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
 
-using report_detail::CommonCentreRow;
-using report_detail::ComputeDynIndicators;
-using report_detail::ComputeLoadsAndReactions;
-using report_detail::ComputeReducedLoadsAt;
 using report_detail::ContourAt;
 using report_detail::ContourCountOf;
-using report_detail::ContourPlace;
-using report_detail::CoordinateGroups;
-using report_detail::CoordinateGroupsOf;
-using report_detail::CoordinateRow;
-using report_detail::CurveLetters;
-using report_detail::CycleTime;
-using report_detail::EnginePowerLine;
-using report_detail::ForEachContourPlace;
-using report_detail::InertiaLines;
-using report_detail::KinDiagramWithStart;
-using report_detail::KindUnit;
 using report_detail::ModelFormulaLines;
-using report_detail::PairTime;
-using report_detail::ReactionTexts;
-using report_detail::ReactionTextsOf;
-using report_detail::ReducedLoadUnit;
 using report_detail::ReportRun;
 using report_detail::SepChar;
-using report_detail::StartPointCells;
-using report_detail::SumsOperationLetter;
-using report_detail::SumsRowValues;
-using report_detail::UnitOfKind;
 using report_detail::VectorCountOf;
-using report_detail::VectorMassRow;
 using report_detail::VectorOk;
 
 namespace {
@@ -99,7 +75,7 @@ void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
     }
     out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
-      const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
+      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind);
       ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table);
       AddTable(out, table, rows + 4);
     }
@@ -122,13 +98,14 @@ void MassesToPanel(Lines& out, ReportRun& r) {
     const Mass& mass = r.vt[v].MassProps;
     out.push_back(CFormat("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
-    for (const std::string& line : InertiaLines(u, mass)) out.push_back(line);
+    for (const std::string& line : report_detail::InertiaLines(u, mass)) out.push_back(line);
     out.push_back(Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
     out.push_back(CFormat("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
                           AngleUnitName(u)) +
                   (tip ? CFormat("   dB,%s  |", AngleUnitName(u)) : ""));
     out.push_back("+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
-    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i) out.push_back(VectorMassRow(u, mass, i, tip));
+    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i)
+      out.push_back(report_detail::VectorMassRow(u, mass, i, tip));
     out.push_back("L" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
   }
 }
@@ -330,7 +307,7 @@ class VectorTableToPanel {
 void CoordinateTableToPanel(Lines& out, ReportRun& r) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
-  const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
+  const report_detail::CoordinateGroups groups = report_detail::CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
   const auto [gx, gv, gw] = groups;
   const bool spatial = m.Tip_Mod != 0;
   std::string head;
@@ -360,11 +337,11 @@ void CoordinateTableToPanel(Lines& out, ReportRun& r) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       out.push_back((i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r.sep, m.ContourOrder[i]) +
-                    StartPointCells(r, *c));
+                    report_detail::StartPointCells(r, *c));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= kVectorTrackCount) continue;
-        out.push_back(CoordinateRow(r, v, groups, r.sep));
+        out.push_back(report_detail::CoordinateRow(r, v, groups, r.sep));
       }
     }
   });
@@ -387,16 +364,16 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
       "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
-    const ReactionTexts t = ReactionTextsOf(u, vec, h);
+    const report_detail::ReactionTexts t = report_detail::ReactionTextsOf(u, vec, h);
     return CFormat("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) +
            (spatial ? CFormat(" %12s  |", t.beta) : "");
   };
   r.Walk([&](int p, int s) {
-    ComputeLoadsAndReactions(r, p);
+    report_detail::ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
-    ForEachContourPlace(
+    report_detail::ForEachContourPlace(
         m,
-        [&](const ContourPlace& at) {
+        [&](const report_detail::ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
           const int number = m.ContourOrder[at.index];
           if (F != 0)
@@ -437,8 +414,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     std::string title = CFormat("%c   № pol    ", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += CFormat("%c     ", r.sep) + CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-d,", g.YVector) +
-               ReducedLoadUnit(r.m.Units, g, true) + "   ";
+      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(set, r.m.Tip_Mod, g) +
+               CFormat("%-d,", g.YVector) + report_detail::ReducedLoadUnit(r.m.Units, g, true) + "   ";
     }
     lines[3] = title + CFormat(" %c", r.sep);
     lines[4] = rule + "+";
@@ -454,7 +431,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
 void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
   GraphPassState pass;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
-    ComputeReducedLoadsAt(r, p);
+    report_detail::ComputeReducedLoadsAt(r, p);
     FormatReducedLoadsRow(r, index, count, pass, table);
   });
 }
@@ -479,7 +456,7 @@ void MassCentresToPanel(Lines& out, ReportRun& r) {
                     (tip ? CFormat("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
-    out.push_back(CommonCentreRow(u, m.Loads, index, tip));
+    out.push_back(report_detail::CommonCentreRow(u, m.Loads, index, tip));
     if (index + 1 == count) out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   });
 }
@@ -496,15 +473,15 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
     std::string title = CFormat("%cNпол", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title +=
-          CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
-                  SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
+      title += CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
+                       report_detail::SumsOperationLetter(set, g.Operation),
+                       PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
     }
     lines[1] = title + r.sep;
     lines[2] = rule;
   }
   std::string row = CFormat("%c %2d ", r.sep, index);
-  for (double v : SumsRowValues(r, index)) row += CFormat("%c %13.8g ", r.sep, v);
+  for (double v : report_detail::SumsRowValues(r, index)) row += CFormat("%c %13.8g ", r.sep, v);
   lines[3 + index] = row + r.sep;
   if (index + 1 == count) lines[4 + index] = rule;
 }
@@ -515,8 +492,8 @@ void SumsToPanel(Lines& out, ReportRun& r) {
 }
 
 void KinDiagramsToPanel(Lines& out, ReportRun& r) {
-  const double cycle = CycleTime(r);
-  const Z_v set = KinDiagramWithStart(r);
+  const double cycle = report_detail::CycleTime(r);
+  const Z_v set = report_detail::KinDiagramWithStart(r);
   out.push_back(std::string(set.ParamComponent == 0 ? "  Изменение длины " : "  Изменение угла ") +
                 CFormat("%3d-о вектора относительно начального положения ", set.ParamVector));
   out.push_back(" и 1-я,2-я производные ");
@@ -527,8 +504,8 @@ void KinDiagramsToPanel(Lines& out, ReportRun& r) {
 
 void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
-  ComputeDynIndicators(r);
-  const std::string power = EnginePowerLine(r);
+  report_detail::ComputeDynIndicators(r);
+  const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) out.push_back(" " + power);
   Lines table;
   WriteDynIndicatorsToPanel(m.Loads.DynParams, m.Units, table);
@@ -539,8 +516,9 @@ void DependenciesToPanel(Lines& out, ReportRun& r) {
   out.push_back(" ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
-    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod, {index, count, PairTime(r, p, r.inter ? index : 0)},
-                                r.m.Units, sources, SepChar(r), table);
+    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod,
+                                {index, count, report_detail::PairTime(r, p, r.inter ? index : 0)}, r.m.Units, sources,
+                                SepChar(r), table);
   });
 }
 
