@@ -33,6 +33,8 @@ char EncodeOne(char32_t cp) {
   return '?';
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -45,8 +47,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 std::string Utf8ToCp1251(std::string_view in) {
   std::string out;

@@ -27,6 +27,10 @@ bool IsUtf8(std::string_view bytes);
 // taken for UTF-8.
 std::string TextFileToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 bytes of a character below U+10000 (every character of Windows-1251 and
+// of the program's own letter tables).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Number of characters (code points) of a UTF-8 text: the bytes it takes in Windows-1251.
 int Utf8Length(std::string_view utf8);
 

@@ -22,17 +22,32 @@
 #include "model/tracks.h"
 
 namespace fs = std::filesystem;
+using model_folder_detail::AbsoluteFolder;
 using model_folder_detail::CheckedName;
 using model_folder_detail::CheckRange;
+using model_folder_detail::ClampCurrentPosition;
+using model_folder_detail::ClearLoadSeriesFileNames;
+using model_folder_detail::CommitStagedModel;
+using model_folder_detail::DerivText;
+using model_folder_detail::DocumentSnapshot;
+using model_folder_detail::Fail;
+using model_folder_detail::FileReadResult;
+using model_folder_detail::JoinErrors;
 using model_folder_detail::Message;
+using model_folder_detail::PlanModelFiles;
+using model_folder_detail::PlanNames;
+using model_folder_detail::PlanSeries;
+using model_folder_detail::PrepareFolder;
+using model_folder_detail::ReadExactFile;
+using model_folder_detail::Refuse;
+using model_folder_detail::ShowCaption;
+using model_folder_detail::StagedModel;
+using model_folder_detail::StageSettings;
+using model_folder_detail::WriteFailure;
+using model_folder_detail::WriteSet;
 using M = ProgramMessage;
 
 namespace {
-
-bool Refuse(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-  return false;
-}
 
 std::string Num(long long value) { return std::to_string(value); }
 
@@ -244,7 +259,7 @@ bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODE
   if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
   std::string nameWhy;
   if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
-  model_folder_detail::ClampCurrentPosition(*m);
+  ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
   return true;
@@ -274,7 +289,7 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
   for (int i = 0; i < kModelArgCount; ++i) set(target.Args[i].FileName, ".a" + std::to_string(i));
   set(target.TimeArg.FileName, ".twr");
   if (flag != 0) {
-    model_folder_detail::ClearLoadSeriesFileNames(target);
+    ClearLoadSeriesFileNames(target);
     return;
   }
   for (int i = 0; i < kLoadRecordCount; ++i) {
@@ -345,8 +360,8 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
 // shown to the host.
 bool WriteAlone(ModelDocument& doc, FileSet& set) {
   std::vector<std::string> errors;
-  if (model_folder_detail::WriteSet(doc, set, errors)) return true;
-  doc.Host().Message(model_folder_detail::WriteFailure(set, errors));
+  if (WriteSet(doc, set, errors)) return true;
+  doc.Host().Message(WriteFailure(set, errors));
   return false;
 }
 
@@ -389,6 +404,11 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
 // ---- Helpers shared with the import ------------------------------------------------------------
 
 namespace model_folder_detail {
+
+bool Refuse(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+  return false;
+}
 
 std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args) {
   return LangText(LangEnglish, id, args);
@@ -652,8 +672,6 @@ void DocumentSnapshot::Restore(ModelDocument& doc) const {
 }
 
 }  // namespace model_folder_detail
-
-using namespace model_folder_detail;
 
 // ---- Opening -----------------------------------------------------------------------------------
 

@@ -227,6 +227,9 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* w
 // added to `errors`.
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors);
 
+// Puts `text` into `why` (when given) and returns false: the way a check refuses.
+bool Refuse(std::string* why, std::string text);
+
 // A program message in the current interface language.
 std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args = {});
 

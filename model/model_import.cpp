@@ -15,8 +15,15 @@
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
-using namespace model_folder_detail;
-using M = ProgramMessage;
+using model_folder_detail::CheckedName;
+using model_folder_detail::CheckRange;
+using model_folder_detail::DerivText;
+using model_folder_detail::Fail;
+using model_folder_detail::FileReadResult;
+using model_folder_detail::Message;
+using model_folder_detail::ReadExactFile;
+using model_folder_detail::Refuse;
+using model_folder_detail::StagedModel;
 
 CONTUR1::CONTUR1()
     : VectorCount(kOldContourVectorMax),
@@ -72,18 +79,15 @@ template struct OldModelRecord<5>;
 
 namespace {
 
-bool Refuse(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-  return false;
-}
-
 template <int ArgN>
 bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
   // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{M::WhatContourCount}, why)) return false;
+  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{ProgramMessage::WhatContourCount}, why))
+    return false;
   for (int i = 0; i < old.ContourCount; ++i) {
-    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{M::WhatOrderContour, i + 1}, why))
+    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{ProgramMessage::WhatOrderContour, i + 1},
+                    why))
       return false;
   }
   // Only the records the conversion reads are checked: records past the contour count are
@@ -91,23 +95,28 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPosition
   for (int c = 0; c <= old.ContourCount; ++c) {
     const CONTUR1& k = old.Contours[c];
     const long long n = c;
-    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why))
+    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{ProgramMessage::WhatContourVectorCount, n},
+                    why))
       return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
-    }
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
-          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourVector, n}, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
-        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourUnknownVector, n},
+                      why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{ProgramMessage::WhatContourUnknownKind, n},
+                      why))
+        return false;
+    }
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourStartVector, n}, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourFailureVector, n},
+                    why))
       return false;
   }
-  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{M::WhatArgumentCount}, why) &&
-         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) &&
-         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why);
+  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{ProgramMessage::WhatArgumentCount}, why) &&
+         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{ProgramMessage::WhatVectorCount}, why) &&
+         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{ProgramMessage::WhatPositionCount}, why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -164,7 +173,7 @@ template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
               std::string* why) {
   if (size != sizeof(Old))
-    return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
+    return Refuse(why, Message(ProgramMessage::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
   auto old = std::make_unique<Old>();
   std::memcpy(static_cast<void*>(old.get()), data, size);
   if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
@@ -176,7 +185,7 @@ bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, in
   }
   Convert(*old, *m, mode == 2);
   if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
-  ClampCurrentPosition(*m);
+  model_folder_detail::ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
   return true;
@@ -205,7 +214,7 @@ bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std
   else if (mode == 2)
     ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
   else
-    return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
+    return Refuse(why, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   if (!ok) return false;
   std::string nameWhy;
   if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
@@ -228,9 +237,9 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   std::error_code ec;
   FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
   if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
-    return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
+    return Refuse(why, Message(ProgramMessage::CurrentLayoutModel, {fileName}));
   if (r != FileReadResult::Read) {
-    if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
+    if (r == FileReadResult::Missing) *why = Message(ProgramMessage::FileMissing, {file.string()});
     return false;
   }
 
@@ -238,13 +247,13 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
   const std::string name = ModelNameOf(*staged.model);
   bool created = false;
-  if (!PrepareFolder(staged.folder, created, why)) return false;
+  if (!model_folder_detail::PrepareFolder(staged.folder, created, why)) return false;
 
   std::vector<Vector> oldVectors(kOldVectorCount);
   const std::string vct = name + ".vct";
   r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
   if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
-    return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
+    return Refuse(why, Message(ProgramMessage::CurrentLayoutVectors, {vct}));
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
   if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
     return Refuse(why, vct + ": " + *why);
@@ -273,15 +282,16 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
     Convert(*fresh, *intermediateModel, true);
   }
   intermediateModel->Units = staged.model->Units;
-  ClearLoadSeriesFileNames(*intermediateModel);
+  model_folder_detail::ClearLoadSeriesFileNames(*intermediateModel);
   staged.intermediateModel = std::move(intermediateModel);
-  return StageSettings(doc, staged, why);
+  return model_folder_detail::StageSettings(doc, staged, why);
 }
 
 }  // namespace
 
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
-  if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
+  if (mode != 1 && mode != 2)
+    return Fail(doc, error, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   DocumentHost& host = doc.Host();
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
@@ -290,7 +300,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
 
   // Everything is read and checked before anything changes in the document or on disk.
   StagedModel staged;
-  staged.folder = AbsoluteFolder(file.parent_path().string());
+  staged.folder = model_folder_detail::AbsoluteFolder(file.parent_path().string());
   if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
   if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
   if (!fs::exists(file, ec)) {
@@ -299,7 +309,7 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   }
 
   std::vector<std::string> errors;
-  CommitStagedModel(doc, staged, errors);
+  model_folder_detail::CommitStagedModel(doc, staged, errors);
   if (mode == 1) {
     doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
     doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
@@ -308,22 +318,23 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   host.Status(0, LangText(LangEnglish, 9));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  ShowCaption(doc);
+  model_folder_detail::ShowCaption(doc);
 
   // The converted model goes into the folder as one set of files.
   FileSet set(doc.Folder());
   if (mode == 1) {
-    PlanNames(doc, 0, doc.Model, doc.Model, set);
-    PlanSeries(doc, doc.Model, set);
+    model_folder_detail::PlanNames(doc, 0, doc.Model, doc.Model, set);
+    model_folder_detail::PlanSeries(doc, doc.Model, set);
     doc.Config.CfgUseIntermediateArgs = 0;
   }
-  PlanModelFiles(doc, true, set);
-  if (!WriteSet(doc, set, errors) || !errors.empty())
-    return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
+  model_folder_detail::PlanModelFiles(doc, true, set);
+  if (!model_folder_detail::WriteSet(doc, set, errors) || !errors.empty())
+    return Fail(doc, error,
+                Message(ProgramMessage::ImportNotWritten, {model_folder_detail::WriteFailure(set, errors)}));
   host.Status(0, LangText(LangEnglish, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
+  if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes));
   return true;
 }
 

@@ -30,7 +30,7 @@ void MarkUsedVectors(const MODEL& model, bool (&used)[kVectorTableSize]) {
     if (vectorCount > kContourVectorMax) vectorCount = kContourVectorMax;
     for (int k = 0; k < vectorCount; ++k) {
       const int32_t v = contour.Vectors[k];
-      if (v >= 0 && v <= kMaxVectorNumber) used[v] = true;
+      if (InVectorTable(v)) used[v] = true;
     }
   }
 }

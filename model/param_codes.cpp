@@ -1,5 +1,7 @@
 #include "model/param_codes.h"
 
+#include "model/cp1251.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -12,19 +14,6 @@ constexpr std::u32string_view kDependencyLetters = U"nT№rαβVωωWƐƐXYZL   
 constexpr std::u32string_view kReactionLetters = U" T№Rαβxyzs                              ";
 static_assert(kKinematicLetters.size() == 40 && kLoadLetters.size() == 19 && kDependencyLetters.size() == 40 &&
               kReactionLetters.size() == 40);
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // count letters from the 1-based position; a position before the first counts from the
 // first, letters past the end are not there.

@@ -213,8 +213,6 @@ void UnpackRecord(const unsigned char (&buf)[kSeriesRecordSize], int32_t& flag, 
   std::memcpy(&value, buf + 4, 8);
 }
 
-std::string ArgPath(const Arg& s) { return SeriesPathFromField(s.FileName, sizeof s.FileName); }
-
 }  // namespace
 
 // ---- Store -----------------------------------------------------------------------------
@@ -620,7 +618,7 @@ bool SeriesRecordWriteFlags(SeriesStore& store, const void* key, int i, int n, s
 // ---- Arg -------------------------------------------------------------------------------
 
 bool ArgRecOpen(SeriesStore& store, Arg& series, int mode) {
-  return SeriesFileOpen(store, &series, ArgPath(series), mode);
+  return SeriesFileOpen(store, &series, SeriesPathOf(series), mode);
 }
 
 bool ArgRecIsOpen(const SeriesStore& store, const Arg& series) {
@@ -636,7 +634,7 @@ bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
   // An open series is read from memory without its name.
   bool open;
   if (!SeriesFileReadOpen(store, &series, int64_t{i} * kSeriesRecordSize, buf, sizeof buf, open) &&
-      (open || !SeriesRecordRead(store, &series, ArgPath(series), i, buf, sizeof buf)))
+      (open || !SeriesRecordRead(store, &series, SeriesPathOf(series), i, buf, sizeof buf)))
     return false;
   int32_t flag;
   double value;
@@ -675,7 +673,7 @@ bool WriteArgRecord(SeriesStore& store, Arg& s, int i, int32_t flag, double valu
 
 bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
   if (!SeriesWriteOpAccepted(op, i, n)) return false;
-  if (!SeriesFileMakeWritable(store, &series, ArgPath(series))) return false;
+  if (!SeriesFileMakeWritable(store, &series, SeriesPathOf(series))) return false;
 
   const int32_t flag = series.Curve.CurDefined;
   const double value = series.Curve.CurY;
@@ -704,7 +702,7 @@ bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
 
 bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
   if (n < 1) return false;
-  const std::string path = ArgPath(series);
+  const std::string path = SeriesPathOf(series);
   std::string bytes;
   if (!SeriesFileReadWhole(store, &series, path, bytes)) return false;
   if (!SeriesFillRecordBytes(bytes, n, 1)) return true;  // nothing to change
@@ -714,7 +712,7 @@ bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
   if (newN < 1 || oldN < 1) return false;
   if (newN == oldN) return true;
-  const std::string path = ArgPath(series);
+  const std::string path = SeriesPathOf(series);
   std::string bytes;
   if (!SeriesFileReadWhole(store, &series, path, bytes)) {
     ArgRecOpen(store, series, SeriesClose);
@@ -799,7 +797,7 @@ bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>*
   const int n = model.PositionCount;
   return ForEachModelSeries(model, [&store, n, failed](Arg& s) {
     const bool ok = ArgRecFill(store, s, n);
-    if (!ok && failed) failed->push_back(ArgPath(s));
+    if (!ok && failed) failed->push_back(SeriesPathOf(s));
     return ok;
   });
 }

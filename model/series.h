@@ -287,6 +287,11 @@ bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size);
 
 // Text of a record's file-name field (Windows-1251) as a path in UTF-8.
 std::string SeriesPathFromField(const char* field, std::size_t capacity);
+// The path of a series record's file (any record with a `FileName` field).
+template <class SeriesRecordType>
+std::string SeriesPathOf(const SeriesRecordType& series) {
+  return SeriesPathFromField(series.FileName, sizeof series.FileName);
+}
 
 // Widens a curve's x and y ranges with its current point; at position 0 the ranges start
 // at the point.

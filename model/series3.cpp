@@ -13,19 +13,17 @@ struct Rec3 {
   double v[4] = {0, 0, 0, 0};  // x, y1, y2, y3
 };
 
-void Pack(unsigned char (&buf)[kSeries3RecordSize], const Rec3& r) {
+void PackSeries3Record(unsigned char (&buf)[kSeries3RecordSize], const Rec3& r) {
   std::memcpy(buf, &r.flag, 4);
   std::memcpy(buf + 4, r.v, 32);
 }
 
-void Unpack(const unsigned char (&buf)[kSeries3RecordSize], Rec3& r) {
+void UnpackSeries3Record(const unsigned char (&buf)[kSeries3RecordSize], Rec3& r) {
   std::memcpy(&r.flag, buf, 4);
   std::memcpy(r.v, buf + 4, 32);
 }
 
-std::string Path(const Arg2& s) { return SeriesPathFromField(s.FileName, sizeof s.FileName); }
-
-Rec3 Current(const Arg2& s) {
+Rec3 CurrentSeries3Record(const Arg2& s) {
   Rec3 r;
   r.flag = s.Curves[0].CurDefined;
   r.v[0] = s.Curves[0].CurX;
@@ -33,17 +31,17 @@ Rec3 Current(const Arg2& s) {
   return r;
 }
 
-bool WriteRec(SeriesStore& store, Arg2& s, int i, const Rec3& r, bool flush) {
+bool WriteSeries3Record(SeriesStore& store, Arg2& s, int i, const Rec3& r, bool flush) {
   unsigned char buf[kSeries3RecordSize];
-  Pack(buf, r);
+  PackSeries3Record(buf, r);
   return SeriesRecordWrite(store, &s, i, buf, sizeof buf, flush);
 }
 
 // Reads record i without touching the curves.
-bool ReadRec(SeriesStore& store, Arg2& s, const std::string& path, int i, Rec3& r) {
+bool ReadSeries3Record(SeriesStore& store, Arg2& s, const std::string& path, int i, Rec3& r) {
   unsigned char buf[kSeries3RecordSize];
   if (!SeriesRecordRead(store, &s, path, i, buf, sizeof buf)) return false;
-  Unpack(buf, r);
+  UnpackSeries3Record(buf, r);
   return true;
 }
 
@@ -74,14 +72,14 @@ Arg2::Arg2()
 }
 
 bool ArgRec3Open(SeriesStore& store, Arg2& series, int mode) {
-  return SeriesFileOpen(store, &series, Path(series), mode);
+  return SeriesFileOpen(store, &series, SeriesPathOf(series), mode);
 }
 
 SeriesState ArgRec3State(const SeriesStore& store, const Arg2& series) { return SeriesFileState(store, &series); }
 
 bool ArgRec3Read(SeriesStore& store, Arg2& series, int i) {
   Rec3 r;
-  if (!ReadRec(store, series, Path(series), i, r)) return false;
+  if (!ReadSeries3Record(store, series, SeriesPathOf(series), i, r)) return false;
   series.Curves[0].CurDefined = r.flag;
   series.Curves[1].CurDefined = r.flag;
   for (int k = 0; k < 3; ++k) {
@@ -93,19 +91,19 @@ bool ArgRec3Read(SeriesStore& store, Arg2& series, int i) {
 
 bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
   if (!SeriesWriteOpAccepted(op, i, n)) return false;
-  if (!SeriesFileMakeWritable(store, &series, Path(series))) return false;
+  if (!SeriesFileMakeWritable(store, &series, SeriesPathOf(series))) return false;
 
-  const Rec3 cur = Current(series);
+  const Rec3 cur = CurrentSeries3Record(series);
   switch (op) {
     case SeriesOpBlank:
       return SeriesRecordWriteBlank(store, &series, n, kSeries3RecordSize);
     case SeriesOpAppend: {
       unsigned char buf[kSeries3RecordSize];
-      Pack(buf, cur);
+      PackSeries3Record(buf, cur);
       return SeriesRecordAppendAndClose(store, &series, buf, sizeof buf);
     }
     case SeriesOpPut:
-      return WriteRec(store, series, i, cur, true);
+      return WriteSeries3Record(store, series, i, cur, true);
     case SeriesOpPutFlag:
       return SeriesFileWrite(store, &series, int64_t{i} * kSeries3RecordSize, &cur.flag, 4);
     case SeriesOpPutValue:
@@ -118,7 +116,7 @@ bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
 
 bool ArgRec3Fill(SeriesStore& store, Arg2& series, int n) {
   if (n < 1) return false;
-  const std::string path = Path(series);
+  const std::string path = SeriesPathOf(series);
   std::string bytes;
   if (!SeriesFileReadWhole(store, &series, path, bytes)) return false;
   bool filled = false;

@@ -17,11 +17,12 @@
 
 namespace {
 
-enum class Kind { Real, Integer };
+enum class NumberKind { Real, Integer };
 
-[[noreturn]] void ThrowNotANumber(std::string_view text, Kind kind) {
-  throw ConversionError(LangText(
-      LangEnglish, kind == Kind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger, {ShortQuote(text)}));
+[[noreturn]] void ThrowNotANumber(std::string_view text, NumberKind kind) {
+  throw ConversionError(LangText(LangEnglish,
+                                 kind == NumberKind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger,
+                                 {ShortQuote(text)}));
 }
 
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
@@ -36,10 +37,10 @@ double ConvertPart(std::string_view part, std::string_view typed) {
   }
   // from_chars would take a second sign; a number must start with a digit or ".".
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
-    ThrowNotANumber(typed, Kind::Real);
+    ThrowNotANumber(typed, NumberKind::Real);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, Kind::Real);
+  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, NumberKind::Real);
   return negative ? -value : value;
 }
 
@@ -139,7 +140,7 @@ void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& cou
     const std::string_view run = text.substr(start, i - start);
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
-    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, Kind::Integer);
+    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, NumberKind::Integer);
     if (value < minValue) value = minValue;
     if (value > maxValue) value = maxValue;
     values[static_cast<std::size_t>(countOut)] = value;
@@ -155,16 +156,16 @@ int32_t ParseStrictInt(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i == text.size()) ThrowNotANumber(text, Kind::Integer);
+  if (i == text.size()) ThrowNotANumber(text, NumberKind::Integer);
   int64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9') ThrowNotANumber(text, Kind::Integer);
+    if (c < '0' || c > '9') ThrowNotANumber(text, NumberKind::Integer);
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, Kind::Integer);
+    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, NumberKind::Integer);
   }
   const int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, Kind::Integer);
+  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, NumberKind::Integer);
   return static_cast<int32_t>(value);
 }
 

@@ -26,8 +26,6 @@ void Report(DocumentHost* host, int textId, const std::string& fileName) {
   host->Status(1, fileName);
 }
 
-std::string Path(const Arg9& t) { return SeriesPathFromField(t.FileName, sizeof t.FileName); }
-
 void SetChannelDefaults(Graf& c) {
   c = Graf();
   c.Operation = 0;
@@ -47,19 +45,19 @@ struct Rec9 {
   double y[kTrackChannelCount] = {};
 };
 
-void Pack(unsigned char (&buf)[kTrackRecordSize], const Rec9& r) {
+void PackTrackRecord(unsigned char (&buf)[kTrackRecordSize], const Rec9& r) {
   std::memcpy(buf, &r.flag, 4);
   std::memcpy(buf + 4, r.x, sizeof r.x);
   std::memcpy(buf + 76, r.y, sizeof r.y);
 }
 
-void Unpack(const unsigned char (&buf)[kTrackRecordSize], Rec9& r) {
+void UnpackTrackRecord(const unsigned char (&buf)[kTrackRecordSize], Rec9& r) {
   std::memcpy(&r.flag, buf, 4);
   std::memcpy(r.x, buf + 4, sizeof r.x);
   std::memcpy(r.y, buf + 76, sizeof r.y);
 }
 
-Rec9 Current(const Arg9& t) {
+Rec9 CurrentTrackRecord(const Arg9& t) {
   Rec9 r;
   r.flag = 1;
   for (int i = 0; i < kTrackChannelCount; ++i) {
@@ -69,9 +67,9 @@ Rec9 Current(const Arg9& t) {
   return r;
 }
 
-bool WriteRec(SeriesStore& store, Arg9& t, int k, const Rec9& r, bool flush) {
+bool StoreTrackRecord(SeriesStore& store, Arg9& t, int k, const Rec9& r, bool flush) {
   unsigned char buf[kTrackRecordSize];
-  Pack(buf, r);
+  PackTrackRecord(buf, r);
   return SeriesRecordWrite(store, &t, k, buf, sizeof buf, flush);
 }
 
@@ -110,7 +108,7 @@ void ResetPointChannels(Arg9& track) {
 
 bool PointRecOpen(SeriesStore& store, Arg9& track, int mode) {
   store.TrackFilesChanged();
-  return SeriesFileOpen(store, &track, Path(track), mode);
+  return SeriesFileOpen(store, &track, SeriesPathOf(track), mode);
 }
 
 SeriesState PointRecState(const SeriesStore& store, const Arg9& track) { return SeriesFileState(store, &track); }
@@ -121,10 +119,10 @@ bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
   // An open track is read from memory without its name.
   bool open;
   if (!SeriesFileReadOpen(store, &track, int64_t{k} * kTrackRecordSize, buf, sizeof buf, open) &&
-      (open || !SeriesRecordRead(store, &track, Path(track), k, buf, sizeof buf)))
+      (open || !SeriesRecordRead(store, &track, SeriesPathOf(track), k, buf, sizeof buf)))
     return false;
   Rec9 r;
-  Unpack(buf, r);
+  UnpackTrackRecord(buf, r);
   for (int i = 0; i < kTrackChannelCount; ++i) {
     Graf& c = track.Channels[i];
     c.PrevDefined = 1;
@@ -149,7 +147,8 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
   store.TrackFilesChanged();
   // A track open for writing needs no name: a cycle writes every track at every position.
   auto writable = [&] {
-    return PointRecState(store, track) == SeriesState::ReadWrite || SeriesFileMakeWritable(store, &track, Path(track));
+    return PointRecState(store, track) == SeriesState::ReadWrite ||
+           SeriesFileMakeWritable(store, &track, SeriesPathOf(track));
   };
   switch (op) {
     case SeriesOpBlank: {
@@ -160,14 +159,14 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
       const Rec9 blank;
       std::vector<unsigned char> block(static_cast<std::size_t>(n) * kTrackRecordSize);
       unsigned char buf[kTrackRecordSize];
-      Pack(buf, blank);
+      PackTrackRecord(buf, blank);
       for (int i = 0; i < n; ++i) std::memcpy(block.data() + i * kTrackRecordSize, buf, sizeof buf);
       return SeriesFileWrite(store, &track, 0, block.data(), block.size());
     }
     case SeriesOpAppend: {
       if (!writable()) return false;
       unsigned char buf[kTrackRecordSize];
-      Pack(buf, Current(track));
+      PackTrackRecord(buf, CurrentTrackRecord(track));
       return SeriesRecordAppendAndClose(store, &track, buf, sizeof buf);
     }
     case SeriesOpPut:
@@ -183,14 +182,14 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
   const int32_t one = 1;
   switch (op) {
     case SeriesOpPut:
-      return WriteRec(store, track, k, Current(track), true);
+      return StoreTrackRecord(store, track, k, CurrentTrackRecord(track), true);
     case SeriesOpPutFlag:
       track.Channels[0].CurDefined = 1;
       return SeriesFileWrite(store, &track, int64_t{k} * kTrackRecordSize, &one, 4);
     case SeriesOpPutValue:
       // A record not there yet is written from the current point.
       (void)PointRecRead(store, track, k);
-      return WriteRec(store, track, k, Current(track), true);
+      return StoreTrackRecord(store, track, k, CurrentTrackRecord(track), true);
     case SeriesOpPutFlags: {
       track.Channels[0].CurDefined = 1;
       return SeriesRecordWriteFlags(store, &track, k, n, kTrackRecordSize, one);

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
+#include "model/pi.h"
 
 void BoundsCanvas::Add(int x1, int y1, int x2, int y2, int grow) {
   const CanvasRect r{std::min(x1, x2) - grow, std::min(y1, y2) - grow, std::max(x1, x2) + 1 + grow,
@@ -46,7 +42,7 @@ void BoundsCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
   const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;
   const double from = std::atan2(cy - y3, x3 - cx), to = std::atan2(cy - y4, x4 - cx);
   double sweep = to - from;
-  while (sweep <= 0) sweep += 2 * kPi;
+  while (sweep <= 0) sweep += kTwoPi;
   constexpr int kSteps = 64;
   for (int i = 0; i <= kSteps; ++i) {
     const double a = from + sweep * i / kSteps;

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numbers>
 
+#include "model/pi.h"
 #include "platform/bmp.h"
 #include "platform/qt_convert.h"
 
@@ -148,9 +148,8 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
   const double start = std::atan2(-(y3 - cy), x3 - cx);
   const double end = std::atan2(-(y4 - cy), x4 - cx);
   double sweep = end - start;
-  const double twoPi = 2.0 * std::numbers::pi;
-  while (sweep <= 0) sweep += twoPi;
-  if (sweep > twoPi) sweep = twoPi;
+  while (sweep <= 0) sweep += kTwoPi;
+  if (sweep > kTwoPi) sweep = kTwoPi;
   // A ray at polar angle t meets the ellipse at parameter atan2(a sin t, b cos t).
   auto pointAt = [&](double polar) {
     const double t = std::atan2(a * std::sin(polar), b * std::cos(polar));

@@ -29,7 +29,7 @@
 namespace {
 
 // The text as drawn: "&&" shows one "&", a lone "&" marks the mnemonic and takes no room.
-QString Shown(const QString& text) {
+QString TextAsDrawn(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -87,7 +87,7 @@ int LabelFrame(const QLabel* l) {
 // The widest line of a text wrapped at word boundaries into `width` pixels, as a label
 // that wraps its words lays it out: wider than `width` when a word does not fit.
 int WidestWrappedLine(const QFont& font, const QString& text, int width) {
-  QString shown = Shown(text);
+  QString shown = TextAsDrawn(text);
   shown.replace(u'\n', QChar::LineSeparator);
   QTextLayout layout(shown, font);
   QTextOption option;
@@ -126,7 +126,7 @@ class Walker {
 
  private:
   void Add(const QWidget* w, const QString& text, int needed, int available, std::string why) {
-    found.push_back({NameOf(w), FromQString(Shown(text)), needed, available, std::move(why)});
+    found.push_back({NameOf(w), FromQString(TextAsDrawn(text)), needed, available, std::move(why)});
   }
 
   // A caption that needs `needed` pixels of a control `available` wide, and that no parent
@@ -213,11 +213,13 @@ class Walker {
 
 }  // namespace
 
-int TextWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(Shown(text)); }
+int TextWidth(const QFont& font, const QString& text) {
+  return QFontMetrics(font).horizontalAdvance(TextAsDrawn(text));
+}
 
 int WidestWord(const QFont& font, const QString& text) {
   int widest = 0;
-  for (const QString& word : Shown(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+  for (const QString& word : TextAsDrawn(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
     widest = std::max(widest, TextWidth(font, word));
   return widest;
 }

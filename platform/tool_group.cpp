@@ -20,7 +20,8 @@ std::pair<int, int> ScaledSpan(int top, int height, double scale) {
   return {a, b - a};
 }
 
-QRect Shown(const QRect& design, double scale, int extra) {
+// A design rectangle as placed: its span scaled (ScaledSpan), its width grown by `extra`.
+QRect PlacedRect(const QRect& design, double scale, int extra) {
   const auto [top, height] = ScaledSpan(design.y(), design.height(), scale);
   return QRect(design.x(), top, design.width() + extra, height);
 }
@@ -120,9 +121,9 @@ void ToolGroup::AddButton(SpeedButton* button, int left, int top, int width, int
 }
 
 void ToolGroup::Place(double scale, int extra) {
-  setGeometry(Shown(design_, scale, extra));
+  setGeometry(PlacedRect(design_, scale, extra));
   for (const auto& [button, rect] : buttons_)
-    if (button) button->setGeometry(Shown(rect, scale, extra));
+    if (button) button->setGeometry(PlacedRect(rect, scale, extra));
 }
 
 int ToolGroup::Lack() const {

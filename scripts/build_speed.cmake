@@ -52,21 +52,23 @@ set(VELT_PCH_QT <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont
 # Files compiled alone in a unity build. In one batch, names of file scope (in an anonymous
 # namespace, or static) of two files would collide or, worse, silently overload one another,
 # and a macro or a `using namespace` of one file would reach the files after it. The test
-# `unity_batches_share_no_names` (scripts/unity_check.py) names the files that need to be
-# here: those with such a name in common with another file of their target, a macro left
-# defined, or a `using namespace` of file scope. A name that collides with a name of another
-# file's headers stops the build of the batch, which names the file to list here too.
+# `unity_batches_share_no_names` (scripts/unity_check.py) names the files that break this:
+# those with such a name in common with another file of their target, a macro left defined,
+# or a `using namespace` of file scope; a name that collides with a name of another file's
+# headers stops the build of the batch. Share or rename first: a copy of the same code becomes
+# one helper in the lowest folder that needs it, a different thing that happens to have the
+# same name gets a name that says what it does, and a using-directive becomes using-declarations
+# of the names used, or qualified names. A file is listed here only when that cannot be done,
+# with its reason beside it.
+# The files listed now still share copied helpers and constants (pi, vector helpers, window
+# options) with files of their target, or hold a using-directive; they leave the list as their
+# folders are mended.
 set(VELT_UNITY_ALONE
   engine/dynamics.cpp
   engine/reactions.cpp
   engine/spatial_solvers.cpp
   engine/spatial_solvers3.cpp
   engine/vector_links.cpp
-  model/model_folder.cpp
-  model/model_import.cpp
-  model/param_codes.cpp
-  model/series3.cpp
-  model/text_utils.cpp
   modules/calc/chamber_force.cpp
   modules/calc/compressor.cpp
   modules/calc/engine_cycle.cpp
@@ -82,19 +84,6 @@ set(VELT_UNITY_ALONE
   plan/calc/plan_geometry.cpp
   plan/calc/scheme_cylinder.cpp
   plan/calc/structural_scheme.cpp
-  platform/text_fit.cpp
-  reports/RTF/report_sections_graphs.cpp
-  reports/RTF/report_sections_kinematics.cpp
-  reports/RTF/report_sections_model.cpp
-  reports/text/screen_report.cpp
-  reports/text/text_report.cpp
-  shell/color_vc.cpp
-  shell/date_n_vvod.cpp
-  shell/date_n_vvod0.cpp
-  shell/legend.cpp
-  shell/open_base.cpp
-  shell/points_tools.cpp
-  shell/tek_dop_form.cpp
   tests/engine/contour_closure_test.cpp
   tests/engine/coupled_contours_test.cpp
   tests/engine/dynamics_test.cpp
@@ -108,24 +97,8 @@ set(VELT_UNITY_ALONE
   tests/engine/spatial_solvers_test.cpp
   tests/engine/tracks_test.cpp
   tests/engine/vector_links_test.cpp
-  tests/model/color_table_test.cpp
-  tests/model/field_world_test.cpp
-  tests/model/model_folder_test.cpp
-  tests/model/records_test.cpp
-  tests/model/text_utils_test.cpp
-  tests/model/units_test.cpp
   tests/modules/engine_cycle_test.cpp
   tests/modules/windows/dvs_form_test.cpp
-  tests/reports/report_files_test.cpp
-  tests/reports/report_graph_sets_test.cpp
-  tests/reports/report_sections_test.cpp
-  tests/reports/report_sums_test.cpp
-  tests/reports/report_walk_test.cpp
-  tests/reports/rtf_report_test.cpp
-  tests/reports/rtf_sections_test.cpp
-  tests/reports/text_report_test.cpp
-  tests/reports/windows/report_windows_test.cpp
-  tests/reports/windows/rtf_window_test.cpp
 )
 
 # velt_targets_under(dir out): every target defined in dir and the folders below it.

@@ -8,8 +8,10 @@ CMake writes each batch of a unity build as BUILD_DIR/.../Unity/unity_N_cxx.cxx,
 scope (a function, variable, constant or type in an anonymous namespace, or static): in one
 batch the two would collide or, worse, silently overload one another. Nor may such a file
 leave a macro defined at its end or hold a `using namespace` of file scope, which would reach
-the files after it. The names come from universal-ctags. A file that breaks a rule is listed
-in VELT_UNITY_ALONE (scripts/build_speed.cmake), or its name of file scope is renamed.
+the files after it. The names come from universal-ctags. A name that two files share is
+shared (a copy of the same code becomes one helper) or renamed (a different thing gets a name
+of its own), a using-directive becomes using-declarations or qualified names; only a file that
+cannot be mended so is listed in VELT_UNITY_ALONE (scripts/build_speed.cmake), with its reason.
 Exits 1 and names the files when a rule is broken.
 """
 import collections
@@ -105,8 +107,9 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f'{len(problems)} problem(s): list the files in VELT_UNITY_ALONE (scripts/build_speed.cmake) '
-              'or rename their names of file scope')
+        print(f'{len(problems)} problem(s): share or rename the names of file scope (one helper for a copy, a '
+              'name of its own for a different thing, using-declarations for a using-directive); list a file '
+              'in VELT_UNITY_ALONE (scripts/build_speed.cmake) only when it cannot be done, with its reason')
         return 1
     print('every batch of the unity build is safe')
     return 0

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "model/pi.h"
+
 namespace {
 
 constexpr Color kInk = MakeColor(0, 0, 0);
@@ -77,7 +79,7 @@ void Folder(Pen& p, bool open) {
 void Star(Pen& p, int cx, int cy, int r, Color fill) {
   std::vector<CanvasPoint> pts;
   for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5;
+    const double a = -kPi / 2 + i * kPi / 5;
     const double rr = i % 2 == 0 ? r : r * 0.45;
     pts.push_back(
         {cx + static_cast<int>(std::lround(rr * std::cos(a))), cy + static_cast<int>(std::lround(rr * std::sin(a)))});
@@ -233,7 +235,7 @@ const std::map<std::string, std::function<void(Pen&)>>& Pictures() {
          p.Ring(12, 8, 6, kInk, kGrey);
          p.Ring(12, 8, 2, kInk, kWhite);
          for (int k = 0; k < 8; ++k) {
-           const double a = k * M_PI / 4;
+           const double a = k * kPi / 4;
            p.Line(12 + static_cast<int>(std::lround(6 * std::cos(a))),
                   8 + static_cast<int>(std::lround(6 * std::sin(a))),
                   12 + static_cast<int>(std::lround(8 * std::cos(a))),

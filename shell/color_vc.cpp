@@ -19,8 +19,6 @@
 namespace {
 
 constexpr const char* kFileName = "ColorVC.ini";
-constexpr int kMargin = 8;
-constexpr int kGap = 6;
 constexpr Color kLime = MakeColor(0, 255, 0);
 
 // The colour of a cell's text; false when it is not a whole number.
@@ -79,6 +77,9 @@ TColorVC::TColorVC(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame), 
 }
 
 void TColorVC::Layout() {
+  constexpr int kMargin = 8;
+  constexpr int kGap = 6;
+
   const int clientW = width(), clientH = height();
   int buttonWidth = 130;
   for (PushButton* b : {Save_arg, Button_def, Esc_arg}) buttonWidth = std::max(buttonWidth, WidthForText(b, b->text()));

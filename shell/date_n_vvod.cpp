@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClientWidth = 410;
-constexpr int kMargin = 8;
-constexpr int kGap = 4;
-constexpr int kEdit = 26;
-constexpr int kLabel = 22;
-constexpr int kButton = 28;
-constexpr int kDots = 30;
 constexpr const char* kAllFiles = "Все файлы (*)";
 
 // The folder of a path typed into an edit, where a file dialog starts.
@@ -131,6 +124,14 @@ void TDate_N_vvod::Local_Interface1() {
 
 // One column: the viewer and its search, the five paths, then the commands.
 void TDate_N_vvod::Layout() {
+  constexpr int kClientWidth = 410;
+  constexpr int kMargin = 8;
+  constexpr int kGap = 4;
+  constexpr int kEdit = 26;
+  constexpr int kLabel = 22;
+  constexpr int kButton = 28;
+  constexpr int kDots = 30;
+
   const int full = kClientWidth - 2 * kMargin;
   const int editWidth = full - kDots - kGap;
   int y = kMargin;

@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClientWidth = 383;
-constexpr int kClientHeight = 348;
-constexpr int kMargin = 8;
 constexpr const char* kFilter = "Данные для модели ВЕЛТа (*.vlt);;Все файлы (*)";
 
 }  // namespace
@@ -70,6 +67,10 @@ void TDate_N_vvod0::Local_Interface_Date_N_vvod0() {
 }
 
 void TDate_N_vvod0::Layout() {
+  constexpr int kClientWidth = 383;
+  constexpr int kClientHeight = 348;
+  constexpr int kMargin = 8;
+
   const int labelWidth = std::max(WidthForText(Label1, Label1->text()), WidthForText(Label2, Label2->text()));
   const int editLeft = kMargin + labelWidth + 4;
   const int editWidth = kClientWidth - kMargin - editLeft;

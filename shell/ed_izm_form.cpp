@@ -80,14 +80,6 @@ bool HasIndex(const UnitGroup& g, int index) {
   return std::any_of(g.buttons.begin(), g.buttons.end(), [index](const UnitButton& b) { return b.index == index; });
 }
 
-// Layout, in pixels.
-constexpr int kMargin = 6;
-constexpr int kGap = 4;
-constexpr int kTitle = 26;
-constexpr int kRow = 22;
-constexpr int kMinColumn = 150;
-constexpr int kButtonHeight = 28;
-
 }  // namespace
 
 std::string TEd_izm_form::Text(int id) const { return LangText(state_.LangEnglish, id); }
@@ -147,6 +139,13 @@ void TEd_izm_form::Local_Interface_07() {
 
 // Three columns of groups, each as wide as its widest text; the buttons below them.
 void TEd_izm_form::Layout() {
+  constexpr int kMargin = 6;
+  constexpr int kGap = 4;
+  constexpr int kTitle = 26;
+  constexpr int kRow = 22;
+  constexpr int kMinColumn = 150;
+  constexpr int kButtonHeight = 28;
+
   const auto& specs = UnitGroups();
   int widths[3] = {kMinColumn, kMinColumn, kMinColumn};
   for (std::size_t i = 0; i < specs.size(); ++i) {

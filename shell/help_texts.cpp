@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
+#include "model/pi.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -309,7 +309,7 @@ void DrawVectorPicture(Canvas& c) {
   Text(c, ox + 160, oy + 4, "X");
   Text(c, ox - 14, oy - 140, "Y");
   c.SetPenWidth(2);
-  const double a = std::numbers::pi / 5;
+  const double a = kPi / 5;
   const int ex = ox + static_cast<int>(std::lround(120 * std::cos(a)));
   const int ey = oy - static_cast<int>(std::lround(120 * std::sin(a)));
   Arrow(c, ox, oy, ex, ey);

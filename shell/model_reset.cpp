@@ -1,10 +1,10 @@
 #include "shell/model_reset.h"
 
 #include <cstring>
-#include <numbers>
 #include <string>
 
 #include "model/model_record.h"
+#include "model/pi.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void ResetPlanOptions(PLAN_POL& p) {
   for (int i = 0; i < 3; ++i) p.ViewOrigin[i] = 0.0;
   p.Reserved1112[0] = p.Reserved1112[1] = 0.0;
   p.Scale = p.ScaleY = p.ViewAlpha = 0.0;
-  p.ViewBeta = std::numbers::pi / 2;
+  p.ViewBeta = kHalfPi;
   for (auto& row : p.ViewRotation)
     for (auto& v : row) v = 0.0;
   for (int i = 0; i < 3; ++i) p.ViewCentre[i] = p.ModelCentre[i] = 0.0;

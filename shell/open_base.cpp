@@ -20,9 +20,6 @@ namespace {
 constexpr int kCols = 1 + kFavouriteFields;
 constexpr int kColWidths[kCols] = {20, 100, 100, 150, 300, 200};
 constexpr int kHeadings[kCols] = {0, 1300, 1301, 1302, 1303, 1304};
-constexpr int kMargin = 8;
-constexpr int kGap = 6;
-constexpr int kBar = 32;
 
 }  // namespace
 
@@ -55,6 +52,10 @@ TOpenBase::TOpenBase(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame)
 
 // The buttons, the filter and the commands in a bar along the top; the list below.
 void TOpenBase::Layout() {
+  constexpr int kMargin = 8;
+  constexpr int kGap = 6;
+  constexpr int kBar = 32;
+
   int x = kMargin;
   for (SpeedButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
     b->setGeometry(x, kMargin, kBar, kBar);

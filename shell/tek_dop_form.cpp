@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr int kCols = 4;
-constexpr int kRows = kPrecisionRows + 1;
-constexpr int kColWidths[kCols] = {127, 120, 80, 78};
-constexpr int kRowHeight = 24;
-constexpr int kMargin = 8;
-constexpr int kGap = 6;
-constexpr int kButtonHeight = 28;
+constexpr int kGridCols = 4;
+constexpr int kGridRows = kPrecisionRows + 1;
+constexpr int kGridColWidths[kGridCols] = {127, 120, 80, 78};
+constexpr int kGridRowHeight = 24;
 
 bool IsApplyKey(int key) {
   return key == kKeyReturn || key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown;
@@ -37,11 +34,11 @@ TTek_dop_form::TTek_dop_form(MdiFrame* frame, ProgramState& state) : MdiChildFor
   SetBorderIcons(false, false, false);
   SetClosedOnlyByItself(true);
   tabl_dop = Named(new StringGrid(this), "tabl_dop");
-  tabl_dop->SetColCount(kCols);
-  tabl_dop->SetRowCount(kRows);
+  tabl_dop->SetColCount(kGridCols);
+  tabl_dop->SetRowCount(kGridRows);
   tabl_dop->SetFixedCols(2);
   tabl_dop->SetFixedRows(1);
-  tabl_dop->SetDefaultRowHeight(kRowHeight);
+  tabl_dop->SetDefaultRowHeight(kGridRowHeight);
   tabl_dop->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tabl_dop->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tabl_dop->OnKeyDown = [this](const KeyEvent& k) { return tabl_dopKeyDown(k); };
@@ -76,17 +73,21 @@ void TTek_dop_form::Local_Interface_08() {
 // The designed column widths, widened where a heading needs more in the platform's font;
 // the buttons under the table.
 void TTek_dop_form::Layout() {
+  constexpr int kMargin = 8;
+  constexpr int kGap = 6;
+  constexpr int kButtonHeight = 28;
+
   const QFont f = tabl_dop->font();
   int gridWidth = 0;
-  for (int c = 0; c < kCols; ++c) {
-    int w = kColWidths[c];
-    for (int r = 0; r < (c == 0 ? kRows : 1); ++r)
+  for (int c = 0; c < kGridCols; ++c) {
+    int w = kGridColWidths[c];
+    for (int r = 0; r < (c == 0 ? kGridRows : 1); ++r)
       w = std::max(w, TextWidth(f, QString::fromStdString(tabl_dop->Cell(c, r))) + 8);
     tabl_dop->SetColWidth(c, w);
     gridWidth += w;
   }
   const int frame = 2 * tabl_dop->frameWidth();
-  tabl_dop->setGeometry(kMargin, kMargin, gridWidth + frame, kRows * kRowHeight + frame);
+  tabl_dop->setGeometry(kMargin, kMargin, gridWidth + frame, kGridRows * kGridRowHeight + frame);
   const int top = tabl_dop->geometry().bottom() + 1 + kGap + 4;
   // The buttons under the table, at its right; the window is wide enough for both.
   const int right = std::max(gridWidth + frame + kMargin, 0);

@@ -21,8 +21,20 @@
 #include "reports/RTF/report_sections_detail.h"
 #include "reports/text/text_report.h"
 
-using namespace report_detail;
-using namespace rtf_sections;
+using report_detail::ComputeReducedLoadsAt;
+using report_detail::CycleTime;
+using report_detail::PairTime;
+using report_detail::QuantityLetters;
+using report_detail::ReducedLoadUnit;
+using report_detail::ReportRun;
+using report_detail::SumsOperationLetter;
+using report_detail::SumsRowValues;
+using report_detail::VectorOk;
+using rtf_sections::Graphs;
+using rtf_sections::Line;
+using rtf_sections::LineF;
+using rtf_sections::Symbol;
+using rtf_sections::Tables;
 
 namespace {
 

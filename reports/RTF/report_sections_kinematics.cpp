@@ -12,8 +12,22 @@
 #include "model/units.h"
 #include "reports/RTF/report_sections_detail.h"
 
-using namespace report_detail;
-using namespace rtf_sections;
+using report_detail::ComputeLoadsAndReactions;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::ContourPlace;
+using report_detail::ForEachContourPlace;
+using report_detail::ReactionTexts;
+using report_detail::ReactionTextsOf;
+using report_detail::ReportRun;
+using report_detail::VectorCountOf;
+using report_detail::VectorOk;
+using rtf_sections::Graphs;
+using rtf_sections::Line;
+using rtf_sections::LineF;
+using rtf_sections::Put;
+using rtf_sections::PutF;
+using rtf_sections::Tables;
 
 namespace {
 

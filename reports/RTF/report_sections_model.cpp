@@ -9,7 +9,11 @@
 #include "model/units.h"
 #include "reports/RTF/report_sections_detail.h"
 
-using namespace report_detail;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::ReportRun;
+using report_detail::VectorCountOf;
+using report_detail::VectorOk;
 
 namespace rtf_sections {
 
@@ -42,7 +46,13 @@ std::string SeriesValue(ReportDataRun& run, Arg& series, int p, double factor, i
 
 }  // namespace rtf_sections
 
-using namespace rtf_sections;
+using rtf_sections::Graphs;
+using rtf_sections::Line;
+using rtf_sections::LineF;
+using rtf_sections::SeriesValue;
+using rtf_sections::Symbol;
+using rtf_sections::Tables;
+using rtf_sections::TwoColumnTable;
 
 std::string ReportUserText(const std::string& utf8) {
   std::string out;

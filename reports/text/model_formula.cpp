@@ -13,7 +13,6 @@ namespace report_detail {
 
 namespace {
 
-const std::string kDash = "—";
 constexpr int kBox = 37;  // a contour's box and the blanks after it
 
 char ParamLetter(int p) { return p == 0 ? 'L' : p == 1 ? 'A' : p == 2 ? 'B' : ' '; }

@@ -7,6 +7,9 @@
 #include "model/c_format.h"
 #include "model/cp1251.h"
 
+// The em dash of the tables' rules (byte 0x97 of a report file).
+inline const std::string kDash = "—";
+
 // n copies of a text.
 std::string Repeat(std::string_view piece, int n);
 

@@ -23,11 +23,16 @@
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
 
-using namespace report_detail;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::ModelFormulaLines;
+using report_detail::ReportRun;
+using report_detail::SepChar;
+using report_detail::VectorCountOf;
+using report_detail::VectorOk;
 
 namespace {
 
-const std::string kDash = "—";
 using Lines = std::vector<std::string>;
 
 // Adds the first `count` lines of a table; a line its writer left empty is not shown.
@@ -55,7 +60,7 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
   if (!r.inter && count > 0) AddTable(out, table, count + extra);
 }
 
-void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
+void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
   out.push_back(LangText(lang, 21));
   const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
   const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
@@ -70,7 +75,7 @@ void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
     }
     out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
-      const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
+      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind);
       ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table);
       AddTable(out, table, rows + 4);
     }
@@ -81,7 +86,7 @@ void Arguments(Lines& out, ReportRun& r, MODEL& m, int lang) {
   AddTable(out, table, rows + 4);
 }
 
-void Masses(Lines& out, ReportRun& r) {
+void MassesToPanel(Lines& out, ReportRun& r) {
   r.FillActive();
   const ED_IZM& u = r.m.Units;
   const bool tip = r.m.Tip_Mod != 0;
@@ -93,13 +98,14 @@ void Masses(Lines& out, ReportRun& r) {
     const Mass& mass = r.vt[v].MassProps;
     out.push_back(CFormat("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
-    for (const std::string& line : InertiaLines(u, mass)) out.push_back(line);
+    for (const std::string& line : report_detail::InertiaLines(u, mass)) out.push_back(line);
     out.push_back(Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
     out.push_back(CFormat("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
                           AngleUnitName(u)) +
                   (tip ? CFormat("   dB,%s  |", AngleUnitName(u)) : ""));
     out.push_back("+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
-    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i) out.push_back(VectorMassRow(u, mass, i, tip));
+    for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i)
+      out.push_back(report_detail::VectorMassRow(u, mass, i, tip));
     out.push_back("L" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
   }
 }
@@ -119,14 +125,14 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
   }
 }
 
-void Forces(Lines& out, ReportRun& r) {
+void ForcesToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, record);
               });
 }
 
-void Moments(Lines& out, ReportRun& r) {
+void MomentsToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
@@ -134,7 +140,7 @@ void Moments(Lines& out, ReportRun& r) {
 }
 
 // Two contour-break lines, or two empty ones when the contour closed.
-std::array<std::string, 2> ContourBreak(const CONTUR& c, int number, const ED_IZM& u) {
+std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const ED_IZM& u) {
   if (!c.Failure.Broken) return {};
   return {CFormat(" Размыкание %3d-ого контура!!! ", number),
           CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
@@ -269,7 +275,7 @@ class VectorTableToPanel {
         vecLines.push_back(line);
         if (vel_) velLines.push_back(velLine);
       }
-      const auto breaks = ContourBreak(*c, m.ContourOrder[i], m.Units);
+      const auto breaks = ContourBreakLines(*c, m.ContourOrder[i], m.Units);
       if (exact_) {
         for (const std::string& l : vecLines) out_.push_back(l);
         for (const std::string& l : breaks)
@@ -298,10 +304,10 @@ class VectorTableToPanel {
   std::vector<std::array<std::string, 2>> heldBreak_;
 };
 
-void CoordinateTable(Lines& out, ReportRun& r) {
+void CoordinateTableToPanel(Lines& out, ReportRun& r) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
-  const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
+  const report_detail::CoordinateGroups groups = report_detail::CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
   const auto [gx, gv, gw] = groups;
   const bool spatial = m.Tip_Mod != 0;
   std::string head;
@@ -331,18 +337,18 @@ void CoordinateTable(Lines& out, ReportRun& r) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       out.push_back((i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r.sep, m.ContourOrder[i]) +
-                    StartPointCells(r, *c));
+                    report_detail::StartPointCells(r, *c));
       for (int j = 0; j < VectorCountOf(*c); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= kVectorTrackCount) continue;
-        out.push_back(CoordinateRow(r, v, groups, r.sep));
+        out.push_back(report_detail::CoordinateRow(r, v, groups, r.sep));
       }
     }
   });
   out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
 }
 
-void Reactions(Lines& out, ReportRun& r) {
+void ReactionsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
@@ -358,16 +364,16 @@ void Reactions(Lines& out, ReportRun& r) {
       "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
-    const ReactionTexts t = ReactionTextsOf(u, vec, h);
+    const report_detail::ReactionTexts t = report_detail::ReactionTextsOf(u, vec, h);
     return CFormat("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) +
            (spatial ? CFormat(" %12s  |", t.beta) : "");
   };
   r.Walk([&](int p, int s) {
-    ComputeLoadsAndReactions(r, p);
+    report_detail::ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
-    ForEachContourPlace(
+    report_detail::ForEachContourPlace(
         m,
-        [&](const ContourPlace& at) {
+        [&](const report_detail::ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
           const int number = m.ContourOrder[at.index];
           if (F != 0)
@@ -408,8 +414,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     std::string title = CFormat("%c   № pol    ", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += CFormat("%c     ", r.sep) + CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-d,", g.YVector) +
-               ReducedLoadUnit(r.m.Units, g, true) + "   ";
+      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(set, r.m.Tip_Mod, g) +
+               CFormat("%-d,", g.YVector) + report_detail::ReducedLoadUnit(r.m.Units, g, true) + "   ";
     }
     lines[3] = title + CFormat(" %c", r.sep);
     lines[4] = rule + "+";
@@ -422,15 +428,15 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
   if (index + 1 == count) lines[5 + count] = rule + "+";
 }
 
-void ReducedLoads(Lines& out, ReportRun& r) {
+void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
   GraphPassState pass;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
-    ComputeReducedLoadsAt(r, p);
+    report_detail::ComputeReducedLoadsAt(r, p);
     FormatReducedLoadsRow(r, index, count, pass, table);
   });
 }
 
-void MassCentres(Lines& out, ReportRun& r) {
+void MassCentresToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool tip = m.Tip_Mod != 0;
@@ -450,7 +456,7 @@ void MassCentres(Lines& out, ReportRun& r) {
                     (tip ? CFormat("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
-    out.push_back(CommonCentreRow(u, m.Loads, index, tip));
+    out.push_back(report_detail::CommonCentreRow(u, m.Loads, index, tip));
     if (index + 1 == count) out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   });
 }
@@ -467,27 +473,27 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
     std::string title = CFormat("%cNпол", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title +=
-          CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
-                  SumsOperationLetter(set, g.Operation), PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
+      title += CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
+                       report_detail::SumsOperationLetter(set, g.Operation),
+                       PlotParamTitle(r.m.Tip_Mod, g.YCode, g.YComponent), g.YVector);
     }
     lines[1] = title + r.sep;
     lines[2] = rule;
   }
   std::string row = CFormat("%c %2d ", r.sep, index);
-  for (double v : SumsRowValues(r, index)) row += CFormat("%c %13.8g ", r.sep, v);
+  for (double v : report_detail::SumsRowValues(r, index)) row += CFormat("%c %13.8g ", r.sep, v);
   lines[3 + index] = row + r.sep;
   if (index + 1 == count) lines[4 + index] = rule;
 }
 
-void Sums(Lines& out, ReportRun& r) {
+void SumsToPanel(Lines& out, ReportRun& r) {
   out.push_back(" СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ");
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) { FormatSumsRow(r, index, count, table); });
 }
 
-void KinDiagrams(Lines& out, ReportRun& r) {
-  const double cycle = CycleTime(r);
-  const Z_v set = KinDiagramWithStart(r);
+void KinDiagramsToPanel(Lines& out, ReportRun& r) {
+  const double cycle = report_detail::CycleTime(r);
+  const Z_v set = report_detail::KinDiagramWithStart(r);
   out.push_back(std::string(set.ParamComponent == 0 ? "  Изменение длины " : "  Изменение угла ") +
                 CFormat("%3d-о вектора относительно начального положения ", set.ParamVector));
   out.push_back(" и 1-я,2-я производные ");
@@ -496,26 +502,27 @@ void KinDiagrams(Lines& out, ReportRun& r) {
   });
 }
 
-void DynIndicators(Lines& out, ReportRun& r) {
+void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
-  ComputeDynIndicators(r);
-  const std::string power = EnginePowerLine(r);
+  report_detail::ComputeDynIndicators(r);
+  const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) out.push_back(" " + power);
   Lines table;
   WriteDynIndicatorsToPanel(m.Loads.DynParams, m.Units, table);
   AddTable(out, table, table.size());
 }
 
-void Dependencies(Lines& out, ReportRun& r) {
+void DependenciesToPanel(Lines& out, ReportRun& r) {
   out.push_back(" ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
-    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod, {index, count, PairTime(r, p, r.inter ? index : 0)},
-                                r.m.Units, sources, SepChar(r), table);
+    WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod,
+                                {index, count, report_detail::PairTime(r, p, r.inter ? index : 0)}, r.m.Units, sources,
+                                SepChar(r), table);
   });
 }
 
-void AngleDiffs(Lines& out, ReportRun& r) {
+void AngleDiffsToPanel(Lines& out, ReportRun& r) {
   out.push_back(" РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) {
     WriteAngleDiffTableToPanel(r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r), table);
@@ -544,22 +551,22 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
         CFormat("  расчетных положений - %-3d  моментов:     - %-3d", m.PositionCount, m.Loads.MomentCount));
   }
   if (po.SecArguments) {
-    Arguments(lines, r, m, language);
-    if (doc.Model_dop.PrintOptions.SecArguments) Arguments(lines, r, doc.Model_dop, language);
+    ArgumentsToPanel(lines, r, m, language);
+    if (doc.Model_dop.PrintOptions.SecArguments) ArgumentsToPanel(lines, r, doc.Model_dop, language);
   }
   if (po.SecParamFormula) ModelFormulaLines(r, 0, true, lines);
   if (po.SecCalcFormula) ModelFormulaLines(r, 1, true, lines);
-  if (po.SecMasses) Masses(lines, r);
-  if (po.SecForces) Forces(lines, r);
-  if (po.SecMoments) Moments(lines, r);
+  if (po.SecMasses) MassesToPanel(lines, r);
+  if (po.SecForces) ForcesToPanel(lines, r);
+  if (po.SecMoments) MomentsToPanel(lines, r);
   VectorTableToPanel(lines, r, language).Run();
-  if (po.SecCoordinates) CoordinateTable(lines, r);
-  if (po.SecReducedLoads) ReducedLoads(lines, r);
-  if (po.SecReactions) Reactions(lines, r);
-  if (po.SecIncrements) KinDiagrams(lines, r);
-  if (po.SecDynParams) DynIndicators(lines, r);
-  if (po.SecMassCentres) MassCentres(lines, r);
-  if (po.SecDependencies) Dependencies(lines, r);
-  if (po.SecSums) Sums(lines, r);
-  if (po.SecAngleDiff) AngleDiffs(lines, r);
+  if (po.SecCoordinates) CoordinateTableToPanel(lines, r);
+  if (po.SecReducedLoads) ReducedLoadsToPanel(lines, r);
+  if (po.SecReactions) ReactionsToPanel(lines, r);
+  if (po.SecIncrements) KinDiagramsToPanel(lines, r);
+  if (po.SecDynParams) DynIndicatorsToPanel(lines, r);
+  if (po.SecMassCentres) MassCentresToPanel(lines, r);
+  if (po.SecDependencies) DependenciesToPanel(lines, r);
+  if (po.SecSums) SumsToPanel(lines, r);
+  if (po.SecAngleDiff) AngleDiffsToPanel(lines, r);
 }

@@ -248,7 +248,15 @@ std::string SumsOperationLetter(const Sum_Par& set, int operation) {
 
 }  // namespace report_detail
 
-using namespace report_detail;
+using report_detail::ContourAt;
+using report_detail::ContourCountOf;
+using report_detail::CoordinateGroupsOf;
+using report_detail::QuantityLetters;
+using report_detail::ReactionTextsOf;
+using report_detail::ReportRun;
+using report_detail::SepChar;
+using report_detail::VectorCountOf;
+using report_detail::VectorOk;
 
 double SumsValue(int operation, double x, double y) {
   switch (operation) {
@@ -268,8 +276,6 @@ double SumsValue(int operation, double x, double y) {
 }
 
 namespace {
-
-const std::string kDash = "—";  // em dash, byte 0x97 of the file
 
 // The report file being written: UTF-8 text in, Windows-1251 with CR LF out, at once (the
 // series tables and the centre-of-mass table write into the same file between our lines).
@@ -329,7 +335,7 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
     if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
     o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
-      const KindUnit u = UnitOfKind(m.Units, a.ParamKind);
+      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind);
       if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
     }
   }
@@ -341,20 +347,20 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
 
 void ModelFormula(FileOut& o, ReportRun& r, int mode) {
   std::vector<std::string> lines;
-  ModelFormulaLines(r, mode, false, lines);
+  report_detail::ModelFormulaLines(r, mode, false, lines);
   for (const std::string& line : lines) o.Put("\n" + line);
 }
 
 void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
   o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
-  for (const std::string& line : InertiaLines(u, mass)) o.Put("\n" + line);
+  for (const std::string& line : report_detail::InertiaLines(u, mass)) o.Put("\n" + line);
   const std::string col = Repeat(kDash, 14);
   o.Put("\n" + Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
   o.P("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
   if (tip) o.P("   dB,%s  |", AngleUnitText(u));
   o.Put("\n+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
   const int centres = std::clamp(mass.CentreCount, 0, 2);
-  for (int i = 0; i < centres; ++i) o.Put("\n" + VectorMassRow(u, mass, i, tip != 0));
+  for (int i = 0; i < centres; ++i) o.Put("\n" + report_detail::VectorMassRow(u, mass, i, tip != 0));
   o.Put("\nL" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
 }
 
@@ -472,18 +478,18 @@ void VectorTable(FileOut& o, ReportRun& r) {
 void CoordinateRows(FileOut& o, ReportRun& r) {
   (void)ComputeVectorTracks(r.doc, r.ctx, 0);
   const MODEL& m = r.m;
-  const CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
+  const report_detail::CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
   const std::string close = CFormat("%c", r.sep);
   for (int i = 0; i < ContourCountOf(m); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
     if (i > 0) o.Put("\n      ");
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
-    o.Put(StartPointCells(r, *c));
+    o.Put(report_detail::StartPointCells(r, *c));
     for (int j = 0; j < VectorCountOf(*c); ++j) {
       const int v = c->Vectors[j];
       if (v < 0 || v >= kVectorTrackCount) continue;
-      o.Put("\n" + CoordinateRow(r, v, groups, close));
+      o.Put("\n" + report_detail::CoordinateRow(r, v, groups, close));
     }
   }
 }
@@ -534,7 +540,7 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
-  ForEachContourPlace(m, [&](const ContourPlace& at) {
+  report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     if (at.index > 0 && at.place == 0) o.Put("\n      ");
     if (at.place > 0)
       o.Put("\n             ");
@@ -542,8 +548,9 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       o.P("| %3d  ", m.ContourOrder[at.index]);
     const Vector& vec = r.vt[at.vector];
     for (int h = 0; h < 2; ++h) {
-      const ReactionTexts t = alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
-                                  : ReactionTextsOf(u, vec, h);
+      const report_detail::ReactionTexts t =
+          alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
+              : ReactionTextsOf(u, vec, h);
       o.P("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha);
       if (spatial) o.P(" %12s  |", t.beta);
       if (h == 0) o.Put("\n             ");
@@ -562,7 +569,7 @@ void Reactions(FileOut& o, ReportRun& r) {
   r.Walk([&](int p, int s) {
     o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
           piece);
-    ComputeLoadsAndReactions(r, p);
+    report_detail::ComputeLoadsAndReactions(r, p);
     if (r.inter)
       o.P("\n%c%2d-%2d", r.sep, p, s);
     else
@@ -595,8 +602,8 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n|Тип и вектор|");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      o.Put("  " + CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector));
-      const std::string unit = ReducedLoadUnit(r.m.Units, g, false);
+      o.Put("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector));
+      const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false);
       if (!unit.empty()) o.P("%s ", unit);
     }
     o.Put("|");
@@ -615,7 +622,7 @@ void ReducedLoads(FileOut& o, ReportRun& r) {
   GraphPassState pass;
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-    ComputeReducedLoadsAt(r, p);
+    report_detail::ComputeReducedLoadsAt(r, p);
     ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass);
   });
 }
@@ -630,7 +637,7 @@ void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, co
     o.Put("|");
     o.Put("\n+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   }
-  o.Put("\n" + CommonCentreRow(u, d, index, tip != 0));
+  o.Put("\n" + report_detail::CommonCentreRow(u, d, index, tip != 0));
   if (index + 1 == count) o.Put("\n" + Repeat(kDash, 7) + "+" + Repeat(kDash, 29) + more + "—");
 }
 
@@ -658,14 +665,14 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       o.Put("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + CFormat("%-2d", g.XVector) +
-            SumsOperationLetter(set, g.Operation) + QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) +
-            CFormat("%2d   ", g.YVector));
+            report_detail::SumsOperationLetter(set, g.Operation) +
+            QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) + CFormat("%2d   ", g.YVector));
     }
     o.Put("|");
     o.Put("\n+" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "+");
   }
   o.P("\n| %2d ", index);
-  for (double v : SumsRowValues(r, index)) o.P(" %13.8g ", v);
+  for (double v : report_detail::SumsRowValues(r, index)) o.P(" %13.8g ", v);
   o.Put("|");
   if (index + 1 == count) o.Put("\nL" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "—");
 }
@@ -689,8 +696,8 @@ void WalkTableRows(FileOut& o, ReportRun& r, Row row) {
 }
 
 void KinDiagrams(FileOut& o, ReportRun& r) {
-  const double cycle = CycleTime(r);
-  const Z_v set = KinDiagramWithStart(r);
+  const double cycle = report_detail::CycleTime(r);
+  const Z_v set = report_detail::KinDiagramWithStart(r);
   o.Put(set.ParamComponent == 0 ? "\n  Изменение длины " : "\n  Изменение угла ");
   o.P("%3d-о вектора относительно начального положения ", set.ParamVector);
   o.Put("\n и 1-я,2-я производные \n");
@@ -701,9 +708,9 @@ void KinDiagrams(FileOut& o, ReportRun& r) {
 
 void DynIndicators(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
-  ComputeDynIndicators(r);
+  report_detail::ComputeDynIndicators(r);
   if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units)) o.Fail();
-  const std::string power = EnginePowerLine(r);
+  const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) o.Put("\n " + power);
 }
 
@@ -711,8 +718,8 @@ void Dependencies(FileOut& o, ReportRun& r) {
   o.Put("\n ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTableRows(o, r, [&](int p, int s, int index, int count) {
-    return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod, {index, count, PairTime(r, p, s)}, r.m.Units,
-                                sources, SepChar(r));
+    return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod,
+                                {index, count, report_detail::PairTime(r, p, s)}, r.m.Units, sources, SepChar(r));
   });
 }
 

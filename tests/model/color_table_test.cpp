@@ -38,7 +38,7 @@ class ScopedProgramDir {
   bool had_ = false;
 };
 
-std::string Lines(const std::vector<int>& values, const char* end = "\r\n") {
+std::string NumberLines(const std::vector<int>& values, const char* end = "\r\n") {
   std::string s;
   for (int v : values) s += std::to_string(v) + end;
   return s;
@@ -76,7 +76,7 @@ TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
   std::vector<int> expected;
   for (int v : kDefaults) expected.insert(expected.end(), {v, v});
-  EXPECT_EQ(velt_test::ReadFileText(dir.path() / "ColorVC.ini"), Lines(expected)) << "34 lines";
+  EXPECT_EQ(velt_test::ReadFileText(dir.path() / "ColorVC.ini"), NumberLines(expected)) << "34 lines";
   EXPECT_EQ(t[1][1], 32768);
 }
 
@@ -84,7 +84,7 @@ TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
   velt_test::TempFolder dir;
   std::vector<int> values;
   for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
-  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines(values));
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines(values));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
   EXPECT_EQ(t[16][1], 1033);
@@ -114,7 +114,7 @@ TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
 
 TEST(ColorTable, AtMostTheAskedRowsAreStored) {
   velt_test::TempFolder dir;
-  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", Lines({1, 2, 3, 4, 5, 6, 7, 8}));
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines({1, 2, 3, 4, 5, 6, 7, 8}));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t), 2);
   EXPECT_EQ(t[2][0], -1);
@@ -157,7 +157,7 @@ TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
 TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
   velt_test::TempFolder home, model;
   ScopedProgramDir env(home.path());
-  velt_test::WriteFileBytes(home.path() / "ColorVC.ini", Lines({11, 12}));
+  velt_test::WriteFileBytes(home.path() / "ColorVC.ini", NumberLines({11, 12}));
   ColorTableData t = Filled(-1);
   EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 1);
   EXPECT_EQ(t[0][1], 12);

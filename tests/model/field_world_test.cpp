@@ -18,15 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-}
+using velt_test::ReadFileText;
+using velt_test::WriteFileBytes;
 
 }  // namespace
 
@@ -37,7 +30,7 @@ TEST(ElementFile, NewTableIsWrittenAs200RecordsOf512Bytes) {
   ElementTable table;
   std::string error;
   ASSERT_TRUE(WriteElementFile(file, table, error)) << error;
-  const std::string bytes = Bytes(file);
+  const std::string bytes = ReadFileText(file);
   ASSERT_EQ(bytes.size(), 102400u);
   // Record 7 names its own series file and carries no handle.
   int32_t handle = -1;
@@ -62,12 +55,12 @@ TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
   }
   std::string error;
   ASSERT_TRUE(WriteElementFile(file, *table, error)) << error;
-  std::string bytes = Bytes(file);
+  std::string bytes = ReadFileText(file);
   // A handle and a foreign name in the file are not trusted.
   const int32_t stale = 77;
   std::memcpy(bytes.data() + 3 * 512, &stale, 4);
   std::memcpy(bytes.data() + 3 * 512 + 56, "../../etc", 10);
-  Put(file, bytes);
+  WriteFileBytes(file, bytes);
 
   auto back = std::make_unique<ElementTable>();
   ASSERT_EQ(ReadElementFile(file, *back, error), ElementFileRead::Read) << error;
@@ -88,7 +81,7 @@ TEST(ElementFile, ShortFileFillsItsWholeRecordsOnly) {
   table->Elements[1].ApplVector = 8;
   std::string error;
   ASSERT_TRUE(WriteElementFile(file, *table, error));
-  Put(file, Bytes(file).substr(0, 512));
+  WriteFileBytes(file, ReadFileText(file).substr(0, 512));
   auto back = std::make_unique<ElementTable>();
   back->Elements[1].ApplVector = 5;
   ASSERT_EQ(ReadElementFile(file, *back, error), ElementFileRead::Read);
@@ -105,7 +98,7 @@ TEST(ElementFile, FilesThatAreNotWholeRecordsAreRefusedUntouched) {
   };
   for (const Case& c : {Case{511, "part of a record"}, Case{102400 + 512, "more than 200 records"},
                         Case{1000, "a record and a part"}}) {
-    Put(file, std::string(c.size, '\x7f'));
+    WriteFileBytes(file, std::string(c.size, '\x7f'));
     auto table = std::make_unique<ElementTable>();
     table->Elements[0].ApplVector = 4;
     std::string error;

@@ -16,6 +16,7 @@
 
 #include "model/arg.h"
 #include "model/graph_records.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 // struct's own offsetof/sizeof. The kinds derive from ZAV; their leading ZAV appears as one
 // entry so that each record's entries must tile it without gaps or overlaps.
 
-struct FieldRow {
+struct GraphFieldRow {
   const char* record;
   const char* field;
   std::size_t fileOffset;
@@ -38,12 +39,12 @@ struct FieldRow {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 #define ROW(R, F, OFF, SIZE) \
-  FieldRow { #R, #F, OFF, SIZE, offsetof(R, F), sizeof(R::F), sizeof(R) }
+  GraphFieldRow { #R, #F, OFF, SIZE, offsetof(R, F), sizeof(R::F), sizeof(R) }
 // The leading ZAV of a graph kind.
 #define BASE(R) \
-  FieldRow { #R, "ZAV", 0, 1796, 0, sizeof(ZAV), sizeof(R) }
+  GraphFieldRow { #R, "ZAV", 0, 1796, 0, sizeof(ZAV), sizeof(R) }
 
-const FieldRow kLayout[] = {
+const GraphFieldRow kGraphRecordLayout[] = {
     ROW(Graf, Operation, 0, 4),
     ROW(Graf, XVector, 4, 4),
     ROW(Graf, YVector, 8, 4),
@@ -88,7 +89,7 @@ const FieldRow kLayout[] = {
     ROW(Pr_n_i, Sum2, 1804, 8),
     ROW(Pr_n_i, Sum3, 1812, 8),
 
-    FieldRow{"Dinam_2", "Pr_n_i", 0, 1820, 0, sizeof(Pr_n_i), sizeof(Dinam_2)},
+    GraphFieldRow{"Dinam_2", "Pr_n_i", 0, 1820, 0, sizeof(Pr_n_i), sizeof(Dinam_2)},
     ROW(Dinam_2, Indicators, 1820, 120),
 
     ROW(Graf_Dinam_2, VectorNo, 0, 4),
@@ -156,7 +157,7 @@ TEST(GraphRecordLayout, RecordSizesMatchTheFileFormat) {
 }
 
 TEST(GraphRecordLayout, EveryFieldSitsAtItsFileOffsetWithItsFileWidth) {
-  for (const FieldRow& r : kLayout) {
+  for (const GraphFieldRow& r : kGraphRecordLayout) {
     EXPECT_EQ(r.structOffset, r.fileOffset) << r.record << "." << r.field;
     EXPECT_EQ(r.structSize, r.fileSize) << r.record << "." << r.field;
   }
@@ -166,14 +167,14 @@ TEST(GraphRecordLayout, EveryFieldSitsAtItsFileOffsetWithItsFileWidth) {
 // must cover every byte of it exactly once.
 TEST(GraphRecordLayout, FieldsTileEachRecordWithoutGapsOrOverlaps) {
   for (const SizeRow& s : kSizes) {
-    std::vector<const FieldRow*> rows;
-    for (const FieldRow& r : kLayout)
+    std::vector<const GraphFieldRow*> rows;
+    for (const GraphFieldRow& r : kGraphRecordLayout)
       if (std::string(r.record) == s.record) rows.push_back(&r);
     ASSERT_FALSE(rows.empty()) << s.record;
     std::sort(rows.begin(), rows.end(),
-              [](const FieldRow* a, const FieldRow* b) { return a->fileOffset < b->fileOffset; });
+              [](const GraphFieldRow* a, const GraphFieldRow* b) { return a->fileOffset < b->fileOffset; });
     std::size_t next = 0;
-    for (const FieldRow* r : rows) {
+    for (const GraphFieldRow* r : rows) {
       EXPECT_EQ(r->fileOffset, next) << s.record << "." << r->field;
       next = r->fileOffset + r->fileSize;
     }
@@ -226,11 +227,7 @@ void PutNewGraphSet(Image& img) {
 
 constexpr std::size_t CurveAt(int b) { return 884 + 152 * static_cast<std::size_t>(b); }
 
-template <class T>
-std::vector<unsigned char> BytesOf(const T& rec) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&rec);
-  return std::vector<unsigned char>(p, p + sizeof(T));
-}
+using velt_test::BytesOf;
 
 // Compares byte images and names the first differing offset, which locates the field.
 ::testing::AssertionResult SameBytes(const std::vector<unsigned char>& got, const std::vector<unsigned char>& want) {

@@ -24,6 +24,7 @@
 #include "model/model_folder.h"
 #include "model/series.h"
 #include "tests/support/model_state.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -32,8 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = velt_test::FileBytes;
-using Listing = std::map<std::string, Bytes>;
+using velt_test::FileBytes;
+using velt_test::FileListing;
 
 using velt_test::ReadFileBytes;
 using velt_test::WriteFileBytes;
@@ -44,10 +45,7 @@ std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
-template <class T>
-void PutAt(Bytes& b, std::size_t offset, T value) {
-  std::memcpy(b.data() + offset, &value, sizeof value);
-}
+using velt_test::PutAt;
 
 using velt_test::RecordingUi;
 
@@ -57,7 +55,7 @@ std::size_t NameOffset(Arg MODEL::*series) {
   return reinterpret_cast<const char*>(((*probe).*series).FileName) - reinterpret_cast<const char*>(probe.get());
 }
 
-void PutName(Bytes& b, Arg (MODEL::*series)[kModelArgCount], int i, const char* name) {
+void PutName(FileBytes& b, Arg (MODEL::*series)[kModelArgCount], int i, const char* name) {
   static const auto probe = std::make_unique<MODEL>();
   const std::size_t o =
       reinterpret_cast<const char*>(((*probe).*series)[i].FileName) - reinterpret_cast<const char*>(probe.get());
@@ -66,7 +64,7 @@ void PutName(Bytes& b, Arg (MODEL::*series)[kModelArgCount], int i, const char* 
 }
 
 // Puts a file name into force (or moment) i of a record's loads.
-void PutLoadName(Bytes& b, bool force, int i, const char* name) {
+void PutLoadName(FileBytes& b, bool force, int i, const char* name) {
   static const auto probe = std::make_unique<MODEL>();
   const char* field = force ? probe->Loads.Forces[i].FileName : probe->Loads.Moments[i].FileName;
   const std::size_t o = field - reinterpret_cast<const char*>(probe.get());
@@ -179,7 +177,7 @@ TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
 TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) {
   const fs::path dir = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
-  const Listing created = velt_test::ReadFolderFiles(dir);
+  const FileListing created = velt_test::ReadFolderFiles(dir);
 
   // Another model in memory, then the folder again.
   ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
@@ -191,7 +189,7 @@ TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) 
   std::string error;
   ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
 
-  const Listing saved = velt_test::ReadFolderFiles(dir);
+  const FileListing saved = velt_test::ReadFolderFiles(dir);
   ASSERT_EQ(saved.size(), created.size());
   for (const auto& [name, bytes] : created) {
     auto it = saved.find(name);
@@ -364,50 +362,51 @@ TEST_F(ModelFolderTest, RefusedFolderNameChangesNothing) {
 struct Damage {
   const char* what;
   std::string file;
-  void (*apply)(Bytes&);
+  void (*apply)(FileBytes&);
 };
 
 TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
   const std::vector<Damage> table = {
-      {"short model record", "gear.vlt", [](Bytes& b) { b.resize(1000); }},
-      {"long model record", "gear.vlt", [](Bytes& b) { b.push_back(0); }},
-      {"contour count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 332, 51); }},
-      {"contour number in the order", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 336, 50); }},
-      {"contour vector count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192, 21); }},
-      {"contour vector number", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192 + 4, 501); }},
-      {"unknown vector", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 10620 + 192 + 120, -1); }},
-      {"vector count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 536, 502); }},
-      {"position count 0", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 0); }},
-      {"position count 722", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 744, 722); }},
-      {"argument file name with a separator", "gear.vlt", [](Bytes& b) { PutName(b, &MODEL::Args, 3, "../x.a3"); }},
+      {"short model record", "gear.vlt", [](FileBytes& b) { b.resize(1000); }},
+      {"long model record", "gear.vlt", [](FileBytes& b) { b.push_back(0); }},
+      {"contour count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 332, 51); }},
+      {"contour number in the order", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 336, 50); }},
+      {"contour vector count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 10620 + 192, 21); }},
+      {"contour vector number", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 10620 + 192 + 4, 501); }},
+      {"unknown vector", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 10620 + 192 + 120, -1); }},
+      {"vector count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 536, 502); }},
+      {"position count 0", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 744, 0); }},
+      {"position count 722", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 744, 722); }},
+      {"argument file name with a separator", "gear.vlt", [](FileBytes& b) { PutName(b, &MODEL::Args, 3, "../x.a3"); }},
       {"time file name with a backslash", "gear.vlt",
-       [](Bytes& b) { std::memcpy(b.data() + NameOffset(&MODEL::TimeArg), "..\\x.twr", sizeof "..\\x.twr"); }},
-      {"force file name of the parent folder", "gear.vlt", [](Bytes& b) { PutLoadName(b, true, 1, ".."); }},
-      {"moment file name with a full path", "gear.vlt", [](Bytes& b) { PutLoadName(b, false, 3, "/tmp/x.m3"); }},
-      {"dop force file name outside the folder", "gear.dop", [](Bytes& b) { PutLoadName(b, true, 0, "../victim"); }},
-      {"dop position count -1", "gear.dop", [](Bytes& b) { PutAt<int32_t>(b, 744, -1); }},
-      {"argument count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 752, 21); }},
-      {"unit index", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 760, 3); }},
-      {"argument vector", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 876 + 4, 501); }},
-      {"force count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 20224 + 4, 5); }},
-      {"moment count", "gear.vlt", [](Bytes& b) { PutAt<int32_t>(b, 20224 + 8, -1); }},
-      {"name with a separator", "gear.vlt", [](Bytes& b) { std::memcpy(b.data() + 64, "../x", 5); }},
-      {"name without its end", "gear.vlt", [](Bytes& b) { std::memset(b.data() + 64, 'n', 256); }},
-      {"name too long", "gear.vlt", [](Bytes& b) { std::memset(b.data() + 64, 'n', 249); }},
-      {"short dop record", "gear.dop", [](Bytes& b) { b.resize(36735); }},
-      {"dop position count", "gear.dop", [](Bytes& b) { PutAt<int32_t>(b, 744, 201); }},
-      {"short vector table", "gear.vct", [](Bytes& b) { b.resize(18564); }},
-      {"vector link source", "gear.vct", [](Bytes& b) { PutAt<int32_t>(b, 364 * 3, 501); }},
-      {"vector link type", "gear.vct", [](Bytes& b) { PutAt<int32_t>(b, 364 * 3 + 24, 10); }},
-      {"power units size", "gear.eie", [](Bytes& b) { b.resize(119); }},
-      {"power unit index", "gear.eie", [](Bytes& b) { PutAt<int32_t>(b, 4, 7); }},
-      {"spring size", "force2.spr", [](Bytes& b) { b.push_back(1); }},
-      {"spring vector", "force2.spr", [](Bytes& b) { PutAt<int32_t>(b, 260, 900); }},
+       [](FileBytes& b) { std::memcpy(b.data() + NameOffset(&MODEL::TimeArg), "..\\x.twr", sizeof "..\\x.twr"); }},
+      {"force file name of the parent folder", "gear.vlt", [](FileBytes& b) { PutLoadName(b, true, 1, ".."); }},
+      {"moment file name with a full path", "gear.vlt", [](FileBytes& b) { PutLoadName(b, false, 3, "/tmp/x.m3"); }},
+      {"dop force file name outside the folder", "gear.dop",
+       [](FileBytes& b) { PutLoadName(b, true, 0, "../victim"); }},
+      {"dop position count -1", "gear.dop", [](FileBytes& b) { PutAt<int32_t>(b, 744, -1); }},
+      {"argument count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 752, 21); }},
+      {"unit index", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 760, 3); }},
+      {"argument vector", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 876 + 4, 501); }},
+      {"force count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 20224 + 4, 5); }},
+      {"moment count", "gear.vlt", [](FileBytes& b) { PutAt<int32_t>(b, 20224 + 8, -1); }},
+      {"name with a separator", "gear.vlt", [](FileBytes& b) { std::memcpy(b.data() + 64, "../x", 5); }},
+      {"name without its end", "gear.vlt", [](FileBytes& b) { std::memset(b.data() + 64, 'n', 256); }},
+      {"name too long", "gear.vlt", [](FileBytes& b) { std::memset(b.data() + 64, 'n', 249); }},
+      {"short dop record", "gear.dop", [](FileBytes& b) { b.resize(36735); }},
+      {"dop position count", "gear.dop", [](FileBytes& b) { PutAt<int32_t>(b, 744, 201); }},
+      {"short vector table", "gear.vct", [](FileBytes& b) { b.resize(18564); }},
+      {"vector link source", "gear.vct", [](FileBytes& b) { PutAt<int32_t>(b, 364 * 3, 501); }},
+      {"vector link type", "gear.vct", [](FileBytes& b) { PutAt<int32_t>(b, 364 * 3 + 24, 10); }},
+      {"power units size", "gear.eie", [](FileBytes& b) { b.resize(119); }},
+      {"power unit index", "gear.eie", [](FileBytes& b) { PutAt<int32_t>(b, 4, 7); }},
+      {"spring size", "force2.spr", [](FileBytes& b) { b.push_back(1); }},
+      {"spring vector", "force2.spr", [](FileBytes& b) { PutAt<int32_t>(b, 260, 900); }},
   };
   const fs::path good = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(*doc_, good.string()));
   // The model's own files; a refused open must not get as far as the series files.
-  Listing pristine;
+  FileListing pristine;
   for (const auto& [name, bytes] : velt_test::ReadFolderFiles(good)) {
     const std::string ext = fs::path(name).extension().string();
     if (ext == ".vlt" || ext == ".dop" || ext == ".vct" || ext == ".eie" || ext == ".spr" || ext == ".ini")
@@ -432,10 +431,10 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     for (const auto& [name, bytes] : pristine) WriteFileBytes(dir / name, bytes);
     fs::rename(dir / "gear.vlt", dir / "broken.vlt");
     const std::string target = d.file == "gear.vlt" ? "broken.vlt" : d.file;
-    Bytes damaged = ReadFileBytes(dir / target);
+    FileBytes damaged = ReadFileBytes(dir / target);
     d.apply(damaged);
     WriteFileBytes(dir / target, damaged);
-    const Listing before = velt_test::ReadFolderFiles(dir);
+    const FileListing before = velt_test::ReadFolderFiles(dir);
     ui_.messages.clear();
 
     std::string error;
@@ -447,7 +446,7 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, useIntermediate);
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(doc_->Folder(), root_ / "cam");
-    const Listing after = velt_test::ReadFolderFiles(dir);
+    const FileListing after = velt_test::ReadFolderFiles(dir);
     EXPECT_TRUE(after == before) << "a file of the refused folder was written";
   }
 }
@@ -491,9 +490,9 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   doc_->Model_dop.Args[2].Curve.CurY = -7.5;
   ASSERT_TRUE(ArgRecWrite(doc_->Series(), doc_->Model_dop.Args[2], SeriesOpPut, 1, 0));
   fs::create_directories(gear / "pictures");
-  WriteFileBytes(gear / "pictures" / "p.bmp", Bytes{1, 2, 3});
+  WriteFileBytes(gear / "pictures" / "p.bmp", FileBytes{1, 2, 3});
   ASSERT_TRUE(SaveModelFolder(*doc_, 0));
-  const Listing oldFolder = velt_test::ReadFolderFiles(gear);
+  const FileListing oldFolder = velt_test::ReadFolderFiles(gear);
 
   const fs::path cam = root_ / "cam";
   std::string error;
@@ -531,7 +530,7 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
   fs::rename(other / "gear.vlt", other / "other.vlt");
   ASSERT_TRUE(OpenModelFolder(*doc_, other.string()));
   ASSERT_EQ(ModelNameOf(doc_->Model), "gear");
-  const Listing before = velt_test::ReadFolderFiles(other);
+  const FileListing before = velt_test::ReadFolderFiles(other);
 
   std::string error;
   ASSERT_TRUE(SaveModelFolderAs(*doc_, other.string(), &error)) << error;
@@ -551,8 +550,8 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
 TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEntered) {
   const fs::path gear = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
-  const Listing before = velt_test::ReadFolderFiles(gear);
-  WriteFileBytes(root_ / "plainfile", Bytes{1});
+  const FileListing before = velt_test::ReadFolderFiles(gear);
+  WriteFileBytes(root_ / "plainfile", FileBytes{1});
   for (const fs::path& target : {gear / "inner", root_ / "plainfile" / "cam", root_ / "plainfile"}) {
     SCOPED_TRACE(target.string());
     std::string error;
@@ -607,9 +606,9 @@ TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
   EXPECT_EQ(fs::file_size(root_ / "gear" / "geardop.a5"), 48u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "7.el"), 360u);
   // An existing series file is never overwritten.
-  WriteFileBytes(root_ / "gear" / "gear.a5", Bytes(24, 9));
+  WriteFileBytes(root_ / "gear" / "gear.a5", FileBytes(24, 9));
   ASSERT_TRUE(CreateModelSeriesFiles(*doc_, doc_->Model));
-  EXPECT_EQ(ReadFileBytes(root_ / "gear" / "gear.a5"), Bytes(24, 9));
+  EXPECT_EQ(ReadFileBytes(root_ / "gear" / "gear.a5"), FileBytes(24, 9));
 }
 
 TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
@@ -732,7 +731,7 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsIntermediateNameKeepsEverySeries
     put(doc_->Model.TimeArg, 1, 0.5);
     put(doc_->Model_dop.TimeArg, 1, -0.5);
     ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
-    const Listing oldFolder = velt_test::ReadFolderFiles(from);
+    const FileListing oldFolder = velt_test::ReadFolderFiles(from);
 
     ASSERT_TRUE(SaveModelFolderAs(*doc_, to.string(), &error)) << error;
     EXPECT_EQ(ModelNameOf(doc_->Model), c.to);
@@ -764,9 +763,9 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsIntermediateNameKeepsEverySeries
 TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
   const fs::path gear = root_ / "gear";
   ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
-  WriteFileBytes(root_ / "victim", Bytes{'k', 'e', 'e', 'p'});
-  const Bytes mainSeries = ReadFileBytes(gear / "gear.f0");
-  const Bytes pristineIntermediate = ReadFileBytes(gear / "gear.dop");
+  WriteFileBytes(root_ / "victim", FileBytes{'k', 'e', 'e', 'p'});
+  const FileBytes mainSeries = ReadFileBytes(gear / "gear.f0");
+  const FileBytes pristineIntermediate = ReadFileBytes(gear / "gear.dop");
 
   struct Case {
     const char* name;
@@ -775,7 +774,7 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
   for (const Case& c : {Case{"gear.f0", true}, Case{"../victim", false}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
-    Bytes intermediateModel = pristineIntermediate;
+    FileBytes intermediateModel = pristineIntermediate;
     PutLoadName(intermediateModel, true, 0, c.name);
     PutLoadName(intermediateModel, false, 0, c.name);
     PutAt<int32_t>(intermediateModel, 20224 + 4, 1);  // one force
@@ -794,7 +793,7 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
     doc_->Model_dop.PositionCount = 5;
     ResampleModelSeries(doc_->Series(), doc_->Model_dop, old);
     doc_->CloseAllSeries();
-    EXPECT_TRUE(ReadFileBytes(root_ / "victim") == (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(ReadFileBytes(root_ / "victim") == (FileBytes{'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(ReadFileBytes(gear / "gear.f0") == mainSeries);
   }
   // Naming the intermediate model's series drops load names put there in memory.

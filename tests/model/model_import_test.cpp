@@ -25,6 +25,7 @@
 #include "model/model_import.h"
 #include "model/series.h"
 #include "tests/support/model_state.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -33,17 +34,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = velt_test::FileBytes;
+using velt_test::FileBytes;
+using velt_test::PutAt;
 
 using velt_test::ReadFileBytes;
 using velt_test::WriteFileBytes;
 
-template <class T>
-void Put(Bytes& b, std::size_t offset, const T& value) {
-  std::memcpy(b.data() + offset, &value, sizeof value);
-}
-
-void PutText(Bytes& b, std::size_t offset, std::size_t size, const std::string& utf8) {
+void PutText(FileBytes& b, std::size_t offset, std::size_t size, const std::string& utf8) {
   const std::string cp = Utf8ToCp1251(utf8);
   std::memset(b.data() + offset, 0, size);
   std::memcpy(b.data() + offset, cp.data(), std::min(cp.size(), size - 1));
@@ -58,96 +55,96 @@ constexpr Layout kLayout1{4, 2556, 3020, 3936, 11732, 11888, 13224, 15048, 16844
 constexpr Layout kLayout2{5, 3020, 3484, 4400, 12196, 12352, 13688, 15512, 17308, 19116, 20912};
 
 // An old model "gear" with two contours (1 and 2) and marked blocks.
-Bytes OldModel(const Layout& L, int marker) {
-  Bytes b(L.size, 0);
+FileBytes OldModel(const Layout& L, int marker) {
+  FileBytes b(L.size, 0);
   PutText(b, 0, 32, "Автор");
   PutText(b, 32, 32, "Кулачок");
   PutText(b, 64, 256, "gear");
-  Put<int32_t>(b, 320, 0);  // numerical differentiation
-  Put<int32_t>(b, 324, 1);  // spatial
-  Put<int32_t>(b, 328, 0);  // with the zero position
-  Put<int32_t>(b, 332, 2);  // two contours
-  Put<int32_t>(b, 336, 2);  // solving order 2, 1
-  Put<int32_t>(b, 340, 1);
-  Put<int32_t>(b, 360, 3);  // vector count
-  for (int i = 0; i < 51; ++i) Put<int32_t>(b, 364 + 4 * i, 100 + i);
-  Put<int32_t>(b, 568, 24 + marker);  // positions
-  Put<int32_t>(b, 572, 5);            // current position
-  Put<int32_t>(b, 576, L.args - 1);   // arguments in use
-  Put<int32_t>(b, 580, 2);            // last file operation
+  PutAt<int32_t>(b, 320, 0);  // numerical differentiation
+  PutAt<int32_t>(b, 324, 1);  // spatial
+  PutAt<int32_t>(b, 328, 0);  // with the zero position
+  PutAt<int32_t>(b, 332, 2);  // two contours
+  PutAt<int32_t>(b, 336, 2);  // solving order 2, 1
+  PutAt<int32_t>(b, 340, 1);
+  PutAt<int32_t>(b, 360, 3);  // vector count
+  for (int i = 0; i < 51; ++i) PutAt<int32_t>(b, 364 + 4 * i, 100 + i);
+  PutAt<int32_t>(b, 568, 24 + marker);  // positions
+  PutAt<int32_t>(b, 572, 5);            // current position
+  PutAt<int32_t>(b, 576, L.args - 1);   // arguments in use
+  PutAt<int32_t>(b, 580, 2);            // last file operation
   ED_IZM units;
   units.LengthUnit = 1;
   units.AngleUnit = 2;
   units.TimeUnit = 3;
   units.ForceDigits = 7;
-  Put(b, 584, units);
+  PutAt(b, 584, units);
   for (int i = 0; i < L.args; ++i) {
     Arg a;
     a.VectorNo = 10 + i + marker;
     a.ParamKind = 2;
     a.FileHandle = 1234;  // meaningless in a file
     std::snprintf(a.FileName, sizeof a.FileName, "gear.a%d", i);
-    Put(b, 700 + 464 * i, a);
+    PutAt(b, 700 + 464 * i, a);
   }
   Arg time;
   time.VectorNo = 42;
   time.FileHandle = 99;
-  Put(b, L.time, time);
+  PutAt(b, L.time, time);
   // Contour records 0-5 of 152 bytes; contours 1 and 2 in use, record 3 must not be converted.
   for (int c = 0; c < 6; ++c) {
     const std::size_t o = L.contours + 152 * c;
     const int count = c == 0 ? 1 : (c == 1 ? 4 : 3);
-    Put<int32_t>(b, o, count);
-    for (int v = 0; v < 10; ++v) Put<int32_t>(b, o + 4 + 4 * v, v < count ? 10 * c + v + 1 : 0);
-    Put<int32_t>(b, o + 44, 20 + c);                                     // type code
-    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 48 + 4 * k, 2 + k);  // variants
-    for (int k = 0; k < 4; ++k) Put<int32_t>(b, o + 64 + 4 * k, 7 + k);  // switch settings
-    for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 80 + 4 * k, 10 * c + k + 1);
-    for (int k = 0; k < 3; ++k) Put<int32_t>(b, o + 92 + 4 * k, k);
-    Put<int32_t>(b, o + 104, 1);           // start mode
-    Put<int32_t>(b, o + 108, 10 * c + 1);  // start vector
-    for (int k = 0; k < 3; ++k) Put<double>(b, o + 112 + 8 * k, 0.5 * (c + k));
-    Put<int32_t>(b, o + 136, 1);           // failure: broken,
-    Put<int32_t>(b, o + 140, 10 * c + 2);  // vector,
-    Put<double>(b, o + 144, 0.25 * c);     // length change
+    PutAt<int32_t>(b, o, count);
+    for (int v = 0; v < 10; ++v) PutAt<int32_t>(b, o + 4 + 4 * v, v < count ? 10 * c + v + 1 : 0);
+    PutAt<int32_t>(b, o + 44, 20 + c);                                     // type code
+    for (int k = 0; k < 4; ++k) PutAt<int32_t>(b, o + 48 + 4 * k, 2 + k);  // variants
+    for (int k = 0; k < 4; ++k) PutAt<int32_t>(b, o + 64 + 4 * k, 7 + k);  // switch settings
+    for (int k = 0; k < 3; ++k) PutAt<int32_t>(b, o + 80 + 4 * k, 10 * c + k + 1);
+    for (int k = 0; k < 3; ++k) PutAt<int32_t>(b, o + 92 + 4 * k, k);
+    PutAt<int32_t>(b, o + 104, 1);           // start mode
+    PutAt<int32_t>(b, o + 108, 10 * c + 1);  // start vector
+    for (int k = 0; k < 3; ++k) PutAt<double>(b, o + 112 + 8 * k, 0.5 * (c + k));
+    PutAt<int32_t>(b, o + 136, 1);           // failure: broken,
+    PutAt<int32_t>(b, o + 140, 10 * c + 2);  // vector,
+    PutAt<double>(b, o + 144, 0.25 * c);     // length change
   }
-  Put<int32_t>(b, L.contours - 0 + 152 * 6, 777);  // the vector-table reference
+  PutAt<int32_t>(b, L.contours - 0 + 152 * 6, 777);  // the vector-table reference
   Dinam loads;
   loads.ForceCount = 3;
   loads.MomentCount = 0;
   loads.TotalMass = 12.5;
   loads.Forces[1].ApplVector = 2;
   loads.Forces[1].FileHandle = 55;
-  Put(b, L.loads, loads);
+  PutAt(b, L.loads, loads);
   Prn_op printOptions;
   printOptions.ToScreen = 0;
   printOptions.SecForces = 3;
-  Put(b, L.printOptions, printOptions);
+  PutAt(b, L.printOptions, printOptions);
   PLAN_POL plan;
   plan.PositionSelected[3] = 1;
   plan.GridAxes = 4;
-  Put(b, L.plan, plan);
+  PutAt(b, L.plan, plan);
   Z_v kinDiagramSet;
   kinDiagramSet.ParamVector = 3;
   kinDiagramSet.CurveCount = 2;
-  Put(b, L.kinDiagramSet, kinDiagramSet);
+  PutAt(b, L.kinDiagramSet, kinDiagramSet);
   ZAV dependencySet;
   dependencySet.CurveCount = 4;
-  Put(b, L.dependencySet, dependencySet);
+  PutAt(b, L.dependencySet, dependencySet);
   Sum_Par sum;
   sum.CurveCount = 5;
-  Put(b, L.sum, sum);
+  PutAt(b, L.sum, sum);
   Angle angle;
   angle.CurveCount = 6;
-  Put(b, L.angle, angle);
+  PutAt(b, L.angle, angle);
   return b;
 }
 
 // 51 old vector records with marked lengths.
-Bytes OldVectors() {
+FileBytes OldVectors() {
   std::vector<Vector> v(51);
   for (int i = 0; i < 51; ++i) v[i].Value[0] = i + 0.5;
-  Bytes b(51 * sizeof(Vector));
+  FileBytes b(51 * sizeof(Vector));
   std::memcpy(b.data(), v.data(), b.size());
   return b;
 }
@@ -300,7 +297,7 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   ExpectConvertedContours(*onDisk, false);
   ExpectCopiedBlocks(*onDisk, 0, 4);
   EXPECT_EQ(onDisk->ActiveVectorCount, 3);  // written before the list was rebuilt
-  const Bytes configBytes = ReadFileBytes(dir / "config.ini");
+  const FileBytes configBytes = ReadFileBytes(dir / "config.ini");
   const std::string config(configBytes.begin(), configBytes.end());
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = config.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -312,11 +309,11 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
 TEST_F(ModelImportTest, SecondLayoutWithItsIntermediateFile) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
-  Bytes intermediateModel = OldModel(kLayout2, 3);
+  FileBytes intermediateModel = OldModel(kLayout2, 3);
   ED_IZM other;
   other.LengthUnit = 0;
   other.TimeUnit = 0;
-  Put(intermediateModel, 584, other);  // the dop record's own units are not used
+  PutAt(intermediateModel, 584, other);  // the dop record's own units are not used
   WriteFileBytes(dir / "gear.dop", intermediateModel);
   WriteFileBytes(dir / "gear.vct", OldVectors());
 
@@ -355,7 +352,7 @@ TEST_F(ModelImportTest, SecondLayoutWithItsIntermediateFile) {
 TEST_F(ModelImportTest, IntermediateLoadNamesAreDroppedAndItsPositionsTaken) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
-  Bytes intermediateModel = OldModel(kLayout2, 3);
+  FileBytes intermediateModel = OldModel(kLayout2, 3);
   Dinam loads;
   loads.ForceCount = 4;
   loads.MomentCount = 4;
@@ -363,9 +360,9 @@ TEST_F(ModelImportTest, IntermediateLoadNamesAreDroppedAndItsPositionsTaken) {
     std::snprintf(loads.Forces[i].FileName, sizeof loads.Forces[i].FileName, "gear.a%d", i);
     std::snprintf(loads.Moments[i].FileName, sizeof loads.Moments[i].FileName, "gear.m%d", i);
   }
-  Put(intermediateModel, kLayout2.loads, loads);
-  Put<int32_t>(intermediateModel, 568, 0);   // no positions
-  Put<int32_t>(intermediateModel, 572, 27);  // current position
+  PutAt(intermediateModel, kLayout2.loads, loads);
+  PutAt<int32_t>(intermediateModel, 568, 0);   // no positions
+  PutAt<int32_t>(intermediateModel, 572, 27);  // current position
   WriteFileBytes(dir / "gear.dop", intermediateModel);
 
   std::string error;
@@ -377,13 +374,13 @@ TEST_F(ModelImportTest, IntermediateLoadNamesAreDroppedAndItsPositionsTaken) {
     EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[i].FileName), "") << i;
   }
   // The main model's series are not reached through the intermediate model.
-  WriteFileBytes(dir / "gear.a0", Bytes(24, 7));
+  WriteFileBytes(dir / "gear.a0", FileBytes(24, 7));
   ReopenModelSeriesFiles(*doc_, doc_->Model_dop, 5);
   doc_->Model_dop.Loads.Forces[0].Curve.CurDefined = 1;
   doc_->Model_dop.Loads.Forces[0].Curve.CurY = 5.0;
   EXPECT_FALSE(ArgRecWrite(doc_->Series(), doc_->Model_dop.Loads.Forces[0], SeriesOpPut, 0, 0));
   doc_->CloseAllSeries();
-  EXPECT_TRUE(ReadFileBytes(dir / "gear.a0") == Bytes(24, 7));
+  EXPECT_TRUE(ReadFileBytes(dir / "gear.a0") == FileBytes(24, 7));
 }
 
 TEST_F(ModelImportTest, SecondLayoutWithoutIntermediateOrVectorFile) {
@@ -404,7 +401,7 @@ TEST_F(ModelImportTest, DamagedSettingsLinesTakeTheirDefaults) {
   const fs::path dir = root_ / "old";
   WriteFileBytes(dir / "gear.vlt", OldModel(kLayout2, 0));
   const std::string text = "a\r\nb\r\nx\r\n";
-  WriteFileBytes(dir / "config.ini", Bytes(text.begin(), text.end()));
+  WriteFileBytes(dir / "config.ini", FileBytes(text.begin(), text.end()));
   ui_.messages.clear();
   std::string error;
   ASSERT_TRUE(ImportOldModel(*doc_, 2, (dir / "gear.vlt").string(), &error)) << error;
@@ -439,13 +436,13 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
       {"missing file", 1, [](const fs::path&) {}},
       {"short first layout", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
+         FileBytes b = OldModel(kLayout1, 0);
          b.pop_back();
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"long first layout", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
+         FileBytes b = OldModel(kLayout1, 0);
          b.push_back(0);
          WriteFileBytes(d / "gear.vlt", b);
        }},
@@ -459,94 +456,94 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        }},
       {"contour count 6", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
-         Put<int32_t>(b, 332, 6);
+         FileBytes b = OldModel(kLayout1, 0);
+         PutAt<int32_t>(b, 332, 6);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour number 6 in the order", 2,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout2, 0);
-         Put<int32_t>(b, 340, 6);
+         FileBytes b = OldModel(kLayout2, 0);
+         PutAt<int32_t>(b, 340, 6);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"argument count 5 in the first layout", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
-         Put<int32_t>(b, 576, 5);
+         FileBytes b = OldModel(kLayout1, 0);
+         PutAt<int32_t>(b, 576, 5);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour with 11 vectors", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
-         Put<int32_t>(b, kLayout1.contours + 152, 11);
+         FileBytes b = OldModel(kLayout1, 0);
+         PutAt<int32_t>(b, kLayout1.contours + 152, 11);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"contour vector 501", 2,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout2, 0);
-         Put<int32_t>(b, kLayout2.contours + 152 + 8, 501);
+         FileBytes b = OldModel(kLayout2, 0);
+         PutAt<int32_t>(b, kLayout2.contours + 152 + 8, 501);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"position count 0", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
-         Put<int32_t>(b, 568, 0);
+         FileBytes b = OldModel(kLayout1, 0);
+         PutAt<int32_t>(b, 568, 0);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"unit index", 2,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout2, 0);
-         Put<int32_t>(b, 584 + 40, 5);
+         FileBytes b = OldModel(kLayout2, 0);
+         PutAt<int32_t>(b, 584 + 40, 5);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"force count", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
-         Put<int32_t>(b, kLayout1.loads + 4, 9);
+         FileBytes b = OldModel(kLayout1, 0);
+         PutAt<int32_t>(b, kLayout1.loads + 4, 9);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"name with a separator", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
+         FileBytes b = OldModel(kLayout1, 0);
          PutText(b, 64, 256, "../gear");
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"short vector file", 1,
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout1, 0));
-         Bytes v = OldVectors();
+         FileBytes v = OldVectors();
          v.erase(v.end() - 364, v.end());
          WriteFileBytes(d / "gear.vct", v);
        }},
       {"current vector file", 1,
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout1, 0));
-         WriteFileBytes(d / "gear.vct", Bytes(182364, 0));
+         WriteFileBytes(d / "gear.vct", FileBytes(182364, 0));
        }},
       {"short dop file", 2,
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
-         WriteFileBytes(d / "gear.dop", Bytes(100, 0));
+         WriteFileBytes(d / "gear.dop", FileBytes(100, 0));
        }},
       {"dop with too many positions", 2,
        [](const fs::path& d) {
          WriteFileBytes(d / "gear.vlt", OldModel(kLayout2, 0));
-         Bytes intermediateModel = OldModel(kLayout2, 0);
-         Put<int32_t>(intermediateModel, 568, 300);
+         FileBytes intermediateModel = OldModel(kLayout2, 0);
+         PutAt<int32_t>(intermediateModel, 568, 300);
          WriteFileBytes(d / "geardop.vlt", intermediateModel);
        }},
       {"force file name outside the folder", 2,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout2, 0);
+         FileBytes b = OldModel(kLayout2, 0);
          Dinam loads;
          loads.ForceCount = 1;
          std::snprintf(loads.Forces[0].FileName, sizeof loads.Forces[0].FileName, "../victim");
-         Put(b, kLayout2.loads, loads);
+         PutAt(b, kLayout2.loads, loads);
          WriteFileBytes(d / "gear.vlt", b);
        }},
       {"argument file name outside the folder", 1,
        [](const fs::path& d) {
-         Bytes b = OldModel(kLayout1, 0);
+         FileBytes b = OldModel(kLayout1, 0);
          PutText(b, 700 + 464 + offsetof(Arg, FileName), 256, "/tmp/victim");
          WriteFileBytes(d / "gear.vlt", b);
        }},
@@ -590,12 +587,12 @@ TEST(OldModelParse, OnlyTheContourRecordsInUseAreChecked) {
   for (const Layout* L : {&kLayout1, &kLayout2}) {
     for (const Case& c : cases) {
       SCOPED_TRACE("layout " + std::to_string(L->args) + " record " + std::to_string(c.record));
-      Bytes b = OldModel(*L, 0);  // two contours: records 0-2 are converted
+      FileBytes b = OldModel(*L, 0);  // two contours: records 0-2 are converted
       const std::size_t o = L->contours + 152 * c.record;
-      Put<int32_t>(b, o, 99);          // vector count
-      Put<int32_t>(b, o + 80, -7);     // unknown vector
-      Put<int32_t>(b, o + 92, 1234);   // unknown kind
-      Put<int32_t>(b, o + 108, 9000);  // start vector
+      PutAt<int32_t>(b, o, 99);          // vector count
+      PutAt<int32_t>(b, o + 80, -7);     // unknown vector
+      PutAt<int32_t>(b, o + 92, 1234);   // unknown kind
+      PutAt<int32_t>(b, o + 108, 9000);  // start vector
       auto out = std::make_unique<MODEL>();
       std::string why;
       EXPECT_EQ(ParseOldModel(L->args == 4 ? 1 : 2, b.data(), b.size(), *out, &why), c.accepted) << why;
@@ -605,8 +602,8 @@ TEST(OldModelParse, OnlyTheContourRecordsInUseAreChecked) {
 
 TEST(OldModelParse, CurrentPositionIsClampedIntoThePositions) {
   for (const int32_t current : {-1, 24, 100}) {
-    Bytes b = OldModel(kLayout2, 0);  // 24 positions
-    Put<int32_t>(b, 572, current);
+    FileBytes b = OldModel(kLayout2, 0);  // 24 positions
+    PutAt<int32_t>(b, 572, current);
     auto out = std::make_unique<MODEL>();
     std::string why;
     ASSERT_TRUE(ParseOldModel(2, b.data(), b.size(), *out, &why)) << why;
@@ -615,8 +612,8 @@ TEST(OldModelParse, CurrentPositionIsClampedIntoThePositions) {
 }
 
 TEST(OldModelParse, ParsesOnlyTheExactLayoutSizes) {
-  const Bytes v1 = OldModel(kLayout1, 0);
-  const Bytes v2 = OldModel(kLayout2, 0);
+  const FileBytes v1 = OldModel(kLayout1, 0);
+  const FileBytes v2 = OldModel(kLayout2, 0);
   auto out = std::make_unique<MODEL>();
   std::string why;
   EXPECT_TRUE(ParseOldModel(1, v1.data(), v1.size(), *out, &why)) << why;

@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Listing = std::map<std::string, velt_test::FileBytes>;
+using velt_test::FileListing;
 
-Listing AllFiles(const fs::path& dir) { return velt_test::ReadFolderTree(dir); }
+FileListing AllFiles(const fs::path& dir) { return velt_test::ReadFolderTree(dir); }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -93,7 +93,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
       doc_ = velt_test::NewDocument(&ui_);
     }
     velt_test::MakeReadOnlyForOthers(dir, root_);
-    const Listing before = AllFiles(dir);
+    const FileListing before = AllFiles(dir);
     ui_ = velt_test::RecordingUi();
     LangEnglish = 1;
     std::string error;
@@ -154,7 +154,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
 // opens, and one short message names the two lines. The file is rewritten only by a save.
 TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
   const fs::path dir = Copy("four_bar");
-  std::vector<std::string> lines = Lines(velt_test::ReadFileText(dir / "config.ini"));
+  std::vector<std::string> lines = SplitCrLf(velt_test::ReadFileText(dir / "config.ini"));
   ASSERT_EQ(lines.size(), 55u);
   lines[9] = std::string(5 << 20, '7') + "x";  // line 10, the play delay
   lines[11] = std::string(
@@ -179,7 +179,7 @@ TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
   EXPECT_TRUE(velt_test::ReadFileBytes(dir / "config.ini") == config) << "config.ini was rewritten by the open";
 
   ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
-  const std::vector<std::string> saved = Lines(velt_test::ReadFileText(dir / "config.ini"));
+  const std::vector<std::string> saved = SplitCrLf(velt_test::ReadFileText(dir / "config.ini"));
   ASSERT_EQ(saved.size(), 55u);
   EXPECT_EQ(saved[9], "100");
   EXPECT_EQ(saved[11], "255");
@@ -193,7 +193,7 @@ TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
   ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));  // writes ColorVC.ini with its 17 rows
   const std::string config = velt_test::ReadFileText(dir / "config.ini");
   const std::string colors = velt_test::ReadFileText(dir / "ColorVC.ini");
-  const std::vector<std::string> configLines = Lines(config);
+  const std::vector<std::string> configLines = SplitCrLf(config);
   using M = ProgramMessage;
   struct Case {
     const char* what;
@@ -294,7 +294,7 @@ TEST_F(OpenCases, RefusedFolderShowsNothingButItsMessage) {
 // new model folder.
 TEST_F(OpenCases, FolderHoldingAnotherModelIsNotWrittenInto) {
   const fs::path dir = Copy("myfb");
-  const Listing before = AllFiles(dir);
+  const FileListing before = AllFiles(dir);
   std::string error;
   EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
   EXPECT_EQ(error, LangText(1, ProgramMessage::FolderHoldsOtherModel, {dir.string(), "four_bar", "four_bar.vlt"}));

@@ -21,6 +21,7 @@
 #include "model/model_record.h"
 #include "model/settings_blocks.h"
 #include "model/vector_record.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,22 +30,9 @@ namespace {
 
 // ---- Byte helpers ----------------------------------------------------------------------
 
-std::vector<unsigned char> ReadFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <class T>
-std::vector<unsigned char> BytesOf(const T& record) {
-  std::vector<unsigned char> bytes(sizeof(T));
-  std::memcpy(bytes.data(), &record, sizeof(T));
-  return bytes;
-}
+using velt_test::BytesOf;
+using velt_test::ReadFileBytes;
+using velt_test::WriteFileBytes;
 
 // Fills a record with a distinct 32-bit word at every 4-byte step, so every i32 field and
 // every half of every f64 field gets its own value.
@@ -66,7 +54,7 @@ long FirstDifference(const std::vector<unsigned char>& a, const std::vector<unsi
   return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
-class TempDir : public ::testing::Test {
+class RecordFilesTest : public ::testing::Test {
  protected:
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
   velt_test::TempFolder folder_{"velt_records"};
@@ -451,7 +439,7 @@ class GoldenModel {
   std::vector<unsigned char> bytes_;
 };
 
-using ModelRecordFile = TempDir;
+using ModelRecordFile = RecordFilesTest;
 
 TEST_F(ModelRecordFile, NewModelFileMatchesTheDocumentedDefaultsByteForByte) {
   auto model = std::make_unique<MODEL>();
@@ -480,7 +468,7 @@ TEST(ModelRecordDefaults, TextsAndSeriesNamesReadBackAsUtf8) {
 
 // ---- Raw files ---------------------------------------------------------------------------
 
-using RawFiles = TempDir;
+using RawFiles = RecordFilesTest;
 
 TEST_F(RawFiles, RecordsWithADistinctValueInEveryFieldReadBackByteForByte) {
   auto model = std::make_unique<MODEL>();

@@ -17,6 +17,7 @@
 #include "model/cp1251.h"
 #include "model/pi.h"
 #include "model/units.h"
+#include "tests/support/record_bytes.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
@@ -92,12 +93,7 @@ void PutI32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t v) {
   for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(u >> (8 * i));
 }
 
-template <class R>
-std::vector<uint8_t> BytesOf(const R& r) {
-  std::vector<uint8_t> b(sizeof(R));
-  std::memcpy(b.data(), &r, sizeof(R));
-  return b;
-}
+using velt_test::BytesOf;
 
 TEST(UnitsLayout, NewUnitsRecordHoldsTheDefaults) {
   // Built from the record table: eleven unit indices (time 1), then the digit pairs.

@@ -11,7 +11,9 @@
 #include "reports/text/report_files.h"
 #include "tests/reports/report_fixture.h"
 
-using namespace report_test;
+namespace fs = std::filesystem;
+
+using report_test::OpenExample;
 
 TEST(ReportTitle, LongTitleIsCutToTheFieldAndLeavesTheNextFieldsAlone) {
   Prn_op po;

@@ -145,6 +145,20 @@ inline std::vector<std::string> FileLines(const std::string& bytes) {
   return lines;
 }
 
+// The index of the first line holding `piece` from line `from` on, or -1.
+inline int FindLine(const std::vector<std::string>& lines, const std::string& piece, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].find(piece) != std::string::npos) return i;
+  return -1;
+}
+
+// The index of the first line starting with `prefix`, or -1.
+inline int FindStart(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  return -1;
+}
+
 inline std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out(1);
   for (char c : s) {

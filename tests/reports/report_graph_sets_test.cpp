@@ -12,15 +12,14 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 
-using namespace report_test;
+using report_test::FileLines;
+using report_test::FindLine;
+using report_test::FourBarAngles;
+using report_test::FourBarClosedForm;
+using report_test::OpenExample;
+using report_test::Split;
 
 namespace {
-
-int FindLine(const std::vector<std::string>& lines, const std::string& piece, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i].find(piece) != std::string::npos) return i;
-  return -1;
-}
 
 // The angle between the crank (vector 1) and the rocker (vector 3) at position p of n, 0..pi.
 double CrankRockerAngle(int p, int n) {

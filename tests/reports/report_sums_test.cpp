@@ -10,7 +10,11 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 
-using namespace report_test;
+using report_test::FileLines;
+using report_test::FourBarAngles;
+using report_test::FourBarClosedForm;
+using report_test::OpenExample;
+using report_test::Split;
 
 namespace {
 

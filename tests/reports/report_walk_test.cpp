@@ -9,7 +9,9 @@
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
 
-using namespace report_detail;
+using report_detail::ContourAt;
+using report_detail::ContourPlace;
+using report_detail::ForEachContourPlace;
 
 namespace {
 

@@ -15,7 +15,13 @@
 #include "tests/reports/report_fixture.h"
 #include "texts/program_text.h"
 
-using namespace report_test;
+namespace fs = std::filesystem;
+
+using report_test::FileLines;
+using report_test::FindStart;
+using report_test::FourBarClosedForm;
+using report_test::OpenExample;
+using report_test::Split;
 
 namespace {
 
@@ -23,18 +29,13 @@ using velt_test::ReadFileText;
 using velt_test::WriteFileBytes;
 
 // The index of the line equal to `line`, or -1.
-int Find(const std::vector<std::string>& lines, const std::string& line) {
+int FindExactLine(const std::vector<std::string>& lines, const std::string& line) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i] == line) return static_cast<int>(i);
   return -1;
 }
-// The index of the first line starting with `prefix`, or -1; how many lines do.
-int FindStart(const std::vector<std::string>& lines, const std::string& prefix) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-  return -1;
-}
-int Count(const std::vector<std::string>& lines, const std::string& prefix) {
+// How many lines start with `prefix`.
+int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
   int n = 0;
   for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
   return n;
@@ -126,7 +127,7 @@ TEST_F(RtfRun, ArgumentTablesOfAThreePositionModel) {
   };
   // Positions 0 and 2 on the first line, position 1 and blanks on the second; the crank angle
   // at position p of 3 is the closed form's.
-  const int at = Find(lines, "#АРГУМЕНТЫ МОДЕЛИ #");
+  const int at = FindExactLine(lines, "#АРГУМЕНТЫ МОДЕЛИ #");
   ASSERT_GE(at, 0) << ReadFileText(DataPath());
   EXPECT_EQ(lines[at + 1],
             "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:" + Cp1251ToUtf8(Utf8ToCp1251("")) +
@@ -136,12 +137,13 @@ TEST_F(RtfRun, ArgumentTablesOfAThreePositionModel) {
                                "|3:p3:2  |3:p4:" + value(FourBarClosedForm(2, 3).crank * f));
   EXPECT_EQ(lines[at + 3], "|3:p1:1  |3:p2:" + value(FourBarClosedForm(1, 3).crank * f) + "|3:p3: |3:p4: ");
   // After the last argument: the time line and the time table, two lines again.
-  const int twork = Find(lines, "|4:Twork:(основных аргументов) |4:TimeEdIzm:" + time + "|4:TimeEdIzm1:" + time);
+  const int twork =
+      FindExactLine(lines, "|4:Twork:(основных аргументов) |4:TimeEdIzm:" + time + "|4:TimeEdIzm1:" + time);
   ASSERT_GT(twork, at);
   EXPECT_EQ(lines[twork + 1].rfind("|5:p1:0  |5:p2:", 0), 0u) << lines[twork + 1];
   EXPECT_EQ(lines[twork + 2].substr(lines[twork + 2].size() - 14), "|5:p3: |5:p4: ");
   EXPECT_EQ(lines[twork + 3], "|0:DelimiterOfLevels:   ");
-  EXPECT_EQ(Count(lines, "|2:ArgNumb:"), m.ArgCount);
+  EXPECT_EQ(CountStarting(lines, "|2:ArgNumb:"), m.ArgCount);
 }
 
 TEST_F(RtfRun, ArgumentKindLettersAndTheSymbolFont) {
@@ -178,9 +180,9 @@ TEST_F(RtfRun, WithoutTablesTheArgumentLineIsItsNumberAndPicture) {
   program_.ReportWithTables = 0;
   Run();
   const auto lines = DataLines();
-  const int first = Find(lines, "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp");
+  const int first = FindExactLine(lines, "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp");
   ASSERT_GE(first, 0) << ReadFileText(DataPath());
-  EXPECT_EQ(Find(lines, "|2:ArgNumb:  2 |2:ArgI:Arg2.bmp"), first + 1);
+  EXPECT_EQ(FindExactLine(lines, "|2:ArgNumb:  2 |2:ArgI:Arg2.bmp"), first + 1);
   EXPECT_EQ(FindStart(lines, "|3:"), -1);
   EXPECT_EQ(FindStart(lines, "|5:"), -1);
 }
@@ -194,8 +196,8 @@ TEST_F(RtfRun, MemosFollowTheirHeadingsAndUserTextsStayText) {
   Run();
   const auto lines = DataLines();
   EXPECT_EQ(lines[1], "|0:TitleData: C:\\'5cUsers\\'5cx");
-  const int at = Find(lines, "|92:Comment: Пояснения: ");
-  ASSERT_GT(at, Find(lines, "|0:DelimiterOfLevels:   "));
+  const int at = FindExactLine(lines, "|92:Comment: Пояснения: ");
+  ASSERT_GT(at, FindExactLine(lines, "|0:DelimiterOfLevels:   "));
   EXPECT_EQ(lines[at + 1], "|92:Comment: Первая строка");
   EXPECT_EQ(lines[at + 2], "|92:Comment: a \\'7cEOL: b \\'7bc\\'7d");
   EXPECT_EQ(lines[at + 3], "|93:Com_final: Выводы: ");

@@ -19,7 +19,12 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 
-using namespace report_test;
+namespace fs = std::filesystem;
+
+using report_test::FileLines;
+using report_test::FourBarClosedForm;
+using report_test::OpenExample;
+using report_test::Split;
 
 namespace {
 

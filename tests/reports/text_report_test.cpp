@@ -15,27 +15,18 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 
-using namespace report_test;
+using report_test::FileLines;
+using report_test::FindLine;
+using report_test::FindStart;
+using report_test::OpenExample;
+using report_test::Split;
 
 namespace {
 
-int Count(const std::vector<std::string>& lines, const std::string& piece) {
+// How many lines hold `piece`.
+int CountHolding(const std::vector<std::string>& lines, const std::string& piece) {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                         [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
-}
-
-// Index of the first line starting with `prefix`, or -1.
-int FindStart(const std::vector<std::string>& lines, const std::string& prefix) {
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i].rfind(prefix, 0) == 0) return i;
-  return -1;
-}
-
-// Index of the first line holding `piece` from `from` on, or -1.
-int Find(const std::vector<std::string>& lines, const std::string& piece, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[i].find(piece) != std::string::npos) return i;
-  return -1;
 }
 
 // One hinge of a reaction table: its name ("R4-1") and its force's size and angle.
@@ -109,8 +100,8 @@ TEST(TextReportFile, BreakLinesOnlyAtThePositionThatDoesNotClose) {
   BrokenFourBar ex;
   ex.Doc().Model.PrintOptions.SecVectorParams = 1;
   const auto lines = FileLines(ex.FileReport());
-  ASSERT_EQ(Count(lines, "Размыкание"), 1);
-  const int at = Find(lines, "Размыкание");
+  ASSERT_EQ(CountHolding(lines, "Размыкание"), 1);
+  const int at = FindLine(lines, "Размыкание");
   const int block2 = FindStart(lines, "|   2 |");
   const int block3 = FindStart(lines, "|   3 |");
   ASSERT_GE(block2, 0);
@@ -145,7 +136,7 @@ TEST(TextReportFile, SemicolonSeparatorGivesFieldsPerRow) {
   po.SecCoordinates = 111;
   const auto lines = FileLines(ex.FileReport(";"));
   int vectorRows = 0, coordinateRows = 0;
-  const int coordinates = Find(lines, "Координаты векторов");
+  const int coordinates = FindLine(lines, "Координаты векторов");
   ASSERT_GT(coordinates, 0);
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const std::string& l = lines[i];
@@ -188,7 +179,7 @@ TEST(TextReportFile, RockerAngleAndRateMatchTheClosedForm) {
     const double w3 = -a * w * std::sin(p2 - th) / (c * std::sin(p2 - p3));
     const int block = FindStart(lines, CFormat("| %3d |", p));
     ASSERT_GE(block, 0) << p;
-    const int row = Find(lines, "|  3|", block);
+    const int row = FindLine(lines, "|  3|", block);
     ASSERT_GT(row, block);
     std::istringstream cells(lines[row].substr(lines[row].find("|  3|") + 5));
     double r3, alpha3, v3, omega3;
@@ -212,7 +203,7 @@ TEST(TextReportFile, NumbersTakeAPointUnderADecimalCommaLocale) {
   if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "no Russian locale";
   const auto lines = FileLines(ex.FileReport());
   std::setlocale(LC_ALL, old.c_str());
-  const int row = Find(lines, "|  3|");
+  const int row = FindLine(lines, "|  3|");
   ASSERT_GT(row, 0);
   EXPECT_NE(lines[row].find("0.250"), std::string::npos) << lines[row];
   EXPECT_EQ(lines[row].find(','), std::string::npos) << lines[row];
@@ -238,14 +229,14 @@ TEST(TextReportFile, ReactionRowsNameTheContourNeighbours) {
   m.Args[0].VectorNo = 4;
   m.PrintOptions.SecReactions = 1;
   const auto lines = FileLines(ex.FileReport());
-  const int first = Find(lines, "DVS  0");
+  const int first = FindLine(lines, "DVS  0");
   ASSERT_GE(first, 0);
   EXPECT_NE(lines[first].find("| R11-4 |"), std::string::npos) << lines[first];
   EXPECT_NE(lines[first + 1].find("| R7-4 |"), std::string::npos) << lines[first + 1];
   EXPECT_NE(lines[first + 2].find("| R4-7 |"), std::string::npos) << lines[first + 2];
   EXPECT_NE(lines[first + 3].find("| R9-7 |"), std::string::npos) << lines[first + 3];
-  EXPECT_GE(Find(lines, "| R9-11 |"), 0);
-  EXPECT_GE(Find(lines, "| R4-11 |"), 0);
+  EXPECT_GE(FindLine(lines, "| R9-11 |"), 0);
+  EXPECT_GE(FindLine(lines, "| R4-11 |"), 0);
   // The second method's table follows with the same hinges.
   const int second = FindStart(lines, "v3  0 ");
   ASSERT_EQ(second, first + 8);
@@ -346,11 +337,11 @@ TEST(TextReportFile, MassesOfVectorsWithGapsInTheirNumbers) {
   EXPECT_EQ(m.ActiveVectorCount, 1);
   const double mf = MassUnitFactor(m.Units), lf = LengthUnitFactor(m.Units);
   for (int v : withMass) {
-    const int at = Find(lines, CFormat("  %2d-ый  вектор ", v));
+    const int at = FindLine(lines, CFormat("  %2d-ый  вектор ", v));
     ASSERT_GE(at, 0) << v;
     EXPECT_EQ(lines[at + 8], CFormat("|  0 | %12.8g | %12.8g | %12.8g |", mf * v, lf * 0.01 * v, 0.0)) << v;
   }
-  EXPECT_EQ(Find(lines, "   3-ый  вектор "), -1);
+  EXPECT_EQ(FindLine(lines, "   3-ый  вектор "), -1);
 }
 
 TEST(TextReportFile, CurrentPositionIsGivenBack) {
@@ -425,9 +416,9 @@ TEST(ScreenReport, BreakLinesFollowTheirPosition) {
   BrokenFourBar ex;
   ex.Doc().Model.PrintOptions.SecVectorParams = 1;
   const auto lines = ex.ScreenReport();
-  ASSERT_EQ(Count(lines, "Размыкание"), 1);
-  EXPECT_GT(Find(lines, "Размыкание"), FindStart(lines, "|   2 |"));
-  EXPECT_LT(Find(lines, "Размыкание"), FindStart(lines, "|   3 |"));
+  ASSERT_EQ(CountHolding(lines, "Размыкание"), 1);
+  EXPECT_GT(FindLine(lines, "Размыкание"), FindStart(lines, "|   2 |"));
+  EXPECT_LT(FindLine(lines, "Размыкание"), FindStart(lines, "|   3 |"));
 }
 
 TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
@@ -437,8 +428,8 @@ TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
   ex.Doc().Config.CfgHodographVector = 3;
   ex.Doc().Config.CfgHodographHinge = 1;
   const auto lines = ex.ScreenReport();
-  EXPECT_EQ(Count(lines, "|R"), 3);
-  EXPECT_EQ(Count(lines, "|R4-3 |"), 3);
+  EXPECT_EQ(CountHolding(lines, "|R"), 3);
+  EXPECT_EQ(CountHolding(lines, "|R4-3 |"), 3);
   // The closing rule follows the last position, then one empty line.
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "");

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/pi.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -303,7 +303,7 @@ TEST_F(ShellTest, ResetCommandWritesTheDefaultSettings) {
   for (int i = 0; i < 51; ++i) EXPECT_EQ(m.PlanOptions.VectorSelected[i], 1);
   EXPECT_EQ(m.PlanOptions.MouseMode, 0);
   EXPECT_EQ(double(m.PlanOptions.Scale), 0.0);
-  EXPECT_EQ(double(m.PlanOptions.ViewBeta), std::numbers::pi / 2);
+  EXPECT_EQ(double(m.PlanOptions.ViewBeta), kHalfPi);
   EXPECT_EQ(std::string(m.PrintOptions.Title), "kinem.rep" + std::string(32, ' '));
   EXPECT_EQ(m.PrintOptions.ToScreen, 1);
   EXPECT_EQ(m.PrintOptions.SecModel, 0);

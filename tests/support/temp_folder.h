@@ -65,6 +65,8 @@ class WorkingTempFolder {
 };
 
 using FileBytes = std::vector<unsigned char>;
+// Files with their bytes, by name or relative path.
+using FileListing = std::map<std::string, FileBytes>;
 
 // The whole file; empty when it cannot be read.
 inline FileBytes ReadFileBytes(const std::filesystem::path& p) {
@@ -90,8 +92,8 @@ inline void WriteFileBytes(const std::filesystem::path& p, const FileBytes& byte
 }
 
 // Every file of a folder (not its subfolders) with its bytes, by file name.
-inline std::map<std::string, FileBytes> ReadFolderFiles(const std::filesystem::path& dir) {
-  std::map<std::string, FileBytes> files;
+inline FileListing ReadFolderFiles(const std::filesystem::path& dir) {
+  FileListing files;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.is_regular_file()) files[e.path().filename().string()] = ReadFileBytes(e.path());
   return files;
@@ -99,8 +101,8 @@ inline std::map<std::string, FileBytes> ReadFolderFiles(const std::filesystem::p
 
 // Every file under a folder, those of its subfolders included, with its bytes, by path
 // relative to the folder.
-inline std::map<std::string, FileBytes> ReadFolderTree(const std::filesystem::path& dir) {
-  std::map<std::string, FileBytes> files;
+inline FileListing ReadFolderTree(const std::filesystem::path& dir) {
+  FileListing files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
     if (e.is_regular_file()) files[e.path().lexically_relative(dir).string()] = ReadFileBytes(e.path());
   return files;

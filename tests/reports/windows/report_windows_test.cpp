@@ -17,7 +17,10 @@
 #include "tests/reports/report_fixture.h"
 #include "texts/program_text.h"
 
-using namespace report_test;
+namespace fs = std::filesystem;
+
+using report_test::FileLines;
+using report_test::OpenExample;
 
 namespace {
 

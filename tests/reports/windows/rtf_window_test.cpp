@@ -23,7 +23,9 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
-using namespace report_test;
+namespace fs = std::filesystem;
+
+using report_test::OpenExample;
 
 namespace {
 
