@@ -59,11 +59,6 @@ set(VELT_PCH_QT <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont
 set(VELT_UNITY_ALONE
   analysis/calc/synthesis_task.cpp
   analysis/windows/par_sintez.cpp
-  engine/dynamics.cpp
-  engine/reactions.cpp
-  engine/spatial_solvers.cpp
-  engine/spatial_solvers3.cpp
-  engine/vector_links.cpp
   graphs/calc/curve_points.cpp
   graphs/windows/graph_window.cpp
   input/argument_dop.cpp
@@ -108,19 +103,6 @@ set(VELT_UNITY_ALONE
   shell/points_tools.cpp
   shell/tek_dop_form.cpp
   tests/analysis/variant_result_test.cpp
-  tests/engine/contour_closure_test.cpp
-  tests/engine/coupled_contours_test.cpp
-  tests/engine/dynamics_test.cpp
-  tests/engine/link_regressions_test.cpp
-  tests/engine/mass_centre_test.cpp
-  tests/engine/mechanisms_test.cpp
-  tests/engine/point_kinematics_test.cpp
-  tests/engine/reactions_test.cpp
-  tests/engine/runs_test.cpp
-  tests/engine/solve_position_test.cpp
-  tests/engine/spatial_solvers_test.cpp
-  tests/engine/tracks_test.cpp
-  tests/engine/vector_links_test.cpp
   tests/graphs/curve_points_test.cpp
   tests/input/arguments_window_test.cpp
   tests/model/color_table_test.cpp
