@@ -74,21 +74,6 @@ set(VELT_UNITY_ALONE
   model/param_codes.cpp
   model/series3.cpp
   model/text_utils.cpp
-  modules/calc/chamber_force.cpp
-  modules/calc/compressor.cpp
-  modules/calc/engine_cycle.cpp
-  modules/calc/law14.cpp
-  modules/windows/adin_form.cpp
-  modules/windows/compressor_commands.cpp
-  modules/windows/compressor_form.cpp
-  modules/windows/dvs_form.cpp
-  modules/windows/dvs_form1.cpp
-  modules/windows/law14_form.cpp
-  modules/windows/prn_form_n14.cpp
-  modules/windows/rch_form.cpp
-  plan/calc/plan_geometry.cpp
-  plan/calc/scheme_cylinder.cpp
-  plan/calc/structural_scheme.cpp
   platform/text_fit.cpp
   reports/RTF/report_sections_graphs.cpp
   reports/RTF/report_sections_kinematics.cpp
@@ -111,8 +96,6 @@ set(VELT_UNITY_ALONE
   tests/model/records_test.cpp
   tests/model/text_utils_test.cpp
   tests/model/units_test.cpp
-  tests/modules/engine_cycle_test.cpp
-  tests/modules/windows/dvs_form_test.cpp
   tests/reports/report_files_test.cpp
   tests/reports/report_graph_sets_test.cpp
   tests/reports/report_sections_test.cpp
