@@ -22,7 +22,7 @@ struct Vec2 {
 Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
 Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Real Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+Real PlaneCross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // The walk of the reactions is planar: points on a vector take no beta.
 const AngleSines kPlanarBeta{0, 0, 1};
@@ -56,7 +56,7 @@ void ClosingVector(Real x, Real y, Real& length, Real& angle) {
 // Lengths x, y along the directions a1, a2 with x e(a1) + y e(a2) + s = 0. Parallel
 // directions cannot split s: the whole component along a2 goes to x (as the two-length
 // contour solver does) and y is 0.
-void TwoLengths(Vec2 s, Real a1, Real a2, Real& x, Real& y) {
+void LengthsAtAngles(Vec2 s, Real a1, Real a2, Real& x, Real& y) {
   const AngleSines t2 = AngleSines::Of(a2);
   const Real p = s.x * t2.c + s.y * t2.s;
   const Real q = -s.x * t2.s + s.y * t2.c;
@@ -238,7 +238,7 @@ void RockerWithSlider(Group& g, int j) {
   const Real t = std::fabs(c) > 1e-6L ? (static_cast<Real>(g.components[p][1]) + l.mp) / c : 0;
   g.components[vn][1] = static_cast<double>(t);
   Real n, s;
-  TwoLengths(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
+  LengthsAtAngles(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
   g.components[vn][0] = static_cast<double>(n);
   Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + kPi));
   const Vec2 slide = Along(s, ap + kHalfPi);
@@ -266,7 +266,7 @@ void DyadOrTwoSliders(Group& g, int j) {
   if (g.type == 4) {
     Real np, nv;
     const Vec2 s = g.loads[1].f + l.f + Normal(ap, tp) + Normal(alpha, tv);
-    TwoLengths(s, ap, alpha, np, nv);
+    LengthsAtAngles(s, ap, alpha, np, nv);
     g.components[p][0] = static_cast<double>(np);
     g.components[vn][0] = static_cast<double>(nv);
     r0p = Normal(ap, tp) + Along(np, ap);
@@ -275,7 +275,7 @@ void DyadOrTwoSliders(Group& g, int j) {
     const Real a1 = ap + kHalfPi;
     const Real a2 = alpha + kHalfPi;
     Real pp, qq;
-    TwoLengths(g.loads[1].f + l.f, a1, a2, pp, qq);
+    LengthsAtAngles(g.loads[1].f + l.f, a1, a2, pp, qq);
     r0p = Along(pp, a1);
     r1v = Along(qq, a2);
   }
@@ -299,7 +299,7 @@ void RodAndSlider(Group& g, int j) {
   const Real tb = g.components[b][1];
   const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
   Real normal, along;
-  TwoLengths(s, alpha + kHalfPi, ab + kPi, normal, along);
+  LengthsAtAngles(s, alpha + kHalfPi, ab + kPi, normal, along);
   g.components[b][0] = static_cast<double>(along);
   const Vec2 r0b = Normal(ab, tb) + Along(along, ab + kPi);
   Store(table, b, 0, r0b);
@@ -638,7 +638,7 @@ bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[k
     const int body = Body(m);
     if (momentRow[body] >= 0) {
       const Vec2 p = PointOf(m, end), ref = PointOf(body, 0);
-      a[std::size_t(momentRow[body]) * n + col] += Cross(p - ref, f);
+      a[std::size_t(momentRow[body]) * n + col] += PlaneCross(p - ref, f);
     }
   };
   auto directions = [&](const AltJoint& j, Vec2 dir[2]) {
@@ -667,7 +667,7 @@ bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[k
         VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[members_[m].vector], table_, [&](const PointLoad& p) {
           b[2 * m] -= p.f.x;
           b[2 * m + 1] -= p.f.y;
-          if (row >= 0) b[row] -= Cross(start + p.at - ref, p.f);
+          if (row >= 0) b[row] -= PlaneCross(start + p.at - ref, p.f);
         });
     if (row >= 0) b[row] -= moment;
   }

@@ -90,9 +90,20 @@ Triangle SolveTriangle(Real x, Real y, Real la, Real lb, int branch, Real oldA) 
   return t;
 }
 
+Real ByCosine(Real change, Real elevation) {
+  const Real c = std::cos(elevation);
+  return std::fabs(c) > 1e-12L ? change / c : change;
+}
+
 }  // namespace spatial_detail
 
-using namespace spatial_detail;
+using spatial_detail::ByCosine;
+using spatial_detail::SolveTriangle;
+using spatial_detail::StoreAngle;
+using spatial_detail::SumComponents;
+using spatial_detail::Triangle;
+using spatial_detail::UnitDirection;
+using spatial_detail::VerticalOf;
 
 namespace {
 
@@ -119,12 +130,6 @@ void PointAgainst(Vector* table, int p, Real sx, Real sy, Real sz) {
   if (h == 0 && sy == 0) return;
   StoreAngle(table, p, 1, std::atan2(-sy, h));
   if (h > 0) StoreAngle(table, p, 2, std::atan2(-sz, -sx));
-}
-
-// Horizontal change of a vector turned into a change of its length.
-Real ByCosine(Real change, Real elevation) {
-  const Real c = std::cos(elevation);
-  return std::fabs(c) > 1e-12L ? change / c : change;
 }
 
 // The pair's in-plane closure of codes 13 and 14: P lies in its own vertical plane and

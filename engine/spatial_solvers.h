@@ -86,4 +86,8 @@ struct Triangle {
 };
 Triangle SolveTriangle(Real x, Real y, Real la, Real lb, int branch, Real oldA);
 
+// Horizontal change of a vector turned into a change of its length (the change itself when
+// the vector stands almost vertical).
+Real ByCosine(Real change, Real elevation);
+
 }  // namespace spatial_detail

@@ -9,7 +9,13 @@
 #include "model/fp_region.h"
 #include "model/pi.h"
 
-using namespace spatial_detail;
+using spatial_detail::ByCosine;
+using spatial_detail::SolveTriangle;
+using spatial_detail::StoreAngle;
+using spatial_detail::SumComponents;
+using spatial_detail::Triangle;
+using spatial_detail::UnitDirection;
+using spatial_detail::VerticalOf;
 
 namespace {
 
@@ -52,11 +58,6 @@ bool TwoLengths(const Real e1[3], const Real e2[3], const Real s[3], Real& r1, R
   r1 = (-a + c * b) / det;
   r2 = (-b + c * a) / det;
   return true;
-}
-
-Real ByCosine(Real change, Real elevation) {
-  const Real c = std::cos(elevation);
-  return std::fabs(c) > 1e-12L ? change / c : change;
 }
 
 // Codes 22 and 23 after the angle of the distinguished vector d is set: the lengths of l1

@@ -60,45 +60,8 @@ set(VELT_PCH_QT <QApplication> <QCheckBox> <QColor> <QComboBox> <QDialog> <QFont
 # same name gets a name that says what it does, and a using-directive becomes using-declarations
 # of the names used, or qualified names. A file is listed here only when that cannot be done,
 # with its reason beside it.
-# The files listed now still share copied helpers and constants (pi, vector helpers, window
-# options) with files of their target, or hold a using-directive; they leave the list as their
-# folders are mended.
+# No file needs it today.
 set(VELT_UNITY_ALONE
-  engine/dynamics.cpp
-  engine/reactions.cpp
-  engine/spatial_solvers.cpp
-  engine/spatial_solvers3.cpp
-  engine/vector_links.cpp
-  modules/calc/chamber_force.cpp
-  modules/calc/compressor.cpp
-  modules/calc/engine_cycle.cpp
-  modules/calc/law14.cpp
-  modules/windows/adin_form.cpp
-  modules/windows/compressor_commands.cpp
-  modules/windows/compressor_form.cpp
-  modules/windows/dvs_form.cpp
-  modules/windows/dvs_form1.cpp
-  modules/windows/law14_form.cpp
-  modules/windows/prn_form_n14.cpp
-  modules/windows/rch_form.cpp
-  plan/calc/plan_geometry.cpp
-  plan/calc/scheme_cylinder.cpp
-  plan/calc/structural_scheme.cpp
-  tests/engine/contour_closure_test.cpp
-  tests/engine/coupled_contours_test.cpp
-  tests/engine/dynamics_test.cpp
-  tests/engine/link_regressions_test.cpp
-  tests/engine/mass_centre_test.cpp
-  tests/engine/mechanisms_test.cpp
-  tests/engine/point_kinematics_test.cpp
-  tests/engine/reactions_test.cpp
-  tests/engine/runs_test.cpp
-  tests/engine/solve_position_test.cpp
-  tests/engine/spatial_solvers_test.cpp
-  tests/engine/tracks_test.cpp
-  tests/engine/vector_links_test.cpp
-  tests/modules/engine_cycle_test.cpp
-  tests/modules/windows/dvs_form_test.cpp
 )
 
 # velt_targets_under(dir out): every target defined in dir and the folders below it.

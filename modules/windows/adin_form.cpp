@@ -15,15 +15,29 @@
 #include "platform/text_controls.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::IntOf;
+using modwin::IntText;
+using modwin::LabelledEdit;
+using modwin::MakeNavigator;
+using modwin::MakeNote;
+using modwin::MakeTopBar;
+using modwin::PlaceBottom;
+using modwin::PlaceDiagramNavigator;
+using modwin::PlaceLabel;
+using modwin::PlacePicture;
+using modwin::PlaceTopBar;
+using modwin::ReadQuietly;
+using modwin::RunCommand;
+using modwin::WidthOfButtons;
 
 namespace {
 
-constexpr int kEdit = 520;
-constexpr int kRow = 28;
-constexpr int kSchemeWidth = 380;
-constexpr int kSchemeHeight = 324;
-constexpr const char* kNote =
+constexpr int kDamperEditLeft = 520;
+constexpr int kDamperRow = 28;
+constexpr int kDamperSchemeWidth = 380;
+constexpr int kDamperSchemeHeight = 324;
+constexpr const char* kDamperNote =
     "Внимание!!! Перед выполнением переброски данных, необходимо построить кинематическую модель";
 
 Label* Heading(QWidget* parent, const char* name, const char* text, int x, int y) {
@@ -46,26 +60,29 @@ TADIN_form::TADIN_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(fram
 
   Label* l = nullptr;
   int y = 48;
-  Edit2 = LabelledEdit(this, "Edit2", l, "Масса ротора, кг", 8, kEdit, y, 100);
-  Edit3 = LabelledEdit(this, "Edit3", l, "Коэффициент жесткости радиального подшипника ", 8, kEdit, y += kRow, 100);
-  Heading(this, "Label4h", "Суммарная жёсткость и диссипация демпфера с упругим элементом", 8, y += kRow + 4);
-  Edit4 = LabelledEdit(this, "Edit4", l, "Коэффициент жесткости ", 24, kEdit, y += 24, 100);
-  Edit5 = LabelledEdit(this, "Edit5", l, "Коэффициент демпфирования ", 24, kEdit, y += kRow, 100);
-  Edit6 = LabelledEdit(this, "Edit6", l, "Масса корпуса, кг", 8, kEdit, y += kRow + 4, 100);
-  Heading(this, "Label7h", "Упругая подвеска корпуса двигателя, в виде элемента Гука", 8, y += kRow + 4);
-  Edit7 = LabelledEdit(this, "Edit7", l, "Коэффициент жесткости ", 24, kEdit, y += 24, 100);
-  Heading(this, "Label8h", "Для трехмассовой  модели (б)", 8, y += kRow + 4);
-  Edit8 = LabelledEdit(this, "Edit8", l, "Масса подвижных элементов демпфера, кг", 24, kEdit, y += 24, 100);
-  Heading(this, "Label9h", "Зазоры, мм ", 8, y += kRow + 4);
-  Edit9 = LabelledEdit(this, "Edit9", l, "Зазор, между втулкой-вибратором и втулкой статора", 24, kEdit, y += 24, 100);
-  Edit10 = LabelledEdit(this, "Edit10", l, "Зазоры в лабиринтных уплотнениях опор роторов", 24, kEdit, y += kRow, 100);
-  Edit11 = LabelledEdit(this, "Edit11", l, "Зазоры станины корпуса", 24, kEdit, y += kRow, 100);
+  Edit2 = LabelledEdit(this, "Edit2", l, "Масса ротора, кг", 8, kDamperEditLeft, y, 100);
+  Edit3 = LabelledEdit(this, "Edit3", l, "Коэффициент жесткости радиального подшипника ", 8, kDamperEditLeft,
+                       y += kDamperRow, 100);
+  Heading(this, "Label4h", "Суммарная жёсткость и диссипация демпфера с упругим элементом", 8, y += kDamperRow + 4);
+  Edit4 = LabelledEdit(this, "Edit4", l, "Коэффициент жесткости ", 24, kDamperEditLeft, y += 24, 100);
+  Edit5 = LabelledEdit(this, "Edit5", l, "Коэффициент демпфирования ", 24, kDamperEditLeft, y += kDamperRow, 100);
+  Edit6 = LabelledEdit(this, "Edit6", l, "Масса корпуса, кг", 8, kDamperEditLeft, y += kDamperRow + 4, 100);
+  Heading(this, "Label7h", "Упругая подвеска корпуса двигателя, в виде элемента Гука", 8, y += kDamperRow + 4);
+  Edit7 = LabelledEdit(this, "Edit7", l, "Коэффициент жесткости ", 24, kDamperEditLeft, y += 24, 100);
+  Heading(this, "Label8h", "Для трехмассовой  модели (б)", 8, y += kDamperRow + 4);
+  Edit8 = LabelledEdit(this, "Edit8", l, "Масса подвижных элементов демпфера, кг", 24, kDamperEditLeft, y += 24, 100);
+  Heading(this, "Label9h", "Зазоры, мм ", 8, y += kDamperRow + 4);
+  Edit9 = LabelledEdit(this, "Edit9", l, "Зазор, между втулкой-вибратором и втулкой статора", 24, kDamperEditLeft,
+                       y += 24, 100);
+  Edit10 = LabelledEdit(this, "Edit10", l, "Зазоры в лабиринтных уплотнениях опор роторов", 24, kDamperEditLeft,
+                        y += kDamperRow, 100);
+  Edit11 = LabelledEdit(this, "Edit11", l, "Зазоры станины корпуса", 24, kDamperEditLeft, y += kDamperRow, 100);
 
   MakeNavigator(this, "i_compr_txt", Edit1, decrease_tek, i_compr_txt, increase_tek);
   Edit1->move(Edit1->x(), y += 40);
   for (Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11}) e->SetText("1");
 
-  Label* warning = MakeNote(this, "Label22", kNote);
+  Label* warning = MakeNote(this, "Label22", kDamperNote);
   btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
   btnPrinterSetup->SetHint("Печать");
   COMP_VELT = Named(new PushButton(this, "Выполнить расчёт с использованием модели ВЕЛТ-а"), "COMP_VELT");
@@ -95,12 +112,12 @@ TADIN_form::TADIN_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(fram
   for (const Label* h : findChildren<Label*>(QRegularExpression(QStringLiteral("^Label\\dh$"))))
     width = std::max(width, h->x() + h->width());
   Scheme = Named(new ImageBox(this), "Scheme");
-  width = PlacePicture(Scheme, width + 16, Edit2->y(), kSchemeWidth, kSchemeHeight, DrawRotorDamperScheme);
+  width = PlacePicture(Scheme, width + 16, Edit2->y(), kDamperSchemeWidth, kDamperSchemeHeight, DrawRotorDamperScheme);
   width = std::max(width, PlaceDiagramNavigator(Edit1, decrease_tek, i_compr_txt, increase_tek, Edit1->y())) + 8;
   width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
   width = PlaceTopBar(Button1, Label2, Save_arg, width);
   SetClientSize(width, PlaceBottom(warning, {btnPrinterSetup, COMP_VELT}, Esc_arg,
-                                   std::max(Edit1->y() + 38, Scheme->y() + kSchemeHeight + 12), width));
+                                   std::max(Edit1->y() + 38, Scheme->y() + kDamperSchemeHeight + 12), width));
 
   Edit1->OnExit = [this] { Edit1Exit(); };
   Edit5->OnExit = [this] { Edit5Exit(); };

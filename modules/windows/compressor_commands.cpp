@@ -8,17 +8,23 @@
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 
-using namespace modwin;
+using modwin::ChooseModuleFile;
+using modwin::ModuleFileAccess;
+using modwin::OpenOrCreateModuleFile;
+using modwin::RealOf;
+using modwin::RealText;
+using modwin::SaveModuleFile;
+using modwin::ShowModuleOutcome;
 
 namespace {
 
-constexpr const char* kFilter = "Параметры компрессора (*.cmp)|*.cmp|Все файлы (*.*)|*.*";
+constexpr const char* kCompressorFilter = "Параметры компрессора (*.cmp)|*.cmp|Все файлы (*.*)|*.*";
 
 std::filesystem::path FileFolder(const ModelDocument& doc, const CompressorWindowFile& file) {
   return file.folder.empty() ? doc.Folder() : file.folder;
 }
 
-ModuleFileAccess Access(CompressorSet& set) {
+ModuleFileAccess CompressorFileAccess(CompressorSet& set) {
   return {[&set](const std::filesystem::path& p, std::string& error) { return ReadCompressorFile(p, set, error); },
           [&set](const std::filesystem::path& p) { return WriteCompressorFile(p, set); }};
 }
@@ -27,13 +33,13 @@ ModuleFileAccess Access(CompressorSet& set) {
 
 bool OpenCompressorFile(ModelDocument& doc, DocumentHost* host, CompressorSet& set, CompressorWindowFile& file,
                         Label* status) {
-  const std::optional<std::string> chosen = ChooseModuleFile(kFilter, doc);
+  const std::optional<std::string> chosen = ChooseModuleFile(kCompressorFilter, doc);
   if (!chosen) return false;
   const std::filesystem::path chosenPath(*chosen);
   file.baseName = ChosenFileBaseName(*chosen, 299);
   file.folder = chosenPath.has_parent_path() ? chosenPath.parent_path() : std::filesystem::path();
   const std::string name = CompressorFileName(file.baseName);
-  OpenOrCreateModuleFile(FileFolder(doc, file) / name, name, host, Access(set));
+  OpenOrCreateModuleFile(FileFolder(doc, file) / name, name, host, CompressorFileAccess(set));
   if (status) status->SetCaption("Открыт файл с параметрами: " + name);
   return true;
 }
@@ -42,7 +48,7 @@ void SaveCompressorFile(ModelDocument& doc, DocumentHost* host, const Compressor
                         const CompressorWindowFile& file, Label* status) {
   const std::string name = CompressorFileName(file.baseName);
   CompressorSet copy = set;
-  if (SaveModuleFile(FileFolder(doc, file) / name, name, host, Access(copy)) && status)
+  if (SaveModuleFile(FileFolder(doc, file) / name, name, host, CompressorFileAccess(copy)) && status)
     status->SetCaption("Записан файл с параметрами: " + name);
 }
 

@@ -14,15 +14,32 @@
 #include "platform/text_controls.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::IntOf;
+using modwin::IntText;
+using modwin::LabelledEdit;
+using modwin::LabelOf;
+using modwin::MakeNavigator;
+using modwin::MakeNote;
+using modwin::MakeTopBar;
+using modwin::PlaceBottom;
+using modwin::PlaceDiagramNavigator;
+using modwin::PlaceLabel;
+using modwin::PlacePicture;
+using modwin::PlaceTopBar;
+using modwin::ReadQuietly;
+using modwin::RealOf;
+using modwin::RealText;
+using modwin::RunCommand;
+using modwin::WidthOfButtons;
 
 namespace {
 
-constexpr int kEdit = 420;
-constexpr int kRow = 28;
-constexpr int kSchemeWidth = 360;
-constexpr int kSchemeHeight = 240;
-constexpr const char* kNote =
+constexpr int kCompressorEditLeft = 420;
+constexpr int kCompressorRow = 28;
+constexpr int kCompressorSchemeWidth = 360;
+constexpr int kCompressorSchemeHeight = 240;
+constexpr const char* kCompressorNote =
     "Внимание!!! Перед выполнением переброски данных, необходимо построить кинематическую модель";
 
 }  // namespace
@@ -40,20 +57,22 @@ TCompressor_form::TCompressor_form(MdiFrame* frame, ProgramState& state)
   Label* l = nullptr;
 
   int y = 84;
-  Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы", 8, kEdit, y, 100);
-  Edit3 = LabelledEdit(this, "Edit3", l, "Номер вектора - кривошипа", 8, kEdit, y += kRow, 100);
-  Edit4 = LabelledEdit(this, "Edit4", l, "Номер вектора - поршня", 8, kEdit, y += kRow, 100);
-  Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kEdit, y += kRow, 100);
-  Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия", 8, kEdit, y += kRow, 100);
-  Edit7 = LabelledEdit(this, "Edit7", l, "Начальное давление раб.среды, Па", 8, kEdit, y += kRow, 100);
+  Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы", 8, kCompressorEditLeft, y, 100);
+  Edit3 = LabelledEdit(this, "Edit3", l, "Номер вектора - кривошипа", 8, kCompressorEditLeft, y += kCompressorRow, 100);
+  Edit4 = LabelledEdit(this, "Edit4", l, "Номер вектора - поршня", 8, kCompressorEditLeft, y += kCompressorRow, 100);
+  Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kCompressorEditLeft, y += kCompressorRow, 100);
+  Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия", 8, kCompressorEditLeft, y += kCompressorRow, 100);
+  Edit7 = LabelledEdit(this, "Edit7", l, "Начальное давление раб.среды, Па", 8, kCompressorEditLeft,
+                       y += kCompressorRow, 100);
   auto* note = Named(new Label(this, "( по умолчанию =101000 Па(Н/м  ) или 1атм)"), "Label7a");
   PlaceLabel(note, 24, y += 24);
-  Edit8 = LabelledEdit(this, "Edit8", Label8, " Получаемая сила, Н", 8, kEdit, y += 26, 100);
-  Edit9 = LabelledEdit(this, "Edit9", l, "Фаза сжатия от НМТ до ВМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
-  Edit10 =
-      LabelledEdit(this, "Edit10", l, "Фаза разряжения от  ВМТ до НМТ, % от хода поршня", 8, kEdit, y += kRow, 100);
+  Edit8 = LabelledEdit(this, "Edit8", Label8, " Получаемая сила, Н", 8, kCompressorEditLeft, y += 26, 100);
+  Edit9 = LabelledEdit(this, "Edit9", l, "Фаза сжатия от НМТ до ВМТ, % от хода поршня", 8, kCompressorEditLeft,
+                       y += kCompressorRow, 100);
+  Edit10 = LabelledEdit(this, "Edit10", l, "Фаза разряжения от  ВМТ до НМТ, % от хода поршня", 8, kCompressorEditLeft,
+                        y += kCompressorRow, 100);
   Scheme = Named(new ImageBox(this), "Scheme");
-  Label22 = MakeNote(this, "Label22", kNote);
+  Label22 = MakeNote(this, "Label22", kCompressorNote);
   btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
   btnPrinterSetup->SetHint("Печать");
   COMP_VELT = Named(new PushButton(this, "Выполнить переброску данных в модель ВЕЛТ-а"), "COMP_VELT");
@@ -83,10 +102,12 @@ void TCompressor_form::Layout() {
                                    note->x() + note->width(), navRight});
   // The scheme stands beside the rows, from the first row down.
   const int schemeTop = Edit2->y();
-  int width = PlacePicture(Scheme, editsRight + 16, schemeTop, kSchemeWidth, kSchemeHeight, DrawCompressorScheme) + 8;
+  int width = PlacePicture(Scheme, editsRight + 16, schemeTop, kCompressorSchemeWidth, kCompressorSchemeHeight,
+                           DrawCompressorScheme) +
+              8;
   width = std::max(width, WidthOfButtons({btnPrinterSetup, COMP_VELT, Esc_arg}) + 40);
   width = PlaceTopBar(Button1, Label2, Save_arg, width);
-  const int bottom = std::max(Edit10->y() + 40, schemeTop + kSchemeHeight + 12);
+  const int bottom = std::max(Edit10->y() + 40, schemeTop + kCompressorSchemeHeight + 12);
   SetClientSize(width, PlaceBottom(Label22, {btnPrinterSetup, COMP_VELT}, Esc_arg, bottom, width));
 }
 

@@ -19,22 +19,43 @@
 #include "platform/text_fit.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::ChooseModuleFile;
+using modwin::FitButton;
+using modwin::IntOf;
+using modwin::IntText;
+using modwin::LabelledEdit;
+using modwin::LabelOf;
+using modwin::MakeNavigator;
+using modwin::MakeNote;
+using modwin::MakeTopBar;
+using modwin::OpenOrCreateModuleFile;
+using modwin::PlaceBottom;
+using modwin::PlaceDiagramNavigator;
+using modwin::PlaceLabel;
+using modwin::PlaceTopBar;
+using modwin::ReadQuietly;
+using modwin::RealOf;
+using modwin::RealText;
+using modwin::RunCommand;
+using modwin::SaveModuleFile;
+using modwin::ShowModuleOutcome;
+using modwin::WidthOfButtons;
 
 namespace {
 
-constexpr const char* kFilter = "Параметры рабочих камер ДВС (*.dvs)|*.dvs|Все файлы (*.*)|*.*";
-constexpr const char* kNote =
+constexpr const char* kChamberFilter = "Параметры рабочих камер ДВС (*.dvs)|*.dvs|Все файлы (*.*)|*.*";
+constexpr const char* kChamberNote =
     "Внимание!!!         Перед выполнением переброски данных, необходимо построить кинематическую модель.    "
     "                                                    Угол поворота кривошипа должен быть кратен 360 градусам."
     "         Углы фаз газораспределения должны быть не меньше разницы углов кривошипа между соседними "
     "положениями.           Желательно, чтобы начальный угол поворота кривошипа соответствовал ВМТ или НМТ.";
 
 // Where the controls are made; Layout places them from the room their texts need.
-constexpr int kLeftEdit = 300;
-constexpr int kRight = 460;
-constexpr int kRightEdit = 750;
-constexpr int kRow = 28;
+constexpr int kChamberLeftEdit = 300;
+constexpr int kChamberRight = 460;
+constexpr int kChamberRightEdit = 750;
+constexpr int kChamberRow = 28;
 
 int ClampCount(int count) { return std::clamp(count, 0, kChamberCapacity); }
 
@@ -60,49 +81,58 @@ TDVS_form::TDVS_form(MdiFrame* frame, ProgramState& state)
 
   Label* l = nullptr;
   int y = 222;
-  Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы в ВЕЛТ-е", 8, kLeftEdit, y, 80);
-  Edit3 = LabelledEdit(this, "Edit3", l, "№ вектора - кривошипа", 8, kLeftEdit, y += kRow, 80);
-  Edit4 = LabelledEdit(this, "Edit4", l, "№ вектора - поршня", 8, kLeftEdit, y += kRow, 80);
-  Edit20 = LabelledEdit(this, "Edit20", Label20, "№ вектора(встречн.поршень/гильза)", 8, kLeftEdit, y += kRow, 80);
+  Edit2 = LabelledEdit(this, "Edit2", l, "Номер силы в ВЕЛТ-е", 8, kChamberLeftEdit, y, 80);
+  Edit3 = LabelledEdit(this, "Edit3", l, "№ вектора - кривошипа", 8, kChamberLeftEdit, y += kChamberRow, 80);
+  Edit4 = LabelledEdit(this, "Edit4", l, "№ вектора - поршня", 8, kChamberLeftEdit, y += kChamberRow, 80);
+  Edit20 = LabelledEdit(this, "Edit20", Label20, "№ вектора(встречн.поршень/гильза)", 8, kChamberLeftEdit,
+                        y += kChamberRow, 80);
   CheckBox1 = Named(new CheckBox(this, "подвижный поршень/цилиндр (Две силы подряд)"), "CheckBox1");
-  CheckBox1->SetBounds(8, y += kRow, 440, 22);
+  CheckBox1->SetBounds(8, y += kChamberRow, 440, 22);
   y += 36;
-  Edit17 = LabelledEdit(this, "Edit17", l, "Рабочий объем, куб.см           V =", 8, kLeftEdit, y, 80);
+  Edit17 = LabelledEdit(this, "Edit17", l, "Рабочий объем, куб.см           V =", 8, kChamberLeftEdit, y, 80);
   Button3 = Named(new PushButton(this, "->V"), "Button3");
-  Button3->SetBounds(kLeftEdit + 86, y - 2, 56, 26);
-  Edit18 = LabelledEdit(this, "Edit18", Label18, "Мощность двигателя, кВт        Р =", 8, kLeftEdit, y, 80);
+  Button3->SetBounds(kChamberLeftEdit + 86, y - 2, 56, 26);
+  Edit18 = LabelledEdit(this, "Edit18", Label18, "Мощность двигателя, кВт        Р =", 8, kChamberLeftEdit, y, 80);
   Edit18->hide();
   Label18->hide();
-  Edit19 = LabelledEdit(this, "Edit19", l, "Частота вращения, об/мин      n = ", 8, kLeftEdit, y += kRow, 80);
-  Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kLeftEdit, y += kRow, 80);
+  Edit19 =
+      LabelledEdit(this, "Edit19", l, "Частота вращения, об/мин      n = ", 8, kChamberLeftEdit, y += kChamberRow, 80);
+  Edit5 = LabelledEdit(this, "Edit5", Label5, " Диаметр  поршня, м", 8, kChamberLeftEdit, y += kChamberRow, 80);
   Button4 = Named(new PushButton(this, "->d"), "Button4");
-  Button4->SetBounds(kLeftEdit + 86, y - 2, 56, 26);
+  Button4->SetBounds(kChamberLeftEdit + 86, y - 2, 56, 26);
   Button2 = Named(new PushButton(this, "->d,v,P"), "Button2");
-  Button2->SetBounds(kLeftEdit + 86, y + kRow - 2, 56, 26);
+  Button2->SetBounds(kChamberLeftEdit + 86, y + kChamberRow - 2, 56, 26);
 
   y = 80;
-  Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия:", kRight, kRightEdit, y, 100);
+  Edit6 = LabelledEdit(this, "Edit6", l, "Степень сжатия:", kChamberRight, kChamberRightEdit, y, 100);
   Label7 = Named(new Label(this, " Фаза впуска, град "), "Label7");
-  PlaceLabel(Label7, kRight, y += kRow);
-  Edit7 = LabelledEdit(this, "Edit7", Label8, " угол до НМТ ", kRight + 16, 580, y += 22, 80);
+  PlaceLabel(Label7, kChamberRight, y += kChamberRow);
+  Edit7 = LabelledEdit(this, "Edit7", Label8, " угол до НМТ ", kChamberRight + 16, 580, y += 22, 80);
   Edit8 = LabelledEdit(this, "Edit8", Label9, " угол после НМТ ", 666, 770, y, 80);
   Label10 = Named(new Label(this, " Фаза выпуска, град "), "Label10");
-  PlaceLabel(Label10, kRight, y += kRow);
-  Edit9 = LabelledEdit(this, "Edit9", Label11, " угол до НМТ ", kRight + 16, 580, y += 22, 80);
+  PlaceLabel(Label10, kChamberRight, y += kChamberRow);
+  Edit9 = LabelledEdit(this, "Edit9", Label11, " угол до НМТ ", kChamberRight + 16, 580, y += 22, 80);
   Edit10 = LabelledEdit(this, "Edit10", Label12, " угол после НМТ ", 666, 770, y, 80);
-  Edit11 = LabelledEdit(this, "Edit11", l, " Фаза опережения зажигания, град ", kRight, kRightEdit, y += 34, 100);
-  Edit12 = LabelledEdit(this, "Edit12", l, " Фаза сгорания, град", kRight, kRightEdit, y += kRow, 100);
+  Edit11 = LabelledEdit(this, "Edit11", l, " Фаза опережения зажигания, град ", kChamberRight, kChamberRightEdit,
+                        y += 34, 100);
+  Edit12 =
+      LabelledEdit(this, "Edit12", l, " Фаза сгорания, град", kChamberRight, kChamberRightEdit, y += kChamberRow, 100);
   CheckBox2 = Named(new CheckBox(this, "учёт сжатия/расширения в процессе сгорания"), "CheckBox2");
-  CheckBox2->SetBounds(kRight, y += kRow, 390, 22);
-  Edit13 = LabelledEdit(this, "Edit13", l, "Коэффициент прироста давления", kRight, kRightEdit, y += kRow, 100);
-  Edit21 = LabelledEdit(this, "Edit21", l, "Степень сжатия турбонадува", kRight, kRightEdit, y += kRow, 100);
-  Edit14 = LabelledEdit(this, "Edit14", l, "Начальное давление раб.среды, Па", kRight, kRightEdit, y += kRow, 100);
+  CheckBox2->SetBounds(kChamberRight, y += kChamberRow, 390, 22);
+  Edit13 = LabelledEdit(this, "Edit13", l, "Коэффициент прироста давления", kChamberRight, kChamberRightEdit,
+                        y += kChamberRow, 100);
+  Edit21 = LabelledEdit(this, "Edit21", l, "Степень сжатия турбонадува", kChamberRight, kChamberRightEdit,
+                        y += kChamberRow, 100);
+  Edit14 = LabelledEdit(this, "Edit14", l, "Начальное давление раб.среды, Па", kChamberRight, kChamberRightEdit,
+                        y += kChamberRow, 100);
   auto* pressureNote = Named(new Label(this, "( по умолчанию =101000 Па(Н/м  ) или 1атм)"), "Label14a");
-  PlaceLabel(pressureNote, kRight + 16, y += 24);
-  Edit15 = LabelledEdit(this, "Edit15", l, "Коэффициент адиабаты повыш.", kRight, kRightEdit, y += 26, 100);
-  Edit16 = LabelledEdit(this, "Edit16", l, "Коэффициент адиабаты пониж.", kRight, kRightEdit, y += kRow, 100);
+  PlaceLabel(pressureNote, kChamberRight + 16, y += 24);
+  Edit15 =
+      LabelledEdit(this, "Edit15", l, "Коэффициент адиабаты повыш.", kChamberRight, kChamberRightEdit, y += 26, 100);
+  Edit16 = LabelledEdit(this, "Edit16", l, "Коэффициент адиабаты пониж.", kChamberRight, kChamberRightEdit,
+                        y += kChamberRow, 100);
 
-  Label22 = MakeNote(this, "Label22", kNote);
+  Label22 = MakeNote(this, "Label22", kChamberNote);
   btnPrinterSetup = Named(new SpeedButton(this, "Записать в файл dvs.rep"), "btnPrinterSetup");
   btnPrinterSetup->SetHint("Печать");
   DVS_VELT = Named(new PushButton(this, "Выполнить переброску данных в модель ВЕЛТ-а"), "DVS_VELT");
@@ -380,7 +410,7 @@ void TDVS_form::increase_tekClick() {
 
 void TDVS_form::Button1Click() {
   if (!document_) return;
-  const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
+  const std::optional<std::string> chosen = ChooseModuleFile(kChamberFilter, *document_);
   if (!chosen) return;
   ProgramState::EngineChambers& s = state_.DvsForm;
   s.baseName = ChosenFileBaseName(*chosen, 299);

@@ -15,15 +15,34 @@
 #include "platform/text_fit.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::ChooseModuleFile;
+using modwin::IntOf;
+using modwin::IntText;
+using modwin::LabelledEdit;
+using modwin::LabelOf;
+using modwin::MakeNavigator;
+using modwin::MakeTopBar;
+using modwin::OpenOrCreateModuleFile;
+using modwin::PlaceBottom;
+using modwin::PlaceDiagramNavigator;
+using modwin::PlaceLabel;
+using modwin::PlaceTopBar;
+using modwin::ReadQuietly;
+using modwin::RealOf;
+using modwin::RealText;
+using modwin::RunCommand;
+using modwin::SaveModuleFile;
+using modwin::ShowModuleOutcome;
+using modwin::WidthOfButtons;
 
 namespace {
 
-constexpr const char* kFilter = "Параметры рабочих камер ДВС (*.dv1)|*.dv1|Все файлы (*.*)|*.*";
-constexpr int kLeftEdit = 290;
-constexpr int kRight = 400;
-constexpr int kRightEdit = 830;
-constexpr int kRow = 27;
+constexpr const char* kRefinedChamberFilter = "Параметры рабочих камер ДВС (*.dv1)|*.dv1|Все файлы (*.*)|*.*";
+constexpr int kRefinedLeftEdit = 290;
+constexpr int kRefinedRight = 400;
+constexpr int kRefinedRightEdit = 830;
+constexpr int kRefinedRow = 27;
 
 // The real fields of a diagram in the order of the edits 9 to 22.
 double DVS1::*const kReals[] = {
@@ -47,18 +66,19 @@ TDVS_form1::TDVS_form1(MdiFrame* frame, ProgramState& state) : MdiChildForm(fram
   MakeNavigator(this, "DiagramIndex", Edit1, decrease_tek, DiagramIndex, increase_tek);
   Label* l = nullptr;
   int y = 80;
-  Edit0 = LabelledEdit(this, "Edit0", l, "Число расчётных положений, Nr =", 8, kLeftEdit, y, 90);
+  Edit0 = LabelledEdit(this, "Edit0", l, "Число расчётных положений, Nr =", 8, kRefinedLeftEdit, y, 90);
   RadioGroup1 = Named(new RadioGroup(this), "RadioGroup1");
   RadioGroup1->SetItems({"классический", "ротативный"});
   RadioGroup1->SetHorizontal(true);
   RadioGroup1->SetBounds(8, y += 30, 380, 40);
-  Edit5 = LabelledEdit(this, "Edit5", l, "Номер силы", 8, kLeftEdit, y += 60, 90);
-  Edit6 = LabelledEdit(this, "Edit6", l, "Номер вектора - кривошипа", 8, kLeftEdit, y += kRow, 90);
-  Edit7 = LabelledEdit(this, "Edit7", l, "Номер вектора - шатуна", 8, kLeftEdit, y += kRow, 90);
-  Edit8 = LabelledEdit(this, "Edit8", l, "Номер вектора - поршня", 8, kLeftEdit, y += kRow, 90);
-  Edit2 = LabelledEdit(this, "Edit2", l, "Рабочий объем, см(куб)       V=", 8, kLeftEdit, y += kRow + 10, 90);
-  Edit3 = LabelledEdit(this, "Edit3", l, "Мощность двигателя, кВт      Р=", 8, kLeftEdit, y += kRow, 90);
-  Edit4 = LabelledEdit(this, "Edit4", l, "Частота вращения, об/мин     n=", 8, kLeftEdit, y += kRow, 90);
+  Edit5 = LabelledEdit(this, "Edit5", l, "Номер силы", 8, kRefinedLeftEdit, y += 60, 90);
+  Edit6 = LabelledEdit(this, "Edit6", l, "Номер вектора - кривошипа", 8, kRefinedLeftEdit, y += kRefinedRow, 90);
+  Edit7 = LabelledEdit(this, "Edit7", l, "Номер вектора - шатуна", 8, kRefinedLeftEdit, y += kRefinedRow, 90);
+  Edit8 = LabelledEdit(this, "Edit8", l, "Номер вектора - поршня", 8, kRefinedLeftEdit, y += kRefinedRow, 90);
+  Edit2 =
+      LabelledEdit(this, "Edit2", l, "Рабочий объем, см(куб)       V=", 8, kRefinedLeftEdit, y += kRefinedRow + 10, 90);
+  Edit3 = LabelledEdit(this, "Edit3", l, "Мощность двигателя, кВт      Р=", 8, kRefinedLeftEdit, y += kRefinedRow, 90);
+  Edit4 = LabelledEdit(this, "Edit4", l, "Частота вращения, об/мин     n=", 8, kRefinedLeftEdit, y += kRefinedRow, 90);
 
   const char* realLabels[] = {
       "Длина кривошипа, м  r=",
@@ -81,8 +101,8 @@ TDVS_form1::TDVS_form1(MdiFrame* frame, ProgramState& state) : MdiChildForm(fram
   int ry = 80;
   for (int i = 0; i < 14; ++i) {
     const std::string name = "Edit" + std::to_string(9 + i);
-    *reals[i] = LabelledEdit(this, name.c_str(), l, realLabels[i], kRight, kRightEdit, ry, 100);
-    ry += kRow;
+    *reals[i] = LabelledEdit(this, name.c_str(), l, realLabels[i], kRefinedRight, kRefinedRightEdit, ry, 100);
+    ry += kRefinedRow;
   }
 
   Label25 = Named(new Label(this, "P =          кВт,"), "Label25");
@@ -220,7 +240,7 @@ void TDVS_form1::DVS_VELTClick() {
 
 void TDVS_form1::Button1Click() {
   if (!document_) return;
-  const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
+  const std::optional<std::string> chosen = ChooseModuleFile(kRefinedChamberFilter, *document_);
   if (!chosen) return;
   state_.RefinedChamberBaseName = ChosenFileBaseName(*chosen, 299);
   const std::string name = EngineCycleFileName(state_.RefinedChamberBaseName);

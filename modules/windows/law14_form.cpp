@@ -14,14 +14,31 @@
 #include "platform/text_fit.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::ChooseModuleFile;
+using modwin::FitButton;
+using modwin::IntOf;
+using modwin::IntText;
+using modwin::LabelledEdit;
+using modwin::MakeNote;
+using modwin::MakeTopBar;
+using modwin::ModuleFileAccess;
+using modwin::OpenOrCreateModuleFile;
+using modwin::PlaceBottom;
+using modwin::PlaceLabel;
+using modwin::PlaceTopBar;
+using modwin::RealOf;
+using modwin::RealText;
+using modwin::RunCommand;
+using modwin::SaveModuleFile;
+using modwin::ShowModuleOutcome;
 
 namespace {
 
-constexpr const char* kFilter = "Закон движения - задание №14 (*.l14)|*.l14|Все файлы (*.*)|*.*";
-constexpr int kEdit = 330;
+constexpr const char* kLaw14Filter = "Закон движения - задание №14 (*.l14)|*.l14|Все файлы (*.*)|*.*";
+constexpr int kLaw14EditLeft = 330;
 
-ModuleFileAccess Access(Law_14& law) {
+ModuleFileAccess Law14FileAccess(Law_14& law) {
   return {[&law](const std::filesystem::path& p, std::string& error) { return ReadLaw14File(p, law, error); },
           [&law](const std::filesystem::path& p) { return WriteLaw14File(p, law); }};
 }
@@ -51,12 +68,12 @@ TLaw14_form::TLaw14_form(QWidget* owner, ProgramState& state)
   PlaceLabel(under, dashes + 14, 52, 20);
 
   int y = 84;
-  Edit1 = LabelledEdit(GroupBox1, "Edit1", Label1, "Число расчетных положений:", 16, kEdit, y, 100);
-  Edit2 = LabelledEdit(GroupBox1, "Edit2", Label2, "Номер ведущего звена(поршня)", 16, kEdit, y += 26, 100);
-  Edit3 = LabelledEdit(GroupBox1, "Edit3", Label3, " Ход поршня (So), м ", 16, kEdit, y += 26, 100);
-  Edit4 = LabelledEdit(GroupBox1, "Edit4", Label4, " Начальная длина, м ", 16, kEdit, y += 26, 100);
-  Edit5 = LabelledEdit(GroupBox1, "Edit5", Label5, " Время работы (to), с ", 16, kEdit, y += 26, 100);
-  Edit6 = LabelledEdit(GroupBox1, "Edit6", Label6, " Смещение     (а) , с ", 16, kEdit, y += 26, 100);
+  Edit1 = LabelledEdit(GroupBox1, "Edit1", Label1, "Число расчетных положений:", 16, kLaw14EditLeft, y, 100);
+  Edit2 = LabelledEdit(GroupBox1, "Edit2", Label2, "Номер ведущего звена(поршня)", 16, kLaw14EditLeft, y += 26, 100);
+  Edit3 = LabelledEdit(GroupBox1, "Edit3", Label3, " Ход поршня (So), м ", 16, kLaw14EditLeft, y += 26, 100);
+  Edit4 = LabelledEdit(GroupBox1, "Edit4", Label4, " Начальная длина, м ", 16, kLaw14EditLeft, y += 26, 100);
+  Edit5 = LabelledEdit(GroupBox1, "Edit5", Label5, " Время работы (to), с ", 16, kLaw14EditLeft, y += 26, 100);
+  Edit6 = LabelledEdit(GroupBox1, "Edit6", Label6, " Смещение     (а) , с ", 16, kLaw14EditLeft, y += 26, 100);
   for (Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetText("1");
 
   btnPrinterSetup = Named(new SpeedButton(this, "Распечатать"), "btnPrinterSetup");
@@ -133,11 +150,11 @@ void TLaw14_form::PanelToL14() {
 
 void TLaw14_form::Button1Click() {
   if (!document_) return;
-  const std::optional<std::string> chosen = ChooseModuleFile(kFilter, *document_);
+  const std::optional<std::string> chosen = ChooseModuleFile(kLaw14Filter, *document_);
   if (!chosen) return;
   state_.Law14BaseName = ChosenFileBaseName(*chosen, 255);
   const std::string name = Law14FileName(state_.Law14BaseName);
-  OpenOrCreateModuleFile(document_->PathOf(name), name, host_, Access(Law));
+  OpenOrCreateModuleFile(document_->PathOf(name), name, host_, Law14FileAccess(Law));
   Label0->SetCaption("Открыт файл: " + name);
   L14ToPanel();
 }
@@ -146,7 +163,7 @@ void TLaw14_form::Save_argClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToL14(); })) return;
   const std::string& base = state_.Law14BaseName;
-  if (SaveModuleFile(document_->PathOf(Law14FileName(base)), base, host_, Access(Law)))
+  if (SaveModuleFile(document_->PathOf(Law14FileName(base)), base, host_, Law14FileAccess(Law)))
     Label0->SetCaption(CFormat("Записан файл: %s.l14", base));
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
+
+#include "model/pi.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void DrawCompressorScheme(Canvas& canvas, const CanvasRect& rect) {
   c.SetFontColor(kColorBlack);
 
   // Crank-slider geometry: bearing O, crank radius r, rod length l, cylinder axis through O.
-  constexpr double ox = 42, oy = 112, r = 30, l = 100, phi = 120 * std::numbers::pi / 180;
+  constexpr double ox = 42, oy = 112, r = 30, l = 100, phi = 120 * kPi / 180;
   const double ax = ox + r * std::cos(phi), ay = oy - r * std::sin(phi);
   const double bx = ax + std::sqrt(l * l - (oy - ay) * (oy - ay));
   constexpr double pinToFace = 28, bore = 60, top = oy - bore / 2, bottom = oy + bore / 2;
@@ -235,7 +236,7 @@ void DrawCompressorScheme(Canvas& canvas, const CanvasRect& rect) {
   // The crank's turning: an arc with an arrow around the bearing.
   const int rr = f.Len(r + 10);
   c.Arc(f.X(ox) - rr, f.Y(oy) - rr, f.X(ox) + rr, f.Y(oy) + rr, f.X(ox + 1), f.Y(oy - 1), f.X(ox - 1), f.Y(oy - 1));
-  f.Head(ox - (r + 10) * std::cos(std::numbers::pi / 4), oy - (r + 10) * std::sin(std::numbers::pi / 4) + 0.5, -1, 1);
+  f.Head(ox - (r + 10) * std::cos(kPi / 4), oy - (r + 10) * std::sin(kPi / 4) + 0.5, -1, 1);
 
   // The dead centres: where the piston face stands at the ends of its stroke.
   c.SetPenStyle(PenStyle::Dash);

@@ -12,7 +12,8 @@
 #include "platform/text_controls.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::PlaceLabel;
+using modwin::ShowModuleOutcome;
 
 TPrn_form_N14::TPrn_form_N14(MdiFrame* frame, ProgramState& state)
     : MdiChildForm(frame, "Расчет зубчатого соединения"), state_(state) {

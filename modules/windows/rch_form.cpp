@@ -11,7 +11,14 @@
 #include "platform/text_controls.h"
 #include "shell/program_state.h"
 
-using namespace modwin;
+using modwin::AlignEdits;
+using modwin::IntOf;
+using modwin::LabelledEdit;
+using modwin::MakeNote;
+using modwin::PlaceBottom;
+using modwin::RunCommand;
+using modwin::ShowModuleOutcome;
+using modwin::WidthOfButtons;
 
 TRch_form::TRch_form(MdiFrame* frame, ProgramState& state)
     : MdiChildForm(frame, "Расчет рекций кривошипно-шатунного механизма"), state_(state) {

@@ -6,6 +6,7 @@
 #include "engine/fit_plan_view.h"
 #include "engine/run_problems.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kPanelWidth = 194;   // the settings panel
 constexpr int kToggleHeight = 24;  // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;

@@ -14,12 +14,11 @@
 #include "engine_test_support.h"
 #include "model/pi.h"
 
+using enginetest::AngleDiff;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+
 namespace {
-
-using namespace enginetest;
-
-// Difference of two angles reduced to (-pi, pi].
-double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 // Length of the sum of the listed vectors over the sum of their lengths, taken in space
 // (X = r cos a cos b, Y = r sin a, Z = r cos a sin b; a planar vector has b = 0).
@@ -74,7 +73,7 @@ const FourBarPosition kFourBars[] = {
 };
 
 // The four-bar at one position, solved with its unknown slots in either order.
-Mechanism SolveFourBar(const FourBarPosition& p, int variant, bool couplerFirst) {
+Mechanism SolveFourBarPosition(const FourBarPosition& p, int variant, bool couplerFirst) {
   Mechanism m(2, 1.0);
   m.model->DerivMethod = 0;
   m.SetVector(1, p.crank, p.theta);
@@ -96,7 +95,7 @@ TEST_P(FourBarLimits, ClosesOrIsReportedInEitherVariantAndSlotOrder) {
   MemorySeriesScope scope;
   for (int variant : {1, 2})
     for (bool couplerFirst : {true, false}) {
-      const Mechanism m = SolveFourBar(p, variant, couplerFirst);
+      const Mechanism m = SolveFourBarPosition(p, variant, couplerFirst);
       const Close_Contur& f = m.model->Contours[1].Failure;
       const std::string where =
           "variant " + std::to_string(variant) + (couplerFirst ? ", coupler first" : ", rocker first");
@@ -121,7 +120,7 @@ TEST(FourBarLimits, FoldedCouplerLiesBackAlongTheChord) {
   MemorySeriesScope scope;
   for (int variant : {1, 2})
     for (bool couplerFirst : {true, false}) {
-      const Mechanism m = SolveFourBar(kFourBars[0], variant, couplerFirst);
+      const Mechanism m = SolveFourBarPosition(kFourBars[0], variant, couplerFirst);
       EXPECT_NEAR(AngleDiff(m[2].Value[1], kPi), 0, 1e-12) << variant << couplerFirst;
       EXPECT_NEAR(AngleDiff(m[3].Value[1], 0), 0, 1e-12) << variant << couplerFirst;
     }

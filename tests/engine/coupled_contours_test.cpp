@@ -11,21 +11,18 @@
 #include "engine/planar_solvers.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "jet.h"
 #include "model/pi.h"
+
+using enginetest::AngleDiff;
+using enginetest::Cos;
+using enginetest::Jet;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+using enginetest::Sin;
 
 namespace {
 
-using namespace enginetest;
-
-// A value with its first and second derivatives by time.
-struct Jet {
-  double v = 0, d = 0, dd = 0;
-};
-Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d, a.dd + b.dd}; }
-Jet operator-(Jet a, Jet b) { return {a.v - b.v, a.d - b.d, a.dd - b.dd}; }
-Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd}; }
-Jet operator*(double k, Jet a) { return {k * a.v, k * a.d, k * a.dd}; }
-Jet operator+(double k, Jet a) { return {k + a.v, a.d, a.dd}; }
 // g(a) with g' and g'' at a.v: the chain rule to second order.
 Jet Apply(Jet a, double g, double g1, double g2) { return {g, g1 * a.d, g1 * a.dd + g2 * a.d * a.d}; }
 Jet Sqrt(Jet a) {
@@ -34,8 +31,6 @@ Jet Sqrt(Jet a) {
 }
 Jet Recip(Jet a) { return Apply(a, 1 / a.v, -1 / (a.v * a.v), 2 / (a.v * a.v * a.v)); }
 Jet operator/(Jet a, Jet b) { return a * Recip(b); }
-Jet Cos(Jet a) { return Apply(a, std::cos(a.v), -std::sin(a.v), -std::cos(a.v)); }
-Jet Sin(Jet a) { return Apply(a, std::sin(a.v), std::cos(a.v), -std::sin(a.v)); }
 Jet Acos(Jet a) {
   const double q = 1 - a.v * a.v;
   return Apply(a, std::acos(a.v), -1 / std::sqrt(q), -a.v / (q * std::sqrt(q)));
@@ -83,8 +78,6 @@ struct BackDrivenFourBar {
     actuator = Atan2(Jet{gy} - py, Jet{gx} - px);
   }
 };
-
-double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 void ExpectJet(const Vector& v, const Jet& j, const std::string& what) {
   EXPECT_NEAR(AngleDiff(v.Value[1], j.v), 0, 1e-9 * std::fabs(j.v) + 1e-12) << what << " angle";

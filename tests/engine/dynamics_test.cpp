@@ -12,17 +12,24 @@
 #include "model/series.h"
 #include "tests/support/temp_folder.h"
 
-using namespace fixture;
+using fixture::CrankSlider;
+using fixture::Cross;
+using fixture::Dot;
+using fixture::E;
+using fixture::FourBar;
+using fixture::FourBarLoads;
+using fixture::kGravity;
+using fixture::N;
+using fixture::Reduce;
+using fixture::Rig;
+using fixture::V2;
+using fixture::WriteSeries;
 
 namespace {
 
-void Reduce(Rig& rig, int position, int spatial = 0) {
-  ComputeReducedLoads(*rig.ctx, *rig.modelLoads, spatial, position, rig.contourCount, rig.order.data(),
-                      rig.contours.data(), rig.units, rig.table.data());
-}
-
-constexpr int kPositions = 24;
-double TimeOf(int pos) { return pos * 0.13; }
+// The positions of the closed-form linkages and their times.
+constexpr int kLoadPositions = 24;
+double LoadTime(int pos) { return pos * 0.13; }
 
 FourBar MakeFourBar(Rig& rig) {
   FourBar fb;
@@ -36,8 +43,8 @@ TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfFourBar) {
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
   FourBar fb = MakeFourBar(rig);
-  for (int pos = 0; pos < kPositions; ++pos) {
-    fb.At(TimeOf(pos));
+  for (int pos = 0; pos < kLoadPositions; ++pos) {
+    fb.At(LoadTime(pos));
     fb.Write(rig);
     Reduce(rig, pos);
     const double expected = fb.TwiceKinetic();
@@ -52,8 +59,8 @@ TEST(ReducedLoads, InertiaSumEqualsClosedFormKineticEnergyOfCrankSlider) {
   rig.ctx->Settings.GravityAxis = -2;
   rig.AddContour(1, {1, 2, 3, 4}, 3);
   CrankSlider cs;
-  for (int pos = 0; pos < kPositions; ++pos) {
-    cs.At(TimeOf(pos));
+  for (int pos = 0; pos < kLoadPositions; ++pos) {
+    cs.At(LoadTime(pos));
     cs.Write(rig);
     Reduce(rig, pos);
     const double expected = cs.TwiceKinetic();
@@ -69,10 +76,10 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfFourBar) {
   rig.ctx->Settings.GravityAxis = -2;
   FourBar fb = MakeFourBar(rig);
   FourBarLoads loads;
-  loads.Install(rig, dir.path(), kPositions);
+  loads.Install(rig, dir.path(), kLoadPositions);
   const double h = 1e-5;
-  for (int pos = 0; pos < kPositions; ++pos) {
-    const double t = TimeOf(pos);
+  for (int pos = 0; pos < kLoadPositions; ++pos) {
+    const double t = LoadTime(pos);
     FourBar before = fb, after = fb;
     before.At(t - h);
     after.At(t + h);
@@ -99,7 +106,7 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
   rig.AddContour(1, {1, 2, 3, 4}, 3);
   // Gas force on the slider along the guide vector (pointing to -X), varying per position.
   std::vector<double> values;
-  for (int i = 0; i < kPositions; ++i) values.push_back(300.0 - 10.0 * i);
+  for (int i = 0; i < kLoadPositions; ++i) values.push_back(300.0 - 10.0 * i);
   Dinam& d = *rig.modelLoads;
   d.ForceCount = 1;
   WriteSeries(rig, d.Forces[0], dir.path(), "gas", values);
@@ -114,8 +121,8 @@ TEST(ReducedLoads, PowerBalanceHoldsAtEveryPositionOfCrankSlider) {
     for (int i = 0; i < 3; ++i) u += c.mass[i].m * kGravity * c.Centre(i).p.y;
     return 0.5 * c.TwiceKinetic() + u;
   };
-  for (int pos = 0; pos < kPositions; ++pos) {
-    const double t = TimeOf(pos);
+  for (int pos = 0; pos < kLoadPositions; ++pos) {
+    const double t = LoadTime(pos);
     const double energyRate = (energy(t + h) - energy(t - h)) / (2 * h);
     cs.At(t);
     cs.Write(rig);
@@ -138,7 +145,7 @@ TEST(ReducedLoads, ARunOpensItsLoadSeriesOnceAndClosesThemAtItsEnd) {
   rig.ctx = std::make_unique<SolveContext>(*doc);
   rig.AddContour(1, {1, 2, 3, 4}, 3);
   std::vector<double> gas, push;
-  for (int i = 0; i < kPositions; ++i) {
+  for (int i = 0; i < kLoadPositions; ++i) {
     gas.push_back(300.0 - 10.0 * i);
     push.push_back(50.0 + i);
   }
@@ -153,13 +160,13 @@ TEST(ReducedLoads, ARunOpensItsLoadSeriesOnceAndClosesThemAtItsEnd) {
   SeriesStore& store = doc->Series();
   ASSERT_TRUE(ArgRecOpen(store, d.Forces[1], SeriesReadWrite));  // a window edits it
   CrankSlider cs;
-  for (int pos = 0; pos < kPositions; ++pos) {
+  for (int pos = 0; pos < kLoadPositions; ++pos) {
     if (pos == 5) {
       d.Forces[1].Curve.CurDefined = 1;
       d.Forces[1].Curve.CurY = 1000.0;
-      ASSERT_TRUE(ArgRecWrite(store, d.Forces[1], SeriesOpPut, 6, kPositions));
+      ASSERT_TRUE(ArgRecWrite(store, d.Forces[1], SeriesOpPut, 6, kLoadPositions));
     }
-    cs.At(TimeOf(pos));
+    cs.At(LoadTime(pos));
     cs.Write(rig);
     Reduce(rig, pos);
     const double force = gas[pos] + (pos == 6 ? 1000.0 : push[pos]);
@@ -236,8 +243,8 @@ TEST(ReducedLoads, VectorInTwoContoursCountsOnce) {
   two.AddContour(1, {1, 2, 3, 4}, 4);
   two.AddContour(2, {3, 4, 1, 2, 3}, 0);  // every vector again, and vector 3 twice in it
   FourBarLoads loads;
-  loads.Install(one, dir.path(), kPositions);
-  loads.Install(two, dir.path(), kPositions);
+  loads.Install(one, dir.path(), kLoadPositions);
+  loads.Install(two, dir.path(), kLoadPositions);
   fb.At(0.4);
   fb.Write(one);
   fb.Write(two);
@@ -321,7 +328,7 @@ TEST(ReducedLoads, VectorEndRatesFollowTheRadiusToTheEnd) {
   fb.At(0.9);
   fb.Write(rig);
   Reduce(rig, 5);
-  const Motion b = fb.StartOf(2);
+  const fixture::Motion b = fb.StartOf(2);
   const double rho = std::sqrt(Dot(b.p, b.p));
   const double rhoRate = Dot(b.p, b.v) / rho;
   const double angleRate = Cross(b.p, b.v) / (rho * rho);
@@ -332,7 +339,7 @@ TEST(ReducedLoads, VectorEndRatesFollowTheRadiusToTheEnd) {
   // The last vector ends at the contour's start: no radius, no rates.
   EXPECT_EQ(rig.ctx->State().VectorEndRates[4][0], 0.0);
   EXPECT_EQ(rig.ctx->State().VectorEndRates[4][1], 0.0);
-  const Motion c = fb.Centre(1);
+  const fixture::Motion c = fb.Centre(1);
   EXPECT_NEAR(rig.ctx->State().MassCentreVelocity[2][0], c.v.x, 1e-12);
   EXPECT_NEAR(rig.ctx->State().MassCentreAcceleration[2][1], c.a.y, 1e-10);
 }
@@ -353,7 +360,7 @@ TEST(ReducedLoads, ContourStartingAtAVectorEndMovesWithIt) {
   rig.SetPlanar(5, 0.2, -1.0, 0, 0);  // does not turn: it translates with A
   rig.SetMass(5, 3.0, 0.1, 0, 0);
   Reduce(rig, 1);
-  const Motion a = fb.StartOf(1);
+  const fixture::Motion a = fb.StartOf(1);
   EXPECT_NEAR(rig.modelLoads->ReducedSum2 - base, 3.0 * Dot(a.v, a.v), 1e-12);
 }
 

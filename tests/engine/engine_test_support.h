@@ -1,9 +1,11 @@
 #pragma once
 // Mechanisms built in memory for the solver tests: a model record, its vector table, the
 // run's context and per-position series held in memory (keyed by the series' file name) in
-// place of files.
+// place of files; the small vector and angle helpers the tests share, and where the example
+// models lie.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,11 @@
 #include "model/vector_record.h"
 
 namespace enginetest {
+
+// The cycle of the closed-form mechanism tests: one crank turn of half a second in 36 steps.
+constexpr int kPositions = 37;
+constexpr double kPeriod = 0.5;              // s per crank turn
+constexpr double kOmega = kTwoPi / kPeriod;  // rad/s
 
 inline std::map<std::string, std::vector<double>>& SeriesValues() {
   static std::map<std::string, std::vector<double>> values;
@@ -169,5 +176,29 @@ struct FourBarSample {
 
 // Difference of two angles reduced to (-pi, pi].
 inline double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
+
+// Sets the length and the angles of a vector (its rates stay).
+inline void Set(Vector& v, double r, double a, double b = 0) {
+  v.Value[0] = r;
+  v.Value[1] = a;
+  v.Value[2] = b;
+}
+
+// Links parameter k of `target` to parameter q of vector `source` by link `type` with the
+// coefficient c.
+inline void Link(Vector& target, int k, int source, int q, int type, double c) {
+  target.LinkSource[k] = source;
+  target.LinkSourceParam[k] = q;
+  target.LinkType[k] = type;
+  target.LinkCoef[k] = c;
+}
+inline void Link(Mechanism& m, int v, int k, int source, int q, int type, double c) {
+  Link(m.table[v], k, source, q, type, c);
+}
+
+// The folder of the example model `name` in the sources.
+inline std::filesystem::path ExampleFolder(const std::string& name) {
+  return std::filesystem::path(VELT_SOURCE_DIR) / "examples" / name;
+}
 
 }  // namespace enginetest

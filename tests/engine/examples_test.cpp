@@ -23,6 +23,7 @@
 #include "engine/contour_classify.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "engine_test_support.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
@@ -37,14 +38,15 @@
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
+using enginetest::ExampleFolder;
 
 namespace {
 
-constexpr int kPositions = 37;               // one crank turn in 36 steps of 10 degrees
-constexpr double kPeriod = 1.0;              // s per crank turn
-constexpr double kOmega = kTwoPi / kPeriod;  // rad/s, constant
+constexpr int kExamplePositions = 37;                      // one crank turn in 36 steps of 10 degrees
+constexpr double kExamplePeriod = 1.0;                     // s per crank turn
+constexpr double kExampleOmega = kTwoPi / kExamplePeriod;  // rad/s, constant
 
-double TimeAt(int k) { return kPeriod * k / (kPositions - 1); }
+double TimeAt(int k) { return kExamplePeriod * k / (kExamplePositions - 1); }
 
 // Four-bar: crank O2->A (vector 1), coupler A->B (2), rocker B->O4 (3), frame O4->O2 (4).
 // O2 is the origin, O4 lies on the X axis.
@@ -57,15 +59,15 @@ constexpr double kCsCrank = 0.1, kCsRod = 0.35, kCsOffset = 0.02;
 
 using velt_test::Motion;
 
-// The example four-bar at crank angle th (crank turning at kOmega).
+// The example four-bar at crank angle th (crank turning at kExampleOmega).
 void FourBarMotion(double th, Motion& coupler, Motion& rocker) {
-  velt_test::FourBarMotion(kFbCrank, kFbCoupler, kFbRocker, kFbFrame, kOmega, th, coupler, rocker);
+  velt_test::FourBarMotion(kFbCrank, kFbCoupler, kFbRocker, kFbFrame, kExampleOmega, th, coupler, rocker);
 }
 
 // Offset crank-slider at crank angle th: a sin th + b sin phi = e, slider position
 // x = a cos th + b cos phi with cos phi > 0 (the slider on the +X side of the crank).
 void CrankSliderMotion(double th, Motion& rod, Motion& slider) {
-  const double a = kCsCrank, b = kCsRod, e = kCsOffset, w = kOmega;
+  const double a = kCsCrank, b = kCsRod, e = kCsOffset, w = kExampleOmega;
   const double sphi = (e - a * std::sin(th)) / b;
   const double phi = std::asin(sphi), cphi = std::cos(phi);
   const double wphi = -a * w * std::cos(th) / (b * cphi);
@@ -92,19 +94,19 @@ TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
   const double h = 1e-5;
   for (double t : {0.0, 0.07, 0.31, 0.5, 0.77, 0.93}) {
     Motion m[2], p[2], q[2];
-    FourBarMotion(kOmega * t, m[0], m[1]);
-    FourBarMotion(kOmega * (t + h), p[0], p[1]);
-    FourBarMotion(kOmega * (t - h), q[0], q[1]);
+    FourBarMotion(kExampleOmega * t, m[0], m[1]);
+    FourBarMotion(kExampleOmega * (t + h), p[0], p[1]);
+    FourBarMotion(kExampleOmega * (t - h), q[0], q[1]);
     for (int u = 0; u < 2; ++u) {
-      EXPECT_NEAR(std::remainder(p[u].value - q[u].value, kTwoPi) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
-      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
+      EXPECT_NEAR(std::remainder(p[u].value - q[u].value, kTwoPi) / (2 * h), m[u].rate, 1e-5 * kExampleOmega) << t;
+      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kExampleOmega * kExampleOmega) << t;
     }
-    CrankSliderMotion(kOmega * t, m[0], m[1]);
-    CrankSliderMotion(kOmega * (t + h), p[0], p[1]);
-    CrankSliderMotion(kOmega * (t - h), q[0], q[1]);
+    CrankSliderMotion(kExampleOmega * t, m[0], m[1]);
+    CrankSliderMotion(kExampleOmega * (t + h), p[0], p[1]);
+    CrankSliderMotion(kExampleOmega * (t - h), q[0], q[1]);
     for (int u = 0; u < 2; ++u) {
-      EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kOmega) << t;
-      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kOmega * kOmega) << t;
+      EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kExampleOmega) << t;
+      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kExampleOmega * kExampleOmega) << t;
     }
   }
 }
@@ -162,8 +164,6 @@ class ProgramScope {
   std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
 
-fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
-
 // Opens a copy of examples/<name> inside `where` into `doc`, as the open command does.
 // Returns the copy's path; the test fails when the open or the host reports a failure.
 fs::path OpenExampleCopy(ModelDocument& doc, RecordingUi& ui, const fs::path& where, const std::string& name) {
@@ -191,14 +191,14 @@ void SolveAt(SolveContext& ctx, ModelDocument& doc, int k) {
 // The crank (vector 1) follows the drive: angle omega t, rate omega, no acceleration.
 void ExpectCrankDriven(const Vector* table, int k) {
   const Vector& crank = table[1];
-  ExpectAngle(crank.Value[1], kOmega * TimeAt(k), "crank angle", k);
-  ExpectNear(crank.Rate[1], kOmega, kOmega, "crank rate", k);
-  ExpectNear(crank.Accel[1], 0.0, kOmega * kOmega, "crank acceleration", k);
+  ExpectAngle(crank.Value[1], kExampleOmega * TimeAt(k), "crank angle", k);
+  ExpectNear(crank.Rate[1], kExampleOmega, kExampleOmega, "crank rate", k);
+  ExpectNear(crank.Accel[1], 0.0, kExampleOmega * kExampleOmega, "crank acceleration", k);
 }
 
 // ---- The examples, opened --------------------------------------------------------------
 
-// Opens a copy of the example (one contour over kPositions positions), fills its series as
+// Opens a copy of the example (one contour over kExamplePositions positions), fills its series as
 // playback does before a cycle, and solves each position in turn; `check(k, table)` checks
 // the position once its contour is closed and the crank follows its drive.
 template <class Check>
@@ -206,12 +206,12 @@ void SolveEachPosition(const std::string& name, Check check) {
   ProgramScope scope;
   OpenExampleCopy(scope, name);
   ModelDocument& doc = scope.Doc();
-  ASSERT_EQ(doc.Model.PositionCount, kPositions);
+  ASSERT_EQ(doc.Model.PositionCount, kExamplePositions);
   ASSERT_EQ(doc.Model.ContourCount, 1);
   ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
   SolveContext ctx(doc);
   const Vector* table = doc.VectorTable();
-  for (int k = 0; k < kPositions; ++k) {
+  for (int k = 0; k < kExamplePositions; ++k) {
     ASSERT_NO_FATAL_FAILURE(SolveAt(ctx, doc, k));
     ASSERT_EQ(doc.Model.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
     ExpectCrankDriven(table, k);
@@ -223,13 +223,13 @@ void SolveEachPosition(const std::string& name, Check check) {
 TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
   SolveEachPosition("four_bar", [](int k, const Vector* table) {
     Motion coupler, rocker;
-    FourBarMotion(kOmega * TimeAt(k), coupler, rocker);
+    FourBarMotion(kExampleOmega * TimeAt(k), coupler, rocker);
     ExpectAngle(table[2].Value[1], coupler.value, "coupler angle", k);
     ExpectAngle(table[3].Value[1], rocker.value, "rocker angle", k);
-    ExpectNear(table[2].Rate[1], coupler.rate, kOmega, "coupler rate", k);
-    ExpectNear(table[3].Rate[1], rocker.rate, kOmega, "rocker rate", k);
-    ExpectNear(table[2].Accel[1], coupler.accel, kOmega * kOmega, "coupler acceleration", k);
-    ExpectNear(table[3].Accel[1], rocker.accel, kOmega * kOmega, "rocker acceleration", k);
+    ExpectNear(table[2].Rate[1], coupler.rate, kExampleOmega, "coupler rate", k);
+    ExpectNear(table[3].Rate[1], rocker.rate, kExampleOmega, "rocker rate", k);
+    ExpectNear(table[2].Accel[1], coupler.accel, kExampleOmega * kExampleOmega, "coupler acceleration", k);
+    ExpectNear(table[3].Accel[1], rocker.accel, kExampleOmega * kExampleOmega, "rocker acceleration", k);
     // The links keep their lengths.
     ExpectNear(table[2].Value[0], kFbCoupler, kFbCoupler, "coupler length", k);
     ExpectNear(table[3].Value[0], kFbRocker, kFbRocker, "rocker length", k);
@@ -239,13 +239,13 @@ TEST(ExampleFolders, FourBarCycleMatchesTheCircleIntersection) {
 TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
   SolveEachPosition("crank_slider", [](int k, const Vector* table) {
     Motion rod, slider;
-    CrankSliderMotion(kOmega * TimeAt(k), rod, slider);
+    CrankSliderMotion(kExampleOmega * TimeAt(k), rod, slider);
     ExpectAngle(table[2].Value[1], rod.value, "rod angle", k);
     ExpectNear(table[4].Value[0], slider.value, kCsCrank, "slider position", k);
-    ExpectNear(table[2].Rate[1], rod.rate, kOmega, "rod rate", k);
-    ExpectNear(table[4].Rate[0], slider.rate, kCsCrank * kOmega, "slider velocity", k);
-    ExpectNear(table[2].Accel[1], rod.accel, kOmega * kOmega, "rod acceleration", k);
-    ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kOmega * kOmega, "slider acceleration", k);
+    ExpectNear(table[2].Rate[1], rod.rate, kExampleOmega, "rod rate", k);
+    ExpectNear(table[4].Rate[0], slider.rate, kCsCrank * kExampleOmega, "slider velocity", k);
+    ExpectNear(table[2].Accel[1], rod.accel, kExampleOmega * kExampleOmega, "rod acceleration", k);
+    ExpectNear(table[4].Accel[0], slider.accel, kCsCrank * kExampleOmega * kExampleOmega, "slider acceleration", k);
     ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
     ExpectAngle(table[4].Value[1], kPi, "slider direction", k);
   });
@@ -272,9 +272,11 @@ TEST_P(ExampleFolderFiles, OpenCompletesTheFolderAndLeavesItsStoredFilesAsTheyAr
   // The open made the rest: blank series of one record per position, the tracks and
   // their definitions, the colour table.
   const std::map<std::string, std::size_t> made = {
-      {name + ".a19", 12u * kPositions},   {name + ".f3", 12u * kPositions},     {name + ".m3", 12u * kPositions},
-      {name + "dop.a0", 12u * kPositions}, {name + "dop.twr", 12u * kPositions}, {"49.el", 36u * kPositions},
-      {"49.dm", 36u * kPositions},         {"19.pt", 148u * kPositions},         {"500.vc", 148u * kPositions}};
+      {name + ".a19", 12u * kExamplePositions},    {name + ".f3", 12u * kExamplePositions},
+      {name + ".m3", 12u * kExamplePositions},     {name + "dop.a0", 12u * kExamplePositions},
+      {name + "dop.twr", 12u * kExamplePositions}, {"49.el", 36u * kExamplePositions},
+      {"49.dm", 36u * kExamplePositions},          {"19.pt", 148u * kExamplePositions},
+      {"500.vc", 148u * kExamplePositions}};
   for (const auto& [file, size] : made) {
     auto it = after.find(file);
     ASSERT_NE(it, after.end()) << file << " was not made by the open";
@@ -294,7 +296,7 @@ void SetVector(ModelDocument& doc, int v, double r, double alpha) {
   vec.Value[2] = 0.0;
 }
 
-// What both examples share: a planar model of one crank turn in kPositions positions with
+// What both examples share: a planar model of one crank turn in kExamplePositions positions with
 // exact rates, one contour of vectors 1-4, the crank (vector 1) driven by its angle, rate
 // and acceleration, and no loads.
 void BuildCommon(ModelDocument& doc, const char* title, int u0, int k0, int u1, int k1) {
@@ -304,7 +306,7 @@ void BuildCommon(ModelDocument& doc, const char* title, int u0, int k0, int u1, 
   SetFixedText(m.TitleText, title);
   m.Tip_Mod = 0;
   m.DerivMethod = 1;
-  m.PositionCount = kPositions;
+  m.PositionCount = kExamplePositions;
   m.CurrentPosition = 0;
   m.ArgCount = 3;
   const int kinds[3] = {1, 4, 7};  // alpha, its rate, its acceleration
@@ -338,8 +340,8 @@ bool WriteKeyedSeries(SeriesStore& store, Arg& series, double first, double last
   series.Curve.CurY = first;
   ok = ArgRecWrite(store, series, SeriesOpPut, 0, 0) && ok;
   series.Curve.CurY = last;
-  ok = ArgRecWrite(store, series, SeriesOpPut, kPositions - 1, 0) && ok;
-  ok = ArgRecFill(store, series, kPositions) && ok;
+  ok = ArgRecWrite(store, series, SeriesOpPut, kExamplePositions - 1, 0) && ok;
+  ok = ArgRecFill(store, series, kExamplePositions) && ok;
   return ArgRecOpen(store, series, SeriesClose) && ok;
 }
 
@@ -419,9 +421,9 @@ void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& tit
   ASSERT_TRUE(CreateModelFolder(doc, dir.string(), "VELT examples", title, &error)) << error;
   SeriesStore& store = doc.Series();
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[0], 0.0, kTwoPi));
-  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kOmega, kOmega));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[1], kExampleOmega, kExampleOmega));
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
-  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kPeriod));
+  ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kExamplePeriod));
   SetViews(doc, views);
   ASSERT_TRUE(WritePointDef(doc.Points[0], dir, 0, "ptt"));
   // Saved once more so the record carries the vector list the save builds.

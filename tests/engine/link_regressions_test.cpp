@@ -13,16 +13,12 @@
 #include "engine_test_support.h"
 #include "model/pi.h"
 
+using enginetest::AngleDiff;
+using enginetest::Link;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+
 namespace {
-
-using namespace enginetest;
-
-void Link(Mechanism& m, int v, int k, int source, int q, int type, double c) {
-  m.table[v].LinkSource[k] = source;
-  m.table[v].LinkSourceParam[k] = q;
-  m.table[v].LinkType[k] = type;
-  m.table[v].LinkCoef[k] = c;
-}
 
 double Closure(const Mechanism& m, const std::vector<int>& vs) {
   double x = 0, y = 0;

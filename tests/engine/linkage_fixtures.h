@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/dynamics.h"
 #include "engine/solve_context.h"
 #include "engine/vector_links.h"
 #include "model/contour_record.h"
@@ -86,6 +87,12 @@ struct Rig {
     x.Accel[2] = 0;
   }
 };
+
+// The reduced loads of the rig at `position` (spatial: the model type, 0 planar).
+inline void Reduce(Rig& rig, int position, int spatial = 0) {
+  ComputeReducedLoads(*rig.ctx, *rig.modelLoads, spatial, position, rig.contourCount, rig.order.data(),
+                      rig.contours.data(), rig.units, rig.table.data());
+}
 
 // A series file of one value per position, in `dir`, bound to the series record and
 // written through the rig's run.

@@ -16,13 +16,13 @@
 #include "model/pi.h"
 #include "model/series_print.h"
 
-using namespace enginetest;
+using enginetest::kOmega;
+using enginetest::kPeriod;
+using enginetest::kPositions;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
 
 namespace {
-
-constexpr int kPositions = 37;
-constexpr double kPeriod = 0.5;
-constexpr double kOmega = kTwoPi / kPeriod;
 
 void SetMass(Vector& v, int centres, double m0, double rho0, double a0, double m1 = 0, double rho1 = 0, double a1 = 0) {
   v.MassProps.CentreCount = centres;

@@ -9,13 +9,15 @@
 
 #include "model/pi.h"
 
-using namespace enginetest;
+using enginetest::AngleDiff;
+using enginetest::FourBarSample;
+using enginetest::kOmega;
+using enginetest::kPeriod;
+using enginetest::kPositions;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
 
 namespace {
-
-constexpr int kPositions = 37;
-constexpr double kPeriod = 0.5;              // s per crank turn
-constexpr double kOmega = kTwoPi / kPeriod;  // rad/s
 
 // Expected parameter value, rate and acceleration.
 struct Expect {
@@ -32,8 +34,8 @@ void NearAngle(double got, double want, const char* what, int k) {
 }
 
 // ---- Four-bar: crank a (vector 1), coupler b (2), rocker from B to O4 (3), ground (4).
-struct FourBar : FourBarSample {
-  FourBar() : FourBarSample(kPositions, kPeriod) {}
+struct FourBarKinematics : FourBarSample {
+  FourBarKinematics() : FourBarSample(kPositions, kPeriod) {}
 
   // Joint B: the intersection of the circles about A (radius b) and O4 (radius c); branch 1
   // puts B to the left of the chord from A to O4.
@@ -78,7 +80,7 @@ class FourBarBranch : public ::testing::TestWithParam<int> {
 
 TEST_P(FourBarBranch, ExactCycleMatchesCircleIntersectionAndFreudenstein) {
   const int branch = GetParam();
-  FourBar fb;
+  FourBarKinematics fb;
   Mechanism m = fb.Build(branch, 1);
   double coupler = 0, rocker = 0;  // the angles at the position before
   for (int k = 0; k < kPositions; ++k) {
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Branches, FourBarBranch, ::testing::Values(1, 2));
 
 TEST(FourBarClosedForm, HandDerivedRatesAgreeWithCentralDifferences) {
   // Guards the hand-derived formulas used above.
-  FourBar fb;
+  FourBarKinematics fb;
   for (int branch = 1; branch <= 2; ++branch)
     for (double t : {0.01, 0.13, 0.27, 0.41}) {
       const double h = 1e-5;
@@ -130,7 +132,7 @@ TEST(FourBarClosedForm, HandDerivedRatesAgreeWithCentralDifferences) {
 
 TEST(FourBar, FiniteDifferencesUseEachPositionsTimeStep) {
   MemorySeriesScope scope;
-  FourBar fb;
+  FourBarKinematics fb;
   Mechanism m = fb.Build(1, 0);
   double prevAngle = 0, prevRate = 0;
   for (int k = 0; k < kPositions; ++k) {
@@ -156,7 +158,7 @@ TEST(FourBar, FiniteDifferencesUseEachPositionsTimeStep) {
 
 TEST(FourBar, ExactRatesAgreeWithFiniteDifferencesOverTheCycle) {
   MemorySeriesScope scope;
-  FourBar fb;
+  FourBarKinematics fb;
   Mechanism exact = fb.Build(2, 1);
   Mechanism diff = fb.Build(2, 0);
   std::vector<Expect> ex(kPositions);
@@ -179,7 +181,7 @@ TEST(FourBar, ExactRatesAgreeWithFiniteDifferencesOverTheCycle) {
 
 TEST(FourBar, VariantCodeSwitchesTheAssemblyBranchAtItsPositions) {
   MemorySeriesScope scope;
-  FourBar fb;
+  FourBarKinematics fb;
   Mechanism m = fb.Build(3, 1);
   m.model->Contours[1].SwitchPos1 = 5;
   m.model->Contours[1].SwitchPos2 = 20;
@@ -196,7 +198,7 @@ TEST(FourBar, VariantCodeSwitchesTheAssemblyBranchAtItsPositions) {
 
 // ---- Offset crank-slider: crank (1), rod (2, unknown angle), offset (3), slider (4,
 // unknown length along -X). The slider's line is y = e.
-struct CrankSlider {
+struct CrankSliderKinematics {
   double a = 0.1, b = 0.35, e = 0.04, theta0 = 0.2;
   double Theta(double t) const { return theta0 + kOmega * t; }
 
@@ -217,7 +219,7 @@ struct CrankSlider {
 
 TEST(CrankSlider, OffsetCycleMatchesClosedForm) {
   MemorySeriesScope scope;
-  CrankSlider cs;
+  CrankSliderKinematics cs;
   Mechanism m(kPositions, kPeriod);
   m.SetVector(1, cs.a, cs.theta0);
   m.SetVector(2, cs.b, 0.0);

@@ -19,10 +19,6 @@
 
 namespace {
 
-struct Motion {
-  double p[3], v[3], a[3];
-};
-
 // A planar or spatial vector whose r, alpha, beta follow quadratics in time; its
 // components are differentiated numerically from the closed-form position.
 struct Quadratic {

@@ -14,17 +14,29 @@
 #include "linkage_fixtures.h"
 #include "tests/support/temp_folder.h"
 
-using namespace fixture;
+using fixture::CrankLaw;
+using fixture::CrankSlider;
+using fixture::Cross;
+using fixture::Dot;
+using fixture::E;
+using fixture::FourBar;
+using fixture::FourBarLoads;
+using fixture::kGravity;
+using fixture::LinkMass;
+using fixture::N;
+using fixture::OnLink;
+using fixture::Reduce;
+using fixture::Rig;
+using fixture::SixBar;
+using fixture::SolveLinear;
+using fixture::V2;
+using fixture::WriteSeries;
 
 namespace {
 
-constexpr int kPositions = 16;
-double TimeOf(int pos) { return 0.05 + pos * 0.37; }
-
-void Reduce(Rig& rig, int position) {
-  ComputeReducedLoads(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(), rig.contours.data(),
-                      rig.units, rig.table.data());
-}
+// The positions of the closed-form linkages and their times.
+constexpr int kReactionPositions = 16;
+double ReactionTime(int pos) { return 0.05 + pos * 0.37; }
 void React(Rig& rig, int position) {
   ComputeReactions(*rig.ctx, *rig.modelLoads, 0, position, rig.contourCount, rig.order.data(), rig.contours.data(),
                    rig.units, rig.table.data());
@@ -80,7 +92,7 @@ struct LinkLoad {
     m += Cross(at - ref, force);
   }
 };
-LinkLoad Inertial(const Motion& centre, double mass, double j, double eps, V2 ref) {
+LinkLoad Inertial(const fixture::Motion& centre, double mass, double j, double eps, V2 ref) {
   LinkLoad l;
   l.Add(-mass * centre.a + V2{0, -mass * kGravity}, centre.p, ref);
   l.m += -j * eps;
@@ -172,7 +184,7 @@ struct LoadedFourBar {
   LoadedFourBar() {
     rig.AddContour(1, {1, 2, 3, 4}, 4);
     UseCrankAsCoordinate(rig);
-    loads.Install(rig, dir.path(), kPositions);
+    loads.Install(rig, dir.path(), kReactionPositions);
   }
 };
 
@@ -188,7 +200,7 @@ struct LoadedCrankSlider {
   LoadedCrankSlider() {
     rig.AddContour(1, {1, 2, 3, 4}, 3);
     UseCrankAsCoordinate(rig);
-    for (int i = 0; i < kPositions; ++i) gas.push_back(150.0 + 20.0 * i);
+    for (int i = 0; i < kReactionPositions; ++i) gas.push_back(150.0 + 20.0 * i);
     Dinam& d = *rig.modelLoads;
     d.ForceCount = 1;
     WriteSeries(rig, d.Forces[0], dir.path(), "gas", gas);
@@ -200,7 +212,7 @@ struct LoadedCrankSlider {
   }
   // Both methods at position `pos`.
   void At(int pos) {
-    cs.At(TimeOf(pos));
+    cs.At(ReactionTime(pos));
     cs.Write(rig);
     ReduceAndReact(rig, pos);
   }
@@ -213,8 +225,8 @@ TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
   Rig& rig = setup.rig;
   FourBarLoads& loads = setup.loads;
   FourBar fb;
-  for (int pos = 0; pos < kPositions; ++pos) {
-    fb.At(TimeOf(pos));
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    fb.At(ReactionTime(pos));
     fb.Write(rig);
     ReduceAndReact(rig, pos);
     const FourBarSolution s = SolveFourBar(fb, &loads, pos);
@@ -247,10 +259,10 @@ TEST(Reactions, CrankSliderPinForcesMatchTheTextbookSolution) {
   Rig& rig = setup.rig;
   const Dinam& d = *rig.modelLoads;
   const CrankSlider& cs = setup.cs;
-  for (int pos = 0; pos < kPositions; ++pos) {
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
     setup.At(pos);
     const V2 O{0, 0};
-    const Motion a = cs.CrankEnd();
+    const fixture::Motion a = cs.CrankEnd();
     const V2 pin = a.p + cs.b * E(cs.th[1]);
     LinkLoad l1 = Inertial(cs.Centre(0), cs.mass[0].m, cs.mass[0].j, cs.e[0], O);
     LinkLoad l2 = Inertial(cs.Centre(1), cs.mass[1].m, cs.mass[1].j, cs.e[1], a.p);
@@ -300,7 +312,7 @@ TEST(Reactions, DyadEndingTheListStaysInsideTheContour) {
   FourBar fb;
   fb.d = 0;
   for (int pos = 0; pos < 4; ++pos) {
-    fb.At(TimeOf(pos));
+    fb.At(ReactionTime(pos));
     fb.Write(rig);
     rig.table[9].LoadMag[0] = 123.0;
     rig.table[9].LoadMag[1] = 456.0;
@@ -327,7 +339,7 @@ TEST(Reactions, MechanismWithoutLoadsHasNoReactions) {
   FourBar fb;
   for (auto& l : fb.mass) l = {0, 0, 0, 0};
   for (int pos = 0; pos < 5; ++pos) {
-    fb.At(TimeOf(pos));
+    fb.At(ReactionTime(pos));
     fb.Write(rig);
     React(rig, pos);
     ReactAlt(rig, pos);
@@ -455,8 +467,8 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
   d.Forces[0].ApplVector = 3;
   d.Forces[0].Curve.CurY = force;  // along +X (angles alone), no series file
   CrankLaw law;
-  for (int pos = 0; pos < kPositions; ++pos) {
-    const double t = TimeOf(pos);
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    const double t = ReactionTime(pos);
     const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
     rig.SetPlanar(1, a, ph, w, e);
     rig.SetPlanar(2, a * std::sin(ph), -kHalfPi, 0, 0, a * w * std::cos(ph),
@@ -467,7 +479,7 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
     rig.SetMass(3, my, 0, 0, 0);
     ReduceAndReact(rig, pos);
 
-    const Motion c1 = OnLink(Motion{}, crank.radius, ph, crank.offset, w, e);
+    const fixture::Motion c1 = OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e);
     const LinkLoad l1 = Inertial(c1, crank.m, crank.j, e, V2{0, 0});
     const double h = -(-my * xdd + force);  // slot force on the yoke, along X
     const double ny = my * kGravity;        // guide force on the yoke
@@ -512,10 +524,10 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
   d.Moments[0].Curve.CurY = resisting;
   const V2 OB{0, -dist};
   CrankLaw law;
-  for (int pos = 0; pos < kPositions; ++pos) {
-    const double t = TimeOf(pos);
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    const double t = ReactionTime(pos);
     const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
-    const Motion A = OnLink(Motion{}, a, ph, 0, w, e);
+    const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
     const V2 toB = OB - A.p;
     const double L = std::hypot(toB.x, toB.y);
     const double psi = std::atan2(toB.y, toB.x);
@@ -532,9 +544,10 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
     ReduceAndReact(rig, pos);
 
     // Textbook: unknowns R_OA (2), the block's force S across the rocker, R_OB (2), torque.
-    const LinkLoad l1 = Inertial(OnLink(Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
-    const Motion onRocker{OB, {0, 0}, {0, 0}};
-    const Motion cC =
+    const LinkLoad l1 =
+        Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
+    const fixture::Motion onRocker{OB, {0, 0}, {0, 0}};
+    const fixture::Motion cC =
         OnLink(OnLink(onRocker, part, psi, kPi, psid, psidd), rocker.radius, psi, rocker.offset, psid, psidd);
     LinkLoad lr = Inertial(cC, rocker.m, rocker.j, psidd, OB);
     lr.m += resisting;
@@ -579,7 +592,7 @@ struct LoadedSixBar {
   explicit LoadedSixBar(int host, bool sameCrank = false) : six(host, sameCrank) {
     six.AddContours(rig);
     UseCrankAsCoordinate(rig);
-    loads.Install(rig, dir.path(), kPositions);
+    loads.Install(rig, dir.path(), kReactionPositions);
     Dinam& d = *rig.modelLoads;
     d.ForceCount = 3;
     Force_1& f = d.Forces[2];
@@ -595,7 +608,7 @@ struct LoadedSixBar {
   }
   // Both methods at position `pos`.
   void At(int pos) {
-    six.At(TimeOf(pos));
+    six.At(ReactionTime(pos));
     six.Write(rig);
     ReduceAndReact(rig, pos);
   }
@@ -634,7 +647,7 @@ struct LoadedSixBar {
 void ExpectSixBarMatchesTheTextbook(LoadedSixBar& setup, std::initializer_list<Method> methods) {
   Rig& rig = setup.rig;
   const int host = setup.six.host;
-  for (int pos = 0; pos < kPositions; ++pos) {
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
     setup.At(pos);
     const PinForces s = setup.Textbook(pos);
     const auto& x = s.pin;
@@ -697,7 +710,7 @@ TEST(ReactionsAlt, SixBarDrivenFromTheRockerMatchesTheTextbookSolution) {
 TEST(ReactionsAlt, CrankInTwoContoursCarriesBothDyads) {
   LoadedSixBar setup(1, true);
   Rig& rig = setup.rig;
-  for (int pos = 0; pos < kPositions; ++pos) {
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
     setup.At(pos);
     const PinForces s = setup.Textbook(pos);
     const auto& x = s.pin;
@@ -715,7 +728,7 @@ TEST(ReactionsAlt, CrankInTwoContoursCarriesBothDyads) {
   // The first contour again at the end of the solving order changes nothing.
   const AltReaction before = rig.ctx->State().AltReactions[1];
   rig.order[rig.contourCount++] = 1;
-  ReactAlt(rig, kPositions - 1);
+  ReactAlt(rig, kReactionPositions - 1);
   EXPECT_FALSE(rig.ctx->State().AltReactionsSingular);
   for (int end = 0; end < 2; ++end)
     EXPECT_NEAR(rig.ctx->State().AltReactions[1].Mag[end], before.Mag[end], 1e-12 * before.Mag[end]) << end;
@@ -728,8 +741,8 @@ TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
   {
     LoadedFourBar setup;
     FourBar fb;
-    for (int pos = 0; pos < kPositions; ++pos) {
-      fb.At(TimeOf(pos));
+    for (int pos = 0; pos < kReactionPositions; ++pos) {
+      fb.At(ReactionTime(pos));
       fb.Write(setup.rig);
       ReduceAndReact(setup.rig, pos);
       const double d = Disagreement(setup.rig, 4);
@@ -739,7 +752,7 @@ TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
   }
   {
     LoadedCrankSlider setup;
-    for (int pos = 0; pos < kPositions; ++pos) {
+    for (int pos = 0; pos < kReactionPositions; ++pos) {
       setup.At(pos);
       const double d = Disagreement(setup.rig, 4);
       EXPECT_LE(d, 1e-9) << "crank-slider position " << pos;
@@ -748,7 +761,7 @@ TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
   }
   {
     LoadedSixBar setup(1);
-    for (int pos = 0; pos < kPositions; ++pos) {
+    for (int pos = 0; pos < kReactionPositions; ++pos) {
       setup.At(pos);
       const double d = Disagreement(setup.rig, 8);
       EXPECT_LE(d, 1e-9) << "six-bar position " << pos;

@@ -19,6 +19,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "engine_test_support.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
@@ -30,10 +31,9 @@
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
+using enginetest::ExampleFolder;
 
 namespace {
-
-fs::path ExampleFolder(const std::string& name) { return fs::path(VELT_SOURCE_DIR) / "examples" / name; }
 
 // A copy of examples/<name> in `where`, opened into a new document.
 std::unique_ptr<ModelDocument> OpenCopy(const fs::path& where, const std::string& name) {
@@ -49,7 +49,7 @@ std::unique_ptr<ModelDocument> OpenCopy(const fs::path& where, const std::string
 // the state of the run, the vector tracks, the user points' tracks and the argument series
 // (each as the document's series store reads it: from the disk, or from memory where the
 // model holds its files there).
-struct CycleResult {
+struct CycleOutput {
   std::vector<unsigned char> bytes;
   std::map<std::string, velt_test::FileBytes> tracks;
   std::map<std::string, velt_test::FileBytes> points;
@@ -71,8 +71,8 @@ void Append(std::vector<unsigned char>& out, const T& value) {
 
 // Solves every position of the document's cycle with the kinematics, loads and reactions,
 // then the tracks of the whole cycle, in a context of its own.
-CycleResult SolveCycle(ModelDocument& doc) {
-  CycleResult result;
+CycleOutput SolveDocumentCycle(ModelDocument& doc) {
+  CycleOutput result;
   SolveContext ctx(doc);
   MODEL& m = doc.Model;
   if (!FillModelSeries(doc.Series(), m)) result.problems = true;
@@ -104,16 +104,16 @@ CycleResult SolveCycle(ModelDocument& doc) {
 TEST(Runs, TwoModelsSolvedAtOnceOnTwoThreadsGiveWhatEachGivesAlone) {
   velt_test::TempFolder alone("velt_alone"), together("velt_together");
   const char* names[2] = {"four_bar", "crank_slider"};
-  CycleResult single[2], parallel[2];
+  CycleOutput single[2], parallel[2];
   for (int i = 0; i < 2; ++i) {
     auto doc = OpenCopy(alone.path(), names[i]);
-    single[i] = SolveCycle(*doc);
+    single[i] = SolveDocumentCycle(*doc);
     ASSERT_FALSE(single[i].problems) << names[i];
   }
   // Both open at once, each solved on its own thread.
   std::unique_ptr<ModelDocument> docs[2] = {OpenCopy(together.path(), names[0]), OpenCopy(together.path(), names[1])};
   std::thread threads[2];
-  for (int i = 0; i < 2; ++i) threads[i] = std::thread([&, i] { parallel[i] = SolveCycle(*docs[i]); });
+  for (int i = 0; i < 2; ++i) threads[i] = std::thread([&, i] { parallel[i] = SolveDocumentCycle(*docs[i]); });
   for (std::thread& t : threads) t.join();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(names[i]);
@@ -142,7 +142,7 @@ TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
     auto doc = velt_test::NewDocument(&writableUi);
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc, writable.string(), &error)) << error;
-    const CycleResult expected = SolveCycle(*doc);
+    const CycleOutput expected = SolveDocumentCycle(*doc);
     ASSERT_FALSE(expected.problems);
     ASSERT_TRUE(writableUi.messages.empty()) << writableUi.messages[0];
     ASSERT_EQ(expected.tracks.size(), 501u);
@@ -155,14 +155,14 @@ TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
     const auto before = velt_test::ReadFolderTree(readOnly);
     velt_test::RecordingUi ui;
     const int spoken = LangEnglish;  // the language the opening note is told in
-    CycleResult got;
+    CycleOutput got;
     {
       velt_test::AsUserWithoutWriteRights user;
       if (!user.Active()) GTEST_SKIP() << user.why();
       auto ro = velt_test::NewDocument(&ui);
       ASSERT_TRUE(OpenModelFolder(*ro, readOnly.string(), &error)) << error;
       ASSERT_TRUE(ro->FolderReadOnly());
-      got = SolveCycle(*ro);
+      got = SolveDocumentCycle(*ro);
     }
     EXPECT_FALSE(got.problems);
     ASSERT_EQ(got.bytes.size(), expected.bytes.size());

@@ -14,7 +14,11 @@
 #include "model/pi.h"
 #include "texts/lang_text.h"
 
-using namespace enginetest;
+using enginetest::AngleDiff;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+using enginetest::ReadMemorySeries;
+using enginetest::SeriesValues;
 
 namespace {
 
@@ -80,7 +84,7 @@ TEST(Branches, ContourOnlyPassSwitchesOnlyCodesThreeAndFour) {
 }
 
 // A four-bar whose crank angle is driven; contour 1 solves coupler and rocker angles.
-Mechanism FourBar(int positions = 9) {
+Mechanism DrivenFourBar(int positions = 9) {
   Mechanism m(positions, 1.0);
   m.SetVector(1, 1.0, 0.3);
   m.SetVector(2, 3.5, 1.0);
@@ -93,7 +97,7 @@ Mechanism FourBar(int positions = 9) {
 
 TEST(Arguments, ValueArgumentAtTheFirstPositionTakesTheForwardDifference) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   m.Solve(0);
   EXPECT_NEAR(m[1].Value[1], 0.3, 1e-15);
   EXPECT_NEAR(m[1].Rate[1], kTwoPi, 1e-12);  // (angle(1) - angle(0)) / (t(1) - t(0))
@@ -102,7 +106,7 @@ TEST(Arguments, ValueArgumentAtTheFirstPositionTakesTheForwardDifference) {
 
 TEST(Arguments, RateAndAccelerationKindsSetTheirParameter) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   m.AddArg(4, 3, [](double) { return 0.25; });
   m.AddArg(4, 7, [](double) { return -3.0; });
   m.Solve(0);
@@ -112,7 +116,7 @@ TEST(Arguments, RateAndAccelerationKindsSetTheirParameter) {
 
 TEST(Contours, TypeFiveNumberedFortyNineIsRefused) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   CONTUR& c = m.model->Contours[49];
   c = CONTUR();
   c.VectorCount = 4;
@@ -129,7 +133,7 @@ TEST(Contours, TypeFiveNumberedFortyNineIsRefused) {
 TEST(Contours, CodesWithoutASolverReportThatTheyCannotBeClosed) {
   for (int code : {6, 7, 10, 16, 30}) {
     MemorySeriesScope scope;
-    Mechanism m = FourBar();
+    Mechanism m = DrivenFourBar();
     CONTUR& c = m.model->Contours[1];
     c.TypeCode = code;
     const double a2 = m[2].Value[1], a3 = m[3].Value[1];
@@ -142,7 +146,7 @@ TEST(Contours, CodesWithoutASolverReportThatTheyCannotBeClosed) {
 
 TEST(Contours, UnclassifiedContourIsNeitherClearedNorSolved) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   CONTUR& c = m.model->Contours[1];
   c.TypeCode = 0;
   c.Failure.Broken = 1;
@@ -159,7 +163,7 @@ TEST(Contours, UnclassifiedContourIsNeitherClearedNorSolved) {
 
 TEST(Contours, ImpossibleNumbersAreReportedNotSolved) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   m.model->Contours[1].UnknownVector[1] = 777;
   m.Solve(0);
   EXPECT_EQ(m.model->Contours[1].Failure.Broken, 1);
@@ -178,7 +182,7 @@ TEST(Contours, ImpossibleNumbersAreReportedNotSolved) {
 
 TEST(Contours, ArithmeticFailureKeepsTheOldValuesAndReports) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   m.table[4].Value[0] = INFINITY;
   const double a2 = m[2].Value[1], a3 = m[3].Value[1];
   m.Solve(0);
@@ -194,7 +198,7 @@ TEST(Contours, ArithmeticFailureKeepsTheOldValuesAndReports) {
 
 TEST(Contours, SolvedContourClearsAnEarlierFailure) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   m.model->Contours[1].Failure.Broken = 1;
   m.Solve(0);
   EXPECT_EQ(m.model->Contours[1].Failure.Broken, 0);
@@ -212,7 +216,7 @@ TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBarInTheRunsLanguage) {
   MemorySeriesScope scope;
   for (int language : {0, 1}) {
     StatusCatcher host;
-    Mechanism m = FourBar();
+    Mechanism m = DrivenFourBar();
     m.ctx->Host = &host;
     m.ctx->Settings.Language = language;
     m.model->Contours[3] = m.model->Contours[1];
@@ -225,7 +229,7 @@ TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBarInTheRunsLanguage) {
 
 TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar();
+  Mechanism m = DrivenFourBar();
   std::unique_ptr<MODEL> intermediateModel = std::make_unique<MODEL>();
   intermediateModel->PositionCount = 3;
   intermediateModel->ArgCount = 0;
@@ -249,7 +253,7 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
 // went missing. Solved in order, a cycle reads one record of the time series per position.
 TEST(TimeStep, EachPositionTakesItsOwnRecordsWhateverCameBefore) {
   MemorySeriesScope scope;
-  Mechanism m = FourBar(12);
+  Mechanism m = DrivenFourBar(12);
   SeriesValues()["time"] = {0.0, 0.01, 0.03, 0.06, 0.1, 0.15, 0.21, 0.28, 0.36, 0.45, 0.55, 0.66};
   const std::vector<double> t = SeriesValues()["time"];
   // The crank turns at 2 pi rad/s over these times.

@@ -13,7 +13,14 @@
 #include "engine/spatial_solvers.h"
 #include "engine/spatial_solvers3.h"
 #include "engine_test_support.h"
+#include "jet.h"
 #include "model/pi.h"
+
+using enginetest::AngleDiff;
+using enginetest::Cos;
+using enginetest::Jet;
+using enginetest::Set;
+using enginetest::Sin;
 
 namespace {
 
@@ -23,8 +30,8 @@ struct V3 {
 V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 operator*(double k, V3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Norm(V3 a) { return std::sqrt(Dot(a, a)); }
+double Dot3(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Norm(V3 a) { return std::sqrt(Dot3(a, a)); }
 
 V3 Components(const Vector& v) {
   const double r = v.Value[0], a = v.Value[1], b = v.Value[2];
@@ -37,15 +44,6 @@ void SetFromComponents(Vector& v, V3 c) {
   v.Value[1] = std::atan2(c.y, h);
   v.Value[2] = std::atan2(c.z, c.x);
 }
-
-void Set(Vector& v, double r, double a, double b) {
-  v.Value[0] = r;
-  v.Value[1] = a;
-  v.Value[2] = b;
-}
-
-// Difference of two angles reduced to (-pi, pi].
-double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 V3 ContourSum(const std::vector<Vector>& t, const std::vector<int32_t>& vs) {
   V3 s{0, 0, 0};
@@ -70,7 +68,7 @@ struct Rssr {
   // The two output angles phi (B = O2 + c u(phi)) for crank angle th.
   void Roots(double th, double& plus, double& minus) const {
     const V3 d = o2 - Crank(th);
-    const double k = (b * b - c * c - Dot(d, d)) / (2 * c);
+    const double k = (b * b - c * c - Dot3(d, d)) / (2 * c);
     const double m = std::hypot(d.x, d.z);
     const double psi = std::atan2(d.z, d.x), delta = std::acos(k / m);
     plus = psi + delta;
@@ -127,10 +125,10 @@ TEST(SpatialRssr, BothVariantsFollowTheTwoAssembliesOverACycle) {
       ASSERT_TRUE(SolveContourRates(1, 4, vs.data(), 2, 2, 3, 1, 2, 2, t.data()));
       const V3 ad = m.CrankD(th), add = m.CrankDD(th);
       const V3 ud = Rssr::UD(ph), u = Rssr::U(ph);
-      const double fth = -2 * Dot(e, ad), fph = 2 * m.c * Dot(e, ud);
-      const double ftt = 2 * (Dot(ad, ad) - Dot(e, add));
-      const double fpp = 2 * m.c * (m.c * Dot(ud, ud) - Dot(e, u));
-      const double ftp = -2 * m.c * Dot(ud, ad);
+      const double fth = -2 * Dot3(e, ad), fph = 2 * m.c * Dot3(e, ud);
+      const double ftt = 2 * (Dot3(ad, ad) - Dot3(e, add));
+      const double fpp = 2 * m.c * (m.c * Dot3(ud, ud) - Dot3(e, u));
+      const double ftp = -2 * m.c * Dot3(ud, ad);
       const double phd = -fth * w / fph;
       const double phdd = -(ftt * w * w + 2 * ftp * w * phd + fpp * phd * phd + fth * eps) / fph;
       EXPECT_NEAR(t[3].Rate[2], phd, 1e-9 * (1 + std::fabs(phd)));
@@ -189,10 +187,10 @@ TEST(SpatialRssr, PositionSolverClosesTheCycleWithExactRates) {
     const double ph = here == 1 ? plus : minus;
     const V3 e = m.o2 + m.c * Rssr::U(ph) - m.Crank(th);
     const V3 ad = m.CrankD(th), add = m.CrankDD(th), ud = Rssr::UD(ph), u = Rssr::U(ph);
-    const double fth = -2 * Dot(e, ad), fph = 2 * m.c * Dot(e, ud);
-    const double ftt = 2 * (Dot(ad, ad) - Dot(e, add));
-    const double fpp = 2 * m.c * (m.c * Dot(ud, ud) - Dot(e, u));
-    const double ftp = -2 * m.c * Dot(ud, ad);
+    const double fth = -2 * Dot3(e, ad), fph = 2 * m.c * Dot3(e, ud);
+    const double ftt = 2 * (Dot3(ad, ad) - Dot3(e, add));
+    const double fpp = 2 * m.c * (m.c * Dot3(ud, ud) - Dot3(e, u));
+    const double ftp = -2 * m.c * Dot3(ud, ad);
     const double phd = -fth * w / fph;
     const double phdd = -(ftt * w * w + 2 * ftp * w * phd + fpp * phd * phd) / fph;
     EXPECT_NEAR(t[3].Rate[2], phd, 1e-9 * (1 + std::fabs(phd))) << k;
@@ -231,20 +229,12 @@ TEST(SpatialRssr, ZeroCouplerWithNoHeightIsReportedWithoutNaN) {
   EXPECT_DOUBLE_EQ(double(t[2].Value[1]), 0.3) << "the elevation keeps its value";
 }
 
-// Value with its first and second time derivatives, carried exactly through the closed
-// forms below (independent of the engine's derivative formulas).
-struct Jet {
-  double v, d, dd;
-};
-Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd}; }
-Jet operator*(double k, Jet a) { return {k * a.v, k * a.d, k * a.dd}; }
-Jet Sin(Jet a) { return {std::sin(a.v), std::cos(a.v) * a.d, std::cos(a.v) * a.dd - std::sin(a.v) * a.d * a.d}; }
-Jet Cos(Jet a) { return {std::cos(a.v), -std::sin(a.v) * a.d, -std::sin(a.v) * a.dd - std::cos(a.v) * a.d * a.d}; }
 Jet Inv(Jet a) { return {1 / a.v, -a.d / (a.v * a.v), -a.dd / (a.v * a.v) + 2 * a.d * a.d / (a.v * a.v * a.v)}; }
 // A quadratic law of motion c0 + c1 t + c2 t^2 at time t.
 Jet Law(double c0, double c1, double c2, double t) { return {c0 + c1 * t + c2 * t * t, c1 + 2 * c2 * t, 2 * c2}; }
 
-void Drive(Vector& v, int k, Jet j) {
+// Parameter k of v with its rate and acceleration from a jet.
+void DriveParameter(Vector& v, int k, Jet j) {
   v.Value[k] = j.v;
   v.Rate[k] = j.d;
   v.Accel[k] = j.dd;
@@ -279,8 +269,8 @@ TEST(SpatialSliders, ThreeOrthogonalSlidersGiveTheCrankEndCoordinates) {
     const Jet end[3] = {rho * (Cos(a) * Cos(b)), rho * Sin(a), rho * (Cos(a) * Sin(b))};
     std::vector<Vector> tab(kVectorTableSize);
     tab[1].Value[0] = rho;
-    Drive(tab[1], 1, a);
-    Drive(tab[1], 2, b);
+    DriveParameter(tab[1], 1, a);
+    DriveParameter(tab[1], 2, b);
     Set(tab[2], 0.5, 0, kPi);
     Set(tab[3], 0.5, -kHalfPi, 0);
     Set(tab[4], 0.5, 0, -kHalfPi);
@@ -309,8 +299,8 @@ TEST(SpatialSliders, DrivenAnglesOfAVectorWithAnUnknownLengthEnterItsRates) {
     const Jet l[3] = {r, r * Sin(a), r * (Cos(a) * Sin(b))};
     std::vector<Vector> tab(kVectorTableSize);
     tab[1].Value[0] = 1.0;
-    Drive(tab[1], 1, a);
-    Drive(tab[1], 2, b);
+    DriveParameter(tab[1], 1, a);
+    DriveParameter(tab[1], 2, b);
     Set(tab[2], 0.5, -kHalfPi, 0);
     Set(tab[3], 0.5, 0, -kHalfPi);
     Set(tab[4], g, 0, kPi);

@@ -21,13 +21,17 @@
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
-using namespace enginetest;
+using enginetest::FourBarSample;
+using enginetest::kOmega;
+using enginetest::kPeriod;
+using enginetest::kPositions;
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+using enginetest::ReadMemorySeries;
+using enginetest::SeriesValues;
+using enginetest::UseMemorySeries;
 
 namespace {
-
-constexpr int kPositions = 37;
-constexpr double kPeriod = 0.5;
-constexpr double kOmega = kTwoPi / kPeriod;
 
 struct Rec {
   int32_t Flag = 0;
@@ -108,8 +112,8 @@ class CycleTracks : public ::testing::Test {
 
 // Four-bar: crank a (vector 1, driven), coupler b (2), rocker vector from B to O4 (3),
 // ground from O4 back to O (4). Closed form of the joints and of the coupler's rotation.
-struct FourBar : FourBarSample {
-  FourBar() : FourBarSample(kPositions, kPeriod) {}
+struct TrackedFourBar : FourBarSample {
+  TrackedFourBar() : FourBarSample(kPositions, kPeriod) {}
 
   struct State {
     double ax, ay, bx, by, t2, w2, e2;
@@ -137,13 +141,13 @@ struct FourBar : FourBarSample {
   }
 };
 
-void ExpectNear(double got, double want, double scale, const std::string& what) {
+void ExpectRelative(double got, double want, double scale, const std::string& what) {
   EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(std::fabs(want), scale))
       << what << ": got " << got << " want " << want;
 }
 
 TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   const double off = 1.2, delta = 0.7;  // coupler point: 1.2 from B at 0.7 rad to the coupler
   BlankVectors({1, 2, 3, 4}, kPositions);
@@ -174,28 +178,28 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
   };
   const double w2 = kOmega * kOmega;
   for (int k = 0; k < kPositions; ++k) {
-    const FourBar::State s = fb.At(m.Time(k));
+    const TrackedFourBar::State s = fb.At(m.Time(k));
     const std::string at = " at position " + std::to_string(k);
     const double th = fb.Theta(m.Time(k));
     // Crank end A.
     const Rec r1 = Record("1.vc", k);
     EXPECT_EQ(r1.Flag, 1);
-    ExpectNear(r1.Y[ChannelX], s.ax, 1, "Ax" + at);
-    ExpectNear(r1.Y[ChannelY], s.ay, 1, "Ay" + at);
-    ExpectNear(r1.Y[ChannelVx], -fb.a * kOmega * std::sin(th), kOmega, "VAx" + at);
-    ExpectNear(r1.Y[ChannelWy], -fb.a * w2 * std::sin(th), w2, "WAy" + at);
+    ExpectRelative(r1.Y[ChannelX], s.ax, 1, "Ax" + at);
+    ExpectRelative(r1.Y[ChannelY], s.ay, 1, "Ay" + at);
+    ExpectRelative(r1.Y[ChannelVx], -fb.a * kOmega * std::sin(th), kOmega, "VAx" + at);
+    ExpectRelative(r1.Y[ChannelWy], -fb.a * w2 * std::sin(th), w2, "WAy" + at);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(r1.X[i], 0.0);
     for (int i = 4; i < 9; ++i) EXPECT_EQ(r1.X[i], double(k));
     // Joint B, the end of the coupler.
     const Rec r2 = Record("2.vc", k);
-    ExpectNear(r2.Y[ChannelX], s.bx, 1, "Bx" + at);
-    ExpectNear(r2.Y[ChannelY], s.by, 1, "By" + at);
+    ExpectRelative(r2.Y[ChannelX], s.bx, 1, "Bx" + at);
+    ExpectRelative(r2.Y[ChannelY], s.by, 1, "By" + at);
     // O4 and O stay put.
     const Rec r3 = Record("3.vc", k), r4 = Record("4.vc", k);
-    ExpectNear(r3.Y[ChannelX], fb.d, 1, "O4x" + at);
-    ExpectNear(r3.Y[ChannelVy], 0, kOmega, "O4 vy" + at);
-    ExpectNear(r4.Y[ChannelX], 0, 1, "Ox" + at);
-    ExpectNear(r4.Y[ChannelWx], 0, w2, "O wx" + at);
+    ExpectRelative(r3.Y[ChannelX], fb.d, 1, "O4x" + at);
+    ExpectRelative(r3.Y[ChannelVy], 0, kOmega, "O4 vy" + at);
+    ExpectRelative(r4.Y[ChannelX], 0, 1, "Ox" + at);
+    ExpectRelative(r4.Y[ChannelWx], 0, w2, "O wx" + at);
 
     // Coupler point P = B + off e(t2 + delta): velocity and acceleration of A, plus the
     // coupler turning at w2 with e2 about A.
@@ -210,13 +214,13 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
     const Rec p = Record("0.pt", k);
     EXPECT_EQ(p.Flag, 1);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(p.X[i], double(k));
-    ExpectNear(p.Y[ChannelX], px, 1, "Px" + at);
-    ExpectNear(p.Y[ChannelY], py, 1, "Py" + at);
+    ExpectRelative(p.Y[ChannelX], px, 1, "Px" + at);
+    ExpectRelative(p.Y[ChannelY], py, 1, "Py" + at);
     EXPECT_EQ(p.Y[ChannelZ], 0.0);
-    ExpectNear(p.Y[ChannelVx], vpx, kOmega, "VPx" + at);
-    ExpectNear(p.Y[ChannelVy], vpy, kOmega, "VPy" + at);
-    ExpectNear(p.Y[ChannelWx], apx, w2, "WPx" + at);
-    ExpectNear(p.Y[ChannelWy], apy, w2, "WPy" + at);
+    ExpectRelative(p.Y[ChannelVx], vpx, kOmega, "VPx" + at);
+    ExpectRelative(p.Y[ChannelVy], vpy, kOmega, "VPy" + at);
+    ExpectRelative(p.Y[ChannelWx], apx, w2, "WPx" + at);
+    ExpectRelative(p.Y[ChannelWy], apy, w2, "WPy" + at);
     widen(s.ax, s.ay);
     widen(s.bx, s.by);
     widen(fb.d, 0);
@@ -255,7 +259,7 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
 }
 
 TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   VectorTracks[2].FileName[0] = '\0';
@@ -266,8 +270,8 @@ TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
   ASSERT_TRUE(Tracks(m, 0));
   CloseTracks();
   EXPECT_STREQ(VectorTracks[2].FileName, "2.vc");
-  const FourBar::State s = fb.At(m.Time(kPositions - 1));
-  ExpectNear(Record("2.vc", kPositions - 1).Y[ChannelX], s.bx, 1, "Bx");
+  const TrackedFourBar::State s = fb.At(m.Time(kPositions - 1));
+  ExpectRelative(Record("2.vc", kPositions - 1).Y[ChannelX], s.bx, 1, "Bx");
 }
 
 // The records of a cycle are in the track files when the cycle ends, with the tracks still
@@ -275,7 +279,7 @@ TEST_F(CycleTracks, TracksWithoutAFileNameGetTheModelFolderNames) {
 // other tracks are written whole.
 TEST_F(CycleTracks, TrackFilesHoldTheCycleWhenItEndsAndAFileThatFailsIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   std::snprintf(VectorTracks[3].FileName, sizeof VectorTracks[3].FileName, "/dev/full");
@@ -283,11 +287,11 @@ TEST_F(CycleTracks, TrackFilesHoldTheCycleWhenItEndsAndAFileThatFailsIsReported)
   EXPECT_FALSE(Tracks(m, 0, run.get()));
   EXPECT_EQ(PointRecState(doc_->Series(), VectorTracks[2]), SeriesState::ReadWrite);
   for (int k : {0, kPositions / 2, kPositions - 1}) {
-    const FourBar::State s = fb.At(m.Time(k));
+    const TrackedFourBar::State s = fb.At(m.Time(k));
     const Rec r = Record("2.vc", k);
     EXPECT_EQ(r.Flag, 1) << k;
-    ExpectNear(r.Y[ChannelX], s.bx, 1, "Bx at " + std::to_string(k));
-    ExpectNear(r.Y[ChannelY], s.by, 1, "By at " + std::to_string(k));
+    ExpectRelative(r.Y[ChannelX], s.bx, 1, "Bx at " + std::to_string(k));
+    ExpectRelative(r.Y[ChannelY], s.by, 1, "By at " + std::to_string(k));
   }
   bool reported = false;
   for (const RunProblem& p : run->Problems.Items())
@@ -299,7 +303,7 @@ TEST_F(CycleTracks, TrackFilesHoldTheCycleWhenItEndsAndAFileThatFailsIsReported)
 
 // Crank a (1), rod b (2, angle sought), offset e down (3), slider (4, length sought) back
 // to O along the x axis.
-struct CrankSlider {
+struct TrackedCrankSlider {
   double a = 0.1, b = 0.3, e = 0.05, theta0 = 0.2;
   double Theta(double t) const { return theta0 + kOmega * t; }
   double Slider(double t) const {
@@ -323,7 +327,7 @@ struct CrankSlider {
 };
 
 TEST_F(CycleTracks, SliderWhoseLengthIsSoughtVariesOverTheStroke) {
-  CrankSlider cs;
+  TrackedCrankSlider cs;
   Mechanism m = cs.Build();
   BlankVectors({1, 2, 3, 4}, kPositions);
   ASSERT_TRUE(Tracks(m, 0));
@@ -346,7 +350,7 @@ TEST_F(CycleTracks, SliderWhoseLengthIsSoughtVariesOverTheStroke) {
 TEST_F(CycleTracks, SliderListedAgainInALaterContourStaysLengthVarying) {
   // A dyad 5-6 from O reaches the slider's start: contour 2 lists the slider 4 again,
   // with its length known there. The slider is still a vector of varying length.
-  CrankSlider cs;
+  TrackedCrankSlider cs;
   Mechanism m = cs.Build();
   m.SetVector(5, 0.25, 1.0);
   m.SetVector(6, 0.25, -1.0);
@@ -359,7 +363,7 @@ TEST_F(CycleTracks, SliderListedAgainInALaterContourStaysLengthVarying) {
 }
 
 TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   m.model->CurrentPosition = 3;
@@ -392,7 +396,7 @@ bool CountingRead(Arg& series, int pos) {
 }
 
 TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   auto intermediateModel = std::make_unique<MODEL>();
@@ -427,7 +431,7 @@ TEST_F(CycleTracks, IntermediatePositionsSolveEachPositionAndKeepTheLastOne) {
 
 TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm) {
   // The points window's way: solve, vector tracks, point tracks, one position at a time.
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   Blank(Points[0], "0.pt", kPositions);
@@ -452,9 +456,9 @@ TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm)
   EXPECT_EQ(Points[0].CoordType, 1);
   CloseTracks();
   for (int k : {0, 1, 2}) {
-    const FourBar::State s = fb.At(m.Time(k));
-    ExpectNear(Record("0.pt", k).Y[ChannelX], s.ax, 1, "point on the crank end");
-    ExpectNear(Record("0.pt", k).Y[ChannelY], s.ay, 1, "point on the crank end");
+    const TrackedFourBar::State s = fb.At(m.Time(k));
+    ExpectRelative(Record("0.pt", k).Y[ChannelX], s.ax, 1, "point on the crank end");
+    ExpectRelative(Record("0.pt", k).Y[ChannelY], s.ay, 1, "point on the crank end");
     EXPECT_EQ(Record("1.pt", k).X[0], 0.0);
     EXPECT_EQ(Record("1.pt", k).Y[0], 0.0);
   }
@@ -464,7 +468,7 @@ TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm)
 // A cycle reads the points' definitions once, at its first position; the next cycle of the
 // same run reads them again and follows a definition changed in between.
 TEST_F(CycleTracks, EveryCycleFollowsThePointsDefinitionsAsTheyStand) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   Blank(Points[0], "0.pt", kPositions);
@@ -477,10 +481,10 @@ TEST_F(CycleTracks, EveryCycleFollowsThePointsDefinitionsAsTheyStand) {
     ASSERT_TRUE(Tracks(m, 1, run.get()));
     CloseTracks();
     for (int k : {0, 1, kPositions / 2, kPositions - 1}) {
-      const FourBar::State s = fb.At(m.Time(k));
+      const TrackedFourBar::State s = fb.At(m.Time(k));
       const std::string at = " of vector " + std::to_string(vector) + " at position " + std::to_string(k);
-      ExpectNear(Record("0.pt", k).Y[ChannelX], vector == 1 ? s.ax : s.bx, 1, "end x" + at);
-      ExpectNear(Record("0.pt", k).Y[ChannelY], vector == 1 ? s.ay : s.by, 1, "end y" + at);
+      ExpectRelative(Record("0.pt", k).Y[ChannelX], vector == 1 ? s.ax : s.bx, 1, "end x" + at);
+      ExpectRelative(Record("0.pt", k).Y[ChannelY], vector == 1 ? s.ay : s.by, 1, "end y" + at);
     }
   }
 }
@@ -535,7 +539,7 @@ TEST(ContourVectorEnd, AddsTheVectorsUpToTheStartVectorWithTheBreakChange) {
 // A cycle of tracks reads the user points' definition files through the run's host, which
 // shows in the status bar which definition file was read.
 TEST_F(CycleTracks, ThePointDefinitionReadIsShownToTheRunsHost) {
-  FourBar fb;
+  TrackedFourBar fb;
   Mechanism m = fb.Build(1, 1);
   BlankVectors({1, 2, 3, 4}, kPositions);
   Blank(Points[0], "0.pt", kPositions);

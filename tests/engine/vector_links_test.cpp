@@ -11,24 +11,18 @@
 #include "engine/planar_solvers.h"
 #include "engine/solve_context.h"
 #include "engine/vector_links.h"
+#include "engine_test_support.h"
+#include "jet.h"
 #include "model/pi.h"
 
+using enginetest::AngleDiff;
+using enginetest::Cos;
+using enginetest::Jet;
+using enginetest::Link;
+using enginetest::Set;
+using enginetest::Sin;
+
 namespace {
-
-void Set(Vector& v, double r, double a, double b = 0) {
-  v.Value[0] = r;
-  v.Value[1] = a;
-  v.Value[2] = b;
-}
-
-void Link(Vector& target, int k, int source, int q, int type, double c) {
-  target.LinkSource[k] = source;
-  target.LinkSourceParam[k] = q;
-  target.LinkType[k] = type;
-  target.LinkCoef[k] = c;
-}
-
-double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }
 
 // ---- The link-type table --------------------------------------------------------------
 
@@ -412,21 +406,14 @@ TEST_F(PassFixture, BentCouplerFourBarMatchesTheCircleIntersection) {
   }
 }
 
-// Value with its first and second time derivatives, carried exactly through a closed form.
-struct Jet {
-  double v, d, dd;
-};
-Jet operator+(Jet a, Jet b) { return {a.v + b.v, a.d + b.d, a.dd + b.dd}; }
-Jet operator-(Jet a, Jet b) { return {a.v - b.v, a.d - b.d, a.dd - b.dd}; }
-Jet operator*(Jet a, Jet b) { return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd}; }
+// A constant as a jet, and the square root and the angle of a jet with their derivatives
+// written out (the quotient rule for the angle).
 Jet Const(double c) { return {c, 0, 0}; }
-Jet Sin(Jet a) { return {std::sin(a.v), std::cos(a.v) * a.d, std::cos(a.v) * a.dd - std::sin(a.v) * a.d * a.d}; }
-Jet Cos(Jet a) { return {std::cos(a.v), -std::sin(a.v) * a.d, -std::sin(a.v) * a.dd - std::cos(a.v) * a.d * a.d}; }
-Jet Sqrt(Jet a) {
+Jet JetSqrt(Jet a) {
   const double s = std::sqrt(a.v);
   return {s, a.d / (2 * s), a.dd / (2 * s) - a.d * a.d / (4 * s * s * s)};
 }
-Jet Atan2(Jet y, Jet x) {
+Jet JetAtan2(Jet y, Jet x) {
   const double q = x.v * x.v + y.v * y.v;
   const double n = x.v * y.d - y.v * x.d;
   const double nd = x.v * y.dd - y.v * x.dd;
@@ -456,10 +443,10 @@ TEST_F(PassFixture, RigidBodyChainExactRatesMatchTheClosedForm) {
     ASSERT_EQ(c.Failure.Broken, 0) << i;
     const Jet ex = Const(3.0) - Cos(th), ey = Const(0.0) - Sin(th);
     const Jet r0sq = ex * ex + ey * ey;
-    const Jet root = Sqrt(r0sq - Const(b * b * std::sin(gamma) * std::sin(gamma)));
+    const Jet root = JetSqrt(r0sq - Const(b * b * std::sin(gamma) * std::sin(gamma)));
     const Jet hp = Const(-b * std::cos(gamma)) + root, hm = Const(-b * std::cos(gamma)) - root;
     const Jet h = std::fabs(t[1].Value[0] - hp.v) < std::fabs(t[1].Value[0] - hm.v) ? hp : hm;
-    const Jet angle = Atan2(ey, ex) - Atan2(Const(b * std::sin(gamma)), h + Const(b * std::cos(gamma)));
+    const Jet angle = JetAtan2(ey, ex) - JetAtan2(Const(b * std::sin(gamma)), h + Const(b * std::cos(gamma)));
     EXPECT_NEAR(t[1].Value[0], h.v, 1e-12);
     EXPECT_NEAR(AngleDiff(t[1].Value[1], angle.v), 0, 1e-12);
     EXPECT_NEAR(t[1].Rate[0], h.d, 1e-10) << i;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/pi.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/dxf_reader.h"
@@ -151,18 +152,18 @@ TEST(ExportDxf, SpatialVectorsUseBothAngles) {
   c.VectorCount = 1;
   c.Start[2] = 0.25;
   bar.vectors[1].Value[0] = 2.0;
-  bar.vectors[1].Value[1] = M_PI / 6;  // alpha: sin 0.5
-  bar.vectors[1].Value[2] = M_PI / 2;  // beta: along z
+  bar.vectors[1].Value[1] = kPi / 6;  // alpha: sin 0.5
+  bar.vectors[1].Value[2] = kPi / 2;  // beta: along z
   const auto p = ContourPolylines(m, bar.vectors.data())[0];
   EXPECT_NEAR(p[1].x, 0.0, 1e-12);
   EXPECT_NEAR(p[1].y, 1.0, 1e-12);
-  EXPECT_NEAR(p[1].z, 0.25 + 2.0 * std::cos(M_PI / 6), 1e-12);
+  EXPECT_NEAR(p[1].z, 0.25 + 2.0 * std::cos(kPi / 6), 1e-12);
 }
 
 TEST(ExportDxf, SecondExportReplacesTheFirst) {
   plan_test::FourBar bar;
   Export(bar);
-  bar.SetVector(1, 0.2, M_PI / 2);
+  bar.SetVector(1, 0.2, kPi / 2);
   const std::string text = Bytes(Export(bar));
   EXPECT_NE(text.find("0.200000"), std::string::npos);
   EXPECT_EQ(Lines(bar.folder.path() / kContourDxfFileName).size(), 4u + 16u + 5u * 14u + 2u + 4u);
