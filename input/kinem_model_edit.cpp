@@ -98,20 +98,20 @@ bool LinkValueHasUnit(int type) { return type == 0 || type == 1 || type == 8 || 
 
 std::string PlainNumberText(double value) {
   std::string text = CFormat("%.15g", value);
-  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
+  std::replace(text.begin(), text.end(), '.', kDisplayDecimalSeparator);
   return text;
 }
 
-std::string ScaleText(double pixelsPerMetre) {
+std::string ScaleText(double pixelsPerMetre, char separator) {
   const double a = std::fabs(pixelsPerMetre);
   char buffer[64];
-  // Written in the C locale whatever the process locale, then given the display separator.
+  // Written in the C locale whatever the process locale, then given the separator.
   const std::to_chars_result r =
       a >= 1000 && a < 1e9
           ? std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::fixed, 0)
           : std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::general, 4);
   std::string text(buffer, r.ptr);
-  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
+  std::replace(text.begin(), text.end(), '.', separator);
   return text;
 }
 

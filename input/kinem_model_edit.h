@@ -11,6 +11,7 @@
 
 #include "model/contour_record.h"
 #include "model/model_record.h"
+#include "model/units.h"
 #include "model/vector_record.h"
 
 // Vectors of a contour record that a loop may visit: VectorCount kept within 0 .. 20.
@@ -61,8 +62,8 @@ bool LinkValueHasUnit(int type);
 std::string PlainNumberText(double value);
 
 // The drawing scale (pixels per metre) as the editor shows it after "1:": four significant
-// digits, whole numbers from 1000 up, the display decimal separator ("807.4", "12500").
-std::string ScaleText(double pixelsPerMetre);
+// digits, whole numbers from 1000 up, the given decimal separator ("807.4", "12500").
+std::string ScaleText(double pixelsPerMetre, char separator = kDisplayDecimalSeparator);
 
 // ---- typed values ----------------------------------------------------------------------
 

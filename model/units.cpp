@@ -12,8 +12,6 @@ std::string UnitTextSlots[UnitSlotCount];
 
 namespace {
 
-char g_decimal_separator = '.';
-
 // One unit of a quantity: the fixed short text (UTF-8; some texts mix Latin letters into
 // Cyrillic ones and are kept exactly so), the catalogue id of its name and the factor.
 struct UnitEntry {
@@ -132,10 +130,6 @@ Decimal ToDecimal(double magnitude, int precision, int digits) {
 
 }  // namespace
 
-char DisplayDecimalSeparator() { return g_decimal_separator; }
-
-void SetDisplayDecimalSeparator(char separator) { g_decimal_separator = separator; }
-
 std::string FormatFixedFloat(double value, int precision, int digits, char separator) {
   precision = std::clamp(precision, 1, 18);
   digits = std::clamp(digits, 0, 18);
@@ -176,7 +170,7 @@ std::string FormatFixedFloat(double value, int precision, int digits, char separ
 }
 
 std::string FormatByQuantity(const ED_IZM& units, int type, double value) {
-  return FormatByQuantity(units, type, value, g_decimal_separator);
+  return FormatByQuantity(units, type, value, kDisplayDecimalSeparator);
 }
 
 std::string FormatByQuantity(const ED_IZM& units, int type, double value, char separator) {
@@ -325,7 +319,7 @@ double PowerUnitFactor(const ED_IZM_E& units) { return FactorOf(kPower, units.Po
 double EfficiencyUnitFactor(const ED_IZM_E& units) { return FactorOf(kEfficiency, units.EfficiencyForm); }
 
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value) {
-  return FormatByPowerQuantity(units, t, value, g_decimal_separator);
+  return FormatByPowerQuantity(units, t, value, kDisplayDecimalSeparator);
 }
 
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value, char separator) {

@@ -107,10 +107,10 @@ static_assert(std::is_trivially_copyable_v<ED_IZM_E>);
 
 // ---- Number display -------------------------------------------------------------------
 
-// Decimal separator of every number shown in windows (the desktop's separator; '.' until
-// the program sets it). Files never use it.
-char DisplayDecimalSeparator();
-void SetDisplayDecimalSeparator(char separator);
+// Decimal separator of the numbers shown in windows: the point, whatever the desktop's
+// locale, as in the files. The routines below that take a separator show the one they are
+// given.
+inline constexpr char kDisplayDecimalSeparator = '.';
 
 // Fixed-point text of a value: a minus sign for negative values, at least one digit before
 // the separator and exactly `digits` after it, rounded to at most `precision` significant
@@ -122,7 +122,8 @@ std::string FormatFixedFloat(double value, int precision, int digits, char separ
 // Text of an already converted value with the digits the units record keeps for quantity
 // `type`: -1 (3, 0); 0 length, 1 angle, 2 velocity, 3 acceleration, 4 mass, 5 moment of
 // inertia, 6 force, 7 moment, 8 time; 9-13 fixed pairs (9,3) (10,4) (11,4) (12,4) (13,5);
-// 14 doubled length digits; any other type (0, 0). No unit factor is applied.
+// 14 doubled length digits; any other type (0, 0). No unit factor is applied. Without a
+// separator the display separator is used.
 std::string FormatByQuantity(const ED_IZM& units, int type, double value);
 std::string FormatByQuantity(const ED_IZM& units, int type, double value, char separator);
 
@@ -203,5 +204,6 @@ double EfficiencyUnitFactor(const ED_IZM_E& units);
 
 // Text of an already converted power quantity t (0 energy, 1 power, 2 specific power,
 // 3 efficiency, 4-9 carried) with its digits; t = -1 uses (3, 0), any other t (0, 0).
+// Without a separator the display separator is used.
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value);
 std::string FormatByPowerQuantity(const ED_IZM_E& units, int t, double value, char separator);

@@ -43,7 +43,7 @@ WindowFlag ForceToolsCallerFlag(int code) {
 
 std::string GeneralNumberText(double value) {
   std::string text = CFormat("%.15g", value);
-  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
+  std::replace(text.begin(), text.end(), '.', kDisplayDecimalSeparator);
   return text;
 }
 

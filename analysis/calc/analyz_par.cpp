@@ -112,9 +112,9 @@ std::string NumberText(double v, std::chars_format format, int precision) {
   const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
   // A fixed text that does not fit (a magnitude of about 1e120 and more) is written in
   // scientific notation, as the fixed format writes a whole part beyond its precision.
-  if (r.ec != std::errc()) return FormatFixedFloat(v, 18, precision, DisplayDecimalSeparator());
+  if (r.ec != std::errc()) return FormatFixedFloat(v, 18, precision, kDisplayDecimalSeparator);
   std::string s(buf, r.ptr);
-  std::replace(s.begin(), s.end(), '.', DisplayDecimalSeparator());
+  std::replace(s.begin(), s.end(), '.', kDisplayDecimalSeparator);
   return s;
 }
 

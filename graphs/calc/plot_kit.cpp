@@ -406,7 +406,7 @@ void FitAndDrawCurve(const ZAV& set, Graf& g, const CurveFrame& frame, Canvas& c
 }
 
 // A figure of the info box: fixed notation, 14 significant digits, 6 after the point.
-std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, DisplayDecimalSeparator()); }
+std::string Figure(double value) { return FormatFixedFloat(value, 14, 6, kDisplayDecimalSeparator); }
 
 // The figures start at least this far right of the plot's left edge, past the legend, and
 // this far right of the legend's widest entry.

@@ -26,7 +26,7 @@ std::string RealText(double value) {
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
   if (ec != std::errc()) return "0";
   std::string text(buf, end);
-  std::replace(text.begin(), text.end(), '.', DisplayDecimalSeparator());
+  std::replace(text.begin(), text.end(), '.', kDisplayDecimalSeparator);
   return text;
 }
 

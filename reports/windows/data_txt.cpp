@@ -1,7 +1,6 @@
 #include "reports/windows/data_txt.h"
 
 #include <QMdiArea>
-#include <QPointer>
 #include <algorithm>
 
 #include "engine/solve_context.h"
@@ -16,13 +15,14 @@
 #include "texts/program_text.h"
 
 namespace {
-QPointer<TData_txt> openViewer;
 const char* kCaption = "Вывод цифровых данных";
 }  // namespace
 
 TData_txt::TData_txt(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame, kCaption), state_(state) {
   setObjectName("TData_txt");
-  openViewer = this;
+  state_.DataTxtOpen.Record(this);
+  state_.DataTxtOpen = 1;
+  OnClose = [this] { state_.DataTxtOpen = 0; };
   SB_SaveFile = new PushButton(this, LangText(state_.LangEnglish, 2115));
   SB_Print = new PushButton(this, LangText(state_.LangEnglish, 243));
   btnPrinterSetup = new PushButton(this, LangText(state_.LangEnglish, 393234));
@@ -54,7 +54,7 @@ TData_txt::TData_txt(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame,
 
 TData_txt::~TData_txt() = default;
 
-TData_txt* TData_txt::Open() { return openViewer.data(); }
+TData_txt* TData_txt::Open(const ProgramState& state) { return dynamic_cast<TData_txt*>(state.DataTxtOpen.Window()); }
 
 void TData_txt::Place() {
   // The buttons in a row; one that would pass the window's right edge starts a second row,

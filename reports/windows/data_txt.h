@@ -1,7 +1,8 @@
 #pragma once
 // TData_txt: the text viewer of the screen report. It shows the report's lines, rebuilds
 // them ("Обновить"), adds another copy ("Добавить"), prints them, sets up the printer and
-// the page, and saves them as plain text.
+// the page, and saves them as plain text. One viewer is open per main window: its state's
+// DataTxtOpen holds it.
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ class TData_txt : public MdiChildForm {
 
   std::vector<std::string> Lines() const;
 
-  // The viewer that is open, or null.
-  static TData_txt* Open();
+  // The viewer open in `state` (DataTxtOpen), or null.
+  static TData_txt* Open(const ProgramState& state);
 
   PushButton* SB_SaveFile;
   PushButton* SB_Print;

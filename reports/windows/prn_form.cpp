@@ -436,7 +436,7 @@ void TPrn_form::Run_prnClick() {
       Message(e.what());
     }
     if (written) {
-      TData_txt* viewer = TData_txt::Open();
+      TData_txt* viewer = TData_txt::Open(state_);
       if (!viewer) {
         viewer = new TData_txt(frame_, state_);
         viewer->BindModel(&doc, request_.host);

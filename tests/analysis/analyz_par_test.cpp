@@ -190,24 +190,18 @@ TEST(AnalysisParamModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole)
 }
 
 TEST(AnalysisNumberText, FixedTextOfAnyMagnitudeIsTheNumber) {
-  const char sep = DisplayDecimalSeparator();
-  auto dotted = [sep](std::string t) {
-    for (char& c : t)
-      if (c == sep) c = '.';
-    return t;
-  };
-  EXPECT_EQ(dotted(DisplayFixedText(1.5, 6)), "1.500000");
-  EXPECT_EQ(dotted(DisplayFixedText(-2.25, 2)), "-2.25");
-  EXPECT_EQ(dotted(DisplayFixedText(1e22, 1)), "1" + std::string(22, '0') + ".0");
+  EXPECT_EQ(DisplayFixedText(1.5, 6), "1.500000");
+  EXPECT_EQ(DisplayFixedText(-2.25, 2), "-2.25");
+  EXPECT_EQ(DisplayFixedText(1e22, 1), "1" + std::string(22, '0') + ".0");
   // A long fixed text stays fixed: all 101 digits of the whole part.
-  const std::string longFixed = dotted(DisplayFixedText(1e100, 1));
+  const std::string longFixed = DisplayFixedText(1e100, 1);
   EXPECT_EQ(longFixed.size(), 103u) << longFixed;
   EXPECT_EQ(longFixed.find('E'), std::string::npos) << longFixed;
   // Beyond the longest fixed text the number is written in scientific notation, never as a
   // cut or unwritten text.
   for (double v : {5.5e197, -1e300, -std::numeric_limits<double>::max()}) {
     SCOPED_TRACE(v);
-    const std::string t = dotted(DisplayFixedText(v, 6));
+    const std::string t = DisplayFixedText(v, 6);
     ASSERT_NE(t.find('E'), std::string::npos) << t;
     EXPECT_EQ(t.find_first_not_of("-0123456789.E"), std::string::npos) << t;
     EXPECT_NEAR(std::strtod(t.c_str(), nullptr) / v, 1.0, 1e-15) << t;

@@ -169,10 +169,7 @@ TEST(ScaleText, ShowsFourSignificantDigitsAndWholeNumbersFromAThousand) {
                         {0.0123456, '.', "0.01235"},
                         {100, '.', "100"},
                         {2.5e-5, '.', "2.5e-05"}};
-  const char saved = DisplayDecimalSeparator();
-  for (const Case& c : cases) {
-    SetDisplayDecimalSeparator(c.separator);
-    EXPECT_EQ(ScaleText(c.scale), c.text) << c.scale;
-  }
-  SetDisplayDecimalSeparator(saved);
+  for (const Case& c : cases) EXPECT_EQ(ScaleText(c.scale, c.separator), c.text) << c.scale;
+  // Without a separator the display separator, the point.
+  EXPECT_EQ(ScaleText(807.372233775259), "807.4");
 }

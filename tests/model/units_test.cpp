@@ -167,21 +167,14 @@ TEST(UnitsLayout, RecordsWithDistinctFieldsSurviveAFile) {
 
 // ---- Unit tables ---------------------------------------------------------------------
 
-// Restores the interface language and the display separator a test changes.
+// Restores the interface language a test changes.
 class UnitsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_language_ = LangEnglish;
-    saved_separator_ = DisplayDecimalSeparator();
-  }
-  void TearDown() override {
-    LangEnglish = saved_language_;
-    SetDisplayDecimalSeparator(saved_separator_);
-  }
+  void SetUp() override { saved_language_ = LangEnglish; }
+  void TearDown() override { LangEnglish = saved_language_; }
 
  private:
   int saved_language_ = 0;
-  char saved_separator_ = '.';
 };
 
 struct Family {
@@ -591,14 +584,13 @@ TEST_F(UnitsTest, ShownValuesOfTheUnitsTable) {
   EXPECT_NEAR(90.0 / AngleUnitFactor(u), kHalfPi, 1e-15);
 }
 
-TEST_F(UnitsTest, ProgramWideSeparatorIsUsedByDefault) {
+TEST_F(UnitsTest, DisplaySeparatorIsUsedByDefaultAndAGivenOneInstead) {
   ED_IZM u;
   ED_IZM_E e;
   EXPECT_EQ(FormatByQuantity(u, 0, 1.5), "1.500");
-  SetDisplayDecimalSeparator(',');
-  EXPECT_EQ(DisplayDecimalSeparator(), ',');
-  EXPECT_EQ(FormatByQuantity(u, 0, 1.5), "1,500");
-  EXPECT_EQ(FormatByPowerQuantity(e, 1, 1.5), "1,500");
+  EXPECT_EQ(FormatByPowerQuantity(e, 1, 1.5), "1.500");
+  EXPECT_EQ(FormatByQuantity(u, 0, 1.5, ','), "1,500");
+  EXPECT_EQ(FormatByPowerQuantity(e, 1, 1.5, ','), "1,500");
 }
 
 // ---- Power units ---------------------------------------------------------------------

@@ -33,18 +33,20 @@ class ReportWindow : public ::testing::Test {
     Bind();
   }
   void TearDown() override {
-    if (TData_txt* v = TData_txt::Open()) v->Close();
+    if (TData_txt* v = TData_txt::Open(state_)) v->Close();
     delete form_.data();
     DialogScript::Reset();
   }
-  void Bind() {
+  void Bind() { Bind(*form_, frame_, state_); }
+  // Binds a report window of a frame and its state to the example.
+  void Bind(TPrn_form& form, MdiFrame& frame, ProgramState& state) {
     OpenRequest r;
-    r.frame = &frame_;
+    r.frame = &frame;
     r.document = &ex_.Doc();
     r.host = &ex_.Ui();
     r.program = &program_;
-    r.state = &state_;
-    form_->BindModel(r);
+    r.state = &state;
+    form.BindModel(r);
   }
   // Clicks near the left edge: a check box takes clicks on its box and its text only.
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
@@ -61,6 +63,12 @@ class ReportWindow : public ::testing::Test {
   void OnlyTextFile() {
     if (!form_->CheckBox3->Checked()) Click(form_->CheckBox3);
     if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);
+  }
+  // A run of one section to the screen only, which opens the viewer.
+  void RunToScreen(TPrn_form& form) {
+    if (form.CheckBox3->Checked()) Click(form.CheckBox3);
+    Click(form.Section("CheckBox4"));
+    Click(form.Run_prn);
   }
 
   OpenExample ex_;
@@ -175,7 +183,7 @@ TEST_F(ReportWindow, EveryOutputOffWritesOnlyTheCommentFiles) {
   EXPECT_EQ(Read(ex_.Folder() / "Comment.txt"), Utf8ToCp1251("Пояснение\r\n"));
   EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(ex_.Folder()), {}), before + 2);
-  EXPECT_EQ(TData_txt::Open(), nullptr);
+  EXPECT_EQ(TData_txt::Open(state_), nullptr);
   EXPECT_TRUE(form_.isNull() || !form_->isVisible());
 }
 
@@ -196,7 +204,7 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
   EXPECT_TRUE(ex_.Ui().Showed(1, "VLT.txt"));
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 2);
   EXPECT_EQ(state_.TableSeparator, ";");
-  TData_txt* viewer = TData_txt::Open();
+  TData_txt* viewer = TData_txt::Open(state_);
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->objectName(), "TData_txt");
   const auto shown = viewer->Lines();
@@ -219,11 +227,42 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
   EXPECT_GT(viewer->Button_Add->geometry().top(), viewer->SB_SaveFile->geometry().top());
 }
 
+// Two main windows (two frames and program states) keep a viewer each: the screen report of
+// one opens no viewer for the other, the other's run makes its own, and closing that one
+// leaves the first open.
+TEST_F(ReportWindow, TwoStatesKeepTheirOwnViewer) {
+  RunToScreen(*form_);
+  TData_txt* mine = TData_txt::Open(state_);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->Frame(), &frame_);
+  EXPECT_EQ(state_.DataTxtOpen, 1);
+
+  ProgramState otherState;
+  MdiFrame otherFrame("other frame");
+  EXPECT_EQ(TData_txt::Open(otherState), nullptr);
+  EXPECT_EQ(otherState.DataTxtOpen, 0);
+  QPointer<TPrn_form> otherForm = new TPrn_form(&otherFrame, otherState);
+  Bind(*otherForm, otherFrame, otherState);
+  RunToScreen(*otherForm);
+  QApplication::processEvents();
+  TData_txt* theirs = TData_txt::Open(otherState);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(theirs->Frame(), &otherFrame);
+  EXPECT_EQ(TData_txt::Open(state_), mine);
+
+  theirs->Close();
+  QApplication::processEvents();
+  EXPECT_EQ(TData_txt::Open(otherState), nullptr);
+  EXPECT_EQ(otherState.DataTxtOpen, 0);
+  EXPECT_EQ(TData_txt::Open(state_), mine);
+  EXPECT_EQ(state_.DataTxtOpen, 1);
+  delete otherForm.data();
+}
+
 TEST_F(ReportWindow, ViewerSavesPlainTextAndPrintsOnlyWithAPrinter) {
-  if (form_->CheckBox3->Checked()) Click(form_->CheckBox3);
-  Click(form_->Section("CheckBox4"));
-  Click(form_->Run_prn);
-  TData_txt* viewer = TData_txt::Open();
+  RunToScreen(*form_);
+  TData_txt* viewer = TData_txt::Open(state_);
   ASSERT_NE(viewer, nullptr);
   const fs::path saved = ex_.Folder() / "out.txt";
   DialogScript::Push(DialogAnswer::File(saved.string()));

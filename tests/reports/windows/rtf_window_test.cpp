@@ -73,7 +73,7 @@ class RtfWindow : public ::testing::Test {
     if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);
   }
   void TearDown() override {
-    if (TData_txt* v = TData_txt::Open()) v->Close();
+    if (TData_txt* v = TData_txt::Open(state_)) v->Close();
     delete form_.data();
     QApplication::processEvents();
     DialogScript::Reset();
@@ -184,7 +184,7 @@ TEST_F(RtfWindow, MergeErrorGivesEverythingBackAndTheOtherOutputsRun) {
   // The DXF files and the screen report came all the same.
   EXPECT_TRUE(fs::exists(ex_.Folder() / "zor_dxf.dxf"));
   EXPECT_TRUE(fs::exists(ex_.Folder() / "zor_gr.dxf"));
-  EXPECT_NE(TData_txt::Open(), nullptr);
+  EXPECT_NE(TData_txt::Open(state_), nullptr);
 }
 
 TEST_F(RtfWindow, ReportNameThatLeavesTheReportFolderIsRefused) {
