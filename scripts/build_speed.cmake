@@ -66,14 +66,14 @@ set(VELT_UNITY_ALONE
   engine/vector_links.cpp
   graphs/calc/curve_points.cpp
   graphs/windows/graph_window.cpp
-  input/argument_dop.cpp
-  input/fields_world.cpp
-  input/force_mod.cpp
-  input/kinem_mod.cpp
-  input/kinem_model_edit.cpp
-  input/moments_mod.cpp
-  input/time_mod.cpp
-  input/time_mod_dop.cpp
+  input/calc/kinem_model_edit.cpp
+  input/windows/argument_dop.cpp
+  input/windows/fields_world.cpp
+  input/windows/force_mod.cpp
+  input/windows/kinem_mod.cpp
+  input/windows/moments_mod.cpp
+  input/windows/time_mod.cpp
+  input/windows/time_mod_dop.cpp
   model/model_folder.cpp
   model/model_import.cpp
   model/param_codes.cpp
@@ -100,13 +100,13 @@ set(VELT_UNITY_ALONE
   reports/RTF/report_sections_model.cpp
   reports/text/screen_report.cpp
   reports/text/text_report.cpp
-  shell/color_vc.cpp
-  shell/date_n_vvod.cpp
-  shell/date_n_vvod0.cpp
-  shell/legend.cpp
-  shell/open_base.cpp
-  shell/points_tools.cpp
-  shell/tek_dop_form.cpp
+  shell/windows/color_vc.cpp
+  shell/windows/date_n_vvod.cpp
+  shell/windows/date_n_vvod0.cpp
+  shell/windows/legend.cpp
+  shell/windows/open_base.cpp
+  shell/windows/points_tools.cpp
+  shell/windows/tek_dop_form.cpp
   tests/analysis/variant_result_test.cpp
   tests/engine/contour_closure_test.cpp
   tests/engine/coupled_contours_test.cpp
@@ -122,7 +122,7 @@ set(VELT_UNITY_ALONE
   tests/engine/tracks_test.cpp
   tests/engine/vector_links_test.cpp
   tests/graphs/curve_points_test.cpp
-  tests/input/arguments_window_test.cpp
+  tests/input/windows/arguments_window_test.cpp
   tests/model/color_table_test.cpp
   tests/model/field_world_test.cpp
   tests/model/model_folder_test.cpp
