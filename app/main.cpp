@@ -9,16 +9,16 @@
 
 #include "analysis/windows/register_analysis_windows.h"
 #include "graphs/windows/register_graph_windows.h"
-#include "input/register_input_windows.h"
+#include "input/windows/register_input_windows.h"
 #include "model/program_folder.h"
 #include "modules/windows/register_module_windows.h"
 #include "plan/windows/register_plan_windows.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "reports/windows/prn_form.h"
-#include "shell/about_velt.h"
-#include "shell/print_cfg.h"
-#include "shell/velt_main.h"
+#include "shell/calc/print_cfg.h"
+#include "shell/windows/about_velt.h"
+#include "shell/windows/velt_main.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

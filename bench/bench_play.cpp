@@ -22,10 +22,10 @@
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
 #include "platform/speed_button.h"
-#include "shell/all_run_form.h"
-#include "shell/program_state.h"
-#include "shell/velt_main.h"
-#include "shell/window_registry.h"
+#include "shell/windows/all_run_form.h"
+#include "shell/windows/program_state.h"
+#include "shell/windows/velt_main.h"
+#include "shell/windows/window_registry.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "input/csv_import.h"
-#include "input/key_positions.h"
+#include "input/calc/csv_import.h"
+#include "input/calc/key_positions.h"
 #include "model/text_utils.h"
 
 namespace {

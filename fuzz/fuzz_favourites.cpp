@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/favourites_file.h"
+#include "shell/calc/favourites_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_favourites");

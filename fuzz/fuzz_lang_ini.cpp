@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "shell/lang_ini.h"
+#include "shell/calc/lang_ini.h"
 #include "texts/lang_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

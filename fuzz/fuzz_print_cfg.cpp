@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
-#include "shell/print_cfg.h"
+#include "shell/calc/print_cfg.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/curve_points.h"
@@ -312,8 +313,6 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
   }
 
   // Drawing pass.
-  const int positions = mode == 1 ? 1 : n;
-  const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
   m.CurrentPosition = p0;
   const int variants = watch.variants;
   if (static_cast<int>(state.Runs.size()) != variants) state.Runs.assign(static_cast<std::size_t>(variants), {});
@@ -331,47 +330,53 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
     // A whole cycle starts the variant's sums; a playback starts them at position 0.
     if (mode != 1 || m.CurrentPosition == 0) run = VariantRun{};
     run.Pass.figures = false;
-    for (int j = 0; j < positions && !watch.stopped; ++j) {
-      for (int s = 0; s < steps; ++s) {
-        if (watch.Stop()) break;
-        if (mode != 1) {
-          m.CurrentPosition = j;
-          intermediateModel.CurrentPosition = s;
-          if (!SolvePosition(ctx, m, doc.VectorTable())) continue;
+    // The pair of positions in hand (intermediate step s of the walk), drawn for the variant.
+    auto draw = [&](int s) {
+      const int at = m.CurrentPosition;
+      int x = at;
+      double t = m.TimeArg.Curve.CurY;
+      if (intermediate && !overMain && mode != 1) {
+        if (doc.Config.CfgIntermediateLayout == 1) {
+          x = s + at * intermediateCount;
+          t = t * intermediateModel.TimeArg.Curve.CurY;
+        } else {
+          x = s;
+          t = intermediateModel.TimeArg.Curve.CurY;
         }
-        const int at = m.CurrentPosition;
-        int x = at;
-        double t = m.TimeArg.Curve.CurY;
-        if (intermediate && !overMain && mode != 1) {
-          if (doc.Config.CfgIntermediateLayout == 1) {
-            x = s + at * intermediateCount;
-            t = t * intermediateModel.TimeArg.Curve.CurY;
-          } else {
-            x = s;
-            t = intermediateModel.TimeArg.Curve.CurY;
-          }
-        }
-        ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
-                            doc.VectorTable());
-        L.ViewMode = at == p0 ? 2 : view;
-        const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-        PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
-        L.ViewMode = view;
-        KeepPoints(kept, L, x);
-        Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
-        // Equal areas along each curve's own coordinate.
-        const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
-        for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
-          const Graf& g = L.Curves[c];
-          double phi = 0;
-          if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 && g.YComponent <= 2)
-            phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
-          run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
-        }
-        const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
-        if (last && state.ShowEqualAreas && !(intermediate && overMain))
-          DrawEqualAreas(L, run, state, orientation, canvas);
       }
+      ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                          doc.VectorTable());
+      L.ViewMode = at == p0 ? 2 : view;
+      const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
+      PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
+      L.ViewMode = view;
+      KeepPoints(kept, L, x);
+      Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
+      // Equal areas along each curve's own coordinate.
+      const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
+      for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
+        const Graf& g = L.Curves[c];
+        double phi = 0;
+        if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 && g.YComponent <= 2)
+          phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
+        run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
+      }
+      const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
+      if (last && state.ShowEqualAreas && !(intermediate && overMain))
+        DrawEqualAreas(L, run, state, orientation, canvas);
+    };
+    if (mode == 1) {
+      if (!watch.Stop()) draw(0);
+    } else {
+      // The intermediate model is left at the last step drawn (0 when the main positions are
+      // drawn alone), not one past it as the walk leaves it: the windows read it after the pass.
+      int step = intermediateModel.CurrentPosition;
+      WalkPositions(m, intermediate && !overMain ? &intermediateModel : nullptr, [&](int, int s) {
+        if (watch.stopped || watch.Stop()) return;
+        step = s;
+        if (SolvePosition(ctx, m, doc.VectorTable())) draw(s);
+      });
+      intermediateModel.CurrentPosition = step;
     }
   }
   if (mode != 1) m.CurrentPosition = p0;

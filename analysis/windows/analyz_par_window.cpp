@@ -31,7 +31,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 

@@ -15,8 +15,8 @@
 #include "analysis/calc/analyz_par.h"
 #include "analysis/calc/variant_result.h"
 #include "platform/forms.h"
-#include "shell/run_order.h"
-#include "shell/window_registry.h"
+#include "shell/windows/run_order.h"
+#include "shell/windows/window_registry.h"
 #include "texts/program_text.h"
 
 class BackgroundJob;

@@ -14,7 +14,7 @@
 #include "analysis/calc/synthesis.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 #include "texts/program_text.h"
 
 class BackgroundJob;

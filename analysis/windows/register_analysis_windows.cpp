@@ -2,7 +2,7 @@
 
 #include "analysis/windows/analyz_par_window.h"
 #include "analysis/windows/par_sintez.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 void RegisterAnalysisWindows() {
   RegisterWindowClass<TAnalyz_ParF>(ChildWindowId::AnalyzParF);

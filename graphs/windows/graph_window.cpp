@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/position_walk.h"
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -21,7 +22,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -344,31 +345,36 @@ void GraphWindow::RunPanelDraw(int mode) {
 
   const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-  const int steps = intermediate && mode != 1 ? intermediateCount : 1;
   m.CurrentPosition = c;
+  // The pair of positions in hand, plotted at its place on the axis.
+  auto plot = [&] {
+    int index = m.CurrentPosition;
+    double time = m.TimeArg.Curve.CurY;
+    if (intermediate && doc_->Config.CfgIntermediateLayout == 0) {
+      index = intermediateModel.CurrentPosition;
+      time = intermediateModel.TimeArg.Curve.CurY;
+    } else if (intermediate) {
+      index = m.CurrentPosition * intermediateCount + intermediateModel.CurrentPosition;
+      time = m.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
+    }
+    set.ViewMode = m.CurrentPosition == c ? 2 : d;
+    PlotPosition(index, time, !intermediate || intermediateModel.CurrentPosition == 0);
+    set.ViewMode = d;
+  };
   // The whole cycle is drawn into the picture before it is shown: the figures are written once,
   // for the last position plotted.
   pass_.figures = mode == 1;
-  for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < steps; ++j) {
-      if (mode != 1) {
-        m.CurrentPosition = i;
-        intermediateModel.CurrentPosition = j;
-        if (!SolvePosition(ctx, m, doc_->VectorTable())) continue;
-      }
-      int index = m.CurrentPosition;
-      double time = m.TimeArg.Curve.CurY;
-      if (intermediate && doc_->Config.CfgIntermediateLayout == 0) {
-        index = intermediateModel.CurrentPosition;
-        time = intermediateModel.TimeArg.Curve.CurY;
-      } else if (intermediate) {
-        index = m.CurrentPosition * intermediateCount + intermediateModel.CurrentPosition;
-        time = m.TimeArg.Curve.CurY * intermediateModel.TimeArg.Curve.CurY;
-      }
-      set.ViewMode = m.CurrentPosition == c ? 2 : d;
-      PlotPosition(index, time, !intermediate || intermediateModel.CurrentPosition == 0);
-      set.ViewMode = d;
-    }
+  if (mode == 1) {
+    plot();
+  } else {
+    // The intermediate model stays at the last step drawn (0 when the main positions are drawn
+    // alone), where the closing solve and the next redraw read it.
+    int step = intermediateModel.CurrentPosition;
+    WalkPositions(m, intermediate ? &intermediateModel : nullptr, [&](int, int s) {
+      step = s;
+      if (SolvePosition(ctx, m, doc_->VectorTable())) plot();
+    });
+    intermediateModel.CurrentPosition = step;
   }
   pass_.figures = true;
   if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();

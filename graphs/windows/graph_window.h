@@ -12,7 +12,7 @@
 //   - Binding (BindModel): keeps the open document, fills the controls from the set
 //     (ZavToPanel), the positions field, the curve count and the table (GrafToGrid), then draws
 //     the whole cycle (RunPanelDraw(0)) unless the report run is building its pictures.
-//   - RunPanelDraw(mode), the run window's redraw (shell/run_order.h): 0 recomputes and redraws the
+//   - RunPanelDraw(mode), the run window's redraw (shell/windows/run_order.h): 0 recomputes and redraws the
 //     whole cycle and marks the model's current position; 1 adds the point of the current
 //     position (the run window calls it after it solved a position); 2 as 0 without touching
 //     the intermediate model's position; 4 rebuilds when needed and then plots the current
@@ -57,8 +57,8 @@
 #include "model/model_record.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
-#include "shell/run_order.h"
-#include "shell/window_registry.h"
+#include "shell/windows/run_order.h"
+#include "shell/windows/window_registry.h"
 
 class CheckBox;
 class Edit;
@@ -111,7 +111,7 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // ---- binding and drawing ----
   void BindModel(const OpenRequest& request) override;
   virtual void ZavToPanel();
-  // The run window's redraw (shell/run_order.h): 0 recomputes the cycle, 1 moves to the
+  // The run window's redraw (shell/windows/run_order.h): 0 recomputes the cycle, 1 moves to the
   // current position.
   void RunPanelDraw(int mode) override;
   virtual void GrafToGrid();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/dynamics.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
@@ -181,7 +182,6 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   const bool overMain = ctx.Settings.IntermediateOverMain == 1;
   const int n = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
   const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-  const int steps = mode == 1 || !intermediate || overMain ? 1 : intermediateCount;
   const int lastMain = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount) - 1;
   // The sums cover one drawing of the cycle; played position by position (mode 1) they
   // cover the positions played since position 0.
@@ -191,39 +191,46 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   // for the last position plotted (the ranges still grow over the pass), then the summary.
   Pass().figures = mode == 1;
   bool summary = false;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < steps; ++j) {
-      if (mode != 1) {
-        m.CurrentPosition = i;
-        intermediateModel.CurrentPosition = j;
-        if (!SolvePosition(ctx, m, doc->VectorTable())) continue;
-      }
-      int h = m.CurrentPosition;
-      double t = m.TimeArg.Curve.CurY;
-      if (intermediate && !overMain && mode != 1) {
-        if (doc->Config.CfgIntermediateLayout == 1) {
-          t = t * intermediateModel.TimeArg.Curve.CurY;
-          h = j + m.CurrentPosition * intermediateCount;
-        } else {
-          t = intermediateModel.TimeArg.Curve.CurY;
-          h = j;
-        }
-      }
-      ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
-                          m.Units, doc->VectorTable());
-      set.ViewMode = m.CurrentPosition == c ? 2 : v;
-      const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-      PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation,
-                               PlotCanvas());
-      set.ViewMode = v;
-      for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
-      const bool last =
-          intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
-      if (last && CheckBox3->Checked() && !(intermediate && overMain)) {
-        DrawSummary();
-        summary = true;
+  // The pair of positions in hand (intermediate step j of the walk), plotted at its place on
+  // the axis.
+  auto plot = [&](int j) {
+    int h = m.CurrentPosition;
+    double t = m.TimeArg.Curve.CurY;
+    if (intermediate && !overMain && mode != 1) {
+      if (doc->Config.CfgIntermediateLayout == 1) {
+        t = t * intermediateModel.TimeArg.Curve.CurY;
+        h = j + m.CurrentPosition * intermediateCount;
+      } else {
+        t = intermediateModel.TimeArg.Curve.CurY;
+        h = j;
       }
     }
+    ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        doc->VectorTable());
+    set.ViewMode = m.CurrentPosition == c ? 2 : v;
+    const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
+    PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation,
+                             PlotCanvas());
+    set.ViewMode = v;
+    for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
+    const bool last =
+        intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
+    if (last && CheckBox3->Checked() && !(intermediate && overMain)) {
+      DrawSummary();
+      summary = true;
+    }
+  };
+  if (mode == 1) {
+    plot(0);
+  } else {
+    // The intermediate model stays at the last step drawn (0 when the main positions are drawn
+    // alone), where the closing solve reads it.
+    int step = intermediateModel.CurrentPosition;
+    WalkPositions(m, intermediate && !overMain ? &intermediateModel : nullptr, [&](int, int s) {
+      step = s;
+      if (SolvePosition(ctx, m, doc->VectorTable())) plot(s);
+    });
+    intermediateModel.CurrentPosition = step;
   }
   Pass().figures = true;
   if (mode != 1 && Pass().reducedCount > 0) {

@@ -8,7 +8,7 @@
 #include "graphs/windows/mod_z_v.h"
 #include "graphs/windows/mod_zav_par.h"
 #include "graphs/windows/mod_zav_rv.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 void RegisterGraphWindows() {
   RegisterWindowClass<TMod_Zav_Par>(ChildWindowId::ModZavPar);

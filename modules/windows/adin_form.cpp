@@ -13,7 +13,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 
 using modwin::AlignEdits;
 using modwin::IntOf;

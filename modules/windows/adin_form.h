@@ -7,7 +7,7 @@
 #include "modules/calc/compressor.h"
 #include "modules/windows/compressor_commands.h"
 #include "platform/forms.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class Edit;
 class ImageBox;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/forms.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class CheckBox;
 class Edit;

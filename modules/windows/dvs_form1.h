@@ -8,7 +8,7 @@
 
 #include "modules/calc/engine_cycle.h"
 #include "platform/forms.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class Edit;
 class Label;

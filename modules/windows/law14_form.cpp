@@ -12,7 +12,7 @@
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 
 using modwin::AlignEdits;
 using modwin::ChooseModuleFile;

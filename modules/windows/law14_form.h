@@ -7,7 +7,7 @@
 
 #include "modules/calc/law14.h"
 #include "platform/forms.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class Edit;
 class GroupBox;

@@ -10,7 +10,7 @@
 #include "modules/windows/module_form_support.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 
 using modwin::PlaceLabel;
 using modwin::ShowModuleOutcome;

@@ -4,7 +4,7 @@
 // folder. Its command is switched off in the main window; the window is opened directly.
 // Russian texts only.
 #include "platform/forms.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class Edit;
 class GroupBox;

@@ -8,8 +8,8 @@
 #include "modules/windows/law14_form.h"
 #include "modules/windows/prn_form_n14.h"
 #include "modules/windows/rch_form.h"
-#include "shell/all_run_form.h"
-#include "shell/window_registry.h"
+#include "shell/windows/all_run_form.h"
+#include "shell/windows/window_registry.h"
 
 namespace {
 

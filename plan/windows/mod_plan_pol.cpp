@@ -1,7 +1,7 @@
 #include "plan/windows/mod_plan_pol.h"
 
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "texts/lang_text.h"
 
 TMod_PLan_Pol::TMod_PLan_Pol(MdiFrame* frame, ProgramState& state)

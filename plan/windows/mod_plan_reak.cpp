@@ -5,7 +5,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "texts/lang_text.h"
 
 TMod_Plan_Reak::TMod_Plan_Reak(MdiFrame* frame, ProgramState& state)

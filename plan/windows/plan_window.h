@@ -16,9 +16,9 @@
 #include "plan/calc/plan_pass.h"
 #include "platform/forms.h"
 #include "platform/image_canvas.h"
-#include "shell/display_tools.h"
-#include "shell/run_order.h"
-#include "shell/window_registry.h"
+#include "shell/windows/display_tools.h"
+#include "shell/windows/run_order.h"
+#include "shell/windows/window_registry.h"
 
 class CheckBox;
 class Edit;

@@ -3,7 +3,7 @@
 #include "plan/windows/mod_plan_pol.h"
 #include "plan/windows/mod_plan_reak.h"
 #include "plan/windows/str_vm.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 void RegisterPlanWindows() {
   RegisterWindowClass<TMod_PLan_Pol>(ChildWindowId::ModPLanPol);

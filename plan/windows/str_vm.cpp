@@ -2,7 +2,7 @@
 
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "texts/lang_text.h"
 
 TStrVM::TStrVM(MdiFrame* frame, ProgramState& state) : TPlanWindow(frame, state, PlanWindowKind::Structure) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/forms.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 
 class DocumentHost;
 class ModelDocument;

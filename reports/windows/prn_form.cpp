@@ -9,7 +9,7 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_dxf.h"
 #include "graphs/windows/graph_window.h"
-#include "input/value_table_window.h"
+#include "input/windows/value_table_window.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/passport_texts.h"
@@ -24,7 +24,7 @@
 #include "reports/text/text_report.h"
 #include "reports/windows/data_txt.h"
 #include "reports/windows/rtf_report_hooks.h"
-#include "shell/velt_main.h"
+#include "shell/windows/velt_main.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 

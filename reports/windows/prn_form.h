@@ -12,7 +12,7 @@
 
 #include "platform/forms.h"
 #include "reports/RTF/report_data.h"
-#include "shell/window_registry.h"
+#include "shell/windows/window_registry.h"
 
 class CheckBox;
 class Edit;

@@ -2,7 +2,7 @@
 // rows, the cells as they stand, the heading's code page and a file that cannot be opened.
 #include <gtest/gtest.h>
 
-#include "input/csv_import.h"
+#include "input/calc/csv_import.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

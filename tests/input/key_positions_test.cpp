@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/key_positions.h"
+#include "input/calc/key_positions.h"
 #include "model/text_utils.h"
 #include "series_fixture.h"
 #include "texts/lang_text.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "input/kinem_model_edit.h"
+#include "input/calc/kinem_model_edit.h"
 #include "model/pi.h"
 #include "model/units.h"
 #include "texts/lang_text.h"

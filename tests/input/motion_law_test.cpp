@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "input/motion_law.h"
+#include "input/calc/motion_law.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "input/key_positions.h"
+#include "input/calc/key_positions.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "shell/lang_ini.h"
+#include "shell/calc/lang_ini.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "model/program_settings.h"
-#include "shell/print_cfg.h"
+#include "shell/calc/print_cfg.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "shell/viewer_search.h"
+#include "shell/calc/viewer_search.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -38,7 +38,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "tests/graphs/graph_fixture.h"
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/four_bar_closed_form.h"
 #include "texts/lang_text.h"
 

@@ -39,7 +39,7 @@
 #include "platform/text_fit.h"
 #include "tests/graphs/graph_fixture.h"
 #include "tests/graphs/windows/graph_window_driver.h"
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/windows/shell_test_support.h"
 #include "texts/lang_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "graphs/windows/graph_window.h"
 #include "platform/input_controls.h"
 #include "platform/string_grid.h"
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/windows/shell_test_support.h"
 
 namespace graph_test {
 

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "input/register_input_windows.h"
+#include "input/windows/register_input_windows.h"
 #include "module_window_support.h"
 #include "platform/forms.h"
 #include "platform/speed_button.h"
-#include "shell/all_run_form.h"
-#include "shell/cfg_form.h"
+#include "shell/windows/all_run_form.h"
+#include "shell/windows/cfg_form.h"
 
 namespace {
 

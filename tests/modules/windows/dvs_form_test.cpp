@@ -5,8 +5,8 @@
 
 #include "engine/dynamics.h"
 #include "engine/solve_position.h"
-#include "input/force_mod.h"
-#include "input/register_input_windows.h"
+#include "input/windows/force_mod.h"
+#include "input/windows/register_input_windows.h"
 #include "model/cp1251.h"
 #include "model/pi.h"
 #include "model/units.h"
@@ -16,7 +16,7 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 #include "tests/support/model_state.h"
 
 namespace {

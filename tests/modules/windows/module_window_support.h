@@ -24,7 +24,7 @@
 #include "platform/input_controls.h"
 #include "platform/text_fit.h"
 #include "tests/modules/module_fixtures.h"
-#include "tests/shell/settings_test_support.h"
+#include "tests/shell/windows/settings_test_support.h"
 
 class ModuleWindowTest : public SettingsWindowTest {
  protected:

@@ -14,8 +14,8 @@
 #include "modules/calc/chamber_force.h"
 #include "platform/forms.h"
 #include "platform/speed_button.h"
-#include "shell/all_run_form.h"
-#include "shell/run_order.h"
+#include "shell/windows/all_run_form.h"
+#include "shell/windows/run_order.h"
 
 namespace {
 

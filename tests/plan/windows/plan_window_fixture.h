@@ -26,7 +26,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "tests/plan/plan_fixture.h"
-#include "tests/shell/shell_test_support.h"
+#include "tests/shell/windows/shell_test_support.h"
 
 inline constexpr int kDrawWidth = 630, kDrawHeight = 480;
 

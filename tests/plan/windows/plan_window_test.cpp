@@ -7,7 +7,7 @@
 
 #include "plan/windows/str_vm.h"
 #include "platform/main_menu.h"
-#include "shell/all_run_form.h"
+#include "shell/windows/all_run_form.h"
 #include "tests/plan/windows/plan_window_fixture.h"
 #include "tests/support/other_user.h"
 #include "tests/support/typed_text.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "graphs/windows/register_graph_windows.h"
-#include "input/register_input_windows.h"
+#include "input/windows/register_input_windows.h"
 #include "model/program_settings.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"

@@ -1,0 +1,231 @@
+#include "input/calc/element_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "model/model_document.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
+
+// ---- Arg2ColumnSeries --------------------------------------------------------------------
+
+template <class Op>
+bool Arg2ColumnSeries::Retry(Op op) {
+  if (op()) return true;
+  ArgRec3Open(store_, table_, SeriesReopen);
+  return op();
+}
+
+namespace {
+
+double& ValueOf(Arg2& t, int column) { return column == 0 ? t.Curves[0].CurX : t.Curves[column - 1].CurY; }
+
+}  // namespace
+
+bool Arg2ColumnSeries::Read(int i, int32_t& flag, double& value) {
+  if (!ArgRec3Read(store_, table_, i)) return false;
+  flag = table_.Curves[0].CurDefined;
+  value = ValueOf(table_, column_);
+  return true;
+}
+
+bool Arg2ColumnSeries::Write(int i, int32_t flag, double value) {
+  return Retry([&] {
+    // A record the file does not hold yet starts from zeros.
+    if (!ArgRec3Read(store_, table_, i)) {
+      table_.Curves[0].CurX = 0;
+      for (Graf& g : table_.Curves) g.CurY = 0;
+    }
+    table_.Curves[0].CurDefined = flag;
+    ValueOf(table_, column_) = value;
+    return ArgRec3Write(store_, table_, SeriesOpPut, i, 0);
+  });
+}
+
+bool Arg2ColumnSeries::WriteFlag(int i, int32_t flag) {
+  return Retry([&] {
+    table_.Curves[0].CurDefined = flag;
+    return ArgRec3Write(store_, table_, SeriesOpPutFlag, i, 0);
+  });
+}
+
+bool Arg2ColumnSeries::Fill(int n) {
+  return Retry([&] { return ArgRec3Fill(store_, table_, n); });
+}
+
+std::string Arg2ColumnSeries::FileName() const {
+  return store_.PathOf(SeriesPathFromField(table_.FileName, sizeof table_.FileName)).string();
+}
+
+// ---- Rows --------------------------------------------------------------------------------
+
+void StoreElementRows(SeriesStore& store, Arg2& table, const std::vector<ElementColumn>& columns, int n,
+                      const ElementRows& rows, WriteLog& log) {
+  for (std::size_t c = 0; c < columns.size() && c < rows.size(); ++c)
+    for (const TableRow& row : rows[c]) {
+      (void)ParsePosition(row.position, PositionRule::Lenient);
+      (void)RowValue(row, columns[c].scale);
+    }
+  for (std::size_t c = 0; c < columns.size() && c < rows.size(); ++c) {
+    Arg2ColumnSeries series(store, table, columns[c].value);
+    StoreRows(series, n, rows[c], columns[c].scale, PositionRule::Lenient, log);
+  }
+}
+
+std::optional<ElementRows> LoadElementRows(SeriesStore& store, Arg2& table, const std::vector<ElementColumn>& columns,
+                                           int n, WriteLog& log) {
+  ElementRows rows;
+  for (const ElementColumn& column : columns) {
+    Arg2ColumnSeries series(store, table, column.value);
+    auto loaded = LoadRows(series, n, column.scale, FewKeys::Keep, log);
+    if (!loaded) return std::nullopt;
+    rows.push_back(std::move(*loaded));
+  }
+  return rows;
+}
+
+bool AddElementRow(ElementRows& rows, const std::vector<ElementColumn>& columns, int s, int n) {
+  std::vector<TableRow> added;
+  for (std::size_t c = 0; c < columns.size() && c < rows.size(); ++c) {
+    auto row = RowToAdd(rows[c], s, n, columns[c].scale, PositionRule::Lenient);
+    if (!row) return false;
+    added.push_back(*row);
+  }
+  for (std::size_t c = 0; c < added.size(); ++c) rows[c].push_back(added[c]);
+  return !added.empty();
+}
+
+// ---- Refusals ----------------------------------------------------------------------------
+
+std::optional<int> ElementForceNumber(double typed, int vector, std::string& message) {
+  const double f = std::trunc(typed);
+  if (f >= 1 && f <= kElementForceMax) return static_cast<int>(f);
+  message = LangText(LangEnglish, ProgramMessage::ElementForceOutside,
+                     {std::to_string(vector), std::isfinite(f) ? FormatG(f) : std::string("?")});
+  return std::nullopt;
+}
+
+bool ElementHasTable(int vector, std::string& message) {
+  if (vector >= 0 && vector < kElementTableCount) return true;
+  message = LangText(LangEnglish, ProgramMessage::ElementTableMissing, {std::to_string(vector)});
+  return false;
+}
+
+// ---- Forces ------------------------------------------------------------------------------
+
+namespace {
+
+struct ElasticCharacteristic {
+  std::vector<double> x, k;
+  // -(stiffness of the first record not shorter than r) x (r - free length); false beyond.
+  bool Force(double r, double& force) const {
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i] >= r) {
+        force = -k[i] * (r - x.front());
+        return true;
+      }
+    return false;
+  }
+};
+
+ElasticCharacteristic ReadCharacteristic(SeriesStore& store, Arg2& table) {
+  ElasticCharacteristic c;
+  for (int i = 0; i < kElasticityRecordCount; ++i) {
+    if (!ArgRec3Read(store, table, i)) break;
+    c.x.push_back(table.Curves[0].CurX);
+    c.k.push_back(table.Curves[0].CurY);
+  }
+  return c;
+}
+
+}  // namespace
+
+ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, ElementKind kind) {
+  ElementForceOutcome out;
+  MODEL& model = doc.Model;
+  SeriesStore& store = doc.Series();
+  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
+  const int count = std::clamp<int>(model.ActiveVectorCount, 0, kActiveVectorsSize);
+  Arg2* tables = kind == ElementKind::Elastic ? doc.ElasticityTables : doc.DampingTables;
+  const int saved = model.CurrentPosition;
+
+  std::vector<std::string> unfilled;
+  if (ctx.FillSeries && !ctx.FillSeries(model, unfilled))
+    for (const std::string& name : unfilled)
+      out.messages.push_back(LangText(LangEnglish, ProgramMessage::TableValuesNotWritten, {name}));
+
+  for (int a = 0; a < count; ++a) {
+    const int v = doc.ActiveVectors[a];
+    std::string why;
+    if (!ElementHasTable(v, why)) {
+      out.messages.push_back(why);
+      continue;
+    }
+    Arg2& table = tables[v];
+    ArgRec3Open(store, table, SeriesReopen);
+    const bool included = kind == ElementKind::Elastic ? table.ForceOn != 0 : table.InCalc != 0;
+    if (!included) continue;
+    const auto f = ElementForceNumber(table.ForceNo, v, why);
+    if (!f) {
+      out.messages.push_back(why);
+      continue;
+    }
+    if (model.Loads.ForceCount <= 0 || model.Loads.ForceCount < *f) model.Loads.ForceCount = *f;
+    Force_1& force = model.Loads.Forces[*f - 1];
+    const std::string forceFile = SeriesPathFromField(force.FileName, sizeof force.FileName);
+    if (kind == ElementKind::Elastic && !forceFile.empty() && !store.FileExists(forceFile))
+      ArgRecOpen(store, force, SeriesCreate);
+    force.ApplVector = force.DirVector = v;
+    force.AngleA = force.AngleB = 0;
+    force.PointR = force.PointA = force.PointB = 0;
+    ArgRecOpen(store, force, SeriesReopen);
+
+    const ElasticCharacteristic characteristic =
+        kind == ElementKind::Elastic ? ReadCharacteristic(store, table) : ElasticCharacteristic{};
+    ArgKeySeries series(store, force);
+    bool written = true;
+    std::string failed;
+    int32_t flag = 1;
+    double value = 0;
+    for (int p = 0; p < n; ++p) {
+      model.CurrentPosition = p;
+      if (kind == ElementKind::Damping) {
+        if (!ArgRec3Read(store, table, p)) {
+          written = false;
+          continue;
+        }
+      }
+      if (!SolvePosition(ctx, model, doc.VectorTable())) {
+        failed += (failed.empty() ? "" : ", ") + std::to_string(p);
+        continue;
+      }
+      const Vector& vec = doc.VectorTable()[v];
+      if (kind == ElementKind::Damping) {
+        flag = table.Curves[0].CurDefined;
+        value = -vec.Rate[1] * table.Curves[0].CurY;
+      } else {
+        double computed = 0;
+        if (characteristic.Force(vec.Value[0], computed)) {
+          flag = 1;
+          value = computed;
+        }
+      }
+      written = series.Write(p, flag, value) && written;
+      force.Curve.PrevDefined = force.Curve.CurDefined;
+      force.Curve.PrevY = force.Curve.CurY;
+    }
+    if (!failed.empty())
+      out.messages.push_back(
+          LangText(LangEnglish, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));
+    if (written)
+      out.forcesWritten.push_back(*f);
+    else
+      out.messages.push_back(
+          LangText(LangEnglish, ProgramMessage::ElementForcesNotWritten, {std::to_string(v), series.FileName()}));
+  }
+  model.CurrentPosition = saved;
+  if (n > 0) (void)SolvePosition(ctx, model, doc.VectorTable());
+  return out;
+}

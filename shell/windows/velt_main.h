@@ -1,0 +1,187 @@
+#pragma once
+// The main window: an MDI frame with the main menu, the input and output tool panels, the
+// four-panel status bar with the clock, and the commands that open the child windows on
+// demand, open, create, save and import a model, arrange the windows and quit. It holds the
+// open model (one document for the whole run, refilled by open, create and import), the
+// program's settings and the program-wide state of the windows (ProgramState), hands them to
+// every window it opens, and is the host through which the model and engine side reaches the
+// window side (status panels, caption, messages, questions, pickers).
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/document_host.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
+#include "platform/forms.h"
+#include "shell/windows/program_state.h"
+#include "shell/windows/window_registry.h"
+#include "texts/program_text.h"
+
+class IntervalTimer;
+class MainMenu;
+class MenuItem;
+class PanelArea;
+class PanelStatusBar;
+class SpeedButton;
+class ToolGroup;
+class ToolPanel;
+
+// Title of the application and of its message boxes.
+inline constexpr const char* kApplicationTitle = "VELT v.20.x (VELT)";
+// The main window's caption until a model is opened.
+inline constexpr const char* kDesignCaption = " ВЕЛТ v.22.x ";
+
+class TVELT_main : public MdiFrame, public DocumentHost {
+  Q_OBJECT
+ public:
+  TVELT_main();
+  ~TVELT_main() override;
+
+  // ---- start-up, clock, close ----
+  void FormCreate();  // installs the wheel hook
+  void FormShow();    // the first question
+  void Timer1Timer();
+  // The close sequence: the save question, then the quit question. True lets the close go on.
+  // A save asked for that is refused or fails ends the sequence there: the program stays open.
+  bool FormClose();
+
+  // ---- language ----
+  // Reads li.ini and, when it gave a value, captions the window in that language.
+  bool LL_Read();
+  void Konf_Local_Interface();
+
+  // ---- model commands ----
+  // The folder picker opens on startFolder when that is a folder (the favourites window's
+  // entry), else where the model pickers start (shell/calc/model_pickers.h). A folder that holds no
+  // model is opened only when the user agrees (OpenModelFolderAsking).
+  void Load_file_VLTClick(const std::string& startFolder = {});
+  void Save_file_VLTClick();
+  void Save_file_VLT_asClick();
+  void decoder_v6Click();
+  void old121208Click();
+  void Create_ModelClick();
+  void Create_file_VLTClick();
+  void F_ExitClick();
+  void Eraser_confClick();
+
+  // ---- child windows ----
+  // The handler of a toggle tool button: opens its window while the button is down, closes
+  // it (or brings it forward when another child is active) when the user raised it.
+  void ToggleClick(SpeedButton* button);
+  // A menu item that presses a tool button: puts it down and runs its handler.
+  void PressButton(SpeedButton* button);
+  // Opens (or brings forward) a window that has no tool button.
+  void OpenClick(ChildWindowId id, int mode = 0);
+  // Run modes 0 (frame by frame), 1 (one period), 2 (continuous) of the three mode buttons.
+  void RunModeClick(int mode);
+  // Stops the run window (its stop) and raises the three run-mode buttons.
+  void StopRunWindow();
+  void RaiseRunButtons();
+
+  // ---- window arrangement, help ----
+  void Win_cascadClick();
+  void Win_parClick();
+  void Win_minClick();
+  void CloseAllClick();
+  void AboutClick();
+  void helphelpruspdfClick();
+
+  // ---- folding of the tool groups ----
+  void GroupBox0Click();
+  void GroupBox2Click();
+  void GB_ModesClick();
+  void GroupBox1Click();
+  void GroupBox7Click();
+  void GroupBox4Click();
+  void GroupBox5Click();
+  void pnToolBarClick();
+  void Konf_menu();
+  // Docks the panels by CfgInputPanelSide and CfgOutputPanelSide.
+  void PlacePanels();
+
+  // Enables the commands whose windows are available (registered) and not switched off.
+  void RefreshCommands();
+
+  // ---- the open model, the program's settings, the program-wide state ----
+  ModelDocument& Document() { return *document_; }
+  ProgramSettings& Program() { return program_; }
+  ProgramState& State() { return state_; }
+
+  // ---- DocumentHost ----
+  void Status(int panel, const std::string& text) override;
+  // The caption of the open model, after the program's title prefix.
+  void Caption(const std::string& text) override;
+  using MdiFrame::Caption;
+  void Message(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  std::string PickFolder(const std::string& title) override;
+  std::string PickSavePath(const std::string& title) override;
+  std::string PickOldModelFile(const std::string& title) override;
+  void PlaceToolPanels() override { PlacePanels(); }
+
+  // ---- controls ----
+  MenuItem* Item(const std::string& name) const;
+  SpeedButton* Button(const std::string& name) const;
+  ToolGroup* Group(const std::string& name) const;
+  std::string StatusText(int panel) const;
+  // The folder last chosen in the folder picker (empty when none was chosen in this run).
+  const std::string& LastPickedFolder() const { return lastPickedFolder_; }
+
+  MainMenu* MainMenu1;
+  ToolPanel* InputPanel;
+  PanelArea* pnToolBar;
+  ToolPanel* OutputPanel;
+  PanelArea* OutputArea;
+  ToolGroup* GroupBox1;
+  ToolGroup* GroupBox0;
+  ToolGroup* GroupBox2;
+  ToolGroup* GB_Modes;
+  ToolGroup* GroupBox7;
+  ToolGroup* GroupBox4;
+  ToolGroup* GroupBox5;
+  ToolGroup* GroupBox6;
+  PanelStatusBar* StatusBar1;
+  IntervalTimer* Timer1;
+
+ private:
+  void BuildPanels();
+  // The import commands: the old model file picked, then ImportOldModel in `mode`.
+  void ImportOldModelClick(int mode);
+  void BuildMenu();
+  void SetStartValues();
+  void EnterDefaultModelFolder();
+  void ShowDerivMethod();
+  void ShowFailure(const std::string& text);
+  SpeedButton* AddButton(ToolGroup* group, const std::string& name, const std::string& caption, const std::string& hint,
+                         int top, int height);
+  ToolGroup* AddGroup(QWidget* parent, const std::string& name, const std::string& caption);
+  // Creates the window of id (cascade rule when asked) and records it as open.
+  QWidget* CreateWindow(ChildWindowId id, SpeedButton* button, int mode, bool* maximise);
+  // Records w as the open window of id; its going clears the flag and raises the buttons of id.
+  void RecordWindow(ChildWindowId id, QWidget* w, SpeedButton* button);
+  // The existing window of id while its flag is set (null otherwise), including one made by
+  // another caller: an MDI child or a window of the frame whose class (or object) name is the
+  // class name of id.
+  QWidget* ExistingWindow(ChildWindowId id);
+  void BringWindowToFront(QWidget* window, bool maximise);
+  // Catalogue texts and program messages in the interface language.
+  std::string Text(int id) const;
+  std::string Text(ProgramMessage id, std::initializer_list<std::string_view> args = {}) const;
+
+  std::map<std::string, SpeedButton*> buttons_;
+  std::map<std::string, ToolGroup*> groups_;
+  std::map<SpeedButton*, ChildWindowId> toggles_;
+  std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
+  std::string lastPickedFolder_;
+  int messagesShown_ = 0;
+  ProgramState state_;
+  ProgramSettings program_;
+  std::unique_ptr<ModelDocument> document_;
+};
+
+// The user manual for a language: help/help_eng.pdf for 1, else help/help_rus.pdf of the
+// program folder.
+std::string UserManualPath(const ProgramSettings& program, int language);

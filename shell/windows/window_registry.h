@@ -1,0 +1,127 @@
+#pragma once
+// The child windows that the main window opens on demand. Each window class has an id, its
+// class name, its window-open flag and whether opening it keeps a maximised layout
+// (cascade rule). A window class is usable once its factory is registered: the factory
+// creates the window, and the window gets the open model from the request it was made
+// with (BindModel). Until then the commands that open it stay disabled.
+#include <cstdint>
+#include <functional>
+
+#include "shell/windows/program_state.h"
+
+class DocumentHost;
+class MdiFrame;
+class ModelDocument;
+class QWidget;
+class SpeedButton;
+struct ProgramSettings;
+
+enum class ChildWindowId : int {
+  ArgumentMod,
+  TimeMod,
+  KinemMod,
+  PointsMod,
+  Massa,
+  ForceMod,
+  MomentsMod,
+  StrVM,
+  ModPLanPol,
+  ModZavPar,
+  ModSum,
+  ModAngle,
+  ModZV,
+  ModEng,
+  ModPlanReak,
+  ModDin2,
+  ModZavRV,
+  AnalyzParF,
+  ParSintez,
+  PrnForm,
+  OpenBase,
+  DateNVvod0,
+  ModPrNI,
+  ArgumentDop,
+  TimeModDop,
+  ModulusOfElasticity,
+  ModulusOfDamping,
+  FieldsWorld,
+  ColorVC,
+  CFGForm,
+  EdIzmForm,
+  TekDopForm,
+  DateNVvod,
+  DVSForm,
+  Law14Form,
+  DVSForm1,
+  CompressorForm,
+  RchForm,
+  PrnFormN14,
+  ADINForm,
+  FormHelp1,
+  FormHelp2,
+  FormHelp,
+  FormHelpCalk,
+  ALLRUNForm,
+  Count
+};
+
+struct ChildWindowInfo {
+  ChildWindowId id;
+  const char* className;  // "TMod_PLan_Pol"
+  WindowFlag flag;        // its window-open flag in ProgramState
+  bool cascade;           // a maximised layout is cascaded and the new window maximised
+};
+
+const ChildWindowInfo& WindowInfo(ChildWindowId id);
+
+// What a factory is told: the main frame, the tool button of the command (null for a menu
+// opener), the mode of windows that have one (passport 1 create, 2 edit; run modes 0-2),
+// the open model (the same document for the whole run: opening another model refills it),
+// the host that shows status texts, messages and questions, the program's settings and the
+// program-wide state of the windows (the factory hands it to the window it makes).
+struct OpenRequest {
+  MdiFrame* frame = nullptr;
+  SpeedButton* button = nullptr;
+  int mode = 0;
+  ModelDocument* document = nullptr;
+  DocumentHost* host = nullptr;
+  ProgramSettings* program = nullptr;
+  ProgramState* state = nullptr;
+};
+
+// A window that works on the open model. The main window calls BindModel once, right after
+// the factory made the window, with the request it was made with; the window keeps the
+// document (and picks doc.Model or doc.Model_dop, the intermediate-positions windows the
+// latter) and reads everything of the model from it, never a copy.
+class ModelBound {
+ public:
+  virtual ~ModelBound() = default;
+  virtual void BindModel(const OpenRequest& request) = 0;
+};
+
+// Creates the window (an MdiChildForm or a ToolWindow). Returns null when it could not be
+// made. A window that is ModelBound is bound to the request's document after this.
+using WindowFactory = std::function<QWidget*(const OpenRequest&)>;
+
+// Makes the window of a request: the factory, then BindModel when the window is ModelBound.
+QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request);
+
+void RegisterWindowFactory(ChildWindowId id, WindowFactory factory);
+
+// Registers the factory of a window class that is made as `new W(frame, state)` from the
+// request's frame and program-wide state.
+template <class W>
+void RegisterWindowClass(ChildWindowId id) {
+  RegisterWindowFactory(id, [](const OpenRequest& r) -> QWidget* { return new W(r.frame, *r.state); });
+}
+void UnregisterWindowFactory(ChildWindowId id);
+const WindowFactory* FindWindowFactory(ChildWindowId id);
+bool IsWindowAvailable(ChildWindowId id);
+
+// The window of a class that the main window (or the report window) opened or found open, as
+// its window-open flag in `state` records it: null while the flag is 0. A window made by
+// another caller is found by its class name (the Qt class or the object name equal to
+// className) and recorded then.
+QWidget* OpenWindow(const ProgramState& state, ChildWindowId id);
+// Records `window` as the open window of its class and sets the class's flag.
+void SetOpenWindow(ProgramState& state, ChildWindowId id, QWidget* window);

@@ -1,0 +1,84 @@
+// The calculation parameters window, opened from its menu item: a field that cannot be taken
+// stops the save before anything is applied, save takes every field (the picture path typed
+// without the "..." button too) and writes config.ini, and close-all closes it as its cancel.
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/config_ini.h"
+#include "model/model_document.h"
+#include "platform/input_controls.h"
+#include "platform/main_menu.h"
+#include "platform/speed_button.h"
+#include "platform/text_controls.h"
+#include "platform/text_fit.h"
+#include "shell/windows/cfg_form.h"
+#include "shell_test_support.h"
+
+namespace fs = std::filesystem;
+
+class CfgFormTest : public ModelFolderTest {
+ protected:
+  TCFG_form& OpenCfg() {
+    Main().RefreshCommands();
+    Main().Item("Param_calk")->Click();
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TCFG_form*>(OpenWindow(ChildWindowId::CFGForm));
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+};
+
+TEST_F(CfgFormTest, BadDelayAppliesNothingAndPointsAtTheField) {
+  TCFG_form& w = OpenCfg();
+  EXPECT_EQ(w.objectName(), "TCFG_form");
+  EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(&w)), "");
+  Doc().Model.DerivMethod = 0;
+  w.RadioGroup1->Item(1)->click();
+  w.Fix_In->click();
+  w.Edit1->SetText("12a");
+  DialogScript::Push(DialogAnswer::Ok());
+  QTest::mouseClick(w.CFG_VELT, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), &w);  // stays open
+  EXPECT_EQ(QApplication::focusWidget(), w.Edit1);
+  EXPECT_EQ(Doc().Model.DerivMethod, 0);  // nothing applied
+  EXPECT_EQ(Doc().Config.CfgFixInputPanel, 0);
+  EXPECT_FALSE(fs::exists(folder_ / "config.ini"));
+}
+
+TEST_F(CfgFormTest, SaveTakesEveryFieldAndTheTypedPicturePath) {
+  TCFG_form& w = OpenCfg();
+  w.Edit1->SetText("250");
+  w.RadioGroup6->Item(1)->click();
+  const std::string picture = (home_ / "back.bmp").string();
+  w.Edit2->SetText(picture);
+  w.CB_Local_Intterface->SetItemIndex(1);
+  QTest::mouseClick(w.CFG_VELT, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), nullptr);
+  EXPECT_EQ(State().CFGFormOpen, 0);
+  EXPECT_EQ(Doc().Config.CfgPlayDelayMs, 250);
+  EXPECT_EQ(Doc().Config.CfgBackgroundPicture, picture);
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 10), "250");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 26), "1");
+  EXPECT_EQ(ShellTest::ConfigLine(folder_, 28), picture);
+  EXPECT_EQ(State().LangEnglish, 1);
+  EXPECT_EQ(Main().Button("Plan_pol0")->text().toStdString().find("Планы"), std::string::npos);
+}
+
+// Close-all closes the window as its cancel: nothing typed into it is taken.
+TEST_F(CfgFormTest, CloseAllClosesItAsItsCancel) {
+  TCFG_form& w = OpenCfg();
+  w.Edit1->SetText("250");
+  Main().Item("CloseAll")->Click();
+  ProcessPendingEvents();
+  EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), nullptr);
+  EXPECT_EQ(State().CFGFormOpen, 0);
+  EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
+  EXPECT_FALSE(fs::exists(folder_ / "config.ini"));
+}
