@@ -46,8 +46,6 @@ void ApplyLink(int withRates, int vector, int param, Vector* table) { kLinkEvalu
 
 // ---- Helpers --------------------------------------------------------------------------
 
-bool ValidKind(int k) { return k >= 0 && k <= 2; }
-
 bool Finite(const Vector& v) {
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(v.Value[k]) || !std::isfinite(v.Rate[k]) || !std::isfinite(v.Accel[k])) return false;
@@ -94,7 +92,7 @@ bool ContourUsable(const CONTUR& c) {
     if (!InVectorTable(c.Vectors[i])) return false;
   for (int s = 0; s < kUnknownSlotCount; ++s) {
     if (c.UnknownKind[s] == kUnknownKindNone) continue;
-    if (!ValidKind(c.UnknownKind[s]) || !InVectorTable(c.UnknownVector[s])) return false;
+    if (!IsVectorParam(c.UnknownKind[s]) || !InVectorTable(c.UnknownVector[s])) return false;
   }
   return true;
 }

@@ -16,13 +16,11 @@
 
 namespace {
 
-bool ValidParam(int k) { return k >= 0 && k <= 2; }
-
 // Source (S, q) of the link of parameter k of vector v; false when there is none.
 bool LinkSourceOf(const Vector* table, int v, int k, int& s, int& q) {
   q = table[v].LinkSourceParam[k];
   s = table[v].LinkSource[k];
-  return ValidParam(q) && IsModelVector(s);  // vector 0 is scratch, never a source
+  return IsVectorParam(q) && IsModelVector(s);  // vector 0 is scratch, never a source
 }
 
 // Gear ratio c between two angles, incremental: the target turns by the source's increment
@@ -92,7 +90,7 @@ const char* VectorLinkLabel(int type) {
 }
 
 bool EvaluateVectorLink(int withRates, int L, int k, Vector* table) {
-  if (!InVectorTable(L) || !ValidParam(k)) return true;
+  if (!InVectorTable(L) || !IsVectorParam(k)) return true;
   Vector& t = table[L];
   const int q = t.LinkSourceParam[k];
   if (q == kLinkParamNone) return true;
@@ -172,7 +170,7 @@ void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* p
   const auto& flags = ctx.State().LinkRateFlags;
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i], p = params[i];
-    if (!InVectorTable(v) || !ValidParam(p)) continue;
+    if (!InVectorTable(v) || !IsVectorParam(p)) continue;
     EvaluateVectorLink(flags[v][p], v, p, table);
   }
 }
@@ -508,7 +506,7 @@ List LinkPass::WithSlots(bool keepZero, int a, int b) const {
 void LinkPass::SlotRatesByDifferences(bool zeroAtStart) {
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (!ValidParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
+    if (!IsVectorParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
     Vector& u = t_[c_.UnknownVector[s]];
     if (zeroAtStart && pos_ == 0) {
       u.Rate[k] = 0;
@@ -577,7 +575,7 @@ bool LinkPass::ExactRates() {
   int uv[3], uk[3], m = 0;
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (!ValidParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
+    if (!IsVectorParam(k) || !InVectorTable(c_.UnknownVector[s])) continue;
     uv[m] = c_.UnknownVector[s];
     uk[m] = k;
     ++m;
@@ -928,7 +926,7 @@ int LinkPass::Run() {
   EvaluateOthers();
   for (int s = 0; s < Params(); ++s) {
     const int k = c_.UnknownKind[s];
-    if (ValidParam(k) && InVectorTable(c_.UnknownVector[s])) keptSlots_[s] = t_[c_.UnknownVector[s]].Value[k];
+    if (IsVectorParam(k) && InVectorTable(c_.UnknownVector[s])) keptSlots_[s] = t_[c_.UnknownVector[s]].Value[k];
   }
 
   for (int r = 0; r < recordCount_; ++r) TakeSnapshot(chains_[records_[r]], snaps_[r]);

@@ -62,6 +62,8 @@ constexpr int kMaxVectorNumber = 500;
 constexpr bool InVectorTable(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
 // A vector of the model: 1-500.
 constexpr bool IsModelVector(long long v) { return v >= 1 && v <= kMaxVectorNumber; }
+// A parameter of a vector: 0 r, 1 alpha, 2 beta (the index into Value, Rate and Accel).
+constexpr bool IsVectorParam(long long k) { return k >= 0 && k <= 2; }
 constexpr std::size_t kVectorTableBytes = kVectorTableSize * 364;  // size of a "%s.vct" file
 
 static_assert(sizeof(LOCAL) == 28);
