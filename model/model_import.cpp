@@ -78,12 +78,14 @@ bool Refuse(std::string* why, std::string text) {
 }
 
 template <int ArgN>
-bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
+bool CheckOld(const OldModelRecord<ArgN>& old, int language, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
   // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{M::WhatContourCount}, why)) return false;
+  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{M::WhatContourCount}, language, why))
+    return false;
   for (int i = 0; i < old.ContourCount; ++i) {
-    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{M::WhatOrderContour, i + 1}, why))
+    if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{M::WhatOrderContour, i + 1}, language,
+                    why))
       return false;
   }
   // Only the records the conversion reads are checked: records past the contour count are
@@ -91,23 +93,25 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPosition
   for (int c = 0; c <= old.ContourCount; ++c) {
     const CONTUR1& k = old.Contours[c];
     const long long n = c;
-    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why))
+    if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, language, why))
       return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
-    }
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
-          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, language, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
-        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, language,
+                      why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, language, why))
+        return false;
+    }
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, language, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, language, why))
       return false;
   }
-  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{M::WhatArgumentCount}, why) &&
-         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) &&
-         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why);
+  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{M::WhatArgumentCount}, language, why) &&
+         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, language, why) &&
+         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, language, why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -162,12 +166,12 @@ void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
 
 template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
-              std::string* why) {
+              int language, std::string* why) {
   if (size != sizeof(Old))
-    return Refuse(why, Message(M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
+    return Refuse(why, Message(language, M::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
   auto old = std::make_unique<Old>();
   std::memcpy(static_cast<void*>(old.get()), data, size);
-  if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
+  if (!CheckOld(*old, language, why, minPositions, maxPositions)) return false;
   auto m = std::make_unique<MODEL>();
   std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
   if (mode == 1) {
@@ -175,7 +179,7 @@ bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, in
     std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
   }
   Convert(*old, *m, mode == 2);
-  if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+  if (!CheckModelRecord(*m, maxPositions, language, why, minPositions)) return false;
   ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
@@ -192,61 +196,63 @@ std::string NameFromFile(const fs::path& file) {
 
 }  // namespace
 
-bool CheckOldModel(const MODEL1& old, std::string* why) { return CheckOld(old, why); }
-bool CheckOldModel(const MODEL2& old, std::string* why) { return CheckOld(old, why); }
+bool CheckOldModel(const MODEL1& old, int language, std::string* why) { return CheckOld(old, language, why); }
+bool CheckOldModel(const MODEL2& old, int language, std::string* why) { return CheckOld(old, language, why); }
 void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
 void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
 
-bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why) {
+bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, int language, std::string* why) {
   auto m = std::make_unique<MODEL>();
   bool ok = false;
   if (mode == 1)
-    ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, why);
+    ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, language, why);
   else if (mode == 2)
-    ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
+    ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, language, why);
   else
-    return Refuse(why, Message(M::UnknownImportMode, {std::to_string(mode)}));
+    return Refuse(why, Message(language, M::UnknownImportMode, {std::to_string(mode)}));
   if (!ok) return false;
   std::string nameWhy;
-  if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+  if (!CheckModelName(ModelNameOf(*m), language, &nameWhy)) return Refuse(why, nameWhy);
   out = *m;
   return true;
 }
 
-bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, std::string* why) {
-  return ParseOld<MODEL2>(2, data, size, 0, kMaxIntermediatePositionCount, out, why);
+bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, int language, std::string* why) {
+  return ParseOld<MODEL2>(2, data, size, 0, kMaxIntermediatePositionCount, out, language, why);
 }
 
 namespace {
 
 // Reads and checks the old model file and its companions into `staged` (mode 2 also the
 // intermediate model, config.ini and ColorVC.ini). False with the reason.
-bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged, std::string* why) {
+bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged, int language,
+                   std::string* why) {
   const std::string fileName = file.filename().string();
   const std::size_t expected = mode == 1 ? kModel1Bytes : kModel2Bytes;
   std::vector<unsigned char> bytes(expected);
   std::error_code ec;
-  FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
+  FileReadResult r = ReadExactFile(file, bytes.data(), expected, language, why);
   if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
-    return Refuse(why, Message(M::CurrentLayoutModel, {fileName}));
+    return Refuse(why, Message(language, M::CurrentLayoutModel, {fileName}));
   if (r != FileReadResult::Read) {
-    if (r == FileReadResult::Missing) *why = Message(M::FileMissing, {file.string()});
+    if (r == FileReadResult::Missing) *why = Message(language, M::FileMissing, {file.string()});
     return false;
   }
 
   staged.model = std::make_unique<MODEL>();
-  if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
+  if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, language, why))
+    return Refuse(why, fileName + ": " + *why);
   const std::string name = ModelNameOf(*staged.model);
   bool created = false;
-  if (!PrepareFolder(staged.folder, created, why)) return false;
+  if (!PrepareFolder(staged.folder, created, language, why)) return false;
 
   std::vector<Vector> oldVectors(kOldVectorCount);
   const std::string vct = name + ".vct";
-  r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
+  r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, language, why);
   if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
-    return Refuse(why, Message(M::CurrentLayoutVectors, {vct}));
+    return Refuse(why, Message(language, M::CurrentLayoutVectors, {vct}));
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-  if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
+  if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, language, why))
     return Refuse(why, vct + ": " + *why);
   std::vector<Vector> table(kVectorTableSize);
   if (r == FileReadResult::Read) {
@@ -259,14 +265,14 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
 
   auto intermediateModel = std::make_unique<MODEL>();
   std::string intermediateName = name + ".dop";
-  r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
+  r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, language, why);
   if (r == FileReadResult::Missing) {
     intermediateName = name + "dop.vlt";
-    r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
+    r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, language, why);
   }
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
   if (r == FileReadResult::Read) {
-    if (!ParseOldIntermediateModel(bytes.data(), expected, *intermediateModel, why))
+    if (!ParseOldIntermediateModel(bytes.data(), expected, *intermediateModel, language, why))
       return Refuse(why, intermediateName + ": " + *why);
   } else {
     auto fresh = std::make_unique<MODEL2>();
@@ -275,37 +281,40 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   intermediateModel->Units = staged.model->Units;
   ClearLoadSeriesFileNames(*intermediateModel);
   staged.intermediateModel = std::move(intermediateModel);
-  return StageSettings(doc, staged, why);
+  return StageSettings(doc, staged, language, why);
 }
 
 }  // namespace
 
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
-  if (mode != 1 && mode != 2) return Fail(doc, error, Message(M::UnknownImportMode, {std::to_string(mode)}));
   DocumentHost& host = doc.Host();
+  // The language spoken until the model is committed; from then on the model's own.
+  int language = host.Language();
+  if (mode != 1 && mode != 2) return Fail(doc, error, Message(language, M::UnknownImportMode, {std::to_string(mode)}));
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
   std::string why;
-  if (!CheckModelName(NameFromFile(file), &why)) return Fail(doc, error, why);
+  if (!CheckModelName(NameFromFile(file), language, &why)) return Fail(doc, error, why);
 
   // Everything is read and checked before anything changes in the document or on disk.
   StagedModel staged;
   staged.folder = AbsoluteFolder(file.parent_path().string());
-  if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
-  if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(staged.folder, language, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  if (!StageOldModel(doc, mode, file, staged, language, &why)) return Fail(doc, error, why);
   if (!fs::exists(file, ec)) {
-    host.Status(0, LangText(LangEnglish, 7));
+    host.Status(0, LangText(language, 7));
     host.Status(1, NameFromFile(file));
   }
 
   std::vector<std::string> errors;
   CommitStagedModel(doc, staged, errors);
+  language = host.Language();
   if (mode == 1) {
     doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
     doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
   }
   const std::string name = ModelNameOf(doc.Model);
-  host.Status(0, LangText(LangEnglish, 9));
+  host.Status(0, LangText(language, 9));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
   ShowCaption(doc);
@@ -318,12 +327,12 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
     doc.Config.CfgUseIntermediateArgs = 0;
   }
   PlanModelFiles(doc, true, set);
-  if (!WriteSet(doc, set, errors) || !errors.empty())
-    return Fail(doc, error, Message(M::ImportNotWritten, {WriteFailure(set, errors)}));
-  host.Status(0, LangText(LangEnglish, 2));
+  if (!WriteSet(doc, set, errors, language) || !errors.empty())
+    return Fail(doc, error, Message(language, M::ImportNotWritten, {WriteFailure(set, errors, language)}));
+  host.Status(0, LangText(language, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes));
+  if (!staged.notes.empty()) host.Message(JoinErrors(staged.notes, language));
   return true;
 }
 

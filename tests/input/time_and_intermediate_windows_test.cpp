@@ -15,8 +15,6 @@ using velt_test::Key;
 
 namespace {
 
-std::string Text(int id) { return LangText(LangEnglish, id); }
-
 void ExpectKeysNear(const std::vector<Key>& got, const std::vector<Key>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -38,7 +36,7 @@ TEST_F(TimeWindowTest, PeriodAndSpeed) {
   EXPECT_EQ(w->objectName(), "TTime_Mod");
   EXPECT_EQ(w->Edit19->Text(), "120");
   // The heading is the same words in Russian and English.
-  EXPECT_EQ(w->DG_ARG->Cell(1, 0), " time, " + TimeUnitName(M().Units));
+  EXPECT_EQ(w->DG_ARG->Cell(1, 0), " time, " + TimeUnitName(M().Units, state_.LangEnglish));
 
   // 60 rpm from a first time of 0.2 s: the cycle ends one second later.
   TypeIntoCell(w->DG_ARG, 1, 1, "0,2");
