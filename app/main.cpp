@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     SetApplicationTitle(kApplicationTitle);
     RegisterPlanWindows();
     std::string error;
-    if (!EnsureProgramDir(&error) || !InstallPrintCfg(&error)) ShowError(kApplicationTitle, error);
+    // Before the main window reads li.ini the program speaks its start language, Russian.
+    constexpr int kStartLanguage = 0;
+    if (!EnsureProgramDir(kStartLanguage, &error) || !InstallPrintCfg(kStartLanguage, &error))
+      ShowError(kApplicationTitle, error);
     RegisterInputWindows();
     RegisterGraphWindows();
     RegisterReportWindows();

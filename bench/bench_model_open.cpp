@@ -28,8 +28,8 @@ void BM_ParseModelRecord(benchmark::State& state) {
   std::vector<Vector> parsedTable(kVectorTableSize);
   std::string why;
   for (auto _ : state) {
-    if (!ParseModelRecord(record.data(), record.size(), kMaxPositionCount, *parsed, &why) ||
-        !ParseVectorTable(table.data(), table.size(), parsedTable.data(), &why)) {
+    if (!ParseModelRecord(record.data(), record.size(), kMaxPositionCount, *parsed, 0, &why) ||
+        !ParseVectorTable(table.data(), table.size(), parsedTable.data(), 0, &why)) {
       state.SkipWithError(why.c_str());
       break;
     }

@@ -68,7 +68,7 @@ struct Scene {
   void Frame(int position) {
     ModelDocument& doc = Doc();
     doc.Model.CurrentPosition = position;
-    const PlanSettings settings = PlanSettingsFrom(doc.Config);
+    const PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
     const PlanSources sources = PlanSourcesFrom(doc);
     picture.SetPenColor(kBackground);
     picture.SetBrushColor(kBackground);

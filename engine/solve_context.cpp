@@ -18,7 +18,7 @@ SolveSettings SolveSettings::From(const ModelConfig& config, int language) {
 }
 
 SolveContext::SolveContext(ModelDocument& doc)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)),
+    : Settings(SolveSettings::From(doc.Config, doc.Host().Language())),
       IntermediateModel(&doc.Model_dop),
       Host(&doc.Host()),
       doc_(&doc),
@@ -28,7 +28,7 @@ SolveContext::SolveContext(ModelDocument& doc)
 }
 
 SolveContext::SolveContext(ModelDocument& doc, SeriesStore& store)
-    : Settings(SolveSettings::From(doc.Config, LangEnglish)),
+    : Settings(SolveSettings::From(doc.Config, doc.Host().Language())),
       IntermediateModel(&doc.Model_dop),
       Host(&doc.Host()),
       doc_(&doc),

@@ -49,7 +49,7 @@ using SeriesFiller = std::function<bool(MODEL& model, std::vector<std::string>& 
 
 class SolveContext {
  public:
-  // A run of a document: its settings (and the program's interface language), its series
+  // A run of a document: its settings (and its host's language), its series
   // store, its intermediate model and its host.
   explicit SolveContext(ModelDocument& doc);
   // A run of a document whose series files are read and written through another store (a

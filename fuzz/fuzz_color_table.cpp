@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static ColorTableData table;
   std::string error;
-  const int32_t rows = ReadColorTable(folder, 1, kColorTableCapacity, table, &error);
+  const int32_t rows = ReadColorTable(folder, 1, kColorTableCapacity, table, 0, &error);
   if (rows < 0 || rows > kColorTableCapacity) std::abort();
   // What was read writes and reads back as the same rows.
-  if (!WriteColorTable(folder, 1, rows, table)) return 0;
+  if (!WriteColorTable(folder, 1, rows, table, 0)) return 0;
   static ColorTableData back;
   back = table;
-  if (ReadColorTable(folder, 1, kColorTableCapacity, back) != rows) std::abort();
+  if (ReadColorTable(folder, 1, kColorTableCapacity, back, 0) != rows) std::abort();
   for (int32_t r = 0; r < rows; ++r)
     if (back[r] != table[r]) std::abort();
   return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_support::WriteInput(folder / "config.ini", data, size)) return 0;
 
   ModelConfig config;
-  const ConfigReadResult first = Config_ini_rt(config, folder);
+  const ConfigReadResult first = Config_ini_rt(config, folder, 0);
   if (first.linesRead < 0 || first.linesRead > kConfigLineCount) std::abort();
   if (config.CfgPointCount < 0 || config.CfgPointCount > kMaxConfigPoints) std::abort();
   // Lines that could not be read are named in order, in one message of a few hundred bytes
@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     previous = line;
   }
   if (first.replacedLines.empty() != first.error.empty() || first.error.size() > 600) std::abort();
-  if (!Config_ini_wt(config, folder)) return 0;
+  if (!Config_ini_wt(config, folder, 0)) return 0;
   ModelConfig back;
-  const ConfigReadResult second = Config_ini_rt(back, folder);
+  const ConfigReadResult second = Config_ini_rt(back, folder, 0);
   if (second.linesRead != kConfigLineCount || !second.error.empty() || !second.replacedLines.empty()) std::abort();
   return 0;
 }

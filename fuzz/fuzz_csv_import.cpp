@@ -77,7 +77,7 @@ void Transfer(const CsvTable& table, int n, PositionRule rule) {
   if (!shown || shown->empty() || !log.Ok()) std::abort();
   int previous = -1;
   for (const TableRow& row : *shown) {
-    const int p = ParsePosition(row.position, PositionRule::Whole);
+    const int p = ParsePosition(row.position, PositionRule::Whole, 0);
     if (p <= previous || p >= n) std::abort();
     previous = p;
   }
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CsvTable table;
   std::string error;
-  if (!ReadCsvFile(file, table, &error)) std::abort();
+  if (!ReadCsvFile(file, table, 0, &error)) std::abort();
   std::size_t longest = 0;
   for (const auto& row : table.rows) {
     if (row.size() < 2) std::abort();

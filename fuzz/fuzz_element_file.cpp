@@ -42,7 +42,7 @@ void Try(const std::filesystem::path& folder, const uint8_t* data, std::size_t s
     if (std::memcmp(&table.Elements[i], &before.Elements[i], kElementRecordSize) != 0) std::abort();
 
   const auto copy = folder / ElementFileName("w");
-  if (!WriteElementFile(copy, table, error)) return;
+  if (!WriteElementFile(copy, table, 0, error)) return;
   back = ElementTable();
   if (ReadElementFile(copy, back, error) != ElementFileRead::Read || !Same(back, table)) std::abort();
 }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::size_t lines = lineEnds + (size > 0 && data[size - 1] != '\n' ? 1 : 0);
   if (first.entries.size() != lines / kFavouriteFields) std::abort();
 
-  if (!WriteFavourites(file, first.entries)) return 0;
+  if (!WriteFavourites(file, first.entries, 0)) return 0;
   const FavouritesRead second = ReadFavourites(file);
   std::size_t kept = 0;
   for (const FavouriteEntry& e : first.entries) kept += !e.Blank();
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& field : e.fields)
       if (field.find_first_of("\r\n") != std::string::npos) std::abort();
 
-  if (!WriteFavourites(file, second.entries)) return 0;
+  if (!WriteFavourites(file, second.entries, 0)) return 0;
   if (ReadFavourites(file).entries != second.entries) std::abort();
   return 0;
 }

@@ -38,7 +38,7 @@ bool SameSet(const ZAV& a, const ZAV& b) { return std::memcmp(&a, &b, sizeof(ZAV
 GraphSettingsRead ReadChecked(const std::filesystem::path& file, ZAV& set, bool reactions) {
   const ZAV before = set;
   std::string error;
-  const GraphSettingsRead read = ReadGraphSettings(set, file, reactions, error);
+  const GraphSettingsRead read = ReadGraphSettings(set, file, reactions, 0, error);
   if (read == GraphSettingsRead::Missing) std::abort();
   if (read == GraphSettingsRead::Refused) {
     if (!SameSet(set, before) || error.empty() || error.size() > 600) std::abort();
@@ -53,9 +53,9 @@ GraphSettingsRead ReadChecked(const std::filesystem::path& file, ZAV& set, bool 
   }
   // Written back and read again: the same set.
   std::string error2;
-  if (!WriteGraphSettings(set, file, error2)) return read;
+  if (!WriteGraphSettings(set, file, 0, error2)) return read;
   ZAV again = set;
-  if (ReadGraphSettings(again, file, reactions, error2) != GraphSettingsRead::Read || !SameSet(again, set))
+  if (ReadGraphSettings(again, file, reactions, 0, error2) != GraphSettingsRead::Read || !SameSet(again, set))
     std::abort();
   return read;
 }

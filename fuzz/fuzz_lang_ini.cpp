@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_lang");
   if (!fuzz_support::WriteInput(LangIniPath(folder), data, size)) return 0;
 
-  const LangIniReadResult first = ReadLangIni(LangIniPath(folder));
+  const LangIniReadResult first = ReadLangIni(LangIniPath(folder), 0);
   if (first.read != first.error.empty() && size != 0) std::abort();
   if (size == 0 && (first.read || !first.error.empty())) std::abort();
   if (first.error.size() > 600) std::abort();
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (LangText(first.language, 10).empty()) std::abort();
 
   if (!LL_Write(folder, first.language)) return 0;
-  const LangIniReadResult second = ReadLangIni(LangIniPath(folder));
+  const LangIniReadResult second = ReadLangIni(LangIniPath(folder), 0);
   if (!second.read || !second.error.empty() || second.language != first.language) std::abort();
   return 0;
 }

@@ -39,7 +39,7 @@ inline void WalkOldModel(MODEL& model) {
 template <class Old>
 void FuzzOldModel(int mode, const uint8_t* data, std::size_t size) {
   FuzzOldModel<Old>([mode](const void* bytes, std::size_t n, MODEL& out,
-                           std::string* why) { return ParseOldModel(mode, bytes, n, out, why); },
+                           std::string* why) { return ParseOldModel(mode, bytes, n, out, 0, why); },
                     WalkOldModel, data, size);
 }
 

@@ -43,7 +43,7 @@ void WalkIntermediateModel(MODEL& model) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::FuzzOldModel<MODEL2>([](const void* bytes, std::size_t n, MODEL& out,
-                                        std::string* why) { return ParseOldIntermediateModel(bytes, n, out, why); },
+                                        std::string* why) { return ParseOldIntermediateModel(bytes, n, out, 0, why); },
                                      WalkIntermediateModel, data, size);
   return 0;
 }

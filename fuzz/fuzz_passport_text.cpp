@@ -48,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Count(first, '\n') > lineEnds) std::abort();
   if (size == 0 && !first.empty()) std::abort();
 
-  if (!WritePassportText(file, first)) return 0;
+  if (!WritePassportText(file, first, 0)) return 0;
   std::string written;
   if (!LoadWholeFile(file, written)) std::abort();
   const std::string second = ReadPassportText(file);
   // Windows-1251 bytes that happen to be well-formed UTF-8 are taken for a text editor's file.
   if (TextFileToUtf8(written) != Cp1251ToUtf8(written)) return 0;
-  if (!WritePassportText(file, second)) return 0;
+  if (!WritePassportText(file, second, 0)) return 0;
   if (Trimmed(ReadPassportText(file)) != Trimmed(second)) std::abort();
   return 0;
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ImageCanvas background(kWidth, kHeight);
   std::string error;
-  if (LoadPicture(file.string(), background, &error) == 0) {
+  if (LoadPicture(file.string(), background, 0, &error) == 0) {
     if (error.empty() || background.Width() != kWidth || background.Height() != kHeight) std::abort();
     return 0;
   }
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageCanvas visible(kWidth, kHeight);
   visible.StretchDraw({0, 0, kWidth, kHeight}, background);
   RecordingCanvas other(kWidth, kHeight);
-  if (LoadPicture(file.string(), other) != 1) std::abort();
+  if (LoadPicture(file.string(), other, 0) != 1) std::abort();
   return 0;
 }

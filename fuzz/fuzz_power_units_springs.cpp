@@ -39,8 +39,8 @@ void Use(ModelDocument& doc) {
   (void)PowerUnitText(power);
   (void)EfficiencyUnitText(power);
   (void)SpecificPowerUnitText(power);
-  (void)PowerUnitName(power);
-  (void)SpecificPowerUnitName(power);
+  (void)PowerUnitName(power, 0);
+  (void)SpecificPowerUnitName(power, 0);
   (void)PowerUnitFactor(power);
   (void)EfficiencyUnitFactor(power);
   for (int t = -1; t < 10; ++t)
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StagedModel staged;
   staged.folder = folder;
   std::string why;
-  if (!StagePowerUnitsAndSprings(fresh, "m", staged, &why)) {
+  if (!StagePowerUnitsAndSprings(fresh, "m", staged, 0, &why)) {
     if (why.empty() || why.size() > 600) std::abort();
     return 0;
   }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_support::WriteInput(file, data, size)) return 0;
 
   ProgramSettings first = Unread();
-  const PrintCfgReadResult r = ReadPrintCfgFile(first, file);
+  const PrintCfgReadResult r = ReadPrintCfgFile(first, file, 0);
   if (!r.opened) std::abort();
   const int lines = FileLines(data, size);
   if (r.linesRead != (lines < kLines ? lines : kLines)) std::abort();
@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.linesRead < kLines) return 0;
 
   // Every line read: written back, the settings read again are those written.
-  if (!WritePrintCfgFile(first, file)) return 0;
+  if (!WritePrintCfgFile(first, file, 0)) return 0;
   ProgramSettings second = Unread();
-  const PrintCfgReadResult r2 = ReadPrintCfgFile(second, file);
+  const PrintCfgReadResult r2 = ReadPrintCfgFile(second, file, 0);
   if (r2.linesRead != kLines || !r2.error.empty() || !SameAsWritten(first, second)) std::abort();
   return 0;
 }

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Put(root / "victim.~tmp", "not the folder's");
   if (!fuzz_support::WriteInput(folder / kSaveJournalName, data, size)) return 0;
 
-  const RecoveryResult r = RecoverFolder(folder);
+  const RecoveryResult r = RecoverFolder(folder, 0);
   if (Text(root / "victim") != "outside" || Text(root / "victim.~tmp") != "not the folder's") std::abort();
   if (Text(folder / "b.vct") != "kept") std::abort();
   const std::string a = Text(folder / "a.vlt");

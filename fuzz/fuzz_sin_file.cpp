@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShowNumbers(task);
 
   // Written back and read again: the same fields (the title as the file can hold it).
-  if (WriteSynthesisFile(folder / "w.sin", task)) {
+  if (WriteSynthesisFile(folder / "w.sin", task, 0)) {
     SynthesisTask back;
     if (ReadSynthesisFile(folder / "w.sin", back) != std::optional<std::size_t>(kSynthesisFileSize)) std::abort();
     SynthesisTask again;
-    if (!WriteSynthesisFile(folder / "w.sin", back) || !ReadSynthesisFile(folder / "w.sin", again)) return 0;
+    if (!WriteSynthesisFile(folder / "w.sin", back, 0) || !ReadSynthesisFile(folder / "w.sin", again)) return 0;
     if (!SameFileFields(back, again)) std::abort();
   }
 

@@ -13,11 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Vector> table(kVectorTableSize);
   std::string why;
-  ParseVectorTable(data, size, table.data(), &why);
+  ParseVectorTable(data, size, table.data(), 0, &why);
   if (size != kVectorTableBytes) {
     std::vector<Vector> base(kVectorTableSize);
     const std::vector<unsigned char> block = fuzz_support::LaidOver(base.data(), kVectorTableBytes, data, size);
-    if (ParseVectorTable(block.data(), block.size(), table.data(), &why)) {
+    if (ParseVectorTable(block.data(), block.size(), table.data(), 0, &why)) {
       // An accepted table names only vectors 0-500 in its links.
       for (const Vector& v : table)
         for (int k = 0; k < 3; ++k) (void)table[v.LinkSource[k]];

@@ -49,14 +49,14 @@ std::string ColorTableText(int32_t rows, const ColorTableData& table) {
 }
 
 bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                     const ColorTableData& table, std::string* error) {
+                     const ColorTableData& table, int language, std::string* error) {
   const std::string text = ColorTableText(rows, table);
-  return WriteFileReplacing(ColorTablePath(modelFolderFlag, modelFolder), text.data(), text.size(), error);
+  return WriteFileReplacing(ColorTablePath(modelFolderFlag, modelFolder), text.data(), text.size(), language, error);
 }
 
 namespace {
 
-ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableData& table) {
+ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableData& table, int language) {
   ColorTableRead result;
   if (!in.IsOpen()) return result;
   result.opened = true;
@@ -71,7 +71,7 @@ ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableD
       // A text editor may have saved the file as UTF-8 with a byte-order mark.
       if (r == 0 && column == 0 && line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
       try {
-        table[r][column] = ParseStrictInt(line);
+        table[r][column] = ParseStrictInt(line, language);
       } catch (const ConversionError& e) {
         result.badLine = 2 * r + column + 1;
         result.reason = e.what();
@@ -85,36 +85,37 @@ ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableD
 
 }  // namespace
 
-ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table) {
+ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table,
+                                  int language) {
   TextLineReader in(file);
-  return ReadColorTableLines(in, rows, table);
+  return ReadColorTableLines(in, rows, table, language);
 }
 
 ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& name, int32_t rows,
-                                  ColorTableData& table) {
+                                  ColorTableData& table, int language) {
   TextLineReader in = ReadStoreText(store, name);
-  return ReadColorTableLines(in, rows, table);
+  return ReadColorTableLines(in, rows, table, language);
 }
 
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                       ColorTableData& table, std::string* error) {
+                       ColorTableData& table, int language, std::string* error) {
   rows = ClampRows(rows);
-  ColorTableRead read = ReadColorTableFile(ColorTablePath(modelFolderFlag, modelFolder), rows, table);
+  ColorTableRead read = ReadColorTableFile(ColorTablePath(modelFolderFlag, modelFolder), rows, table, language);
   if (!read.opened) {
     // No file: put the defaults in place and into the model folder, then read that copy
     // (once: a copy that cannot be read back leaves the defaults).
     const int32_t defaults = DefaultColorTable(rows, table);
-    if (!WriteColorTable(modelFolder, 1, defaults, table)) return defaults;
-    read = ReadColorTableFile(ColorTablePath(1, modelFolder), rows, table);
+    if (!WriteColorTable(modelFolder, 1, defaults, table, language)) return defaults;
+    read = ReadColorTableFile(ColorTablePath(1, modelFolder), rows, table, language);
     if (!read.opened) return defaults;
   }
   if (error && read.badLine != 0)
-    *error = LangText(LangEnglish, ProgramMessage::FileLineError,
-                      {"ColorVC.ini", std::to_string(read.badLine), read.reason});
+    *error =
+        LangText(language, ProgramMessage::FileLineError, {"ColorVC.ini", std::to_string(read.badLine), read.reason});
   return read.rows;
 }
 
-bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, std::string* error) {
+bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, int language, std::string* error) {
   rows = DefaultColorTable(kColorTableCapacity, table);
-  return WriteColorTable({}, 0, rows, table, error);
+  return WriteColorTable({}, 0, rows, table, language, error);
 }

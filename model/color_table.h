@@ -33,9 +33,9 @@ std::string ColorTableText(int32_t rows, const ColorTableData& table);
 
 // Writes rows (kept within 0..501) rows of table to the file chosen by the flag; the old
 // file is replaced only when the new one is written whole. Returns false with a message
-// when it cannot be written.
+// when it cannot be written (in `language`).
 bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                     const ColorTableData& table, std::string* error = nullptr);
+                     const ColorTableData& table, int language, std::string* error = nullptr);
 
 // Reads the file chosen by the flag into table and returns the number of complete rows
 // read (at most rows, kept within 0..501; later rows of the file are ignored). A row whose
@@ -45,9 +45,9 @@ bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFold
 // written, the default row count is returned.
 // A line that is not a decimal integer ends the reading: error receives the message,
 // rows read before it keep their new values and their count is returned; the file is
-// closed in every case.
+// closed in every case. The messages are in `language`.
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                       ColorTableData& table, std::string* error = nullptr);
+                       ColorTableData& table, int language, std::string* error = nullptr);
 
 // What reading one colour-table file found.
 struct ColorTableRead {
@@ -61,12 +61,12 @@ struct ColorTableRead {
 // Reads `file` into table as ReadColorTable does, without putting defaults in place of a
 // missing file. The one reader of the file: a file saved by a text editor reads too (LF line
 // ends, a UTF-8 byte-order mark).
-ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table);
+ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table, int language);
 // The same, of the file `name` of the store's folder: its memory when the store holds the
 // folder in memory (a model opened read-only).
 ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& name, int32_t rows,
-                                  ColorTableData& table);
+                                  ColorTableData& table, int language);
 
 // Start-up: the default rows into `table` and `rows`, and the default copy written to the
 // program folder. A failed write changes nothing else and is returned.
-bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, std::string* error = nullptr);
+bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, int language, std::string* error = nullptr);

@@ -108,10 +108,10 @@ static_assert(LinesInOrder(), "the settings table lists lines 1-55 in order");
 
 // ParseNumber, then truncation toward zero; a value outside the 32-bit range is refused
 // rather than wrapped.
-int32_t NumberToInt(const std::string& text) {
-  const double value = std::trunc(ParseNumber(text));
+int32_t NumberToInt(const std::string& text, int language) {
+  const double value = std::trunc(ParseNumber(text, language));
   if (!(value >= static_cast<double>(kIntMin) && value <= static_cast<double>(kIntMax)))
-    throw ConversionError(LangText(LangEnglish, ProgramMessage::OutOfIntegerRange, {ShortQuote(text)}));
+    throw ConversionError(LangText(language, ProgramMessage::OutOfIntegerRange, {ShortQuote(text)}));
   return static_cast<int32_t>(value);
 }
 
@@ -187,16 +187,16 @@ std::string ConfigIniText(const ModelConfig& config) {
   return text;
 }
 
-bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, std::string* error) {
+bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, int language, std::string* error) {
   const std::string text = ConfigIniText(config);
-  return WriteFileReplacing(folder / "config.ini", text.data(), text.size(), error);
+  return WriteFileReplacing(folder / "config.ini", text.data(), text.size(), language, error);
 }
 
-bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, std::string* error) {
-  return WriteStoreFile(store, "config.ini", ConfigIniText(config), error);
+bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, int language, std::string* error) {
+  return WriteStoreFile(store, "config.ini", ConfigIniText(config), language, error);
 }
 
-ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder) {
+ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder, int language) {
   ConfigReadResult result;
   TextLineReader in(folder / "config.ini");
   if (!in.IsOpen()) {
@@ -215,13 +215,13 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
           config.*s.text = line;
           break;
         case ConfigLineType::Strict:
-          config.*s.integer = ParseStrictInt(line);
+          config.*s.integer = ParseStrictInt(line, language);
           break;
         case ConfigLineType::Number:
-          config.*s.integer = std::clamp(NumberToInt(line), s.min, s.max);
+          config.*s.integer = std::clamp(NumberToInt(line, language), s.min, s.max);
           break;
         case ConfigLineType::Real:
-          config.*s.real = ParseNumber(line);
+          config.*s.real = ParseNumber(line, language);
           break;
       }
     } catch (const ConversionError& e) {
@@ -234,7 +234,7 @@ ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path&
   }
   if (!result.replacedLines.empty())
     result.error =
-        LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
+        LangText(language, ProgramMessage::ConfigLinesReplaced,
                  {LineRanges(result.replacedLines), std::to_string(result.replacedLines.front()), firstReason});
   result.placePanels = result.linesRead == kConfigLineCount;
   return result;

@@ -120,11 +120,12 @@ void SetConfigDefaults(ModelConfig& config);
 std::string ConfigIniText(const ModelConfig& config);
 
 // Writes "config.ini" of folder (ConfigIniText). The old file is replaced only when the new
-// one is written whole. Returns false with a message when it cannot be written.
-bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, std::string* error = nullptr);
+// one is written whole. Returns false with a message in `language` when it cannot be written.
+bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, int language,
+                   std::string* error = nullptr);
 // The same, as "config.ini" of the store's folder: into memory when the store holds the
 // folder in memory (a model opened read-only).
-bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, std::string* error = nullptr);
+bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, int language, std::string* error = nullptr);
 
 struct ConfigReadResult {
   bool opened = false;             // the file existed and was opened
@@ -140,8 +141,8 @@ struct ConfigReadResult {
 // integers; numeric lines go through ParseNumber) takes its default and the reading goes
 // on; the lines replaced so are listed, with one short message naming them (the value
 // quoted is cut). Number lines are kept within their range (line 39 counts entries of the
-// user point table). The file is closed in every case.
-ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder);
+// user point table). The file is closed in every case. The messages are in `language`.
+ConfigReadResult Config_ini_rt(ModelConfig& config, const std::filesystem::path& folder, int language);
 
 // Gives the settings of lines `fromLine` .. 55 their defaults.
 void SetConfigDefaultsFrom(ModelConfig& config, int fromLine);

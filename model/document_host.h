@@ -28,7 +28,17 @@ class DocumentHost {
   // Docks the main window's tool panels by config.ini lines 36 and 37 of the open model;
   // called after its config.ini was read to its end (or was missing).
   virtual void PlaceToolPanels() {}
+  // The interface language the model side speaks in (0 Russian, 1 English). The main window
+  // answers its ProgramState's language; the headless host keeps its own, 0 until set.
+  virtual int Language() const { return language_; }
+  // Opening a model sets it from the model's config.ini: the program speaks the model's
+  // language from then on (the main window sets its ProgramState).
+  virtual void SetLanguage(int language) { language_ = language; }
+
+ private:
+  int language_ = 0;
 };
 
-// The host that shows nothing (one for the whole program; it holds no state).
+// The host that shows nothing, shared by whoever has no host of their own; it holds no state:
+// it always speaks Russian and SetLanguage leaves it so.
 DocumentHost& HeadlessHost();

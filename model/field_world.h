@@ -75,11 +75,12 @@ enum class ElementFileRead { Read, Missing, Refused };
 ElementFileRead ReadElementFile(const std::filesystem::path& path, ElementTable& table, std::string& error);
 
 // Writes the 200 records (handles written as 0) in place of the file, through a temporary
-// name; false with the reason when the file could not be written whole.
-bool WriteElementFile(const std::filesystem::path& path, const ElementTable& table, std::string& error);
+// name; false with the reason (in `language`) when the file could not be written whole.
+bool WriteElementFile(const std::filesystem::path& path, const ElementTable& table, int language, std::string& error);
 
 // The same, of the file `name` of the store's folder: its memory when the store holds the
 // folder in memory (a model opened read-only).
 ElementFileRead ReadElementFile(const SeriesStore& store, const std::string& name, ElementTable& table,
                                 std::string& error);
-bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, std::string& error);
+bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, int language,
+                      std::string& error);

@@ -24,11 +24,8 @@ constexpr const char* kJournalEnd = "end";
 // folder) flushes the file system once, which costs less than hundreds of single flushes.
 constexpr std::size_t kFlushEachLimit = 32;
 
-std::string Reason(int err) { return SystemReason(LangEnglish, err); }
-std::string Reason(const std::error_code& ec) { return SystemReason(LangEnglish, ec); }
-
-std::string NotWritten(const std::string& name, const std::string& why) {
-  return LangText(LangEnglish, ProgramMessage::FileNotWrittenBecause, {name, why});
+std::string NotWritten(int language, const std::string& name, const std::string& why) {
+  return LangText(language, ProgramMessage::FileNotWrittenBecause, {name, why});
 }
 
 // Flushes a file's data to the disk.
@@ -46,10 +43,10 @@ bool SyncFileSystem(const fs::path& folder) {
 // Writes `data` (or, when `source` is not empty, a copy of that file) as `temp`, flushed to
 // the disk when `flush` is set. False with the system's reason.
 bool WriteTemporary(const fs::path& temp, const void* data, std::size_t size, const fs::path& source, bool flush,
-                    std::string& why) {
+                    int language, std::string& why) {
   std::FILE* out = std::fopen(temp.c_str(), "wb");
   if (!out) {
-    why = Reason(errno);
+    why = SystemReason(language, errno);
     return false;
   }
   bool ok = true;
@@ -72,7 +69,7 @@ bool WriteTemporary(const fs::path& temp, const void* data, std::size_t size, co
   const int err = errno;
   ok = std::fclose(out) == 0 && ok;
   if (!ok) {
-    why = Reason(err ? err : errno ? errno : EIO);
+    why = SystemReason(language, err ? err : errno ? errno : EIO);
     std::error_code ec;
     fs::remove(temp, ec);
   }
@@ -216,17 +213,21 @@ bool SyncFolder(const fs::path& folder) {
   return ok;
 }
 
-bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size, std::string* error) {
+bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size) {
+  return WriteFileReplacing(file, data, size, 0, nullptr);
+}
+
+bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size, int language, std::string* error) {
   const fs::path temp = TemporaryName(file);
   std::string why;
-  if (!WriteTemporary(temp, data, size, {}, true, why)) {
-    if (error) *error = NotWritten(file.filename().string(), why);
+  if (!WriteTemporary(temp, data, size, {}, true, language, why)) {
+    if (error) *error = NotWritten(language, file.filename().string(), why);
     return false;
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
   if (ec) {
-    if (error) *error = NotWritten(file.filename().string(), Reason(ec));
+    if (error) *error = NotWritten(language, file.filename().string(), SystemReason(language, ec));
     fs::remove(temp, ec);
     return false;
   }
@@ -289,13 +290,13 @@ bool FileSet::ForEachFile(
   return ok;
 }
 
-bool FileSet::Write(std::vector<std::string>& errors) {
+bool FileSet::Write(std::vector<std::string>& errors, int language) {
   toWrite_ = 0;
   written_ = 0;
   pending_ = false;
   // A set an earlier process left unfinished in this folder is finished (or undone) first.
   std::string why;
-  if (RecoverFolder(folder_, &why) == RecoveryResult::Failed) {
+  if (RecoverFolder(folder_, language, &why) == RecoveryResult::Failed) {
     errors.push_back(why);
     return false;
   }
@@ -308,7 +309,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
     const fs::file_status st = fs::status(file, ec);
     const bool exists = st.type() != fs::file_type::not_found && !ec;
     if (exists && st.type() != fs::file_type::regular) {
-      errors.push_back(NotWritten(name, Reason(EISDIR)));
+      errors.push_back(NotWritten(language, name, SystemReason(language, EISDIR)));
       continue;
     }
     if (exists) {
@@ -337,15 +338,15 @@ bool FileSet::Write(std::vector<std::string>& errors) {
     if (file.parent_path() != folder_) fs::create_directories(file.parent_path(), ec);
     const fs::path temp = TemporaryName(file);
     if (ec || !WriteTemporary(temp, e->bytes.data(), e->bytes.size(), e->kind == Entry::Copy ? e->source : fs::path(),
-                              flushEach, why)) {
-      errors.push_back(NotWritten(name, ec ? Reason(ec) : why));
+                              flushEach, language, why)) {
+      errors.push_back(NotWritten(language, name, ec ? SystemReason(language, ec) : why));
       undo();
       return false;
     }
     temps.push_back(temp);
   }
   if (!flushEach && !SyncFileSystem(folder_)) {
-    errors.push_back(NotWritten(todo.front().first, Reason(errno)));
+    errors.push_back(NotWritten(language, todo.front().first, SystemReason(language, errno)));
     undo();
     return false;
   }
@@ -359,14 +360,15 @@ bool FileSet::Write(std::vector<std::string>& errors) {
   const fs::path journalFile = folder_ / kSaveJournalName;
   const fs::path journalTemp = TemporaryName(journalFile);
   std::error_code ec;
-  if (!WriteTemporary(journalTemp, journal.data(), journal.size(), {}, true, why)) {
-    errors.push_back(NotWritten(kSaveJournalName, why));
+  if (!WriteTemporary(journalTemp, journal.data(), journal.size(), {}, true, language, why)) {
+    errors.push_back(NotWritten(language, kSaveJournalName, why));
     undo();
     return false;
   }
   fs::rename(journalTemp, journalFile, ec);
   if (ec || !SyncFolder(folder_)) {
-    errors.push_back(NotWritten(kSaveJournalName, ec ? Reason(ec) : Reason(errno)));
+    errors.push_back(
+        NotWritten(language, kSaveJournalName, ec ? SystemReason(language, ec) : SystemReason(language, errno)));
     fs::remove(journalFile, ec);
     fs::remove(journalTemp, ec);
     undo();
@@ -380,7 +382,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
     std::error_code e2;
     fs::rename(temps[i], folder_ / todo[i].first, e2);
     if (e2) {
-      errors.push_back(NotWritten(todo[i].first, Reason(e2)));
+      errors.push_back(NotWritten(language, todo[i].first, SystemReason(language, e2)));
       all = false;
     } else {
       ++written_;
@@ -388,14 +390,15 @@ bool FileSet::Write(std::vector<std::string>& errors) {
   }
   for (const fs::path& f : FoldersOf(folder_, names)) all = SyncFolder(f) && all;
   if (!all) {
-    if (errors.empty()) errors.push_back(NotWritten(folder_.filename().string(), Reason(errno ? errno : EIO)));
+    if (errors.empty())
+      errors.push_back(NotWritten(language, folder_.filename().string(), SystemReason(language, errno ? errno : EIO)));
     return false;
   }
 
   // 4. The journal goes last.
   fs::remove(journalFile, ec);
   if (ec) {
-    errors.push_back(NotWritten(kSaveJournalName, Reason(ec)));
+    errors.push_back(NotWritten(language, kSaveJournalName, SystemReason(language, ec)));
     return false;
   }
   SyncFolder(folder_);
@@ -405,7 +408,7 @@ bool FileSet::Write(std::vector<std::string>& errors) {
 
 // ---- Recovery --------------------------------------------------------------------------------
 
-RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
+RecoveryResult RecoverFolder(const fs::path& folder, int language, std::string* error) {
   const fs::path journalFile = folder / kSaveJournalName;
   std::error_code ec;
   bool finished = false;
@@ -422,8 +425,8 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
         fs::rename(temp, file, ec);
         if (ec) {
           if (error)
-            *error =
-                LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), NotWritten(name, Reason(ec))});
+            *error = LangText(language, ProgramMessage::SaveNotFinished,
+                              {folder.string(), NotWritten(language, name, SystemReason(language, ec))});
           return RecoveryResult::Failed;
         }
       }
@@ -432,7 +435,8 @@ RecoveryResult RecoverFolder(const fs::path& folder, std::string* error) {
     }
     fs::remove(journalFile, ec);
     if (ec && finished) {
-      if (error) *error = LangText(LangEnglish, ProgramMessage::SaveNotFinished, {folder.string(), Reason(ec)});
+      if (error)
+        *error = LangText(language, ProgramMessage::SaveNotFinished, {folder.string(), SystemReason(language, ec)});
       return RecoveryResult::Failed;
     }
     SyncFolder(folder);

@@ -29,9 +29,10 @@ bool IsTemporaryName(const std::filesystem::path& file);
 
 // Writes `size` bytes as the whole file: under its temporary name, flushed to the disk, then
 // renamed over the file. False with the reason when any step fails; the file is then as it
-// was and the temporary file is gone.
-bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size,
-                        std::string* error = nullptr);
+// was and the temporary file is gone. The second form gives the reason in `language`.
+bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size);
+bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size, int language,
+                        std::string* error);
 
 // The whole of a file into `bytes`; false when it cannot be opened or read.
 bool LoadWholeFile(const std::filesystem::path& file, std::string& bytes);
@@ -79,7 +80,7 @@ class FileSet {
   // journal, nothing in the folder changed and no temporary file is left; when it came
   // while the files took their names (Pending()), the journal stays and the next open
   // finishes the set.
-  bool Write(std::vector<std::string>& errors);
+  bool Write(std::vector<std::string>& errors, int language);
 
   // Files the last Write had to write (those that differed from the disk), and those that
   // took their new bytes.
@@ -110,8 +111,9 @@ enum class RecoveryResult {
 };
 
 // Finishes or undoes what an interrupted save left in `folder` (see the top of this file)
-// and removes every temporary file of the folder and its subfolders.
-RecoveryResult RecoverFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+// and removes every temporary file of the folder and its subfolders; a failure is told in
+// `language`.
+RecoveryResult RecoverFolder(const std::filesystem::path& folder, int language, std::string* error = nullptr);
 
 // The journal's file name in a model folder (hidden, so a save as does not copy it).
 inline constexpr const char* kSaveJournalName = ".velt_save_journal";

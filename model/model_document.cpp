@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+namespace {
+
+class StatelessHost : public DocumentHost {
+ public:
+  void SetLanguage(int /*language*/) override {}
+};
+
+}  // namespace
+
 DocumentHost& HeadlessHost() {
-  static DocumentHost host;  // holds no state
+  static StatelessHost host;
   return host;
 }
 
@@ -12,7 +21,7 @@ ModelDocument::ModelDocument()
       ColorTableRows(kDefaultColorRows),
       ActiveVectors{},
       vectors_(kVectorTableSize),
-      host_(&HeadlessHost()) {}
+      host_(&headless_) {}
 
 ModelDocument::~ModelDocument() { series_.CloseAll(); }
 
@@ -24,7 +33,7 @@ void ModelDocument::SetVectorTable(const std::vector<Vector>& table) {
   std::copy_n(table.begin(), std::min<std::size_t>(table.size(), kVectorTableSize), vectors_.begin());
 }
 
-void ModelDocument::SetHost(DocumentHost* host) { host_ = host ? host : &HeadlessHost(); }
+void ModelDocument::SetHost(DocumentHost* host) { host_ = host ? host : &headless_; }
 
 void ModelDocument::SetFolderReadOnly(bool readOnly) {
   folderReadOnly_ = readOnly;

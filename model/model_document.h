@@ -92,9 +92,10 @@ class ModelDocument {
   bool FolderReadOnly() const { return folderReadOnly_; }
   void SetFolderReadOnly(bool readOnly);
 
-  // Where the model's operations report: the main window, or the headless host.
+  // Where the model's operations report and which language they speak: the main window, or
+  // the document's own headless host (so two documents without a window share nothing).
   DocumentHost& Host() const { return *host_; }
-  // null puts back the headless host. The host must outlive its use.
+  // null puts back the document's headless host. The host must outlive its use.
   void SetHost(DocumentHost* host);
 
   // The state that the windows and drawing code of other folders keep for this model (the plan
@@ -111,6 +112,7 @@ class ModelDocument {
   std::vector<Vector> vectors_;
   SeriesStore series_;
   bool folderReadOnly_ = false;
+  DocumentHost headless_;
   DocumentHost* host_;
   Attachments attached_;
 };

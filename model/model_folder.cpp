@@ -57,28 +57,28 @@ std::string RawFixedText(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
 
-bool CheckUnits(const ED_IZM& u, std::string* why) {
+bool CheckUnits(const ED_IZM& u, int language, std::string* why) {
   const int32_t units[] = {u.LengthUnit,       u.AngleUnit,
                            u.MassUnit,         u.ForceUnit,
                            u.InertiaUnit,      u.MomentUnit,
                            u.VelocityUnit,     u.AngularVelocityUnit,
                            u.AccelerationUnit, u.AngularAccelerationUnit};
   for (int i = 0; i < 10; ++i) {
-    if (!CheckRange(units[i], 0, 2, CheckedName{M::WhatUnitIndex, i}, why)) return false;
+    if (!CheckRange(units[i], 0, 2, CheckedName{M::WhatUnitIndex, i}, language, why)) return false;
   }
-  return CheckRange(u.TimeUnit, 0, 4, CheckedName{M::WhatTimeUnitIndex}, why);
+  return CheckRange(u.TimeUnit, 0, 4, CheckedName{M::WhatTimeUnitIndex}, language, why);
 }
 
-bool CheckGraphSet(const ZAV& set, M what, std::string* why) {
-  return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, what, why);
+bool CheckGraphSet(const ZAV& set, M what, int language, std::string* why) {
+  return CheckRange(set.CurveCount, 0, kGraphSetCurveMax, what, language, why);
 }
 
 // A series file name read from a file is opened read-write in the model folder, so it
 // must name a file of that folder: no path separator and not the parent folder.
-bool CheckSeriesFileName(const Arg& series, const CheckedName& what, std::string* why) {
+bool CheckSeriesFileName(const Arg& series, const CheckedName& what, int language, std::string* why) {
   const std::string name = RawFixedText(series.FileName);
   if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "..") return true;
-  return Refuse(why, Message(M::FileNameOutsideFolder, {what.Text(), Cp1251ToUtf8(name)}));
+  return Refuse(why, Message(language, M::FileNameOutsideFolder, {what.Text(language), Cp1251ToUtf8(name)}));
 }
 
 std::string SeriesName(const char* field, std::size_t capacity) { return SeriesPathFromField(field, capacity); }
@@ -130,28 +130,29 @@ std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr";
 
 // ---- Names -------------------------------------------------------------------------------
 
-bool CheckModelName(const std::string& name, std::string* why) {
-  if (name.empty()) return Refuse(why, Message(M::NameEmpty));
+bool CheckModelName(const std::string& name, int language, std::string* why) {
+  if (name.empty()) return Refuse(why, Message(language, M::NameEmpty));
   for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7F) return Refuse(why, Message(M::NameControlCharacter, {name}));
-    if (c == '/' || c == '\\') return Refuse(why, Message(M::NameSeparator, {name}));
-    if (c == '*' || c == '?') return Refuse(why, Message(M::NameWildcard, {name}));
+    if (c < 0x20 || c == 0x7F) return Refuse(why, Message(language, M::NameControlCharacter, {name}));
+    if (c == '/' || c == '\\') return Refuse(why, Message(language, M::NameSeparator, {name}));
+    if (c == '*' || c == '?') return Refuse(why, Message(language, M::NameWildcard, {name}));
   }
   const std::string cp = Utf8ToCp1251(name);
-  if (Cp1251ToUtf8(cp) != name) return Refuse(why, Message(M::NameNotCp1251, {name}));
+  if (Cp1251ToUtf8(cp) != name) return Refuse(why, Message(language, M::NameNotCp1251, {name}));
   // The longest file of the model is "%sdop.a19"; a record file is written through "%s.vlt.~tmp".
-  if (cp.size() > kMaxModelNameBytes || name.size() + 9 > 255) return Refuse(why, Message(M::NameTooLong, {name}));
+  if (cp.size() > kMaxModelNameBytes || name.size() + 9 > 255)
+    return Refuse(why, Message(language, M::NameTooLong, {name}));
   return true;
 }
 
-bool ModelNameFromFolder(const std::string& folder, std::string& name, std::string* why) {
+bool ModelNameFromFolder(const std::string& folder, std::string& name, int language, std::string* why) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   const std::size_t slash = path.rfind('/');
   std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = last.rfind('.');
   if (dot != std::string::npos) last.resize(dot + 1);
-  if (!CheckModelName(last, why)) return false;
+  if (!CheckModelName(last, language, why)) return false;
   name = last;
   return true;
 }
@@ -162,115 +163,123 @@ std::string ModelFileName(const MODEL& model, const char* suffix) { return Model
 
 // ---- Checks ------------------------------------------------------------------------------
 
-bool CheckModelRecord(const MODEL& m, int maxPositions, std::string* why, int minPositions) {
-  if (!CheckRange(m.ContourCount, 0, kModelContourCount, CheckedName{M::WhatContourCount}, why)) return false;
+bool CheckModelRecord(const MODEL& m, int maxPositions, int language, std::string* why, int minPositions) {
+  if (!CheckRange(m.ContourCount, 0, kModelContourCount, CheckedName{M::WhatContourCount}, language, why)) return false;
   for (int i = 0; i < m.ContourCount; ++i) {
-    if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, CheckedName{M::WhatOrderContour, i + 1}, why))
+    if (!CheckRange(m.ContourOrder[i], 1, kMaxContourNumber, CheckedName{M::WhatOrderContour, i + 1}, language, why))
       return false;
   }
   for (int c = 0; c < kModelContourCount; ++c) {
     const CONTUR& k = m.Contours[c];
     const long long n = c;
-    if (!CheckRange(k.VectorCount, 0, kContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, why)) return false;
+    if (!CheckRange(k.VectorCount, 0, kContourVectorMax, CheckedName{M::WhatContourVectorCount, n}, language, why))
+      return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, why)) return false;
-    }
-    for (int s = 0; s < kUnknownSlotCount; ++s) {
-      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, why) ||
-          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, why))
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{M::WhatContourVector, n}, language, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, why) ||
-        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, why))
+    for (int s = 0; s < kUnknownSlotCount; ++s) {
+      if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{M::WhatContourUnknownVector, n}, language,
+                      why) ||
+          !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{M::WhatContourUnknownKind, n}, language, why))
+        return false;
+    }
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{M::WhatContourStartVector, n}, language, why) ||
+        !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{M::WhatContourFailureVector, n}, language, why))
       return false;
   }
-  if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, why) ||
-      !CheckRange(m.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, why) ||
-      !CheckRange(m.ArgCount, 0, kModelArgCount, CheckedName{M::WhatArgumentCount}, why) || !CheckUnits(m.Units, why))
+  if (!CheckRange(m.ActiveVectorCount, 0, kActiveVectorsSize, CheckedName{M::WhatVectorCount}, language, why) ||
+      !CheckRange(m.PositionCount, minPositions, maxPositions, CheckedName{M::WhatPositionCount}, language, why) ||
+      !CheckRange(m.ArgCount, 0, kModelArgCount, CheckedName{M::WhatArgumentCount}, language, why) ||
+      !CheckUnits(m.Units, language, why))
     return false;
   for (int i = 0; i < kModelArgCount; ++i) {
     const long long n = i + 1;
-    if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatArgumentVector, n}, why)) return false;
-    if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, CheckedName{M::WhatArgumentKind, n}, why))
+    if (!CheckRange(m.Args[i].VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatArgumentVector, n}, language, why))
       return false;
-    if (!CheckSeriesFileName(m.Args[i], CheckedName{M::WhatArgument, n}, why)) return false;
+    if (i < m.ArgCount && !CheckRange(m.Args[i].ParamKind, 0, 11, CheckedName{M::WhatArgumentKind, n}, language, why))
+      return false;
+    if (!CheckSeriesFileName(m.Args[i], CheckedName{M::WhatArgument, n}, language, why)) return false;
   }
-  if (!CheckSeriesFileName(m.TimeArg, CheckedName{M::WhatWorkingTime}, why)) return false;
+  if (!CheckSeriesFileName(m.TimeArg, CheckedName{M::WhatWorkingTime}, language, why)) return false;
   const Dinam& d = m.Loads;
-  if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, CheckedName{M::WhatForceCount}, why) ||
-      !CheckRange(d.MomentCount, 0, kLoadRecordCount, CheckedName{M::WhatMomentCount}, why))
+  if (!CheckRange(d.ForceCount, 0, kLoadRecordCount, CheckedName{M::WhatForceCount}, language, why) ||
+      !CheckRange(d.MomentCount, 0, kLoadRecordCount, CheckedName{M::WhatMomentCount}, language, why))
     return false;
   for (int i = 0; i < kLoadRecordCount; ++i) {
     const Force_1& f = d.Forces[i];
     const long long n = i + 1;
-    if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatForceVector, n}, why) ||
-        !CheckRange(f.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceApplication, n}, why) ||
-        !CheckRange(f.DirVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceDirection, n}, why))
+    if (!CheckRange(f.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatForceVector, n}, language, why) ||
+        !CheckRange(f.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceApplication, n}, language, why) ||
+        !CheckRange(f.DirVector, 0, kMaxVectorNumber, CheckedName{M::WhatForceDirection, n}, language, why))
       return false;
     const Moment& mo = d.Moments[i];
-    if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatMomentVector, n}, why) ||
-        !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatMomentApplication, n}, why))
+    if (!CheckRange(mo.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatMomentVector, n}, language, why) ||
+        !CheckRange(mo.ApplVector, 0, kMaxVectorNumber, CheckedName{M::WhatMomentApplication, n}, language, why))
       return false;
-    if (!CheckSeriesFileName(f, CheckedName{M::WhatForce, n}, why) ||
-        !CheckSeriesFileName(mo, CheckedName{M::WhatMoment, n}, why))
+    if (!CheckSeriesFileName(f, CheckedName{M::WhatForce, n}, language, why) ||
+        !CheckSeriesFileName(mo, CheckedName{M::WhatMoment, n}, language, why))
       return false;
   }
-  return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, why) &&
-         CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, why) &&
-         CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatDynParamsVector}, why) &&
-         CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, why) &&
-         CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, CheckedName{M::WhatKinDiagramVector}, why) &&
-         CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, why) &&
-         CheckGraphSet(m.SumSet, M::WhatCurveCountSums, why) && CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, why);
+  return CheckGraphSet(d.ReducedLoads, M::WhatCurveCountReducedLoads, language, why) &&
+         CheckGraphSet(d.DynParams, M::WhatCurveCountDynParams, language, why) &&
+         CheckRange(d.DynParams.Indicators.VectorNo, 0, kMaxVectorNumber, CheckedName{M::WhatDynParamsVector}, language,
+                    why) &&
+         CheckGraphSet(m.KinDiagramSet, M::WhatCurveCountKinDiagrams, language, why) &&
+         CheckRange(m.KinDiagramSet.ParamVector, 0, kMaxVectorNumber, CheckedName{M::WhatKinDiagramVector}, language,
+                    why) &&
+         CheckGraphSet(m.DependencySet, M::WhatCurveCountDependencies, language, why) &&
+         CheckGraphSet(m.SumSet, M::WhatCurveCountSums, language, why) &&
+         CheckGraphSet(m.AngleSet, M::WhatCurveCountAngles, language, why);
 }
 
-bool CheckVectorRecords(const Vector* table, int count, std::string* why) {
+bool CheckVectorRecords(const Vector* table, int count, int language, std::string* why) {
   for (int i = 0; i < count; ++i) {
     const Vector& v = table[i];
     const long long n = i;
     for (int k = 0; k < 3; ++k) {
-      if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, CheckedName{M::WhatLinkSource, n}, why) ||
-          !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, CheckedName{M::WhatLinkParameter, n}, why) ||
-          !CheckRange(v.LinkType[k], 0, 9, CheckedName{M::WhatLinkType, n}, why))
+      if (!CheckRange(v.LinkSource[k], 0, kMaxVectorNumber, CheckedName{M::WhatLinkSource, n}, language, why) ||
+          !CheckRange(v.LinkSourceParam[k], 0, kLinkParamNone, CheckedName{M::WhatLinkParameter, n}, language, why) ||
+          !CheckRange(v.LinkType[k], 0, 9, CheckedName{M::WhatLinkType, n}, language, why))
         return false;
     }
-    if (!CheckRange(v.MassProps.CentreCount, 0, 2, CheckedName{M::WhatCentreCount, n}, why)) return false;
+    if (!CheckRange(v.MassProps.CentreCount, 0, 2, CheckedName{M::WhatCentreCount, n}, language, why)) return false;
   }
   return true;
 }
 
-bool CheckPowerUnits(const ED_IZM_E& u, std::string* why) {
-  return CheckRange(u.PowerUnit, 0, 6, CheckedName{M::WhatPowerUnit}, why) &&
-         CheckRange(u.SpecificPowerForm, 0, 1, CheckedName{M::WhatSpecificPowerForm}, why) &&
-         CheckRange(u.EfficiencyForm, 0, 1, CheckedName{M::WhatEfficiencyForm}, why);
+bool CheckPowerUnits(const ED_IZM_E& u, int language, std::string* why) {
+  return CheckRange(u.PowerUnit, 0, 6, CheckedName{M::WhatPowerUnit}, language, why) &&
+         CheckRange(u.SpecificPowerForm, 0, 1, CheckedName{M::WhatSpecificPowerForm}, language, why) &&
+         CheckRange(u.EfficiencyForm, 0, 1, CheckedName{M::WhatEfficiencyForm}, language, why);
 }
 
-bool CheckSpring(const Spring& s, std::string* why) {
-  return CheckRange(s.SpringVector, 0, kMaxVectorNumber, CheckedName{M::WhatSpringVector}, why);
+bool CheckSpring(const Spring& s, int language, std::string* why) {
+  return CheckRange(s.SpringVector, 0, kMaxVectorNumber, CheckedName{M::WhatSpringVector}, language, why);
 }
 
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why,
+bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, int language, std::string* why,
                       int minPositions) {
   if (size != kModelRecordBytes)
-    return Refuse(why, Message(M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
+    return Refuse(why, Message(language, M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
   auto m = std::make_unique<MODEL>();
   std::memcpy(static_cast<void*>(m.get()), data, size);
   ClearRunTimeFields(*m);
-  if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+  if (!CheckModelRecord(*m, maxPositions, language, why, minPositions)) return false;
   std::string nameWhy;
-  if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+  if (!CheckModelName(ModelNameOf(*m), language, &nameWhy)) return Refuse(why, nameWhy);
   ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
   return true;
 }
 
-bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::string* why) {
+bool ParseVectorTable(const void* data, std::size_t size, Vector* table, int language, std::string* why) {
   if (size != kVectorTableBytes)
-    return Refuse(why, Message(M::FileSizeVectorTable, {Num(size), Num(kVectorTableBytes)}));
+    return Refuse(why, Message(language, M::FileSizeVectorTable, {Num(size), Num(kVectorTableBytes)}));
   std::vector<Vector> loaded(kVectorTableSize);
   std::memcpy(static_cast<void*>(loaded.data()), data, size);
-  if (!CheckVectorRecords(loaded.data(), kVectorTableSize, why)) return false;
+  if (!CheckVectorRecords(loaded.data(), kVectorTableSize, language, why)) return false;
   std::copy(loaded.begin(), loaded.end(), table);
   return true;
 }
@@ -359,9 +368,10 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
 // Writes a set that stands alone (file_in_name_id, CreateModelSeriesFiles): a failure is
 // shown to the host.
 bool WriteAlone(ModelDocument& doc, FileSet& set) {
+  const int language = doc.Host().Language();
   std::vector<std::string> errors;
-  if (WriteSet(doc, set, errors)) return true;
-  doc.Host().Message(WriteFailure(set, errors));
+  if (WriteSet(doc, set, errors, language)) return true;
+  doc.Host().Message(WriteFailure(set, errors, language));
   return false;
 }
 
@@ -410,32 +420,34 @@ bool Refuse(std::string* why, std::string text) {
   return false;
 }
 
-std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args) {
-  return LangText(LangEnglish, id, args);
+std::string Message(int language, ProgramMessage id, std::initializer_list<std::string_view> args) {
+  return LangText(language, id, args);
 }
 
-std::string CheckedName::Text() const { return number ? Message(id, {Num(*number)}) : Message(id); }
+std::string CheckedName::Text(int language) const {
+  return number ? Message(language, id, {Num(*number)}) : Message(language, id);
+}
 
-bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, std::string* why) {
+bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, int language, std::string* why) {
   if (value >= lo && value <= hi) return true;
-  return Refuse(why, Message(M::ValueOutside, {what.Text(), Num(value), Num(lo), Num(hi)}));
+  return Refuse(why, Message(language, M::ValueOutside, {what.Text(language), Num(value), Num(lo), Num(hi)}));
 }
 
-FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size, std::string* why) {
+FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size, int language, std::string* why) {
   const std::string shown = path.filename().string();
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) {
-    Refuse(why, Message(M::FileMissing, {shown}));
+    Refuse(why, Message(language, M::FileMissing, {shown}));
     return FileReadResult::Missing;
   }
   if (ec || st.type() != fs::file_type::regular) {
-    Refuse(why, Message(M::FileNotRegular, {shown}));
+    Refuse(why, Message(language, M::FileNotRegular, {shown}));
     return FileReadResult::Unreadable;
   }
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
-    Refuse(why, Message(M::FileNotOpened, {shown, SystemReason(LangEnglish, errno)}));
+    Refuse(why, Message(language, M::FileNotOpened, {shown, SystemReason(language, errno)}));
     return FileReadResult::Unreadable;
   }
   std::vector<unsigned char> buffer(size + 1);
@@ -443,84 +455,89 @@ FileReadResult ReadExactFile(const fs::path& path, void* data, std::size_t size,
   const bool error = std::ferror(f) != 0;
   std::fclose(f);
   if (error) {
-    Refuse(why, Message(M::FileReadError, {shown}));
+    Refuse(why, Message(language, M::FileReadError, {shown}));
     return FileReadResult::Unreadable;
   }
   if (got != size) {
-    Refuse(why, Message(got > size ? M::FileLonger : M::FileShorter, {shown, Num(size)}));
+    Refuse(why, Message(language, got > size ? M::FileLonger : M::FileShorter, {shown, Num(size)}));
     return FileReadResult::WrongSize;
   }
   std::memcpy(data, buffer.data(), size);
   return FileReadResult::Read;
 }
 
-bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged,
+bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged, int language,
                                std::string* why) {
   const fs::path& folder = staged.folder;
   ED_IZM_E units = doc.PowerUnits;
-  const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, why);
+  const FileReadResult eieRead = ReadExactFile(folder / (name + ".eie"), &units, sizeof units, language, why);
   if (eieRead == FileReadResult::Unreadable || eieRead == FileReadResult::WrongSize) return false;
-  if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, why)) return Refuse(why, name + ".eie: " + *why);
+  if (eieRead == FileReadResult::Read && !CheckPowerUnits(units, language, why))
+    return Refuse(why, name + ".eie: " + *why);
   if (eieRead == FileReadResult::Read) staged.powerUnits = units;
   staged.powerUnitsMissing = eieRead == FileReadResult::Missing;
 
   for (int d = 0; d < kSpringCount; ++d) {
     Spring spring = doc.Springs[d];
     const std::string spr = SpringFileName(d);
-    const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), why);
+    const FileReadResult r = ReadExactFile(folder / spr, &spring, sizeof(Spring), language, why);
     if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-    if (r == FileReadResult::Read && !CheckSpring(spring, why)) return Refuse(why, spr + ": " + *why);
+    if (r == FileReadResult::Read && !CheckSpring(spring, language, why)) return Refuse(why, spr + ": " + *why);
     if (r == FileReadResult::Read) staged.springs[d] = spring;
     staged.springsMissing[d] = r == FileReadResult::Missing;
   }
   return true;
 }
 
-bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why) {
+bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, std::string* why) {
   (void)why;
   // A short file keeps the document's settings for the lines it lacks, and the language
   // line the language the program runs in; a file cut short or emptied gives its missing
   // lines their defaults and says so. A line that cannot be read takes its default.
   staged.config = doc.Config;
-  staged.config->LangEnglish = LangEnglish;
+  staged.config->LangEnglish = doc.Host().Language();
   // The staged model's plan-view block is a new one: no vector is chosen for the
   // hodograph until its config.ini names one (a vector of the previous model means
   // nothing in this one).
   staged.config->CfgHodographVector = 0;
-  const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder);
+  const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder, language);
   if (cfg.opened && cfg.linesRead < kConfigLineCount) {
     SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
-    if (cfg.linesRead < 38) staged.config->LangEnglish = LangEnglish;
-    staged.notes.push_back(cfg.linesRead == 0 ? Message(M::ConfigEmpty)
-                                              : Message(M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
+    if (cfg.linesRead < 38) staged.config->LangEnglish = doc.Host().Language();
+    staged.notes.push_back(cfg.linesRead == 0
+                               ? Message(language, M::ConfigEmpty)
+                               : Message(language, M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
   }
   if (!cfg.error.empty()) staged.notes.push_back(cfg.error);
   staged.placePanels = cfg.placePanels;
 
   staged.colors = std::make_unique<ColorTableData>(doc.ColorTable);
-  const ColorTableRead read = ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colors);
+  const ColorTableRead read =
+      ReadColorTableFile(staged.folder / "ColorVC.ini", kColorTableCapacity, *staged.colors, language);
   staged.colorRows = read.rows;
   staged.colorsMissing = !read.opened;
   const std::string lineReason =
-      read.badLine != 0 ? Message(M::LineReason, {Num(read.badLine), read.reason}) : std::string();
+      read.badLine != 0 ? Message(language, M::LineReason, {Num(read.badLine), read.reason}) : std::string();
   if (!read.opened || read.rows == 0) {
     // No colours at all: the defaults, as for a missing file.
     *staged.colors = DefaultColorTableData();
     staged.colorRows = DefaultColorTable(kColorTableCapacity, *staged.colors);
     if (read.opened)
-      staged.notes.push_back(Message(M::ColorTableDefaults, {lineReason.empty() ? Message(M::FileEmpty) : lineReason}));
+      staged.notes.push_back(Message(language, M::ColorTableDefaults,
+                                     {lineReason.empty() ? Message(language, M::FileEmpty) : lineReason}));
   } else if (!lineReason.empty()) {
-    staged.notes.push_back(Message(M::ColorTableKept, {lineReason, Num(read.rows)}));
+    staged.notes.push_back(Message(language, M::ColorTableKept, {lineReason, Num(read.rows)}));
   } else if (read.cutRow) {
-    staged.notes.push_back(
-        Message(M::ColorTableKept, {Message(M::ColorTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
+    staged.notes.push_back(Message(language, M::ColorTableKept,
+                                   {Message(language, M::ColorTableCutRow, {Num(read.rows + 1)}), Num(read.rows)}));
   }
   return true;
 }
 
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors) {
+  const int language = doc.Host().Language();
   // The previous model's files are closed before their records are replaced.
-  if (!doc.CloseAllSeries()) errors.push_back(Message(M::PreviousSeriesNotClosed));
+  if (!doc.CloseAllSeries()) errors.push_back(Message(language, M::PreviousSeriesNotClosed));
   doc.Model = *staged.model;
   if (staged.intermediateModel) doc.Model_dop = *staged.intermediateModel;
   if (staged.vectors) doc.SetVectorTable(*staged.vectors);
@@ -533,7 +550,7 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
   }
   if (staged.config) {
     doc.Config = *staged.config;
-    LangEnglish = doc.Config.LangEnglish;  // the program speaks the model's language
+    doc.Host().SetLanguage(doc.Config.LangEnglish);  // the program speaks the model's language
   }
   doc.SetFolder(staged.folder);
   doc.SetFolderReadOnly(false);
@@ -541,27 +558,28 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
 }
 
 std::string DerivText(const ModelDocument& doc) {
-  return LangText(LangEnglish, doc.Model.DerivMethod != 0 ? 202 : 203);
+  const int language = doc.Host().Language();
+  return LangText(language, doc.Model.DerivMethod != 0 ? 202 : 203);
 }
 
 void ShowCaption(ModelDocument& doc) {
   doc.Host().Caption(doc.Config.CfgModelAuthor + " - " + doc.Config.CfgModelTitle + ". " + doc.Folder().string());
 }
 
-bool PrepareFolder(const fs::path& folder, bool& created, std::string* why) {
+bool PrepareFolder(const fs::path& folder, bool& created, int language, std::string* why) {
   created = false;
   std::error_code ec;
   const fs::file_status st = fs::status(folder, ec);
   if (st.type() == fs::file_type::not_found) {
     if (!fs::create_directories(folder, ec) || ec)
-      return Refuse(why, Message(M::FolderNotCreated, {folder.string(), SystemReason(LangEnglish, ec)}));
+      return Refuse(why, Message(language, M::FolderNotCreated, {folder.string(), SystemReason(language, ec)}));
     created = true;
   } else if (st.type() != fs::file_type::directory) {
-    return Refuse(why, Message(M::NotAFolder, {folder.string()}));
+    return Refuse(why, Message(language, M::NotAFolder, {folder.string()}));
   }
   // A folder whose entries cannot be listed cannot hold a model.
   fs::directory_iterator probe(folder, ec);
-  if (ec) return Refuse(why, Message(M::FolderNotReadable, {folder.string(), SystemReason(LangEnglish, ec)}));
+  if (ec) return Refuse(why, Message(language, M::FolderNotReadable, {folder.string(), SystemReason(language, ec)}));
   return true;
 }
 
@@ -594,7 +612,7 @@ void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set) {
   set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
   for (int d = 0; d < kSpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
   // The language line carries the language the program runs in.
-  doc.Config.LangEnglish = LangEnglish;
+  doc.Config.LangEnglish = doc.Host().Language();
   set.Add("config.ini", ConfigIniText(doc.Config));
   set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
 }
@@ -605,7 +623,7 @@ void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target,
 
 void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set) { PlanSeriesImpl(doc, model, set); }
 
-bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors) {
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors, int language) {
   SeriesStore& store = doc.Series();
   if (!store.MemoryFolder().empty() && fs::path(set.Folder()).lexically_normal() == store.MemoryFolder()) {
     // A folder held in memory takes the set there; its disk stays as it was.
@@ -614,14 +632,14 @@ bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors
       if (!onlyIfMissing || !store.FileExists(file)) store.PutMemoryFile(file, bytes);
     });
   }
-  const bool ok = set.Write(errors);
+  const bool ok = set.Write(errors, language);
   store.TrackFilesChanged();
   return ok;
 }
 
-std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors) {
-  const std::string text = JoinErrors(errors);
-  return set.Pending() ? Message(M::SaveFinishedAtOpen, {text}) : text;
+std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors, int language) {
+  const std::string text = JoinErrors(errors, language);
+  return set.Pending() ? Message(language, M::SaveFinishedAtOpen, {text}) : text;
 }
 
 void ClampCurrentPosition(MODEL& model) {
@@ -643,7 +661,7 @@ bool Fail(ModelDocument& doc, std::string* error, const std::string& text) {
   return false;
 }
 
-std::string JoinErrors(const std::vector<std::string>& errors) {
+std::string JoinErrors(const std::vector<std::string>& errors, int language) {
   // A message stays a few lines long however many files failed: the first two, then a count.
   std::string text;
   for (std::size_t i = 0; i < errors.size() && i < 2; ++i) {
@@ -651,7 +669,7 @@ std::string JoinErrors(const std::vector<std::string>& errors) {
     text += errors[i];
   }
   if (errors.size() > 2)
-    text += LangText(LangEnglish, M::RunMore, {FormatCount(static_cast<int64_t>(errors.size() - 2), LangEnglish)});
+    text += LangText(language, M::RunMore, {FormatCount(static_cast<int64_t>(errors.size() - 2), language)});
   return text;
 }
 
@@ -701,6 +719,9 @@ class HeldHost : public DocumentHost {
   std::string PickFolder(const std::string& title) override { return inner_.PickFolder(title); }
   std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }
   std::string PickOldModelFile(const std::string& title) override { return inner_.PickOldModelFile(title); }
+  // The language is the real host's, and an opened model sets it there at once.
+  int Language() const override { return inner_.Language(); }
+  void SetLanguage(int language) override { inner_.SetLanguage(language); }
 
   // The open succeeded: what was held back is shown, in its order.
   void Release() {
@@ -715,28 +736,29 @@ class HeldHost : public DocumentHost {
 };
 
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
-bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, std::string* why) {
+bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, int language,
+                    std::string* why) {
   MODEL& model = *staged.model;
   ClearRunTimeFields(model);
-  if (!CheckModelRecord(model, kMaxPositionCount, why)) return Refuse(why, vltName + ": " + *why);
+  if (!CheckModelRecord(model, kMaxPositionCount, language, why)) return Refuse(why, vltName + ": " + *why);
   ClampCurrentPosition(model);
   FitModelGraphCurves(model);
   const std::string name = ModelNameOf(model);
-  if (!CheckModelName(name, why)) return Refuse(why, vltName + ": " + *why);
+  if (!CheckModelName(name, language, why)) return Refuse(why, vltName + ": " + *why);
   const fs::path& folder = staged.folder;
 
   auto intermediateModel = std::make_unique<MODEL>();
   std::string intermediateName = name + ".dop";
   FileReadResult intermediateRead =
-      ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
+      ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), language, why);
   if (intermediateRead == FileReadResult::Missing) {
     intermediateName = name + "dop.vlt";
-    intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), why);
+    intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), language, why);
   }
   if (intermediateRead == FileReadResult::Unreadable || intermediateRead == FileReadResult::WrongSize) return false;
   if (intermediateRead == FileReadResult::Read) {
     ClearRunTimeFields(*intermediateModel);
-    if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, why, 0))
+    if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, language, why, 0))
       return Refuse(why, intermediateName + ": " + *why);
     ClampCurrentPosition(*intermediateModel);
     FitModelGraphCurves(*intermediateModel);
@@ -745,15 +767,16 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
   }
 
   std::vector<Vector> table(kVectorTableSize);
-  const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, why);
+  const FileReadResult vctRead =
+      ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, language, why);
   if (vctRead == FileReadResult::Unreadable || vctRead == FileReadResult::WrongSize) return false;
-  if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, why))
+  if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, language, why))
     return Refuse(why, name + ".vct: " + *why);
   if (vctRead == FileReadResult::Missing) table.assign(kVectorTableSize, Vector());
   staged.vectors = std::move(table);
   staged.vectorsRead = vctRead == FileReadResult::Read;
 
-  return StagePowerUnitsAndSprings(doc, name, staged, why) && StageSettings(doc, staged, why);
+  return StagePowerUnitsAndSprings(doc, name, staged, language, why) && StageSettings(doc, staged, language, why);
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.
@@ -768,7 +791,7 @@ void PlanMissingCompanions(ModelDocument& doc, const StagedModel& staged, FileSe
 
 // The series files in use of a model whose size is not a whole number of records or that
 // hold fewer records than the model has positions, one text each.
-void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<std::string>& found) {
+void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<std::string>& found, int language) {
   const int n = model.PositionCount;
   if (n < 1) return;
   auto check = [&](const Arg& a) {
@@ -781,8 +804,9 @@ void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<s
     if (ec) return;
     const auto whole = size / kSeriesRecordSize;
     if (size % kSeriesRecordSize == 0 && whole >= static_cast<std::uintmax_t>(n)) return;
-    found.push_back(Message(M::SeriesFileDamaged, {name, FormatCount(static_cast<int64_t>(size), LangEnglish),
-                                                   FormatCount(static_cast<int64_t>(whole), LangEnglish), Num(n)}));
+    found.push_back(Message(language, M::SeriesFileDamaged,
+                            {name, FormatCount(static_cast<int64_t>(size), language),
+                             FormatCount(static_cast<int64_t>(whole), language), Num(n)}));
   };
   const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
   for (int i = 0; i < args; ++i) check(model.Args[i]);
@@ -828,8 +852,9 @@ std::optional<std::pair<std::string, std::string>> OtherModelIn(const fs::path& 
 // as it was.
 bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::string& folderName, std::string* error) {
   DocumentHost& host = doc.Host();
+  const int language = host.Language();
   const DocumentSnapshot before(doc);
-  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
+  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(language, M::PreviousSeriesNotClosed));
   SetFixedText(doc.Model.ModelName, folderName);
   doc.SetFolder(folder);
   FileSet set(folder);
@@ -837,29 +862,18 @@ bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::st
   PlanSeries(doc, doc.Model, set);
   PlanSeries(doc, doc.Model_dop, set);
   std::vector<std::string> errors;
-  if (!WriteSet(doc, set, errors)) {
+  if (!WriteSet(doc, set, errors, language)) {
     if (!set.Pending()) before.Restore(doc);
-    return Fail(doc, error, Message(M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors)}));
+    return Fail(doc, error,
+                Message(language, M::ModelNotWrittenInto, {folder.string(), WriteFailure(set, errors, language)}));
   }
   doc.SetFolderReadOnly(false);
-  host.Status(0, LangText(LangEnglish, 7));
+  host.Status(0, LangText(language, 7));
   host.Status(1, folderName);
-  host.Status(0, LangText(LangEnglish, 8));
+  host.Status(0, LangText(language, 8));
   host.Status(2, DerivText(doc));
   return true;
 }
-
-// The interface language for the messages made while the object lives.
-class SpokenLanguage {
- public:
-  explicit SpokenLanguage(int language) : saved_(LangEnglish) { LangEnglish = language; }
-  ~SpokenLanguage() { LangEnglish = saved_; }
-  SpokenLanguage(const SpokenLanguage&) = delete;
-  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
-
- private:
-  int saved_;
-};
 
 // Reads the model of a folder that holds its record and makes it the document's. What the
 // open writes (missing files, the vector tracks' definitions) goes in one set; a folder that
@@ -867,19 +881,19 @@ class SpokenLanguage {
 bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt, std::vector<std::string>& notes,
                      std::string* error) {
   DocumentHost& host = doc.Host();
+  // What the user is told of the folder is in one language: the one spoken when the open
+  // started. Committing the model makes the host speak the model's language (config.ini
+  // line 38), which the status bar follows at once.
+  const int language = host.Language();
   std::string why;
   // Everything is read and checked before the document changes.
-  if (!StageReadModel(doc, vlt, staged, &why)) return Fail(doc, error, why);
+  if (!StageReadModel(doc, vlt, staged, language, &why)) return Fail(doc, error, why);
   std::vector<std::string> errors;
-  const int language = LangEnglish;
   CommitStagedModel(doc, staged, errors);
   notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
   notes.insert(notes.end(), errors.begin(), errors.end());
-  host.Status(0, LangText(LangEnglish, 9));
+  host.Status(0, LangText(host.Language(), 9));
   host.Status(2, DerivText(doc));
-  // What the user is told of the folder is in one language: the one spoken when the open
-  // started (the model's own language takes over with the next message).
-  const SpokenLanguage told(language);
 
   FileSet set(doc.Folder());
   PlanMissingCompanions(doc, staged, set);
@@ -889,23 +903,23 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
   PlanSeries(doc, doc.Model_dop, set);
 
   std::vector<std::string> damaged;
-  FindShortSeries(doc, doc.Model, damaged);
-  if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged);
-  if (!damaged.empty()) notes.push_back(Message(M::SeriesFilesDamaged, {JoinErrors(damaged)}));
+  FindShortSeries(doc, doc.Model, damaged, language);
+  if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged, language);
+  if (!damaged.empty()) notes.push_back(Message(language, M::SeriesFilesDamaged, {JoinErrors(damaged, language)}));
 
   std::vector<std::string> writeErrors;
-  const bool wrote = WriteSet(doc, set, writeErrors);
+  const bool wrote = WriteSet(doc, set, writeErrors, language);
   if (!wrote || (set.Written() == 0 && !FolderWritable(doc.Folder()))) {
     // What the open would have written is held in memory, so the model shows and
     // computes what a writable copy does.
     doc.SetFolderReadOnly(true);
     std::vector<std::string> unused;
-    WriteSet(doc, set, unused);
-    std::string reason = writeErrors.empty() ? SystemReason(LangEnglish, EACCES) : writeErrors.front();
+    WriteSet(doc, set, unused, language);
+    std::string reason = writeErrors.empty() ? SystemReason(language, EACCES) : writeErrors.front();
     if (set.ToWrite() > 1)
-      reason =
-          Message(M::FilesNotWrittenCount, {FormatCount(static_cast<int64_t>(set.ToWrite()), LangEnglish), reason});
-    notes.push_back(Message(M::OpenedReadOnly, {doc.Folder().string(), reason}));
+      reason = Message(language, M::FilesNotWrittenCount,
+                       {FormatCount(static_cast<int64_t>(set.ToWrite()), language), reason});
+    notes.push_back(Message(language, M::OpenedReadOnly, {doc.Folder().string(), reason}));
   }
   return true;
 }
@@ -916,6 +930,9 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
 OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::string* error, bool ask) {
   HeldHost held(doc);
   DocumentHost& host = doc.Host();
+  // The language spoken when the open starts; an opened model brings its own (the host's
+  // language afterwards).
+  const int language = host.Language();
   std::string why;
   const auto refuse = [&](const std::string& text) {
     Fail(doc, error, text);
@@ -923,20 +940,20 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
   };
   const std::string folder = AbsoluteFolder(folderText);
   std::string folderName;
-  if (!ModelNameFromFolder(folder, folderName, &why)) return refuse(why);
+  if (!ModelNameFromFolder(folder, folderName, language, &why)) return refuse(why);
   bool agreed = !ask;
   const auto agree = [&] {
-    if (!agreed) agreed = host.AskYesNo(Message(M::FolderHoldsNoModel, {folder, folderName}));
+    if (!agreed) agreed = host.AskYesNo(Message(language, M::FolderHoldsNoModel, {folder, folderName}));
     return agreed;
   };
   std::error_code ec;
   if (fs::status(folder, ec).type() == fs::file_type::not_found && !agree()) return OpenOutcome::Declined;
 
   bool created = false;
-  if (!PrepareFolder(folder, created, &why)) return refuse(why);
+  if (!PrepareFolder(folder, created, language, &why)) return refuse(why);
   // A save that was interrupted in this folder is finished or undone before anything is read.
-  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return refuse(why);
-  if (created) host.Status(0, LangText(LangEnglish, 6));
+  if (RecoverFolder(folder, language, &why) == RecoveryResult::Failed) return refuse(why);
+  if (created) host.Status(0, LangText(language, 6));
   host.Status(1, folder);
   host.Status(2, DerivText(doc));
 
@@ -944,7 +961,7 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
   staged.folder = folder;
   staged.model = std::make_unique<MODEL>();
   const std::string vlt = folderName + ".vlt";
-  const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), &why);
+  const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), language, &why);
   if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return refuse(why);
 
   std::vector<std::string> notes;
@@ -953,7 +970,8 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
   } else {
     // Another model's files are never overwritten by a model of another name.
     if (const auto other = OtherModelIn(folder))
-      return refuse(Message(M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
+      return refuse(
+          Message(language, M::FolderHoldsOtherModel, {folder, ShortQuote(other->first), ShortQuote(other->second)}));
     if (!agree()) return OpenOutcome::Declined;
     if (!GiveModelToFolder(doc, folder, folderName, error)) return OpenOutcome::Refused;
   }
@@ -983,10 +1001,10 @@ OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder,
 
 bool OpenModelFolderCommand(ModelDocument& doc) {
   DocumentHost& host = doc.Host();
-  const std::string folder = host.PickFolder(LangText(LangEnglish, 1));
+  const std::string folder = host.PickFolder(LangText(host.Language(), 1));
   if (folder.empty()) return false;
   if (OpenModelFolderAsking(doc, folder) != OpenOutcome::Opened) return false;
-  host.Status(0, LangText(LangEnglish, 2));
+  host.Status(0, LangText(host.Language(), 2));
   host.Status(1, folder);
   host.Status(2, DerivText(doc));
   return true;
@@ -995,22 +1013,25 @@ bool OpenModelFolderCommand(ModelDocument& doc) {
 // ---- Saving -------------------------------------------------------------------------------------
 
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
+  const int language = doc.Host().Language();
   switch (mode) {
     case 0: {
       // A model without a folder has nowhere to go (nothing is written relative to the
       // working folder).
-      if (doc.Folder().empty()) return Fail(doc, error, Message(M::FolderNotOpenedShort));
+      if (doc.Folder().empty()) return Fail(doc, error, Message(language, M::FolderNotOpenedShort));
       // A folder the model could not be written into when it was opened keeps its
       // files; the model goes elsewhere with save as.
-      if (doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {doc.Folder().string()}));
+      if (doc.FolderReadOnly())
+        return Fail(doc, error, Message(language, M::ReadOnlyNotSaved, {doc.Folder().string()}));
       FileSet set(doc.Folder());
       PlanModelFiles(doc, true, set);
       std::vector<std::string> errors;
-      if (!WriteSet(doc, set, errors)) return Fail(doc, error, Message(M::ModelNotSaved, {WriteFailure(set, errors)}));
+      if (!WriteSet(doc, set, errors, language))
+        return Fail(doc, error, Message(language, M::ModelNotSaved, {WriteFailure(set, errors, language)}));
       return true;
     }
     case 1: {
-      const std::string folder = doc.Host().PickSavePath(LangText(LangEnglish, 11));
+      const std::string folder = doc.Host().PickSavePath(LangText(language, 11));
       if (folder.empty()) return false;
       return CreateModelFolder(doc, folder, doc.Config.CfgModelAuthor, doc.Config.CfgModelTitle, error);
     }
@@ -1020,7 +1041,7 @@ bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {
       return SaveModelFolderAs(doc, folder, error);
     }
     default:
-      return Fail(doc, error, Message(M::UnknownSaveMode, {Num(mode)}));
+      return Fail(doc, error, Message(language, M::UnknownSaveMode, {Num(mode)}));
   }
 }
 
@@ -1042,16 +1063,17 @@ void RemoveIfNoFiles(const fs::path& folder) {
 bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const std::string& author,
                        const std::string& title, std::string* error) {
   DocumentHost& host = doc.Host();
+  const int language = host.Language();
   std::string why;
   const std::string folder = AbsoluteFolder(folderText);
   std::string name;
-  if (!ModelNameFromFolder(folder, name, &why)) return Fail(doc, error, why);
+  if (!ModelNameFromFolder(folder, name, language, &why)) return Fail(doc, error, why);
   bool created = false;
-  if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
-  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  if (!PrepareFolder(folder, created, language, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(folder, language, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
 
   const DocumentSnapshot before(doc);
-  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(M::PreviousSeriesNotClosed));
+  if (!doc.CloseAllSeries()) return Fail(doc, error, Message(language, M::PreviousSeriesNotClosed));
   doc.Config.CfgModelAuthor = author;
   doc.Config.CfgModelTitle = title;
   SetFixedText(doc.Model.ModelName, name);
@@ -1061,15 +1083,15 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folderText, const 
   PlanSeries(doc, doc.Model, set);
   PlanSeries(doc, doc.Model_dop, set);
   std::vector<std::string> errors;
-  if (!WriteSet(doc, set, errors)) {
+  if (!WriteSet(doc, set, errors, language)) {
     if (!set.Pending()) {
       before.Restore(doc);
       if (created) RemoveIfNoFiles(folder);
     }
-    return Fail(doc, error, Message(M::NewModelNotWritten, {WriteFailure(set, errors)}));
+    return Fail(doc, error, Message(language, M::NewModelNotWritten, {WriteFailure(set, errors, language)}));
   }
   doc.SetFolderReadOnly(false);
-  host.Status(0, LangText(LangEnglish, 8));
+  host.Status(0, LangText(language, 8));
   host.Status(1, folder);
   host.Status(2, doc.Config.CfgModelTitle);
   return true;
@@ -1099,7 +1121,7 @@ bool SkipInCopy(const fs::path& p) {
 // the files of the old model are copied, under the new name, so the old model stays whole.
 // The files the store holds in memory (a model opened read-only) are taken from memory.
 void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& oldName, const std::string& newName,
-                    const SeriesStore& store, FileSet& set, std::vector<std::string>& errors) {
+                    const SeriesStore& store, FileSet& set, std::vector<std::string>& errors, int language) {
   const std::string prefixes[2] = {oldName + ".", oldName + "dop."};
   const std::string newPrefixes[2] = {newName + ".", newName + "dop."};
   // The name in the new folder of a file of the old folder's top.
@@ -1129,7 +1151,7 @@ void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& ol
       else if (!sameFolder)
         set.AddCopy(target, src);
     }
-    if (ec) errors.push_back(Message(M::FolderNotReadable, {dir.string(), SystemReason(LangEnglish, ec)}));
+    if (ec) errors.push_back(Message(language, M::FolderNotReadable, {dir.string(), SystemReason(language, ec)}));
   };
   walk(from, "");
   // The old model's files under their new names win over any file of that name.
@@ -1145,10 +1167,11 @@ void PlanFolderCopy(const fs::path& from, bool sameFolder, const std::string& ol
 
 bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::string* error) {
   DocumentHost& host = doc.Host();
+  const int language = host.Language();
   std::string why;
   const std::string folder = AbsoluteFolder(folderText);
   std::string newName;
-  if (!ModelNameFromFolder(folder, newName, &why)) return Fail(doc, error, why);
+  if (!ModelNameFromFolder(folder, newName, language, &why)) return Fail(doc, error, why);
   std::error_code ec;
   // A model without a folder yet has no files to take along.
   const bool hasSource = !doc.Folder().empty();
@@ -1156,33 +1179,33 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
   const fs::path target = fs::weakly_canonical(fs::path(folder), ec);
   const bool sameFolder = hasSource && target == source;
   if (hasSource && !sameFolder && IsInside(target, source))
-    return Fail(doc, error, Message(M::FolderInsideModel, {folder, source.string()}));
-  if (sameFolder && doc.FolderReadOnly()) return Fail(doc, error, Message(M::ReadOnlyNotSaved, {folder}));
+    return Fail(doc, error, Message(language, M::FolderInsideModel, {folder, source.string()}));
+  if (sameFolder && doc.FolderReadOnly()) return Fail(doc, error, Message(language, M::ReadOnlyNotSaved, {folder}));
 
   bool created = false;
-  if (!PrepareFolder(folder, created, &why)) return Fail(doc, error, why);
-  if (RecoverFolder(folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  if (!PrepareFolder(folder, created, language, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(folder, language, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
   // The series are closed (their data flushed) before the files are copied.
   if (!doc.CloseAllSeries())
-    return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, Message(M::SeriesNotClosed)}));
+    return Fail(doc, error, Message(language, M::ModelNotSavedIn, {folder, Message(language, M::SeriesNotClosed)}));
 
   const DocumentSnapshot before(doc);
   FileSet set(folder);
   std::vector<std::string> errors;
   const std::string oldName = ModelNameOf(doc.Model);
-  if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, doc.Series(), set, errors);
+  if (hasSource) PlanFolderCopy(source, sameFolder, oldName, newName, doc.Series(), set, errors, language);
   SetFixedText(doc.Model.ModelName, newName);
   doc.SetFolder(folder);
   PlanModelFiles(doc, true, set);
-  if (!errors.empty() || !WriteSet(doc, set, errors)) {
+  if (!errors.empty() || !WriteSet(doc, set, errors, language)) {
     if (!set.Pending()) {
       before.Restore(doc);
       if (created) RemoveIfNoFiles(folder);
     }
-    return Fail(doc, error, Message(M::ModelNotSavedIn, {folder, WriteFailure(set, errors)}));
+    return Fail(doc, error, Message(language, M::ModelNotSavedIn, {folder, WriteFailure(set, errors, language)}));
   }
   doc.SetFolderReadOnly(false);
-  host.Status(0, LangText(LangEnglish, 4));
+  host.Status(0, LangText(language, 4));
   host.Status(1, folder + " " + source.string());
   host.Status(2, DerivText(doc));
   ShowCaption(doc);

@@ -40,12 +40,12 @@ constexpr std::size_t kMaxModelNameBytes = 248;
 // Checks a model name (UTF-8) before it becomes file names: not empty, no path separator,
 // wildcard or control character, representable in Windows-1251, short enough for its
 // fields and for a file name. False with the reason otherwise.
-bool CheckModelName(const std::string& name, std::string* why = nullptr);
+bool CheckModelName(const std::string& name, int language, std::string* why = nullptr);
 
 // Model name from a folder path: the last component of the path (trailing separators
 // ignored) up to and including its last dot, so "gear" gives "gear" and "gear.old" gives
 // "gear.". The name is checked with CheckModelName.
-bool ModelNameFromFolder(const std::string& folder, std::string& name, std::string* why = nullptr);
+bool ModelNameFromFolder(const std::string& folder, std::string& name, int language, std::string* why = nullptr);
 
 // The model name stored in a record, in UTF-8.
 std::string ModelNameOf(const MODEL& model);
@@ -64,24 +64,25 @@ std::string ModelFileName(const MODEL& model, const char* suffix);
 // '\\' and not "..". The current position is not checked: the program itself stores it one
 // past the last position, and readers clamp it (ClampCurrentPosition). False with the
 // first misfit.
-bool CheckModelRecord(const MODEL& model, int maxPositions, std::string* why = nullptr, int minPositions = 1);
+bool CheckModelRecord(const MODEL& model, int maxPositions, int language, std::string* why = nullptr,
+                      int minPositions = 1);
 
 // Checks the link sources, link parameters, link types and centre counts of `count`
 // vector records.
-bool CheckVectorRecords(const Vector* table, int count, std::string* why = nullptr);
+bool CheckVectorRecords(const Vector* table, int count, int language, std::string* why = nullptr);
 
-bool CheckPowerUnits(const ED_IZM_E& units, std::string* why = nullptr);
-bool CheckSpring(const Spring& spring, std::string* why = nullptr);
+bool CheckPowerUnits(const ED_IZM_E& units, int language, std::string* why = nullptr);
+bool CheckSpring(const Spring& spring, int language, std::string* why = nullptr);
 
 // A model record from the bytes of a file: exactly 36,736 bytes that pass
 // CheckModelRecord; the run-time fields are cleared and the current position is clamped
 // into the positions. `out` is changed only on success.
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, std::string* why = nullptr,
-                      int minPositions = 1);
+bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, int language,
+                      std::string* why = nullptr, int minPositions = 1);
 
 // A vector table from the bytes of a "%s.vct" file: exactly 501 records that pass
 // CheckVectorRecords. `table` (501 records) is changed only on success.
-bool ParseVectorTable(const void* data, std::size_t size, Vector* table, std::string* why = nullptr);
+bool ParseVectorTable(const void* data, std::size_t size, Vector* table, int language, std::string* why = nullptr);
 
 // ---- Series files --------------------------------------------------------------------
 
@@ -183,7 +184,8 @@ enum class FileReadResult { Read, Missing, Unreadable, WrongSize };
 
 // Reads a file of exactly `size` bytes into `data`; tells a missing file from one that
 // cannot be read and from one of another size. `data` changes only when the file is read.
-FileReadResult ReadExactFile(const std::filesystem::path& path, void* data, std::size_t size, std::string* why);
+FileReadResult ReadExactFile(const std::filesystem::path& path, void* data, std::size_t size, int language,
+                             std::string* why);
 
 // A model read from a folder and checked, not yet part of any document. What is left
 // empty keeps the document's own when the stage is committed.
@@ -209,7 +211,7 @@ struct StagedModel {
 // a record of its exact size whose indices are checked. A missing file is noted (the open
 // writes the document's record for it). False with the reason for a file that cannot be read,
 // has another size or does not pass its check.
-bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged,
+bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name, StagedModel& staged, int language,
                                std::string* why);
 
 // Reads config.ini and ColorVC.ini of the staged folder, starting from the document's own
@@ -218,20 +220,20 @@ bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name
 // line that cannot be read takes its default, a file cut short or emptied gives the lines
 // it lost their defaults, a colour table without a complete row gives the default colours;
 // each is noted for the user. Writes nothing. Returns true.
-bool StageSettings(const ModelDocument& doc, StagedModel& staged, std::string* why);
+bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, std::string* why);
 
 // Makes the staged model the document's: its series are closed first, then everything the
 // stage holds replaces the document's own, the folder becomes the document's (writable until
-// the open finds otherwise), the interface language follows line 38 of a staged config.ini
-// and the host places the tool panels when the reader asked for it. Failures to close are
+// the open finds otherwise), the host's language follows line 38 of a staged config.ini
+// (DocumentHost::SetLanguage) and the host places the tool panels when the reader asked for it. Failures to close are
 // added to `errors`.
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors);
 
 // Puts `text` into `why` (when given) and returns false: the way a check refuses.
 bool Refuse(std::string* why, std::string text);
 
-// A program message in the current interface language.
-std::string Message(ProgramMessage id, std::initializer_list<std::string_view> args = {});
+// A program message in `language`.
+std::string Message(int language, ProgramMessage id, std::initializer_list<std::string_view> args = {});
 
 // What a range check names in its refusal: a message id and, for the numbered ones (a contour,
 // an argument, a vector), the number. It becomes text only when the check fails, so reading a
@@ -241,11 +243,11 @@ struct CheckedName {
   std::optional<long long> number;
   CheckedName(ProgramMessage what) : id(what) {}  // NOLINT(google-explicit-constructor)
   CheckedName(ProgramMessage what, long long n) : id(what), number(n) {}
-  std::string Text() const;
+  std::string Text(int language) const;
 };
 
 // True when lo <= value <= hi; otherwise false with the refusal naming `what` in `why`.
-bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, std::string* why);
+bool CheckRange(int32_t value, int32_t lo, int32_t hi, const CheckedName& what, int language, std::string* why);
 
 // Text 202 or 203 by the differentiation method of the document's model.
 std::string DerivText(const ModelDocument& doc);
@@ -253,7 +255,7 @@ std::string DerivText(const ModelDocument& doc);
 void ShowCaption(ModelDocument& doc);
 // Makes sure `folder` is a folder that can be read, creating it when it does not exist.
 // False with the reason otherwise.
-bool PrepareFolder(const std::filesystem::path& folder, bool& created, std::string* why);
+bool PrepareFolder(const std::filesystem::path& folder, bool& created, int language, std::string* why);
 // The folder as an absolute path without a trailing separator.
 std::string AbsoluteFolder(const std::string& folder);
 
@@ -272,9 +274,9 @@ void PlanSeries(ModelDocument& doc, MODEL& model, FileSet& set);
 // Writes the set (FileSet::Write) and tells the document's series store that track files may
 // have changed on disk (a missing one created, a folder filled), so nothing keeps an old view
 // of them.
-bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors);
+bool WriteSet(ModelDocument& doc, FileSet& set, std::vector<std::string>& errors, int language);
 // The message of a set that could not be written, short however many files failed.
-std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors);
+std::string WriteFailure(const FileSet& set, const std::vector<std::string>& errors, int language);
 
 // Puts the current position of a record read from a file into 0..PositionCount − 1 (0 when
 // there are no positions).
@@ -285,7 +287,7 @@ void ClearLoadSeriesFileNames(MODEL& model);
 // Reports a failure to the document's host and to `error`; returns false.
 bool Fail(ModelDocument& doc, std::string* error, const std::string& text);
 // The first two reasons and a count of the others.
-std::string JoinErrors(const std::vector<std::string>& errors);
+std::string JoinErrors(const std::vector<std::string>& errors, int language);
 
 // What a folder operation changes in the document before it writes (the model records, the
 // settings, the folder), to put back when the writing fails.

@@ -80,14 +80,15 @@ template struct OldModelRecord<5>;
 namespace {
 
 template <int ArgN>
-bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPositions = 1,
+bool CheckOld(const OldModelRecord<ArgN>& old, int language, std::string* why, int minPositions = 1,
               int maxPositions = kMaxPositionCount) {
   // Contour records 0 to the contour count are converted, so at most 5 contours (numbers 1-5).
-  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{ProgramMessage::WhatContourCount}, why))
+  if (!CheckRange(old.ContourCount, 0, kOldContourCount - 1, CheckedName{ProgramMessage::WhatContourCount}, language,
+                  why))
     return false;
   for (int i = 0; i < old.ContourCount; ++i) {
     if (!CheckRange(old.ContourOrder[i], 1, kOldContourCount - 1, CheckedName{ProgramMessage::WhatOrderContour, i + 1},
-                    why))
+                    language, why))
       return false;
   }
   // Only the records the conversion reads are checked: records past the contour count are
@@ -96,27 +97,31 @@ bool CheckOld(const OldModelRecord<ArgN>& old, std::string* why, int minPosition
     const CONTUR1& k = old.Contours[c];
     const long long n = c;
     if (!CheckRange(k.VectorCount, 0, kOldContourVectorMax, CheckedName{ProgramMessage::WhatContourVectorCount, n},
-                    why))
+                    language, why))
       return false;
     for (int v = 0; v < k.VectorCount; ++v) {
-      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourVector, n}, why))
+      if (!CheckRange(k.Vectors[v], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourVector, n}, language,
+                      why))
         return false;
     }
     for (int s = 0; s < kUnknownSlotCount; ++s) {
       if (!CheckRange(k.UnknownVector[s], 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourUnknownVector, n},
-                      why) ||
+                      language, why) ||
           !CheckRange(k.UnknownKind[s], 0, kUnknownKindNone, CheckedName{ProgramMessage::WhatContourUnknownKind, n},
-                      why))
+                      language, why))
         return false;
     }
-    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourStartVector, n}, why) ||
+    if (!CheckRange(k.StartVector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourStartVector, n},
+                    language, why) ||
         !CheckRange(k.Failure.Vector, 0, kMaxVectorNumber, CheckedName{ProgramMessage::WhatContourFailureVector, n},
-                    why))
+                    language, why))
       return false;
   }
-  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{ProgramMessage::WhatArgumentCount}, why) &&
-         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{ProgramMessage::WhatVectorCount}, why) &&
-         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{ProgramMessage::WhatPositionCount}, why);
+  return CheckRange(old.ArgCount, 0, ArgN, CheckedName{ProgramMessage::WhatArgumentCount}, language, why) &&
+         CheckRange(old.VectorCount, 0, kActiveVectorsSize, CheckedName{ProgramMessage::WhatVectorCount}, language,
+                    why) &&
+         CheckRange(old.PositionCount, minPositions, maxPositions, CheckedName{ProgramMessage::WhatPositionCount},
+                    language, why);
 }
 
 void ConvertContour(const CONTUR1& o, CONTUR& k, bool withFailure) {
@@ -171,12 +176,13 @@ void Convert(const OldModelRecord<ArgN>& old, MODEL& target, bool withFailure) {
 
 template <class Old>
 bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, int maxPositions, MODEL& out,
-              std::string* why) {
+              int language, std::string* why) {
   if (size != sizeof(Old))
-    return Refuse(why, Message(ProgramMessage::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
+    return Refuse(
+        why, Message(language, ProgramMessage::FileSizeOldLayout, {std::to_string(size), std::to_string(sizeof(Old))}));
   auto old = std::make_unique<Old>();
   std::memcpy(static_cast<void*>(old.get()), data, size);
-  if (!CheckOld(*old, why, minPositions, maxPositions)) return false;
+  if (!CheckOld(*old, language, why, minPositions, maxPositions)) return false;
   auto m = std::make_unique<MODEL>();
   std::memcpy(m->ModelName, old->ModelName, sizeof m->ModelName);
   if (mode == 1) {
@@ -184,7 +190,7 @@ bool ParseOld(int mode, const void* data, std::size_t size, int minPositions, in
     std::memcpy(m->TitleText, old->TitleText, sizeof m->TitleText);
   }
   Convert(*old, *m, mode == 2);
-  if (!CheckModelRecord(*m, maxPositions, why, minPositions)) return false;
+  if (!CheckModelRecord(*m, maxPositions, language, why, minPositions)) return false;
   model_folder_detail::ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
   out = *m;
@@ -201,61 +207,63 @@ std::string NameFromFile(const fs::path& file) {
 
 }  // namespace
 
-bool CheckOldModel(const MODEL1& old, std::string* why) { return CheckOld(old, why); }
-bool CheckOldModel(const MODEL2& old, std::string* why) { return CheckOld(old, why); }
+bool CheckOldModel(const MODEL1& old, int language, std::string* why) { return CheckOld(old, language, why); }
+bool CheckOldModel(const MODEL2& old, int language, std::string* why) { return CheckOld(old, language, why); }
 void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
 void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
 
-bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why) {
+bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, int language, std::string* why) {
   auto m = std::make_unique<MODEL>();
   bool ok = false;
   if (mode == 1)
-    ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, why);
+    ok = ParseOld<MODEL1>(1, data, size, 1, kMaxPositionCount, *m, language, why);
   else if (mode == 2)
-    ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, why);
+    ok = ParseOld<MODEL2>(2, data, size, 1, kMaxPositionCount, *m, language, why);
   else
-    return Refuse(why, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
+    return Refuse(why, Message(language, ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   if (!ok) return false;
   std::string nameWhy;
-  if (!CheckModelName(ModelNameOf(*m), &nameWhy)) return Refuse(why, nameWhy);
+  if (!CheckModelName(ModelNameOf(*m), language, &nameWhy)) return Refuse(why, nameWhy);
   out = *m;
   return true;
 }
 
-bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, std::string* why) {
-  return ParseOld<MODEL2>(2, data, size, 0, kMaxIntermediatePositionCount, out, why);
+bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, int language, std::string* why) {
+  return ParseOld<MODEL2>(2, data, size, 0, kMaxIntermediatePositionCount, out, language, why);
 }
 
 namespace {
 
 // Reads and checks the old model file and its companions into `staged` (mode 2 also the
 // intermediate model, config.ini and ColorVC.ini). False with the reason.
-bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged, std::string* why) {
+bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, StagedModel& staged, int language,
+                   std::string* why) {
   const std::string fileName = file.filename().string();
   const std::size_t expected = mode == 1 ? kModel1Bytes : kModel2Bytes;
   std::vector<unsigned char> bytes(expected);
   std::error_code ec;
-  FileReadResult r = ReadExactFile(file, bytes.data(), expected, why);
+  FileReadResult r = ReadExactFile(file, bytes.data(), expected, language, why);
   if (r == FileReadResult::WrongSize && fs::file_size(file, ec) == kModelRecordBytes)
-    return Refuse(why, Message(ProgramMessage::CurrentLayoutModel, {fileName}));
+    return Refuse(why, Message(language, ProgramMessage::CurrentLayoutModel, {fileName}));
   if (r != FileReadResult::Read) {
-    if (r == FileReadResult::Missing) *why = Message(ProgramMessage::FileMissing, {file.string()});
+    if (r == FileReadResult::Missing) *why = Message(language, ProgramMessage::FileMissing, {file.string()});
     return false;
   }
 
   staged.model = std::make_unique<MODEL>();
-  if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, why)) return Refuse(why, fileName + ": " + *why);
+  if (!ParseOldModel(mode, bytes.data(), expected, *staged.model, language, why))
+    return Refuse(why, fileName + ": " + *why);
   const std::string name = ModelNameOf(*staged.model);
   bool created = false;
-  if (!model_folder_detail::PrepareFolder(staged.folder, created, why)) return false;
+  if (!model_folder_detail::PrepareFolder(staged.folder, created, language, why)) return false;
 
   std::vector<Vector> oldVectors(kOldVectorCount);
   const std::string vct = name + ".vct";
-  r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, why);
+  r = ReadExactFile(staged.folder / vct, oldVectors.data(), kOldVectorFileBytes, language, why);
   if (r == FileReadResult::WrongSize && fs::file_size(staged.folder / vct, ec) == kVectorTableBytes)
-    return Refuse(why, Message(ProgramMessage::CurrentLayoutVectors, {vct}));
+    return Refuse(why, Message(language, ProgramMessage::CurrentLayoutVectors, {vct}));
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
-  if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, why))
+  if (r == FileReadResult::Read && !CheckVectorRecords(oldVectors.data(), kOldVectorCount, language, why))
     return Refuse(why, vct + ": " + *why);
   std::vector<Vector> table(kVectorTableSize);
   if (r == FileReadResult::Read) {
@@ -268,14 +276,14 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
 
   auto intermediateModel = std::make_unique<MODEL>();
   std::string intermediateName = name + ".dop";
-  r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
+  r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, language, why);
   if (r == FileReadResult::Missing) {
     intermediateName = name + "dop.vlt";
-    r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, why);
+    r = ReadExactFile(staged.folder / intermediateName, bytes.data(), expected, language, why);
   }
   if (r == FileReadResult::Unreadable || r == FileReadResult::WrongSize) return false;
   if (r == FileReadResult::Read) {
-    if (!ParseOldIntermediateModel(bytes.data(), expected, *intermediateModel, why))
+    if (!ParseOldIntermediateModel(bytes.data(), expected, *intermediateModel, language, why))
       return Refuse(why, intermediateName + ": " + *why);
   } else {
     auto fresh = std::make_unique<MODEL2>();
@@ -284,38 +292,41 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
   intermediateModel->Units = staged.model->Units;
   model_folder_detail::ClearLoadSeriesFileNames(*intermediateModel);
   staged.intermediateModel = std::move(intermediateModel);
-  return model_folder_detail::StageSettings(doc, staged, why);
+  return model_folder_detail::StageSettings(doc, staged, language, why);
 }
 
 }  // namespace
 
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, std::string* error) {
-  if (mode != 1 && mode != 2)
-    return Fail(doc, error, Message(ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   DocumentHost& host = doc.Host();
+  // The language spoken until the model is committed; from then on the model's own.
+  int language = host.Language();
+  if (mode != 1 && mode != 2)
+    return Fail(doc, error, Message(language, ProgramMessage::UnknownImportMode, {std::to_string(mode)}));
   std::error_code ec;
   const fs::path file = fs::absolute(fs::path(fileText), ec).lexically_normal();
   std::string why;
-  if (!CheckModelName(NameFromFile(file), &why)) return Fail(doc, error, why);
+  if (!CheckModelName(NameFromFile(file), language, &why)) return Fail(doc, error, why);
 
   // Everything is read and checked before anything changes in the document or on disk.
   StagedModel staged;
   staged.folder = model_folder_detail::AbsoluteFolder(file.parent_path().string());
-  if (RecoverFolder(staged.folder, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
-  if (!StageOldModel(doc, mode, file, staged, &why)) return Fail(doc, error, why);
+  if (RecoverFolder(staged.folder, language, &why) == RecoveryResult::Failed) return Fail(doc, error, why);
+  if (!StageOldModel(doc, mode, file, staged, language, &why)) return Fail(doc, error, why);
   if (!fs::exists(file, ec)) {
-    host.Status(0, LangText(LangEnglish, 7));
+    host.Status(0, LangText(language, 7));
     host.Status(1, NameFromFile(file));
   }
 
   std::vector<std::string> errors;
   model_folder_detail::CommitStagedModel(doc, staged, errors);
+  language = host.Language();
   if (mode == 1) {
     doc.Config.CfgModelAuthor = GetFixedText(doc.Model.AuthorText);
     doc.Config.CfgModelTitle = GetFixedText(doc.Model.TitleText);
   }
   const std::string name = ModelNameOf(doc.Model);
-  host.Status(0, LangText(LangEnglish, 9));
+  host.Status(0, LangText(language, 9));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
   model_folder_detail::ShowCaption(doc);
@@ -328,13 +339,14 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
     doc.Config.CfgUseIntermediateArgs = 0;
   }
   model_folder_detail::PlanModelFiles(doc, true, set);
-  if (!model_folder_detail::WriteSet(doc, set, errors) || !errors.empty())
+  if (!model_folder_detail::WriteSet(doc, set, errors, language) || !errors.empty())
     return Fail(doc, error,
-                Message(ProgramMessage::ImportNotWritten, {model_folder_detail::WriteFailure(set, errors)}));
-  host.Status(0, LangText(LangEnglish, 2));
+                Message(language, ProgramMessage::ImportNotWritten,
+                        {model_folder_detail::WriteFailure(set, errors, language)}));
+  host.Status(0, LangText(language, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes));
+  if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes, language));
   return true;
 }
 

@@ -148,8 +148,8 @@ static_assert(kOldVectorFileBytes == 18564);
 // 1-5), vector counts (at most 10) and numbers, unknown and start vectors of the contour
 // records the conversion reads (0 to the contour count), vector count, positions, argument
 // count (at most 4 or 5), units and loads counts.
-bool CheckOldModel(const MODEL1& old, std::string* why = nullptr);
-bool CheckOldModel(const MODEL2& old, std::string* why = nullptr);
+bool CheckOldModel(const MODEL1& old, int language, std::string* why = nullptr);
+bool CheckOldModel(const MODEL2& old, int language, std::string* why = nullptr);
 
 // Converts an old record into `target` field by field: header, solving order, units,
 // contours 0 to the contour count (with their failure records when `withFailure`), the
@@ -162,12 +162,13 @@ void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure);
 // before 12.12.08) into `out`, starting from a default record: the size must be exactly the
 // old layout's and the record must pass CheckOldModel; the name is taken with it (mode 1
 // also the author and title texts). `out` is changed only on success.
-bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, std::string* why = nullptr);
+bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, int language, std::string* why = nullptr);
 
 // Converts the bytes of the intermediate model file that goes with a model of the layout
 // before 12.12.08 ("%s.dop" or "%sdop.vlt" beside it) into `out`, as ParseOldModel in mode 2
 // does, but with 0 to 200 positions and no name of its own to check.
-bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, std::string* why = nullptr);
+bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, int language,
+                               std::string* why = nullptr);
 
 // Imports the old model file `file` (UTF-8 path) in mode 1 or 2 into the document's Model
 // (and in mode 2 its Model_dop, config.ini and colour table), makes the file's folder the

@@ -51,16 +51,17 @@ std::string ReadPassportText(const SeriesStore& store, const std::string& name) 
   return PassportText(bytes);
 }
 
-bool WritePassportText(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  TextFileWriter out(path);
+bool WritePassportText(const std::filesystem::path& path, const std::string& text, int language, std::string* error) {
+  TextFileWriter out(path, language);
   ForEachPassportLine(text, [&](const std::string& line) { out.WriteLine(line); });
   const bool ok = out.Close();
   if (!ok && error) *error = out.Error();
   return ok;
 }
 
-bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, std::string* error) {
-  if (!store.InMemory(name)) return WritePassportText(store.PathOf(name), text, error);
+bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, int language,
+                       std::string* error) {
+  if (!store.InMemory(name)) return WritePassportText(store.PathOf(name), text, language, error);
   std::string bytes;
   ForEachPassportLine(text, [&](const std::string& line) { bytes += line + "\r\n"; });
   return store.PutMemoryFile(name, std::move(bytes));

@@ -18,11 +18,13 @@ inline constexpr const char* kConclusionsFile = "Com_final.txt";
 std::string ReadPassportText(const std::filesystem::path& path);
 
 // Writes text (UTF-8, lines separated by '\n'; a final line end adds no empty line) in
-// place of the file. False with the reason when the file cannot be created or written.
-bool WritePassportText(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
+// place of the file. False with the reason (in `language`) when the file cannot be created or
+// written.
+bool WritePassportText(const std::filesystem::path& path, const std::string& text, int language,
+                       std::string* error = nullptr);
 
 // The same, of the file `name` of the store's folder: its memory when the store holds the
 // folder in memory (a model opened read-only).
 std::string ReadPassportText(const SeriesStore& store, const std::string& name);
-bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text,
+bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, int language,
                        std::string* error = nullptr);

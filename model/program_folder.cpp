@@ -16,7 +16,7 @@ fs::path VeltProgramDir() {
   return fs::path(user && *user ? user : ".") / "VELT";
 }
 
-bool EnsureProgramDir(std::string* error) {
+bool EnsureProgramDir(int language, std::string* error) {
   const fs::path dir = VeltProgramDir();
   std::error_code ec;
   for (const char* sub : {"", "default", "PIC", "REP", "DATA", "TEMP", "help"}) {
@@ -24,16 +24,15 @@ bool EnsureProgramDir(std::string* error) {
     fs::create_directories(p, ec);
     if (ec || !fs::is_directory(p)) {
       if (error)
-        *error =
-            LangText(LangEnglish, ProgramMessage::ProgramFolderNotCreated, {p.string(), SystemReason(LangEnglish, ec)});
+        *error = LangText(language, ProgramMessage::ProgramFolderNotCreated, {p.string(), SystemReason(language, ec)});
       return false;
     }
   }
   // Shipped files that are missing; a user's edited copy is never replaced.
-  return InstallShippedFiles(dir / "PIC", ShippedFiles(), error);
+  return InstallShippedFiles(dir / "PIC", ShippedFiles(), language, error);
 }
 
-bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> files, std::string* error) {
+bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> files, int language, std::string* error) {
   for (const ShippedFile& file : files) {
     const fs::path target = folder / file.name;
     std::error_code ec;
@@ -41,8 +40,8 @@ bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> fi
     // Written whole under a temporary name and renamed, so no half file is ever taken for
     // the shipped one at the next start.
     std::string why;
-    if (!WriteFileReplacing(target, file.bytes, file.size, &why)) {
-      if (error) *error = LangText(LangEnglish, ProgramMessage::ProgramFileNotCopied, {target.string(), why});
+    if (!WriteFileReplacing(target, file.bytes, file.size, language, &why)) {
+      if (error) *error = LangText(language, ProgramMessage::ProgramFileNotCopied, {target.string(), why});
       return false;
     }
   }

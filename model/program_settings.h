@@ -3,8 +3,8 @@
 // the program folder (viewer program and folders), the texts the main window gives at
 // start-up, the report choices the report window keeps from one report to the next, and
 // where the model pickers start. The main window owns the one instance and hands it to every
-// window (OpenRequest). The interface language is LangEnglish of the texts
-// (texts/lang_text.h); the windows reach it through the main window's ProgramState.
+// window (OpenRequest). The interface language is not here: it is ProgramState::LangEnglish of
+// the main window, which the windows read and hand to the computing code.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -304,7 +304,8 @@ std::vector<std::string> SeriesStore::MemoryFileNames() const {
 
 TextFileWriter& SeriesStore::StartExport(const void* key, const std::string& name) {
   EndExport(key);  // an export left unfinished is ended here
-  auto writer = std::make_unique<TextFileWriter>(PathOf(name));
+  // The export tells only whether it succeeded; the writer's reason is never shown.
+  auto writer = std::make_unique<TextFileWriter>(PathOf(name), 0);
   TextFileWriter& w = *writer;
   exports_[key] = std::move(writer);
   return w;
@@ -818,7 +819,13 @@ TextLineReader ReadStoreText(const SeriesStore& store, const std::string& name) 
   return TextLineReader(store.PathOf(name));
 }
 
-bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes, std::string* error) {
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes) {
   if (store.PutMemoryFile(name, bytes)) return true;
-  return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size(), error);
+  return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
+}
+
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes, int language,
+                    std::string* error) {
+  if (store.PutMemoryFile(name, bytes)) return true;
+  return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size(), language, error);
 }

@@ -362,6 +362,7 @@ TextLineReader ReadStoreText(const SeriesStore& store, const std::string& name);
 
 // Writes `bytes` as the whole file `name` of the store's folder: into memory when the store
 // holds the folder in memory, else on disk in place of the old file (WriteFileReplacing).
-// False with the reason when the file could not be written.
-bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes,
-                    std::string* error = nullptr);
+// False (the second form with the reason, in `language`) when the file could not be written.
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes);
+bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes, int language,
+                    std::string* error);

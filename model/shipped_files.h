@@ -19,5 +19,5 @@ std::span<const ShippedFile> ShippedFiles();
 // Writes each of `files` into `folder` when no file of that name is there; a file already
 // there (a user's own template) is kept. False with an explanation when one could not be
 // written; a file half written is removed.
-bool InstallShippedFiles(const std::filesystem::path& folder, std::span<const ShippedFile> files,
+bool InstallShippedFiles(const std::filesystem::path& folder, std::span<const ShippedFile> files, int language,
                          std::string* error = nullptr);

@@ -19,8 +19,8 @@ namespace {
 
 enum class NumberKind { Real, Integer };
 
-[[noreturn]] void ThrowNotANumber(std::string_view text, NumberKind kind) {
-  throw ConversionError(LangText(LangEnglish,
+[[noreturn]] void ThrowNotANumber(std::string_view text, NumberKind kind, int language) {
+  throw ConversionError(LangText(language,
                                  kind == NumberKind::Real ? ProgramMessage::NotANumber : ProgramMessage::NotAnInteger,
                                  {ShortQuote(text)}));
 }
@@ -28,7 +28,7 @@ enum class NumberKind { Real, Integer };
 // Converts a whole cleaned part (C locale: optional sign, digits with at most one ".",
 // optional exponent). Anything left over, or nothing to convert, is an error that quotes
 // `typed`, the text as the user wrote it (the part has lost its letters and blanks).
-double ConvertPart(std::string_view part, std::string_view typed) {
+double ConvertPart(std::string_view part, std::string_view typed, int language) {
   std::string_view rest = part;
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -37,22 +37,22 @@ double ConvertPart(std::string_view part, std::string_view typed) {
   }
   // from_chars would take a second sign; a number must start with a digit or ".".
   if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest.front())) || rest.front() == '.'))
-    ThrowNotANumber(typed, NumberKind::Real);
+    ThrowNotANumber(typed, NumberKind::Real, language);
   double value = 0.0;
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, NumberKind::Real);
+  if (ec != std::errc() || end != rest.data() + rest.size()) ThrowNotANumber(typed, NumberKind::Real, language);
   return negative ? -value : value;
 }
 
-double Finite(double value, std::string_view text) {
+double Finite(double value, std::string_view text, int language) {
   if (!std::isfinite(value))
-    throw ConversionError(LangText(LangEnglish, ProgramMessage::InvalidOperation, {ShortQuote(text)}));
+    throw ConversionError(LangText(language, ProgramMessage::InvalidOperation, {ShortQuote(text)}));
   return value;
 }
 
 }  // namespace
 
-double ParseNumber(std::string_view text) {
+double ParseNumber(std::string_view text, int language) {
   if (text.empty()) return 0.0;
 
   // Keep the characters of a number or an operator; "," and "." are both the point.
@@ -75,32 +75,31 @@ double ParseNumber(std::string_view text) {
       break;
     }
   }
-  if (op == 0) return ConvertPart(cleaned, text);
+  if (op == 0) return ConvertPart(cleaned, text, language);
 
   const std::size_t n = cleaned.size();
   if (n == 1) return 0.0;
   const std::string_view all(cleaned);
-  if (pos == n - 1) return ConvertPart(all.substr(0, pos), text);
-  if (pos == 0) return op == '-' ? ConvertPart(all, text) : ConvertPart(all.substr(1), text);
+  if (pos == n - 1) return ConvertPart(all.substr(0, pos), text, language);
+  if (pos == 0) return op == '-' ? ConvertPart(all, text, language) : ConvertPart(all.substr(1), text, language);
 
-  const double left = ConvertPart(all.substr(0, pos), text);
-  const double right = ConvertPart(all.substr(pos + 1), text);
+  const double left = ConvertPart(all.substr(0, pos), text, language);
+  const double right = ConvertPart(all.substr(pos + 1), text, language);
   switch (op) {
     case 'E':
     case 'e':
-      return Finite(left * std::pow(10.0, right), text);
+      return Finite(left * std::pow(10.0, right), text, language);
     case '-':
-      return Finite(left - right, text);
+      return Finite(left - right, text, language);
     case '+':
-      return Finite(left + right, text);
+      return Finite(left + right, text, language);
     case '*':
-      return Finite(left * right, text);
+      return Finite(left * right, text, language);
     case '/':
-      if (right == 0.0)
-        throw ConversionError(LangText(LangEnglish, ProgramMessage::DivisionByZero, {ShortQuote(text)}));
-      return Finite(left / right, text);
+      if (right == 0.0) throw ConversionError(LangText(language, ProgramMessage::DivisionByZero, {ShortQuote(text)}));
+      return Finite(left / right, text, language);
     default:
-      return Finite(std::pow(left, right), text);
+      return Finite(std::pow(left, right), text, language);
   }
 }
 
@@ -122,7 +121,7 @@ std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_
 }
 
 void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut, int32_t capacity,
-                  int32_t minValue, int32_t maxValue) {
+                  int32_t minValue, int32_t maxValue, int language) {
   if (text.empty()) return;
   const std::size_t cap = capacity < 0 ? 0 : std::min(values.size(), static_cast<std::size_t>(capacity));
   for (std::size_t i = 0; i < cap; ++i) values[i] = 0;
@@ -140,7 +139,7 @@ void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& cou
     const std::string_view run = text.substr(start, i - start);
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
-    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, NumberKind::Integer);
+    if (ec != std::errc() || end != run.data() + run.size()) ThrowNotANumber(run, NumberKind::Integer, language);
     if (value < minValue) value = minValue;
     if (value > maxValue) value = maxValue;
     values[static_cast<std::size_t>(countOut)] = value;
@@ -148,7 +147,7 @@ void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& cou
   }
 }
 
-int32_t ParseStrictInt(std::string_view text) {
+int32_t ParseStrictInt(std::string_view text, int language) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -156,16 +155,17 @@ int32_t ParseStrictInt(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i == text.size()) ThrowNotANumber(text, NumberKind::Integer);
+  if (i == text.size()) ThrowNotANumber(text, NumberKind::Integer, language);
   int64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9') ThrowNotANumber(text, NumberKind::Integer);
+    if (c < '0' || c > '9') ThrowNotANumber(text, NumberKind::Integer, language);
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1) ThrowNotANumber(text, NumberKind::Integer);
+    if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1)
+      ThrowNotANumber(text, NumberKind::Integer, language);
   }
   const int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, NumberKind::Integer);
+  if (value > std::numeric_limits<int32_t>::max()) ThrowNotANumber(text, NumberKind::Integer, language);
   return static_cast<int32_t>(value);
 }
 
@@ -252,7 +252,8 @@ void TextLineReader::Close() {
   next_ = 0;
 }
 
-TextFileWriter::TextFileWriter(const std::filesystem::path& path) : path_(path), temp_(TemporaryName(path)) {
+TextFileWriter::TextFileWriter(const std::filesystem::path& path, int language)
+    : path_(path), temp_(TemporaryName(path)), language_(language) {
   file_ = std::fopen(temp_.c_str(), "wb");
   if (!file_) Fail(ProgramMessage::TextFileNotCreated);
 }
@@ -268,8 +269,8 @@ TextFileWriter::~TextFileWriter() {
 void TextFileWriter::Fail(ProgramMessage what) {
   if (!error_.empty()) return;
   const int err = errno;
-  const std::string reason = err ? ": " + SystemReason(LangEnglish, err) : std::string();
-  error_ = LangText(LangEnglish, what, {path_.string(), reason});
+  const std::string reason = err ? ": " + SystemReason(language_, err) : std::string();
+  error_ = LangText(language_, what, {path_.string(), reason});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {

@@ -27,8 +27,9 @@ class ConversionError : public std::runtime_error {
 // "12,5 mm" is 12.5, "2e-3" is 0.002, "10/4" is 2.5, "7-10" is -3, "+7" is 7, "12-" is
 // 12; an empty text, an operator alone ("-", "E") give 0. Throws ConversionError when a
 // part to convert is not a number ("1+2+3", "2*-3", ",", "abc") or the result is not finite
-// ("10/0"); its message quotes the text as given. Never depends on the process locale.
-double ParseNumber(std::string_view text);
+// ("10/0"); its message, in `language`, quotes the text as given. Never depends on the
+// process locale.
+double ParseNumber(std::string_view text, int language);
 
 // 1-based position of the first occurrence of part in text, 0 when absent (also when
 // part is empty). Case-sensitive.
@@ -42,14 +43,15 @@ std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_
 // included, ends a run), clamps each to [minValue, maxValue] and stores them from
 // values[0]; at most capacity (and at most values.size()) are stored. Before storing,
 // values[0..capacity-1] are cleared and countOut set to 0. An empty text leaves values
-// and countOut untouched. A run too long for a 32-bit integer throws ConversionError.
+// and countOut untouched. A run too long for a 32-bit integer throws ConversionError (its
+// message in `language`).
 void ParseIntList(std::string_view text, std::span<int32_t> values, int32_t& countOut, int32_t capacity,
-                  int32_t minValue, int32_t maxValue);
+                  int32_t minValue, int32_t maxValue, int language);
 
 // Strict decimal integer conversion of a settings line: optional leading blanks, an
 // optional sign and at least one digit, nothing after them, within the 32-bit range.
-// Anything else throws ConversionError ("100 ms", "1,0", "" fail).
-int32_t ParseStrictInt(std::string_view text);
+// Anything else throws ConversionError ("100 ms", "1,0", "" fail), its message in `language`.
+int32_t ParseStrictInt(std::string_view text, int language);
 
 // C-locale number texts: FormatG gives exactly what printf("%g") gives in the C locale;
 // FormatInt the signed decimal form.
@@ -110,8 +112,9 @@ enum class ProgramMessage : int;
 
 class TextFileWriter {
  public:
-  // Starts the new text of the file (the file itself is replaced by Close).
-  explicit TextFileWriter(const std::filesystem::path& path);
+  // Starts the new text of the file (the file itself is replaced by Close); a failure is
+  // told in `language`.
+  TextFileWriter(const std::filesystem::path& path, int language);
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -132,4 +135,5 @@ class TextFileWriter {
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   std::string error_;
+  int language_;
 };

@@ -22,7 +22,7 @@ constexpr int kTextSaved = 201;        // "Сохранены"
 
 void Report(DocumentHost* host, int textId, const std::string& fileName) {
   if (!host) return;
-  host->Status(0, LangText(LangEnglish, textId));
+  host->Status(0, LangText(host->Language(), textId));
   host->Status(1, fileName);
 }
 
@@ -259,16 +259,18 @@ PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number
   const int32_t lo[] = {0, 0, 0, 0, 0, 0, 0, 0};
   const int32_t hi[] = {kMaxVectorNumber, 0, 0, 0, 1, 1, relatedMax, kTrackChannelCount - 3};
   std::string line;
+  // The reason a line is refused is not shown: it only ends the reading.
+  const int language = host ? host->Language() : 0;
   for (int i = 0; i < 8; ++i) {
     if (!in.ReadTextLine(line)) return PointDefResult::Partial;
     try {
       if (ints[i]) {
-        const int32_t value = ParseStrictInt(line);
+        const int32_t value = ParseStrictInt(line, language);
         // A value outside its range ends the reading like a line that is not a number.
         if (value < lo[i] || value > hi[i]) return PointDefResult::Partial;
         *ints[i] = value;
       } else {
-        track.Offset[i - 1] = ParseNumber(line);
+        track.Offset[i - 1] = ParseNumber(line, language);
       }
     } catch (const std::exception&) {
       // A line that is not a number ends the reading like a missing line.

@@ -64,15 +64,15 @@ const std::string& TextInSlot(const UnitEntry (&table)[N], int32_t index, UnitSl
 }
 
 template <std::size_t N>
-std::string NameOf(const UnitEntry (&table)[N], int32_t index) {
+std::string NameOf(const UnitEntry (&table)[N], int32_t index, int language) {
   const UnitEntry* e = Lookup(table, index);
-  return e ? LangText(LangEnglish, e->name_id) : std::string();
+  return e ? LangText(language, e->name_id) : std::string();
 }
 
 // The short texts are Russian letters: an English window composes the unit's name instead.
 template <std::size_t N>
-std::string LabelOf(const UnitEntry (&table)[N], int32_t index, UnitSlot slot) {
-  return LangEnglish == 0 ? TextInSlot(table, index, slot) : NameOf(table, index);
+std::string LabelOf(const UnitEntry (&table)[N], int32_t index, UnitSlot slot, int language) {
+  return language == 0 ? TextInSlot(table, index, slot) : NameOf(table, index, language);
 }
 
 template <std::size_t N>
@@ -253,12 +253,12 @@ std::string FormatByQuantity(const ED_IZM& units, int type, double value, char s
   return FormatFixedFloat(value, p, d, separator);
 }
 
-#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                                   \
-  int32_t Get##Q##Unit(const ED_IZM& units) { return units.Field; }                                    \
-  void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                             \
-  const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); } \
-  std::string Q##UnitName(const ED_IZM& units) { return NameOf(Table, units.Field); }                  \
-  std::string Q##UnitLabel(const ED_IZM& units) { return LabelOf(Table, units.Field, Slot); }          \
+#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                                                  \
+  int32_t Get##Q##Unit(const ED_IZM& units) { return units.Field; }                                                   \
+  void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                                            \
+  const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); }                \
+  std::string Q##UnitName(const ED_IZM& units, int language) { return NameOf(Table, units.Field, language); }         \
+  std::string Q##UnitLabel(const ED_IZM& units, int language) { return LabelOf(Table, units.Field, Slot, language); } \
   double Q##UnitFactor(const ED_IZM& units) { return FactorOf(Table, units.Field); }
 
 VELT_UNIT_FAMILY_IMPL(Length, LengthUnit, kLength, SlotLength)
@@ -302,13 +302,13 @@ const std::string& SpecificPowerUnitText(const ED_IZM_E& units) {
   return slot;
 }
 
-std::string PowerUnitName(const ED_IZM_E& units) { return NameOf(kPower, units.PowerUnit); }
+std::string PowerUnitName(const ED_IZM_E& units, int language) { return NameOf(kPower, units.PowerUnit, language); }
 
-std::string SpecificPowerUnitName(const ED_IZM_E& units) {
+std::string SpecificPowerUnitName(const ED_IZM_E& units, int language) {
   const UnitEntry* power = Lookup(kPower, units.PowerUnit);
   if (!power) return {};
-  const std::string power_name = LangText(LangEnglish, power->name_id);
-  const std::string kilogram = LangText(LangEnglish, kKilogramNameId);
+  const std::string power_name = LangText(language, power->name_id);
+  const std::string kilogram = LangText(language, kKilogramNameId);
   if (units.SpecificPowerForm == 0) return power_name + "/" + kilogram;
   if (units.SpecificPowerForm == 1) return kilogram + "/" + power_name;
   return {};

@@ -154,15 +154,15 @@ extern std::string UnitTextSlots[UnitSlotCount];
 
 // Per quantity: index getter and setter (the setter stores any index), the short text
 // (fixed, the same in both languages; an index outside the table leaves the slot as it
-// was), the name in the interface language (empty for an index outside the table), the
-// label a window puts into a text it composes (the short text in Russian, the name in
-// English) and the display factor (1 for an index outside the table).
-#define VELT_UNIT_FAMILY(Q)                            \
-  int32_t Get##Q##Unit(const ED_IZM& units);           \
-  void Set##Q##Unit(ED_IZM& units, int32_t index);     \
-  const std::string& Q##UnitText(const ED_IZM& units); \
-  std::string Q##UnitName(const ED_IZM& units);        \
-  std::string Q##UnitLabel(const ED_IZM& units);       \
+// was), the name in `language` (empty for an index outside the table), the label a window
+// puts into a text it composes (the short text in Russian, the name in English) and the display factor (1 for an index
+// outside the table).
+#define VELT_UNIT_FAMILY(Q)                                    \
+  int32_t Get##Q##Unit(const ED_IZM& units);                   \
+  void Set##Q##Unit(ED_IZM& units, int32_t index);             \
+  const std::string& Q##UnitText(const ED_IZM& units);         \
+  std::string Q##UnitName(const ED_IZM& units, int language);  \
+  std::string Q##UnitLabel(const ED_IZM& units, int language); \
   double Q##UnitFactor(const ED_IZM& units);
 
 VELT_UNIT_FAMILY(Length)
@@ -194,9 +194,9 @@ const std::string& PowerUnitText(const ED_IZM_E& units);
 const std::string& EfficiencyUnitText(const ED_IZM_E& units);
 const std::string& SpecificPowerUnitText(const ED_IZM_E& units);
 
-// Names in the interface language; empty for an index or form outside its table.
-std::string PowerUnitName(const ED_IZM_E& units);
-std::string SpecificPowerUnitName(const ED_IZM_E& units);
+// Names in `language`; empty for an index or form outside its table.
+std::string PowerUnitName(const ED_IZM_E& units, int language);
+std::string SpecificPowerUnitName(const ED_IZM_E& units, int language);
 
 // Display factors; 1 for an index or form outside its table.
 double PowerUnitFactor(const ED_IZM_E& units);

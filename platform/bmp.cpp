@@ -21,13 +21,13 @@ void PutU32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
 }
 
 // The message of a failed create or write of `path`, with the system's reason `err`.
-void SetError(std::string* error, ProgramMessage what, const std::string& path, int err) {
-  if (error) *error = LangText(LangEnglish, what, {path, ": " + SystemReason(LangEnglish, err)});
+void SetError(std::string* error, int language, ProgramMessage what, const std::string& path, int err) {
+  if (error) *error = LangText(language, what, {path, ": " + SystemReason(language, err)});
 }
 
 }  // namespace
 
-bool WriteBmp24(const QImage& image, const std::string& path, std::string* error) {
+bool WriteBmp24(const QImage& image, const std::string& path, int language, std::string* error) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const std::uint32_t width = static_cast<std::uint32_t>(rgb.width());
   const std::uint32_t height = static_cast<std::uint32_t>(rgb.height());
@@ -63,18 +63,18 @@ bool WriteBmp24(const QImage& image, const std::string& path, std::string* error
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    SetError(error, ProgramMessage::TextFileNotCreated, path, errno);
+    SetError(error, language, ProgramMessage::TextFileNotCreated, path, errno);
     return false;
   }
   bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
   if (ok && !pixels.empty()) ok = std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
   const int err = ok ? 0 : errno;
   if (std::fclose(f) != 0 && ok) {
-    SetError(error, ProgramMessage::TextFileNotWritten, path, errno);
+    SetError(error, language, ProgramMessage::TextFileNotWritten, path, errno);
     return false;
   }
   if (!ok) {
-    SetError(error, ProgramMessage::TextFileNotWritten, path, err);
+    SetError(error, language, ProgramMessage::TextFileNotWritten, path, err);
     return false;
   }
   return true;

@@ -7,4 +7,4 @@ class QImage;
 
 // Writes the image as an uncompressed 24-bit bottom-up BMP. A failed create, write or close
 // returns false with a message in error.
-bool WriteBmp24(const QImage& image, const std::string& path, std::string* error = nullptr);
+bool WriteBmp24(const QImage& image, const std::string& path, int language, std::string* error = nullptr);

@@ -512,8 +512,8 @@ void ImageCanvas::ComposeFrom(const QImage& src, const QRect& from, QPoint to, C
   Touched(clipped);
 }
 
-bool ImageCanvas::SaveBmp(const std::string& path, std::string* error) const {
-  return WriteBmp24(Image(), path, error);
+bool ImageCanvas::SaveBmp(const std::string& path, int language, std::string* error) const {
+  return WriteBmp24(Image(), path, language, error);
 }
 
 bool ImageCanvas::LoadPicture(const std::string& path, std::string* error) {

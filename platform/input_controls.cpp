@@ -536,8 +536,8 @@ void MovePointerTo(QWidget* control, int x, int y) {
   if (control) QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
 }
 
-bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path,
+bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path, int language,
                        std::string* error) {
   const QImage image = window->grab(QRect(x, y, std::max(1, width), std::max(1, height))).toImage();
-  return WriteBmp24(image, path, error);
+  return WriteBmp24(image, path, language, error);
 }

@@ -280,6 +280,6 @@ bool FocusLeavesFor(const QWidget* control, const QWidget* old, const QWidget* n
 void MovePointerTo(QWidget* control, int x, int y);
 
 // Saves the rectangle (x, y, width, height) of a window as it shows on the screen to a 24-bit
-// bitmap file. False with the reason in error when the file cannot be written.
-bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path,
+// bitmap file. False with the reason in error (in `language`) when the file cannot be written.
+bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path, int language,
                        std::string* error = nullptr);

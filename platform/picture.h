@@ -9,5 +9,5 @@
 // other canvas gets the picture stretched over it. Returns 0, with the reason in error, for
 // an empty name, a file that cannot be opened, another name ending (".gif", upper-case
 // ".BMP" or ".JPEG" included), a file that declares more than 16384 pixels on a side or one
-// that does not decode; the canvas is left as it was.
-int LoadPicture(const std::string& fileName, Canvas& image, std::string* error = nullptr);
+// that does not decode (the reason in `language`); the canvas is left as it was.
+int LoadPicture(const std::string& fileName, Canvas& image, int language, std::string* error = nullptr);

@@ -44,9 +44,9 @@ bool Scripted(const std::string& title, bool* accepted) {
 
 bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lines, std::string* error) {
+bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lines, int language, std::string* error) {
   if (!HasPrinter()) {
-    if (error) *error = LangText(LangEnglish, ProgramMessage::NoPrinter);
+    if (error) *error = LangText(language, ProgramMessage::NoPrinter);
     return false;
   }
   QPrinter& printer = ProgramPrinter();
@@ -60,7 +60,7 @@ bool PrintLines(const std::string& jobTitle, const std::vector<std::string>& lin
   doc.setPlainText(text.join('\n'));
   QPainter probe;
   if (!probe.begin(&printer)) {
-    if (error) *error = LangText(LangEnglish, ProgramMessage::PrintJobNotStarted);
+    if (error) *error = LangText(language, ProgramMessage::PrintJobNotStarted);
     return false;
   }
   probe.end();
@@ -72,11 +72,11 @@ namespace {
 
 // A set-up dialog of the program's printer, or its scripted answer.
 template <class Dialog>
-bool ShowSetup(const std::string& title, std::string* error) {
+bool ShowSetup(const std::string& title, int language, std::string* error) {
   bool accepted = false;
   if (Scripted(title, &accepted)) return accepted;
   if (!HasPrinter()) {
-    if (error) *error = LangText(LangEnglish, ProgramMessage::NoPrinter);
+    if (error) *error = LangText(language, ProgramMessage::NoPrinter);
     return false;
   }
   // Owned by the window that asked, so it stays above that window; freed here unless it went
@@ -90,5 +90,9 @@ bool ShowSetup(const std::string& title, std::string* error) {
 
 }  // namespace
 
-bool ShowPrinterSetup(const std::string& title, std::string* error) { return ShowSetup<QPrintDialog>(title, error); }
-bool ShowPageSetup(const std::string& title, std::string* error) { return ShowSetup<QPageSetupDialog>(title, error); }
+bool ShowPrinterSetup(const std::string& title, int language, std::string* error) {
+  return ShowSetup<QPrintDialog>(title, language, error);
+}
+bool ShowPageSetup(const std::string& title, int language, std::string* error) {
+  return ShowSetup<QPageSetupDialog>(title, language, error);
+}

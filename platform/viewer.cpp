@@ -9,7 +9,7 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
-ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args) {
+ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args, int language) {
   ViewerStart result;
   const std::string prog = program.empty() ? std::string(kDefaultViewer) : program;
   QStringList list;
@@ -23,8 +23,8 @@ ViewerStart StartViewer(const std::string& program, const std::vector<std::strin
     // A program that is not there is the common case; it is said in the interface language
     // (the library's own wording of any other failure is English).
     const bool found = !QStandardPaths::findExecutable(ToQString(prog)).isEmpty();
-    const std::string why = found ? FromQString(process.errorString()) : SystemReason(LangEnglish, ENOENT);
-    result.error = LangText(LangEnglish, ProgramMessage::ViewerNotStarted, {prog, why});
+    const std::string why = found ? FromQString(process.errorString()) : SystemReason(language, ENOENT);
+    result.error = LangText(language, ProgramMessage::ViewerNotStarted, {prog, why});
   }
   return result;
 }

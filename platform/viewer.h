@@ -15,5 +15,5 @@ struct ViewerStart {
 };
 
 // Starts program (kDefaultViewer when empty) detached with args. A program that cannot be
-// found or run is reported as not started.
-ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args);
+// found or run is reported as not started, the reason in `language`.
+ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args, int language);

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <string_view>
 
-int LangEnglish = 0;
-
 namespace {
 
 constexpr bool IdsStrictlyAscending() {

@@ -79,27 +79,27 @@ std::string AnalysisKindSymbol(int kind) {
 std::string AnalysisKindTitle(const ED_IZM& units, int kind, int lang) {
   switch (kind) {
     case AnalysisCycleTime:
-      return LangText(lang, 39115) + " " + TimeUnitName(units);
+      return LangText(lang, 39115) + " " + TimeUnitName(units, lang);
     case AnalysisSpeed:
       return LangText(lang, 39116);
     case 2:
     case 11:
-      return AnalysisKindSymbol(kind) + ", " + LengthUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + LengthUnitName(units, lang);
     case 3:
     case 4:
     case 12:
     case 13:
-      return AnalysisKindSymbol(kind) + ", " + AngleUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + AngleUnitName(units, lang);
     case 5:
-      return AnalysisKindSymbol(kind) + ", " + VelocityUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + VelocityUnitName(units, lang);
     case 6:
     case 7:
-      return AnalysisKindSymbol(kind) + ", " + AngularVelocityUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + AngularVelocityUnitName(units, lang);
     case 8:
-      return AnalysisKindSymbol(kind) + ", " + AccelerationUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + AccelerationUnitName(units, lang);
     case 9:
     case 10:
-      return AnalysisKindSymbol(kind) + ", " + AngularAccelerationUnitName(units);
+      return AnalysisKindSymbol(kind) + ", " + AngularAccelerationUnitName(units, lang);
     default:
       return LangText(lang, 39112);
   }
@@ -239,7 +239,8 @@ bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string*
     rec.Series.FileHandle = 0;
     std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
   }
-  return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, error);
+  return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, doc.Host().Language(),
+                        error);
 }
 
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {

@@ -120,7 +120,8 @@ SynthesisFileRec TaskToSynthesisFile(const SynthesisTask& task);
 // Fills the task from the first `size` bytes of a file record (a short file fills only as
 // far as it goes).
 void SynthesisFileToTask(const SynthesisFileRec& rec, std::size_t size, SynthesisTask& task);
-bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error = nullptr);
+bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, int language,
+                        std::string* error = nullptr);
 // The bytes read (0 .. 560), or nothing when the file cannot be opened.
 std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task);
 

@@ -96,9 +96,10 @@ void SynthesisFileToTask(const SynthesisFileRec& read, std::size_t size, Synthes
   task.ExtremeOfMaximum = rec.ExtremeOfMaximum;
 }
 
-bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, std::string* error) {
+bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, int language,
+                        std::string* error) {
   const SynthesisFileRec rec = TaskToSynthesisFile(task);
-  return WriteFileReplacing(file, &rec, sizeof rec, error);
+  return WriteFileReplacing(file, &rec, sizeof rec, language, error);
 }
 
 std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task) {

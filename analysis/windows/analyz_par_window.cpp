@@ -45,7 +45,7 @@ constexpr int kClientWidth = 814, kClientHeight = 506;
 // A number typed into a field or cell; nothing when the text is none.
 std::optional<double> NumberOf(const std::string& text) {
   try {
-    const double v = ParseNumber(text);
+    const double v = ParseNumber(text, 0);  // the reason is not shown
     if (std::isfinite(v)) return v;
   } catch (const ConversionError&) {
   }
@@ -661,7 +661,7 @@ void TAnalyz_ParF::RadioButton2Click() { settings_->FollowPositionsMode(); }
 void TAnalyz_ParF::List_polExit() {
   if (!bound_ || destroying_) return;
   std::string error;
-  if (!settings_->ReadPositions(data_.Current().Graph, &error)) Say(error);
+  if (!settings_->ReadPositions(data_.Current().Graph, state_.LangEnglish, &error)) Say(error);
   State().DrawnPos = -1;
 }
 
@@ -792,7 +792,7 @@ void TAnalyz_ParF::Button3Click() {
   picture.CopyRect({0, 0, W - w - 16, H - 2}, PlotBox->Picture(), {w + 5, 0, W - 11, H - 2});
   std::string error;
   const std::string path = (std::filesystem::path(program_->ReportDir) / Text_Gr_File()).string();
-  if (!picture.SaveBmp(path, &error)) Say(error);
+  if (!picture.SaveBmp(path, state_.LangEnglish, &error)) Say(error);
 }
 
 void TAnalyz_ParF::Button4Click() {

@@ -70,7 +70,7 @@ const std::vector<std::string>& CriterionKindItems() {
 // A real typed into a field: 0 when the text is none (as an empty field reads).
 double RealOf(const std::string& text, bool* ok = nullptr) {
   try {
-    const double v = ParseNumber(text);
+    const double v = ParseNumber(text, 0);  // the reason is not shown
     if (ok) *ok = true;
     return v;
   } catch (const ConversionError&) {
@@ -656,7 +656,7 @@ void TPar_Sintez::Button1Click() {
     if (AskYesNo(Text(392), "Не найден файл, создать новый?")) {
       (void)ReadPanel();
       std::string error;
-      if (WriteSynthesisFile(file, task, &error)) {
+      if (WriteSynthesisFile(file, task, state_.LangEnglish, &error)) {
         Status(0, "Создан файл:");
         Status(1, name);
       } else {
@@ -672,7 +672,7 @@ void TPar_Sintez::Button2Click() {
   if (Running() || !PanelToSin()) return;
   const std::filesystem::path file = TaskFilePath();
   std::string error;
-  if (!WriteSynthesisFile(file, context_.Task, &error)) {
+  if (!WriteSynthesisFile(file, context_.Task, state_.LangEnglish, &error)) {
     Say(error);
     return;
   }

@@ -82,5 +82,5 @@ bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem
   model.CurrentPosition = entry;
   if (n > 0) (void)SolvePosition(ctx, model, doc.VectorTable());
 
-  return dxf.Finish(path, error);
+  return dxf.Finish(path, ctx.Settings.Language, error);
 }

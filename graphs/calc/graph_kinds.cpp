@@ -218,7 +218,7 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
   return true;
 }
 
-void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
+void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas) {
   const int i = at.index;
   if (i == 0 && at.passStart) pass.drawnPoints = 0;
@@ -238,7 +238,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
     end = DrawDesignation(canvas, {end.x, y}, {" (", true, {}, {}, 10, 6});
     end = DrawDesignation(canvas, {end.x - 4, y}, {d, true, {}, "0", 10, 6});
     const double r0 = set.R0;
-    const std::string unit = c == 0 ? LengthUnitLabel(units) : AngleUnitLabel(units);
+    const std::string unit = c == 0 ? LengthUnitLabel(units, language) : AngleUnitLabel(units, language);
     end = DrawDesignation(canvas, {end.x, y},
                           {"=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {}, {}, 10, 6});
     DrawDesignation(canvas, {end.x - 4, y}, {")", true, {}, {}, 10, 6});

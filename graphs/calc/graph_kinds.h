@@ -68,7 +68,7 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
                              GraphPassState& pass);
 // One position drawn: at index 0 also the label of the start value, at the figures' indent
 // below their rows.
-void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units,
+void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas);
 
 // ---- sums (kind 1) ------------------------------------------------------------------------

@@ -58,14 +58,14 @@ int32_t* Field(ZAV& set, int line) {
 constexpr int kLines = kSetLines + kGraphSetCurveMax * kCurveLines;
 
 // Why curve b cannot be used; empty when it can.
-std::string CurveFault(const Graf& g, int b, bool reactions) {
+std::string CurveFault(const Graf& g, int b, bool reactions, int language) {
   const std::string curve = std::to_string(b + 1);
-  auto outside = [](const std::string& what, int32_t value, int lo, int hi) {
-    return LangText(LangEnglish, ProgramMessage::ValueOutside,
+  auto outside = [language](const std::string& what, int32_t value, int lo, int hi) {
+    return LangText(language, ProgramMessage::ValueOutside,
                     {what, std::to_string(value), std::to_string(lo), std::to_string(hi)});
   };
-  const std::string xWhat = LangText(LangEnglish, ProgramMessage::WhatCurveXVector, {curve});
-  const std::string yWhat = LangText(LangEnglish, ProgramMessage::WhatCurveYVector, {curve});
+  const std::string xWhat = LangText(language, ProgramMessage::WhatCurveXVector, {curve});
+  const std::string yWhat = LangText(language, ProgramMessage::WhatCurveYVector, {curve});
   if (reactions) {
     if (g.XVector < 0 || g.XVector > kCurveHingeMax) return outside(xWhat, g.XVector, 0, kCurveHingeMax);
   } else {
@@ -84,42 +84,43 @@ std::string CurveFault(const Graf& g, int b, bool reactions) {
 
 std::string GraphSettingsFileName(int number, const std::string& tag) { return std::to_string(number) + "." + tag; }
 
-bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, std::string& error) {
+bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, int language, std::string& error) {
   ZAV copy = set;
-  TextFileWriter out(path);
+  TextFileWriter out(path, language);
   for (int line = 0; line < kLines; ++line) out.WriteLine(FormatInt(*Field(copy, line)));
   if (out.Close()) return true;
   error = out.Error();
   return false;
 }
 
-bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, std::string& error) {
-  if (!store.InMemory(name)) return WriteGraphSettings(set, store.PathOf(name), error);
+bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, int language, std::string& error) {
+  if (!store.InMemory(name)) return WriteGraphSettings(set, store.PathOf(name), language, error);
   ZAV copy = set;
   std::string text;
   for (int line = 0; line < kLines; ++line) text += FormatInt(*Field(copy, line)) + "\r\n";
   return store.PutMemoryFile(name, std::move(text));
 }
 
-GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, std::string& error) {
+GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, int language,
+                                    std::string& error) {
   const SeriesStore store(path.parent_path());
-  return ReadGraphSettings(set, store, path.filename().string(), reactions, error);
+  return ReadGraphSettings(set, store, path.filename().string(), reactions, language, error);
 }
 
 GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
-                                    std::string& error) {
+                                    int language, std::string& error) {
   const std::filesystem::path path = store.PathOf(name);
   if (!store.FileExists(name)) return GraphSettingsRead::Missing;
   TextLineReader in = ReadStoreText(store, name);
   if (!in.IsOpen()) {
-    error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), SystemReason(LangEnglish, errno)});
+    error = LangText(language, ProgramMessage::FileNotOpened, {path.string(), SystemReason(language, errno)});
     return GraphSettingsRead::Refused;
   }
   ZAV read = set;
   std::string text;
   for (int line = 0; line < kLines && in.ReadTextLine(text); ++line) {
     try {
-      *Field(read, line) = ParseStrictInt(text);
+      *Field(read, line) = ParseStrictInt(text, language);
     } catch (const ConversionError&) {
       break;  // the fields before it keep what the file gave them
     }
@@ -127,9 +128,9 @@ GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const st
   const int32_t count = read.CurveCount;
   read.CurveCount = std::clamp<int32_t>(count, 1, kGraphSetCurveMax);
   for (int b = 0; b < kGraphSetCurveMax; ++b) {
-    const std::string fault = CurveFault(read.Curves[b], b, reactions);
+    const std::string fault = CurveFault(read.Curves[b], b, reactions, language);
     if (fault.empty()) continue;
-    error = LangText(LangEnglish, ProgramMessage::GraphSettingsRefused, {path.filename().string(), fault});
+    error = LangText(language, ProgramMessage::GraphSettingsRefused, {path.filename().string(), fault});
     return GraphSettingsRead::Refused;
   }
   set = read;

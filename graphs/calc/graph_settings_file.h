@@ -14,12 +14,12 @@ class SeriesStore;
 // "%d.%s" of the number and the tag: "1.zrv".
 std::string GraphSettingsFileName(int number, const std::string& tag);
 
-// Writes the 55 lines (CR LF). False, with the reason in `error`, when the file could not be
-// created, written or closed.
-bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, std::string& error);
+// Writes the 55 lines (CR LF). False, with the reason in `error` (in `language`), when the file
+// could not be created, written or closed.
+bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, int language, std::string& error);
 // The same, as the file `name` of the store's folder: into memory when the store holds the
 // folder in memory (a model opened read-only).
-bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, std::string& error);
+bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, int language, std::string& error);
 
 enum class GraphSettingsRead {
   Missing,  // no file: the set is as it was
@@ -32,8 +32,10 @@ enum class GraphSettingsRead {
 // ends the reading there, as the end of the file does. The set is changed only when every
 // curve then names fields inside its tables: for the reactions set (reactions = true) an X
 // field (hinge) of 0 or 1, codes -3..2; otherwise the vectors 1..500 of CurveFieldsFit; a
-// file naming anything else is refused whole, so the window keeps its curves.
-GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, std::string& error);
+// file naming anything else is refused whole, so the window keeps its curves (the reason in
+// `language`).
+GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, int language,
+                                    std::string& error);
 // The same, of the file `name` of the store's folder: its memory when the store holds it.
 GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
-                                    std::string& error);
+                                    int language, std::string& error);

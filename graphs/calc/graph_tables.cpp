@@ -221,14 +221,14 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
   return WriteReportText(file, out);
 }
 
-void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table, char s,
-                                std::vector<std::string>& lines) {
+void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, int language, const Vector* table,
+                                char s, std::vector<std::string>& lines) {
   if (k < 0) return;
   if (k == 0) {
     std::string head = Sep(s) + "Nпол";
     for (int i = 0; i < GraphCurveCount(set); ++i)
       head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
-              AngleUnitName(units) + " ";
+              AngleUnitName(units, language) + " ";
     PutLine(lines, 0, AngleDiffBorder(set));
     PutLine(lines, 1, head + Sep(s));
     PutLine(lines, 2, AngleDiffBorder(set));
@@ -349,8 +349,8 @@ bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, const TableRow& row, 
   return WriteReportText(file, out);
 }
 
-void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, const Vector* table, char s,
-                                 std::vector<std::string>& lines) {
+void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, int language,
+                                 const Vector* table, char s, std::vector<std::string>& lines) {
   const int k = row.k, n = row.n;
   const double t = row.t;
   if (k < 0) return;
@@ -358,29 +358,30 @@ void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_I
   if (k == 0) {
     PutLine(lines, 0, KinDiagramWarning(d, n, t));
     if (d.linear)
-      PutLine(lines, 1, " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units) + "  ");
+      PutLine(lines, 1, " ro = " + Pad(Quantity(units, 0, d.r0), 12) + "  " + LengthUnitName(units, language) + "  ");
     else
-      PutLine(lines, 1, " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units) + "  ");
+      PutLine(lines, 1, " αo = " + Pad(Quantity(units, d.c, d.r0), 12) + "  " + AngleUnitName(units, language) + "  ");
     std::string scales;
     if (d.scaled && d.linear)
-      scales = "   M_r=" + G(d.m) + " " + LengthUnitName(units) + "/мм, M_v=" + G(d.mv) + " (" +
-               VelocityUnitName(units) + ")/мм, M_w=" + G(d.ma) + " (" + AccelerationUnitName(units) + ")/мм";
+      scales = "   M_r=" + G(d.m) + " " + LengthUnitName(units, language) + "/мм, M_v=" + G(d.mv) + " (" +
+               VelocityUnitName(units, language) + ")/мм, M_w=" + G(d.ma) + " (" +
+               AccelerationUnitName(units, language) + ")/мм";
     else if (d.scaled)
-      scales = "   M_α=" + G(d.m) + " " + AngleUnitName(units) + "/мм, M_ω=" + G(d.mv) + " (" +
-               AngularVelocityUnitName(units) + ")/мм, M_Ɛ=" + G(d.ma) + " (" + AngularAccelerationUnitName(units) +
-               ")/мм";
+      scales = "   M_α=" + G(d.m) + " " + AngleUnitName(units, language) + "/мм, M_ω=" + G(d.mv) + " (" +
+               AngularVelocityUnitName(units, language) + ")/мм, M_Ɛ=" + G(d.ma) + " (" +
+               AngularAccelerationUnitName(units, language) + ")/мм";
     PutLine(lines, 2, scales);
     PutLine(lines, 3, KinDiagramPanelBorder(d));
     std::string titles;
     if (d.linear) {
-      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units) + "   " + Sep(s) +
-               "   V," + VelocityUnitName(units) + "    " + Sep(s) + "   W," + AccelerationUnitName(units) + "  " +
-               Sep(s);
+      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units, language) + "   " +
+               Sep(s) + "   V," + VelocityUnitName(units, language) + "    " + Sep(s) + "   W," +
+               AccelerationUnitName(units, language) + "  " + Sep(s);
       if (d.scaled) titles += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
     } else {
-      titles = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units) + "  " + Sep(s) + "   ω," +
-               AngularVelocityUnitName(units) + "  " + Sep(s) + "  Ɛ," + AngularAccelerationUnitName(units) + " " +
-               Sep(s);
+      titles = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units, language) + "  " + Sep(s) +
+               "   ω," + AngularVelocityUnitName(units, language) + "  " + Sep(s) + "  Ɛ," +
+               AngularAccelerationUnitName(units, language) + " " + Sep(s);
       if (d.scaled) titles += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
     }
     PutLine(lines, 4, titles);

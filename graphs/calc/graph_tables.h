@@ -42,7 +42,7 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
 // The same table for the screen, its cells split by `separator` and headed with the angle
 // unit's name: the head in lines 0-2 (at k = 0), row k in line 3 + k, the closing border in
 // line n + 3 (at k = n - 1).
-void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, const Vector* table,
+void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& units, int language, const Vector* table,
                                 char separator, std::vector<std::string>& lines);
 
 // Row k of the kinematic diagram of the set's parameter: its displacement from r0, velocity
@@ -50,13 +50,13 @@ void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& un
 // drawing (scales M, M / (T / n), ... per millimetre). t is the work time of the cycle.
 bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, const TableRow& row, const ED_IZM& units,
                           const Vector* table, char separator);
-// The same table for the screen, with the units' names and Greek designations. At k = 0:
+// The same table for the screen, with the units' names (in `language`) and Greek designations. At k = 0:
 // line 0 the warning of a scaled cycle without work time or positions, line 1 the start
 // value, line 2 the scales (empty when a line does not apply), lines 3-5 the top border,
 // the column titles and the rule under them. Row k in line 6 + k; the closing border in
 // line n + 6 (at k = n - 1).
-void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, const Vector* table,
-                                 char separator, std::vector<std::string>& lines);
+void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_IZM& units, int language,
+                                 const Vector* table, char separator, std::vector<std::string>& lines);
 
 // The lines of the dynamic indicators (eleven for a rotational coordinate, nine for a
 // translational one), UTF-8, without line ends.

@@ -156,10 +156,10 @@ void GraphSettingsControls::ShowList() {
   List_pol->setCursorPosition(0);  // a long list shows from its start
 }
 
-bool GraphSettingsControls::ReadPositions(ZAV& set, std::string* error) {
+bool GraphSettingsControls::ReadPositions(ZAV& set, int language, std::string* error) {
   int32_t count = count_;
   try {
-    ParseIntList(List_pol->Text(), positions_, count, kPositionListSize, 0, kMaxPositionCount - 1);
+    ParseIntList(List_pol->Text(), positions_, count, kPositionListSize, 0, kMaxPositionCount - 1, language);
   } catch (const ConversionError& e) {
     if (error) *error = e.what();
     ShowList();

@@ -45,7 +45,7 @@ class GraphSettingsControls {
   // The positions typed into the field become the set's own position flags; false, with the
   // reason, when the field holds a number too long to read (the field then shows the list
   // as it was).
-  bool ReadPositions(ZAV& set, std::string* error);
+  bool ReadPositions(ZAV& set, int language, std::string* error);
   // The number of positions in the list last shown or read.
   int Count() const { return count_; }
   // The list field follows the positions radio buttons.

@@ -475,7 +475,7 @@ bool GraphWindow::GridToGraf(bool report) {
       const std::string text = SG_vect->Cell(c, row);
       int32_t value = 0;
       try {
-        value = ParseStrictInt(text);
+        value = ParseStrictInt(text, state_.LangEnglish);
       } catch (const ConversionError& e) {
         if (report) {
           SG_vect->SetCell(c, row, VectorCell(set.Curves[row - 1], column));
@@ -637,7 +637,7 @@ void GraphWindow::RadioButton2Click() {
 void GraphWindow::List_polExit() {
   if (!doc_ || destroying_) return;
   std::string error;
-  if (!settings_->ReadPositions(Set(), &error)) {
+  if (!settings_->ReadPositions(Set(), state_.LangEnglish, &error)) {
     Say(error);
     return;
   }
@@ -648,7 +648,7 @@ bool GraphWindow::ReadCurveCount() {
   ZAV& set = Set();
   int32_t n = 0;
   try {
-    n = ParseStrictInt(Edit1->Text());
+    n = ParseStrictInt(Edit1->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     Edit1->SetText(std::to_string(set.CurveCount));
     Say(e.what());
@@ -691,7 +691,7 @@ void GraphWindow::Button1Click() {
   ImageCanvas picture(pw, ph, kColorWhite);
   picture.CopyRect({0, 0, pw, ph}, PlotCanvas(), {w + 5, 0, w + 5 + pw, ph});
   std::string error;
-  if (!picture.SaveBmp(PicturePath(), &error))
+  if (!picture.SaveBmp(PicturePath(), state_.LangEnglish, &error))
     Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));
 }
 

@@ -103,9 +103,9 @@ void TMod_Eng::GrafToGrid() {
                                            "  A(-)  ",
                                            "  Max  ",
                                            "  Min  ",
-                                           " N, " + PowerUnitName(pu),
-                                           Text(37052) + ", " + PowerUnitName(pu),
-                                           " Nd, " + SpecificPowerUnitName(pu),
+                                           " N, " + PowerUnitName(pu, State().LangEnglish),
+                                           Text(37052) + ", " + PowerUnitName(pu, State().LangEnglish),
+                                           " Nd, " + SpecificPowerUnitName(pu, State().LangEnglish),
                                            Text(3709) + ", " + EfficiencyUnitText(pu),
                                            Text(3711) + ", " + EfficiencyUnitText(pu)};
   for (int c = 0; c < kEngColumns; ++c) {

@@ -121,9 +121,9 @@ void TMod_Z_V::Button_ReViewClick() {
   int32_t vector = 0, start = 0;
   double scale = 0;
   try {
-    vector = ParseStrictInt(Edit2->Text());
-    start = ParseStrictInt(Edit3->Text());
-    scale = ParseNumber(Edit1->Text());
+    vector = ParseStrictInt(Edit2->Text(), State().LangEnglish);
+    start = ParseStrictInt(Edit3->Text(), State().LangEnglish);
+    scale = ParseNumber(Edit1->Text(), State().LangEnglish);
   } catch (const ConversionError& e) {
     Say(e.what());
     ZavToPanel();
@@ -191,5 +191,5 @@ void TMod_Z_V::SG_vectClick() {
 
 void TMod_Z_V::PlotPosition(int index, double time, bool passStart) {
   PlotKinDiagramPosition(Document()->Model.KinDiagramSet, Model().DerivMethod, {index, time, passStart}, Model().Units,
-                         Sources(), Pass(), PlotCanvas());
+                         State().LangEnglish, Sources(), Pass(), PlotCanvas());
 }

@@ -48,14 +48,15 @@ std::string TMod_Zav_RV::SettingsPath() const { return Document()->PathOf(GraphS
 void TMod_Zav_RV::ZavToPanel() {
   std::string error;
   if (ReadGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), true,
-                        error) == GraphSettingsRead::Refused)
+                        State().LangEnglish, error) == GraphSettingsRead::Refused)
     Say(error);
   GraphWindow::ZavToPanel();
 }
 
 bool TMod_Zav_RV::SaveSettings() {
   std::string error;
-  if (WriteGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), error))
+  if (WriteGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"),
+                         State().LangEnglish, error))
     return true;
   Say(LangText(State().LangEnglish, ProgramMessage::GraphFileNotWritten, {SettingsPath(), error}));
   return false;

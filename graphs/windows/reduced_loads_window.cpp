@@ -149,7 +149,7 @@ bool ReducedLoadsWindow::Treated(int k) const {
   if (RadioButton5->Checked()) return true;
   if (!RadioButton6->Checked()) return false;
   try {
-    return ParseStrictInt(Edit2->Text()) == k + 1;
+    return ParseStrictInt(Edit2->Text(), State().LangEnglish) == k + 1;
   } catch (const ConversionError&) {
     return false;
   }

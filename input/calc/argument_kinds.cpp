@@ -17,8 +17,8 @@ constexpr ArgumentKind kKinds[kArgumentKindCount] = {
 // The unit routines of each kind's quantity.
 struct UnitFamily {
   double (*factor)(const ED_IZM&);
-  std::string (*name)(const ED_IZM&);
-  std::string (*label)(const ED_IZM&);
+  std::string (*name)(const ED_IZM&, int language);
+  std::string (*label)(const ED_IZM&, int language);
 };
 constexpr UnitFamily kLengthUnits{LengthUnitFactor, LengthUnitName, LengthUnitLabel};
 constexpr UnitFamily kAngleUnits{AngleUnitFactor, AngleUnitName, AngleUnitLabel};
@@ -61,13 +61,13 @@ double ArgumentKindFactor(int code, const ED_IZM& units) {
   return FindArgumentKind(code) ? kFamily[code]->factor(units) : 1;
 }
 
-std::string ArgumentKindHeader(int code, const ED_IZM& units) {
+std::string ArgumentKindHeader(int code, const ED_IZM& units, int language) {
   const ArgumentKind* k = FindArgumentKind(code);
   if (!k) return {};
-  return LangText(LangEnglish, k->symbolText) + ", " + kFamily[code]->name(units);
+  return LangText(language, k->symbolText) + ", " + kFamily[code]->name(units, language);
 }
 
-std::string ArgumentKindFixedHeader(int code, const ED_IZM& units) {
+std::string ArgumentKindFixedHeader(int code, const ED_IZM& units, int language) {
   if (!FindArgumentKind(code)) return {};
-  return std::string(kFixedSymbols[code]) + ", " + kFamily[code]->label(units) + " ";
+  return std::string(kFixedSymbols[code]) + ", " + kFamily[code]->label(units, language) + " ";
 }

@@ -24,10 +24,9 @@ int KindForModel(int code, int modelType);
 // Display factor of a kind's values in the model's units (1 for an unknown code).
 double ArgumentKindFactor(int code, const ED_IZM& units);
 
-// Heading of the value column: the symbol, ", " and the unit name in the interface
-// language ("r, мм").
-std::string ArgumentKindHeader(int code, const ED_IZM& units);
+// Heading of the value column: the symbol, ", " and the unit name in `language` ("r, мм").
+std::string ArgumentKindHeader(int code, const ED_IZM& units, int language);
 
 // Heading of the intermediate arguments window: the fixed symbol and the unit's label
 // (" L, мм ", " α, гpад " in Russian; " L, mm ", " α, deg. " in English).
-std::string ArgumentKindFixedHeader(int code, const ED_IZM& units);
+std::string ArgumentKindFixedHeader(int code, const ED_IZM& units, int language);

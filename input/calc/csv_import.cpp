@@ -19,12 +19,12 @@ std::vector<std::string> SplitCsvLine(const std::string& line) {
   return cells;
 }
 
-bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, std::string* error) {
+bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, int language, std::string* error) {
   errno = 0;
   TextLineReader file(path);
   if (!file.IsOpen()) {
     if (error)
-      *error = LangText(LangEnglish, ProgramMessage::FileNotOpened, {path.string(), SystemReason(LangEnglish, errno)});
+      *error = LangText(language, ProgramMessage::FileNotOpened, {path.string(), SystemReason(language, errno)});
     return false;
   }
   CsvTable read;

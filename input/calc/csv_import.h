@@ -15,7 +15,7 @@ struct CsvTable {
 };
 
 // Reads the file; false with the reason when it cannot be opened.
-bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, std::string* error = nullptr);
+bool ReadCsvFile(const std::filesystem::path& path, CsvTable& table, int language, std::string* error = nullptr);
 
 // The cells of one line; a ';' that ends the line opens no cell.
 std::vector<std::string> SplitCsvLine(const std::string& line);

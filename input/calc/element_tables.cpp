@@ -65,7 +65,7 @@ void StoreElementRows(SeriesStore& store, Arg2& table, const std::vector<Element
                       const ElementRows& rows, WriteLog& log) {
   for (std::size_t c = 0; c < columns.size() && c < rows.size(); ++c)
     for (const TableRow& row : rows[c]) {
-      (void)ParsePosition(row.position, PositionRule::Lenient);
+      (void)ParsePosition(row.position, PositionRule::Lenient, columns[c].scale.language);
       (void)RowValue(row, columns[c].scale);
     }
   for (std::size_t c = 0; c < columns.size() && c < rows.size(); ++c) {
@@ -99,17 +99,17 @@ bool AddElementRow(ElementRows& rows, const std::vector<ElementColumn>& columns,
 
 // ---- Refusals ----------------------------------------------------------------------------
 
-std::optional<int> ElementForceNumber(double typed, int vector, std::string& message) {
+std::optional<int> ElementForceNumber(double typed, int vector, int language, std::string& message) {
   const double f = std::trunc(typed);
   if (f >= 1 && f <= kElementForceMax) return static_cast<int>(f);
-  message = LangText(LangEnglish, ProgramMessage::ElementForceOutside,
+  message = LangText(language, ProgramMessage::ElementForceOutside,
                      {std::to_string(vector), std::isfinite(f) ? FormatG(f) : std::string("?")});
   return std::nullopt;
 }
 
-bool ElementHasTable(int vector, std::string& message) {
+bool ElementHasTable(int vector, int language, std::string& message) {
   if (vector >= 0 && vector < kElementTableCount) return true;
-  message = LangText(LangEnglish, ProgramMessage::ElementTableMissing, {std::to_string(vector)});
+  message = LangText(language, ProgramMessage::ElementTableMissing, {std::to_string(vector)});
   return false;
 }
 
@@ -154,12 +154,12 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
   std::vector<std::string> unfilled;
   if (ctx.FillSeries && !ctx.FillSeries(model, unfilled))
     for (const std::string& name : unfilled)
-      out.messages.push_back(LangText(LangEnglish, ProgramMessage::TableValuesNotWritten, {name}));
+      out.messages.push_back(LangText(ctx.Settings.Language, ProgramMessage::TableValuesNotWritten, {name}));
 
   for (int a = 0; a < count; ++a) {
     const int v = doc.ActiveVectors[a];
     std::string why;
-    if (!ElementHasTable(v, why)) {
+    if (!ElementHasTable(v, ctx.Settings.Language, why)) {
       out.messages.push_back(why);
       continue;
     }
@@ -167,7 +167,7 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
     ArgRec3Open(store, table, SeriesReopen);
     const bool included = kind == ElementKind::Elastic ? table.ForceOn != 0 : table.InCalc != 0;
     if (!included) continue;
-    const auto f = ElementForceNumber(table.ForceNo, v, why);
+    const auto f = ElementForceNumber(table.ForceNo, v, ctx.Settings.Language, why);
     if (!f) {
       out.messages.push_back(why);
       continue;
@@ -218,12 +218,12 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
     }
     if (!failed.empty())
       out.messages.push_back(
-          LangText(LangEnglish, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));
+          LangText(ctx.Settings.Language, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));
     if (written)
       out.forcesWritten.push_back(*f);
     else
-      out.messages.push_back(
-          LangText(LangEnglish, ProgramMessage::ElementForcesNotWritten, {std::to_string(v), series.FileName()}));
+      out.messages.push_back(LangText(ctx.Settings.Language, ProgramMessage::ElementForcesNotWritten,
+                                      {std::to_string(v), series.FileName()}));
   }
   model.CurrentPosition = saved;
   if (n > 0) (void)SolvePosition(ctx, model, doc.VectorTable());

@@ -69,10 +69,10 @@ std::optional<ElementRows> LoadElementRows(SeriesStore& store, Arg2& table, cons
 bool AddElementRow(ElementRows& rows, const std::vector<ElementColumn>& columns, int s, int n);
 
 // The force number typed for an element, or nullopt (with the message) when it is not 1-4.
-std::optional<int> ElementForceNumber(double typed, int vector, std::string& message);
+std::optional<int> ElementForceNumber(double typed, int vector, int language, std::string& message);
 
 // Whether vector v has a table; the message says why not.
-bool ElementHasTable(int vector, std::string& message);
+bool ElementHasTable(int vector, int language, std::string& message);
 
 // What a force calculation did.
 struct ElementForceOutcome {

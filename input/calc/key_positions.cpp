@@ -62,18 +62,18 @@ bool WriteLog::Check(bool ok, const KeySeries& series) {
 
 std::string ValueScale::Show(double stored) const { return FormatByQuantity(units, quantity, stored * factor); }
 
-double ValueScale::Parse(std::string_view text) const { return ParseNumber(text) / factor; }
+double ValueScale::Parse(std::string_view text) const { return ParseNumber(text, language) / factor; }
 
-int ParsePosition(std::string_view text, PositionRule rule) {
+int ParsePosition(std::string_view text, PositionRule rule, int language) {
   if (rule == PositionRule::Whole) {
     // A whole number: at least one digit, and a value without a fraction ("2,0" passes).
     const bool digit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const double p = digit ? ParseNumber(text) : 0.5;
+    const double p = digit ? ParseNumber(text, language) : 0.5;
     if (p != std::trunc(p) || std::fabs(p) > 2147483647.0)
-      throw ConversionError(LangText(LangEnglish, ProgramMessage::NotAnInteger, {text}));
+      throw ConversionError(LangText(language, ProgramMessage::NotAnInteger, {text}));
     return static_cast<int>(p);
   }
-  const double p = ParseNumber(text);
+  const double p = ParseNumber(text, language);
   if (!(std::fabs(p) < 2147483647.0)) return p < 0 ? -1 : 2147483647;
   return static_cast<int>(p);
 }
@@ -110,7 +110,7 @@ void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, cons
   for (const TableRow& row : rows) {
     // A row left blank lists no position.
     if (blank(row.position) && blank(row.value)) continue;
-    const int p = ParsePosition(row.position, rule);
+    const int p = ParsePosition(row.position, rule, scale.language);
     const double v = RowValue(row, scale);
     if (p < 0 || p >= n || keys[p]) continue;
     keys[p] = v;
@@ -147,7 +147,7 @@ std::optional<std::vector<TableRow>> LoadRows(KeySeries& series, int n, const Va
 std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n, const ValueScale& scale,
                                  PositionRule rule) {
   if (s < 0 || s >= static_cast<int>(rows.size())) return std::nullopt;
-  const int p = ParsePosition(rows[s].position, rule);
+  const int p = ParsePosition(rows[s].position, rule, scale.language);
   const double v = RowValue(rows[s], scale);
   int position;
   double value;
@@ -158,7 +158,7 @@ std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n
     position = p + 1;
     value = v;
   } else {
-    const int q = ParsePosition(rows[s + 1].position, rule);
+    const int q = ParsePosition(rows[s + 1].position, rule, scale.language);
     // Middle position truncated toward zero, computed without overflow.
     const int64_t sum = int64_t{p} + q;
     position = static_cast<int>(sum / 2);
@@ -167,9 +167,10 @@ std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n
   return TableRow::Shown(position, value, scale);
 }
 
-bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, WriteLog& log) {
+bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, int language,
+               WriteLog& log) {
   if (rows.size() < 2 || s < 0 || s >= static_cast<int>(rows.size())) return false;
-  const int p = ParsePosition(rows[s].position, rule);
+  const int p = ParsePosition(rows[s].position, rule, language);
   if (p < 0 || p >= n) return true;  // not a position of the cycle: nothing to unmark
   log.Check(series.WriteFlag(p, 0), series);
   return true;

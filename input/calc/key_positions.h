@@ -75,6 +75,7 @@ struct ValueScale {
   ED_IZM units;
   double factor = 1;
   int quantity = 0;
+  int language = 0;  // of the message of a text that is not a number
   // Text of a stored value in display units.
   std::string Show(double stored) const;
   // Stored value of a typed text (ParseNumber / factor); throws ConversionError.
@@ -82,9 +83,10 @@ struct ValueScale {
 };
 
 // How the position cells are read: leniently (ParseNumber, truncated toward zero) or only
-// as whole numbers (anything else throws ConversionError "not a valid integer value").
+// as whole numbers (anything else throws ConversionError "not a valid integer value", in
+// `language`).
 enum class PositionRule { Lenient, Whole };
-int ParsePosition(std::string_view text, PositionRule rule);
+int ParsePosition(std::string_view text, PositionRule rule, int language);
 
 // One data row of a table. `shown` and `stored` remember what the table put into the value
 // cell; a row typed or pasted by the user has fromTable false.
@@ -135,7 +137,8 @@ std::optional<TableRow> RowToAdd(const std::vector<TableRow>& rows, int s, int n
 
 // Delete: the position of data row s becomes a filled position (its value kept). Refused
 // (false, nothing written) unless the table has at least two rows.
-bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, WriteLog& log);
+bool DeleteKey(KeySeries& series, const std::vector<TableRow>& rows, int s, int n, PositionRule rule, int language,
+               WriteLog& log);
 
 // Swaps the values of data rows a and b; each keeps its position. False when either is not
 // a row.

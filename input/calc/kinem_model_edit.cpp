@@ -117,9 +117,9 @@ std::string ScaleText(double pixelsPerMetre, char separator) {
 
 // ---- typed values ----------------------------------------------------------------------
 
-bool ReadTypedNumber(const std::string& text, double& value, std::string* error) {
+bool ReadTypedNumber(const std::string& text, double& value, int language, std::string* error) {
   try {
-    value = ParseNumber(text);
+    value = ParseNumber(text, language);
     return true;
   } catch (const ConversionError& e) {
     if (error) *error = e.what();
@@ -127,12 +127,12 @@ bool ReadTypedNumber(const std::string& text, double& value, std::string* error)
   }
 }
 
-bool ReadTypedInteger(const std::string& text, int& value, std::string* error) {
+bool ReadTypedInteger(const std::string& text, int& value, int language, std::string* error) {
   double number = 0;
-  if (!ReadTypedNumber(text, number, error)) return false;
+  if (!ReadTypedNumber(text, number, language, error)) return false;
   number = std::trunc(number);
   if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
-    if (error) *error = LangText(LangEnglish, ProgramMessage::OutOfIntegerRange, {text});
+    if (error) *error = LangText(language, ProgramMessage::OutOfIntegerRange, {text});
     return false;
   }
   value = static_cast<int>(number);
@@ -141,7 +141,7 @@ bool ReadTypedInteger(const std::string& text, int& value, std::string* error) {
 
 bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, int language) {
   double number = 0;
-  if (!ReadTypedNumber(text, number, error)) return false;
+  if (!ReadTypedNumber(text, number, language, error)) return false;
   number = std::trunc(number);
   if (!(number >= 0 && number <= kMaxVectorNumber)) {
     if (error)
@@ -154,14 +154,14 @@ bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, 
   return true;
 }
 
-bool CommitParamText(const std::string& text, double factor, double& value, std::string* error) {
+bool CommitParamText(const std::string& text, double factor, double& value, int language, std::string* error) {
   if (text == "-" || text == "+") {
     value = 0;
     return true;
   }
   if (text.empty() || std::string_view("0123456789.,-+").find(text[0]) == std::string_view::npos) return true;
   double number = 0;
-  if (!ReadTypedNumber(text, number, error)) return false;
+  if (!ReadTypedNumber(text, number, language, error)) return false;
   value = number / factor;
   return true;
 }

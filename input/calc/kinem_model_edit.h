@@ -69,9 +69,9 @@ std::string ScaleText(double pixelsPerMetre, char separator = kDisplayDecimalSep
 
 // A typed number (the tolerant reader of the program). False with the reason in `error`
 // when the text cannot be read as a number; `value` is then unchanged.
-bool ReadTypedNumber(const std::string& text, double& value, std::string* error);
+bool ReadTypedNumber(const std::string& text, double& value, int language, std::string* error);
 // A typed whole number: the number truncated toward zero, refused outside the 32-bit range.
-bool ReadTypedInteger(const std::string& text, int& value, std::string* error);
+bool ReadTypedInteger(const std::string& text, int& value, int language, std::string* error);
 // A typed vector number: a whole number within 0 .. 500 (0 is no vector). Anything else is
 // refused with the reason in `error`, leaving `vector` unchanged.
 bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, int language);
@@ -80,7 +80,7 @@ bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, 
 // a text that starts with a digit, a separator or a sign is read and divided by the display
 // factor, any other text (a mark, a letter, nothing) leaves the value. False with the reason
 // when a number-like text cannot be read (the value is left).
-bool CommitParamText(const std::string& text, double factor, double& value, std::string* error);
+bool CommitParamText(const std::string& text, double factor, double& value, int language, std::string* error);
 
 // ---- the vector list of a contour ---------------------------------------------------------
 

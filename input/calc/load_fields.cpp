@@ -9,22 +9,22 @@
 
 namespace {
 
-[[noreturn]] void Refuse(std::string_view text, const std::string& what, int top) {
+[[noreturn]] void Refuse(std::string_view text, const std::string& what, int top, int language) {
   throw ConversionError(
-      LangText(LangEnglish, ProgramMessage::ValueOutside, {what, std::string(text), "0", std::to_string(top)}));
+      LangText(language, ProgramMessage::ValueOutside, {what, std::string(text), "0", std::to_string(top)}));
 }
 
 }  // namespace
 
-int ParseVectorNumber(std::string_view text, const std::string& what) {
-  const double typed = ParseNumber(text);
-  if (!(typed >= 0 && typed < kMaxVectorNumber + 1.0)) Refuse(text, what, kMaxVectorNumber);
+int ParseVectorNumber(std::string_view text, const std::string& what, int language) {
+  const double typed = ParseNumber(text, language);
+  if (!(typed >= 0 && typed < kMaxVectorNumber + 1.0)) Refuse(text, what, kMaxVectorNumber, language);
   return static_cast<int>(typed);
 }
 
-int ParseRecordCount(std::string_view text, int capacity, const std::string& what) {
-  const double typed = ParseNumber(text);
-  if (!(typed >= 0)) Refuse(text, what, capacity);
+int ParseRecordCount(std::string_view text, int capacity, const std::string& what, int language) {
+  const double typed = ParseNumber(text, language);
+  if (!(typed >= 0)) Refuse(text, what, capacity, language);
   return typed >= capacity ? capacity : static_cast<int>(typed);
 }
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 // A vector number 0-500; `what` names the field in the message.
-int ParseVectorNumber(std::string_view text, const std::string& what);
+int ParseVectorNumber(std::string_view text, const std::string& what, int language);
 
 // A count 0 .. capacity (a larger one is taken as capacity); a negative count is refused.
-int ParseRecordCount(std::string_view text, int capacity, const std::string& what);
+int ParseRecordCount(std::string_view text, int capacity, const std::string& what, int language);
 
 // Heading of a value column: "<title>, <unit>", the unit without the blanks that pad it in the
 // unit table, so that the heading takes no more room than it shows.

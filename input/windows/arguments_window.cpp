@@ -159,8 +159,8 @@ std::string ArgumentsWindow::PictureName(int item) const {
 }
 
 int ArgumentsWindow::ReadNumber(const Edit* edit) const {
-  if (settings_.strictNumbers) return ParseStrictInt(edit->Text());
-  const double v = ParseNumber(edit->Text());
+  if (settings_.strictNumbers) return ParseStrictInt(edit->Text(), State().LangEnglish);
+  const double v = ParseNumber(edit->Text(), State().LangEnglish);
   return v >= 2147483647.0 ? 2147483647 : v <= -2147483647.0 ? -2147483647 : static_cast<int>(v);
 }
 
@@ -187,7 +187,8 @@ void ArgumentsWindow::ShowKind(int kind) {
   Tip_arg->SetItemIndex(kind);
   valueFactor_ = ArgumentKindFactor(kind, units);
   valueQuantity_ = k->quantity;
-  header_ = settings_.fixedHeaders ? ArgumentKindFixedHeader(kind, units) : ArgumentKindHeader(kind, units);
+  header_ = settings_.fixedHeaders ? ArgumentKindFixedHeader(kind, units, State().LangEnglish)
+                                   : ArgumentKindHeader(kind, units, State().LangEnglish);
   DG_ARG->SetCell(1, 0, header_);
 }
 

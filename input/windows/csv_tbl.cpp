@@ -87,7 +87,7 @@ void TCsv_Tbl::Button2Click() {
 bool TCsv_Tbl::ReadCsvIntoGrid() {
   CsvTable table;
   std::string error;
-  if (!ReadCsvFile(Edit1->Text(), table, &error)) {
+  if (!ReadCsvFile(Edit1->Text(), table, state_.LangEnglish, &error)) {
     ShowError(Caption(), error);
     return false;
   }
@@ -111,8 +111,8 @@ void TCsv_Tbl::BitBtn1Click() { ReadCsvIntoGrid(); }
 void TCsv_Tbl::Button1Click() {
   int first = 0, second = 0;
   try {
-    first = ParseStrictInt(Edit2->Text());
-    second = ParseStrictInt(Edit3->Text());
+    first = ParseStrictInt(Edit2->Text(), state_.LangEnglish);
+    second = ParseStrictInt(Edit3->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;

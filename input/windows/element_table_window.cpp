@@ -109,7 +109,7 @@ Arg2* ElementTableWindow::Table() {
   if (!Document()) return nullptr;
   const int v = CurrentVector();
   std::string why;
-  if (!ElementHasTable(v, why)) return nullptr;
+  if (!ElementHasTable(v, State().LangEnglish, why)) return nullptr;
   return design_.kind == ElementKind::Elastic ? &Document()->ElasticityTables[v] : &Document()->DampingTables[v];
 }
 
@@ -128,8 +128,8 @@ std::vector<ElementColumn> ElementTableWindow::Columns() const {
 
 void ElementTableWindow::PanelToTable(Arg2& table) {
   std::string why;
-  const double typed = ParseNumber(N_vect->Text());
-  if (const auto f = ElementForceNumber(typed, CurrentVector(), why)) {
+  const double typed = ParseNumber(N_vect->Text(), State().LangEnglish);
+  if (const auto f = ElementForceNumber(typed, CurrentVector(), State().LangEnglish, why)) {
     table.ForceNo = *f;
   } else {
     N_vect->SetText(std::to_string(table.ForceNo));
@@ -164,7 +164,7 @@ void ElementTableWindow::ShowItem() {
   CheckBox1->setEnabled(t != nullptr);
   if (!t) {
     std::string why;
-    ElementHasTable(v, why);
+    ElementHasTable(v, State().LangEnglish, why);
     if (shownVector_ != v) Host().Message(why);
     shownVector_ = v;
     return;
@@ -265,7 +265,8 @@ void ElementTableWindow::Del_argClick() {
     GridToArg();
     Arg2ColumnSeries series(Document()->Series(), *t, 0);
     const ElementRows rows = GridElementRows();
-    if (!DeleteKey(series, rows[0], DG_ARG->Row() - 1, Records(), PositionRule::Lenient, Log())) return;
+    if (!DeleteKey(series, rows[0], DG_ARG->Row() - 1, Records(), PositionRule::Lenient, State().LangEnglish, Log()))
+      return;
     Log().Check(series.Fill(Records()), series);
     ArgToGrid();
     RunPanelDraw(0);

@@ -152,7 +152,7 @@ void TFields_World::OnBind() {
     case ElementFileRead::Read:
       break;
     case ElementFileRead::Missing:
-      if (!WriteElementFile(doc.Series(), file, *table_, error)) Host().Message(error);
+      if (!WriteElementFile(doc.Series(), file, *table_, State().LangEnglish, error)) Host().Message(error);
       break;
     case ElementFileRead::Refused:
       // The file stays as it is; the window shows new elements.
@@ -167,7 +167,7 @@ void TFields_World::OnBind() {
 }
 
 void TFields_World::N_FORCEExit() {
-  const int typed = ParsePosition(N_FORCE->Text(), PositionRule::Whole);
+  const int typed = ParsePosition(N_FORCE->Text(), PositionRule::Whole, State().LangEnglish);
   if (typed < 0) {
     Host().Message(LangText(State().LangEnglish, ProgramMessage::ValueOutside,
                             {"Число элементов", std::to_string(typed), "0", std::to_string(kElementCountMax)}));
@@ -184,11 +184,13 @@ void TFields_World::ApplyItemEdits() {
   const ED_IZM& units = BoundModel().Units;
   const double angle = AngleUnitFactor(units), length = LengthUnitFactor(units);
   // Every field is read before any is stored.
-  const int dir = ParsePosition(N_v_vf->Text(), PositionRule::Whole);
-  const int appl = ParsePosition(N_vect->Text(), PositionRule::Whole);
-  const double a = ParseNumber(Av_vf->Text()) / angle, b = ParseNumber(Bv_vf->Text()) / angle;
-  const double r = ParseNumber(dr0->Text()) / length;
-  const double ra = ParseNumber(dr1->Text()) / angle, rb = ParseNumber(dr2->Text()) / angle;
+  const int dir = ParsePosition(N_v_vf->Text(), PositionRule::Whole, State().LangEnglish);
+  const int appl = ParsePosition(N_vect->Text(), PositionRule::Whole, State().LangEnglish);
+  const double a = ParseNumber(Av_vf->Text(), State().LangEnglish) / angle,
+               b = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angle;
+  const double r = ParseNumber(dr0->Text(), State().LangEnglish) / length;
+  const double ra = ParseNumber(dr1->Text(), State().LangEnglish) / angle,
+               rb = ParseNumber(dr2->Text(), State().LangEnglish) / angle;
   e->DirVector = dir;
   e->ApplVector = appl;
   e->AngleA = a;
@@ -226,7 +228,7 @@ void TFields_World::ApplyEdits(bool saving) {
   SeriesStore& store = doc.Series();
   std::string error;
   PrepareElements(*table_);
-  if (!WriteElementFile(store, ElementFileName(ModelNameOf(BoundModel())), *table_, error)) {
+  if (!WriteElementFile(store, ElementFileName(ModelNameOf(BoundModel())), *table_, State().LangEnglish, error)) {
     Host().Message(error);
     SaveNotDone();
   }

@@ -179,10 +179,10 @@ void TForce_Mod::Arg_t_Tip_arg() {
   const ED_IZM& units = BoundModel().Units;
   angleFactor_ = AngleUnitFactor(units);
   lengthFactor_ = LengthUnitFactor(units);
-  header_ = ValueColumnHeader(Text(21012), ForceUnitName(units));
+  header_ = ValueColumnHeader(Text(21012), ForceUnitName(units, State().LangEnglish));
   DG_ARG->SetCell(1, 0, header_);
-  for (Label* l : {Label3, Label7, Label12, Label14}) l->SetCaption(AngleUnitName(units));
-  for (Label* l : {Label15, Label10}) l->SetCaption(LengthUnitName(units));
+  for (Label* l : {Label3, Label7, Label12, Label14}) l->SetCaption(AngleUnitName(units, State().LangEnglish));
+  for (Label* l : {Label15, Label10}) l->SetCaption(LengthUnitName(units, State().LangEnglish));
 }
 
 void TForce_Mod::OnBind() {
@@ -230,7 +230,7 @@ void TForce_Mod::EnableSpringEdits() {
 
 int TForce_Mod::ReadForceCount() {
   return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount,
-                          LangText(State().LangEnglish, ProgramMessage::WhatForceCount));
+                          LangText(State().LangEnglish, ProgramMessage::WhatForceCount), State().LangEnglish);
 }
 
 void TForce_Mod::ApplyForceCount() {
@@ -240,8 +240,10 @@ void TForce_Mod::ApplyForceCount() {
 }
 
 int TForce_Mod::ReadVector(const Edit* edit, int what) {
-  return ParseVectorNumber(edit->Text(), LangText(State().LangEnglish, static_cast<ProgramMessage>(what),
-                                                  {std::to_string(CurrentItem() + 1)}));
+  return ParseVectorNumber(
+      edit->Text(),
+      LangText(State().LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(CurrentItem() + 1)}),
+      State().LangEnglish);
 }
 
 void TForce_Mod::StoreVectors() {
@@ -254,11 +256,11 @@ void TForce_Mod::StoreVectors() {
 }
 
 void TForce_Mod::StoreGeometry() {
-  const double a = ParseNumber(Av_vf->Text()) / angleFactor_;
-  const double b = ParseNumber(Bv_vf->Text()) / angleFactor_;
-  const double r = ParseNumber(dr0->Text()) / lengthFactor_;
-  const double pa = ParseNumber(dr1->Text()) / angleFactor_;
-  const double pb = ParseNumber(dr2->Text()) / angleFactor_;
+  const double a = ParseNumber(Av_vf->Text(), State().LangEnglish) / angleFactor_;
+  const double b = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angleFactor_;
+  const double r = ParseNumber(dr0->Text(), State().LangEnglish) / lengthFactor_;
+  const double pa = ParseNumber(dr1->Text(), State().LangEnglish) / angleFactor_;
+  const double pb = ParseNumber(dr2->Text(), State().LangEnglish) / angleFactor_;
   Force_1& f = CurrentForce();
   f.AngleA = a;
   f.AngleB = b;
@@ -268,8 +270,8 @@ void TForce_Mod::StoreGeometry() {
 }
 
 void TForce_Mod::StoreSpring() {
-  const double stiffness = ParseNumber(Edit1->Text());
-  const double free = ParseNumber(Edit2->Text()) / lengthFactor_;
+  const double stiffness = ParseNumber(Edit1->Text(), State().LangEnglish);
+  const double free = ParseNumber(Edit2->Text(), State().LangEnglish) / lengthFactor_;
   Spring& s = CurrentSpring();
   s.SpringVector = CurrentForce().DirVector;
   s.Stiffness = stiffness;
@@ -316,27 +318,27 @@ void TForce_Mod::N_v_vfExit() {
 
 void TForce_Mod::Av_vfExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().AngleA = ParseNumber(Av_vf->Text()) / angleFactor_; });
+  Handle([this] { CurrentForce().AngleA = ParseNumber(Av_vf->Text(), State().LangEnglish) / angleFactor_; });
 }
 
 void TForce_Mod::Bv_vfExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().AngleB = ParseNumber(Bv_vf->Text()) / angleFactor_; });
+  Handle([this] { CurrentForce().AngleB = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angleFactor_; });
 }
 
 void TForce_Mod::dr0Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointR = ParseNumber(dr0->Text()) / lengthFactor_; });
+  Handle([this] { CurrentForce().PointR = ParseNumber(dr0->Text(), State().LangEnglish) / lengthFactor_; });
 }
 
 void TForce_Mod::dr1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointA = ParseNumber(dr1->Text()) / angleFactor_; });
+  Handle([this] { CurrentForce().PointA = ParseNumber(dr1->Text(), State().LangEnglish) / angleFactor_; });
 }
 
 void TForce_Mod::dr2Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointB = ParseNumber(dr2->Text()) / angleFactor_; });
+  Handle([this] { CurrentForce().PointB = ParseNumber(dr2->Text(), State().LangEnglish) / angleFactor_; });
 }
 
 bool TForce_Mod::Av_vfKeyDown(const KeyEvent& key) {
@@ -355,12 +357,12 @@ void TForce_Mod::CheckBox1Click() {
 
 void TForce_Mod::Edit1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentSpring().Stiffness = ParseNumber(Edit1->Text()); });
+  Handle([this] { CurrentSpring().Stiffness = ParseNumber(Edit1->Text(), State().LangEnglish); });
 }
 
 void TForce_Mod::Edit2Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentSpring().FreeLength = ParseNumber(Edit2->Text()) / lengthFactor_; });
+  Handle([this] { CurrentSpring().FreeLength = ParseNumber(Edit2->Text(), State().LangEnglish) / lengthFactor_; });
 }
 
 void TForce_Mod::StepForce(int delta) {

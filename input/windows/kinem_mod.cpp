@@ -580,7 +580,7 @@ void TKinem_Mod::List_conturExit() {
   std::copy(std::begin(m.ContourOrder), std::end(m.ContourOrder), oldOrder);
   try {
     ParseIntList(List_contur->Text(), std::span<int32_t>(m.ContourOrder), m.ContourCount, kModelContourCount, 1,
-                 kMaxContourNumber);
+                 kMaxContourNumber, state_.LangEnglish);
   } catch (const ConversionError& e) {
     Refuse(e.what());
     return;
@@ -628,7 +628,7 @@ void TKinem_Mod::Noo_par_svExit() {
 
 int TKinem_Mod::ShownPosition() {
   int typed = 0;
-  if (!ReadTypedInteger(Edit6->Text(), typed, nullptr)) typed = 0;
+  if (!ReadTypedInteger(Edit6->Text(), typed, state_.LangEnglish, nullptr)) typed = 0;
   const int position = ClampPosition(typed, Model().PositionCount);
   if (position != typed || Edit6->Text().empty()) Edit6->SetText(std::to_string(position));
   return position;
@@ -638,7 +638,7 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   if (!doc_) return;
   MODEL& m = Model();
   PLAN_POL& plan = m.PlanOptions;
-  const PlanSettings settings = PlanSettingsFrom(doc_->Config);
+  const PlanSettings settings = PlanSettingsFrom(doc_->Config, state_.LangEnglish);
 
   aDrawBox->ClearPicture();
   ImageCanvas& canvas = aDrawBox->Picture();
@@ -698,7 +698,7 @@ bool TKinem_Mod::Edit6KeyDown(const KeyEvent& key) {
   TrackRecomputeMarker = 0;
   MODEL& m = Model();
   int typed = 0;
-  const bool read = ReadTypedInteger(Edit6->Text(), typed, nullptr);
+  const bool read = ReadTypedInteger(Edit6->Text(), typed, state_.LangEnglish, nullptr);
   switch (key.key) {
     case kKeyLeft:
     case kKeyDown:
@@ -743,5 +743,6 @@ void TKinem_Mod::Button6Click() {
   const std::string folder = program_ && !program_->ReportDir.empty() ? program_->ReportDir : doc_->Folder().string();
   const std::string path = folder + "/Contur_" + std::to_string(CurrentContour) + ".bmp";
   std::string error;
-  if (!SaveWindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2, path, &error)) Refuse(error);
+  if (!SaveWindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2, path, state_.LangEnglish, &error))
+    Refuse(error);
 }

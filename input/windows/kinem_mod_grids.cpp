@@ -19,7 +19,7 @@ namespace {
 // The vector number a grid row names in its (fixed) column: a number of the table, else -1.
 int RowVector(const StringGrid* grid, int col, int row) {
   int v = -1;
-  if (!ReadTypedInteger(grid->Cell(col, row), v, nullptr)) return -1;
+  if (!ReadTypedInteger(grid->Cell(col, row), v, 0, nullptr)) return -1;  // no message is made
   return InVectorTable(v) ? v : -1;
 }
 
@@ -62,9 +62,9 @@ void TKinem_Mod::IvcToGridT() {
   DG_IVC->SetRowCount(n + 1);
   DG_IVC->SetColCount(columns);
   Show(DG_IVC, 0, 0, LangText(l, 2308));
-  Show(DG_IVC, 1, 0, LangText(l, 210400) + ", " + LengthUnitName(m.Units));
-  Show(DG_IVC, 2, 0, LangText(l, 210401) + ", " + AngleUnitName(m.Units));
-  if (columns > 3) Show(DG_IVC, 3, 0, LangText(l, 210402) + ", " + AngleUnitName(m.Units));
+  Show(DG_IVC, 1, 0, LangText(l, 210400) + ", " + LengthUnitName(m.Units, state_.LangEnglish));
+  Show(DG_IVC, 2, 0, LangText(l, 210401) + ", " + AngleUnitName(m.Units, state_.LangEnglish));
+  if (columns > 3) Show(DG_IVC, 3, 0, LangText(l, 210402) + ", " + AngleUnitName(m.Units, state_.LangEnglish));
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];
     Show(DG_IVC, 0, i + 1, std::to_string(v));
@@ -94,7 +94,7 @@ void TKinem_Mod::GridToIvc() {
     if (DG_IVC->Cell(0, row).empty()) continue;
     int typed = 0;
     std::string error;
-    if (!ReadTypedInteger(DG_IVC->Cell(0, row), typed, &error)) {
+    if (!ReadTypedInteger(DG_IVC->Cell(0, row), typed, state_.LangEnglish, &error)) {
       Refuse(error);
       continue;
     }
@@ -109,7 +109,8 @@ void TKinem_Mod::GridToIvc() {
       if (ParamIsDriven(m, c, Table(), v, p, kUnknownSlotCount)) continue;
       if (!Edited(DG_IVC, col, row)) continue;
       double value = Table()[v].Value[p];
-      if (!CommitParamText(DG_IVC->Cell(col, row), p == 0 ? LengthFactor : AngleFactor, value, &error)) {
+      if (!CommitParamText(DG_IVC->Cell(col, row), p == 0 ? LengthFactor : AngleFactor, value, state_.LangEnglish,
+                           &error)) {
         RefuseCell(DG_IVC, col, row, error);
         continue;
       }
@@ -141,7 +142,7 @@ void TKinem_Mod::Change_StrDG() {
   std::string error;
   if (col == 0) {
     int typed = 0;
-    if (!ReadTypedInteger(DG_IVC->Cell(0, row), typed, &error)) {
+    if (!ReadTypedInteger(DG_IVC->Cell(0, row), typed, state_.LangEnglish, &error)) {
       Show(DG_IVC, 0, row, std::to_string(c.Vectors[row - 1]));
       Refuse(error);
       return;
@@ -157,7 +158,7 @@ void TKinem_Mod::Change_StrDG() {
     if (ParamIsDriven(m, c, Table(), v, p, 2 + (Spatial() ? 1 : 0))) return;
     if (!Edited(DG_IVC, col, row)) return;
     double number = 0;
-    if (!ReadTypedNumber(DG_IVC->Cell(col, row), number, &error)) {
+    if (!ReadTypedNumber(DG_IVC->Cell(col, row), number, state_.LangEnglish, &error)) {
       RefuseCell(DG_IVC, col, row, error);
       return;
     }
@@ -357,7 +358,7 @@ void TKinem_Mod::GridToIvSv() {
     }
     if (Edited(SG_vect, 6, row)) {
       double number = 0;
-      if (!ReadTypedNumber(SG_vect->Cell(6, row), number, &error)) {
+      if (!ReadTypedNumber(SG_vect->Cell(6, row), number, state_.LangEnglish, &error)) {
         RefuseCell(SG_vect, 6, row, error);
         continue;
       }
@@ -418,7 +419,7 @@ void TKinem_Mod::IvLocalToGridT() {
   const int n = ContourVectorCount(c);
   Local_Grid->SetRowCount(n + 1);
   Local_Grid->SetColCount(4);
-  const std::string unit = ", " + AngleUnitName(m.Units);
+  const std::string unit = ", " + AngleUnitName(m.Units, state_.LangEnglish);
   Show(Local_Grid, 0, 0, LangText(l, 2308));
   Show(Local_Grid, 1, 0, LangText(l, 230901) + unit);
   Show(Local_Grid, 2, 0, LangText(l, 230902) + unit);
@@ -447,7 +448,7 @@ void TKinem_Mod::GridToIvLocal() {
       if (!Edited(Local_Grid, k + 1, row)) continue;
       double number = 0;
       std::string error;
-      if (!ReadTypedNumber(Local_Grid->Cell(k + 1, row), number, &error)) {
+      if (!ReadTypedNumber(Local_Grid->Cell(k + 1, row), number, state_.LangEnglish, &error)) {
         RefuseCell(Local_Grid, k + 1, row, error);
         continue;
       }
@@ -482,7 +483,7 @@ void TKinem_Mod::IvTribologToGrid() {
   Tribolog_charn->SetColCount(3);
   Show(Tribolog_charn, 0, 0, LangText(l, 2308));
   Show(Tribolog_charn, 1, 0, LangText(l, 23151));
-  Show(Tribolog_charn, 2, 0, LangText(l, 23152) + LengthUnitName(m.Units));
+  Show(Tribolog_charn, 2, 0, LangText(l, 23152) + LengthUnitName(m.Units, state_.LangEnglish));
   for (int i = 0; i < n; ++i) {
     const int v = c.Vectors[i];
     Show(Tribolog_charn, 0, i + 1, std::to_string(v));
@@ -505,7 +506,7 @@ void TKinem_Mod::GridToIvTribolog() {
       if (!Edited(Tribolog_charn, k, row)) continue;
       double number = 0;
       std::string error;
-      if (!ReadTypedNumber(Tribolog_charn->Cell(k, row), number, &error)) {
+      if (!ReadTypedNumber(Tribolog_charn->Cell(k, row), number, state_.LangEnglish, &error)) {
         RefuseCell(Tribolog_charn, k, row, error);
         continue;
       }

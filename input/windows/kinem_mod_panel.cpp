@@ -141,7 +141,7 @@ void TKinem_Mod::Edit5Exit() {
   CONTUR& c = Contour();
   int value = 0;
   std::string error;
-  if (!ReadTypedInteger(Edit5->Text(), value, &error)) {
+  if (!ReadTypedInteger(Edit5->Text(), value, state_.LangEnglish, &error)) {
     ShowEdit(Edit5, std::to_string(c.SwitchPos1));
     Refuse(error);
     return;
@@ -155,7 +155,7 @@ void TKinem_Mod::Edit7Exit() {
   CONTUR& c = Contour();
   int value = 0;
   std::string error;
-  if (!ReadTypedInteger(Edit7->Text(), value, &error)) {
+  if (!ReadTypedInteger(Edit7->Text(), value, state_.LangEnglish, &error)) {
     ShowEdit(Edit7, std::to_string(c.SwitchPos2));
     Refuse(error);
     return;
@@ -193,7 +193,7 @@ void TKinem_Mod::StartPointExit(int axis) {
   if (!Edited(edits[axis])) return;
   double value = 0;
   std::string error;
-  if (!ReadTypedNumber(edits[axis]->Text(), value, &error)) {
+  if (!ReadTypedNumber(edits[axis]->Text(), value, state_.LangEnglish, &error)) {
     Refuse(error);
     return;
   }

@@ -123,7 +123,7 @@ void TMassa::BindModel(const OpenRequest& request) {
   currentVector_ = doc_->ActiveVectors[0];
   const int count = std::clamp(m.ActiveVectorCount, 0, kActiveVectorsSize);
   List_contur->SetText(FormatIntList(std::span<const int32_t>(doc_->ActiveVectors, kActiveVectorsSize), 0, count));
-  GroupBox1->SetCaption(Text(2404) + InertiaUnitName(m.Units));
+  GroupBox1->SetCaption(Text(2404) + InertiaUnitName(m.Units, state_.LangEnglish));
   const bool spatial = m.Tip_Mod != 0;
   for (QWidget* w :
        std::initializer_list<QWidget*>{Label9, Label10, Label5, Label11, Label14, Edit4, Edit5, Edit7, Edit8, Edit9}) {
@@ -144,16 +144,18 @@ void TMassa::VectToPanel() {
   for (int i = 0; i < 6; ++i)
     inertia[i]->SetText(FormatByQuantity(u, kInertiaQ, mass.Inertia[i] * InertiaUnitFactor(u)));
   Edit10->SetText(std::to_string(mass.CentreCount));
-  Label4->SetCaption(Text(2407) + MassUnitName(u));
+  Label4->SetCaption(Text(2407) + MassUnitName(u, state_.LangEnglish));
   Edit1->SetText(FormatByQuantity(u, kMassQ, mass.Masses[c] * MassUnitFactor(u)));
-  Label1->SetCaption(Text(2408) + LengthUnitName(u));
+  Label1->SetCaption(Text(2408) + LengthUnitName(u, state_.LangEnglish));
   Edit2->SetText(FormatByQuantity(u, kLengthQ, mass.Radius[c] * LengthUnitFactor(u)));
-  Label3->SetCaption(Text(2409) + AngleUnitName(u));
+  Label3->SetCaption(Text(2409) + AngleUnitName(u, state_.LangEnglish));
   Edit3->SetText(FormatByQuantity(u, kAngleQ, mass.Angle1[c] * AngleUnitFactor(u)));
   Edit11->SetText(FormatByQuantity(u, kAngleQ, mass.Angle2[c] * AngleUnitFactor(u)));
 }
 
-double TMassa::Read(const Edit* edit, double factor) const { return ParseNumber(edit->Text()) / factor; }
+double TMassa::Read(const Edit* edit, double factor) const {
+  return ParseNumber(edit->Text(), state_.LangEnglish) / factor;
+}
 
 bool TMassa::PanelToVect() {
   if (!doc_) return true;
@@ -163,7 +165,7 @@ bool TMassa::PanelToVect() {
     Mass mass = Current().MassProps;
     Edit* inertia[6] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
     for (int i = 0; i < 6; ++i) mass.Inertia[i] = Read(inertia[i], InertiaUnitFactor(u));
-    const double count = ParseNumber(Edit10->Text());
+    const double count = ParseNumber(Edit10->Text(), state_.LangEnglish);
     mass.CentreCount = count < 1 ? 1 : count > 2 ? 2 : static_cast<int>(count);
     const int c = std::clamp(currentCentre_, 0, 1);
     mass.Masses[c] = Read(Edit1, MassUnitFactor(u));
@@ -217,7 +219,7 @@ void TMassa::Edit10Exit() {
   if (!doc_ || IsClosing()) return;
   double count = 1;
   try {
-    count = ParseNumber(Edit10->Text());
+    count = ParseNumber(Edit10->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;

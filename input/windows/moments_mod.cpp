@@ -126,7 +126,7 @@ Moment& TMoments_Mod::CurrentMoment() {
 }
 
 void TMoments_Mod::Arg_t_Tip_arg() {
-  header_ = ValueColumnHeader(Text(21012), MomentUnitName(BoundModel().Units));
+  header_ = ValueColumnHeader(Text(21012), MomentUnitName(BoundModel().Units, State().LangEnglish));
   DG_ARG->SetCell(1, 0, header_);
   const int plane = CurrentMoment().Plane;
   Tip_arg->SetItemIndex(plane >= 0 && plane <= 2 ? plane : 0);
@@ -155,7 +155,7 @@ void TMoments_Mod::EnableMomentGroup() {
 
 int TMoments_Mod::ReadMomentCount() {
   return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount,
-                          LangText(State().LangEnglish, ProgramMessage::WhatMomentCount));
+                          LangText(State().LangEnglish, ProgramMessage::WhatMomentCount), State().LangEnglish);
 }
 
 void TMoments_Mod::ApplyMomentCount() {
@@ -165,8 +165,10 @@ void TMoments_Mod::ApplyMomentCount() {
 }
 
 int TMoments_Mod::ReadVector() {
-  return ParseVectorNumber(N_vect->Text(), LangText(State().LangEnglish, ProgramMessage::WhatMomentApplication,
-                                                    {std::to_string(CurrentItem() + 1)}));
+  return ParseVectorNumber(
+      N_vect->Text(),
+      LangText(State().LangEnglish, ProgramMessage::WhatMomentApplication, {std::to_string(CurrentItem() + 1)}),
+      State().LangEnglish);
 }
 
 int TMoments_Mod::ReadPlane() {

@@ -185,12 +185,14 @@ void TPoints_Mod::ShowHeaders() {
   DG_ARG->SetColWidth(0, 90);
   for (int j = 1; j < DG_ARG->ColCount(); ++j) DG_ARG->SetColWidth(j, spatial ? 72 : 104);
   DG_ARG->SetCell(0, 0, Text(21011));
-  const std::string unit = c == 3 ? VelocityUnitName(u) : c == 6 ? AccelerationUnitName(u) : LengthUnitName(u);
+  const std::string unit = c == 3   ? VelocityUnitName(u, state_.LangEnglish)
+                           : c == 6 ? AccelerationUnitName(u, state_.LangEnglish)
+                                    : LengthUnitName(u, state_.LangEnglish);
   if (P.CoordSystem == 1) {
     const std::string r = c == 3 ? Text(230905) : c == 6 ? Text(230908) : Text(230900);
     DG_ARG->SetCell(1, 0, "  " + r + ", " + unit);
-    DG_ARG->SetCell(2, 0, "  " + Text(230901) + ", " + AngleUnitName(u));
-    if (spatial) DG_ARG->SetCell(3, 0, "  " + Text(230902) + ", " + AngleUnitName(u));
+    DG_ARG->SetCell(2, 0, "  " + Text(230901) + ", " + AngleUnitName(u, state_.LangEnglish));
+    if (spatial) DG_ARG->SetCell(3, 0, "  " + Text(230902) + ", " + AngleUnitName(u, state_.LangEnglish));
   } else {
     const char* names[3][3] = {{"X", "Y", "Z"}, {"Vx", "Vy", "Vz"}, {"Wx", "Wy", "Wz"}};
     for (int j = 0; j < (spatial ? 3 : 2); ++j)
@@ -213,14 +215,15 @@ void TPoints_Mod::Arg_t_Tip_arg() {
   RadioGroup2->SetItemIndex(P.CoordType == 1 ? 1 : 0);
   Edit11->SetText(std::to_string(P.RelatedNo));
   Edit11->setEnabled(P.CoordType == 1);
-  Label12->SetCaption(AngleUnitName(u));
-  Label14->SetCaption(AngleUnitName(u));
-  Label15->SetCaption(LengthUnitName(u));
+  Label12->SetCaption(AngleUnitName(u, state_.LangEnglish));
+  Label14->SetCaption(AngleUnitName(u, state_.LangEnglish));
+  Label15->SetCaption(LengthUnitName(u, state_.LangEnglish));
   ShowHeaders();
 }
 
 int TPoints_Mod::ReadVector(const Edit* edit, int what) const {
-  return ParseVectorNumber(edit->Text(), LangText(state_.LangEnglish, static_cast<ProgramMessage>(what)));
+  return ParseVectorNumber(edit->Text(), LangText(state_.LangEnglish, static_cast<ProgramMessage>(what)),
+                           state_.LangEnglish);
 }
 
 bool TPoints_Mod::Tip_arg_Arg_t() {
@@ -229,9 +232,9 @@ bool TPoints_Mod::Tip_arg_Arg_t() {
     // Every field is read before any is stored.
     const int vector = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatVectorNumber));
     const int related = ReadVector(Edit11, static_cast<int>(ProgramMessage::WhatVectorNumber));
-    const double d = ParseNumber(dr0->Text()) / LengthUnitFactor(u);
-    const double a = ParseNumber(dr1->Text()) / AngleUnitFactor(u);
-    const double b = ParseNumber(dr2->Text()) / AngleUnitFactor(u);
+    const double d = ParseNumber(dr0->Text(), state_.LangEnglish) / LengthUnitFactor(u);
+    const double a = ParseNumber(dr1->Text(), state_.LangEnglish) / AngleUnitFactor(u);
+    const double b = ParseNumber(dr2->Text(), state_.LangEnglish) / AngleUnitFactor(u);
     Point_K& P = Current();
     P.Vector = vector;
     P.RelatedNo = related;
@@ -338,7 +341,9 @@ void TPoints_Mod::Button_ReViewClick() {
   RunPanelDraw(0);
 }
 
-int TPoints_Mod::ReadPointCount() const { return ParseRecordCount(N_POINT->Text(), kUserPointCount, Text(2900)); }
+int TPoints_Mod::ReadPointCount() const {
+  return ParseRecordCount(N_POINT->Text(), kUserPointCount, Text(2900), state_.LangEnglish);
+}
 
 void TPoints_Mod::N_POINTExit() {
   if (!doc_ || IsClosing()) return;
@@ -355,7 +360,7 @@ void TPoints_Mod::N_POINTExit() {
     }
     if (raised) {
       std::string error;
-      if (!Config_ini_wt(doc_->Config, doc_->Series(), &error)) ShowError(Caption(), error);
+      if (!Config_ini_wt(doc_->Config, doc_->Series(), state_.LangEnglish, &error)) ShowError(Caption(), error);
     }
   });
 }
@@ -395,7 +400,7 @@ void TPoints_Mod::Edit11Exit() {
 void TPoints_Mod::Edit1Exit() {
   if (!doc_ || IsClosing()) return;
   Handle([this] {
-    const double step = ParseNumber(Edit1->Text());
+    const double step = ParseNumber(Edit1->Text(), state_.LangEnglish);
     doc_->Config.CfgHodographStep = step < 0 ? 0 : step > 721 ? 721 : static_cast<int>(step);
   });
 }
@@ -455,7 +460,7 @@ void TPoints_Mod::Button2Click() {
   picture.CopyRect({0, 0, w - panel - 16, h - 2}, Plot->Picture(), {panel + 5, 0, w - 11, h - 2});
   std::string error;
   if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
-  if (dir.empty() || !picture.SaveBmp(path, &error))
+  if (dir.empty() || !picture.SaveBmp(path, state_.LangEnglish, &error))
     ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 

@@ -121,6 +121,7 @@ ValueScale ValueTableWindow::ScaleOf(double factor, int quantity) const {
   if (model_) s.units = model_->Units;
   s.factor = factor;
   s.quantity = quantity;
+  s.language = state_.LangEnglish;
   return s;
 }
 
@@ -261,7 +262,7 @@ int ValueTableWindow::SelectedPosition() {
   const int row = DG_ARG->Row();
   if (row < 1 || row >= DG_ARG->RowCount()) return -1;
   try {
-    return ParsePosition(DG_ARG->Cell(0, row), options_.positions);
+    return ParsePosition(DG_ARG->Cell(0, row), options_.positions, state_.LangEnglish);
   } catch (const ConversionError&) {
     return -1;
   }
@@ -330,7 +331,8 @@ void ValueTableWindow::Del_argClick() {
     // What was typed into the other rows is written first, so a delete never drops it.
     GridToArg();
     ArgKeySeries series(doc_->Series(), *s);
-    if (!DeleteKey(series, GridRows(), DG_ARG->Row() - 1, Positions(), options_.positions, log_)) return;
+    if (!DeleteKey(series, GridRows(), DG_ARG->Row() - 1, Positions(), options_.positions, state_.LangEnglish, log_))
+      return;
     log_.Check(series.Fill(Positions()), series);
     ArgToGrid();
     RunPanelDraw(0);
@@ -475,7 +477,7 @@ void ValueTableWindow::PictureClick() {
   picture.CopyRect({0, 0, w - panel - 11, h - 2}, Plot->Picture(), {panel + 5, 0, w - 6, h - 2});
   std::string error;
   if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
-  if (dir.empty() || !picture.SaveBmp(path, &error))
+  if (dir.empty() || !picture.SaveBmp(path, state_.LangEnglish, &error))
     ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 

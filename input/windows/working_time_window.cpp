@@ -69,8 +69,8 @@ ValueScale WorkingTimeWindow::Scale() const { return ScaleOf(TimeUnitFactor(Boun
 
 std::string WorkingTimeWindow::ValueHeader() const {
   const ED_IZM& units = BoundModel().Units;
-  if (settings_.fixedHeader) return " Time, " + TimeUnitLabel(units) + " ";
-  return " time, " + TimeUnitName(units);
+  if (settings_.fixedHeader) return " Time, " + TimeUnitLabel(units, State().LangEnglish) + " ";
+  return " time, " + TimeUnitName(units, State().LangEnglish);
 }
 
 std::string WorkingTimeWindow::PictureName(int) const { return "Time_peroid.bmp"; }
@@ -94,7 +94,7 @@ void WorkingTimeWindow::Button1Click() {
 void WorkingTimeWindow::Button2Click() {
   Handle([this] {
     GridToArg();
-    const double x = ParseNumber(Edit19->Text());
+    const double x = ParseNumber(Edit19->Text(), State().LangEnglish);
     if (x <= kSmallest) return;
     // One revolution takes 60 / x seconds from the time of the first position on.
     WriteValueOnly(Positions() - 1, StoredValue(0) + 60 / x);

@@ -146,7 +146,9 @@ void TADIN_form::ShowIndex() { i_compr_txt->SetCaption(CFormat("%4d-я диаг�
 void TADIN_form::Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&)) {
   if (!document_) return;
   // The layout's edits 5 to 8 stand for the bore, the ratio, the pressure and the force.
-  RunCommand(host_, [&] { apply(Set.Diagrams[Current], document_->Model.Units, {Edit5, Edit6, Edit7, Edit8}); });
+  RunCommand(host_, [&] {
+    apply(Set.Diagrams[Current], document_->Model.Units, {Edit5, Edit6, Edit7, Edit8, state_.LangEnglish});
+  });
 }
 
 void TADIN_form::Edit5Exit() { Exit(CompressorDiameterExit); }
@@ -156,7 +158,7 @@ void TADIN_form::Edit8Exit() { Exit(CompressorForceExit); }
 
 void TADIN_form::Edit1Exit() {
   ReadQuietly([this] {
-    const int typed = IntOf(Edit1);
+    const int typed = IntOf(Edit1, state_.LangEnglish);
     Set.Count = std::clamp(typed, 0, kChamberCapacity);
     if (typed > kChamberCapacity) Edit1->SetText(IntText(kChamberCapacity));
     Current = std::clamp(Current, 0, std::max(0, Set.Count - 1));

@@ -79,22 +79,22 @@ void ShowForce(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
 }  // namespace
 
 void CompressorDiameterExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-  d.PistonDiameter = RealOf(e.diameter) / LengthUnitFactor(units);
+  d.PistonDiameter = RealOf(e.diameter, e.language) / LengthUnitFactor(units);
   ShowForce(d, units, e);
 }
 
 void CompressorRatioExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-  d.CompressionRatio = RealOf(e.ratio);
+  d.CompressionRatio = RealOf(e.ratio, e.language);
   ShowForce(d, units, e);
 }
 
 void CompressorPressureExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-  d.InitialPressure = RealOf(e.pressure);
+  d.InitialPressure = RealOf(e.pressure, e.language);
   ShowForce(d, units, e);
 }
 
 void CompressorForceExit(COMPR& d, const ED_IZM& units, const CompressorEdits& e) {
-  d.ResultForce = RealOf(e.force) / ForceUnitFactor(units);
+  d.ResultForce = RealOf(e.force, e.language) / ForceUnitFactor(units);
   double ratio = d.CompressionRatio;  // a packed field is never bound to a reference
   CompressorRatioForForce(d.ResultForce, d.InitialPressure, d.PistonDiameter, ratio);
   d.CompressionRatio = ratio;

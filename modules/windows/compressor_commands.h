@@ -39,6 +39,7 @@ struct CompressorEdits {
   Edit* ratio;
   Edit* pressure;
   Edit* force;
+  int language;  // of the message of a text without a number
 };
 // Leaving the bore, the ratio or the pressure: the value is stored and the force shown.
 // Leaving the force: the ratio that gives it is stored and shown (kept when no ratio gives

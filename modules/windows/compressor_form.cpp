@@ -145,22 +145,22 @@ void TCompressor_form::COMPRToPanel() {
 void TCompressor_form::PanelToCOMPR() {
   if (!document_) return;
   const ED_IZM& units = document_->Model.Units;
-  const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
+  const int count = std::clamp(IntOf(Edit1, state_.LangEnglish), 0, kChamberCapacity);
   COMPR d = Set.Diagrams[Current];
-  d.ForceNo = IntOf(Edit2);
-  d.CrankVector = IntOf(Edit3);
-  d.PistonVector = IntOf(Edit4);
-  d.PistonDiameter = RealOf(Edit5) / LengthUnitFactor(units);
-  d.CompressionRatio = RealOf(Edit6);
-  d.InitialPressure = RealOf(Edit7);
-  d.ResultForce = RealOf(Edit8) / ForceUnitFactor(units);
-  d.CompressionPhase = RealOf(Edit9);
-  d.RarefactionPhase = RealOf(Edit10);
+  d.ForceNo = IntOf(Edit2, state_.LangEnglish);
+  d.CrankVector = IntOf(Edit3, state_.LangEnglish);
+  d.PistonVector = IntOf(Edit4, state_.LangEnglish);
+  d.PistonDiameter = RealOf(Edit5, state_.LangEnglish) / LengthUnitFactor(units);
+  d.CompressionRatio = RealOf(Edit6, state_.LangEnglish);
+  d.InitialPressure = RealOf(Edit7, state_.LangEnglish);
+  d.ResultForce = RealOf(Edit8, state_.LangEnglish) / ForceUnitFactor(units);
+  d.CompressionPhase = RealOf(Edit9, state_.LangEnglish);
+  d.RarefactionPhase = RealOf(Edit10, state_.LangEnglish);
   Set.Count = count;
   Set.Diagrams[Current] = d;
 }
 
-CompressorEdits TCompressor_form::Edits() const { return {Edit5, Edit6, Edit7, Edit8}; }
+CompressorEdits TCompressor_form::Edits() const { return {Edit5, Edit6, Edit7, Edit8, state_.LangEnglish}; }
 
 void TCompressor_form::Exit(void (*apply)(COMPR&, const ED_IZM&, const CompressorEdits&)) {
   if (!document_) return;
@@ -176,7 +176,7 @@ void TCompressor_form::Edit8Exit() { Exit(CompressorForceExit); }
 void TCompressor_form::Edit1Exit() {
   if (!document_) return;
   ReadQuietly([this] {
-    const int typed = IntOf(Edit1);
+    const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToCOMPR(); });
     Set.Count = std::clamp(typed, 0, kChamberCapacity);
     if (typed > kChamberCapacity) {

@@ -317,33 +317,33 @@ void TDVS_form::PanelToDvs() {
   const ED_IZM& units = document_->Model.Units;
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   // Everything is read first, so a field without a number stores nothing.
-  const int count = ClampCount(IntOf(Edit1));
+  const int count = ClampCount(IntOf(Edit1, state_.LangEnglish));
   DVS d = Current();
   // A type no item shows (one read from a file) is kept.
   if (RadioGroup1->ItemIndex() >= 0) d.EngineType = RadioGroup1->ItemIndex();
   d.DiagramBasis = RadioGroup2->ItemIndex() == 1 ? 1 : 0;
-  d.ForceNo = IntOf(Edit2);
-  d.CrankVector = IntOf(Edit3);
-  d.PistonVector = IntOf(Edit4);
-  d.OpposedVector = IntOf(Edit20);
+  d.ForceNo = IntOf(Edit2, state_.LangEnglish);
+  d.CrankVector = IntOf(Edit3, state_.LangEnglish);
+  d.PistonVector = IntOf(Edit4, state_.LangEnglish);
+  d.OpposedVector = IntOf(Edit20, state_.LangEnglish);
   d.TwoForces = CheckBox1->Checked() ? 1 : 0;
-  d.Displacement = RealOf(Edit17);
-  d.Power = RealOf(Edit18);
-  d.Speed = RealOf(Edit19);
-  d.PistonDiameter = RealOf(Edit5) / lf;
-  d.CompressionRatio = RealOf(Edit6);
-  d.IntakeBefore = RealOf(Edit7) / af;
-  d.IntakeAfter = RealOf(Edit8) / af;
-  d.ExhaustBefore = RealOf(Edit9) / af;
-  d.ExhaustAfter = RealOf(Edit10) / af;
-  d.IgnitionAdvance = RealOf(Edit11) / af;
-  d.CombustionPhase = RealOf(Edit12) / af;
+  d.Displacement = RealOf(Edit17, state_.LangEnglish);
+  d.Power = RealOf(Edit18, state_.LangEnglish);
+  d.Speed = RealOf(Edit19, state_.LangEnglish);
+  d.PistonDiameter = RealOf(Edit5, state_.LangEnglish) / lf;
+  d.CompressionRatio = RealOf(Edit6, state_.LangEnglish);
+  d.IntakeBefore = RealOf(Edit7, state_.LangEnglish) / af;
+  d.IntakeAfter = RealOf(Edit8, state_.LangEnglish) / af;
+  d.ExhaustBefore = RealOf(Edit9, state_.LangEnglish) / af;
+  d.ExhaustAfter = RealOf(Edit10, state_.LangEnglish) / af;
+  d.IgnitionAdvance = RealOf(Edit11, state_.LangEnglish) / af;
+  d.CombustionPhase = RealOf(Edit12, state_.LangEnglish) / af;
   d.CombustionExpansion = CheckBox2->Checked() ? 1.0 : 0.0;
-  d.PressureGrowth = RealOf(Edit13);
-  d.BoostRatio = RealOf(Edit21);
-  d.InitialPressure = RealOf(Edit14);
-  d.CompressionExponent = RealOf(Edit15);
-  d.ExpansionExponent = RealOf(Edit16);
+  d.PressureGrowth = RealOf(Edit13, state_.LangEnglish);
+  d.BoostRatio = RealOf(Edit21, state_.LangEnglish);
+  d.InitialPressure = RealOf(Edit14, state_.LangEnglish);
+  d.CompressionExponent = RealOf(Edit15, state_.LangEnglish);
+  d.ExpansionExponent = RealOf(Edit16, state_.LangEnglish);
   if (d.BoostRatio < 1e-9) {
     d.BoostRatio = 1.0;
     Edit21->SetText("1");
@@ -357,7 +357,7 @@ void TDVS_form::PanelToDvs() {
 void TDVS_form::Edit1Exit() {
   if (!document_) return;
   ReadQuietly([this] {
-    const int typed = IntOf(Edit1);
+    const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToDvs(); });
     document_->ChamberCount = ClampCount(typed);
     ProgramState::EngineChambers& s = state_.DvsForm;

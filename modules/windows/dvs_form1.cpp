@@ -187,24 +187,24 @@ void TDVS_form1::DvsToPanel() {
 
 void TDVS_form1::PanelToDvs() {
   if (!document_) return;
-  const int count = std::clamp(IntOf(Edit1), 0, kChamberCapacity);
+  const int count = std::clamp(IntOf(Edit1, state_.LangEnglish), 0, kChamberCapacity);
   DVS1& target = Diagrams[Current];
   // The inputs are read into a copy of the header first, so a field without a number
   // stores nothing; the arrays stay where they are.
   DVS1 d;
   std::memcpy(static_cast<void*>(&d), &target, offsetof(DVS1, Travel));
-  d.PositionCount = IntOf(Edit0);
+  d.PositionCount = IntOf(Edit0, state_.LangEnglish);
   d.Design = RadioGroup1->ItemIndex() == 1 ? 1 : 0;
-  d.ForceNo = IntOf(Edit5);
-  d.CrankVector = IntOf(Edit6);
-  d.RodVector = IntOf(Edit7);
-  d.PistonVector = IntOf(Edit8);
-  d.Displacement = RealOf(Edit2);
-  d.Power = RealOf(Edit3);
-  d.Speed = RealOf(Edit4);
+  d.ForceNo = IntOf(Edit5, state_.LangEnglish);
+  d.CrankVector = IntOf(Edit6, state_.LangEnglish);
+  d.RodVector = IntOf(Edit7, state_.LangEnglish);
+  d.PistonVector = IntOf(Edit8, state_.LangEnglish);
+  d.Displacement = RealOf(Edit2, state_.LangEnglish);
+  d.Power = RealOf(Edit3, state_.LangEnglish);
+  d.Speed = RealOf(Edit4, state_.LangEnglish);
   const Edit* reals[] = {Edit9,  Edit10, Edit11, Edit12, Edit13, Edit14, Edit15,
                          Edit16, Edit17, Edit18, Edit19, Edit20, Edit21, Edit22};
-  for (int i = 0; i < 14; ++i) d.*kReals[i] = RealOf(reals[i]);
+  for (int i = 0; i < 14; ++i) d.*kReals[i] = RealOf(reals[i], state_.LangEnglish);
   document_->ChamberCount = count;
   std::memcpy(static_cast<void*>(&target), &d, offsetof(DVS1, Travel));
 }
@@ -281,7 +281,7 @@ void TDVS_form1::btnPrinterSetupClick() {
 void TDVS_form1::Edit1Exit() {
   if (!document_) return;
   ReadQuietly([this] {
-    const int typed = IntOf(Edit1);
+    const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToDvs(); });
     document_->ChamberCount = std::clamp(typed, 0, kChamberCapacity);
     if (typed > kChamberCapacity) {

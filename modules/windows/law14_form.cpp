@@ -139,12 +139,12 @@ void TLaw14_form::PanelToL14() {
   const ED_IZM& units = document_->Model.Units;
   const double lf = LengthUnitFactor(units), tf = TimeUnitFactor(units);
   Law_14 law = Law;
-  law.PositionCount = IntOf(Edit1);
-  law.LeadingVector = IntOf(Edit2);
-  law.Stroke = RealOf(Edit3) / lf;
-  law.InitialLength = RealOf(Edit4) / lf;
-  law.WorkingTime = RealOf(Edit5) / tf;
-  law.Offset = RealOf(Edit6) / tf;
+  law.PositionCount = IntOf(Edit1, state_.LangEnglish);
+  law.LeadingVector = IntOf(Edit2, state_.LangEnglish);
+  law.Stroke = RealOf(Edit3, state_.LangEnglish) / lf;
+  law.InitialLength = RealOf(Edit4, state_.LangEnglish) / lf;
+  law.WorkingTime = RealOf(Edit5, state_.LangEnglish) / tf;
+  law.Offset = RealOf(Edit6, state_.LangEnglish) / tf;
   Law = law;
 }
 

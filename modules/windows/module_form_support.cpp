@@ -32,9 +32,9 @@ std::string RealText(double value) {
 
 std::string IntText(long long value) { return std::to_string(value); }
 
-int32_t IntOf(const Edit* edit) { return ParseStrictInt(edit->Text()); }
+int32_t IntOf(const Edit* edit, int language) { return ParseStrictInt(edit->Text(), language); }
 
-double RealOf(const Edit* edit) { return ParseNumber(edit->Text()); }
+double RealOf(const Edit* edit, int language) { return ParseNumber(edit->Text(), language); }
 
 bool RunCommand(DocumentHost* host, const std::function<void()>& body) {
   try {
@@ -128,7 +128,7 @@ void ShowModuleOutcome(const ModuleOutcome& outcome, Label* label, const std::st
   if (label) label->SetCaption(outcome.ok() ? doneText : outcome.message);
   if (host && (outcome.kind == ModuleOutcome::Refused || outcome.kind == ModuleOutcome::Failed))
     host->Message(outcome.message);
-  if (host && problems) ShowRunProblems(*problems, *host, LangEnglish);
+  if (host && problems) ShowRunProblems(*problems, *host, host->Language());
 }
 
 void PlaceLabel(Label* label, int x, int y, int height) {

@@ -30,9 +30,9 @@ std::string RealText(double value);
 std::string IntText(long long value);
 
 // The value of an edit: a whole number (strict) or a real (the tolerant reader). A text that
-// gives none throws ConversionError with the message to show.
-int32_t IntOf(const Edit* edit);
-double RealOf(const Edit* edit);
+// gives none throws ConversionError with the message to show, in `language`.
+int32_t IntOf(const Edit* edit, int language);
+double RealOf(const Edit* edit, int language);
 
 // Runs a command that reads edits; a text that is no number stops it, and its message is
 // shown. False when it was stopped.

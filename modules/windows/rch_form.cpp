@@ -54,9 +54,9 @@ void TRch_form::BindModel(const OpenRequest& request) {
 }
 
 void TRch_form::PanelToDvs() {
-  (void)IntOf(Edit3);
-  (void)IntOf(Edit4);
-  (void)IntOf(Edit2);
+  (void)IntOf(Edit3, state_.LangEnglish);
+  (void)IntOf(Edit4, state_.LangEnglish);
+  (void)IntOf(Edit2, state_.LangEnglish);
 }
 
 void TRch_form::DVS_VELTClick() {

@@ -175,7 +175,7 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
   if (d != 0) {
     const bool longer = d > 0;
     state.PlanText = LangText(lang, longer ? 230612 : 230614) + std::to_string(vector) + LangText(lang, 230613) +
-                     FormatG(std::fabs(d) * LengthUnitFactor(model.Units)) + " " + LengthUnitName(model.Units);
+                     FormatG(std::fabs(d) * LengthUnitFactor(model.Units)) + " " + LengthUnitName(model.Units, lang);
     if (longer)
       state.LastBreakIncrease = d;
     else

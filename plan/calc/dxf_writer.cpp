@@ -51,10 +51,10 @@ void DxfWriter::Polyline(const std::vector<DxfPoint>& vertices) {
   Text(0, "SEQEND");
 }
 
-bool DxfWriter::Finish(const std::filesystem::path& path, std::string& error) {
+bool DxfWriter::Finish(const std::filesystem::path& path, int language, std::string& error) {
   Text(0, "ENDSEC");
   Text(0, "EOF");
-  TextFileWriter out(path);
+  TextFileWriter out(path, language);
   for (const std::string& line : lines_) out.WriteLine(line);
   if (out.Close()) return true;
   error = out.Error();

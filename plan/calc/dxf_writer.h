@@ -30,7 +30,7 @@ class DxfWriter {
 
   // Ends the file (ENDSEC, EOF) and writes it in place of `path` (lines end in CR LF);
   // false with the reason when it could not be created, written or closed whole.
-  bool Finish(const std::filesystem::path& path, std::string& error);
+  bool Finish(const std::filesystem::path& path, int language, std::string& error);
 
   const std::vector<std::string>& Lines() const { return lines_; }
 

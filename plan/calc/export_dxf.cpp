@@ -60,12 +60,13 @@ std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Ve
   return Walk(model, table, first, second);
 }
 
-bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, std::string& error) {
+bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, int language,
+               std::string& error) {
   DxfWriter dxf;
   for (const std::vector<DxfPoint>& contour : ContourPolylines(model, table)) dxf.Polyline(contour);
-  return dxf.Finish(path, error);
+  return dxf.Finish(path, language, error);
 }
 
 bool ExportDxf(const ModelDocument& doc, std::string& error) {
-  return ExportDxf(doc.Model, doc.VectorTable(), doc.PathOf(kContourDxfFileName), error);
+  return ExportDxf(doc.Model, doc.VectorTable(), doc.PathOf(kContourDxfFileName), doc.Host().Language(), error);
 }

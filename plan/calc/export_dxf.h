@@ -22,6 +22,7 @@ std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Ve
 
 // Writes the file in place of `path`; false with the reason in `error` when it could not be
 // written (the old file is then as it was).
-bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, std::string& error);
+bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, int language,
+               std::string& error);
 // The same for the open model, into its folder.
 bool ExportDxf(const ModelDocument& doc, std::string& error);

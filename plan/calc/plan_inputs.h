@@ -67,9 +67,8 @@ struct ModelConfig;
 class ModelDocument;
 class SeriesStore;
 
-// The settings as a model's config.ini holds them (and the interface language the program
-// speaks now).
-PlanSettings PlanSettingsFrom(const ModelConfig& config);
+// The settings as a model's config.ini holds them, and the interface language given.
+PlanSettings PlanSettingsFrom(const ModelConfig& config, int language);
 
 // Capacity of the trajectory list and of the point selection.
 constexpr int kPlanTrackListSize = 20;

@@ -34,10 +34,10 @@ void Compose(Canvas& figure, Canvas& mask, Canvas& destination, int width, int h
 }
 
 // The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit.
-void SetScaleBarTexts(PlanWindowState& window, const MODEL& model) {
+void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, int language) {
   window.ScaleBarLength = 100;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
-  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units);
+  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units, language);
 }
 
 PlanView ViewOf(const PLAN_POL& plan) {
@@ -63,7 +63,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   PlanDrawState& state = *input.state;
   const PlanSources& sources = input.sources;
   const bool structure = input.kind == PlanWindowKind::Structure;
-  PlanSettings settings = PlanSettingsFrom(doc.Config);
+  PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
   // The structure table shows the link formulas, so the plan above it leaves them off.
   if (structure && settings.ShowVectorLinks != 0) settings.ShowVectorLinks = -1;
   const int W = pictures.width, H = pictures.height;
@@ -194,7 +194,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
   const int N = mode <= 1 ? 1 : model.PositionCount;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model);
+  SetScaleBarTexts(window, model, settings.Language);
   const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
   auto layerPass = [&](int layer, Canvas& canvas) {
     const Color empty = layer == 0 ? kColorBlack : kColorWhite;
@@ -229,7 +229,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                     int mode) {
   ModelDocument& doc = *input.doc;
   MODEL& model = doc.Model;
-  const PlanSettings settings = PlanSettingsFrom(doc.Config);
+  const PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
   // The window has no trajectory list, and its picture is the only canvas: no trajectories.
   PlanSources sources = input.sources;
   sources.trackVectorCount = 0;
@@ -269,7 +269,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   model.CurrentPosition = P;
 
   if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model);
+  SetScaleBarTexts(window, model, settings.Language);
   DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }

@@ -7,7 +7,7 @@
 #include "texts/lang_text.h"
 
 // The one place where the plan takes its settings from a model's config.ini values.
-PlanSettings PlanSettingsFrom(const ModelConfig& c) {
+PlanSettings PlanSettingsFrom(const ModelConfig& c, int language) {
   PlanSettings s;
   s.GravityAxis = c.CfgGravityAxis;
   s.ColorForces = static_cast<Color>(c.CfgColorForces);
@@ -49,7 +49,7 @@ PlanSettings PlanSettingsFrom(const ModelConfig& c) {
   s.CylinderFrame = c.CfgCylinderFrame;
   s.CylinderStyle = c.CfgCylinderStyle;
   s.HodographStep = c.CfgHodographStep;
-  s.Language = LangEnglish;
+  s.Language = language;
   return s;
 }
 

@@ -248,7 +248,9 @@ PlanPictures TPlanWindow::Pictures() {
   // The pictures start at the drawing's size even before their first emptying.
   for (ImageCanvas* c : {visible, &MaskP, &FigP, &MaskP_Tr, &FigP_Tr, &Fig_TMP, &Fig0})
     if (c->Width() != w || c->Height() != h) c->SetSize(w, h, kColorWhite);
-  p.load = [](const std::string& file, Canvas& picture) { return LoadPicture(file, picture); };
+  p.load = [this](const std::string& file, Canvas& picture) {
+    return LoadPicture(file, picture, programState_.LangEnglish);
+  };
   p.repaint = [this] { aDrawBox->Repaint(); };
   return p;
 }
@@ -322,7 +324,7 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
   }
-  Label10->SetCaption(LengthUnitName(m.Units));
+  Label10->SetCaption(LengthUnitName(m.Units, programState_.LangEnglish));
   return true;
 }
 
@@ -409,7 +411,7 @@ void TPlanWindow::List_polExit() {
   try {
     if (!List_pol->Text().empty())
       ParseIntList(List_pol->Text(), std::span<int32_t>(positionList_, kPositionListSize), count, kPositionListSize, 0,
-                   kMaxPositionCount - 1);
+                   kMaxPositionCount - 1, programState_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;
@@ -435,7 +437,7 @@ bool TPlanWindow::TakeVectorList() {
   std::copy(doc.ActiveVectors, doc.ActiveVectors + kActiveVectorsSize, list);
   int32_t count = std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize);
   try {
-    ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, kMaxVectorNumber);
+    ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, kMaxVectorNumber, programState_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return false;
@@ -458,7 +460,7 @@ void TPlanWindow::Edit7Exit() {
   try {
     // Vector numbers: 0 (no trajectory) and the vectors 1-500.
     ParseIntList(Edit7->Text(), program.TrackVectorList, program.TrackVectorCount, kPlanTrackListSize, 0,
-                 kMaxVectorNumber);
+                 kMaxVectorNumber, programState_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     return;
@@ -468,7 +470,7 @@ void TPlanWindow::Edit7Exit() {
 
 bool TPlanWindow::ReadNumber(Edit* edit, double& value) {
   try {
-    value = ParseNumber(edit->Text());
+    value = ParseNumber(edit->Text(), programState_.LangEnglish);
     return true;
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
@@ -664,7 +666,7 @@ void TPlanWindow::Button5Click() {
   const std::string path =
       reports.empty() ? request_.document->PathOf(PictureFileName()).string() : reports + "/" + PictureFileName();
   std::string error;
-  if (!aDrawBox->Picture().SaveBmp(path, &error)) {
+  if (!aDrawBox->Picture().SaveBmp(path, programState_.LangEnglish, &error)) {
     request_.document->Host().Message(error);
     return;
   }

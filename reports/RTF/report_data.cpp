@@ -163,8 +163,9 @@ void Memo(std::string& out, const char* item, const char* heading, const std::ve
 // sections are computed; the text is written and the file closed, each step checked.
 class DataFile {
  public:
-  explicit DataFile(const fs::path& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_) error_ = SystemReason(LangEnglish, errno);
+  DataFile(const fs::path& path, int language)
+      : path_(path), file_(std::fopen(path.c_str(), "wb")), language_(language) {
+    if (!file_) error_ = SystemReason(language_, errno);
   }
   ~DataFile() {
     if (file_) std::fclose(file_);
@@ -172,10 +173,10 @@ class DataFile {
   bool IsOpen() const { return file_ != nullptr; }
   bool WriteAndClose(const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-    if (!written) error_ = SystemReason(LangEnglish, errno);
+    if (!written) error_ = SystemReason(language_, errno);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (written && !closed) error_ = SystemReason(LangEnglish, errno);
+    if (written && !closed) error_ = SystemReason(language_, errno);
     return written && closed;
   }
   const std::string& Error() const { return error_; }
@@ -183,6 +184,7 @@ class DataFile {
  private:
   fs::path path_;
   std::FILE* file_;
+  int language_;
   std::string error_;
 };
 
@@ -307,7 +309,7 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
 
   const fs::path dataPath = ReportDataPath(program);
   {
-    DataFile data(dataPath);
+    DataFile data(dataPath, lang);
     if (!data.IsOpen()) {
       host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataPath.string(), data.Error()}));
       return ReportRunEnd::DataNotWritten;

@@ -138,7 +138,7 @@ void WriteReducedLoadData(ReportDataRun& run) {
     const Graf& g = set.Curves[i - 1];
     head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
                     g.YVector, i) +
-            ReducedLoadUnit(u, g, false);
+            ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
   }
   Line(run, head);
   // With intermediate positions every pair of the walk has its row, numbered by the pair.
@@ -345,7 +345,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   for (int i = 0; i < n; ++i) {
     const Graf& g = set.Curves[i];
     const EnergySums& e = sums[static_cast<std::size_t>(i)];
-    std::string unit = ReducedLoadUnit(u, g, false);
+    std::string unit = ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
     if (unit.empty()) unit = std::string(19, ' ');
     // A curve whose coordinate never moves has no path: its mean load is 0, as in the
     // energy window; so is the efficiency without positive work.

@@ -22,11 +22,11 @@ bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int model
   return head && table;
 }
 
-void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
+void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units, int language,
                     std::vector<std::string>& lines) {
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
   auto num = [](double v) { return CFormat("%.15g", v); };
-  const std::string angle = AngleUnitName(units);
+  const std::string angle = AngleUnitName(units, language);
   std::vector<std::string> table;
   ArgRecFormatLines(store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units), table);
   if (lines.size() < table.size() + 5) lines.resize(table.size() + 5);
@@ -35,8 +35,8 @@ void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, co
   if (modelType) lines[0] += " β=" + num(a * force.AngleB) + " " + angle;
   lines[1] = " Вектор приложения силы " + std::to_string(force.ApplVector);
   lines[2] = " Параметры радиус-вектора от начала вектора:";
-  lines[3] =
-      " r= " + num(b * force.PointR) + " " + LengthUnitName(units) + " α= " + num(a * force.PointA) + " " + angle;
+  lines[3] = " r= " + num(b * force.PointR) + " " + LengthUnitName(units, language) + " α= " + num(a * force.PointA) +
+             " " + angle;
   if (modelType) lines[3] += " β= " + num(a * force.PointB) + " " + angle;
   std::copy(table.begin(), table.end(), lines.begin() + 5);
 }

@@ -15,6 +15,7 @@
 bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units);
 
 // The same description as UTF-8 lines for the screen report: lines 0-3 the description,
-// line 4 left empty, the value table from line 5 on. `lines` is grown as needed.
-void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
+// line 4 left empty, the value table from line 5 on, the units named in `language`. `lines`
+// is grown as needed.
+void FormatForceRec(SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units, int language,
                     std::vector<std::string>& lines);

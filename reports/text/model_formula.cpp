@@ -141,8 +141,8 @@ class Formula {
     return Repeat(kDash, screen_ ? 27 : 26) + Blanks(11);
   }
   std::string TableTitle(const CONTUR&, int) const {
-    const std::string len = screen_ ? LengthUnitName(u_) : LengthUnitText(u_);
-    const std::string ang = screen_ ? AngleUnitName(u_) : AngleUnitText(u_);
+    const std::string len = screen_ ? LengthUnitName(u_, r_.ctx.Settings.Language) : LengthUnitText(u_);
+    const std::string ang = screen_ ? AngleUnitName(u_, r_.ctx.Settings.Language) : AngleUnitText(u_);
     std::string t = CFormat(screen_ ? "|N |    r,%s   |  α,%s  |" : "|N |   L,%s   |  A,%s  |", len, ang);
     return t + (spatial_ ? CFormat(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "engine/solve_context.h"
 #include "model/cp1251.h"
 #include "model/series.h"
 #include "reports/text/report_format.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::string Reason() { return SystemReason(LangEnglish, errno); }
+std::string Reason(int language) { return SystemReason(language, errno); }
 
 }  // namespace
 
@@ -21,14 +22,14 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
   if (!f) {
-    if (error) *error = path + ": " + Reason();
+    if (error) *error = path + ": " + Reason(ctx.Settings.Language);
     return false;
   }
   const bool written = WriteTextReport(doc, ctx, f, separator);
   const int err = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
-    if (error) *error = path + ": " + SystemReason(LangEnglish, err ? err : EIO);
+    if (error) *error = path + ": " + SystemReason(ctx.Settings.Language, err ? err : EIO);
     return false;
   }
   return true;
@@ -36,17 +37,17 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
 
 namespace {
 
-bool WriteBytes(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteBytes(const std::string& path, const std::string& bytes, int language, std::string* error) {
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    if (error) *error = path + ": " + Reason();
+    if (error) *error = path + ": " + Reason(language);
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
-    if (error) *error = path + ": " + Reason();
+    if (error) *error = path + ": " + Reason(language);
     return false;
   }
   return true;
@@ -60,20 +61,22 @@ std::string CommentFileBytes(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
-  return WriteBytes(path, CommentFileBytes(lines), error);
+bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, int language,
+                      std::string* error) {
+  return WriteBytes(path, CommentFileBytes(lines), language, error);
 }
 
-bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines,
+bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines, int language,
                       std::string* error) {
-  if (!store.InMemory(name)) return WriteCommentFile(store.PathOf(name).string(), lines, error);
+  if (!store.InMemory(name)) return WriteCommentFile(store.PathOf(name).string(), lines, language, error);
   return store.PutMemoryFile(name, CommentFileBytes(lines));
 }
 
-bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
+                         std::string* error) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  return WriteBytes(path, text, error);
+  return WriteBytes(path, text, language, error);
 }
 
 void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

@@ -19,17 +19,18 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
 
 // A comment file ("Comment.txt", "Com_final.txt", read by ReadPassportText of
 // model/passport_texts.h): one line of text a file line, Windows-1251 with CR LF. Writing
-// replaces the file (also with no lines); false with a message in `error` when it could not
-// be written.
-bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
+// replaces the file (also with no lines); false with a message in `error` (in `language`) when
+// it could not be written.
+bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, int language, std::string* error);
 // The same, as the file `name` of the store's folder: into memory when the store holds the
 // folder in memory (a model opened read-only).
-bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines,
+bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines, int language,
                       std::string* error);
 
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
 // letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.
-bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, std::string* error);
+bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
+                         std::string* error);
 
 // Stores the report title into the report settings: Windows-1251, cut to the 43 bytes the
 // field holds before its terminating zero (one byte a character, so the cut never splits

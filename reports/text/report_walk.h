@@ -150,7 +150,7 @@ struct KindUnit {
   std::string name;
   double factor;
 };
-KindUnit UnitOfKind(const ED_IZM& u, int kind);
+KindUnit UnitOfKind(const ED_IZM& u, int kind, int language);
 
 // The two letters of a quantity (code and component) in the set's letter table (blanks past
 // its end); the Y quantity of a curve when only the curve is given.
@@ -167,7 +167,7 @@ std::string SumsOperationLetter(const Sum_Par& set, int operation);
 
 // Unit of a reduced-loads curve by its Y code and component: its short text (file) or its
 // name (screen); empty for a code that has no unit.
-std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen);
+std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen, int language);
 
 // Coordinate `axis` of a contour's start point: absolute, or from the current end of its
 // start vector.

@@ -75,18 +75,19 @@ void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
     }
     out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
-      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind);
+      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind, lang);
       ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table);
       AddTable(out, table, rows + 4);
     }
   }
   out.push_back(" ");
   out.push_back(" ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
-  ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units), TimeUnitFactor(m.Units), table);
+  ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units, lang), TimeUnitFactor(m.Units), table);
   AddTable(out, table, rows + 4);
 }
 
 void MassesToPanel(Lines& out, ReportRun& r) {
+  const int language = r.ctx.Settings.Language;
   r.FillActive();
   const ED_IZM& u = r.m.Units;
   const bool tip = r.m.Tip_Mod != 0;
@@ -97,12 +98,12 @@ void MassesToPanel(Lines& out, ReportRun& r) {
     if (!VectorOk(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
     out.push_back(CFormat("  %2d-ый  вектор ", v));
-    out.push_back(" Моменты инеpции, " + InertiaUnitName(u));
+    out.push_back(" Моменты инеpции, " + InertiaUnitName(u, language));
     for (const std::string& line : report_detail::InertiaLines(u, mass)) out.push_back(line);
     out.push_back(Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
-    out.push_back(CFormat("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u), LengthUnitName(u),
-                          AngleUnitName(u)) +
-                  (tip ? CFormat("   dB,%s  |", AngleUnitName(u)) : ""));
+    out.push_back(CFormat("|ц.м.|     M,%3s    |    dr,%3s    |    dα,%4s   |", MassUnitName(u, language),
+                          LengthUnitName(u, language), AngleUnitName(u, language)) +
+                  (tip ? CFormat("   dB,%s  |", AngleUnitName(u, language)) : ""));
     out.push_back("+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
     for (int i = 0; i < std::clamp(mass.CentreCount, 0, 2); ++i)
       out.push_back(report_detail::VectorMassRow(u, mass, i, tip));
@@ -128,7 +129,8 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
 void ForcesToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount),
               [&](int i, Lines& record) {
-                FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, record);
+                FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units,
+                               r.ctx.Settings.Language, record);
               });
 }
 
@@ -140,11 +142,12 @@ void MomentsToPanel(Lines& out, ReportRun& r) {
 }
 
 // Two contour-break lines, or two empty ones when the contour closed.
-std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const ED_IZM& u) {
+std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const ED_IZM& u, int language) {
   if (!c.Failure.Broken) return {};
-  return {CFormat(" Размыкание %3d-ого контура!!! ", number),
-          CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
-                  FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u))};
+  return {
+      CFormat(" Размыкание %3d-ого контура!!! ", number),
+      CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,
+              FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u, language))};
 }
 
 // The screen vector table. With numerical differentiation the velocities belong to the half
@@ -175,16 +178,18 @@ class VectorTableToPanel {
     out_.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + Repeat(kDash, 11 * G) + "+");
     std::string title = "|№ пол|Контур|тор|";
     if (params_)
-      title += spatial ? CFormat("    r,%s     α,%s     β,%s   ", LengthUnitName(u), AngleUnitName(u), AngleUnitName(u))
-                       : CFormat("   r,%s       α,%s ", LengthUnitName(u), AngleUnitName(u));
+      title += spatial ? CFormat("    r,%s     α,%s     β,%s   ", LengthUnitName(u, lang_), AngleUnitName(u, lang_),
+                                 AngleUnitName(u, lang_))
+                       : CFormat("   r,%s       α,%s ", LengthUnitName(u, lang_), AngleUnitName(u, lang_));
     if (vel_)
-      title += spatial ? CFormat("    V,%s     ωα,%s   ωβ,%s ", VelocityUnitName(u), AngularVelocityUnitName(u),
-                                 AngularVelocityUnitName(u))
-                       : CFormat("   V,%s      ω,%s ", VelocityUnitName(u), AngularVelocityUnitName(u));
+      title += spatial ? CFormat("    V,%s     ωα,%s   ωβ,%s ", VelocityUnitName(u, lang_),
+                                 AngularVelocityUnitName(u, lang_), AngularVelocityUnitName(u, lang_))
+                       : CFormat("   V,%s      ω,%s ", VelocityUnitName(u, lang_), AngularVelocityUnitName(u, lang_));
     if (acc_)
-      title += spatial ? CFormat("   W,%s    Ɛα,%s    Ɛβ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u),
-                                 AngularAccelerationUnitName(u))
-                       : CFormat("   W,%s     Ɛ,%s ", AccelerationUnitName(u), AngularAccelerationUnitName(u));
+      title +=
+          spatial ? CFormat("   W,%s    Ɛα,%s    Ɛβ,%s ", AccelerationUnitName(u, lang_),
+                            AngularAccelerationUnitName(u, lang_), AngularAccelerationUnitName(u, lang_))
+                  : CFormat("   W,%s     Ɛ,%s ", AccelerationUnitName(u, lang_), AngularAccelerationUnitName(u, lang_));
     out_.push_back(title + "|");
     const std::string rule =
         "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
@@ -275,7 +280,7 @@ class VectorTableToPanel {
         vecLines.push_back(line);
         if (vel_) velLines.push_back(velLine);
       }
-      const auto breaks = ContourBreakLines(*c, m.ContourOrder[i], m.Units);
+      const auto breaks = ContourBreakLines(*c, m.ContourOrder[i], m.Units, lang_);
       if (exact_) {
         for (const std::string& l : vecLines) out_.push_back(l);
         for (const std::string& l : breaks)
@@ -305,6 +310,7 @@ class VectorTableToPanel {
 };
 
 void CoordinateTableToPanel(Lines& out, ReportRun& r) {
+  const int language = r.ctx.Settings.Language;
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const report_detail::CoordinateGroups groups = report_detail::CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
@@ -320,14 +326,14 @@ void CoordinateTableToPanel(Lines& out, ReportRun& r) {
   out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
   std::string title = "|№ пол|Контур|тор|";
   if (gx)
-    title += CFormat("      X,%s      Y,%s   ", LengthUnitName(u), LengthUnitName(u)) +
-             (spatial ? CFormat("    Z,%s   ", LengthUnitName(u)) : "") + "|";
+    title += CFormat("      X,%s      Y,%s   ", LengthUnitName(u, language), LengthUnitName(u, language)) +
+             (spatial ? CFormat("    Z,%s   ", LengthUnitName(u, language)) : "") + "|";
   if (gv)
-    title += CFormat("    Vx,%s     Vy,%s  ", VelocityUnitName(u), VelocityUnitName(u)) +
-             (spatial ? CFormat("  Vz,%s  ", VelocityUnitName(u)) : "") + "|";
+    title += CFormat("    Vx,%s     Vy,%s  ", VelocityUnitName(u, language), VelocityUnitName(u, language)) +
+             (spatial ? CFormat("  Vz,%s  ", VelocityUnitName(u, language)) : "") + "|";
   if (gw)
-    title += CFormat("    Wx,%s   Wy,%s  ", AccelerationUnitName(u), AccelerationUnitName(u)) +
-             (spatial ? CFormat(" Wz,%s ", AccelerationUnitName(u)) : "") + "|";
+    title += CFormat("    Wx,%s   Wy,%s  ", AccelerationUnitName(u, language), AccelerationUnitName(u, language)) +
+             (spatial ? CFormat(" Wz,%s ", AccelerationUnitName(u, language)) : "") + "|";
   out.push_back(title);
   r.Walk([&](int p, int s) {
     out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
@@ -415,7 +421,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(set, r.m.Tip_Mod, g) +
-               CFormat("%-d,", g.YVector) + report_detail::ReducedLoadUnit(r.m.Units, g, true) + "   ";
+               CFormat("%-d,", g.YVector) +
+               report_detail::ReducedLoadUnit(r.m.Units, g, true, r.ctx.Settings.Language) + "   ";
     }
     lines[3] = title + CFormat(" %c", r.sep);
     lines[4] = rule + "+";
@@ -437,6 +444,7 @@ void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
 }
 
 void MassCentresToPanel(Lines& out, ReportRun& r) {
+  const int language = r.ctx.Settings.Language;
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool tip = m.Tip_Mod != 0;
@@ -449,11 +457,12 @@ void MassCentresToPanel(Lines& out, ReportRun& r) {
     ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, index, m.ContourCount, m.ContourOrder, r.activeCount,
                                 r.active, m.Contours, m.Units, r.vt);
     if (index == 0) {
-      out.push_back(
-          CFormat(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u), MassUnitName(u)));
+      out.push_back(CFormat(" Суммарная масса механизма: %12.7g %s", m.Loads.TotalMass * MassUnitFactor(u),
+                            MassUnitName(u, language)));
       out.push_back(Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "+");
-      out.push_back(CFormat("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u), LengthUnitName(u)) +
-                    (tip ? CFormat("    Z,%3s     ", LengthUnitName(u)) : "") + "|");
+      out.push_back(
+          CFormat("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u, language), LengthUnitName(u, language)) +
+          (tip ? CFormat("    Z,%3s     ", LengthUnitName(u, language)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
     out.push_back(report_detail::CommonCentreRow(u, m.Loads, index, tip));
@@ -498,7 +507,8 @@ void KinDiagramsToPanel(Lines& out, ReportRun& r) {
                 CFormat("%3d-о вектора относительно начального положения ", set.ParamVector));
   out.push_back(" и 1-я,2-я производные ");
   WalkTables(out, r, 7, [&](int, int index, int count, Lines& table) {
-    WriteKinDiagramTableToPanel(set, {index, count, cycle}, r.m.Units, r.vt, SepChar(r), table);
+    WriteKinDiagramTableToPanel(set, {index, count, cycle}, r.m.Units, r.ctx.Settings.Language, r.vt, SepChar(r),
+                                table);
   });
 }
 
@@ -525,7 +535,7 @@ void DependenciesToPanel(Lines& out, ReportRun& r) {
 void AngleDiffsToPanel(Lines& out, ReportRun& r) {
   out.push_back(" РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
   WalkTables(out, r, 4, [&](int, int index, int count, Lines& table) {
-    WriteAngleDiffTableToPanel(r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r), table);
+    WriteAngleDiffTableToPanel(r.m.AngleSet, index, count, r.m.Units, r.ctx.Settings.Language, r.vt, SepChar(r), table);
   });
 }
 

@@ -73,22 +73,23 @@ int ContourCountOf(const MODEL& m) { return std::clamp(m.ContourCount, 0, kModel
 int VectorCountOf(const CONTUR& c) { return std::clamp(c.VectorCount, 0, kContourVectorMax); }
 bool VectorOk(int v) { return v >= 0 && v < kActiveVectorsSize; }
 
-KindUnit UnitOfKind(const ED_IZM& u, int kind) {
+KindUnit UnitOfKind(const ED_IZM& u, int kind, int language) {
   switch (kind) {
     case 0:
-      return {LengthUnitText(u), LengthUnitName(u), LengthUnitFactor(u)};
+      return {LengthUnitText(u), LengthUnitName(u, language), LengthUnitFactor(u)};
     case 1:
     case 2:
-      return {AngleUnitText(u), AngleUnitName(u), AngleUnitFactor(u)};
+      return {AngleUnitText(u), AngleUnitName(u, language), AngleUnitFactor(u)};
     case 3:
-      return {VelocityUnitText(u), VelocityUnitName(u), VelocityUnitFactor(u)};
+      return {VelocityUnitText(u), VelocityUnitName(u, language), VelocityUnitFactor(u)};
     case 4:
     case 5:
-      return {AngularVelocityUnitText(u), AngularVelocityUnitName(u), AngularVelocityUnitFactor(u)};
+      return {AngularVelocityUnitText(u), AngularVelocityUnitName(u, language), AngularVelocityUnitFactor(u)};
     case 6:
-      return {AccelerationUnitText(u), AccelerationUnitName(u), AccelerationUnitFactor(u)};
+      return {AccelerationUnitText(u), AccelerationUnitName(u, language), AccelerationUnitFactor(u)};
     default:
-      return {AngularAccelerationUnitText(u), AngularAccelerationUnitName(u), AngularAccelerationUnitFactor(u)};
+      return {AngularAccelerationUnitText(u), AngularAccelerationUnitName(u, language),
+              AngularAccelerationUnitFactor(u)};
   }
 }
 
@@ -101,15 +102,17 @@ std::string QuantityLetters(const ZAV& set, int modelType, int code, int compone
   return letters;
 }
 
-std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen) {
+std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen, int language) {
   const bool linear = curve.YComponent == 0;
   switch (curve.YCode) {
     case 0:
     case 3:
-      return linear ? (screen ? ForceUnitName(u) : ForceUnitText(u)) : (screen ? MomentUnitName(u) : MomentUnitText(u));
+      return linear ? (screen ? ForceUnitName(u, language) : ForceUnitText(u))
+                    : (screen ? MomentUnitName(u, language) : MomentUnitText(u));
     case 1:
     case 2:
-      return linear ? (screen ? MassUnitName(u) : MassUnitText(u)) : (screen ? InertiaUnitName(u) : InertiaUnitText(u));
+      return linear ? (screen ? MassUnitName(u, language) : MassUnitText(u))
+                    : (screen ? InertiaUnitName(u, language) : InertiaUnitText(u));
     default:
       return {};
   }
@@ -335,7 +338,7 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
     if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
     o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
-      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind);
+      const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind, r.ctx.Settings.Language);
       if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
     }
   }
@@ -603,7 +606,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       o.Put("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector));
-      const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false);
+      const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false, r.ctx.Settings.Language);
       if (!unit.empty()) o.P("%s ", unit);
     }
     o.Put("|");

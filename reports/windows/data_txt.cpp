@@ -91,7 +91,7 @@ void TData_txt::SaveFileClick() {
   auto path = PickSaveFile("ВЕЛТ Сохранить отчёт в файл", "Отчёт (*.txt);;Все файлы (*)", start);
   if (!path) return;
   std::string error;
-  if (!WriteViewerTextFile(*path, Lines(), &error)) {
+  if (!WriteViewerTextFile(*path, Lines(), state_.LangEnglish, &error)) {
     if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
     return;
   }
@@ -107,17 +107,17 @@ void TData_txt::PrintClick() {
     if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
     return;
   }
-  if (!PrintLines(kCaption, Lines(), &error) && host_) host_->Message(error);
+  if (!PrintLines(kCaption, Lines(), state_.LangEnglish, &error) && host_) host_->Message(error);
 }
 
 void TData_txt::PrinterSetupClick() {
   std::string error;
-  if (!ShowPrinterSetup(LangText(state_.LangEnglish, 393234), &error) && !error.empty() && host_)
+  if (!ShowPrinterSetup(LangText(state_.LangEnglish, 393234), state_.LangEnglish, &error) && !error.empty() && host_)
     host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
 }
 
 void TData_txt::PageSetupClick() {
   std::string error;
-  if (!ShowPageSetup(LangText(state_.LangEnglish, 393235), &error) && !error.empty() && host_)
+  if (!ShowPageSetup(LangText(state_.LangEnglish, 393235), state_.LangEnglish, &error) && !error.empty() && host_)
     host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
 }

@@ -79,7 +79,7 @@ int32_t* PlainField(Prn_op& po, const std::string& name) {
 
 TPrn_form::TPrn_form(MdiFrame* frame, ProgramState& state)
     : ToolWindow(frame, LangText(state.LangEnglish, 393)),
-      rtfHooks(PlatformReportHooks(LangText(state.LangEnglish, 393))),
+      rtfHooks(PlatformReportHooks(LangText(state.LangEnglish, 393), state)),
       state_(state),
       frame_(frame) {
   setObjectName("TPrn_form");
@@ -162,7 +162,7 @@ TPrn_form::TPrn_form(MdiFrame* frame, ProgramState& state)
     int32_t list[kActiveVectorsSize] = {};
     int32_t count = 0;
     try {
-      ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, 500);
+      ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, 500, state_.LangEnglish);
     } catch (const std::exception& e) {
       Message(e.what());
       return;
@@ -380,9 +380,9 @@ void TPrn_form::Save_prnClick() {
   }
   doc.Config.CfgTextReportName = Edit1->Text();
   std::string error;
-  if (!WriteCommentFile(doc.Series(), kExplanationsFile, Memo1->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), kExplanationsFile, Memo1->Lines(), state_.LangEnglish, &error))
     Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
-  if (!WriteCommentFile(doc.Series(), kConclusionsFile, Memo2->Lines(), &error))
+  if (!WriteCommentFile(doc.Series(), kConclusionsFile, Memo2->Lines(), state_.LangEnglish, &error))
     Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
   doc.Config.CfgModelAuthor = Edit5->Text();
   doc.Config.CfgModelTitle = Edit6->Text();

@@ -3,14 +3,15 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/viewer.h"
+#include "shell/program_state.h"
 
 void ShowReportErrorBox(const std::string& text) { ShowErrorWithBeep("RepoRTFL", text); }
 
-ReportRunHooks PlatformReportHooks(const std::string& caption) {
+ReportRunHooks PlatformReportHooks(const std::string& caption, const ProgramState& state) {
   ReportRunHooks hooks;
   hooks.errorDialog = [caption](const std::string& text) { ShowError(caption, text); };
-  hooks.startViewer = [](const std::string& program, const std::vector<std::string>& args) {
-    const ViewerStart s = StartViewer(program, args);
+  hooks.startViewer = [&state](const std::string& program, const std::vector<std::string>& args) {
+    const ViewerStart s = StartViewer(program, args, state.LangEnglish);
     return ViewerStarted{s.started, s.error};
   };
   hooks.reportErrorBox = ShowReportErrorBox;

@@ -6,8 +6,11 @@
 
 #include "reports/RTF/report_data.h"
 
+struct ProgramState;
+
 // The error sound and a modal error box titled "RepoRTFL" with the text.
 void ShowReportErrorBox(const std::string& text);
 
-// The hooks of a run from a window titled `caption` (the title of the check dialogs).
-ReportRunHooks PlatformReportHooks(const std::string& caption);
+// The hooks of a run from a window titled `caption` (the title of the check dialogs); a viewer
+// that does not start is told in the state's language of the moment.
+ReportRunHooks PlatformReportHooks(const std::string& caption, const ProgramState& state);

@@ -28,9 +28,9 @@ FavouritesRead ReadFavourites(const std::filesystem::path& path) {
   }
 }
 
-bool WriteFavourites(const std::filesystem::path& path, const std::vector<FavouriteEntry>& entries,
+bool WriteFavourites(const std::filesystem::path& path, const std::vector<FavouriteEntry>& entries, int language,
                      std::string* error) {
-  TextFileWriter out(path);
+  TextFileWriter out(path, language);
   for (const FavouriteEntry& e : entries) {
     if (e.Blank()) continue;
     for (std::string field : e.fields) {

@@ -31,6 +31,6 @@ FavouritesRead ReadFavourites(const std::filesystem::path& path);
 
 // Writes the entries that are not blank in place of the file. A line break inside a field
 // becomes a blank, so every entry keeps its five lines. False with the reason when the file
-// cannot be created or written.
-bool WriteFavourites(const std::filesystem::path& path, const std::vector<FavouriteEntry>& entries,
+// cannot be created or written (in `language`).
+bool WriteFavourites(const std::filesystem::path& path, const std::vector<FavouriteEntry>& entries, int language,
                      std::string* error = nullptr);

@@ -14,9 +14,9 @@ struct LangIniReadResult {
 // li.ini of the program folder.
 std::filesystem::path LangIniPath(const std::filesystem::path& programDir);
 
-// Reads the language of `file`.
-LangIniReadResult ReadLangIni(const std::filesystem::path& file);
+// Reads the language of `file`; a damaged file is told in `language`.
+LangIniReadResult ReadLangIni(const std::filesystem::path& file, int language);
 
-// Writes `language` to li.ini of the program folder; false with a message when it cannot be
-// written.
+// Writes `language` to li.ini of the program folder; false with a message (in that language)
+// when it cannot be written.
 bool LL_Write(const std::filesystem::path& programDir, int language, std::string* error = nullptr);

@@ -29,7 +29,7 @@ void SetProgramFolderPaths(ProgramSettings& program) {
   program.TempDir = (fs::path(dir) / "TEMP").string();
 }
 
-PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& file) {
+PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& file, int language) {
   PrintCfgReadResult result;
   TextLineReader reader(file);
   if (!reader.IsOpen()) return result;
@@ -46,7 +46,7 @@ PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& fi
     ++result.linesRead;
     if (i == 0) {
       try {
-        program.ReportsInBackground = ParseStrictInt(line);
+        program.ReportsInBackground = ParseStrictInt(line, language);
       } catch (const ConversionError& e) {
         // A damaged first line must not stop the program: the setting keeps its value.
         result.error = e.what();
@@ -63,14 +63,14 @@ PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const fs::path& fi
 fs::path PrintCfgPath() { return VeltProgramDir() / "print.cfg"; }
 
 void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc) {
-  ReadPrintCfgFile(program, PrintCfgPath());
   DocumentHost& host = doc.Host();
-  host.Status(0, LangText(LangEnglish, 945));
+  ReadPrintCfgFile(program, PrintCfgPath(), host.Language());
+  host.Status(0, LangText(host.Language(), 945));
   host.Status(1, doc.Folder().string());
 }
 
-bool WritePrintCfgFile(const ProgramSettings& program, const fs::path& file, std::string* error) {
-  TextFileWriter out(file);
+bool WritePrintCfgFile(const ProgramSettings& program, const fs::path& file, int language, std::string* error) {
+  TextFileWriter out(file, language);
   out.WriteLine(FormatInt(program.ReportsInBackground));
   for (const std::string* text : {&program.ViewerProgram, &program.ProgramDir, &program.PrintDataDir,
                                   &program.PrintTemplate, &program.ReportDir, &program.TempDir})
@@ -80,12 +80,12 @@ bool WritePrintCfgFile(const ProgramSettings& program, const fs::path& file, std
   return ok;
 }
 
-bool InstallPrintCfg(std::string* error) {
+bool InstallPrintCfg(int language, std::string* error) {
   const fs::path file = PrintCfgPath();
   std::error_code ec;
   if (fs::exists(file, ec) || ec) return true;
   ProgramSettings shipped;
   SetPrintCfgDefaults(shipped);
   SetProgramFolderPaths(shipped);
-  return WritePrintCfgFile(shipped, file, error);
+  return WritePrintCfgFile(shipped, file, language, error);
 }

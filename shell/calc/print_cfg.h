@@ -27,7 +27,7 @@ struct PrintCfgReadResult {
 // Reads the file into the settings: lines beyond the end keep their values, a last line
 // without a line end counts, line 3 loses a final "." and a first line that is not a
 // decimal integer leaves ReportsInBackground as it was.
-PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const std::filesystem::path& file);
+PrintCfgReadResult ReadPrintCfgFile(ProgramSettings& program, const std::filesystem::path& file, int language);
 
 // The one "print.cfg" of the program: in the program folder, read and written there whatever
 // folder its third line names.
@@ -37,12 +37,13 @@ std::filesystem::path PrintCfgPath();
 // status panel 1 (through the document's host).
 void ReadPrintCfg(ProgramSettings& program, ModelDocument& doc);
 
-// Writes the seven lines in place of the file. False with the reason when it cannot be
-// created or written.
-bool WritePrintCfgFile(const ProgramSettings& program, const std::filesystem::path& file, std::string* error = nullptr);
+// Writes the seven lines in place of the file. False with the reason (in `language`) when it
+// cannot be created or written.
+bool WritePrintCfgFile(const ProgramSettings& program, const std::filesystem::path& file, int language,
+                       std::string* error = nullptr);
 
 // The "print.cfg" an installed copy comes with: the word processor and the program folder's
 // own paths (SetProgramFolderPaths), written at start when the program folder has none, so
 // the first report finds its folders. A print.cfg already there is never replaced. False with
 // the reason when it could not be written.
-bool InstallPrintCfg(std::string* error = nullptr);
+bool InstallPrintCfg(int language, std::string* error = nullptr);

@@ -199,7 +199,7 @@ void TCFG_form::CfgToPanel() {
 
 QWidget* TCFG_form::CheckPanel(std::string* message) const {
   try {
-    (void)ParseStrictInt(Edit1->Text());
+    (void)ParseStrictInt(Edit1->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     if (message) *message = Label6->Caption() + "\n" + e.what();
     return Edit1;
@@ -220,7 +220,7 @@ void TCFG_form::PanelToCfg() {
   c.CfgIntermediateLayout = RadioGroup4->ItemIndex();
   c.CfgLoadOrientation = RadioGroup5->ItemIndex() == 0 ? 1 : -1;
   c.CfgEngineForIntermediate = CheckBox3->Checked() ? 1 : 0;
-  c.CfgPlayDelayMs = ParseStrictInt(Edit1->Text());
+  c.CfgPlayDelayMs = ParseStrictInt(Edit1->Text(), state_.LangEnglish);
   RadioGroup6Click();
   // The picture path as typed counts, with or without the "..." button.
   c.CfgBackgroundPicture = Edit2->Text();
@@ -245,7 +245,7 @@ void TCFG_form::CFG_VELTClick() {
   PanelToCfg();
   ModelDocument& doc = *request_.document;
   std::string error;
-  if (!Config_ini_wt(doc.Config, doc.Series(), &error)) {
+  if (!Config_ini_wt(doc.Config, doc.Series(), state_.LangEnglish, &error)) {
     doc.Host().Message(error);
     return;
   }

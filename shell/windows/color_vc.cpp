@@ -24,7 +24,7 @@ constexpr Color kLime = MakeColor(0, 255, 0);
 // The colour of a cell's text; false when it is not a whole number.
 bool CellColor(const std::string& text, int32_t& color) {
   try {
-    color = ParseStrictInt(text);
+    color = ParseStrictInt(text, 0);  // the reason is not shown
     return true;
   } catch (const ConversionError&) {
     return false;
@@ -127,7 +127,7 @@ bool TColorVC::WritePaletteFile() {
   }
   std::string error;
   if (!WriteStoreFile(document_->Series(), kFileName, ColorTableText(document_->ColorTableRows, document_->ColorTable),
-                      &error)) {
+                      state_.LangEnglish, &error)) {
     Report(error);
     return false;
   }
@@ -170,7 +170,8 @@ void TColorVC::ColorVC_rt() {
   if (host_) host_->Status(2, "000");
   if (!document_ || document_->Folder().empty()) return;
   ColorTableData table{};
-  const ColorTableRead read = ReadColorTableFile(document_->Series(), kFileName, kColorTableCapacity, table);
+  const ColorTableRead read =
+      ReadColorTableFile(document_->Series(), kFileName, kColorTableCapacity, table, state_.LangEnglish);
   if (!read.opened) return;
   if (read.badLine != 0)
     Report(

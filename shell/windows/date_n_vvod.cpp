@@ -264,7 +264,7 @@ bool TDate_N_vvod::Button6Click() {
   if (!ok) return false;
   // The file goes where the program reads it; a failure keeps the window open.
   std::string error;
-  if (!WritePrintCfgFile(*program_, PrintCfgPath(), &error)) {
+  if (!WritePrintCfgFile(*program_, PrintCfgPath(), state_.LangEnglish, &error)) {
     if (host_) {
       host_->Message(error);
       host_->Status(0, error);

@@ -140,9 +140,9 @@ bool TDate_N_vvod0::Edit2KeyDown(const KeyEvent& key) {
 // The two texts into the model folder; a failure is shown.
 bool TDate_N_vvod0::WriteTexts() {
   std::string error;
-  bool ok = WritePassportText(document_->Series(), kExplanationsFile, Memo1->Text(), &error);
+  bool ok = WritePassportText(document_->Series(), kExplanationsFile, Memo1->Text(), state_.LangEnglish, &error);
   if (!ok && host_) host_->Message(error);
-  if (!WritePassportText(document_->Series(), kConclusionsFile, Memo2->Text(), &error)) {
+  if (!WritePassportText(document_->Series(), kConclusionsFile, Memo2->Text(), state_.LangEnglish, &error)) {
     if (host_) host_->Message(error);
     ok = false;
   }

@@ -124,7 +124,7 @@ bool TForce_Tools::PanelToCfg() {
   c.CfgShowHodograph = CheckBox6->Checked() ? 1 : 0;
   c.CfgHodographInMotion = CheckBox7->Checked() ? 1 : 0;
   try {
-    c.CfgHodographVector = ParseStrictInt(Edit7->Text());
+    c.CfgHodographVector = ParseStrictInt(Edit7->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     Edit7->setFocus();
@@ -132,7 +132,7 @@ bool TForce_Tools::PanelToCfg() {
   }
   c.CfgHodographHinge = ComboBox1->ItemIndex();
   try {
-    c.CfgForceScale = ParseNumber(Edit8->Text());
+    c.CfgForceScale = ParseNumber(Edit8->Text(), state_.LangEnglish);
   } catch (const ConversionError& e) {
     ShowError(Caption(), e.what());
     Edit8->setFocus();

@@ -195,7 +195,7 @@ bool TOpenBase::Config_base_wt() {
   if (DG_ARG_T->IsEditing()) DG_ARG_T->CommitEditor();
   const std::vector<FavouriteEntry> entries = GridEntries();
   std::string error;
-  if (!WriteFavourites(FavouritesPath(), entries, &error)) {
+  if (!WriteFavourites(FavouritesPath(), entries, state_.LangEnglish, &error)) {
     Report(error);
     return false;
   }

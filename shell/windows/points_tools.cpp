@@ -21,9 +21,11 @@ constexpr int kSelectionRead = 721;
 }  // namespace
 
 bool ParsePointSelection(const std::string& text, std::vector<int32_t>& selection, int32_t& count) {
+  // A text that cannot be read leaves the selection; its reason is not shown.
+  constexpr int kUnshown = 0;
   std::vector<int32_t> read(kSelectionRead, 0);
   int32_t n = -1;
-  ParseIntList(text, read, n, kSelectionRead, 0, std::numeric_limits<int32_t>::max());
+  ParseIntList(text, read, n, kSelectionRead, 0, std::numeric_limits<int32_t>::max(), kUnshown);
   if (n < 0) return false;  // an empty text leaves the selection
   selection.assign(kSelectionSize, 0);
   count = 0;
@@ -166,9 +168,9 @@ void TPoints_Tools::PanelToCfg() {
       Edit8->SetText(FormatIntList(p->PointSelection, 0, p->PointSelectionCount));
     }
   }
-  auto scale = [](Edit* edit, double& value) {
+  auto scale = [this](Edit* edit, double& value) {
     try {
-      value = ParseNumber(edit->Text());
+      value = ParseNumber(edit->Text(), state_.LangEnglish);
     } catch (const ConversionError&) {
       edit->SetText(GeneralNumberText(value));
     }
@@ -187,7 +189,7 @@ void TPoints_Tools::CFG_VELTClick() {
   ModelDocument* doc = Binding().document;
   if (doc) {
     std::string error;
-    if (!Config_ini_wt(doc->Config, doc->Series(), &error)) {
+    if (!Config_ini_wt(doc->Config, doc->Series(), state_.LangEnglish, &error)) {
       doc->Host().Message(error);
       return;
     }

@@ -17,19 +17,6 @@
 class QWidget;
 class TAboutVELT;
 
-// The interface language as the window side sees it: the language setting of texts/
-// (LangEnglish), which every message of the computing code follows and which opening a model
-// sets from its config.ini. Reading gives the setting, assigning sets it, so the window side
-// and the computing code never disagree.
-class InterfaceLanguage {
- public:
-  operator int() const { return ::LangEnglish; }
-  InterfaceLanguage& operator=(int language) {
-    ::LangEnglish = language;
-    return *this;
-  }
-};
-
 // A window-open flag: 1 while a window of its class exists, 0 when the program starts, and the
 // window it stands for, so that whether a window is open and which window it is are kept in one
 // place. The window sets the flag to 1 when it is made and to 0 when it closes; whoever opens
@@ -161,7 +148,10 @@ struct ProgramState {
   }
 
   // ---- the interface language: 0 Russian (the start value), 1 English ----
-  InterfaceLanguage LangEnglish;
+  // The main window's state holds the program's one language: li.ini gives it at start-up,
+  // the calculation parameters window and opening a model set it, quitting writes it back.
+  // The windows read it here and hand it to the computing code they call.
+  int32_t LangEnglish = 0;
 
   // ---- the about box, made by the entry routine (null until then) ----
   TAboutVELT* AboutVELT = nullptr;

@@ -123,7 +123,8 @@ void TTek_dop_form::Change_cell() {
     const PrecisionPair pair = PrecisionPairOf(document_->Model.Units, document_->PowerUnits, row);
     for (int col = 2; col <= 3; ++col) {
       try {
-        *(col == 2 ? pair.significant : pair.after) = ClampPrecision(ParseNumber(tabl_dop->Cell(col, row)));
+        *(col == 2 ? pair.significant : pair.after) =
+            ClampPrecision(ParseNumber(tabl_dop->Cell(col, row), state_.LangEnglish));
       } catch (const ConversionError&) {
         // A text that gives no number leaves the value as it was; Full_tabl shows it again.
       }
@@ -176,7 +177,7 @@ bool TTek_dop_form::Save_timeClick() {
       const std::string cell = tabl_dop->Cell(col, row);
       int32_t value = -1;
       try {
-        value = ParseStrictInt(cell);
+        value = ParseStrictInt(cell, state_.LangEnglish);
       } catch (const ConversionError&) {
       }
       if (value < 0 || value > kMaxPrecisionDigits) {

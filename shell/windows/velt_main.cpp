@@ -363,6 +363,8 @@ TVELT_main::~TVELT_main() {
     if (w->isWindow()) rest.emplace_back(w);
   for (const QPointer<QWidget>& w : rest) delete w.data();
   document_->SetHost(nullptr);
+  // Qt's texts no longer ask this window's state for the language.
+  FollowInterfaceLanguage(nullptr);
 }
 
 std::string TVELT_main::Text(int id) const { return LangText(state_.LangEnglish, id); }
@@ -388,7 +390,7 @@ void TVELT_main::SetStartValues() {
   SetPrintCfgDefaults(program_);
   ReadPrintCfg(program_, doc);
   // The default colour table goes to the program folder; a failed write is skipped.
-  InitColorTableDefaults(doc.ColorTable, doc.ColorTableRows);
+  InitColorTableDefaults(doc.ColorTable, doc.ColorTableRows, state_.LangEnglish);
   program_.ReportImagesMode = 0;
   program_.RunStartText = ShortDateText() + "  " + ShortTimeText();
   state_.FileGroupExpanded = state_.ModesGroupExpanded = state_.InputGroupExpanded = state_.OutputPanelExpanded = 1;
@@ -453,7 +455,7 @@ void TVELT_main::F_ExitClick() { close(); }
 // ---- language -------------------------------------------------------------------------
 
 bool TVELT_main::LL_Read() {
-  const LangIniReadResult r = ReadLangIni(LangIniPath(program_.ProgramDir));
+  const LangIniReadResult r = ReadLangIni(LangIniPath(program_.ProgramDir), state_.LangEnglish);
   if (!r.read) return false;
   state_.LangEnglish = r.language;
   Konf_Local_Interface();
@@ -1130,7 +1132,7 @@ void TVELT_main::helphelpruspdfClick() {
     ShowFailure(Text(ProgramMessage::ManualMissing, {path}));
     return;
   }
-  const ViewerStart started = StartViewer(program_.ViewerProgram, {path});
+  const ViewerStart started = StartViewer(program_.ViewerProgram, {path}, state_.LangEnglish);
   if (!started.started) ShowFailure(started.error);
 }
 

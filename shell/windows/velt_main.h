@@ -121,6 +121,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::string PickSavePath(const std::string& title) override;
   std::string PickOldModelFile(const std::string& title) override;
   void PlaceToolPanels() override { PlacePanels(); }
+  // The program's language is the state's: the document's operations speak it, and an opened
+  // model sets it from its config.ini.
+  int Language() const override { return state_.LangEnglish; }
+  void SetLanguage(int language) override { state_.LangEnglish = language; }
 
   // ---- controls ----
   MenuItem* Item(const std::string& name) const;

@@ -175,7 +175,7 @@ TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {
   task.Absolute = 0;
   task.ExtremeOfMaximum = -1;
   const fs::path file = folder.path() / "Kran.sin";
-  ASSERT_TRUE(WriteSynthesisFile(file, task));
+  ASSERT_TRUE(WriteSynthesisFile(file, task, 0));
   std::ifstream in(file, std::ios::binary);
   std::vector<char> b{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(b.size(), 560u);
@@ -223,7 +223,7 @@ TEST(SynthesisFile, ShortFileFillsOnlyAsFarAsItGoesAndAMissingOneIsSaid) {
   task.Method = 1;
   task.SeekMaximum = 1;
   const fs::path file = folder.path() / "short.sin";
-  ASSERT_TRUE(WriteSynthesisFile(file, task));
+  ASSERT_TRUE(WriteSynthesisFile(file, task, 0));
   fs::resize_file(file, 300);
   SynthesisTask back;
   back.SeekMaximum = 0;

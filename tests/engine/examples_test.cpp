@@ -129,18 +129,16 @@ std::set<std::string> StoredFiles(const std::string& name) {
 using velt_test::RecordingUi;
 
 // A temporary folder as VELT_HOME and work area, and a document reporting to a recording
-// host; the environment and the language are put back afterwards.
+// host; the environment is put back afterwards.
 class ProgramScope {
  public:
   ProgramScope() {
     fs::create_directories(Root() / "home");
     if (const char* old = std::getenv("VELT_HOME")) had_home_ = true, old_home_ = old;
     setenv("VELT_HOME", (Root() / "home").c_str(), 1);
-    saved_lang_ = LangEnglish;
   }
   ~ProgramScope() {
     doc_.reset();
-    LangEnglish = saved_lang_;
     if (had_home_)
       setenv("VELT_HOME", old_home_.c_str(), 1);
     else
@@ -159,7 +157,6 @@ class ProgramScope {
   velt_test::TempFolder temp_{"velt_examples"};
   bool had_home_ = false;
   std::string old_home_;
-  int saved_lang_ = 0;
   RecordingUi ui_;
   std::unique_ptr<ModelDocument> doc_ = velt_test::NewDocument(&ui_);
 };
@@ -300,7 +297,7 @@ void SetVector(ModelDocument& doc, int v, double r, double alpha) {
 // exact rates, one contour of vectors 1-4, the crank (vector 1) driven by its angle, rate
 // and acceleration, and no loads.
 void BuildCommon(ModelDocument& doc, const char* title, int u0, int k0, int u1, int k1) {
-  LangEnglish = 0;
+  doc.Host().SetLanguage(0);
   MODEL& m = doc.Model;
   SetFixedText(m.AuthorText, "VELT examples");
   SetFixedText(m.TitleText, title);

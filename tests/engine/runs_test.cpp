@@ -154,7 +154,7 @@ TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
     velt_test::MakeReadOnlyForOthers(readOnly, where.path());
     const auto before = velt_test::ReadFolderTree(readOnly);
     velt_test::RecordingUi ui;
-    const int spoken = LangEnglish;  // the language the opening note is told in
+    const int spoken = ui.Language();  // the language the opening note is told in
     CycleOutput got;
     {
       velt_test::AsUserWithoutWriteRights user;

@@ -552,6 +552,6 @@ TEST_F(CycleTracks, ThePointDefinitionReadIsShownToTheRunsHost) {
   run->Host = &ui;
   ASSERT_TRUE(Tracks(m, 0, run.get()));
   CloseTracks();
-  EXPECT_TRUE(ui.Showed(0, LangText(LangEnglish, 9)));
+  EXPECT_TRUE(ui.Showed(0, LangText(ui.Language(), 9)));
   EXPECT_TRUE(ui.Showed(1, "0.ptt"));
 }

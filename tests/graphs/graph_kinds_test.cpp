@@ -289,7 +289,7 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
       rig.t.v[4].Value[0] = i * i / 10.0;
       rig.t.v[4].Rate[0] = 2.0 * i;
       rig.t.v[4].Accel[0] = 2.0;
-      PlotKinDiagramPosition(rig.set, 1, {.index = i, .time = 0, .passStart = true}, rig.units, rig.t.Sources(),
+      PlotKinDiagramPosition(rig.set, 1, {.index = i, .time = 0, .passStart = true}, rig.units, 0, rig.t.Sources(),
                              rig.pass, canvas);
     }
     int labelTop = -1;

@@ -13,7 +13,7 @@ Rows Read(const std::string& bytes, int* columns = nullptr) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "t.csv", bytes);
   CsvTable table;
-  EXPECT_TRUE(ReadCsvFile(dir.path() / "t.csv", table));
+  EXPECT_TRUE(ReadCsvFile(dir.path() / "t.csv", table, 0));
   if (columns) *columns = table.columns;
   return table.rows;
 }
@@ -53,7 +53,7 @@ TEST(CsvImport, HeadingInWindows1251AndAFileThatCannotBeOpened) {
   CsvTable table;
   table.rows = {{"kept", "rows"}};
   std::string error;
-  EXPECT_FALSE(ReadCsvFile(dir.path() / "missing.csv", table, &error));
+  EXPECT_FALSE(ReadCsvFile(dir.path() / "missing.csv", table, 0, &error));
   EXPECT_NE(error.find("missing.csv"), std::string::npos);
   EXPECT_EQ(table.rows, (Rows{{"kept", "rows"}}));  // unchanged
 }

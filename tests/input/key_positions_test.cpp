@@ -113,14 +113,14 @@ const TableCase kCases[] = {
      5,
      {{0, 1}, {2, 5}, {4, 1}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
-       EXPECT_TRUE(DeleteKey(s, rows, 1, n, PositionRule::Lenient, log));
+       EXPECT_TRUE(DeleteKey(s, rows, 1, n, PositionRule::Lenient, 0, log));
      },
      {{0, 1}, {4, 1}}},
     {"delete with one row left does nothing",
      5,
      {{3, 2}},
      [](KeySeries& s, std::vector<TableRow>& rows, int n, WriteLog& log) {
-       EXPECT_FALSE(DeleteKey(s, rows, 0, n, PositionRule::Lenient, log));
+       EXPECT_FALSE(DeleteKey(s, rows, 0, n, PositionRule::Lenient, 0, log));
      },
      {{3, 2}}},
     {"a value moved down changes places with the next row's",

@@ -117,12 +117,12 @@ TEST(CommitParamText, ReadsNumbersAndLeavesMarksAndLetters) {
   // clang-format on
   for (const Case& c : cases) {
     double value = 5;
-    ASSERT_TRUE(CommitParamText(c.text, c.factor, value, nullptr)) << c.text;
+    ASSERT_TRUE(CommitParamText(c.text, c.factor, value, 0, nullptr)) << c.text;
     EXPECT_NEAR(value, c.expected, 1e-12) << c.text;
   }
   double value = 5;
   std::string error;
-  EXPECT_FALSE(CommitParamText("1+2+3", 1, value, &error));
+  EXPECT_FALSE(CommitParamText("1+2+3", 1, value, 0, &error));
   EXPECT_EQ(value, 5);
 }
 

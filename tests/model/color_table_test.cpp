@@ -73,7 +73,7 @@ TEST(ColorTable, ANewModelHoldsTheDefaults) {
 TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
   velt_test::TempFolder dir;
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 17);
   std::vector<int> expected;
   for (int v : kDefaults) expected.insert(expected.end(), {v, v});
   EXPECT_EQ(velt_test::ReadFileText(dir.path() / "ColorVC.ini"), NumberLines(expected)) << "34 lines";
@@ -86,7 +86,7 @@ TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
   for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines(values));
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 17);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 17);
   EXPECT_EQ(t[16][1], 1033);
   EXPECT_EQ(t[17][0], 1034) << "the first colour of the unfinished row is stored";
   EXPECT_EQ(t[17][1], -1) << "its second colour keeps the old value";
@@ -96,11 +96,11 @@ TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
   velt_test::TempFolder dir;
   ColorTableData t = Filled(0);
   for (int r = 0; r < 20; ++r) t[r] = {r, static_cast<int32_t>(0x80000000u) + r};
-  ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t));
+  ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t, 0));
   const std::string bytes = velt_test::ReadFileText(dir.path() / "ColorVC.ini");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40);
   ColorTableData back = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, back), 20);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, back, 0), 20);
   for (int r = 0; r < 20; ++r) EXPECT_EQ(back[r], t[r]);
 }
 
@@ -108,7 +108,7 @@ TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 2);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 2);
   EXPECT_EQ(t[1][1], 4);
 }
 
@@ -116,9 +116,9 @@ TEST(ColorTable, AtMostTheAskedRowsAreStored) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines({1, 2, 3, 4, 5, 6, 7, 8}));
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t), 2);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t, 0), 2);
   EXPECT_EQ(t[2][0], -1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 100000, t), 4) << "the row count is kept within the table";
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 100000, t, 0), 4) << "the row count is kept within the table";
 }
 
 TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
@@ -127,10 +127,9 @@ TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
   ColorTableData t = Filled(-1);
   std::string error;
   const int before = velt_test::OpenDescriptorCount();
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, &error), 2);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0, &error), 2);
   EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
-  EXPECT_EQ(error.rfind(LangText(LangEnglish, ProgramMessage::FileLineError, {"ColorVC.ini", "6", ""}), 0), 0u)
-      << error;
+  EXPECT_EQ(error.rfind(LangText(0, ProgramMessage::FileLineError, {"ColorVC.ini", "6", ""}), 0), 0u) << error;
   EXPECT_EQ(t[1][1], 4);
   EXPECT_EQ(t[2][0], 5);
   EXPECT_EQ(t[2][1], -1);
@@ -141,7 +140,7 @@ TEST(ColorTable, EmptyFileReadsNoRows) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "");
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t), 0);
+  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 0);
   EXPECT_EQ(t[0][0], -1);
 }
 
@@ -149,7 +148,7 @@ TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
   velt_test::TempFolder home, model;
   ScopedProgramDir env(home.path());
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 17);
+  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t, 0), 17);
   EXPECT_TRUE(fs::exists(model.path() / "ColorVC.ini"));
   EXPECT_FALSE(fs::exists(home.path() / "ColorVC.ini"));
 }
@@ -159,7 +158,7 @@ TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
   ScopedProgramDir env(home.path());
   velt_test::WriteFileBytes(home.path() / "ColorVC.ini", NumberLines({11, 12}));
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t), 1);
+  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t, 0), 1);
   EXPECT_EQ(t[0][1], 12);
 }
 
@@ -168,10 +167,10 @@ TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
   ScopedProgramDir env(home.path());
   ColorTableData t = Filled(-1);
   std::string error;
-  EXPECT_EQ(ReadColorTable(home.path() / "no" / "such", 1, 501, t, &error), 17);
+  EXPECT_EQ(ReadColorTable(home.path() / "no" / "such", 1, 501, t, 0, &error), 17);
   EXPECT_EQ(t[5][0], 255);
   std::string writeError;
-  EXPECT_FALSE(WriteColorTable(home.path() / "no" / "such", 1, 17, t, &writeError));
+  EXPECT_FALSE(WriteColorTable(home.path() / "no" / "such", 1, 17, t, 0, &writeError));
   EXPECT_FALSE(writeError.empty());
 }
 
@@ -180,11 +179,11 @@ TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
   ScopedProgramDir env(home.path());
   ColorTableData table = Filled(-1);
   int32_t rows = 3;
-  EXPECT_TRUE(InitColorTableDefaults(table, rows));
+  EXPECT_TRUE(InitColorTableDefaults(table, rows, 0));
   EXPECT_EQ(rows, 17);
   EXPECT_EQ(table[3][0], 128);
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable({}, 0, 501, t), 17);
+  EXPECT_EQ(ReadColorTable({}, 0, 501, t, 0), 17);
   EXPECT_EQ(t, table);
 }
 

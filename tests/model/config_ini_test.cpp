@@ -101,19 +101,19 @@ class ConfigIni : public ::testing::Test {
 
 TEST_F(ConfigIni, DefaultsWriteTheirFiftyFiveExactLines) {
   ASSERT_EQ(kDefaultLines.size(), 55u);
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
 TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   ScrambleSettings(cfg);
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.linesRead, 55);
   EXPECT_TRUE(r.placePanels);
   EXPECT_TRUE(r.error.empty());
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n")) << "every line came back";
   EXPECT_EQ(cfg.CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(cfg.CfgBackgroundPicture, " ");
@@ -124,8 +124,8 @@ TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
 TEST_F(ConfigIni, LfFileReadsLikeCrLfFile) {
   velt_test::WriteFileBytes(File(), Join(kDefaultLines, "\n"));
   ScrambleSettings(cfg);
-  EXPECT_EQ(Config_ini_rt(cfg, dir.path()).linesRead, 55);
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  EXPECT_EQ(Config_ini_rt(cfg, dir.path(), 0).linesRead, 55);
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
@@ -135,7 +135,7 @@ TEST_F(ConfigIni, LastLineWithoutLineEndIsRead) {
   std::string bytes = Join(lines, "\r\n");
   bytes.resize(bytes.size() - 2);
   velt_test::WriteFileBytes(File(), bytes);
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_EQ(r.linesRead, 55);
   EXPECT_TRUE(r.placePanels);
   EXPECT_EQ(cfg.CfgHodographStep, 7);
@@ -148,7 +148,7 @@ TEST_F(ConfigIni, ShorterFileSetsOnlyItsLinesAndPlacesNoPanels) {
   cfg.CfgShowPointLabels = 1;
   cfg.CfgShowPointTracks = 0;  // line 41 keeps this
   cfg.CfgHodographStep = 9;    // line 55 keeps this
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_EQ(r.linesRead, 40);
   EXPECT_FALSE(r.placePanels);
   EXPECT_TRUE(r.error.empty());
@@ -159,7 +159,7 @@ TEST_F(ConfigIni, ShorterFileSetsOnlyItsLinesAndPlacesNoPanels) {
 
 TEST_F(ConfigIni, MissingFileChangesNothingAndPlacesThePanels) {
   cfg.CfgPlayDelayMs = 321;
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_FALSE(r.opened);
   EXPECT_TRUE(r.placePanels);
   EXPECT_EQ(cfg.CfgPlayDelayMs, 321);
@@ -190,7 +190,7 @@ TEST_F(ConfigIni, LinesAreConvertedAsTheirKindSays) {
     std::vector<std::string> lines = kDefaultLines;
     lines[c.line - 1] = c.text;
     velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
-    const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+    const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
     ASSERT_EQ(r.linesRead, 55) << r.error;
     if (c.variable == &cfg.CfgForceScale)
       EXPECT_DOUBLE_EQ(cfg.CfgForceScale, c.expected);
@@ -215,13 +215,13 @@ TEST_F(ConfigIni, BadLineTakesItsDefaultAndTheOthersAreStillRead) {
   cfg.CfgPlayDelayMs = 50;
   cfg.CfgColorForces = 9;
   const int before = velt_test::OpenDescriptorCount();
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_EQ(velt_test::OpenDescriptorCount(), before) << "no handle left open";
   EXPECT_EQ(r.linesRead, 55);
   EXPECT_TRUE(r.placePanels);
   EXPECT_EQ(r.replacedLines, std::vector<int>{10});
-  EXPECT_EQ(r.error, LangText(LangEnglish, ProgramMessage::ConfigLinesReplaced,
-                              {"10", "10", LangText(LangEnglish, ProgramMessage::NotAnInteger, {"100 ms"})}));
+  EXPECT_EQ(r.error, LangText(0, ProgramMessage::ConfigLinesReplaced,
+                              {"10", "10", LangText(0, ProgramMessage::NotAnInteger, {"100 ms"})}));
   EXPECT_EQ(cfg.CfgLoadOrientation, -1);
   EXPECT_EQ(cfg.CfgPlayDelayMs, 100) << "the default";
   EXPECT_EQ(cfg.CfgColorForces, 5);
@@ -235,7 +235,7 @@ TEST_F(ConfigIni, TolerantLinesStillRefuseWhatIsNoNumber) {
     lines[54] = "4";   // line 55 still counts
     velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
     cfg.CfgPointCount = 3;
-    const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+    const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
     EXPECT_EQ(r.linesRead, 55);
     EXPECT_EQ(r.replacedLines, std::vector<int>{39});
     EXPECT_FALSE(r.error.empty());
@@ -265,7 +265,7 @@ TEST_F(ConfigIni, MessageOfDamagedLinesStaysShort) {
     std::vector<std::string> lines = kDefaultLines;
     for (int line : c.bad) lines[line - 1] = c.value;
     velt_test::WriteFileBytes(File(), Join(lines, "\r\n"));
-    const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+    const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
     EXPECT_EQ(r.replacedLines, c.bad);
     EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 400);
     EXPECT_EQ(r.error.find('\0'), std::string::npos);
@@ -279,12 +279,12 @@ TEST_F(ConfigIni, SystemColorsAndTextsRoundTrip) {
   cfg.CfgModelAuthor = "";
   cfg.CfgModelTitle = "Кулачок №2";
   cfg.CfgForceScale = 0.125;
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   const std::string bytes = velt_test::ReadFileText(File());
   EXPECT_EQ(bytes.substr(0, 2), "\r\n") << "an empty author is an empty first line";
   EXPECT_NE(bytes.find("\r\n-2147483643\r\n"), std::string::npos);
   ScrambleSettings(cfg);
-  EXPECT_EQ(Config_ini_rt(cfg, dir.path()).linesRead, 55);
+  EXPECT_EQ(Config_ini_rt(cfg, dir.path(), 0).linesRead, 55);
   EXPECT_EQ(cfg.CfgColorForces, static_cast<int32_t>(0x80000005u));
   EXPECT_EQ(cfg.CfgColorPointAccelerations, static_cast<int32_t>(0xFF000000u));
   EXPECT_EQ(cfg.CfgModelAuthor, "");
@@ -295,9 +295,9 @@ TEST_F(ConfigIni, SystemColorsAndTextsRoundTrip) {
 TEST_F(ConfigIni, LineBreakInsideATextDoesNotShiftLaterLines) {
   cfg.CfgModelAuthor = "Иванов\nИ.И.";
   cfg.CfgGravityAxis = 3;
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path()));
+  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
   ScrambleSettings(cfg);
-  const ConfigReadResult r = Config_ini_rt(cfg, dir.path());
+  const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_EQ(r.linesRead, 55) << r.error;
   EXPECT_EQ(cfg.CfgModelAuthor, "Иванов И.И.");
   EXPECT_EQ(cfg.CfgGravityAxis, 3);
@@ -332,16 +332,16 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
     ASSERT_FALSE(bytes.empty());
     velt_test::WriteFileBytes(File(), bytes);
     ModelConfig read;
-    const ConfigReadResult r = Config_ini_rt(read, dir.path());
+    const ConfigReadResult r = Config_ini_rt(read, dir.path(), 0);
     ASSERT_EQ(r.linesRead, kConfigLineCount) << r.error;
     velt_test::TempFolder out;
-    ASSERT_TRUE(Config_ini_wt(read, out.path()));
+    ASSERT_TRUE(Config_ini_wt(read, out.path(), 0));
     EXPECT_EQ(velt_test::ReadFileText(out.path() / "config.ini"), bytes);
   }
   // The read took every line: none of them kept its default.
   ModelConfig read;
   velt_test::WriteFileBytes(File(), written);
-  ASSERT_EQ(Config_ini_rt(read, dir.path()).linesRead, kConfigLineCount);
+  ASSERT_EQ(Config_ini_rt(read, dir.path(), 0).linesRead, kConfigLineCount);
   const ModelConfig defaults;
   for (const ConfigSetting& setting : ConfigSettings()) {
     SCOPED_TRACE(setting.name);
@@ -362,7 +362,7 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
 
 TEST_F(ConfigIni, FailedWriteIsReported) {
   std::string error;
-  EXPECT_FALSE(Config_ini_wt(cfg, dir.path() / "missing", &error));
+  EXPECT_FALSE(Config_ini_wt(cfg, dir.path() / "missing", 0, &error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -29,7 +29,7 @@ TEST(ElementFile, NewTableIsWrittenAs200RecordsOf512Bytes) {
   EXPECT_EQ(file.filename(), "fourbar.f_w");
   ElementTable table;
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, table, error)) << error;
+  ASSERT_TRUE(WriteElementFile(file, table, 0, error)) << error;
   const std::string bytes = ReadFileText(file);
   ASSERT_EQ(bytes.size(), 102400u);
   // Record 7 names its own series file and carries no handle.
@@ -54,7 +54,7 @@ TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
     e.PointB = -1e300;
   }
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, *table, error)) << error;
+  ASSERT_TRUE(WriteElementFile(file, *table, 0, error)) << error;
   std::string bytes = ReadFileText(file);
   // A handle and a foreign name in the file are not trusted.
   const int32_t stale = 77;
@@ -80,7 +80,7 @@ TEST(ElementFile, ShortFileFillsItsWholeRecordsOnly) {
   table->Elements[0].ApplVector = 9;
   table->Elements[1].ApplVector = 8;
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, *table, error));
+  ASSERT_TRUE(WriteElementFile(file, *table, 0, error));
   WriteFileBytes(file, ReadFileText(file).substr(0, 512));
   auto back = std::make_unique<ElementTable>();
   back->Elements[1].ApplVector = 5;
@@ -122,7 +122,7 @@ TEST(ElementFile, WriteThatFailsIsReportedAndLeavesNoFile) {
   auto table = std::make_unique<ElementTable>();
   std::string error;
   const fs::path file = folder.path() / "gone" / "m.f_w";
-  EXPECT_FALSE(WriteElementFile(file, *table, error));
+  EXPECT_FALSE(WriteElementFile(file, *table, 0, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(file));
 }

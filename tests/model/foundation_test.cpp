@@ -107,7 +107,7 @@ TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
   ::setenv("VELT_HOME", (tmp / "home").c_str(), 1);
 
   std::string err;
-  ASSERT_TRUE(EnsureProgramDir(&err)) << err;
+  ASSERT_TRUE(EnsureProgramDir(0, &err)) << err;
   EXPECT_EQ(VeltProgramDir(), tmp / "home");
   for (const char* sub : {"default", "PIC", "REP", "DATA", "TEMP", "help"})
     EXPECT_TRUE(fs::is_directory(tmp / "home" / sub)) << sub;
@@ -122,7 +122,7 @@ TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
   // A program folder that cannot be made is reported.
   std::ofstream(tmp / "file") << "x";
   ::setenv("VELT_HOME", (tmp / "file" / "sub").c_str(), 1);
-  EXPECT_FALSE(EnsureProgramDir(&err));
+  EXPECT_FALSE(EnsureProgramDir(0, &err));
   EXPECT_FALSE(err.empty());
 
   ::unsetenv("VELT_HOME");
@@ -139,7 +139,7 @@ TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
   std::ofstream(tmp / "PIC" / "li.ini") << "the user's own";
 
   std::string err;
-  ASSERT_TRUE(InstallShippedFiles(tmp / "PIC", files, &err)) << err;
+  ASSERT_TRUE(InstallShippedFiles(tmp / "PIC", files, 0, &err)) << err;
   auto read = [](const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -149,7 +149,7 @@ TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
   EXPECT_FALSE(fs::exists(TemporaryName(tmp / "PIC" / "P1.rtf")));
 
   // A folder that cannot take the file is reported.
-  EXPECT_FALSE(InstallShippedFiles(tmp / "missing", files, &err));
+  EXPECT_FALSE(InstallShippedFiles(tmp / "missing", files, 0, &err));
   EXPECT_NE(err.find("P1.rtf"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(tmp / "missing"));
   fs::remove_all(tmp);

@@ -27,7 +27,11 @@ TEST(ModelDocument, ANewDocumentHoldsANewModelAndNoFolder) {
   EXPECT_EQ(doc->Config.CfgPlayDelayMs, 100);
   EXPECT_EQ(doc->Config.CfgModelAuthor, ModelConfig().CfgModelAuthor);
   EXPECT_EQ(doc->Series().Count(), 0u);
-  EXPECT_EQ(&doc->Host(), &HeadlessHost());
+  // Its host is a headless one of its own, speaking Russian: no other document shares it.
+  const auto another = std::make_unique<ModelDocument>();
+  EXPECT_NE(&doc->Host(), &another->Host());
+  EXPECT_NE(&doc->Host(), &HeadlessHost());
+  EXPECT_EQ(doc->Host().Language(), 0);
   // The vector table lives as long as the document: a pointer into it stays valid.
   Vector* table = doc->VectorTable();
   std::vector<Vector> other(kVectorTableSize);

@@ -79,11 +79,10 @@ class ModelFolderTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(root_ / "home");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
-    LangEnglish = 1;
+    ui_.SetLanguage(1);
   }
   void TearDown() override {
     doc_.reset();
-    LangEnglish = 0;
     EXPECT_EQ(fs::current_path(), startFolder_) << "the working folder changed";
   }
 
@@ -333,7 +332,7 @@ TEST_F(ModelFolderTest, FolderNameRule) {
   };
   for (const Case& c : cases) {
     std::string name, why;
-    const bool ok = ModelNameFromFolder(c.folder, name, &why);
+    const bool ok = ModelNameFromFolder(c.folder, name, ui_.Language(), &why);
     EXPECT_EQ(ok, !c.name.empty()) << c.folder;
     if (ok) {
       EXPECT_EQ(name, c.name) << c.folder;
@@ -665,10 +664,10 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
   // A record in memory is never refused for its current position either.
   auto m = std::make_unique<MODEL>();
   m->CurrentPosition = m->PositionCount;
-  EXPECT_TRUE(CheckModelRecord(*m, kMaxPositionCount));
+  EXPECT_TRUE(CheckModelRecord(*m, kMaxPositionCount, 0));
   m->PositionCount = 0;
-  EXPECT_FALSE(CheckModelRecord(*m, kMaxPositionCount));
-  EXPECT_TRUE(CheckModelRecord(*m, kMaxIntermediatePositionCount, nullptr, 0));
+  EXPECT_FALSE(CheckModelRecord(*m, kMaxPositionCount, 0));
+  EXPECT_TRUE(CheckModelRecord(*m, kMaxIntermediatePositionCount, 0, nullptr, 0));
 }
 
 // The vector and component cells of the graph tables take any integer, and the curves reach
@@ -802,14 +801,29 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
   EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[2].FileName), "");
 }
 
+// Two documents are two worlds: the language one document's host speaks is not the other's.
+TEST(DocumentLanguage, TwoDocumentsKeepTheirOwnLanguage) {
+  RecordingUi englishUi, russianUi;
+  auto english = velt_test::NewDocument(&englishUi);
+  auto russian = velt_test::NewDocument(&russianUi);
+  auto alone = velt_test::NewDocument();
+  englishUi.SetLanguage(1);
+  alone->Host().SetLanguage(1);
+  const int deriv = english->Model.DerivMethod != 0 ? 202 : 203;
+  EXPECT_EQ(model_folder_detail::DerivText(*english), LangText(1, deriv));
+  EXPECT_EQ(model_folder_detail::DerivText(*russian), LangText(0, deriv));
+  EXPECT_EQ(alone->Host().Language(), 1);
+  EXPECT_EQ(velt_test::NewDocument()->Host().Language(), 0);
+}
+
 TEST(ModelRecordCheck, TheDefaultRecordsPass) {
   auto m = std::make_unique<MODEL>();
   std::string why;
-  EXPECT_TRUE(CheckModelRecord(*m, kMaxPositionCount, &why)) << why;
+  EXPECT_TRUE(CheckModelRecord(*m, kMaxPositionCount, 0, &why)) << why;
   std::vector<Vector> table(kVectorTableSize);
-  EXPECT_TRUE(CheckVectorRecords(table.data(), kVectorTableSize, &why)) << why;
-  EXPECT_TRUE(CheckPowerUnits(ED_IZM_E(), &why)) << why;
-  EXPECT_TRUE(CheckSpring(Spring(), &why)) << why;
+  EXPECT_TRUE(CheckVectorRecords(table.data(), kVectorTableSize, 0, &why)) << why;
+  EXPECT_TRUE(CheckPowerUnits(ED_IZM_E(), 0, &why)) << why;
+  EXPECT_TRUE(CheckSpring(Spring(), 0, &why)) << why;
 }
 
 }  // namespace
@@ -839,16 +853,14 @@ TEST(ModelRecordCheck, ARefusalNamesTheValueAndItsNumber) {
     auto m = std::make_unique<MODEL>();
     c.spoil(*m);
     for (int english : {0, 1}) {
-      LangEnglish = english;
       std::string why;
-      EXPECT_FALSE(CheckModelRecord(*m, kMaxPositionCount, &why)) << c.what;
+      EXPECT_FALSE(CheckModelRecord(*m, kMaxPositionCount, english, &why)) << c.what;
       EXPECT_EQ(why.rfind(english ? c.english : c.russian, 0), 0u) << c.what << ": " << why;
     }
   }
-  LangEnglish = 0;
   std::vector<Vector> table(kVectorTableSize);
   table[7].LinkType[2] = 10;
   std::string why;
-  EXPECT_FALSE(CheckVectorRecords(table.data(), kVectorTableSize, &why));
+  EXPECT_FALSE(CheckVectorRecords(table.data(), kVectorTableSize, 0, &why));
   EXPECT_EQ(why, "вектор 7, вид связи = 10, вне диапазона 0..9");
 }

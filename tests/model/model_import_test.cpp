@@ -410,9 +410,9 @@ TEST_F(ModelImportTest, DamagedSettingsLinesTakeTheirDefaults) {
   EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, 0);
   EXPECT_EQ(doc_->Config.CfgPlayDelayMs, 100);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].find(LangText(LangEnglish, ProgramMessage::ConfigShort, {"3", "4"})), std::string::npos)
+  EXPECT_NE(ui_.messages[0].find(LangText(ui_.Language(), ProgramMessage::ConfigShort, {"3", "4"})), std::string::npos)
       << ui_.messages[0];
-  EXPECT_NE(ui_.messages[0].find(LangText(LangEnglish, ProgramMessage::LineReason, {"3", ""})), std::string::npos)
+  EXPECT_NE(ui_.messages[0].find(LangText(ui_.Language(), ProgramMessage::LineReason, {"3", ""})), std::string::npos)
       << ui_.messages[0];
 }
 
@@ -595,7 +595,7 @@ TEST(OldModelParse, OnlyTheContourRecordsInUseAreChecked) {
       PutAt<int32_t>(b, o + 108, 9000);  // start vector
       auto out = std::make_unique<MODEL>();
       std::string why;
-      EXPECT_EQ(ParseOldModel(L->args == 4 ? 1 : 2, b.data(), b.size(), *out, &why), c.accepted) << why;
+      EXPECT_EQ(ParseOldModel(L->args == 4 ? 1 : 2, b.data(), b.size(), *out, 0, &why), c.accepted) << why;
     }
   }
 }
@@ -606,7 +606,7 @@ TEST(OldModelParse, CurrentPositionIsClampedIntoThePositions) {
     PutAt<int32_t>(b, 572, current);
     auto out = std::make_unique<MODEL>();
     std::string why;
-    ASSERT_TRUE(ParseOldModel(2, b.data(), b.size(), *out, &why)) << why;
+    ASSERT_TRUE(ParseOldModel(2, b.data(), b.size(), *out, 0, &why)) << why;
     EXPECT_EQ(out->CurrentPosition, current < 0 ? 0 : 23) << current;
   }
 }
@@ -616,11 +616,11 @@ TEST(OldModelParse, ParsesOnlyTheExactLayoutSizes) {
   const FileBytes v2 = OldModel(kLayout2, 0);
   auto out = std::make_unique<MODEL>();
   std::string why;
-  EXPECT_TRUE(ParseOldModel(1, v1.data(), v1.size(), *out, &why)) << why;
-  EXPECT_TRUE(ParseOldModel(2, v2.data(), v2.size(), *out, &why)) << why;
-  EXPECT_FALSE(ParseOldModel(2, v1.data(), v1.size(), *out, &why));
-  EXPECT_FALSE(ParseOldModel(1, v2.data(), v2.size(), *out, &why));
-  EXPECT_FALSE(ParseOldModel(3, v2.data(), v2.size(), *out, &why));
+  EXPECT_TRUE(ParseOldModel(1, v1.data(), v1.size(), *out, 0, &why)) << why;
+  EXPECT_TRUE(ParseOldModel(2, v2.data(), v2.size(), *out, 0, &why)) << why;
+  EXPECT_FALSE(ParseOldModel(2, v1.data(), v1.size(), *out, 0, &why));
+  EXPECT_FALSE(ParseOldModel(1, v2.data(), v2.size(), *out, 0, &why));
+  EXPECT_FALSE(ParseOldModel(3, v2.data(), v2.size(), *out, 0, &why));
   // A freshly constructed old record holds what an earlier version started with.
   const MODEL1 fresh;
   EXPECT_EQ(fresh.VectorCount, 501);

@@ -52,12 +52,9 @@ class OpenCases : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(root_ / "home");
     setenv("VELT_HOME", (root_ / "home").c_str(), 1);
-    LangEnglish = 1;
+    ui_.SetLanguage(1);
   }
-  void TearDown() override {
-    doc_.reset();
-    LangEnglish = 0;
-  }
+  void TearDown() override { doc_.reset(); }
 
   // A copy of the four-bar example under the folder name `name`.
   fs::path Copy(const std::string& name) {
@@ -95,7 +92,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
     velt_test::MakeReadOnlyForOthers(dir, root_);
     const FileListing before = AllFiles(dir);
     ui_ = velt_test::RecordingUi();
-    LangEnglish = 1;
+    ui_.SetLanguage(1);
     std::string error;
     {
       velt_test::AsUserWithoutWriteRights user;
@@ -106,7 +103,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
       EXPECT_EQ(doc_->Folder(), dir);
       EXPECT_TRUE(doc_->FolderReadOnly());
       // (The model speaks its own language from here on.)
-      EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));  // files were read
+      EXPECT_TRUE(ui_.Showed(0, LangText(ui_.Language(), 9)));  // files were read
       ASSERT_EQ(ui_.messages.size(), 1u);
       ExpectShort(ui_.messages[0]);
       EXPECT_NE(ui_.messages[0].find(dir.string()), std::string::npos);
@@ -128,7 +125,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
       ASSERT_TRUE(ArgRecWrite(doc_->Series(), crank, SeriesOpPut, 5, 37));
 
       EXPECT_FALSE(SaveModelFolder(*doc_, 0, &error));
-      EXPECT_EQ(error, LangText(LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+      EXPECT_EQ(error, LangText(ui_.Language(), ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
       EXPECT_EQ(ui_.messages.size(), 2u);
     }
     EXPECT_TRUE(AllFiles(dir) == before) << "the read-only folder was changed";
@@ -214,7 +211,7 @@ TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
     velt_test::WriteFileBytes(dir / "ColorVC.ini", c.colors);
     doc_ = velt_test::NewDocument(&ui_);
     doc_->Config.CfgPlayDelayMs = 321;  // what a model open before may have left
-    LangEnglish = 1;                    // the message is in the language spoken before the open
+    ui_.SetLanguage(1);                 // the message is in the language spoken before the open
     ui_.messages.clear();
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
@@ -247,7 +244,7 @@ TEST_F(OpenCases, SeriesFilesThatLackPositionsAreNamedAtOpen) {
     a0.resize(c.size);
     velt_test::WriteFileBytes(dir / "four_bar.a0", a0);
     doc_ = velt_test::NewDocument(&ui_);
-    LangEnglish = 1;
+    ui_.SetLanguage(1);
     ui_.messages.clear();
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
@@ -323,7 +320,7 @@ TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
   ASSERT_TRUE(WritePointDef(point, dir, 3, "ptt"));
   std::string error;
   ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
-  EXPECT_TRUE(ui_.Showed(0, LangText(LangEnglish, 9)));
+  EXPECT_TRUE(ui_.Showed(0, LangText(ui_.Language(), 9)));
   EXPECT_TRUE(ui_.Showed(1, "3.ptt"));
   EXPECT_EQ(doc_->Points[3].Vector, 2);
 }

@@ -54,7 +54,7 @@ TEST(PassportTexts, WrittenTextReadsBack) {
   velt_test::TempFolder dir("velt_passport");
   const auto file = dir.path() / kConclusionsFile;
   for (const std::string text : {"Ёмкость расчёта\n«кривошип» — 120 мм", "Stroke 120 mm", ""}) {
-    ASSERT_TRUE(WritePassportText(file, text));
+    ASSERT_TRUE(WritePassportText(file, text, 0));
     EXPECT_EQ(ReadPassportText(file), text);
   }
 }

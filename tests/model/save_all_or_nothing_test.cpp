@@ -61,11 +61,11 @@ class SaveAllOrNothing : public ::testing::Test {
   static void SetUpTestSuite() {
     home_ = new velt_test::TempFolder("velt_save_home");
     setenv("VELT_HOME", home_->path().c_str(), 1);
-    LangEnglish = 1;
     velt_test::TempFolder ref("velt_save_ref");
     const fs::path dir = ref.path() / "four_bar";
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
     auto doc = velt_test::NewDocument();
+    doc->Host().SetLanguage(1);
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc, dir.string(), &error)) << error;
     ASSERT_TRUE(SaveModelFolder(*doc, 0, &error)) << error;
@@ -80,7 +80,6 @@ class SaveAllOrNothing : public ::testing::Test {
     delete treeA_;
     delete treeB_;
     delete home_;
-    LangEnglish = 0;
   }
 
   static const Tree& A() { return *treeA_; }
@@ -138,7 +137,7 @@ class SaveAllOrNothing : public ::testing::Test {
       if (!OpenModelFolder(*doc, dir.string(), &error)) return "refused: " + error;
       doc->CloseAllSeries();
       if (!ui.messages.empty()) return "opened with a message: " + ui.messages[0];
-    } else if (RecoverFolder(dir) == RecoveryResult::Failed) {
+    } else if (RecoverFolder(dir, 0) == RecoveryResult::Failed) {
       return "recovery failed";
     }
     const Tree now = Read(dir, fullOpen);
@@ -404,9 +403,9 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
     void (*write)(const fs::path& dir, const ModelConfig& c, const ColorTableData& t);
   } cases[] = {
       {"config.ini", ConfigIniText(one), ConfigIniText(two),
-       [](const fs::path& dir, const ModelConfig& c, const ColorTableData&) { Config_ini_wt(c, dir); }},
+       [](const fs::path& dir, const ModelConfig& c, const ColorTableData&) { Config_ini_wt(c, dir, 0); }},
       {"ColorVC.ini", ColorTableText(501, colorsOne), ColorTableText(501, colorsTwo),
-       [](const fs::path& dir, const ModelConfig&, const ColorTableData& t) { WriteColorTable(dir, 1, 501, t); }},
+       [](const fs::path& dir, const ModelConfig&, const ColorTableData& t) { WriteColorTable(dir, 1, 501, t, 0); }},
   };
   std::mt19937 random(1412);
   for (const Case& c : cases) {
@@ -420,7 +419,7 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
     std::uniform_int_distribution<long> at(0, 20000);
     for (int run = 0; run < 40; ++run) {
       ASSERT_TRUE(RunAndKill(rewrite, std::chrono::microseconds(at(random))));
-      RecoverFolder(dir);
+      RecoverFolder(dir, 0);
       const std::string text = velt_test::ReadFileText(dir / c.file);
       EXPECT_TRUE(text == c.textOne || text == c.textTwo) << "run " << run << ": " << text.size() << " bytes";
       EXPECT_EQ(Temporaries(dir), std::vector<std::string>{});
@@ -428,7 +427,7 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
     ModelConfig read;
     SetConfigDefaults(read);
     if (std::string(c.file) == "config.ini") {
-      EXPECT_TRUE(Config_ini_rt(read, dir).replacedLines.empty());
+      EXPECT_TRUE(Config_ini_rt(read, dir, 0).replacedLines.empty());
     }
     fs::remove_all(dir);
   }

@@ -409,18 +409,18 @@ TEST_F(SeriesTest, OtherModelFilesOfAFolderHeldInMemoryStayInMemory) {
   ModelConfig config;
   SetConfigDefaults(config);
   config.CfgModelTitle = "held";
-  ASSERT_TRUE(Config_ini_wt(config, store_));
+  ASSERT_TRUE(Config_ini_wt(config, store_, 0));
   std::string bytes;
   ASSERT_TRUE(store_.FileBytes("config.ini", bytes));
   EXPECT_EQ(bytes, ConfigIniText(config));
 
-  ASSERT_TRUE(WritePassportText(store_, kExplanationsFile, "первая\nsecond"));
+  ASSERT_TRUE(WritePassportText(store_, kExplanationsFile, "первая\nsecond", 0));
   EXPECT_EQ(ReadPassportText(store_, kExplanationsFile), "первая\nsecond");
 
   auto table = std::make_unique<ElementTable>();
   table->Elements[3].ApplVector = 7;
   std::string error;
-  ASSERT_TRUE(WriteElementFile(store_, "m.f_w", *table, error)) << error;
+  ASSERT_TRUE(WriteElementFile(store_, "m.f_w", *table, 0, error)) << error;
   auto back = std::make_unique<ElementTable>();
   ASSERT_EQ(ReadElementFile(store_, "m.f_w", *back, error), ElementFileRead::Read) << error;
   EXPECT_EQ(back->Elements[3].ApplVector, 7);

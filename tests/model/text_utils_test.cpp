@@ -44,7 +44,7 @@ TEST(ParseNumber, ReadsNumbersWithEitherSeparatorAndOneOperator) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.value);
+    EXPECT_DOUBLE_EQ(ParseNumber(c.text, 0), c.value);
   }
 }
 
@@ -53,7 +53,7 @@ TEST(ParseNumber, RejectsWhatIsNotOneNumberOrNotFinite) {
   // overflow: each is a conversion error, never a silent value.
   for (const char* text : {"1+2+3", "2*-3", ",", "10/0", "0/0", "abc", "   ", "1.2.3", "-5-3", "1e999"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(ParseNumber(text), ConversionError);
+    EXPECT_THROW(ParseNumber(text, 0), ConversionError);
   }
 }
 
@@ -68,9 +68,9 @@ TEST(ParseNumber, DoesNotDependOnTheProcessLocale) {
   for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
     if (std::setlocale(LC_ALL, name)) break;
   const std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  EXPECT_DOUBLE_EQ(ParseNumber("12,5"), 12.5);
-  EXPECT_DOUBLE_EQ(ParseNumber("12.5"), 12.5);
-  EXPECT_DOUBLE_EQ(ParseNumber("1,5E3"), 1500);
+  EXPECT_DOUBLE_EQ(ParseNumber("12,5", 0), 12.5);
+  EXPECT_DOUBLE_EQ(ParseNumber("12.5", 0), 12.5);
+  EXPECT_DOUBLE_EQ(ParseNumber("1,5E3", 0), 1500);
   EXPECT_EQ(FormatG(1.5), "1.5");
   EXPECT_EQ(FormatG(-0.125), "-0.125");
   std::locale::global(old);
@@ -90,10 +90,10 @@ TEST(FormatG, GivesWhatPrintfGivesInTheCLocale) {
 TEST(ParseStrictInt, AcceptsOnlyADecimalInteger) {
   const std::pair<const char*, int32_t> good[] = {
       {"-2", -2}, {"100", 100}, {"+5", 5}, {" 7", 7}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
-  for (const auto& [text, value] : good) EXPECT_EQ(ParseStrictInt(text), value) << text;
+  for (const auto& [text, value] : good) EXPECT_EQ(ParseStrictInt(text, 0), value) << text;
   for (const char* text :
        {"100 ms", "1,0", "1.0", "", "-", "+", "2147483648", "-2147483649", "x", "5 ", "0x10", "99999999999999999999"})
-    EXPECT_THROW(ParseStrictInt(text), ConversionError) << text;
+    EXPECT_THROW(ParseStrictInt(text, 0), ConversionError) << text;
 }
 
 TEST(TextContains, GivesTheOneBasedPositionOrZero) {
@@ -133,7 +133,7 @@ TEST(ParseIntList, CollectsDigitRunsClampedToTheRange) {
     SCOPED_TRACE(c.text);
     std::vector<int32_t> values(10, 99);
     int32_t count = 99;
-    ParseIntList(c.text, values, count, c.capacity, c.min, c.max);
+    ParseIntList(c.text, values, count, c.capacity, c.min, c.max, 0);
     ASSERT_EQ(count, static_cast<int32_t>(c.expected.size()));
     for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(values[i], c.expected[i]);
     for (int32_t i = count; i < c.capacity; ++i) EXPECT_EQ(values[i], 0) << "cleared up to the capacity";
@@ -144,7 +144,7 @@ TEST(ParseIntList, CollectsDigitRunsClampedToTheRange) {
 TEST(ParseIntList, EmptyTextLeavesValuesAndCountAlone) {
   std::vector<int32_t> values = {4, 5, 6};
   int32_t count = 3;
-  ParseIntList("", values, count, 3, 0, 720);
+  ParseIntList("", values, count, 3, 0, 720, 0);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(values, (std::vector<int32_t>{4, 5, 6}));
 }
@@ -152,14 +152,14 @@ TEST(ParseIntList, EmptyTextLeavesValuesAndCountAlone) {
 TEST(ParseIntList, CapacityNeverExceedsTheArray) {
   std::vector<int32_t> values(2, 0);
   int32_t count = 0;
-  ParseIntList("1 2 3 4 5", values, count, 100, 0, 720);
+  ParseIntList("1 2 3 4 5", values, count, 100, 0, 720, 0);
   EXPECT_EQ(count, 2);
 }
 
 TEST(ParseIntList, ARunTooLongForAnIntegerIsAConversionError) {
   std::vector<int32_t> values(4, 0);
   int32_t count = 0;
-  EXPECT_THROW(ParseIntList("1 99999999999", values, count, 4, 0, 720), ConversionError);
+  EXPECT_THROW(ParseIntList("1 99999999999", values, count, 4, 0, 720, 0), ConversionError);
 }
 
 TEST(ReadTextLine, CrLfFileReadsLikeLfFile) {
@@ -201,7 +201,7 @@ TEST(ReadTextLine, MissingFileDoesNotOpen) {
 
 TEST(TextFileWriter, WritesCrLfLines) {
   velt_test::TempFolder dir;
-  TextFileWriter out(dir.path() / "w.txt");
+  TextFileWriter out(dir.path() / "w.txt", 0);
   out.WriteLine("a");
   out.WriteLine("");
   out.WriteLine("-2");
@@ -211,17 +211,17 @@ TEST(TextFileWriter, WritesCrLfLines) {
 
 TEST(TextFileWriter, AFailedCreateOrWriteIsReported) {
   velt_test::TempFolder dir;
-  TextFileWriter missing(dir.path() / "no" / "w.txt");
+  TextFileWriter missing(dir.path() / "no" / "w.txt", 0);
   missing.WriteLine("a");
   EXPECT_FALSE(missing.Close());
   const std::string path = (dir.path() / "no" / "w.txt").string();
-  EXPECT_EQ(missing.Error().rfind(LangText(LangEnglish, ProgramMessage::TextFileNotCreated, {path, ""}), 0), 0u)
+  EXPECT_EQ(missing.Error().rfind(LangText(0, ProgramMessage::TextFileNotCreated, {path, ""}), 0), 0u)
       << missing.Error();
 
   // A file that cannot take its new text (a folder holds its name) is reported, and no
   // temporary file is left beside it.
   fs::create_directories(dir.path() / "taken" / "inside");
-  TextFileWriter taken(dir.path() / "taken");
+  TextFileWriter taken(dir.path() / "taken", 0);
   ASSERT_TRUE(taken.IsOpen());
   taken.WriteLine("a");
   EXPECT_FALSE(taken.Close());
@@ -236,13 +236,13 @@ TEST(TextFileWriter, OldTextStaysUntilTheNewOneIsWhole) {
   const fs::path file = dir.path() / "w.txt";
   velt_test::WriteFileBytes(file, std::string("old\r\n"));
   {
-    TextFileWriter out(file);
+    TextFileWriter out(file, 0);
     out.WriteLine("new");
     EXPECT_EQ(velt_test::ReadFileText(file), "old\r\n") << "written in place before Close";
   }
   EXPECT_EQ(velt_test::ReadFileText(file), "old\r\n");
   EXPECT_FALSE(fs::exists(dir.path() / "w.txt.~tmp"));
-  TextFileWriter out(file);
+  TextFileWriter out(file, 0);
   out.WriteLine("new");
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(velt_test::ReadFileText(file), "new\r\n");
@@ -261,7 +261,7 @@ TEST(MessageTexts, CountsAreGroupedAndQuotedValuesCut) {
   EXPECT_LE(ShortQuote(std::string(5 << 20, 'x')).size(), 43u);
   // A conversion error quotes the text short.
   try {
-    ParseStrictInt(std::string(1 << 20, '9') + "x");
+    ParseStrictInt(std::string(1 << 20, '9') + "x", 0);
     FAIL() << "accepted";
   } catch (const ConversionError& e) {
     EXPECT_LT(std::string(e.what()).size(), 120u);

@@ -235,7 +235,7 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
   ASSERT_TRUE(WritePointDef(t, folder_.path(), 0, "ptt", &host_));
   EXPECT_EQ(Text("0.ptt"), "12\r\n0.025\r\n-1.5708\r\n0\r\n1\r\n1\r\n4\r\n3\r\n");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], LangText(LangEnglish, 201) + "|0.ptt");
+  EXPECT_EQ(messages_[0], LangText(host_.Language(), 201) + "|0.ptt");
 
   Point_K r;
   r.FixedEnd = 2;
@@ -248,7 +248,7 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
   EXPECT_EQ(r.CoordType, 1);
   EXPECT_EQ(r.RelatedNo, 4);
   EXPECT_EQ(r.ShownQuantity, 3);
-  EXPECT_EQ(messages_.back(), LangText(LangEnglish, 9) + "|0.ptt");
+  EXPECT_EQ(messages_.back(), LangText(host_.Language(), 9) + "|0.ptt");
 }
 
 TEST_F(TracksTest, NewVectorTrackDefinitionIsTheNumberAndSevenZeros) {
@@ -390,7 +390,7 @@ TEST_F(TracksTest, DefinitionThatCannotBeWrittenIsReported) {
   Point_K t;
   EXPECT_FALSE(WritePointDef(t, folder_.path(), 5, "ptt", &host_));
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], LangText(LangEnglish, 7) + "|5.ptt");
+  EXPECT_EQ(messages_[0], LangText(host_.Language(), 7) + "|5.ptt");
 }
 
 }  // namespace

@@ -167,14 +167,10 @@ TEST(UnitsLayout, RecordsWithDistinctFieldsSurviveAFile) {
 
 // ---- Unit tables ---------------------------------------------------------------------
 
-// Restores the interface language a test changes.
+// The interface language the names are asked in.
 class UnitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_language_ = LangEnglish; }
-  void TearDown() override { LangEnglish = saved_language_; }
-
- private:
-  int saved_language_ = 0;
+  int language = 0;
 };
 
 struct Family {
@@ -183,7 +179,7 @@ struct Family {
   int32_t (*get)(const ED_IZM&);
   void (*set)(ED_IZM&, int32_t);
   const std::string& (*text)(const ED_IZM&);
-  std::string (*unit_name)(const ED_IZM&);
+  std::string (*unit_name)(const ED_IZM&, int);
   double (*factor)(const ED_IZM&);
   int32_t ED_IZM::*field;
 };
@@ -307,7 +303,7 @@ const UnitRow kUnitRows[] = {
 };
 
 TEST_F(UnitsTest, EveryUnitGivesItsTextNameAndFactor) {
-  LangEnglish = 1;
+  language = 1;
   for (const auto& row : kUnitRows) {
     const Family& f = kFamilies[row.family];
     ED_IZM u;
@@ -316,25 +312,25 @@ TEST_F(UnitsTest, EveryUnitGivesItsTextNameAndFactor) {
     EXPECT_EQ(u.*f.field, row.index);
     EXPECT_EQ(f.get(u), row.index);
     EXPECT_EQ(Utf8ToCp1251(f.text(u)), row.text_cp1251);
-    EXPECT_EQ(f.unit_name(u), row.english_name);
+    EXPECT_EQ(f.unit_name(u, language), row.english_name);
     EXPECT_EQ(f.factor(u), row.factor);
   }
 }
 
 TEST_F(UnitsTest, NamesFollowTheInterfaceLanguage) {
-  LangEnglish = 0;
+  language = 0;
   ED_IZM u;
   u.LengthUnit = 0;
   u.ForceUnit = 2;
   u.TimeUnit = 4;
   u.MassUnit = 1;
-  EXPECT_EQ(LengthUnitName(u), "мм");
-  EXPECT_EQ(ForceUnitName(u), "Н  ");
-  EXPECT_EQ(TimeUnitName(u), "сутки");
-  EXPECT_EQ(MassUnitName(u), "кг");
-  LangEnglish = 1;
-  EXPECT_EQ(LengthUnitName(u), "mm");
-  EXPECT_EQ(TimeUnitName(u), "day ");
+  EXPECT_EQ(LengthUnitName(u, language), "мм");
+  EXPECT_EQ(ForceUnitName(u, language), "Н  ");
+  EXPECT_EQ(TimeUnitName(u, language), "сутки");
+  EXPECT_EQ(MassUnitName(u, language), "кг");
+  language = 1;
+  EXPECT_EQ(LengthUnitName(u, language), "mm");
+  EXPECT_EQ(TimeUnitName(u, language), "day ");
 }
 
 TEST_F(UnitsTest, FactorsAreTheExactConversions) {
@@ -364,7 +360,7 @@ TEST_F(UnitsTest, FactorsAreTheExactConversions) {
 }
 
 TEST_F(UnitsTest, IndexOutsideATableGivesEmptyNameFactorOneAndKeepsTheText) {
-  LangEnglish = 1;
+  language = 1;
   for (const auto& f : kFamilies) {
     SCOPED_TRACE(f.name);
     ED_IZM u;
@@ -373,16 +369,16 @@ TEST_F(UnitsTest, IndexOutsideATableGivesEmptyNameFactorOneAndKeepsTheText) {
     for (int32_t bad : {-1, 5, 1000000, std::numeric_limits<int32_t>::min()}) {
       f.set(u, bad);
       EXPECT_EQ(f.get(u), bad);  // the setter stores without a check
-      EXPECT_EQ(f.unit_name(u), "");
+      EXPECT_EQ(f.unit_name(u, language), "");
       EXPECT_EQ(f.factor(u), 1.0);
       EXPECT_EQ(f.text(u), before);
     }
   }
   ED_IZM u;
   u.AngleUnit = 3;
-  EXPECT_EQ(AngleUnitName(u), "");
+  EXPECT_EQ(AngleUnitName(u, language), "");
   u.LengthUnit = 3;
-  EXPECT_EQ(LengthUnitName(u), "");
+  EXPECT_EQ(LengthUnitName(u, language), "");
   u.TimeUnit = 5;
   EXPECT_EQ(TimeUnitFactor(u), 1.0);
 }
@@ -613,24 +609,24 @@ const PowerRow kPowerRows[] = {
 };
 
 TEST_F(UnitsTest, EveryPowerUnitGivesItsTextNameAndFactor) {
-  LangEnglish = 1;
+  language = 1;
   for (const auto& row : kPowerRows) {
     ED_IZM_E e;
     SetPowerUnit(e, row.index);
     SCOPED_TRACE("power unit " + std::to_string(row.index));
     EXPECT_EQ(GetPowerUnit(e), row.index);
     EXPECT_EQ(Utf8ToCp1251(PowerUnitText(e)), row.text_cp1251);
-    EXPECT_EQ(PowerUnitName(e), row.english_name);
+    EXPECT_EQ(PowerUnitName(e, language), row.english_name);
     EXPECT_EQ(PowerUnitFactor(e), row.factor);
   }
   ED_IZM_E e;
-  LangEnglish = 0;
+  language = 0;
   SetPowerUnit(e, 1);
-  EXPECT_EQ(PowerUnitName(e), "кВт ");
+  EXPECT_EQ(PowerUnitName(e, language), "кВт ");
 }
 
 TEST_F(UnitsTest, EfficiencyAndSpecificPowerForms) {
-  LangEnglish = 1;
+  language = 1;
   ED_IZM_E e;
   SetEfficiencyUnit(e, 0);
   EXPECT_EQ(GetEfficiencyUnit(e), 0);
@@ -644,18 +640,18 @@ TEST_F(UnitsTest, EfficiencyAndSpecificPowerForms) {
   SetSpecificPowerUnit(e, 1);
   EXPECT_EQ(GetSpecificPowerUnit(e), 1);
   EXPECT_EQ(SpecificPowerUnitText(e), "кг/кВт");
-  EXPECT_EQ(SpecificPowerUnitName(e), "kg/kW ");
+  EXPECT_EQ(SpecificPowerUnitName(e, language), "kg/kW ");
   SetSpecificPowerUnit(e, 0);
   EXPECT_EQ(SpecificPowerUnitText(e), "кВт/кг");
-  EXPECT_EQ(SpecificPowerUnitName(e), "kW /kg");
-  LangEnglish = 0;
-  EXPECT_EQ(SpecificPowerUnitName(e), "кВт /кг");
+  EXPECT_EQ(SpecificPowerUnitName(e, language), "kW /kg");
+  language = 0;
+  EXPECT_EQ(SpecificPowerUnitName(e, language), "кВт /кг");
   SetPowerUnit(e, 3);
   EXPECT_EQ(SpecificPowerUnitText(e), "кгс·м/с/кг");  // rebuilt from the power unit each time
 }
 
 TEST_F(UnitsTest, PowerIndexOrFormOutsideItsTable) {
-  LangEnglish = 1;
+  language = 1;
   ED_IZM_E e;
   SetPowerUnit(e, 2);
   SetSpecificPowerUnit(e, 0);
@@ -668,14 +664,14 @@ TEST_F(UnitsTest, PowerIndexOrFormOutsideItsTable) {
     EXPECT_EQ(GetPowerUnit(e), bad);
     EXPECT_EQ(PowerUnitText(e), power);
     EXPECT_EQ(SpecificPowerUnitText(e), specific);
-    EXPECT_EQ(PowerUnitName(e), "");
-    EXPECT_EQ(SpecificPowerUnitName(e), "");
+    EXPECT_EQ(PowerUnitName(e, language), "");
+    EXPECT_EQ(SpecificPowerUnitName(e, language), "");
     EXPECT_EQ(PowerUnitFactor(e), 1.0);
   }
   SetPowerUnit(e, 0);
   SetSpecificPowerUnit(e, 2);
   EXPECT_EQ(SpecificPowerUnitText(e), specific);
-  EXPECT_EQ(SpecificPowerUnitName(e), "");
+  EXPECT_EQ(SpecificPowerUnitName(e, language), "");
   SetEfficiencyUnit(e, 2);
   EXPECT_EQ(EfficiencyUnitText(e), efficiency);
   EXPECT_EQ(EfficiencyUnitFactor(e), 1.0);

@@ -395,8 +395,8 @@ TEST(DrawPlan, DrawsOnePositionFromADocument) {
   PlanDrawState state;
   auto draw = [&](RecordingCanvas& canvas) {
     RecordingCanvas second;
-    DrawPlan(doc->Model, {kPlanKinematic, 0, 1}, canvas, second, PlanSettingsFrom(doc->Config), PlanSourcesFrom(*doc),
-             state);
+    DrawPlan(doc->Model, {kPlanKinematic, 0, 1}, canvas, second, PlanSettingsFrom(doc->Config, ui.Language()),
+             PlanSourcesFrom(*doc), state);
   };
   RecordingCanvas plain;
   draw(plain);
@@ -410,13 +410,11 @@ TEST(DrawPlan, DrawsOnePositionFromADocument) {
   draw(functions);
   EXPECT_EQ(velt_test::CallsStarting(functions, "Ellipse(").size(), 2u);
 
-  const int saved = LangEnglish;
-  LangEnglish = 1;
+  ui.SetLanguage(1);
   doc->Model.ContourCount = 2;
   doc->Model.ContourOrder[1] = 60;
   RecordingCanvas bad;
   draw(bad);
-  LangEnglish = saved;
   EXPECT_TRUE(ui.Showed(0, "The solving order lists contour 60, outside 1-49: it is not drawn."));
 }
 

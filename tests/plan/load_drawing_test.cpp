@@ -465,7 +465,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
                      doc->VectorTable());
   }
   PlanSources sources = PlanSourcesFrom(*doc);
-  PlanSettings settings = PlanSettingsFrom(doc->Config);
+  PlanSettings settings = PlanSettingsFrom(doc->Config, doc->Host().Language());
   settings.ShowReactions = settings.ShowForces = settings.ShowGravity = 1;
   settings.HodographVector = 0;
   settings.HodographHinge = 2;

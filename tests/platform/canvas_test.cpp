@@ -359,7 +359,7 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
     for (int x = 0; x < 5; ++x) img.SetPixel(x, y, MakeColor(40 * x + 1, 70 * y + 2, 13 * (x + y) + 3));
   const std::string path = dir.filePath("pic.bmp").toStdString();
   std::string error;
-  ASSERT_TRUE(img.SaveBmp(path, &error)) << error;
+  ASSERT_TRUE(img.SaveBmp(path, 0, &error)) << error;
 
   const std::vector<unsigned char> bytes = ReadFileBytes(path);
   ASSERT_EQ(bytes.size(), 54u + 16u * 3u);
@@ -388,7 +388,7 @@ TEST(Bitmap, FailedSaveIsReportedNotShownAsSuccess) {
   QTemporaryDir dir;
   ImageCanvas img(2, 2);
   std::string error;
-  EXPECT_FALSE(img.SaveBmp(dir.filePath("no/such/folder/pic.bmp").toStdString(), &error));
+  EXPECT_FALSE(img.SaveBmp(dir.filePath("no/such/folder/pic.bmp").toStdString(), 0, &error));
   EXPECT_FALSE(error.empty());
 }
 

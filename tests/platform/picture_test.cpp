@@ -52,7 +52,7 @@ TEST_F(PictureFiles, BitmapsAndJpegPicturesLoadIntoTheImage) {
   for (const char* name : {"back.bmp", "back.jpg", "back.jpeg"}) {
     ImageCanvas img(1, 1, kColorWhite);
     std::string error;
-    ASSERT_EQ(LoadPicture(File(name), img, &error), 1) << name << ": " << error;
+    ASSERT_EQ(LoadPicture(File(name), img, 0, &error), 1) << name << ": " << error;
     EXPECT_EQ(img.Width(), 8) << name;
     EXPECT_EQ(img.Height(), 6) << name;
     EXPECT_NEAR(ColorRed(img.Pixel(3, 3)), 200, 8) << name;
@@ -60,7 +60,7 @@ TEST_F(PictureFiles, BitmapsAndJpegPicturesLoadIntoTheImage) {
   }
   // Any other canvas gets the picture stretched over it.
   RecordingCanvas other(40, 30);
-  ASSERT_EQ(LoadPicture(File("back.bmp"), other), 1);
+  ASSERT_EQ(LoadPicture(File("back.bmp"), other, 0), 1);
   EXPECT_EQ(other.Calls(), (std::vector<std::string>{"CopyRect(0,0,40,30,0,0,8,6,Copy)"}));
 }
 
@@ -78,22 +78,19 @@ TEST_F(PictureFiles, MissingBrokenAndOtherFilesAreRefusedAndReported) {
       {"back.png", "neither", "не файл .bmp"},
       {"tall.bmp", "too large: 8 x 3000000 pixels", "слишком велик: 8 x 3000000 точек"},
   };
-  const int saved = LangEnglish;
   for (int language : {1, 0}) {
-    LangEnglish = language;
     for (const Case& c : cases) {
       ImageCanvas img(3, 2, kColorRed);
       std::string error;
-      EXPECT_EQ(LoadPicture(File(c.name), img, &error), 0) << c.name;
+      EXPECT_EQ(LoadPicture(File(c.name), img, language, &error), 0) << c.name;
       EXPECT_NE(error.find(language ? c.why : c.russian), std::string::npos) << c.name << ": " << error;
       EXPECT_NE(error.find(c.name), std::string::npos) << c.name << ": " << error;
       EXPECT_EQ(img.Width(), 3) << c.name;
       EXPECT_EQ(img.Pixel(0, 0), kColorRed) << c.name;
     }
   }
-  LangEnglish = saved;
   ImageCanvas img(3, 2, kColorRed);
-  EXPECT_EQ(LoadPicture("", img), 0);
+  EXPECT_EQ(LoadPicture("", img, 0), 0);
 }
 
 }  // namespace

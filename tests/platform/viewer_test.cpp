@@ -44,7 +44,7 @@ TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
       "$HOME;echo gotcha",
       "*.rtf",
   };
-  const ViewerStart r = StartViewer(script, args);
+  const ViewerStart r = StartViewer(script, args, 0);
   ASSERT_TRUE(r.started) << r.error;
   QElapsedTimer clock;
   clock.start();
@@ -57,18 +57,16 @@ TEST(StartViewerTest, MissingProgramIsReportedAsFailureInTheInterfaceLanguage) {
   QTemporaryDir dir;
   const std::string missing = dir.filePath("no-such-viewer").toStdString();
   for (int language : {0, 1}) {
-    LangEnglish = language;
-    const ViewerStart r = StartViewer(missing, {"report.rtf"});
+    const ViewerStart r = StartViewer(missing, {"report.rtf"}, language);
     EXPECT_FALSE(r.started);
     EXPECT_EQ(r.error, LangText(language, ProgramMessage::ViewerNotStarted,
                                 {missing, LangText(language, ProgramMessage::ReasonNotFound)}));
-    const ViewerStart byName = StartViewer("velt-no-such-program-anywhere", {});
+    const ViewerStart byName = StartViewer("velt-no-such-program-anywhere", {}, language);
     EXPECT_FALSE(byName.started);
     const std::string notFound = LangText(language, ProgramMessage::ReasonNotFound);
     EXPECT_EQ(byName.error,
               LangText(language, ProgramMessage::ViewerNotStarted, {"velt-no-such-program-anywhere", notFound}));
   }
-  LangEnglish = 0;
 }
 
 // The viewer that a fresh print.cfg names is a program of the machine that the set-up

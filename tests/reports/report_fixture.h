@@ -45,7 +45,6 @@ class OpenExample {
     fs::create_directories(temp_.path() / "home");
     if (const char* old = std::getenv("VELT_HOME")) hadHome_ = true, oldHome_ = old;
     setenv("VELT_HOME", (temp_.path() / "home").c_str(), 1);
-    savedLang_ = LangEnglish;
     folder_ = temp_.path() / name;
     std::error_code ec;
     fs::copy(ExampleFolder(name), folder_, fs::copy_options::recursive, ec);
@@ -57,7 +56,6 @@ class OpenExample {
   }
   ~OpenExample() {
     doc_.reset();
-    LangEnglish = savedLang_;
     if (hadHome_)
       setenv("VELT_HOME", oldHome_.c_str(), 1);
     else
@@ -108,7 +106,6 @@ class OpenExample {
   fs::path folder_;
   bool hadHome_ = false;
   std::string oldHome_;
-  int savedLang_ = 0;
 };
 
 // The crank angle and the rocker angle (vectors 1 and 3) of examples/four_bar at position p

@@ -153,7 +153,8 @@ TEST(ReportFormula, ScreenFormHasGreekNamesAndNoUnitsInTheStartLines) {
   EXPECT_TRUE(has("α2 — функция 1 контура "));
   EXPECT_TRUE(has("r4 = r1 * 3000.000"));
   const ED_IZM& u = ex.Doc().Model.Units;
-  EXPECT_TRUE(has("|N |    r," + LengthUnitName(u) + "   |  α," + AngleUnitName(u) + "  |" + std::string(11, ' ')));
+  EXPECT_TRUE(
+      has("|N |    r," + LengthUnitName(u, 0) + "   |  α," + AngleUnitName(u, 0) + "  |" + std::string(11, ' ')));
 }
 
 TEST(ReportForces, DescriptionBytesAndNumbering) {
@@ -200,9 +201,9 @@ TEST(ReportForces, ScreenLines) {
   const ED_IZM& u = ex.Doc().Model.Units;
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[2], "  Активные силы");
-  EXPECT_EQ(lines[3], "Направление силы по вектору 2 с углом α=90 " + AngleUnitName(u));
+  EXPECT_EQ(lines[3], "Направление силы по вектору 2 с углом α=90 " + AngleUnitName(u, 0));
   EXPECT_EQ(lines[4], " Вектор приложения силы 3");
-  EXPECT_EQ(lines[6], " r= 50 " + LengthUnitName(u) + " α= 0 " + AngleUnitName(u));
+  EXPECT_EQ(lines[6], " r= 50 " + LengthUnitName(u, 0) + " α= 0 " + AngleUnitName(u, 0));
   // No empty line: the table's heading follows at once.
   EXPECT_EQ(lines[7].rfind("———————", 0), 0u) << lines[7];
 }

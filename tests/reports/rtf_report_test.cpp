@@ -232,7 +232,8 @@ TEST_F(RtfRun, FailedChecksAreShownInOneMessageAndWriteNothing) {
                {true, false, false, {701, 702}},
                {false, true, true, {700}},
                {false, false, false, {700, 701, 702}}};
-  const std::string window = LangText(LangEnglish, 60) + " → " + LangText(LangEnglish, 65);
+  const std::string window =
+      LangText(ex_.Doc().Host().Language(), 60) + " → " + LangText(ex_.Doc().Host().Language(), 65);
   for (const Case& c : cases) {
     ProgramSettings p = program_;
     if (!c.dataDir) p.PrintDataDir = (temp_.path() / "no_data").string();
@@ -246,7 +247,7 @@ TEST_F(RtfRun, FailedChecksAreShownInOneMessageAndWriteNothing) {
     EXPECT_NE(text.find(window), std::string::npos) << text;
     std::size_t at = 0;
     for (int id : {700, 701, 702}) {
-      const std::size_t found = text.find(LangText(LangEnglish, id));
+      const std::size_t found = text.find(LangText(ex_.Doc().Host().Language(), id));
       const bool wanted = std::find(c.texts.begin(), c.texts.end(), id) != c.texts.end();
       EXPECT_EQ(found != std::string::npos, wanted) << id << "\n" << text;
       if (wanted && found != std::string::npos) {
@@ -258,7 +259,7 @@ TEST_F(RtfRun, FailedChecksAreShownInOneMessageAndWriteNothing) {
     EXPECT_FALSE(fs::exists(ReportPath()));
     EXPECT_TRUE(viewer_.empty());
     // The status bar names the first that is missing.
-    EXPECT_TRUE(ex_.Ui().Showed(0, LangText(LangEnglish, c.texts[0])));
+    EXPECT_TRUE(ex_.Ui().Showed(0, LangText(ex_.Doc().Host().Language(), c.texts[0])));
   }
   EXPECT_TRUE(ex_.Ui().Showed(1, (temp_.path() / "no_data").string()));
 }

@@ -41,7 +41,7 @@ TEST_F(LangIni, OnlyAWholeNumberOnTheFirstLineGivesALanguage) {
     const auto file = LangIniPath(home_.path());
     std::filesystem::remove(file);
     if (c.bytes) velt_test::WriteFileBytes(file, std::string(c.bytes));
-    const LangIniReadResult r = ReadLangIni(file);
+    const LangIniReadResult r = ReadLangIni(file, 0);
     EXPECT_EQ(r.read, c.read);
     if (r.read) {
       EXPECT_EQ(r.language, c.language);
@@ -52,7 +52,7 @@ TEST_F(LangIni, OnlyAWholeNumberOnTheFirstLineGivesALanguage) {
 
 TEST_F(LangIni, AFirstLineOfAMegabyteGivesAShortMessage) {
   velt_test::WriteFileBytes(LangIniPath(home_.path()), std::string(1 << 20, '7') + "x\r\n");
-  const LangIniReadResult r = ReadLangIni(LangIniPath(home_.path()));
+  const LangIniReadResult r = ReadLangIni(LangIniPath(home_.path()), 0);
   EXPECT_FALSE(r.read);
   EXPECT_FALSE(r.error.empty());
   EXPECT_LT(r.error.size(), 300u);
@@ -64,7 +64,7 @@ TEST_F(LangIni, TheWrittenLanguageReadsBack) {
     std::string error;
     ASSERT_TRUE(LL_Write(home_.path(), language, &error)) << error;
     EXPECT_EQ(velt_test::ReadFileText(LangIniPath(home_.path())), std::to_string(language) + "\r\n");
-    const LangIniReadResult r = ReadLangIni(LangIniPath(home_.path()));
+    const LangIniReadResult r = ReadLangIni(LangIniPath(home_.path()), 0);
     EXPECT_TRUE(r.read);
     EXPECT_EQ(r.language, language);
   }

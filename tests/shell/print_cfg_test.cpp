@@ -23,7 +23,7 @@ fs::path WriteCfg(const std::string& bytes) {
 TEST(PrintCfg, ReadsSevenLinesWithoutFinalLineEnd) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
-  const auto r = ReadPrintCfgFile(p, WriteCfg("1\r\n/usr/bin/viewer\r\n/opt/prog/.\r\n/d\r\n/t.rtf\r\n/r\r\n/tmp"));
+  const auto r = ReadPrintCfgFile(p, WriteCfg("1\r\n/usr/bin/viewer\r\n/opt/prog/.\r\n/d\r\n/t.rtf\r\n/r\r\n/tmp"), 0);
   EXPECT_EQ(r.linesRead, 7);
   EXPECT_EQ(p.ReportsInBackground, 1);
   EXPECT_EQ(p.ViewerProgram, "/usr/bin/viewer");
@@ -38,10 +38,10 @@ TEST(PrintCfg, ShortFileKeepsTheLaterValues) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   const std::string templ = p.PrintTemplate;
-  ReadPrintCfgFile(p, WriteCfg("0\nxdg-open\n"));
+  ReadPrintCfgFile(p, WriteCfg("0\nxdg-open\n"), 0);
   EXPECT_EQ(p.ViewerProgram, "xdg-open");
   EXPECT_EQ(p.PrintTemplate, templ);
-  const auto empty = ReadPrintCfgFile(p, WriteCfg(""));
+  const auto empty = ReadPrintCfgFile(p, WriteCfg(""), 0);
   EXPECT_TRUE(empty.opened);
   EXPECT_EQ(empty.linesRead, 0);
 }
@@ -49,7 +49,7 @@ TEST(PrintCfg, ShortFileKeepsTheLaterValues) {
 TEST(PrintCfg, FirstLineThatIsNotANumberKeepsTheDefaultAndReadsOn) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
-  const auto r = ReadPrintCfgFile(p, WriteCfg("yes\nmy viewer\n"));
+  const auto r = ReadPrintCfgFile(p, WriteCfg("yes\nmy viewer\n"), 0);
   EXPECT_FALSE(r.error.empty());
   EXPECT_EQ(p.ReportsInBackground, 0);
   EXPECT_EQ(p.ViewerProgram, "my viewer");
@@ -59,6 +59,6 @@ TEST(PrintCfg, MissingFileChangesNothing) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   p.ViewerProgram = "kept";
-  EXPECT_FALSE(ReadPrintCfgFile(p, "/nonexistent/print.cfg").opened);
+  EXPECT_FALSE(ReadPrintCfgFile(p, "/nonexistent/print.cfg", 0).opened);
   EXPECT_EQ(p.ViewerProgram, "kept");
 }

@@ -284,6 +284,4 @@ TEST(LangTextCatalogue, NoFormatPlaceholdersOrControlCharacters) {
   }
 }
 
-TEST(LangTextCatalogue, LanguageStartsRussian) { EXPECT_EQ(LangEnglish, 0); }
-
 }  // namespace

@@ -87,7 +87,7 @@ TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEigh
   EXPECT_EQ(path.filename(), "1.zrv");
   const ZAV_RV written = SampleReactionsSet();
   std::string error;
-  ASSERT_TRUE(WriteGraphSettings(written, path, error)) << error;
+  ASSERT_TRUE(WriteGraphSettings(written, path, 0, error)) << error;
   bool crlf = false;
   const std::vector<std::string> lines = CrLfLines(Bytes(path), crlf);
   EXPECT_TRUE(crlf);
@@ -96,7 +96,7 @@ TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEigh
   EXPECT_EQ(lines[7 + 8 * 5 + 3], "15");  // curve 5's Y vector
 
   ZAV_RV read;
-  ASSERT_EQ(ReadGraphSettings(read, path, true, error), GraphSettingsRead::Read) << error;
+  ASSERT_EQ(ReadGraphSettings(read, path, true, 0, error), GraphSettingsRead::Read) << error;
   EXPECT_EQ(read.PositionsMode, 1);
   EXPECT_EQ(read.ViewMode, 1);
   EXPECT_EQ(read.GridAxes, 4);
@@ -138,7 +138,7 @@ TEST(GraphSettingsFile, AShortFileSetsWhatItHolds) {
     WriteText(path, c.text);
     ZAV_RV set;
     std::string error;
-    ASSERT_EQ(ReadGraphSettings(set, path, true, error), GraphSettingsRead::Read) << c.name << ": " << error;
+    ASSERT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Read) << c.name << ": " << error;
     EXPECT_EQ(set.CurveCount, c.curveCount) << c.name;
     EXPECT_EQ(set.GridAxes, c.text.rfind("1\n1\n3", 0) == 0 || c.text.rfind("1\r\n1\r\n3", 0) == 0 ? 3 : 5) << c.name;
     EXPECT_EQ(set.Curves[0].Hidden, c.hidden) << c.name;
@@ -163,7 +163,7 @@ TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) 
       {"vector 501", 7 + 3, "501"},    {"component 3", 7 + 8 * 5 + 7, "3"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteGraphSettings(good, path, error)) << error;
+    ASSERT_TRUE(WriteGraphSettings(good, path, 0, error)) << error;
     bool crlf = false;
     std::vector<std::string> lines = CrLfLines(Bytes(path), crlf);
     lines[static_cast<std::size_t>(c.line)] = c.value;
@@ -172,14 +172,14 @@ TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) 
     WriteText(path, text);
     ZAV_RV set;  // the window's defaults
     error.clear();
-    EXPECT_EQ(ReadGraphSettings(set, path, true, error), GraphSettingsRead::Refused) << c.name;
+    EXPECT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Refused) << c.name;
     EXPECT_NE(error.find("1.zrv"), std::string::npos) << c.name << ": " << error;
     const ZAV_RV defaults;
     EXPECT_EQ(std::memcmp(&set, &defaults, sizeof set), 0) << c.name;
   }
   fs::remove(path);
   ZAV_RV set;
-  EXPECT_EQ(ReadGraphSettings(set, path, true, error), GraphSettingsRead::Missing);
+  EXPECT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Missing);
 }
 
 // ---- report tables --------------------------------------------------------------------------
@@ -406,15 +406,15 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
     model.v[12].Value[0] = 2;
     model.v[12].Value[1] = -0.05 * k;
     ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data()));
-    WriteAngleDiffTableToPanel(set, k, 37, units, model.v.data(), ';', panel);
+    WriteAngleDiffTableToPanel(set, k, 37, units, 0, model.v.data(), ';', panel);
   }
   bool crlf = false;
   const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
   ASSERT_EQ(panel.size(), 41u);
-  ASSERT_FALSE(AngleUnitName(units).empty());
+  ASSERT_FALSE(AngleUnitName(units, 0).empty());
   const std::string border = "+————+————————————+————————————+";
   EXPECT_EQ(panel[0], border);
-  EXPECT_EQ(panel[1], ";Nпол;  1-2 ," + AngleUnitName(units) + " ;  2-12," + AngleUnitName(units) + " ;");
+  EXPECT_EQ(panel[1], ";Nпол;  1-2 ," + AngleUnitName(units, 0) + " ;  2-12," + AngleUnitName(units, 0) + " ;");
   EXPECT_EQ(panel[2], border);
   EXPECT_EQ(panel[40], border);
   for (int k = 0; k < 37; ++k) {
@@ -466,14 +466,14 @@ TEST(KinDiagramTablePanel, HeadScalesAndRowsInPlaceWithTheFileTwinsRows) {
       model.v[2].Rate[c.component] = 0.2 * k;
       model.v[2].Accel[c.component] = -0.3;
       ASSERT_TRUE(WriteKinDiagramTable(report.file, set, {k, n, c.time}, units, model.v.data(), '|'));
-      WriteKinDiagramTableToPanel(set, {k, n, c.time}, units, model.v.data(), '|', panel);
+      WriteKinDiagramTableToPanel(set, {k, n, c.time}, units, 0, model.v.data(), '|', panel);
     }
     bool crlf = false;
     const std::vector<std::string> file = CrLfLines(report.Close(), crlf);
     ASSERT_EQ(panel.size(), static_cast<std::size_t>(n) + 7) << c.name;
     EXPECT_EQ(panel[0], c.warning) << c.name;
     EXPECT_EQ(panel[1].rfind(c.start, 0), 0u) << c.name << ": " << panel[1];
-    const std::string unit = (c.component ? AngleUnitName(units) : LengthUnitName(units)) + "  ";
+    const std::string unit = (c.component ? AngleUnitName(units, 0) : LengthUnitName(units, 0)) + "  ";
     ASSERT_GE(panel[1].size(), unit.size());
     EXPECT_EQ(panel[1].substr(panel[1].size() - unit.size()), unit) << panel[1];
     EXPECT_EQ(panel[2].rfind(c.scales, 0), 0u) << c.name << ": " << panel[2];

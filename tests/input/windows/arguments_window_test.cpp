@@ -108,7 +108,7 @@ TEST_F(ArgumentsWindowTest, AnotherKindShowsTheSameStoredValues) {
   SetAngleUnit(M().Units, 0);   // degrees
   SetKeys(M().Args[0], 37, {{0, 0.1}, {36, 0.1}});
   auto* w = OpenArgs();
-  EXPECT_EQ(w->DG_ARG->Cell(1, 0), "r, " + LengthUnitName(M().Units));
+  EXPECT_EQ(w->DG_ARG->Cell(1, 0), "r, " + LengthUnitName(M().Units, state_.LangEnglish));
   EXPECT_EQ(GridCells(w->DG_ARG),
             (std::vector<std::pair<std::string, std::string>>{{"0", "100.000"}, {"36", "100.000"}}));
   Choose(w->Tip_arg, 1);
@@ -304,7 +304,7 @@ TEST_F(ArgumentsWindowTest, ReadOnlyModelShowsWhatAWritableCopyShows) {
   };
   const auto show = [&](const fs::path& dir) {
     Shown shown;
-    host_ = velt_test::RecordingUi();
+    static_cast<velt_test::RecordingUi&>(host_) = velt_test::RecordingUi();
     doc_ = velt_test::NewDocument(&host_);
     std::string error;
     EXPECT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;

@@ -105,7 +105,7 @@ TEST_F(EnglishTextsTest, WindowsShowTheirTextsInEnglish) {
          MODEL& m = doc.Model;
          RecordingCanvas canvas;
          GraphPassState pass;
-         PlotKinDiagramPosition(m.KinDiagramSet, m.DerivMethod, {0, 0, true}, m.Units,
+         PlotKinDiagramPosition(m.KinDiagramSet, m.DerivMethod, {0, 0, true}, m.Units, main_->State().LangEnglish,
                                 CurveSources{doc.VectorTable(), &doc.Series(), doc.VectorTracks}, pass, canvas);
          std::string texts;
          for (const std::string& call : canvas.Calls())

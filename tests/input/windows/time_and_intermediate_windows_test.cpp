@@ -36,7 +36,7 @@ TEST_F(TimeWindowTest, PeriodAndSpeed) {
   EXPECT_EQ(w->objectName(), "TTime_Mod");
   EXPECT_EQ(w->Edit19->Text(), "120");
   // The heading is the same words in Russian and English.
-  EXPECT_EQ(w->DG_ARG->Cell(1, 0), " time, " + TimeUnitName(M().Units));
+  EXPECT_EQ(w->DG_ARG->Cell(1, 0), " time, " + TimeUnitName(M().Units, state_.LangEnglish));
 
   // 60 rpm from a first time of 0.2 s: the cycle ends one second later.
   TypeIntoCell(w->DG_ARG, 1, 1, "0,2");

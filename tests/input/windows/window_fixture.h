@@ -30,15 +30,23 @@
 #include "tests/support/model_state.h"
 #include "texts/lang_text.h"
 
+// The document's host of a window test speaks the language of the windows' state, as the main
+// window (the host of its document) answers its own state's language.
+struct StateHost : velt_test::RecordingUi {
+  explicit StateHost(ProgramState& s) : state(s) {}
+  int Language() const override { return state.LangEnglish; }
+  void SetLanguage(int language) override { state.LangEnglish = language; }
+  ProgramState& state;
+};
+
 class InputWindowTest : public ::testing::Test {
  protected:
-  // A catalogue text in the language the texts are set to.
-  static std::string Text(int id) { return LangText(LangEnglish, id); }
+  // A catalogue text in the windows' language.
+  std::string Text(int id) const { return LangText(state_.LangEnglish, id); }
 
   void SetUp() override {
     ::setenv("VELT_HOME", (temp_.path() / "home").c_str(), 1);
     DialogScript::Reset();
-    state_.LangEnglish = 0;
     RegisterInputWindows();
     doc_ = velt_test::NewDocument(&host_);
     std::string error;
@@ -59,7 +67,6 @@ class InputWindowTest : public ::testing::Test {
     ProcessPendingEvents();
     EXPECT_TRUE(DialogScript::Empty()) << "a scripted answer was not asked for";
     DialogScript::Reset();
-    state_.LangEnglish = 0;
   }
 
   // Makes the window of `id` as the main window does: its factory, then BindModel.
@@ -158,7 +165,7 @@ class InputWindowTest : public ::testing::Test {
   }
 
   velt_test::TempFolder temp_{"velt_input"};
-  velt_test::RecordingUi host_;
+  StateHost host_{state_};
   ProgramSettings program_;
   // The program-wide state the windows are made with, as the main window hands them its own.
   ProgramState state_;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class CompressorFormTest : public ModuleWindowTest {
  protected:
   TCompressor_form* Open() { return OpenFromMenu<TCompressor_form>("Law_Compress", ChildWindowId::CompressorForm); }
-  static double Shown(const Edit* e) { return ParseNumber(e->Text()); }
+  static double Shown(const Edit* e) { return ParseNumber(e->Text(), 0); }
 };
 
 TEST_F(CompressorFormTest, ForceFollowsTheBoreRatioAndPressureAndTheRatioFollowsTheForce) {
@@ -118,7 +118,7 @@ TEST_F(CompressorFormTest, DynamicsWindowShowsItsLayoutAndCarriesTheCompressorDi
   // Edit 5 stands for the bore: with the ratio 0 of a new diagram the force is 0.
   Enter(w->Edit5, "0.1", w->Edit2);
   EXPECT_EQ(double{w->Set.Diagrams[0].PistonDiameter}, 0.1);
-  EXPECT_EQ(ParseNumber(w->Edit8->Text()), 0.0);
+  EXPECT_EQ(ParseNumber(w->Edit8->Text(), 0), 0.0);
   EXPECT_EQ(double{w->Set.Diagrams[0].CompressionPhase}, 66.0);
   DialogScript::Push(DialogAnswer::File((folder / "rotor.cmp").string()));
   DialogScript::Push(DialogAnswer::Yes());

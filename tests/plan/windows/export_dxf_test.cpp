@@ -42,7 +42,7 @@ std::vector<std::string> Lines(const fs::path& file) {
 fs::path Export(plan_test::FourBar& bar) {
   const fs::path file = bar.folder.path() / kContourDxfFileName;
   std::string error;
-  EXPECT_TRUE(ExportDxf(*bar.model, bar.vectors.data(), file, error)) << error;
+  EXPECT_TRUE(ExportDxf(*bar.model, bar.vectors.data(), file, 0, error)) << error;
   return file;
 }
 
@@ -173,7 +173,7 @@ TEST(ExportDxf, FileThatCannotBeCreatedIsReportedAndNothingIsClaimed) {
   plan_test::FourBar bar;
   const fs::path file = bar.folder.path() / "missing" / kContourDxfFileName;
   std::string error;
-  EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), file, error));
+  EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), file, 0, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(file));
 }

@@ -290,7 +290,7 @@ TEST_F(RtfWindow, ViewerThatDidNotStartIsSaidAboveTheReportWindowWithTheReportsP
     fs::remove(report);
     if (!form_.isNull()) delete form_.data();
     MakeForm();
-    form_->rtfHooks.startViewer = PlatformReportHooks(form_->Caption()).startViewer;
+    form_->rtfHooks.startViewer = PlatformReportHooks(form_->Caption(), state_).startViewer;
     frame_.show();
     form_->BringToFront();
     QApplication::processEvents();

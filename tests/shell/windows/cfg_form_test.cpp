@@ -10,6 +10,7 @@
 
 #include "model/config_ini.h"
 #include "model/model_document.h"
+#include "model/model_folder.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -69,6 +70,29 @@ TEST_F(CfgFormTest, SaveTakesEveryFieldAndTheTypedPicturePath) {
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 28), picture);
   EXPECT_EQ(State().LangEnglish, 1);
   EXPECT_EQ(Main().Button("Plan_pol0")->text().toStdString().find("Планы"), std::string::npos);
+}
+
+// Two program windows keep two languages: choosing English in one window's calculation
+// parameters leaves the other Russian, and each one's captions and the messages of its
+// document's operations follow its own choice.
+TEST_F(CfgFormTest, TwoMainWindowsSpeakTheirOwnLanguages) {
+  auto second = std::make_unique<TVELT_main>();
+  const std::string russianCaption = second->Item("File_IO")->Caption();
+  TCFG_form& w = OpenCfg();
+  w.CB_Local_Intterface->SetItemIndex(1);
+  QTest::mouseClick(w.CFG_VELT, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(State().LangEnglish, 1);
+  EXPECT_EQ(second->State().LangEnglish, 0);
+  EXPECT_EQ(Main().Item("File_IO")->Caption(), LangText(1, 10));
+  EXPECT_EQ(second->Item("File_IO")->Caption(), russianCaption);
+  EXPECT_NE(russianCaption, LangText(1, 10));
+  EXPECT_EQ(Main().Document().Host().Language(), 1);
+  EXPECT_EQ(second->Document().Host().Language(), 0);
+  const int deriv = Doc().Model.DerivMethod != 0 ? 202 : 203;
+  EXPECT_EQ(model_folder_detail::DerivText(Main().Document()), LangText(1, deriv));
+  const int secondDeriv = second->Document().Model.DerivMethod != 0 ? 202 : 203;
+  EXPECT_EQ(model_folder_detail::DerivText(second->Document()), LangText(0, secondDeriv));
 }
 
 // Close-all closes the window as its cancel: nothing typed into it is taken.

@@ -77,7 +77,7 @@ TEST_F(PassportWindowTest, CreateWithANewFolderMakesTheModelFilesAndBothCommentF
   EXPECT_EQ(doc.Model.FileOpMode, 1);
   EXPECT_EQ(Main().Caption(), Main().Program().TitlePrefix + "Petrov P.P. Crank press");
   ModelConfig read;
-  ASSERT_TRUE(Config_ini_rt(read, folder).opened);
+  ASSERT_TRUE(Config_ini_rt(read, folder, 0).opened);
   EXPECT_EQ(read.CfgModelAuthor, "Petrov P.P.");
 }
 
@@ -153,7 +153,7 @@ TEST_F(PassportWindowTest, EditModeSaveWritesThePassportAndSetsTheCaptionAndStat
   EXPECT_TRUE(fs::exists(doc.PathOf("Com_final.txt")));
   EXPECT_EQ(ReadFile(doc.PathOf("Com_final.txt")), "");
   ModelConfig read;
-  ASSERT_TRUE(Config_ini_rt(read, doc.Folder()).opened);
+  ASSERT_TRUE(Config_ini_rt(read, doc.Folder(), 0).opened);
   EXPECT_EQ(read.CfgModelAuthor, "Sidorov");
   EXPECT_EQ(read.CfgModelTitle, "Cam drive");
 }

@@ -150,8 +150,8 @@ TEST_F(DirectoriesWindowTest, ByProgramLocationDerivesEveryPath) {
 // folders, so the window shows them and its Save finds every one.
 TEST_F(DirectoriesWindowTest, FirstStartWritesPrintCfgNamingTheProgramFoldersOwnFolders) {
   std::string error;
-  ASSERT_TRUE(EnsureProgramDir(&error)) << error;
-  ASSERT_TRUE(InstallPrintCfg(&error)) << error;
+  ASSERT_TRUE(EnsureProgramDir(0, &error)) << error;
+  ASSERT_TRUE(InstallPrintCfg(0, &error)) << error;
   const std::string installed = ReadFile(home_ / "print.cfg");
   EXPECT_EQ(installed, "0\r\nlowriter\r\n" + home_.string() + "\r\n" + (home_ / "DATA").string() + "\r\n" +
                            (home_ / "PIC" / "P1.rtf").string() + "\r\n" + (home_ / "REP").string() + "\r\n" +
@@ -174,13 +174,13 @@ TEST_F(DirectoriesWindowTest, FirstStartKeepsTheUsersPrintCfgByteForByte) {
   const std::string own = "1\r\n/usr/bin/lowriter\r\n/opt/velt/.\n/d";
   WriteFile(home_ / "print.cfg", own);
   std::string error;
-  ASSERT_TRUE(EnsureProgramDir(&error)) << error;
-  ASSERT_TRUE(InstallPrintCfg(&error)) << error;
+  ASSERT_TRUE(EnsureProgramDir(0, &error)) << error;
+  ASSERT_TRUE(InstallPrintCfg(0, &error)) << error;
   EXPECT_EQ(ReadFile(home_ / "print.cfg"), own);
 
   WriteFile(home_ / "file", "x");
   ::setenv("VELT_HOME", (home_ / "file" / "home").c_str(), 1);
-  EXPECT_FALSE(InstallPrintCfg(&error));
+  EXPECT_FALSE(InstallPrintCfg(0, &error));
   EXPECT_NE(error.find((home_ / "file" / "home" / "print.cfg").string()), std::string::npos) << error;
 }
 

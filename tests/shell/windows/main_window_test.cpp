@@ -34,6 +34,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program starts in Russian: a new program state, and a document without a window.
+TEST(ProgramLanguage, StartsRussian) {
+  const ProgramState state;
+  EXPECT_EQ(state.LangEnglish, 0);
+  const ModelDocument doc;
+  EXPECT_EQ(doc.Host().Language(), 0);
+}
+
 // A four-bar model folder: the example when the source tree has one, else one made here.
 // It is copied, since opening a folder completes it on disk.
 fs::path FourBarFolder(const fs::path& where) {

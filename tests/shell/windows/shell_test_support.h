@@ -30,7 +30,6 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(home_);
     ::setenv("VELT_HOME", home_.c_str(), 1);
     DialogScript::Reset();
-    LangEnglish = 0;
   }
 
   void TearDown() override {
@@ -41,7 +40,6 @@ class ShellTest : public ::testing::Test {
       const auto id = static_cast<ChildWindowId>(i);
       if (id < ChildWindowId::FormHelp1 || id > ChildWindowId::FormHelpCalk) UnregisterWindowFactory(id);
     }
-    LangEnglish = 0;
     std::filesystem::current_path(startDir_);
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
