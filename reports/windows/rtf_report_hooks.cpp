@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/viewer.h"
-#include "shell/program_state.h"
+#include "shell/windows/program_state.h"
 
 void ShowReportErrorBox(const std::string& text) { ShowErrorWithBeep("RepoRTFL", text); }
 
