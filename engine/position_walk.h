@@ -29,3 +29,17 @@ void WalkPositions(MODEL& model, MODEL* intermediate, Visit visit) {
     intermediate->CurrentPosition = intermediate->PositionCount;
   }
 }
+
+// The walk of a drawing pass: like WalkPositions over `intermediateModel` when
+// `withIntermediate`, over the main positions alone otherwise, but it leaves the intermediate
+// model at the last step drawn (0 when the main positions are drawn alone), not one past it,
+// since the windows read it after the pass. visit(p, s) returns whether it drew the step; when
+// it drew none, the intermediate model keeps its position.
+template <class Visit>
+void WalkDrawnPositions(MODEL& model, MODEL& intermediateModel, bool withIntermediate, Visit visit) {
+  int step = intermediateModel.CurrentPosition;
+  WalkPositions(model, withIntermediate ? &intermediateModel : nullptr, [&](int p, int s) {
+    if (visit(p, s)) step = s;
+  });
+  intermediateModel.CurrentPosition = step;
+}

@@ -368,15 +368,12 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
     if (mode == 1) {
       if (!watch.Stop()) draw(0);
     } else {
-      // The intermediate model is left at the last step drawn (0 when the main positions are
-      // drawn alone), not one past it as the walk leaves it: the windows read it after the pass.
-      int step = intermediateModel.CurrentPosition;
-      WalkPositions(m, intermediate && !overMain ? &intermediateModel : nullptr, [&](int, int s) {
-        if (watch.stopped || watch.Stop()) return;
-        step = s;
+      // A stopped pass draws no more steps.
+      WalkDrawnPositions(m, intermediateModel, intermediate && !overMain, [&](int, int s) {
+        if (watch.stopped || watch.Stop()) return false;
         if (SolvePosition(ctx, m, doc.VectorTable())) draw(s);
+        return true;
       });
-      intermediateModel.CurrentPosition = step;
     }
   }
   if (mode != 1) m.CurrentPosition = p0;

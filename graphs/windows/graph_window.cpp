@@ -367,14 +367,11 @@ void GraphWindow::RunPanelDraw(int mode) {
   if (mode == 1) {
     plot();
   } else {
-    // The intermediate model stays at the last step drawn (0 when the main positions are drawn
-    // alone), where the closing solve and the next redraw read it.
-    int step = intermediateModel.CurrentPosition;
-    WalkPositions(m, intermediate ? &intermediateModel : nullptr, [&](int, int s) {
-      step = s;
+    // The closing solve and the next redraw read the intermediate model at the last step drawn.
+    WalkDrawnPositions(m, intermediateModel, intermediate, [&](int, int) {
       if (SolvePosition(ctx, m, doc_->VectorTable())) plot();
+      return true;
     });
-    intermediateModel.CurrentPosition = step;
   }
   pass_.figures = true;
   if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();

@@ -223,14 +223,11 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   if (mode == 1) {
     plot(0);
   } else {
-    // The intermediate model stays at the last step drawn (0 when the main positions are drawn
-    // alone), where the closing solve reads it.
-    int step = intermediateModel.CurrentPosition;
-    WalkPositions(m, intermediate && !overMain ? &intermediateModel : nullptr, [&](int, int s) {
-      step = s;
+    // The closing solve reads the intermediate model at the last step drawn.
+    WalkDrawnPositions(m, intermediateModel, intermediate && !overMain, [&](int, int s) {
       if (SolvePosition(ctx, m, doc->VectorTable())) plot(s);
+      return true;
     });
-    intermediateModel.CurrentPosition = step;
   }
   Pass().figures = true;
   if (mode != 1 && Pass().reducedCount > 0) {
