@@ -10,6 +10,8 @@ VELT_PACKAGES=(
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils
   clang-format-14 universal-ctags
+  # clang 14 with libFuzzer: ./test builds the fuzz targets with it (fuzz/README.md).
+  clang-14 libclang-rt-14-dev
   python3-ezdxf
   # The word processor: the viewer a fresh print.cfg names (lowriter, in a window of its
   # own), and the converter the report tests read RTF reports with.

@@ -264,7 +264,14 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
 }  // namespace
 
 bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas) {
-  const auto& [doc, ctx, data, state, mode, hooks] = run;
+  // Named references, not a structured binding: the lambdas below capture them, and a
+  // lambda may not capture a structured binding before C++20 compilers caught up (clang 14).
+  ModelDocument& doc = run.doc;
+  SolveContext& ctx = run.ctx;
+  AnalysisData& data = run.data;
+  AnalysisDrawState& state = run.state;
+  const int mode = run.mode;
+  const AnalysisRunHooks* hooks = run.hooks;
   MODEL& m = doc.Model;
   MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
   SeriesStore& store = doc.Series();
