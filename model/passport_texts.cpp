@@ -1,7 +1,6 @@
 #include "model/passport_texts.h"
 
 #include <string_view>
-#include <utility>
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
@@ -23,18 +22,21 @@ std::string PassportText(std::string_view bytes) {
   return text;
 }
 
-// Each line of the text, in Windows-1251, in order.
-template <class PutLine>
-void ForEachPassportLine(const std::string& text, PutLine put) {
+// The file's bytes for a text: each line in Windows-1251 followed by CR LF (a final line end
+// adds no empty line).
+std::string PassportFileBytes(const std::string& text) {
+  std::string bytes;
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    put(Utf8ToCp1251(line));
+    bytes += Utf8ToCp1251(line);
+    bytes += "\r\n";
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
+  return bytes;
 }
 
 }  // namespace
@@ -52,17 +54,11 @@ std::string ReadPassportText(const SeriesStore& store, const std::string& name) 
 }
 
 bool WritePassportText(const std::filesystem::path& path, const std::string& text, int language, std::string* error) {
-  TextFileWriter out(path, language);
-  ForEachPassportLine(text, [&](const std::string& line) { out.WriteLine(line); });
-  const bool ok = out.Close();
-  if (!ok && error) *error = out.Error();
-  return ok;
+  const std::string bytes = PassportFileBytes(text);
+  return WriteFileReplacing(path, bytes.data(), bytes.size(), language, error);
 }
 
 bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, int language,
                        std::string* error) {
-  if (!store.InMemory(name)) return WritePassportText(store.PathOf(name), text, language, error);
-  std::string bytes;
-  ForEachPassportLine(text, [&](const std::string& line) { bytes += line + "\r\n"; });
-  return store.PutMemoryFile(name, std::move(bytes));
+  return WriteStoreFile(store, name, PassportFileBytes(text), language, error);
 }

@@ -2,9 +2,10 @@
 // The two free texts of a model's passport, kept in its folder: the explanations
 // ("Comment.txt") and the conclusions ("Com_final.txt"). Each is plain text, one line of
 // the text per line of the file; the program writes Windows-1251 with CR LF line ends. These
-// are the one reader of both files (the passport window and the report window read them
-// here): a file saved by a text editor reads as well, UTF-8 with or without a byte-order mark
-// (see TextFileToUtf8) and with LF line ends. A missing file is an empty text.
+// are the one reader and the one writer of both files (the passport window and the report
+// window read and write them here): a file saved by a text editor reads as well, UTF-8 with
+// or without a byte-order mark (see TextFileToUtf8) and with LF line ends. A missing file is
+// an empty text.
 #include <filesystem>
 #include <string>
 
@@ -17,14 +18,15 @@ inline constexpr const char* kConclusionsFile = "Com_final.txt";
 // the empty text.
 std::string ReadPassportText(const std::filesystem::path& path);
 
-// Writes text (UTF-8, lines separated by '\n'; a final line end adds no empty line) in
-// place of the file. False with the reason (in `language`) when the file cannot be created or
-// written.
+// Writes text (UTF-8, lines separated by '\n'; a final line end adds no empty line) as the
+// whole file: under a temporary name beside it, then renamed over it (WriteFileReplacing), so
+// a write that fails (a full disk) leaves the old text as it was. False with a message naming
+// the file and the reason (in `language`).
 bool WritePassportText(const std::filesystem::path& path, const std::string& text, int language,
                        std::string* error = nullptr);
 
-// The same, of the file `name` of the store's folder: its memory when the store holds the
-// folder in memory (a model opened read-only).
+// The same, of the file `name` of the store's folder (WriteStoreFile): its memory when the
+// store holds the folder in memory (a model opened read-only).
 std::string ReadPassportText(const SeriesStore& store, const std::string& name);
 bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, int language,
                        std::string* error = nullptr);

@@ -5,8 +5,6 @@
 
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
-#include "model/series.h"
-#include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -35,48 +33,23 @@ bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::strin
   return true;
 }
 
-namespace {
-
-bool WriteBytes(const std::string& path, const std::string& bytes, int language, std::string* error) {
+bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
+                         std::string* error) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     if (error) *error = path + ": " + Reason(language);
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
     if (error) *error = path + ": " + Reason(language);
     return false;
   }
   return true;
-}
-
-std::string CommentFileBytes(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return ReportFileBytes(text);
-}
-
-}  // namespace
-
-bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, int language,
-                      std::string* error) {
-  return WriteBytes(path, CommentFileBytes(lines), language, error);
-}
-
-bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines, int language,
-                      std::string* error) {
-  if (!store.InMemory(name)) return WriteCommentFile(store.PathOf(name).string(), lines, language, error);
-  return store.PutMemoryFile(name, CommentFileBytes(lines));
-}
-
-bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
-                         std::string* error) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return WriteBytes(path, text, language, error);
 }
 
 void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

@@ -1,7 +1,8 @@
 #pragma once
 // The files of a report run: the text report file and "$.pan" opened, written and closed
-// with every step checked, the two comment files of the report settings, and the report
-// title stored into the model's report settings.
+// with every step checked, the screen report saved as text, and the report title stored into
+// the model's report settings. The comment boxes of the report settings are the passport's
+// texts, written by WritePassportText (model/passport_texts.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,23 +10,12 @@
 #include "model/settings_blocks.h"
 
 class ModelDocument;
-class SeriesStore;
 class SolveContext;
 
 // Writes the text report into `path` (created anew, or appended to when `append`). False
 // with a message in `error` when the file could not be opened, written or closed.
 bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
                          const std::string& separator, std::string* error);
-
-// A comment file ("Comment.txt", "Com_final.txt", read by ReadPassportText of
-// model/passport_texts.h): one line of text a file line, Windows-1251 with CR LF. Writing
-// replaces the file (also with no lines); false with a message in `error` (in `language`) when
-// it could not be written.
-bool WriteCommentFile(const std::string& path, const std::vector<std::string>& lines, int language, std::string* error);
-// The same, as the file `name` of the store's folder: into memory when the store holds the
-// folder in memory (a model opened read-only).
-bool WriteCommentFile(SeriesStore& store, const std::string& name, const std::vector<std::string>& lines, int language,
-                      std::string* error);
 
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
 // letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.

@@ -379,11 +379,11 @@ void TPrn_form::Save_prnClick() {
     request_.program->RtfReportName = Edit4->Text();
   }
   doc.Config.CfgTextReportName = Edit1->Text();
+  // The comment boxes are the passport's texts: written as the passport window writes them,
+  // each file replaced whole or left as it was, a failure named in its own message.
   std::string error;
-  if (!WriteCommentFile(doc.Series(), kExplanationsFile, Memo1->Lines(), state_.LangEnglish, &error))
-    Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
-  if (!WriteCommentFile(doc.Series(), kConclusionsFile, Memo2->Lines(), state_.LangEnglish, &error))
-    Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+  if (!WritePassportText(doc.Series(), kExplanationsFile, Memo1->Text(), state_.LangEnglish, &error)) Message(error);
+  if (!WritePassportText(doc.Series(), kConclusionsFile, Memo2->Text(), state_.LangEnglish, &error)) Message(error);
   doc.Config.CfgModelAuthor = Edit5->Text();
   doc.Config.CfgModelTitle = Edit6->Text();
 }

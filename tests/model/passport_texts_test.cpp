@@ -9,8 +9,10 @@
 #include <string>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/passport_texts.h"
 #include "model/series.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -49,12 +51,53 @@ TEST(PassportTexts, EditorFilesReadFromDiskAndFromMemory) {
   EXPECT_EQ(ReadPassportText(store, kExplanationsFile), "");
 }
 
-// What the program writes, Windows-1251 with CR LF, reads back as the text written.
+// What the program writes (the passport window and the report window's comment boxes alike):
+// Windows-1251 with CR LF, empty lines inside kept, read back as the text written; an empty
+// text leaves an empty file.
 TEST(PassportTexts, WrittenTextReadsBack) {
   velt_test::TempFolder dir("velt_passport");
   const auto file = dir.path() / kConclusionsFile;
-  for (const std::string text : {"Ёмкость расчёта\n«кривошип» — 120 мм", "Stroke 120 mm", ""}) {
-    ASSERT_TRUE(WritePassportText(file, text, 0));
-    EXPECT_EQ(ReadPassportText(file), text);
+  const struct {
+    std::string text, bytes;
+  } cases[] = {
+      {"Ёмкость расчёта\n«кривошип» — 120 мм", Utf8ToCp1251("Ёмкость расчёта\r\n«кривошип» — 120 мм\r\n")},
+      {"Stroke 120 mm", "Stroke 120 mm\r\n"},
+      {"Пояснения к отчёту\n\n2-я строка", Utf8ToCp1251("Пояснения к отчёту\r\n\r\n2-я строка\r\n")},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(WritePassportText(file, c.text, 0, &error)) << error;
+    EXPECT_EQ(velt_test::ReadFileText(file), c.bytes) << c.text;
+    EXPECT_EQ(ReadPassportText(file), c.text);
   }
+}
+
+// The old text fills one page and the new one needs two, on a disk with no page free: the
+// write fails and says which file, the file keeps its old text whole and no temporary file is
+// left. With room again the same write goes through.
+TEST(PassportTexts, FullDiskKeepsTheOldTextAndNamesTheFile) {
+  velt_test::TempFolder temp("velt_passport_disk");
+  velt_test::SmallFileSystem disk(temp.path() / "disk", 1u << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.why();
+  const auto file = disk.path() / kConclusionsFile;
+  std::string old, text;
+  for (std::size_t line = 0; line < velt_test::SmallFileSystem::PageSize() / 16; ++line) {
+    old += "Stroke: 120 mm\r\n";
+    text += "Stroke: 240 mm\nStroke: 240 mm\n";
+  }
+  text.pop_back();
+  velt_test::WriteFileBytes(file, old);
+  SeriesStore store(disk.path());
+
+  ASSERT_TRUE(disk.LeaveFree(0));
+  std::string error;
+  EXPECT_FALSE(WritePassportText(store, kConclusionsFile, text, 1, &error));
+  EXPECT_TRUE(velt_test::ReadFileText(file) == old);
+  EXPECT_NE(error.find(kConclusionsFile), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(TemporaryName(file)));
+
+  disk.RemoveFiller();
+  ASSERT_TRUE(WritePassportText(store, kConclusionsFile, text, 1, &error)) << error;
+  EXPECT_TRUE(ReadPassportText(store, kConclusionsFile) == text);
 }

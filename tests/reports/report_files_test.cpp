@@ -30,22 +30,6 @@ TEST(ReportTitle, LongTitleIsCutToTheFieldAndLeavesTheNextFieldsAlone) {
   EXPECT_STREQ(po.Title, "kinem.rep");
 }
 
-// The report window writes the lines of its comment boxes; the passport texts' reader reads
-// them back.
-TEST(CommentFiles, LinesRoundTripInWindows1251) {
-  velt_test::TempFolder dir("velt_comment");
-  const std::string path = (dir.path() / kExplanationsFile).string();
-  const std::vector<std::string> lines = {"Пояснения к отчёту", "", "2-я строка"};
-  std::string error;
-  ASSERT_TRUE(WriteCommentFile(path, lines, 0, &error)) << error;
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(bytes, Utf8ToCp1251("Пояснения к отчёту\r\n\r\n2-я строка\r\n"));
-  EXPECT_EQ(ReadPassportText(path), "Пояснения к отчёту\n\n2-я строка");
-  ASSERT_TRUE(WriteCommentFile(path, {}, 0, &error));
-  EXPECT_EQ(ReadPassportText(path), "");
-}
-
 TEST(ReportFiles, AFolderThatCannotHoldTheFileIsReported) {
   OpenExample ex;
   ex.Doc().Model.PrintOptions.SecModel = 1;
@@ -57,7 +41,7 @@ TEST(ReportFiles, AFolderThatCannotHoldTheFileIsReported) {
   EXPECT_FALSE(WriteTextReportFile(ex.Doc(), ctx, (notFolder / "r.txt").string(), false, "|", &error));
   EXPECT_NE(error.find("r.txt"), std::string::npos);
   error.clear();
-  EXPECT_FALSE(WriteCommentFile((notFolder / "Comment.txt").string(), {"x"}, 0, &error));
+  EXPECT_FALSE(WritePassportText(notFolder / kExplanationsFile, "x", 0, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_regular_file(notFolder));
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/file_set.h"
 #include "model/program_settings.h"
 #include "platform/dialogs.h"
 #include "platform/input_controls.h"
@@ -15,6 +16,7 @@
 #include "reports/windows/data_txt.h"
 #include "reports/windows/prn_form.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/small_file_system.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +162,67 @@ TEST_F(ReportWindow, CommentBoxesReadTextEditorFilesAndTheMemoryOfAReadOnlyModel
   EXPECT_EQ(held, Utf8ToCp1251("Привет\r\nмир\r\n"));
   EXPECT_EQ(Read(ex_.Folder() / "Comment.txt"), "\xEF\xBB\xBFПривет\r\nмир\r\n");
   EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "Итог\n");
+}
+
+// "Сохранить" writes the comment boxes back into their files. A text editor's file of exactly
+// one page with LF line ends becomes longer than a page in the program's CR LF: on a full disk
+// each file keeps the text it held, one message names it, and no temporary file is left; with
+// room again the same click writes them.
+TEST_F(ReportWindow, CommentFilesOnAFullDiskKeepTheirText) {
+  velt_test::TempFolder temp("velt_comment_disk");
+  // Room for the files that opening the model adds (a page or more each).
+  velt_test::SmallFileSystem disk(temp.path() / "disk", 32u << 20);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.why();
+  const fs::path folder = disk.path() / "four_bar";
+  fs::copy(report_test::ExampleFolder("four_bar"), folder, fs::copy_options::recursive);
+  std::string explanations, written;
+  while (explanations.size() < velt_test::SmallFileSystem::PageSize()) {
+    explanations += "Stroke = 120 mm\n";
+    written += "Stroke = 120 mm\r\n";
+  }
+  const std::string conclusions = Utf8ToCp1251("Выводы\r\n");
+  velt_test::WriteFileBytes(folder / "Comment.txt", explanations);
+  velt_test::WriteFileBytes(folder / "Com_final.txt", conclusions);
+  velt_test::RecordingUi ui;
+  auto doc = velt_test::NewDocument(&ui);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc, folder.string(), &error)) << error;
+  ASSERT_FALSE(doc->FolderReadOnly()) << ui.messages.front();
+  ProgramState state;
+  MdiFrame frame("full disk");
+  auto* form = new TPrn_form(&frame, state);
+  OpenRequest r;
+  r.frame = &frame;
+  r.document = doc.get();
+  r.host = &ui;
+  r.program = &program_;
+  r.state = &state;
+  form->BindModel(r);
+  form->show();
+  EXPECT_EQ(form->Memo1->Text() + "\n", explanations);
+
+  ASSERT_TRUE(disk.LeaveFree(0));
+  ui.messages.clear();
+  Click(form->Save_prn);
+  // Compared whole, reported by size: the texts run to a page.
+  const std::string kept = Read(folder / "Comment.txt");
+  EXPECT_EQ(kept.size(), explanations.size());
+  EXPECT_TRUE(kept == explanations);
+  EXPECT_EQ(Read(folder / "Com_final.txt"), conclusions);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[0].find("Comment.txt"), std::string::npos) << ui.messages[0];
+  EXPECT_NE(ui.messages[1].find("Com_final.txt"), std::string::npos) << ui.messages[1];
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_FALSE(IsTemporaryName(entry.path())) << entry.path();
+
+  disk.RemoveFiller();
+  ui.messages.clear();
+  Click(form->Save_prn);
+  EXPECT_TRUE(ui.messages.empty());
+  const std::string rewritten = Read(folder / "Comment.txt");
+  EXPECT_EQ(rewritten.size(), written.size());
+  EXPECT_TRUE(rewritten == written);
+  EXPECT_EQ(Read(folder / "Com_final.txt"), conclusions);
+  delete form;
 }
 
 TEST_F(ReportWindow, UnwritableReportFolderIsReportedAndNothingClaimsSuccess) {
