@@ -347,6 +347,37 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
   }
 }
 
+// Three curves of the lengths 1, 2 and 3 m in metres: 1 + 2 = 3, 3 - 1 = 2 and 2 * 3 = 6. On
+// a common scale each curve takes the union of its range and curve 0's as it stands, and curve
+// 0 the union of them all; on separate scales each keeps its own.
+TEST(SumCurves, ACommonScaleSharesTheRangesOfTheCurves) {
+  struct Case {
+    int scaleMode;
+    double ranges[3][2];  // min, max of curves 0, 1, 2
+  } cases[] = {{0, {{2, 6}, {2, 3}, {2, 6}}}, {1, {{3, 3}, {2, 2}, {6, 6}}}};
+  for (const Case& c : cases) {
+    Table t;
+    for (int v = 1; v <= 3; ++v) t.v[static_cast<std::size_t>(v)].Value[0] = v;
+    Sum_Par set;
+    set.CurveCount = 3;
+    set.ScaleMode = c.scaleMode;
+    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
+    SetCurve(set.Curves[1], CurveCodeParameter, 0, 3, CurveCodeParameter, 0, 1);
+    SetCurve(set.Curves[2], CurveCodeParameter, 0, 2, CurveCodeParameter, 0, 3);
+    set.Curves[0].Operation = 0;
+    set.Curves[1].Operation = 1;
+    set.Curves[2].Operation = 2;
+    ED_IZM units;
+    units.LengthUnit = 2;  // metres
+    GraphPassState pass;
+    ASSERT_TRUE(ComputeSumCurves(set, 0, 0, units, t.Sources(), pass));
+    for (int b = 0; b < 3; ++b) {
+      EXPECT_EQ(+set.Curves[b].YMin, c.ranges[b][0]) << "scale mode " << c.scaleMode << ", curve " << b;
+      EXPECT_EQ(+set.Curves[b].YMax, c.ranges[b][1]) << "scale mode " << c.scaleMode << ", curve " << b;
+    }
+  }
+}
+
 // The power of two lengths in metres: (-2)^2 = 4 at position 0. At position 1 a power with no
 // value (a negative base to a broken exponent) or too large for a number leaves the curve at
 // the point of position 0, 4, against the new position.
