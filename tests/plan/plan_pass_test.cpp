@@ -3,6 +3,7 @@
 // playback frame, which draws the position as the run solved it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
+#include "model/units.h"
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
 #include "platform/recording_canvas.h"
@@ -32,7 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Color kReactionColor = 0x123456;  // no other drawing of the plan uses it
+// The reactions' colour, which no other drawing of the plan uses (recorded as
+// "Pen.Color=123456").
+constexpr Color kReactionColor = 0x123456;
 constexpr int kWidth = 800, kHeight = 600;
 
 // The example four-bar opened from a copy, with the program folder in the same temporary
@@ -91,6 +95,7 @@ struct LoadsPlan {
 
 // A reaction arrow as drawn: where it starts and the value label after its pair.
 struct Arrow {
+  bool started = false;
   CanvasPoint start;
   std::string pair, value;
 };
@@ -110,7 +115,7 @@ std::vector<Arrow> Arrows(const RecordingCanvas& canvas) {
     if (!reaction) continue;
     Arrow& a = arrows.back();
     int x = 0, y = 0;
-    if (texts == 0 && a.start.x == 0 && std::sscanf(call.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) a.start = {x, y};
+    if (!a.started && std::sscanf(call.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) a.started = true, a.start = {x, y};
     char text[64] = {};
     if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%63[^\"]", &x, &y, text) == 3) {
       if (texts == 1) a.pair = text;
@@ -207,7 +212,8 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
     ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable()));
   }
   const std::vector<Vector> solved(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
-  // The reactions of that state, then the table's reactions set to a value no computation gives.
+  // The reduced loads and the reactions of that state; then the table as the run left it, its
+  // reactions set to a value no computation gives.
   {
     SolveContext loads(doc);
     ComputeReducedLoads(loads, m.Loads, m.Tip_Mod, position, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
@@ -216,10 +222,11 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
                      doc.VectorTable());
   }
   double want[5] = {};
-  for (int v = 1; v <= 4; ++v) {
-    want[v] = doc.VectorTable()[v].LoadMag[0];
-    doc.VectorTable()[v].LoadMag[0] = doc.VectorTable()[v].LoadMag[1] = 777;
-  }
+  for (int v = 1; v <= 4; ++v) want[v] = doc.VectorTable()[v].LoadMag[0];
+  const double reduced[3] = {m.Loads.ReducedSum1, m.Loads.ReducedSum2, m.Loads.ReducedSum3};
+  std::copy(solved.begin(), solved.end(), doc.VectorTable());
+  for (int v = 1; v <= 4; ++v) doc.VectorTable()[v].LoadMag[0] = doc.VectorTable()[v].LoadMag[1] = 777;
+  m.Loads.ReducedSum1 = m.Loads.ReducedSum2 = m.Loads.ReducedSum3 = 777;
   ASSERT_GT(std::fabs(want[2]), 1.0);  // the weight reaches the coupler's hinges
 
   // The crank's argument at position 9 moved by half a radian in its series.
@@ -238,9 +245,16 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
       EXPECT_EQ(+doc.VectorTable()[v].Value[k], +solved[static_cast<std::size_t>(v)].Value[k]) << v << " " << k;
     EXPECT_NEAR(+doc.VectorTable()[v].LoadMag[0], want[v], 1e-9 * std::fabs(want[v])) << v;
   }
+  EXPECT_NEAR(+m.Loads.ReducedSum1, reduced[0], 1e-9 * std::fabs(reduced[0]));
+  EXPECT_NEAR(+m.Loads.ReducedSum2, reduced[1], 1e-9 * std::fabs(reduced[1]));
+  EXPECT_NEAR(+m.Loads.ReducedSum3, reduced[2], 1e-9 * std::fabs(reduced[2]));
+  // The labels show those reactions, in the model's force unit.
   const std::vector<Arrow> arrows = Arrows(frame);
   ASSERT_EQ(arrows.size(), 4u);
-  for (const Arrow& a : arrows) EXPECT_NE(a.value, "=777") << a.pair;
+  for (int v = 1; v <= 4; ++v)
+    EXPECT_EQ(arrows[static_cast<std::size_t>(v - 1)].value,
+              "=" + FormatByQuantity(m.Units, 6, want[v] * ForceUnitFactor(m.Units)))
+        << v;
 
   // A solve of the position now would have moved the mechanism.
   SolveContext again(doc);
