@@ -227,7 +227,18 @@ TEST_F(PassFixture, ChainIsEvaluatedFromItsDeepestSourceAndEachLinkOnce) {
   EXPECT_NEAR(t[4].Value[1], 1.3, 1e-15);
 }
 
+// A value argument drives its parameter, and the chain through it is split there: the
+// driven parameter starts a chain of its own. Its own link, when it ends a chain, is not
+// evaluated, so it keeps the argument's value; in a chain that starts at an unknown, what lies
+// past the driven parameter is no part of the unknown's body and does not turn with it.
 TEST_F(PassFixture, ValueArgumentSplitsTheChainAtTheDrivenParameter) {
+  auto fresh = [this] {
+    t.assign(kVectorTableSize, Vector());
+    c = CONTUR();
+    args.clear();
+  };
+  // C.alpha -> B.alpha -> A.alpha with B driven: B's "add" link adds C's angle to the value the
+  // argument gave (0.5 + 0.1 + 1.0), and A follows B (+ 0.2).
   Set(t[3], 1, 1.0);
   Set(t[2], 1, 0.5);
   Link(t[2], 1, 3, 1, 6, 0.1);  // B driven by an argument, plus C's angle
@@ -237,6 +248,48 @@ TEST_F(PassFixture, ValueArgumentSplitsTheChainAtTheDrivenParameter) {
   EXPECT_EQ(Run(), 0);
   EXPECT_NEAR(t[2].Value[1], 1.6, 1e-15);
   EXPECT_NEAR(t[1].Value[1], 1.8, 1e-15);
+
+  // The same links with A driven, the last of its chain: A keeps the argument's 0.9 where the
+  // link would make it B + 0.2 = 1.8; B's link, before the split, is evaluated as before.
+  for (const bool driven : {true, false}) {
+    fresh();
+    Set(t[3], 1, 1.0);
+    Set(t[2], 1, 0.5);
+    Set(t[1], 1, 0.9);
+    Link(t[2], 1, 3, 1, 6, 0.1);
+    Link(t[1], 1, 2, 1, 0, 0.2);
+    Contour({1, 5});
+    if (driven) Argument(1, 1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NEAR(t[2].Value[1], 1.6, 1e-15) << driven;
+    EXPECT_NEAR(t[1].Value[1], driven ? 0.9 : 1.8, 1e-15) << driven;
+  }
+
+  // Contour K (crank 1 at 40 degrees), A (1.5), C, G (frame 3 back to the origin); C's length
+  // and angle are the unknowns (code 1). A's angle follows B's (+ 0.2), B's follows C's by a
+  // link that changes no value (" d="), and B is driven to 0.5. Split at B, C's chain is C
+  // alone: A stays at 0.5 + 0.2 and C is the vector that closes K + A + G.
+  fresh();
+  const double th = 40 * kPi / 180;
+  Contour({10, 1, 3, 11});
+  Set(t[10], 1.0, th);
+  Set(t[1], 1.5, 0);
+  Set(t[2], 1, 0.5);
+  Set(t[3], 1, 0);
+  Set(t[11], 3.0, kPi);
+  Link(t[1], 1, 2, 1, 0, 0.2);
+  Link(t[2], 1, 3, 1, 9, 0.0);
+  Unknown(0, 3, 0);
+  Unknown(1, 3, 1);
+  c.TypeCode = 1;
+  Argument(2, 1);
+  ASSERT_EQ(Run(), 1);
+  ASSERT_EQ(c.Failure.Broken, 0);
+  EXPECT_NEAR(t[2].Value[1], 0.5, 1e-15);
+  EXPECT_NEAR(t[1].Value[1], 0.7, 1e-15);
+  const double x = std::cos(th) + 1.5 * std::cos(0.7) - 3.0, y = std::sin(th) + 1.5 * std::sin(0.7);
+  EXPECT_NEAR(t[3].Value[0], std::hypot(x, y), 1e-12);
+  EXPECT_NEAR(AngleDiff(t[3].Value[1], std::atan2(-y, -x)), 0, 1e-12);
 }
 
 TEST_F(PassFixture, LinkCoefficientArgumentsSetTheRateFlags) {

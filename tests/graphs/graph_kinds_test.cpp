@@ -314,10 +314,13 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
 
 // ---- sums -----------------------------------------------------------------------------------
 
+// The first operand is vector 1's angle in degrees, the second vector 2's length in
+// millimetres: each operation takes the two numbers as they are displayed (2 degrees + 3 mm
+// = 5), never the radians and metres the vectors hold.
 TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
   struct Case {
     int op;
-    double x, y, want;
+    double degrees, millimetres, want;
   } cases[] = {
       {0, 2, 3, 5},  {1, 2, 3, -1}, {2, 2, 3, 6}, {3, 6, 3, 2}, {3, 6, 0, 0},  // division by 0 gives the operand itself
       {4, 2, -3, 8},                                                           // the sign of the exponent is dropped
@@ -325,29 +328,53 @@ TEST(SumCurves, EachOperationOfTheTwoOperandsInDisplayUnits) {
   };
   for (const Case& c : cases) {
     Table t;
-    t.v[1].Value[0] = c.x;
-    t.v[2].Value[0] = c.y;
+    t.v[1].Value[1] = c.degrees * kPi / 180;
+    t.v[2].Value[0] = c.millimetres / 1000;
     Sum_Par set;
     set.CurveCount = 1;
-    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
+    SetCurve(set.Curves[0], CurveCodeParameter, 1, 1, CurveCodeParameter, 0, 2);
     set.Curves[0].Operation = c.op;
     ED_IZM units;
-    SetLengthUnit(units, 0);
-    const double lf = LengthUnitFactor(units);
+    units.AngleUnit = 0;   // degrees
+    units.LengthUnit = 0;  // millimetres
     GraphPassState pass;
     ASSERT_TRUE(ComputeSumCurves(set, 4, 0, units, t.Sources(), pass));
     Graf& g = set.Curves[0];
-    // The operands are the displayed numbers: x lf op y lf.
-    double want = c.want;
-    if (lf != 1) {
-      const double x = c.x * lf, y = c.y * lf;
-      const double results[] = {x + y, x - y, x * y, std::fabs(y) > 1e-5 ? x / y : y,
-                                std::fabs(y) > 1e-5 ? std::pow(x, std::fabs(y)) : y};
-      want = results[c.op];
-    }
-    EXPECT_NEAR(+g.CurY, want, 1e-9 * std::fabs(want)) << c.op << " " << c.x << " " << c.y;
+    EXPECT_NEAR(+g.CurY, c.want, 1e-9 * std::max(1.0, std::fabs(c.want)))
+        << c.op << " " << c.degrees << " " << c.millimetres;
     EXPECT_EQ(+g.CurX, 4.0);  // against the position index, whatever the X code
     EXPECT_EQ(g.Operation, c.op);
+  }
+}
+
+// Three curves of the lengths 1, 2 and 3 m in metres: 1 + 2 = 3, 3 - 1 = 2 and 2 * 3 = 6. On
+// a common scale each curve takes the union of its range and curve 0's as it stands, and curve
+// 0 the union of them all; on separate scales each keeps its own.
+TEST(SumCurves, ACommonScaleSharesTheRangesOfTheCurves) {
+  struct Case {
+    int scaleMode;
+    double ranges[3][2];  // min, max of curves 0, 1, 2
+  } cases[] = {{0, {{2, 6}, {2, 3}, {2, 6}}}, {1, {{3, 3}, {2, 2}, {6, 6}}}};
+  for (const Case& c : cases) {
+    Table t;
+    for (int v = 1; v <= 3; ++v) t.v[static_cast<std::size_t>(v)].Value[0] = v;
+    Sum_Par set;
+    set.CurveCount = 3;
+    set.ScaleMode = c.scaleMode;
+    SetCurve(set.Curves[0], CurveCodeParameter, 0, 1, CurveCodeParameter, 0, 2);
+    SetCurve(set.Curves[1], CurveCodeParameter, 0, 3, CurveCodeParameter, 0, 1);
+    SetCurve(set.Curves[2], CurveCodeParameter, 0, 2, CurveCodeParameter, 0, 3);
+    set.Curves[0].Operation = 0;
+    set.Curves[1].Operation = 1;
+    set.Curves[2].Operation = 2;
+    ED_IZM units;
+    units.LengthUnit = 2;  // metres
+    GraphPassState pass;
+    ASSERT_TRUE(ComputeSumCurves(set, 0, 0, units, t.Sources(), pass));
+    for (int b = 0; b < 3; ++b) {
+      EXPECT_EQ(+set.Curves[b].YMin, c.ranges[b][0]) << "scale mode " << c.scaleMode << ", curve " << b;
+      EXPECT_EQ(+set.Curves[b].YMax, c.ranges[b][1]) << "scale mode " << c.scaleMode << ", curve " << b;
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 // The loads and reactions plan, opened from its tool button on the example four-bar with a
 // weight on its coupler, each position drawn in a colour of its own: which positions each of
 // its commands draws, its mouse tools driven with the mouse (the coordinates, view point and
-// fragment tools), the view edits that record the scale segment, the vector list and Refresh
-// with the hodograph display.
+// fragment tools), the view edits that record the scale segment, the vector list, Refresh
+// with the hodograph display and the hodograph settings chosen in the dynamics display dialog.
 #include <QImage>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/units.h"
+#include "shell/windows/force_tools.h"
 #include "tests/plan/windows/plan_window_fixture.h"
 
 // The loads and reactions plan from its tool button, in both languages: every text whole and
@@ -375,4 +376,31 @@ TEST_F(PlanWindowTest, LoadsPlanRefreshWithTheHodographIsPhoto) {
   w.Button_ReView->click();
   EXPECT_EQ(p.OverlayMode, 0);
   EXPECT_TRUE(w.RadioButton5->Checked());
+}
+
+// The user turns the hodograph on and off in the dynamics display dialog of the window and
+// refreshes: with the hodograph off, or on and in motion, the mechanism shows with its
+// reactions; on and not in motion, the reactions alone.
+TEST_F(PlanWindowTest, LoadsPlanHodographSettingsShowOrHideTheMechanism) {
+  struct Case {
+    bool hodograph, inMotion, mechanism;
+  } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}, {false, true, true}};
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("hodograph ") + (c.hodograph ? "on" : "off") + (c.inMotion ? ", in motion" : ""));
+    QTest::mouseClick(w.ForceToolsButton_, Qt::LeftButton);
+    ProcessPendingEvents();
+    TForce_Tools* dialog = ForceToolsForm(State());
+    ASSERT_NE(dialog, nullptr);
+    if (dialog->CheckBox6->Checked() != c.hodograph) dialog->CheckBox6->click();
+    if (dialog->CheckBox7->Checked() != c.inMotion) dialog->CheckBox7->click();
+    QTest::mouseClick(dialog->CFG_VELT, Qt::LeftButton);
+    ProcessPendingEvents();
+    ASSERT_EQ(ForceToolsForm(State()), nullptr);
+    w.Button_ReView->click();
+    ProcessPendingEvents();
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), c.mechanism ? std::set<int>{0} : std::set<int>{});
+    EXPECT_GT(RedPixels(w.aDrawBox->Picture()), 50);
+  }
 }

@@ -3,8 +3,8 @@
 // opened read-only (a folder the user cannot write), or opened with a short message (a
 // settings line of megabytes, a series file cut in a record); folders that hold no model,
 // made model folders only when the user agrees; one model after another; the exit command on
-// a changed model whose save is refused or fails. The model in memory, the status bar and the
-// caption, the files' bytes and the message box are checked.
+// a changed model whose save is refused or fails (a locked folder, a full disk). The model in
+// memory, the status bar and the caption, the files' bytes and the message box are checked.
 #include <QTest>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "platform/main_menu.h"
 #include "shell_test_support.h"
 #include "tests/support/other_user.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder.h"
 #include "texts/program_text.h"
 
@@ -376,11 +377,12 @@ TEST_F(OpenCommandTest, RefusedSaveAtExitKeepsTheProgramOpenWithItsChanges) {
 }
 
 // The exit command on a changed model, by how its folder takes the save and what the user
-// answers: a save that is refused or fails stops the close after its message and keeps the
-// program open with the changes; a save that succeeds, or No to the save question, goes on to
-// the quit question, whose Yes ends the program and No keeps it.
+// answers: a save that is refused or fails (a folder locked after the open, a full disk)
+// stops the close after its message and keeps the program open with the changes and the
+// folder as it was; a save that succeeds, or No to the save question, goes on to the quit
+// question, whose Yes ends the program and No keeps it.
 TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
-  enum class Folder { Writable, OpenedReadOnly, LockedAfterOpening };
+  enum class Folder { Writable, OpenedReadOnly, LockedAfterOpening, OnAFullDisk };
   struct Case {
     const char* what;
     Folder folder;
@@ -388,7 +390,8 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
     int questions;  // 1: the save question only; 2: the quit question too
     bool quits;
     bool saved;
-    std::optional<ProgramMessage> box;  // the message of the one box shown
+    std::optional<ProgramMessage> box;                    // the message of the one box shown
+    std::optional<ProgramMessage> reason = std::nullopt;  // the reason the box gives
   } cases[] = {
       {"saved, then quit", Folder::Writable, {DialogAnswer::Yes(), DialogAnswer::Yes()}, 2, true, true, std::nullopt},
       {"saved, then stay", Folder::Writable, {DialogAnswer::Yes(), DialogAnswer::No()}, 2, false, true, std::nullopt},
@@ -407,6 +410,14 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
        false,
        ProgramMessage::ReadOnlyNotSaved},
       {"save fails", Folder::LockedAfterOpening, {DialogAnswer::Yes()}, 1, false, false, ProgramMessage::ModelNotSaved},
+      {"disk full",
+       Folder::OnAFullDisk,
+       {DialogAnswer::Yes()},
+       1,
+       false,
+       false,
+       ProgramMessage::ModelNotSaved,
+       ProgramMessage::ReasonNoSpace},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -414,11 +425,17 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
     main_.reset();
     ProcessPendingEvents();
     fs::remove(home_ / "li.ini");
+    // The full disk: the model on a small file system of its own, filled once it is open.
+    std::optional<velt_test::SmallFileSystem> disk;
+    if (c.folder == Folder::OnAFullDisk) {
+      disk.emplace(home_ / "models" / ("exit" + std::to_string(n)), std::size_t{32} << 20);
+      if (!disk->Mounted()) GTEST_SKIP() << disk->why();
+    }
     const fs::path dir = Copy("exit" + std::to_string(n++) + "/four_bar");
     if (c.folder == Folder::OpenedReadOnly) velt_test::MakeReadOnlyForOthers(dir, home_);
     Main().show();
     std::optional<velt_test::AsUserWithoutWriteRights> user;
-    if (c.folder != Folder::Writable) {
+    if (c.folder == Folder::OpenedReadOnly || c.folder == Folder::LockedAfterOpening) {
       user.emplace();
       if (!user->Active()) GTEST_SKIP() << user->why();
     }
@@ -433,6 +450,9 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
     }
     Main().Document().Config.CfgModelTitle = "Changed title";
     const Listing files = AllFiles(dir);
+    if (disk) {
+      ASSERT_TRUE(disk->LeaveFree(0));
+    }
 
     ExitFromTheMenu(c.answers);
     user.reset();
@@ -455,6 +475,9 @@ TEST_F(OpenCommandTest, ExitCommandQuitsOnlyOnceTheChangesAreSavedOrGivenUp) {
       ExpectShort(Boxes()[0]);
       const std::string message = LangText(State().LangEnglish, *c.box, {dir.string(), ""});
       EXPECT_EQ(Boxes()[0].substr(0, message.find('\n')), message.substr(0, message.find('\n')));
+      if (c.reason) {
+        EXPECT_NE(Boxes()[0].find(LangText(State().LangEnglish, *c.reason)), std::string::npos) << Boxes()[0];
+      }
     }
   }
 }

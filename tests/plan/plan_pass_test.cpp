@@ -1,0 +1,266 @@
+// The loads and reactions plan's pass on the example four-bar with a weight on its coupler,
+// drawn on a recording canvas: the plan mode that the hodograph settings choose, and a
+// playback frame, which draws the position as the run solved it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "model/model_document.h"
+#include "model/model_folder.h"
+#include "model/series.h"
+#include "model/units.h"
+#include "plan/calc/plan_pass.h"
+#include "plan/calc/shared_plan_state.h"
+#include "platform/recording_canvas.h"
+#include "tests/support/model_state.h"
+#include "tests/support/recording_calls.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reactions' colour, which no other drawing of the plan uses (recorded as
+// "Pen.Color=123456").
+constexpr Color kReactionColor = 0x123456;
+constexpr int kWidth = 800, kHeight = 600;
+
+// The example four-bar opened from a copy, with the program folder in the same temporary
+// folder while the object lives.
+struct LoadsPlan {
+  velt_test::TempFolder temp{"velt_loads_pass"};
+  std::optional<std::string> home;  // VELT_HOME before
+  velt_test::RecordingUi ui;
+  std::unique_ptr<ModelDocument> doc;
+  PlanWindowState window;
+
+  LoadsPlan() {
+    if (const char* before = std::getenv("VELT_HOME")) home = before;
+    ::setenv("VELT_HOME", (temp.path() / "home").c_str(), 1);
+    doc = velt_test::NewDocument(&ui);
+    const fs::path copy = temp.path() / "four_bar";
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    Mass mass = doc->VectorTable()[2].MassProps;
+    mass.CentreCount = 1;
+    mass.Masses[0] = 2.0;
+    mass.Radius[0] = 0.1;
+    doc->VectorTable()[2].MassProps = mass;
+    ModelConfig& c = doc->Config;
+    c.CfgShowReactions = 1;
+    c.CfgShowGravity = c.CfgShowForces = c.CfgShowMoments = 0;
+    c.CfgColorReactions = static_cast<int32_t>(kReactionColor);
+    c.CfgHodographVector = 0;  // every vector
+    c.CfgHodographHinge = 0;   // at its start
+    PLAN_POL& p = doc->Model.PlanOptions;
+    p.NumberVectors = 1;
+    p.OverlayMode = p.PositionsMode = p.VectorsMode = 0;
+    p.ScaleMode = p.MouseMode = 0;
+    window.DrawnPosition = -1;
+  }
+  ~LoadsPlan() {
+    doc.reset();
+    if (home)
+      ::setenv("VELT_HOME", home->c_str(), 1);
+    else
+      ::unsetenv("VELT_HOME");
+  }
+  LoadsPlan(const LoadsPlan&) = delete;
+  LoadsPlan& operator=(const LoadsPlan&) = delete;
+
+  void Draw(RecordingCanvas& canvas, int mode) {
+    PlanPassInput input;
+    input.doc = doc.get();
+    input.state = &SharedPlanState(*doc);
+    input.sources = PlanSourcesFrom(*doc);
+    input.kind = PlanWindowKind::Loads;
+    LoadsPanelDraw(window, canvas, kWidth, kHeight, input, mode);
+  }
+};
+
+// A reaction arrow as drawn: where it starts and the value label after its pair.
+struct Arrow {
+  bool started = false;
+  CanvasPoint start;
+  std::string pair, value;
+};
+
+// The reaction arrows of a drawing, by their colour: the first stroke after the pen takes
+// the reactions' colour starts the arrow; its labels are "R", the pair and the value.
+std::vector<Arrow> Arrows(const RecordingCanvas& canvas) {
+  std::vector<Arrow> arrows;
+  bool reaction = false;
+  int texts = 0;
+  for (const std::string& call : canvas.Calls()) {
+    if (velt_test::StartsWith(call, "Pen.Color=")) {
+      reaction = call == "Pen.Color=123456";
+      if (reaction) arrows.push_back({}), texts = 0;
+      continue;
+    }
+    if (!reaction) continue;
+    Arrow& a = arrows.back();
+    int x = 0, y = 0;
+    if (!a.started && std::sscanf(call.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) a.started = true, a.start = {x, y};
+    char text[64] = {};
+    if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%63[^\"]", &x, &y, text) == 3) {
+      if (texts == 1) a.pair = text;
+      if (texts == 2) a.value = text;
+      ++texts;
+    }
+  }
+  return arrows;
+}
+
+// The vector designations of the mechanism ("r" with the vector's number) drawn.
+int VectorDesignations(const RecordingCanvas& canvas) {
+  int n = 0;
+  for (const std::string& call : canvas.Calls()) n += call.size() > 6 && call.ends_with(",\"r\")");
+  return n;
+}
+
+// The screen points of the four-bar's joints A, B, C, D at the solved position: each vector
+// starts where the one before it ends, from the contour's start, in the fitted view.
+std::vector<std::pair<int, int>> Joints(const ModelDocument& doc) {
+  const MODEL& m = doc.Model;
+  const PLAN_POL& p = m.PlanOptions;
+  const CONTUR& c = m.Contours[m.ContourOrder[0]];
+  double x = c.Start[0], y = c.Start[1];
+  std::vector<std::pair<int, int>> joints;
+  for (int k = 0; k < c.VectorCount; ++k) {
+    joints.emplace_back(static_cast<int>(std::lround(p.ViewOrigin[0] + p.Scale * x)),
+                        static_cast<int>(std::lround(p.ViewOrigin[1] - p.Scale * y)));
+    const Vector& v = doc.VectorTable()[c.Vectors[k]];
+    x += v.Value[0] * std::cos(v.Value[1]);
+    y += v.Value[0] * std::sin(v.Value[1]);
+  }
+  return joints;
+}
+
+}  // namespace
+
+// The hodograph settings choose what the plan shows: with the hodograph off the mechanism
+// with its reactions at their hinges, labelled with their pair and "=" value (mode 2); with it
+// on and in motion the mechanism with the reactions at their hinges labelled with the
+// position, "(0)=" (22); on and not in motion the reactions alone, every arrow from the
+// hodograph's pole, the view's origin (21).
+TEST(LoadsPlanPass, TheHodographSettingsChooseThePlanMode) {
+  struct Case {
+    int hodograph, inMotion;
+    bool mechanism;      // the mechanism drawn, the arrows at the hinges
+    const char* prefix;  // of the value labels
+  } cases[] = {{0, 0, true, "="}, {0, 1, true, "="}, {1, 1, true, "(0)="}, {1, 0, false, "(0)="}};
+  LoadsPlan plan;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hodograph " + std::to_string(c.hodograph) + ", in motion " + std::to_string(c.inMotion));
+    plan.doc->Config.CfgShowHodograph = c.hodograph;
+    plan.doc->Config.CfgHodographInMotion = c.inMotion;
+    RecordingCanvas canvas(kWidth, kHeight);
+    plan.Draw(canvas, 0);
+    const PLAN_POL& p = plan.doc->Model.PlanOptions;
+    const CanvasPoint pole{static_cast<int>(std::lround(p.ViewOrigin[0])),
+                           static_cast<int>(std::lround(p.ViewOrigin[1]))};
+    EXPECT_EQ(VectorDesignations(canvas), c.mechanism ? 4 : 0);
+    const std::vector<Arrow> arrows = Arrows(canvas);
+    ASSERT_EQ(arrows.size(), 4u);
+    const std::vector<std::pair<int, int>> joints = Joints(*plan.doc);
+    const char* pairs[4] = {"1-4", "2-1", "3-2", "4-3"};
+    for (int k = 0; k < 4; ++k) {
+      const Arrow& a = arrows[static_cast<std::size_t>(k)];
+      EXPECT_EQ(a.pair, pairs[k]);
+      EXPECT_TRUE(a.value.starts_with(c.prefix) && a.value.size() > std::string(c.prefix).size() &&
+                  std::isdigit(static_cast<unsigned char>(a.value[std::string(c.prefix).size()])))
+          << a.value;
+      const std::pair<int, int> from =
+          c.mechanism ? joints[static_cast<std::size_t>(k)] : std::pair<int, int>{pole.x, pole.y};
+      EXPECT_NEAR(a.start.x, from.first, 1) << pairs[k];
+      EXPECT_NEAR(a.start.y, from.second, 1) << pairs[k];
+    }
+  }
+}
+
+// A playback frame draws the position the run window has just solved as it was solved: the
+// series of the crank's argument changed after the run solved position 9 leaves the frame's
+// mechanism where the run put it (a solve would move it); its loads and reactions are
+// computed afresh for that state, in place of the values the table held.
+TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
+  LoadsPlan plan;
+  ModelDocument& doc = *plan.doc;
+  MODEL& m = doc.Model;
+  RecordingCanvas prepared(kWidth, kHeight);
+  plan.Draw(prepared, 0);  // the picture prepared, the cycle's tracks written
+
+  // The run window's step: position 9 made current and solved.
+  const int position = 9;
+  m.CurrentPosition = position;
+  {
+    SolveContext run(doc);
+    ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable()));
+  }
+  const std::vector<Vector> solved(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
+  // The reduced loads and the reactions of that state; then the table as the run left it, its
+  // reactions set to a value no computation gives.
+  {
+    SolveContext loads(doc);
+    ComputeReducedLoads(loads, m.Loads, m.Tip_Mod, position, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        doc.VectorTable());
+    ComputeReactions(loads, m.Loads, m.Tip_Mod, position, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                     doc.VectorTable());
+  }
+  double want[5] = {};
+  for (int v = 1; v <= 4; ++v) want[v] = doc.VectorTable()[v].LoadMag[0];
+  const double reduced[3] = {m.Loads.ReducedSum1, m.Loads.ReducedSum2, m.Loads.ReducedSum3};
+  std::copy(solved.begin(), solved.end(), doc.VectorTable());
+  for (int v = 1; v <= 4; ++v) doc.VectorTable()[v].LoadMag[0] = doc.VectorTable()[v].LoadMag[1] = 777;
+  m.Loads.ReducedSum1 = m.Loads.ReducedSum2 = m.Loads.ReducedSum3 = 777;
+  ASSERT_GT(std::fabs(want[2]), 1.0);  // the weight reaches the coupler's hinges
+
+  // The crank's argument at position 9 moved by half a radian in its series.
+  ASSERT_GE(m.ArgCount, 1);
+  Arg& crank = m.Args[0];
+  ASSERT_TRUE(ArgRecOpen(doc.Series(), crank, SeriesReadWrite));
+  ASSERT_TRUE(ArgRecRead(doc.Series(), crank, position));
+  crank.Curve.CurY += 0.5;
+  ASSERT_TRUE(ArgRecWrite(doc.Series(), crank, SeriesOpPut, position, m.PositionCount));
+
+  RecordingCanvas frame(kWidth, kHeight);
+  plan.Draw(frame, 1);
+  EXPECT_EQ(m.CurrentPosition, position);
+  for (int v = 1; v <= 4; ++v) {
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(+doc.VectorTable()[v].Value[k], +solved[static_cast<std::size_t>(v)].Value[k]) << v << " " << k;
+    EXPECT_NEAR(+doc.VectorTable()[v].LoadMag[0], want[v], 1e-9 * std::fabs(want[v])) << v;
+  }
+  EXPECT_NEAR(+m.Loads.ReducedSum1, reduced[0], 1e-9 * std::fabs(reduced[0]));
+  EXPECT_NEAR(+m.Loads.ReducedSum2, reduced[1], 1e-9 * std::fabs(reduced[1]));
+  EXPECT_NEAR(+m.Loads.ReducedSum3, reduced[2], 1e-9 * std::fabs(reduced[2]));
+  // The labels show those reactions, in the model's force unit.
+  const std::vector<Arrow> arrows = Arrows(frame);
+  ASSERT_EQ(arrows.size(), 4u);
+  for (int v = 1; v <= 4; ++v)
+    EXPECT_EQ(arrows[static_cast<std::size_t>(v - 1)].value,
+              "=" + FormatByQuantity(m.Units, 6, want[v] * ForceUnitFactor(m.Units)))
+        << v;
+
+  // A solve of the position now would have moved the mechanism.
+  SolveContext again(doc);
+  ASSERT_TRUE(SolvePosition(again, m, doc.VectorTable()));
+  bool moved = false;
+  for (int v = 1; v <= 4; ++v)
+    moved = moved || std::fabs(doc.VectorTable()[v].Value[1] - solved[static_cast<std::size_t>(v)].Value[1]) > 0.1;
+  EXPECT_TRUE(moved);
+}
