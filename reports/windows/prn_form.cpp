@@ -230,12 +230,15 @@ TPrn_form::TPrn_form(MdiFrame* frame, ProgramState& state)
   CheckBox32 = new CheckBox(this, T(98));
   CheckBox32->SetBounds(16, 606, 120, 20);
   CheckBox32->SetChecked(true);
+  // The explanations and conclusions are the user's to write: "Сохранить" writes them back.
   Memo1 = new Memo(this);
+  Memo1->SetReadOnly(false);
   Memo1->SetBounds(16, 626, 330, 40);
   CheckBox33 = new CheckBox(this, T(99));
   CheckBox33->SetBounds(350, 606, 120, 20);
   CheckBox33->SetChecked(true);
   Memo2 = new Memo(this);
+  Memo2->SetReadOnly(false);
   Memo2->SetBounds(350, 626, 342, 40);
   Label5 = new Label(this);
   Label6 = new Label(this);

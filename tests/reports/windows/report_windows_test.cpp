@@ -164,6 +164,24 @@ TEST_F(ReportWindow, CommentBoxesReadTextEditorFilesAndTheMemoryOfAReadOnlyModel
   EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "Итог\n");
 }
 
+// The user types the explanations and conclusions into the comment boxes; "Сохранить" writes
+// what was typed into the two files.
+TEST_F(ReportWindow, TypedCommentsAreSavedIntoTheirFiles) {
+  form_->show();
+  for (Memo* m : {form_->Memo1, form_->Memo2}) {
+    m->setFocus();
+    QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m, Qt::Key_Delete);
+  }
+  QTest::keyClicks(form_->Memo1, "Stroke 120 mm");
+  QTest::keyClick(form_->Memo1, Qt::Key_Return);
+  QTest::keyClicks(form_->Memo1, "Speed 3 m/s");
+  QTest::keyClicks(form_->Memo2, "Fits");
+  Click(form_->Save_prn);
+  EXPECT_EQ(Read(ex_.Folder() / "Comment.txt"), "Stroke 120 mm\r\nSpeed 3 m/s\r\n");
+  EXPECT_EQ(Read(ex_.Folder() / "Com_final.txt"), "Fits\r\n");
+}
+
 // "Сохранить" writes the comment boxes back into their files. A text editor's file of exactly
 // one page with LF line ends becomes longer than a page in the program's CR LF: on a full disk
 // each file keeps the text it held, one message names it, and no temporary file is left; with
