@@ -1,5 +1,6 @@
 #include "platform/text_controls.h"
 
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QScrollBar>
@@ -116,6 +117,12 @@ PushButton::PushButton(QWidget* parent, const std::string& caption) : QPushButto
   connect(this, &QPushButton::clicked, this, [this] {
     if (OnClick) OnClick();
   });
+}
+
+void PushButton::focusInEvent(QFocusEvent* e) {
+  QPushButton::focusInEvent(e);
+  const Qt::FocusReason r = e->reason();
+  if (OnEnter && (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)) OnEnter();
 }
 
 void PushButton::SetCaption(const std::string& caption) { setText(ToQString(caption)); }

@@ -70,4 +70,11 @@ class PushButton : public QPushButton {
   std::string Caption() const;
   void SetBounds(int left, int top, int width, int height);
   std::function<void()> OnClick;
+  // The keyboard brought the focus to the button (Tab, Shift+Tab, its shortcut). A click that
+  // gives it the focus runs OnClick alone; the focus coming back with its window, or after a
+  // message box, runs nothing.
+  std::function<void()> OnEnter;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
 };

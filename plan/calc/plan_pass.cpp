@@ -1,6 +1,7 @@
 #include "plan/calc/plan_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/dynamics.h"
@@ -55,7 +56,35 @@ void SetView(PLAN_POL& plan, const PlanView& v) {
   std::copy(std::begin(v.ViewOrigin), std::end(v.ViewOrigin), plan.ViewOrigin);
 }
 
+// Before a fit: a frame drawn on the picture at window.FrameView is taken, in whole pixels, to
+// the view the fit starts from (the extent fitted, before the zoom), which FitPlanView then
+// zooms into. Both views have the same view angles, so a pixel's offset from the model's
+// origin on the screen only scales from one to the other.
+void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
+  if (!window.FrameDrawn) return;
+  window.FrameDrawn = false;
+  PLAN_POL& plan = model.PlanOptions;
+  const PlanView& shown = window.FrameView;
+  if (plan.MouseMode != 1 || !(shown.Scale > 0)) return;
+  PLAN_POL fitted = plan;
+  fitted.MouseMode = 0;
+  FitPlanView(fitted, model.Tip_Mod);
+  const double k = fitted.Scale / shown.Scale;
+  auto move = [k](int pixel, double shownOrigin, double fittedOrigin) {
+    return static_cast<int>(std::lround(std::clamp(fittedOrigin + (pixel - shownOrigin) * k, -1e6, 1e6)));
+  };
+  for (int c = 0; c < 4; c += 2) {
+    plan.ZoomFrame[c] = move(plan.ZoomFrame[c], shown.ViewOrigin[0], fitted.ViewOrigin[0]);
+    plan.ZoomFrame[c + 1] = move(plan.ZoomFrame[c + 1], shown.ViewOrigin[1], fitted.ViewOrigin[1]);
+  }
+}
+
 }  // namespace
+
+void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan) {
+  window.FrameDrawn = true;
+  window.FrameView = ViewOf(plan);
+}
 
 void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode) {
   ModelDocument& doc = *input.doc;
@@ -136,12 +165,19 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     window.DrawingView = ViewOf(plan);
   };
   auto computeTracks = [&] {
+    if (!window.KeepOrigin) MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
     if (!window.KeepOrigin) fitToDrawing();
   };
 
-  // Background, and the solution of the cycle with its tracks and fit, when due.
-  if (!structure) {
+  // Background, and the solution of the cycle with its tracks and fit, when due. A drawing of
+  // every position in movie mode (the view point tool's ending click) shows the last one
+  // alone, as every frame of a movie replaces the one before: it starts from a fresh picture,
+  // with no fit.
+  if (mode == 2 && overlay == 1) {
+    emptyAll();
+    paintBackground();
+  } else if (!structure) {
     if (mode != 2 && ((current == 0 && overlay == 0) || overlay == 1)) {
       emptyAll();
       if (current != window.DrawnPosition) {
@@ -243,6 +279,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     int* rect = model.PlanOptions.DrawRect;
     rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
     window.DrawnPosition = 0;
+    MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, 1);
   }
   // A scale set by hand may change the bar's text: its strip is cleared.

@@ -48,7 +48,17 @@ struct PlanWindowState {
   // the second without measuring the drawing anew.
   bool DrawingFitKnown = false;
   PlanView ExtentView, DrawingView;
+  // The fragment tool's frame was drawn since the last fit, on a picture at FrameView: the
+  // next fit takes the frame from that view to its own before it zooms (TakeZoomFrame).
+  bool FrameDrawn = false;
+  PlanView FrameView;
 };
+
+// The fragment tool has set its frame (plan.ZoomFrame, in the pixels of the picture shown):
+// keeps the view of that picture with it, so that the next fit zooms into what was framed
+// whatever view the fit starts from (an origin moved, a view centre typed, the view fitted to
+// the drawing or zoomed before).
+void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan);
 
 // The pictures of a plan window, all of the visible picture's size: the visible one, the
 // mask and figure layers of the mechanism and of the trajectories, a scratch target and the
@@ -92,7 +102,8 @@ struct PlanPassInput {
 
 // The position plans and the structure window. Draws in mode 0 (one position, with background
 // and fit when due), 1 (the current position, a playback frame), 2 (all positions over the
-// picture shown) or 4 (everything, with the trajectories and a refit when due).
+// picture shown; in movie mode, where only the last shows, over a fresh picture) or 4
+// (everything, with the trajectories and a refit when due).
 void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode);
 
 // The loads and reactions plan, drawn straight onto `canvas` (the window's picture, width x

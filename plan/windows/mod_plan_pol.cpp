@@ -17,3 +17,11 @@ void TMod_PLan_Pol::Local_Interface() {
   SetCaption(Text(32));
   Button5->SetCaption(Text(3224));
 }
+
+void TMod_PLan_Pol::EndFragmentTool() {
+  MODEL& m = Model();
+  const int current = m.CurrentPosition;
+  if (m.PlanOptions.OverlayMode != 1) m.CurrentPosition = 0;
+  TPlanWindow::EndFragmentTool();
+  m.CurrentPosition = current;
+}

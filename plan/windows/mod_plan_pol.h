@@ -15,4 +15,8 @@ class TMod_PLan_Pol : public TPlanWindow {
   void Local_Interface() override;
   std::string PictureFileName() const override { return "PL_VELT.bmp"; }
   int CallerCode() const override { return kCallerPositionPlans; }
+  // In photo mode the picture is prepared, and the view fitted into the frame, when position 0
+  // is drawn: after a tool or a playback left another position current, the frame's second
+  // click draws position 0, so that the zoom shows at once.
+  void EndFragmentTool() override;
 };

@@ -153,6 +153,8 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind ki
   Button1->OnClick = [this] { Button1Click(); };
   Button6->OnClick = [this] { Button6Click(); };
   Button7->OnClick = [this] { Button7Click(); };
+  // Tabbing onto the scale's accept button accepts the scale too (not in the structure window).
+  if (kind != PlanWindowKind::Structure) Button7->OnEnter = [this] { Button7Click(); };
   Del_arg->OnClick = [this] { Del_argClick(); };
   Button2->OnClick = [this] { Button2Click(); };
   Button3->OnClick = [this] { Button3Click(); };
@@ -518,17 +520,29 @@ void TPlanWindow::Button6Click() {
   state_.RefitPending = 0;
 }
 
+void TPlanWindow::ShowScaleSegment() {
+  Edit2->SetText(FormatByQuantity(Model().Units, 0, LengthUnitFactor(Model().Units) * state_.MetresPerBar));
+}
+
 bool TPlanWindow::ReadScaleSegment(double& metres) {
-  double length = 0;
-  if (!ReadNumber(Edit2, length)) return false;
-  metres = length / LengthUnitFactor(Model().Units);
-  if (!(metres > 0) || !std::isfinite(metres)) {
-    // A length of 0 or less gives no scale: refused, the scale stays.
-    ShowError(Caption(), LangText(programState_.LangEnglish, ProgramMessage::ScaleSegmentNotPositive, {Edit2->Text()}));
-    Edit2->SetText(state_.ScaleEditText);
+  // A refused text gives way to the segment last accepted, so that no later exit or accept
+  // meets it again; the scale stays.
+  auto refuse = [this](const std::string& message) {
+    ShowError(Caption(), message);
+    ShowScaleSegment();
     Edit2->setFocus();
     return false;
+  };
+  double length = 0;
+  try {
+    length = ParseNumber(Edit2->Text(), programState_.LangEnglish);
+  } catch (const ConversionError& e) {
+    return refuse(e.what());
   }
+  metres = length / LengthUnitFactor(Model().Units);
+  // A length of 0 or less gives no scale.
+  if (!(metres > 0) || !std::isfinite(metres))
+    return refuse(LangText(programState_.LangEnglish, ProgramMessage::ScaleSegmentNotPositive, {Edit2->Text()}));
   return true;
 }
 
@@ -542,7 +556,7 @@ bool TPlanWindow::TakeScaleSegment() {
 
 void TPlanWindow::Button7Click() {
   if (!bound_ || !TakeScaleSegment()) return;
-  Edit2->SetText(FormatByQuantity(Model().Units, 0, LengthUnitFactor(Model().Units) * state_.MetresPerBar));
+  ShowScaleSegment();
   state_.RefitPending = 1;
   state_.KeepOrigin = false;
   state_.DrawnPosition = -1;
@@ -739,6 +753,7 @@ void TPlanWindow::aDrawBoxMouseDown(const MouseEvent& e) {
       state_.ClickCount = 0;
       m.PlanOptions.MouseMode = 1;
       state_.MouseTool = 0;
+      TakeZoomFrame(state_, m.PlanOptions);
       EndFragmentTool();
       break;
     case 2:

@@ -127,9 +127,11 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   virtual std::string PictureFileName() const = 0;
   // The caller code this window gives the display dialogs.
   virtual int CallerCode() const = 0;
-  // Reads the scale segment from its edit, in metres: false (with a message) for a length
-  // that is not a positive number.
+  // Reads the scale segment from its edit, in metres: false (with a message, the edit showing
+  // the segment last accepted again) for a length that is not a positive number.
   bool ReadScaleSegment(double& metres);
+  // The scale segment's edit shows the bar's length (MetresPerBar) in the length unit.
+  void ShowScaleSegment();
   // Takes the scale segment from its edit as the bar's length and the plan's scale: false
   // (with a message) for a length that is not a positive number.
   bool TakeScaleSegment();

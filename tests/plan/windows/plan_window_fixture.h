@@ -119,14 +119,17 @@ class PlanWindowTest : public ShellTest {
     doc.Config.CfgBackgroundColor = 0xFFFFFF;
   }
 
-  // A copy of the example four-bar (37 positions, the crank turning by 10 degrees a step).
-  void OpenExampleFourBar() {
-    const std::filesystem::path folder = home_ / "four_bar";
-    std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder,
+  // A copy of an example model of examples/ opened, as a user copies it.
+  void OpenExample(const std::string& name) {
+    const std::filesystem::path folder = home_ / name;
+    std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / name, folder,
                           std::filesystem::copy_options::recursive);
     std::string error;
     ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
   }
+
+  // A copy of the example four-bar (37 positions, the crank turning by 10 degrees a step).
+  void OpenExampleFourBar() { OpenExample("four_bar"); }
 
   // The example four-bar with 2 kg on its coupler, the weight and the reactions shown in red,
   // and each position drawn in a colour of its own (PositionColor) over the others (photo).
