@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt_convert.h"
+#include "platform/text_controls.h"
 #include "platform/text_fit.h"
 
 namespace {
@@ -17,44 +17,25 @@ namespace {
 // Pixels between two panels.
 constexpr int kPanelGap = 2;
 
-// The widths of panels side by side in `room` pixels. Every panel starts from its `given`
-// width, except the stretching one, which gives up what its own text does not need. The room
-// left over goes to the texts that need more than that, the smaller needs first, each met
-// whole while the room lasts (short texts show whole, a long one is cut); what remains after
-// that is the stretching panel's.
-// Without room for the others' given widths the stretching panel has nothing and the others
-// share the room in proportion to their given widths.
-std::vector<int> ShareRoom(const std::vector<int>& given, const std::vector<int>& needs, int stretch, int room) {
+// The widths of panels side by side in `room` pixels: every panel has the width it was given
+// and the stretching one what the others leave, whatever their texts. Without room for the
+// others' given widths the stretching panel has nothing and the others share the room in
+// proportion to their given widths.
+std::vector<int> ShareRoom(const std::vector<int>& given, int stretch, int room) {
   const int n = static_cast<int>(given.size());
   std::vector<int> widths(n, 0);
   room = std::max(0, room);
   int64_t fixed = 0;
   for (int i = 0; i < n; ++i)
     if (i != stretch) fixed += given[i];
-  if (fixed >= room) {
-    for (int i = 0; i < n; ++i)
-      if (i != stretch && fixed > 0) widths[i] = static_cast<int>(given[i] * int64_t{room} / fixed);
-    return widths;
-  }
-  int64_t spare = room;
-  std::vector<int> growing;
   for (int i = 0; i < n; ++i) {
-    widths[i] = i == stretch ? std::min(given[i], needs[i]) : given[i];
-    spare -= widths[i];
-    if (needs[i] > widths[i]) growing.push_back(i);
+    if (i == stretch)
+      widths[i] = static_cast<int>(std::max<int64_t>(0, room - fixed));
+    else if (fixed <= room)
+      widths[i] = given[i];
+    else
+      widths[i] = static_cast<int>(given[i] * int64_t{room} / fixed);
   }
-  if (spare < 0) {
-    // Room for the others' given widths only: the stretching panel takes what is left.
-    widths[stretch] = static_cast<int>(std::max<int64_t>(0, widths[stretch] + spare));
-    return widths;
-  }
-  std::sort(growing.begin(), growing.end(), [&](int a, int b) { return needs[a] - widths[a] < needs[b] - widths[b]; });
-  for (const int i : growing) {
-    const int grow = static_cast<int>(std::min<int64_t>(needs[i] - widths[i], spare));
-    widths[i] += grow;
-    spare -= grow;
-  }
-  if (stretch >= 0 && stretch < n) widths[stretch] += static_cast<int>(spare);
   return widths;
 }
 
@@ -112,6 +93,10 @@ void PanelStatusBar::SetPanelCount(int count) {
   }
   row_->updateGeometry();
   Refit();
+}
+
+int PanelStatusBar::WidthToShow(int index, const std::string& text) const {
+  return index >= 0 && index < PanelCount() ? WidthForText(panels_[index].label, ToQString(text)) : 0;
 }
 
 int PanelStatusBar::PanelWidth(int index) const {
@@ -202,32 +187,20 @@ int PanelStatusBar::StretchIndex() const {
 void PanelStatusBar::Refit() {
   const int n = PanelCount();
   if (n == 0) return;
-  std::vector<int> given(n), needs(n);
-  for (int i = 0; i < n; ++i) {
-    const Panel& p = panels_[i];
-    given[i] = p.width;
-    needs[i] =
-        p.text.isEmpty() ? 0 : WidthForText(p.label, QString()) + p.label->fontMetrics().horizontalAdvance(p.text);
-  }
-  const std::vector<int> widths = ShareRoom(given, needs, StretchIndex(), row_->width() - kPanelGap * (n - 1));
+  std::vector<int> given(n);
+  for (int i = 0; i < n; ++i) given[i] = panels_[i].width;
+  const std::vector<int> widths = ShareRoom(given, StretchIndex(), row_->width() - kPanelGap * (n - 1));
   int x = 0;
   for (int i = 0; i < n; ++i) {
     const Panel& p = panels_[i];
     p.label->setGeometry(x, 0, widths[i], row_->height());
     x += widths[i] + kPanelGap;
-    if (needs[i] <= widths[i]) {
-      p.label->setText(p.text);
-      p.label->setToolTip(QString());
-      continue;
-    }
-    // Cut at the end opposite the text's alignment, as the label shows it.
+    // A text too long is cut at the end opposite its alignment, as the label shows it.
     const Qt::Alignment h = QStyle::visualAlignment(p.label->layoutDirection(), p.label->alignment());
     const Qt::TextElideMode mode = h & Qt::AlignRight     ? Qt::ElideLeft
                                    : h & Qt::AlignHCenter ? Qt::ElideMiddle
                                                           : Qt::ElideRight;
-    const int room = std::max(0, widths[i] - WidthForText(p.label, QString()));
-    p.label->setText(p.label->fontMetrics().elidedText(p.text, mode, room));
-    p.label->setToolTip(p.text);
+    ShowElided(p.label, p.text, mode);
   }
 }
 

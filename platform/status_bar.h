@@ -1,9 +1,8 @@
 #pragma once
 // A status bar of numbered text panels in the platform's standard font (not the font of the
-// window it sits in). Each panel has the width it was given, except the stretching panel (the
-// last unless another is chosen), which gives up what its own text does not need and takes
-// what the others leave. A panel whose text is wider grows into the room the bar has to spare,
-// the smaller needs first; a text that does not fit then is cut to its panel, with the whole
+// window it sits in). Each panel keeps the width it was given, whatever its text, except the
+// stretching panel (the last unless another is chosen), which takes what the others leave; so a
+// new text never moves another panel. A text wider than its panel is cut to it, with the whole
 // text in the panel's tooltip. The bar never asks its window for more width, so a long message
 // never widens the window. Each panel has its own alignment, reading order and bevel.
 #include <QStatusBar>
@@ -23,9 +22,12 @@ class PanelStatusBar : public QStatusBar {
 
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   void SetPanelCount(int count);
-  // The width a panel was given; it shows wider while its text needs more and the bar has room.
+  // The width a panel was given (the stretching panel shows with the rest of the bar).
   int PanelWidth(int index) const;
   void SetPanelWidth(int index, int width);
+  // The width panel `index` needs to show `text` whole: the text in the bar's font and the
+  // panel's frame. A window sizes its panels by the texts it puts there.
+  int WidthToShow(int index, const std::string& text) const;
   // The panel that takes the rest of the bar (the last one at first).
   int StretchPanel() const { return StretchIndex(); }
   void SetStretchPanel(int index);
@@ -57,7 +59,7 @@ class PanelStatusBar : public QStatusBar {
     PanelBevel bevel = PanelBevel::Lowered;
   };
   int StretchIndex() const;
-  // Places the panels in the row's width and shows each text whole or cut.
+  // Places the panels in the row's width and shows each text whole or cut to its panel.
   void Refit();
   void Restyle(const Panel& panel);
   PanelRow* row_ = nullptr;

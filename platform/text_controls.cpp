@@ -11,13 +11,41 @@
 #include "platform/qt_convert.h"
 #include "platform/text_fit.h"
 
+void ShowElided(QLabel* label, const QString& whole, Qt::TextElideMode mode) {
+  const int room = label->width() - WidthForText(label, QString());
+  const QString shown = mode == Qt::ElideNone || WidthForText(label, whole) <= label->width()
+                            ? whole
+                            : label->fontMetrics().elidedText(whole, mode, std::max(0, room));
+  if (label->text() != shown) label->setText(shown);
+  const QString tip = shown == whole ? QString() : whole;
+  if (label->toolTip() != tip) label->setToolTip(tip);
+}
+
 Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   SetCaption(caption);
 }
 
-void Label::SetCaption(const std::string& caption) { setText(ToQString(caption)); }
-std::string Label::Caption() const { return FromQString(text()); }
+void Label::SetCaption(const std::string& caption) {
+  whole_ = ToQString(caption);
+  if (elide_ == Qt::ElideNone)
+    setText(whole_);
+  else
+    ShowElided(this, whole_, elide_);
+}
+
+std::string Label::Caption() const { return FromQString(elide_ == Qt::ElideNone ? text() : whole_); }
+
+void Label::SetElideMode(Qt::TextElideMode mode) {
+  if (elide_ == Qt::ElideNone) whole_ = text();
+  elide_ = mode;
+  ShowElided(this, whole_, elide_);
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  if (elide_ != Qt::ElideNone) ShowElided(this, whole_, elide_);
+}
 
 void Label::SetAlign(TextAlign align) {
   const Qt::Alignment h = align == TextAlign::Centre  ? Qt::AlignHCenter

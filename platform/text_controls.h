@@ -11,18 +11,34 @@
 
 enum class TextAlign { Left, Centre, Right };
 
+// Shows `whole` in the label: whole when it fits the label's width, else cut to that width
+// with an ellipsis at the end `mode` names, the whole text then in the label's tooltip.
+void ShowElided(QLabel* label, const QString& whole, Qt::TextElideMode mode);
+
 class Label : public QLabel {
   Q_OBJECT
  public:
   explicit Label(QWidget* parent, const std::string& caption = {});
   void SetCaption(const std::string& caption);
+  // The whole caption, also while it shows cut.
   std::string Caption() const;
+  // From now on a caption wider than the label shows cut to its width, as ShowElided does
+  // (a path keeps its end with Qt::ElideLeft or both ends with Qt::ElideMiddle), again at
+  // every resize.
+  void SetElideMode(Qt::TextElideMode mode);
   void SetAlign(TextAlign align);
   void SetWordWrap(bool on);
   // Font: serif (true) or sans, pixel size, bold.
   void SetFont(bool serif, int pixelSize, bool bold = false);
   void SetUnderline(bool on);
   void SetBounds(int left, int top, int width, int height);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QString whole_;
+  Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 // Multi-line text with scroll bars as needed; read-only unless SetReadOnly(false).

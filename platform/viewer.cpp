@@ -17,6 +17,11 @@ ViewerStart StartViewer(const std::string& program, const std::vector<std::strin
   QProcess process;
   process.setProgram(ToQString(prog));
   process.setArguments(list);
+  // What the program prints (a word processor's notes on its own start-up) is its own
+  // business: it goes nowhere, never into the terminal this program was started from.
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
   qint64 pid = 0;
   result.started = process.startDetached(&pid);
   if (!result.started) {

@@ -14,6 +14,7 @@ struct ViewerStart {
   std::string error;  // why the program did not start
 };
 
-// Starts program (kDefaultViewer when empty) detached with args. A program that cannot be
-// found or run is reported as not started, the reason in `language`.
+// Starts program (kDefaultViewer when empty) detached with args, its standard input, output
+// and error on the null device (what it prints never reaches this program's terminal). A
+// program that cannot be found or run is reported as not started, the reason in `language`.
 ViewerStart StartViewer(const std::string& program, const std::vector<std::string>& args, int language);

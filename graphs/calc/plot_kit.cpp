@@ -66,15 +66,18 @@ int FirstTick(double zero, double edge, double pixelStep) {
 constexpr int kMaxTicks = 10000;
 
 // The labels of an axis pair already on the canvas, as the boxes their texts cover: a tick
-// label that would lie over one of them is left out (its grid line is still drawn), so that
-// close ticks, the other axis's labels and the range's end labels stay readable.
+// label that would lie over one of them, or come closer to it than the gaps below, is left out
+// (its grid line is still drawn), so that close ticks, the other axis's labels and the range's
+// end labels stay readable. Labels side by side keep a digit's width between them, so that two
+// numbers never read as one; labels one above the other kGap pixels.
 class AxisLabels {
  public:
+  explicit AxisLabels(int apart) : apart_(std::max(kGap, apart)) {}
   void Reserve(const CanvasRect& box) { boxes_.push_back(box); }
-  // The first label box that `box` would touch; null when it lies clear of them all.
+  // The first label box that `box` would come too close to; null when it lies clear of them all.
   const CanvasRect* Hit(const CanvasRect& box) const {
     for (const CanvasRect& b : boxes_)
-      if (box.left < b.right + kGap && b.left < box.right + kGap && box.top < b.bottom + kGap &&
+      if (box.left < b.right + apart_ && b.left < box.right + apart_ && box.top < b.bottom + kGap &&
           b.top < box.bottom + kGap)
         return &b;
     return nullptr;
@@ -85,10 +88,13 @@ class AxisLabels {
     Reserve(box);
     return true;
   }
+  // The least room between two labels side by side.
+  int Apart() const { return apart_; }
 
   static constexpr int kGap = 2;
 
  private:
+  int apart_;
   std::vector<CanvasRect> boxes_;
 };
 
@@ -120,13 +126,13 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
   const std::string yMinText = FormatTickLabel(yMin, 10, 5, false), yMaxText = FormatTickLabel(yMax, 10, 5, false);
   const int lineHeight = canvas.TextHeight("0");
   const int xRow = oy + 6, yColumn = ox - 54;
-  AxisLabels labels;
+  AxisLabels labels(canvas.TextWidth("0"));
   labels.Reserve(LabelBox(canvas, yColumn, yB + 2, yMinText, lineHeight));
   labels.Reserve(LabelBox(canvas, yColumn, yT + 2, yMaxText, lineHeight));
   const auto clearOfEnds = [&](int x, const std::string& text) {
     for (const CanvasRect* hit = labels.Hit(LabelBox(canvas, x, xRow, text, lineHeight)); hit;
          hit = labels.Hit(LabelBox(canvas, x, xRow, text, lineHeight)))
-      x = hit->right + AxisLabels::kGap;
+      x = hit->right + labels.Apart();
     return x;
   };
   const int xMinAt = clearOfEnds(xL - 4, xMinText);

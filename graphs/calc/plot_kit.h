@@ -55,8 +55,8 @@ struct AxisLayout {
 // Grid lines and tick labels of one curve's axes, for grid codes 3 and 5 ("%-10.5g" under the
 // X axis, "%10.5g" left of the Y axis); code 0 draws nothing, any other code only sets the
 // dashed pen. The labels of the range's ends are always written; a tick label that would lie
-// over another label of either axis is left out, and an X end label that would lie over a Y
-// end label moves right past it.
+// over another label of either axis, or come within a digit's width of one beside it, is left
+// out, and an X end label that would lie over a Y end label moves right past it.
 void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas);
 
 // Draws the curve's current point in its scales: with grid code 0 dashed projections onto the

@@ -248,6 +248,8 @@ TPrn_form::TPrn_form(MdiFrame* frame, ProgramState& state)
   Label6->hide();
   Label7->hide();
   Label8->SetBounds(16, 674, 330, 20);
+  // The model's folder: a long path keeps its start and its end, whole in the tooltip.
+  Label8->SetElideMode(Qt::ElideMiddle);
   Run_prn = new PushButton(this, T(393233));
   Run_prn->SetBounds(350, 674, 150, 26);
   Save_prn = new PushButton(this, T(991));

@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -318,16 +319,11 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
 
   StatusBar1 = new PanelStatusBar(this, 4);
   setStatusBar(StatusBar1);
-  const int widths[] = {140, 400, 260, 100};
-  for (int i = 0; i < 4; ++i) {
-    StatusBar1->SetPanelWidth(i, widths[i]);
-    StatusBar1->SetPanelText(i, std::to_string(i + 1));
-  }
+  for (int i = 0; i < 4; ++i) StatusBar1->SetPanelText(i, std::to_string(i + 1));
   // The solver messages read from the right; the clock sits at the right end without a bevel,
   // so its running time stays in view when the text is longer than the panel.
   StatusBar1->SetPanelRightToLeft(2, true);
-  // Panels whose texts are wider in the platform's font than in the design grow; the folder
-  // panel gives way to them.
+  // The folder panel takes what the others leave (SizeStatusPanels).
   StatusBar1->SetStretchPanel(1);
   StatusBar1->SetPanelAlignment(3, PanelAlignment::Right);
   StatusBar1->SetPanelBevel(3, PanelBevel::None);
@@ -339,6 +335,7 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   // The designed client area lies below the menu bar.
   resize(1067, 757 + menuBar()->sizeHint().height());
   SetStartValues();
+  SizeStatusPanels();
   OnCanClose = [this] { return FormClose(); };
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
@@ -427,8 +424,28 @@ void TVELT_main::FormShow() {
     Create_file_VLTClick();
 }
 
-void TVELT_main::Timer1Timer() {
-  StatusBar1->SetPanelText(3, program_.RunStartText + "-" + ShortTimeText() + "     .");
+std::string TVELT_main::ClockText() const { return program_.RunStartText + "-" + ShortTimeText() + "     ."; }
+
+void TVELT_main::Timer1Timer() { StatusBar1->SetPanelText(3, ClockText()); }
+
+// The panels keep their widths whatever they show, so that a new text never moves another
+// panel: each is as wide as the texts the program puts there in either language, and at least
+// as wide as designed (the last operation's panel fits the model folder operations' texts);
+// the folder panel takes the rest of the bar. A longer text (a path, a window's message) is
+// cut to its own panel, whole in the panel's tooltip.
+void TVELT_main::SizeStatusPanels() {
+  const int designed[] = {140, 400, 260, 100};
+  std::vector<std::string> texts[4];
+  for (int language : {0, 1}) {
+    for (int id : {2, 4, 6, 7, 8, 9}) texts[0].push_back(LangText(language, id));
+    for (int id : {202, 203}) texts[2].push_back(LangText(language, id));
+  }
+  texts[3].push_back(ClockText());
+  for (int i = 0; i < 4; ++i) {
+    int width = designed[i];
+    for (const std::string& text : texts[i]) width = std::max(width, StatusBar1->WidthToShow(i, text));
+    StatusBar1->SetPanelWidth(i, width);
+  }
 }
 
 bool TVELT_main::FormClose() {

@@ -157,6 +157,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void BuildMenu();
   void SetStartValues();
   void EnterDefaultModelFolder();
+  // The clock's text: the start, the time now.
+  std::string ClockText() const;
+  void SizeStatusPanels();
   void ShowDerivMethod();
   void ShowFailure(const std::string& text);
   SpeedButton* AddButton(ToolGroup* group, const std::string& name, const std::string& caption, const std::string& hint,

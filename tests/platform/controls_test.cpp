@@ -211,23 +211,31 @@ TEST(PanelStatusBarTest, PanelsDrawWithTheirOwnAlignmentAndBevel) {
       EXPECT_LT(look.textRight, middle) << i;
     EXPECT_EQ(look.bevel, expected[i].bevel) << i;
   }
-  // A text longer than a right-aligned panel grows the panel and keeps its end in view.
+  // A text longer than a right-aligned panel is cut to the panel and keeps its end in view.
+  const int width = labels[3]->width();
   bar.SetPanelText(3, std::string(60, '-') + "10:02:33");
   QApplication::processEvents();
-  EXPECT_GE(labels[3]->width(), WidthForText(labels[3], labels[3]->text()));
+  EXPECT_EQ(labels[3]->width(), width);
+  EXPECT_TRUE(labels[3]->text().endsWith(QStringLiteral("10:02:33")));
   EXPECT_GT(Look(labels[3]).textRight, labels[3]->width() - 12);
 }
 
-TEST(PanelStatusBarTest, PanelsGrowForTheirTextsAndTheStretchPanelGivesWay) {
+// A long text in any panel is cut to that panel at the end opposite its alignment, whole in
+// its tooltip: no panel moves or changes its width, the others keep their texts as they showed
+// them, and the window keeps its width. The stretching panel takes what the others leave.
+TEST(PanelStatusBarTest, ALongTextIsCutToItsOwnPanelAndMovesNoOther) {
   QMainWindow window;
   QFont big(QStringLiteral("sans"));
   big.setPixelSize(16);
   window.setFont(big);
   auto* bar = new PanelStatusBar(&window, 4);
   window.setStatusBar(bar);
-  const int widths[] = {140, 400, 260, 100};
+  const int widths[] = {140, 400, 260, 250};
   for (int i = 0; i < 4; ++i) bar->SetPanelWidth(i, widths[i]);
   bar->SetStretchPanel(1);
+  bar->SetPanelRightToLeft(2, true);
+  bar->SetPanelAlignment(3, PanelAlignment::Right);
+  bar->SetPanelBevel(3, PanelBevel::None);
   window.resize(1067, 300);
   window.show();
   QApplication::processEvents();
@@ -236,102 +244,75 @@ TEST(PanelStatusBarTest, PanelsGrowForTheirTextsAndTheStretchPanelGivesWay) {
   EXPECT_EQ(bar->font().pointSizeF(), QApplication::font().pointSizeF());
   const QList<QLabel*> labels = bar->findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 4);
-  // Short texts: the given widths.
-  bar->SetPanelText(0, "Open:");
-  bar->SetPanelText(2, "Exact");
-  QApplication::processEvents();
-  EXPECT_EQ(labels[0]->width(), 140);
-  EXPECT_EQ(labels[2]->width(), 260);
-  // Texts wider than their panels show whole; the folder panel gives up what they need.
+  const std::string shortTexts[] = {"Open model:", "/home/user/VELT/default", "Numerical differentiation ",
+                                    "16 Dec 2026  04:58:21-05:00:01     ."};
+  const auto putShortTexts = [&] {
+    for (int i = 0; i < 4; ++i) bar->SetPanelText(i, shortTexts[i]);
+    QApplication::processEvents();
+  };
+  putShortTexts();
+  QRect before[4];
+  for (int i = 0; i < 4; ++i) {
+    before[i] = labels[i]->geometry();
+    EXPECT_EQ(labels[i]->text().toStdString(), shortTexts[i]) << i;
+    EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
+    if (i != 1) {
+      EXPECT_EQ(before[i].width(), widths[i]) << i;
+    }
+  }
+  EXPECT_EQ(before[3].right(), labels[3]->parentWidget()->width() - 1) << "the panels fill the bar";
+  EXPECT_EQ(bar->WidthToShow(0, shortTexts[0]), WidthForText(labels[0], QString::fromStdString(shortTexts[0])));
+
+  const std::string saved = "/home/user/VELT/Models/projects of the mechanisms department/crank slider, longer rod";
   const struct {
     int panel;
-    const char* text;
-  } texts[] = {{0, "The model is recorded: "},
-               {1, "/home/user/VELT/default"},
-               {2, "Дифференцирование по точным формулам "},
-               {3, "21 Dec 2026  10:44:29-10:44:31     ."}};
-  for (const auto& t : texts) bar->SetPanelText(t.panel, t.text);
-  QApplication::processEvents();
-  EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
-  for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width()) << l->text().toStdString();
-  EXPECT_GT(labels[2]->width(), 260);
-  EXPECT_GT(labels[3]->width(), 100);
-  EXPECT_LT(labels[1]->width(), bar->width() - 140 - 260 - 100);  // less than the given widths leave
-  EXPECT_EQ(bar->PanelWidth(2), 260);                             // the width it was given stays for shorter texts
-  bar->SetPanelText(2, "Exact");
-  QApplication::processEvents();
-  EXPECT_EQ(labels[2]->width(), 260);
-}
-
-// Texts longer than the bar has room for: the window keeps its width; the folder panel keeps
-// what its own text needs, the short grown texts show whole, and the long ones share the room
-// left and are cut to their panels at the end opposite their alignment, each whole in its
-// panel's tooltip.
-TEST(PanelStatusBarTest, LongTextsAreCutToTheirPanelsAndNeverWidenTheWindow) {
-  QMainWindow window;
-  auto* bar = new PanelStatusBar(&window, 4);
-  window.setStatusBar(bar);
-  const int widths[] = {140, 400, 260, 100};
-  for (int i = 0; i < 4; ++i) bar->SetPanelWidth(i, widths[i]);
-  bar->SetStretchPanel(1);
-  bar->SetPanelRightToLeft(2, true);
-  bar->SetPanelAlignment(3, PanelAlignment::Right);
-  window.resize(1067, 300);
-  window.show();
-  QApplication::processEvents();
-  const std::string texts[] = {"Нет инструкции пользователя: /home/user/VELT/help/help_rus.pdf",
-                               "/home/user/VELT/Models/four_bar Four-bar (crank-rocker)",
-                               "Дифференцирование по точным формулам ", std::string(90, '-') + "10:44:31     ."};
-  for (int i = 0; i < 4; ++i) bar->SetPanelText(i, texts[i]);
-  QApplication::processEvents();
-  EXPECT_EQ(window.width(), 1067);
-  const QList<QLabel*> labels = bar->findChildren<QLabel*>();
-  ASSERT_EQ(labels.size(), 4);
-  EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
-  for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->PanelText(i), texts[i]) << i;
-  // Whole: the folder panel and the solver text.
-  for (int i : {1, 2}) {
-    EXPECT_EQ(labels[i]->text().toStdString(), texts[i]) << i;
-    EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
+    std::string text;
+    bool keepsStart;  // else its end
+  } cases[] = {
+      {0, "Нет инструкции пользователя: /home/user/VELT/help/help_rus.pdf", true},
+      {1, saved + " /home/user/VELT/Models/crank_slider", true},
+      {2, "Дифференцирование по точным формулам, контур 49 не замкнут, вариант 2", false},
+      {3, "16 Dec 2026  04:58:21-05:00:01     ." + std::string(40, ' ') + "16 Dec 2026  04:58:21-05:00:01     .",
+       false},
+  };
+  for (const auto& c : cases) {
+    putShortTexts();
+    bar->SetPanelText(c.panel, c.text);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 1067) << c.panel;
+    EXPECT_EQ(bar->PanelText(c.panel), c.text);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(labels[i]->geometry(), before[i]) << "panel " << i << " moved for a long text in " << c.panel;
+      if (i == c.panel) continue;
+      EXPECT_EQ(labels[i]->text().toStdString(), shortTexts[i]) << i;
+      EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
+    }
+    QLabel* cut = labels[c.panel];
+    EXPECT_EQ(cut->toolTip().toStdString(), c.text) << c.panel;
+    EXPECT_NE(cut->text().toStdString(), c.text) << c.panel;
+    EXPECT_LE(WidthForText(cut, cut->text()), cut->width()) << c.panel;
+    const QString whole = QString::fromStdString(c.text);
+    const QString shown = cut->text();
+    if (c.keepsStart) {
+      EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    } else {
+      EXPECT_TRUE(shown.startsWith(QChar(0x2026)) && whole.endsWith(shown.mid(1))) << shown.toStdString();
+    }
   }
-  // Cut: the message keeps its start, the right-aligned clock its end.
-  for (int i : {0, 3}) {
-    EXPECT_NE(labels[i]->text().toStdString(), texts[i]) << i;
-    EXPECT_EQ(labels[i]->toolTip().toStdString(), texts[i]) << i;
-  }
-  EXPECT_TRUE(labels[0]->text().startsWith(QStringLiteral("Нет инструкции"))) << labels[0]->text().toStdString();
-  EXPECT_TRUE(labels[3]->text().endsWith(QStringLiteral("10:44:31     ."))) << labels[3]->text().toStdString();
-  EXPECT_GT(labels[0]->width(), 140) << "a panel grows into the room the folder panel spares";
-
-  // A folder too long for the bar beside short texts: the short ones still show whole and the
-  // folder is cut, keeping at least its given width.
-  const std::string folder = "/home/user/VELT/Models/" + std::string(150, 'x') + "/four_bar";
-  const std::string shortTexts[] = {"Считаны файлы:", folder, "Дифференцирование по точным формулам ",
-                                    "15 Dec 2026  22:55:17-22:55:36     ."};
-  for (int i = 0; i < 4; ++i) bar->SetPanelText(i, shortTexts[i]);
-  QApplication::processEvents();
-  EXPECT_EQ(window.width(), 1067);
-  for (int i : {0, 2, 3}) {
+  // The long text gives way to a short one again: whole, without a tooltip.
+  putShortTexts();
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(labels[i]->text().toStdString(), shortTexts[i]) << i;
     EXPECT_TRUE(labels[i]->toolTip().isEmpty()) << i;
   }
-  EXPECT_EQ(labels[1]->toolTip().toStdString(), folder);
-  EXPECT_TRUE(labels[1]->text().startsWith(QStringLiteral("/home/user/VELT/Models/")));
-  EXPECT_GE(labels[1]->width(), 400);
 
-  // Short texts again show whole, without a tooltip, in their given widths.
-  bar->SetPanelText(0, "Open:");
-  bar->SetPanelText(1, "/home/user");
-  QApplication::processEvents();
-  EXPECT_EQ(labels[0]->text(), QStringLiteral("Open:"));
-  EXPECT_TRUE(labels[0]->toolTip().isEmpty());
-  EXPECT_EQ(labels[0]->width(), 140);
-
-  // A window narrowed by the user is not held wide by the bar.
+  // A window narrowed by the user is not held wide by the bar: the stretching panel gives up its
+  // room first, then the others share what is left.
   window.resize(600, 300);
   QApplication::processEvents();
   EXPECT_EQ(window.width(), 600);
+  EXPECT_EQ(labels[1]->width(), 0);
+  for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width());
   EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
 }
 

@@ -6,8 +6,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/viewer.h"
 #include "texts/lang_text.h"
@@ -51,6 +55,46 @@ TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
   while (!QFile::exists(QString::fromStdString(done)) && clock.elapsed() < 10000) QTest::qWait(20);
   ASSERT_TRUE(QFile::exists(QString::fromStdString(done)));
   EXPECT_EQ(ReadLines(out), args);
+}
+
+// What the viewer prints on its standard output and error (a word processor's notes on its
+// start-up) never reaches the terminal this program was started from: the program's own
+// descriptors 1 and 2 point at a file while the viewer runs, and the file stays empty.
+TEST(StartViewerTest, WhatTheViewerPrintsStaysOutOfTheTerminal) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string done = dir.filePath("done").toStdString();
+  const std::string script = dir.filePath("noisy viewer.sh").toStdString();
+  {
+    std::ofstream s(script);
+    s << "#!/bin/sh\n"
+      << "echo 'failed to launch javaldx'\n"
+      << "echo 'Warning: failed to read path from javaldx' >&2\n"
+      << ": > '" << done << "'\n";
+  }
+  QFile::setPermissions(QString::fromStdString(script),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const std::string terminal = dir.filePath("terminal.txt").toStdString();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(1), savedErr = ::dup(2);
+  const int file = ::open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_TRUE(savedOut >= 0 && savedErr >= 0 && file >= 0);
+  ::dup2(file, 1);
+  ::dup2(file, 2);
+  const ViewerStart r = StartViewer(script, {"report.rtf"}, 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (r.started && !QFile::exists(QString::fromStdString(done)) && clock.elapsed() < 10000) QTest::qWait(20);
+  QTest::qWait(100);  // the script has ended its lines before it made the mark
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ::close(file);
+  ASSERT_TRUE(r.started) << r.error;
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(done)));
+  EXPECT_EQ(ReadLines(terminal), std::vector<std::string>{});
 }
 
 TEST(StartViewerTest, MissingProgramIsReportedAsFailureInTheInterfaceLanguage) {

@@ -133,12 +133,16 @@ TEST(DrawAxis, GridAndTickLabelsOnlyForTheGridCodes) {
   const Calls texts = CallsStarting(grid, "TextOut");
   // No label for an X minimum of 0; the X tick 1's label would touch the Y minimum's "0" at
   // the corner (the recording canvas's blanks are as wide as its digits) and gives way to it.
-  ASSERT_EQ(texts.size(), 8u + 4u + 3u);
+  // The X ticks lie 10 px apart and their one-digit labels are 6 px wide: every other label
+  // gives way, to keep a digit's width between two labels (2, 4, 6, 8).
+  ASSERT_EQ(texts.size(), 4u + 4u + 3u);
   EXPECT_EQ(texts[0], "TextOut(116,306,\"2         \")");
-  EXPECT_EQ(texts[8], "TextOut(46,282,\"         1\")");
-  EXPECT_EQ(texts[12], "TextOut(196,306,\"10        \")");
-  EXPECT_EQ(texts[13], "TextOut(46,302,\"         0\")");
-  EXPECT_EQ(texts[14], "TextOut(46,202,\"         5\")");
+  EXPECT_EQ(texts[1], "TextOut(136,306,\"4         \")");
+  EXPECT_EQ(texts[3], "TextOut(176,306,\"8         \")");
+  EXPECT_EQ(texts[4], "TextOut(46,282,\"         1\")");
+  EXPECT_EQ(texts[8], "TextOut(196,306,\"10        \")");
+  EXPECT_EQ(texts[9], "TextOut(46,302,\"         0\")");
+  EXPECT_EQ(texts[10], "TextOut(46,202,\"         5\")");
   // Negative values get their own ticks when the range crosses zero.
   RecordingCanvas both;
   DrawAxis(3,
@@ -200,6 +204,30 @@ TEST(DrawAxis, NoLabelLiesOverAnotherOfEitherAxis) {
     EXPECT_TRUE(written(c.axes.y.max)) << c.name;
     EXPECT_GT(boxes.size(), 6u) << c.name;  // and tick labels besides them
   }
+}
+
+// Labels side by side keep at least a digit's width between them, so that two numbers never
+// read as one: the X range of a crank-slider point (from 0.074714 m) against its ticks every
+// 0.02 m, at every scale the chart may fit it to. The range's ends are always written.
+TEST(DrawAxis, LabelsSideBySideKeepADigitApart) {
+  int drawings = 0;
+  for (double scale = 1000; scale <= 3000; scale += 7) {
+    RecordingCanvas canvas(1000, 600);
+    DrawAxis(3, FittedAxes(0.074714, 0.27471, -0.04, 0.06, scale, 100, 450), canvas);
+    const std::vector<TextBox> boxes = TextBoxes(canvas);
+    ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const TextBox& b) { return b.text == "0.074714"; }))
+        << scale;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const TextBox &a = boxes[i], &b = boxes[j];
+        if (a.top >= b.bottom || b.top >= a.bottom) continue;  // not side by side
+        const int room = std::max(a.left, b.left) - std::min(a.right, b.right);
+        EXPECT_GE(room, RecordingCanvas::kCharWidth)
+            << "scale " << scale << ": \"" << a.text << "\" at " << a.left << " and \"" << b.text << "\" at " << b.left;
+      }
+    ++drawings;
+  }
+  EXPECT_GT(drawings, 200);
 }
 
 TEST(DrawCurvePoint, ViewStylesAndProjections) {

@@ -93,6 +93,38 @@ TEST_F(ReportWindow, TextsFitTheirControls) {
   }
 }
 
+// The model's folder at the bottom of the window: a path longer than its label shows its start
+// and its end with an ellipsis between them, whole in the label's tooltip, in either language.
+TEST_F(ReportWindow, LongModelFolderShowsItsEndsAndIsWholeInItsTooltip) {
+  const fs::path deep = ex_.Folder().parent_path() / "Models of the department of the theory of mechanisms" /
+                        "course projects of 2024" / "group 3" / "four_bar";
+  fs::create_directories(deep.parent_path());
+  fs::copy(ex_.Folder(), deep, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(ex_.Doc(), deep.string(), &error)) << error;
+  const QString whole = QString::fromStdString(deep.string());
+  for (int lang : {0, 1}) {
+    state_.LangEnglish = lang;
+    TPrn_form w(&frame_, state_);
+    Bind(w, frame_, state_);
+    w.show();
+    QApplication::processEvents();
+    const QString shown = w.Label8->text();
+    EXPECT_EQ(w.Label8->Caption(), deep.string());
+    EXPECT_EQ(w.Label8->toolTip(), whole);
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(cut, 0) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.left(cut)) && whole.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("four_bar"))) << shown.toStdString();
+    EXPECT_LE(WidthForText(w.Label8, shown), w.Label8->width());
+    EXPECT_TRUE(FindClippedTexts(&w).empty()) << lang << "\n" << DescribeClippedTexts(FindClippedTexts(&w));
+  }
+  // A folder that fits shows whole, without a tooltip.
+  form_->Label8->SetCaption("/home/user/four_bar");
+  EXPECT_EQ(form_->Label8->text(), QStringLiteral("/home/user/four_bar"));
+  EXPECT_TRUE(form_->Label8->toolTip().isEmpty());
+}
+
 TEST_F(ReportWindow, LongTitleIsCutToTheField) {
   form_->show();
   Type(form_->Edit2, "Отчёт о кинематике кривошипно-коромыслового механизма, вариант 7");

@@ -255,6 +255,53 @@ TEST_F(ShellTest, LongStatusTextsLeaveTheWindowItsWidth) {
   EXPECT_EQ(w.width(), width);
 }
 
+// "Записать как" into a folder deep in the disk puts the new and the old folder into panel 1.
+// In either language every panel keeps its place and width: panel 1 shows its text cut, whole
+// in its tooltip; the others, the clock with its date among them, show theirs whole.
+class SaveAsStatusTest : public ShellTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveAsStatusTest, SaveAsKeepsEveryStatusPanelInPlace) {
+  const int lang = GetParam();
+  WriteFile(home_ / "li.ini", std::to_string(lang) + "\r\n");
+  TVELT_main& w = Main();
+  ASSERT_EQ(State().LangEnglish, lang);
+  w.show();
+  w.Timer1Timer();
+  ProcessPendingEvents();
+  const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
+  ASSERT_EQ(panels.size(), 4);
+  std::vector<QRect> before;
+  for (QLabel* panel : panels) before.push_back(panel->geometry());
+  const std::string old = w.Document().Folder().string();
+  const fs::path target = home_ / "Модели кафедры теории механизмов и машин" / "курсовые проекты 2024 года" /
+                          "кривошипно-ползунный механизм со смещением";
+
+  DialogScript::Push(DialogAnswer::File(target.string()));
+  w.Item("Save_file_VLT_as")->Click();
+  w.Timer1Timer();
+  ProcessPendingEvents();
+  ASSERT_EQ(w.Document().Folder(), target);
+  const std::string both = target.string() + " " + old;
+  ASSERT_EQ(w.StatusText(1), both);
+
+  EXPECT_EQ(w.width(), 1067);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(panels[i]->geometry(), before[static_cast<std::size_t>(i)]) << "panel " << i;
+  EXPECT_EQ(panels[1]->toolTip().toStdString(), both);
+  EXPECT_NE(panels[1]->text().toStdString(), both);
+  EXPECT_TRUE(panels[1]->text().startsWith(QString::fromStdString(target.string()).left(20)));
+  const std::string whole[] = {LangText(lang, 4), "", w.StatusText(2), w.StatusText(3)};
+  EXPECT_EQ(whole[0], w.StatusText(0));
+  EXPECT_EQ(whole[2], LangText(lang, w.Document().Model.DerivMethod != 0 ? 202 : 203));
+  for (int i : {0, 2, 3}) {
+    EXPECT_EQ(panels[i]->text().toStdString(), whole[i]) << "panel " << i;
+    EXPECT_TRUE(panels[i]->toolTip().isEmpty()) << "panel " << i;
+  }
+  EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SaveAsStatusTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "English" : "Russian"; });
+
 struct LangCase {
   const char* file;  // li.ini bytes; nullptr: no file
   int lang;
