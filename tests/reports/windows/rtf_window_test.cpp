@@ -222,6 +222,31 @@ TEST_F(RtfWindow, WordProcessorShowsEveryPictureOfTheRunAtItsSize) {
   }
 }
 
+// The forces and moments windows save a picture for each force and moment the model uses, and
+// none when it uses none (the window still shows one to be edited), so that every picture of
+// the run has its place in the report.
+TEST_F(RtfWindow, ForceAndMomentPicturesAreThoseOfTheLoadsInUse) {
+  const struct { int forces, moments; } cases[] = {{0, 0}, {2, 1}};
+  for (const auto& c : cases) {
+    for (const char* prefix : {"Force", "Moment"})
+      for (int k = 1; k <= 4; ++k) fs::remove(Rep(prefix + std::to_string(k) + ".bmp"));
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    ex_.Doc().Model.Loads.ForceCount = c.forces;
+    ex_.Doc().Model.Loads.MomentCount = c.moments;
+    for (CheckBox* b : {form_->CheckBox29, form_->Section("CheckBox16"), form_->Section("CheckBox17")})
+      if (!b->Checked()) Click(b);
+    Run();
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(fs::exists(Rep("Force" + std::to_string(k) + ".bmp")), k <= c.forces) << c.forces << " " << k;
+      EXPECT_EQ(fs::exists(Rep("Moment" + std::to_string(k) + ".bmp")), k <= c.moments) << c.moments << " " << k;
+    }
+    EXPECT_EQ(state_.*WindowInfo(ChildWindowId::ForceMod).flag, 0);
+    EXPECT_EQ(state_.*WindowInfo(ChildWindowId::MomentsMod).flag, 0);
+    EXPECT_TRUE(ex_.Ui().messages.empty()) << ex_.Ui().messages[0];
+  }
+}
+
 TEST_F(RtfWindow, MergeErrorGivesEverythingBackAndTheOtherOutputsRun) {
   // A template field without its closing marker: the merge fails after the data file.
   WriteFileBytes(program_.PrintTemplate, "{\\rtf1 #TitleData}");
