@@ -1,6 +1,8 @@
 #include "model/program_folder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "model/file_set.h"
@@ -28,15 +30,48 @@ bool EnsureProgramDir(int language, std::string* error) {
       return false;
     }
   }
-  // Shipped files that are missing; a user's edited copy is never replaced.
-  return InstallShippedFiles(dir / "PIC", ShippedFiles(), language, error);
+  // Shipped files that are missing or an earlier version's unedited copy; a user's edited
+  // copy is never replaced.
+  return InstallShippedFiles(dir / "PIC", ShippedFiles(), language, error, EarlierShippedFiles());
 }
 
-bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> files, int language, std::string* error) {
+std::span<const EarlierShippedFile> EarlierShippedFiles() {
+  static const EarlierShippedFile kEarlier[] = {
+      {"P1.rtf", 69367, 0xf64296a63368fb26},  // picture keys in groups inside the links, no increments graph
+  };
+  return kEarlier;
+}
+
+std::uint64_t ShippedFingerprint(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
+  return hash;
+}
+
+namespace {
+
+// True when the file at `path` is byte for byte one of the earlier versions of `name`.
+bool IsEarlierShippedCopy(const fs::path& path, std::string_view name, std::span<const EarlierShippedFile> earlier) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  for (const EarlierShippedFile& e : earlier) {
+    if (ec || name != e.name || size != e.size) continue;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() == e.size && ShippedFingerprint(bytes) == e.fingerprint) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InstallShippedFiles(const fs::path& folder, std::span<const ShippedFile> files, int language, std::string* error,
+                         std::span<const EarlierShippedFile> earlier) {
   for (const ShippedFile& file : files) {
     const fs::path target = folder / file.name;
     std::error_code ec;
-    if (fs::exists(target, ec) || ec) continue;
+    const bool there = fs::exists(target, ec) || ec;
+    if (there && (ec || !IsEarlierShippedCopy(target, file.name, earlier))) continue;
     // Written whole under a temporary name and renamed, so no half file is ever taken for
     // the shipped one at the next start.
     std::string why;

@@ -10,6 +10,7 @@ std::filesystem::path VeltProgramDir();
 
 // Creates the program folder and its subfolders when missing and writes the files the
 // program ships (model/shipped_files.h, built in from resources/) into its PIC folder where
-// they are missing; files already there are kept. Returns false and an explanation when the
-// folder cannot be made or a shipped file cannot be written (in `language`).
+// they are missing or where an earlier version's copy lies unedited; other files already there
+// are kept. Returns false and an explanation when the folder cannot be made or a shipped file
+// cannot be written (in `language`).
 bool EnsureProgramDir(int language, std::string* error = nullptr);

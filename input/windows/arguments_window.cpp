@@ -152,6 +152,11 @@ int ArgumentsWindow::ItemCount() const {
   return std::clamp<int>(BoundModel().ArgCount, 1, kModelArgCount);
 }
 
+int ArgumentsWindow::ReportItemCount() const {
+  if (!Document()) return 0;
+  return std::clamp<int>(BoundModel().ArgCount, 0, kModelArgCount);
+}
+
 ValueScale ArgumentsWindow::Scale() const { return ScaleOf(valueFactor_, valueQuantity_); }
 
 std::string ArgumentsWindow::PictureName(int item) const {

@@ -58,6 +58,7 @@ class ArgumentsWindow : public ValueTableWindow {
  protected:
   Arg* SeriesOf(int item) override;
   int ItemCount() const override;
+  int ReportItemCount() const override;
   ValueScale Scale() const override;
   std::string ValueHeader() const override { return header_; }
   void OnBind() override;

@@ -163,6 +163,11 @@ int TForce_Mod::ItemCount() const {
   return std::clamp<int>(BoundModel().Loads.ForceCount, 1, kLoadRecordCount);
 }
 
+int TForce_Mod::ReportItemCount() const {
+  if (!Document()) return 0;
+  return std::clamp<int>(BoundModel().Loads.ForceCount, 0, kLoadRecordCount);
+}
+
 ValueScale TForce_Mod::Scale() const { return ScaleOf(ForceUnitFactor(BoundModel().Units), kForceQuantity); }
 
 std::string TForce_Mod::ValueHeader() const { return header_; }

@@ -70,6 +70,7 @@ class TForce_Mod : public ValueTableWindow {
  protected:
   Arg* SeriesOf(int item) override;
   int ItemCount() const override;
+  int ReportItemCount() const override;
   ValueScale Scale() const override;
   std::string ValueHeader() const override;
   void OnBind() override;

@@ -117,6 +117,11 @@ int TMoments_Mod::ItemCount() const {
   return std::clamp<int>(BoundModel().Loads.MomentCount, 1, kLoadRecordCount);
 }
 
+int TMoments_Mod::ReportItemCount() const {
+  if (!Document()) return 0;
+  return std::clamp<int>(BoundModel().Loads.MomentCount, 0, kLoadRecordCount);
+}
+
 ValueScale TMoments_Mod::Scale() const { return ScaleOf(MomentUnitFactor(BoundModel().Units), kMomentQuantity); }
 
 std::string TMoments_Mod::PictureName(int item) const { return "Moment" + std::to_string(item + 1) + ".bmp"; }

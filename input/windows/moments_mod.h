@@ -37,6 +37,7 @@ class TMoments_Mod : public ValueTableWindow {
  protected:
   Arg* SeriesOf(int item) override;
   int ItemCount() const override;
+  int ReportItemCount() const override;
   ValueScale Scale() const override;
   std::string ValueHeader() const override { return header_; }
   void OnBind() override;

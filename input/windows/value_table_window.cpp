@@ -486,7 +486,7 @@ void ValueTableWindow::PRN_RTF_Image() {
   BringToFront();
   Handle([this] {
     SeriesStore& store = doc_->Series();
-    for (int k = 0; k < ItemCount(); ++k) {
+    for (int k = 0; k < ReportItemCount(); ++k) {
       Arg* s = SeriesOf(k);
       if (!s) continue;
       ArgRecOpen(store, *s, SeriesReadWrite);

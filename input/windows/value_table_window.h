@@ -16,8 +16,9 @@
 //     ApplyItemEdits() (store those edits of the current item before the grid is written),
 //     ShowItem() (captions and edits after the current item changed), OnRefresh() (what
 //     "Обновить" takes from the window's own controls), ApplyEdits(saving)
-//     (what Save and the close write), PictureName() (file of the picture button) and AfterLoad()
-//     (after the grid was filled from the series).
+//     (what Save and the close write), PictureName() (file of the picture button),
+//     ReportItemCount() (the items of the report pictures, when the model may use none) and
+//     AfterLoad() (after the grid was filled from the series).
 //   - Call GridToArg(), ArgToGrid(), RunPanelDraw(mode), StepItem(delta), SetCurrentItem()
 //     from the window's own handlers, inside Handle() so that a text that is not a number is
 //     shown in an error box and a write that failed is reported once.
@@ -150,6 +151,9 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // The series of item k; null when there is none.
   virtual Arg* SeriesOf(int item) = 0;
   virtual int ItemCount() const = 0;
+  // How many items the report pictures (PRN_RTF_Image) cover: those the model uses, where
+  // ItemCount shows one to be edited also when the model uses none.
+  virtual int ReportItemCount() const { return ItemCount(); }
   virtual ValueScale Scale() const = 0;
   virtual std::string ValueHeader() const = 0;
   // Heading of the position column.

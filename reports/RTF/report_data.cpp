@@ -17,6 +17,7 @@
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
+#include "reports/RTF/report_pictures.h"
 #include "reports/RTF/report_sections.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -285,6 +286,7 @@ std::string ReportDataText(ModelDocument& doc, SolveContext& ctx, const ProgramS
   if (po.SecReactions == 1) WriteReactionData(run);
   if (po.SecReducedLoads == 1 || po.SecReducedLoads == 3) WriteReducedLoadData(run);
   if (po.SecReducedLoads == 2 || po.SecReducedLoads == 3) WriteEnergySection(run);
+  if (po.SecDynParams == 1) WriteDynParamGraphData(run);
   if (po.SecMassCentres == 1) WriteMassCentreData(run);
   if (program.ReportWithPoints == 1) WritePointData(run);
 
@@ -327,6 +329,10 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   MergeEnvironment env;
   env.clock = hooks.clock;
   env.fontToUse = hooks.fontToUse;
+  // The pictures that the windows saved beside the report go into the report itself.
+  env.pictureFile = [folder = fs::path(program.ReportDir)](const std::string& name) {
+    return ReadReportPicture(folder, name);
+  };
   int32_t lines = 0;
   RtfTemplateMerge(dataPath, program.PrintTemplate, reportPath, lines, env);
 

@@ -28,6 +28,9 @@ void WriteVectorParamData(ReportDataRun& run, int mode);
 void WriteVectorEndData(ReportDataRun& run, int mode);
 void WriteDependencyData(ReportDataRun& run);
 void WriteKinDiagramData(ReportDataRun& run);
+// The dynamic indicators have no table in the report: with graphs, the line that places the
+// dynamic parameters graph (the window's picture).
+void WriteDynParamGraphData(ReportDataRun& run);
 void WriteSumData(ReportDataRun& run);
 void WriteAngleDiffData(ReportDataRun& run);
 void WriteReactionData(ReportDataRun& run);

@@ -182,6 +182,8 @@ void WriteDependencyData(ReportDataRun& run) {
 }
 
 void WriteKinDiagramData(ReportDataRun& run) {
+  // With graphs, the line that places the increments graph (the window's picture).
+  if (Graphs(run)) Line(run, "|102:p0: ");
   if (!Tables(run)) return;
   ReportRun r(run.doc, run.ctx, "|");
   const MODEL& m = r.m;
@@ -252,6 +254,10 @@ void WriteKinDiagramData(ReportDataRun& run) {
   Line(run, scales);
   Line(run, columns);
   rows(M, mv, mw);
+}
+
+void WriteDynParamGraphData(ReportDataRun& run) {
+  if (Graphs(run)) Line(run, "|103:p0: ");
 }
 
 void WriteSumData(ReportDataRun& run) {

@@ -14,6 +14,7 @@
 
 #include "model/c_format.h"
 #include "reports/RTF/cp866.h"
+#include "reports/RTF/report_pictures.h"
 
 namespace RepoRTF_interface {
 
@@ -254,11 +255,13 @@ class TemplateMerger {
     }
   }
 
-  // The rest of the template after the last data line; returns the whole report.
+  // The rest of the template after the last data line; returns the whole report, with its
+  // pictures embedded when the template is RTF and the environment finds pictures.
   std::string Finish() {
     j_ += t_;
     t_.clear();
     FlushPendingOutput();
+    if (rtf_ && env_.pictureFile) return EmbedReportPictures(out_, env_.pictureFile);
     return std::move(out_);
   }
 

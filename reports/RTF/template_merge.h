@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,11 @@ struct MergeEnvironment {
   // that is not there) is passed over. The merge itself installs nothing.
   std::filesystem::path fontFolder;
   std::function<void(const std::filesystem::path&)> fontToUse;
+  // The pictures of an RTF report. When set, every INCLUDEPICTURE field of the merged report
+  // that names a picture by a bare file name is replaced by the picture whose bytes this gives
+  // for the name (as the template spells it), embedded in the report, or removed when it gives
+  // nothing (EmbedReportPictures, report_pictures.h). Empty: the fields stay as they are.
+  std::function<std::optional<std::string>(const std::string& name)> pictureFile;
 };
 
 // Merges the template and the data as they lie on disk (CR LF or LF line ends) and

@@ -16,6 +16,7 @@
 #include "model/fp_region.h"
 #include "model/program_folder.h"
 #include "model/shipped_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +154,41 @@ TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
   EXPECT_NE(err.find("P1.rtf"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(tmp / "missing"));
   fs::remove_all(tmp);
+}
+
+// A copy that an earlier version wrote and nobody edited is brought up to date; an edited copy
+// of the same size, and a file of another name, are kept.
+TEST(ProgramFolder, UneditedEarlierShippedCopyIsReplaced) {
+  EXPECT_EQ(ShippedFingerprint(""), 0xcbf29ce484222325u);
+  EXPECT_EQ(ShippedFingerprint("a"), 0xaf63dc4c8601ec8cu);
+  const std::string old = "{\\rtf1 earlier}", edited = "{\\rtf1 edited!}";
+  ASSERT_EQ(old.size(), edited.size());
+  const EarlierShippedFile earlier[] = {{"P1.rtf", old.size(), ShippedFingerprint(old)}};
+  static const unsigned char rtf[] = "{\\rtf1 shipped}";
+  const ShippedFile files[] = {{"P1.rtf", rtf, sizeof rtf - 1}, {"P2.rtf", rtf, sizeof rtf - 1}};
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const struct {
+    std::string p1, p2;
+    std::string p1After, p2After;
+  } cases[] = {{old, old, "{\\rtf1 shipped}", old}, {edited, edited, edited, edited}};
+  for (const auto& c : cases) {
+    velt_test::TempFolder tmp("velt_pic");
+    std::ofstream(tmp.path() / "P1.rtf", std::ios::binary) << c.p1;
+    std::ofstream(tmp.path() / "P2.rtf", std::ios::binary) << c.p2;
+    std::string err;
+    ASSERT_TRUE(InstallShippedFiles(tmp.path(), files, 0, &err, earlier)) << err;
+    EXPECT_EQ(read(tmp.path() / "P1.rtf"), c.p1After) << c.p1;
+    EXPECT_EQ(read(tmp.path() / "P2.rtf"), c.p2After) << c.p1;
+  }
+  // The program's own list holds no version that it ships today.
+  for (const ShippedFile& f : ShippedFiles())
+    for (const EarlierShippedFile& e : EarlierShippedFiles())
+      EXPECT_FALSE(f.name == std::string(e.name) &&
+                   ShippedFingerprint(std::string_view(reinterpret_cast<const char*>(f.bytes), f.size)) ==
+                       e.fingerprint);
 }
 
 TEST(FpRegion, RaisedFlagsBecomeErrors) {

@@ -5,8 +5,9 @@
 #  1. Russian: the print settings window opened from the menu ("Конфигурация → Настройка
 #     параметров печати") shows those folders and saves without a box; the RTF report with
 #     the arguments section (the argument windows save their pictures) is written and read by
-#     a word processor, no box appears, and the viewer that the fresh print.cfg names, a
-#     program of this machine, shows the report in a window of its own.
+#     a word processor, which finds each picture inside the report, no box appears, and the
+#     viewer that the fresh print.cfg names, a program of this machine, shows the report in a
+#     window of its own.
 #  2. English: a viewer that does not start is said in the box "RepoRTFL", in English, over
 #     the report window; the report is written all the same.
 #  3. English, then Russian, with a print.cfg of the user's whose report folders are empty:
@@ -127,6 +128,11 @@ for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; d
 rm -f "$home/REP/.~lock.P1_rep.rtf#"
 [ -s "$home/REP/P1_rep.rtf" ] || fail "no RTF report"
 [ -s "$home/REP/Arg1.bmp" ] || fail "no picture of the first argument"
+# The pictures the argument windows saved are in the report itself, none left as a link.
+saved=$(find "$home/REP" -name 'Arg*.bmp' | wc -l)
+[ "$(grep -c '{\\pict\\pngblip' "$home/REP/P1_rep.rtf")" -eq "$saved" ] ||
+  fail "the report does not hold its $saved pictures"
+! grep -q INCLUDEPICTURE "$home/REP/P1_rep.rtf" || fail "a picture of the report is a link"
 [ -s "$home/DATA/P1.txt" ] || fail "no report data file"
 head -c 5 "$home/REP/P1_rep.rtf" | grep -q '{\\rtf' || fail "the report is not RTF"
 [ -z "$(other_windows)" ] || fail "a box after the report: $(other_windows)"
@@ -139,6 +145,12 @@ if command -v soffice >/dev/null; then
     >"$work/soffice.log" 2>&1 || fail "the word processor did not read the report: $(cat "$work/soffice.log")"
   grep -q "four_bar" "$work/text/P1_rep.txt" && grep -q "VELT examples" "$work/text/P1_rep.txt" ||
     fail "the report's text lacks the model: $(head -5 "$work/text/P1_rep.txt")"
+  # The word processor finds the pictures inside the report: one image for each picture saved.
+  HOME="$work" timeout 120 soffice -env:UserInstallation="file://$work/convert" --headless \
+    --convert-to fodt --outdir "$work/text" "$home/REP/P1_rep.rtf" >"$work/soffice.log" 2>&1 ||
+    fail "the word processor did not read the report: $(cat "$work/soffice.log")"
+  images=$(grep -o '<office:binary-data>' "$work/text/P1_rep.fodt" | wc -l)
+  [ "$images" -eq "$saved" ] || fail "the word processor shows $images pictures of the $saved saved"
 fi
 shoot "$(wait_window '^ VELT v\.23\.03\.14 ')" "_report_ru.png"
 end_velt

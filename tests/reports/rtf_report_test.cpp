@@ -13,6 +13,7 @@
 #include "reports/RTF/report_data.h"
 #include "reports/RTF/report_sections.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/bmp_bytes.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
@@ -355,4 +356,38 @@ TEST(ReportName, OnlyAPlainFileNameNamesTheReport) {
   } cases[] = {{"P1_rep", true}, {"отчёт 1", true}, {"..", false},   {".", false},   {"", false},
                {"../P1", false}, {"sub/P1", false}, {"a\\b", false}, {"a\nb", false}};
   for (const Case& c : cases) EXPECT_EQ(IsPlainReportName(c.name), c.plain) << c.name;
+}
+
+// The pictures that lie in the report folder go into the report itself, through the shipped
+// template's links and through those of a template copied from an earlier version, whose
+// picture keys stand in a group inside the link; a picture that is not there leaves neither a
+// link nor a frame.
+TEST_F(RtfRun, PicturesOfTheReportFolderAreEmbeddedWhateverFormTheLinkHas) {
+  ex_.Doc().Model.PrintOptions.SecModel = 1;
+  ex_.Doc().Model.PrintOptions.SecArguments = 1;
+  const fs::path rep = temp_.path() / "REP";
+  WriteFileBytes(rep / "PL_VELT.bmp", velt_test::PatternBmp(120, 80));
+  const int args = ex_.Doc().Model.ArgCount;
+  ASSERT_GE(args, 2);
+  WriteFileBytes(rep / "Arg1.bmp", velt_test::PatternBmp(50, 40));
+  const char* links[] = {"INCLUDEPICTURE \"#%s#\" \\\\d", "INCLUDEPICTURE \"{#%s#}\" \\\\d"};
+  for (const char* link : links) {
+    auto field = [&](const char* key) {
+      char instruction[64];
+      std::snprintf(instruction, sizeof instruction, link, key);
+      return std::string("{\\field{\\*\\fldinst ") + instruction + " }{\\fldrslt }}";
+    };
+    WriteFileBytes(program_.PrintTemplate, std::string("{\\rtf1\\ansi\\paperw11906\\margl1134\\margr850 ") +
+                                               "{#1#}{}{\\pard " + field("PL_VELT1") + "\\par}{#1#}{}\n" +
+                                               "{#2#}{}{\\pard #ArgNumb#: " + field("ArgI") + "\\par}{#2#}{}\n}");
+    ASSERT_EQ(Run(), ReportRunEnd::ReportWritten) << link;
+    const std::string report = ReadFileText(ReportPath());
+    EXPECT_EQ(report.find("INCLUDEPICTURE"), std::string::npos) << link;
+    EXPECT_NE(report.find("{\\pict\\pngblip\\picw120\\pich80\\picwgoal1800\\pichgoal1200\r\n"), std::string::npos)
+        << link;
+    EXPECT_NE(report.find("  1 : {\\pict\\pngblip\\picw50\\pich40\\picwgoal750\\pichgoal600\r\n"), std::string::npos)
+        << link;
+    // The other arguments have no picture: their lines keep their text only.
+    EXPECT_NE(report.find("{\\pard   2 : \\par}"), std::string::npos) << link;
+  }
 }

@@ -18,6 +18,7 @@
 #include "reports/RTF/template_merge.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/bmp_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,7 @@ void AllSections(ReportDataRun& run) {
   WriteReactionData(run);
   WriteReducedLoadData(run);
   WriteEnergySection(run);
+  WriteDynParamGraphData(run);
   WriteMassCentreData(run);
   WritePointData(run);
 }
@@ -308,7 +310,7 @@ TEST(RtfSections, KinematicDiagramInTableUnitsAndInMillimetres) {
   Z_v& set = ex.M().KinDiagramSet;
   set.ParamVector = 3, set.ParamComponent = 1, set.StartPosition = 0;
   set.TableScale = 0;
-  auto lines = DataLines(ex.Doc(), WriteKinDiagramData);
+  auto lines = DataLines(ex.Doc(), WriteKinDiagramData, 0, 1);
   ASSERT_EQ(lines.size(), 2u + 3);
   EXPECT_EQ(lines[0].rfind("|64:TN1:\\f3 a|64:P_N0:", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("|64:Nv:3|64:N0:0|64:p2: Масштаб пересчёта таблицы равен нулю "), std::string::npos);
@@ -323,7 +325,16 @@ TEST(RtfSections, KinematicDiagramInTableUnitsAndInMillimetres) {
   ASSERT_EQ(scales.size(), 1u);
   EXPECT_EQ(scales[0].rfind("|65:p3:0.5 |65:ed_izm_l:", 0), 0u) << scales[0];
   EXPECT_NE(scales[0].find("|65:p9:\\f3 a3|65:p10:\\f3 w3|65:p11:\\f3 e3"), std::string::npos) << scales[0];
-  EXPECT_TRUE(DataLines(ex.Doc(), WriteKinDiagramData, 1, 0).empty());
+  // With graphs the increments graph comes first, with or without the tables.
+  EXPECT_EQ(DataLines(ex.Doc(), WriteKinDiagramData).front(), "|102:p0: ");
+  EXPECT_EQ(DataLines(ex.Doc(), WriteKinDiagramData, 1, 0), std::vector<std::string>{"|102:p0: "});
+  EXPECT_TRUE(DataLines(ex.Doc(), WriteKinDiagramData, 0, 0).empty());
+}
+
+TEST(RtfSections, DynamicParametersGraphIsPlacedWithGraphs) {
+  ThreePositions ex;
+  EXPECT_EQ(DataLines(ex.Doc(), WriteDynParamGraphData, 1, 1), std::vector<std::string>{"|103:p0: "});
+  EXPECT_TRUE(DataLines(ex.Doc(), WriteDynParamGraphData, 0, 1).empty());
 }
 
 TEST(RtfSections, AngleRowsGiveWayToPositionMarksWithIntermediatePositions) {
@@ -440,25 +451,17 @@ TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
   for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
 }
 
-// Every section on, with every table and picture: what the writers emit merged into the
-// shipped template leaves no field and no block mark, and every key they write stands in its
-// block of the template.
-TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
-  ThreePositions ex;
+// The data of every section with every table and picture, after the header, the model
+// parameters, an argument and an intermediate argument, as a run writes them.
+std::string AllSectionsData(ThreePositions& ex) {
   ModelDocument& doc = ex.Doc();
   doc.Config.CfgPointCount = 1;
   doc.Model.Loads.ForceCount = 1;
   doc.Model.Loads.MomentCount = 1;
   doc.Model.KinDiagramSet.TableScale = 0.5;
   ProgramSettings program;
-  std::string data = "|WIN:\r\n|0:TitleData: Отчёт\r\n|0:NameFile:  four_bar\r\n|0:NameAvtor: a\r\n|0:NameTema:  b\r\n";
-  data = Utf8ToCp1251(data);
-  {
-    SolveContext ctx(doc);
-    ReportDataRun run{doc, ctx, program, data};
-    AllSections(run);
-  }
-  data += Utf8ToCp1251("|0:DelimiterOfLevels:   \r\n|92:Comment: Пояснения: \r\n|93:Com_final: Выводы: \r\n");
+  std::string data =
+      Utf8ToCp1251("|WIN:\r\n|0:TitleData: Отчёт\r\n|0:NameFile:  four_bar\r\n|0:NameAvtor: a\r\n|0:NameTema:  b\r\n");
   data +=
       "|1:PlPr: x|1:NumbCont:1  |1:NumbArg:1  |1:NumbVect:4  |1:NumbForce:1  |1:NumbCalk:3  |1:NumbMoment:1  "
       "|1:PL_VELT1:PL_VELT.bmp\r\n";
@@ -466,7 +469,27 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
       "|2:ArgNumb:  1 |2:ArgI:Arg1.bmp|2:ArgTip:\\f3 a|2:ArgVect:1  |2:ArgEdIzm: x |2:ArgTip1:\\f3 a |2:ArgVect1:1  "
       "|2:ArgEdIzm1: x\r\n|3:p1:0  |3:p2:1|3:p3: |3:p4: \r\n|4:Twork:(x) |4:TimeEdIzm:s|4:TimeEdIzm1:s\r\n"
       "|5:p1:0  |5:p2:1|5:p3: |5:p4: \r\n";
-  const std::string templ = ReadBytes(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf");
+  data += Utf8ToCp1251(
+      "|2:ArgNumb:Промежуточный 1|2:ArgTip:\\f3 a|2:ArgVect:1  |2:ArgEdIzm:x|2:ArgTip1:\\f3 a|2:ArgVect1:1  "
+      "|2:ArgEdIzm1:x\r\n|0:DelimiterOfLevels:   \r\n");
+  {
+    SolveContext ctx(doc);
+    ReportDataRun run{doc, ctx, program, data};
+    AllSections(run);
+  }
+  data += Utf8ToCp1251("|92:Comment: Пояснения: \r\n|93:Com_final: Выводы: \r\n");
+  return data;
+}
+
+std::string ShippedTemplate() { return ReadBytes(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf"); }
+
+// Every section on, with every table and picture: what the writers emit merged into the
+// shipped template leaves no field and no block mark, and every key they write stands in its
+// block of the template.
+TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
+  ThreePositions ex;
+  const std::string data = AllSectionsData(ex);
+  const std::string templ = ShippedTemplate();
   ASSERT_EQ(templ.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
   EXPECT_NE(templ.find("{\\f3\\ftech\\fprq2\\fcharset2 Symbol;}"), std::string::npos);
   EXPECT_NE(templ.find("\\fcharset204"), std::string::npos);
@@ -488,7 +511,7 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
       keys.emplace(std::stoi(number), line.substr(colon + 1, second - colon - 1));
       blocks.insert(std::stoi(number));
     }
-  for (int b = 0; b <= 101; ++b) {
+  for (int b = 0; b <= 103; ++b) {
     const std::string field = "{#" + std::to_string(b) + "#}";
     const std::size_t first = templ.find(field);
     if (b > 0) {
@@ -506,6 +529,35 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
     EXPECT_NE(body.find("#" + key + "#"), std::string_view::npos) << "block " << block << " key " << key;
   }
   EXPECT_GT(blocks.size(), 60u);
+}
+
+// Merged with every section on, the shipped template places each picture that the run saves
+// (and those the user prepares) once for each line that names it, embedded in the report; a
+// link to a picture that is not there (the plans the user did not save, the intermediate
+// argument's, which has none) leaves nothing behind.
+TEST(RtfSections, ShippedTemplatePlacesEveryPictureOfTheRun) {
+  ThreePositions ex;
+  const std::string data = AllSectionsData(ex);
+  const std::string bmp = velt_test::PatternBmp(40, 30);
+  std::multiset<std::string> asked;
+  MergeEnvironment env;
+  env.pictureFile = [&](const std::string& name) -> std::optional<std::string> {
+    asked.insert(name);
+    if (name == "PL_VELT.bmp") return std::nullopt;
+    return bmp;
+  };
+  int32_t count = 0;
+  const std::string report = MergeTemplateBytes(ShippedTemplate(), data, count, env);
+  EXPECT_EQ(report.find("INCLUDEPICTURE"), std::string::npos);
+  EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()),
+            (std::set<std::string>{"PL_VELT.bmp", "Arg1.bmp", "VM_VELT.bmp", "Force1.bmp", "Moment1.bmp",
+                                   "GrVELT_1.bmp", "GrVELT_2.bmp", "GrVELT_3.bmp", "GrVELT_4.bmp", "GrVELT_5.bmp",
+                                   "GrVELT_6.bmp", "PLrVELT.bmp"}));
+  std::size_t pictures = 0;
+  for (std::size_t at = report.find("{\\pict\\pngblip"); at != std::string::npos;
+       at = report.find("{\\pict\\pngblip", at + 1))
+    ++pictures;
+  EXPECT_EQ(pictures, asked.size() - asked.count("PL_VELT.bmp"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "reports/windows/rtf_report_hooks.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dxf_reader.h"
+#include "tests/support/word_processor.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -161,6 +162,89 @@ TEST_F(RtfWindow, OutputWindowsSaveTheirPicturesAndClose) {
   EXPECT_NE(data.find("|2:ArgI:Arg1.bmp"), std::string::npos);
   // The argument window closed without writing its grid: the series are as they were.
   EXPECT_TRUE(ex_.Ui().messages.empty()) << ex_.Ui().messages[0];
+}
+
+// The RTF report as a user runs it with the picture sections and the graphs on, through the
+// shipped template: the output windows save their pictures, and the word processor shows in
+// the report, copied to another folder, each picture the run made, pixel for pixel, at the
+// size it was saved (96 dpi, made smaller only where it is wider than the page's text). The
+// plans and the structure that the user did not save leave nothing behind.
+TEST_F(RtfWindow, WordProcessorShowsEveryPictureOfTheRunAtItsSize) {
+  ASSERT_FALSE(velt_test::WordProcessor().empty()) << "LibreOffice is missing: scripts/deps.sh installs it";
+  fs::copy_file(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf", program_.PrintTemplate,
+                fs::copy_options::overwrite_existing);
+  ex_.Doc().Model.Loads.ForceCount = 1;
+  ex_.Doc().Model.Loads.MomentCount = 1;
+  // The output windows are maximised in the main window, as on a screen of 1280 x 1024.
+  frame_.resize(1280, 960);
+  frame_.show();
+  form_->BringToFront();
+  QApplication::processEvents();
+  Click(form_->CheckBox29);
+  ASSERT_TRUE(form_->CheckBox30->Checked());  // graphs
+  // The model, the arguments, the structure, the dependencies, the increments, the forces,
+  // the moments, the sums, the reduced loads and the angles.
+  for (const char* box : {"CheckBox4", "CheckBox5", "CheckBox6", "CheckBox13", "CheckBox14", "CheckBox16", "CheckBox17",
+                          "CheckBox11", "CheckBox18", "CheckBox22"})
+    Click(form_->Section(box));
+  Run();
+  EXPECT_TRUE(ex_.Ui().messages.empty()) << ex_.Ui().messages[0];
+
+  std::vector<QImage> saved;
+  for (const auto& entry : fs::directory_iterator(Rep("")))
+    if (entry.path().extension() == ".bmp") saved.emplace_back(QString::fromStdString(entry.path().string()));
+  // Arg1-Arg3, Force1, Moment1 and the graphs of dependencies, increments, sums, angles and
+  // reduced loads.
+  ASSERT_EQ(saved.size(), 3u + 2 + 5);
+  // The report read in a folder of its own, away from the pictures beside it.
+  const fs::path elsewhere = ex_.Folder().parent_path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(Rep("P1_rep.rtf"), elsewhere / "P1_rep.rtf");
+  const velt_test::Conversion odt = velt_test::ConvertDocument(elsewhere / "P1_rep.rtf", "fodt", ".fodt", elsewhere);
+  ASSERT_FALSE(odt.output.empty()) << odt.log;
+  const std::vector<velt_test::PlacedPicture> placed = velt_test::PicturesOfFlatOdt(odt.output);
+  ASSERT_EQ(placed.size(), saved.size());
+  // The text of an A4 page with the template's margins, in inches.
+  const double textWidth = (11906 - 1134 - 850) / 1440.0, textHeight = (16838 - 1134 - 1134) / 1440.0;
+  for (const velt_test::PlacedPicture& p : placed) {
+    const QImage shown = p.image.convertToFormat(QImage::Format_RGB32);
+    const auto same = std::find_if(saved.begin(), saved.end(),
+                                   [&](const QImage& s) { return s.convertToFormat(QImage::Format_RGB32) == shown; });
+    ASSERT_NE(same, saved.end()) << "a picture that the run did not save, " << shown.width() << "x" << shown.height();
+    const double dpi = same->dotsPerMeterX() * 0.0254;
+    EXPECT_NEAR(dpi, 96, 0.1);
+    double width = same->width() / dpi, height = same->height() / dpi;
+    const double scale = std::min({1.0, textWidth / width, textHeight / height});
+    width *= scale, height *= scale;
+    EXPECT_NEAR(p.widthInches, width, 0.02 * width) << same->width() << "x" << same->height();
+    EXPECT_NEAR(p.heightInches, height, 0.02 * height) << same->width() << "x" << same->height();
+    saved.erase(same);
+  }
+}
+
+// The forces and moments windows save a picture for each force and moment the model uses, and
+// none when it uses none (the window still shows one to be edited), so that every picture of
+// the run has its place in the report.
+TEST_F(RtfWindow, ForceAndMomentPicturesAreThoseOfTheLoadsInUse) {
+  const struct { int forces, moments; } cases[] = {{0, 0}, {2, 1}};
+  for (const auto& c : cases) {
+    for (const char* prefix : {"Force", "Moment"})
+      for (int k = 1; k <= 4; ++k) fs::remove(Rep(prefix + std::to_string(k) + ".bmp"));
+    if (!form_.isNull()) delete form_.data();
+    MakeForm();
+    ex_.Doc().Model.Loads.ForceCount = c.forces;
+    ex_.Doc().Model.Loads.MomentCount = c.moments;
+    for (CheckBox* b : {form_->CheckBox29, form_->Section("CheckBox16"), form_->Section("CheckBox17")})
+      if (!b->Checked()) Click(b);
+    Run();
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(fs::exists(Rep("Force" + std::to_string(k) + ".bmp")), k <= c.forces) << c.forces << " " << k;
+      EXPECT_EQ(fs::exists(Rep("Moment" + std::to_string(k) + ".bmp")), k <= c.moments) << c.moments << " " << k;
+    }
+    EXPECT_EQ(state_.*WindowInfo(ChildWindowId::ForceMod).flag, 0);
+    EXPECT_EQ(state_.*WindowInfo(ChildWindowId::MomentsMod).flag, 0);
+    EXPECT_TRUE(ex_.Ui().messages.empty()) << ex_.Ui().messages[0];
+  }
 }
 
 TEST_F(RtfWindow, MergeErrorGivesEverythingBackAndTheOtherOutputsRun) {

@@ -2,8 +2,6 @@
 // the merged report to plain text, and the text holds what the report data says, in the
 // letters the user typed and the Greek letters in the Symbol font.
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QStringList>
 
 #include <cstdio>
 
@@ -12,6 +10,7 @@
 #include "reports/RTF/report_data.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/word_processor.h"
 
 using namespace report_test;
 
@@ -24,19 +23,13 @@ fs::path TemplateFile() {
   return fs::path(VELT_SOURCE_DIR) / "tests" / "reports" / "word_processor" / "template.rtf";
 }
 
-std::string Soffice() {
-  for (const char* p : {"/usr/bin/soffice", "/usr/bin/libreoffice"})
-    if (fs::exists(p)) return p;
-  return {};
-}
-
 }  // namespace
 
 TEST(RtfReportInAWordProcessor, FourBarReportConvertsToTheTextOfItsData) {
-  const std::string soffice = Soffice();
-  ASSERT_FALSE(soffice.empty()) << "LibreOffice is missing: scripts/deps.sh installs libreoffice-writer";
+  ASSERT_FALSE(velt_test::WordProcessor().empty())
+      << "LibreOffice is missing: scripts/deps.sh installs libreoffice-writer";
   velt_test::TempFolder temp("velt_rtf_lo");
-  for (const char* sub : {"DATA", "REP", "home"}) fs::create_directories(temp.path() / sub);
+  for (const char* sub : {"DATA", "REP"}) fs::create_directories(temp.path() / sub);
 
   OpenExample ex;
   MODEL& m = ex.Doc().Model;
@@ -71,16 +64,11 @@ TEST(RtfReportInAWordProcessor, FourBarReportConvertsToTheTextOfItsData) {
   ASSERT_NE(f3, std::string::npos);
   EXPECT_NE(rtf.substr(f3, rtf.find('}', f3) - f3).find("Symbol"), std::string::npos);
 
-  QProcess convert;
-  QStringList env = QProcess::systemEnvironment();
-  env << "HOME=" + QString::fromStdString((temp.path() / "home").string());
-  convert.setEnvironment(env);
-  convert.start(QString::fromStdString(soffice),
-                {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
-                 QString::fromStdString(temp.path().string()), QString::fromStdString(report.string())});
-  ASSERT_TRUE(convert.waitForFinished(50000)) << "LibreOffice did not finish";
-  const std::string text = velt_test::ReadFileText(temp.path() / "four_bar.txt");
-  ASSERT_FALSE(text.empty()) << convert.readAllStandardError().toStdString();
+  const velt_test::Conversion converted =
+      velt_test::ConvertDocument(report, "txt:Text (encoded):UTF8", ".txt", temp.path());
+  ASSERT_FALSE(converted.output.empty()) << converted.log;
+  const std::string text = velt_test::ReadFileText(converted.output);
+  ASSERT_FALSE(text.empty()) << converted.log;
 
   // The title whole, backslashes included; the Cyrillic texts as typed.
   EXPECT_NE(text.find("Отчёт C:\\Users\\x"), std::string::npos) << text;

@@ -1,0 +1,575 @@
+#include "reports/RTF/report_pictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "model/cp1251.h"
+
+namespace {
+
+// ---- Reading a bitmap -------------------------------------------------------------------
+
+// Pictures larger than this many pixels are not read (a screen capture is far smaller).
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{64} * 1024 * 1024;
+// A picture file larger than this is not read.
+constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t{256} * 1024 * 1024;
+
+std::uint32_t U16(std::string_view b, std::size_t at) {
+  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8;
+}
+std::uint32_t U32(std::string_view b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+std::int64_t S32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+
+// Dots per inch from pixels per metre; 96 when the file gives none or an implausible one.
+double DotsPerInch(std::int64_t pixelsPerMetre) {
+  const double dpi = static_cast<double>(pixelsPerMetre) * 0.0254;
+  return dpi >= 10 && dpi <= 2400 ? dpi : 96.0;
+}
+
+// ---- PNG --------------------------------------------------------------------------------
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (const char ch : bytes) crc = table[(crc ^ static_cast<std::uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::uint32_t Adler32(std::string_view bytes) {
+  std::uint32_t a = 1, b = 0;
+  for (const char ch : bytes) {
+    a = (a + static_cast<std::uint8_t>(ch)) % 65521;
+    b = (b + a) % 65521;
+  }
+  return b << 16 | a;
+}
+
+void PutBigEndian32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// Bits of a deflate stream, least significant first; Huffman codes go most significant first.
+class BitWriter {
+ public:
+  void Put(std::uint32_t bits, int count) {
+    buffer_ |= static_cast<std::uint64_t>(bits) << filled_;
+    filled_ += count;
+    while (filled_ >= 8) {
+      out_ += static_cast<char>(buffer_ & 0xFF);
+      buffer_ >>= 8;
+      filled_ -= 8;
+    }
+  }
+  void PutCode(std::uint32_t code, int length) {
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
+    Put(reversed, length);
+  }
+  std::string Finish() {
+    if (filled_ > 0) Put(0, 8 - filled_);
+    return std::move(out_);
+  }
+
+ private:
+  std::string out_;
+  std::uint64_t buffer_ = 0;
+  int filled_ = 0;
+};
+
+// A symbol of the fixed literal/length code of deflate.
+void PutLiteralOrLength(BitWriter& bits, int symbol) {
+  if (symbol < 144)
+    bits.PutCode(0x30 + symbol, 8);
+  else if (symbol < 256)
+    bits.PutCode(0x190 + (symbol - 144), 9);
+  else if (symbol < 280)
+    bits.PutCode(symbol - 256, 7);
+  else
+    bits.PutCode(0xC0 + (symbol - 280), 8);
+}
+
+// clang-format off
+constexpr std::array<int, 29> kLengthBase = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
+                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                                              4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<int, 30> kDistanceBase = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385,
+                                               513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385,
+                                               24577};
+constexpr std::array<int, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9,
+                                                10, 10, 11, 11, 12, 12, 13, 13};
+// clang-format on
+
+// The index of the last entry of `base` that is not above `value`.
+template <std::size_t N>
+int CodeIndex(const std::array<int, N>& base, int value) {
+  return static_cast<int>(std::upper_bound(base.begin(), base.end(), value) - base.begin()) - 1;
+}
+
+void PutMatch(BitWriter& bits, int length, int distance) {
+  const int l = CodeIndex(kLengthBase, length);
+  PutLiteralOrLength(bits, 257 + l);
+  bits.Put(static_cast<std::uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
+  const int d = CodeIndex(kDistanceBase, distance);
+  bits.PutCode(static_cast<std::uint32_t>(d), 5);
+  bits.Put(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
+}
+
+// A zlib stream of the bytes: one deflate block of the fixed codes, with the repeats found
+// through a hash of three bytes (a short chain of earlier places each); runs of a colour and
+// rows alike, as in the windows' pictures, shrink to a few bits.
+std::string ZlibCompress(std::string_view data) {
+  constexpr int kWindow = 32768, kHashSize = 1 << 15, kMaxChain = 32, kMinMatch = 3, kMaxMatch = 258;
+  const auto n = static_cast<std::int64_t>(data.size());
+  std::vector<std::int64_t> head(kHashSize, -1), previous(kWindow, -1);
+  auto hashAt = [&](std::int64_t i) {
+    const auto b = [&](std::int64_t k) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[k])); };
+    return ((b(i) << 10) ^ (b(i + 1) << 5) ^ b(i + 2)) & (kHashSize - 1);
+  };
+  auto insert = [&](std::int64_t i) {
+    if (i + kMinMatch > n) return;
+    const std::uint32_t h = hashAt(i);
+    previous[i & (kWindow - 1)] = head[h];
+    head[h] = i;
+  };
+
+  BitWriter bits;
+  bits.Put(1, 1);  // the last block
+  bits.Put(1, 2);  // of the fixed codes
+  std::int64_t i = 0;
+  while (i < n) {
+    int bestLength = 0;
+    std::int64_t bestDistance = 0;
+    if (i + kMinMatch <= n) {
+      const int longest = static_cast<int>(std::min<std::int64_t>(kMaxMatch, n - i));
+      std::int64_t candidate = head[hashAt(i)];
+      for (int chain = 0; candidate >= 0 && i - candidate <= kWindow && chain < kMaxChain; ++chain) {
+        int length = 0;
+        while (length < longest && data[candidate + length] == data[i + length]) ++length;
+        if (length > bestLength) {
+          bestLength = length;
+          bestDistance = i - candidate;
+          if (length == longest) break;
+        }
+        candidate = previous[candidate & (kWindow - 1)];
+      }
+    }
+    if (bestLength >= kMinMatch) {
+      PutMatch(bits, bestLength, static_cast<int>(bestDistance));
+      for (std::int64_t k = 0; k < bestLength; ++k) insert(i + k);
+      i += bestLength;
+    } else {
+      PutLiteralOrLength(bits, static_cast<std::uint8_t>(data[i]));
+      insert(i);
+      ++i;
+    }
+  }
+  PutLiteralOrLength(bits, 256);  // end of the block
+
+  std::string out = "\x78\x01";
+  out += bits.Finish();
+  PutBigEndian32(out, Adler32(data));
+  return out;
+}
+
+void PutChunk(std::string& png, std::string_view type, std::string_view data) {
+  PutBigEndian32(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.append(type);
+  png.append(data);
+  PutBigEndian32(png, Crc32(std::string_view(png).substr(start)));
+}
+
+// The scanlines with a filter byte each: for every row the filter (none, left or above) whose
+// bytes sum smallest as signed values, the usual choice that compresses best.
+std::string FilteredRows(const BitmapPicture& p) {
+  const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 3;
+  std::string out;
+  out.reserve((rowBytes + 1) * static_cast<std::size_t>(p.height));
+  std::string candidate[3];
+  for (int y = 0; y < p.height; ++y) {
+    const std::uint8_t* row = p.rgb.data() + rowBytes * static_cast<std::size_t>(y);
+    const std::uint8_t* above = y > 0 ? row - rowBytes : nullptr;
+    std::int64_t bestCost = -1;
+    int best = 0;
+    for (int f = 0; f < 3; ++f) {
+      std::string& c = candidate[f];
+      c.assign(rowBytes, '\0');
+      std::int64_t cost = 0;
+      for (std::size_t x = 0; x < rowBytes; ++x) {
+        const int prior = f == 1 ? (x >= 3 ? row[x - 3] : 0) : f == 2 ? (above ? above[x] : 0) : 0;
+        const auto v = static_cast<std::uint8_t>(row[x] - prior);
+        c[x] = static_cast<char>(v);
+        cost += v < 128 ? v : 256 - v;
+      }
+      if (bestCost < 0 || cost < bestCost) {
+        bestCost = cost;
+        best = f;
+      }
+    }
+    out += static_cast<char>(best);
+    out += candidate[best];
+  }
+  return out;
+}
+
+// ---- RTF --------------------------------------------------------------------------------
+
+// One piece of RTF text: a group's brace, a control word with its parameter, a control symbol
+// or a character (an escaped one, "\'hh", "\\", "\{" and "\}", included).
+struct RtfToken {
+  enum Kind { Open, Close, Word, Symbol, Char } kind = Char;
+  std::string_view word;
+  bool hasParameter = false;
+  std::int64_t parameter = 0;
+  char ch = 0;
+  std::size_t end = 0;  // where the next token begins
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+int HexValue(char c) {
+  if (IsDigitChar(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+RtfToken NextToken(std::string_view rtf, std::size_t i) {
+  RtfToken t;
+  t.end = i + 1;
+  const char c = rtf[i];
+  if (c == '{') {
+    t.kind = RtfToken::Open;
+    return t;
+  }
+  if (c == '}') {
+    t.kind = RtfToken::Close;
+    return t;
+  }
+  if (c != '\\' || i + 1 >= rtf.size()) {
+    t.ch = c;
+    return t;
+  }
+  std::size_t k = i + 1;
+  if (!IsLetter(rtf[k])) {
+    const char s = rtf[k];
+    t.end = k + 1;
+    if (s == '\'') {
+      const int hi = k + 1 < rtf.size() ? HexValue(rtf[k + 1]) : -1;
+      const int lo = k + 2 < rtf.size() ? HexValue(rtf[k + 2]) : -1;
+      if (hi >= 0 && lo >= 0) {
+        t.ch = static_cast<char>(hi * 16 + lo);
+        t.end = k + 3;
+        return t;
+      }
+    }
+    if (s == '\\' || s == '{' || s == '}') {
+      t.ch = s;
+      return t;
+    }
+    t.kind = RtfToken::Symbol;
+    t.ch = s;
+    return t;
+  }
+  t.kind = RtfToken::Word;
+  const std::size_t start = k;
+  while (k < rtf.size() && IsLetter(rtf[k]) && k - start < 32) ++k;
+  t.word = rtf.substr(start, k - start);
+  const bool negative = k + 1 < rtf.size() && rtf[k] == '-' && IsDigitChar(rtf[k + 1]);
+  if (negative) ++k;
+  const std::size_t digits = k;
+  while (k < rtf.size() && IsDigitChar(rtf[k]) && k - digits < 10) t.parameter = t.parameter * 10 + (rtf[k++] - '0');
+  t.hasParameter = k > digits;
+  if (negative) t.parameter = -t.parameter;
+  if (k < rtf.size() && rtf[k] == ' ') ++k;
+  // Binary data follows "\binN": N bytes that are no RTF.
+  if (t.word == "bin" && t.parameter > 0)
+    k += static_cast<std::size_t>(std::min<std::int64_t>(t.parameter, static_cast<std::int64_t>(rtf.size() - k)));
+  t.end = k;
+  return t;
+}
+
+// The end of the group that opens at `open` (just after its closing brace), or std::string_view::npos when the
+// text ends inside it.
+std::size_t GroupEnd(std::string_view rtf, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < rtf.size();) {
+    const RtfToken t = NextToken(rtf, i);
+    if (t.kind == RtfToken::Open) ++depth;
+    if (t.kind == RtfToken::Close && --depth == 0) return t.end;
+    i = t.end;
+  }
+  return std::string_view::npos;
+}
+
+// True when the group opening at `open` starts with control word `word` (any word when it is
+// empty), after "\*" when `ignorable`.
+bool GroupStartsWith(std::string_view rtf, std::size_t open, std::string_view word, bool ignorable) {
+  std::size_t i = open + 1;
+  if (i >= rtf.size()) return false;
+  RtfToken t = NextToken(rtf, i);
+  if (ignorable) {
+    if (t.kind != RtfToken::Symbol || t.ch != '*' || t.end >= rtf.size()) return false;
+    while (t.end < rtf.size() && (rtf[t.end] == ' ' || rtf[t.end] == '\r' || rtf[t.end] == '\n')) ++t.end;
+    if (t.end >= rtf.size()) return false;
+    t = NextToken(rtf, t.end);
+  }
+  return t.kind == RtfToken::Word && (word.empty() || t.word == word);
+}
+
+// The text of the group [open, end): characters and escapes, tabs and hard blanks as blanks;
+// control words, line breaks of the file and ignorable destinations inside it left out.
+std::string GroupText(std::string_view rtf, std::size_t open, std::size_t end) {
+  std::string text;
+  for (std::size_t i = open + 1; i < end;) {
+    const RtfToken t = NextToken(rtf, i);
+    if (t.kind == RtfToken::Open && GroupStartsWith(rtf, i, "", true)) {
+      const std::size_t skip = GroupEnd(rtf, i);
+      i = skip == std::string_view::npos ? end : skip;
+      continue;
+    }
+    if (t.kind == RtfToken::Char && t.ch != '\r' && t.ch != '\n') text += t.ch;
+    if ((t.kind == RtfToken::Word && t.word == "tab") || (t.kind == RtfToken::Symbol && t.ch == '~')) text += ' ';
+    i = t.end;
+  }
+  return text;
+}
+
+// The instruction of the field group [open, end): the text of its "{\*\fldinst ...}" group.
+std::optional<std::string> FieldInstruction(std::string_view rtf, std::size_t open, std::size_t end) {
+  int depth = 0;
+  for (std::size_t i = open; i < end;) {
+    const RtfToken t = NextToken(rtf, i);
+    if (t.kind == RtfToken::Open) {
+      if (depth == 1 && GroupStartsWith(rtf, i, "fldinst", true)) {
+        const std::size_t instEnd = GroupEnd(rtf, i);
+        if (instEnd == std::string_view::npos || instEnd > end) return std::nullopt;
+        return GroupText(rtf, i, instEnd);
+      }
+      ++depth;
+    } else if (t.kind == RtfToken::Close) {
+      --depth;
+    }
+    i = t.end;
+  }
+  return std::nullopt;
+}
+
+struct FieldArgument {
+  std::string text;
+  bool quoted = false;
+};
+
+// The words of a field instruction: blanks separate them; a quoted one runs to its closing
+// quote, where "\\" stands for a backslash and "\"" for a quote.
+std::vector<FieldArgument> FieldWords(std::string_view code) {
+  std::vector<FieldArgument> words;
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (code[i] == ' ' || code[i] == '\t') {
+      ++i;
+      continue;
+    }
+    FieldArgument w;
+    if (code[i] == '"') {
+      w.quoted = true;
+      for (++i; i < code.size() && code[i] != '"'; ++i) {
+        if (code[i] == '\\' && i + 1 < code.size() && (code[i + 1] == '\\' || code[i + 1] == '"')) ++i;
+        w.text += code[i];
+      }
+      ++i;
+    } else {
+      while (i < code.size() && code[i] != ' ' && code[i] != '\t') w.text += code[i++];
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+         });
+}
+
+// The picture an INCLUDEPICTURE instruction names (an empty text when it names none); nothing
+// when the instruction is another field's.
+std::optional<std::string> IncludedPicture(std::string_view instruction) {
+  const std::vector<FieldArgument> words = FieldWords(instruction);
+  if (words.empty() || words[0].quoted || !EqualsIgnoringCase(words[0].text, "INCLUDEPICTURE")) return std::nullopt;
+  for (std::size_t k = 1; k < words.size(); ++k) {
+    const FieldArgument& w = words[k];
+    if (w.quoted || w.text.empty() || w.text[0] != '\\') return w.text;
+    // The switches of a format, a converter, a date or a number take a word of their own.
+    if (w.text == "\\*" || EqualsIgnoringCase(w.text, "\\c") || w.text == "\\@" || w.text == "\\#") ++k;
+  }
+  return std::string();
+}
+
+bool HasFolderPart(std::string_view name) { return name.find_first_of("/\\:") != std::string_view::npos; }
+
+// The text area of the report's pages in twips (the document's paper and margins, RTF's
+// defaults where it gives none).
+struct TextArea {
+  std::int64_t width;
+  std::int64_t height;
+};
+
+TextArea PageTextArea(std::string_view rtf) {
+  struct Setting {
+    std::string_view word;
+    std::int64_t value;
+    bool seen;
+  };
+  std::array<Setting, 6> s = {{{"paperw", 12240, false},
+                               {"paperh", 15840, false},
+                               {"margl", 1800, false},
+                               {"margr", 1800, false},
+                               {"margt", 1440, false},
+                               {"margb", 1440, false}}};
+  for (std::size_t i = 0; i < rtf.size();) {
+    const RtfToken t = NextToken(rtf, i);
+    if (t.kind == RtfToken::Word && t.hasParameter)
+      for (Setting& x : s)
+        if (!x.seen && t.word == x.word) x = {x.word, t.parameter, true};
+    i = t.end;
+  }
+  return {s[0].value - s[2].value - s[3].value, s[1].value - s[4].value - s[5].value};
+}
+
+// The RTF picture group of a bitmap at its size, made smaller (both sides alike) where it
+// would not fit the text area.
+std::string RtfPicture(const BitmapPicture& p, const TextArea& area) {
+  const double width = p.width * 1440.0 / p.dpiX, height = p.height * 1440.0 / p.dpiY;
+  double scale = 1.0;
+  if (area.width > 0) scale = std::min(scale, static_cast<double>(area.width) / width);
+  if (area.height > 0) scale = std::min(scale, static_cast<double>(area.height) / height);
+  const auto twips = [scale](double v) { return std::to_string(std::max<long long>(1, std::llround(v * scale))); };
+  std::string out = "{\\pict\\pngblip\\picw" + std::to_string(p.width) + "\\pich" + std::to_string(p.height) +
+                    "\\picwgoal" + twips(width) + "\\pichgoal" + twips(height) + "\r\n";
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string png = EncodePng(p);
+  constexpr std::size_t kBytesALine = 64;
+  for (std::size_t i = 0; i < png.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(png[i]);
+    out += kHex[b >> 4];
+    out += kHex[b & 0x0F];
+    if ((i + 1) % kBytesALine == 0 || i + 1 == png.size()) out += "\r\n";
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace
+
+std::optional<BitmapPicture> ReadBmp(std::string_view bytes) {
+  constexpr std::size_t kFileHeader = 14;
+  if (bytes.size() < kFileHeader + 40 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  const std::uint32_t pixelsAt = U32(bytes, 10);
+  const std::uint32_t infoSize = U32(bytes, 14);
+  if (infoSize < 40 || infoSize > bytes.size() - kFileHeader) return std::nullopt;
+  const std::int64_t width = S32(bytes, 18), signedHeight = S32(bytes, 22);
+  const std::uint32_t planes = U16(bytes, 26), bitsPerPixel = U16(bytes, 28), compression = U32(bytes, 30);
+  const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
+  if (planes != 1 || (bitsPerPixel != 24 && bitsPerPixel != 32) || compression != 0) return std::nullopt;
+  if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide ||
+      width * height > kMaxPicturePixels)
+    return std::nullopt;
+  const std::int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+  if (pixelsAt < kFileHeader + infoSize || static_cast<std::int64_t>(bytes.size()) - pixelsAt < rowBytes * height)
+    return std::nullopt;
+
+  BitmapPicture p;
+  p.width = static_cast<int>(width);
+  p.height = static_cast<int>(height);
+  p.dpiX = DotsPerInch(S32(bytes, 38));
+  p.dpiY = DotsPerInch(S32(bytes, 42));
+  p.rgb.resize(static_cast<std::size_t>(width * height * 3));
+  const std::size_t step = bitsPerPixel / 8;
+  for (std::int64_t y = 0; y < height; ++y) {
+    // Rows are stored bottom-up unless the height is negative.
+    const std::int64_t stored = signedHeight > 0 ? height - 1 - y : y;
+    const std::string_view row = bytes.substr(pixelsAt + static_cast<std::size_t>(stored * rowBytes));
+    std::uint8_t* out = p.rgb.data() + static_cast<std::size_t>(y * width * 3);
+    for (std::int64_t x = 0; x < width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(x) * step;
+      out[3 * x] = static_cast<std::uint8_t>(row[at + 2]);
+      out[3 * x + 1] = static_cast<std::uint8_t>(row[at + 1]);
+      out[3 * x + 2] = static_cast<std::uint8_t>(row[at]);
+    }
+  }
+  return p;
+}
+
+std::string EncodePng(const BitmapPicture& picture) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  PutBigEndian32(header, static_cast<std::uint32_t>(picture.width));
+  PutBigEndian32(header, static_cast<std::uint32_t>(picture.height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits a sample, RGB, deflate, filters, no interlace
+  PutChunk(png, "IHDR", header);
+  std::string resolution;
+  PutBigEndian32(resolution, static_cast<std::uint32_t>(std::lround(picture.dpiX / 0.0254)));
+  PutBigEndian32(resolution, static_cast<std::uint32_t>(std::lround(picture.dpiY / 0.0254)));
+  resolution += '\x01';  // per metre
+  PutChunk(png, "pHYs", resolution);
+  PutChunk(png, "IDAT", ZlibCompress(FilteredRows(picture)));
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
+std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find) {
+  const TextArea area = PageTextArea(rtf);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < rtf.size();) {
+    const RtfToken t = NextToken(rtf, i);
+    if (t.kind != RtfToken::Open || !GroupStartsWith(rtf, i, "field", false)) {
+      i = t.end;
+      continue;
+    }
+    const std::size_t end = GroupEnd(rtf, i);
+    if (end == std::string_view::npos) break;
+    const std::optional<std::string> instruction = FieldInstruction(rtf, i, end);
+    const std::optional<std::string> name = instruction ? IncludedPicture(*instruction) : std::nullopt;
+    if (name && !HasFolderPart(*name)) {
+      std::optional<BitmapPicture> picture;
+      if (!name->empty())
+        if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
+      out.append(rtf, copied, i - copied);
+      if (picture) out += RtfPicture(*picture, area);
+      copied = end;
+    }
+    i = end;
+  }
+  out.append(rtf, copied, std::string_view::npos);
+  return out;
+}
+
+std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder, const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || HasFolderPart(name)) return std::nullopt;
+  const std::filesystem::path path = folder / Cp1251ToUtf8(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxPictureFileBytes) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  const std::size_t got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  if (got != bytes.size()) return std::nullopt;
+  return bytes;
+}

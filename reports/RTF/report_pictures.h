@@ -1,0 +1,53 @@
+#pragma once
+// The pictures of the RTF report, embedded in the report itself: the windows save their
+// pictures as Windows bitmaps beside the report, and the merged report's INCLUDEPICTURE
+// fields are replaced by the pictures they name, encoded as PNG inside the RTF (\pngblip) at
+// their size. So every word processor shows them, and the report keeps them when it is copied
+// to another folder or machine. A field whose picture is not there is removed, so no empty
+// frame is left. Standard library only.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A picture read from a bitmap: its pixels, top row first, three bytes (red, green, blue) a
+// pixel, and its resolution in dots per inch.
+struct BitmapPicture {
+  int width = 0;
+  int height = 0;
+  double dpiX = 96;
+  double dpiY = 96;
+  std::vector<std::uint8_t> rgb;
+};
+
+// The largest side of a picture that is read, in pixels.
+constexpr int kMaxPictureSide = 16384;
+
+// Reads an uncompressed Windows bitmap of 24 or 32 bits a pixel (bottom-up or top-down), the
+// form the windows save. Nothing for any other file, or one whose header does not fit its
+// bytes. A resolution that the file does not give (or an implausible one) is 96 dpi.
+std::optional<BitmapPicture> ReadBmp(std::string_view bytes);
+
+// The picture as a PNG file (8-bit RGB, its resolution in a pHYs chunk, compressed with
+// deflate).
+std::string EncodePng(const BitmapPicture& picture);
+
+// Finds the bytes of a picture by the name an INCLUDEPICTURE field gives (Windows-1251, as the
+// template spells it, a bare file name); nothing when there is no such picture.
+using PictureFinder = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The report with every INCLUDEPICTURE field that names a picture by a bare file name replaced
+// by that picture (a \pict group of the PNG, at the picture's size in twips from its pixels
+// and resolution, made smaller where it would not fit the page's text area), or removed when
+// `find` gives nothing for the name or bytes that are no readable bitmap (an empty name
+// included). A field that names a file in a folder of its own is the user's own link and
+// stays as it is, and so does every other field.
+std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
+
+// The bytes of the picture `name` (Windows-1251) in `folder`: nothing when the name is empty
+// or has a folder part, or the file is not there, cannot be read or is larger than a bitmap of
+// the largest side could be.
+std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder, const std::string& name);

@@ -1,0 +1,200 @@
+// The pictures of the RTF report: the bitmaps the windows save read back, and the report's
+// INCLUDEPICTURE fields replaced by the pictures they name, at their size, or removed when the
+// picture is not there.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "model/cp1251.h"
+#include "reports/RTF/report_pictures.h"
+#include "tests/support/bmp_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+using velt_test::BmpBytes;
+using velt_test::BmpColor;
+using velt_test::BmpForm;
+using velt_test::PatternBmp;
+
+namespace {
+
+// The \picwgoal and \pichgoal of each picture group of an RTF text, and its pixels.
+struct PictureGroup {
+  int pixelsWide = 0, pixelsHigh = 0;
+  long long twipsWide = 0, twipsHigh = 0;
+};
+std::vector<PictureGroup> PictureGroups(const std::string& rtf) {
+  static const std::regex head(R"(\{\\pict\\pngblip\\picw(\d+)\\pich(\d+)\\picwgoal(\d+)\\pichgoal(\d+)\r\n)");
+  std::vector<PictureGroup> groups;
+  for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), head); it != std::sregex_iterator(); ++it)
+    groups.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoll((*it)[3]), std::stoll((*it)[4])});
+  return groups;
+}
+
+// The report text with each picture group cut to "[picture]".
+std::string WithoutPictureData(const std::string& rtf) {
+  static const std::regex group(R"(\{\\pict\\pngblip[^}]*\})");
+  return std::regex_replace(rtf, group, "[picture]");
+}
+
+// A page of A4 with the shipped template's margins: a text area of 9922 x 14570 twips.
+const std::string kPage = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr850\\margt1134\\margb1134 ";
+
+std::string Field(const std::string& instruction) { return "{\\field{\\*\\fldinst " + instruction + " }{\\fldrslt }}"; }
+
+}  // namespace
+
+TEST(ReportPictures, BitmapsOfEveryStoredFormReadTopRowFirst) {
+  const BmpForm forms[] = {{24, false, 3780}, {24, true, 3780}, {32, false, 3780}, {32, true, 3780}};
+  for (const BmpForm& form : forms) {
+    // Three pixels a row: 9 bytes of a 24-bit row padded to 12.
+    const auto picture = ReadBmp(PatternBmp(3, 2, form));
+    ASSERT_TRUE(picture) << form.bitsPerPixel << " " << form.topDown;
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->height, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const std::uint8_t* p = picture->rgb.data() + (y * 3 + x) * 3;
+        EXPECT_EQ(p[0], static_cast<std::uint8_t>(x * 7 + y)) << x << "," << y;
+        EXPECT_EQ(p[1], static_cast<std::uint8_t>(y * 13)) << x << "," << y;
+        EXPECT_EQ(p[2], static_cast<std::uint8_t>(x ^ y)) << x << "," << y;
+      }
+  }
+}
+
+TEST(ReportPictures, ResolutionComesFromTheBitmapOr96Dpi) {
+  const struct {
+    int pixelsPerMetre;
+    double dpi;
+  } cases[] = {{3780, 96.012}, {11811, 299.999}, {0, 96}, {-5, 96}, {1'000'000, 96}};
+  for (const auto& c : cases) {
+    const auto picture = ReadBmp(PatternBmp(2, 2, {24, false, c.pixelsPerMetre}));
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->dpiX, c.dpi, 0.001) << c.pixelsPerMetre;
+    EXPECT_NEAR(picture->dpiY, c.dpi, 0.001) << c.pixelsPerMetre;
+  }
+}
+
+TEST(ReportPictures, FilesThatAreNoReadableBitmapAreRefused) {
+  const std::string good = PatternBmp(4, 3);
+  ASSERT_TRUE(ReadBmp(good));
+  auto with = [&](std::size_t at, std::string bytes) {
+    std::string b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"no BM", with(0, "XM")},
+      {"8 bits a pixel", with(28, std::string("\x08\x00", 2))},
+      {"run-length compressed", with(30, std::string("\x01\x00\x00\x00", 4))},
+      {"two planes", with(26, std::string("\x02\x00", 2))},
+      {"core header", with(14, std::string("\x0c\x00\x00\x00", 4))},
+      {"header larger than the file", with(14, std::string("\x00\x10\x00\x00", 4))},
+      {"width 0", with(18, std::string("\x00\x00\x00\x00", 4))},
+      {"negative width", with(18, std::string("\xff\xff\xff\xff", 4))},
+      {"height 0", with(22, std::string("\x00\x00\x00\x00", 4))},
+      {"wider than the largest side", with(18, std::string("\x01\x40\x00\x00", 4))},
+      {"pixels past the end", with(10, std::string("\x40\x00\x00\x00", 4))},
+      {"pixels inside the header", with(10, std::string("\x20\x00\x00\x00", 4))},
+      {"last row cut", good.substr(0, good.size() - 1)},
+      {"header cut", good.substr(0, 40)},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ReadBmp(c.bytes)) << c.what;
+}
+
+// The shipped template's link with its key in a group (merged as "{PL_VELT.bmp}"), a plain
+// link, a link after a switch, a link that Word split into runs, a picture that is not there,
+// an empty name, a link into a folder of its own and another field.
+TEST(ReportPictures, LinksBecomePicturesOrGoAndOtherFieldsStay) {
+  const std::string bmp = PatternBmp(200, 100);
+  std::vector<std::string> asked;
+  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
+    asked.push_back(name);
+    if (name == "PL_VELT.bmp" || name == "GrVELT_1.bmp") return bmp;
+    if (name == "broken.bmp") return std::string("BM not a picture");
+    return std::nullopt;
+  };
+  const std::string rtf =
+      kPage + "A" + Field("INCLUDEPICTURE \"{PL_VELT.bmp}\" \\\\d") + "B" +
+      Field("INCLUDEPICTURE \"GrVELT_1.bmp\" \\\\d") + "C" + Field("includepicture \\\\d \"GrVELT_1.bmp\"") + "D" +
+      "{\\field\\flddirty{\\*\\fldinst {\\rtlch\\fcs1 \\af0 INCLUDEPICTURE \"GrVE}{\\rtlch LT_1.bmp\" "
+      "\\\\* MERGEFORMAT }}{\\fldrslt {\\lang1024 }}}" +
+      "E" + Field("INCLUDEPICTURE \"GrVELT_4.bmp\" \\\\d") + "F" + Field("INCLUDEPICTURE \"\" \\\\d") + "G" +
+      Field("INCLUDEPICTURE \"broken.bmp\"") + "H" + Field("INCLUDEPICTURE \"C:\\\\\\\\VELT\\\\\\\\logo.bmp\" \\\\d") +
+      "I" + Field("PAGE") + "}";
+  const std::string report = EmbedReportPictures(rtf, find);
+  EXPECT_EQ(WithoutPictureData(report), kPage + "A[picture]B[picture]C[picture]D[picture]EFGH" +
+                                            Field("INCLUDEPICTURE \"C:\\\\\\\\VELT\\\\\\\\logo.bmp\" \\\\d") + "I" +
+                                            Field("PAGE") + "}");
+  EXPECT_EQ(asked, (std::vector<std::string>{"PL_VELT.bmp", "GrVELT_1.bmp", "GrVELT_1.bmp", "GrVELT_1.bmp",
+                                             "GrVELT_4.bmp", "broken.bmp"}));
+  // At 96 dpi a pixel is 15 twips.
+  const std::vector<PictureGroup> groups = PictureGroups(report);
+  ASSERT_EQ(groups.size(), 4u);
+  for (const PictureGroup& g : groups) {
+    EXPECT_EQ(g.pixelsWide, 200);
+    EXPECT_EQ(g.pixelsHigh, 100);
+    EXPECT_EQ(g.twipsWide, 3000);
+    EXPECT_EQ(g.twipsHigh, 1500);
+  }
+}
+
+// A picture keeps its size where it fits the text area of the page and is made smaller, both
+// sides alike, where it does not; a document without paper settings has RTF's letter page.
+TEST(ReportPictures, PictureKeepsItsSizeUnlessThePageIsTooSmall) {
+  const struct {
+    std::string page;
+    int width, height, pixelsPerMetre;
+    long long twipsWide, twipsHigh;
+  } cases[] = {
+      {kPage, 600, 300, 11811, 2880, 1440},  // 300 dpi
+      {kPage, 661, 100, 3780, 9915, 1500},   // just fits the 9922 twips of the text
+      {kPage, 1000, 500, 3780, 9922, 4961},  // wider than the text
+      {kPage, 100, 2000, 3780, 729, 14570},  // taller than the text
+      {"{\\rtf1 ", 800, 100, 3780, 8640, 1080},
+  };
+  for (const auto& c : cases) {
+    const std::string bmp = PatternBmp(c.width, c.height, {24, false, c.pixelsPerMetre});
+    const std::string report =
+        EmbedReportPictures(c.page + Field("INCLUDEPICTURE \"p.bmp\"") + "}", [&](const std::string&) { return bmp; });
+    const std::vector<PictureGroup> groups = PictureGroups(report);
+    ASSERT_EQ(groups.size(), 1u) << c.width;
+    EXPECT_EQ(groups[0].pixelsWide, c.width);
+    EXPECT_NEAR(groups[0].twipsWide, c.twipsWide, 1) << c.width << "x" << c.height;
+    EXPECT_NEAR(groups[0].twipsHigh, c.twipsHigh, 1) << c.width << "x" << c.height;
+  }
+}
+
+// Escapes, binary data and braces inside other groups do not make the scan lose its place.
+TEST(ReportPictures, EscapedBracesAndBinaryDataAreNoGroups) {
+  const std::string bmp = PatternBmp(2, 2);
+  const std::string rtf = kPage + "\\{\\field\\} {\\bin3 {\\}x} {\\*\\x \\}}" + Field("INCLUDEPICTURE \"p.bmp\"") +
+                          "{\\field{\\*\\fldinst INCLUDEPICTURE \"p.bmp\"";
+  const std::string report = EmbedReportPictures(rtf, [&](const std::string&) { return bmp; });
+  // The field that is never closed stays as it was.
+  EXPECT_EQ(WithoutPictureData(report), kPage + "\\{\\field\\} {\\bin3 {\\}x} {\\*\\x \\}}[picture]" +
+                                            "{\\field{\\*\\fldinst INCLUDEPICTURE \"p.bmp\"");
+}
+
+// The report's pictures are looked for by a bare file name in the report's folder, the name
+// in the template's code page.
+TEST(ReportPictures, PictureFilesAreReadByABareNameInTheFolder) {
+  velt_test::TempFolder temp("velt_pictures");
+  velt_test::WriteFileBytes(temp.path() / "Arg1.bmp", "one");
+  velt_test::WriteFileBytes(temp.path() / "Рисунок.bmp", "two");
+  fs::create_directories(temp.path() / "sub");
+  velt_test::WriteFileBytes(temp.path() / "sub" / "x.bmp", "three");
+  velt_test::WriteFileBytes(temp.path().parent_path() / "velt_outside.bmp", "four");
+  EXPECT_EQ(ReadReportPicture(temp.path(), "Arg1.bmp"), "one");
+  EXPECT_EQ(ReadReportPicture(temp.path(), Utf8ToCp1251("Рисунок.bmp")), "two");
+  for (const char* name : {"", ".", "..", "sub", "sub/x.bmp", "sub\\x.bmp", "../velt_outside.bmp", "Arg2.bmp"})
+    EXPECT_FALSE(ReadReportPicture(temp.path(), name)) << name;
+  fs::remove(temp.path().parent_path() / "velt_outside.bmp");
+}
