@@ -12,6 +12,7 @@
 #include "engine/tracks.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 
 namespace {
@@ -92,7 +93,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
   sources.store = nullptr;
   GraphKindRun run{doc, ctx, model, sources, pass};
   const bool tracks = !kc || !kc->ReadsTracks || kc->ReadsTracks(doc);
-  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(model.PositionCount, kMaxPositionCount);
   const int entry = model.CurrentPosition;
   const bool loads = UsesReducedLoads(kind);
 
@@ -113,7 +114,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
 
   // Computing pass: every position, every intermediate position within it.
   const bool walkIntermediate = ctx.Settings.UseIntermediateArgs == 1;
-  const int m = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int m = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   WalkPositions(model, walkIntermediate ? &intermediateModel : nullptr, [&](int k, int j) {
     if (!walkIntermediate) {
       if (kind == GraphKindKinDiagrams && k == 0 && kc) {

@@ -10,6 +10,7 @@
 #include "graphs/calc/graph_dxf.h"
 #include "graphs/windows/graph_window.h"
 #include "input/windows/value_table_window.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/passport_texts.h"
@@ -323,7 +324,7 @@ void TPrn_form::CfgToPanel() {
   FillPositionList(doc.Model, positions, count);
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positions, count), 0, count));
   List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, kActiveVectorsSize), 0,
-                                  std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize)));
+                                  ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize)));
   CheckBox2->SetChecked(po.ToScreen == 1);
   CheckBox3->SetChecked(po.OutputMode == 1 || po.OutputMode >= 3);
   CheckBox29->SetChecked(po.OutputMode >= 2);
@@ -543,7 +544,7 @@ void TPrn_form::RunDxfExport() {
   SolveContext ctx(doc);
   std::string error;
   std::vector<std::string> written;
-  const int n = std::clamp(doc.Model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(doc.Model.PositionCount, kMaxPositionCount);
   bool contours = n > 0;
   for (int p = 0; p < n && contours; ++p) {
     doc.Model.CurrentPosition = p;

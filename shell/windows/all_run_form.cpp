@@ -6,6 +6,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "platform/input_controls.h"
@@ -145,7 +146,7 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
   for (int j = 0; j < intermediateModel.PositionCount; ++j) {
     intermediateModel.CurrentPosition = j;
     if (j == 0 && M.CurrentPosition == 0 && variant.refill) {
-      const int args = std::clamp(intermediateModel.ArgCount, 0, kModelArgCount);
+      const int args = ClampCount(intermediateModel.ArgCount, kModelArgCount);
       for (int a = 0; a < args; ++a)
         if (!ArgRecFill(doc.Series(), intermediateModel.Args[a], intermediateModel.PositionCount))
           run.Problems.SeriesNotWritten(intermediateModel.Args[a].FileName, -1);
