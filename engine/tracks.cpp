@@ -15,9 +15,12 @@
 #include "model/model_document.h"
 #include "model/series.h"
 
-std::atomic<int32_t> ContinuousPlayActive{0};
-
 namespace {
+
+// The document's continuous-play flag, kept among its attached objects.
+struct ContinuousPlayFlag {
+  int32_t active = 0;
+};
 
 constexpr double kMoveTolerance = 1e-7;
 
@@ -281,8 +284,10 @@ bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   return ok;
 }
 
+int32_t& ContinuousPlayActive(ModelDocument& doc) { return doc.Attached<ContinuousPlayFlag>().active; }
+
 bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
-  if (ContinuousPlayActive != 0) return true;
+  if (ContinuousPlayActive(doc) != 0) return true;
   MODEL& model = doc.Model;
   TrackRun run{doc, ctx, ctx.State(), model};
   const int32_t saved = model.CurrentPosition;

@@ -208,7 +208,7 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   if (state_.PlayMode == 1) {
     periodStart_ = M.CurrentPosition;
   } else {
-    ContinuousPlayActive = 0;
+    ContinuousPlayActive(*request_.document) = 0;
     M.CurrentPosition = 0;
   }
   next_ = direction == 1 ? 0 : last;
@@ -251,7 +251,7 @@ void TALL_RUN_form::Timer1Timer() {
     return;
   }
   // Continuous play: the positions of one period after the other.
-  if (direction == 1 && p == 0) ContinuousPlayActive = 1;
+  if (direction == 1 && p == 0) ContinuousPlayActive(doc) = 1;
   SolveAndDraw(direction);
   state_.PlayStatusText = PositionTextOf(p);
   ShowPositionText();
@@ -274,10 +274,10 @@ void TALL_RUN_form::Stop() {
   if (request_.document) {
     FinishRun();
     Model().CurrentPosition = 0;
+    ContinuousPlayActive(*request_.document) = 0;
   }
   state_.PlayState = 0;
   state_.ALLRUNFormOpen = 0;
-  ContinuousPlayActive = 0;
   close();
 }
 
