@@ -460,21 +460,14 @@ void TPrn_form::RunRtfReport() {
   }
   // Missing folders are said once, before any window saves its pictures into them.
   if (!CheckReportFolders(doc.Host(), program, state_.LangEnglish, rtfHooks)) return;
-  // Whatever happens, the report mode, the working folder and the positions are given back.
+  // Whatever happens, the report mode and the positions are given back (nothing changes the
+  // working folder).
   struct RunState {
     ModelDocument& doc;
     ProgramSettings& program;
     KeepCurrentPositions positions{doc};
-    std::filesystem::path folder;
-    RunState(ModelDocument& d, ProgramSettings& p) : doc(d), program(p) {
-      std::error_code ec;
-      folder = std::filesystem::current_path(ec);
-    }
-    ~RunState() {
-      program.ReportImagesMode = 0;
-      std::error_code ec;
-      if (!folder.empty() && std::filesystem::current_path(ec) != folder) std::filesystem::current_path(folder, ec);
-    }
+    RunState(ModelDocument& d, ProgramSettings& p) : doc(d), program(p) {}
+    ~RunState() { program.ReportImagesMode = 0; }
   } state(doc, program);
   program.ReportImagesMode = 1;
   try {
