@@ -5,6 +5,7 @@
 
 #include "engine/planar_solvers.h"
 #include "engine/vector_trig.h"
+#include "model/clamp_count.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void CheckRecord(int spatial, CONTUR& contour, const Vector* table, const Vector
 bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector* table, const VectorTrig* trig) {
   // Double precision is ample against the tolerance, and cheap enough for every solve.
   double sum[3] = {0, 0, 0}, size = 0;
-  const int n = std::clamp(count, 0, kContourVectorMax);
+  const int n = ClampCount(count, kContourVectorMax);
   // Sine and cosine of angle k of vector v: the kept ones are those SinCosOf gives.
   auto sinCos = [trig](int v, int k, double angle, double& s, double& c) {
     if (trig && trig->Kept(v, k, angle, s, c)) return;
@@ -30,7 +31,7 @@ bool ContourCloses(int spatial, int count, const int32_t* vectors, const Vector*
   };
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
-    if (v < 0 || v >= kVectorTableSize) continue;
+    if (!InVectorTable(v)) continue;
     const double r = table[v].Value[0];
     double sa, ca;
     sinCos(v, 1, table[v].Value[1], sa, ca);

@@ -415,7 +415,7 @@ bool SolveAngleSweepRates(int count, const int32_t* vectors, int nextCount, cons
     for (int l = 0; l < 2; ++l)
       for (int i = 0; i < counts[l]; ++i) {
         const int v = lists[l][i];
-        if (v < 0 || v >= kVectorTableSize) continue;
+        if (!InVectorTable(v)) continue;
         const Vector& vec = table[v];
         AngleTrig t;
         Trig(vec, false, t);

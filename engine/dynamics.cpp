@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
+#include "model/clamp_count.h"
 #include "model/model_record.h"
 #include "model/pi.h"
 
@@ -83,7 +84,7 @@ void LinkRotation(LoadStep& s, const Vector& v) {
 
 // The power of the moments acting on vector vn.
 void AppliedMoments(LoadStep& s, int vn, const Vector& v) {
-  const int momentCount = std::clamp<int>(s.modelLoads.MomentCount, 0, kLoadRecordCount);
+  const int momentCount = ClampCount(s.modelLoads.MomentCount, kLoadRecordCount);
   for (int k = 0; k < momentCount; ++k) {
     Moment& mo = s.modelLoads.Moments[k];
     if (mo.ApplVector != vn) continue;
@@ -96,7 +97,7 @@ void AppliedMoments(LoadStep& s, int vn, const Vector& v) {
 
 // The power of the forces acting on the vector of entry e, and the motion of their points.
 void AppliedForces(LoadStep& s, int e, int vn, const Vector& v) {
-  const int forceCount = std::clamp<int>(s.modelLoads.ForceCount, 0, kLoadRecordCount);
+  const int forceCount = ClampCount(s.modelLoads.ForceCount, kLoadRecordCount);
   for (int k = 0; k < forceCount; ++k) {
     Force_1& fo = s.modelLoads.Forces[k];
     if (fo.ApplVector != vn) continue;

@@ -12,6 +12,7 @@
 
 class SolveContext;
 
+// m/s²: the weight of every mass (the dynamics, the reactions, the loads plan).
 constexpr double kGravityAcceleration = 9.81;
 
 // Sums the three power sums of the position: Dinam.ReducedSum1 (power of the forces and

@@ -193,7 +193,7 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
 
 bool AngleSweepFollower(const Vector* table, int a2, int a3, int b2, int b3, int& follower, int& closing) {
   auto follows = [&](int v) {
-    if (v < 0 || v >= kVectorTableSize) return false;
+    if (!InVectorTable(v)) return false;
     const int src = table[v].LinkSource[1];
     return table[v].LinkSourceParam[1] != kLinkParamNone && (src == a2 || src == a3);
   };

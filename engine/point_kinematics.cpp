@@ -82,20 +82,3 @@ bool WriteBreakMarkers(SolveContext& ctx, const TrackContourWalk& walk, int pos,
   }
   return ok;
 }
-
-bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int /*index*/, int spatial, int pos, int /*positionCount*/,
-                            int contourCount, const int32_t* contourOrder, int /*activeVectorCount*/,
-                            const int32_t* /*vectorList*/, const CONTUR* contours, const ED_IZM& /*units*/,
-                            Vector* table, Point_K* vectorTracks) {
-  TrackContourWalk& walk = ctx.State().TrackWalk;
-  walk.Build(spatial, contourCount, contourOrder, contours, table, true, vectorTracks);
-  // Every vector passed on the way has channels 0-3 of its track cleared; the failing
-  // ones then get their markers.
-  if (vectorTracks)
-    for (const TrackContourWalk::Entry& en : walk.Entries())
-      if (en.first && &vectorTracks[en.vector] != &P)
-        for (int j = 0; j < 4; ++j) vectorTracks[en.vector].Channels[j].CurX = 0.0;
-  bool ok = ComputePointKinematics(ctx, P, walk, pos, vectorTracks);
-  if (vectorTracks) ok = WriteBreakMarkers(ctx, walk, pos, vectorTracks) && ok;
-  return ok;
-}

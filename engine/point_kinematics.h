@@ -34,11 +34,3 @@ bool ComputePointKinematics(SolveContext& ctx, Point_K& P, const TrackContourWal
 // pos is written. Fills the run's ContourBreakPoint. False when a record was not written (a
 // problem of the run).
 bool WriteBreakMarkers(SolveContext& ctx, const TrackContourWalk& walk, int pos, Point_K* vectorTracks);
-
-// One point at the solved position, walking the contours itself: P's record at pos and the
-// break markers of the failing vectors' tracks. index, positionCount, activeVectorCount,
-// vectorList and units take no part. False when a record was not written.
-bool ComputePointKinematics(SolveContext& ctx, Point_K& P, int index, int spatial, int pos, int positionCount,
-                            int contourCount, const int32_t* contourOrder, int activeVectorCount,
-                            const int32_t* vectorList, const CONTUR* contours, const ED_IZM& units, Vector* table,
-                            Point_K* vectorTracks);

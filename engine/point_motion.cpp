@@ -6,6 +6,7 @@
 
 #include "engine/trig_math.h"
 #include "engine/vector_trig.h"
+#include "model/clamp_count.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void BasicContourWalk<Scalar>::CollectInputs(int spatial, int contourCount, cons
   };
   out.push_back(uint64_t(spatial != 0) | uint64_t(lengthenBroken) << 1);
   out.push_back(reinterpret_cast<uintptr_t>(table));
-  const int n = ClampedContourCount(contourCount);
+  const int n = ClampCount(contourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = contourOrder[i];
     out.push_back(uint64_t(uint32_t(c)));
@@ -177,7 +178,7 @@ void BasicContourWalk<Scalar>::CollectInputs(int spatial, int contourCount, cons
     out.push_back(uint64_t(uint32_t(C.StartMode)) << 32 | uint32_t(C.StartVector));
     out.push_back(uint64_t(uint32_t(C.Failure.Broken)) << 32 | uint32_t(C.Failure.Vector));
     put(C.Failure.LengthChange);
-    const int count = ClampedVectorCount(C);
+    const int count = ClampCount(C.VectorCount, kContourVectorMax);
     out.push_back(uint64_t(count));
     for (int k = 0; k < count; ++k) {
       const int v = C.Vectors[k];
@@ -214,7 +215,7 @@ void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_
   for (const Entry& en : entries_) trackEntry_[en.vector] = breakEntry_[en.vector] = -1;
   entries_.clear();
   usedStartTracks_ = false;
-  const int n = ClampedContourCount(contourCount);
+  const int n = ClampCount(contourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     firstEntry_[i] = int(entries_.size());
     origins_[i] = Motion{};
@@ -246,7 +247,7 @@ void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_
       if (!spatial_) cur.p[2] = cur.v[2] = cur.a[2] = 0;
     }
     origins_[i] = cur;
-    const int count = ClampedVectorCount(C);
+    const int count = ClampCount(C.VectorCount, kContourVectorMax);
     for (int k = 0; k < count; ++k) {
       const int v = C.Vectors[k];
       if (!IsModelVector(v)) continue;
@@ -346,12 +347,8 @@ template MotionOf<double> SubtractMotion(const MotionOf<double>&, const MotionOf
 template void PolarRates(bool, const MotionOf<long double>&, double[3], double[3]);
 template void PolarRates(bool, const MotionOf<double>&, double[3], double[3]);
 
-int ClampedContourCount(int contourCount) { return std::clamp(contourCount, 0, kModelContourCount); }
-
 const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours) {
   const int c = contourOrder[i];
   if (c < 1 || c >= kModelContourCount) return nullptr;
   return &contours[c];
 }
-
-int ClampedVectorCount(const CONTUR& contour) { return std::clamp<int>(contour.VectorCount, 0, kContourVectorMax); }

@@ -157,10 +157,6 @@ class BasicContourWalk {
 using ContourWalk = BasicContourWalk<long double>;
 using TrackContourWalk = BasicContourWalk<double>;
 
-// Number of contours of a solving order that can be walked safely (0 .. 50).
-int ClampedContourCount(int contourCount);
 // The contour record of entry i of the solving order, or nullptr when the number is not a
 // contour (1-49).
 const CONTUR* OrderedContour(int i, const int32_t* contourOrder, const CONTUR* contours);
-// Vectors of a contour that can be read safely (0 .. 20).
-int ClampedVectorCount(const CONTUR& contour);

@@ -4,6 +4,7 @@
 // passes and the reports visit a cycle.
 #include <algorithm>
 
+#include "model/clamp_count.h"
 #include "model/model_record.h"
 
 // Calls visit(p, s) for every position p of the model's cycle, with model.CurrentPosition set
@@ -14,14 +15,14 @@
 // the pair when it needs it. The counts are clamped to the records' capacities.
 template <class Visit>
 void WalkPositions(MODEL& model, MODEL* intermediate, Visit visit) {
-  const int positions = std::clamp(model.PositionCount, 0, kMaxPositionCount);
+  const int positions = ClampCount(model.PositionCount, kMaxPositionCount);
   for (int p = 0; p < positions; ++p) {
     model.CurrentPosition = p;
     if (!intermediate) {
       visit(p, 0);
       continue;
     }
-    const int steps = std::clamp(intermediate->PositionCount, 0, kMaxIntermediatePositionCount);
+    const int steps = ClampCount(intermediate->PositionCount, kMaxIntermediatePositionCount);
     for (int s = 0; s < steps; ++s) {
       intermediate->CurrentPosition = s;
       visit(p, s);

@@ -12,6 +12,7 @@
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 
 namespace {
@@ -95,7 +96,7 @@ Vec2 Stored(const Vector* table, int vn, int end) { return Along(table[vn].LoadM
 // -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= 1e-6).
 Real BalancingMoment(const Dinam& modelLoads, int vn, Real w) {
   const Pr_n_i& set = modelLoads.ReducedLoads;
-  const int curves = std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax);
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int k = 0; k < curves; ++k) {
     if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
       if (std::fabs(w) <= 1e-6L) return 0;
@@ -129,7 +130,7 @@ Real VisitLoads(SolveContext& ctx, Dinam& modelLoads, int position, const Contou
     const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
     visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + kGravityAcceleration)}, {r * a.c, r * a.s}});
   }
-  const int forceCount = std::clamp<int>(modelLoads.ForceCount, 0, kLoadRecordCount);
+  const int forceCount = ClampCount(modelLoads.ForceCount, kLoadRecordCount);
   for (int k = 0; k < forceCount; ++k) {
     Force_1& fo = modelLoads.Forces[k];
     if (fo.ApplVector != vn) continue;
@@ -148,7 +149,7 @@ Real VisitLoads(SolveContext& ctx, Dinam& modelLoads, int position, const Contou
     visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
   }
   Real moment = -static_cast<Real>(v.MassProps.Inertia[2]) * v.Accel[1];
-  const int momentCount = std::clamp<int>(modelLoads.MomentCount, 0, kLoadRecordCount);
+  const int momentCount = ClampCount(modelLoads.MomentCount, kLoadRecordCount);
   for (int k = 0; k < momentCount; ++k) {
     Moment& mo = modelLoads.Moments[k];
     if (mo.ApplVector != vn) continue;
@@ -366,12 +367,18 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
-  const int nContours = ClampedContourCount(contourCount);
+  const int nContours = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < nContours; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour) continue;
-    Group g{table, st.Trig, st.ReactionComponents,    contour->TypeCode, ClampedVectorCount(*contour),
-            {},    {},      contour->UnknownVector[0]};
+    Group g{table,
+            st.Trig,
+            st.ReactionComponents,
+            contour->TypeCode,
+            ClampCount(contour->VectorCount, kContourVectorMax),
+            {},
+            {},
+            contour->UnknownVector[0]};
     bool valid = true;
     for (int j = 0; j < g.count; ++j) {
       g.vecs[j] = contour->Vectors[j];
@@ -421,7 +428,7 @@ struct GroupRoles {
 // The roles of a contour; false when the group method finds no group in it (another type
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
 bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
-  const int n = ClampedVectorCount(contour);
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
   int v[kContourVectorMax];
   for (int j = 0; j < n; ++j) {
     v[j] = contour.Vectors[j];
@@ -706,7 +713,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
   std::vector<GroupRoles> groups;
-  const int nContours = ClampedContourCount(contourCount);
+  const int nContours = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < nContours; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     GroupRoles g;

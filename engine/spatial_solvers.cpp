@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/planar_solvers.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 
 namespace spatial_detail {
@@ -11,7 +12,7 @@ namespace spatial_detail {
 void SumComponents(int count, const int32_t* vectors, const Vector* table, int ex1, int ex2, int ex3, Real& sx,
                    Real& sy, Real& sz) {
   sx = sy = sz = 0;
-  const int n = std::clamp(count, 0, kContourVectorMax);
+  const int n = ClampCount(count, kContourVectorMax);
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
     if (!InVectorTable(v) || v == ex1 || v == ex2 || v == ex3) continue;
@@ -24,7 +25,7 @@ void SumComponents(int count, const int32_t* vectors, const Vector* table, int e
 
 Real VerticalOf(int count, const int32_t* vectors, const Vector* table, int v1, int v2) {
   Real y = 0;
-  const int n = std::clamp(count, 0, kContourVectorMax);
+  const int n = ClampCount(count, kContourVectorMax);
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
     if (v < 0 || (v != v1 && v != v2)) continue;
@@ -163,7 +164,7 @@ bool PairAndSingleOrReport(int first, int second, int third, int& pair, int& sin
 }  // namespace
 
 void SolveContourOneVectorSpatial(int count, const int32_t* vectors, int u, Vector* table) {
-  if (u < 0 || u >= kVectorTableSize) return;
+  if (!InVectorTable(u)) return;
   Real sx, sy, sz;
   SumComponents(count, vectors, table, u, -1, -1, sx, sy, sz);
   const Real h = std::hypot(sx, sz);

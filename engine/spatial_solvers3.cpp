@@ -6,6 +6,7 @@
 #include "engine/planar_solvers.h"
 #include "engine/spatial_solvers.h"
 #include "engine/vector_products.h"
+#include "model/clamp_count.h"
 #include "model/fp_region.h"
 #include "model/pi.h"
 
@@ -89,7 +90,7 @@ void SolveContourThreeLengths(int count, const int32_t* vectors, int first, int 
     }
   Real col[3][3] = {};
   Real s[3] = {};
-  const int n = std::clamp(count, 0, kContourVectorMax);
+  const int n = ClampCount(count, kContourVectorMax);
   for (int i = 0; i < n; ++i) {
     const int v = vectors[i];
     if (!InVectorTable(v)) continue;

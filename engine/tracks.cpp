@@ -11,16 +11,18 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
 
-std::atomic<int32_t> ContinuousPlayActive{0};
-
 namespace {
 
-constexpr double kMoveTolerance = 1e-7;
+// The document's continuous-play flag, kept among its attached objects.
+struct ContinuousPlayFlag {
+  int32_t active = 0;
+};
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr double kMoveTolerance = 1e-7;
 
 std::string TrackName(const Arg9& track) { return SeriesPathFromField(track.FileName, sizeof track.FileName); }
 
@@ -94,7 +96,7 @@ bool AllBelow(const double d[3]) {
 
 // The vector's length is driven by an argument or sought by its contour.
 bool LengthVaries(const MODEL& model, const CONTUR& contour, int v) {
-  const int argCount = Clamp(model.ArgCount, 0, kModelArgCount);
+  const int argCount = ClampCount(model.ArgCount, kModelArgCount);
   for (int i = 0; i < argCount; ++i)
     if (model.Args[i].VectorNo == v && model.Args[i].ParamKind == 0) return true;
   for (int s = 0; s < kUnknownSlotCount; ++s)
@@ -198,7 +200,7 @@ bool PointTracksAt(TrackRun& run, const TrackContourWalk& walk, int mode, bool& 
   TrackRunRecords& records = run.state.TrackRun;
   const bool readDefinitions = !records.active || !records.pointsRead;
   if (records.active) records.pointsRead = true;
-  const int n = Clamp(run.ctx.Settings.PointCount, 0, kUserPointCount);
+  const int n = ClampCount(run.ctx.Settings.PointCount, kUserPointCount);
   for (int i = 0; i < n; ++i) {
     Point_K& P = run.doc.Points[i];
     if (readDefinitions) ReadPointDef(P, run.doc.Series(), i, "ptt", run.ctx.Host);
@@ -282,8 +284,10 @@ bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   return ok;
 }
 
+int32_t& ContinuousPlayActive(ModelDocument& doc) { return doc.Attached<ContinuousPlayFlag>().active; }
+
 bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
-  if (ContinuousPlayActive != 0) return true;
+  if (ContinuousPlayActive(doc) != 0) return true;
   MODEL& model = doc.Model;
   TrackRun run{doc, ctx, ctx.State(), model};
   const int32_t saved = model.CurrentPosition;
@@ -298,7 +302,7 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   ctx.Series().HoldWrites();
   MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
   Vector* table = doc.VectorTable();
-  const int n = Clamp(model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(model.PositionCount, kMaxPositionCount);
   // The extent of the plan is measured anew from the first position.
   if (n > 0)
     for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
@@ -330,7 +334,7 @@ void ComputeContourVectorEnd(const MODEL& model, const Vector* table, int contou
     AddPolar(1, h, y, 0.0, y, length, alpha, lo, hi, lo, hi);
     AddPolar(1, x, z, x, z, h, beta, lo, hi, lo, hi);
   };
-  const int count = Clamp(C.VectorCount, 0, kContourVectorMax);
+  const int count = ClampCount(C.VectorCount, kContourVectorMax);
   for (int k = 0; k < count; ++k) {
     const int v = C.Vectors[k];
     if (!IsModelVector(v)) continue;

@@ -5,7 +5,6 @@
 // over the cycle is kept in the plan settings, and each vector's track records how the
 // vector moves (its motion kind, its fixed end and its length range) for the structure
 // drawing.
-#include <atomic>
 #include <cstdint>
 
 #include "engine/point_kinematics.h"
@@ -16,9 +15,11 @@
 class ModelDocument;
 class SolveContext;
 
-// 1 while the run window plays the cycle continuously; ComputeTracks does nothing then.
-// The one flag of the program: the run window sets it, every run reads it.
-extern std::atomic<int32_t> ContinuousPlayActive;
+// 1 while the run window plays the document's cycle continuously; ComputeTracks does nothing
+// then. The document owns the flag (ModelDocument::Attached: 0 for a new document, so two
+// documents share nothing): the run window sets it when it starts playing and clears it when
+// it stops, as the main window's stop of the run window does; every run of the document reads it.
+int32_t& ContinuousPlayActive(ModelDocument& doc);
 
 // Motion kinds kept in Point_K::RelatedNo of a vector track.
 constexpr int kMotionNotSeen = 0;  // not seen moving

@@ -11,6 +11,7 @@
 #include "engine/solve_position.h"
 #include "engine/trig_math.h"
 #include "engine/vector_products.h"
+#include "model/clamp_count.h"
 #include "model/fp_region.h"
 #include "model/pi.h"
 
@@ -881,7 +882,7 @@ int LinkPass::Code45() {
 }
 
 int LinkPass::Run() {
-  count_ = std::clamp(int(c_.VectorCount), 0, kContourVectorMax);
+  count_ = ClampCount(c_.VectorCount, kContourVectorMax);
   ResetRateFlags();
   w_.Add(0);
   for (int i = 0; i < count_; ++i)

@@ -19,6 +19,7 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_settings_file.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/series.h"
@@ -63,7 +64,7 @@ GraphSettingsRead ReadChecked(const std::filesystem::path& file, ZAV& set, bool 
 // The reactions window's drawing of the set.
 void Draw(Fixture& f) {
   ZAV_RV& set = f.doc.ReactionsGraph;
-  for (int b = 0; b < GraphCurveCount(set); ++b) {
+  for (int b = 0; b < ClampCount(set.CurveCount, kGraphSetCurveMax); ++b) {
     const Graf& g = set.Curves[b];
     (void)DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent);
     (void)DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent);

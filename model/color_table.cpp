@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/program_folder.h"
@@ -25,8 +26,6 @@ constexpr ColorTableData DefaultData() {
   return t;
 }
 
-int32_t ClampRows(int32_t rows) { return std::clamp(rows, 0, kColorTableCapacity); }
-
 }  // namespace
 
 ColorTableData DefaultColorTableData() { return DefaultData(); }
@@ -42,7 +41,7 @@ std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesys
 
 std::string ColorTableText(int32_t rows, const ColorTableData& table) {
   std::string text;
-  rows = ClampRows(rows);
+  rows = ClampCount(rows, kColorTableCapacity);
   for (int32_t r = 0; r < rows; ++r)
     for (int column = 0; column < 2; ++column) text += FormatInt(table[r][column]) + "\r\n";
   return text;
@@ -60,7 +59,7 @@ ColorTableRead ReadColorTableLines(TextLineReader& in, int32_t rows, ColorTableD
   ColorTableRead result;
   if (!in.IsOpen()) return result;
   result.opened = true;
-  rows = ClampRows(rows);
+  rows = ClampCount(rows, kColorTableCapacity);
   std::string line;
   for (int32_t r = 0; r < rows; ++r) {
     for (int column = 0; column < 2; ++column) {
@@ -99,7 +98,7 @@ ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& n
 
 int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                        ColorTableData& table, int language, std::string* error) {
-  rows = ClampRows(rows);
+  rows = ClampCount(rows, kColorTableCapacity);
   ColorTableRead read = ReadColorTableFile(ColorTablePath(modelFolderFlag, modelFolder), rows, table, language);
   if (!read.opened) {
     // No file: put the defaults in place and into the model folder, then read that copy

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/series.h"
@@ -393,11 +394,11 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
   SeriesStore& store = doc.Series();
   const int m = mode == 5 ? SeriesReadWrite : mode;
   bool ok = true;
-  const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
+  const int args = ClampCount(model.ArgCount, kModelArgCount);
   for (int i = 0; i < args; ++i) ok = ArgRecOpen(store, model.Args[i], m) && ok;
   ok = ArgRecOpen(store, model.TimeArg, m) && ok;
-  const int forces = std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount);
-  const int moments = std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount);
+  const int forces = ClampCount(model.Loads.ForceCount, kLoadRecordCount);
+  const int moments = ClampCount(model.Loads.MomentCount, kLoadRecordCount);
   for (int i = 0; i < forces; ++i) ok = ArgRecOpen(store, model.Loads.Forces[i], m) && ok;
   for (int i = 0; i < moments; ++i) ok = ArgRecOpen(store, model.Loads.Moments[i], m) && ok;
   if (mode == 5) return ok;
@@ -808,11 +809,11 @@ void FindShortSeries(const ModelDocument& doc, const MODEL& model, std::vector<s
                             {name, FormatCount(static_cast<int64_t>(size), language),
                              FormatCount(static_cast<int64_t>(whole), language), Num(n)}));
   };
-  const int args = std::clamp<int>(model.ArgCount, 0, kModelArgCount);
+  const int args = ClampCount(model.ArgCount, kModelArgCount);
   for (int i = 0; i < args; ++i) check(model.Args[i]);
   check(model.TimeArg);
-  for (int i = 0; i < std::clamp<int>(model.Loads.ForceCount, 0, kLoadRecordCount); ++i) check(model.Loads.Forces[i]);
-  for (int i = 0; i < std::clamp<int>(model.Loads.MomentCount, 0, kLoadRecordCount); ++i) check(model.Loads.Moments[i]);
+  for (int i = 0; i < ClampCount(model.Loads.ForceCount, kLoadRecordCount); ++i) check(model.Loads.Forces[i]);
+  for (int i = 0; i < ClampCount(model.Loads.MomentCount, kLoadRecordCount); ++i) check(model.Loads.Moments[i]);
 }
 
 // Whether a file can be made in the folder (a probe that is removed at once).

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/clamp_count.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
 #include "model/cp1251.h"
@@ -267,7 +268,7 @@ bool StageOldModel(const ModelDocument& doc, int mode, const fs::path& file, Sta
     return Refuse(why, vct + ": " + *why);
   std::vector<Vector> table(kVectorTableSize);
   if (r == FileReadResult::Read) {
-    const int n = mode == 1 ? kOldVectorCount : std::clamp<int>(staged.model->ActiveVectorCount, 0, kOldVectorCount);
+    const int n = mode == 1 ? kOldVectorCount : ClampCount(staged.model->ActiveVectorCount, kOldVectorCount);
     std::copy(oldVectors.begin(), oldVectors.begin() + n, table.begin());
   }
   staged.vectors = std::move(table);

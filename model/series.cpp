@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/model_record.h"
@@ -777,17 +778,15 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
 
 namespace {
 
-int Clamp(int count, int max) { return std::clamp(count, 0, max); }
-
 template <class F>
 bool ForEachModelSeries(MODEL& model, F f) {
   bool ok = true;
-  const int args = Clamp(model.ArgCount, kModelArgCount);
+  const int args = ClampCount(model.ArgCount, kModelArgCount);
   for (int a = 0; a < args; ++a) ok = f(static_cast<Arg&>(model.Args[a])) && ok;
   ok = f(model.TimeArg) && ok;
-  const int forces = Clamp(model.Loads.ForceCount, kLoadRecordCount);
+  const int forces = ClampCount(model.Loads.ForceCount, kLoadRecordCount);
   for (int k = 0; k < forces; ++k) ok = f(static_cast<Arg&>(model.Loads.Forces[k])) && ok;
-  const int moments = Clamp(model.Loads.MomentCount, kLoadRecordCount);
+  const int moments = ClampCount(model.Loads.MomentCount, kLoadRecordCount);
   for (int k = 0; k < moments; ++k) ok = f(static_cast<Arg&>(model.Loads.Moments[k])) && ok;
   return ok;
 }

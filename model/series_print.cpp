@@ -6,16 +6,9 @@
 #include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/series.h"
+#include "model/text_utils.h"
 
 namespace {
-
-const std::string kDash = "—";  // em dash; byte 0x97 in Windows-1251
-
-std::string Dashes(int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += kDash;
-  return s;
-}
 
 // One cell of the table: the record of `pos` read into the curve.
 struct Cell {

@@ -184,6 +184,12 @@ std::string FormatCount(int64_t value, int language) {
   return out;
 }
 
+std::string Dashes(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "—";
+  return s;
+}
+
 std::string ShortQuote(std::string_view utf8, std::size_t maxBytes) {
   const bool cut = utf8.size() > maxBytes;
   std::size_t end = cut ? maxBytes : utf8.size();

@@ -62,6 +62,9 @@ std::string FormatInt(int64_t value);
 // "1 004" in Russian.
 std::string FormatCount(int64_t value, int language);
 
+// `count` em dashes (byte 0x97 in Windows-1251): the rules of the text tables and printouts.
+std::string Dashes(int count);
+
 // A value quoted from a file or a field in a message: control characters (a zero byte
 // included) become '?', and a text longer than `maxBytes` is cut at a character boundary
 // and ends in "…", so a message never carries a whole damaged file.

@@ -1,6 +1,7 @@
 #include "model/vector_record.h"
 
 #include "model/file_set.h"
+#include "texts/lang_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,10 @@ Vector::Vector()
       LoadMag{0.0, 0.0},
       LoadAlpha{0.0, 0.0},
       LoadBeta{0.0, 0.0} {}
+
+std::string ParamLetter(int param, int language) {
+  return IsVectorParam(param) ? LangText(language, 230900 + param) : std::string();
+}
 
 bool WriteRawBlock(const std::string& path, const void* data, std::size_t size) {
   if (path.empty() || (data == nullptr && size != 0)) return false;

@@ -4,6 +4,7 @@
 // joint friction inputs and the reactions at both ends. The model's vector table holds 501
 // of them (entry 0 is scratch space of the solver) and is stored raw in "%s.vct", so the
 // struct bytes are the file layout.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,10 +61,16 @@ constexpr int kMaxVectorNumber = 500;
 
 // A number that indexes the vector table: 0-500, entry 0 being the solvers' scratch vector.
 constexpr bool InVectorTable(long long v) { return v >= 0 && v <= kMaxVectorNumber; }
+// The same of a whole number typed or read as a floating value, before it is converted (a
+// NaN is not in the table).
+constexpr bool InVectorTable(std::floating_point auto v) { return v >= 0 && v <= kMaxVectorNumber; }
 // A vector of the model: 1-500.
 constexpr bool IsModelVector(long long v) { return v >= 1 && v <= kMaxVectorNumber; }
 // A parameter of a vector: 0 r, 1 alpha, 2 beta (the index into Value, Rate and Accel).
 constexpr bool IsVectorParam(long long k) { return k >= 0 && k <= 2; }
+// The letter of a vector's parameter in the interface language: 0 r, 1 α, 2 β; "" for any
+// other value.
+std::string ParamLetter(int param, int language);
 constexpr std::size_t kVectorTableBytes = kVectorTableSize * 364;  // size of a "%s.vct" file
 
 static_assert(sizeof(LOCAL) == 28);

@@ -249,7 +249,7 @@ std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {
     return LangText(lang, ProgramMessage::ValueOutside,
                     {LangText(lang, ProgramMessage::WhatAnalysisKind, {""}), std::to_string(rec.Kind), "0",
                      std::to_string(kAnalysisKindCount - 1)});
-  if (rec.Kind >= 2 && (rec.VarVector < 1 || rec.VarVector > kMaxVectorNumber))
+  if (rec.Kind >= 2 && !IsModelVector(rec.VarVector))
     return LangText(lang, ProgramMessage::ValueOutside,
                     {LangText(lang, ProgramMessage::WhatAnalysisVector, {""}), std::to_string(rec.VarVector), "1",
                      std::to_string(kMaxVectorNumber)});

@@ -15,6 +15,7 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/graph_records.h"
@@ -301,7 +302,7 @@ void SynthesisSearch::SolveCurrent() {
 
 bool SynthesisSearch::SolveAllPositions() {
   MODEL& m = doc_.Model;
-  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   for (m.CurrentPosition = 0; m.CurrentPosition < n; ++m.CurrentPosition) {
     if (AskStop()) return false;
     SolveCurrent();
@@ -387,7 +388,7 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
   s.SynParamOp(1, 0);
 
   const int64_t total = SynthesisCombinationCount(task);
-  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   std::string levelText[kSynParamCount];
 
   // One combination; true when it ends the run (accepted, or stopped).

@@ -14,6 +14,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/series_print.h"
@@ -284,7 +285,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
   const int orientation = ctx.Settings.LoadOrientation;
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
   const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   CurveSources sources = DocumentCurveSources(doc, ctx);
   RunWatch watch{hooks, CountVariants(store, rec, n)};
   state.Drawn.clear();

@@ -580,11 +580,11 @@ bool TAnalyz_ParF::GridToGraf1(bool report) {
   const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   for (int c = 0; c < count && c + 1 < SG_vect->RowCount(); ++c) {
     const int x = IntOf(SG_vect->Cell(2, c + 1)), y = IntOf(SG_vect->Cell(4, c + 1));
-    if (x < 1 || x > kMaxVectorNumber || y < 1 || y > kMaxVectorNumber) {
+    if (!IsModelVector(x) || !IsModelVector(y)) {
       if (!report) return false;
       Say(Text(ProgramMessage::ValueOutside,
-               {Text(ProgramMessage::WhatVectorNumber), SG_vect->Cell(x < 1 || x > kMaxVectorNumber ? 2 : 4, c + 1),
-                "1", std::to_string(kMaxVectorNumber)}));
+               {Text(ProgramMessage::WhatVectorNumber), SG_vect->Cell(IsModelVector(x) ? 4 : 2, c + 1), "1",
+                std::to_string(kMaxVectorNumber)}));
       GrafToGrid1();
       return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/clamp_count.h"
 #include "model/tracks.h"
 
 namespace {
@@ -21,11 +22,9 @@ bool EndCoordinates(const CurveSources& s, int v, double position, double xyz[3]
 
 }  // namespace
 
-int GraphCurveCount(const ZAV& set) { return std::clamp<int>(set.CurveCount, 0, kGraphSetCurveMax); }
-
 bool SetReadsVectorEnds(const ZAV& set) {
   auto end = [](int32_t code) { return code == CurveCodeEndCoordinate || code == CurveCodeEndDistance; };
-  for (int b = 0; b < GraphCurveCount(set); ++b)
+  for (int b = 0; b < ClampCount(set.CurveCount, kGraphSetCurveMax); ++b)
     if (end(set.Curves[b].XCode) || end(set.Curves[b].YCode)) return true;
   return false;
 }
@@ -153,7 +152,7 @@ bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, co
 bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                                GraphPassState& pass, CurvePointRoutine point) {
   if (!GraphPositionSelected(set, i)) return false;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.Operation = 1;

@@ -119,9 +119,6 @@ bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units
 // axis go to both.
 void ShareCurveBounds(Graf& curve0, Graf& curve);
 
-// The set's curve count held within 0..6, for loops over its curves.
-int GraphCurveCount(const ZAV& set);
-
 // Whether a curve of the set plots the coordinates of a vector's end (or its distance), which
 // the vector-end tracks give.
 bool SetReadsVectorEnds(const ZAV& set);

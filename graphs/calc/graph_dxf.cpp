@@ -11,6 +11,7 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "plan/calc/dxf_writer.h"
 
@@ -28,9 +29,9 @@ std::vector<DxfPoint> AtLevel(std::initializer_list<std::pair<double, double>> p
 bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem::path& path, std::string& error) {
   MODEL& model = doc.Model;
   ZAV& set = model.DependencySet;
-  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(model.PositionCount, kMaxPositionCount);
   const int entry = model.CurrentPosition;
-  const int curves = GraphCurveCount(set);
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   CurveSources sources = DocumentCurveSources(doc, ctx);
   GraphPassState pass;
   DxfWriter dxf;

@@ -12,6 +12,7 @@
 #include "engine/tracks.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 
 namespace {
@@ -27,8 +28,8 @@ void ComputeDependencies(GraphKindRun& run, int index, double time) {
 // Whether a curve of the dependency set reads the coordinates of a vector's end.
 bool DependenciesReadEnds(ModelDocument& doc) { return SetReadsVectorEnds(doc.Model.DependencySet); }
 
-std::array<GraphKindComputation, kKindSlots>& Kinds() {
-  static std::array<GraphKindComputation, kKindSlots> kinds = [] {
+const std::array<GraphKindComputation, kKindSlots>& Kinds() {
+  static const std::array<GraphKindComputation, kKindSlots> kinds = [] {
     std::array<GraphKindComputation, kKindSlots> k{};
     k[GraphKindDependencies] = {&DependencySetOf, &ComputeDependencies, nullptr, nullptr, &DependenciesReadEnds};
     for (int kind : {GraphKindSums, GraphKindAngleDifferences, GraphKindReducedLoads, GraphKindDynParams,
@@ -60,11 +61,6 @@ bool SolveWithTracks(GraphKindRun& run, bool tracks) {
 
 }  // namespace
 
-void SetGraphKindComputation(int kind, const GraphKindComputation& computation) {
-  if (kind < 0 || kind >= kKindSlots) return;
-  Kinds()[static_cast<std::size_t>(kind)] = computation;
-}
-
 const GraphKindComputation* FindGraphKindComputation(int kind) {
   if (kind < 0 || kind >= kKindSlots) return nullptr;
   const GraphKindComputation& c = Kinds()[static_cast<std::size_t>(kind)];
@@ -83,16 +79,21 @@ CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx) {
 
 void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int continueFlag, Canvas& canvas,
                       GraphPassState& pass) {
+  ComputeGraphKind(doc, ctx, kind, FindGraphKindComputation(kind), continueFlag, canvas, pass);
+}
+
+void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, const GraphKindComputation* computation,
+                      int continueFlag, Canvas& canvas, GraphPassState& pass) {
   MODEL& model = doc.Model;
   MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
-  const GraphKindComputation* kc = FindGraphKindComputation(kind);
+  const GraphKindComputation* kc = computation && computation->Set ? computation : nullptr;
   // The points of this pass take the vector-end tracks as the solve of their position left
   // them in memory; nothing is read back from the files.
   CurveSources sources = DocumentCurveSources(doc, ctx);
   sources.store = nullptr;
   GraphKindRun run{doc, ctx, model, sources, pass};
   const bool tracks = !kc || !kc->ReadsTracks || kc->ReadsTracks(doc);
-  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(model.PositionCount, kMaxPositionCount);
   const int entry = model.CurrentPosition;
   const bool loads = UsesReducedLoads(kind);
 
@@ -113,7 +114,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int conti
 
   // Computing pass: every position, every intermediate position within it.
   const bool walkIntermediate = ctx.Settings.UseIntermediateArgs == 1;
-  const int m = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int m = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   WalkPositions(model, walkIntermediate ? &intermediateModel : nullptr, [&](int k, int j) {
     if (!walkIntermediate) {
       if (kind == GraphKindKinDiagrams && k == 0 && kc) {

@@ -8,8 +8,10 @@
 //
 // Each kind brings its computation through a GraphKindComputation: its set, what it computes
 // at one position, and, where the kind has them, a second pass and a frame of its own. The
-// dependencies (kind 0) are built in; a kind without a computation, or a number outside the
-// table of kinds, solves every position, computes nothing and draws no frame.
+// table of the kinds' computations is code, not state: built once from the kinds' own
+// computations and never changed, so every window and document of the program reads the
+// same. A kind without a computation, or a number outside the table of kinds, solves every
+// position, computes nothing and draws no frame.
 #include "graphs/calc/curve_points.h"
 #include "model/model_record.h"
 #include "platform/canvas.h"
@@ -43,9 +45,6 @@ struct GraphKindComputation {
   bool (*ReadsTracks)(ModelDocument& doc) = nullptr;
 };
 
-// Gives a kind its computation (replacing the one it had); a computation without Set takes
-// the kind out of the table again.
-void SetGraphKindComputation(int kind, const GraphKindComputation& computation);
 // The computation of a kind; null when it has none.
 const GraphKindComputation* FindGraphKindComputation(int kind);
 
@@ -68,3 +67,8 @@ CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx);
 // solved again; the intermediate model's current position is left at its position count.
 void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, int continueFlag, Canvas& canvas,
                       GraphPassState& pass);
+// The same pass with `computation` (null: none) in place of the kind's own from the table; the
+// kind still decides the rest of the pass (the reduced loads, the start position of the
+// kinematic diagrams, the second pass of the dynamic parameters, the frame's flag).
+void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, const GraphKindComputation* computation,
+                      int continueFlag, Canvas& canvas, GraphPassState& pass);

@@ -8,6 +8,7 @@
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/pi.h"
@@ -74,7 +75,7 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
   ++pass.reducedCount;
   const double s1 = set.Sum1, s2 = set.Sum2, s3 = set.Sum3;
   const double k = orientation;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.CurX = i;
@@ -154,7 +155,7 @@ void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, i
 
 bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& units) {
   if (!GraphPositionSelected(set, i)) return false;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.CurX = i;
@@ -185,7 +186,7 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
   if (!GraphPositionSelected(set, i)) return false;
   if (i == 0) std::fill(std::begin(pass.curvePoints), std::end(pass.curvePoints), 0);
   const int v = set.ParamVector, c = set.ParamComponent;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.XCode = CurveCodePosition;
@@ -247,7 +248,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
   // Each curve is drawn from its own first point, so that a curve that begins later is not
   // joined to a point of another pass.
   int counter = 0;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     canvas.SetPenColor(NextPaletteColor(counter));
     Graf& g = set.Curves[b];
@@ -264,7 +265,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
 bool ComputeSumCurves(Sum_Par& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                       GraphPassState& pass) {
   if (!GraphPositionSelected(set, i)) return false;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     const double before = curve.CurY;
@@ -338,7 +339,7 @@ double CurvePairAngle(const Graf& curve, const Vector* table) {
 
 bool ComputeAngleDiffCurves(Angle& set, int i, double /*time*/, const ED_IZM& units, const Vector* table) {
   if (!GraphPositionSelected(set, i)) return false;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.XCode = 0;
@@ -404,8 +405,8 @@ void Reduced(GraphKindRun& run, int i, double t) {
 
 void DynStep(GraphKindRun& run, int pass, int i, double t) {
   MODEL& m = run.model;
-  AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, std::clamp<int>(m.PositionCount, 0, kMaxPositionCount),
-                          m.Units, run.doc.VectorTable());
+  AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, ClampCount(m.PositionCount, kMaxPositionCount), m.Units,
+                          run.doc.VectorTable());
   ComputeDynParamCurves(m.Loads.DynParams, i, t, m.Units);
 }
 void DynFirst(GraphKindRun& run, int i, double t) { DynStep(run, 0, i, t); }

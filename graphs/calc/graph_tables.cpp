@@ -8,18 +8,12 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
+#include "model/text_utils.h"
 
 namespace {
-
-const std::string kDash = "—";  // em dash: 0x97 in Windows-1251
-
-std::string Dashes(int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s += kDash;
-  return s;
-}
 
 // "%Ns" / "%-Ns" and "%Nd" / "%-Nd".
 std::string Pad(const std::string& text, int width, bool left = false) {
@@ -104,7 +98,7 @@ namespace {
 // 8-bit letter and "N pol", in columns of 31 dashes; the screen's with the quantity's own
 // designation and "№ pol", in columns of 32.
 std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen) {
-  const int curves = GraphCurveCount(set);
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   const int width = screen ? 32 : 31;
   const std::string position = screen ? "№ pol" : "N pol";
   auto side = [&](int code, int component, int vector) {
@@ -127,14 +121,14 @@ std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s,
 
 // The line under the last row: in the file one character a curve shorter than the head.
 std::string DependencyClosing(const ZAV& set, bool screen) {
-  const int curves = GraphCurveCount(set);
-  return screen ? "+" + Dashes(5) + Dashes(32 * curves) + kDash : "+" + Dashes(4) + Dashes(30 * curves) + kDash;
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  return screen ? "+" + Dashes(5) + Dashes(32 * curves) + Dashes(1) : "+" + Dashes(4) + Dashes(30 * curves) + Dashes(1);
 }
 
 // Row k: every curve's X and Y values at the position (hidden curves too).
 std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, const CurveSources& sources, char s) {
   std::string row = Sep(s) + " " + Int(k, 3) + " ";
-  for (int i = 0; i < GraphCurveCount(set); ++i) {
+  for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i) {
     Graf g = set.Curves[i];  // the table computes on a copy: the graph's own points stay
     ComputeCurvePoint(g, static_cast<double>(k), t, units, sources);
     row += Sep(s) + " " + Pad(Quantity(units, DependencyType(g.XCode, g.XComponent), g.CurX), 13) + " " + Sep(s) + " " +
@@ -179,7 +173,7 @@ namespace {
 // "%10.4g" in cells of their own on the screen.
 std::string AngleDiffRow(const Angle& set, int k, const ED_IZM& units, const Vector* table, char s, bool screen) {
   std::string row = Sep(s) + " " + Int(k, 2) + " ";
-  for (int i = 0; i < GraphCurveCount(set); ++i) {
+  for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i) {
     const double angle = CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units);
     row += screen ? Sep(s) + " " + G(angle, 10, 4) + " " : "  " + G(angle, 8, 4) + "  ";
   }
@@ -189,7 +183,7 @@ std::string AngleDiffRow(const Angle& set, int k, const ED_IZM& units, const Vec
 // The screen table's border: above the head, under it and under the last row.
 std::string AngleDiffBorder(const Angle& set) {
   std::string line = "+" + Dashes(4);
-  for (int i = 0; i < GraphCurveCount(set); ++i) line += "+" + Dashes(12);
+  for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i) line += "+" + Dashes(12);
   return line + "+";
 }
 
@@ -197,7 +191,7 @@ std::string AngleDiffBorder(const Angle& set) {
 
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table) {
   if (!file) return false;
-  const int curves = GraphCurveCount(set);
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::string out;
   if (k == 0) {
     out += "\n" + Dashes(5);
@@ -216,7 +210,7 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
   if (k == n - 1) {
     out += "\nL" + Dashes(4);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
-    out += kDash;
+    out += Dashes(1);
   }
   return WriteReportText(file, out);
 }
@@ -226,7 +220,7 @@ void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& un
   if (k < 0) return;
   if (k == 0) {
     std::string head = Sep(s) + "Nпол";
-    for (int i = 0; i < GraphCurveCount(set); ++i)
+    for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i)
       head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
               AngleUnitName(units, language) + " ";
     PutLine(lines, 0, AngleDiffBorder(set));
@@ -333,11 +327,11 @@ bool WriteKinDiagramTable(std::FILE* file, const Z_v& set, const TableRow& row, 
     const std::string extra = d.scaled ? Dashes(29) + "|" : std::string();
     out += "\n +" + Dashes(38) + "+" + extra + "\n";
     if (d.linear) {
-      out += " " + Sep(s) + " N " + Sep(s) + " r" + kDash + "ro," + LengthUnitText(units) + "  " + Sep(s) + " V," +
+      out += " " + Sep(s) + " N " + Sep(s) + " r" + Dashes(1) + "ro," + LengthUnitText(units) + "  " + Sep(s) + " V," +
              VelocityUnitText(units) + "  " + Sep(s) + "  W," + AccelerationUnitText(units) + "   " + Sep(s);
       if (d.scaled) out += "    S*,мм  " + Sep(s) + " V*,мм " + Sep(s) + " A*,мм   " + Sep(s);
     } else {
-      out += " " + Sep(s) + " N " + Sep(s) + " A" + kDash + "Ao," + AngleUnitText(units) + "  " + Sep(s) + " Q," +
+      out += " " + Sep(s) + " N " + Sep(s) + " A" + Dashes(1) + "Ao," + AngleUnitText(units) + "  " + Sep(s) + " Q," +
              AngularVelocityUnitText(units) + " " + Sep(s) + " E," + AngularAccelerationUnitText(units) + "  " + Sep(s);
       if (d.scaled) out += "    F*,мм  " + Sep(s) + " Q*,мм  " + Sep(s) + " E*,мм   " + Sep(s);
     }
@@ -374,13 +368,13 @@ void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_I
     PutLine(lines, 3, KinDiagramPanelBorder(d));
     std::string titles;
     if (d.linear) {
-      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + kDash + "ro," + LengthUnitName(units, language) + "   " +
+      titles = " " + Sep(s) + " N " + Sep(s) + "  r" + Dashes(1) + "ro," + LengthUnitName(units, language) + "   " +
                Sep(s) + "   V," + VelocityUnitName(units, language) + "    " + Sep(s) + "   W," +
                AccelerationUnitName(units, language) + "  " + Sep(s);
       if (d.scaled) titles += "    S*,мм   " + Sep(s) + "    V*,мм   " + Sep(s) + "    W*,мм   " + Sep(s);
     } else {
-      titles = " " + Sep(s) + " N " + Sep(s) + " α" + kDash + "αo," + AngleUnitName(units, language) + "  " + Sep(s) +
-               "   ω," + AngularVelocityUnitName(units, language) + "  " + Sep(s) + "  Ɛ," +
+      titles = " " + Sep(s) + " N " + Sep(s) + " α" + Dashes(1) + "αo," + AngleUnitName(units, language) + "  " +
+               Sep(s) + "   ω," + AngularVelocityUnitName(units, language) + "  " + Sep(s) + "  Ɛ," +
                AngularAccelerationUnitName(units, language) + " " + Sep(s);
       if (d.scaled) titles += "    α*,мм   " + Sep(s) + "    ω*,мм   " + Sep(s) + "    Ɛ*,мм   " + Sep(s);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/param_codes.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
@@ -464,7 +465,7 @@ int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
   legend.SetPenColor(kColorBlack);
   legend.SetPenStyle(PenStyle::Solid);
   legend.SetPenWidth(1);
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, legend);
   if (legend.Empty()) return kFigureIndent;
   return std::max(kFigureIndent, legend.Bounds().right - set.PlotRect[0] + kLegendGap);
@@ -489,7 +490,7 @@ std::vector<std::size_t> GraphFieldLineStarts(const std::vector<std::string>& fi
 
 int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent) {
   int lines = 0;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int i = 0; i < n; ++i) {
     const Graf& g = set.Curves[i];
     lines += g.Hidden != 0 ? 1 : static_cast<int>(FigureLineStarts(g, units, FigureRoom(set, indent), canvas).size());
@@ -498,7 +499,8 @@ int GraphFigureLineCount(const ZAV& set, const ED_IZM& units, Canvas& canvas, in
 }
 
 int GraphFigureShift(const ZAV& set, const ED_IZM& units, Canvas& canvas, int indent) {
-  return kGraphFigureLine * std::max(0, GraphFigureLineCount(set, units, canvas, indent) - GraphCurveCount(set));
+  return kGraphFigureLine *
+         std::max(0, GraphFigureLineCount(set, units, canvas, indent) - ClampCount(set.CurveCount, kGraphSetCurveMax));
 }
 
 CanvasRect GraphFigureBand(const ZAV& set, const GraphFigurePlace& place, int rows) {
@@ -512,7 +514,7 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
 
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
@@ -557,7 +559,7 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const
   };
   std::vector<Row> rows;
   int counter = 0;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int i = 0; i < n; ++i) {
     const Color color = NextPaletteColor(counter);
     const Graf& g = set.Curves[i];
@@ -585,7 +587,7 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const
 
 void DrawCurvePoints(ZAV& set, int index, Canvas& canvas) {
   int counter = 0;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int i = 0; i < n; ++i) {
     canvas.SetPenColor(NextPaletteColor(counter));
     Graf& g = set.Curves[i];

@@ -14,6 +14,7 @@
 #include "graphs/calc/plot_kit.h"
 #include "graphs/windows/graph_settings_controls.h"
 #include "graphs/windows/text_need.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
@@ -343,8 +344,8 @@ void GraphWindow::RunPanelDraw(int mode) {
   if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || intermediateModel.CurrentPosition == 0))
     Rebuild(ctx);
 
-  const int count = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
-  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int count = mode == 1 ? 1 : ClampCount(m.PositionCount, kMaxPositionCount);
+  const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   m.CurrentPosition = c;
   // The pair of positions in hand, plotted at its place on the axis.
   auto plot = [&] {
@@ -412,7 +413,7 @@ void GraphWindow::GrafToGrid() {
   if (!doc_) return;
   const ZAV& set = Set();
   SG_vect->setEnabled(false);
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   const int ncol = static_cast<int>(design_.columns.size());
   SG_vect->SetRowCount(n + 1);
   SG_vect->SetColCount(ncol);
@@ -459,7 +460,7 @@ bool GraphWindow::GridToGraf(bool report) {
   ZAV& set = Set();
   // Every row of the table below the header: the table may still show fewer curves than the
   // count just typed.
-  const int n = std::clamp(SG_vect->RowCount() - 1, 0, kGraphSetCurveMax);
+  const int n = ClampCount(SG_vect->RowCount() - 1, kGraphSetCurveMax);
   Graf curves[kGraphSetCurveMax];
   for (int b = 0; b < n; ++b) curves[b] = set.Curves[b];
   const int ncol = static_cast<int>(design_.columns.size());
@@ -535,7 +536,9 @@ void GraphWindow::SG_vectClick() {
   if (!doc_ || !SG_vect->isEnabled()) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
-  if (row < 1 || row > GraphCurveCount(set) || col < 0 || col >= static_cast<int>(design_.columns.size())) return;
+  if (row < 1 || row > ClampCount(set.CurveCount, kGraphSetCurveMax) || col < 0 ||
+      col >= static_cast<int>(design_.columns.size()))
+    return;
   Graf& g = set.Curves[row - 1];
   switch (design_.columns[static_cast<std::size_t>(col)]) {
     case CurveColumn::Shown:

@@ -1,6 +1,7 @@
 #include "graphs/windows/mod_angle.h"
 
 #include "graphs/calc/graph_kinds.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "platform/image_canvas.h"
 #include "platform/input_controls.h"
@@ -58,7 +59,7 @@ void TMod_Angle::SG_vectClick() {
   if (!GridToGraf(true)) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
-  if (col == 0 && row >= 1 && row <= GraphCurveCount(set)) {
+  if (col == 0 && row >= 1 && row <= ClampCount(set.CurveCount, kGraphSetCurveMax)) {
     Graf& g = set.Curves[row - 1];
     g.Hidden = g.Hidden != 0 ? 0 : 1;
     GrafToGrid();

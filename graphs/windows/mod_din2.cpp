@@ -8,6 +8,7 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
@@ -151,7 +152,7 @@ void TMod_Din2::NextQuantity(int32_t& code, int32_t& component) const {
 void TMod_Din2::GrafToGrid() {
   if (!Document()) return;
   ZAV& set = Set();
-  for (int b = 0; b < GraphCurveCount(set); ++b)
+  for (int b = 0; b < ClampCount(set.CurveCount, kGraphSetCurveMax); ++b)
     if (set.Curves[b].YCode == CurveCodePosition) set.Curves[b].YCode = 0, set.Curves[b].YComponent = 0;
   GraphWindow::GrafToGrid();
 }
@@ -161,7 +162,7 @@ void TMod_Din2::SG_vectClick() {
   if (!GridToGraf(true)) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
-  if (row >= 1 && row <= GraphCurveCount(set)) {
+  if (row >= 1 && row <= ClampCount(set.CurveCount, kGraphSetCurveMax)) {
     Graf& g = set.Curves[row - 1];
     if (col == 0) {
       g.Hidden = g.Hidden != 0 ? 0 : 1;
@@ -196,7 +197,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
   const int32_t d = set.ViewMode;
   if (mode != 1) m.CurrentPosition = 0;
   if (mode != 2 && m.CurrentPosition == 0) Rebuild(ctx);
-  const int total = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int total = ClampCount(m.PositionCount, kMaxPositionCount);
   const int n = mode == 1 ? 1 : total;
 
   // One sweep of the cycle for the energy pass; the second one plots.
@@ -269,7 +270,7 @@ void TMod_Din2::ShowIndicators() {
     // force is applied there.
     std::string power = "-";
     const Dinam& loads = doc->Model.Loads;
-    for (int k = 0; k < std::clamp<int>(loads.ForceCount, 0, kLoadRecordCount); ++k) {
+    for (int k = 0; k < ClampCount(loads.ForceCount, kLoadRecordCount); ++k) {
       Force_1& f = doc->Model.Loads.Forces[k];
       if (f.ApplVector != r.VectorNo) continue;
       (void)ArgRecRead(doc->Series(), f, 0);

@@ -5,6 +5,7 @@
 
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/image_canvas.h"
@@ -93,7 +94,7 @@ void TMod_Eng::Button2Click() {
 void TMod_Eng::GrafToGrid() {
   ReducedLoadsWindow::GrafToGrid();
   if (!Document()) return;
-  const int n = GraphCurveCount(Set());
+  const int n = ClampCount(Set().CurveCount, kGraphSetCurveMax);
   EngGrid->SetRowCount(n + 2);
   const ED_IZM_E& pu = Document()->PowerUnits;
   const int heads[kEngColumns] = {3706, 37011, 37012, 37013, 37014, 37015, 3705, 37051, 3707, 3708, 3710};
@@ -148,7 +149,7 @@ void TMod_Eng::DrawSummary() {
   const ED_IZM_E& pu = doc->PowerUnits;
   const double ef = EfficiencyUnitFactor(pu);
   int counter = 0;
-  for (int k = 0; k < GraphCurveCount(set); ++k) {
+  for (int k = 0; k < ClampCount(set.CurveCount, kGraphSetCurveMax); ++k) {
     canvas.SetPenColor(NextPaletteColor(counter));
     if (!Treated(k)) continue;
     const CurveSums& s = sums_[static_cast<std::size_t>(k)];

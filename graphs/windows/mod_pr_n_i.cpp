@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/image_canvas.h"
@@ -53,7 +54,7 @@ void TMod_Pr_N_I::DrawSummary() {
   const int x = L + place.indent, room = R - x - 2;
   std::vector<std::string> lines;
   int counter = 0;
-  for (int f = 0; f < GraphCurveCount(set); ++f) {
+  for (int f = 0; f < ClampCount(set.CurveCount, kGraphSetCurveMax); ++f) {
     canvas.SetPenColor(NextPaletteColor(counter));
     if (!Treated(f)) {
       lines.emplace_back();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphs/calc/graph_kinds.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
@@ -181,7 +182,7 @@ void TMod_Z_V::SG_vectClick() {
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
   // Hiding a curve shows at the next redraw.
-  if (col == 0 && row >= 1 && row <= GraphCurveCount(set)) {
+  if (col == 0 && row >= 1 && row <= ClampCount(set.CurveCount, kGraphSetCurveMax)) {
     Graf& g = set.Curves[row - 1];
     g.Hidden = g.Hidden != 0 ? 0 : 1;
     GrafToGrid();

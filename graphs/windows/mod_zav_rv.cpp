@@ -5,6 +5,7 @@
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_settings_file.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "platform/image_canvas.h"
@@ -73,7 +74,7 @@ void TMod_Zav_RV::SG_vectClick() {
   if (!Document() || !SG_vect->isEnabled()) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
-  if (col == 4 && row >= 1 && row <= GraphCurveCount(set)) {
+  if (col == 4 && row >= 1 && row <= ClampCount(set.CurveCount, kGraphSetCurveMax)) {
     // The other pair of the vector.
     if (!GridToGraf(true)) return;
     Graf& g = set.Curves[row - 1];

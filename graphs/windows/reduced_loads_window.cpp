@@ -9,6 +9,7 @@
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/text_utils.h"
@@ -101,7 +102,7 @@ void ReducedLoadsWindow::SG_vectClick() {
   if (!Document() || !SG_vect->isEnabled()) return;
   const int col = SG_vect->Col(), row = SG_vect->Row();
   ZAV& set = Set();
-  if (row >= 1 && row <= GraphCurveCount(set)) {
+  if (row >= 1 && row <= ClampCount(set.CurveCount, kGraphSetCurveMax)) {
     Graf& g = set.Curves[row - 1];
     // The table changes the curves; the plot follows at the next redraw.
     if (col == 0) {
@@ -180,13 +181,13 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
 
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
   const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-  const int n = mode == 1 ? 1 : std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
-  const int intermediateCount = std::clamp<int>(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int n = mode == 1 ? 1 : ClampCount(m.PositionCount, kMaxPositionCount);
+  const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   const int lastMain = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount) - 1;
   // The sums cover one drawing of the cycle; played position by position (mode 1) they
   // cover the positions played since position 0.
   if (mode != 1 || m.CurrentPosition == 0) sums_.fill(CurveSums{});
-  const int curves = GraphCurveCount(set);
+  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   // The whole cycle is drawn into the picture before it is shown: the figures are written once,
   // for the last position plotted (the ranges still grow over the pass), then the summary.
   Pass().figures = mode == 1;

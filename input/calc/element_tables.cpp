@@ -5,6 +5,7 @@
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -146,8 +147,8 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
   ElementForceOutcome out;
   MODEL& model = doc.Model;
   SeriesStore& store = doc.Series();
-  const int n = std::clamp<int>(model.PositionCount, 0, kMaxPositionCount);
-  const int count = std::clamp<int>(model.ActiveVectorCount, 0, kActiveVectorsSize);
+  const int n = ClampCount(model.PositionCount, kMaxPositionCount);
+  const int count = ClampCount(model.ActiveVectorCount, kActiveVectorsSize);
   Arg2* tables = kind == ElementKind::Elastic ? doc.ElasticityTables : doc.DampingTables;
   const int saved = model.CurrentPosition;
 

@@ -7,6 +7,7 @@
 
 #include "engine/planar_solvers.h"
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -20,10 +21,6 @@ constexpr int kLinkMark = 2103;
 constexpr int kArgumentMark = 23081;
 
 }  // namespace
-
-int ContourVectorCount(const CONTUR& contour) {
-  return std::clamp(static_cast<int>(contour.VectorCount), 0, kContourVectorMax);
-}
 
 // ---- texts ------------------------------------------------------------------------------
 
@@ -65,7 +62,7 @@ std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour,
     if (known && table[vector].LinkSourceParam[j] != kLinkParamNone && (rowRewrite || table[vector].LinkType[j] != 9))
       mark(j, kLinkMark);
   }
-  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
+  const int args = ClampCount(model.ArgCount, kModelArgCount);
   for (int k = 0; k < args; ++k)
     if (model.Args[k].VectorNo == vector) mark(model.Args[k].ParamKind, kArgumentMark);
   return marks;
@@ -76,14 +73,14 @@ bool ParamIsDriven(const MODEL& model, const CONTUR& contour, const Vector* tabl
   for (int j = 0; j < std::min(functionSlots, kUnknownSlotCount); ++j)
     if (contour.UnknownVector[j] == vector && contour.UnknownKind[j] == p) return true;
   if (InVectorTable(vector) && table[vector].LinkSourceParam[p] != kLinkParamNone) return true;
-  const int args = std::clamp(static_cast<int>(model.ArgCount), 0, kModelArgCount);
+  const int args = ClampCount(model.ArgCount, kModelArgCount);
   for (int k = 0; k < args; ++k)
     if (model.Args[k].VectorNo == vector && model.Args[k].ParamKind == p) return true;
   return false;
 }
 
-std::string ParamLetter(int param, int language) {
-  return param >= 0 && param <= 2 ? LangText(language, 230900 + param) : LangText(language, 230904);
+std::string LinkSourceLetter(int param, int language) {
+  return IsVectorParam(param) ? ParamLetter(param, language) : LangText(language, 230904);
 }
 
 int NextLinkSourceParam(int current, int spatial) {
@@ -143,7 +140,7 @@ bool ReadVectorNumber(const std::string& text, int& vector, std::string* error, 
   double number = 0;
   if (!ReadTypedNumber(text, number, language, error)) return false;
   number = std::trunc(number);
-  if (!(number >= 0 && number <= kMaxVectorNumber)) {
+  if (!InVectorTable(number)) {
     if (error)
       *error =
           LangText(language, ProgramMessage::ValueOutside,
@@ -169,7 +166,7 @@ bool CommitParamText(const std::string& text, double factor, double& value, int 
 // ---- the vector list of a contour ---------------------------------------------------------
 
 bool InsertContourVector(CONTUR& contour, int after, int vector) {
-  const int n = ContourVectorCount(contour);
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
   if (n >= kContourVectorMax || after < 0 || after >= n) return false;
   for (int k = n; k > after + 1; --k) contour.Vectors[k] = contour.Vectors[k - 1];
   contour.Vectors[after + 1] = vector;
@@ -178,7 +175,7 @@ bool InsertContourVector(CONTUR& contour, int after, int vector) {
 }
 
 bool RemoveContourVector(CONTUR& contour, int index) {
-  const int n = ContourVectorCount(contour);
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
   if (n <= 1 || index < 0 || index >= n) return false;
   for (int k = index; k < n - 1; ++k) contour.Vectors[k] = contour.Vectors[k + 1];
   contour.Vectors[n - 1] = 0;
@@ -187,7 +184,7 @@ bool RemoveContourVector(CONTUR& contour, int index) {
 }
 
 bool SwapContourVectors(CONTUR& contour, int i, int j) {
-  const int n = ContourVectorCount(contour);
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
   if (i < 0 || j < 0 || i >= n || j >= n) return false;
   std::swap(contour.Vectors[i], contour.Vectors[j]);
   return true;
@@ -218,7 +215,7 @@ bool DraftBandVector(const DraftBand& band, double scale, int action, bool rever
 }
 
 int DraftReverseFrom(const CONTUR& contour, int spatial) {
-  const int n = ContourVectorCount(contour);
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
   const int slotCount = spatial != 0 ? 2 : 1;
   int last = -1;
   for (int k = 0; k < n; ++k)
@@ -228,7 +225,7 @@ int DraftReverseFrom(const CONTUR& contour, int spatial) {
 }
 
 NewContourRefusal CheckNewContour(const MODEL& model) {
-  const int count = std::clamp(static_cast<int>(model.ContourCount), 0, kModelContourCount);
+  const int count = ClampCount(model.ContourCount, kModelContourCount);
   if (count >= kModelContourCount) return NewContourRefusal::ListFull;
   if (count > 0 && model.ContourOrder[count - 1] >= kMaxContourNumber) return NewContourRefusal::LastIs49;
   return NewContourRefusal::None;

@@ -14,9 +14,6 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 
-// Vectors of a contour record that a loop may visit: VectorCount kept within 0 .. 20.
-int ContourVectorCount(const CONTUR& contour);
-
 // ---- texts ------------------------------------------------------------------------------
 
 // The solver module of a type code: "Нерасчётный контур" for 0, "Модуль PL<code>" for 1-9,
@@ -46,9 +43,9 @@ std::array<std::string, 3> ParamMarks(const MODEL& model, const CONTUR& contour,
 bool ParamIsDriven(const MODEL& model, const CONTUR& contour, const Vector* table, int vector, int p,
                    int functionSlots);
 
-// Letter of a parameter (0 r, 1 alpha, 2 beta; "нет" for any other value, as the links
-// grid shows a missing source).
-std::string ParamLetter(int param, int language);
+// The source parameter of a link as the links grid shows it: its letter (ParamLetter), "нет"
+// ("no") for any other value, a missing source.
+std::string LinkSourceLetter(int param, int language);
 
 // The next source parameter of a link when its cell is clicked: r, alpha, (beta,) none, r.
 int NextLinkSourceParam(int current, int spatial);

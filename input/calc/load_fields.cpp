@@ -1,6 +1,7 @@
 #include "input/calc/load_fields.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/model_record.h"
 #include "model/text_utils.h"
@@ -18,7 +19,7 @@ namespace {
 
 int ParseVectorNumber(std::string_view text, const std::string& what, int language) {
   const double typed = ParseNumber(text, language);
-  if (!(typed >= 0 && typed < kMaxVectorNumber + 1.0)) Refuse(text, what, kMaxVectorNumber, language);
+  if (!InVectorTable(std::floor(typed))) Refuse(text, what, kMaxVectorNumber, language);
   return static_cast<int>(typed);
 }
 

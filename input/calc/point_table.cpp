@@ -7,6 +7,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 
 int PointShownChannel(const Point_K& point) {
@@ -22,7 +23,7 @@ std::array<double, 3> PolarOf(double x, double y, double z, bool spatial) {
 
 std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunProblems* problems) {
   MODEL& m = doc.Model;
-  const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   std::vector<PointTableRow> rows(static_cast<std::size_t>(n));
   if (index < 0 || index >= kUserPointCount) return rows;
   Point_K& P = doc.Points[index];
@@ -40,7 +41,7 @@ std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunP
     const int c = PointShownChannel(P);
     std::array<double, 3> v = {row.absolute[c], row.absolute[c + 1], row.absolute[c + 2]};
     // Relative coordinates start at the end of the related vector; rates stay absolute.
-    if (P.CoordType == 1 && c == 0 && P.RelatedNo >= 0 && P.RelatedNo <= kMaxVectorNumber) {
+    if (P.CoordType == 1 && c == 0 && InVectorTable(P.RelatedNo)) {
       const Point_K& end = doc.VectorTracks[P.RelatedNo];
       for (int j = 0; j < 3; ++j) v[static_cast<std::size_t>(j)] -= end.Channels[j].CurY;
     }

@@ -4,6 +4,7 @@
 
 #include "input/calc/argument_kinds.h"
 #include "input/calc/motion_law.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/text_utils.h"
@@ -28,13 +29,11 @@ int ShownPositions(const MODEL& m) { return m.PositionCount - (m.WithoutZeroPosi
 // series that move with the position count.
 std::vector<Arg*> SeriesOfModel(MODEL& m, int args, bool loads) {
   std::vector<Arg*> series;
-  for (int a = 0; a < std::clamp(args, 0, kModelArgCount); ++a) series.push_back(&m.Args[a]);
+  for (int a = 0; a < ClampCount(args, kModelArgCount); ++a) series.push_back(&m.Args[a]);
   series.push_back(&m.TimeArg);
   if (loads) {
-    for (int f = 0; f < std::clamp<int>(m.Loads.ForceCount, 0, kLoadRecordCount); ++f)
-      series.push_back(&m.Loads.Forces[f]);
-    for (int k = 0; k < std::clamp<int>(m.Loads.MomentCount, 0, kLoadRecordCount); ++k)
-      series.push_back(&m.Loads.Moments[k]);
+    for (int f = 0; f < ClampCount(m.Loads.ForceCount, kLoadRecordCount); ++f) series.push_back(&m.Loads.Forces[f]);
+    for (int k = 0; k < ClampCount(m.Loads.MomentCount, kLoadRecordCount); ++k) series.push_back(&m.Loads.Moments[k]);
   }
   return series;
 }

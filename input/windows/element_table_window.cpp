@@ -4,6 +4,7 @@
 
 #include "engine/solve_context.h"
 #include "graphs/calc/series_charts.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"
@@ -97,7 +98,7 @@ ElementTableWindow::ElementTableWindow(MdiFrame* frame, ProgramState& state, con
 }
 
 int ElementTableWindow::ItemCount() const {
-  return Document() ? std::clamp<int>(BoundModel().ActiveVectorCount, 0, kActiveVectorsSize) : 0;
+  return Document() ? ClampCount(BoundModel().ActiveVectorCount, kActiveVectorsSize) : 0;
 }
 
 int ElementTableWindow::CurrentVector() const {
@@ -115,7 +116,7 @@ Arg2* ElementTableWindow::Table() {
 
 int ElementTableWindow::Records() const {
   if (design_.kind == ElementKind::Elastic) return kElasticityRecordCount;
-  return Document() ? std::clamp<int>(BoundModel().PositionCount, 0, kMaxPositionCount) : 0;
+  return Document() ? ClampCount(BoundModel().PositionCount, kMaxPositionCount) : 0;
 }
 
 ValueScale ElementTableWindow::Scale() const { return ScaleOf(LengthUnitFactor(BoundModel().Units), kTableQuantity); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "input/calc/load_fields.h"
+#include "model/clamp_count.h"
 
 #include "engine/dynamics.h"
 #include "engine/run_problems.h"
@@ -388,7 +389,7 @@ void TForce_Mod::Btn_SprClick() {
     SeriesStore& store = doc.Series();
     DG_ARG->setEnabled(false);
     const int saved = m.CurrentPosition;
-    const int n = std::clamp<int>(m.PositionCount, 0, kMaxPositionCount);
+    const int n = ClampCount(m.PositionCount, kMaxPositionCount);
     SolveContext run(doc);
     for (int p = 0; p < n; ++p) {
       m.CurrentPosition = p;

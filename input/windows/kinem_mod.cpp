@@ -10,6 +10,7 @@
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "input/calc/kinem_model_edit.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/text_utils.h"
@@ -474,7 +475,7 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   program_ = request.program;
   if (!doc_) return;
   MODEL& m = Model();
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  const int count = ClampCount(m.ContourCount, kModelContourCount);
   List_contur->SetText(FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, count));
   CurrentContourIndex = 0;
   CurrentContour = m.ContourOrder[0];
@@ -575,7 +576,7 @@ void TKinem_Mod::increase_tekClick() {
 void TKinem_Mod::List_conturExit() {
   if (!doc_) return;
   MODEL& m = Model();
-  const int oldCount = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  const int oldCount = ClampCount(m.ContourCount, kModelContourCount);
   int32_t oldOrder[kModelContourCount];
   std::copy(std::begin(m.ContourOrder), std::end(m.ContourOrder), oldOrder);
   try {
@@ -585,7 +586,7 @@ void TKinem_Mod::List_conturExit() {
     Refuse(e.what());
     return;
   }
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  const int count = ClampCount(m.ContourCount, kModelContourCount);
   // A contour newly listed without vectors gets its first vector: the lowest one no listed
   // contour uses.
   if (count > oldCount) {

@@ -9,6 +9,7 @@
 #include "engine/fit_plan_view.h"
 #include "input/calc/kinem_model_edit.h"
 #include "input/windows/kinem_mod.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "plan/calc/plan_geometry.h"
@@ -97,9 +98,9 @@ void TKinem_Mod::aDrawBoxMouseMove(int x, int y) {
   plan.ZoomFrame[2] = x;
   plan.ZoomFrame[3] = y;
   CONTUR& c = Contour();
-  if (DraftVectorIndex < 0 || DraftVectorIndex >= ContourVectorCount(c)) return;
+  if (DraftVectorIndex < 0 || DraftVectorIndex >= ClampCount(c.VectorCount, kContourVectorMax)) return;
   const int v = c.Vectors[DraftVectorIndex];
-  if (v < 0 || v > kMaxVectorNumber) return;
+  if (!InVectorTable(v)) return;
   const bool reverse = DraftAction == kDraftAdding && DraftVectorIndex >= DraftReverseFrom(c, Model().Tip_Mod);
   double r = 0, alpha = 0;
   if (!DraftBandVector({plan.ZoomFrame[0], plan.ZoomFrame[1], x, y}, plan.Scale, DraftAction, reverse, r, alpha))
@@ -168,16 +169,16 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
     return;
   }
   auto zeroDrawn = [&] {
-    if (DraftVectorIndex < 0 || DraftVectorIndex >= ContourVectorCount(c)) return;
+    if (DraftVectorIndex < 0 || DraftVectorIndex >= ClampCount(c.VectorCount, kContourVectorMax)) return;
     const int v = c.Vectors[DraftVectorIndex];
-    if (v < 0 || v > kMaxVectorNumber) return;
+    if (!InVectorTable(v)) return;
     for (int k = 0; k < 3; ++k) Table()[v].Value[k] = 0;
   };
   if (DraftAction == kDraftCreating) {
     if (plan.ZoomFrame[0] == plan.ZoomFrame[2] && plan.ZoomFrame[1] == plan.ZoomFrame[3]) return;
-    if (ContourVectorCount(c) < kContourVectorMax - 1) {
+    if (ClampCount(c.VectorCount, kContourVectorMax) < kContourVectorMax - 1) {
       const int unused = FindUnusedVector(m);
-      c.VectorCount = ContourVectorCount(c) + 1;
+      c.VectorCount = ClampCount(c.VectorCount, kContourVectorMax) + 1;
       DraftVectorIndex = c.VectorCount - 1;
       c.Vectors[DraftVectorIndex] = unused;
     }
@@ -186,7 +187,7 @@ void TKinem_Mod::aDrawBoxMouseDown(bool left, int x, int y) {
     plan.ZoomFrame[0] = plan.ZoomFrame[2];
     plan.ZoomFrame[1] = plan.ZoomFrame[3];
   } else if (DraftAction == kDraftAdding) {
-    const int n = ContourVectorCount(c);
+    const int n = ClampCount(c.VectorCount, kContourVectorMax);
     if (n < kContourVectorMax - 1 && DraftVectorIndex >= 0 && DraftVectorIndex < n) {
       const int unused = FindUnusedVector(m);
       for (int k = n; k > DraftVectorIndex + 1; --k) c.Vectors[k] = c.Vectors[k - 1];
@@ -209,7 +210,7 @@ void TKinem_Mod::EndDraftCreate() {
   BitBtn1->SetCaption(LangText(Language(), 2323));
   BitBtn2->SetCaption(LangText(Language(), 2324));
   c.TypeCode = 1;
-  const int n = ContourVectorCount(c);
+  const int n = ClampCount(c.VectorCount, kContourVectorMax);
   const int last = n > 0 ? c.Vectors[n - 1] : 0;
   for (int j = 0; j < kUnknownSlotCount; ++j) {
     c.UnknownVector[j] = last;
@@ -229,7 +230,7 @@ void TKinem_Mod::BitBtn1Click() {
   }
   MODEL& m = Model();
   PLAN_POL& plan = m.PlanOptions;
-  const int count = std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount);
+  const int count = ClampCount(m.ContourCount, kModelContourCount);
   const bool fresh =
       count == 1 && m.Contours[std::clamp(m.ContourOrder[0], 0, kModelContourCount - 1)].VectorCount == 1;
   if (!fresh) {
@@ -279,8 +280,8 @@ void TKinem_Mod::BitBtn1Click() {
     c.UnknownVector[j] = 0;
     c.UnknownKind[j] = j;
   }
-  List_contur->SetText(FormatIntList(std::span<const int32_t>(m.ContourOrder), 0,
-                                     std::clamp(static_cast<int>(m.ContourCount), 0, kModelContourCount)));
+  List_contur->SetText(
+      FormatIntList(std::span<const int32_t>(m.ContourOrder), 0, ClampCount(m.ContourCount, kModelContourCount)));
   Reload();
   SetButton6Caption();
   if (fresh) {
@@ -300,7 +301,7 @@ void TKinem_Mod::BitBtn2Click() {
   CONTUR& c = Contour();
   // A contour of 20 vectors takes no more: the action does not start, so no later click can
   // change a vector.
-  if (ContourVectorCount(c) >= kContourVectorMax) {
+  if (ClampCount(c.VectorCount, kContourVectorMax) >= kContourVectorMax) {
     Refuse(LangText(Language(), ProgramMessage::DraftContourFull, {std::to_string(CurrentContour)}));
     return;
   }
@@ -310,7 +311,7 @@ void TKinem_Mod::BitBtn2Click() {
   ClickCount = 0;
   m.CurrentPosition = 0;
   Edit6->SetText("0");
-  const int i = std::clamp(DG_IVC->Row() - 1, 0, ContourVectorCount(c) - 1);
+  const int i = std::clamp(DG_IVC->Row() - 1, 0, ClampCount(c.VectorCount, kContourVectorMax) - 1);
   Commit();
   PlanDrawState& state = SharedPlanState(*doc_);
   state.DraftAnchorVector = c.Vectors[i];
@@ -321,7 +322,7 @@ void TKinem_Mod::BitBtn2Click() {
   const int unused = FindUnusedVector(m);
   if (InsertContourVector(c, i, unused)) {
     DraftVectorIndex = i + 1;
-    if (unused >= 0 && unused <= kMaxVectorNumber)
+    if (InVectorTable(unused))
       for (int k = 0; k < 3; ++k) Table()[unused].Value[k] = 0;
   }
   IvcToGridT();

@@ -8,6 +8,7 @@
 #include "engine/vector_links.h"
 #include "input/calc/kinem_model_edit.h"
 #include "input/windows/kinem_mod.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
@@ -57,7 +58,7 @@ void TKinem_Mod::IvcToGridT() {
   }
   // A new contour (its only vector numbered 0) gets the lowest vector no listed contour uses.
   if (c.VectorCount == 1 && c.Vectors[0] == 0) c.Vectors[0] = FindUnusedVector(m);
-  const int n = ContourVectorCount(c);
+  const int n = ClampCount(c.VectorCount, kContourVectorMax);
   const int columns = 3 + (Spatial() ? 1 : 0);
   DG_IVC->SetRowCount(n + 1);
   DG_IVC->SetColCount(columns);
@@ -89,7 +90,7 @@ void TKinem_Mod::GridToIvc() {
   DG_IVC->CommitEditor();
   MODEL& m = Model();
   CONTUR& c = Contour();
-  const int rows = std::min(DG_IVC->RowCount() - 1, ContourVectorCount(c));
+  const int rows = std::min(DG_IVC->RowCount() - 1, ClampCount(c.VectorCount, kContourVectorMax));
   for (int row = 1; row <= rows; ++row) {
     if (DG_IVC->Cell(0, row).empty()) continue;
     int typed = 0;
@@ -138,7 +139,7 @@ void TKinem_Mod::Change_StrDG() {
   MODEL& m = Model();
   CONTUR& c = Contour();
   const int col = DG_IVC->Col(), row = DG_IVC->Row();
-  if (row < 1 || row > ContourVectorCount(c)) return;
+  if (row < 1 || row > ClampCount(c.VectorCount, kContourVectorMax)) return;
   std::string error;
   if (col == 0) {
     int typed = 0;
@@ -218,8 +219,8 @@ void TKinem_Mod::SelectIvcRow(int row) {
 void TKinem_Mod::Add_argClick() {
   if (!doc_ || Noo_par_sv->ActivePageIndex() != 1) return;
   CONTUR& c = Contour();
-  if (ContourVectorCount(c) < kContourVectorMax) {
-    const int i = std::clamp(DG_IVC->Row() - 1, 0, ContourVectorCount(c) - 1);
+  if (ClampCount(c.VectorCount, kContourVectorMax) < kContourVectorMax) {
+    const int i = std::clamp(DG_IVC->Row() - 1, 0, ClampCount(c.VectorCount, kContourVectorMax) - 1);
     Commit();
     Reload();
     if (InsertContourVector(c, i, FindUnusedVector(Model()))) {
@@ -236,8 +237,8 @@ void TKinem_Mod::Add_argClick() {
 void TKinem_Mod::Del_argClick() {
   if (!doc_ || Noo_par_sv->ActivePageIndex() != 1) return;
   CONTUR& c = Contour();
-  if (ContourVectorCount(c) <= 1) return;
-  const int i = std::clamp(DG_IVC->Row() - 1, 0, ContourVectorCount(c) - 1);
+  if (ClampCount(c.VectorCount, kContourVectorMax) <= 1) return;
+  const int i = std::clamp(DG_IVC->Row() - 1, 0, ClampCount(c.VectorCount, kContourVectorMax) - 1);
   Commit();
   Reload();
   if (RemoveContourVector(c, i)) {
@@ -268,7 +269,7 @@ void TKinem_Mod::SB_UpClick() {
 void TKinem_Mod::SB_DownClick() {
   if (!doc_) return;
   const int i = DG_IVC->Row() - 1;
-  if (i < 0 || i >= ContourVectorCount(Contour()) - 1) return;
+  if (i < 0 || i >= ClampCount(Contour().VectorCount, kContourVectorMax) - 1) return;
   Commit();
   Reload();
   if (!SwapContourVectors(Contour(), i, i + 1)) return;
@@ -288,7 +289,7 @@ void TKinem_Mod::IvSvToGridT() {
   const CONTUR& c = Contour();
   const int l = Language();
   const int params = 2 + (Spatial() ? 1 : 0);
-  const int n = ContourVectorCount(c);
+  const int n = ClampCount(c.VectorCount, kContourVectorMax);
   SG_vect->SetRowCount(n * params + 1);
   SG_vect->SetColCount(8);
   const int widths[8] = {52, 52, 18, 52, 52, 104, 84, 18};
@@ -306,7 +307,7 @@ void TKinem_Mod::IvSvToGridT() {
       if (!InVectorTable(v)) continue;
       const Vector& rec = Table()[v];
       const int source = rec.LinkSourceParam[p];
-      Show(SG_vect, 3, row, ParamLetter(source, l));
+      Show(SG_vect, 3, row, LinkSourceLetter(source, l));
       if (source == kLinkParamNone) {
         for (int col = 4; col < 8; ++col) Show(SG_vect, col, row, " ");
         continue;
@@ -416,7 +417,7 @@ void TKinem_Mod::IvLocalToGridT() {
   const MODEL& m = Model();
   const CONTUR& c = Contour();
   const int l = Language();
-  const int n = ContourVectorCount(c);
+  const int n = ClampCount(c.VectorCount, kContourVectorMax);
   Local_Grid->SetRowCount(n + 1);
   Local_Grid->SetColCount(4);
   const std::string unit = ", " + AngleUnitName(m.Units, state_.LangEnglish);
@@ -478,7 +479,7 @@ void TKinem_Mod::IvTribologToGrid() {
   const MODEL& m = Model();
   const CONTUR& c = Contour();
   const int l = Language();
-  const int n = ContourVectorCount(c);
+  const int n = ClampCount(c.VectorCount, kContourVectorMax);
   Tribolog_charn->SetRowCount(n + 1);
   Tribolog_charn->SetColCount(3);
   Show(Tribolog_charn, 0, 0, LangText(l, 2308));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -121,7 +122,7 @@ void TMassa::BindModel(const OpenRequest& request) {
   currentCentre_ = currentItem_ = 0;
   FillActiveVectors(m, doc_->ActiveVectors);
   currentVector_ = doc_->ActiveVectors[0];
-  const int count = std::clamp(m.ActiveVectorCount, 0, kActiveVectorsSize);
+  const int count = ClampCount(m.ActiveVectorCount, kActiveVectorsSize);
   List_contur->SetText(FormatIntList(std::span<const int32_t>(doc_->ActiveVectors, kActiveVectorsSize), 0, count));
   GroupBox1->SetCaption(Text(2404) + InertiaUnitName(m.Units, state_.LangEnglish));
   const bool spatial = m.Tip_Mod != 0;
@@ -192,7 +193,7 @@ void TMassa::decrease_tekClick() {
 
 void TMassa::increase_tekClick() {
   if (!doc_ || !PanelToVect()) return;
-  const int count = std::clamp(Model().ActiveVectorCount, 0, kActiveVectorsSize);
+  const int count = ClampCount(Model().ActiveVectorCount, kActiveVectorsSize);
   if (currentItem_ >= count - 1) return;
   ++currentItem_;
   currentVector_ = doc_->ActiveVectors[currentItem_];

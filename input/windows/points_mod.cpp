@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include "input/calc/load_fields.h"
+#include "model/clamp_count.h"
 
 #include "engine/run_problems.h"
 #include "graphs/calc/series_charts.h"
@@ -368,7 +369,7 @@ void TPoints_Mod::N_POINTExit() {
 void TPoints_Mod::Step(int delta) {
   if (!doc_ || !Tip_arg_Arg_t()) return;
   const int k = currentItem_ + delta;
-  const int count = std::clamp<int>(doc_->Config.CfgPointCount, 0, kUserPointCount);
+  const int count = ClampCount(doc_->Config.CfgPointCount, kUserPointCount);
   if (k < 0 || k > count - 1) return;
   PointRecOpen(doc_->Series(), Current(), SeriesClose);
   currentItem_ = k;
@@ -438,7 +439,7 @@ void TPoints_Mod::Button1Click() {
   SeriesStore& store = doc_->Series();
   Point_K& P = Current();
   const bool wasClosed = PointRecState(store, P) == SeriesState::Closed;
-  const int n = std::clamp<int>(Model().PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(Model().PositionCount, kMaxPositionCount);
   bool ok = n > 0;
   for (int k = 0; k < n && ok; ++k) {
     ok = PointRecRead(store, P, k);

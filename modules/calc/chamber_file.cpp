@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
@@ -39,7 +40,7 @@ std::string ChamberPrintoutText(int32_t count, const DVS (&diagrams)[kChamberCap
   const double lf = LengthUnitFactor(units);
   const double af = AngleUnitFactor(units);
   std::string t = CFormat(" Число диаграмм                     %-4d \n", count);
-  for (int i = 0; i < std::clamp(count, 0, kChamberCapacity); ++i) {
+  for (int i = 0; i < ClampCount(count, kChamberCapacity); ++i) {
     const DVS& d = diagrams[i];
     const bool twoStroke = d.EngineType == 0;
     t += CFormat("             %4d-я диаграмма             \n", i + 1);

@@ -6,6 +6,7 @@
 
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
@@ -172,7 +173,7 @@ std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units
   const std::string lengthText = LengthUnitText(units);
   const double lf = LengthUnitFactor(units);
   std::string t = CFormat(" Число диаграмм                     %-4d \n", set.Count);
-  for (int i = 0; i < std::clamp<int>(set.Count, 0, kChamberCapacity); ++i) {
+  for (int i = 0; i < ClampCount(set.Count, kChamberCapacity); ++i) {
     const COMPR& d = set.Diagrams[i];
     t += CFormat("             %4d-я диаграмма             \n", i + 1);
     t += CFormat(" Номер силы                         %-4d \n", d.ForceNo);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/clamp_count.h"
 #include "model/pi.h"
 
 namespace {
@@ -111,6 +112,8 @@ ModuleOutcome EngineCycle(DVS1& d) {
   const double stroke = 2 * r;
   const double hc = stroke / (d.CompressionRatio - 1);
   const double phi1 = d.GasExchangePhase * kPi / 360;  // half the gas-exchange phase
+  // Degrees to radians as x pi / 180 (pi first), the rounding the cycle's results keep; x kDegree
+  // differs from it in the last bit for about a quarter of the angles.
   const double phi2 = d.IgnitionAdvance * kPi / 180;
   const double phi3 = d.InjectionDuration * kPi / 180;
   const double l0 = l - r;
@@ -205,7 +208,7 @@ ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t co
 ModuleOutcome EngineCyclePrintoutText(int32_t count, DVS1 (&diagrams)[kChamberCapacity], std::string& text) {
   const char* separator = " ---------------------------------------------------------------------\n";
   std::string t = CFormat(" Число диаграмм %-4d \n", count);
-  for (int i = 0; i < std::clamp(count, 0, kChamberCapacity); ++i) {
+  for (int i = 0; i < ClampCount(count, kChamberCapacity); ++i) {
     DVS1& d = diagrams[i];
     const ModuleOutcome computed = EngineCycle(d);
     if (computed.kind == ModuleOutcome::Refused)

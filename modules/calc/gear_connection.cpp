@@ -6,6 +6,7 @@
 
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/units.h"
 #include "modules/calc/cycle_solve.h"
 
@@ -48,7 +49,7 @@ void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double
   const double x0 = contour.Start[0] + x;
   const double y0 = contour.Start[1] + y;
   double sx = 0, sy = 0;
-  const int count = std::clamp<int>(contour.VectorCount, 0, kContourVectorMax);
+  const int count = ClampCount(contour.VectorCount, kContourVectorMax);
   for (int k = 0; k < count; ++k) {
     const int v = contour.Vectors[k];
     if (!InVectorTable(v)) continue;
@@ -90,7 +91,7 @@ ModuleOutcome Gear_calc(ModelDocument& doc, SolveContext& ctx, std::string_view 
   std::string outer, down, up;  // the step rows of the position in hand
   GearStep g;
   std::vector<int> missed;  // positions with a step not computed
-  const int contourCount = std::clamp<int>(model.ContourCount, 0, kModelContourCount);
+  const int contourCount = ClampCount(model.ContourCount, kModelContourCount);
   for (int p = 0; p < model.PositionCount; ++p) {
     model.CurrentPosition = p;
     g.sum3 = g.sum = 0;

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "model/clamp_count.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/units.h"
@@ -159,7 +160,7 @@ void TADIN_form::Edit8Exit() { Exit(CompressorForceExit); }
 void TADIN_form::Edit1Exit() {
   ReadQuietly([this] {
     const int typed = IntOf(Edit1, state_.LangEnglish);
-    Set.Count = std::clamp(typed, 0, kChamberCapacity);
+    Set.Count = ClampCount(typed, kChamberCapacity);
     if (typed > kChamberCapacity) Edit1->SetText(IntText(kChamberCapacity));
     Current = std::clamp(Current, 0, std::max(0, Set.Count - 1));
     ShowIndex();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/clamp_count.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
@@ -145,7 +146,7 @@ void TCompressor_form::COMPRToPanel() {
 void TCompressor_form::PanelToCOMPR() {
   if (!document_) return;
   const ED_IZM& units = document_->Model.Units;
-  const int count = std::clamp(IntOf(Edit1, state_.LangEnglish), 0, kChamberCapacity);
+  const int count = ClampCount(IntOf(Edit1, state_.LangEnglish), kChamberCapacity);
   COMPR d = Set.Diagrams[Current];
   d.ForceNo = IntOf(Edit2, state_.LangEnglish);
   d.CrankVector = IntOf(Edit3, state_.LangEnglish);
@@ -178,7 +179,7 @@ void TCompressor_form::Edit1Exit() {
   ReadQuietly([this] {
     const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToCOMPR(); });
-    Set.Count = std::clamp(typed, 0, kChamberCapacity);
+    Set.Count = ClampCount(typed, kChamberCapacity);
     if (typed > kChamberCapacity) {
       Edit1->SetText(IntText(kChamberCapacity));
       Current = std::min(Current, kChamberCapacity - 1);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/solve_context.h"
+#include "model/clamp_count.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
@@ -56,8 +57,6 @@ constexpr int kChamberLeftEdit = 300;
 constexpr int kChamberRight = 460;
 constexpr int kChamberRightEdit = 750;
 constexpr int kChamberRow = 28;
-
-int ClampCount(int count) { return std::clamp(count, 0, kChamberCapacity); }
 
 }  // namespace
 
@@ -317,7 +316,7 @@ void TDVS_form::PanelToDvs() {
   const ED_IZM& units = document_->Model.Units;
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   // Everything is read first, so a field without a number stores nothing.
-  const int count = ClampCount(IntOf(Edit1, state_.LangEnglish));
+  const int count = ClampCount(IntOf(Edit1, state_.LangEnglish), kChamberCapacity);
   DVS d = Current();
   // A type no item shows (one read from a file) is kept.
   if (RadioGroup1->ItemIndex() >= 0) d.EngineType = RadioGroup1->ItemIndex();
@@ -359,7 +358,7 @@ void TDVS_form::Edit1Exit() {
   ReadQuietly([this] {
     const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToDvs(); });
-    document_->ChamberCount = ClampCount(typed);
+    document_->ChamberCount = ClampCount(typed, kChamberCapacity);
     ProgramState::EngineChambers& s = state_.DvsForm;
     if (typed > kChamberCapacity) {
       Edit1->SetText(IntText(kChamberCapacity));

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "model/clamp_count.h"
 #include "model/document_host.h"
 #include "model/model_document.h"
 #include "modules/windows/module_form_support.h"
@@ -187,7 +188,7 @@ void TDVS_form1::DvsToPanel() {
 
 void TDVS_form1::PanelToDvs() {
   if (!document_) return;
-  const int count = std::clamp(IntOf(Edit1, state_.LangEnglish), 0, kChamberCapacity);
+  const int count = ClampCount(IntOf(Edit1, state_.LangEnglish), kChamberCapacity);
   DVS1& target = Diagrams[Current];
   // The inputs are read into a copy of the header first, so a field without a number
   // stores nothing; the arrays stay where they are.
@@ -283,7 +284,7 @@ void TDVS_form1::Edit1Exit() {
   ReadQuietly([this] {
     const int typed = IntOf(Edit1, state_.LangEnglish);
     const bool read = ReadQuietly([this] { PanelToDvs(); });
-    document_->ChamberCount = std::clamp(typed, 0, kChamberCapacity);
+    document_->ChamberCount = ClampCount(typed, kChamberCapacity);
     if (typed > kChamberCapacity) {
       Edit1->SetText(IntText(kChamberCapacity));
       Current = std::min(Current, kChamberCapacity - 1);

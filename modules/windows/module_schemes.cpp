@@ -186,7 +186,7 @@ void DrawCompressorScheme(Canvas& canvas, const CanvasRect& rect) {
   c.SetFontColor(kColorBlack);
 
   // Crank-slider geometry: bearing O, crank radius r, rod length l, cylinder axis through O.
-  constexpr double ox = 42, oy = 112, r = 30, l = 100, phi = 120 * kPi / 180;
+  constexpr double ox = 42, oy = 112, r = 30, l = 100, phi = 120 * kDegree;
   const double ax = ox + r * std::cos(phi), ay = oy - r * std::sin(phi);
   const double bx = ax + std::sqrt(l * l - (oy - ay) * (oy - ay));
   constexpr double pinToFace = 28, bore = 60, top = oy - bore / 2, bottom = oy + bore / 2;

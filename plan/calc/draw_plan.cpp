@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/clamp_count.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -101,13 +102,6 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
   canvas.SetBrushColor(brush);
   second.SetBrushColor(brush);
 }
-
-// Letter of parameter 0 r, 1 alpha, 2 beta; "" for anything else.
-std::string ParamLetter(int param, int language) {
-  return param >= 0 && param <= 2 ? LangText(language, 230900 + param) : std::string();
-}
-
-int ClampCount(int value, int capacity) { return std::clamp(value, 0, capacity); }
 
 // Whether DrawPlanIfSelected draws position p.
 bool PositionDrawn(const PLAN_POL& plan, int p) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/point_motion.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 
 namespace {
@@ -20,7 +21,7 @@ void Advance(DxfPoint& p, double length, double alpha, double beta) {
 std::vector<std::vector<DxfPoint>> Walk(const MODEL& model, const Vector* table, const std::map<int, DxfPoint>& known,
                                         std::map<int, DxfPoint>& ends) {
   std::vector<std::vector<DxfPoint>> out;
-  const int contours = ClampedContourCount(model.ContourCount);
+  const int contours = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < contours; ++i) {
     const CONTUR* C = OrderedContour(i, model.ContourOrder, model.Contours);
     if (!C) continue;
@@ -32,7 +33,7 @@ std::vector<std::vector<DxfPoint>> Walk(const MODEL& model, const Vector* table,
       if (end) p.x += end->x, p.y += end->y, p.z += end->z;
     }
     std::vector<DxfPoint> points{p};
-    const int count = ClampedVectorCount(*C);
+    const int count = ClampCount(C->VectorCount, kContourVectorMax);
     for (int k = 0; k < count; ++k) {
       const int v = C->Vectors[k];
       if (!IsModelVector(v)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/dynamics.h"
 #include "model/model_record.h"
 #include "model/pi.h"
 #include "plan/calc/model_symbols.h"
@@ -115,7 +116,7 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
     const ScreenPoint centre = ProjectModelPoint(view, {}, ri * std::cos(a) * std::cos(b), ri * std::sin(a),
                                                  ri * std::cos(a) * std::sin(b), canvas);
     const double cx = centre.x, cy = centre.y;
-    const double length = scale.fixed == 1 ? m * 9.81 * scale.reference : 0.5 * scale.reference;
+    const double length = scale.fixed == 1 ? m * kGravityAcceleration * scale.reference : 0.5 * scale.reference;
     double gx = 0, gy = 0;
     GravityArrowEnd(gravityAxis, cx, cy, length, gx, gy);
 
@@ -144,7 +145,7 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
     const CanvasPoint end =
         DrawDesignation(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy},
                         {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
-    ValueAfter(canvas, end, "=", style.units, 4, m * 9.81, style.labelSize);
+    ValueAfter(canvas, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
   }
 }
 
@@ -223,7 +224,7 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   Ink(canvas, style.color, 3);
   Cross(canvas, ix, iy, 4, clip);
 
-  const double weight = loads.TotalMass * 9.81;
+  const double weight = loads.TotalMass * kGravityAcceleration;
   const double length = scale.fixed == 1 ? weight * scale.reference : scale.reference;
   double gx = 0, gy = 0;
   GravityArrowEnd(style.gravityAxis, ix, iy, length, gx, gy);

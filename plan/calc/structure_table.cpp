@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/clamp_count.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr int kLineHeight = kStructLineHeight;
-
-int ContourCountOf(const MODEL& model) { return std::clamp(model.ContourCount, 0, kModelContourCount); }
 
 // First letter of an argument kind 0-11.
 const char* ArgumentLetter(int kind) {
@@ -49,17 +48,18 @@ int StructTableTop(const MODEL& model, const Vector* vectors, int showLinks) {
     LinkTableHeight(model, vectors, kLineHeight, height);
     return height + 2 * kLineHeight + 10;
   }
-  return (ContourCountOf(model) / StructColumns + 1) * 48;
+  return (ClampCount(model.ContourCount, kModelContourCount) / StructColumns + 1) * 48;
 }
 
 int StructTableHeight(const MODEL& model, const Vector* vectors, int showLinks) {
-  return StructTableTop(model, vectors, showLinks) + (ContourCountOf(model) / StructColumns + 1) * kStructBoxHeight;
+  return StructTableTop(model, vectors, showLinks) +
+         (ClampCount(model.ContourCount, kModelContourCount) / StructColumns + 1) * kStructBoxHeight;
 }
 
 void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks, int tableHeight, Canvas& canvas,
                         int language) {
   const int H = canvas.Height();
-  const int count = ContourCountOf(model);
+  const int count = ClampCount(model.ContourCount, kModelContourCount);
   canvas.SetFontSize(12);
   canvas.SetFontStyle(0);
   const int whole[4] = {0, canvas.Width(), 0, H};
@@ -80,13 +80,13 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
       DrawClippedLine(10, x, arrowY, x + kStructArrowLength, arrowY, arrowClip, canvas);
 
       // The arguments that drive the contour's vectors, and the vector list.
-      const int n = std::clamp(C.VectorCount, 0, kContourVectorMax);
+      const int n = ClampCount(C.VectorCount, kContourVectorMax);
       std::string list = "(";
       int lineWidth = 20;
       bool widthSet = false;
       for (int k = 0; k < n; ++k) {
         const int v = C.Vectors[k];
-        const int args = std::clamp(model.ArgCount, 0, kModelArgCount);
+        const int args = ClampCount(model.ArgCount, kModelArgCount);
         for (int a = 0; a < args; ++a) {
           if (model.Args[a].VectorNo != v) continue;
           SymbolDrawing symbol;

@@ -7,8 +7,9 @@
 // three mouse tools on the drawing: a zoom fragment, moving the origin, turning a spatial
 // view. The position plans window and the structure window are small members of it.
 //
-// Each window keeps its own selection of vectors: editing it changes neither the program's
-// list of vectors in use nor what the other windows and the reports list.
+// The vectors field edits the program's list of vectors in use (the document's ActiveVectors):
+// a list typed in one window is the one the other windows and the screen report follow, until
+// a window rebuilds it from the contours.
 #include <array>
 #include <string>
 
@@ -70,7 +71,7 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void LegendButtonClick();
   void PointsButtonClick();
 
-  // The window's state between passes and its own vector selection (for tests).
+  // The window's state between passes (for tests).
   PlanWindowState& WindowState() { return state_; }
   ModelDocument* Document() const { return request_.document; }
   PlanWindowKind Kind() const { return kind_; }

@@ -9,6 +9,7 @@
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
 #include "model/c_format.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/document_host.h"
 #include "model/file_set.h"
@@ -103,8 +104,8 @@ void SeriesTable(std::string& out, SeriesStore& store, Arg& series, int n, doubl
 void Arguments(std::string& out, ModelDocument& doc, const ProgramSettings& program) {
   MODEL& m = doc.Model;
   const bool tables = program.ReportWithTables == 1;
-  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
+  const int count = ClampCount(m.ArgCount, kModelArgCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   for (int k = 1; k <= count; ++k) {
     Arg& a = m.Args[k - 1];
     const int kind = a.ParamKind;
@@ -133,8 +134,8 @@ void IntermediateArguments(std::string& out, ModelDocument& doc, const ProgramSe
   MODEL& intermediateModel = doc.Model_dop;
   const ED_IZM& units = doc.Model.Units;  // the display units are the model's
   const bool tables = program.ReportWithTables == 1;
-  const int count = std::clamp(intermediateModel.ArgCount, 0, kModelArgCount);
-  const int n = std::clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
+  const int count = ClampCount(intermediateModel.ArgCount, kModelArgCount);
+  const int n = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   for (int k = 1; k <= count; ++k) {
     Arg& a = intermediateModel.Args[k - 1];
     const int kind = a.ParamKind;

@@ -12,6 +12,7 @@
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
@@ -29,7 +30,6 @@ using report_detail::ReducedLoadUnit;
 using report_detail::ReportRun;
 using report_detail::SumsOperationLetter;
 using report_detail::SumsRowValues;
-using report_detail::VectorOk;
 using rtf_sections::Graphs;
 using rtf_sections::Line;
 using rtf_sections::LineF;
@@ -63,7 +63,7 @@ std::string CurveSideItems(int block, int curve, int side, int listCode, int vec
 template <class Middle>
 std::string CurveHeadItems(const ZAV& set, int modelType, int block, const char* vectorFormat, Middle middle) {
   std::string head;
-  for (int i = 1; i <= GraphCurveCount(set); ++i) {
+  for (int i = 1; i <= ClampCount(set.CurveCount, kGraphSetCurveMax); ++i) {
     const Graf& g = set.Curves[i - 1];
     head += CurveSideItems(block, i, 1, PlotParamCode(modelType, g.XCode, g.XComponent), g.XVector, vectorFormat) +
             middle(i, g) +
@@ -132,7 +132,7 @@ void WriteReducedLoadData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const ED_IZM& u = r.m.Units;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::string head;
   for (int i = 1; i <= n; ++i) {
     const Graf& g = set.Curves[i - 1];
@@ -160,7 +160,7 @@ void WriteDependencyData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   ZAV& set = r.m.DependencySet;
   const ED_IZM& u = r.m.Units;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   Line(run, CurveHeadItems(set, r.m.Tip_Mod, 49, "%-3d", [](int, const Graf&) { return std::string(); }));
   // The curves are computed on a copy: the set keeps the points the graph window left.
   ZAV work = set;
@@ -191,7 +191,7 @@ void WriteKinDiagramData(ReportDataRun& run) {
   const Z_v& set = m.KinDiagramSet;
   const int v = set.ParamVector, k = set.ParamComponent, n0 = set.StartPosition;
   const double M = set.TableScale;
-  const bool valid = VectorOk(v) && k >= 0 && k <= 2;
+  const bool valid = InVectorTable(v) && k >= 0 && k <= 2;
   const bool linear = k == 0;
   if (n0 >= 0 && n0 < r.N) r.SolveAt(n0, 0);
   const double r0 = valid ? r.vt[v].Value[k] : 0.0;
@@ -288,7 +288,7 @@ void WriteAngleDiffData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   const Angle& set = r.m.AngleSet;
   const ED_IZM& u = r.m.Units;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::string head;
   for (int i = 1; i <= n; ++i)
     head += CFormat("|72:N%1d1:%d|72:N%1d2:%d", i, set.Curves[i - 1].XVector, i, set.Curves[i - 1].YVector);
@@ -321,7 +321,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   Pr_n_i& set = m.Loads.ReducedLoads;
   const ED_IZM& u = m.Units;
   const ED_IZM_E& pu = r.doc.PowerUnits;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<EnergySums> sums(static_cast<std::size_t>(n));
   GraphPassState pass;
   for (int p = 0; p < r.N; ++p) {
@@ -333,7 +333,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
       EnergySums& e = sums[static_cast<std::size_t>(i)];
       const double y = g.CurY;
       const double q =
-          VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Value[g.YComponent] : 0;
+          InVectorTable(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Value[g.YComponent] : 0;
       if (p >= 1) {
         const double dA = (e.yPrev + y) * (q - e.qPrev) * 0.5;
         e.work += dA;
@@ -362,7 +362,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       const double rate =
-          VectorOk(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Rate[g.YComponent] : 0;
+          InVectorTable(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Rate[g.YComponent] : 0;
       const double N = PowerUnitFactor(pu) * F * rate;
       const double mass = m.Loads.TotalMass;
       double specific = 0;
@@ -423,9 +423,9 @@ class ChamberCopy {
 
 // The value of the parameter an argument of the intermediate model drives.
 double DrivenValue(const MODEL& intermediateModel, int arg, const Vector* vt) {
-  if (arg >= std::clamp(intermediateModel.ArgCount, 0, kModelArgCount)) return 0;
+  if (arg >= ClampCount(intermediateModel.ArgCount, kModelArgCount)) return 0;
   const Arg& a = intermediateModel.Args[arg];
-  return VectorOk(a.VectorNo) && a.ParamKind >= 0 && a.ParamKind <= 2 ? vt[a.VectorNo].Value[a.ParamKind] : 0;
+  return InVectorTable(a.VectorNo) && a.ParamKind >= 0 && a.ParamKind <= 2 ? vt[a.VectorNo].Value[a.ParamKind] : 0;
 }
 
 }  // namespace
@@ -449,8 +449,8 @@ void WriteEnergySection(ReportDataRun& run) {
   ReportRun r(doc, *ctx, "|");
   MODEL& intermediateModel = doc.Model_dop;
   const double af = AngleUnitFactor(doc.Model.Units);
-  const int steps = std::clamp(intermediateModel.PositionCount, 0, kMaxIntermediatePositionCount);
-  const int chambers = std::clamp(doc.ChamberCount, 0, kChamberCapacity);
+  const int steps = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
+  const int chambers = ClampCount(doc.ChamberCount, kChamberCapacity);
   for (int s = 0; s < steps; ++s) {
     intermediateModel.CurrentPosition = s;
     if (intermediateModel.ArgCount >= 3) (void)ApplyDopArgument(*ctx, intermediateModel, 2, r.vt, 0.0);

@@ -7,6 +7,7 @@
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/tracks.h"
 #include "model/units.h"
@@ -14,14 +15,11 @@
 
 using report_detail::ComputeLoadsAndReactions;
 using report_detail::ContourAt;
-using report_detail::ContourCountOf;
 using report_detail::ContourPlace;
 using report_detail::ForEachContourPlace;
 using report_detail::ReactionTexts;
 using report_detail::ReactionTextsOf;
 using report_detail::ReportRun;
-using report_detail::VectorCountOf;
-using report_detail::VectorOk;
 using rtf_sections::Graphs;
 using rtf_sections::Line;
 using rtf_sections::LineF;
@@ -43,7 +41,7 @@ std::string PositionItem(const ReportRun& r, int block, int p, int s) {
 
 // The separator line after contour i of the solving order.
 void ContourSeparator(ReportDataRun& run, const ReportRun& r, int i, const TableBlocks& b) {
-  LineF(run, "|%2d:p0: ", i + 1 < ContourCountOf(r.m) ? b.separator : b.last);
+  LineF(run, "|%2d:p0: ", i + 1 < ClampCount(r.m.ContourCount, kModelContourCount) ? b.separator : b.last);
 }
 
 // The items that open a contour's first row: an empty position item after the first
@@ -97,12 +95,12 @@ void WriteVectorParamData(ReportDataRun& run, int mode) {
       Put(run, r.inter ? CFormat("|%2d:p0:%2d.5-%2d", t, p - 1, s) : CFormat("|%2d:p0:%3d.5", t, p - 1));
     else if (mode == 2 && p >= 2)
       Put(run, PositionItem(r, t, p - 1, s));
-    for (int i = 0; i < ContourCountOf(m); ++i) {
+    for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
-      for (int j = 0; j < VectorCountOf(*c); ++j) {
+      for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
         const int v = c->Vectors[j];
-        if (!VectorOk(v)) continue;
+        if (!InVectorTable(v)) continue;
         if (values) {
           if (j == 0) Put(run, ContourItems(r, t, i));
           const Vector& vec = r.vt[v];
@@ -143,11 +141,11 @@ void WriteVectorEndData(ReportDataRun& run, int mode) {
       Put(run, PositionItem(r, d, p, s));
     }
     (void)ComputeVectorTracks(r.doc, r.ctx, 0);
-    for (int i = 0; i < ContourCountOf(m); ++i) {
+    for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       Put(run, ContourItems(r, d, i));
-      for (int j = 0; j < VectorCountOf(*c); ++j) {
+      for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= kVectorTrackCount) continue;
         const Graf* ch = r.doc.VectorTracks[v].Channels + 3 * mode;
@@ -228,12 +226,12 @@ void WritePointData(ReportDataRun& run) {
   ModelDocument& doc = run.doc;
   const MODEL& m = doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), wf = AccelerationUnitFactor(u);
   const std::string& lu = LengthUnitText(u);
   const std::string& vu = VelocityUnitText(u);
   const std::string& wu = AccelerationUnitText(u);
-  for (int k = 1; k <= std::clamp(doc.Config.CfgPointCount, 0, kUserPointCount); ++k) {
+  for (int k = 1; k <= ClampCount(doc.Config.CfgPointCount, kUserPointCount); ++k) {
     Point_K& point = doc.Points[k - 1];
     LineF(run, "|95:p0:%d-й", k);
     // The channels of record p of the point's track, each times its factor; false when the

@@ -3,6 +3,7 @@
 // records with their tables. These writers only read the model: no position is solved.
 #include <algorithm>
 
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/series.h"
@@ -10,10 +11,7 @@
 #include "reports/RTF/report_sections_detail.h"
 
 using report_detail::ContourAt;
-using report_detail::ContourCountOf;
 using report_detail::ReportRun;
-using report_detail::VectorCountOf;
-using report_detail::VectorOk;
 
 namespace rtf_sections {
 
@@ -82,21 +80,19 @@ std::string ReportUserText(const std::string& utf8) {
 namespace {
 
 // The letter of a parameter kind: "L" length, "a" alpha, "b" beta, "_" none.
-std::string ParamLetter(int kind) {
+std::string SymbolParamLetter(int kind) {
   static const char letters[] = "Lab_";
   return std::string(1, kind >= 0 && kind <= 3 ? letters[kind] : '_');
 }
 
 // A parameter letter in the Symbol font for the angles, plain for the length.
-std::string ParamItem(int kind) { return kind > 0 ? Symbol(ParamLetter(kind)) : ParamLetter(kind); }
+std::string ParamItem(int kind) { return kind > 0 ? Symbol(SymbolParamLetter(kind)) : SymbolParamLetter(kind); }
 
 // The three characters of a link type's name.
 std::string LinkTypeName(int type) {
   static const char names[] = "+  -  *  /  ^  i= addremsim";
   return type >= 0 && type <= 8 ? std::string(names + 3 * type, 3) : std::string(3, ' ');
 }
-
-int NumberOf(int count, int max) { return std::clamp(count, 0, max); }
 
 const CONTUR* OrderedContour(const MODEL& m, int i) { return ContourAt(m, i); }
 
@@ -107,13 +103,13 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
   const Vector* vt = run.doc.VectorTable();
   const ED_IZM& u = m.Units;
   const int params = m.Tip_Mod ? 3 : 2;
-  for (int j = 0; j < VectorCountOf(c); ++j) {
+  for (int j = 0; j < ClampCount(c.VectorCount, kContourVectorMax); ++j) {
     const int v = c.Vectors[j];
-    if (!VectorOk(v)) continue;
+    if (!InVectorTable(v)) continue;
     const Vector& vec = vt[v];
     for (int i = 0; i < params; ++i) {
-      const std::string letter = "|9:TipVectSv:" + (i == 0 ? ParamLetter(0) : Symbol(ParamLetter(i)));
-      for (int g = 1; g <= NumberOf(m.ArgCount, kModelArgCount); ++g) {
+      const std::string letter = "|9:TipVectSv:" + (i == 0 ? SymbolParamLetter(0) : Symbol(SymbolParamLetter(i)));
+      for (int g = 1; g <= ClampCount(m.ArgCount, kModelArgCount); ++g) {
         const Arg& a = m.Args[g - 1];
         if (a.VectorNo == v && a.ParamKind == i)
           Line(run, letter + CFormat("|9:NumbVectSv:%-3d|9:TipVectSv0:%3d-й аргумент модели ", v, g));
@@ -144,7 +140,8 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
 std::string ContourLine(const CONTUR& c, int number) {
   std::string line = CFormat("|8:NumbContur:%-2d|8:NumbVectContur:%-2d", number, c.VectorCount);
   line += "|8:ListVectContur:(";
-  for (int j = 0; j < VectorCountOf(c); ++j) line += (j ? "," : "") + CFormat("%2d", c.Vectors[j]);
+  for (int j = 0; j < ClampCount(c.VectorCount, kContourVectorMax); ++j)
+    line += (j ? "," : "") + CFormat("%2d", c.Vectors[j]);
   line += ")";
   const int t = c.TypeCode;
   const bool spatial = t >= 11;
@@ -154,8 +151,8 @@ std::string ContourLine(const CONTUR& c, int number) {
   line += "|8:TipFunction1:" + ParamItem(kind[0]) + CFormat("|8:VectorFunction1:%-2d", vec[0]);
   line += "|8:TipFunction2:, " + ParamItem(kind[1]) + CFormat("|8:VectorFunction2:%-2d", vec[1]);
   if (spatial)
-    line += (kind[2] > 0 ? "|8:TipFunction3:, " + Symbol(ParamLetter(kind[2]))
-                         : "|8:TipFunction3:" + ParamLetter(kind[2])) +
+    line += (kind[2] > 0 ? "|8:TipFunction3:, " + Symbol(SymbolParamLetter(kind[2]))
+                         : "|8:TipFunction3:" + SymbolParamLetter(kind[2])) +
             CFormat("|8:VectorFunction3:%-2d", vec[2]);
   line += c.VariantCode != 0 ? CFormat("|8:VariantContur:%-2d", c.VariantCode) : std::string("|8:VariantContur:0");
   return line;
@@ -178,9 +175,9 @@ void ContourStartAndVectors(ReportDataRun& run, const CONTUR& c) {
     LineF(run, "|11:XV:%s|11:LEdIzm:%s|11:YV:%s|11:LEdIzm:%s", len(c.Start[0]), lu, len(c.Start[1]), lu);
     LineF(run, "|13:LEdIzm:%s|13:AEdIzm:%s", lu, au);
   }
-  for (int j = 0; j < VectorCountOf(c); ++j) {
+  for (int j = 0; j < ClampCount(c.VectorCount, kContourVectorMax); ++j) {
     const int v = c.Vectors[j];
-    if (!VectorOk(v)) continue;
+    if (!InVectorTable(v)) continue;
     const Vector& vec = vt[v];
     if (m.Tip_Mod)
       LineF(run, "|16:p1:%2d|16:p2:%s|16:p3:%s|16:p4:%s", v, len(vec.Value[0]), ang(vec.Value[1]), ang(vec.Value[2]));
@@ -204,7 +201,7 @@ void WriteModelFormulaData(ReportDataRun& run, int mode) {
     Line(run, "|7:p6: ");
     Line(run, "|0:DelimiterOfLevels:   ");
   }
-  for (int i = 0; i < ContourCountOf(m); ++i) {
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = OrderedContour(m, i);
     if (!c) continue;
     if (Tables(run)) {
@@ -220,7 +217,7 @@ void WriteModelFormulaData(ReportDataRun& run, int mode) {
 
 void WriteVectorLinkData(ReportDataRun& run) {
   const MODEL& m = run.doc.Model;
-  for (int i = 0; i < ContourCountOf(m); ++i)
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i)
     if (const CONTUR* c = OrderedContour(m, i)) VectorLinkLines(run, *c);
 }
 
@@ -232,7 +229,7 @@ void WriteMassData(ReportDataRun& run) {
   const double jf = InertiaUnitFactor(u), mf = MassUnitFactor(u), lf = LengthUnitFactor(u), af = AngleUnitFactor(u);
   for (int k = 0; k < r.activeCount; ++k) {
     const int v = r.active[k];
-    if (!VectorOk(v)) continue;
+    if (!InVectorTable(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
     LineF(run,
           "|18:Nvect:%d|18:JEdIzm:%10s|18:JX:%-12.8g|18:JY:%-12.8g|18:JZ:%-12.8g|18:JXY:%-12.8g|18:JYZ:%-12.8g"
@@ -244,7 +241,7 @@ void WriteMassData(ReportDataRun& run) {
             AngleUnitText(u), AngleUnitText(u));
     else
       LineF(run, "|19:MEdIzm:%s|19:LEdIzm:%s|19:AEdIzm:%s", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
-    for (int j = 1; j <= NumberOf(mass.CentreCount, 2); ++j) {
+    for (int j = 1; j <= ClampCount(mass.CentreCount, 2); ++j) {
       const double mj = mass.Masses[j - 1] * mf, rj = mass.Radius[j - 1] * lf, aj = mass.Angle1[j - 1] * af;
       if (spatial)
         LineF(run, "|22:p1:%2d|22:p2:%12.8g|22:p3:%12.8g|22:p4:%12.8g|22:p5:%12.8g", j, mj, rj, aj,
@@ -258,10 +255,10 @@ void WriteMassData(ReportDataRun& run) {
 void WriteForceData(ReportDataRun& run) {
   MODEL& m = run.doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = NumberOf(m.PositionCount, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   const double af = AngleUnitFactor(u), lf = LengthUnitFactor(u);
   Line(run, "|23:p0: ");
-  for (int k = 1; k <= NumberOf(m.Loads.ForceCount, kLoadRecordCount); ++k) {
+  for (int k = 1; k <= ClampCount(m.Loads.ForceCount, kLoadRecordCount); ++k) {
     Force_1& f = m.Loads.Forces[k - 1];
     const std::string& au = AngleUnitText(u);
     if (m.Tip_Mod)
@@ -291,9 +288,9 @@ void WriteForceData(ReportDataRun& run) {
 void WriteMomentData(ReportDataRun& run) {
   MODEL& m = run.doc.Model;
   const ED_IZM& u = m.Units;
-  const int n = NumberOf(m.PositionCount, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   Line(run, "|28:p0: ");
-  for (int k = 1; k <= NumberOf(m.Loads.MomentCount, kLoadRecordCount); ++k) {
+  for (int k = 1; k <= ClampCount(m.Loads.MomentCount, kLoadRecordCount); ++k) {
     Moment& moment = m.Loads.Moments[k - 1];
     const int plane = std::clamp(moment.Plane, 0, 2);
     std::string letters(moment.PlaneLetters + 2 * plane, 2);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/clamp_count.h"
 #include "model/labels.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int kBox = 37;  // a contour's box and the blanks after it
 
-char ParamLetter(int p) { return p == 0 ? 'L' : p == 1 ? 'A' : p == 2 ? 'B' : ' '; }
+// The letter of a parameter in the formula printout: L length, A alpha, B beta, else a blank.
+char FormulaParamLetter(int p) { return p == 0 ? 'L' : p == 1 ? 'A' : p == 2 ? 'B' : ' '; }
 
 // Name of a solved or linked parameter on the screen: r, α or β; blank otherwise.
 std::string ParamName(int p) { return p >= 0 && p <= 2 ? VectorParamName(p) : " "; }
@@ -40,7 +42,7 @@ class Formula {
     } else {
       out_.push_back(mode_ == 0 ? "      ПAPAMETPИЧECKAЯ ФOPMУЛA MOДEЛИ " : "        PACЧETHAЯ  ФOPMУЛA  MOДEЛИ   ");
     }
-    const int count = ContourCountOf(m_);
+    const int count = ClampCount(m_.ContourCount, kModelContourCount);
     std::vector<const CONTUR*> pair;
     std::vector<int> numbers;
     int pairIndex = 0;
@@ -77,7 +79,7 @@ class Formula {
   }
 
   std::string Vectors(const CONTUR& c, int) const {
-    const int n = VectorCountOf(c);
+    const int n = ClampCount(c.VectorCount, kContourVectorMax);
     std::string list;
     for (int j = 0; j < n; ++j) {
       if (screen_)
@@ -102,13 +104,13 @@ class Formula {
       if (screen_)
         return CFormat("|         PL%-2d (%s%-2d, %s%-2d)       |    ", c.TypeCode, ParamName(kind[0]), vec[0],
                        ParamName(kind[1]), vec[1]);
-      return CFormat("|         Пл%-2d ( %1c%-2d %1c%-2d)       |    ", c.TypeCode, (int)ParamLetter(kind[0]), vec[0],
-                     (int)ParamLetter(kind[1]), vec[1]);
+      return CFormat("|         Пл%-2d ( %1c%-2d %1c%-2d)       |    ", c.TypeCode, (int)FormulaParamLetter(kind[0]),
+                     vec[0], (int)FormulaParamLetter(kind[1]), vec[1]);
     }
     return CFormat(screen_ ? "|       PR%-2d (%1c%-2d, %1c%-2d, %1c%-2d)      |    "
                            : "|       Пр%-2d ( %1c%-2d %1c%-2d %1c%-2d)     |    ",
-                   c.TypeCode - 10, (int)ParamLetter(kind[0]), vec[0], (int)ParamLetter(kind[1]), vec[1],
-                   (int)ParamLetter(kind[2]), vec[2]);
+                   c.TypeCode - 10, (int)FormulaParamLetter(kind[0]), vec[0], (int)FormulaParamLetter(kind[1]), vec[1],
+                   (int)FormulaParamLetter(kind[2]), vec[2]);
   }
 
   std::string Variant(const CONTUR& c, int) const {
@@ -158,11 +160,11 @@ class Formula {
 
   // Row `row` of a contour's vector table: a vector, the closing rule or blanks.
   std::string TableRow(const CONTUR& c, int row) const {
-    const int n = VectorCountOf(c);
+    const int n = ClampCount(c.VectorCount, kContourVectorMax);
     if (row > n) return Blanks(kBox);
     if (row == n) return TableEnd();
     const int v = c.Vectors[row];
-    const Vector* vec = VectorOk(v) ? &r_.vt[v] : nullptr;
+    const Vector* vec = InVectorTable(v) ? &r_.vt[v] : nullptr;
     const double val[3] = {vec ? vec->Value[0] : 0, vec ? vec->Value[1] : 0, vec ? vec->Value[2] : 0};
     const char s = r_.sep.empty() ? '|' : r_.sep[0];
     std::string t = CFormat("%c%2d%c %8s %c %8s %c", (int)s, v, (int)s, Length(val[0]), (int)s, Angle(val[1]), (int)s);
@@ -186,7 +188,7 @@ class Formula {
     Line(pair, numbers, &Formula::TableTitle);
     Line(pair, numbers, &Formula::TableRule);
     int most = 0;
-    for (const CONTUR* c : pair) most = std::max(most, VectorCountOf(*c));
+    for (const CONTUR* c : pair) most = std::max(most, ClampCount(c->VectorCount, kContourVectorMax));
     int row = 0;
     for (; row < kContourVectorMax && row <= most; ++row) {
       std::string line;
@@ -195,7 +197,8 @@ class Formula {
     }
     // A contour of twenty vectors gets its closing rule under the last row.
     std::string last;
-    for (const CONTUR* c : pair) last += row == VectorCountOf(*c) ? TableEnd() : Blanks(kBox);
+    for (const CONTUR* c : pair)
+      last += row == ClampCount(c->VectorCount, kContourVectorMax) ? TableEnd() : Blanks(kBox);
     out_.push_back(last);
   }
 
@@ -209,18 +212,18 @@ class Formula {
     r_.FillActive();
     out_.push_back("  Связи векторов ");
     bool linked = false;
-    const int args = std::clamp(m_.ArgCount, 0, kModelArgCount);
+    const int args = ClampCount(m_.ArgCount, kModelArgCount);
     for (int k = 0; k < r_.activeCount; ++k) {
       const int v = r_.active[k];
-      if (!VectorOk(v)) continue;
+      if (!InVectorTable(v)) continue;
       for (int p = 0; p < m_.Tip_Mod + 2 && p < 3; ++p) {
         const std::string who =
-            screen_ ? ParamName(p) + std::to_string(v) : CFormat(" %1c%-3d", (int)ParamLetter(p), v);
+            screen_ ? ParamName(p) + std::to_string(v) : CFormat(" %1c%-3d", (int)FormulaParamLetter(p), v);
         for (int a = 0; a < args; ++a)
           if (m_.Args[a].VectorNo == v && m_.Args[a].ParamKind == p)
             out_.push_back(screen_ ? who + " — " + std::to_string(a + 1) + " аргумент модели "
                                    : who + CFormat(" — %3d аргумент модели ", a + 1));
-        for (int i = 0; i < ContourCountOf(m_); ++i) {
+        for (int i = 0; i < ClampCount(m_.ContourCount, kModelContourCount); ++i) {
           const CONTUR* c = ContourAt(m_, i);
           if (!c) continue;
           for (int s = 0; s < m_.Tip_Mod + 2 && s < kUnknownSlotCount; ++s)
@@ -243,14 +246,14 @@ class Formula {
         const std::string op = LinkOpText(t);
         std::string line = who;
         if (t < 5)
-          line += CFormat(" = %1c%-3d %1c%1c%s ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                          Coef(vec, p));
+          line += CFormat(" = %1c%-3d %1c%1c%s ", (int)FormulaParamLetter(src), vec.LinkSource[p], (int)op[0],
+                          (int)op[1], Coef(vec, p));
         else if (t == 5)
-          line += CFormat(" = %1c%-3d (%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                          Coef(vec, p));
+          line += CFormat(" = %1c%-3d (%1c%1c%s) ", (int)FormulaParamLetter(src), vec.LinkSource[p], (int)op[0],
+                          (int)op[1], Coef(vec, p));
         else
-          line += CFormat(" = %1c%-3d (%1c%1c%1c%s) ", (int)ParamLetter(src), vec.LinkSource[p], (int)op[0], (int)op[1],
-                          (int)op[2], Coef(vec, p));
+          line += CFormat(" = %1c%-3d (%1c%1c%1c%s) ", (int)FormulaParamLetter(src), vec.LinkSource[p], (int)op[0],
+                          (int)op[1], (int)op[2], Coef(vec, p));
         out_.push_back(line);
       }
     }

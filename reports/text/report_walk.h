@@ -8,6 +8,7 @@
 #include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
 
@@ -101,12 +102,8 @@ inline char SepChar(const ReportRun& r) { return r.sep.empty() ? '|' : r.sep[0];
 // Length times its factor, formatted with '.' as the point.
 std::string Len(const MODEL& m, double v);
 
-// The contour at index i of the solving order, or null when its number is out of range;
-// the counts of the solving order and of a contour, clamped to their arrays.
+// The contour at index i of the solving order, or null when its number is out of range.
 const CONTUR* ContourAt(const MODEL& m, int i);
-int ContourCountOf(const MODEL& m);
-int VectorCountOf(const CONTUR& c);
-bool VectorOk(int v);
 
 // One place of a contour in the solving order: the contour's index there, the place j of
 // the vector in the contour, its number, and its neighbours before and after in the
@@ -127,13 +124,13 @@ struct ContourPlace {
 // places of each contour in range. Contours whose number is out of range are passed over.
 template <class Place, class End>
 void ForEachContourPlace(const MODEL& m, Place place, End end) {
-  for (int i = 0; i < ContourCountOf(m); ++i) {
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
-    const int n = VectorCountOf(*c);
+    const int n = ClampCount(c->VectorCount, kContourVectorMax);
     for (int j = 0; j < n; ++j) {
       const int v = c->Vectors[j];
-      if (!VectorOk(v)) continue;
+      if (!InVectorTable(v)) continue;
       place(ContourPlace{i, *c, j, v, c->Vectors[j == 0 ? n - 1 : j - 1], c->Vectors[j == n - 1 ? 0 : j + 1]});
     }
     end(i, *c);

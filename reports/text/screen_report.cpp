@@ -11,6 +11,7 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_tables.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
@@ -24,12 +25,9 @@
 #include "texts/lang_text.h"
 
 using report_detail::ContourAt;
-using report_detail::ContourCountOf;
 using report_detail::ModelFormulaLines;
 using report_detail::ReportRun;
 using report_detail::SepChar;
-using report_detail::VectorCountOf;
-using report_detail::VectorOk;
 
 namespace {
 
@@ -62,8 +60,8 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
 
 void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
   out.push_back(LangText(lang, 21));
-  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
+  const int count = ClampCount(m.ArgCount, kModelArgCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   Lines table;
@@ -95,7 +93,7 @@ void MassesToPanel(Lines& out, ReportRun& r) {
   out.push_back("МАССОВЫЕ ХАРАКТЕРИСТИКИ ВЕКТОРОВ");
   for (int k = 0; k < r.activeCount; ++k) {
     const int v = r.active[k];
-    if (!VectorOk(v)) continue;
+    if (!InVectorTable(v)) continue;
     const Mass& mass = r.vt[v].MassProps;
     out.push_back(CFormat("  %2d-ый  вектор ", v));
     out.push_back(" Моменты инеpции, " + InertiaUnitName(u, language));
@@ -127,7 +125,7 @@ void LoadSection(Lines& out, const char* heading, const char* numbered, int coun
 }
 
 void ForcesToPanel(Lines& out, ReportRun& r) {
-  LoadSection(out, "  Активные силы", " %3d-я сила ", std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount),
+  LoadSection(out, "  Активные силы", " %3d-я сила ", ClampCount(r.m.Loads.ForceCount, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatForceRec(r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units,
                                r.ctx.Settings.Language, record);
@@ -135,7 +133,7 @@ void ForcesToPanel(Lines& out, ReportRun& r) {
 }
 
 void MomentsToPanel(Lines& out, ReportRun& r) {
-  LoadSection(out, "  Активные моменты", " %3d-й момент ", std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount),
+  LoadSection(out, "  Активные моменты", " %3d-й момент ", ClampCount(r.m.Loads.MomentCount, kLoadRecordCount),
               [&](int i, Lines& record) {
                 FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
               });
@@ -193,7 +191,7 @@ class VectorTableToPanel {
     out_.push_back(title + "|");
     const std::string rule =
         "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
-    const int cc = ContourCountOf(r_.m);
+    const int cc = ClampCount(r_.m.ContourCount, kModelContourCount);
     heldVec_.assign(cc, {});
     heldVel_.assign(cc, {});
     heldBreak_.assign(cc, {});
@@ -211,7 +209,7 @@ class VectorTableToPanel {
 
  private:
   bool Selected(int v) const {
-    for (int i = 0; i < std::clamp(r_.doc.Model.ActiveVectorCount, 0, kActiveVectorsSize); ++i)
+    for (int i = 0; i < ClampCount(r_.doc.Model.ActiveVectorCount, kActiveVectorsSize); ++i)
       if (r_.doc.ActiveVectors[i] == v) return true;
     return false;
   }
@@ -236,14 +234,14 @@ class VectorTableToPanel {
     const MODEL& m = r_.m;
     const bool selected = m.PrintOptions.VectorsMode == 1;
     const std::string end = CFormat(" %c            ", r_.sep);
-    for (int i = 0; i < ContourCountOf(m); ++i) {
+    for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       Lines vecLines, velLines;
       const std::string start = (i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r_.sep, m.ContourOrder[i]);
-      for (int j = 0; j < VectorCountOf(*c); ++j) {
+      for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
         const int v = c->Vectors[j];
-        if (!VectorOk(v)) continue;
+        if (!InVectorTable(v)) continue;
         const Vector& vec = r_.vt[v];
         std::string line = (j == 0 ? start : std::string(13, ' ')) + CFormat("%c%3d%c", r_.sep, v, r_.sep);
         if (params_) line += Values(vec, 0);
@@ -339,12 +337,12 @@ void CoordinateTableToPanel(Lines& out, ReportRun& r) {
     out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules);
     const std::string label = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
     (void)ComputeVectorTracks(r.doc, r.ctx, 0);
-    for (int i = 0; i < ContourCountOf(m); ++i) {
+    for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       out.push_back((i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r.sep, m.ContourOrder[i]) +
                     report_detail::StartPointCells(r, *c));
-      for (int j = 0; j < VectorCountOf(*c); ++j) {
+      for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= kVectorTrackCount) continue;
         out.push_back(report_detail::CoordinateRow(r, v, groups, r.sep));
@@ -410,7 +408,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
 // index 0, the row at line 5 + index, the closing rule after the last row.
 void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
-  const int n = std::clamp(set.CurveCount, 0, kGraphSetCurveMax);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
   const std::string rule = "+" + Repeat(kDash, 12) + Repeat("+" + Repeat(kDash, 16), n);
   if (index == 0) {
@@ -474,7 +472,7 @@ void MassCentresToPanel(Lines& out, ReportRun& r) {
 // row at line 3 + index, the closing rule after the last row.
 void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
   Sum_Par& set = r.m.SumSet;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (lines.size() < static_cast<std::size_t>(count) + 4) lines.resize(count + 4);
   const std::string rule = "+" + Repeat(kDash, 4) + Repeat("+" + Repeat(kDash, 15), n) + "+";
   if (index == 0) {

@@ -14,6 +14,7 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_tables.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
 #include "model/series_print.h"
@@ -35,8 +36,8 @@ ReportRun::ReportRun(ModelDocument& d, SolveContext& c, std::string separator)
   savedIntermediateActiveCount_ = d.Model_dop.ActiveVectorCount;
   if (sep.empty()) sep = "|";
   inter = ctx.Settings.UseIntermediateArgs != 0 && ctx.IntermediateModel != nullptr;
-  N = std::clamp(m.PositionCount, 0, kMaxPositionCount);
-  S = inter ? std::clamp(d.Model_dop.PositionCount, 0, kMaxIntermediatePositionCount) : 1;
+  N = ClampCount(m.PositionCount, kMaxPositionCount);
+  S = inter ? ClampCount(d.Model_dop.PositionCount, kMaxIntermediatePositionCount) : 1;
   FillActive();
 }
 
@@ -69,9 +70,6 @@ const CONTUR* ContourAt(const MODEL& m, int i) {
   const int c = m.ContourOrder[i];
   return c >= 1 && c < kModelContourCount ? &m.Contours[c] : nullptr;
 }
-int ContourCountOf(const MODEL& m) { return std::clamp(m.ContourCount, 0, kModelContourCount); }
-int VectorCountOf(const CONTUR& c) { return std::clamp(c.VectorCount, 0, kContourVectorMax); }
-bool VectorOk(int v) { return v >= 0 && v < kActiveVectorsSize; }
 
 KindUnit UnitOfKind(const ED_IZM& u, int kind, int language) {
   switch (kind) {
@@ -183,7 +181,7 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   Sum_Par& set = r.m.SumSet;
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   std::vector<double> values;
-  for (int b = 0; b < GraphCurveCount(set); ++b) {
+  for (int b = 0; b < ClampCount(set.CurveCount, kGraphSetCurveMax); ++b) {
     Graf& g = set.Curves[b];
     ComputeCurvePoint(g, index, 1.0, r.m.Units, sources);
     values.push_back(SumsValue(g.Operation, g.CurX, g.CurY));
@@ -235,7 +233,7 @@ Z_v KinDiagramWithStart(ReportRun& r) {
 std::string EnginePowerLine(ReportRun& r) {
   Dinam& loads = r.m.Loads;
   const Graf_Dinam_2& ind = loads.DynParams.Indicators;
-  const int count = std::clamp(loads.MomentCount, 0, kLoadRecordCount);
+  const int count = ClampCount(loads.MomentCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     Moment& moment = loads.Moments[i];
     (void)ArgRecRead(r.doc.Series(), moment, 0);
@@ -252,14 +250,11 @@ std::string SumsOperationLetter(const Sum_Par& set, int operation) {
 }  // namespace report_detail
 
 using report_detail::ContourAt;
-using report_detail::ContourCountOf;
 using report_detail::CoordinateGroupsOf;
 using report_detail::QuantityLetters;
 using report_detail::ReactionTextsOf;
 using report_detail::ReportRun;
 using report_detail::SepChar;
-using report_detail::VectorCountOf;
-using report_detail::VectorOk;
 
 double SumsValue(int operation, double x, double y) {
   switch (operation) {
@@ -331,8 +326,8 @@ void Header(FileOut& o, ReportRun& r) {
 
 void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
   o.P("\n АРГУМЕНТЫ МОДЕЛИ");
-  const int count = std::clamp(m.ArgCount, 0, kModelArgCount);
-  const int n = std::clamp(m.PositionCount, 0, kMaxPositionCount);
+  const int count = ClampCount(m.ArgCount, kModelArgCount);
+  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
   for (int i = 0; i < count; ++i) {
     Arg& a = m.Args[i];
     if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
@@ -372,7 +367,7 @@ void Masses(FileOut& o, ReportRun& r) {
   o.P("\n  МАССОВЫЕ ХАРАКТЕРИСТИКИ ВЕКТОРОВ");
   for (int k = 0; k < r.activeCount; ++k) {
     const int v = r.active[k];
-    if (!VectorOk(v)) continue;
+    if (!InVectorTable(v)) continue;
     o.P("\n  %2d-ый  вектор ", v);
     MassReport(o, r.vt[v].MassProps, r.m.Tip_Mod, r.m.Units);
   }
@@ -380,7 +375,7 @@ void Masses(FileOut& o, ReportRun& r) {
 
 void Forces(FileOut& o, ReportRun& r) {
   o.P("\n  Активные силы");
-  const int count = std::clamp(r.m.Loads.ForceCount, 0, kLoadRecordCount);
+  const int count = ClampCount(r.m.Loads.ForceCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-я сила ", i + 1);
     if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
@@ -389,7 +384,7 @@ void Forces(FileOut& o, ReportRun& r) {
 
 void Moments(FileOut& o, ReportRun& r) {
   o.P("\n  Активные моменты");
-  const int count = std::clamp(r.m.Loads.MomentCount, 0, kLoadRecordCount);
+  const int count = ClampCount(r.m.Loads.MomentCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-й момент ", i + 1);
     if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
@@ -408,14 +403,14 @@ void VectorRows(FileOut& o, ReportRun& r) {
   const ED_IZM& u = m.Units;
   const int n = m.Tip_Mod ? 3 : 2;
   const Prn_op& po = m.PrintOptions;
-  for (int i = 0; i < ContourCountOf(m); ++i) {
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
     if (i > 0) o.Put("\n      ");
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
-    for (int j = 0; j < VectorCountOf(*c); ++j) {
+    for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
       const int v = c->Vectors[j];
-      if (!VectorOk(v)) continue;
+      if (!InVectorTable(v)) continue;
       const Vector& vec = r.vt[v];
       if (j > 0) o.Put("\n             ");
       o.P("%c%3d%c", r.sep, v, r.sep);
@@ -483,13 +478,13 @@ void CoordinateRows(FileOut& o, ReportRun& r) {
   const MODEL& m = r.m;
   const report_detail::CoordinateGroups groups = CoordinateGroupsOf(m.PrintOptions.SecCoordinates);
   const std::string close = CFormat("%c", r.sep);
-  for (int i = 0; i < ContourCountOf(m); ++i) {
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
     if (i > 0) o.Put("\n      ");
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
     o.Put(report_detail::StartPointCells(r, *c));
-    for (int j = 0; j < VectorCountOf(*c); ++j) {
+    for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
       const int v = c->Vectors[j];
       if (v < 0 || v >= kVectorTrackCount) continue;
       o.Put("\n" + report_detail::CoordinateRow(r, v, groups, close));
@@ -597,7 +592,7 @@ void Reactions(FileOut& o, ReportRun& r) {
 
 void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
-  const int n = std::clamp(set.CurveCount, 0, kGraphSetCurveMax);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
     o.Put("\n   Приведенные нагрузки и ");
     o.Put("\n  инерционные характеристики ");
@@ -661,7 +656,7 @@ void MassCentres(FileOut& o, ReportRun& r) {
 // One row of the sums table (the heading before row 0, the closing rule after the last row).
 void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
   Sum_Par& set = r.m.SumSet;
-  const int n = GraphCurveCount(set);
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
     o.Put("\n" + Repeat(kDash, 5) + Repeat(kDash, 15 * n) + "¬");
     o.Put("\n|Nпол");

@@ -10,6 +10,7 @@
 #include "graphs/calc/graph_dxf.h"
 #include "graphs/windows/graph_window.h"
 #include "input/windows/value_table_window.h"
+#include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/passport_texts.h"
@@ -328,7 +329,7 @@ void TPrn_form::CfgToPanel() {
   FillPositionList(doc.Model, positions, count);
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positions, count), 0, count));
   List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, kActiveVectorsSize), 0,
-                                  std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize)));
+                                  ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize)));
   CheckBox2->SetChecked(po.ToScreen == 1);
   CheckBox3->SetChecked(po.OutputMode == 1 || po.OutputMode >= 3);
   CheckBox29->SetChecked(po.OutputMode >= 2);
@@ -464,21 +465,14 @@ void TPrn_form::RunRtfReport() {
   }
   // Missing folders are said once, before any window saves its pictures into them.
   if (!CheckReportFolders(doc.Host(), program, state_.LangEnglish, rtfHooks)) return;
-  // Whatever happens, the report mode, the working folder and the positions are given back.
+  // Whatever happens, the report mode and the positions are given back (nothing changes the
+  // working folder).
   struct RunState {
     ModelDocument& doc;
     ProgramSettings& program;
     KeepCurrentPositions positions{doc};
-    std::filesystem::path folder;
-    RunState(ModelDocument& d, ProgramSettings& p) : doc(d), program(p) {
-      std::error_code ec;
-      folder = std::filesystem::current_path(ec);
-    }
-    ~RunState() {
-      program.ReportImagesMode = 0;
-      std::error_code ec;
-      if (!folder.empty() && std::filesystem::current_path(ec) != folder) std::filesystem::current_path(folder, ec);
-    }
+    RunState(ModelDocument& d, ProgramSettings& p) : doc(d), program(p) {}
+    ~RunState() { program.ReportImagesMode = 0; }
   } state(doc, program);
   program.ReportImagesMode = 1;
   try {
@@ -548,7 +542,7 @@ void TPrn_form::RunDxfExport() {
   SolveContext ctx(doc);
   std::string error;
   std::vector<std::string> written;
-  const int n = std::clamp(doc.Model.PositionCount, 0, kMaxPositionCount);
+  const int n = ClampCount(doc.Model.PositionCount, kMaxPositionCount);
   bool contours = n > 0;
   for (int p = 0; p < n && contours; ++p) {
     doc.Model.CurrentPosition = p;

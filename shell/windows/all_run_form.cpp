@@ -6,6 +6,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "platform/input_controls.h"
@@ -145,7 +146,7 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
   for (int j = 0; j < intermediateModel.PositionCount; ++j) {
     intermediateModel.CurrentPosition = j;
     if (j == 0 && M.CurrentPosition == 0 && variant.refill) {
-      const int args = std::clamp(intermediateModel.ArgCount, 0, kModelArgCount);
+      const int args = ClampCount(intermediateModel.ArgCount, kModelArgCount);
       for (int a = 0; a < args; ++a)
         if (!ArgRecFill(doc.Series(), intermediateModel.Args[a], intermediateModel.PositionCount))
           run.Problems.SeriesNotWritten(intermediateModel.Args[a].FileName, -1);
@@ -207,7 +208,7 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   if (state_.PlayMode == 1) {
     periodStart_ = M.CurrentPosition;
   } else {
-    ContinuousPlayActive = 0;
+    ContinuousPlayActive(*request_.document) = 0;
     M.CurrentPosition = 0;
   }
   next_ = direction == 1 ? 0 : last;
@@ -250,7 +251,7 @@ void TALL_RUN_form::Timer1Timer() {
     return;
   }
   // Continuous play: the positions of one period after the other.
-  if (direction == 1 && p == 0) ContinuousPlayActive = 1;
+  if (direction == 1 && p == 0) ContinuousPlayActive(doc) = 1;
   SolveAndDraw(direction);
   state_.PlayStatusText = PositionTextOf(p);
   ShowPositionText();
@@ -273,10 +274,10 @@ void TALL_RUN_form::Stop() {
   if (request_.document) {
     FinishRun();
     Model().CurrentPosition = 0;
+    ContinuousPlayActive(*request_.document) = 0;
   }
   state_.PlayState = 0;
   state_.ALLRUNFormOpen = 0;
-  ContinuousPlayActive = 0;
   close();
 }
 

@@ -383,7 +383,7 @@ void TVELT_main::SetStartValues() {
   program_.TitlePrefix = " VELT v.23.03.14 ";
   EnterDefaultModelFolder();
   doc.Model.PlanOptions.MouseMode = 0;
-  ContinuousPlayActive = 0;
+  ContinuousPlayActive(doc) = 0;
   SetPrintCfgDefaults(program_);
   ReadPrintCfg(program_, doc);
   // The default colour table goes to the program folder; a failed write is skipped.
@@ -1072,7 +1072,7 @@ void TVELT_main::RaiseRunButtons() {
 
 void TVELT_main::StopRunWindow() {
   RaiseRunButtons();
-  ContinuousPlayActive = 0;
+  ContinuousPlayActive(*document_) = 0;
   QWidget* w = OpenWindow(state_, ChildWindowId::ALLRUNForm);
   if (auto* run = dynamic_cast<TALL_RUN_form*>(w))
     run->Stop();

@@ -356,10 +356,12 @@ TEST_F(TrackFolder, BrokenContourLeavesItsMarkerAndTheChainGoesOnLengthened) {
   C.Failure.Vector = 7;
   C.Failure.LengthChange = 0.02;
   for (int v : {6, 7, 8}) Blank(VectorTracks[v], std::to_string(v) + ".vc", 3);
+  // As a run writes the tracks of a position: one walk that lengthens the broken vector, then
+  // each vector's own track from it.
+  const TrackContourWalk w = s.Walk<TrackContourWalk>(true, VectorTracks);
   for (int v : {6, 7, 8}) {
     VectorTracks[v].Vector = v;
-    ComputePointKinematics(ctx_, VectorTracks[v], 0, 0, 2, 3, s.model->ContourCount, s.model->ContourOrder, 0, nullptr,
-                           s.model->Contours, s.model->Units, s.table.data(), VectorTracks);
+    ComputePointKinematics(ctx_, VectorTracks[v], w, 2, VectorTracks);
   }
   doc_->CloseAllSeries();
   const Rec r7 = Record("7.vc", 2);

@@ -54,9 +54,6 @@ class CycleTracks : public ::testing::Test {
   Point_K* Points = doc_->Points;
   int32_t PointCount = 0;  // config.ini line 39 of the runs
 
-  void SetUp() override { ContinuousPlayActive = 0; }
-  void TearDown() override { ContinuousPlayActive = 0; }
-
   // A run of the document that reads the in-memory series.
   std::unique_ptr<SolveContext> NewRun() {
     auto ctx = std::make_unique<SolveContext>(*doc_);
@@ -369,9 +366,9 @@ TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
   m.model->CurrentPosition = 3;
   m.model->PlanOptions.Extent[1] = 9.0;
   const double before = m[2].Value[1];
-  ContinuousPlayActive = 1;
+  ContinuousPlayActive(*doc_) = 1;
   EXPECT_TRUE(Tracks(m, 1));
-  ContinuousPlayActive = 0;
+  ContinuousPlayActive(*doc_) = 0;
   CloseTracks();
   EXPECT_EQ(m.model->CurrentPosition, 3);
   const double extentMax = m.model->PlanOptions.Extent[1];
@@ -383,6 +380,22 @@ TEST_F(CycleTracks, NothingHappensWhileContinuousPlaybackRuns) {
     EXPECT_EQ(r.Y[ChannelX], 0.0);
     EXPECT_EQ(r.X[4], 0.0);
   }
+}
+
+// The flag is the document's own: another document playing continuously leaves this one's
+// cycle computed.
+TEST_F(CycleTracks, AnotherDocumentsContinuousPlaybackLeavesTheTracksComputed) {
+  TrackedFourBar fb;
+  Mechanism m = fb.Build(1, 1);
+  BlankVectors({1, 2, 3, 4}, kPositions);
+  m.model->PlanOptions.Extent[1] = 9.0;
+  ModelDocument playing;
+  ContinuousPlayActive(playing) = 1;
+  EXPECT_EQ(ContinuousPlayActive(*doc_), 0);
+  EXPECT_TRUE(Tracks(m, 1));
+  CloseTracks();
+  EXPECT_NE(m.model->PlanOptions.Extent[1], 9.0);
+  for (int k : {0, 10, kPositions - 1}) EXPECT_EQ(Record("1.vc", k).X[4], double(k)) << k;
 }
 
 // Solves of intermediate positions, counted by the reads of the intermediate argument at

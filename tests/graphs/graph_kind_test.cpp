@@ -46,20 +46,13 @@ void RecordCompute(GraphKindRun&, int index, double time) {
 void RecordSecond(GraphKindRun&, int index, double) { g_seen.calls.emplace_back("second", index); }
 void RecordFrame(GraphKindRun&, int flag, Canvas&) { g_seen.frameFlag = flag; }
 
-// Gives `kind` a stand-in computation for the test's life, and puts the table back after it.
-class StandIn {
- public:
-  explicit StandIn(int kind) : kind_(kind) {
-    if (const GraphKindComputation* c = FindGraphKindComputation(kind)) saved_ = *c;
-    SetGraphKindComputation(kind, {&Dependencies, &RecordCompute, &RecordSecond, &RecordFrame});
-    g_seen = Seen();
-  }
-  ~StandIn() { SetGraphKindComputation(kind_, saved_); }
-
- private:
-  int kind_;
-  GraphKindComputation saved_;
-};
+// A stand-in computation that records what the pass hands it, in place of a kind's own; what
+// it saw starts afresh.
+const GraphKindComputation* StandIn() {
+  static const GraphKindComputation standIn{&Dependencies, &RecordCompute, &RecordSecond, &RecordFrame};
+  g_seen = Seen();
+  return &standIn;
+}
 
 std::vector<int> Indices(const std::string& pass) {
   std::vector<int> out;
@@ -172,14 +165,14 @@ TEST(ComputeGraphKind, TrackFilesHoldEveryPositionWhenThePassEndsAndAFileThatFai
 
 TEST(ComputeGraphKind, TheContinueFlagStoresPositionZeroAtIndexOneWithoutRestartingTheRanges) {
   FourBar fb;
-  StandIn kind(GraphKindSums);
+  const GraphKindComputation* standIn = StandIn();
   SolveContext ctx(*fb.doc);
   RecordingCanvas canvas;
   GraphPassState pass;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, standIn, 0, canvas, pass);
   EXPECT_EQ(Indices("compute"), Range(0, 36));
   g_seen = Seen();
-  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 2, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, standIn, 2, canvas, pass);
   std::vector<int> continued = Range(1, 36);
   continued.insert(continued.begin(), 1);
   EXPECT_EQ(Indices("compute"), continued);
@@ -203,11 +196,11 @@ TEST(ComputeGraphKind, EachPositionTakesItsOwnTimeOfAnUnevenTimeTable) {
   FourBar fb;
   const std::vector<double> t = graph_test::UnevenTimes(0.25);
   graph_test::PutTimeTable(fb, t);
-  StandIn kind(GraphKindSums);
+  const GraphKindComputation* standIn = StandIn();
   SolveContext ctx(*fb.doc);
   RecordingCanvas canvas;
   GraphPassState pass;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, standIn, 0, canvas, pass);
   ASSERT_EQ(g_seen.times.size(), t.size());
   for (std::size_t k = 0; k < t.size(); ++k) EXPECT_EQ(g_seen.times[k], t[k]) << "position " << k;
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
@@ -215,7 +208,7 @@ TEST(ComputeGraphKind, EachPositionTakesItsOwnTimeOfAnUnevenTimeTable) {
 
 TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlusJ) {
   FourBar fb;
-  StandIn kind(GraphKindSums);
+  const GraphKindComputation* standIn = StandIn();
   MODEL& intermediateModel = fb.doc->Model_dop;
   intermediateModel.PositionCount = 3;
   intermediateModel.ArgCount = 0;
@@ -234,7 +227,7 @@ TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlu
   RecordingCanvas canvas;
   GraphPassState pass;
   fb.Model().CurrentPosition = 4;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, standIn, 0, canvas, pass);
   EXPECT_EQ(Indices("compute"), Range(0, 3 * kFourBarPositions - 1));
   ASSERT_EQ(g_seen.times.size(), 3u * kFourBarPositions);
   // The time is the product of the two current times: the intermediate one is j / 10, the
@@ -249,7 +242,7 @@ TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlu
   // Placed together, the intermediate position itself is the index.
   g_seen = Seen();
   fb.doc->Config.CfgIntermediateLayout = 0;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindSums, standIn, 0, canvas, pass);
   const std::vector<int> together = Indices("compute");
   ASSERT_EQ(together.size(), 3u * kFourBarPositions);
   for (std::size_t k = 0; k < together.size(); ++k) EXPECT_EQ(together[k], static_cast<int>(k % 3)) << k;
@@ -257,11 +250,11 @@ TEST(ComputeGraphKind, IntermediatePositionsOneAfterAnotherAreStoredAtKTimesMPlu
 
 TEST(ComputeGraphKind, DynamicParametersRunASecondPassAndFrameWithTheLoadLetters) {
   FourBar fb;
-  StandIn kind(GraphKindDynParams);
+  const GraphKindComputation* standIn = StandIn();
   SolveContext ctx(*fb.doc);
   RecordingCanvas canvas;
   GraphPassState pass;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindDynParams, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindDynParams, standIn, 0, canvas, pass);
   ASSERT_EQ(g_seen.calls.size(), 2u * kFourBarPositions);
   EXPECT_EQ(Indices("compute"), Range(0, 36));
   EXPECT_EQ(Indices("second"), Range(0, 36));
@@ -271,12 +264,12 @@ TEST(ComputeGraphKind, DynamicParametersRunASecondPassAndFrameWithTheLoadLetters
 
 TEST(ComputeGraphKind, KinematicDiagramsTakeTheStartPositionFirst) {
   FourBar fb;
-  StandIn kind(GraphKindKinDiagrams);
+  const GraphKindComputation* standIn = StandIn();
   fb.Model().KinDiagramSet.StartPosition = 5;
   SolveContext ctx(*fb.doc);
   RecordingCanvas canvas;
   GraphPassState pass;
-  ComputeGraphKind(*fb.doc, ctx, GraphKindKinDiagrams, 0, canvas, pass);
+  ComputeGraphKind(*fb.doc, ctx, GraphKindKinDiagrams, standIn, 0, canvas, pass);
   std::vector<int> want = Range(0, 36);
   want.insert(want.begin(), 5);
   EXPECT_EQ(Indices("compute"), want);

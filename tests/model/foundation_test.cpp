@@ -1,7 +1,6 @@
 // The Windows-1251 codec, the program folder and the floating-point region.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -103,8 +102,8 @@ TEST(Cp1251Codec, FixedFieldsAreCutAndZeroFilled) {
 }
 
 TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
-  const fs::path tmp = fs::temp_directory_path() / ("velt_home_" + std::to_string(::getpid()));
-  fs::remove_all(tmp);
+  const velt_test::TempFolder folder("velt_home");
+  const fs::path& tmp = folder.path();
   ::setenv("VELT_HOME", (tmp / "home").c_str(), 1);
 
   std::string err;
@@ -127,12 +126,11 @@ TEST(ProgramFolder, CreatedWithSubfoldersAndShippedFilesWrittenIntoPic) {
   EXPECT_FALSE(err.empty());
 
   ::unsetenv("VELT_HOME");
-  fs::remove_all(tmp);
 }
 
 TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
-  const fs::path tmp = fs::temp_directory_path() / ("velt_pic_" + std::to_string(::getpid()));
-  fs::remove_all(tmp);
+  const velt_test::TempFolder folder("velt_pic");
+  const fs::path& tmp = folder.path();
   fs::create_directories(tmp / "PIC");
   static const unsigned char rtf[] = "{\\rtf1 shipped}";
   static const unsigned char ini[] = "0\r\n";
@@ -153,7 +151,6 @@ TEST(ProgramFolder, ShippedFilesAreWrittenOnlyWhereMissing) {
   EXPECT_FALSE(InstallShippedFiles(tmp / "missing", files, 0, &err));
   EXPECT_NE(err.find("P1.rtf"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(tmp / "missing"));
-  fs::remove_all(tmp);
 }
 
 // A copy that an earlier version wrote and nobody edited is brought up to date; an edited copy

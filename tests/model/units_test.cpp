@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "model/cp1251.h"
 #include "model/pi.h"
 #include "model/units.h"
 #include "tests/support/record_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
@@ -134,8 +133,8 @@ R WriteAndReadBack(const R& r, const fs::path& file) {
 }
 
 TEST(UnitsLayout, RecordsWithDistinctFieldsSurviveAFile) {
-  const fs::path dir = fs::temp_directory_path() / ("velt_units_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const velt_test::TempFolder folder("velt_units");
+  const fs::path& dir = folder.path();
 
   // Every i32 field gets its own value; the bytes written are read back unchanged, and
   // field k lies at offset 4k.
@@ -161,8 +160,6 @@ TEST(UnitsLayout, RecordsWithDistinctFieldsSurviveAFile) {
   const ED_IZM_E e_back = WriteAndReadBack(e, dir / "m.eie");
   EXPECT_EQ(BytesOf(e_back), BytesOf(e));
   EXPECT_EQ(e_back.Digits[9], -309);
-
-  fs::remove_all(dir);
 }
 
 // ---- Unit tables ---------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 
 #include "platform/image_canvas.h"
 #include "platform/recording_canvas.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -352,12 +352,11 @@ TEST(ImageCanvas, WindowsFontNamesBecomeTheDesktopSansAndSerifAtTheSamePixelSize
 
 // Width 5 makes rows of 15 bytes padded to 16, which a careless writer gets wrong.
 TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+  const velt_test::TempFolder dir("velt_bitmap");
   ImageCanvas img(5, 3, kColorWhite);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) img.SetPixel(x, y, MakeColor(40 * x + 1, 70 * y + 2, 13 * (x + y) + 3));
-  const std::string path = dir.filePath("pic.bmp").toStdString();
+  const std::string path = (dir.path() / "pic.bmp").string();
   std::string error;
   ASSERT_TRUE(img.SaveBmp(path, 0, &error)) << error;
 
@@ -385,18 +384,18 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
 }
 
 TEST(Bitmap, FailedSaveIsReportedNotShownAsSuccess) {
-  QTemporaryDir dir;
+  const velt_test::TempFolder dir("velt_bitmap");
   ImageCanvas img(2, 2);
   std::string error;
-  EXPECT_FALSE(img.SaveBmp(dir.filePath("no/such/folder/pic.bmp").toStdString(), 0, &error));
+  EXPECT_FALSE(img.SaveBmp((dir.path() / "no/such/folder/pic.bmp").string(), 0, &error));
   EXPECT_FALSE(error.empty());
 }
 
 TEST(Bitmap, JpegPictureLoads) {
-  QTemporaryDir dir;
+  const velt_test::TempFolder dir("velt_bitmap");
   QImage jpeg(8, 6, QImage::Format_RGB32);
   jpeg.fill(qRgb(200, 30, 30));
-  const QString path = dir.filePath("back.jpg");
+  const QString path = QString::fromStdString((dir.path() / "back.jpg").string());
   ASSERT_TRUE(jpeg.save(path, "JPEG", 95));
   ImageCanvas img(1, 1);
   std::string error;
@@ -408,8 +407,8 @@ TEST(Bitmap, JpegPictureLoads) {
 }
 
 TEST(Bitmap, UnreadablePictureKeepsTheOldOne) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("broken.bmp");
+  const velt_test::TempFolder dir("velt_bitmap");
+  const QString path = QString::fromStdString((dir.path() / "broken.bmp").string());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("BM not really a bitmap");
@@ -418,7 +417,7 @@ TEST(Bitmap, UnreadablePictureKeepsTheOldOne) {
   std::string error;
   EXPECT_FALSE(img.LoadPicture(path.toStdString(), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(img.LoadPicture(dir.filePath("missing.jpg").toStdString(), &error));
+  EXPECT_FALSE(img.LoadPicture((dir.path() / "missing.jpg").string(), &error));
   EXPECT_EQ(img.Width(), 3);
   EXPECT_EQ(img.Pixel(0, 0), kColorRed);
 }

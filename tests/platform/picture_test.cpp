@@ -5,13 +5,13 @@
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstring>
 #include <string>
 
 #include "platform/image_canvas.h"
 #include "platform/picture.h"
 #include "platform/recording_canvas.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 class PictureFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(qRgb(200, 30, 30));
     ASSERT_TRUE(picture.save(Path("back.bmp"), "BMP"));
@@ -42,10 +41,10 @@ class PictureFiles : public ::testing::Test {
     ASSERT_TRUE(tall.open(QIODevice::WriteOnly));
     tall.write(bytes);
   }
-  QString Path(const char* name) const { return dir.filePath(name); }
-  std::string File(const char* name) const { return Path(name).toStdString(); }
+  QString Path(const char* name) const { return QString::fromStdString(File(name)); }
+  std::string File(const char* name) const { return (dir.path() / name).string(); }
 
-  QTemporaryDir dir;
+  velt_test::TempFolder dir{"velt_picture"};
 };
 
 TEST_F(PictureFiles, BitmapsAndJpegPicturesLoadIntoTheImage) {

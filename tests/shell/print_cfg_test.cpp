@@ -3,24 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "model/program_settings.h"
 #include "shell/calc/print_cfg.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+// Each case writes its print.cfg into a temporary folder of its own, removed after it.
+class PrintCfg : public ::testing::Test {
+ protected:
+  fs::path WriteCfg(const std::string& bytes) {
+    const fs::path p = folder_.path() / "print.cfg";
+    velt_test::WriteFileBytes(p, bytes);
+    return p;
+  }
 
-fs::path WriteCfg(const std::string& bytes) {
-  const fs::path p = fs::temp_directory_path() / ("velt_print_cfg_" + std::to_string(::getpid()));
-  std::ofstream(p, std::ios::binary) << bytes;
-  return p;
-}
+ private:
+  velt_test::TempFolder folder_{"velt_print_cfg"};
+};
 
-}  // namespace
-
-TEST(PrintCfg, ReadsSevenLinesWithoutFinalLineEnd) {
+TEST_F(PrintCfg, ReadsSevenLinesWithoutFinalLineEnd) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   const auto r = ReadPrintCfgFile(p, WriteCfg("1\r\n/usr/bin/viewer\r\n/opt/prog/.\r\n/d\r\n/t.rtf\r\n/r\r\n/tmp"), 0);
@@ -34,7 +38,7 @@ TEST(PrintCfg, ReadsSevenLinesWithoutFinalLineEnd) {
   EXPECT_EQ(p.TempDir, "/tmp");
 }
 
-TEST(PrintCfg, ShortFileKeepsTheLaterValues) {
+TEST_F(PrintCfg, ShortFileKeepsTheLaterValues) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   const std::string templ = p.PrintTemplate;
@@ -46,7 +50,7 @@ TEST(PrintCfg, ShortFileKeepsTheLaterValues) {
   EXPECT_EQ(empty.linesRead, 0);
 }
 
-TEST(PrintCfg, FirstLineThatIsNotANumberKeepsTheDefaultAndReadsOn) {
+TEST_F(PrintCfg, FirstLineThatIsNotANumberKeepsTheDefaultAndReadsOn) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   const auto r = ReadPrintCfgFile(p, WriteCfg("yes\nmy viewer\n"), 0);
@@ -55,7 +59,7 @@ TEST(PrintCfg, FirstLineThatIsNotANumberKeepsTheDefaultAndReadsOn) {
   EXPECT_EQ(p.ViewerProgram, "my viewer");
 }
 
-TEST(PrintCfg, MissingFileChangesNothing) {
+TEST_F(PrintCfg, MissingFileChangesNothing) {
   ProgramSettings p;
   SetPrintCfgDefaults(p);
   p.ViewerProgram = "kept";

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstdlib>
-#include <memory>
+#include <optional>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ class QtEnvironment : public ::testing::Environment {
     // A desktop session gives every program a private runtime folder; without one Qt warns
     // once that it makes its own.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-      runtimeDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velt-runtime-XXXXXX");
-      qputenv("XDG_RUNTIME_DIR", runtimeDir_->path().toLocal8Bit());
+      runtimeDir_.emplace("velt-runtime");
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeDir_->path().string()));
     }
     previousHandler = qInstallMessageHandler(FailOnQtWarning);
     static int argc = 1;
@@ -46,11 +46,13 @@ class QtEnvironment : public ::testing::Environment {
     delete app_;
     app_ = nullptr;
     qInstallMessageHandler(previousHandler);
+    // GoogleTest never destroys its environments: the folder goes here.
+    runtimeDir_.reset();
   }
 
  private:
   QApplication* app_ = nullptr;
-  std::unique_ptr<QTemporaryDir> runtimeDir_;
+  std::optional<velt_test::TempFolder> runtimeDir_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

@@ -341,13 +341,13 @@ TEST_F(ElementWindowTest, CommandsStaySwitchedOffInTheMainWindow) {
 
 // ---- how they look ------------------------------------------------------------------------------
 
-// The three windows in both interface languages, kept as pictures beside the test
-// (element_windows/<class>_<ru|en>.png): every text whole in its control.
+// The three windows in both interface languages, kept as pictures in the suite's build folder
+// (element_windows/<class>_<ru|en>.png) for a look: every text whole in its control.
 TEST_F(ElementWindowTest, WindowsShowTheirTextsWholeInBothLanguages) {
   SetTable(doc_->ElasticityTables[1], kElasticityRecordCount,
            {{0, 0.05, 1000, 10}, {250, 0.2, 1500, 12}, {499, 0.3, 900, 4}});
   SetTable(doc_->DampingTables[1], kPositions, {{0, 0.1, 5, 0}, {18, 0.1, 8, 0}, {kPositions - 1, 0.1, 5, 0}});
-  const fs::path shots = fs::current_path() / "element_windows";
+  const fs::path shots = fs::path(VELT_TEST_OUTPUT_DIR) / "element_windows";
   fs::create_directories(shots);
   for (int language : {0, 1}) {
     state_.LangEnglish = language;

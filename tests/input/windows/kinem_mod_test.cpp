@@ -408,11 +408,16 @@ TEST_F(ModelEditorTest, LinksKeepTheirValuesThroughEveryRefresh) {
   SetContourVectors(e, {1, 2});
   e.Noo_par_sv->SetActivePageIndex(2);
   ASSERT_EQ(e.SG_vect->RowCount(), 5);  // r and alpha of two vectors
+  // Each row names its parameter; a parameter without a link shows "нет" as its source.
+  EXPECT_EQ(e.SG_vect->Cell(0, 1), "r");
+  EXPECT_EQ(e.SG_vect->Cell(0, 2), "α");
+  EXPECT_EQ(e.SG_vect->Cell(3, 1), "нет ");
   // A click on the source parameter of r1 makes it a link from r (type " + ").
   Focus(e.SG_vect);
   QTest::mouseClick(e.SG_vect->viewport(), Qt::LeftButton, {},
                     QPoint(e.SG_vect->CellRect(3, 1).left + 5, e.SG_vect->CellRect(3, 1).top + 5));
   EXPECT_EQ(Vec(1).LinkSourceParam[0], 0);
+  EXPECT_EQ(e.SG_vect->Cell(3, 1), "r");
   EXPECT_EQ(e.SG_vect->Cell(5, 1), " + ");
   TypeCell(e.SG_vect, 4, 1, "2");
   TypeCell(e.SG_vect, 6, 1, "120");

@@ -183,7 +183,7 @@ TEST_F(RunWindowTest, StopDuringContinuousPlayActsWithinOnePosition) {
   EXPECT_LE(static_cast<int>(Log.size()) - drawsAtStop, 1);
   // The second period ran with the tracks left alone, and the stop ends it all.
   EXPECT_EQ(Positions()[37], 0);
-  EXPECT_EQ(ContinuousPlayActive, 0);
+  EXPECT_EQ(ContinuousPlayActive(Main().Document()), 0);
   EXPECT_EQ(State().ALLRUNFormOpen, 0);
   EXPECT_EQ(State().PlayState, 0);
   EXPECT_FALSE(Main().Button("Continuously")->Down());
@@ -196,14 +196,14 @@ TEST_F(RunWindowTest, EscapeStopsContinuousPlay) {
   QPointer<TALL_RUN_form> alive(&run);
   QTest::mouseClick(run.RUN_VELT_btn, Qt::LeftButton);
   for (int guard = 0; guard < 1000 && Log.size() < 5; ++guard) QTest::qWait(1);
-  EXPECT_EQ(ContinuousPlayActive, 1);
+  EXPECT_EQ(ContinuousPlayActive(Main().Document()), 1);
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&run, &esc);
   const std::size_t drawn = Log.size();
   for (int guard = 0; guard < 100 && alive; ++guard) QTest::qWait(1);
   EXPECT_FALSE(alive);
   EXPECT_EQ(Log.size(), drawn);
-  EXPECT_EQ(ContinuousPlayActive, 0);
+  EXPECT_EQ(ContinuousPlayActive(Main().Document()), 0);
 }
 
 // Each mode's caption shows whole in the title bar, in Russian and in English, and the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/config_ini.h"
@@ -18,16 +19,16 @@
 #include "shell/windows/program_state.h"
 #include "shell/windows/velt_main.h"
 #include "shell/windows/window_registry.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     startDir_ = std::filesystem::current_path();
-    home_ = std::filesystem::temp_directory_path() /
-            ("velt shell " + std::to_string(::getpid()) + " " + std::to_string(counter_++));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
+    // The program folder's path holds blanks, as a user's may.
+    homeFolder_.emplace("velt shell");
+    home_ = homeFolder_->path();
     ::setenv("VELT_HOME", home_.c_str(), 1);
     DialogScript::Reset();
   }
@@ -41,8 +42,7 @@ class ShellTest : public ::testing::Test {
       if (id < ChildWindowId::FormHelp1 || id > ChildWindowId::FormHelpCalk) UnregisterWindowFactory(id);
     }
     std::filesystem::current_path(startDir_);
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
+    homeFolder_.reset();
   }
 
   TVELT_main& Main() {
@@ -77,7 +77,9 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path home_;
   std::filesystem::path startDir_;
   std::unique_ptr<TVELT_main> main_;
-  static inline int counter_ = 0;
+
+ private:
+  std::optional<velt_test::TempFolder> homeFolder_;
 };
 
 // A window test on an open model: the main window shown, the model's folder an empty folder
