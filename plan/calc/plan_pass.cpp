@@ -10,6 +10,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
@@ -145,7 +146,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
       return;
     }
     const int saved = model.CurrentPosition;
-    const int count = std::clamp(model.PositionCount, 0, kMaxPositionCount);
+    const int count = ClampCount(model.PositionCount, kMaxPositionCount);
     BoundsCanvas bounds(visible, kColorWhite, W, H);
     for (int round = 0; round < 4; ++round) {
       bounds.Reset();
@@ -204,7 +205,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   if (!noTracks) {
     const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
     if (rebuild) {
-      const int count = std::clamp(model.PositionCount, 0, kMaxPositionCount);
+      const int count = ClampCount(model.PositionCount, kMaxPositionCount);
       auto pass = [&](int layer, Canvas& second) {
         for (int i = 0; i < count; ++i) {
           model.CurrentPosition = i;
@@ -290,7 +291,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   const int planMode = settings.ShowHodograph != 1       ? kPlanWithLoads
                        : settings.HodographInMotion == 1 ? kPlanLoadsInMotion
                                                          : kPlanLoadsOnly;
-  const int N = mode == 21 ? std::clamp(model.PositionCount, 0, kMaxPositionCount) : 1;
+  const int N = mode == 21 ? ClampCount(model.PositionCount, kMaxPositionCount) : 1;
   for (int i = 0; i < N; ++i) {
     // A playback frame was solved by the run window; every other position is solved here.
     if (mode != 1) {

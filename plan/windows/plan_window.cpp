@@ -5,6 +5,7 @@
 
 #include "engine/fit_plan_view.h"
 #include "engine/run_problems.h"
+#include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "model/program_settings.h"
@@ -283,7 +284,7 @@ PlanPassInput TPlanWindow::PassInput() {
   input.state = &SharedPlanState(doc);
   input.sources = PlanSourcesFrom(doc);
   input.sources.activeVectors = doc.ActiveVectors;
-  input.sources.activeVectorCount = std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize);
+  input.sources.activeVectorCount = ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize);
   if (ProgramSettings* program = request_.program) {
     input.sources.trackVectors = program->TrackVectorList.data();
     input.sources.trackVectorCount =
@@ -321,7 +322,7 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
   state_.PositionListCount = count;
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, kPositionListSize), 0, count));
   FillActiveVectors(m, doc.ActiveVectors);
-  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, std::clamp(m.ActiveVectorCount, 0, kActiveVectorsSize)));
+  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, ClampCount(m.ActiveVectorCount, kActiveVectorsSize)));
   if (request.program) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
@@ -420,7 +421,7 @@ void TPlanWindow::List_polExit() {
   }
   state_.PositionListCount = count;
   // Only positions 0-199 have a flag in the plan settings; later ones cannot be chosen.
-  const int flags = std::clamp(m.PositionCount, 0, kPlanPositionFlagCount);
+  const int flags = ClampCount(m.PositionCount, kPlanPositionFlagCount);
   for (int i = 0; i < flags; ++i) m.PlanOptions.PositionSelected[i] = 0;
   for (int i = 0; i < count; ++i) {
     const int pos = positionList_[i];
@@ -437,7 +438,7 @@ bool TPlanWindow::TakeVectorList() {
   // text changes nothing either).
   int32_t list[kActiveVectorsSize];
   std::copy(doc.ActiveVectors, doc.ActiveVectors + kActiveVectorsSize, list);
-  int32_t count = std::clamp(doc.Model.ActiveVectorCount, 0, kActiveVectorsSize);
+  int32_t count = ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize);
   try {
     ParseIntList(List_vec->Text(), list, count, kActiveVectorsSize, 1, kMaxVectorNumber, programState_.LangEnglish);
   } catch (const ConversionError& e) {
