@@ -340,6 +340,9 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   resize(1067, 757 + menuBar()->sizeHint().height());
   SetStartValues();
   OnCanClose = [this] { return FormClose(); };
+  OnChildKeepsOpen = [this](MdiChildForm* child) {
+    ShowFailure(Text(ProgramMessage::WindowKeepsProgramOpen, {child->Caption()}));
+  };
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
   RefreshCommands();
