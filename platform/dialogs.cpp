@@ -93,11 +93,14 @@ void PassFocusThrough(QMessageBox* box) {
   delete guard;  // unless the window it belonged to was freed meanwhile, and the box with it
 }
 
+int boxesShown = 0;
+
 // Shows a message box, or takes its answer from the script. The box is made in either case,
 // so the script records the buttons a user would see and the window it belongs to.
 QMessageBox::StandardButton RunBox(DialogKind kind, QMessageBox::Icon icon, const std::string& title,
                                    const std::string& text,
                                    std::initializer_list<QMessageBox::StandardButton> buttons) {
+  ++boxesShown;
   SyncQtTexts();
   QMessageBox::StandardButtons set;
   for (QMessageBox::StandardButton b : buttons) set |= b;
@@ -129,6 +132,8 @@ std::optional<std::string> RunFileDialog(const std::string& title, const std::st
 }
 
 }  // namespace
+
+int MessageBoxCount() { return boxesShown; }
 
 void ShowInfo(const std::string& title, const std::string& text) {
   RunBox(DialogKind::Info, QMessageBox::Information, title, text, {QMessageBox::Ok});

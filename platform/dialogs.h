@@ -67,6 +67,11 @@ class DialogScript {
   static std::vector<DialogQuestion>& Questions();
 };
 
+// How many message boxes (information, error, question) the program has shown or answered
+// from the script so far: a caller compares two counts to see whether a routine told the user
+// anything.
+int MessageBoxCount();
+
 // An information box with an OK button.
 void ShowInfo(const std::string& title, const std::string& text);
 // An error box with an OK button (failures the user must see, such as a viewer that did not start).

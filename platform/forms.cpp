@@ -88,7 +88,10 @@ void MdiFrame::closeEvent(QCloseEvent* event) {
   // only once nothing can keep the frame open any more.
   for (int i = 0; i < ChildCount(); ++i) {
     if (Child(i)->ClosedOnlyByItself()) continue;
+    const int boxes = MessageBoxCount();
     if (!Child(i)->CanClose()) {
+      // The frame never stays open without a word: a child that said nothing is named.
+      if (MessageBoxCount() == boxes && OnChildKeepsOpen) OnChildKeepsOpen(Child(i));
       event->ignore();
       return;
     }

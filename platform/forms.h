@@ -56,6 +56,8 @@ class MdiFrame : public QMainWindow {
 
   // Asked before the frame closes, after every child agreed; returning false keeps it open.
   std::function<bool()> OnCanClose;
+  // A child refused to close (which keeps the frame open) and told the user nothing itself.
+  std::function<void(MdiChildForm* child)> OnChildKeepsOpen;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

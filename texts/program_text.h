@@ -95,6 +95,7 @@ enum class ProgramMessage : int {
   CurrentLayoutVectors,     // %1 is a vector file of the current layout; the folder needs no import
   ModelNotSavedShort,       // The model was not saved.
   FolderNotOpenedShort,     // The model folder was not opened.
+  WindowKeepsProgramOpen,   // The program stays open: the window "%1" does not close.
   ManualMissing,            // The user manual is missing: %1
   ProgramFolderNotCreated,  // cannot create folder %1: %2
   ProgramFileNotCopied,     // cannot copy %1: %2
@@ -163,6 +164,7 @@ enum class ProgramMessage : int {
   PlanPictureSaved,         // The picture is saved: %1
   // Value tables of the input windows.
   TableValuesNotWritten,  // The values could not be written to:\n%1
+  TextsNotTaken,          // Not taken; the previous values stay:\n%1 (the refusals)
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
   MotionLawOverwrite,  // Arguments %1 hold data ...

@@ -7,6 +7,13 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
+namespace {
+
+// A cell left blank (or holding blanks only).
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
 // ---- ArgKeySeries ------------------------------------------------------------------------
 
 template <class Op>
@@ -106,10 +113,9 @@ void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, cons
   if (n < 1) return;
   // Read every row first: a row that cannot be read stops the write before it starts.
   std::vector<std::optional<double>> keys(static_cast<std::size_t>(n));
-  auto blank = [](const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; };
   for (const TableRow& row : rows) {
     // A row left blank lists no position.
-    if (blank(row.position) && blank(row.value)) continue;
+    if (IsBlank(row.position) && IsBlank(row.value)) continue;
     const int p = ParsePosition(row.position, rule, scale.language);
     const double v = RowValue(row, scale);
     if (p < 0 || p >= n || keys[p]) continue;
@@ -119,6 +125,51 @@ void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, cons
   for (int i = 0; i < n; ++i) ok = (keys[i] ? series.Write(i, 1, *keys[i]) : series.WriteFlag(i, 0)) && ok;
   ok = series.Fill(n) && ok;
   log.Check(ok, series);
+}
+
+std::vector<TableRow> RowsKeepingShown(const std::vector<TableRow>& rows, const std::vector<TableRow>& origins,
+                                       const ValueScale& scale, PositionRule rule,
+                                       const std::function<bool(const ConversionError&)>& drop) {
+  // True when `read` reads; false when it refuses a text that may be dropped.
+  auto reads = [&drop](const auto& read) {
+    try {
+      read();
+      return true;
+    } catch (const ConversionError& e) {
+      if (!drop(e)) throw;
+      return false;
+    }
+  };
+  std::vector<TableRow> kept;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    TableRow row = rows[r];
+    const TableRow* origin = r < origins.size() ? &origins[r] : nullptr;
+    if (IsBlank(row.position) && IsBlank(row.value)) {
+      kept.push_back(std::move(row));
+      continue;
+    }
+    if (!reads([&] { ParsePosition(row.position, rule, scale.language); })) {
+      if (!origin) continue;
+      row.position = origin->position;
+    }
+    if (!reads([&] { RowValue(row, scale); })) {
+      if (!origin) continue;
+      row.value = origin->value;
+      row.shown = origin->shown;
+      row.stored = origin->stored;
+      row.fromTable = origin->fromTable;
+    }
+    // What the table showed is put back only when it reads itself: a row of texts typed or
+    // pasted (never shown for a stored value) and refused has nothing to go back to.
+    try {
+      ParsePosition(row.position, rule, scale.language);
+      RowValue(row, scale);
+    } catch (const ConversionError&) {
+      continue;
+    }
+    kept.push_back(std::move(row));
+  }
+  return kept;
 }
 
 std::optional<std::vector<TableRow>> LoadRows(KeySeries& series, int n, const ValueScale& scale, FewKeys few,

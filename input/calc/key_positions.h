@@ -13,6 +13,7 @@
 // Every write goes through the series; what could not be written is collected in a WriteLog
 // for the window to report.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "model/arg.h"
 #include "model/series.h"
+#include "model/text_utils.h"
 #include "model/units.h"
 
 // A series the table edits: records 0 .. n-1 of (key flag, value).
@@ -122,6 +124,15 @@ enum class FewKeys {
 // read (ConversionError) leaves the series as it was.
 void StoreRows(KeySeries& series, int n, const std::vector<TableRow>& rows, const ValueScale& scale, PositionRule rule,
                WriteLog& log);
+
+// The rows of a table as a closing window writes them, so that a text that is not a number
+// never keeps the window open: a cell that cannot be read gets back what the table showed in
+// it (`origins`, row for row), so its key keeps the value last accepted; a row that has
+// nothing readable to go back to (typed or pasted, never shown for a stored value) is left
+// out. Every refusal is handed to `drop` first; false throws it as StoreRows would.
+std::vector<TableRow> RowsKeepingShown(const std::vector<TableRow>& rows, const std::vector<TableRow>& origins,
+                                       const ValueScale& scale, PositionRule rule,
+                                       const std::function<bool(const ConversionError&)>& drop);
 
 // Series -> grid (ArgToGrid): one row per key position, in position order. With too few key
 // positions the rule of `few` applies; nullopt means the table keeps the rows it has.

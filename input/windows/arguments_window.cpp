@@ -162,10 +162,14 @@ std::string ArgumentsWindow::PictureName(int item) const {
   return settings_.picturePrefix + std::to_string(item + 1) + ".bmp";
 }
 
-int ArgumentsWindow::ReadNumber(const Edit* edit) const {
-  if (settings_.strictNumbers) return ParseStrictInt(edit->Text(), State().LangEnglish);
-  const double v = ParseNumber(edit->Text(), State().LangEnglish);
-  return v >= 2147483647.0 ? 2147483647 : v <= -2147483647.0 ? -2147483647 : static_cast<int>(v);
+int ArgumentsWindow::ReadNumber(const Edit* edit, int kept) {
+  return ReadOrKeep(
+      [this, edit] {
+        if (settings_.strictNumbers) return ParseStrictInt(edit->Text(), State().LangEnglish);
+        const double v = ParseNumber(edit->Text(), State().LangEnglish);
+        return v >= 2147483647.0 ? 2147483647 : v <= -2147483647.0 ? -2147483647 : static_cast<int>(v);
+      },
+      kept);
 }
 
 void ArgumentsWindow::OnBind() {
@@ -222,7 +226,7 @@ void ArgumentsWindow::Tip_argChange() {
 void ArgumentsWindow::ApplyItemEdits() {
   Arg* s = Current();
   if (!s) return;
-  const int typed = ReadNumber(N_vect);
+  const int typed = ReadNumber(N_vect, s->VectorNo);
   const int vector = std::clamp(typed, 0, kMaxVector);
   s->VectorNo = vector;
   if (vector != typed) N_vect->SetText(std::to_string(vector));
@@ -236,7 +240,7 @@ void ArgumentsWindow::N_vectExit() {
 void ArgumentsWindow::ApplyPositionCount() {
   MODEL& m = BoundModel();
   const int old = m.PositionCount;
-  int count = ReadNumber(NPOL_E);
+  int count = ReadNumber(NPOL_E, ShownPositions(m));
   if (m.WithoutZeroPosition == 1 && count < 2147483647) ++count;
   // A cycle has at least two positions: its first and its last.
   m.PositionCount = std::clamp(count, 2, settings_.maxPositions);
@@ -261,7 +265,7 @@ void ArgumentsWindow::NPOL_EExit() {
 
 void ArgumentsWindow::ApplyArgumentCount() {
   MODEL& m = BoundModel();
-  const int typed = ReadNumber(NARG_E);
+  const int typed = ReadNumber(NARG_E, m.ArgCount);
   m.ArgCount = std::clamp(typed, 1, kModelArgCount);
   if (typed > kModelArgCount) NARG_E->SetText(std::to_string(kModelArgCount));
 }

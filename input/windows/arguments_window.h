@@ -69,8 +69,9 @@ class ArgumentsWindow : public ValueTableWindow {
   std::string PictureName(int item) const override;
 
  private:
-  // A count or number typed into an edit (throws ConversionError when strict).
-  int ReadNumber(const Edit* edit) const;
+  // A count or number typed into an edit (throws ConversionError when strict; a closing
+  // window keeps `kept` for a text it drops).
+  int ReadNumber(const Edit* edit, int kept);
   // Applies the typed position count (at least 2, at most the limit) and moves every series
   // of the model to it when it changed.
   void ApplyPositionCount();

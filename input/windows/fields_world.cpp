@@ -184,13 +184,15 @@ void TFields_World::ApplyItemEdits() {
   const ED_IZM& units = BoundModel().Units;
   const double angle = AngleUnitFactor(units), length = LengthUnitFactor(units);
   // Every field is read before any is stored.
-  const int dir = ParsePosition(N_v_vf->Text(), PositionRule::Whole, State().LangEnglish);
-  const int appl = ParsePosition(N_vect->Text(), PositionRule::Whole, State().LangEnglish);
-  const double a = ParseNumber(Av_vf->Text(), State().LangEnglish) / angle,
-               b = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angle;
-  const double r = ParseNumber(dr0->Text(), State().LangEnglish) / length;
-  const double ra = ParseNumber(dr1->Text(), State().LangEnglish) / angle,
-               rb = ParseNumber(dr2->Text(), State().LangEnglish) / angle;
+  auto vector = [this](const Edit* edit, int kept) {
+    return ReadOrKeep([this, edit] { return ParsePosition(edit->Text(), PositionRule::Whole, State().LangEnglish); },
+                      kept);
+  };
+  const int dir = vector(N_v_vf, e->DirVector);
+  const int appl = vector(N_vect, e->ApplVector);
+  const double a = ReadReal(Av_vf, angle, e->AngleA), b = ReadReal(Bv_vf, angle, e->AngleB);
+  const double r = ReadReal(dr0, length, e->PointR);
+  const double ra = ReadReal(dr1, angle, e->PointA), rb = ReadReal(dr2, angle, e->PointB);
   e->DirVector = dir;
   e->ApplVector = appl;
   e->AngleA = a;

@@ -235,8 +235,12 @@ void TForce_Mod::EnableSpringEdits() {
 // ---- reading the panel ---------------------------------------------------------------------
 
 int TForce_Mod::ReadForceCount() {
-  return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount,
-                          LangText(State().LangEnglish, ProgramMessage::WhatForceCount), State().LangEnglish);
+  return ReadOrKeep(
+      [this] {
+        return ParseRecordCount(N_FORCE->Text(), kLoadRecordCount,
+                                LangText(State().LangEnglish, ProgramMessage::WhatForceCount), State().LangEnglish);
+      },
+      static_cast<int>(BoundModel().Loads.ForceCount));
 }
 
 void TForce_Mod::ApplyForceCount() {
@@ -245,29 +249,33 @@ void TForce_Mod::ApplyForceCount() {
   N_FORCE->SetText(std::to_string(count));
 }
 
-int TForce_Mod::ReadVector(const Edit* edit, int what) {
-  return ParseVectorNumber(
-      edit->Text(),
-      LangText(State().LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(CurrentItem() + 1)}),
-      State().LangEnglish);
+int TForce_Mod::ReadVector(const Edit* edit, int what, int kept) {
+  return ReadOrKeep(
+      [this, edit, what] {
+        return ParseVectorNumber(
+            edit->Text(),
+            LangText(State().LangEnglish, static_cast<ProgramMessage>(what), {std::to_string(CurrentItem() + 1)}),
+            State().LangEnglish);
+      },
+      kept);
 }
 
 void TForce_Mod::StoreVectors() {
   // Both numbers are checked before either is stored.
-  const int appl = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication));
-  const int dir = ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection));
   Force_1& f = CurrentForce();
+  const int appl = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication), f.ApplVector);
+  const int dir = ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection), f.DirVector);
   f.ApplVector = appl;
   f.DirVector = dir;
 }
 
 void TForce_Mod::StoreGeometry() {
-  const double a = ParseNumber(Av_vf->Text(), State().LangEnglish) / angleFactor_;
-  const double b = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angleFactor_;
-  const double r = ParseNumber(dr0->Text(), State().LangEnglish) / lengthFactor_;
-  const double pa = ParseNumber(dr1->Text(), State().LangEnglish) / angleFactor_;
-  const double pb = ParseNumber(dr2->Text(), State().LangEnglish) / angleFactor_;
   Force_1& f = CurrentForce();
+  const double a = ReadReal(Av_vf, angleFactor_, f.AngleA);
+  const double b = ReadReal(Bv_vf, angleFactor_, f.AngleB);
+  const double r = ReadReal(dr0, lengthFactor_, f.PointR);
+  const double pa = ReadReal(dr1, angleFactor_, f.PointA);
+  const double pb = ReadReal(dr2, angleFactor_, f.PointB);
   f.AngleA = a;
   f.AngleB = b;
   f.PointR = r;
@@ -276,9 +284,9 @@ void TForce_Mod::StoreGeometry() {
 }
 
 void TForce_Mod::StoreSpring() {
-  const double stiffness = ParseNumber(Edit1->Text(), State().LangEnglish);
-  const double free = ParseNumber(Edit2->Text(), State().LangEnglish) / lengthFactor_;
   Spring& s = CurrentSpring();
+  const double stiffness = ReadReal(Edit1, 1, s.Stiffness);
+  const double free = ReadReal(Edit2, lengthFactor_, s.FreeLength);
   s.SpringVector = CurrentForce().DirVector;
   s.Stiffness = stiffness;
   s.FreeLength = free;
@@ -312,14 +320,17 @@ void TForce_Mod::N_FORCEExit() {
 void TForce_Mod::N_vectExit() {
   if (IsClosing()) return;
   Handle([this] {
-    CurrentForce().ApplVector = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication));
+    CurrentForce().ApplVector =
+        ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatForceApplication), CurrentForce().ApplVector);
   });
 }
 
 void TForce_Mod::N_v_vfExit() {
   if (IsClosing()) return;
-  Handle(
-      [this] { CurrentForce().DirVector = ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection)); });
+  Handle([this] {
+    CurrentForce().DirVector =
+        ReadVector(N_v_vf, static_cast<int>(ProgramMessage::WhatForceDirection), CurrentForce().DirVector);
+  });
 }
 
 void TForce_Mod::Av_vfExit() {

@@ -87,11 +87,13 @@ class TForce_Mod : public ValueTableWindow {
  private:
   Force_1& CurrentForce();
   Spring& CurrentSpring();
-  // The force count typed (0-4; above 4 taken as 4); refuses a negative count.
+  // The force count typed (0-4; above 4 taken as 4); refuses a negative count (a closing
+  // window keeps the count it has).
   int ReadForceCount();
   void ApplyForceCount();
-  // A vector number 0-500 typed into `edit`; anything else is refused (ConversionError).
-  int ReadVector(const Edit* edit, int what);
+  // A vector number 0-500 typed into `edit`; anything else is refused (ConversionError), or
+  // dropped for `kept` by a closing window.
+  int ReadVector(const Edit* edit, int what, int kept);
   void StoreVectors();
   void StoreGeometry();
   void StoreSpring();

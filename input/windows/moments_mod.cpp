@@ -159,8 +159,12 @@ void TMoments_Mod::EnableMomentGroup() {
 }
 
 int TMoments_Mod::ReadMomentCount() {
-  return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount,
-                          LangText(State().LangEnglish, ProgramMessage::WhatMomentCount), State().LangEnglish);
+  return ReadOrKeep(
+      [this] {
+        return ParseRecordCount(N_MOMENT->Text(), kLoadRecordCount,
+                                LangText(State().LangEnglish, ProgramMessage::WhatMomentCount), State().LangEnglish);
+      },
+      static_cast<int>(BoundModel().Loads.MomentCount));
 }
 
 void TMoments_Mod::ApplyMomentCount() {
@@ -170,10 +174,14 @@ void TMoments_Mod::ApplyMomentCount() {
 }
 
 int TMoments_Mod::ReadVector() {
-  return ParseVectorNumber(
-      N_vect->Text(),
-      LangText(State().LangEnglish, ProgramMessage::WhatMomentApplication, {std::to_string(CurrentItem() + 1)}),
-      State().LangEnglish);
+  return ReadOrKeep(
+      [this] {
+        return ParseVectorNumber(
+            N_vect->Text(),
+            LangText(State().LangEnglish, ProgramMessage::WhatMomentApplication, {std::to_string(CurrentItem() + 1)}),
+            State().LangEnglish);
+      },
+      static_cast<int>(CurrentMoment().ApplVector));
 }
 
 int TMoments_Mod::ReadPlane() {

@@ -198,7 +198,11 @@ void ValueTableWindow::GridToArg() {
   Arg* s = Current();
   if (!s || !doc_) return;
   ArgKeySeries series(doc_->Series(), *s);
-  StoreRows(series, Positions(), GridRows(), Scale(), options_.positions, log_);
+  std::vector<TableRow> rows = GridRows();
+  if (dropping_ != Dropping::None)
+    rows = RowsKeepingShown(rows, origins_, Scale(), options_.positions,
+                            [this](const ConversionError& e) { return Drops(e); });
+  StoreRows(series, Positions(), rows, Scale(), options_.positions, log_);
 }
 
 void ValueTableWindow::ArgToGrid() {
@@ -281,6 +285,7 @@ bool ValueTableWindow::Handle(const std::function<void()>& body) {
     --depth_;
     if (!outer) throw;
     ok = false;
+    told_.insert(e.what());
     ShowError(Caption(), e.what());
     ReportWrites();
     return false;
@@ -510,16 +515,47 @@ void ValueTableWindow::ApplyEdits(bool) {
   GridToArg();
 }
 
-void ValueTableWindow::Save_argClick() {
+bool ValueTableWindow::Drops(const ConversionError& refusal) {
+  const bool drop = dropping_ == Dropping::Any || (dropping_ == Dropping::Told && told_.count(refusal.what()) > 0);
+  if (drop) dropped_.emplace_back(refusal.what());
+  return drop;
+}
+
+double ValueTableWindow::ReadReal(const Edit* edit, double factor, double kept) {
+  return ReadOrKeep([this, edit, factor] { return ParseNumber(edit->Text(), state_.LangEnglish) / factor; }, kept);
+}
+
+bool ValueTableWindow::ApplyClosing(bool saving, Dropping rule) {
+  struct EndDropping {
+    Dropping& dropping;
+    ~EndDropping() { dropping = Dropping::None; }
+  } endDropping{dropping_};
+  dropping_ = rule;
+  dropped_.clear();
   bool written = true;
   saveNotDone_ = false;
-  if (!Handle([this, &written] {
-        ApplyEdits(true);
-        written = log_.Ok() && !saveNotDone_;
-      }))
-    return;
-  // What could not be written was reported; the window stays open to try again.
-  if (!written && options_.keepOpenWhenNotSaved) return;
+  const bool read = Handle([this, saving, &written] {
+    ApplyEdits(saving);
+    written = log_.Ok() && !saveNotDone_;
+    // The window shows what it kept, should it stay open (the program's quit not confirmed).
+    if (!dropped_.empty()) {
+      ShowItem();
+      ArgToGrid();
+    }
+  });
+  std::vector<std::string> untold;
+  for (const std::string& refusal : dropped_)
+    if (told_.insert(refusal).second) untold.push_back(refusal);
+  if (!untold.empty())
+    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::TextsNotTaken, {JoinLines(untold)}));
+  // What could not be written was reported; Save keeps the window open to try again.
+  if (!written) saveNotDone_ = true;
+  return read;
+}
+
+void ValueTableWindow::Save_argClick() {
+  if (!ApplyClosing(true, Dropping::Told)) return;
+  if (saveNotDone_ && options_.keepOpenWhenNotSaved) return;
   closeWithoutApply_ = true;
   if (!Close()) closeWithoutApply_ = false;
 }
@@ -530,8 +566,9 @@ void ValueTableWindow::Esc_argClick() { Close(); }
 
 bool ValueTableWindow::CanClose() {
   if (closeWithoutApply_ || !options_.writeGridOnClose || !doc_) return MdiChildForm::CanClose();
-  // The close writes the window's edits; a text that is not a number keeps it open.
-  if (!Handle([this] { ApplyEdits(false); })) return false;
+  // The close writes the window's edits; a text that is not a number is dropped on the way and
+  // never keeps the window open.
+  ApplyClosing(false, Dropping::Any);
   return MdiChildForm::CanClose();
 }
 

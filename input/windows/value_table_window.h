@@ -31,16 +31,27 @@
 // window and undoes nothing (every refresh has written already, and the close writes what the
 // window's close writes); every write that fails
 // is reported; the position count of a table is at least 2 wherever the window sets it.
+//
+// A text that is not a number never keeps the window (or the program) from closing. Every way
+// of closing (Cancel, the close box, close-all, the main window's save and quit) drops such a
+// text: its cell or edit keeps the value last accepted and the window's other edits are
+// written. The user hears of each refused text once: a refresh that refuses it shows a box,
+// and a close that drops a text not refused before names it in one box. "Сохранить" drops
+// only texts already refused; one not yet refused stops it with its box, so it can be put
+// right. A window's own edits are read at the close through ReadOrKeep.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "input/calc/key_positions.h"
+#include "model/text_utils.h"
 #include "platform/forms.h"
 #include "shell/windows/run_order.h"
 #include "shell/windows/window_registry.h"
 
 class DocumentHost;
+class Edit;
 class ImageBox;
 class ModelDocument;
 class PushButton;
@@ -169,6 +180,23 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // Path of the picture of the current item; empty: no picture.
   virtual std::string PictureName(int item) const;
 
+  // Reads one text of the window's own edits (`read` throws ConversionError for a text that
+  // is not a number). While the window closes, such a text is dropped: the reading gives
+  // `kept`, what the model holds, and the window's other edits are still written.
+  template <class Read>
+  auto ReadOrKeep(const Read& read, decltype(read()) kept) -> decltype(read()) {
+    try {
+      return read();
+    } catch (const ConversionError& e) {
+      if (!Drops(e)) throw;
+      return kept;
+    }
+  }
+  // Whether the running close drops the text of this refusal (and notes it).
+  bool Drops(const ConversionError& refusal);
+  // The number typed into `edit` in display units, divided by `factor`; through ReadOrKeep.
+  double ReadReal(const Edit* edit, double factor, double kept);
+
   Arg* Current() { return SeriesOf(currentItem_); }
   int Positions() const;
   // Moves to item k: the shown series is closed, k's reopened, captions and grid shown.
@@ -203,6 +231,13 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   virtual void Shift(bool left);
 
  private:
+  // Which refused texts the running close drops: none (a refresh), those the user was told
+  // of (Save), or every one (the other ways of closing).
+  enum class Dropping { None, Told, Any };
+  // Writes what Save (saving) or the close writes, dropping the texts `rule` lets go, and
+  // names in one box the dropped ones the user had not been told of. False when a text was
+  // refused (its box shown).
+  bool ApplyClosing(bool saving, Dropping rule);
   void ReportWrites();
   SpeedButton* MakeRowButton(const char* name, const std::string& caption, int hintId);
 
@@ -218,4 +253,7 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   int depth_ = 0;
   bool closeWithoutApply_ = false;
   bool saveNotDone_ = false;
+  Dropping dropping_ = Dropping::None;
+  std::vector<std::string> dropped_;  // refusals the running close dropped
+  std::set<std::string> told_;        // refusals the user has seen in a box
 };

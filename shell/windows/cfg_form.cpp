@@ -110,8 +110,8 @@ TCFG_form::TCFG_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame)
   PointsButton_->OnClick = [this] { PointsButtonClick(); };
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
   // Only the window's own buttons close it: they clear the flag first. Close-all and the
-  // model save close it as its cancel does.
-  OnCanClose = [this] { return state_.CFGFormOpen == 0; };
+  // model save close it as its cancel does; the program's quit never waits for it.
+  SetClosedOnlyByItself(true);
   OnDismiss = [this] { Esc_argClick(); };
   Local_Interface_01();
 }
@@ -255,12 +255,12 @@ void TCFG_form::CFG_VELTClick() {
   host.Status(1, Text(63));
   host.Status(2, Text(doc.Model.DerivMethod != 0 ? 202 : 203));
   state_.CFGFormOpen = 0;
-  Close();
+  CloseSelf();
 }
 
 void TCFG_form::Esc_argClick() {
   state_.CFGFormOpen = 0;
-  Close();
+  CloseSelf();
 }
 
 void TCFG_form::CheckBox1Click() {

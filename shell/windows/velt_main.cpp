@@ -337,6 +337,9 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   SetStartValues();
   SizeStatusPanels();
   OnCanClose = [this] { return FormClose(); };
+  OnChildKeepsOpen = [this](MdiChildForm* child) {
+    ShowFailure(Text(ProgramMessage::WindowKeepsProgramOpen, {child->Caption()}));
+  };
   SetFrameDoubleClick(*this, [this] { AboutClick(); });
   RegisterShellWindows();
   RefreshCommands();

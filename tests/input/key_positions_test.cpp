@@ -264,3 +264,59 @@ TEST(KeyPositionTable, AFileThatCannotBeWrittenIsLogged) {
   ASSERT_EQ(log.Files().size(), 1u);
   EXPECT_EQ(log.Files()[0], (f.Folder() / "law.a0").string());
 }
+
+// A closing table writes what it can read: a refused cell goes back to what the table showed
+// in it, so its key keeps the value last accepted; the other rows are written as typed.
+TEST(KeyPositionTable, ClosingPutsRefusedCellsBackToWhatTheTableShowed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> cells;  // the grid's texts, row for row
+    std::vector<Key> want;
+    std::size_t refused;  // texts the close drops
+  };
+  // The table showed positions 0, 2 and 4 with 1, 2 and 3; a fourth row was pasted in.
+  const Case cases[] = {
+      {"a value of letters", {{"0", "xyz"}, {"2", "5"}, {"4", "3.000"}}, {{0, 1}, {2, 5}, {4, 3}}, 1},
+      {"a position of letters", {{"0", "1.000"}, {"xyz", "5"}, {"4", "3.000"}}, {{0, 1}, {2, 5}, {4, 3}}, 1},
+      {"both cells of a row", {{"0", "1.000"}, {"2", "7"}, {"xyz", "abc"}}, {{0, 1}, {2, 7}, {4, 3}}, 2},
+      {"a pasted row of letters",
+       {{"0", "1.000"}, {"2", "2.000"}, {"4", "3.000"}, {"3", "xyz"}},
+       {{0, 1}, {2, 2}, {4, 3}},
+       1},
+      {"a blank row", {{"0", "1.000"}, {"", ""}, {"4", "6"}}, {{0, 1}, {4, 6}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeriesFixture f(5, {{0, 1}, {2, 2}, {4, 3}});
+    WriteLog log;
+    std::vector<TableRow> origins = *LoadRows(f.Series(), 5, Metres(), FewKeys::EndRows, log);
+    origins.push_back(TableRow::Typed("3", "xyz"));
+    std::vector<TableRow> rows;
+    for (std::size_t r = 0; r < c.cells.size(); ++r) {
+      TableRow row = r < origins.size() ? origins[r] : TableRow{};
+      row.position = c.cells[r].first;
+      row.value = c.cells[r].second;
+      rows.push_back(row);
+    }
+    std::vector<std::string> dropped;
+    const auto kept = RowsKeepingShown(rows, origins, Metres(), PositionRule::Whole, [&](const ConversionError& e) {
+      dropped.emplace_back(e.what());
+      return true;
+    });
+    EXPECT_EQ(dropped.size(), c.refused);
+    StoreRows(f.Series(), 5, kept, Metres(), PositionRule::Whole, log);
+    EXPECT_EQ(f.Keys(), c.want);
+    EXPECT_TRUE(log.Ok());
+  }
+}
+
+TEST(KeyPositionTable, ARefusalTheCloseMayNotDropIsThrown) {
+  SeriesFixture f(5, {{0, 1}, {4, 3}});
+  WriteLog log;
+  const std::vector<TableRow> origins = *LoadRows(f.Series(), 5, Metres(), FewKeys::EndRows, log);
+  std::vector<TableRow> rows = origins;
+  rows[0].value = "xyz";
+  EXPECT_THROW(
+      RowsKeepingShown(rows, origins, Metres(), PositionRule::Lenient, [](const ConversionError&) { return false; }),
+      ConversionError);
+}

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_hooks.h"
 #include "platform/dialogs.h"
+#include "platform/string_grid.h"
 
 namespace velt_test {
 
@@ -15,6 +17,20 @@ inline void TypeOver(QLineEdit* edit, const std::string& text) {
   edit->setFocus(Qt::MouseFocusReason);
   edit->selectAll();
   QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
+// Makes cell (col, row) of `grid` current, opens its editor with F2 and types `text` over
+// what it holds; the editor stays open for the test to end the entry. Null when none opened.
+inline QLineEdit* TypeIntoCellEditor(StringGrid* grid, int col, int row, const std::string& text) {
+  grid->setFocus();
+  grid->SetCurrentCell(col, row);
+  QTest::keyClick(grid, Qt::Key_F2);
+  ProcessPendingEvents();
+  auto* editor = grid->findChild<QLineEdit*>();
+  if (!editor) return nullptr;
+  editor->selectAll();
+  QTest::keyClicks(editor, QString::fromStdString(text));
+  return editor;
 }
 
 // An empty script with answers for three boxes: where one box is right, a second one is then

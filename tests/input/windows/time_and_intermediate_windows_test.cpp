@@ -126,7 +126,7 @@ TEST_F(IntermediateArgumentsTest, CountsAreWholeNumbersWithinTwoHundredPositions
   EXPECT_EQ(state_.ArgumentDopOpen, 0);
 }
 
-TEST_F(IntermediateArgumentsTest, APositionThatIsNotWholeLeavesTheLawUnchanged) {
+TEST_F(IntermediateArgumentsTest, APositionThatIsNotWholeIsRefusedThenDroppedAtTheClose) {
   SetKeys(D().Args[0], D().PositionCount, {{0, 0}, {10, 0.5}});
   auto* w = Open<TArgument_dop>(ChildWindowId::ArgumentDop);
   EXPECT_EQ(w->DG_ARG->Cell(1, 0), " α, " + AngleUnitText(D().Units) + " ");
@@ -138,11 +138,21 @@ TEST_F(IntermediateArgumentsTest, APositionThatIsNotWholeLeavesTheLawUnchanged) 
   EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
   EXPECT_EQ(Keys(D().Args[0], D().PositionCount), before);
 
-  // Closing stops at the same text; "2,0" is a whole position.
-  DialogScript::Push(DialogAnswer::Ok());
-  EXPECT_FALSE(w->Close());
+  // "2,0" is a whole position.
   w->DG_ARG->SetCell(0, 2, "2,0");
   Click(w->Button_ReView);
+  ExpectKeysNear(Keys(D().Args[0], D().PositionCount), {{0, 0}, {2, 0.5}});
+
+  // A refused position never keeps the window open: the close drops it with no second box,
+  // and its key stays where it was.
+  w->DG_ARG->SetCell(0, 2, "2.5");
+  DialogScript::Push(DialogAnswer::Ok());
+  Click(w->Button_ReView);
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_TRUE(w->Close());
+  ProcessPendingEvents();
+  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(state_.ArgumentDopOpen, 0);
   ExpectKeysNear(Keys(D().Args[0], D().PositionCount), {{0, 0}, {2, 0.5}});
 }
 

@@ -28,6 +28,7 @@
 #include "shell/windows/window_registry.h"
 #include "tests/input/series_fixture.h"
 #include "tests/support/model_state.h"
+#include "tests/support/typed_text.h"
 #include "texts/lang_text.h"
 
 // The document's host of a window test speaks the language of the windows' state, as the main
@@ -116,14 +117,8 @@ class InputWindowTest : public ::testing::Test {
   }
   // Types into a grid cell through the cell's editor and ends the edit with Enter.
   static void TypeIntoCell(StringGrid* grid, int col, int row, const std::string& text) {
-    grid->setFocus();
-    grid->SetCurrentCell(col, row);
-    QTest::keyClick(grid, Qt::Key_F2);
-    ProcessPendingEvents();
-    auto* editor = grid->findChild<QLineEdit*>();
+    QLineEdit* editor = velt_test::TypeIntoCellEditor(grid, col, row, text);
     ASSERT_NE(editor, nullptr) << "no cell editor";
-    editor->selectAll();
-    QTest::keyClicks(editor, QString::fromStdString(text));
     QTest::keyClick(editor, Qt::Key_Return);
     ProcessPendingEvents();
   }

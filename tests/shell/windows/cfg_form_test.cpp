@@ -2,6 +2,7 @@
 // stops the save before anything is applied, save takes every field (the picture path typed
 // without the "..." button too) and writes config.ini, and close-all closes it as its cancel.
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "platform/dialogs.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -105,4 +107,20 @@ TEST_F(CfgFormTest, CloseAllClosesItAsItsCancel) {
   EXPECT_EQ(State().CFGFormOpen, 0);
   EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
   EXPECT_FALSE(fs::exists(folder_ / "config.ini"));
+}
+
+// The window refuses the close box, but never the program's quit: the main window's exit asks
+// its two questions and the program ends, with nothing typed into the window taken.
+TEST_F(CfgFormTest, ExitIsNotHeldUpByTheOpenWindow) {
+  TCFG_form& w = OpenCfg();
+  w.Edit1->SetText("250");
+  EXPECT_FALSE(w.SubWindow()->close());
+  EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), &w);
+  DialogScript::Push(DialogAnswer::No());   // save the changes
+  DialogScript::Push(DialogAnswer::Yes());  // quit
+  Main().Item("F_Exit")->Click();
+  ProcessPendingEvents();
+  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
 }

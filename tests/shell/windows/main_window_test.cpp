@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/pi.h"
+#include "platform/dialogs.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
@@ -453,21 +455,44 @@ TEST_F(ShellTest, PanelsDockBySideSettings) {
   EXPECT_EQ(w.OutputPanel->Side(), PanelSide::Left);
 }
 
-TEST_F(ShellTest, ChildThatRefusesToCloseKeepsTheProgramWithoutQuestions) {
+// A child that keeps the program open stops the close before its questions, and the user is
+// told why: by the child's own box, or else by the main window, which names the child.
+TEST_F(ShellTest, ChildThatRefusesToCloseKeepsTheProgramAndTheUserIsTold) {
   TVELT_main& w = Main();
   w.show();
   auto* editor = new MdiChildForm(&w, "editor");
   editor->Show();
-  editor->OnCanClose = [] { return false; };
-  // The user would answer: no saving, yes quit.
-  DialogScript::Push(DialogAnswer::No());
-  DialogScript::Push(DialogAnswer::Yes());
-  EXPECT_FALSE(w.close());
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(DialogScript::Asked().empty());  // neither the save nor the quit question
-  EXPECT_FALSE(fs::exists(home_ / "li.ini"));
+  struct Case {
+    const char* name;
+    std::function<bool()> consent;
+    std::string box;  // the one box the close shows
+  };
+  const Case cases[] = {
+      {"silent", [] { return false; }, LangText(0, ProgramMessage::WindowKeepsProgramOpen, {"editor"})},
+      {"with its own box",
+       [] {
+         ShowError("editor", "not now");
+         return false;
+       },
+       "not now"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->OnCanClose = c.consent;
+    // Answers enough for a box and both questions (no saving, yes quit), were they asked.
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Ok());
+    DialogScript::Push(DialogAnswer::No());
+    DialogScript::Push(DialogAnswer::Yes());
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(DialogScript::Asked().size(), 1u);  // neither the save nor the quit question
+    EXPECT_EQ(DialogScript::Asked()[0].text, c.box);
+    EXPECT_FALSE(fs::exists(home_ / "li.ini"));
+  }
   // Once the child agrees, the close sequence runs as usual.
   editor->OnCanClose = nullptr;
+  DialogScript::Reset();
   DialogScript::Push(DialogAnswer::No());
   DialogScript::Push(DialogAnswer::Yes());
   EXPECT_TRUE(w.close());
