@@ -1,6 +1,6 @@
 #pragma once
 // What the model and engine side needs of the window side: the status bar (panels 0-3),
-// the caption, message boxes, yes/no questions and the pickers of the folder commands.
+// the caption, message boxes, yes/no questions and the save dialog of the folder commands.
 // The main window implements it; the base class itself is the headless host that shows
 // nothing, answers No and picks nothing, so every operation also runs without a window
 // (tests, a run on another thread).
@@ -18,13 +18,9 @@ class DocumentHost {
   virtual void Message(const std::string& /*text*/) {}
   // A question answered Yes (true) or No.
   virtual bool AskYesNo(const std::string& /*text*/) { return false; }
-  // Folder picker of the open command; "" when cancelled.
-  virtual std::string PickFolder(const std::string& /*title*/) { return {}; }
   // Save dialog of the save-as and new-model commands; the path typed names the new
   // folder. "" cancels.
   virtual std::string PickSavePath(const std::string& /*title*/) { return {}; }
-  // Open dialog of the import commands; "" when cancelled.
-  virtual std::string PickOldModelFile(const std::string& /*title*/) { return {}; }
   // Docks the main window's tool panels by config.ini lines 36 and 37 of the open model;
   // called after its config.ini was read to its end (or was missing).
   virtual void PlaceToolPanels() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -310,10 +311,33 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target) {
 
 namespace {
 
-// The series names of `target` and the names and default definitions of the element tables,
-// points, springs and vector tracks; each vector track's definition file and a missing
-// track file (blank records for the positions of `target`) go into the set.
-void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
+// A vector track as every save and open leaves it: its file name "%d.vc" and the default
+// definition (track of vector i, no offset, shown in Cartesian coordinates).
+void ResetVectorTrack(Point_K& t, int i) {
+  SetNumberedName(t.FileName, "%d.vc", i);
+  t.Vector = i;
+  t.CoordSystem = 0;
+  t.ShownQuantity = 0;
+  t.CoordType = 0;
+  t.RelatedNo = 0;
+  t.FixedEnd = 0;
+  t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
+}
+
+// Each vector track's definition file as a save writes it and, for a track file the folder
+// lacks, blank records for `positions`, into the set.
+void PlanVectorTrackFiles(int positions, FileSet& set) {
+  Point_K t;
+  for (int i = 0; i < kVectorTrackCount; ++i) {
+    ResetVectorTrack(t, i);
+    set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
+    set.AddIfMissing(SeriesName(t.FileName, sizeof t.FileName), BlankRecords(positions, kTrackRecordSize, true));
+  }
+}
+
+// The series names of `target` and the names of the element tables, points, springs and
+// vector tracks; every vector track gets its default definition and is closed.
+void ApplyNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target) {
   SetSeriesFileNames(flag, source, target);
   for (int i = 0; i < kElementTableCount; ++i) {
     SetNumberedName(doc.ElasticityTables[i].FileName, "%d.el", i);
@@ -321,22 +345,55 @@ void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& tar
   }
   for (int i = 0; i < kUserPointCount; ++i) SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
   for (int i = 0; i < kSpringCount; ++i) SetNumberedName(doc.Springs[i].FileName, "force%d.spr", i);
-
-  const int n = PositionsOf(target);
   for (int i = 0; i < kVectorTrackCount; ++i) {
     Point_K& t = doc.VectorTracks[i];
-    SetNumberedName(t.FileName, "%d.vc", i);
-    t.Vector = i;
-    t.CoordSystem = 0;
-    t.ShownQuantity = 0;
-    t.CoordType = 0;
-    t.RelatedNo = 0;
-    t.FixedEnd = 0;
-    t.Offset[0] = t.Offset[1] = t.Offset[2] = 0.0;
-    set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
-    PlanMissingSeries(set, doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), n,
-                      kTrackRecordSize, true);
+    ResetVectorTrack(t, i);
+    SeriesFileOpen(doc.Series(), static_cast<Arg9*>(&t), SeriesName(t.FileName, sizeof t.FileName), SeriesClose);
   }
+}
+
+// ApplyNames, and into the set each vector track's definition file and a missing track file
+// (blank records for the positions of `target`).
+void PlanNamesImpl(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
+  ApplyNames(doc, flag, source, target);
+  PlanVectorTrackFiles(PositionsOf(target), set);
+}
+
+// The intermediate model's record carries the model's name followed by ".dop".
+void SetIntermediateModelName(const MODEL& model, MODEL& intermediateModel) {
+  const std::string raw = RawFixedText(model.ModelName);
+  std::memset(intermediateModel.ModelName, 0, sizeof intermediateModel.ModelName);
+  std::memcpy(intermediateModel.ModelName, raw.data(),
+              std::min<std::size_t>(raw.size(), sizeof intermediateModel.ModelName - 5));
+  std::strcat(intermediateModel.ModelName, ".dop");
+}
+
+// The bytes of every file a save writes, worked out from the document as it stands, in the
+// language `language` (config.ini line 38); the document does not change. The records get the
+// names a save gives them: the series names, the intermediate model's name, the springs'
+// file names.
+void PlanSavedFiles(const ModelDocument& doc, int language, FileSet& set) {
+  auto model = std::make_unique<MODEL>(doc.Model);
+  SetSeriesFileNames(0, doc.Model, *model);
+  auto intermediateModel = std::make_unique<MODEL>(doc.Model_dop);
+  SetSeriesFileNames(1, doc.Model, *intermediateModel);
+  SetIntermediateModelName(*model, *intermediateModel);
+  PlanVectorTrackFiles(PositionsOf(*model), set);
+
+  const std::string name = ModelNameOf(*model);
+  set.Add(name + ".vlt", RecordFileBytes(*model));
+  set.Add(name + ".dop", RecordFileBytes(*intermediateModel));
+  set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
+  set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
+  for (int d = 0; d < kSpringCount; ++d) {
+    Spring spring = doc.Springs[d];
+    SetNumberedName(spring.FileName, "force%d.spr", d);
+    set.Add(SpringFileName(d), RawBytes(&spring, sizeof(Spring)));
+  }
+  ModelConfig config = doc.Config;
+  config.LangEnglish = language;
+  set.Add("config.ini", ConfigIniText(config));
+  set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
 }
 
 // Every missing series file of a model of the document, with one blank record per position.
@@ -594,28 +651,15 @@ std::string AbsoluteFolder(const std::string& folder) {
 }
 
 void PlanModelFiles(ModelDocument& doc, bool fillActiveVectors, FileSet& set) {
-  MODEL& model = doc.Model;
-  MODEL& intermediateModel = doc.Model_dop;
   // Names first, so the records are written with the series names of this model.
-  PlanNames(doc, 0, model, model, set);
-  PlanNames(doc, 1, model, intermediateModel, set);
-  const std::string raw = RawFixedText(model.ModelName);
-  std::memset(intermediateModel.ModelName, 0, sizeof intermediateModel.ModelName);
-  std::memcpy(intermediateModel.ModelName, raw.data(),
-              std::min<std::size_t>(raw.size(), sizeof intermediateModel.ModelName - 5));
-  std::strcat(intermediateModel.ModelName, ".dop");
-
-  const std::string name = ModelNameOf(model);
-  set.Add(name + ".vlt", RecordFileBytes(model));
-  set.Add(name + ".dop", RecordFileBytes(intermediateModel));
-  set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
-  if (fillActiveVectors) FillActiveVectors(model, doc.ActiveVectors);
-  set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
-  for (int d = 0; d < kSpringCount; ++d) set.Add(SpringFileName(d), RawBytes(&doc.Springs[d], sizeof(Spring)));
+  ApplyNames(doc, 0, doc.Model, doc.Model);
+  ApplyNames(doc, 1, doc.Model, doc.Model_dop);
+  SetIntermediateModelName(doc.Model, doc.Model_dop);
   // The language line carries the language the program runs in.
   doc.Config.LangEnglish = doc.Host().Language();
-  set.Add("config.ini", ConfigIniText(doc.Config));
-  set.Add("ColorVC.ini", ColorTableText(doc.ColorTableRows, doc.ColorTable));
+  PlanSavedFiles(doc, doc.Config.LangEnglish, set);
+  // The list of vectors in use is rebuilt after the record was written.
+  if (fillActiveVectors) FillActiveVectors(doc.Model, doc.ActiveVectors);
 }
 
 void PlanNames(ModelDocument& doc, int flag, const MODEL& source, MODEL& target, FileSet& set) {
@@ -717,9 +761,7 @@ class HeldHost : public DocumentHost {
   }
   void Message(const std::string& text) override { inner_.Message(text); }
   bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
-  std::string PickFolder(const std::string& title) override { return inner_.PickFolder(title); }
   std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }
-  std::string PickOldModelFile(const std::string& title) override { return inner_.PickOldModelFile(title); }
   // The language is the real host's, and an opened model sets it there at once.
   int Language() const override { return inner_.Language(); }
   void SetLanguage(int language) override { inner_.SetLanguage(language); }
@@ -916,6 +958,9 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     doc.SetFolderReadOnly(true);
     std::vector<std::string> unused;
     WriteSet(doc, set, unused, language);
+    // What the folder holds for the model from here on: its files and what the open put in
+    // memory; a change after this is one a save as would have to keep.
+    doc.Series().NoteMemoryAsFolder();
     std::string reason = writeErrors.empty() ? SystemReason(language, EACCES) : writeErrors.front();
     if (set.ToWrite() > 1)
       reason = Message(language, M::FilesNotWrittenCount,
@@ -998,17 +1043,6 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string*
 
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error) {
   return OpenFolder(doc, folder, error, true);
-}
-
-bool OpenModelFolderCommand(ModelDocument& doc) {
-  DocumentHost& host = doc.Host();
-  const std::string folder = host.PickFolder(LangText(host.Language(), 1));
-  if (folder.empty()) return false;
-  if (OpenModelFolderAsking(doc, folder) != OpenOutcome::Opened) return false;
-  host.Status(0, LangText(host.Language(), 2));
-  host.Status(1, folder);
-  host.Status(2, DerivText(doc));
-  return true;
 }
 
 // ---- Saving -------------------------------------------------------------------------------------
@@ -1213,13 +1247,68 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
   return true;
 }
 
-bool SaveAsCommand(ModelDocument& doc) {
-  const int32_t previousMode = doc.Model.FileOpMode;
-  doc.Model.FileOpMode = 2;
-  const std::string folder = doc.Host().PickSavePath("");
-  if (folder.empty()) {
-    doc.Model.FileOpMode = previousMode;
+// ---- Changes a save would keep ------------------------------------------------------------------
+
+namespace {
+
+// Whether the bytes a save writes as file `name` of the document are those `held`: the same
+// bytes, or for the model record the same bytes but for the count of vectors in use.
+bool SameAsSaved(const ModelDocument& doc, const std::string& name, const std::string& bytes, const std::string& held) {
+  if (bytes == held) return true;
+  if (bytes.size() != sizeof(MODEL) || held.size() != sizeof(MODEL) || name != ModelFileName(doc.Model, ".vlt"))
     return false;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr std::size_t at = offsetof(MODEL, ActiveVectorCount);
+#pragma GCC diagnostic pop
+  constexpr std::size_t after = at + sizeof(MODEL::ActiveVectorCount);
+  return bytes.compare(0, at, held, 0, at) == 0 && bytes.compare(after, std::string::npos, held, after) == 0;
+}
+
+}  // namespace
+
+SavedFiles SavedModelFiles(const ModelDocument& doc) {
+  FileSet set(doc.Folder());
+  PlanSavedFiles(doc, doc.Host().Language(), set);
+  SavedFiles files;
+  set.ForEachFile([&](const std::string& name, const std::string& bytes, bool onlyIfMissing) {
+    files[name] = onlyIfMissing ? SavedFile{{}, true} : SavedFile{bytes, false};
+  });
+  return files;
+}
+
+std::vector<std::string> UnsavedModelFiles(const ModelDocument& doc) {
+  std::vector<std::string> unsaved;
+  const SeriesStore& store = doc.Series();
+  std::string held;
+  for (const auto& [name, file] : SavedModelFiles(doc)) {
+    // Without a folder nothing holds the model (and a name alone would be looked up in the
+    // working folder).
+    if (doc.Folder().empty()) {
+      unsaved.push_back(name);
+      continue;
+    }
+    const std::string path = doc.PathOf(name).string();
+    const bool kept = file.onlyIfMissing ? store.FileExists(path)
+                                         : store.FileBytes(path, held) && SameAsSaved(doc, name, file.bytes, held);
+    if (!kept) unsaved.push_back(name);
   }
-  return SaveModelFolderAs(doc, folder);
+  if (doc.FolderReadOnly()) {
+    const std::vector<std::string> changed = doc.Series().ChangedMemoryFiles();
+    unsaved.insert(unsaved.end(), changed.begin(), changed.end());
+    std::sort(unsaved.begin(), unsaved.end());
+    unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
+  }
+  return unsaved;
+}
+
+std::vector<std::string> SavedFilesChangedSince(const ModelDocument& doc, const SavedFiles& earlier) {
+  std::vector<std::string> changed;
+  for (const auto& [name, file] : SavedModelFiles(doc)) {
+    const auto was = earlier.find(name);
+    const bool same = was != earlier.end() && was->second.onlyIfMissing == file.onlyIfMissing &&
+                      SameAsSaved(doc, name, file.bytes, was->second.bytes);
+    if (!same) changed.push_back(name);
+  }
+  return changed;
 }

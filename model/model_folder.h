@@ -15,6 +15,7 @@
 // messages and pickers go to the document's host.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,11 +172,36 @@ bool CreateModelFolder(ModelDocument& doc, const std::string& folder, const std:
 // is never changed.
 bool SaveModelFolderAs(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
-// The open command: asks the host for the folder and opens it (OpenModelFolderAsking), then
-// shows the open texts.
-bool OpenModelFolderCommand(ModelDocument& doc);
-// The save-as command: asks the host for the path and saves as.
-bool SaveAsCommand(ModelDocument& doc);
+// ---- Changes a save would keep ------------------------------------------------------------
+
+// A file as a save (mode 0) of the document's model writes it: its bytes, or, for a file
+// written only when the folder lacks it (a missing track file), no bytes and `onlyIfMissing`.
+struct SavedFile {
+  std::string bytes;
+  bool onlyIfMissing = false;
+  bool operator==(const SavedFile&) const = default;
+};
+using SavedFiles = std::map<std::string, SavedFile>;
+
+// Every file a save of the document's model would write into its folder, by name, worked out
+// from the document as it stands: nothing in the document or on disk changes.
+SavedFiles SavedModelFiles(const ModelDocument& doc);
+
+// The files that a save of the document's model would change in its folder, by name, in name
+// order: those whose bytes differ from what the folder holds (a model opened read-only: what
+// it holds in memory) and those the folder lacks; and, for a model opened read-only, the
+// files held in memory that changed since the open (series written there). Empty when the
+// folder holds the model as it stands, so that a command that replaces the model loses
+// nothing. A model without a folder has every file unsaved. The count of vectors in use in
+// the model record is no change: the program rebuilds it from the contours wherever it needs
+// the list, and a save writes it one save late (the list is rebuilt after the record is
+// written). Nothing changes.
+std::vector<std::string> UnsavedModelFiles(const ModelDocument& doc);
+
+// The files that a save of the document's model would write otherwise than `earlier` (the
+// files of a save worked out before, SavedModelFiles) holds them, or that `earlier` lacks, in
+// name order, the count of vectors in use aside as above.
+std::vector<std::string> SavedFilesChangedSince(const ModelDocument& doc, const SavedFiles& earlier);
 
 // ---- Pieces shared by the folder operations and the import -------------------------------
 namespace model_folder_detail {

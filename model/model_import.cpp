@@ -350,9 +350,3 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes, language));
   return true;
 }
-
-bool ImportOldModelCommand(ModelDocument& doc, int mode) {
-  const std::string file = doc.Host().PickOldModelFile("ВЕЛТ3  Открыть файл данных предыдущих версий");
-  if (file.empty()) return false;
-  return ImportOldModel(doc, mode, file);
-}

@@ -178,6 +178,3 @@ bool ParseOldIntermediateModel(const void* data, std::size_t size, MODEL& out, i
 // one whose counts do not fit is refused with a message, and then nothing in the document
 // or on disk changes.
 bool ImportOldModel(ModelDocument& doc, int mode, const std::string& file, std::string* error = nullptr);
-
-// The import commands: ask the host for the old model file, then ImportOldModel.
-bool ImportOldModelCommand(ModelDocument& doc, int mode);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -251,6 +252,7 @@ void SeriesStore::HoldInMemory(const std::filesystem::path& folder) {
   images_.clear();
   held_.clear();
   memory_.clear();
+  memoryNoted_.clear();
   memoryFolder_ = normal;
   TrackFilesChanged();
 }
@@ -299,6 +301,43 @@ std::vector<std::string> SeriesStore::MemoryFileNames() const {
   std::vector<std::string> names;
   for (const auto& [key, image] : memory_)
     names.push_back(std::filesystem::path(key).lexically_relative(memoryFolder_).generic_string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+// The bytes of a file held in memory.
+std::string_view ImageBytes(const FileImage& image) {
+  return {reinterpret_cast<const char*>(image.bytes.data()), image.bytes.size()};
+}
+
+// The size and a hash of a file's bytes: what a note of the memory keeps of each file.
+std::pair<std::size_t, std::size_t> BytesMark(std::string_view bytes) {
+  return {bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
+}  // namespace
+
+void SeriesStore::NoteMemoryAsFolder() {
+  memoryNoted_.clear();
+  for (const auto& [key, image] : memory_) memoryNoted_.emplace(key, BytesMark(ImageBytes(*image)));
+}
+
+std::vector<std::string> SeriesStore::ChangedMemoryFiles() const {
+  std::vector<std::string> names;
+  for (const auto& [key, image] : memory_) {
+    const std::string_view bytes = ImageBytes(*image);
+    const auto noted = memoryNoted_.find(key);
+    bool same = false;
+    if (noted != memoryNoted_.end()) {
+      same = noted->second == BytesMark(bytes);
+    } else {
+      std::string disk;
+      same = LoadWholeFile(key, disk) && disk == bytes;
+    }
+    if (!same) names.push_back(std::filesystem::path(key).lexically_relative(memoryFolder_).generic_string());
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

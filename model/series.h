@@ -122,6 +122,14 @@ class SeriesStore {
   // The files of the folder held in memory that the store has in memory, by their names
   // in that folder.
   std::vector<std::string> MemoryFileNames() const;
+  // Notes the files held in memory as they stand now: what the folder holds for the model
+  // opened from it (its files and what the open put there in memory). A new hold forgets it.
+  void NoteMemoryAsFolder();
+  // The files held in memory whose bytes are no longer what the folder holds for the model,
+  // by their names in that folder: a noted file whose bytes changed since the note, and a
+  // file taken into memory after it whose bytes differ from the disk's (or that the disk
+  // lacks).
+  std::vector<std::string> ChangedMemoryFiles() const;
 
   // Text exports kept open from one position to the next (PointRecExportCsv), by the
   // address of the record exported. Starting one ends an export of the record under way.
@@ -162,6 +170,8 @@ class SeriesStore {
   std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;    // by file path
   std::filesystem::path memoryFolder_;                                  // the folder held in memory; empty: none
   std::unordered_map<std::string, std::shared_ptr<FileImage>> memory_;  // its files, by path
+  // The size and a hash of each file held in memory when NoteMemoryAsFolder ran, by path.
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> memoryNoted_;
   int holds_ = 0;
   std::vector<const void*> held_;  // series with held writes
   // Track exports under way (PointRecExportCsv), by track address.

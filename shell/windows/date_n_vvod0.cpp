@@ -14,6 +14,7 @@
 #include "platform/text_fit.h"
 #include "shell/calc/model_pickers.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/velt_main.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -161,6 +162,9 @@ bool TDate_N_vvod0::CreateModel() {
     return true;
   }
   if (program_) NoteModelPlace(*program_, *picked);
+  // The open model becomes the new folder's: its changes are offered to its own folder first.
+  // A save asked for that fails keeps the window for another try.
+  if (auto* main = dynamic_cast<TVELT_main*>(Frame()); main && !main->KeepUnsavedChanges()) return false;
   const std::string author = Edit1->Text(), title = Edit2->Text();
   const fs::path oldFolder = document_->Folder();
   const std::string oldReportName = document_->Config.CfgTextReportName;

@@ -347,6 +347,7 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   FollowInterfaceLanguage([this] { return state_.LangEnglish == 0; });
   LL_Read();
   FormCreate();
+  startModelFiles_ = SavedModelFiles(*document_);
 }
 
 TVELT_main::~TVELT_main() {
@@ -451,20 +452,33 @@ void TVELT_main::SizeStatusPanels() {
   }
 }
 
-bool TVELT_main::FormClose() {
-  if (::AskYesNo(kApplicationTitle, Text(3))) {
-    std::string error;
-    const int before = messagesShown_;
-    if (!SaveModelFolder(*document_, 0, &error)) {
-      // The changes were not written (a model opened read-only, a write that failed): the
-      // close stops after the message and the program stays open with them, so the user can
-      // save elsewhere with save as, or close again and answer No.
-      if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
-      return false;
-    }
-    Status(0, Text(4));
-    Status(1, lastPickedFolder_);
+bool TVELT_main::AskToSaveChanges() {
+  if (!::AskYesNo(kApplicationTitle, Text(3))) return true;
+  std::string error;
+  const int before = messagesShown_;
+  if (!SaveModelFolder(*document_, 0, &error)) {
+    // The changes were not written (a model opened read-only, a write that failed): the
+    // command stops after the message and the program stays with them, so the user can save
+    // elsewhere with save as, or try again and answer No.
+    if (messagesShown_ == before) ShowFailure(error.empty() ? Text(ProgramMessage::ModelNotSavedShort) : error);
+    return false;
   }
+  Status(0, Text(4));
+  Status(1, lastPickedFolder_);
+  return true;
+}
+
+bool TVELT_main::KeepUnsavedChanges() {
+  // Nothing to ask when a save would leave the folder as it is, nor for the model the program
+  // started with while it is untouched: it holds nothing of the user's, whatever its folder
+  // holds from an earlier run.
+  if (UnsavedModelFiles(*document_).empty() || SavedFilesChangedSince(*document_, startModelFiles_).empty())
+    return true;
+  return AskToSaveChanges();
+}
+
+bool TVELT_main::FormClose() {
+  if (!AskToSaveChanges()) return false;
   if (!::AskYesNo(kApplicationTitle, Text(5))) return false;
   LL_Write(program_.ProgramDir, state_.LangEnglish);
   return true;
@@ -865,6 +879,7 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
   const auto folder = ::PickFolder(Text(1), given ? startFolder : ModelPickerStart(program_));
   if (!folder) return;
   NoteModelPlace(program_, *folder);
+  if (!KeepUnsavedChanges()) return;
   std::string error;
   const int before = messagesShown_;
   const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
@@ -914,8 +929,8 @@ void TVELT_main::decoder_v6Click() { ImportOldModelClick(1); }
 void TVELT_main::old121208Click() { ImportOldModelClick(2); }
 
 void TVELT_main::ImportOldModelClick(int mode) {
-  const std::string file = PickOldModelFile(kOldModelTitle);
-  if (file.empty()) return;
+  const std::string file = PickOldModelFile();
+  if (file.empty() || !KeepUnsavedChanges()) return;
   std::string error;
   const int before = messagesShown_;
   if (!ImportOldModel(*document_, mode, file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);
@@ -1168,14 +1183,6 @@ void TVELT_main::Message(const std::string& text) {
 
 bool TVELT_main::AskYesNo(const std::string& text) { return ::AskYesNo(kApplicationTitle, text); }
 
-std::string TVELT_main::PickFolder(const std::string& title) {
-  auto folder = ::PickFolder(title, ModelPickerStart(program_));
-  if (!folder) return {};
-  lastPickedFolder_ = *folder;
-  NoteModelPlace(program_, *folder);
-  return *folder;
-}
-
 // The path typed names the new model folder, so the dialog starts among the model folders
 // with the default name "Vlt".
 std::string TVELT_main::PickSavePath(const std::string& title) {
@@ -1185,8 +1192,8 @@ std::string TVELT_main::PickSavePath(const std::string& title) {
   return *path;
 }
 
-std::string TVELT_main::PickOldModelFile(const std::string& title) {
-  const auto file = ::PickOpenFile(title, kOldModelFilter, ModelPickerStart(program_));
+std::string TVELT_main::PickOldModelFile() {
+  const auto file = ::PickOpenFile(kOldModelTitle, kOldModelFilter, ModelPickerStart(program_));
   if (!file || file->empty()) return {};
   // The old model is converted in its own folder: that folder is the model folder chosen.
   NoteModelPlace(program_, fs::path(*file).parent_path().string());

@@ -14,6 +14,7 @@
 
 #include "model/document_host.h"
 #include "model/model_document.h"
+#include "model/model_folder.h"
 #include "model/program_settings.h"
 #include "platform/forms.h"
 #include "shell/windows/program_state.h"
@@ -47,6 +48,11 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // The close sequence: the save question, then the quit question. True lets the close go on.
   // A save asked for that is refused or fails ends the sequence there: the program stays open.
   bool FormClose();
+  // Before a command replaces the open model (open, import, a new model): the close's save
+  // question, asked only when a save would change the model folder's files (and the model is
+  // not the untouched one the program started with). False when the save was asked for and
+  // was refused or failed, after its message: the command stops and the model stays.
+  bool KeepUnsavedChanges();
 
   // ---- language ----
   // Reads li.ini and, when it gave a value, captions the window in that language.
@@ -117,9 +123,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   using MdiFrame::Caption;
   void Message(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
-  std::string PickFolder(const std::string& title) override;
   std::string PickSavePath(const std::string& title) override;
-  std::string PickOldModelFile(const std::string& title) override;
   void PlaceToolPanels() override { PlacePanels(); }
   // The program's language is the state's: the document's operations speak it, and an opened
   // model sets it from its config.ini.
@@ -154,6 +158,11 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void BuildPanels();
   // The import commands: the old model file picked, then ImportOldModel in `mode`.
   void ImportOldModelClick(int mode);
+  // The open dialog of the import commands; "" when cancelled.
+  std::string PickOldModelFile();
+  // The save question of the close ("Записать изменения?"); Yes saves the model into its
+  // folder. False when the save was refused or failed, after its message.
+  bool AskToSaveChanges();
   void BuildMenu();
   void SetStartValues();
   void EnterDefaultModelFolder();
@@ -187,6 +196,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   ProgramState state_;
   ProgramSettings program_;
   std::unique_ptr<ModelDocument> document_;
+  // What a save of the model the program started with would write.
+  SavedFiles startModelFiles_;
 };
 
 // The user manual for a language: help/help_eng.pdf for 1, else help/help_rus.pdf of the

@@ -2,21 +2,29 @@
 // cannot be written, a config.ini with a line of megabytes and a zero byte, a series file cut
 // in the middle of a record or emptied, a folder that is refused, and a copy of the model
 // under another folder name. What the document holds, what the host was shown and every
-// file's bytes are checked.
+// file's bytes are checked. Then what a save of the opened model would change in its folder,
+// worked out without saving: nothing right after the model was opened, saved, made or
+// imported; each change of the user's named by the file a save would change, and nothing once
+// it is saved; the series a model opened read-only holds in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/config_ini.h"
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/model_import.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "model/tracks.h"
 #include "tests/support/model_state.h"
@@ -47,6 +55,19 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
+using Names = std::vector<std::string>;
+using Stamps = std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>>;
+
+// The size and the time of the last write of every file of a folder: a file written, made or
+// removed changes them.
+Stamps FolderStamps(const fs::path& folder) {
+  Stamps stamps;
+  if (folder.empty()) return stamps;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) stamps[e.path().string()] = {e.file_size(), e.last_write_time()};
+  return stamps;
+}
+
 class OpenCases : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,11 +77,11 @@ class OpenCases : public ::testing::Test {
   }
   void TearDown() override { doc_.reset(); }
 
-  // A copy of the four-bar example under the folder name `name`.
-  fs::path Copy(const std::string& name) {
+  // A copy of an example (the four-bar unless named) under the folder name `name`.
+  fs::path Copy(const std::string& name, const std::string& example = "four_bar") {
     const fs::path dir = root_ / name;
     fs::create_directories(dir.parent_path());
-    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / example, dir, fs::copy_options::recursive);
     return dir;
   }
 
@@ -323,4 +344,187 @@ TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
   EXPECT_TRUE(ui_.Showed(0, LangText(ui_.Language(), 9)));
   EXPECT_TRUE(ui_.Showed(1, "3.ptt"));
   EXPECT_EQ(doc_->Points[3].Vector, 2);
+}
+
+namespace {
+
+// What a save of the open model would change in its folder, worked out without saving.
+class UnsavedChanges : public OpenCases {
+ protected:
+  // A fresh document with the example `example` opened from a copy of its own in `name`.
+  fs::path Open(const std::string& example, const std::string& name) {
+    doc_ = velt_test::NewDocument(&ui_);
+    const fs::path dir = Copy(name + "/" + example, example);
+    std::string error;
+    EXPECT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    return dir;
+  }
+
+  // UnsavedModelFiles, checked to change nothing: the records, the open series, the folder.
+  Names Unsaved() {
+    const auto model = std::make_unique<MODEL>(doc_->Model);
+    const auto intermediateModel = std::make_unique<MODEL>(doc_->Model_dop);
+    const int32_t language = doc_->Config.LangEnglish;
+    const std::size_t open = doc_->Series().Count();
+    const Stamps files = FolderStamps(doc_->Folder());
+    const Names unsaved = UnsavedModelFiles(*doc_);
+    EXPECT_EQ(std::memcmp(&doc_->Model, model.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(std::memcmp(&doc_->Model_dop, intermediateModel.get(), sizeof(MODEL)), 0);
+    EXPECT_EQ(doc_->Config.LangEnglish, language);
+    EXPECT_EQ(doc_->Series().Count(), open);
+    EXPECT_TRUE(FolderStamps(doc_->Folder()) == files) << "the folder changed";
+    return unsaved;
+  }
+
+  // A value entered at position `i` of the crank's series of the open model, through a copy
+  // of its record (the record's current point is the model's own).
+  void EnterCrankValue(int i, double value) {
+    Arg crank = doc_->Model.Args[0];
+    crank.Curve.CurDefined = 1;
+    crank.Curve.CurY = value;
+    EXPECT_TRUE(ArgRecWrite(doc_->Series(), crank, SeriesOpPut, i, doc_->Model.PositionCount));
+    EXPECT_TRUE(ArgRecOpen(doc_->Series(), crank, SeriesClose));
+  }
+};
+
+}  // namespace
+
+// Whatever put the model into its folder, the folder then holds it as a save would write it.
+TEST_F(UnsavedChanges, NoneRightAfterTheModelIsOpenedSavedMadeOrImported) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"four-bar opened", [&] { Open("four_bar", "unsaved/opened"); }},
+      {"crank-slider opened", [&] { Open("crank_slider", "unsaved/opened"); }},
+      {"changed and saved",
+       [&] {
+         Open("four_bar", "unsaved/saved");
+         doc_->Config.CfgModelTitle = "Changed";
+         doc_->VectorTable()[2].Value[0] *= 1.5;
+         ASSERT_TRUE(SaveModelFolder(*doc_, 0));
+       }},
+      {"saved as",
+       [&] {
+         Open("four_bar", "unsaved/before");
+         ASSERT_TRUE(SaveModelFolderAs(*doc_, (root_ / "saved_as" / "copy").string()));
+       }},
+      {"made a new model",
+       [&] {
+         doc_ = velt_test::NewDocument(&ui_);
+         ASSERT_TRUE(CreateModelFolder(*doc_, (root_ / "new" / "cam").string(), "Author", "Title"));
+       }},
+      {"given to an empty folder",
+       [&] {
+         doc_ = velt_test::NewDocument(&ui_);
+         fs::create_directories(root_ / "empty" / "lever");
+         ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "empty" / "lever").string()));
+       }},
+      {"imported",
+       [&] {
+         doc_ = velt_test::NewDocument(&ui_);
+         auto old = std::make_unique<MODEL2>();
+         SetFixedText(old->ModelName, "gear");
+         const fs::path file = root_ / "old" / "gear.vlt";
+         fs::create_directories(file.parent_path());
+         velt_test::WriteFileBytes(file, std::string(reinterpret_cast<const char*>(old.get()), sizeof(MODEL2)));
+         std::string error;
+         ASSERT_TRUE(ImportOldModel(*doc_, 2, file.string(), &error)) << error;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    ASSERT_FALSE(doc_->Folder().empty());
+    EXPECT_EQ(Unsaved(), Names{});
+  }
+}
+
+// Each change is named by the file a save would change, and once it is saved it is no longer
+// unsaved. A series value is written into its file at once, and the count of vectors in use is
+// rebuilt by the program whenever it needs it: neither is a change a save would keep.
+TEST_F(UnsavedChanges, EachChangeIsNamedByTheFileASaveWouldChange) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> change;
+    Names files;
+  } cases[] = {
+      {"a vector's length", [&](const fs::path&) { doc_->VectorTable()[2].Value[0] += 0.01; }, {"four_bar.vct"}},
+      {"the differentiation method", [&](const fs::path&) { doc_->Model.DerivMethod ^= 1; }, {"four_bar.vlt"}},
+      {"the intermediate model", [&](const fs::path&) { doc_->Model_dop.DerivMethod ^= 1; }, {"four_bar.dop"}},
+      {"the title", [&](const fs::path&) { doc_->Config.CfgModelTitle = "Another title"; }, {"config.ini"}},
+      {"the language", [&](const fs::path&) { ui_.SetLanguage(1 - ui_.Language()); }, {"config.ini"}},
+      {"a colour", [&](const fs::path&) { doc_->ColorTable[3][0] ^= 0xFF; }, {"ColorVC.ini"}},
+      {"a spring", [&](const fs::path&) { doc_->Springs[1].Stiffness += 1; }, {"force1.spr"}},
+      {"the power unit",
+       [&](const fs::path&) { doc_->PowerUnits.PowerUnit = (doc_->PowerUnits.PowerUnit + 1) % 7; },
+       {"four_bar.eie"}},
+      {"a track file taken away", [&](const fs::path& dir) { fs::remove(dir / "3.vc"); }, {"3.vc"}},
+      {"two changes",
+       [&](const fs::path&) {
+         doc_->Config.CfgModelTitle = "A third title";
+         doc_->VectorTable()[3].Friction += 0.5;
+       },
+       {"config.ini", "four_bar.vct"}},
+      {"a series value", [&](const fs::path&) { EnterCrankValue(5, 1.25); }, {}},
+      {"the count of vectors in use", [&](const fs::path&) { doc_->Model.ActiveVectorCount += 1; }, {}},
+  };
+  // One model, changed and saved case after case.
+  const fs::path dir = Open("four_bar", "unsaved/changed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Unsaved(), Names{});
+    c.change(dir);
+    EXPECT_EQ(Unsaved(), c.files);
+    std::string error;
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+    EXPECT_EQ(Unsaved(), Names{}) << "unsaved after the save";
+  }
+}
+
+// A model opened from a folder it cannot write keeps what it writes in memory: what the open
+// put there is no change, a series value entered afterwards is, beside the model's own files.
+TEST_F(UnsavedChanges, ModelOpenedReadOnlyCountsTheSeriesItHoldsInMemory) {
+  for (const bool complete : {false, true}) {
+    SCOPED_TRACE(complete ? "complete folder" : "copy of the example");
+    doc_ = velt_test::NewDocument(&ui_);
+    const fs::path dir = Copy(complete ? "unsaved/complete/four_bar" : "unsaved/copy/four_bar");
+    if (complete) {
+      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+    }
+    doc_ = velt_test::NewDocument(&ui_);
+    velt_test::MakeReadOnlyForOthers(dir, root_);
+    velt_test::AsUserWithoutWriteRights user;
+    if (!user.Active()) GTEST_SKIP() << user.why();
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+    ASSERT_TRUE(doc_->FolderReadOnly());
+    EXPECT_EQ(Unsaved(), Names{});
+
+    // A series read into memory only now is the folder's own.
+    Arg rocker = doc_->Model.Args[1];
+    ASSERT_TRUE(ArgRecRead(doc_->Series(), rocker, 3));
+    ASSERT_TRUE(ArgRecOpen(doc_->Series(), rocker, SeriesClose));
+    EXPECT_EQ(Unsaved(), Names{});
+
+    EnterCrankValue(5, 1.25);
+    EXPECT_EQ(Unsaved(), Names{"four_bar.a0"});
+    doc_->Config.CfgModelTitle = "Another title";
+    EXPECT_EQ(Unsaved(), (Names{"config.ini", "four_bar.a0"}));
+    doc_->CloseAllSeries();
+    EXPECT_EQ(Unsaved(), (Names{"config.ini", "four_bar.a0"})) << "closing the series forgot the value";
+  }
+}
+
+// Against the files of an earlier save instead of a folder: the model the program starts with
+// has none, so every file of it is unsaved, yet nothing changed since it started.
+TEST_F(UnsavedChanges, AgainstAnEarlierSaveOfAModelWithoutAFolder) {
+  doc_ = velt_test::NewDocument(&ui_);
+  const SavedFiles start = SavedModelFiles(*doc_);
+  EXPECT_EQ(Unsaved().size(), start.size());
+  EXPECT_EQ(SavedFilesChangedSince(*doc_, start), Names{});
+  doc_->Model.ActiveVectorCount += 3;
+  EXPECT_EQ(SavedFilesChangedSince(*doc_, start), Names{});
+  doc_->VectorTable()[1].Value[0] = 0.3;
+  doc_->Config.CfgModelAuthor = "Someone";
+  EXPECT_EQ(SavedFilesChangedSince(*doc_, start), (Names{"config.ini", "default.vct"}));
 }

@@ -1,7 +1,8 @@
 // The kinematic model editor, opened from the main window's tool button on a model folder and
 // driven through its controls as a user would: the contour list, the displayed position, the
 // contour panel, the vector grid and its commits, the links grid, the draft mode, the refusals
-// of input that does not fit, and that its texts fit in both languages.
+// of input that does not fit, that its texts fit in both languages, and that a length kept in it
+// is offered for saving before another model opens.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "model/tracks.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
+#include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
@@ -741,4 +743,39 @@ TEST_F(ModelEditorTest, EachTextThatIsNoNumberGivesOneMessage) {
     }
   }
   DialogScript::Reset();
+}
+
+// A length typed in the editor and kept with its "Сохранить", then another model opened from
+// the main menu: the save question comes first, and its Yes keeps the length in the model's
+// folder, where the model opened again finds it.
+TEST_F(ModelEditorTest, LengthKeptInTheEditorIsOfferedForSavingBeforeAnotherModelOpens) {
+  const fs::path bars = Doc().Folder();
+  const fs::path other = home_ / "models" / "other";
+  {
+    ModelDocument d;
+    ASSERT_TRUE(CreateModelFolder(d, other.string(), "Author", "Other"));
+  }
+  TKinem_Mod& e = Open();
+  TypeCell(e.DG_IVC, 1, 1, "0,25");
+  Key(Qt::Key_F5);
+  QTest::mouseClick(e.Save_arg, Qt::LeftButton);
+  ProcessPendingEvents();
+  ASSERT_EQ(OpenWindow(ChildWindowId::KinemMod), nullptr);
+  ASSERT_EQ(D(Vec(1).Value[0]), 0.25);
+
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::File(other.string()));
+  DialogScript::Push(DialogAnswer::Yes());
+  Main().Item("Load_file_VLT")->Click();
+  ASSERT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked()[1].kind, DialogKind::YesNo);
+  EXPECT_EQ(DialogScript::Asked()[1].text, LangText(State().LangEnglish, 3));
+  EXPECT_EQ(Doc().Folder(), other);
+
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::File(bars.string()));
+  Main().Item("Load_file_VLT")->Click();
+  EXPECT_EQ(DialogScript::Asked().size(), 1u) << "the other model, untouched, was asked about";
+  EXPECT_EQ(Doc().Folder(), bars);
+  EXPECT_EQ(D(Vec(1).Value[0]), 0.25);
 }

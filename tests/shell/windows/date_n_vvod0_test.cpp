@@ -59,10 +59,14 @@ TEST_F(PassportWindowTest, CreateWithANewFolderMakesTheModelFilesAndBothCommentF
   TypeMemo(w->Memo2, "Ёмкость расчёта");
   const fs::path folder = home_ / "Models" / "press";
   DialogScript::Push(DialogAnswer::File(folder.string()));
+  DialogScript::Push(DialogAnswer::No());  // the open model was changed: not saved into its folder
   Click(w->Button1);
   ASSERT_EQ(Asked(DialogKind::SaveFile), 1);
-  EXPECT_EQ(DialogScript::Asked().back().start, (home_ / "Models" / "Vlt").string());
-  EXPECT_EQ(DialogScript::Asked().back().title, "Создать папку с файлами векторной модели");
+  DialogQuestion saveDialog;
+  for (const DialogQuestion& q : DialogScript::Asked())
+    if (q.kind == DialogKind::SaveFile) saveDialog = q;
+  EXPECT_EQ(saveDialog.start, (home_ / "Models" / "Vlt").string());
+  EXPECT_EQ(saveDialog.title, "Создать папку с файлами векторной модели");
   EXPECT_EQ(State().DateNVvod0Open, 0);
   EXPECT_FALSE(Main().Button("Create_Model")->Down());
   for (const char* name : {"press.vlt", "press.vct", "press.dop", "config.ini", "ColorVC.ini"})
@@ -110,6 +114,7 @@ TEST_F(PassportWindowTest, CancelInCreateModeLeavesTheOpenModelUnchanged) {
     if (end == End::BadFolder) {
       WriteFile(home_ / "a file", "x");
       DialogScript::Push(DialogAnswer::File((home_ / "a file").string()));
+      DialogScript::Push(DialogAnswer::No());  // the open model was changed: not saved into its folder
       DialogScript::Push(DialogAnswer::Ok());  // the message of the refused folder
       Click(w->Button1);
       EXPECT_EQ(Asked(DialogKind::Error), 1);

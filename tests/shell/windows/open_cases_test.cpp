@@ -2,9 +2,10 @@
 // four-bar example that are refused (a record cut short, a copy under another folder name),
 // opened read-only (a folder the user cannot write), or opened with a short message (a
 // settings line of megabytes, a series file cut in a record); folders that hold no model,
-// made model folders only when the user agrees; one model after another; the exit command on
-// a changed model whose save is refused or fails (a locked folder, a full disk). The model in
-// memory, the status bar and the caption, the files' bytes and the message box are checked.
+// made model folders only when the user agrees; one model after another; the save question
+// before a command puts another model in place of a changed one; the exit command on a changed
+// model whose save is refused or fails (a locked folder, a full disk). The model in memory,
+// the status bar and the caption, the files' bytes and the message box are checked.
 #include <QTest>
 
 #include <algorithm>
@@ -17,10 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/model_import.h"
 #include "platform/main_menu.h"
-#include "shell_test_support.h"
+#include "platform/speed_button.h"
+#include "settings_test_support.h"
+#include "shell/windows/date_n_vvod0.h"
+#include "shell/windows/open_base.h"
 #include "tests/support/other_user.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_folder.h"
@@ -41,7 +47,7 @@ struct Window {
 
 }  // namespace
 
-class OpenCommandTest : public ShellTest {
+class OpenCommandTest : public SettingsWindowTest {
  protected:
   fs::path Copy(const std::string& name) {
     const fs::path dir = home_ / "models" / name;
@@ -59,7 +65,7 @@ class OpenCommandTest : public ShellTest {
 
   // The user picks `folder` in the open command and gives `answers` to what is asked next;
   // every box that follows is answered OK. Returns the texts of the error boxes shown.
-  std::vector<std::string> OpenFromTheMenu(const fs::path& folder, std::initializer_list<DialogAnswer> answers = {}) {
+  std::vector<std::string> OpenFromTheMenu(const fs::path& folder, const std::vector<DialogAnswer>& answers = {}) {
     DialogScript::Reset();
     DialogScript::Push(DialogAnswer::File(folder.string()));
     for (const DialogAnswer& a : answers) DialogScript::Push(a);
@@ -91,6 +97,36 @@ class OpenCommandTest : public ShellTest {
     for (const DialogQuestion& q : DialogScript::Asked())
       if (q.kind == DialogKind::Error) boxes.push_back(q.text);
     return boxes;
+  }
+
+  // The length of vector 2 as the model folder's vector file holds it.
+  static double LengthInFolder(const fs::path& dir) {
+    const std::string bytes = ReadFile(dir / (dir.filename().string() + ".vct"));
+    Vector v;
+    if (bytes.size() != kVectorTableBytes) return -1;
+    std::memcpy(static_cast<void*>(&v), bytes.data() + 2 * sizeof(Vector), sizeof(Vector));
+    return v.Value[0];
+  }
+  // The user's change: a new length of vector 2 in the open model.
+  void ChangeLength(double length) { Main().Document().VectorTable()[2].Value[0] = length; }
+  double Length() { return Main().Document().VectorTable()[2].Value[0]; }
+
+  // A model file of the 30.09.07 (mode 1) or 12.12.08 (mode 2) layout in a folder of its own.
+  fs::path OldModelFile(int mode) {
+    const fs::path file = home_ / ("old" + std::to_string(mode)) / "gear.vlt";
+    fs::create_directories(file.parent_path());
+    std::string bytes;
+    if (mode == 1) {
+      auto old = std::make_unique<MODEL1>();
+      SetFixedText(old->ModelName, "gear");
+      bytes.assign(reinterpret_cast<const char*>(old.get()), sizeof(MODEL1));
+    } else {
+      auto old = std::make_unique<MODEL2>();
+      SetFixedText(old->ModelName, "gear");
+      bytes.assign(reinterpret_cast<const char*>(old.get()), sizeof(MODEL2));
+    }
+    WriteFile(file, bytes);
+    return file;
   }
 
   // A message box a user can read: a few lines, never a whole file.
@@ -323,6 +359,192 @@ TEST_F(OpenCommandTest, OpeningAModelSwitchesTheWindowsToItsLanguage) {
     help->close();
     ProcessPendingEvents();
     EXPECT_EQ(State().FormHelp1Open, 0);
+  }
+}
+
+// Every command that puts another model in place of the open one asks the close's save
+// question first when the open model has changes a save would keep, and Yes writes them into
+// its folder before the other model comes: the open command from the menu and from its tool
+// button, a favourite model, the two import commands and a new model made in the passport
+// window (which starts from the open model, so the new folder has the change too).
+TEST_F(OpenCommandTest, EveryCommandThatReplacesTheModelAsksToSaveItsChangesFirst) {
+  // The import command of menu item `item` picks an old model file of layout `mode` and says
+  // Yes to the save question; the imported model's folder is the file's.
+  const auto importOld = [&](int mode, const char* item) {
+    const fs::path file = OldModelFile(mode);
+    DialogScript::Push(DialogAnswer::File(file.string()));
+    DialogScript::Push(DialogAnswer::Yes());
+    Main().Item(item)->Click();
+    return file.parent_path();
+  };
+  struct Command {
+    const char* what;
+    std::function<fs::path()> run;  // gives the folder of the model that replaced the open one
+  } commands[] = {
+      {"open from the menu",
+       [&] {
+         const fs::path other = Copy("other/menu/four_bar");
+         DialogScript::Push(DialogAnswer::File(other.string()));
+         DialogScript::Push(DialogAnswer::Yes());
+         Main().Item("Load_file_VLT")->Click();
+         return other;
+       }},
+      {"open tool button",
+       [&] {
+         const fs::path other = Copy("other/button/four_bar");
+         DialogScript::Push(DialogAnswer::File(other.string()));
+         DialogScript::Push(DialogAnswer::Yes());
+         Click(Main().Button("Open_Model1"));
+         return other;
+       }},
+      {"favourite model",
+       [&] {
+         const fs::path other = Copy("other/favourite/four_bar");
+         WriteFile(home_ / "base.ini", "Bars\r\nAuthor\r\nFour-bar\r\n" + other.string() + "\r\nsecond copy\r\n");
+         Main().Item("OpenBaseMenu")->Click();
+         Settle();
+         auto* favourites = dynamic_cast<TOpenBase*>(OpenWindow(ChildWindowId::OpenBase));
+         if (!favourites) return fs::path();
+         ClickCell(favourites->DG_ARG_T, 3, 1);
+         DialogScript::Push(DialogAnswer::File(other.string()));
+         DialogScript::Push(DialogAnswer::Yes());
+         Click(favourites->Button_OpenFile);
+         return other;
+       }},
+      {"import of the 30.09.07 version", [&] { return importOld(1, "decoder_v6"); }},
+      {"import of the versions before 12.12.08", [&] { return importOld(2, "old121208"); }},
+      {"new model",
+       [&] {
+         Main().Item("Create_file_VLT")->Click();
+         Settle();
+         auto* passport = dynamic_cast<TDate_N_vvod0*>(OpenWindow(ChildWindowId::DateNVvod0));
+         if (!passport) return fs::path();
+         const fs::path made = home_ / "Models" / "press";
+         DialogScript::Push(DialogAnswer::File(made.string()));
+         DialogScript::Push(DialogAnswer::Yes());
+         Click(passport->Button1);
+         return made;
+       }},
+  };
+  int n = 0;
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.what);
+    main_.reset();
+    ProcessPendingEvents();
+    Main().show();
+    const fs::path dir = Copy("changed" + std::to_string(n++) + "/four_bar");
+    ASSERT_TRUE(OpenFromTheMenu(dir).empty());
+    const double length = Length();
+    ChangeLength(length + 0.125);
+
+    DialogScript::Reset();
+    const fs::path other = c.run();
+    ASSERT_FALSE(other.empty()) << "the command's window did not open";
+    EXPECT_TRUE(DialogScript::Empty()) << "the question was not asked";
+    EXPECT_EQ(Questions(), std::vector<std::string>{LangText(State().LangEnglish, 3)});
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(LengthInFolder(dir), length + 0.125) << "the change was not saved";
+    EXPECT_EQ(Main().Document().Folder(), other) << "the other model did not come";
+  }
+}
+
+// The answers to the save question before an open. Yes keeps the changes in the model's
+// folder and No leaves the folder as it was, and either way the other model opens; on a model
+// opened read-only, Yes is refused with its message and the open stops there, the model
+// staying with its changes for a save as. An untouched model is opened over without a question.
+TEST_F(OpenCommandTest, SaveQuestionBeforeAnOpenByTheAnswer) {
+  struct Case {
+    const char* what;
+    bool readOnly;
+    bool changed;
+    std::vector<DialogAnswer> answers;
+    bool asked;
+    bool opens;
+    bool saved;
+    bool refused;  // the box of the refused save
+  } cases[] = {
+      {"changed, Yes", false, true, {DialogAnswer::Yes()}, true, true, true, false},
+      {"changed, No", false, true, {DialogAnswer::No()}, true, true, false, false},
+      {"untouched", false, false, {}, false, true, false, false},
+      {"read-only, changed, Yes", true, true, {DialogAnswer::Yes()}, true, false, false, true},
+      {"read-only, changed, No", true, true, {DialogAnswer::No()}, true, true, false, false},
+      {"read-only, untouched", true, false, {}, false, true, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main_.reset();
+    ProcessPendingEvents();
+    const fs::path dir = Copy("answer" + std::to_string(n) + "/four_bar");
+    const fs::path other = Copy("answer" + std::to_string(n++) + "/other/four_bar");
+    if (c.readOnly) velt_test::MakeReadOnlyForOthers(dir, home_);
+    Main().show();
+    {
+      std::optional<velt_test::AsUserWithoutWriteRights> user;
+      if (c.readOnly) {
+        user.emplace();
+        if (!user->Active()) GTEST_SKIP() << user->why();
+      }
+      ASSERT_EQ(OpenFromTheMenu(dir).size(), c.readOnly ? 1u : 0u);  // the read-only note
+      ASSERT_EQ(Main().Document().FolderReadOnly(), c.readOnly);
+    }
+    const double length = Length();
+    if (c.changed) ChangeLength(length + 0.125);
+    const double shown = Length();
+    const Listing files = AllFiles(dir);
+
+    const std::vector<std::string> boxes = OpenFromTheMenu(other, c.answers);
+    std::vector<std::string> questions;
+    if (c.asked) questions.push_back(LangText(State().LangEnglish, 3));
+    EXPECT_EQ(Questions(), questions);
+    EXPECT_EQ(Main().Document().Folder(), c.opens ? other : dir);
+    EXPECT_EQ(LengthInFolder(dir), c.saved ? length + 0.125 : length);
+    if (!c.saved) {
+      EXPECT_TRUE(AllFiles(dir) == files) << "the folder was written";
+    }
+    if (c.refused) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], LangText(State().LangEnglish, ProgramMessage::ReadOnlyNotSaved, {dir.string()}));
+      EXPECT_EQ(Length(), shown) << "the change was lost";
+      EXPECT_TRUE(Main().Document().FolderReadOnly());
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    if (c.opens && !c.readOnly) {
+      // The first model opened again holds what its folder kept.
+      ASSERT_TRUE(OpenFromTheMenu(dir).empty());
+      EXPECT_TRUE(Questions().empty());
+      EXPECT_EQ(Length(), c.saved ? length + 0.125 : length);
+    }
+  }
+}
+
+// The model the program starts with holds nothing of the user's until it is changed: the first
+// question's Yes opens a model without the save question, even when the default model's folder
+// holds a model saved there in an earlier run; once the start model is changed, it is asked.
+TEST_F(OpenCommandTest, StartModelIsAskedAboutOnlyOnceItIsChanged) {
+  {
+    ModelDocument earlier;
+    ASSERT_TRUE(CreateModelFolder(earlier, (home_ / "default").string(), "Earlier", "Saved before"));
+  }
+  const fs::path dir = Copy("four_bar");
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "untouched");
+    main_.reset();
+    ProcessPendingEvents();
+    Main().show();
+    if (changed) ChangeLength(0.75);
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Yes());
+    DialogScript::Push(DialogAnswer::File(dir.string()));
+    DialogScript::Push(DialogAnswer::No());
+    Main().FormShow();
+    std::vector<std::string> questions = {LangText(State().LangEnglish, 0)};
+    if (changed) questions.push_back(LangText(State().LangEnglish, 3));
+    EXPECT_EQ(Questions(), questions);
+    EXPECT_EQ(DialogScript::Empty(), changed);
+    EXPECT_EQ(Main().Document().Folder(), dir);
+    EXPECT_EQ(ConfigLine(home_ / "default", 2), "Saved before");
   }
 }
 
