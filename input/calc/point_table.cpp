@@ -48,6 +48,9 @@ std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunP
     row.shown = P.CoordSystem == 1 ? PolarOf(v[0], v[1], v[2], spatial) : v;
   }
   m.CurrentPosition = saved;
+  // The walk left the solution of its last position in the vector table; the other windows
+  // and a save read the table as the current position's.
+  if (n > 0) (void)SolvePosition(run, m, doc.VectorTable());
   if (problems) *problems = run.Problems;
   return rows;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "engine/dynamics.h"
 #include "engine/fit_plan_view.h"
@@ -80,6 +82,32 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
   }
 }
 
+// The solution a drawing pass finds in the document: the vector table and the model records
+// (the series' read points, the contours' results, the intermediate model's position) that
+// its solves change on the way. Put back when the pass ends, but for the plan settings the
+// pass fitted: the other windows (those the run window draws after this one at a position of a
+// replay among them) and a save read the solution of the current position there.
+class SolutionAsFound {
+ public:
+  explicit SolutionAsFound(const ModelDocument& doc)
+      : model_(std::make_unique<MODEL>(doc.Model)),
+        intermediateModel_(std::make_unique<MODEL>(doc.Model_dop)),
+        table_(doc.VectorTable(), doc.VectorTable() + kVectorTableSize) {}
+
+  void PutBack(ModelDocument& doc) const {
+    const PLAN_POL fitted = doc.Model.PlanOptions;
+    doc.Model = *model_;
+    doc.Model.PlanOptions = fitted;
+    doc.Model_dop = *intermediateModel_;
+    std::copy(table_.begin(), table_.end(), doc.VectorTable());
+  }
+
+ private:
+  std::unique_ptr<MODEL> model_;
+  std::unique_ptr<MODEL> intermediateModel_;
+  std::vector<Vector> table_;
+};
+
 }  // namespace
 
 void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan) {
@@ -100,6 +128,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   Canvas& visible = *pictures.visible;
   SolveContext run(doc);
   auto solve = [&] { (void)SolvePosition(run, model, doc.VectorTable()); };
+  const SolutionAsFound found(doc);
 
   const int P = model.CurrentPosition;
   if (mode != 1) model.CurrentPosition = 0;
@@ -258,7 +287,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   Compose(*pictures.figure, *pictures.mask, visible, W, H);
   if (mode == 1 && pictures.repaint) pictures.repaint();
 
-  model.CurrentPosition = P;
+  found.PutBack(doc);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }
 

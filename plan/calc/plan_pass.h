@@ -4,7 +4,8 @@
 // mechanism's mask and figure layers of the positions drawn, the scale bar and (in the
 // structure window) the structure table, all composed over the visible picture. The window
 // hands in its seven pictures as canvases and its state; a drawing pass changes nothing of
-// the model but its plan settings (fit, extent) and leaves its current position as it was.
+// the model but its plan settings (fit, extent): the solution it finds in the vector table,
+// the series' read points and the current position are as they were when it ends.
 #include <functional>
 #include <string>
 

@@ -6,6 +6,11 @@
 // program's own routines, and then stripped of every file an open makes again:
 //   VELT_EXAMPLES_OUT=<parent folder> engine_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='*WriteExampleFolders*'
+// They were then opened in the program, looked at through its windows (the kinematic editor
+// cancelled; the graphs, the points, the energy and the reactions; the plans last) and saved
+// by its save command, so that they hold what the program saves after such a look (the
+// current position solved, the plans' view, the graphs' ranges): only "%s.vlt" and "%s.vct"
+// changed. tests/input/windows/example_viewing_test.cpp checks that a look asks nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -337,6 +338,32 @@ TEST_F(LoadsWindowsTest, PointsWindowOnEachExampleReportsNoMissingFile) {
     EXPECT_TRUE(host_.messages.empty());
     w->Close();
     ProcessPendingEvents();
+  }
+}
+
+// The points window solves every position for its table; the model it leaves is solved at the
+// position it found, which the other windows and a save read from the vector table.
+TEST_F(LoadsWindowsTest, PointsWindowLeavesTheModelSolvedAtItsPosition) {
+  OpenExample("four_bar");
+  SolveContext run(*doc_);
+  for (int k = 0; k <= 5; ++k) {
+    M().CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, M(), doc_->VectorTable()));
+  }
+  const std::vector<Vector> solved(doc_->VectorTable(), doc_->VectorTable() + 5);
+  auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(M().CurrentPosition, 5);
+  for (int v = 1; v <= 4; ++v) {
+    const Vector &got = doc_->VectorTable()[v], &want = solved[static_cast<std::size_t>(v)];
+    for (int p = 0; p < 3; ++p) {
+      const double value = got.Value[p], wanted = want.Value[p];
+      const double rate = got.Rate[p], wantedRate = want.Rate[p];
+      // Angles are compared modulo a whole turn.
+      const double off = p == 0 ? value - wanted : std::remainder(value - wanted, 2 * kPi);
+      EXPECT_NEAR(off, 0, 1e-12) << "vector " << v << ", parameter " << p;
+      EXPECT_NEAR(rate, wantedRate, 1e-9) << "vector " << v << ", parameter " << p;
+    }
   }
 }
 

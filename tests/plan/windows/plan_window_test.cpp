@@ -2,8 +2,10 @@
 // driven through its controls: the fitted view of a small four-bar, the scale bar, photo and
 // movie playback, the position and vector lists, the scale segment and the mouse tools. The
 // structure window's texts and the fit of both windows' drawings.
+#include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "plan/windows/str_vm.h"
 #include "platform/main_menu.h"
@@ -118,6 +120,65 @@ TEST_F(PlanWindowTest, ReadOnlyCopyPlaysItsCycleAsAWritableCopyDoes) {
     EXPECT_NE(got.boxes[0].find(readOnly.string()), std::string::npos) << got.boxes[0];
     EXPECT_TRUE(got.plans == expected.plans) << "a frame of the plans differs";
     EXPECT_TRUE(got.structure == expected.structure) << "a frame of the structure differs";
+  }
+}
+
+// The run window steps the example through its cycle with the plans and the structure open
+// (the plans in movie mode prepare the whole cycle for every new position): after each step the
+// model holds the solution of the position just played, as a replay without windows makes it,
+// for the windows drawn after the plans and for the next step, which goes on from it (with
+// numerical differentiation its rates are differences from the position before). Opening the
+// windows leaves the model's solution as it was.
+TEST_F(PlanWindowTest, ReplayStepsLeaveTheSolutionOfThePositionPlayed) {
+  for (const int method : {1, 0}) {
+    SCOPED_TRACE(method == 1 ? "exact rates" : "numerical differentiation");
+    const fs::path folder = home_ / ("played" + std::to_string(method)) / "four_bar";
+    const fs::path alone = home_ / ("alone" + std::to_string(method)) / "four_bar";
+    for (const fs::path& dir : {folder, alone}) {
+      fs::create_directories(dir.parent_path());
+      fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
+    }
+    std::string error;
+    ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    Doc().Model.DerivMethod = method;
+    ASSERT_EQ(Doc().Model.PlanOptions.OverlayMode, 1);
+    const std::vector<Vector> opened(Doc().VectorTable(), Doc().VectorTable() + kVectorTableSize);
+    OpenPlans();
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    ASSERT_NE(OpenWindow(ChildWindowId::StrVM), nullptr);
+    EXPECT_EQ(std::memcmp(Doc().VectorTable(), opened.data(), kVectorTableBytes), 0) << "opening changed the solution";
+
+    ModelDocument reference;
+    ASSERT_TRUE(OpenModelFolder(reference, alone.string(), &error)) << error;
+    reference.Model.DerivMethod = method;
+    SolveContext replay(reference);
+    QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+    ASSERT_NE(run, nullptr);
+    for (int k = 0; k < 12; ++k) {
+      QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+      ProcessPendingEvents();
+      reference.Model.CurrentPosition = k;
+      ASSERT_TRUE(SolvePosition(replay, reference.Model, reference.VectorTable()));
+      for (int v = 1; v <= 4; ++v) {
+        const Vector &got = Doc().VectorTable()[v], &want = reference.VectorTable()[v];
+        for (int p = 0; p < 3; ++p) {
+          // (Copied: the records are packed.)
+          const double values[3][2] = {
+              {got.Value[p], want.Value[p]}, {got.Rate[p], want.Rate[p]}, {got.Accel[p], want.Accel[p]}};
+          for (int d = 0; d < 3; ++d)
+            EXPECT_EQ(values[d][0], values[d][1]) << "position " << k << ", vector " << v << ", parameter " << p
+                                                  << (d == 0   ? ""
+                                                      : d == 1 ? " rate"
+                                                               : " acceleration");
+        }
+      }
+    }
+    Main().StopRunWindow();
+    Main().Item("CloseAll")->Click();
+    ProcessPendingEvents();
   }
 }
 
