@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
 
 namespace {
 
@@ -565,11 +565,7 @@ std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec || size > kMaxPictureFileBytes) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  const std::size_t got = size == 0 ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  if (got != bytes.size()) return std::nullopt;
+  std::string bytes;
+  if (!LoadWholeFile(path, bytes) || bytes.size() > kMaxPictureFileBytes) return std::nullopt;
   return bytes;
 }
