@@ -1,8 +1,9 @@
 // Whole cycles of 721 positions of planar models built from N four-bar contours that share
 // one driven crank, solved with exact rates and with finite differences, with the series
 // served from memory; and the same with exact rates reading the series from their files
-// through the run's series store (wall-clock time). Prints the time per position and per contour solve
-// (seconds, with SI prefixes), and the growth of the time per contour from 1 to 49 contours.
+// through the run's series store (wall-clock time); and the cycle walked backwards. Prints the
+// time per position and per contour solve (seconds, with SI prefixes), and the growth of the
+// time per contour from 1 to 49 contours.
 // Targets on one core: exact rates at most 0.5 us per four-vector contour and 25 us per
 // position with 49 contours; finite differences at most 0.3 us per contour.
 #include <benchmark/benchmark.h>
@@ -56,6 +57,31 @@ void BM_Cycle(benchmark::State& state) {
 BENCHMARK(BM_Cycle)
     ->ArgNames({"contours", "exact"})
     ->ArgsProduct({{1, 5, 10, 25, 49}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same cycle walked backwards, as the run window plays it back: each position follows
+// the one after it, so every solve first solves the two positions before it again. The
+// forward walk above never does; this shows what a step back costs.
+void BM_CycleBackward(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const int deriv = int(state.range(1));
+  const auto run = MemoryRun();
+  Model w;
+  Build(w, n, deriv);
+  for (auto _ : state) {
+    for (int k = kPositions - 1; k >= 0; --k) {
+      w.model->CurrentPosition = k;
+      benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
+    }
+    benchmark::DoNotOptimize(w.table.data());
+  }
+  ReportCycle(state, n, deriv != 0);
+  state.SetLabel(deriv != 0 ? "exact rates, backwards" : "finite differences, backwards");
+}
+
+BENCHMARK(BM_CycleBackward)
+    ->ArgNames({"contours", "exact"})
+    ->ArgsProduct({{1, 25}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 // Writes the model's series (time and arguments) from memory into files of `dir`.

@@ -97,4 +97,17 @@ struct EngineState {
   // which a contours-only pass of that position takes again.
   double SolvedTimeStep = 0.0;
   double SolvedArgumentStep = 0.0;
+
+  // The position whose solution this run last left in a vector table: the model and the
+  // table, the position of the cycle and the step of the solver within it (the intermediate
+  // position with the intermediate positions, else the position again). The rates by finite
+  // differences and the angles' whole turns go on from the position before, so a solve that
+  // does not follow this one first solves the positions before it (SolvePosition).
+  struct SolvedPositionMark {
+    const MODEL* model = nullptr;
+    const Vector* table = nullptr;
+    int position = -1;
+    int step = -1;
+  };
+  SolvedPositionMark LastSolved;
 };

@@ -1,5 +1,6 @@
 #include "engine/solve_position.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -559,10 +560,22 @@ bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector
   return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
-bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
+namespace {
+
+// The intermediate model whose positions are the solver's steps within a position of the
+// cycle, or null when the intermediate arguments do not drive the solve.
+MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model) {
   MODEL* intermediateModel = ctx.IntermediateModel;
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
                             intermediateModel != nullptr && intermediateModel != &model;
+  return intermediate ? intermediateModel : nullptr;
+}
+
+// Solves the model at its current position (and intermediate position), going on from
+// whatever the table holds: the position before for the differences and the angles' turns.
+bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
+  MODEL* intermediateModel = SteppingIntermediateModel(ctx, model);
+  const bool intermediate = intermediateModel != nullptr;
   // Problems are named by the position of the cycle being solved.
   const int where = model.CurrentPosition;
 
@@ -610,6 +623,41 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   return true;
 }
 
+}  // namespace
+
+bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
+  // The solver's step: the intermediate position within the position of the cycle, or the
+  // position itself. Rates by finite differences take the step before from the table, and
+  // accelerations the rates it left, which came from the step before that; so when the
+  // step before is not the one this run solved last, those one or two steps are solved
+  // first, quietly (no status text, their problems not the run's), and every position
+  // shows what the ascending walk shows, whichever position was solved before. A walk in
+  // ascending order never solves a step twice.
+  MODEL* intermediateModel = SteppingIntermediateModel(ctx, model);
+  MODEL& stepModel = intermediateModel ? *intermediateModel : model;
+  const int step = std::max(0, stepModel.CurrentPosition);
+  const int position = model.CurrentPosition;
+  EngineState::SolvedPositionMark& last = ctx.State().LastSolved;
+  const bool followsLast = last.model == &model && last.table == table && last.step == step - 1 &&
+                           last.position == (intermediateModel ? position : step - 1);
+  if (step > 0 && !followsLast) {
+    DocumentHost* const host = ctx.Host;
+    RunProblems problems;
+    std::swap(problems, ctx.Problems);
+    ctx.Host = nullptr;
+    for (int before = std::max(0, step - 2); before < step; ++before) {
+      stepModel.CurrentPosition = before;
+      (void)SolveFromTable(ctx, model, table);
+    }
+    stepModel.CurrentPosition = step;
+    ctx.Host = host;
+    std::swap(problems, ctx.Problems);
+  }
+  const bool solved = SolveFromTable(ctx, model, table);
+  last = {&model, table, position, step};
+  return solved;
+}
+
 void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
   const int n = ClampedCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
@@ -619,6 +667,8 @@ void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
 }
 
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
+  // The caller changed values of the table itself: it no longer holds a solved position.
+  ctx.State().LastSolved = {};
   Step st;
   st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
   st.dt = ctx.State().SolvedTimeStep;

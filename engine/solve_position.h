@@ -2,8 +2,10 @@
 // The position solver: applies the model arguments at the current position, closes every
 // contour in solving order by its type code and assembly branch, and makes the rates of
 // the unknowns (exact or by finite differences). The model is solved in place: results go
-// to the vector table, whose previous contents are the previous position's values, so a
-// cycle is solved in ascending position order from position 0.
+// to the vector table. Rates by finite differences and the angles' whole turns go on from the
+// position before, so a position whose predecessor the run did not solve last is preceded by
+// a quiet solve of the one or two positions before it: a position shows the same values
+// whichever position was solved before it, and a walk in ascending order solves each once.
 //
 // Everything the solver reads besides the model (settings, the series reader, the
 // intermediate model, the host of its status text) and everything it keeps comes from the
@@ -15,7 +17,9 @@
 #include "model/model_record.h"
 #include "model/vector_record.h"
 
-// Solves `model` at model.CurrentPosition on its vector table `table` (501 records).
+// Solves `model` at model.CurrentPosition (and, with the intermediate positions, at the
+// intermediate model's position) on its vector table `table` (501 records), as the ascending
+// walk of the cycle leaves it there.
 // Returns whether the position was computed: false when an argument or the time could not
 // be read at the position (a problem of the run; the contours are then not closed, so
 // nothing is shown as this position's values). Contours that cannot be closed are reported
