@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// The word processor that opens a report in a window of its own (LibreOffice Writer, which
+// scripts/deps.sh installs): named by a fresh print.cfg and started when no viewer is
+// configured.
+inline constexpr const char* kDefaultViewer = "lowriter";
+
 struct ProgramSettings {
   // print.cfg
   int32_t ReportsInBackground = 0;  // line 1: 1 opens finished reports in the background

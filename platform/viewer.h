@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-// The word processor that opens a report in a window of its own (LibreOffice Writer, which
-// scripts/deps.sh installs): named by a fresh print.cfg and used when no viewer is configured.
-inline constexpr const char* kDefaultViewer = "lowriter";
+#include "model/program_settings.h"
 
 struct ViewerStart {
   bool started = false;

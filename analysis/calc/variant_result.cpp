@@ -20,6 +20,7 @@
 #include "model/series_print.h"
 #include "model/text_utils.h"
 #include "model/units.h"
+#include "model/vector_record.h"
 #include "modules/calc/chamber_force.h"
 #include "plan/calc/symbols.h"
 
@@ -365,7 +366,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
       for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
         const Graf& g = L.Curves[c];
         double phi = 0;
-        if (g.YVector >= kCurveVectorMin && g.YVector <= kCurveVectorMax && g.YComponent >= 0 && g.YComponent <= 2)
+        if (IsModelVector(g.YVector) && IsVectorParam(g.YComponent))
           phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
         run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
       }

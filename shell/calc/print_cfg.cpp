@@ -3,8 +3,8 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/program_folder.h"
+#include "model/program_settings.h"
 #include "model/text_utils.h"
-#include "platform/viewer.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;

@@ -4,16 +4,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/viewer.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -29,11 +31,10 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }  // namespace
 
 TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string out = dir.filePath("received.txt").toStdString();
-  const std::string done = dir.filePath("done").toStdString();
-  const std::string script = dir.filePath("fake viewer.sh").toStdString();
+  const velt_test::TempFolder dir("velt_viewer");
+  const std::string out = (dir.path() / "received.txt").string();
+  const std::string done = (dir.path() / "done").string();
+  const std::string script = (dir.path() / "fake viewer.sh").string();
   {
     std::ofstream s(script);
     s << "#!/bin/sh\n"
@@ -61,10 +62,9 @@ TEST(StartViewerTest, ProgramReceivesTheArgumentsUnchanged) {
 // start-up) never reaches the terminal this program was started from: the program's own
 // descriptors 1 and 2 point at a file while the viewer runs, and the file stays empty.
 TEST(StartViewerTest, WhatTheViewerPrintsStaysOutOfTheTerminal) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string done = dir.filePath("done").toStdString();
-  const std::string script = dir.filePath("noisy viewer.sh").toStdString();
+  const velt_test::TempFolder dir("velt_viewer");
+  const std::string done = (dir.path() / "done").string();
+  const std::string script = (dir.path() / "noisy viewer.sh").string();
   {
     std::ofstream s(script);
     s << "#!/bin/sh\n"
@@ -74,7 +74,7 @@ TEST(StartViewerTest, WhatTheViewerPrintsStaysOutOfTheTerminal) {
   }
   QFile::setPermissions(QString::fromStdString(script),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const std::string terminal = dir.filePath("terminal.txt").toStdString();
+  const std::string terminal = (dir.path() / "terminal.txt").string();
   std::fflush(stdout);
   std::fflush(stderr);
   const int savedOut = ::dup(1), savedErr = ::dup(2);
@@ -98,8 +98,8 @@ TEST(StartViewerTest, WhatTheViewerPrintsStaysOutOfTheTerminal) {
 }
 
 TEST(StartViewerTest, MissingProgramIsReportedAsFailureInTheInterfaceLanguage) {
-  QTemporaryDir dir;
-  const std::string missing = dir.filePath("no-such-viewer").toStdString();
+  const velt_test::TempFolder dir("velt_viewer");
+  const std::string missing = (dir.path() / "no-such-viewer").string();
   for (int language : {0, 1}) {
     const ViewerStart r = StartViewer(missing, {"report.rtf"}, language);
     EXPECT_FALSE(r.started);
