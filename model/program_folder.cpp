@@ -38,6 +38,7 @@ bool EnsureProgramDir(int language, std::string* error) {
 std::span<const EarlierShippedFile> EarlierShippedFiles() {
   static const EarlierShippedFile kEarlier[] = {
       {"P1.rtf", 69367, 0xf64296a63368fb26},  // picture keys in groups inside the links, no increments graph
+      {"P1.rtf", 70553, 0x2539567874fd4005},  // captions and headings not marked as their pictures' figures
   };
   return kEarlier;
 }

@@ -27,8 +27,9 @@ struct EarlierShippedFile {
   std::uint64_t fingerprint;
 };
 
-// The shipped files of earlier versions that this one replaces (the RTF template whose
-// picture links named no increments graph).
+// The shipped files of earlier versions that this one replaces (the RTF templates whose
+// picture links named no increments graph, and whose captions did not go with a missing
+// picture).
 std::span<const EarlierShippedFile> EarlierShippedFiles();
 
 // The 64-bit FNV-1a hash of the bytes.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <map>
 #include <system_error>
+#include <utility>
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
@@ -314,19 +317,33 @@ std::size_t GroupEnd(std::string_view rtf, std::size_t open) {
   return std::string_view::npos;
 }
 
+// The first control word of the group that opens at `open` (after "\*" in an ignorable
+// destination); empty when the group starts with anything else.
+struct GroupHead {
+  std::string_view word;
+  bool ignorable = false;
+};
+
+GroupHead HeadOf(std::string_view rtf, std::size_t open) {
+  GroupHead head;
+  if (open + 1 >= rtf.size()) return head;
+  RtfToken t = NextToken(rtf, open + 1);
+  if (t.kind == RtfToken::Symbol && t.ch == '*') {
+    head.ignorable = true;
+    std::size_t k = t.end;
+    while (k < rtf.size() && (rtf[k] == ' ' || rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+    if (k >= rtf.size()) return head;
+    t = NextToken(rtf, k);
+  }
+  if (t.kind == RtfToken::Word) head.word = t.word;
+  return head;
+}
+
 // True when the group opening at `open` starts with control word `word` (any word when it is
 // empty), after "\*" when `ignorable`.
 bool GroupStartsWith(std::string_view rtf, std::size_t open, std::string_view word, bool ignorable) {
-  std::size_t i = open + 1;
-  if (i >= rtf.size()) return false;
-  RtfToken t = NextToken(rtf, i);
-  if (ignorable) {
-    if (t.kind != RtfToken::Symbol || t.ch != '*' || t.end >= rtf.size()) return false;
-    while (t.end < rtf.size() && (rtf[t.end] == ' ' || rtf[t.end] == '\r' || rtf[t.end] == '\n')) ++t.end;
-    if (t.end >= rtf.size()) return false;
-    t = NextToken(rtf, t.end);
-  }
-  return t.kind == RtfToken::Word && (word.empty() || t.word == word);
+  const GroupHead head = HeadOf(rtf, open);
+  return head.ignorable == ignorable && !head.word.empty() && (word.empty() || head.word == word);
 }
 
 // The text of the group [open, end): characters and escapes, tabs and hard blanks as blanks;
@@ -472,6 +489,190 @@ std::string RtfPicture(const BitmapPicture& p, const TextArea& area) {
   return out;
 }
 
+// ---- Figures ----------------------------------------------------------------------------
+//
+// A figure is what a template marks with a bookmark whose name begins with "Figure": a
+// picture link with its caption or heading. A figure whose pictures are all missing goes
+// whole; the marks of a figure whose links the program resolved never reach the report (a
+// block repeated for every argument would repeat their names).
+
+// A piece of the report that the output leaves out, or puts `with` in place of.
+struct Cut {
+  std::size_t begin = 0, end = 0;
+  std::string with;
+};
+
+// A picture of the report: a link that the program resolved (missing when it found nothing),
+// a link of the user's own or a picture held in the document itself.
+struct PictureAt {
+  std::size_t at = 0;
+  bool resolved = false;
+  bool missing = false;
+};
+
+// A paragraph end of the report (a \par word).
+struct ParagraphEnd {
+  std::size_t begin = std::string_view::npos, end = std::string_view::npos;
+  std::size_t group = 0;
+};
+
+// A figure's bookmark.
+struct FigureMark {
+  std::string name;
+  bool start = false;
+  std::size_t begin = 0, end = 0;  // the bookmark's group
+  std::size_t group = 0;           // the group it stands in
+  bool paragraphStart = false;     // nothing shown since the last paragraph end
+  ParagraphEnd lastParagraphEnd;   // the last \par before it
+};
+
+// What the scan of a report finds: the links it resolved (with the picture or nothing), the
+// pictures, the figure marks and where the text holds a part of a table.
+struct ReportScan {
+  std::vector<Cut> links;
+  std::vector<PictureAt> pictures;
+  std::vector<FigureMark> marks;
+  std::vector<std::size_t> tableWords;
+};
+
+bool IsFigureName(std::string_view name) { return name.size() >= 6 && EqualsIgnoringCase(name.substr(0, 6), "Figure"); }
+
+bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The word ends a paragraph (or a table cell or row, or a section).
+bool EndsParagraph(std::string_view word) { return OneOf(word, {"par", "cell", "row", "nestcell", "nestrow", "sect"}); }
+
+// The word is a character that the reader sees.
+bool ShowsCharacter(std::string_view word) {
+  return OneOf(word, {"tab", "line", "u", "emdash", "endash", "emspace", "enspace", "qmspace", "bullet", "lquote",
+                      "rquote", "ldblquote", "rdblquote", "chpgn", "chftn", "chdate", "chtime"});
+}
+
+// Groups whose text the reader never sees in the body: ignorable destinations and the tables of
+// the document's head.
+bool HidesItsText(const GroupHead& head) {
+  return head.ignorable || OneOf(head.word, {"fonttbl", "colortbl", "stylesheet", "info", "listtable",
+                                             "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl"});
+}
+
+// Scans the report once: every INCLUDEPICTURE field that names a picture by a bare file name is
+// resolved through `find` (its picture group, or nothing; other fields are passed over), and
+// the pictures, the figure marks (with where they stand among the paragraphs) and the words of
+// tables are noted.
+ReportScan ScanReport(std::string_view rtf, const PictureFinder& find, const TextArea& area) {
+  ReportScan scan;
+  struct Group {
+    std::size_t serial;
+    bool hidden;
+  };
+  std::vector<Group> groups{{0, false}};
+  std::size_t serials = 0;
+  bool shown = false;
+  ParagraphEnd lastParagraphEnd;
+  for (std::size_t i = 0; i < rtf.size();) {
+    const RtfToken t = NextToken(rtf, i);
+    const bool hidden = groups.back().hidden;
+    if (t.kind == RtfToken::Open) {
+      const GroupHead head = HeadOf(rtf, i);
+      if (head.word == "field" && !head.ignorable) {
+        const std::size_t end = GroupEnd(rtf, i);
+        if (end == std::string_view::npos) break;
+        const std::optional<std::string> instruction = FieldInstruction(rtf, i, end);
+        const std::optional<std::string> name = instruction ? IncludedPicture(*instruction) : std::nullopt;
+        if (name && !HasFolderPart(*name)) {
+          std::optional<BitmapPicture> picture;
+          if (!name->empty())
+            if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
+          scan.links.push_back({i, end, picture ? RtfPicture(*picture, area) : std::string()});
+          scan.pictures.push_back({i, true, !picture});
+        } else if (name) {
+          scan.pictures.push_back({i, false, false});
+        }
+        if (!hidden) shown = true;
+        i = end;
+        continue;
+      }
+      if (head.ignorable && (head.word == "bkmkstart" || head.word == "bkmkend")) {
+        const std::size_t end = GroupEnd(rtf, i);
+        if (end == std::string_view::npos) break;
+        std::string name = GroupText(rtf, i, end);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        if (IsFigureName(name))
+          scan.marks.push_back(
+              {name, head.word == "bkmkstart", i, end, groups.back().serial, !shown, lastParagraphEnd});
+        i = end;
+        continue;
+      }
+      if (head.word == "pict" || head.word == "object") scan.pictures.push_back({i, false, false});
+      groups.push_back({++serials, hidden || HidesItsText(head)});
+    } else if (t.kind == RtfToken::Close) {
+      if (groups.size() > 1) groups.pop_back();
+    } else if (hidden) {
+      // Nothing inside a hidden group shows or ends a paragraph.
+    } else if (t.kind == RtfToken::Word) {
+      if (OneOf(t.word, {"cell", "row", "nestcell", "nestrow", "trowd"})) scan.tableWords.push_back(i);
+      if (EndsParagraph(t.word)) shown = false;
+      if (t.word == "par") lastParagraphEnd = {i, t.end, groups.back().serial};
+      if (ShowsCharacter(t.word)) shown = true;
+    } else if (t.kind == RtfToken::Symbol) {
+      if (t.ch == '~' || t.ch == '_') shown = true;
+    } else if (t.ch != '\r' && t.ch != '\n') {
+      shown = true;
+    }
+    i = t.end;
+  }
+  return scan;
+}
+
+// What leaves the report for a figure from `start` to `end`: the whole figure when it holds a
+// picture and every picture in it is missing, else only its marks. Nothing when the program
+// resolved no link in it (a link of the user's own stays with its marks).
+void CutFigure(std::string_view rtf, const ReportScan& scan, const FigureMark& start, const FigureMark& end,
+               std::vector<Cut>& cuts) {
+  bool resolved = false, allMissing = true;
+  const auto firstPicture = std::lower_bound(scan.pictures.begin(), scan.pictures.end(), start.end,
+                                             [](const PictureAt& p, std::size_t at) { return p.at < at; });
+  for (auto p = firstPicture; p != scan.pictures.end() && p->at < end.begin; ++p) {
+    resolved = resolved || p->resolved;
+    allMissing = allMissing && p->missing;
+  }
+  if (!resolved) return;
+  // Only a figure that stands in one group and holds no part of a table can go whole, so that
+  // what is left keeps its groups and its tables.
+  const auto tableWord = std::lower_bound(scan.tableWords.begin(), scan.tableWords.end(), start.end);
+  const bool whole =
+      allMissing && start.group == end.group && (tableWord == scan.tableWords.end() || *tableWord >= end.begin);
+  if (!whole) {
+    cuts.push_back({start.begin, start.end, {}});
+    cuts.push_back({end.begin, end.end, {}});
+    return;
+  }
+  // Marks that a word processor put inside the paragraphs take the paragraphs whole: with an end
+  // that stands at the start of the next paragraph, the figure goes up to the last paragraph end
+  // inside it (the next paragraph keeps its settings); with an end right before a paragraph end,
+  // up to that paragraph end. A paragraph whose text begins before the figure keeps its own end.
+  const ParagraphEnd& last = end.lastParagraphEnd;
+  if (end.paragraphStart && last.begin != std::string_view::npos && last.begin >= start.end &&
+      last.group == start.group) {
+    cuts.push_back({start.begin, start.paragraphStart ? last.end : last.begin, {}});
+    cuts.push_back({end.begin, end.end, {}});
+    return;
+  }
+  std::size_t through = end.end;
+  if (start.paragraphStart) {
+    std::size_t k = end.end;
+    while (k < rtf.size() && (rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+    if (k < rtf.size()) {
+      const RtfToken t = NextToken(rtf, k);
+      if (t.kind == RtfToken::Word && t.word == "par") through = t.end;
+    }
+  }
+  cuts.push_back({start.begin, through, {}});
+}
+
 }  // namespace
 
 std::optional<BitmapPicture> ReadBmp(std::string_view bytes) {
@@ -531,28 +732,30 @@ std::string EncodePng(const BitmapPicture& picture) {
 }
 
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find) {
-  const TextArea area = PageTextArea(rtf);
+  ReportScan scan = ScanReport(rtf, find, PageTextArea(rtf));
+  std::vector<Cut> cuts = std::move(scan.links);
+  // Each end mark closes the latest open start of its name.
+  std::map<std::string, std::vector<const FigureMark*>> open;
+  for (const FigureMark& mark : scan.marks) {
+    std::vector<const FigureMark*>& starts = open[mark.name];
+    if (mark.start) {
+      starts.push_back(&mark);
+    } else if (!starts.empty()) {
+      CutFigure(rtf, scan, *starts.back(), mark, cuts);
+      starts.pop_back();
+    }
+  }
+  // A cut inside one that goes whole is left out with it.
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.begin != b.begin ? a.begin < b.begin : a.end > b.end; });
   std::string out;
   std::size_t copied = 0;
-  for (std::size_t i = 0; i < rtf.size();) {
-    const RtfToken t = NextToken(rtf, i);
-    if (t.kind != RtfToken::Open || !GroupStartsWith(rtf, i, "field", false)) {
-      i = t.end;
-      continue;
+  for (const Cut& cut : cuts) {
+    if (cut.begin >= copied) {
+      out.append(rtf, copied, cut.begin - copied);
+      out += cut.with;
     }
-    const std::size_t end = GroupEnd(rtf, i);
-    if (end == std::string_view::npos) break;
-    const std::optional<std::string> instruction = FieldInstruction(rtf, i, end);
-    const std::optional<std::string> name = instruction ? IncludedPicture(*instruction) : std::nullopt;
-    if (name && !HasFolderPart(*name)) {
-      std::optional<BitmapPicture> picture;
-      if (!name->empty())
-        if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
-      out.append(rtf, copied, i - copied);
-      if (picture) out += RtfPicture(*picture, area);
-      copied = end;
-    }
-    i = end;
+    copied = std::max(copied, cut.end);
   }
   out.append(rtf, copied, std::string_view::npos);
   return out;

@@ -4,7 +4,8 @@
 // fields are replaced by the pictures they name, encoded as PNG inside the RTF (\pngblip) at
 // their size. So every word processor shows them, and the report keeps them when it is copied
 // to another folder or machine. A field whose picture is not there is removed, so no empty
-// frame is left. Standard library only.
+// frame is left, and with it the caption and heading that the template ties to the picture, so
+// no caption stands alone. Standard library only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,15 @@ using PictureFinder = std::function<std::optional<std::string>(const std::string
 // `find` gives nothing for the name or bytes that are no readable bitmap (an empty name
 // included). A field that names a file in a folder of its own is the user's own link and
 // stays as it is, and so does every other field.
+//
+// A template ties a caption or heading to its picture by a figure: a bookmark whose name begins
+// with "Figure" (in any letter case) around the picture's link and its caption or heading. A
+// figure that holds a missing picture and no other picture (no picture found, no link of the
+// user's, no picture of the template's own) leaves the report whole, and where its marks stand
+// inside paragraphs, as a word processor puts them, the paragraphs it covers go whole. A figure
+// that would take a part of a table, or whose marks stand in different groups, loses only its
+// missing links. The marks of a figure with a link the program resolved never reach the report;
+// other bookmarks, and figures around only the user's links, stay as they are.
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
 
 // The bytes of the picture `name` (Windows-1251) in `folder`: nothing when the name is empty

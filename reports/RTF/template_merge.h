@@ -74,7 +74,8 @@ struct MergeEnvironment {
   // The pictures of an RTF report. When set, every INCLUDEPICTURE field of the merged report
   // that names a picture by a bare file name is replaced by the picture whose bytes this gives
   // for the name (as the template spells it), embedded in the report, or removed when it gives
-  // nothing (EmbedReportPictures, report_pictures.h). Empty: the fields stay as they are.
+  // nothing, with the caption and heading of the figure that the template marks around it
+  // (EmbedReportPictures, report_pictures.h). Empty: the fields stay as they are.
   std::function<std::optional<std::string>(const std::string& name)> pictureFile;
 };
 

@@ -146,6 +146,66 @@ TEST(ReportPictures, LinksBecomePicturesOrGoAndOtherFieldsStay) {
   }
 }
 
+// A template marks a figure (a picture with its caption or heading) with a bookmark named
+// "Figure...". A figure whose pictures are all missing goes whole, taking the paragraphs its
+// marks cover whole, wherever a word processor put the marks; the marks of a figure whose
+// links were resolved go. Text outside a figure stays, and so does a figure that another
+// picture still needs, one that would take a part of a table or leave a group open, and the
+// bookmarks of a user's own link or of other names.
+TEST(ReportPictures, AFigureWhosePicturesAreMissingGoesWithItsCaption) {
+  const std::string bmp = PatternBmp(20, 10);
+  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "here.bmp") return bmp;
+    return std::nullopt;
+  };
+  const std::string gone = Field("INCLUDEPICTURE \"gone.bmp\" \\\\d"), here = Field("INCLUDEPICTURE \"here.bmp\"");
+  const std::string logo = Field("INCLUDEPICTURE \"C:\\\\\\\\VELT\\\\\\\\logo.bmp\"");
+  const auto start = [](const std::string& name) { return "{\\*\\bkmkstart " + name + "}"; };
+  const auto end = [](const std::string& name) { return "{\\*\\bkmkend " + name + "}"; };
+  const std::string s = start("Figure_1"), e = end("Figure_1");
+  const struct {
+    const char* what;
+    std::string body, report;
+  } cases[] = {
+      {"marks around whole paragraphs",
+       "\\pard A\\par\r\n" + s + "\\pard\\qc " + gone + "\\par\r\n\\pard\\i Caption\\par" + e + "\r\n\\pard B\\par",
+       "\\pard A\\par\r\n\r\n\\pard B\\par"},
+      {"marks inside the paragraphs",
+       "\\pard A\\par \\pard\\qc " + s + gone + "\\par \\pard\\i Caption" + e + "\\par \\pard B\\par",
+       "\\pard A\\par \\pard\\qc \\pard B\\par"},
+      {"the end at the start of the next paragraph",
+       "\\pard A\\par \\pard\\qc " + s + gone + "\\par \\pard\\i Caption\\par \\pard\\b " + e + "B\\par",
+       "\\pard A\\par \\pard\\qc \\pard\\b B\\par"},
+      {"a heading before the picture", s + "\\pard\\b Heading\\par\r\n\\pard " + gone + "\\par" + e + "\\pard B\\par",
+       "\\pard B\\par"},
+      {"inside a paragraph's text", "\\pard A " + s + gone + " caption" + e + " B\\par", "\\pard A  B\\par"},
+      {"from a paragraph's text to the next paragraph",
+       "\\pard A " + s + gone + "\\par \\pard\\i Caption\\par \\pard\\b " + e + "B\\par",
+       "\\pard A \\par \\pard\\b B\\par"},
+      {"a name in other letters, with blanks", "A" + start(" figure_x ") + gone + "Caption" + end(" figure_x ") + "B",
+       "AB"},
+      {"a caption numbered by a field", "A" + s + gone + "Fig. " + Field("SEQ Figure") + e + "B", "AB"},
+      {"nested figures", "A" + s + "Heading" + start("Figure_2") + gone + end("Figure_2") + "Caption" + e + "B", "AB"},
+      {"a block repeated with its figure", s + here + "Caption 1" + e + s + gone + "Caption 2" + e + "B",
+       "[picture]Caption 1B"},
+      {"the picture is there", "A" + s + here + "Caption" + e + "B", "A[picture]CaptionB"},
+      {"another picture is there", "A" + s + gone + here + "Caption" + e + "B", "A[picture]CaptionB"},
+      {"a picture held in the template", "A" + s + gone + "{\\pict\\wmetafile8 00}Caption" + e + "B",
+       "A{\\pict\\wmetafile8 00}CaptionB"},
+      {"a link of the user's own", "A" + s + gone + logo + "Caption" + e + "B", "A" + logo + "CaptionB"},
+      {"only a link of the user's own", "A" + s + logo + "Caption" + e + "B", "A" + s + logo + "Caption" + e + "B"},
+      {"a bookmark of another name", "A" + start("Plans") + gone + "Caption" + end("Plans") + "B",
+       "A" + start("Plans") + "Caption" + end("Plans") + "B"},
+      {"a start without its end", "A" + s + gone + "Caption\\par B", "A" + s + "Caption\\par B"},
+      {"marks in different groups", "A{\\b " + s + gone + "Caption}" + e + "B", "A{\\b Caption}B"},
+      {"a figure across table cells",
+       "\\trowd\\cellx2000\\cellx4000\\pard\\intbl " + s + gone + "\\cell Caption" + e + "\\cell\\row",
+       "\\trowd\\cellx2000\\cellx4000\\pard\\intbl \\cell Caption\\cell\\row"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WithoutPictureData(EmbedReportPictures(kPage + c.body + "}", find)), kPage + c.report + "}") << c.what;
+}
+
 // A picture keeps its size where it fits the text area of the page and is made smaller, both
 // sides alike, where it does not; a document without paper settings has RTF's letter page.
 TEST(ReportPictures, PictureKeepsItsSizeUnlessThePageIsTooSmall) {

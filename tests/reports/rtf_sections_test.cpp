@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -558,6 +559,125 @@ TEST(RtfSections, ShippedTemplatePlacesEveryPictureOfTheRun) {
        at = report.find("{\\pict\\pngblip", at + 1))
     ++pictures;
   EXPECT_EQ(pictures, asked.size() - asked.count("PL_VELT.bmp"));
+}
+
+// The letters a reader sees in an RTF report (UTF-8), without blanks and line ends: the text
+// of the body, no picture data, no ignorable destinations, no font table.
+std::string ShownLetters(const std::string& rtf) {
+  std::string text;
+  int depth = 0, hiddenFrom = 0;
+  for (std::size_t i = 0; i < rtf.size();) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+      for (const char* hiding : {"\\*", "\\pict", "\\fonttbl", "\\info"})
+        if (hiddenFrom == 0 && rtf.compare(i + 1, std::strlen(hiding), hiding) == 0) hiddenFrom = depth;
+      ++i;
+    } else if (c == '}') {
+      if (depth-- == hiddenFrom) hiddenFrom = 0;
+      ++i;
+    } else if (c == '\\' && rtf.compare(i + 1, 1, "'") == 0) {
+      if (hiddenFrom == 0) text += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+      i += 4;
+    } else if (c == '\\' && i + 1 < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+      if (hiddenFrom == 0 && std::strchr("\\{}", rtf[i + 1])) text += rtf[i + 1];
+      i += 2;
+    } else if (c == '\\') {
+      for (++i; i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i])); ++i) {
+      }
+      if (i < rtf.size() && rtf[i] == '-') ++i;
+      while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i]))) ++i;
+      if (i < rtf.size() && rtf[i] == ' ') ++i;
+    } else {
+      if (hiddenFrom == 0 && !std::isspace(static_cast<unsigned char>(c))) text += c;
+      ++i;
+    }
+  }
+  return Cp1251ToUtf8(text);
+}
+
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Merged with every section on, the shipped template leaves out with a picture that is not
+// there its caption and its heading, and nothing else: each picture missing in turn takes
+// exactly its own texts, and with every picture there nothing goes. The figures' marks never
+// reach the report.
+TEST(RtfSections, AMissingPictureTakesItsCaptionAndHeadingWithIt) {
+  ThreePositions ex;
+  const std::string data = AllSectionsData(ex);
+  const std::string bmp = velt_test::PatternBmp(40, 30);
+  const struct {
+    const char* picture;
+    std::vector<std::string> texts;  // its caption and heading
+  } cases[] = {
+      {"PL_VELT.bmp", {"План положений механизма"}},
+      {"Arg1.bmp", {}},
+      {"VM_VELT.bmp", {"Структура векторной модели"}},
+      {"Force1.bmp", {}},
+      {"Moment1.bmp", {}},
+      {"GrVELT_1.bmp", {"ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ", "Графики зависимостей параметров векторов"}},
+      {"GrVELT_4.bmp",
+       {"ИЗМЕНЕНИЕ ПАРАМЕТРА ВЕКТОРА И ЕГО ПРОИЗВОДНЫЕ",
+        "Графики приращения параметра вектора, его первой и второй производных"}},
+      {"GrVELT_2.bmp", {"СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ", "Графики сумм параметров векторов"}},
+      {"GrVELT_3.bmp", {"УГЛЫ МЕЖДУ ВЕКТОРАМИ", "Графики углов между векторами"}},
+      {"PLrVELT.bmp", {"РЕАКЦИИ В КИНЕМАТИЧЕСКИХ ПАРАХ", "План реакций в кинематических парах"}},
+      {"GrVELT_6.bmp", {"ДИНАМИЧЕСКИЕ ПОКАЗАТЕЛИ", "Графики динамических параметров"}},
+      {"GrVELT_5.bmp", {"ПРИВЕДЁННЫЕ НАГРУЗКИ", "Графики приведённых нагрузок и инерционных характеристик"}},
+  };
+  const auto merge = [&](const std::string& missing, std::set<std::string>* asked = nullptr) {
+    MergeEnvironment env;
+    env.pictureFile = [&](const std::string& name) -> std::optional<std::string> {
+      if (asked) asked->insert(name);
+      if (name == missing) return std::nullopt;
+      return bmp;
+    };
+    int32_t count = 0;
+    return MergeTemplateBytes(ShippedTemplate(), data, count, env);
+  };
+  const auto pictures = [](const std::string& report) {
+    std::size_t n = 0;
+    for (std::size_t at = report.find("{\\pict\\pngblip"); at != std::string::npos;
+         at = report.find("{\\pict\\pngblip", at + 1))
+      ++n;
+    return n;
+  };
+  std::set<std::string> asked;
+  const std::string whole = merge("", &asked);
+  std::set<std::string> named;
+  for (const auto& c : cases) named.insert(c.picture);
+  ASSERT_EQ(named, asked) << "a case for each picture the template names";
+  EXPECT_EQ(pictures(whole), asked.size());
+  EXPECT_EQ(whole.find("bkmk"), std::string::npos);
+  const std::string wholeText = ShownLetters(whole);
+  for (const auto& c : cases)
+    for (const std::string& text : c.texts) ASSERT_EQ(Count(wholeText, WithoutBlanks(text)), 1u) << text;
+
+  for (const auto& c : cases) {
+    const std::string report = merge(c.picture);
+    EXPECT_EQ(pictures(report), asked.size() - 1) << c.picture;
+    EXPECT_EQ(report.find("bkmk"), std::string::npos) << c.picture;
+    // The report reads as the whole one without the missing picture's texts.
+    std::string expected = wholeText;
+    for (const std::string& text : c.texts) {
+      const std::string letters = WithoutBlanks(text);
+      expected.erase(expected.find(letters), letters.size());
+    }
+    const std::string shown = ShownLetters(report);
+    const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end());
+    const std::size_t at = differ.first - shown.begin();
+    EXPECT_TRUE(shown == expected) << c.picture << ": from letter " << at << ", \"" << shown.substr(at, 80)
+                                   << "\" in place of \"" << expected.substr(at, 80) << "\"";
+  }
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ TEST(RtfReportInAWordProcessor, FourBarReportConvertsToTheTextOfItsData) {
     std::snprintf(value, sizeof value, "%.5f", FourBarClosedForm(p, n).crank * AngleUnitFactor(m.Units));
     EXPECT_NE(text.find(value), std::string::npos) << value;
   }
+  // The model's parameters stand without the caption of the plans, which were not saved.
+  EXPECT_NE(text.find("ПАРАМЕТРЫ МОДЕЛИ"), std::string::npos);
+  EXPECT_NE(text.find("Число расчётных положений"), std::string::npos);
+  EXPECT_EQ(text.find("План положений механизма"), std::string::npos);
   // The Symbol font's "a" (alpha) arrives as its Symbol code point, U+F061.
   EXPECT_NE(text.find("\xEF\x81\xA1"), std::string::npos);
 }
