@@ -4,7 +4,7 @@
 // fields are replaced by the pictures they name, encoded as PNG inside the RTF (\pngblip) at
 // their size. So every word processor shows them, and the report keeps them when it is copied
 // to another folder or machine. A field whose picture is not there is removed, so no empty
-// frame is left. Standard library only.
+// frame is left. Standard library only, and zlib for the PNG's compression and checksums.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
