@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -22,6 +23,15 @@ constexpr int kWidth = 64, kHeight = 48;
 // The image readers and painters want an application; no display is needed.
 QGuiApplication& Application() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A desktop session gives every program a private runtime folder; without one Qt makes its
+  // own, "runtime-<user>", in the temporary folder and leaves it there. This one lies in the
+  // scratch folder, made before the application and so removed after it.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::filesystem::path runtime = fuzz_support::Folder("velt_fuzz_picture") / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    qputenv("XDG_RUNTIME_DIR", QByteArray(runtime.c_str()));
+  }
   static int argc = 1;
   static char name[] = "fuzz_picture";
   static char* argv[] = {name, nullptr};

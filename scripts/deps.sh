@@ -6,6 +6,8 @@ set -euo pipefail
 VELT_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  # zlib: the deflate and checksums of the PNG pictures inside the RTF report.
+  zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <system_error>
 #include <utility>
+
+#include <zlib.h>
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
@@ -34,155 +37,21 @@ double DotsPerInch(std::int64_t pixelsPerMetre) {
 
 // ---- PNG --------------------------------------------------------------------------------
 
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (const char ch : bytes) crc = table[(crc ^ static_cast<std::uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::uint32_t Adler32(std::string_view bytes) {
-  std::uint32_t a = 1, b = 0;
-  for (const char ch : bytes) {
-    a = (a + static_cast<std::uint8_t>(ch)) % 65521;
-    b = (b + a) % 65521;
-  }
-  return b << 16 | a;
-}
-
 void PutBigEndian32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-// Bits of a deflate stream, least significant first; Huffman codes go most significant first.
-class BitWriter {
- public:
-  void Put(std::uint32_t bits, int count) {
-    buffer_ |= static_cast<std::uint64_t>(bits) << filled_;
-    filled_ += count;
-    while (filled_ >= 8) {
-      out_ += static_cast<char>(buffer_ & 0xFF);
-      buffer_ >>= 8;
-      filled_ -= 8;
-    }
-  }
-  void PutCode(std::uint32_t code, int length) {
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1u) << (length - 1 - i);
-    Put(reversed, length);
-  }
-  std::string Finish() {
-    if (filled_ > 0) Put(0, 8 - filled_);
-    return std::move(out_);
-  }
+const Bytef* ZlibBytes(std::string_view bytes) { return reinterpret_cast<const Bytef*>(bytes.data()); }
 
- private:
-  std::string out_;
-  std::uint64_t buffer_ = 0;
-  int filled_ = 0;
-};
-
-// A symbol of the fixed literal/length code of deflate.
-void PutLiteralOrLength(BitWriter& bits, int symbol) {
-  if (symbol < 144)
-    bits.PutCode(0x30 + symbol, 8);
-  else if (symbol < 256)
-    bits.PutCode(0x190 + (symbol - 144), 9);
-  else if (symbol < 280)
-    bits.PutCode(symbol - 256, 7);
-  else
-    bits.PutCode(0xC0 + (symbol - 280), 8);
-}
-
-// clang-format off
-constexpr std::array<int, 29> kLengthBase = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
-                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                              4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385,
-                                               513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385,
-                                               24577};
-constexpr std::array<int, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9,
-                                                10, 10, 11, 11, 12, 12, 13, 13};
-// clang-format on
-
-// The index of the last entry of `base` that is not above `value`.
-template <std::size_t N>
-int CodeIndex(const std::array<int, N>& base, int value) {
-  return static_cast<int>(std::upper_bound(base.begin(), base.end(), value) - base.begin()) - 1;
-}
-
-void PutMatch(BitWriter& bits, int length, int distance) {
-  const int l = CodeIndex(kLengthBase, length);
-  PutLiteralOrLength(bits, 257 + l);
-  bits.Put(static_cast<std::uint32_t>(length - kLengthBase[l]), kLengthExtra[l]);
-  const int d = CodeIndex(kDistanceBase, distance);
-  bits.PutCode(static_cast<std::uint32_t>(d), 5);
-  bits.Put(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
-}
-
-// A zlib stream of the bytes: one deflate block of the fixed codes, with the repeats found
-// through a hash of three bytes (a short chain of earlier places each); runs of a colour and
-// rows alike, as in the windows' pictures, shrink to a few bits.
+// The zlib stream of the bytes (deflate and their Adler-32), at zlib's default level, the one
+// PNG writers use.
 std::string ZlibCompress(std::string_view data) {
-  constexpr int kWindow = 32768, kHashSize = 1 << 15, kMaxChain = 32, kMinMatch = 3, kMaxMatch = 258;
-  const auto n = static_cast<std::int64_t>(data.size());
-  std::vector<std::int64_t> head(kHashSize, -1), previous(kWindow, -1);
-  auto hashAt = [&](std::int64_t i) {
-    const auto b = [&](std::int64_t k) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[k])); };
-    return ((b(i) << 10) ^ (b(i + 1) << 5) ^ b(i + 2)) & (kHashSize - 1);
-  };
-  auto insert = [&](std::int64_t i) {
-    if (i + kMinMatch > n) return;
-    const std::uint32_t h = hashAt(i);
-    previous[i & (kWindow - 1)] = head[h];
-    head[h] = i;
-  };
-
-  BitWriter bits;
-  bits.Put(1, 1);  // the last block
-  bits.Put(1, 2);  // of the fixed codes
-  std::int64_t i = 0;
-  while (i < n) {
-    int bestLength = 0;
-    std::int64_t bestDistance = 0;
-    if (i + kMinMatch <= n) {
-      const int longest = static_cast<int>(std::min<std::int64_t>(kMaxMatch, n - i));
-      std::int64_t candidate = head[hashAt(i)];
-      for (int chain = 0; candidate >= 0 && i - candidate <= kWindow && chain < kMaxChain; ++chain) {
-        int length = 0;
-        while (length < longest && data[candidate + length] == data[i + length]) ++length;
-        if (length > bestLength) {
-          bestLength = length;
-          bestDistance = i - candidate;
-          if (length == longest) break;
-        }
-        candidate = previous[candidate & (kWindow - 1)];
-      }
-    }
-    if (bestLength >= kMinMatch) {
-      PutMatch(bits, bestLength, static_cast<int>(bestDistance));
-      for (std::int64_t k = 0; k < bestLength; ++k) insert(i + k);
-      i += bestLength;
-    } else {
-      PutLiteralOrLength(bits, static_cast<std::uint8_t>(data[i]));
-      insert(i);
-      ++i;
-    }
-  }
-  PutLiteralOrLength(bits, 256);  // end of the block
-
-  std::string out = "\x78\x01";
-  out += bits.Finish();
-  PutBigEndian32(out, Adler32(data));
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, ZlibBytes(data), static_cast<uLong>(data.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw std::bad_alloc();  // with a buffer of compressBound's size, only memory can fail
+  out.resize(size);
   return out;
 }
 
@@ -191,7 +60,9 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
   const std::size_t start = png.size();
   png.append(type);
   png.append(data);
-  PutBigEndian32(png, Crc32(std::string_view(png).substr(start)));
+  // The CRC-32 of the chunk's type and data.
+  const std::string_view checked = std::string_view(png).substr(start);
+  PutBigEndian32(png, static_cast<std::uint32_t>(crc32_z(crc32(0, Z_NULL, 0), ZlibBytes(checked), checked.size())));
 }
 
 // The scanlines with a filter byte each: for every row the filter (none, left or above) whose

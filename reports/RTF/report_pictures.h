@@ -5,7 +5,8 @@
 // their size. So every word processor shows them, and the report keeps them when it is copied
 // to another folder or machine. A field whose picture is not there is removed, so no empty
 // frame is left, and with it the caption and heading that the template ties to the picture, so
-// no caption stands alone. Standard library only.
+// no caption stands alone. Standard library only, and zlib for the PNG's compression and
+// checksums.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

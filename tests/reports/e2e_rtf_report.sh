@@ -89,6 +89,19 @@ wait_box() {
   echo "$id"
 }
 
+# Ends the word processor of process $1. It keeps its temporary files in TMPDIR (in $work) but
+# its socket for a second start in the system's temporary folder whatever TMPDIR says, and when
+# it is ended by a signal it leaves that socket there: the sockets it listens on there are
+# noted first and removed once it has gone.
+end_word_processor() {
+  local inodes sockets
+  inodes=" $(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ') "
+  sockets=$(awk -v inodes="$inodes" 'index(inodes, " " $7 " ") && $8 ~ /^\/tmp\// {print $8}' /proc/net/unix)
+  kill "$1"
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  [ -z "$sockets" ] || rm -f $sockets
+}
+
 # The velt of one step: started on the model, ended without saving.
 start_on_model() {
   start_velt
@@ -123,8 +136,7 @@ tr '\0' '\n' <"/proc/$viewer_pid/cmdline" | grep -qxF "$home/REP/P1_rep.rtf" ||
   fail "the viewer was given: $(tr '\0' ' ' <"/proc/$viewer_pid/cmdline")"
 sleep 2
 shoot root "_viewer_ru.png"
-kill "$viewer_pid"
-for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+end_word_processor "$viewer_pid"
 rm -f "$home/REP/.~lock.P1_rep.rtf#"
 [ -s "$home/REP/P1_rep.rtf" ] || fail "no RTF report"
 [ -s "$home/REP/Arg1.bmp" ] || fail "no picture of the first argument"

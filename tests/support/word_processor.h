@@ -1,12 +1,14 @@
 #pragma once
 // The word processor that scripts/deps.sh installs (LibreOffice Writer), run headless to
 // convert a document the program wrote, so a test reads it as a user's word processor does.
-// Each conversion runs with a home and a profile of its own in the test's folder, so it never
-// meets a Writer that is open. The pictures of a document converted to flat ODT are read back
-// with their frames' sizes (needs Qt Gui for the images).
+// Each conversion runs with a home, a profile and a temporary folder of its own in the test's
+// folder, so it never meets a Writer that is open and its temporary files go with the test's
+// folder. The pictures of a document converted to flat ODT are read back with their frames'
+// sizes (needs Qt Gui for the images).
 #include <QByteArray>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -42,11 +44,18 @@ inline Conversion ConvertDocument(const std::filesystem::path& document, const s
     c.log = "LibreOffice is missing: scripts/deps.sh installs libreoffice-writer";
     return c;
   }
+  // The word processor keeps its temporary files ("lu*.tmp") in TMPDIR; one that is cut short
+  // leaves them there, in `work`.
   std::filesystem::create_directories(work / "home");
+  const std::filesystem::path temp = work / "temp";
+  std::filesystem::create_directories(temp);
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   QProcess convert;
-  QStringList env = QProcess::systemEnvironment();
-  env << "HOME=" + QString::fromStdString((work / "home").string());
-  convert.setEnvironment(env);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString((work / "home").string()));
+  env.insert("TMPDIR", QString::fromStdString(temp.string()));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.string()));
+  convert.setProcessEnvironment(env);
   convert.start(QString::fromStdString(program),
                 {"-env:UserInstallation=file://" + QString::fromStdString((work / "profile").string()), "--headless",
                  "--convert-to", QString::fromStdString(filter), "--outdir", QString::fromStdString(work.string()),

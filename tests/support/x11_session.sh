@@ -22,9 +22,11 @@ fail() {
 
 # Starts Xvfb (screen $1, 1280x1024 unless given) on a display it picks itself and names once
 # it is ready, so scripts that run at the same time never share one; sets $xvfb and $display
-# and points the program's folders into $work. A server that names its display but takes no
-# client (another server of the machine, shutting down, can remove the socket of the number
-# this one has just taken) is ended and another one started, three times at most.
+# and points the program's folders into $work, and so the temporary and runtime folders of
+# every program the script starts: what velt and the programs it starts leave there goes with
+# $work. A server that names its display but takes no client (another server of the machine,
+# shutting down, can remove the socket of the number this one has just taken) is ended and
+# another one started, three times at most.
 start_xvfb() {
   screen_size="${1:-1280x1024}"
   local try
@@ -37,9 +39,10 @@ start_xvfb() {
     [ -s "$work/display" ] || continue
     display=":$(head -1 "$work/display")"
     export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
-    # The private runtime folder a desktop session gives its programs (Qt warns without one).
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    # The private runtime folder a desktop session gives its programs (Qt warns without one),
+    # and a temporary folder of the script's own.
+    export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$TMPDIR"
     x_server_answers && return 0
     echo "Xvfb on $display takes no client (try $try)"
   done
