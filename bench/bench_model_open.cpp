@@ -28,7 +28,7 @@ void BM_ParseModelRecord(benchmark::State& state) {
   std::vector<Vector> parsedTable(kVectorTableSize);
   std::string why;
   for (auto _ : state) {
-    if (!ParseModelRecord(record.data(), record.size(), kMaxPositionCount, *parsed, 0, &why) ||
+    if (!ParseModelRecord(record.data(), record.size(), ModelRecordKind::Model, *parsed, 0, &why) ||
         !ParseVectorTable(table.data(), table.size(), parsedTable.data(), 0, &why)) {
       state.SkipWithError(why.c_str());
       break;

@@ -29,10 +29,10 @@ void Walk(MODEL& model) {
 void Try(const unsigned char* bytes, std::size_t size) {
   auto model = std::make_unique<MODEL>();
   std::string why;
-  if (ParseModelRecord(bytes, size, kMaxPositionCount, *model, 0, &why)) Walk(*model);
+  if (ParseModelRecord(bytes, size, ModelRecordKind::Model, *model, 0, &why)) Walk(*model);
   auto intermediateModel = std::make_unique<MODEL>();
   // The intermediate model may have no positions.
-  if (ParseModelRecord(bytes, size, kMaxIntermediatePositionCount, *intermediateModel, 0, &why, 0))
+  if (ParseModelRecord(bytes, size, ModelRecordKind::Intermediate, *intermediateModel, 0, &why))
     Walk(*intermediateModel);
 }
 

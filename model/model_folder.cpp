@@ -260,18 +260,25 @@ bool CheckSpring(const Spring& s, int language, std::string* why) {
   return CheckRange(s.SpringVector, 0, kMaxVectorNumber, CheckedName{M::WhatSpringVector}, language, why);
 }
 
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, int language, std::string* why,
-                      int minPositions) {
+bool ParseModelRecord(const void* data, std::size_t size, ModelRecordKind kind, MODEL& out, int language,
+                      std::string* why) {
   if (size != kModelRecordBytes)
     return Refuse(why, Message(language, M::FileSizeModelRecord, {Num(size), Num(kModelRecordBytes)}));
   auto m = std::make_unique<MODEL>();
   std::memcpy(static_cast<void*>(m.get()), data, size);
   ClearRunTimeFields(*m);
-  if (!CheckModelRecord(*m, maxPositions, language, why, minPositions)) return false;
-  std::string nameWhy;
-  if (!CheckModelName(ModelNameOf(*m), language, &nameWhy)) return Refuse(why, nameWhy);
+  const bool intermediate = kind == ModelRecordKind::Intermediate;
+  if (!CheckModelRecord(*m, intermediate ? kMaxIntermediatePositionCount : kMaxPositionCount, language, why,
+                        intermediate ? 0 : 1))
+    return false;
   ClampCurrentPosition(*m);
   FitModelGraphCurves(*m);
+  if (intermediate) {
+    ClearLoadSeriesFileNames(*m);
+  } else {
+    std::string nameWhy;
+    if (!CheckModelName(ModelNameOf(*m), language, &nameWhy)) return Refuse(why, nameWhy);
+  }
   out = *m;
   return true;
 }
@@ -779,43 +786,37 @@ class HeldHost : public DocumentHost {
 };
 
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
-bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, int language,
-                    std::string* why) {
-  MODEL& model = *staged.model;
-  ClearRunTimeFields(model);
-  if (!CheckModelRecord(model, kMaxPositionCount, language, why)) return Refuse(why, vltName + ": " + *why);
-  ClampCurrentPosition(model);
-  FitModelGraphCurves(model);
-  const std::string name = ModelNameOf(model);
-  if (!CheckModelName(name, language, why)) return Refuse(why, vltName + ": " + *why);
+// Reads and checks the model of the folder into `staged`, from the bytes `record` of its
+// record file `vltName`: every record and the vector table pass through the readers that the
+// fuzz targets exercise (ParseModelRecord, ParseVectorTable). Returns false with the reason.
+bool StageReadModel(const ModelDocument& doc, const std::string& vltName, const std::vector<unsigned char>& record,
+                    StagedModel& staged, int language, std::string* why) {
+  if (!ParseModelRecord(record.data(), record.size(), ModelRecordKind::Model, *staged.model, language, why))
+    return Refuse(why, vltName + ": " + *why);
+  const std::string name = ModelNameOf(*staged.model);
   const fs::path& folder = staged.folder;
 
-  auto intermediateModel = std::make_unique<MODEL>();
+  std::vector<unsigned char> bytes(kModelRecordBytes);
   std::string intermediateName = name + ".dop";
-  FileReadResult intermediateRead =
-      ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), language, why);
+  FileReadResult intermediateRead = ReadExactFile(folder / intermediateName, bytes.data(), bytes.size(), language, why);
   if (intermediateRead == FileReadResult::Missing) {
     intermediateName = name + "dop.vlt";
-    intermediateRead = ReadExactFile(folder / intermediateName, intermediateModel.get(), sizeof(MODEL), language, why);
+    intermediateRead = ReadExactFile(folder / intermediateName, bytes.data(), bytes.size(), language, why);
   }
   if (intermediateRead == FileReadResult::Unreadable || intermediateRead == FileReadResult::WrongSize) return false;
   if (intermediateRead == FileReadResult::Read) {
-    ClearRunTimeFields(*intermediateModel);
-    if (!CheckModelRecord(*intermediateModel, kMaxIntermediatePositionCount, language, why, 0))
+    auto intermediateModel = std::make_unique<MODEL>();
+    if (!ParseModelRecord(bytes.data(), bytes.size(), ModelRecordKind::Intermediate, *intermediateModel, language, why))
       return Refuse(why, intermediateName + ": " + *why);
-    ClampCurrentPosition(*intermediateModel);
-    FitModelGraphCurves(*intermediateModel);
-    ClearLoadSeriesFileNames(*intermediateModel);
     staged.intermediateModel = std::move(intermediateModel);
   }
 
   std::vector<Vector> table(kVectorTableSize);
-  const FileReadResult vctRead =
-      ReadExactFile(folder / (name + ".vct"), table.data(), kVectorTableBytes, language, why);
+  bytes.resize(kVectorTableBytes);
+  const FileReadResult vctRead = ReadExactFile(folder / (name + ".vct"), bytes.data(), bytes.size(), language, why);
   if (vctRead == FileReadResult::Unreadable || vctRead == FileReadResult::WrongSize) return false;
-  if (vctRead == FileReadResult::Read && !CheckVectorRecords(table.data(), kVectorTableSize, language, why))
+  if (vctRead == FileReadResult::Read && !ParseVectorTable(bytes.data(), bytes.size(), table.data(), language, why))
     return Refuse(why, name + ".vct: " + *why);
-  if (vctRead == FileReadResult::Missing) table.assign(kVectorTableSize, Vector());
   staged.vectors = std::move(table);
   staged.vectorsRead = vctRead == FileReadResult::Read;
 
@@ -921,8 +922,8 @@ bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::st
 // Reads the model of a folder that holds its record and makes it the document's. What the
 // open writes (missing files, the vector tracks' definitions) goes in one set; a folder that
 // cannot take it gives a model opened read-only. Notes for the user are added to `notes`.
-bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt, std::vector<std::string>& notes,
-                     std::string* error) {
+bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt,
+                     const std::vector<unsigned char>& record, std::vector<std::string>& notes, std::string* error) {
   DocumentHost& host = doc.Host();
   // What the user is told of the folder is in one language: the one spoken when the open
   // started. Committing the model makes the host speak the model's language (config.ini
@@ -930,7 +931,7 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
   const int language = host.Language();
   std::string why;
   // Everything is read and checked before the document changes.
-  if (!StageReadModel(doc, vlt, staged, language, &why)) return Fail(doc, error, why);
+  if (!StageReadModel(doc, vlt, record, staged, language, &why)) return Fail(doc, error, why);
   std::vector<std::string> errors;
   CommitStagedModel(doc, staged, errors);
   notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
@@ -1007,12 +1008,13 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
   staged.folder = folder;
   staged.model = std::make_unique<MODEL>();
   const std::string vlt = folderName + ".vlt";
-  const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, staged.model.get(), sizeof(MODEL), language, &why);
+  std::vector<unsigned char> record(kModelRecordBytes);
+  const FileReadResult vltRead = ReadExactFile(staged.folder / vlt, record.data(), record.size(), language, &why);
   if (vltRead == FileReadResult::Unreadable || vltRead == FileReadResult::WrongSize) return refuse(why);
 
   std::vector<std::string> notes;
   if (vltRead == FileReadResult::Read) {
-    if (!ReadModelFolder(doc, staged, vlt, notes, error)) return OpenOutcome::Refused;
+    if (!ReadModelFolder(doc, staged, vlt, record, notes, error)) return OpenOutcome::Refused;
   } else {
     // Another model's files are never overwritten by a model of another name.
     if (const auto other = OtherModelIn(folder))

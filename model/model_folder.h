@@ -75,14 +75,20 @@ bool CheckVectorRecords(const Vector* table, int count, int language, std::strin
 bool CheckPowerUnits(const ED_IZM_E& units, int language, std::string* why = nullptr);
 bool CheckSpring(const Spring& spring, int language, std::string* why = nullptr);
 
-// A model record from the bytes of a file: exactly 36,736 bytes that pass
-// CheckModelRecord; the run-time fields are cleared and the current position is clamped
-// into the positions. `out` is changed only on success.
-bool ParseModelRecord(const void* data, std::size_t size, int maxPositions, MODEL& out, int language,
-                      std::string* why = nullptr, int minPositions = 1);
+// Which record a model record file holds: the model's ("%s.vlt": 1 to 720 positions, a name
+// that can name its files) or the intermediate model's ("%s.dop": 0 to its own largest count;
+// its load series are the main model's, so their file names are cleared).
+enum class ModelRecordKind { Model, Intermediate };
 
-// A vector table from the bytes of a "%s.vct" file: exactly 501 records that pass
-// CheckVectorRecords. `table` (501 records) is changed only on success.
+// A model record from the bytes of a file, as the open reads it: exactly 36,736 bytes that
+// pass CheckModelRecord for its kind; the run-time fields are cleared, the current position
+// is clamped into the positions and the graph sets' curves are fitted to their tables.
+// `out` is changed only on success.
+bool ParseModelRecord(const void* data, std::size_t size, ModelRecordKind kind, MODEL& out, int language,
+                      std::string* why = nullptr);
+
+// A vector table from the bytes of a "%s.vct" file, as the open reads it: exactly 501
+// records that pass CheckVectorRecords. `table` (501 records) is changed only on success.
 bool ParseVectorTable(const void* data, std::size_t size, Vector* table, int language, std::string* why = nullptr);
 
 // ---- Series files --------------------------------------------------------------------

@@ -440,6 +440,21 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.messages.size(), 1u);
+    // A record or vector table of its size is refused by the readers the fuzz targets try,
+    // with their reason.
+    const std::string ext = fs::path(d.file).extension().string();
+    const int language = doc_->Host().Language();
+    std::string why;
+    auto parsedModel = std::make_unique<MODEL>();
+    std::vector<Vector> parsedTable(kVectorTableSize);
+    if ((ext == ".vlt" || ext == ".dop") && damaged.size() == sizeof(MODEL)) {
+      const ModelRecordKind kind = ext == ".vlt" ? ModelRecordKind::Model : ModelRecordKind::Intermediate;
+      EXPECT_FALSE(ParseModelRecord(damaged.data(), damaged.size(), kind, *parsedModel, language, &why));
+      EXPECT_NE(error.find(why), std::string::npos) << error << " / " << why;
+    } else if (ext == ".vct" && damaged.size() == kVectorTableBytes) {
+      EXPECT_FALSE(ParseVectorTable(damaged.data(), damaged.size(), parsedTable.data(), language, &why));
+      EXPECT_NE(error.find(why), std::string::npos) << error << " / " << why;
+    }
     EXPECT_EQ(std::memcmp(&doc_->Model, model.get(), sizeof(MODEL)), 0);
     EXPECT_EQ(std::memcmp(&doc_->Model_dop, intermediateModel.get(), sizeof(MODEL)), 0);
     EXPECT_EQ(doc_->Config.CfgUseIntermediateArgs, useIntermediate);
