@@ -1,5 +1,7 @@
-// The tables of the text report with the bar and with a separator of the user's keep their
-// printed layout, byte for byte.
+// The text report written with ";" between the cells is semicolon-separated values: every
+// table read by an independent CSV reader (Python's csv module, tests/support/csv_tables.py)
+// has rows of its header's width and numbers that read as numbers. With any other separator
+// the report keeps its printed layout, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "tests/reports/report_fixture.h"
+#include "tests/support/csv_tables.h"
 
 using report_test::AllSectionsOff;
 using report_test::OpenExample;
@@ -39,6 +42,13 @@ void SecondCurve(Set& set, int component) {
   set.Curves[1].YVector = 2;
   set.Curves[1].YComponent = component;
 }
+
+// An example with every table of the report switched on, as shipped.
+struct ExampleWithEveryTable : OpenExample {
+  explicit ExampleWithEveryTable(const std::string& name) : OpenExample(name) {
+    EveryTableOn(Doc().Model.PrintOptions);
+  }
+};
 
 // The four-bar cut to five positions (the value tables then have two column groups and an
 // empty cell) with something in every table: masses on three links, two centres on the
@@ -99,7 +109,39 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
+struct CsvCase {
+  const char* name;
+  std::function<std::unique_ptr<OpenExample>()> make;
+  std::size_t tables;  // the tables the report holds
+};
+
 }  // namespace
+
+TEST(ReportCsvTables, EveryTableReadsAsSemicolonSeparatedValues) {
+  const CsvCase cases[] = {
+      // Arguments (3) and time, the vectors of the calculation formula, four links' masses,
+      // vector parameters, coordinates, reduced loads, reactions, kinematic diagram, the
+      // centres of mass of the links and of the mechanism, dependencies, sums, angles.
+      {"four-bar as shipped", [] { return std::make_unique<ExampleWithEveryTable>("four_bar"); }, 19},
+      {"crank-slider as shipped", [] { return std::make_unique<ExampleWithEveryTable>("crank_slider"); }, 19},
+      // The same and a force's and a moment's values.
+      {"four-bar, every table filled", [] { return std::make_unique<FourBarWithEveryTableFilled>(false); }, 21},
+      {"four-bar read as spatial", [] { return std::make_unique<FourBarWithEveryTableFilled>(true); }, 21},
+      {"two contours side by side", [] { return std::make_unique<TwoContourFormula>(); }, 1},
+  };
+  if (!velt_test::CsvReaderThere()) GTEST_SKIP() << "no python3 to read the report with";
+  velt_test::TempFolder out("velt_csv_tables");
+  for (const CsvCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = out.path() / "report.txt";
+    { std::ofstream(file, std::ios::binary) << c.make()->FileReport(";"); }
+    const velt_test::CsvTablesRead read = velt_test::ReadReportTables(file);
+    ASSERT_TRUE(read.ran) << read.output;
+    EXPECT_TRUE(read.bad.empty()) << read.output;
+    EXPECT_EQ(read.tables.size(), c.tables) << read.output;
+    EXPECT_GT(read.Rows(), 0) << read.output;
+  }
+}
 
 // The printed layout of every table, with the bar and with a separator of the user's, stays
 // as it is: the reports are compared byte for byte with the ones kept in tests/reports/data.
