@@ -11,6 +11,7 @@
 #include "model/c_format.h"
 #include "model/cp1251.h"
 #include "model/pi.h"
+#include "model/report_cells.h"
 #include "model/units.h"
 
 namespace {
@@ -39,7 +40,9 @@ void Emit(std::FILE* report, const std::string& utf8) {
   std::fwrite(bytes.data(), 1, bytes.size(), report);
 }
 
-void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
+// The titles of the columns; the printed layout runs them together, the report written with
+// ";" has each in a field of its own.
+void Header(std::FILE* report, bool spatial, const ED_IZM& units, char separator) {
   const int groups = 2 * (spatial ? 1 : 0) + 6;
   std::string s = "\n——————————————————";
   s += Repeat(kDash13, groups);
@@ -48,35 +51,21 @@ void Header(std::FILE* report, bool spatial, const ED_IZM& units) {
   const std::string ang = CFormat("%3s", AngleUnitText(units));
   const std::string vel = CFormat("%3s", VelocityUnitText(units));
   const std::string acc = CFormat("%3s", AccelerationUnitText(units));
-  for (const std::string& part :
-       {std::string("\n|Npol вект. ц.м.     X,"), len, std::string("       Y,"), len, std::string("     ")})
-    s += part;
-  if (spatial) {
-    s += "    Z,";
-    s += len;
-    s += "     ";
-  }
-  s += "   V,";
-  s += vel;
-  s += "       Av,";
-  s += ang;
-  s += " ";
-  if (spatial) {
-    s += "   Bv,";
-    s += ang;
-    s += "    ";
-  }
-  s += "  W,";
-  s += acc;
-  s += "      Aw,";
-  s += ang;
-  s += "    ";
-  if (spatial) {
-    s += " Bw,";
-    s += ang;
-    s += "  ";
-  }
-  s += "|\n+—————————————————";
+  s += CellBars(separator, "\n|Npol");
+  auto title = [&](const std::string& text) { s += NextCell(separator, text); };
+  title(" вект.");
+  title(" ц.м.");
+  title("     X," + len);
+  title("       Y," + len + "     ");
+  if (spatial) title("    Z," + len + "     ");
+  title("   V," + vel);
+  title("       Av," + ang + " ");
+  if (spatial) title("   Bv," + ang + "    ");
+  title("  W," + acc);
+  title("      Aw," + ang + "    ");
+  if (spatial) title(" Bw," + ang + "  ");
+  s += CellBars(separator, "|");
+  s += "\n+—————————————————";
   s += Repeat(kDash13, groups);
   s += "+";
   Emit(report, s);
@@ -96,23 +85,25 @@ void PolarForm(double px, double py, double& magnitude, double& angle) {
   angle = scratch[1].Value[1];
 }
 
-void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition, int pos, int v, int j,
+void Row(std::FILE* report, bool spatial, const ED_IZM& units, char separator, bool withPosition, int pos, int v, int j,
          const PointMotion& c) {
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   const double vf = VelocityUnitFactor(units), wf = AccelerationUnitFactor(units);
-  auto fmt = [&](int type, double value) { return CFormat(" %12s", FormatByQuantity(units, type, value, '.')); };
-  std::string s = "\n|";
+  auto fmt = [&](int type, double value) {
+    return NextCell(separator, CFormat(" %12s", FormatByQuantity(units, type, value, '.')));
+  };
+  std::string s = CellBars(separator, "\n|");
   if (withPosition) {
     s += CFormat(" %-3d ", pos);
   } else {
     s += "     ";
   }
   if (j == 0) {
-    s += CFormat(" %-3d    ", v);
+    s += NextCell(separator, CFormat(" %-3d    ", v));
   } else {
-    s += "       ";
+    s += NextCell(separator, "       ");
   }
-  s += CFormat("%-3d", j + 1);
+  s += NextCell(separator, CFormat("%-3d", j + 1));
   s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
   if (spatial) s += fmt(0, double(c.p[2]) * lf);
   double V, Av, W, Aw;
@@ -122,7 +113,7 @@ void Row(std::FILE* report, bool spatial, const ED_IZM& units, bool withPosition
   if (spatial) s += fmt(2, 0.0);
   s += fmt(3, W * wf) + fmt(3, Aw * af);
   if (spatial) s += fmt(3, 0.0);
-  s += " |";
+  s += CellBars(separator, " |");
   Emit(report, s);
 }
 
@@ -142,7 +133,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noRep
   const bool sp = spatial != 0;
   std::FILE* const reportFile = ctx.ReportFile;
   const bool report = noReport == 0 && reportFile != nullptr;
-  if (report && pos == 0) Header(reportFile, sp, units);
+  if (report && pos == 0) Header(reportFile, sp, units, ctx.ReportSeparator);
 
   ContourWalk& walk = st.Walk;
   walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
@@ -171,7 +162,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noRep
         for (int i = 0; i < 3; ++i) sum[i] += mj * c.p[i];
       }
       if (report) {
-        Row(reportFile, sp, units, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
+        Row(reportFile, sp, units, ctx.ReportSeparator, !rowWritten && en.order == 0 && j == 0, pos, v, j, c);
         rowWritten = true;
       }
     }

@@ -72,8 +72,10 @@ class SolveContext {
   // Where the solver's status text (panel 2) goes; null: nowhere.
   DocumentHost* Host = nullptr;
   // The text report the centres of mass are listed in (opened and closed by the report
-  // window); null: no report.
+  // window); null: no report. ReportSeparator is the report's table separator: with ";"
+  // every cell of the listing is a field of its own (model/report_cells.h).
   std::FILE* ReportFile = nullptr;
+  char ReportSeparator = '|';
   // What went wrong in this run, collected over the whole cycle.
   RunProblems Problems;
 

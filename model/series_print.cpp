@@ -5,6 +5,7 @@
 
 #include "model/c_format.h"
 #include "model/cp1251.h"
+#include "model/report_cells.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 
@@ -51,30 +52,38 @@ int ReportColumnLayout(int n, int& rows, int& groups) {
 std::string SeriesValueText(double value) { return FormatFixedFloat(value, 13, 5, '.'); }
 
 bool ArgRecPrint(std::FILE* file, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                 double factor) {
+                 double factor, char separator) {
   if (!file) return false;
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   const std::string nl = "\r\n";
   const std::string flagRule = flagColumn ? Dashes(5) : "";
+  // The cells of a column group: the position, the value and the key flag, each led by the
+  // separator when every cell is a field (the first of a line by nothing).
+  auto cells = [&](int c, const std::string& pos, const std::string& value, const std::string& flag) {
+    std::string text = c == 0 ? pos : NextCell(separator, pos);
+    text += NextCell(separator, value);
+    if (flagColumn) text += NextCell(separator, flag);
+    return text;
+  };
   std::string out;
 
   out += nl;
   for (int c = 0; c < groups; ++c) out += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
   out += nl;
-  for (int c = 0; c < groups; ++c)
-    out += " №pos    " + std::string(unitText) + "        " + (flagColumn ? "     " : "");
+  for (int c = 0; c < groups; ++c) out += cells(c, " №pos", "    " + std::string(unitText) + "        ", "     ");
   out += nl;
   for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
 
   WalkTable(store, series, n, factor, rows, groups, [&](int, int c, const Cell& cell) {
     if (c == 0) out += nl;
     if (!cell.inside) {
-      out += std::string(20, ' ');
+      // The printed layout leaves the flag's place out of an empty cell; the fields keep it.
+      out += SeparatesEveryCell(separator) ? cells(c, std::string(5, ' '), std::string(15, ' '), std::string(5, ' '))
+                                           : std::string(20, ' ');
       return;
     }
-    out += CFormat("  %-3d %13s ", cell.pos, cell.value);
-    if (flagColumn) out += CFormat(" %-3d ", cell.flag);
+    out += cells(c, CFormat("  %-3d", cell.pos), CFormat(" %13s ", cell.value), CFormat(" %-3d ", cell.flag));
   });
 
   out += nl;
@@ -136,11 +145,11 @@ std::string PlaneLine(const Moment& m) {
 
 }  // namespace
 
-bool PrintMomentRec(std::FILE* file, SeriesStore& store, Moment& moment, int n, const ED_IZM& units) {
+bool PrintMomentRec(std::FILE* file, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator) {
   if (!file) return false;
   const bool head = WriteReport(file, "\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
   const std::string unit = MomentUnitText(units);
-  const bool table = ArgRecPrint(file, store, moment, false, n, unit, MomentUnitFactor(units));
+  const bool table = ArgRecPrint(file, store, moment, false, n, unit, MomentUnitFactor(units), separator);
   return head && table;
 }
 

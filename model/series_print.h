@@ -23,9 +23,11 @@ std::string SeriesValueText(double value);
 // SolveContext::ReportFile, opened and closed by the report's writer; Windows-1251, CR LF): a
 // heading with the unit text (UTF-8), rules of em dashes, the positions and values in column
 // groups and, with flagColumn, each record's key flag. Every cell's record is read, also the
-// empty cells past n. False when `out` is null or the write fails.
+// empty cells past n. `separator` is the report's table separator: with ";" every cell is a
+// field of its own (model/report_cells.h), any other leaves the cells parted by blanks.
+// False when `out` is null or the write fails.
 bool ArgRecPrint(std::FILE* out, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                 double factor);
+                 double factor, char separator);
 
 // The same table as UTF-8 lines for the on-screen report: two headings, a rule, one line
 // per row, a rule. `lines` is grown to at least rows + 4 lines; lines are overwritten from
@@ -39,8 +41,9 @@ void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, 
 bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 
 // Appends the moment's description to the report file `out`: its application vector, its
-// plane and the table of its values in the moment unit of `units`.
-bool PrintMomentRec(std::FILE* out, SeriesStore& store, Moment& moment, int n, const ED_IZM& units);
+// plane and the table of its values in the moment unit of `units` (ArgRecPrint, with the
+// report's table separator).
+bool PrintMomentRec(std::FILE* out, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator);
 
 // The same description as UTF-8 lines: line 0 the application vector, line 1 the plane,
 // then the lines of ArgRecFormatLines from line 2 on.

@@ -11,6 +11,7 @@
 #include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/param_codes.h"
+#include "model/report_cells.h"
 #include "model/text_utils.h"
 
 namespace {
@@ -96,7 +97,8 @@ namespace {
 
 // The three head lines of the dependency table. The file's head letters each side with one
 // 8-bit letter and "N pol", in columns of 31 dashes; the screen's with the quantity's own
-// designation and "№ pol", in columns of 32.
+// designation and "№ pol", in columns of 32. A curve's two sides are parted by a dash, in the
+// file written with ";" by the separator: each titles its own column.
 std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen) {
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   const int width = screen ? 32 : 31;
@@ -111,7 +113,8 @@ std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s,
   head[1] = Sep(s) + (screen ? " № pol" : " Nпол");
   for (int i = 0; i < curves; ++i) {
     const Graf& g = set.Curves[i];
-    head[1] += Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + " — " +
+    const std::string between = !screen && SeparatesEveryCell(s) ? " " + Sep(s) + " " : " — ";
+    head[1] += Sep(s) + "           " + side(g.XCode, g.XComponent, g.XVector) + between +
                side(g.YCode, g.YComponent, g.YVector) + "      ";
   }
   head[1] += Sep(s);
@@ -169,15 +172,17 @@ void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, const TableRow& 
 
 namespace {
 
-// Row k: the angle of every pair in the angle unit, "%8.4g" between blanks in the file,
-// "%10.4g" in cells of their own on the screen.
+// Row k: the angle of every pair in the angle unit, "%8.4g" between blanks in the file (in
+// cells of their own when the file's separator is ";"), "%10.4g" in cells of their own on
+// the screen. The file's frame is "|" but for ";".
 std::string AngleDiffRow(const Angle& set, int k, const ED_IZM& units, const Vector* table, char s, bool screen) {
-  std::string row = Sep(s) + " " + Int(k, 2) + " ";
+  const char frame = screen || SeparatesEveryCell(s) ? s : '|';
+  std::string row = Sep(frame) + " " + Int(k, 2) + " ";
   for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i) {
     const double angle = CurvePairAngle(set.Curves[i], table) * AngleUnitFactor(units);
-    row += screen ? Sep(s) + " " + G(angle, 10, 4) + " " : "  " + G(angle, 8, 4) + "  ";
+    row += screen ? Sep(s) + " " + G(angle, 10, 4) + " " : NextCell(s, "  " + G(angle, 8, 4) + "  ");
   }
-  return row + Sep(s);
+  return row + Sep(frame);
 }
 
 // The screen table's border: above the head, under it and under the last row.
@@ -189,7 +194,8 @@ std::string AngleDiffBorder(const Angle& set) {
 
 }  // namespace
 
-bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table) {
+bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table,
+                         char separator) {
   if (!file) return false;
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::string out;
@@ -197,16 +203,16 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
     out += "\n" + Dashes(5);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
     out += "¬";
-    out += "\n|Nпол";
+    std::string head = "\n|Nпол";
     for (int i = 0; i < curves; ++i)
-      out += " " + Int(set.Curves[i].XVector, 2, true) + "-" + Int(set.Curves[i].YVector, 2) + "," +
-             AngleUnitText(units) + " ";
-    out += "|";
+      head += NextCell(separator, " " + Int(set.Curves[i].XVector, 2, true) + "-" + Int(set.Curves[i].YVector, 2) +
+                                      "," + AngleUnitText(units) + " ");
+    out += CellBars(separator, head + "|");
     out += "\n+" + Dashes(4);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
     out += "+";
   }
-  out += "\n" + AngleDiffRow(set, k, units, table, '|', false);
+  out += "\n" + AngleDiffRow(set, k, units, table, separator, false);
   if (k == n - 1) {
     out += "\nL" + Dashes(4);
     for (int i = 0; i < curves; ++i) out += Dashes(12);

@@ -5,7 +5,8 @@
 #include "model/series_print.h"
 #include "reports/text/report_format.h"
 
-bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units) {
+bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
+                   char separator) {
   if (!out) return false;
   const double a = AngleUnitFactor(units), b = LengthUnitFactor(units);
   std::string text = CFormat("\n Направление силы по вектору %-3d ", force.DirVector);
@@ -18,7 +19,8 @@ bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int model
   if (modelType) text += CFormat(" b= %-12.7g %s ", a * force.PointB, AngleUnitText(units));
   const std::string bytes = ReportFileBytes(text);
   const bool head = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const bool table = ArgRecPrint(out, store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units));
+  const bool table =
+      ArgRecPrint(out, store, force, modelType != 0, n, ForceUnitText(units), ForceUnitFactor(units), separator);
   return head && table;
 }
 

@@ -146,29 +146,42 @@ class Formula {
     const std::string len = screen_ ? LengthUnitName(u_, r_.ctx.Settings.Language) : LengthUnitText(u_);
     const std::string ang = screen_ ? AngleUnitName(u_, r_.ctx.Settings.Language) : AngleUnitText(u_);
     std::string t = CFormat(screen_ ? "|N |    r,%s   |  α,%s  |" : "|N |   L,%s   |  A,%s  |", len, ang);
-    return t + (spatial_ ? CFormat(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11));
+    return r_.Bars(t + (spatial_ ? CFormat(screen_ ? "  β,%s  |" : "  B,%s  |", ang) : Blanks(11)));
   }
   std::string TableRule(const CONTUR&, int) const {
     const std::string t =
         "+" + Repeat(kDash, 2) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+" + Repeat(kDash, 10) + "+";
     return t + (spatial_ ? Repeat(kDash, 10) + "+" : Blanks(11));
   }
+  // The closing rule under a contour's vectors. In the csv form it stands in the cells of a
+  // row, as it shares its line with the vectors of the contour beside it.
   std::string TableEnd() const {
+    if (r_.csv) {
+      const std::string s = r_.sep;
+      return s + Repeat(kDash, 2) + s + Repeat(kDash, 10) + s + Repeat(kDash, 10) + s +
+             (spatial_ ? Repeat(kDash, 10) + s : Blanks(11));
+    }
     const std::string t = Repeat(kDash, 3) + "+" + Repeat(kDash, screen_ ? 11 : 10) + "+";
     return t + (spatial_ ? Repeat(kDash, 10) + "+" + Repeat(kDash, 11) : Repeat(kDash, 11) + Blanks(11));
   }
 
-  // Row `row` of a contour's vector table: a vector, the closing rule or blanks.
+  // The cells of a vector's row: its number, r, alpha and (spatial) beta.
+  std::string TableCells(const std::string& v, const std::string& r, const std::string& a, const std::string& b) const {
+    const char s = r_.sep.empty() ? '|' : r_.sep[0];
+    std::string t = CFormat("%c%2s%c %8s %c %8s %c", (int)s, v, (int)s, r, (int)s, a, (int)s);
+    return t + (spatial_ ? CFormat(" %8s %c", b, (int)s) : Blanks(11));
+  }
+
+  // Row `row` of a contour's vector table: a vector, the closing rule or blanks (in the csv
+  // form empty cells).
   std::string TableRow(const CONTUR& c, int row) const {
     const int n = ClampCount(c.VectorCount, kContourVectorMax);
-    if (row > n) return Blanks(kBox);
+    if (row > n) return r_.csv ? TableCells("", "", "", "") : Blanks(kBox);
     if (row == n) return TableEnd();
     const int v = c.Vectors[row];
     const Vector* vec = InVectorTable(v) ? &r_.vt[v] : nullptr;
     const double val[3] = {vec ? vec->Value[0] : 0, vec ? vec->Value[1] : 0, vec ? vec->Value[2] : 0};
-    const char s = r_.sep.empty() ? '|' : r_.sep[0];
-    std::string t = CFormat("%c%2d%c %8s %c %8s %c", (int)s, v, (int)s, Length(val[0]), (int)s, Angle(val[1]), (int)s);
-    return t + (spatial_ ? CFormat(" %8s %c", Angle(val[2]), (int)s) : Blanks(11));
+    return TableCells(CFormat("%2d", v), Length(val[0]), Angle(val[1]), Angle(val[2]));
   }
 
   void Pair(const std::vector<const CONTUR*>& pair, const std::vector<int>& numbers, int index) {
@@ -195,10 +208,15 @@ class Formula {
       for (const CONTUR* c : pair) line += TableRow(*c, row);
       out_.push_back(line);
     }
-    // A contour of twenty vectors gets its closing rule under the last row.
+    // A contour of twenty vectors gets its closing rule under the last row (in the csv form
+    // beside the empty cells of the other contour).
+    bool closes = false;
+    for (const CONTUR* c : pair) closes = closes || row == ClampCount(c->VectorCount, kContourVectorMax);
     std::string last;
     for (const CONTUR* c : pair)
-      last += row == ClampCount(c->VectorCount, kContourVectorMax) ? TableEnd() : Blanks(kBox);
+      last += row == ClampCount(c->VectorCount, kContourVectorMax) ? TableEnd()
+              : closes && r_.csv                                   ? TableCells("", "", "", "")
+                                                                   : Blanks(kBox);
     out_.push_back(last);
   }
 

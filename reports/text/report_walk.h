@@ -3,6 +3,7 @@
 // the cycle and the guard that gives the document back as it was.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/position_walk.h"
@@ -11,6 +12,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
+#include "model/report_cells.h"
 
 namespace report_detail {
 
@@ -43,6 +45,9 @@ struct ReportRun {
   MODEL& m;
   Vector* vt;
   std::string sep;
+  // The report file written with ";": every cell of a table row a field of its own
+  // (model/report_cells.h). Set by the file form; the screen report keeps its layout.
+  bool csv = false;
   bool inter;  // intermediate positions in use
   int N;       // positions of the cycle
   int S;       // intermediate positions per position (1 without them)
@@ -71,6 +76,27 @@ struct ReportRun {
     Walk([](int, int) {}, step);
   }
   void SolveAt(int p, int s);
+
+  // The separator the cell helpers of model/report_cells.h take: ';' when every cell is a
+  // field, else one that leaves the printed layout as it is.
+  char CellSeparator() const { return csv ? kCsvSeparator : '|'; }
+  // A cell after another (NextCell), and a header or row whose cells the frame's bars part
+  // (CellBars), in the form of the run.
+  std::string Next(std::string_view cell) const { return NextCell(CellSeparator(), cell); }
+  std::string Bars(std::string_view text) const { return CellBars(CellSeparator(), text); }
+  // Cells laid side by side: each after the first is a field of its own in the csv form.
+  std::string Row(const std::vector<std::string>& cells) const {
+    std::string row;
+    for (std::size_t i = 0; i < cells.size(); ++i) row += i == 0 ? cells[i] : Next(cells[i]);
+    return row;
+  }
+  // The blanks that lead a further line of a position's block in place of its position cell
+  // (six characters), and of its position and contour cells (thirteen): in the csv form the
+  // empty cells are fields of their own.
+  std::string NoPositionCell() const { return csv ? sep + std::string(5, ' ') : std::string(6, ' '); }
+  std::string NoPositionNorContourCells() const {
+    return NoPositionCell() + (csv ? sep + std::string(6, ' ') : std::string(7, ' '));
+  }
 
  private:
   int savedPos_, savedIntermediatePos_, savedActiveCount_, savedIntermediateActiveCount_;
@@ -184,7 +210,7 @@ ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double
 std::array<std::string, 3> InertiaLines(const ED_IZM& u, const Mass& mass);
 std::string VectorMassRow(const ED_IZM& u, const Mass& mass, int i, bool spatial);
 // The row `index` of the table of the mechanism's common mass centre.
-std::string CommonCentreRow(const ED_IZM& u, const Dinam& d, int index, bool spatial);
+std::string CommonCentreRow(const ReportRun& r, const Dinam& d, int index);
 
 // The groups of the coordinate table by its code: the positions (units digit 1), the
 // velocities (tens digit 1) and the accelerations (hundreds digit 1).
@@ -192,8 +218,9 @@ struct CoordinateGroups {
   bool x, v, w;
 };
 CoordinateGroups CoordinateGroupsOf(int code);
-// The start cells of a contour's line in the coordinate table: "|Нач|" and its start point.
-std::string StartPointCells(ReportRun& r, const CONTUR& c);
+// The start cells of a contour's line in the coordinate table: "|Нач|" and its start point
+// (in the csv form under the coordinates' group, with the cells of the other groups `g` shows).
+std::string StartPointCells(ReportRun& r, const CONTUR& c, CoordinateGroups g);
 // The line of vector v in the coordinate table, from its end-point track at the current
 // position: its number and the cells of each group chosen, each group closed by `close`.
 std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::string& close);

@@ -341,7 +341,7 @@ void CoordinateTableToPanel(Lines& out, ReportRun& r) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       out.push_back((i == 0 ? label : std::string(6, ' ')) + CFormat("%c %3d  ", r.sep, m.ContourOrder[i]) +
-                    report_detail::StartPointCells(r, *c));
+                    report_detail::StartPointCells(r, *c, groups));
       for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
         const int v = c->Vectors[j];
         if (v < 0 || v >= kVectorTrackCount) continue;
@@ -463,7 +463,7 @@ void MassCentresToPanel(Lines& out, ReportRun& r) {
           (tip ? CFormat("    Z,%3s     ", LengthUnitName(u, language)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
-    out.push_back(report_detail::CommonCentreRow(u, m.Loads, index, tip));
+    out.push_back(report_detail::CommonCentreRow(r, m.Loads, index));
     if (index + 1 == count) out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   });
 }

@@ -146,34 +146,59 @@ std::string VectorMassRow(const ED_IZM& u, const Mass& mass, int i, bool spatial
          (spatial ? CFormat(" %12.8g |", mass.Angle2[i] * AngleUnitFactor(u)) : "");
 }
 
-std::string CommonCentreRow(const ED_IZM& u, const Dinam& d, int index, bool spatial) {
+std::string CommonCentreRow(const ReportRun& r, const Dinam& d, int index) {
+  const ED_IZM& u = r.m.Units;
   const double lf = LengthUnitFactor(u);
-  return CFormat("|  %-3d |  %12s  %12s ", index, FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.'),
-                 FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.')) +
-         (spatial ? CFormat("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.')) : "") + "|";
+  std::vector<std::string> cells = {CFormat("  %12s", FormatByQuantity(u, 0, d.MassCentre[0] * lf, '.')),
+                                    CFormat("  %12s ", FormatByQuantity(u, 0, d.MassCentre[1] * lf, '.'))};
+  if (r.m.Tip_Mod != 0) cells.push_back(CFormat("  %12s ", FormatByQuantity(u, 0, d.MassCentre[2] * lf, '.')));
+  return r.Bars(CFormat("|  %-3d |", index)) + r.Row(cells) + r.Bars("|");
 }
 
 CoordinateGroups CoordinateGroupsOf(int code) { return {code % 10 == 1, code / 10 % 10 == 1, code / 100 % 10 == 1}; }
 
-std::string StartPointCells(ReportRun& r, const CONTUR& c) {
+namespace {
+
+// The cells of one group of the coordinate table (X, Y and, spatial, Z of a quantity) and
+// the group's close; `zGap` the blanks before Z.
+std::string CoordinateGroupCells(const ReportRun& r, const std::array<std::string, 3>& texts, const char* zGap,
+                                 const std::string& close) {
+  return CFormat(" %10s", texts[0]) + r.Next(CFormat("  %10s", texts[1])) +
+         (r.m.Tip_Mod != 0 ? r.Next(CFormat("%s%10s", zGap, texts[2])) : "") + close;
+}
+
+}  // namespace
+
+std::string StartPointCells(ReportRun& r, const CONTUR& c, CoordinateGroups g) {
   const MODEL& m = r.m;
-  return CFormat("|Нач| %10s  %10s", Len(m, StartCoordinate(r, c, 0)), Len(m, StartCoordinate(r, c, 1))) +
-         (m.Tip_Mod != 0 ? CFormat(" %10s", Len(m, StartCoordinate(r, c, 2))) : "") + "|";
+  const std::array<std::string, 3> start = {Len(m, StartCoordinate(r, c, 0)), Len(m, StartCoordinate(r, c, 1)),
+                                            Len(m, StartCoordinate(r, c, 2))};
+  if (!r.csv)
+    return CFormat("|Нач| %10s  %10s", start[0], start[1]) + (m.Tip_Mod != 0 ? CFormat(" %10s", start[2]) : "") + "|";
+  // As fields the start point stands under the coordinates, and the cells of the other
+  // groups are empty; without the coordinates' group it has no column of its own.
+  const std::string close(1, kCsvSeparator);
+  const std::array<std::string, 3> none = {"", "", ""};
+  std::string cells = r.Bars("|Нач|");
+  if (g.x) cells += CoordinateGroupCells(r, start, " ", close);
+  if (g.v) cells += CoordinateGroupCells(r, none, " ", close);
+  if (g.w) cells += CoordinateGroupCells(r, none, " ", close);
+  return cells;
 }
 
 std::string CoordinateRow(ReportRun& r, int v, CoordinateGroups g, const std::string& close) {
   const ED_IZM& u = r.m.Units;
-  const bool spatial = r.m.Tip_Mod != 0;
   const Graf* ch = r.doc.VectorTracks[v].Channels;
-  auto val = [&](int k, double f) { return FormatByQuantity(u, 0, ch[k].CurY * f, '.'); };
+  auto group = [&](int k, double f) {
+    return std::array<std::string, 3>{FormatByQuantity(u, 0, ch[k].CurY * f, '.'),
+                                      FormatByQuantity(u, 0, ch[k + 1].CurY * f, '.'),
+                                      FormatByQuantity(u, 0, ch[k + 2].CurY * f, '.')};
+  };
   const double lf = LengthUnitFactor(u), vf = VelocityUnitFactor(u), af = AccelerationUnitFactor(u);
-  std::string line = CFormat("             %c%3d%c", r.sep, v, r.sep);
-  if (g.x)
-    line += CFormat(" %10s  %10s", val(0, lf), val(1, lf)) + (spatial ? CFormat("   %10s", val(2, lf)) : "") + close;
-  if (g.v)
-    line += CFormat(" %10s  %10s", val(3, vf), val(4, vf)) + (spatial ? CFormat("  %10s", val(5, vf)) : "") + close;
-  if (g.w)
-    line += CFormat(" %10s  %10s", val(6, af), val(7, af)) + (spatial ? CFormat("  %10s", val(8, af)) : "") + close;
+  std::string line = r.NoPositionNorContourCells() + CFormat("%c%3d%c", r.sep, v, r.sep);
+  if (g.x) line += CoordinateGroupCells(r, group(0, lf), "   ", close);
+  if (g.v) line += CoordinateGroupCells(r, group(3, vf), "  ", close);
+  if (g.w) line += CoordinateGroupCells(r, group(6, af), "  ", close);
   return line;
 }
 
@@ -298,15 +323,24 @@ class FileOut {
   bool ok_ = true;
 };
 
-// Points the run's report file at `out` for the writer's run and back afterwards.
+// Points the run's report file at `out`, and its table separator at the report's, for the
+// writer's run and back afterwards.
 class ReportFileScope {
  public:
-  ReportFileScope(SolveContext& ctx, std::FILE* out) : ctx_(ctx), own_(ctx.ReportFile) { ctx.ReportFile = out; }
-  ~ReportFileScope() { ctx_.ReportFile = own_; }
+  ReportFileScope(SolveContext& ctx, std::FILE* out, char separator)
+      : ctx_(ctx), own_(ctx.ReportFile), ownSeparator_(ctx.ReportSeparator) {
+    ctx.ReportFile = out;
+    ctx.ReportSeparator = separator;
+  }
+  ~ReportFileScope() {
+    ctx_.ReportFile = own_;
+    ctx_.ReportSeparator = ownSeparator_;
+  }
 
  private:
   SolveContext& ctx_;
   std::FILE* own_;
+  char ownSeparator_;
 };
 
 char KindLetter(int kind) {
@@ -334,12 +368,12 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
     o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
       const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind, r.ctx.Settings.Language);
-      if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor)) o.Fail();
+      if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor, SepChar(r))) o.Fail();
     }
   }
   o.P("\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
   if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units),
-                   TimeUnitFactor(m.Units)))
+                   TimeUnitFactor(m.Units), SepChar(r)))
     o.Fail();
 }
 
@@ -349,16 +383,19 @@ void ModelFormula(FileOut& o, ReportRun& r, int mode) {
   for (const std::string& line : lines) o.Put("\n" + line);
 }
 
-void MassReport(FileOut& o, const Mass& mass, int tip, const ED_IZM& u) {
+void MassReport(FileOut& o, const ReportRun& r, const Mass& mass) {
+  const ED_IZM& u = r.m.Units;
+  const int tip = r.m.Tip_Mod;
   o.P("\n Моменты инеpции, %10s:", InertiaUnitText(u));
   for (const std::string& line : report_detail::InertiaLines(u, mass)) o.Put("\n" + line);
   const std::string col = Repeat(kDash, 14);
   o.Put("\n" + Repeat(kDash, 5) + "T" + col + "T" + col + "T" + col + (tip ? "T" + col : "") + "¬");
-  o.P("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u), AngleUnitText(u));
-  if (tip) o.P("   dB,%s  |", AngleUnitText(u));
+  o.Put(r.Bars(CFormat("\n|ц.м.|     M,%3s    |    dL,%3s    |    dA,%4s   |", MassUnitText(u), LengthUnitText(u),
+                       AngleUnitText(u)) +
+               (tip ? CFormat("   dB,%s  |", AngleUnitText(u)) : "")));
   o.Put("\n+" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "+");
   const int centres = std::clamp(mass.CentreCount, 0, 2);
-  for (int i = 0; i < centres; ++i) o.Put("\n" + report_detail::VectorMassRow(u, mass, i, tip != 0));
+  for (int i = 0; i < centres; ++i) o.Put("\n" + r.Bars(report_detail::VectorMassRow(u, mass, i, tip != 0)));
   o.Put("\nL" + Repeat(kDash, 4) + "+" + col + "+" + col + "+" + col + (tip ? "+" + col : "") + "—");
 }
 
@@ -369,7 +406,7 @@ void Masses(FileOut& o, ReportRun& r) {
     const int v = r.active[k];
     if (!InVectorTable(v)) continue;
     o.P("\n  %2d-ый  вектор ", v);
-    MassReport(o, r.vt[v].MassProps, r.m.Tip_Mod, r.m.Units);
+    MassReport(o, r, r.vt[v].MassProps);
   }
 }
 
@@ -378,7 +415,8 @@ void Forces(FileOut& o, ReportRun& r) {
   const int count = ClampCount(r.m.Loads.ForceCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-я сила ", i + 1);
-    if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units)) o.Fail();
+    if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, SepChar(r)))
+      o.Fail();
   }
 }
 
@@ -387,7 +425,7 @@ void Moments(FileOut& o, ReportRun& r) {
   const int count = ClampCount(r.m.Loads.MomentCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-й момент ", i + 1);
-    if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units)) o.Fail();
+    if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units, SepChar(r))) o.Fail();
   }
 }
 
@@ -406,28 +444,31 @@ void VectorRows(FileOut& o, ReportRun& r) {
   for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
-    if (i > 0) o.Put("\n      ");
+    if (i > 0) o.Put("\n" + r.NoPositionCell());
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
     for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
       const int v = c->Vectors[j];
       if (!InVectorTable(v)) continue;
       const Vector& vec = r.vt[v];
-      if (j > 0) o.Put("\n             ");
+      if (j > 0) o.Put("\n" + r.NoPositionNorContourCells());
       o.P("%c%3d%c", r.sep, v, r.sep);
+      std::vector<std::string> cells;
+      auto cell = [&](int type, double value) {
+        cells.push_back(CFormat(" %10s", FormatByQuantity(u, type, value, '.')));
+      };
       if (po.SecVectorParams) {
-        o.P(" %10s", FormatByQuantity(u, 0, vec.Value[0] * LengthUnitFactor(u), '.'));
-        for (int k = 1; k < n; ++k) o.P(" %10s", FormatByQuantity(u, 1, vec.Value[k] * AngleUnitFactor(u), '.'));
+        cell(0, vec.Value[0] * LengthUnitFactor(u));
+        for (int k = 1; k < n; ++k) cell(1, vec.Value[k] * AngleUnitFactor(u));
       }
       if (po.SecVelocities) {
-        o.P(" %10s", FormatByQuantity(u, 2, vec.Rate[0] * VelocityUnitFactor(u), '.'));
-        for (int k = 1; k < n; ++k)
-          o.P(" %10s", FormatByQuantity(u, 2, vec.Rate[k] * AngularVelocityUnitFactor(u), '.'));
+        cell(2, vec.Rate[0] * VelocityUnitFactor(u));
+        for (int k = 1; k < n; ++k) cell(2, vec.Rate[k] * AngularVelocityUnitFactor(u));
       }
       if (po.SecAccelerations) {
-        o.P(" %10s", FormatByQuantity(u, 3, vec.Accel[0] * AccelerationUnitFactor(u), '.'));
-        for (int k = 1; k < n; ++k)
-          o.P(" %10s", FormatByQuantity(u, 3, vec.Accel[k] * AngularAccelerationUnitFactor(u), '.'));
+        cell(3, vec.Accel[0] * AccelerationUnitFactor(u));
+        for (int k = 1; k < n; ++k) cell(3, vec.Accel[k] * AngularAccelerationUnitFactor(u));
       }
+      o.Put(r.Row(cells));
       o.P("%c", r.sep);
     }
     ContourBreak(o, *c, m.ContourOrder[i], u);
@@ -448,26 +489,44 @@ void VectorTable(FileOut& o, ReportRun& r) {
   if (po.SecAccelerations) head += " ускорения";
   o.Put(head + " векторов");
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + cols + "+");
-  o.Put("\n|№ пол|Контур|тор|");
-  if (po.SecVectorParams)
-    o.Put(spatial ? CFormat("    r,%s     a,%s     b,%s   ", LengthUnitText(u), AngleUnitText(u), AngleUnitText(u))
-                  : CFormat("    r,%s     a,%s   ", LengthUnitText(u), AngleUnitText(u)));
-  if (po.SecVelocities)
-    o.Put(spatial ? CFormat("  V,%s    Qa,%s Qb,%s ", VelocityUnitText(u), AngularVelocityUnitText(u),
-                            AngularVelocityUnitText(u))
-                  : CFormat("  V,%s    Q,%s  ", VelocityUnitText(u), AngularVelocityUnitText(u)));
-  if (po.SecAccelerations)
-    o.Put(spatial ? CFormat("W,%s Ea,%s Eb,%s ", AccelerationUnitText(u), AngularAccelerationUnitText(u),
-                            AngularAccelerationUnitText(u))
-                  : CFormat("W,%s E,%s", AccelerationUnitText(u), AngularAccelerationUnitText(u)));
-  o.Put("|");
+  // One title a column; the printed layout runs them together.
+  std::vector<std::string> titles;
+  auto title = [&](const char* format, const std::string& unit) { titles.push_back(CFormat(format, unit)); };
+  if (po.SecVectorParams) {
+    title("    r,%s", LengthUnitText(u));
+    if (spatial) {
+      title("     a,%s", AngleUnitText(u));
+      title("     b,%s   ", AngleUnitText(u));
+    } else {
+      title("     a,%s   ", AngleUnitText(u));
+    }
+  }
+  if (po.SecVelocities) {
+    title("  V,%s", VelocityUnitText(u));
+    if (spatial) {
+      title("    Qa,%s", AngularVelocityUnitText(u));
+      title(" Qb,%s ", AngularVelocityUnitText(u));
+    } else {
+      title("    Q,%s  ", AngularVelocityUnitText(u));
+    }
+  }
+  if (po.SecAccelerations) {
+    title("W,%s", AccelerationUnitText(u));
+    if (spatial) {
+      title(" Ea,%s", AngularAccelerationUnitText(u));
+      title(" Eb,%s ", AngularAccelerationUnitText(u));
+    } else {
+      title(" E,%s", AngularAccelerationUnitText(u));
+    }
+  }
+  o.Put(r.Bars("\n|№ пол|Контур|тор|") + r.Row(titles) + r.Bars("|"));
   const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
   r.Walk([&](int p, int s) {
     o.Put(rule + "+");
     if (r.inter)
-      o.P("\n|%2d-%2d", p, s);
+      o.Put(r.Bars("\n|") + CFormat("%2d-%2d", p, s));
     else
-      o.P("\n| %3d ", p);
+      o.Put(r.Bars("\n|") + CFormat(" %3d ", p));
     VectorRows(o, r);
   });
   o.Put(rule + "—");
@@ -481,9 +540,9 @@ void CoordinateRows(FileOut& o, ReportRun& r) {
   for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
     const CONTUR* c = ContourAt(m, i);
     if (!c) continue;
-    if (i > 0) o.Put("\n      ");
+    if (i > 0) o.Put("\n" + r.NoPositionCell());
     o.P("%c %3d  ", r.sep, m.ContourOrder[i]);
-    o.Put(report_detail::StartPointCells(r, *c));
+    o.Put(report_detail::StartPointCells(r, *c, groups));
     for (int j = 0; j < ClampCount(c->VectorCount, kContourVectorMax); ++j) {
       const int v = c->Vectors[j];
       if (v < 0 || v >= kVectorTrackCount) continue;
@@ -503,22 +562,16 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
   if (gw) rules += group;
   o.Put("\n  Координаты векторов");
   o.Put("\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
-  o.Put("\n|№ пол|Контур|тор|");
-  if (gx) {
-    o.P("      X,%s      Y,%s   ", LengthUnitText(u), LengthUnitText(u));
-    if (spatial) o.P("    Z,%s   ", LengthUnitText(u));
-    o.Put("|");
-  }
-  if (gv) {
-    o.P("    Vx,%s   Vy,%s  ", VelocityUnitText(u), VelocityUnitText(u));
-    if (spatial) o.P("  Vz,%s  ", VelocityUnitText(u));
-    o.Put("|");
-  }
-  if (gw) {
-    o.P(" Wx,%s Wy,%s", AccelerationUnitText(u), AccelerationUnitText(u));
-    if (spatial) o.P("Wz,%s", AccelerationUnitText(u));
-    o.Put("|");
-  }
+  // A group's titles, one a column, closed by the group's bar.
+  auto titles = [&](const char* x, const char* y, const char* z, const std::string& unit) {
+    std::vector<std::string> cells = {CFormat(x, unit), CFormat(y, unit)};
+    if (spatial) cells.push_back(CFormat(z, unit));
+    return r.Row(cells) + r.Bars("|");
+  };
+  o.Put(r.Bars("\n|№ пол|Контур|тор|"));
+  if (gx) o.Put(titles("      X,%s", "      Y,%s   ", "    Z,%s   ", LengthUnitText(u)));
+  if (gv) o.Put(titles("    Vx,%s", "   Vy,%s  ", "  Vz,%s  ", VelocityUnitText(u)));
+  if (gw) o.Put(titles(" Wx,%s", " Wy,%s", "Wz,%s", AccelerationUnitText(u)));
   const std::string rule = "\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules;
   r.Walk([&](int p, int s) {
     o.Put(rule);
@@ -539,19 +592,19 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
-    if (at.index > 0 && at.place == 0) o.Put("\n      ");
+    if (at.index > 0 && at.place == 0) o.Put("\n" + r.NoPositionCell());
     if (at.place > 0)
-      o.Put("\n             ");
+      o.Put("\n" + r.NoPositionNorContourCells());
     else
-      o.P("| %3d  ", m.ContourOrder[at.index]);
+      o.Put(r.Bars(CFormat("| %3d  ", m.ContourOrder[at.index])));
     const Vector& vec = r.vt[at.vector];
     for (int h = 0; h < 2; ++h) {
       const report_detail::ReactionTexts t =
           alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
               : ReactionTextsOf(u, vec, h);
-      o.P("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha);
-      if (spatial) o.P(" %12s  |", t.beta);
-      if (h == 0) o.Put("\n             ");
+      o.Put(r.Bars(CFormat("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha)));
+      if (spatial) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
+      if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }
   });
 }
@@ -562,16 +615,18 @@ void Reactions(FileOut& o, ReportRun& r) {
   o.P("\n      Реакции в кинематических парах ");
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
         Repeat(kDash, 3) + "+" + piece);
-  o.Put(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
-        (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |"));
+  o.Put(r.Bars(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
+               (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |")));
   r.Walk([&](int p, int s) {
     o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
           piece);
     report_detail::ComputeLoadsAndReactions(r, p);
+    // The method's label stands in the position's cell; as a field it follows the frame's
+    // separator as every first cell does.
     if (r.inter)
       o.P("\n%c%2d-%2d", r.sep, p, s);
     else
-      o.P("\nDVS%3d", p);
+      o.Put(r.csv ? CFormat("\n%cDVS%2d", r.sep, p) : CFormat("\nDVS%3d", p));
     ReactionRows(o, r, nullptr);
     // The same position again by the second method, for the engineer to cross-check.
     MODEL& m = r.m;
@@ -579,10 +634,11 @@ void Reactions(FileOut& o, ReportRun& r) {
     if (r.inter)
       o.P("\n%c%2d-%2d", r.sep, p, s);
     else
-      o.P("\nv3%3d ", p);
+      o.Put(r.csv ? CFormat("\n%cv3%3d", r.sep, p) : CFormat("\nv3%3d ", p));
     const EngineState& st = r.ctx.State();
     if (st.AltReactionsSingular)
-      o.Put(kSingularReactionsLine);
+      // As fields the line is followed by the empty cells of the row.
+      o.Put(r.Bars(kSingularReactionsLine) + (r.csv ? std::string(spatial ? 5 : 4, kCsvSeparator) : ""));
     else
       ReactionRows(o, r, st.AltReactions);
   });
@@ -597,21 +653,24 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n   Приведенные нагрузки и ");
     o.Put("\n  инерционные характеристики ");
     o.Put("\n" + Repeat(kDash, 13) + "T" + Repeat(kDash, 16 * n) + "¬");
-    o.Put("\n|Тип и вектор|");
+    std::vector<std::string> titles, blanks;
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      o.Put("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector));
       const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false, r.ctx.Settings.Language);
-      if (!unit.empty()) o.P("%s ", unit);
+      titles.push_back("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector) +
+                       (unit.empty() ? "" : unit + " "));
+      blanks.emplace_back(16, ' ');
     }
-    o.Put("|");
-    o.Put("\n|    Nпол    |" + std::string(16 * n, ' ') + "|");
+    o.Put(r.Bars("\n|Тип и вектор|") + r.Row(titles) + r.Bars("|"));
+    o.Put(r.Bars("\n|    Nпол    |") + r.Row(blanks) + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
   (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
                                  r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
-  for (int b = 0; b < n; ++b) o.P("  %12.6g  ", double{set.Curves[b].CurY});
+  std::vector<std::string> cells;
+  for (int b = 0; b < n; ++b) cells.push_back(CFormat("  %12.6g  ", double{set.Curves[b].CurY}));
+  o.Put(r.Row(cells));
   o.P("%c", r.sep);
   if (index + 1 == count) o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "—");
 }
@@ -625,17 +684,20 @@ void ReducedLoads(FileOut& o, ReportRun& r) {
   });
 }
 
-void MassCentreRow(FileOut& o, const Dinam& d, int tip, int index, int count, const ED_IZM& u) {
+void MassCentreRow(FileOut& o, const ReportRun& r, const Dinam& d, int index, int count) {
+  const ED_IZM& u = r.m.Units;
+  const int tip = r.m.Tip_Mod;
   const std::string more = tip ? Repeat(kDash, 14) : "";
   if (index == 0) {
     o.P("\n Суммарная масса механизма  %12.7g %3s", d.TotalMass * MassUnitFactor(u), MassUnitText(u));
     o.Put("\n" + Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "—");
-    o.P("\n| Nпол |      X,%3s        Y,%3s     ", LengthUnitText(u), LengthUnitText(u));
-    if (tip) o.P("    Z,%3s     ", LengthUnitText(u));
-    o.Put("|");
+    std::vector<std::string> titles = {CFormat("      X,%3s", LengthUnitText(u)),
+                                       CFormat("        Y,%3s     ", LengthUnitText(u))};
+    if (tip) titles.push_back(CFormat("    Z,%3s     ", LengthUnitText(u)));
+    o.Put(r.Bars("\n| Nпол |") + r.Row(titles) + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   }
-  o.Put("\n" + report_detail::CommonCentreRow(u, d, index, tip != 0));
+  o.Put("\n" + report_detail::CommonCentreRow(r, d, index));
   if (index + 1 == count) o.Put("\n" + Repeat(kDash, 7) + "+" + Repeat(kDash, 29) + more + "—");
 }
 
@@ -649,7 +711,7 @@ void MassCentres(FileOut& o, ReportRun& r) {
       if (r.inter && s == 0) o.P("\n Npol=%2d", p);
       ComputeMassCentreKinematics(r.ctx, m.Loads, pass == 0 ? 0 : 1, m.Tip_Mod, index(p, s), m.ContourCount,
                                   m.ContourOrder, r.activeCount, r.active, m.Contours, m.Units, r.vt);
-      if (pass == 1) MassCentreRow(o, m.Loads, m.Tip_Mod, index(p, s), count, m.Units);
+      if (pass == 1) MassCentreRow(o, r, m.Loads, index(p, s), count);
     });
 }
 
@@ -659,19 +721,19 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
     o.Put("\n" + Repeat(kDash, 5) + Repeat(kDash, 15 * n) + "¬");
-    o.Put("\n|Nпол");
+    std::string head = r.Bars("\n|Nпол");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      o.Put("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + CFormat("%-2d", g.XVector) +
-            report_detail::SumsOperationLetter(set, g.Operation) +
-            QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) + CFormat("%2d   ", g.YVector));
+      head += r.Next("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + CFormat("%-2d", g.XVector) +
+                     report_detail::SumsOperationLetter(set, g.Operation) +
+                     QuantityLetters(set, r.m.Tip_Mod, g.YCode, g.YComponent) + CFormat("%2d   ", g.YVector));
     }
-    o.Put("|");
+    o.Put(head + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "+");
   }
-  o.P("\n| %2d ", index);
-  for (double v : report_detail::SumsRowValues(r, index)) o.P(" %13.8g ", v);
-  o.Put("|");
+  std::string row = r.Bars(CFormat("\n| %2d ", index));
+  for (double v : report_detail::SumsRowValues(r, index)) row += r.Next(CFormat(" %13.8g ", v));
+  o.Put(row + r.Bars("|"));
   if (index + 1 == count) o.Put("\nL" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "—");
 }
 
@@ -724,7 +786,7 @@ void Dependencies(FileOut& o, ReportRun& r) {
 void AngleDiffs(FileOut& o, ReportRun& r) {
   o.Put("\n РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
   WalkTableRows(o, r, [&](int, int, int index, int count) {
-    return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt);
+    return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r));
   });
 }
 
@@ -732,8 +794,10 @@ void AngleDiffs(FileOut& o, ReportRun& r) {
 
 bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, const std::string& separator) {
   if (!out) return false;
-  ReportFileScope files(ctx, out);
+  const char cells = separator.empty() ? '|' : separator[0];
+  ReportFileScope files(ctx, out, cells);
   ReportRun r(doc, ctx, separator);
+  r.csv = SeparatesEveryCell(cells);
   FileOut o(out);
   MODEL& m = r.m;
   const Prn_op& po = m.PrintOptions;

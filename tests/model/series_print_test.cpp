@@ -94,7 +94,7 @@ TEST_F(SeriesPrintTest, PrintWritesTheGoldenTable) {
   WriteRecords("g.a0", {{1, 0.001}, {0, 0.0025}, {0, -0.5}, {0, 0.0}, {1, 12.345678}});
   Arg a;
   SetFixedText(a.FileName, "g.a0");
-  ASSERT_TRUE(ArgRecPrint(file_, store_, a, true, 5, "мм", 1000.0));
+  ASSERT_TRUE(ArgRecPrint(file_, store_, a, true, 5, "мм", 1000.0, '|'));
   ArgRecOpen(store_, a, SeriesClose);
 
   const std::string D = "\x97";
@@ -116,13 +116,13 @@ TEST_F(SeriesPrintTest, PrintWithoutFlagColumnAndWithoutReportFile) {
   WriteRecords("p.a0", {{1, 1.0}, {1, 2.0}});
   Arg a;
   SetFixedText(a.FileName, "p.a0");
-  ASSERT_TRUE(ArgRecPrint(file_, store_, a, false, 2, "м ", 1.0));
+  ASSERT_TRUE(ArgRecPrint(file_, store_, a, false, 2, "м ", 1.0, '|'));
   const std::string text = Report();
   const std::string rule = Rep("\x97", 20);
   EXPECT_EQ(text, "\r\n" + Rep("\x97", 7) + " \xC7\xED\xE0\xF7\xE5\xED\xE8\xE5, " + Rep("\x97", 2) +
                       "\r\n \xB9pos    \xEC         " + "\r\n" + rule + "\r\n  0         1.00000 " +
                       "\r\n  1         2.00000 " + "\r\n" + rule);
-  EXPECT_FALSE(ArgRecPrint(nullptr, store_, a, false, 2, "м ", 1.0));
+  EXPECT_FALSE(ArgRecPrint(nullptr, store_, a, false, 2, "м ", 1.0, '|'));
   ArgRecOpen(store_, a, SeriesClose);
 }
 
@@ -179,7 +179,7 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   m->Plane = 1;
   ED_IZM units;
   SetMomentUnit(units, 2);  // N*m, factor 1
-  ASSERT_TRUE(PrintMomentRec(file_, store_, *m, 2, units));
+  ASSERT_TRUE(PrintMomentRec(file_, store_, *m, 2, units, '|'));
   const std::string text = Report();
   const std::string expectHead =
       Utf8ToCp1251("\r\n Вектор приложения момента: 3   \r\n Плоскость действия момента: ZY ");

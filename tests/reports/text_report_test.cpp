@@ -140,22 +140,20 @@ TEST(TextReportFile, SemicolonSeparatorGivesFieldsPerRow) {
   ASSERT_GT(coordinates, 0);
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const std::string& l = lines[i];
-    if (l.rfind(std::string(13, ' ') + ";", 0) != 0) continue;
+    // The further vectors of a position: its position and contour cells empty.
+    if (l.rfind(";     ;      ;", 0) != 0) continue;
     const auto fields = Split(l, ';');
-    if (i < coordinates) {
-      // blank, vector, its values, end of row
-      EXPECT_EQ(fields.size(), 4u) << l;
-      ++vectorRows;
-    } else {
-      // blank, vector, X, V, W, end of row
-      EXPECT_EQ(fields.size(), 6u) << l;
-      for (std::size_t f = 2; f < 5; ++f) {
-        std::istringstream cell(fields[f]);
-        double a, b;
-        EXPECT_TRUE(static_cast<bool>(cell >> a >> b)) << "cell " << f << " of " << l;
-      }
-      ++coordinateRows;
+    // frame, position, contour, vector, a field a value, end of row
+    const std::size_t values = i < coordinates ? 4 : 6;  // r, a, V, Q; X, Y, Vx, Vy, Wx, Wy
+    EXPECT_EQ(fields.size(), 4 + values + 1) << l;
+    for (std::size_t f = 4; f < 4 + values && f < fields.size(); ++f) {
+      std::istringstream cell(fields[f]);
+      double a;
+      std::string more;
+      EXPECT_TRUE(static_cast<bool>(cell >> a)) << "cell " << f << " of " << l;
+      EXPECT_FALSE(static_cast<bool>(cell >> more)) << "cell " << f << " of " << l;
     }
+    ++(i < coordinates ? vectorRows : coordinateRows);
   }
   EXPECT_EQ(vectorRows, 3 * 3);      // vectors 2-4 of each position
   EXPECT_EQ(coordinateRows, 3 * 4);  // every vector of each position

@@ -240,8 +240,9 @@ TEST(DependencyTable, TwoCurvesOverThirtySixPositionsInWindows1251) {
     return s;
   };
   EXPECT_EQ(lines[1], dashes(6) + dashes(62) + "\xAC");
-  // Curve 0 against the position ("N pol"), curve 1 against the time ("T" and its vector).
-  EXPECT_EQ(lines[2], "; N\xEF\xEE\xEB;           N pol \x97  r1        ;            T1   \x97  a2        ;");
+  // Curve 0 against the position ("N pol"), curve 1 against the time ("T" and its vector);
+  // with ";" each side titles its own column, as the rows have a field a side.
+  EXPECT_EQ(lines[2], "; N\xEF\xEE\xEB;           N pol ;  r1        ;            T1   ;  a2        ;");
   EXPECT_EQ(lines[3], "+" + dashes(5) + dashes(62) + "+");
   EXPECT_EQ(lines[40], "+" + dashes(4) + dashes(60) + dash);
   for (int k = 0; k < 36; ++k) {
@@ -272,7 +273,7 @@ TEST(AngleDiffTable, HeadBeforeTheFirstRowAndClosingLineAfterTheLast) {
   for (int k = 0; k < 37; ++k) {
     model.At(k);
     model.v[1].Value[1] = 0;
-    ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data()));
+    ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data(), '|'));
   }
   bool crlf = false;
   const std::vector<std::string> lines = CrLfLines(report.Close(), crlf);
@@ -405,7 +406,7 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
     model.v[1].Value[1] = 0;
     model.v[12].Value[0] = 2;
     model.v[12].Value[1] = -0.05 * k;
-    ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data()));
+    ASSERT_TRUE(WriteAngleDiffTable(report.file, set, k, 37, units, model.v.data(), '|'));
     WriteAngleDiffTableToPanel(set, k, 37, units, 0, model.v.data(), ';', panel);
   }
   bool crlf = false;

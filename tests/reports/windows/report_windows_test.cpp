@@ -16,6 +16,7 @@
 #include "reports/windows/data_txt.h"
 #include "reports/windows/prn_form.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/csv_tables.h"
 #include "tests/support/small_file_system.h"
 #include "texts/program_text.h"
 
@@ -317,6 +318,14 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
   EXPECT_TRUE(ex_.Ui().Showed(1, "VLT.txt"));
   EXPECT_EQ(ex_.Doc().Model.CurrentPosition, 2);
   EXPECT_EQ(state_.TableSeparator, ";");
+  // Written with ";", the vector table reads as semicolon-separated values.
+  if (velt_test::CsvReaderThere()) {
+    const velt_test::CsvTablesRead read = velt_test::ReadReportTables(ex_.Folder() / "VLT.txt");
+    ASSERT_TRUE(read.ran) << read.output;
+    EXPECT_TRUE(read.bad.empty()) << read.output;
+    EXPECT_EQ(read.tables.size(), 1u) << read.output;
+    EXPECT_GT(read.Rows(), 0) << read.output;
+  }
   TData_txt* viewer = TData_txt::Open(state_);
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->objectName(), "TData_txt");
