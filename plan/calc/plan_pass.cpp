@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
-#include <vector>
+#include <optional>
 
 #include "engine/dynamics.h"
 #include "engine/fit_plan_view.h"
@@ -14,6 +13,7 @@
 #include "engine/tracks.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/solution_as_found.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
@@ -81,32 +81,6 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
     plan.ZoomFrame[c + 1] = move(plan.ZoomFrame[c + 1], shown.ViewOrigin[1], fitted.ViewOrigin[1]);
   }
 }
-
-// The solution a drawing pass finds in the document: the vector table and the model records
-// (the series' read points, the contours' results, the intermediate model's position) that
-// its solves change on the way. Put back when the pass ends, but for the plan settings the
-// pass fitted: the other windows (those the run window draws after this one at a position of a
-// replay among them) and a save read the solution of the current position there.
-class SolutionAsFound {
- public:
-  explicit SolutionAsFound(const ModelDocument& doc)
-      : model_(std::make_unique<MODEL>(doc.Model)),
-        intermediateModel_(std::make_unique<MODEL>(doc.Model_dop)),
-        table_(doc.VectorTable(), doc.VectorTable() + kVectorTableSize) {}
-
-  void PutBack(ModelDocument& doc) const {
-    const PLAN_POL fitted = doc.Model.PlanOptions;
-    doc.Model = *model_;
-    doc.Model.PlanOptions = fitted;
-    doc.Model_dop = *intermediateModel_;
-    std::copy(table_.begin(), table_.end(), doc.VectorTable());
-  }
-
- private:
-  std::unique_ptr<MODEL> model_;
-  std::unique_ptr<MODEL> intermediateModel_;
-  std::vector<Vector> table_;
-};
 
 }  // namespace
 
@@ -301,8 +275,11 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   sources.trackVectorCount = 0;
   const int W = width, H = height;
   SolveContext run(doc);
+  // A playback frame draws the position the run window solved, and leaves its loads and
+  // reactions with it; the other modes solve other positions and give back what they found.
+  std::optional<SolutionAsFound> found;
+  if (mode != 1) found.emplace(doc);
 
-  const int P = model.CurrentPosition;
   if (mode != 1) model.CurrentPosition = 0;
   if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
     FillRect(canvas, kColorWhite, 0, 0, W, H);
@@ -333,7 +310,8 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                      model.Contours, model.Units, doc.VectorTable());
     DrawPlanIfSelected(model, {planMode, 0, 2}, canvas, canvas, settings, sources, *input.state);
   }
-  model.CurrentPosition = P;
+  // The positions drawn, their solutions, loads and reactions give way to the model's own.
+  if (found) found->PutBack(doc);
 
   if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
   SetScaleBarTexts(window, model, settings.Language);

@@ -114,6 +114,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
 // reactions first. Before position 0 is drawn, when it was not the last one prepared
 // (window.DrawnPosition; not in mode 2), the picture is made white, the drawing rectangle set
 // and the cycle solved with its tracks and the fit of the view. Mode 0 also takes the scale
-// bar's length from the fitted scale. The model's current position is left as it was.
+// bar's length from the fitted scale. A playback frame leaves the loads and reactions it
+// computed for the current position; the other modes change nothing of the model but its plan
+// settings: the solution they find and the current position are as they were when they end.
 void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
                     int mode);

@@ -333,9 +333,9 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
 
 void TPlanWindow::BindModel(const OpenRequest& request) {
   if (!BindPanel(request)) return;
-  MODEL& m = request.document->Model;
+  // The pass draws from position 0 and leaves the model at its own position, solved there: a
+  // look does not move the model.
   state_.DrawnPosition = -1;
-  m.CurrentPosition = 0;
   state_.RefitPending = 1;
   state_.KeepOrigin = false;
   RunPanelDraw(4);
