@@ -37,11 +37,46 @@ void Compose(Canvas& figure, Canvas& mask, Canvas& destination, int width, int h
   DrawSprite(sprite, destination, 0, 0, width, height);
 }
 
-// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit.
-void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, int language) {
+// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit. The
+// scale segment's edit shows the bar's length, or with a fixed scale the segment the fit
+// starts from (the bar's length before a fragment zoomed in), so that accepting what the edit
+// shows changes nothing.
+void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, const PlanDrawState& state, int language) {
   window.ScaleBarLength = 100;
-  window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
-  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units, language);
+  const double factor = LengthUnitFactor(model.Units);
+  window.ScaleBarText =
+      FormatByQuantity(model.Units, 0, factor * window.MetresPerBar) + " " + LengthUnitName(model.Units, language);
+  const PLAN_POL& plan = model.PlanOptions;
+  const double start = FixedScaleStart(state, plan);
+  const double segment = plan.ScaleMode == 1 && start > 0 ? 100 / start : window.MetresPerBar;
+  window.ScaleEditText = FormatByQuantity(model.Units, 0, factor * segment);
+}
+
+// Two scales differ by rounding only (a scale taken back from its bar's length, 100 / (100 / s),
+// may differ from s in its last bit).
+bool SameScale(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); }
+
+// Before a fit of the view: a fixed scale starts from the scale chosen, never from one that a
+// fragment zoomed. Returns the scale the fit starts from.
+double StartFit(const PlanDrawState& state, PLAN_POL& plan) {
+  if (plan.ScaleMode == 1) plan.Scale = FixedScaleStart(state, plan);
+  return plan.Scale;
+}
+
+// After a fit: the scale it started from (the fixed one, or the one fitted to the cycle before
+// the zoom into a fragment) and the scale it gave, for the next fit.
+void NoteFit(PlanDrawState& state, const PLAN_POL& plan, int spatial, double fixedStart) {
+  double start = plan.Scale;
+  if (plan.ScaleMode == 1) {
+    start = fixedStart;
+  } else if (plan.MouseMode == 1) {
+    PLAN_POL whole = plan;
+    whole.MouseMode = 0;
+    FitPlanView(whole, spatial);
+    start = whole.Scale;
+  }
+  state.FitStartScale = start;
+  state.FitScale = plan.Scale;
 }
 
 PlanView ViewOf(const PLAN_POL& plan) {
@@ -83,6 +118,16 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
 }
 
 }  // namespace
+
+double FixedScaleStart(const PlanDrawState& state, const PLAN_POL& plan) {
+  const bool fitSince = state.FitScale > 0 && state.FitStartScale > 0 && SameScale(plan.Scale, state.FitScale);
+  return fitSince ? state.FitStartScale : plan.Scale;
+}
+
+void ChooseScale(PlanDrawState& state, PLAN_POL& plan, double scale) {
+  plan.Scale = scale;
+  state.FitStartScale = state.FitScale = scale;
+}
 
 void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan) {
   window.FrameDrawn = true;
@@ -169,9 +214,15 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     window.DrawingView = ViewOf(plan);
   };
   auto computeTracks = [&] {
-    if (!window.KeepOrigin) MoveDrawnFrameToFit(window, model);
-    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
-    if (!window.KeepOrigin) fitToDrawing();
+    if (window.KeepOrigin) {
+      (void)ComputeTracks(doc, run, 0);
+      return;
+    }
+    const double start = StartFit(state, model.PlanOptions);
+    MoveDrawnFrameToFit(window, model);
+    (void)ComputeTracks(doc, run, 1);
+    fitToDrawing();
+    NoteFit(state, model.PlanOptions, model.Tip_Mod, start);
   };
 
   // Background, and the solution of the cycle with its tracks and fit, when due. A drawing of
@@ -234,7 +285,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
   const int N = mode <= 1 ? 1 : model.PositionCount;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model, settings.Language);
+  SetScaleBarTexts(window, model, state, settings.Language);
   const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
   auto layerPass = [&](int layer, Canvas& canvas) {
     const Color empty = layer == 0 ? kColorBlack : kColorWhite;
@@ -286,8 +337,10 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     int* rect = model.PlanOptions.DrawRect;
     rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
     window.DrawnPosition = 0;
+    const double start = StartFit(*input.state, model.PlanOptions);
     MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, 1);
+    NoteFit(*input.state, model.PlanOptions, model.Tip_Mod, start);
   }
   // A scale set by hand may change the bar's text: its strip is cleared.
   if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
@@ -314,7 +367,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   if (found) found->PutBack(doc);
 
   if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model, settings.Language);
+  SetScaleBarTexts(window, model, *input.state, settings.Language);
   DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }
