@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/position_walk.h"
 #include "engine/run_problems.h"
@@ -17,6 +18,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
+#include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
@@ -336,7 +338,9 @@ void GraphWindow::RunPanelDraw(int mode) {
   ZAV& set = Set();
   const int c = m.CurrentPosition;
   const int32_t d = set.ViewMode;
-  const bool full = mode != 1 && mode != 4;
+  // A pass that solves other positions gives back the solution it found.
+  std::optional<SolutionAsFound> found;
+  if (mode != 1) found.emplace(*doc_);
   if (mode != 1) m.CurrentPosition = 0;
   if (mode == 0) intermediateModel.CurrentPosition = 0;
   if (mode == 4) mode = 1;
@@ -344,7 +348,6 @@ void GraphWindow::RunPanelDraw(int mode) {
   if (m.CurrentPosition == 0 && drawnPos_ != 0 && (!intermediate || intermediateModel.CurrentPosition == 0))
     Rebuild(ctx);
 
-  const int count = mode == 1 ? 1 : ClampCount(m.PositionCount, kMaxPositionCount);
   const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   m.CurrentPosition = c;
   // The pair of positions in hand, plotted at its place on the axis.
@@ -376,12 +379,7 @@ void GraphWindow::RunPanelDraw(int mode) {
   }
   pass_.figures = true;
   if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();
-  if (mode != 1) {
-    m.CurrentPosition = c;
-    // The pass left the solution of its last position in the vector table; the other windows
-    // read the table as the current position's.
-    if (full && count > 0) (void)SolvePosition(ctx, m, doc_->VectorTable());
-  }
+  if (found) found->PutBackKeepingGraphSets(*doc_);
   PlotBox->Repaint();
   if (mode == 1) return;
   drawing_ = false;

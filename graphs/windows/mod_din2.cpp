@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/dynamics.h"
 #include "engine/solve_context.h"
@@ -13,6 +14,7 @@
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/series.h"
+#include "model/solution_as_found.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
 #include "platform/input_controls.h"
@@ -195,6 +197,9 @@ void TMod_Din2::RunPanelDraw(int mode) {
   Vector* table = doc->VectorTable();
   const int c = m.CurrentPosition;
   const int32_t d = set.ViewMode;
+  // A pass that solves other positions gives back the solution it found.
+  std::optional<SolutionAsFound> found;
+  if (mode != 1) found.emplace(*doc);
   if (mode != 1) m.CurrentPosition = 0;
   if (mode != 2 && m.CurrentPosition == 0) Rebuild(ctx);
   const int total = ClampCount(m.PositionCount, kMaxPositionCount);
@@ -234,10 +239,8 @@ void TMod_Din2::RunPanelDraw(int mode) {
     if (!std::isfinite(steady) || !(std::fabs(speed - steady) > tolerance)) break;
     table[v].Rate[p] = steady;
   }
-  if (mode == 0) {
-    m.CurrentPosition = c;
-    if (total > 0) (void)SolvePosition(ctx, m, table);
-  }
+  // The set keeps the indicators the pass found over the cycle.
+  if (found) found->PutBackKeepingGraphSets(*doc);
   ShowIndicators();
   PlotBox->Repaint();
   if (mode != 1) ShowProblems(ctx);

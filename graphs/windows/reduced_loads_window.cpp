@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/dynamics.h"
 #include "engine/position_walk.h"
@@ -12,6 +13,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
+#include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
@@ -176,12 +178,14 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   Pr_n_i& set = m.Loads.ReducedLoads;
   const int c = m.CurrentPosition;
   const int32_t v = set.ViewMode;
+  // A pass that solves other positions gives back the solution it found.
+  std::optional<SolutionAsFound> found;
+  if (mode != 1) found.emplace(*doc);
   if (mode != 1) m.CurrentPosition = 0;
   if (mode != 2 && m.CurrentPosition == 0 && DrawnPos() != 0) Rebuild(ctx);
 
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
   const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-  const int n = mode == 1 ? 1 : ClampCount(m.PositionCount, kMaxPositionCount);
   const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
   const int lastMain = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount) - 1;
   // The sums cover one drawing of the cycle; played position by position (mode 1) they
@@ -237,10 +241,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     // again over the figures.
     if (summary) DrawSummary();
   }
-  if (mode != 1) {
-    m.CurrentPosition = c;
-    if (n > 0) (void)SolvePosition(ctx, m, doc->VectorTable());
-  }
+  if (found) found->PutBackKeepingGraphSets(*doc);
   PlotBox->Repaint();
   if (mode != 1) ShowProblems(ctx);
 }

@@ -9,6 +9,7 @@
 #include "engine/tracks.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/solution_as_found.h"
 
 int PointShownChannel(const Point_K& point) {
   const int c = point.ShownQuantity;
@@ -28,7 +29,7 @@ std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunP
   if (index < 0 || index >= kUserPointCount) return rows;
   Point_K& P = doc.Points[index];
   const bool spatial = m.Tip_Mod != 0;
-  const int saved = m.CurrentPosition;
+  const SolutionAsFound found(doc);
   SolveContext run(doc);
   for (int p = 0; p < n; ++p) {
     m.CurrentPosition = p;
@@ -47,10 +48,9 @@ std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunP
     }
     row.shown = P.CoordSystem == 1 ? PolarOf(v[0], v[1], v[2], spatial) : v;
   }
-  m.CurrentPosition = saved;
   // The walk left the solution of its last position in the vector table; the other windows
   // and a save read the table as the current position's.
-  if (n > 0) (void)SolvePosition(run, m, doc.VectorTable());
+  found.PutBack(doc);
   if (problems) *problems = run.Problems;
   return rows;
 }

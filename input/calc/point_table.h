@@ -28,6 +28,6 @@ int PointShownChannel(const Point_K& point);
 std::array<double, 3> PolarOf(double x, double y, double z, bool spatial);
 
 // Solves every position of doc.Model and fills one row per position for user point `index`
-// (0-19). The model's current position is left as it was, solved again. The run's problems go
-// to `problems` when given.
+// (0-19). The solution of the model's current position is put back as it was found
+// (model/solution_as_found.h). The run's problems go to `problems` when given.
 std::vector<PointTableRow> ComputePointTable(ModelDocument& doc, int index, RunProblems* problems = nullptr);

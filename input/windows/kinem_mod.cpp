@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
+#include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
@@ -654,8 +656,13 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   canvas.Clear(kColorWhite);
   canvas.Rectangle(0, 0, w, h);
 
-  const int savedPosition = m.CurrentPosition;
-  if (mode == 0) m.CurrentPosition = ShownPosition();
+  // The position shown is solved for the picture. Unless it is the model's own position (the
+  // position keys moved the model there, or the model was edited there), the solution the
+  // model holds is given back afterwards.
+  const int shown = mode == 0 ? ShownPosition() : m.CurrentPosition;
+  std::optional<SolutionAsFound> found;
+  if (mode == 1 || shown != m.CurrentPosition) found.emplace(*doc_);
+  m.CurrentPosition = shown;
   const int saved[5] = {plan.PositionsMode, plan.OverlayMode, plan.NumberVectors, plan.ColourByPosition,
                         plan.ScaleMode};
   plan.PositionsMode = 0;
@@ -690,7 +697,7 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   plan.NumberVectors = saved[2];
   plan.ColourByPosition = saved[3];
   plan.ScaleMode = saved[4];
-  if (mode == 0) m.CurrentPosition = savedPosition;
+  if (found) found->PutBack(*doc_);
   aDrawBox->Repaint();
 }
 

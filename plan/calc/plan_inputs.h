@@ -117,6 +117,12 @@ struct PlanDrawState {
   // Vector and contour numbers already reported as outside their tables.
   std::set<long long> ReportedBadNumbers;
   PlanTrackCache Tracks;
+  // The last fit of the plan view to the cycle: the scale it started from before it zoomed
+  // into a fragment, and the scale it gave (px/m). While the plan's scale is still the one
+  // given, a fit with a fixed scale starts again from the first (FixedScaleStart), so a refit
+  // never zooms into a view it zoomed before.
+  double FitStartScale = 0;
+  double FitScale = 0;
 
   // A new drawing pass: the trajectories start afresh.
   void StartPass() { TrackStarted.fill(false); }

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
-#include <vector>
+#include <optional>
 
 #include "engine/dynamics.h"
 #include "engine/fit_plan_view.h"
@@ -14,6 +13,7 @@
 #include "engine/tracks.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/solution_as_found.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
@@ -37,11 +37,46 @@ void Compose(Canvas& figure, Canvas& mask, Canvas& destination, int width, int h
   DrawSprite(sprite, destination, 0, 0, width, height);
 }
 
-// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit.
-void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, int language) {
+// The scale bar stands for MetresPerBar on 100 px; its text in the model's length unit. The
+// scale segment's edit shows the bar's length, or with a fixed scale the segment the fit
+// starts from (the bar's length before a fragment zoomed in), so that accepting what the edit
+// shows changes nothing.
+void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, const PlanDrawState& state, int language) {
   window.ScaleBarLength = 100;
-  window.ScaleEditText = FormatByQuantity(model.Units, 0, LengthUnitFactor(model.Units) * window.MetresPerBar);
-  window.ScaleBarText = window.ScaleEditText + " " + LengthUnitName(model.Units, language);
+  const double factor = LengthUnitFactor(model.Units);
+  window.ScaleBarText =
+      FormatByQuantity(model.Units, 0, factor * window.MetresPerBar) + " " + LengthUnitName(model.Units, language);
+  const PLAN_POL& plan = model.PlanOptions;
+  const double start = FixedScaleStart(state, plan);
+  const double segment = plan.ScaleMode == 1 && start > 0 ? 100 / start : window.MetresPerBar;
+  window.ScaleEditText = FormatByQuantity(model.Units, 0, factor * segment);
+}
+
+// Two scales differ by rounding only (a scale taken back from its bar's length, 100 / (100 / s),
+// may differ from s in its last bit).
+bool SameScale(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)); }
+
+// Before a fit of the view: a fixed scale starts from the scale chosen, never from one that a
+// fragment zoomed. Returns the scale the fit starts from.
+double StartFit(const PlanDrawState& state, PLAN_POL& plan) {
+  if (plan.ScaleMode == 1) plan.Scale = FixedScaleStart(state, plan);
+  return plan.Scale;
+}
+
+// After a fit: the scale it started from (the fixed one, or the one fitted to the cycle before
+// the zoom into a fragment) and the scale it gave, for the next fit.
+void NoteFit(PlanDrawState& state, const PLAN_POL& plan, int spatial, double fixedStart) {
+  double start = plan.Scale;
+  if (plan.ScaleMode == 1) {
+    start = fixedStart;
+  } else if (plan.MouseMode == 1) {
+    PLAN_POL whole = plan;
+    whole.MouseMode = 0;
+    FitPlanView(whole, spatial);
+    start = whole.Scale;
+  }
+  state.FitStartScale = start;
+  state.FitScale = plan.Scale;
 }
 
 PlanView ViewOf(const PLAN_POL& plan) {
@@ -82,33 +117,17 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
   }
 }
 
-// The solution a drawing pass finds in the document: the vector table and the model records
-// (the series' read points, the contours' results, the intermediate model's position) that
-// its solves change on the way. Put back when the pass ends, but for the plan settings the
-// pass fitted: the other windows (those the run window draws after this one at a position of a
-// replay among them) and a save read the solution of the current position there.
-class SolutionAsFound {
- public:
-  explicit SolutionAsFound(const ModelDocument& doc)
-      : model_(std::make_unique<MODEL>(doc.Model)),
-        intermediateModel_(std::make_unique<MODEL>(doc.Model_dop)),
-        table_(doc.VectorTable(), doc.VectorTable() + kVectorTableSize) {}
-
-  void PutBack(ModelDocument& doc) const {
-    const PLAN_POL fitted = doc.Model.PlanOptions;
-    doc.Model = *model_;
-    doc.Model.PlanOptions = fitted;
-    doc.Model_dop = *intermediateModel_;
-    std::copy(table_.begin(), table_.end(), doc.VectorTable());
-  }
-
- private:
-  std::unique_ptr<MODEL> model_;
-  std::unique_ptr<MODEL> intermediateModel_;
-  std::vector<Vector> table_;
-};
-
 }  // namespace
+
+double FixedScaleStart(const PlanDrawState& state, const PLAN_POL& plan) {
+  const bool fitSince = state.FitScale > 0 && state.FitStartScale > 0 && SameScale(plan.Scale, state.FitScale);
+  return fitSince ? state.FitStartScale : plan.Scale;
+}
+
+void ChooseScale(PlanDrawState& state, PLAN_POL& plan, double scale) {
+  plan.Scale = scale;
+  state.FitStartScale = state.FitScale = scale;
+}
 
 void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan) {
   window.FrameDrawn = true;
@@ -195,9 +214,15 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
     window.DrawingView = ViewOf(plan);
   };
   auto computeTracks = [&] {
-    if (!window.KeepOrigin) MoveDrawnFrameToFit(window, model);
-    (void)ComputeTracks(doc, run, window.KeepOrigin ? 0 : 1);
-    if (!window.KeepOrigin) fitToDrawing();
+    if (window.KeepOrigin) {
+      (void)ComputeTracks(doc, run, 0);
+      return;
+    }
+    const double start = StartFit(state, model.PlanOptions);
+    MoveDrawnFrameToFit(window, model);
+    (void)ComputeTracks(doc, run, 1);
+    fitToDrawing();
+    NoteFit(state, model.PlanOptions, model.Tip_Mod, start);
   };
 
   // Background, and the solution of the cycle with its tracks and fit, when due. A drawing of
@@ -260,7 +285,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
   const int N = mode <= 1 ? 1 : model.PositionCount;
   if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model, settings.Language);
+  SetScaleBarTexts(window, model, state, settings.Language);
   const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
   auto layerPass = [&](int layer, Canvas& canvas) {
     const Color empty = layer == 0 ? kColorBlack : kColorWhite;
@@ -301,16 +326,21 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   sources.trackVectorCount = 0;
   const int W = width, H = height;
   SolveContext run(doc);
+  // A playback frame draws the position the run window solved, and leaves its loads and
+  // reactions with it; the other modes solve other positions and give back what they found.
+  std::optional<SolutionAsFound> found;
+  if (mode != 1) found.emplace(doc);
 
-  const int P = model.CurrentPosition;
   if (mode != 1) model.CurrentPosition = 0;
   if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
     FillRect(canvas, kColorWhite, 0, 0, W, H);
     int* rect = model.PlanOptions.DrawRect;
     rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
     window.DrawnPosition = 0;
+    const double start = StartFit(*input.state, model.PlanOptions);
     MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, 1);
+    NoteFit(*input.state, model.PlanOptions, model.Tip_Mod, start);
   }
   // A scale set by hand may change the bar's text: its strip is cleared.
   if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
@@ -333,10 +363,11 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                      model.Contours, model.Units, doc.VectorTable());
     DrawPlanIfSelected(model, {planMode, 0, 2}, canvas, canvas, settings, sources, *input.state);
   }
-  model.CurrentPosition = P;
+  // The positions drawn, their solutions, loads and reactions give way to the model's own.
+  if (found) found->PutBack(doc);
 
   if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model, settings.Language);
+  SetScaleBarTexts(window, model, *input.state, settings.Language);
   DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }

@@ -31,7 +31,7 @@ struct PlanWindowState {
   int ScaleBarLength = 100;   // px
   double MetresPerBar = 1.0;  // model length the bar stands for, m
   std::string ScaleBarText;   // value and unit of the bar, the unit in the interface language
-  std::string ScaleEditText;  // the bar's length as the scale edit shows it
+  std::string ScaleEditText;  // what the scale edit shows: the bar's length, or the fixed scale's segment
   int PositionListCount = 0;
   int MouseTool = 0;  // 0 none, 1 fragment, 2 coordinates, 3 view point
   int ClickCount = 0;
@@ -54,6 +54,16 @@ struct PlanWindowState {
   bool FrameDrawn = false;
   PlanView FrameView;
 };
+
+// The scale a fit with a fixed scale (ScaleMode 1) starts from, px/m: the one the last fit
+// started from before it zoomed into a fragment, while the plan's scale is still the one that
+// fit gave; otherwise the plan's own (a scale set since, another model). With the frame
+// applied to it, every refit gives the same picture in either scale mode.
+double FixedScaleStart(const PlanDrawState& state, const PLAN_POL& plan);
+
+// The user chose a scale (px/m, the scale segment accepted): the plan takes it, and the next
+// fit with a fixed scale starts from it.
+void ChooseScale(PlanDrawState& state, PLAN_POL& plan, double scale);
 
 // The fragment tool has set its frame (plan.ZoomFrame, in the pixels of the picture shown):
 // keeps the view of that picture with it, so that the next fit zooms into what was framed
@@ -114,6 +124,8 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
 // reactions first. Before position 0 is drawn, when it was not the last one prepared
 // (window.DrawnPosition; not in mode 2), the picture is made white, the drawing rectangle set
 // and the cycle solved with its tracks and the fit of the view. Mode 0 also takes the scale
-// bar's length from the fitted scale. The model's current position is left as it was.
+// bar's length from the fitted scale. A playback frame leaves the loads and reactions it
+// computed for the current position; the other modes change nothing of the model but its plan
+// settings: the solution they find and the current position are as they were when they end.
 void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
                     int mode);

@@ -50,7 +50,7 @@ void TMod_Plan_Reak::RunPanelDraw(int mode) {
   picture.SetSize(w, h, kColorWhite);
   LoadsPanelDraw(WindowState(), picture, w, h, PassInput(), mode);
   aDrawBox->Repaint();
-  if (mode == 0) Edit2->SetText(WindowState().ScaleEditText);
+  if (mode == 0) ShowScaleText(WindowState().ScaleEditText);
   ShowViewEdits();
 }
 
@@ -90,7 +90,7 @@ void TMod_Plan_Reak::DrawToolStart(int) {
 
 void TMod_Plan_Reak::Edit2Exit() {
   double metres = 0;
-  if (Bound() && ReadScaleSegment(metres)) WindowState().MetresPerBar = metres;
+  if (Bound() && ScaleSegmentTyped() && ReadScaleSegment(metres)) WindowState().MetresPerBar = metres;
 }
 
 void TMod_Plan_Reak::List_vecExit() { TakeVectorList(); }

@@ -303,7 +303,7 @@ void TPlanWindow::RunPanelDraw(int mode) {
   PlanPictures pictures = Pictures();
   PlanPanelDraw(state_, pictures, PassInput(), mode);
   if (mode != 1) aDrawBox->Repaint();
-  Edit2->SetText(state_.ScaleEditText);
+  ShowScaleText(state_.ScaleEditText);
   ShowViewEdits();
 }
 
@@ -333,9 +333,9 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
 
 void TPlanWindow::BindModel(const OpenRequest& request) {
   if (!BindPanel(request)) return;
-  MODEL& m = request.document->Model;
+  // The pass draws from position 0 and leaves the model at its own position, solved there: a
+  // look does not move the model.
   state_.DrawnPosition = -1;
-  m.CurrentPosition = 0;
   state_.RefitPending = 1;
   state_.KeepOrigin = false;
   RunPanelDraw(4);
@@ -521,9 +521,16 @@ void TPlanWindow::Button6Click() {
   state_.RefitPending = 0;
 }
 
-void TPlanWindow::ShowScaleSegment() {
-  Edit2->SetText(FormatByQuantity(Model().Units, 0, LengthUnitFactor(Model().Units) * state_.MetresPerBar));
+void TPlanWindow::ShowScaleText(const std::string& text) {
+  shownScaleText_ = text;
+  Edit2->SetText(text);
 }
+
+void TPlanWindow::ShowScaleSegment() {
+  ShowScaleText(FormatByQuantity(Model().Units, 0, LengthUnitFactor(Model().Units) * state_.MetresPerBar));
+}
+
+bool TPlanWindow::ScaleSegmentTyped() const { return Edit2->Text() != shownScaleText_; }
 
 bool TPlanWindow::ReadScaleSegment(double& metres) {
   // A refused text gives way to the segment last accepted, so that no later exit or accept
@@ -548,16 +555,19 @@ bool TPlanWindow::ReadScaleSegment(double& metres) {
 }
 
 bool TPlanWindow::TakeScaleSegment() {
+  // What the window itself shows is the segment already chosen (or the one a fixed scale
+  // starts from), not a new one: taking it again would take a zoomed scale as chosen.
+  if (!ScaleSegmentTyped()) return true;
   double metres = 0;
   if (!ReadScaleSegment(metres)) return false;
   state_.MetresPerBar = metres;
-  Model().PlanOptions.Scale = 100 / metres;
+  ChooseScale(SharedPlanState(*request_.document), Model().PlanOptions, 100 / metres);
+  ShowScaleSegment();
   return true;
 }
 
 void TPlanWindow::Button7Click() {
   if (!bound_ || !TakeScaleSegment()) return;
-  ShowScaleSegment();
   state_.RefitPending = 1;
   state_.KeepOrigin = false;
   state_.DrawnPosition = -1;
@@ -578,8 +588,12 @@ void TPlanWindow::RadioButton7Click() {
 
 void TPlanWindow::RadioButton9Click() {
   if (!bound_) return;
-  Model().PlanOptions.ScaleMode = 1;
+  PLAN_POL& plan = Model().PlanOptions;
+  plan.ScaleMode = 1;
   Edit2->setEnabled(true);
+  // The edit offers the scale the view was fitted at, before a fragment zoomed in.
+  const double start = FixedScaleStart(SharedPlanState(*request_.document), plan);
+  if (start > 0) ShowScaleText(FormatByQuantity(Model().Units, 0, LengthUnitFactor(Model().Units) * 100 / start));
 }
 
 void TPlanWindow::Del_argClick() {

@@ -131,10 +131,15 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // Reads the scale segment from its edit, in metres: false (with a message, the edit showing
   // the segment last accepted again) for a length that is not a positive number.
   bool ReadScaleSegment(double& metres);
+  // The scale segment's edit shows `text`, which the window notes as its own.
+  void ShowScaleText(const std::string& text);
   // The scale segment's edit shows the bar's length (MetresPerBar) in the length unit.
   void ShowScaleSegment();
-  // Takes the scale segment from its edit as the bar's length and the plan's scale: false
-  // (with a message) for a length that is not a positive number.
+  // Whether the scale segment's edit holds a text the user typed, not the one the window put.
+  bool ScaleSegmentTyped() const;
+  // Takes a scale segment the user typed into its edit as the bar's length and the chosen scale
+  // of the plan (ChooseScale), shown again as the window shows it: false (with a message) for a
+  // length that is not a positive number. The text the window showed is no new choice.
   bool TakeScaleSegment();
   // Takes the typed vector list as the program's list of vectors in use: false (with a
   // message) when it cannot be read.
@@ -187,5 +192,6 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   PlanWindowState state_;
   int positionList_[kPositionListSize] = {};
   std::string lastProblems_;
+  std::string shownScaleText_;  // what the window last put into the scale segment's edit
   bool bound_ = false;
 };

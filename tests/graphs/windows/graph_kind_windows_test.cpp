@@ -9,10 +9,13 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -451,6 +454,35 @@ TEST_F(KindWindowTest, ReactionsWindowRefusesAFileNamingAPairOutsideTheVectorRec
 }
 
 // ---- every window ---------------------------------------------------------------------------
+
+// The dynamic parameters and the earlier reduced loads (windows the main window does not offer
+// today) solve the cycle as the other graph windows do, and leave the model as they found it:
+// stepped on to position 5 with numerical rates, the position and the vector table's bytes
+// are the same after the window opened and after its Refresh.
+TEST_F(KindWindowTest, WindowsOutsideTheMenuLeaveTheModelSolvedAtItsPosition) {
+  graph_test::PutConstantMoment(fb, 40);
+  graph_test::SetCurve(fb.Model().Loads.DynParams.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
+  MODEL& m = fb.Model();
+  m.DerivMethod = 0;
+  SolveContext run(*fb.doc);
+  for (int k = 0; k <= 5; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
+  }
+  const std::vector<Vector> solved(fb.doc->VectorTable(), fb.doc->VectorTable() + kVectorTableSize);
+  auto same = [&] { return std::memcmp(solved.data(), fb.doc->VectorTable(), kVectorTableBytes) == 0; };
+  for (GraphWindow* w : std::initializer_list<GraphWindow*>{Open<TMod_Din2>(), Open<TMod_Pr_N_I>()}) {
+    const std::string name = w->objectName().toStdString();
+    EXPECT_EQ(m.CurrentPosition, 5) << name;
+    EXPECT_TRUE(same()) << name << " opened";
+    QTest::mouseClick(w->Button_ReView, Qt::LeftButton);
+    ProcessPendingEvents();
+    EXPECT_EQ(m.CurrentPosition, 5) << name;
+    EXPECT_TRUE(same()) << name << " refreshed";
+    w->Close();
+    ProcessPendingEvents();
+  }
+}
 
 TEST_F(KindWindowTest, TextsFitInBothLanguages) {
   graph_test::PutConstantMoment(fb, 10);

@@ -2,6 +2,7 @@
 // drives them on the example crank-slider: the scale accepted by tabbing onto its button, a
 // refused scale text given back, the fragment tool after the origin was moved, and the view
 // point tool on a planar model.
+#include <ostream>
 #include <string>
 
 #include "plan/windows/str_vm.h"
@@ -16,11 +17,10 @@ std::string KindName(PlanWindowKind kind) {
 
 }  // namespace
 
-class PlanToolsTest : public PlanWindowTest, public ::testing::WithParamInterface<PlanWindowKind> {
+// The window of `kind` from its tool button on the open model.
+class PlanKindTest : public PlanWindowTest {
  protected:
-  // The window of `kind` from its tool button on the example crank-slider.
-  TPlanWindow& OpenOnCrankSlider(PlanWindowKind kind) {
-    OpenExample("crank_slider");
+  TPlanWindow& OpenKind(PlanWindowKind kind) {
     if (kind == PlanWindowKind::Positions) return OpenPlans();
     if (kind == PlanWindowKind::Loads) return OpenLoadsPlan();
     QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
@@ -30,17 +30,26 @@ class PlanToolsTest : public PlanWindowTest, public ::testing::WithParamInterfac
     return *w;
   }
 
-  // The user's choice of "Фотография" (photo) or "Кино" (movie), taken by Refresh.
-  static void ChooseOverlay(TPlanWindow& w, bool movie) {
-    (movie ? w.RadioButton6 : w.RadioButton5)->click();
-    w.Button_ReView->click();
-  }
-
   // The mouse moved to `at` and clicked there, as a user ends a tool.
   static void ClickAt(TPlanWindow& w, QPoint at) {
     MoveMouse(w.aDrawBox, at);
     QTest::mouseClick(w.aDrawBox, Qt::LeftButton, {}, at);
     ProcessPendingEvents();
+  }
+};
+
+class PlanToolsTest : public PlanKindTest, public ::testing::WithParamInterface<PlanWindowKind> {
+ protected:
+  // The window of `kind` from its tool button on the example crank-slider.
+  TPlanWindow& OpenOnCrankSlider(PlanWindowKind kind) {
+    OpenExample("crank_slider");
+    return OpenKind(kind);
+  }
+
+  // The user's choice of "Фотография" (photo) or "Кино" (movie), taken by Refresh.
+  static void ChooseOverlay(TPlanWindow& w, bool movie) {
+    (movie ? w.RadioButton6 : w.RadioButton5)->click();
+    w.Button_ReView->click();
   }
 };
 
@@ -178,6 +187,89 @@ TEST_P(PlanToolsTest, TheViewPointToolLeavesNothingBehindOnAPlanarModel) {
   }
 }
 
+namespace {
+
+// A window and a scale mode: the whole model ("вся модель") or a fixed scale ("по выбранному
+// значению").
+struct RefitCase {
+  PlanWindowKind kind;
+  bool fixedScale;
+};
+
+std::string RefitName(const RefitCase& c) { return KindName(c.kind) + (c.fixedScale ? "_fixed" : "_whole"); }
+void PrintTo(const RefitCase& c, std::ostream* out) { *out << RefitName(c); }
+
+}  // namespace
+
+class RefitTest : public PlanKindTest, public ::testing::WithParamInterface<RefitCase> {};
+
+// A fragment framed on the example four-bar, at the fitted scale or at a fixed scale of 0.1 m
+// typed and accepted (Tab onto "-> принять", a click on it in the structure window): the refit
+// that zooms into the frame, and every Refresh after it, gives the same picture and the same
+// scale bar. The fixed scale's edit keeps the scale chosen. Choosing the fixed scale afterwards
+// without typing one keeps the scale the view was fitted at: Refresh gives the same picture.
+TEST_P(RefitTest, ARefitNeverZoomsTwice) {
+  const auto [kind, fixed] = GetParam();
+  OpenExampleFourBar();
+  TPlanWindow& w = OpenKind(kind);
+  const PLAN_POL& p = Doc().Model.PlanOptions;
+  if (fixed) {
+    w.RadioButton9->click();
+    ASSERT_TRUE(w.Edit2->isEnabled());
+    Focus(w.Edit2);
+    velt_test::TypeOver(w.Edit2, "0.1");
+    if (kind == PlanWindowKind::Structure) {
+      QTest::mouseClick(w.Button7, Qt::LeftButton);
+    } else {
+      QTest::keyClick(w.Edit2, Qt::Key_Tab);
+    }
+    ProcessPendingEvents();
+    ASSERT_NEAR(p.Scale, 1000, 1e-6);  // 0.1 m on 100 px
+  }
+  const double whole = p.Scale;
+
+  // A frame of a third of the drawing round its middle.
+  const QRect room(QPoint(p.DrawRect[0], p.DrawRect[2]), QPoint(p.DrawRect[1], p.DrawRect[3]));
+  const QRect frame(room.center() - QPoint(room.width() / 6, room.height() / 6), room.size() / 3);
+  w.Del_arg->click();
+  ClickAt(w, frame.topLeft());
+  ClickAt(w, frame.bottomRight());
+  ASSERT_EQ(w.WindowState().MouseTool, 0);
+  ASSERT_EQ(p.MouseMode, 1);
+  // The structure window zooms at the refit that follows, the others at once.
+  w.Button_ReView->click();
+  ProcessPendingEvents();
+  const double zoomed = p.Scale;
+  EXPECT_GT(zoomed, 1.9 * whole);
+  const std::string bar = w.WindowState().ScaleBarText;
+  const QImage shown = w.aDrawBox->Picture().Image().copy();
+  for (int k = 1; k <= 3; ++k) {
+    w.Button_ReView->click();
+    ProcessPendingEvents();
+    EXPECT_EQ(p.Scale, zoomed) << "Refresh " << k;
+    EXPECT_EQ(w.WindowState().ScaleBarText, bar) << "Refresh " << k;
+    EXPECT_TRUE(w.aDrawBox->Picture().Image() == shown) << "Refresh " << k;
+    if (fixed) {
+      EXPECT_EQ(w.Edit2->Text(), "0.100") << "Refresh " << k;
+    }
+  }
+  if (fixed) return;
+  w.RadioButton9->click();
+  EXPECT_NEAR(100 / QString::fromStdString(w.Edit2->Text()).toDouble(), whole,
+              0.01 * whole);  // the fitted scale's segment
+  w.Button_ReView->click();
+  ProcessPendingEvents();
+  EXPECT_EQ(p.Scale, zoomed) << "fixed scale chosen";
+  EXPECT_EQ(w.WindowState().ScaleBarText, bar) << "fixed scale chosen";
+  EXPECT_TRUE(w.aDrawBox->Picture().Image() == shown) << "fixed scale chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlanWindows, RefitTest,
+    ::testing::Values(RefitCase{PlanWindowKind::Positions, false}, RefitCase{PlanWindowKind::Positions, true},
+                      RefitCase{PlanWindowKind::Loads, false}, RefitCase{PlanWindowKind::Loads, true},
+                      RefitCase{PlanWindowKind::Structure, false}, RefitCase{PlanWindowKind::Structure, true}),
+    [](const auto& info) { return RefitName(info.param); });
 INSTANTIATE_TEST_SUITE_P(PlanWindows, PlanToolsTest,
                          ::testing::Values(PlanWindowKind::Positions, PlanWindowKind::Loads),
                          [](const auto& info) { return KindName(info.param); });
