@@ -974,7 +974,9 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     // What the folder holds for the model from here on: its files and what the open put in
     // memory; a change after this is one a save as would have to keep.
     doc.Series().NoteMemoryAsFolder();
-    std::string reason = writeErrors.empty() ? SystemReason(language, EACCES) : writeErrors.front();
+    // Why the folder cannot be written; the files the open would have written are the
+    // program's own, so none is named.
+    std::string reason = set.FailureReason().empty() ? SystemReason(language, EACCES) : set.FailureReason();
     if (set.ToWrite() > 1)
       reason = Message(language, M::FilesNotWrittenCount,
                        {FormatCount(static_cast<int64_t>(set.ToWrite()), language), reason});
