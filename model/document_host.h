@@ -28,7 +28,8 @@ class DocumentHost {
   // answers its ProgramState's language; the headless host keeps its own, 0 until set.
   virtual int Language() const { return language_; }
   // Opening a model sets it from the model's config.ini: the program speaks the model's
-  // language from then on (the main window sets its ProgramState).
+  // language from then on (the main window sets its ProgramState and captions itself in it,
+  // as the user's choice of a language does).
   virtual void SetLanguage(int language) { language_ = language; }
 
  private:

@@ -294,9 +294,16 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   toWrite_ = 0;
   written_ = 0;
   pending_ = false;
+  failureReason_.clear();
+  // Each failure is one error naming its file; the first one's reason is kept alone too.
+  const auto fail = [&](const std::string& name, const std::string& reason) {
+    if (failureReason_.empty()) failureReason_ = reason;
+    errors.push_back(NotWritten(language, name, reason));
+  };
   // A set an earlier process left unfinished in this folder is finished (or undone) first.
   std::string why;
   if (RecoverFolder(folder_, language, &why) == RecoveryResult::Failed) {
+    failureReason_ = why;
     errors.push_back(why);
     return false;
   }
@@ -309,7 +316,7 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     const fs::file_status st = fs::status(file, ec);
     const bool exists = st.type() != fs::file_type::not_found && !ec;
     if (exists && st.type() != fs::file_type::regular) {
-      errors.push_back(NotWritten(language, name, SystemReason(language, EISDIR)));
+      fail(name, SystemReason(language, EISDIR));
       continue;
     }
     if (exists) {
@@ -339,14 +346,14 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     const fs::path temp = TemporaryName(file);
     if (ec || !WriteTemporary(temp, e->bytes.data(), e->bytes.size(), e->kind == Entry::Copy ? e->source : fs::path(),
                               flushEach, language, why)) {
-      errors.push_back(NotWritten(language, name, ec ? SystemReason(language, ec) : why));
+      fail(name, ec ? SystemReason(language, ec) : why);
       undo();
       return false;
     }
     temps.push_back(temp);
   }
   if (!flushEach && !SyncFileSystem(folder_)) {
-    errors.push_back(NotWritten(language, todo.front().first, SystemReason(language, errno)));
+    fail(todo.front().first, SystemReason(language, errno));
     undo();
     return false;
   }
@@ -361,14 +368,13 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   const fs::path journalTemp = TemporaryName(journalFile);
   std::error_code ec;
   if (!WriteTemporary(journalTemp, journal.data(), journal.size(), {}, true, language, why)) {
-    errors.push_back(NotWritten(language, kSaveJournalName, why));
+    fail(kSaveJournalName, why);
     undo();
     return false;
   }
   fs::rename(journalTemp, journalFile, ec);
   if (ec || !SyncFolder(folder_)) {
-    errors.push_back(
-        NotWritten(language, kSaveJournalName, ec ? SystemReason(language, ec) : SystemReason(language, errno)));
+    fail(kSaveJournalName, ec ? SystemReason(language, ec) : SystemReason(language, errno));
     fs::remove(journalFile, ec);
     fs::remove(journalTemp, ec);
     undo();
@@ -382,7 +388,7 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     std::error_code e2;
     fs::rename(temps[i], folder_ / todo[i].first, e2);
     if (e2) {
-      errors.push_back(NotWritten(language, todo[i].first, SystemReason(language, e2)));
+      fail(todo[i].first, SystemReason(language, e2));
       all = false;
     } else {
       ++written_;
@@ -390,15 +396,14 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   }
   for (const fs::path& f : FoldersOf(folder_, names)) all = SyncFolder(f) && all;
   if (!all) {
-    if (errors.empty())
-      errors.push_back(NotWritten(language, folder_.filename().string(), SystemReason(language, errno ? errno : EIO)));
+    if (errors.empty()) fail(folder_.filename().string(), SystemReason(language, errno ? errno : EIO));
     return false;
   }
 
   // 4. The journal goes last.
   fs::remove(journalFile, ec);
   if (ec) {
-    errors.push_back(NotWritten(language, kSaveJournalName, SystemReason(language, ec)));
+    fail(kSaveJournalName, SystemReason(language, ec));
     return false;
   }
   SyncFolder(folder_);

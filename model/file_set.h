@@ -88,6 +88,9 @@ class FileSet {
   std::size_t Written() const { return written_; }
   // The last Write stopped after its journal: the next open finishes it.
   bool Pending() const { return pending_; }
+  // Why the first file of the last Write failed, without the file's name (the system's
+  // reason, or the whole message of a save that could not be recovered); empty when none.
+  const std::string& FailureReason() const { return failureReason_; }
 
  private:
   struct Entry {
@@ -100,6 +103,7 @@ class FileSet {
   std::size_t toWrite_ = 0;
   std::size_t written_ = 0;
   bool pending_ = false;
+  std::string failureReason_;
 };
 
 // What an open found of an interrupted save.

@@ -565,10 +565,19 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, 
   // hodograph until its config.ini names one (a vector of the previous model means
   // nothing in this one).
   staged.config->CfgHodographVector = 0;
-  const ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder, language);
-  if (cfg.opened && cfg.linesRead < kConfigLineCount) {
-    SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
-    if (cfg.linesRead < 38) staged.config->LangEnglish = doc.Host().Language();
+  ConfigReadResult cfg = Config_ini_rt(*staged.config, staged.folder, language);
+  const bool cut = cfg.opened && cfg.linesRead < kConfigLineCount;
+  if (cut) SetConfigDefaultsFrom(*staged.config, cfg.linesRead + 1);
+  if (cut && cfg.linesRead < 38) staged.config->LangEnglish = doc.Host().Language();
+  // The notes are shown once the model is committed, when the program speaks the model's
+  // language: they are made in it. The lines that could not be read are worded again in it.
+  const int spoken = staged.config->LangEnglish;
+  if (!cfg.error.empty() && spoken != language) {
+    ModelConfig again = doc.Config;
+    cfg.error = Config_ini_rt(again, staged.folder, spoken).error;
+  }
+  language = spoken;
+  if (cut) {
     staged.notes.push_back(cfg.linesRead == 0
                                ? Message(language, M::ConfigEmpty)
                                : Message(language, M::ConfigShort, {Num(cfg.linesRead), Num(cfg.linesRead + 1)}));
@@ -600,7 +609,8 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, 
 }
 
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors) {
-  const int language = doc.Host().Language();
+  // What it reports is shown after the commit, in the language the model brings.
+  const int language = staged.config ? staged.config->LangEnglish : doc.Host().Language();
   // The previous model's files are closed before their records are replaced.
   if (!doc.CloseAllSeries()) errors.push_back(Message(language, M::PreviousSeriesNotClosed));
   doc.Model = *staged.model;
@@ -925,18 +935,21 @@ bool GiveModelToFolder(ModelDocument& doc, const fs::path& folder, const std::st
 bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string& vlt,
                      const std::vector<unsigned char>& record, std::vector<std::string>& notes, std::string* error) {
   DocumentHost& host = doc.Host();
-  // What the user is told of the folder is in one language: the one spoken when the open
-  // started. Committing the model makes the host speak the model's language (config.ini
-  // line 38), which the status bar follows at once.
-  const int language = host.Language();
+  // A refusal is told in the language spoken when the open started. Committing the model
+  // makes the host speak the model's language (config.ini line 38), as the user's choice of a
+  // language does; from then on everything speaks it: the status bar, the windows, and the
+  // notes of the open, shown in one box once the model is in place (the staging made its
+  // notes in that language already).
+  int language = host.Language();
   std::string why;
   // Everything is read and checked before the document changes.
   if (!StageReadModel(doc, vlt, record, staged, language, &why)) return Fail(doc, error, why);
   std::vector<std::string> errors;
   CommitStagedModel(doc, staged, errors);
+  language = host.Language();
   notes.insert(notes.end(), staged.notes.begin(), staged.notes.end());
   notes.insert(notes.end(), errors.begin(), errors.end());
-  host.Status(0, LangText(host.Language(), 9));
+  host.Status(0, LangText(language, 9));
   host.Status(2, DerivText(doc));
 
   FileSet set(doc.Folder());
@@ -962,7 +975,9 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
     // What the folder holds for the model from here on: its files and what the open put in
     // memory; a change after this is one a save as would have to keep.
     doc.Series().NoteMemoryAsFolder();
-    std::string reason = writeErrors.empty() ? SystemReason(language, EACCES) : writeErrors.front();
+    // Why the folder cannot be written; the files the open would have written are the
+    // program's own, so none is named.
+    std::string reason = set.FailureReason().empty() ? SystemReason(language, EACCES) : set.FailureReason();
     if (set.ToWrite() > 1)
       reason = Message(language, M::FilesNotWrittenCount,
                        {FormatCount(static_cast<int64_t>(set.ToWrite()), language), reason});

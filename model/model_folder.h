@@ -251,7 +251,8 @@ bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name
 // vector (line 20), which a new model starts without. Nothing in them stops the open: a
 // line that cannot be read takes its default, a file cut short or emptied gives the lines
 // it lost their defaults, a colour table without a complete row gives the default colours;
-// each is noted for the user. Writes nothing. Returns true.
+// each is noted for the user, in the language the staged model brings (line 38, else the
+// host's), since the notes are shown once the model is committed. Writes nothing. Returns true.
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, std::string* why);
 
 // Makes the staged model the document's: its series are closed first, then everything the

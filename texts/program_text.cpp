@@ -112,8 +112,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ProgramFolderNotCreated, "не удаётся создать папку %1: %2", "cannot create folder %1: %2"},
     {M::ProgramFileNotCopied, "не удаётся скопировать %1: %2", "cannot copy %1: %2"},
     {M::FileNotWrittenBecause, "%1: не удалось записать (%2)", "%1: could not be written (%2)"},
-    {M::FilesNotWrittenCount, "Не удалось записать файлов: %1, первый: %2",
-     "%1 files could not be written, the first: %2"},
+    {M::FilesNotWrittenCount, "не записано файлов: %1, причина: %2", "%1 files could not be written: %2"},
     {M::SaveNotFinished, "Прерванную запись в %1 не удалось завершить: %2",
      "A save into %1 was interrupted and could not be finished: %2"},
     {M::SaveFinishedAtOpen, "%1\nЗапись будет завершена при следующем открытии папки.",
@@ -240,8 +239,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Synthesis: combination %1 of %2. Esc stops"},
     {M::SynRunStopped, "Синтез остановлен, модель восстановлена.",
      "The synthesis was stopped; the model is as it was."},
-    {M::ReportDataNotWritten, "Не записан файл данных отчёта %1 (%2); отчёт не создан.",
-     "The report data file %1 was not written (%2); no report was made."},
+    {M::ReportDataNotWritten, "Данные отчёта не удалось записать в папку %1 (%2); отчёт не создан.",
+     "The report data could not be written into the folder %1 (%2); no report was made."},
     {M::ReportNameRefused, "Имя отчёта «%1» должно быть именем файла без папки; отчёт не создан.",
      "The report name \"%1\" must be a file name without a folder; no report was made."},
     {M::ReportNotMade, "Отчёт RTF не создан:\n%1", "The RTF report was not made:\n%1"},
@@ -261,6 +260,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The report was not made:\n%1\nThe report folders are set in the window \"%2\" (the button \"%3\", then \"%4\")."},
     {M::ReportViewerNotStarted, "Ошибка вызова программы :\n%1 ", "The program could not be started:\n%1 "},
     {M::ReportWrittenTo, "Отчёт записан в файл:\n%1", "The report was written to:\n%1"},
+    // The report to the screen.
+    {M::ScreenReportNotWritten, "Отчёт на экран не удалось записать в папку %1: %2",
+     "The screen report could not be written into the folder %1: %2"},
 };
 
 constexpr bool InIdOrder() {

@@ -101,7 +101,7 @@ enum class ProgramMessage : int {
   ProgramFileNotCopied,     // cannot copy %1: %2
   // Opening what a folder really holds, and saves that are whole or not made.
   FileNotWrittenBecause,  // %1: could not be written (%2)
-  FilesNotWrittenCount,   // %1 files could not be written, the first: %2
+  FilesNotWrittenCount,   // %1 files could not be written: %2 (the reason, no file named)
   SaveNotFinished,        // A save into %1 was interrupted and could not be finished: %2
   SaveFinishedAtOpen,     // %1\nThe save is finished when the folder is opened again.
   OpenedReadOnly,         // The folder %1 cannot be written (%2): the model is opened read-only ...
@@ -196,7 +196,7 @@ enum class ProgramMessage : int {
   SynCombinationProgress,   // combination %1 of %2; Esc stops
   SynRunStopped,            // the synthesis was stopped; the model is as it was
   // The RTF report.
-  ReportDataNotWritten,  // The report data file %1 was not written (%2); no report is made
+  ReportDataNotWritten,  // The report data could not be written into the folder %1 (%2); no report
   ReportNameRefused,     // The report name "%1" is not a plain file name
   ReportNotMade,         // The RTF report was not made: %1
   DxfNotWritten,         // The DXF file %1 was not written: %2
@@ -213,6 +213,8 @@ enum class ProgramMessage : int {
   ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
   ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
   ReportWrittenTo,         // The report was written to: %1 (the box's second line)
+  // The report window's report to the screen, which it writes into the model folder first.
+  ScreenReportNotWritten,  // The screen report could not be written into the folder %1: %2
   Count
 };
 

@@ -311,16 +311,18 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   if (!CheckReportFolders(host, program, lang, hooks)) return ReportRunEnd::ChecksFailed;
 
   const fs::path dataPath = ReportDataPath(program);
+  // The data file is the program's own: a failure names its folder, which the user chose.
+  const std::string dataFolder = dataPath.parent_path().string();
   {
     DataFile data(dataPath, lang);
     if (!data.IsOpen()) {
-      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataPath.string(), data.Error()}));
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Error()}));
       return ReportRunEnd::DataNotWritten;
     }
     SolveContext ctx(doc);
     const std::string text = ReportDataText(doc, ctx, program, inputs);
     if (!data.WriteAndClose(text)) {
-      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataPath.string(), data.Error()}));
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Error()}));
       return ReportRunEnd::DataNotWritten;
     }
     ShowRunProblems(ctx.Problems, host, lang);

@@ -17,6 +17,14 @@ class SolveContext;
 bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
                          const std::string& separator, std::string* error);
 
+// The file the report to the screen is written into, in the model folder.
+inline constexpr const char* kScreenReportFileName = "$.pan";
+
+// Writes the text report into the model folder's "$.pan" for the report to the screen. False
+// with a message in `error` (in the run's language) that says the screen report could not be
+// written into the model folder and why: the file is the program's own, so it is not named.
+bool WriteScreenReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& separator, std::string* error);
+
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
 // letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.
 bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,

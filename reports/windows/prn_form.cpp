@@ -436,8 +436,8 @@ void TPrn_form::Run_prnClick() {
       KeepCurrentPositions guard(doc);
       SolveContext ctx(doc);
       std::string error;
-      written = WriteTextReportFile(doc, ctx, PathInFolder("$.pan"), false, state_.TableSeparator, &error);
-      if (!written) Message(LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {error}));
+      written = WriteScreenReportFile(doc, ctx, state_.TableSeparator, &error);
+      if (!written) Message(error);
     } catch (const std::exception& e) {
       Message(e.what());
     }

@@ -496,6 +496,12 @@ bool TVELT_main::LL_Read() {
   return true;
 }
 
+void TVELT_main::SetLanguage(int language) {
+  if (language == state_.LangEnglish) return;
+  state_.LangEnglish = language;
+  Konf_Local_Interface();
+}
+
 void TVELT_main::Konf_Local_Interface() {
   SyncQtTexts();
   for (const CaptionEntry& e : kMenuCaptions)

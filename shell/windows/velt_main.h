@@ -126,9 +126,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::string PickSavePath(const std::string& title) override;
   void PlaceToolPanels() override { PlacePanels(); }
   // The program's language is the state's: the document's operations speak it, and an opened
-  // model sets it from its config.ini.
+  // model sets it from its config.ini. A language other than the one spoken is applied as the
+  // user's choice of it is: the window captions itself anew (Konf_Local_Interface).
   int Language() const override { return state_.LangEnglish; }
-  void SetLanguage(int language) override { state_.LangEnglish = language; }
+  void SetLanguage(int language) override;
 
   // ---- controls ----
   MenuItem* Item(const std::string& name) const;

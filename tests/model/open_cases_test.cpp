@@ -77,11 +77,17 @@ class OpenCases : public ::testing::Test {
   }
   void TearDown() override { doc_.reset(); }
 
-  // A copy of an example (the four-bar unless named) under the folder name `name`.
+  // A copy of an example (the four-bar unless named) under the folder name `name`, saved in
+  // English (config.ini line 38), the language the host speaks: what an open tells is in the
+  // language of the model it opens.
   fs::path Copy(const std::string& name, const std::string& example = "four_bar") {
     const fs::path dir = root_ / name;
     fs::create_directories(dir.parent_path());
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / example, dir, fs::copy_options::recursive);
+    std::vector<std::string> lines = SplitCrLf(velt_test::ReadFileText(dir / "config.ini"));
+    EXPECT_EQ(lines.size(), 55u);
+    if (lines.size() >= 38u) lines[37] = "1";
+    velt_test::WriteFileBytes(dir / "config.ini", JoinCrLf(lines));
     return dir;
   }
 
@@ -232,7 +238,7 @@ TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
     velt_test::WriteFileBytes(dir / "ColorVC.ini", c.colors);
     doc_ = velt_test::NewDocument(&ui_);
     doc_->Config.CfgPlayDelayMs = 321;  // what a model open before may have left
-    ui_.SetLanguage(1);                 // the message is in the language spoken before the open
+    ui_.SetLanguage(1);                 // the language spoken before the open, kept when config.ini lacks line 38
     ui_.messages.clear();
     std::string error;
     ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;

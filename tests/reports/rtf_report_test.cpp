@@ -317,7 +317,9 @@ TEST_F(RtfRun, DataFileThatCannotBeWrittenStopsBeforeTheMerge) {
   fs::create_directories(DataPath());
   EXPECT_EQ(Run(), ReportRunEnd::DataNotWritten);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
-  EXPECT_NE(ex_.Ui().messages[0].find(DataPath().string()), std::string::npos);
+  // The folder the user chose is named, not the program's own data file.
+  EXPECT_NE(ex_.Ui().messages[0].find(DataPath().parent_path().string()), std::string::npos);
+  EXPECT_EQ(ex_.Ui().messages[0].find(DataPath().filename().string()), std::string::npos);
   EXPECT_EQ(ReadFileText(ReportPath()), "{\\rtf1 earlier report}");
   EXPECT_TRUE(viewer_.empty());
 }
@@ -329,7 +331,9 @@ TEST_F(RtfRun, DataFileThatCannotBeFilledStopsBeforeTheMerge) {
   fs::create_symlink("/dev/full", DataPath());
   EXPECT_EQ(Run(), ReportRunEnd::DataNotWritten);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
-  EXPECT_NE(ex_.Ui().messages[0].find(DataPath().string()), std::string::npos);
+  // The folder the user chose is named, not the program's own data file.
+  EXPECT_NE(ex_.Ui().messages[0].find(DataPath().parent_path().string()), std::string::npos);
+  EXPECT_EQ(ex_.Ui().messages[0].find(DataPath().filename().string()), std::string::npos);
   EXPECT_EQ(ReadFileText(ReportPath()), "{\\rtf1 earlier report}");
   EXPECT_TRUE(viewer_.empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,7 @@
 #include "reports/windows/prn_form.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/csv_tables.h"
+#include "tests/support/other_user.h"
 #include "tests/support/small_file_system.h"
 #include "texts/program_text.h"
 
@@ -347,6 +349,35 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
     EXPECT_LT(b->geometry().bottom(), viewer->txt_field->geometry().top()) << b->objectName().toStdString();
   }
   EXPECT_GT(viewer->Button_Add->geometry().top(), viewer->SB_SaveFile->geometry().top());
+}
+
+// A model opened read-only: the screen report cannot be written into its folder. The box says
+// what could not be done and where, in the window's language, and names no file of the
+// program's own; no viewer opens.
+TEST_F(ReportWindow, ScreenReportIntoAReadOnlyFolderSaysWhatAndWhere) {
+  const fs::path dir = ex_.Folder();
+  velt_test::MakeReadOnlyForOthers(dir, dir.parent_path());
+  velt_test::AsUserWithoutWriteRights user;
+  if (!user.Active()) GTEST_SKIP() << user.why();
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(ex_.Doc(), dir.string(), &error)) << error;
+  ASSERT_TRUE(ex_.Doc().FolderReadOnly());
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang);
+    state_.LangEnglish = lang;
+    ex_.Ui().SetLanguage(lang);
+    ex_.Ui().messages.clear();
+    report_test::AllSectionsOff(ex_.Doc().Model.PrintOptions);
+    QPointer<TPrn_form> form = new TPrn_form(&frame_, state_);
+    Bind(*form, frame_, state_);
+    RunToScreen(*form);
+    ASSERT_EQ(ex_.Ui().messages.size(), 1u);
+    const std::string& box = ex_.Ui().messages[0];
+    EXPECT_EQ(box, LangText(lang, ProgramMessage::ScreenReportNotWritten, {dir.string(), SystemReason(lang, EACCES)}));
+    EXPECT_EQ(box.find("$.pan"), std::string::npos) << box;
+    EXPECT_EQ(TData_txt::Open(state_), nullptr);
+    delete form.data();
+  }
 }
 
 // Two main windows (two frames and program states) keep a viewer each: the screen report of
