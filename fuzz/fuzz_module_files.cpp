@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "model/series.h"
 #include "model/units.h"
 #include "modules/calc/chamber_file.h"
 #include "modules/calc/compressor.h"
@@ -17,13 +18,14 @@
 
 namespace {
 
-// Writes the input over `base` as a file of base's size and returns its path.
+// Writes the input over `base` as a file of base's size and returns its path, the name the
+// readers take from a store without a folder of its own.
 template <class Record>
-std::filesystem::path FileOver(const Record& base, const char* name, const uint8_t* data, size_t size) {
+std::string FileOver(const Record& base, const char* name, const uint8_t* data, size_t size) {
   const std::filesystem::path file = fuzz_support::Folder("velt_fuzz_modules") / name;
   const std::vector<unsigned char> block = fuzz_support::LaidOver(&base, sizeof base, data, size);
   fuzz_support::WriteInput(file, block.data(), block.size());
-  return file;
+  return file.string();
 }
 
 }  // namespace
@@ -31,18 +33,19 @@ std::filesystem::path FileOver(const Record& base, const char* name, const uint8
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   ED_IZM units;
+  const SeriesStore store;
   {
     const ChamberFileImage base{};
     int32_t count = 0;
     DVS d[kChamberCapacity];
-    if (ReadChamberFile(FileOver(base, "f.dvs", data, size), count, d, error) == RecordFileRead::Ok)
+    if (ReadChamberFile(store, FileOver(base, "f.dvs", data, size), count, d, error) == RecordFileRead::Ok)
       ChamberPrintoutText(count, d, units);
   }
   {
     static const EngineCycleFileImage base{};  // 32 KB each: kept off the stack
     static DVS1 diagrams[kChamberCapacity];
     int32_t count = 0;
-    if (ReadEngineCycleFile(FileOver(base, "f.dv1", data, size), count, diagrams, error) == RecordFileRead::Ok) {
+    if (ReadEngineCycleFile(store, FileOver(base, "f.dv1", data, size), count, diagrams, error) == RecordFileRead::Ok) {
       std::string text;
       EngineCyclePrintoutText(count, diagrams, text);
     }
@@ -50,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const CompressorSet base;
     CompressorSet set;
-    if (ReadCompressorFile(FileOver(base, "f.cmp", data, size), set, error) == RecordFileRead::Ok)
+    if (ReadCompressorFile(store, FileOver(base, "f.cmp", data, size), set, error) == RecordFileRead::Ok)
       CompressorPrintoutText(set, units);
   }
   {
     const Law_14 base{};
     Law_14 law{};
-    if (ReadLaw14File(FileOver(base, "f.l14", data, size), law, error) == RecordFileRead::Ok)
+    if (ReadLaw14File(store, FileOver(base, "f.l14", data, size), law, error) == RecordFileRead::Ok)
       Law14PrintoutText(law, units);
   }
   ChosenFileBaseName(std::string(reinterpret_cast<const char*>(data), size), 255);

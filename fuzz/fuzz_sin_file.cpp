@@ -15,6 +15,7 @@
 #include "analysis/calc/analyz_par.h"
 #include "analysis/calc/synthesis.h"
 #include "fuzz/fuzz_support.h"
+#include "model/series.h"
 #include "model/units.h"
 
 namespace {
@@ -53,20 +54,20 @@ bool SameFileFields(const SynthesisTask& a, const SynthesisTask& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_sin");
-  const auto file = folder / "t.sin";
-  if (!fuzz_support::WriteInput(file, data, size)) return 0;
+  if (!fuzz_support::WriteInput(folder / "t.sin", data, size)) return 0;
 
+  SeriesStore store(folder);
   SynthesisTask task;
-  const auto got = ReadSynthesisFile(file, task);
+  const auto got = ReadSynthesisFile(store, "t.sin", task);
   if (!got || *got != std::min<std::size_t>(size, kSynthesisFileSize)) std::abort();
   ShowNumbers(task);
 
   // Written back and read again: the same fields (the title as the file can hold it).
-  if (WriteSynthesisFile(folder / "w.sin", task, 0)) {
+  if (WriteSynthesisFile(store, "w.sin", task, 0)) {
     SynthesisTask back;
-    if (ReadSynthesisFile(folder / "w.sin", back) != std::optional<std::size_t>(kSynthesisFileSize)) std::abort();
+    if (ReadSynthesisFile(store, "w.sin", back) != std::optional<std::size_t>(kSynthesisFileSize)) std::abort();
     SynthesisTask again;
-    if (!WriteSynthesisFile(folder / "w.sin", back, 0) || !ReadSynthesisFile(folder / "w.sin", again)) return 0;
+    if (!WriteSynthesisFile(store, "w.sin", back, 0) || !ReadSynthesisFile(store, "w.sin", again)) return 0;
     if (!SameFileFields(back, again)) std::abort();
   }
 

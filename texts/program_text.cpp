@@ -255,9 +255,9 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::FolderHoldsNoModel, "В папке %1 нет модели.\nЗаписать в эту папку открытую модель под именем \"%2\"?",
      "The folder %1 holds no model.\nWrite the open model into this folder under the name \"%2\"?"},
     // The report folders missing, and the viewer of a finished report that did not start.
-    {M::ReportFoldersMissing,
-     "Отчёт не составлен:\n%1\nКаталоги отчёта задаются в окне «%2» (кнопка «%3», затем «%4»).",
-     "The report was not made:\n%1\nThe report folders are set in the window \"%2\" (the button \"%3\", then \"%4\")."},
+    {M::ReportFoldersMissing, "Отчёт не составлен:\n%1", "The report was not made:\n%1"},
+    {M::ReportFoldersSetIn, "Каталоги отчёта задаются в окне «%1» (кнопка «%2», затем «%3»).",
+     "The report folders are set in the window \"%1\" (the button \"%2\", then \"%3\")."},
     {M::ReportViewerNotStarted, "Ошибка вызова программы :\n%1 ", "The program could not be started:\n%1 "},
     {M::ReportWrittenTo, "Отчёт записан в файл:\n%1", "The report was written to:\n%1"},
     // The report to the screen.

@@ -210,7 +210,8 @@ enum class ProgramMessage : int {
   // Opening a folder that holds no model.
   FolderHoldsNoModel,  // The folder %1 holds no model. Write the open model into it as "%2"?
   // The report folders missing, and the viewer of a finished report that did not start.
-  ReportFoldersMissing,    // The report was not made: %1 (missing) ... set in the window "%2" ...
+  ReportFoldersMissing,    // The report was not made:\n%1 (what is missing, and where it is set)
+  ReportFoldersSetIn,      // The report folders are set in the window "%1" (the button "%2", then "%3").
   ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
   ReportWrittenTo,         // The report was written to: %1 (the box's second line)
   // The report window's report to the screen, which it writes into the model folder first.

@@ -5,12 +5,12 @@
 // hooks (drawing the progress lines, asking whether to keep the values, a stop request).
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 class ModelDocument;
+class SeriesStore;
 class SolveContext;
 struct ED_IZM;
 
@@ -120,10 +120,12 @@ SynthesisFileRec TaskToSynthesisFile(const SynthesisTask& task);
 // Fills the task from the first `size` bytes of a file record (a short file fills only as
 // far as it goes).
 void SynthesisFileToTask(const SynthesisFileRec& rec, std::size_t size, SynthesisTask& task);
-bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, int language,
+// The task file `name` of the store (relative to the model folder, or a whole path): written
+// and read through the store, so a model opened read-only keeps it in memory.
+bool WriteSynthesisFile(SeriesStore& store, const std::string& name, const SynthesisTask& task, int language,
                         std::string* error = nullptr);
 // The bytes read (0 .. 560), or nothing when the file cannot be opened.
-std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task);
+std::optional<std::size_t> ReadSynthesisFile(const SeriesStore& store, const std::string& name, SynthesisTask& task);
 
 // Display factor of a parameter and of a criterion kind (1 outside the tables).
 double SynParamFactor(const ED_IZM& units, int kind);

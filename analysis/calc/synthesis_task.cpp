@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "analysis/calc/analyz_par.h"
 #include "model/cp1251.h"
-#include "model/file_set.h"
 #include "model/graph_records.h"
+#include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
@@ -96,19 +95,19 @@ void SynthesisFileToTask(const SynthesisFileRec& read, std::size_t size, Synthes
   task.ExtremeOfMaximum = rec.ExtremeOfMaximum;
 }
 
-bool WriteSynthesisFile(const std::filesystem::path& file, const SynthesisTask& task, int language,
+bool WriteSynthesisFile(SeriesStore& store, const std::string& name, const SynthesisTask& task, int language,
                         std::string* error) {
   const SynthesisFileRec rec = TaskToSynthesisFile(task);
-  return WriteFileReplacing(file, &rec, sizeof rec, language, error);
+  return WriteStoreFile(store, name, std::string(reinterpret_cast<const char*>(&rec), sizeof rec), language, error);
 }
 
-std::optional<std::size_t> ReadSynthesisFile(const std::filesystem::path& file, SynthesisTask& task) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+std::optional<std::size_t> ReadSynthesisFile(const SeriesStore& store, const std::string& name, SynthesisTask& task) {
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) return std::nullopt;
   SynthesisFileRec rec;
   std::memset(&rec, 0, sizeof rec);
-  in.read(reinterpret_cast<char*>(&rec), sizeof rec);
-  const auto got = static_cast<std::size_t>(in.gcount());
+  const std::size_t got = std::min(bytes.size(), sizeof rec);
+  std::memcpy(&rec, bytes.data(), got);
   SynthesisFileToTask(rec, got, task);
   return got;
 }

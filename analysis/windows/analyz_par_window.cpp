@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "engine/run_problems.h"
@@ -19,6 +18,7 @@
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/program_settings.h"
+#include "model/report_folders.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -783,15 +783,19 @@ void TAnalyz_ParF::Button2Click() {
 }
 
 void TAnalyz_ParF::Button3Click() {
-  if (!program_ || Running()) return;
+  if (Running()) return;
   // The plot without the panels, as the graph windows save theirs.
   const int w = VisiblePanelsWidth(), W = width(), H = Panel1->height();
   if (W - w - 16 <= 0 || H - 5 <= 0) return;
+  std::string error;
+  const std::string path = ReportPicturePath(program_, Text_Gr_File(), state_.LangEnglish, error);
+  if (path.empty()) {
+    Say(error);
+    return;
+  }
   ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
   // Pixel for pixel from the canvas's top edge: the legend begins above the plot rectangle.
   picture.CopyRect({0, 0, W - w - 16, H - 2}, PlotBox->Picture(), {w + 5, 0, W - 11, H - 2});
-  std::string error;
-  const std::string path = (std::filesystem::path(program_->ReportDir) / Text_Gr_File()).string();
   if (!picture.SaveBmp(path, state_.LangEnglish, &error)) Say(error);
 }
 

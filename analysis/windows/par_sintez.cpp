@@ -634,20 +634,20 @@ std::filesystem::path TPar_Sintez::TaskFilePath() const {
 }
 
 void TPar_Sintez::Button1Click() {
-  if (Running()) return;
+  if (!doc_ || Running()) return;
   const std::optional<std::string> chosen =
       PickOpenFile("ВЕЛТ. Открыть файл параметр.синтеза", "Параметрический синтез (*.sin)|*.sin|Все файлы (*.*)|*.*",
-                   doc_ ? doc_->Folder().string() : std::string());
+                   doc_->Folder().string());
   if (!chosen) return;
   // The file lies in the chosen file's folder, whatever the working folder is.
   std::filesystem::path folder = std::filesystem::path(*chosen).parent_path();
-  if (folder.is_relative() && doc_) folder = std::filesystem::path(doc_->Folder()) / folder;
+  if (folder.is_relative()) folder = std::filesystem::path(doc_->Folder()) / folder;
   state_.SynthesisFileFolder = folder;
   context_.FileStem = SynthesisStemOf(std::filesystem::path(*chosen).filename().string());
   const std::filesystem::path file = TaskFilePath();
   const std::string name = file.filename().string();
   SynthesisTask& task = context_.Task;
-  if (ReadSynthesisFile(file, task)) {
+  if (ReadSynthesisFile(doc_->Series(), file.string(), task)) {
     Status(0, "Считан файл: ");
     Status(1, name);
   } else {
@@ -656,7 +656,7 @@ void TPar_Sintez::Button1Click() {
     if (AskYesNo(Text(392), "Не найден файл, создать новый?")) {
       (void)ReadPanel();
       std::string error;
-      if (WriteSynthesisFile(file, task, state_.LangEnglish, &error)) {
+      if (WriteSynthesisFile(doc_->Series(), file.string(), task, state_.LangEnglish, &error)) {
         Status(0, "Создан файл:");
         Status(1, name);
       } else {
@@ -669,10 +669,10 @@ void TPar_Sintez::Button1Click() {
 }
 
 void TPar_Sintez::Button2Click() {
-  if (Running() || !PanelToSin()) return;
+  if (!doc_ || Running() || !PanelToSin()) return;
   const std::filesystem::path file = TaskFilePath();
   std::string error;
-  if (!WriteSynthesisFile(file, context_.Task, state_.LangEnglish, &error)) {
+  if (!WriteSynthesisFile(doc_->Series(), file.string(), context_.Task, state_.LangEnglish, &error)) {
     Say(error);
     return;
   }

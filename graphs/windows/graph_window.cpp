@@ -19,6 +19,7 @@
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/solution_as_found.h"
+#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
@@ -672,12 +673,6 @@ bool GraphWindow::Edit1KeyPress(const KeyEvent& key) {
 
 // ---- pictures --------------------------------------------------------------------------------
 
-std::string GraphWindow::PicturePath() const {
-  const std::string folder = program_ ? program_->ReportDir : std::string();
-  if (folder.empty()) return design_.pictureName;
-  return (std::filesystem::path(folder) / design_.pictureName).string();
-}
-
 void GraphWindow::Button1Click() {
   const int w = VisiblePanelWidth(), W = width(), H = Panel1->height();
   // The plot as it stands on the canvas, pixel for pixel, from the canvas's top edge (the
@@ -686,11 +681,16 @@ void GraphWindow::Button1Click() {
   // for a plot that ends 5 pixels from the window's edge.
   const int pw = W - w - std::min(16, design_.plotRightMargin + 7), ph = H - 2;
   if (pw <= 0 || ph <= 0) return;
+  std::string error;
+  const std::string path = ReportPicturePath(program_, design_.pictureName, state_.LangEnglish, error);
+  if (path.empty()) {
+    Say(error);
+    return;
+  }
   ImageCanvas picture(pw, ph, kColorWhite);
   picture.CopyRect({0, 0, pw, ph}, PlotCanvas(), {w + 5, 0, w + 5 + pw, ph});
-  std::string error;
-  if (!picture.SaveBmp(PicturePath(), state_.LangEnglish, &error))
-    Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {PicturePath(), error}));
+  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
+    Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 
 void GraphWindow::PRN_RTF_Image() {

@@ -34,8 +34,10 @@
 //   - Picture: Button1Click saves the plot (without the panel, from the canvas's top edge, pixel
 //     for pixel) as design.pictureName in the report folder, a 24-bit BMP of (W - w - 16) x
 //     (H - 2) pixels (W, H the client size, w the visible panel width; wider by what a plot
-//     closer than 10 pixels to the window's edge needs for its texts); a failed write is shown. PRN_RTF_Image draws the
-//     window maximised, saves the picture and closes the window.
+//     closer than 10 pixels to the window's edge needs for its texts); without a report folder
+//     it is refused with the one message that names where the folder is set
+//     (ReportPicturePath), and a failed write is shown. PRN_RTF_Image draws the window
+//     maximised, saves the picture and closes the window.
 //
 // What a window says (constructor arguments and overrides)
 //   - GraphWindowDesign: class name (also the Qt object name), window id, caption text,
@@ -145,8 +147,6 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   ModelDocument* Document() const { return doc_; }
   // The window's canvas: the picture of the client area that the plot is drawn on.
   ImageCanvas& PlotCanvas();
-  // The full path the picture is saved to.
-  std::string PicturePath() const;
   // Where the frame of the last rebuild put the figures (their indent and the rows it kept).
   const GraphFigurePlace& FigurePlace() const { return pass_.figurePlace; }
 

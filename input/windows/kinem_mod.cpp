@@ -15,6 +15,7 @@
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/solution_as_found.h"
+#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
@@ -748,9 +749,10 @@ void TKinem_Mod::FormMouseWheelUp() {
 
 void TKinem_Mod::Button6Click() {
   if (!doc_) return;
-  const std::string folder = program_ && !program_->ReportDir.empty() ? program_->ReportDir : doc_->Folder().string();
-  const std::string path = folder + "/Contur_" + std::to_string(CurrentContour) + ".bmp";
   std::string error;
-  if (!SaveWindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2, path, state_.LangEnglish, &error))
+  const std::string path =
+      ReportPicturePath(program_, "Contur_" + std::to_string(CurrentContour) + ".bmp", state_.LangEnglish, error);
+  if (path.empty() ||
+      !SaveWindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2, path, state_.LangEnglish, &error))
     Refuse(error);
 }

@@ -2,7 +2,6 @@
 
 #include <QResizeEvent>
 #include <algorithm>
-#include <filesystem>
 #include "input/calc/load_fields.h"
 #include "model/clamp_count.h"
 
@@ -11,6 +10,7 @@
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
+#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "platform/dialogs.h"
@@ -453,15 +453,17 @@ void TPoints_Mod::Button1Click() {
 
 void TPoints_Mod::Button2Click() {
   const std::string name = "Points" + std::to_string(currentItem_ + 1) + ".bmp";
-  const std::string dir = program_ ? program_->ReportDir : std::string();
-  const std::string path = dir.empty() ? name : (std::filesystem::path(dir) / name).string();
+  std::string error;
+  const std::string path = ReportPicturePath(program_, name, state_.LangEnglish, error);
+  if (path.empty()) {
+    ShowError(Caption(), error);
+    return;
+  }
   const int w = width(), panel = Panel1->width(), h = Panel1->height();
   ImageCanvas picture(std::max(1, w - panel - 16), std::max(1, h - 2));
   // Pixel for pixel from the canvas's top edge, to the chart's texts' right end.
   picture.CopyRect({0, 0, w - panel - 16, h - 2}, Plot->Picture(), {panel + 5, 0, w - 11, h - 2});
-  std::string error;
-  if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
-  if (dir.empty() || !picture.SaveBmp(path, state_.LangEnglish, &error))
+  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
     ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 

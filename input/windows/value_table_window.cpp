@@ -3,12 +3,12 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <algorithm>
-#include <filesystem>
 
 #include "graphs/calc/series_charts.h"
 #include "input/windows/csv_tbl.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
+#include "model/report_folders.h"
 #include "model/series_print.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
@@ -474,15 +474,17 @@ std::string ValueTableWindow::PictureName(int) const { return {}; }
 void ValueTableWindow::PictureClick() {
   const std::string name = PictureName(currentItem_);
   if (name.empty()) return;
-  const std::string dir = program_ ? program_->ReportDir : std::string();
-  const std::string path = dir.empty() ? name : (std::filesystem::path(dir) / name).string();
+  std::string error;
+  const std::string path = ReportPicturePath(program_, name, state_.LangEnglish, error);
+  if (path.empty()) {
+    ShowError(Caption(), error);
+    return;
+  }
   const int w = width(), panel = Panel1->width(), h = Panel1->height();
   ImageCanvas picture(std::max(1, w - panel - 11), std::max(1, h - 2));
   // Pixel for pixel from the canvas's top edge, to the chart's texts' right end.
   picture.CopyRect({0, 0, w - panel - 11, h - 2}, Plot->Picture(), {panel + 5, 0, w - 6, h - 2});
-  std::string error;
-  if (dir.empty()) error = LangText(state_.LangEnglish, ProgramMessage::PictureNotNamed);
-  if (dir.empty() || !picture.SaveBmp(path, state_.LangEnglish, &error))
+  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
     ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
 }
 

@@ -14,23 +14,23 @@ std::string ChamberFileName(std::string_view baseName) { return std::string(base
 
 std::string ChamberPrintoutName(std::string_view baseName) { return "dvs" + std::string(baseName) + ".rep"; }
 
-RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count, DVS (&diagrams)[kChamberCapacity],
-                               std::string& error) {
+RecordFileRead ReadChamberFile(const SeriesStore& store, const std::string& name, int32_t& count,
+                               DVS (&diagrams)[kChamberCapacity], std::string& error) {
   ChamberFileImage image;
-  const RecordFileRead r = ReadDiagramFile(path, image, kChamberCapacity, error);
+  const RecordFileRead r = ReadDiagramFile(store, name, image, kChamberCapacity, error);
   if (r != RecordFileRead::Ok) return r;
   count = image.Count;
   std::memcpy(diagrams, image.Diagrams, sizeof image.Diagrams);
   return r;
 }
 
-ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
+ModuleOutcome WriteChamberFile(SeriesStore& store, const std::string& name, int32_t count,
                                const DVS (&diagrams)[kChamberCapacity]) {
   ChamberFileImage image;
   image.Count = count;
   std::memcpy(image.Diagrams, diagrams, sizeof image.Diagrams);
   std::string error;
-  if (!WriteModuleRecordFile(path, &image, sizeof image, error)) return ModuleOutcome::Fail(error);
+  if (!WriteModuleRecordFile(store, name, &image, sizeof image, error)) return ModuleOutcome::Fail(error);
   return ModuleOutcome::Success();
 }
 

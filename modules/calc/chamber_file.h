@@ -32,11 +32,11 @@ std::string ChamberPrintoutName(std::string_view baseName);
 
 // Reads a diagram file of exactly 740 bytes; the count becomes 1-4 (a larger one 4). On
 // anything but Ok the count and the diagrams are left as they were.
-RecordFileRead ReadChamberFile(const std::filesystem::path& path, int32_t& count, DVS (&diagrams)[kChamberCapacity],
-                               std::string& error);
+RecordFileRead ReadChamberFile(const SeriesStore& store, const std::string& name, int32_t& count,
+                               DVS (&diagrams)[kChamberCapacity], std::string& error);
 
 // Writes the count and the four diagrams (740 bytes).
-ModuleOutcome WriteChamberFile(const std::filesystem::path& path, int32_t count,
+ModuleOutcome WriteChamberFile(SeriesStore& store, const std::string& name, int32_t count,
                                const DVS (&diagrams)[kChamberCapacity]);
 
 // The printout of diagrams 0 .. count - 1 (count taken within 0-4), lengths and angles in

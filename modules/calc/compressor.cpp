@@ -159,13 +159,14 @@ std::string CompressorFileName(std::string_view baseName) { return std::string(b
 
 std::string CompressorPrintoutName(std::string_view baseName) { return std::string(baseName) + ".rep"; }
 
-RecordFileRead ReadCompressorFile(const std::filesystem::path& path, CompressorSet& set, std::string& error) {
-  return ReadDiagramFile(path, set, kChamberCapacity, error);
+RecordFileRead ReadCompressorFile(const SeriesStore& store, const std::string& name, CompressorSet& set,
+                                  std::string& error) {
+  return ReadDiagramFile(store, name, set, kChamberCapacity, error);
 }
 
-ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const CompressorSet& set) {
+ModuleOutcome WriteCompressorFile(SeriesStore& store, const std::string& name, const CompressorSet& set) {
   std::string error;
-  if (!WriteModuleRecordFile(path, &set, sizeof set, error)) return ModuleOutcome::Fail(error);
+  if (!WriteModuleRecordFile(store, name, &set, sizeof set, error)) return ModuleOutcome::Fail(error);
   return ModuleOutcome::Success();
 }
 

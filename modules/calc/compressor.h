@@ -98,8 +98,9 @@ std::string CompressorPrintoutName(std::string_view baseName);
 
 // Reads a diagram file of exactly 484 bytes; the count becomes 1-4. On anything but Ok the
 // set is left as it was.
-RecordFileRead ReadCompressorFile(const std::filesystem::path& path, CompressorSet& set, std::string& error);
-ModuleOutcome WriteCompressorFile(const std::filesystem::path& path, const CompressorSet& set);
+RecordFileRead ReadCompressorFile(const SeriesStore& store, const std::string& name, CompressorSet& set,
+                                  std::string& error);
+ModuleOutcome WriteCompressorFile(SeriesStore& store, const std::string& name, const CompressorSet& set);
 
 // The printout of diagrams 0 .. Count - 1, the bore in the display length unit of `units`.
 std::string CompressorPrintoutText(const CompressorSet& set, const ED_IZM& units);

@@ -185,23 +185,23 @@ std::string EngineCycleFileName(std::string_view baseName) { return std::string(
 
 std::string EngineCyclePrintoutName(std::string_view baseName) { return std::string(baseName) + ".re1"; }
 
-RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
+RecordFileRead ReadEngineCycleFile(const SeriesStore& store, const std::string& name, int32_t& count,
                                    DVS1 (&diagrams)[kChamberCapacity], std::string& error) {
   auto image = std::make_unique<EngineCycleFileImage>();
-  const RecordFileRead r = ReadDiagramFile(path, *image, kChamberCapacity, error);
+  const RecordFileRead r = ReadDiagramFile(store, name, *image, kChamberCapacity, error);
   if (r != RecordFileRead::Ok) return r;
   count = image->Count;
   std::memcpy(diagrams, image->Diagrams, sizeof image->Diagrams);
   return r;
 }
 
-ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
+ModuleOutcome WriteEngineCycleFile(SeriesStore& store, const std::string& name, int32_t count,
                                    const DVS1 (&diagrams)[kChamberCapacity]) {
   auto image = std::make_unique<EngineCycleFileImage>();
   image->Count = count;
   std::memcpy(image->Diagrams, diagrams, sizeof image->Diagrams);
   std::string error;
-  if (!WriteModuleRecordFile(path, image.get(), sizeof *image, error)) return ModuleOutcome::Fail(error);
+  if (!WriteModuleRecordFile(store, name, image.get(), sizeof *image, error)) return ModuleOutcome::Fail(error);
   return ModuleOutcome::Success();
 }
 

@@ -127,9 +127,9 @@ std::string EngineCyclePrintoutName(std::string_view baseName);
 
 // Reads a diagram file of exactly 32,772 bytes; the count becomes 1-4. On anything but Ok
 // the count and the diagrams are left as they were.
-RecordFileRead ReadEngineCycleFile(const std::filesystem::path& path, int32_t& count,
+RecordFileRead ReadEngineCycleFile(const SeriesStore& store, const std::string& name, int32_t& count,
                                    DVS1 (&diagrams)[kChamberCapacity], std::string& error);
-ModuleOutcome WriteEngineCycleFile(const std::filesystem::path& path, int32_t count,
+ModuleOutcome WriteEngineCycleFile(SeriesStore& store, const std::string& name, int32_t count,
                                    const DVS1 (&diagrams)[kChamberCapacity]);
 
 // The printout: EngineCycle for each diagram below the count (taken within 0-4), then its

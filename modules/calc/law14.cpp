@@ -77,13 +77,13 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
 
 std::string Law14FileName(std::string_view baseName) { return std::string(baseName) + ".l14"; }
 
-RecordFileRead ReadLaw14File(const std::filesystem::path& path, Law_14& law, std::string& error) {
-  return ReadModuleRecordFile(path, &law, sizeof law, error);
+RecordFileRead ReadLaw14File(const SeriesStore& store, const std::string& name, Law_14& law, std::string& error) {
+  return ReadModuleRecordFile(store, name, &law, sizeof law, error);
 }
 
-ModuleOutcome WriteLaw14File(const std::filesystem::path& path, const Law_14& law) {
+ModuleOutcome WriteLaw14File(SeriesStore& store, const std::string& name, const Law_14& law) {
   std::string error;
-  if (!WriteModuleRecordFile(path, &law, sizeof law, error)) return ModuleOutcome::Fail(error);
+  if (!WriteModuleRecordFile(store, name, &law, sizeof law, error)) return ModuleOutcome::Fail(error);
   return ModuleOutcome::Success();
 }
 

@@ -56,8 +56,8 @@ std::string Law14FileName(std::string_view baseName);
 inline constexpr const char* kLaw14PrintoutName = "l14_out.l14";
 
 // Reads a law file of exactly 40 bytes; on anything but Ok the law is left as it was.
-RecordFileRead ReadLaw14File(const std::filesystem::path& path, Law_14& law, std::string& error);
-ModuleOutcome WriteLaw14File(const std::filesystem::path& path, const Law_14& law);
+RecordFileRead ReadLaw14File(const SeriesStore& store, const std::string& name, Law_14& law, std::string& error);
+ModuleOutcome WriteLaw14File(SeriesStore& store, const std::string& name, const Law_14& law);
 
 // The ten lines of the printout, lengths and times in the display units of `units`.
 std::string Law14PrintoutText(const Law_14& law, const ED_IZM& units);

@@ -1,14 +1,11 @@
 #include "modules/calc/module_io.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <vector>
 
 #include "model/cp1251.h"
 #include "model/loads.h"
 #include "model/model_record.h"
+#include "model/series.h"
 #include "model/vector_record.h"
 
 namespace fs = std::filesystem;
@@ -62,38 +59,32 @@ bool WriteModuleTextFile(const fs::path& path, std::string_view utf8, std::strin
   return true;
 }
 
-bool WriteModuleRecordFile(const fs::path& path, const void* data, std::size_t size, std::string& error) {
-  if (!WriteRawBlock(path.string(), data, size)) {
-    error = ModuleText(ModuleMessage::FileNotWritten, path.filename().string());
+bool WriteModuleRecordFile(SeriesStore& store, const std::string& name, const void* data, std::size_t size,
+                           std::string& error) {
+  if (!WriteStoreFile(store, name, std::string(static_cast<const char*>(data), size))) {
+    error = ModuleText(ModuleMessage::FileNotWritten, fs::path(name).filename().string());
     return false;
   }
   return true;
 }
 
-RecordFileRead ReadModuleRecordFile(const fs::path& path, void* data, std::size_t size, std::string& error) {
-  const std::string name = path.filename().string();
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (f == nullptr) {
-    const bool missing = errno == ENOENT;
-    error = ModuleText(missing ? ModuleMessage::FileMissing : ModuleMessage::FileNotOpened, name);
-    return missing ? RecordFileRead::Missing : RecordFileRead::Failed;
+RecordFileRead ReadModuleRecordFile(const SeriesStore& store, const std::string& name, void* data, std::size_t size,
+                                    std::string& error) {
+  const std::string shown = fs::path(name).filename().string();
+  if (!store.FileExists(name)) {
+    error = ModuleText(ModuleMessage::FileMissing, shown);
+    return RecordFileRead::Missing;
   }
-  std::vector<unsigned char> buffer(size);
-  const bool whole = std::fread(buffer.data(), 1, size, f) == size;
-  const bool ended = whole && std::fgetc(f) == EOF;
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = ModuleText(ModuleMessage::FileReadError, name);
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) {
+    error = ModuleText(ModuleMessage::FileNotOpened, shown);
     return RecordFileRead::Failed;
   }
-  if (!whole || !ended) {
-    std::error_code ec;
-    const auto actual = fs::file_size(path, ec);
-    error = ModuleText(ModuleMessage::FileWrongSize, name, ec ? std::string("?") : std::to_string(actual), size);
+  if (bytes.size() != size) {
+    error = ModuleText(ModuleMessage::FileWrongSize, shown, std::to_string(bytes.size()), size);
     return RecordFileRead::WrongSize;
   }
-  std::memcpy(data, buffer.data(), size);
+  std::memcpy(data, bytes.data(), size);
   return RecordFileRead::Ok;
 }
 

@@ -4,6 +4,11 @@
 // writes of the modules' record files and printouts. Files are written to a temporary
 // name in the same folder and renamed over the old file, so a failed write never leaves
 // half a file; records are read whole, and a file of another size is refused.
+//
+// A record file is the model's data: it is read and written through the document's series
+// store (a name relative to the model folder, or a whole path), so a model opened read-only
+// keeps it in memory. A printout is written for the user: it goes to the disk, and a write
+// that fails (a read-only folder too) is reported.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +18,8 @@
 
 #include "model/c_format.h"
 #include "modules/calc/module_text.h"
+
+class SeriesStore;
 
 // Outcome of a module operation. `message` is the Russian text the module window shows
 // (the module windows are Russian only); it is empty when everything was done.
@@ -61,18 +68,22 @@ std::string ModuleText(ModuleMessage id, A... args) {
 // `maxChars` characters. It never holds a folder separator.
 std::string ChosenFileBaseName(std::string_view chosenPath, std::size_t maxChars);
 
-// Writes `utf8` as a text file: Windows-1251, every "\n" written as CR LF. Through a
-// temporary name; false with a message in `error` when it could not be written.
+// Writes `utf8` as a text file on the disk (a printout): Windows-1251, every "\n" written as
+// CR LF. Through a temporary name; false with a message in `error` when it could not be
+// written.
 bool WriteModuleTextFile(const std::filesystem::path& path, std::string_view utf8, std::string& error);
 
-// Writes `size` raw bytes as the whole file, through a temporary name.
-bool WriteModuleRecordFile(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error);
+// Writes `size` raw bytes as the whole record file `name` of the store (WriteStoreFile:
+// into memory when the store holds the file's folder there, else through a temporary name).
+bool WriteModuleRecordFile(SeriesStore& store, const std::string& name, const void* data, std::size_t size,
+                           std::string& error);
 
 enum class RecordFileRead { Ok, Missing, WrongSize, Failed };
 
-// Reads a file of exactly `size` bytes into `data`. Anything but Ok leaves `data` as it was
-// and puts the message in `error`.
-RecordFileRead ReadModuleRecordFile(const std::filesystem::path& path, void* data, std::size_t size,
+// Reads the record file `name` of the store, as the store's reads see it, into `data`: it
+// must hold exactly `size` bytes. Anything but Ok leaves `data` as it was and puts the
+// message in `error`.
+RecordFileRead ReadModuleRecordFile(const SeriesStore& store, const std::string& name, void* data, std::size_t size,
                                     std::string& error);
 
 // Keeps a count read from a record file within the records the file holds: below 1 it
@@ -83,8 +94,9 @@ int32_t ClampRecordCount(int32_t count, int32_t capacity);
 // then the diagram records. The count read is kept within 1-capacity; on anything but Ok
 // the image is left as it was.
 template <class Image>
-RecordFileRead ReadDiagramFile(const std::filesystem::path& path, Image& image, int32_t capacity, std::string& error) {
-  const RecordFileRead r = ReadModuleRecordFile(path, &image, sizeof image, error);
+RecordFileRead ReadDiagramFile(const SeriesStore& store, const std::string& name, Image& image, int32_t capacity,
+                               std::string& error) {
+  const RecordFileRead r = ReadModuleRecordFile(store, name, &image, sizeof image, error);
   if (r == RecordFileRead::Ok) image.Count = ClampRecordCount(image.Count, capacity);
   return r;
 }

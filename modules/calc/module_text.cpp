@@ -42,7 +42,6 @@ constexpr ModuleTextEntry kModuleTexts[] = {
     {M::FileNotWritten, "Не удалось записать файл %s"},
     {M::FileMissing, "Не найден файл: %s"},
     {M::FileNotOpened, "Не удалось открыть файл %s"},
-    {M::FileReadError, "Ошибка чтения файла %s"},
     {M::FileWrongSize, "Файл %s не подходит: %s байт вместо %d"},
 };
 

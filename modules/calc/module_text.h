@@ -36,7 +36,6 @@ enum class ModuleMessage : int {
   FileNotWritten,        // %s
   FileMissing,           // %s
   FileNotOpened,         // %s
-  FileReadError,         // %s
   FileWrongSize,         // %s holds %s bytes instead of %d
   Count
 };

@@ -25,8 +25,10 @@ std::filesystem::path FileFolder(const ModelDocument& doc, const CompressorWindo
 }
 
 ModuleFileAccess CompressorFileAccess(CompressorSet& set) {
-  return {[&set](const std::filesystem::path& p, std::string& error) { return ReadCompressorFile(p, set, error); },
-          [&set](const std::filesystem::path& p) { return WriteCompressorFile(p, set); }};
+  return {[&set](const SeriesStore& store, const std::string& name, std::string& error) {
+            return ReadCompressorFile(store, name, set, error);
+          },
+          [&set](SeriesStore& store, const std::string& name) { return WriteCompressorFile(store, name, set); }};
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ bool OpenCompressorFile(ModelDocument& doc, DocumentHost* host, CompressorSet& s
   file.baseName = ChosenFileBaseName(*chosen, 299);
   file.folder = chosenPath.has_parent_path() ? chosenPath.parent_path() : std::filesystem::path();
   const std::string name = CompressorFileName(file.baseName);
-  OpenOrCreateModuleFile(FileFolder(doc, file) / name, name, host, CompressorFileAccess(set));
+  OpenOrCreateModuleFile(doc.Series(), (FileFolder(doc, file) / name).string(), name, host, CompressorFileAccess(set));
   if (status) status->SetCaption("Открыт файл с параметрами: " + name);
   return true;
 }
@@ -48,7 +50,8 @@ void SaveCompressorFile(ModelDocument& doc, DocumentHost* host, const Compressor
                         const CompressorWindowFile& file, Label* status) {
   const std::string name = CompressorFileName(file.baseName);
   CompressorSet copy = set;
-  if (SaveModuleFile(FileFolder(doc, file) / name, name, host, CompressorFileAccess(copy)) && status)
+  if (SaveModuleFile(doc.Series(), (FileFolder(doc, file) / name).string(), name, host, CompressorFileAccess(copy)) &&
+      status)
     status->SetCaption("Записан файл с параметрами: " + name);
 }
 

@@ -415,12 +415,13 @@ void TDVS_form::Button1Click() {
   s.baseName = ChosenFileBaseName(*chosen, 299);
   const std::string name = ChamberFileName(s.baseName);
   ModelDocument& doc = *document_;
-  OpenOrCreateModuleFile(
-      doc.PathOf(name), s.baseName, host_,
-      {[&doc](const std::filesystem::path& p, std::string& error) {
-         return ReadChamberFile(p, doc.ChamberCount, doc.Chambers, error);
-       },
-       [&doc](const std::filesystem::path& p) { return WriteChamberFile(p, doc.ChamberCount, doc.Chambers); }});
+  OpenOrCreateModuleFile(doc.Series(), name, s.baseName, host_,
+                         {[&doc](const SeriesStore& store, const std::string& file, std::string& error) {
+                            return ReadChamberFile(store, file, doc.ChamberCount, doc.Chambers, error);
+                          },
+                          [&doc](SeriesStore& store, const std::string& file) {
+                            return WriteChamberFile(store, file, doc.ChamberCount, doc.Chambers);
+                          }});
   Label2->SetCaption(CFormat("Открыт файл: %s.dvs", s.baseName));
   s.current = 0;
   DvsToPanel();
@@ -432,9 +433,9 @@ void TDVS_form::Save_argClick() {
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   const std::string& base = state_.DvsForm.baseName;
   ModelDocument& doc = *document_;
-  const bool saved = SaveModuleFile(doc.PathOf(ChamberFileName(base)), base, host_,
-                                    {nullptr, [&doc](const std::filesystem::path& p) {
-                                       return WriteChamberFile(p, doc.ChamberCount, doc.Chambers);
+  const bool saved = SaveModuleFile(doc.Series(), ChamberFileName(base), base, host_,
+                                    {nullptr, [&doc](SeriesStore& store, const std::string& file) {
+                                       return WriteChamberFile(store, file, doc.ChamberCount, doc.Chambers);
                                      }});
   if (saved) Label2->SetCaption(CFormat("Записан файл: %s.dvs", base));
 }

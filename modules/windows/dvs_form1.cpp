@@ -246,12 +246,13 @@ void TDVS_form1::Button1Click() {
   state_.RefinedChamberBaseName = ChosenFileBaseName(*chosen, 299);
   const std::string name = EngineCycleFileName(state_.RefinedChamberBaseName);
   ModelDocument& doc = *document_;
-  OpenOrCreateModuleFile(
-      doc.PathOf(name), name, host_,
-      {[this, &doc](const std::filesystem::path& p, std::string& error) {
-         return ReadEngineCycleFile(p, doc.ChamberCount, Diagrams, error);
-       },
-       [this, &doc](const std::filesystem::path& p) { return WriteEngineCycleFile(p, doc.ChamberCount, Diagrams); }});
+  OpenOrCreateModuleFile(doc.Series(), name, name, host_,
+                         {[this, &doc](const SeriesStore& store, const std::string& file, std::string& error) {
+                            return ReadEngineCycleFile(store, file, doc.ChamberCount, Diagrams, error);
+                          },
+                          [this, &doc](SeriesStore& store, const std::string& file) {
+                            return WriteEngineCycleFile(store, file, doc.ChamberCount, Diagrams);
+                          }});
   Label2->SetCaption("Открыт файл с параметрами:" + name);
   Current = 0;
   DvsToPanel();
@@ -263,9 +264,10 @@ void TDVS_form1::Save_argClick() {
   const std::string& base = state_.RefinedChamberBaseName;
   const std::string name = EngineCycleFileName(base);
   ModelDocument& doc = *document_;
-  if (SaveModuleFile(doc.PathOf(name), name, host_, {nullptr, [this, &doc](const std::filesystem::path& p) {
-                                                       return WriteEngineCycleFile(p, doc.ChamberCount, Diagrams);
-                                                     }}))
+  if (SaveModuleFile(doc.Series(), name, name, host_,
+                     {nullptr, [this, &doc](SeriesStore& store, const std::string& file) {
+                        return WriteEngineCycleFile(store, file, doc.ChamberCount, Diagrams);
+                      }}))
     Label2->SetCaption(CFormat("Записан файл с параметрами: %s.dv1", base));
 }
 

@@ -39,8 +39,10 @@ constexpr const char* kLaw14Filter = "Закон движения - задани
 constexpr int kLaw14EditLeft = 330;
 
 ModuleFileAccess Law14FileAccess(Law_14& law) {
-  return {[&law](const std::filesystem::path& p, std::string& error) { return ReadLaw14File(p, law, error); },
-          [&law](const std::filesystem::path& p) { return WriteLaw14File(p, law); }};
+  return {[&law](const SeriesStore& store, const std::string& name, std::string& error) {
+            return ReadLaw14File(store, name, law, error);
+          },
+          [&law](SeriesStore& store, const std::string& name) { return WriteLaw14File(store, name, law); }};
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ void TLaw14_form::Button1Click() {
   if (!chosen) return;
   state_.Law14BaseName = ChosenFileBaseName(*chosen, 255);
   const std::string name = Law14FileName(state_.Law14BaseName);
-  OpenOrCreateModuleFile(document_->PathOf(name), name, host_, Law14FileAccess(Law));
+  OpenOrCreateModuleFile(document_->Series(), name, name, host_, Law14FileAccess(Law));
   Label0->SetCaption("Открыт файл: " + name);
   L14ToPanel();
 }
@@ -163,7 +165,7 @@ void TLaw14_form::Save_argClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToL14(); })) return;
   const std::string& base = state_.Law14BaseName;
-  if (SaveModuleFile(document_->PathOf(Law14FileName(base)), base, host_, Law14FileAccess(Law)))
+  if (SaveModuleFile(document_->Series(), Law14FileName(base), base, host_, Law14FileAccess(Law)))
     Label0->SetCaption(CFormat("Записан файл: %s.l14", base));
 }
 

@@ -81,11 +81,11 @@ std::optional<std::string> ChooseModuleFile(const std::string& filter, const Mod
   return PickOpenFile("Открыть файл", DialogFilter(filter), doc.Folder().string());
 }
 
-ModuleFileOpened OpenOrCreateModuleFile(const std::filesystem::path& path, const std::string& shownName,
+ModuleFileOpened OpenOrCreateModuleFile(SeriesStore& store, const std::string& name, const std::string& shownName,
                                         DocumentHost* host, const ModuleFileAccess& access) {
   DocumentHost& h = host ? *host : HeadlessHost();
   std::string error;
-  switch (access.read(path, error)) {
+  switch (access.read(store, name, error)) {
     case RecordFileRead::Ok:
       h.Status(0, "Считан файл: ");
       h.Status(1, shownName);
@@ -100,7 +100,7 @@ ModuleFileOpened OpenOrCreateModuleFile(const std::filesystem::path& path, const
   h.Status(0, "Не найден файл:");
   h.Status(1, shownName);
   if (!h.AskYesNo("Не найден файл, создать новый?")) return ModuleFileOpened::NotCreated;
-  const ModuleOutcome written = access.write(path);
+  const ModuleOutcome written = access.write(store, name);
   if (!written.ok()) {
     h.Message(written.message);
     return ModuleFileOpened::NotCreated;
@@ -110,10 +110,10 @@ ModuleFileOpened OpenOrCreateModuleFile(const std::filesystem::path& path, const
   return ModuleFileOpened::Created;
 }
 
-bool SaveModuleFile(const std::filesystem::path& path, const std::string& shownName, DocumentHost* host,
+bool SaveModuleFile(SeriesStore& store, const std::string& name, const std::string& shownName, DocumentHost* host,
                     const ModuleFileAccess& access) {
   DocumentHost& h = host ? *host : HeadlessHost();
-  const ModuleOutcome written = access.write(path);
+  const ModuleOutcome written = access.write(store, name);
   if (!written.ok()) {
     h.Message(written.message);
     return false;

@@ -3,7 +3,6 @@
 // that is no number stops the command with a message), the open dialog of a module's own
 // file and the open-or-create question, labels sized to their texts, and showing what a
 // module run did (its message, then the problems of the run).
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -19,6 +18,7 @@ class Label;
 class PushButton;
 class ModelDocument;
 class RunProblems;
+class SeriesStore;
 class QWidget;
 
 class ImageBox;
@@ -49,10 +49,11 @@ std::string DialogFilter(std::string_view designFilter);
 // nothing when cancelled.
 std::optional<std::string> ChooseModuleFile(const std::string& filter, const ModelDocument& doc);
 
-// Reads and writes one record file of a module window.
+// Reads and writes one record file of a module window, by its name in the store of the
+// model (relative to the model folder, or a whole path).
 struct ModuleFileAccess {
-  std::function<RecordFileRead(const std::filesystem::path&, std::string& error)> read;
-  std::function<ModuleOutcome(const std::filesystem::path&)> write;
+  std::function<RecordFileRead(const SeriesStore&, const std::string& name, std::string& error)> read;
+  std::function<ModuleOutcome(SeriesStore&, const std::string& name)> write;
 };
 
 enum class ModuleFileOpened { Read, Created, NotCreated, Refused };
@@ -61,12 +62,12 @@ enum class ModuleFileOpened { Read, Created, NotCreated, Refused };
 // status bar); when it is missing, say so, ask "Не найден файл, создать новый?" and write it
 // on Yes ("Создан файл:"). A file that cannot be read or does not fit is refused with a
 // message; a file that could not be created is reported.
-ModuleFileOpened OpenOrCreateModuleFile(const std::filesystem::path& path, const std::string& shownName,
+ModuleFileOpened OpenOrCreateModuleFile(SeriesStore& store, const std::string& name, const std::string& shownName,
                                         DocumentHost* host, const ModuleFileAccess& access);
 
 // Writes a module file; "Записан файл: " and `shownName` in the status bar, or the failure
 // shown. False when it was not written.
-bool SaveModuleFile(const std::filesystem::path& path, const std::string& shownName, DocumentHost* host,
+bool SaveModuleFile(SeriesStore& store, const std::string& name, const std::string& shownName, DocumentHost* host,
                     const ModuleFileAccess& access);
 
 // Shows what a module run did: `label` gets `doneText` when it was done, else the outcome's

@@ -9,6 +9,7 @@
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "model/program_settings.h"
+#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "plan/calc/shared_plan_state.h"
@@ -688,14 +689,10 @@ void TPlanWindow::Button4Click() {
 }
 
 void TPlanWindow::Button5Click() {
-  if (!bound_ || !request_.program) return;
-  // Into the reports folder; without one, into the model's folder (never the root).
-  const std::string& reports = request_.program->ReportDir;
-  if (reports.empty() && request_.document->Folder().empty()) return;
-  const std::string path =
-      reports.empty() ? request_.document->PathOf(PictureFileName()).string() : reports + "/" + PictureFileName();
+  if (!bound_) return;
   std::string error;
-  if (!aDrawBox->Picture().SaveBmp(path, programState_.LangEnglish, &error)) {
+  const std::string path = ReportPicturePath(request_.program, PictureFileName(), programState_.LangEnglish, error);
+  if (path.empty() || !aDrawBox->Picture().SaveBmp(path, programState_.LangEnglish, &error)) {
     request_.document->Host().Message(error);
     return;
   }

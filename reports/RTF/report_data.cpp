@@ -15,6 +15,7 @@
 #include "model/file_set.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
+#include "model/report_folders.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -208,30 +209,12 @@ bool IsPlainReportName(const std::string& name) {
 }
 
 bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language, const ReportRunHooks& hooks) {
-  const struct {
-    bool there;
-    int text;
-    const std::string& path;
-  } checks[] = {{IsExistingFolder(program.PrintDataDir), 700, program.PrintDataDir},
-                {IsReadableFile(program.PrintTemplate), 701, program.PrintTemplate},
-                {IsExistingFolder(program.ReportDir), 702, program.ReportDir}};
-  std::string missing;
-  bool first = true;
-  for (const auto& c : checks) {
-    if (c.there) continue;
-    const std::string text = LangText(language, c.text);
-    missing += (missing.empty() ? "" : "\n") + text + (c.path.empty() ? "" : " (" + c.path + ")");
-    if (first) {
-      host.Status(0, text);
-      host.Status(1, c.path);
-      first = false;
-    }
-  }
+  MissingReportPlace first;
+  const std::string missing = MissingReportPlaces(program, ReportPlaces::WholeRun, language, &first);
   if (missing.empty()) return true;
-  // The window where the folders are set, by the menu path that opens it.
-  const std::string window = LangText(language, 60) + " → " + LangText(language, 65);
-  const std::string message = LangText(language, ProgramMessage::ReportFoldersMissing,
-                                       {missing, window, LangText(language, 9990), LangText(language, 991)});
+  host.Status(0, first.text);
+  host.Status(1, first.path);
+  const std::string message = LangText(language, ProgramMessage::ReportFoldersMissing, {missing});
   if (hooks.errorDialog)
     hooks.errorDialog(message);
   else

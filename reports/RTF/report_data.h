@@ -65,9 +65,11 @@ bool IsPlainReportName(const std::string& name);
 
 // The folders and the template a run needs: the report data folder, the template and the
 // folder of finished reports. When any is missing, one message (the error dialog of the
-// hooks, else the host's) lists each missing one and names the window where they are set;
-// the status bar shows the first one; false is returned. A run checks this before the
-// output windows save their pictures into the folder of finished reports.
+// hooks, else the host's) lists each missing one and names the window where they are set
+// (MissingReportPlaces, model/report_folders.h, which the windows that save a picture of
+// the report check too); the status bar shows the first one; false is returned. A run
+// checks this before the output windows save their pictures into the folder of finished
+// reports.
 bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int language, const ReportRunHooks& hooks);
 
 // The text of "P1.txt" for the document as it stands (Windows-1251, CR LF), written within

@@ -3,9 +3,8 @@
 // windows compute them, and the energy characteristics of the reduced-loads curves.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
-#include <random>
+#include <string>
 
 #include "engine/dynamics.h"
 #include "engine/solve_position.h"
@@ -379,45 +378,40 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   }
 }
 
-// A copy of the model folder in a temporary folder with its own series store: the chamber gas
-// forces the energy section computes are written there, never into the model's files. The
-// model's loads are given back as they were when the copy goes.
+// The model's files as the document's store sees them (its memory, for a model opened
+// read-only; else the disk), held in memory by a store of their own: the chamber gas forces
+// the energy section computes are written there, never into the model's files, and nothing
+// reaches the disk. The model's loads are given back as they were when the copy goes.
 class ChamberCopy {
  public:
-  explicit ChamberCopy(ModelDocument& doc) : doc_(doc), loads_(doc.Model.Loads) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::random_device seed;
-    for (int attempt = 0; attempt < 16 && folder_.empty(); ++attempt) {
-      const fs::path candidate = fs::temp_directory_path(ec) / ("velt_report_" + std::to_string(seed()));
-      if (!ec && fs::create_directory(candidate, ec) && !ec) folder_ = candidate;
+  explicit ChamberCopy(ModelDocument& doc) : doc_(doc), loads_(doc.Model.Loads), store_(doc.Folder()) {
+    if (doc.Folder().empty()) return;
+    store_.HoldInMemory(doc.Folder());
+    // The files the document holds in memory are taken over; every other file is read from
+    // the disk when the run first opens it, as the document's store would read it.
+    const SeriesStore& model = doc.Series();
+    for (const std::string& name : model.MemoryFileNames()) {
+      const std::string file = (model.MemoryFolder() / name).string();
+      std::string bytes;
+      if (model.FileBytes(file, bytes)) store_.PutMemoryFile(file, std::move(bytes));
     }
-    if (folder_.empty()) return;
-    for (const fs::directory_entry& entry : fs::directory_iterator(doc.Folder(), ec)) {
-      std::error_code copyError;
-      if (entry.is_regular_file(copyError)) fs::copy_file(entry.path(), folder_ / entry.path().filename(), copyError);
-    }
-    store_.emplace(folder_);
-    ctx_.emplace(doc, *store_);
+    ctx_.emplace(doc, store_);
   }
   ~ChamberCopy() {
     ctx_.reset();
-    store_.reset();
+    store_.CloseAll();
     doc_.Model.Loads = loads_;
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
   ChamberCopy(const ChamberCopy&) = delete;
   ChamberCopy& operator=(const ChamberCopy&) = delete;
 
-  // The run over the copy; null when the copy could not be made.
+  // The run over the copy; null when the model has no folder.
   SolveContext* Context() { return ctx_ ? &*ctx_ : nullptr; }
 
  private:
   ModelDocument& doc_;
   Dinam loads_;
-  std::filesystem::path folder_;
-  std::optional<SeriesStore> store_;
+  SeriesStore store_;
   std::optional<SolveContext> ctx_;
 };
 

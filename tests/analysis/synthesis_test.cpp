@@ -11,6 +11,7 @@
 #include "analysis/calc/synthesis.h"
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
+#include "model/series.h"
 #include "model/units.h"
 #include "tests/graphs/graph_fixture.h"
 
@@ -175,7 +176,8 @@ TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {
   task.Absolute = 0;
   task.ExtremeOfMaximum = -1;
   const fs::path file = folder.path() / "Kran.sin";
-  ASSERT_TRUE(WriteSynthesisFile(file, task, 0));
+  SeriesStore store(folder.path());
+  ASSERT_TRUE(WriteSynthesisFile(store, "Kran.sin", task, 0));
   std::ifstream in(file, std::ios::binary);
   std::vector<char> b{std::istreambuf_iterator<char>(in), {}};
   ASSERT_EQ(b.size(), 560u);
@@ -209,7 +211,7 @@ TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {
   EXPECT_EQ(i32(556), -1);
 
   SynthesisTask back;
-  ASSERT_EQ(ReadSynthesisFile(file, back).value_or(0), 560u);
+  ASSERT_EQ(ReadSynthesisFile(store, "Kran.sin", back).value_or(0), 560u);
   EXPECT_EQ(back.Title, task.Title);
   EXPECT_EQ(back.Method, SynGolden);
   EXPECT_EQ(back.Params[1].Discreteness, 0.125);
@@ -223,16 +225,17 @@ TEST(SynthesisFile, ShortFileFillsOnlyAsFarAsItGoesAndAMissingOneIsSaid) {
   task.Method = 1;
   task.SeekMaximum = 1;
   const fs::path file = folder.path() / "short.sin";
-  ASSERT_TRUE(WriteSynthesisFile(file, task, 0));
+  SeriesStore store(folder.path());
+  ASSERT_TRUE(WriteSynthesisFile(store, "short.sin", task, 0));
   fs::resize_file(file, 300);
   SynthesisTask back;
   back.SeekMaximum = 0;
   back.Criteria[0].Kind = 3;
-  ASSERT_EQ(ReadSynthesisFile(file, back).value_or(0), 300u);
+  ASSERT_EQ(ReadSynthesisFile(store, "short.sin", back).value_or(0), 300u);
   EXPECT_EQ(back.Method, 1);
   EXPECT_EQ(back.SeekMaximum, 0);
   EXPECT_EQ(back.Criteria[0].Kind, 3);
-  EXPECT_FALSE(ReadSynthesisFile(folder.path() / "none.sin", back).has_value());
+  EXPECT_FALSE(ReadSynthesisFile(store, "none.sin", back).has_value());
 }
 
 TEST(SynthesisFile, StemIsTheNameBetweenTheFolderAndTheLastDot) {

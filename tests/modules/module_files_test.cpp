@@ -16,6 +16,7 @@
 
 #include "model/cp1251.h"
 #include "model/pi.h"
+#include "model/series.h"
 #include "modules/calc/chamber_file.h"
 #include "modules/calc/compressor.h"
 #include "modules/calc/engine_cycle.h"
@@ -23,6 +24,7 @@
 #include "modules/calc/module_io.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/model_state.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -50,88 +52,98 @@ TEST(ChosenFileBaseName, TakesTheNameWithoutFolderAndExtension) {
 
 // ---- record files -------------------------------------------------------------------
 
-// One kind of record file: its size, a sample written to a path, and a read of a path
-// that reports the count it kept (-1 for a file without a count) and writes what it read
-// back to a second path.
+// One kind of record file: its size, a sample written to a file of a store, and a read of a
+// file that reports the count it kept (-1 for a file without a count) and writes what it read
+// back to a second file. A path alone goes through a store without a folder of its own.
 struct RecordFileKind {
   const char* name;
   std::size_t size;
-  std::function<ModuleOutcome(const fs::path&)> writeSample;
-  std::function<RecordFileRead(const fs::path& from, const fs::path& to, int& count)> readAndWrite;
+  std::function<ModuleOutcome(SeriesStore&, const std::string&)> writeSampleTo;
+  std::function<RecordFileRead(SeriesStore&, const std::string& from, const std::string& to, int& count)>
+      readAndWriteIn;
+
+  ModuleOutcome writeSample(const fs::path& p) const {
+    SeriesStore store;
+    return writeSampleTo(store, p.string());
+  }
+  RecordFileRead readAndWrite(const fs::path& from, const fs::path& to, int& count) const {
+    SeriesStore store;
+    return readAndWriteIn(store, from.string(), to.string(), count);
+  }
 };
 
 RecordFileKind Kinds(int k) {
   switch (k) {
     case 0:
       return {"dvs", 740,
-              [](const fs::path& p) {
+              [](SeriesStore& store, const std::string& p) {
                 DVS d[kChamberCapacity];
                 for (int i = 0; i < kChamberCapacity; ++i) {
                   d[i].ForceNo = i + 1;
                   d[i].PistonDiameter = 0.01 * (i + 1);
                   d[i].IgnitionAdvance = 0.25 * i;
                 }
-                return WriteChamberFile(p, 3, d);
+                return WriteChamberFile(store, p, 3, d);
               },
-              [](const fs::path& from, const fs::path& to, int& count) {
+              [](SeriesStore& store, const std::string& from, const std::string& to, int& count) {
                 // Into the document's diagrams and their count in use, as the window reads.
                 auto doc = velt_test::NewDocument();
                 doc->ChamberCount = -9;
                 std::string error;
-                const RecordFileRead r = ReadChamberFile(from, doc->ChamberCount, doc->Chambers, error);
+                const RecordFileRead r = ReadChamberFile(store, from, doc->ChamberCount, doc->Chambers, error);
                 count = doc->ChamberCount;
-                if (r == RecordFileRead::Ok) WriteChamberFile(to, doc->ChamberCount, doc->Chambers);
+                if (r == RecordFileRead::Ok) WriteChamberFile(store, to, doc->ChamberCount, doc->Chambers);
                 return r;
               }};
     case 1:
       return {"dv1", 32772,
-              [](const fs::path& p) {
+              [](SeriesStore& store, const std::string& p) {
                 static DVS1 d[kChamberCapacity];
                 for (int i = 0; i < kChamberCapacity; ++i) {
                   d[i].PositionCount = 12 + i;
                   EngineCycle(d[i]);  // results and arrays as a saved record holds them
                 }
-                return WriteEngineCycleFile(p, 2, d);
+                return WriteEngineCycleFile(store, p, 2, d);
               },
-              [](const fs::path& from, const fs::path& to, int& count) {
+              [](SeriesStore& store, const std::string& from, const std::string& to, int& count) {
                 int32_t n = -9;
                 static DVS1 d[kChamberCapacity];
                 std::string error;
-                const RecordFileRead r = ReadEngineCycleFile(from, n, d, error);
+                const RecordFileRead r = ReadEngineCycleFile(store, from, n, d, error);
                 count = n;
-                if (r == RecordFileRead::Ok) WriteEngineCycleFile(to, n, d);
+                if (r == RecordFileRead::Ok) WriteEngineCycleFile(store, to, n, d);
                 return r;
               }};
     case 2:
       return {"cmp", 484,
-              [](const fs::path& p) {
+              [](SeriesStore& store, const std::string& p) {
                 CompressorSet s;
                 s.Count = 4;
                 SetCompressorBindDefaults(s);
                 s.Diagrams[3].PistonDiameter = 0.1;
                 s.Diagrams[3].ResultForce = 6346;
-                return WriteCompressorFile(p, s);
+                return WriteCompressorFile(store, p, s);
               },
-              [](const fs::path& from, const fs::path& to, int& count) {
+              [](SeriesStore& store, const std::string& from, const std::string& to, int& count) {
                 CompressorSet s;
                 s.Count = -9;
                 std::string error;
-                const RecordFileRead r = ReadCompressorFile(from, s, error);
+                const RecordFileRead r = ReadCompressorFile(store, from, s, error);
                 count = s.Count;
-                if (r == RecordFileRead::Ok) WriteCompressorFile(to, s);
+                if (r == RecordFileRead::Ok) WriteCompressorFile(store, to, s);
                 return r;
               }};
     default:
       return {"l14", 40,
-              [](const fs::path& p) {
-                return WriteLaw14File(p, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5});
+              [](SeriesStore& store, const std::string& p) {
+                return WriteLaw14File(store, p, Law_14{11, 3, 0.1, 0.2, 2.0, 0.5});
               },
-              [](const fs::path& from, const fs::path& to, int& count) {
+              [](SeriesStore& store, const std::string& from, const std::string& to, int& count) {
                 Law_14 law{};
                 std::string error;
-                const RecordFileRead r = ReadLaw14File(from, law, error);
+                const RecordFileRead r = ReadLaw14File(store, from, law, error);
                 count = -1;
-                if (r == RecordFileRead::Ok) WriteLaw14File(to, law);
+                if (r == RecordFileRead::Ok) WriteLaw14File(store, to, law);
                 return r;
               }};
   }
@@ -245,13 +257,42 @@ TEST_P(RecordFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes(file), sample);
 }
 
+// A model opened from a folder the user cannot write holds its files in memory: a record
+// file written there is kept in memory and read back from it, whole, and the folder is left
+// as it was.
+TEST_P(RecordFiles, OfAReadOnlyModelStayInMemory) {
+  const RecordFileKind kind = Kinds(GetParam());
+  velt_test::TempFolder dir;
+  const fs::path folder = dir.path() / "model";
+  fs::create_directories(folder);
+  velt_test::MakeReadOnlyForOthers(folder, dir.path());
+  velt_test::AsUserWithoutWriteRights user;
+  if (!user.Active()) GTEST_SKIP() << user.why();
+  SeriesStore store(folder);
+  store.HoldInMemory(folder);
+  const std::string a = std::string("a.") + kind.name, b = std::string("b.") + kind.name;
+  const ModuleOutcome written = kind.writeSampleTo(store, a);
+  ASSERT_TRUE(written.ok()) << written.message;
+  std::string held;
+  ASSERT_TRUE(store.FileBytes(a, held));
+  EXPECT_EQ(held.size(), kind.size);
+  int count = 0;
+  ASSERT_EQ(kind.readAndWriteIn(store, a, b, count), RecordFileRead::Ok);
+  std::string copied;
+  ASSERT_TRUE(store.FileBytes(b, copied));
+  EXPECT_EQ(copied, held);
+  EXPECT_EQ(kind.readAndWriteIn(store, "missing", b, count), RecordFileRead::Missing);
+  EXPECT_TRUE(fs::is_empty(folder)) << "the read-only folder was written";
+}
+
 auto KindName = [](const auto& info) { return std::string(Kinds(info.param).name); };
 INSTANTIATE_TEST_SUITE_P(Modules, RecordFiles, ::testing::Range(0, 4), KindName);
 INSTANTIATE_TEST_SUITE_P(Modules, CountedRecordFiles, ::testing::Range(0, 3), KindName);
 
 TEST(RecordFiles, AWriteIntoAMissingFolderIsReportedWithTheFileName) {
   velt_test::TempFolder dir;
-  const ModuleOutcome r = WriteLaw14File(dir.path() / "no such folder" / "law.l14", Law_14{});
+  SeriesStore store(dir.path());
+  const ModuleOutcome r = WriteLaw14File(store, "no such folder/law.l14", Law_14{});
   EXPECT_EQ(r.kind, ModuleOutcome::Failed);
   EXPECT_NE(r.message.find("law.l14"), std::string::npos) << r.message;
 }

@@ -452,6 +452,67 @@ TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
   for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
 }
 
+// A model opened from a folder the program cannot write holds what changes in memory. The
+// energy section with the chambers' gas forces reads the series the program holds there, as
+// the windows show them (the crank turned further after the open), never the files as they
+// were opened, and the folder is left as it was.
+TEST(RtfSections, EnergySectionOfAReadOnlyModelReadsTheSeriesTheProgramHolds) {
+  struct CrankSliderEngine : OpenExample {
+    CrankSliderEngine() : OpenExample("crank_slider") {
+      ModelDocument& doc = Doc();
+      Pr_n_i& set = doc.Model.Loads.ReducedLoads;
+      set.CurveCount = 1;
+      set.Curves[0].YCode = 0, set.Curves[0].YVector = 1, set.Curves[0].YComponent = 1;
+      doc.Config.CfgUseIntermediateArgs = 1;
+      doc.Config.CfgIntermediateOverMain = 1;
+      doc.Config.CfgEngineForIntermediate = 1;
+      doc.Model_dop.PositionCount = 1;
+      doc.ChamberCount = 1;
+      DVS& d = doc.Chambers[0];
+      d.EngineType = 1;
+      d.ForceNo = 1;
+      d.CrankVector = 1;
+      d.PistonVector = 4;
+      d.PistonDiameter = 0.08;
+      d.CompressionRatio = 10;
+      d.PressureGrowth = 3.5;
+      d.InitialPressure = 101000;
+      d.CompressionExponent = 1.4;
+      d.ExpansionExponent = 1.33;
+    }
+    // The crank's angle at position p turned by `by` radians, through the model's store.
+    void TurnCrank(int p, double by) {
+      SeriesStore& store = Doc().Series();
+      Arg& crank = Doc().Model.Args[0];
+      ASSERT_TRUE(ArgRecRead(store, crank, p));
+      crank.Curve.CurY += by;
+      ASSERT_TRUE(ArgRecWrite(store, crank, SeriesOpPut, p, Doc().Model.PositionCount));
+      ASSERT_TRUE(ArgRecOpen(store, crank, SeriesClose));
+    }
+    std::vector<std::string> EnergyRows() { return Starting(DataLines(Doc(), WriteEnergySection), "|85:"); }
+  };
+  CrankSliderEngine unchanged, writable, readOnly;
+  const std::vector<std::string> before = unchanged.EnergyRows();
+  writable.TurnCrank(3, 0.5);
+  const std::vector<std::string> expected = writable.EnergyRows();
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_NE(expected, before) << "the turned crank does not show in the section";
+
+  readOnly.Doc().Series().HoldInMemory(readOnly.Folder());
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const auto& entry : fs::directory_iterator(readOnly.Folder()))
+    files.emplace_back(entry.path(), ReadBytes(entry.path()));
+  readOnly.TurnCrank(3, 0.5);
+  EXPECT_EQ(readOnly.EnergyRows(), expected);
+  std::size_t after = 0;
+  for (const auto& entry : fs::directory_iterator(readOnly.Folder())) {
+    (void)entry;
+    ++after;
+  }
+  EXPECT_EQ(after, files.size());
+  for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
+}
+
 // The data of every section with every table and picture, after the header, the model
 // parameters, an argument and an intermediate argument, as a run writes them.
 std::string AllSectionsData(ThreePositions& ex) {

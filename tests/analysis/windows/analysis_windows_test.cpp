@@ -40,6 +40,8 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/four_bar_closed_form.h"
+#include "tests/support/other_user.h"
+#include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -737,9 +739,54 @@ TEST_F(SynthesisWindowTest, ATaskFileIsReadFromTheChosenFolderWhateverTheWorking
   Click(s->Button2);
   std::filesystem::current_path(cwd);
   SynthesisTask read;
-  ASSERT_TRUE(ReadSynthesisFile(elsewhere / "Kran.sin", read));
+  ASSERT_TRUE(ReadSynthesisFile(SeriesStore(), (elsewhere / "Kran.sin").string(), read));
   EXPECT_EQ(read.Title, "Кран");
   EXPECT_FALSE(std::filesystem::exists(fb.scope.path() / "Kran.sin"));
+}
+
+// A model opened from a folder the user cannot write keeps the task file in memory with the
+// rest of the model: made on "Yes" and saved there, it opens again with what was saved, and
+// nothing is said but the note of the open; the folder is left as it was.
+TEST_F(SynthesisWindowTest, ATaskFileOfAReadOnlyModelStaysInMemory) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fb.scope.path() / "read_only" / "four_bar";
+  fs::create_directories(folder.parent_path());
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  velt_test::MakeReadOnlyForOthers(folder, fb.scope.path());
+  const velt_test::FileListing before = velt_test::ReadFolderTree(folder);
+  velt_test::AsUserWithoutWriteRights user;
+  if (!user.Active()) GTEST_SKIP() << user.why();
+  velt_test::RecordingUi ui;
+  auto doc = velt_test::NewDocument(&ui);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc, folder.string(), &error)) << error;
+  ASSERT_TRUE(doc->FolderReadOnly());
+  ui.messages.clear();
+  auto* s = new TPar_Sintez(frame.get(), state);
+  s->BindModel(OpenRequest{frame.get(), nullptr, 0, doc.get(), &ui, &program, &state});
+  s->Show();
+  ProcessPendingEvents();
+  const std::string file = (folder / "Kran.sin").string();
+  DialogScript::Push(DialogAnswer::File(file));
+  DialogScript::Push(DialogAnswer::Yes());
+  Click(s->Button1);
+  EXPECT_EQ(s->Label29->Caption(), "Открыт файл: Kran.sin");
+  s->Edit2->SetText("Кран");
+  Click(s->Button2);
+  EXPECT_EQ(s->Label29->Caption(), "Записан файл: Kran.sin");
+  s->Edit2->SetText("Другое");
+  DialogScript::Push(DialogAnswer::File(file));
+  DialogScript::Push(DialogAnswer::No());  // for a question that should not come
+  Click(s->Button1);
+  EXPECT_EQ(s->Edit2->Text(), "Кран");
+  EXPECT_EQ(DialogScript::Asked().size(), 3u) << "a question besides the two picks and the one of the missing file";
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+  std::string held;
+  EXPECT_TRUE(doc->Series().FileBytes("Kran.sin", held));
+  EXPECT_EQ(held.size(), static_cast<std::size_t>(kSynthesisFileSize));
+  s->Close();
+  ProcessPendingEvents();
+  EXPECT_TRUE(velt_test::ReadFolderTree(folder) == before) << "the read-only folder was changed";
 }
 
 class AnalysisCommandTest : public ShellTest {};

@@ -100,7 +100,8 @@ TEST_F(CompressorFormTest, DiagramFileIsKeptWhereItWasChosenAndThePrintoutInTheM
   EXPECT_EQ(w->Label2->Caption(), "Записан файл с параметрами: pump.cmp");
   CompressorSet read;
   std::string error;
-  ASSERT_EQ(ReadCompressorFile(elsewhere / "pump.cmp", read, error), RecordFileRead::Ok) << error;
+  ASSERT_EQ(ReadCompressorFile(SeriesStore(), (elsewhere / "pump.cmp").string(), read, error), RecordFileRead::Ok)
+      << error;
   EXPECT_EQ(read.Count, 2);
   Click(w->btnPrinterSetup);
   EXPECT_TRUE(fs::exists(folder / "pump.rep"));
@@ -127,7 +128,8 @@ TEST_F(CompressorFormTest, DynamicsWindowShowsItsLayoutAndCarriesTheCompressorDi
   EXPECT_EQ(fs::file_size(folder / "rotor.cmp"), 484u);
   CompressorSet read;
   std::string error;
-  ASSERT_EQ(ReadCompressorFile(folder / "rotor.cmp", read, error), RecordFileRead::Ok) << error;
+  ASSERT_EQ(ReadCompressorFile(SeriesStore(), (folder / "rotor.cmp").string(), read, error), RecordFileRead::Ok)
+      << error;
   EXPECT_EQ(double{read.Diagrams[0].PistonDiameter}, 0.1);
   ExpectTextsFit(w);
   EXPECT_TRUE(HasDrawing(w->Scheme));

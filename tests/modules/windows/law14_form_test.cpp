@@ -107,7 +107,7 @@ TEST_F(Law14FormTest, LawFileAndPrintoutLieInTheModelFolder) {
   EXPECT_EQ(w->Label0->Caption(), "Записан файл: law.l14");
   Law_14 read{};
   std::string error;
-  ASSERT_EQ(ReadLaw14File(folder / "law.l14", read, error), RecordFileRead::Ok) << error;
+  ASSERT_EQ(ReadLaw14File(SeriesStore(), (folder / "law.l14").string(), read, error), RecordFileRead::Ok) << error;
   EXPECT_EQ(read.PositionCount, 11);
   EXPECT_EQ(double{read.WorkingTime}, 2.0);
   Click(w->btnPrinterSetup);

@@ -350,13 +350,25 @@ TEST_F(PlanWindowTest, CoordinatesToolKeepsTheMovedOrigin) {
   EXPECT_EQ(p.ViewOrigin[1], y);
 }
 
-TEST_F(PlanWindowTest, PictureIsSavedIntoTheModelFolderWithoutAReportsFolder) {
+// The picture is the drawing at its size, in the folder of finished reports; without one it
+// is refused (as by every window that saves a picture for the report) and the model's
+// folder takes nothing.
+TEST_F(PlanWindowTest, PictureIsSavedIntoTheReportsFolderOnly) {
   OpenSmallFourBar();
   TMod_PLan_Pol& w = OpenPlans();
   Main().Program().ReportDir.clear();
+  DialogScript::Push(DialogAnswer::Ok());
+  w.Button5->click();
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Error);
+  DialogScript::Reset();
+  EXPECT_FALSE(std::filesystem::exists(home_ / "bar" / "PL_VELT.bmp"));
+  const std::filesystem::path reports = home_ / "reports";
+  std::filesystem::create_directories(reports);
+  Main().Program().ReportDir = reports.string();
   w.Button5->click();
   ImageCanvas saved;
-  ASSERT_TRUE(saved.LoadPicture((home_ / "bar" / "PL_VELT.bmp").string()));
+  ASSERT_TRUE(saved.LoadPicture((reports / "PL_VELT.bmp").string()));
   EXPECT_EQ(saved.Width(), kDrawWidth);
   EXPECT_EQ(saved.Height(), kDrawHeight);
 }
