@@ -22,6 +22,7 @@
 #include "model/series3.h"
 #include "model/text_utils.h"
 #include "model/tracks.h"
+#include "model/user_work.h"
 
 namespace fs = std::filesystem;
 using model_folder_detail::AbsoluteFolder;
@@ -1268,18 +1269,79 @@ bool SaveModelFolderAs(ModelDocument& doc, const std::string& folderText, std::s
 
 namespace {
 
-// Whether the bytes a save writes as file `name` of the document are those `held`: the same
-// bytes, or for the model record the same bytes but for the count of vectors in use.
-bool SameAsSaved(const ModelDocument& doc, const std::string& name, const std::string& bytes, const std::string& held) {
+// How the user's part of a file of the model folder is found (model/user_work.h).
+enum class FileKind {
+  Whole,        // every byte is the user's (settings, units, springs, definitions, texts)
+  ModelRecord,  // "%s.vlt", "%s.dop": the record without the fields the program works out
+  VectorTable,  // "%s.vct": the table without the values the solves set
+  Series,       // a series of 12-byte records: its key positions
+  Series3,      // an element table of 36-byte records: its key positions
+  Track,        // a vector's or a point's track: computed over the cycle, nothing of it the user's
+};
+
+FileKind KindOf(const ModelDocument& doc, const std::string& name) {
+  if (name == ModelFileName(doc.Model, ".vlt") || name == ModelFileName(doc.Model, ".dop"))
+    return FileKind::ModelRecord;
+  if (name == ModelFileName(doc.Model, ".vct")) return FileKind::VectorTable;
+  auto names = [&](const auto& field) { return name == SeriesName(field, sizeof field); };
+  for (const MODEL* m : {&doc.Model, &doc.Model_dop}) {
+    for (const Arg& a : m->Args)
+      if (names(a.FileName)) return FileKind::Series;
+    if (names(m->TimeArg.FileName)) return FileKind::Series;
+  }
+  for (const Force_1& f : doc.Model.Loads.Forces)
+    if (names(f.FileName)) return FileKind::Series;
+  for (const Moment& m : doc.Model.Loads.Moments)
+    if (names(m.FileName)) return FileKind::Series;
+  for (const Arg2* tables : {doc.ElasticityTables, doc.DampingTables})
+    for (int i = 0; i < kElementTableCount; ++i)
+      if (names(tables[i].FileName)) return FileKind::Series3;
+  for (const Point_K& p : doc.Points)
+    if (names(p.FileName)) return FileKind::Track;
+  for (const Point_K& t : doc.VectorTracks)
+    if (names(t.FileName)) return FileKind::Track;
+  return FileKind::Whole;
+}
+
+// The user's part of the bytes of file `name` of the document's model: the bytes without what
+// the program works out itself. A record or table of another size is taken whole.
+std::string UserPart(const ModelDocument& doc, FileKind kind, std::string bytes) {
+  switch (kind) {
+    case FileKind::ModelRecord:
+      if (bytes.size() == sizeof(MODEL)) {
+        auto model = std::make_unique<MODEL>();
+        std::memcpy(static_cast<void*>(model.get()), bytes.data(), sizeof(MODEL));
+        ClearWorkedOutFields(*model);
+        std::memcpy(bytes.data(), static_cast<const void*>(model.get()), sizeof(MODEL));
+      }
+      return bytes;
+    case FileKind::VectorTable:
+      if (bytes.size() == kVectorTableBytes) {
+        std::vector<Vector> table(kVectorTableSize);
+        std::memcpy(static_cast<void*>(table.data()), bytes.data(), kVectorTableBytes);
+        // The intermediate model's arguments drive the table only when the run applies them.
+        ClearWorkedOutFields(table.data(), doc.Model,
+                             doc.Config.CfgUseIntermediateArgs == 1 ? &doc.Model_dop : nullptr);
+        std::memcpy(bytes.data(), static_cast<const void*>(table.data()), kVectorTableBytes);
+      }
+      return bytes;
+    case FileKind::Series:
+      return SeriesKeyRecords(bytes, kSeriesRecordSize);
+    case FileKind::Series3:
+      return SeriesKeyRecords(bytes, kSeries3RecordSize);
+    case FileKind::Track:
+      return {};
+    case FileKind::Whole:
+      break;
+  }
+  return bytes;
+}
+
+// Whether the bytes of file `name` of the document's model hold the user's work as `held` does.
+bool SameWork(const ModelDocument& doc, const std::string& name, const std::string& bytes, const std::string& held) {
   if (bytes == held) return true;
-  if (bytes.size() != sizeof(MODEL) || held.size() != sizeof(MODEL) || name != ModelFileName(doc.Model, ".vlt"))
-    return false;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  constexpr std::size_t at = offsetof(MODEL, ActiveVectorCount);
-#pragma GCC diagnostic pop
-  constexpr std::size_t after = at + sizeof(MODEL::ActiveVectorCount);
-  return bytes.compare(0, at, held, 0, at) == 0 && bytes.compare(after, std::string::npos, held, after) == 0;
+  const FileKind kind = KindOf(doc, name);
+  return kind != FileKind::Whole && UserPart(doc, kind, bytes) == UserPart(doc, kind, held);
 }
 
 }  // namespace
@@ -1307,12 +1369,18 @@ std::vector<std::string> UnsavedModelFiles(const ModelDocument& doc) {
     }
     const std::string path = doc.PathOf(name).string();
     const bool kept = file.onlyIfMissing ? store.FileExists(path)
-                                         : store.FileBytes(path, held) && SameAsSaved(doc, name, file.bytes, held);
+                                         : store.FileBytes(path, held) && SameWork(doc, name, file.bytes, held);
     if (!kept) unsaved.push_back(name);
   }
   if (doc.FolderReadOnly()) {
-    const std::vector<std::string> changed = doc.Series().ChangedMemoryFiles();
-    unsaved.insert(unsaved.end(), changed.begin(), changed.end());
+    // What runs and windows wrote into memory since the open, as far as it is the user's work.
+    std::string now;
+    for (const std::string& name : store.ChangedMemoryFiles()) {
+      if (KindOf(doc, name) == FileKind::Track) continue;
+      const std::string path = doc.PathOf(name).string();
+      const bool kept = store.FileBytes(path, now) && store.FolderBytes(path, held) && SameWork(doc, name, now, held);
+      if (!kept) unsaved.push_back(name);
+    }
     std::sort(unsaved.begin(), unsaved.end());
     unsaved.erase(std::unique(unsaved.begin(), unsaved.end()), unsaved.end());
   }
@@ -1324,7 +1392,7 @@ std::vector<std::string> SavedFilesChangedSince(const ModelDocument& doc, const 
   for (const auto& [name, file] : SavedModelFiles(doc)) {
     const auto was = earlier.find(name);
     const bool same = was != earlier.end() && was->second.onlyIfMissing == file.onlyIfMissing &&
-                      SameAsSaved(doc, name, file.bytes, was->second.bytes);
+                      SameWork(doc, name, file.bytes, was->second.bytes);
     if (!same) changed.push_back(name);
   }
   return changed;

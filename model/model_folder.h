@@ -193,20 +193,21 @@ using SavedFiles = std::map<std::string, SavedFile>;
 // from the document as it stands: nothing in the document or on disk changes.
 SavedFiles SavedModelFiles(const ModelDocument& doc);
 
-// The files that a save of the document's model would change in its folder, by name, in name
-// order: those whose bytes differ from what the folder holds (a model opened read-only: what
-// it holds in memory) and those the folder lacks; and, for a model opened read-only, the
-// files held in memory that changed since the open (series written there). Empty when the
-// folder holds the model as it stands, so that a command that replaces the model loses
-// nothing. A model without a folder has every file unsaved. The count of vectors in use in
-// the model record is no change: the program rebuilds it from the contours wherever it needs
-// the list, and a save writes it one save late (the list is rebuilt after the record is
-// written). Nothing changes.
+// The files that a save of the document's model would change in its folder as far as the
+// user's work goes, by name, in name order: those whose user's part (model/user_work.h:
+// the bytes without what the program works out itself, such as solved values, fitted views,
+// the points of curves, derived counts) differs from what the folder holds (a model opened
+// read-only: what it holds in memory), and those the folder lacks; and, for a model opened
+// read-only, the files held in memory whose user's part changed since the open (the key
+// positions of a series entered there; never a track, which runs compute). Empty when the
+// folder holds the user's work as it stands, so that a command that replaces the model loses
+// nothing of it, and looking at the model (solving, fitting, drawing it) never makes it
+// unsaved. A model without a folder has every file unsaved. Nothing changes.
 std::vector<std::string> UnsavedModelFiles(const ModelDocument& doc);
 
 // The files that a save of the document's model would write otherwise than `earlier` (the
 // files of a save worked out before, SavedModelFiles) holds them, or that `earlier` lacks, in
-// name order, the count of vectors in use aside as above.
+// name order, the user's part compared as above.
 std::vector<std::string> SavedFilesChangedSince(const ModelDocument& doc, const SavedFiles& earlier);
 
 // ---- Pieces shared by the folder operations and the import -------------------------------

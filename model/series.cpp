@@ -312,34 +312,35 @@ std::string_view ImageBytes(const FileImage& image) {
   return {reinterpret_cast<const char*>(image.bytes.data()), image.bytes.size()};
 }
 
-// The size and a hash of a file's bytes: what a note of the memory keeps of each file.
-std::pair<std::size_t, std::size_t> BytesMark(std::string_view bytes) {
-  return {bytes.size(), std::hash<std::string_view>{}(bytes)};
-}
-
 }  // namespace
 
 void SeriesStore::NoteMemoryAsFolder() {
   memoryNoted_.clear();
-  for (const auto& [key, image] : memory_) memoryNoted_.emplace(key, BytesMark(ImageBytes(*image)));
+  for (const auto& [key, image] : memory_) memoryNoted_.emplace(key, ImageBytes(*image));
 }
 
 std::vector<std::string> SeriesStore::ChangedMemoryFiles() const {
   std::vector<std::string> names;
+  std::string folder;
   for (const auto& [key, image] : memory_) {
-    const std::string_view bytes = ImageBytes(*image);
     const auto noted = memoryNoted_.find(key);
-    bool same = false;
-    if (noted != memoryNoted_.end()) {
-      same = noted->second == BytesMark(bytes);
-    } else {
-      std::string disk;
-      same = LoadWholeFile(key, disk) && disk == bytes;
-    }
+    const bool same = noted != memoryNoted_.end() ? noted->second == ImageBytes(*image)
+                                                  : LoadWholeFile(key, folder) && folder == ImageBytes(*image);
     if (!same) names.push_back(std::filesystem::path(key).lexically_relative(memoryFolder_).generic_string());
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool SeriesStore::FolderBytes(const std::string& name, std::string& bytes) const {
+  if (name.empty()) return false;
+  const std::string key = ImageKey(PathOf(name));
+  const auto noted = memoryNoted_.find(key);
+  if (noted != memoryNoted_.end()) {
+    bytes = noted->second;
+    return true;
+  }
+  return LoadWholeFile(key, bytes);
 }
 
 TextFileWriter& SeriesStore::StartExport(const void* key, const std::string& name) {

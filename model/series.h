@@ -130,6 +130,10 @@ class SeriesStore {
   // file taken into memory after it whose bytes differ from the disk's (or that the disk
   // lacks).
   std::vector<std::string> ChangedMemoryFiles() const;
+  // What the folder holds for the model as a file of it (a name in the folder, or a path):
+  // the bytes noted for it, or for a file not noted the disk's. False when there are none (a
+  // file created in memory after the note that the disk lacks).
+  bool FolderBytes(const std::string& name, std::string& bytes) const;
 
   // Text exports kept open from one position to the next (PointRecExportCsv), by the
   // address of the record exported. Starting one ends an export of the record under way.
@@ -170,8 +174,8 @@ class SeriesStore {
   std::unordered_map<std::string, std::weak_ptr<FileImage>> images_;    // by file path
   std::filesystem::path memoryFolder_;                                  // the folder held in memory; empty: none
   std::unordered_map<std::string, std::shared_ptr<FileImage>> memory_;  // its files, by path
-  // The size and a hash of each file held in memory when NoteMemoryAsFolder ran, by path.
-  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> memoryNoted_;
+  // The bytes of each file held in memory when NoteMemoryAsFolder ran, by path.
+  std::unordered_map<std::string, std::string> memoryNoted_;
   int holds_ = 0;
   std::vector<const void*> held_;  // series with held writes
   // Track exports under way (PointRecExportCsv), by track address.

@@ -84,6 +84,13 @@ std::string CurveFault(const Graf& g, int b, bool reactions, int language) {
 
 std::string GraphSettingsFileName(int number, const std::string& tag) { return std::to_string(number) + "." + tag; }
 
+std::string GraphSettingsText(const ZAV& set) {
+  ZAV copy = set;
+  std::string text;
+  for (int line = 0; line < kLines; ++line) text += FormatInt(*Field(copy, line)) + "\r\n";
+  return text;
+}
+
 bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, int language, std::string& error) {
   ZAV copy = set;
   TextFileWriter out(path, language);
@@ -95,10 +102,7 @@ bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, int l
 
 bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& name, int language, std::string& error) {
   if (!store.InMemory(name)) return WriteGraphSettings(set, store.PathOf(name), language, error);
-  ZAV copy = set;
-  std::string text;
-  for (int line = 0; line < kLines; ++line) text += FormatInt(*Field(copy, line)) + "\r\n";
-  return store.PutMemoryFile(name, std::move(text));
+  return store.PutMemoryFile(name, GraphSettingsText(set));
 }
 
 GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, int language,

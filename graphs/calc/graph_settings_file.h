@@ -14,6 +14,9 @@ class SeriesStore;
 // "%d.%s" of the number and the tag: "1.zrv".
 std::string GraphSettingsFileName(int number, const std::string& tag);
 
+// The 55 lines (CR LF) of the set, as the file holds them.
+std::string GraphSettingsText(const ZAV& set);
+
 // Writes the 55 lines (CR LF). False, with the reason in `error` (in `language`), when the file
 // could not be created, written or closed.
 bool WriteGraphSettings(const ZAV& set, const std::filesystem::path& path, int language, std::string& error);

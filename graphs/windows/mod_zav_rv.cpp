@@ -33,12 +33,22 @@ GraphWindowDesign ReactionsDesign() {
   return d;
 }
 
+// The settings file's text of what the user chose: every drawing sets the curves' operation to
+// 1, so it is left out of the comparison.
+std::string ChosenSettings(const ZAV& set) {
+  ZAV copy = set;
+  for (Graf& g : copy.Curves) g.Operation = 1;
+  return GraphSettingsText(copy);
+}
+
 }  // namespace
 
 TMod_Zav_RV::TMod_Zav_RV(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, state, ReactionsDesign()) {
   ApplyCaptions();
   OnClose = [this] {
-    if (Document()) SaveSettings();
+    if (!Document()) return;
+    if (Document()->Series().FileExists(GraphSettingsFileName(1, "zrv")) || ChosenSettings(Set()) != shownSettings_)
+      SaveSettings();
   };
 }
 
@@ -51,6 +61,7 @@ void TMod_Zav_RV::ZavToPanel() {
   if (ReadGraphSettings(Document()->ReactionsGraph, Document()->Series(), GraphSettingsFileName(1, "zrv"), true,
                         State().LangEnglish, error) == GraphSettingsRead::Refused)
     Say(error);
+  shownSettings_ = ChosenSettings(Document()->ReactionsGraph);
   GraphWindow::ZavToPanel();
 }
 

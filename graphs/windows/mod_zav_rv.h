@@ -4,7 +4,8 @@
 // its components, its magnitude) of one pair of one vector against the position number, the
 // time or another reaction quantity. The set is not part of the model: its settings and
 // curves are kept in "1.zrv" of the model folder, read when the window is bound and written
-// on "Обновить" and on closing. Its picture is "GrVELT_7.bmp".
+// on "Обновить" and on closing (on closing only when the folder has the file or the settings
+// changed since the window showed them: a look writes nothing). Its picture is "GrVELT_7.bmp".
 #include "graphs/windows/graph_window.h"
 
 class TMod_Zav_RV : public GraphWindow {
@@ -25,4 +26,7 @@ class TMod_Zav_RV : public GraphWindow {
   void NextQuantity(int32_t& code, int32_t& component) const override;
   void PlotPosition(int index, double time, bool passStart) override;
   void CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const override;
+
+ private:
+  std::string shownSettings_;  // what the user had chosen when the window showed the settings
 };

@@ -488,6 +488,156 @@ TEST_F(UnsavedChanges, EachChangeIsNamedByTheFileASaveWouldChange) {
   }
 }
 
+// What a solve, a fit of the plan view or a drawing works out is no change a save would keep;
+// what the user enters beside it in the same records is. One model, changed and saved case
+// after case (a save writes both alike).
+TEST_F(UnsavedChanges, WhatTheProgramWorksOutIsNoChangeWhatTheUserEntersIs) {
+  Open("four_bar", "unsaved/worked_out");
+  MODEL& m = doc_->Model;
+  Vector* t = doc_->VectorTable();
+  PLAN_POL& plan = m.PlanOptions;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Names files;
+  } cases[] = {
+      // Worked out by the program.
+      {"the solved angles of the coupler and the rocker, rates and accelerations",
+       [&] {
+         t[2].Value[1] += 0.1, t[3].Value[1] -= 0.1;
+         t[2].Rate[1] += 1, t[3].Accel[1] += 1, t[4].Rate[0] += 1;
+       },
+       {}},
+      {"the crank's angle, which its argument drives", [&] { t[1].Value[1] += 0.5; }, {}},
+      {"the reactions and the solvers' scratch vector",
+       [&] {
+         t[2].LoadMag[1] += 10, t[3].LoadAlpha[0] += 1;
+         t[0].Value[0] += 1, t[0].MassProps.Masses[0] += 1;
+       },
+       {}},
+      {"the position the windows stand at",
+       [&] {
+         m.CurrentPosition = 7;
+         doc_->Model_dop.CurrentPosition = 3;
+       },
+       {}},
+      {"the last closure of the contour",
+       [&] {
+         m.Contours[1].VariantNow = 2;
+         m.Contours[1].Failure.Broken = 1;
+         m.Contours[1].Failure.LengthChange = 0.25;
+       },
+       {}},
+      {"the plans' view fitted to another window",
+       [&] {
+         plan.DrawRect[1] += 100, plan.Scale *= 2, plan.ScaleY *= 2;
+         plan.FitCentreX += 3, plan.ViewOrigin[1] += 4, plan.ViewCentre[0] += 0.01, plan.Extent[3] += 0.1;
+         plan.ZoomFrame[2] = 40;  // the mouse tools' scratch while no fragment is framed
+       },
+       {}},
+      {"the graphs' points, ranges, plot rectangles and drawn settings",
+       [&] {
+         m.DependencySet.PlotRect[1] += 50, m.DependencySet.Curves[0].YMax += 1,
+             m.DependencySet.Curves[0].Operation = 4;
+         m.SumSet.Curves[1].CurY += 1, m.KinDiagramSet.R0 += 1, m.KinDiagramSet.Curves[0].YCode = 2;
+         m.AngleSet.Curves[0].XComponent = 0, m.AngleSet.Curves[0].ScaleX += 1;
+         m.Args[0].Curve.CurY += 1, m.Args[0].ChartRect[3] += 20, m.Args[0].GridAxes = 3, m.TimeArg.Curve.PrevY += 1;
+       },
+       {}},
+      {"the dynamics of the position",
+       [&] {
+         m.Loads.TotalMass += 1, m.Loads.MassCentre[0] += 1, m.Loads.ReducedSum1 += 1;
+         m.Loads.ReducedLoads.Sum2 += 1, m.Loads.DynParams.Indicators.MeanSpeed += 1;
+       },
+       {}},
+      {"the intermediate model's view and points",
+       [&] {
+         doc_->Model_dop.PlanOptions.Extent[0] -= 1;
+         doc_->Model_dop.Args[0].Curve.CurX += 1;
+       },
+       {}},
+      // Entered or chosen by the user.
+      {"the coupler's length", [&] { t[2].Value[0] += 0.01; }, {"four_bar.vct"}},
+      {"the frame's angle", [&] { t[4].Value[1] += 0.01; }, {"four_bar.vct"}},
+      {"a mass", [&] { t[2].MassProps.Masses[0] = 2; }, {"four_bar.vct"}},
+      {"a link coefficient", [&] { t[3].LinkCoef[0] = 0.5; }, {"four_bar.vct"}},
+      {"the assembly variant", [&] { m.Contours[1].VariantCode = 2; }, {"four_bar.vlt"}},
+      {"the view angles", [&] { plan.ViewAlpha += 0.5; }, {"four_bar.vlt"}},
+      {"a scale fixed by the user",
+       [&] {
+         plan.ScaleMode = 1;
+         plan.Scale = 500;
+       },
+       {"four_bar.vlt"}},
+      {"the fixed scale", [&] { plan.Scale = 600; }, {"four_bar.vlt"}},
+      {"a fragment framed",
+       [&] {
+         plan.MouseMode = 1;
+         plan.ZoomFrame[0] = 10, plan.ZoomFrame[1] = 10, plan.ZoomFrame[2] = 90, plan.ZoomFrame[3] = 70;
+       },
+       {"four_bar.vlt"}},
+      {"the scale worked out from the frame", [&] { plan.Scale = 1800; }, {}},
+      {"the frame", [&] { plan.ZoomFrame[2] = 120; }, {"four_bar.vlt"}},
+      {"the curve a graph plots", [&] { m.DependencySet.Curves[0].YVector += 1; }, {"four_bar.vlt"}},
+      {"the operation of a sum", [&] { m.SumSet.Curves[0].Operation = 2; }, {"four_bar.vlt"}},
+      {"the diagram's table scale", [&] { m.KinDiagramSet.TableScale = 2; }, {"four_bar.vlt"}},
+      {"the frame's length made a link of the coupler's",
+       [&] { t[4].LinkSource[0] = 2, t[4].LinkSourceParam[0] = 0, t[4].LinkType[0] = 0, t[4].LinkCoef[0] = 0.1; },
+       {"four_bar.vct"}},
+      {"the length the link computes", [&] { t[4].Value[0] += 0.5; }, {}},
+      {"the link made a distance, which computes nothing", [&] { t[4].LinkType[0] = 9; }, {"four_bar.vct"}},
+      {"the length under it", [&] { t[4].Value[0] += 0.5; }, {"four_bar.vct"}},
+      {"an argument made to drive the crank's link coefficient", [&] { m.Args[2].ParamKind = 9; }, {"four_bar.vlt"}},
+      {"the coefficient it drives", [&] { t[1].LinkCoef[0] += 1; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Unsaved(), Names{});
+    c.change();
+    EXPECT_EQ(Unsaved(), c.files);
+    std::string error;
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+    EXPECT_EQ(Unsaved(), Names{}) << "unsaved after the save";
+  }
+}
+
+// A model opened read-only holds in memory what runs and windows write: the tracks they compute
+// and the values a fill puts between the key positions of a series are no change; a key
+// position entered, or a settings file a window wrote, is.
+TEST_F(UnsavedChanges, ReadOnlyModelCountsWhatTheUserEnteredIntoTheFilesItHoldsInMemory) {
+  doc_ = velt_test::NewDocument(&ui_);
+  const fs::path dir = Copy("unsaved/read_only/four_bar");
+  velt_test::MakeReadOnlyForOthers(dir, root_);
+  {
+    velt_test::AsUserWithoutWriteRights user;
+    if (!user.Active()) GTEST_SKIP() << user.why();
+    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  }
+  ASSERT_TRUE(doc_->FolderReadOnly());
+  ASSERT_EQ(Unsaved(), Names{});
+  SeriesStore& store = doc_->Series();
+
+  Point_K& track = doc_->VectorTracks[2];
+  track.Channels[ChannelX].CurY = 0.125;
+  ASSERT_TRUE(PointRecWrite(store, track, SeriesOpPut, 4, doc_->Model.PositionCount));
+  ASSERT_TRUE(store.PutMemoryFile(doc_->PathOf("0.pt").string(), std::string(148, '\1')));
+  EXPECT_EQ(Unsaved(), Names{}) << "a computed track";
+
+  Arg crank = doc_->Model.Args[0];
+  ASSERT_TRUE(ArgRecRead(store, crank, 5));
+  ASSERT_EQ(crank.Curve.CurDefined, 0) << "position 5 is no key position of the example";
+  crank.Curve.CurY += 0.5;
+  ASSERT_TRUE(ArgRecWrite(store, crank, SeriesOpPut, 5, doc_->Model.PositionCount));
+  EXPECT_EQ(Unsaved(), Names{}) << "a value between the key positions";
+  crank.Curve.CurDefined = 1;
+  ASSERT_TRUE(ArgRecWrite(store, crank, SeriesOpPutFlag, 5, doc_->Model.PositionCount));
+  ASSERT_TRUE(ArgRecOpen(store, crank, SeriesClose));
+  EXPECT_EQ(Unsaved(), Names{"four_bar.a0"}) << "a key position";
+
+  ASSERT_TRUE(store.PutMemoryFile(doc_->PathOf("1.zrv").string(), "0\r\n"));
+  EXPECT_EQ(Unsaved(), (Names{"1.zrv", "four_bar.a0"}));
+}
+
 // A model opened from a folder it cannot write keeps what it writes in memory: what the open
 // put there is no change, a series value entered afterwards is, beside the model's own files.
 TEST_F(UnsavedChanges, ModelOpenedReadOnlyCountsTheSeriesItHoldsInMemory) {
