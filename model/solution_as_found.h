@@ -7,9 +7,9 @@
 // current positions of the model and of the intermediate model. The other windows (those the
 // run window draws after it at a position of a replay among them), the next step of a replay
 // (numerical rates are differences from the position before) and a save read all of them as
-// the current position's, so the pass gives back what it found, byte for byte. Solving the
-// current position again would not do: its rates would follow the last position the pass
-// solved, not the one before it.
+// the current position's, so the pass gives back what it found, byte for byte: cheaper than
+// solving the current position again (which solves the positions before it first), and it
+// gives back the read points and results that a solve would leave as the pass left them.
 #include <memory>
 #include <vector>
 
