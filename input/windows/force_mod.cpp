@@ -43,13 +43,13 @@ std::string Shown(const ED_IZM& units, int quantity, double value) { return Form
 }  // namespace
 
 TForce_Mod::TForce_Mod(MdiFrame* frame, ProgramState& state) : ValueTableWindow(frame, state, ForceTableOptions()) {
-  auto label = [this](QWidget* parent, const char* name, int x, int y, int w) {
+  auto label = [](QWidget* parent, const char* name, int x, int y, int w) {
     Label* l = new Label(parent);
     l->setObjectName(name);
     l->SetBounds(x, y, w, 18);
     return l;
   };
-  auto edit = [this](QWidget* parent, const char* name, int x, int y, int w) {
+  auto edit = [](QWidget* parent, const char* name, int x, int y, int w) {
     Edit* e = new Edit(parent);
     e->setObjectName(name);
     e->SetBounds(x, y, w, 22);
