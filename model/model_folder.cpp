@@ -1045,6 +1045,33 @@ OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder,
   return OpenFolder(doc, folder, error, true);
 }
 
+bool GiveStartModelItsFiles(ModelDocument& doc, std::string* error) {
+  const int language = doc.Host().Language();
+  if (doc.Folder().empty()) return Fail(doc, error, Message(language, M::FolderNotOpenedShort));
+  // What an open writes for a model whose folder lacks them: the series names of both models,
+  // the vector tracks' definitions and files, the series files, all as one set. Files the
+  // folder holds stay as they are, and the model record, its vectors and settings wait for a
+  // save.
+  FileSet set(doc.Folder());
+  PlanNames(doc, 0, doc.Model, doc.Model, set);
+  PlanNames(doc, 1, doc.Model, doc.Model_dop, set);
+  PlanSeries(doc, doc.Model, set);
+  PlanSeries(doc, doc.Model_dop, set);
+  std::vector<std::string> errors;
+  if (WriteSet(doc, set, errors, language) && (set.Written() > 0 || FolderWritable(doc.Folder()))) return true;
+  // A folder that cannot take them holds the model in memory, as an open of a folder the
+  // program cannot write does: the model still computes, and a save into it is refused.
+  doc.SetFolderReadOnly(true);
+  std::vector<std::string> unused;
+  WriteSet(doc, set, unused, language);
+  doc.Series().NoteMemoryAsFolder();
+  std::string reason = errors.empty() ? SystemReason(language, EACCES) : errors.front();
+  if (set.ToWrite() > 1)
+    reason = Message(language, M::FilesNotWrittenCount,
+                     {FormatCount(static_cast<int64_t>(set.ToWrite()), language), reason});
+  return Fail(doc, error, Message(language, M::OpenedReadOnly, {doc.Folder().string(), reason}));
+}
+
 // ---- Saving -------------------------------------------------------------------------------------
 
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error) {

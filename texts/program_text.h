@@ -133,6 +133,10 @@ enum class ProgramMessage : int {
   RunPositions,         // positions %1
   RunSummary,           // %1 problem(s) in the run, %2 position(s) not computed: %3
   RunMore,              // and %1 more
+  // The same problems tied to no one position (a series that could not be written at all).
+  RunSeriesNotReadWhole,     // series %1 could not be read
+  RunSeriesNotWrittenWhole,  // series %1 could not be written
+  RunContourNotClosedWhole,  // contour %1 did not close
   // Faults of a model found while drawing its plan.
   PlanOrderContourOutside,   // The solving order lists contour %1, outside 1-49
   PlanStartVectorOutside,    // Contour %1 starts at the end of vector %2, outside 0-500
