@@ -200,7 +200,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The list has changes that were not saved. Drop them?"},
     {M::ScaleSegmentNotPositive, "Отрезок масштаба %1 - не длина больше нуля.",
      "The scale segment %1 is not a length above zero."},
-    {M::PlanPictureSaved, "Рисунок сохранён: %1", "The picture is saved: %1"},
+    {M::PlanPictureSaved, "Рисунок сохранён:", "The picture is saved:"},
     {M::TableValuesNotWritten, "Значения не записаны в файл:\n%1", "The values could not be written to:\n%1"},
     {M::TextsNotTaken, "Не принято, остались прежние значения:\n%1", "Not taken; the previous values stay:\n%1"},
     {M::MotionLawTooFewPositions, "Для закона движения нужно не меньше двух положений.",

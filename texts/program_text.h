@@ -165,7 +165,7 @@ enum class ProgramMessage : int {
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   // The plan windows.
   ScaleSegmentNotPositive,  // The scale segment %1 is not a length above zero.
-  PlanPictureSaved,         // The picture is saved: %1
+  PlanPictureSaved,         // The picture is saved: (its path in the next panel)
   // Value tables of the input windows.
   TableValuesNotWritten,  // The values could not be written to:\n%1
   TextsNotTaken,          // Not taken; the previous values stay:\n%1 (the refusals)

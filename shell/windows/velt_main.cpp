@@ -451,6 +451,7 @@ void TVELT_main::SizeStatusPanels() {
   std::vector<std::string> texts[4];
   for (int language : {0, 1}) {
     for (int id : {2, 4, 6, 7, 8, 9}) texts[0].push_back(LangText(language, id));
+    texts[0].push_back(LangText(language, ProgramMessage::PlanPictureSaved));
     for (int id : {202, 203}) texts[2].push_back(LangText(language, id));
   }
   texts[3].push_back(ClockText());
@@ -1186,6 +1187,7 @@ void TVELT_main::helphelpruspdfClick() {
 // ---- DocumentHost ---------------------------------------------------------------------
 
 void TVELT_main::Status(int panel, const std::string& text) { StatusBar1->SetPanelText(panel, text); }
+void TVELT_main::StatusPath(int panel, const std::string& path) { StatusBar1->SetPanelPath(panel, path); }
 void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
 
 void TVELT_main::Message(const std::string& text) {

@@ -118,6 +118,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
 
   // ---- DocumentHost ----
   void Status(int panel, const std::string& text) override;
+  void StatusPath(int panel, const std::string& path) override;
   // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
   using MdiFrame::Caption;
