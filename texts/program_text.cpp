@@ -210,6 +210,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "A motion law is calculated only for a length or an angle (r, α, β), not for this parameter."},
     {M::MotionLawOverwrite, "В аргументах %1 уже есть данные. Заменить их законами скорости и ускорения?",
      "Arguments %1 already hold data. Replace them with the velocity and acceleration laws?"},
+    {M::PositionCountCut, "Положений в цикле может быть не больше %1: число %2 уменьшено до %1.",
+     "A cycle has at most %1 positions: %2 is cut to %1."},
     {M::NoPrinter, "Принтер не установлен: ничего не напечатано.", "No printer is installed: nothing was printed."},
     {M::kElementFileSize, "%1: %2 байт - не целое число записей по %3 байт (не больше %4)",
      "%1: %2 bytes, not whole records of %3 bytes (at most %4)"},

@@ -172,6 +172,7 @@ enum class ProgramMessage : int {
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
   MotionLawOverwrite,  // Arguments %1 hold data ...
+  PositionCountCut,    // A cycle has at most %1 positions: %2 is cut to %1.
   // Printing.
   NoPrinter,  // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.
