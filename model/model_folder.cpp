@@ -778,6 +778,47 @@ class HeldHost : public DocumentHost {
   std::vector<std::function<void(DocumentHost&)>> held_;
 };
 
+// The files the staged record names that its folder lacks, under the names the open gives
+// them: the vector table when it was missing, and the series in use (the arguments, the time
+// series, the forces and moments; those of the intermediate model too when its arguments are
+// used). The open makes them blank (every vector zero without its table), which a user who
+// renamed the files of a copy would not see: one note names them, and the name a save writes
+// the model's files under.
+void NoteMissingRecordFiles(StagedModel& staged, const std::string& name, bool vectorsMissing, int language) {
+  std::vector<std::string> missing;
+  if (vectorsMissing) missing.push_back(name + ".vct");
+  const auto look = [&](const MODEL& record, int flag) {
+    auto named = std::make_unique<MODEL>(record);
+    SetSeriesFileNames(flag, *staged.model, *named);
+    std::vector<const Arg*> series;
+    for (int i = 0; i < ClampCount(named->ArgCount, kModelArgCount); ++i) series.push_back(&named->Args[i]);
+    series.push_back(&named->TimeArg);
+    if (flag == 0) {
+      for (int i = 0; i < ClampCount(named->Loads.ForceCount, kLoadRecordCount); ++i)
+        series.push_back(&named->Loads.Forces[i]);
+      for (int i = 0; i < ClampCount(named->Loads.MomentCount, kLoadRecordCount); ++i)
+        series.push_back(&named->Loads.Moments[i]);
+    }
+    for (const Arg* s : series) {
+      const std::string file = SeriesName(s->FileName, sizeof s->FileName);
+      std::error_code ec;
+      if (!file.empty() && !fs::exists(staged.folder / file, ec) &&
+          std::find(missing.begin(), missing.end(), file) == missing.end())
+        missing.push_back(file);
+    }
+  };
+  look(*staged.model, 0);
+  if (staged.intermediateModel && staged.config && staged.config->CfgUseIntermediateArgs == 1)
+    look(*staged.intermediateModel, 1);
+  if (missing.empty()) return;
+  constexpr std::size_t kNamed = 6;
+  std::string list;
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) list += (i == 0 ? "" : ", ") + missing[i];
+  if (missing.size() > kNamed)
+    list += LangText(language, M::RunMore, {FormatCount(static_cast<int64_t>(missing.size() - kNamed), language)});
+  staged.notes.push_back(Message(language, M::RecordFilesMissing, {name, list}));
+}
+
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
 bool StageReadModel(const ModelDocument& doc, const std::string& vltName, StagedModel& staged, int language,
                     std::string* why) {
@@ -819,7 +860,10 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, Staged
   staged.vectors = std::move(table);
   staged.vectorsRead = vctRead == FileReadResult::Read;
 
-  return StagePowerUnitsAndSprings(doc, name, staged, language, why) && StageSettings(doc, staged, language, why);
+  if (!StagePowerUnitsAndSprings(doc, name, staged, language, why) || !StageSettings(doc, staged, language, why))
+    return false;
+  NoteMissingRecordFiles(staged, name, vctRead == FileReadResult::Missing, language);
+  return true;
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.

@@ -149,6 +149,11 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "%1: %2 bytes, %3 whole records for %4 positions"},
     {M::SeriesFilesDamaged, "Файлы рядов значений не содержат всех положений (недостающие не рассчитываются): %1",
      "Series files do not hold every position (the missing positions are not computed): %1"},
+    {M::RecordFilesMissing,
+     "Запись модели \"%1\" называет файлы, которых нет в папке: %2. Вместо них взяты пустые значения, и "
+     "файлы с этими именами создаются пустыми; модель записывается в файлы \"%1.*\".",
+     "The record of the model \"%1\" names files the folder lacks: %2. Blank values take their place and blank "
+     "files of those names are made; the model is saved into the files \"%1.*\"."},
     {M::NotANumber, "'%1' не является числом", "'%1' is not a valid floating point value"},
     {M::NotAnInteger, "'%1' не является целым числом", "'%1' is not a valid integer value"},
     {M::InvalidOperation, "'%1': недопустимая операция с числами", "'%1': invalid floating point operation"},

@@ -117,6 +117,7 @@ enum class ProgramMessage : int {
   FileEmpty,              // the file is empty
   SeriesFileDamaged,      // %1: %2 bytes, %3 whole records for %4 positions
   SeriesFilesDamaged,     // Series files do not hold every position ...: %1
+  RecordFilesMissing,     // The record of the model "%1" names files the folder lacks: %2 ...
   // Numbers and text files.
   NotANumber,          // '%1' is not a valid floating point value
   NotAnInteger,        // '%1' is not a valid integer value
