@@ -6,6 +6,9 @@ set -euo pipefail
 VELT_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  # The keyboard library's headers: Qt's Gui package looks for them (XKB) when CMake
+  # configures, and says "Could NOT find XKB" without them.
+  libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils
