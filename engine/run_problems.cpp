@@ -63,10 +63,23 @@ std::string PositionRanges(const std::vector<int>& positions) {
 std::string RunProblems::Summary(int language) const {
   if (items_.empty()) return {};
   const RunProblem& first = items_.front();
-  const ProgramMessage what = first.kind == ProblemKind::SeriesNotRead      ? ProgramMessage::RunSeriesNotRead
-                              : first.kind == ProblemKind::SeriesNotWritten ? ProgramMessage::RunSeriesNotWritten
-                                                                            : ProgramMessage::RunContourNotClosed;
-  const std::string where = LangText(language, ProgramMessage::RunPositions, {PositionRanges(first.positions)});
+  // A problem tied to no position (a series that could not be written at all) is said
+  // without a list of positions.
+  const bool anywhere = first.positions.empty();
+  ProgramMessage what;
+  switch (first.kind) {
+    case ProblemKind::SeriesNotRead:
+      what = anywhere ? ProgramMessage::RunSeriesNotReadWhole : ProgramMessage::RunSeriesNotRead;
+      break;
+    case ProblemKind::SeriesNotWritten:
+      what = anywhere ? ProgramMessage::RunSeriesNotWrittenWhole : ProgramMessage::RunSeriesNotWritten;
+      break;
+    default:
+      what = anywhere ? ProgramMessage::RunContourNotClosedWhole : ProgramMessage::RunContourNotClosed;
+      break;
+  }
+  const std::string where =
+      anywhere ? std::string() : LangText(language, ProgramMessage::RunPositions, {PositionRanges(first.positions)});
   std::string text = LangText(language, ProgramMessage::RunSummary,
                               {std::to_string(items_.size()), std::to_string(notComputed_.size()),
                                LangText(language, what, {first.subject, where})});

@@ -12,6 +12,9 @@ class DocumentHost {
 
   // Status bar panel 0-3 (0 what happened, 1 the folder or file, 2 the solver's text).
   virtual void Status(int /*panel*/, const std::string& /*text*/) {}
+  // A file's path in a panel: where the panel is too narrow, its middle gives way and its file
+  // name and folder stay in view.
+  virtual void StatusPath(int panel, const std::string& path) { Status(panel, path); }
   // The main window's caption for the open model (the window puts its own prefix before it).
   virtual void Caption(const std::string& /*text*/) {}
   // A failure the user has to see.

@@ -796,6 +796,47 @@ class HeldHost : public DocumentHost {
   std::vector<std::function<void(DocumentHost&)>> held_;
 };
 
+// The files the staged record names that its folder lacks, under the names the open gives
+// them: the vector table when it was missing, and the series in use (the arguments, the time
+// series, the forces and moments; those of the intermediate model too when its arguments are
+// used). The open makes them blank (every vector zero without its table), which a user who
+// renamed the files of a copy would not see: one note names them, and the name a save writes
+// the model's files under.
+void NoteMissingRecordFiles(StagedModel& staged, const std::string& name, bool vectorsMissing, int language) {
+  std::vector<std::string> missing;
+  if (vectorsMissing) missing.push_back(name + ".vct");
+  const auto look = [&](const MODEL& record, int flag) {
+    auto named = std::make_unique<MODEL>(record);
+    SetSeriesFileNames(flag, *staged.model, *named);
+    std::vector<const Arg*> series;
+    for (int i = 0; i < ClampCount(named->ArgCount, kModelArgCount); ++i) series.push_back(&named->Args[i]);
+    series.push_back(&named->TimeArg);
+    if (flag == 0) {
+      for (int i = 0; i < ClampCount(named->Loads.ForceCount, kLoadRecordCount); ++i)
+        series.push_back(&named->Loads.Forces[i]);
+      for (int i = 0; i < ClampCount(named->Loads.MomentCount, kLoadRecordCount); ++i)
+        series.push_back(&named->Loads.Moments[i]);
+    }
+    for (const Arg* s : series) {
+      const std::string file = SeriesName(s->FileName, sizeof s->FileName);
+      std::error_code ec;
+      if (!file.empty() && !fs::exists(staged.folder / file, ec) &&
+          std::find(missing.begin(), missing.end(), file) == missing.end())
+        missing.push_back(file);
+    }
+  };
+  look(*staged.model, 0);
+  if (staged.intermediateModel && staged.config && staged.config->CfgUseIntermediateArgs == 1)
+    look(*staged.intermediateModel, 1);
+  if (missing.empty()) return;
+  constexpr std::size_t kNamed = 6;
+  std::string list;
+  for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) list += (i == 0 ? "" : ", ") + missing[i];
+  if (missing.size() > kNamed)
+    list += LangText(language, M::RunMore, {FormatCount(static_cast<int64_t>(missing.size() - kNamed), language)});
+  staged.notes.push_back(Message(language, M::RecordFilesMissing, {name, list}));
+}
+
 // Reads and checks the model of the folder into `staged`. Returns false with the reason.
 // Reads and checks the model of the folder into `staged`, from the bytes `record` of its
 // record file `vltName`: every record and the vector table pass through the readers that the
@@ -831,7 +872,10 @@ bool StageReadModel(const ModelDocument& doc, const std::string& vltName, const 
   staged.vectors = std::move(table);
   staged.vectorsRead = vctRead == FileReadResult::Read;
 
-  return StagePowerUnitsAndSprings(doc, name, staged, language, why) && StageSettings(doc, staged, language, why);
+  if (!StagePowerUnitsAndSprings(doc, name, staged, language, why) || !StageSettings(doc, staged, language, why))
+    return false;
+  NoteMissingRecordFiles(staged, name, vctRead == FileReadResult::Missing, language);
+  return true;
 }
 
 // The companion files the folder lacked, written from the document once it holds the model.
@@ -1061,6 +1105,33 @@ bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string*
 
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error) {
   return OpenFolder(doc, folder, error, true);
+}
+
+bool GiveStartModelItsFiles(ModelDocument& doc, std::string* error) {
+  const int language = doc.Host().Language();
+  if (doc.Folder().empty()) return Fail(doc, error, Message(language, M::FolderNotOpenedShort));
+  // What an open writes for a model whose folder lacks them: the series names of both models,
+  // the vector tracks' definitions and files, the series files, all as one set. Files the
+  // folder holds stay as they are, and the model record, its vectors and settings wait for a
+  // save.
+  FileSet set(doc.Folder());
+  PlanNames(doc, 0, doc.Model, doc.Model, set);
+  PlanNames(doc, 1, doc.Model, doc.Model_dop, set);
+  PlanSeries(doc, doc.Model, set);
+  PlanSeries(doc, doc.Model_dop, set);
+  std::vector<std::string> errors;
+  if (WriteSet(doc, set, errors, language) && (set.Written() > 0 || FolderWritable(doc.Folder()))) return true;
+  // A folder that cannot take them holds the model in memory, as an open of a folder the
+  // program cannot write does: the model still computes, and a save into it is refused.
+  doc.SetFolderReadOnly(true);
+  std::vector<std::string> unused;
+  WriteSet(doc, set, unused, language);
+  doc.Series().NoteMemoryAsFolder();
+  std::string reason = errors.empty() ? SystemReason(language, EACCES) : errors.front();
+  if (set.ToWrite() > 1)
+    reason = Message(language, M::FilesNotWrittenCount,
+                     {FormatCount(static_cast<int64_t>(set.ToWrite()), language), reason});
+  return Fail(doc, error, Message(language, M::OpenedReadOnly, {doc.Folder().string(), reason}));
 }
 
 // ---- Saving -------------------------------------------------------------------------------------

@@ -154,6 +154,17 @@ enum class OpenOutcome {
 // and the caption as they were.
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
+// The model the program starts with, in the folder the document names (the program folder's
+// "default"), gets the files a model opened from a folder gets there: the series names of the
+// model and of the intermediate model, the vector tracks' definitions, and every series and
+// track file the folder lacks (blank records), written as one set, so that its windows and
+// runs keep their values as those of any model do. Files the folder holds already (an earlier
+// run's, a model saved there) are kept; the model record, the vector table and the settings
+// are written by a save only. A folder that cannot take the files holds them in memory, as
+// a folder opened read-only does (FolderReadOnly): false with that message (also given to
+// the host).
+bool GiveStartModelItsFiles(ModelDocument& doc, std::string* error = nullptr);
+
 // Mode 0 writes the document's model into its folder, as one set of files (only those
 // whose bytes change are written): the folder then holds the old model or the new one,
 // whole. A model opened read-only is not saved into its folder. Mode 1 creates a new model

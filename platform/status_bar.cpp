@@ -122,6 +122,14 @@ std::string PanelStatusBar::PanelText(int index) const {
 void PanelStatusBar::SetPanelText(int index, const std::string& text) {
   if (index < 0 || index >= PanelCount()) return;
   panels_[index].text = ToQString(text);
+  panels_[index].path = false;
+  Refit();
+}
+
+void PanelStatusBar::SetPanelPath(int index, const std::string& path) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[index].text = ToQString(path);
+  panels_[index].path = true;
   Refit();
 }
 
@@ -195,6 +203,10 @@ void PanelStatusBar::Refit() {
     const Panel& p = panels_[i];
     p.label->setGeometry(x, 0, widths[i], row_->height());
     x += widths[i] + kPanelGap;
+    if (p.path) {
+      ShowElidedPath(p.label, p.text);
+      continue;
+    }
     // A text too long is cut at the end opposite its alignment, as the label shows it.
     const Qt::Alignment h = QStyle::visualAlignment(p.label->layoutDirection(), p.label->alignment());
     const Qt::TextElideMode mode = h & Qt::AlignRight     ? Qt::ElideLeft

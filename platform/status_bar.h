@@ -3,8 +3,9 @@
 // window it sits in). Each panel keeps the width it was given, whatever its text, except the
 // stretching panel (the last unless another is chosen), which takes what the others leave; so a
 // new text never moves another panel. A text wider than its panel is cut to it, with the whole
-// text in the panel's tooltip. The bar never asks its window for more width, so a long message
-// never widens the window. Each panel has its own alignment, reading order and bevel.
+// text in the panel's tooltip (a file's path in its middle, so its file name stays in view). The bar never asks its
+// window for more width, so a long message never widens the window. Each panel has its own alignment, reading order and
+// bevel.
 #include <QStatusBar>
 #include <QString>
 #include <string>
@@ -35,6 +36,9 @@ class PanelStatusBar : public QStatusBar {
   // empty and ignore writes.
   std::string PanelText(int index) const;
   void SetPanelText(int index, const std::string& text);
+  // A file's path as the panel's text: cut to the panel, it keeps its file name and folder and
+  // loses its middle (ElidePath), whole in the tooltip.
+  void SetPanelPath(int index, const std::string& path);
   // New panels are left aligned, left to right, lowered. A right-to-left panel starts its
   // text at the right end. A text cut to its panel loses the end opposite its alignment (a
   // right-aligned clock keeps its running time in view).
@@ -52,7 +56,8 @@ class PanelStatusBar : public QStatusBar {
   class PanelRow;
   struct Panel {
     QLabel* label = nullptr;
-    QString text;  // whole; the label shows it cut when the panel is too narrow
+    QString text;       // whole; the label shows it cut when the panel is too narrow
+    bool path = false;  // the text is a file's path (SetPanelPath)
     int width = 50;
     PanelAlignment alignment = PanelAlignment::Left;
     bool rightToLeft = false;

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +19,47 @@ void ShowElided(QLabel* label, const QString& whole, Qt::TextElideMode mode) {
                             : label->fontMetrics().elidedText(whole, mode, std::max(0, room));
   if (label->text() != shown) label->setText(shown);
   const QString tip = shown == whole ? QString() : whole;
+  if (label->toolTip() != tip) label->setToolTip(tip);
+}
+
+QString ElidePath(const QFontMetrics& metrics, const QString& path, int width) {
+  const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+  if (fits(path)) return path;
+  const QString ellipsis(QChar(0x2026));
+  // The end kept whole: from the separator before the file name's folder, else from the one
+  // before the file name.
+  const qsizetype file = path.lastIndexOf(QLatin1Char('/'));
+  const qsizetype folder = file > 0 ? path.lastIndexOf(QLatin1Char('/'), file - 1) : -1;
+  for (const qsizetype from : {folder, file}) {
+    if (from < 0) continue;
+    const QString end = path.mid(from);
+    if (!fits(ellipsis + end)) continue;
+    // The longest start of the path that still fits before them (a character pair is never
+    // split).
+    qsizetype lo = 0, hi = from;
+    while (lo < hi) {
+      const qsizetype mid = (lo + hi + 1) / 2;
+      if (fits(path.left(mid) + ellipsis + end))
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    if (lo > 0 && path[lo - 1].isHighSurrogate()) --lo;
+    return path.left(lo) + ellipsis + end;
+  }
+  // Not even the file name fits: as much of its end as fits.
+  qsizetype start = path.size();
+  while (start > 0 && fits(ellipsis + path.mid(start - 1))) --start;
+  if (start < path.size() && path[start].isLowSurrogate()) ++start;
+  return ellipsis + path.mid(start);
+}
+
+void ShowElidedPath(QLabel* label, const QString& path) {
+  const int room = label->width() - WidthForText(label, QString());
+  const QString shown =
+      WidthForText(label, path) <= label->width() ? path : ElidePath(label->fontMetrics(), path, std::max(0, room));
+  if (label->text() != shown) label->setText(shown);
+  const QString tip = shown == path ? QString() : path;
   if (label->toolTip() != tip) label->setToolTip(tip);
 }
 

@@ -15,6 +15,16 @@ enum class TextAlign { Left, Centre, Right };
 // with an ellipsis at the end `mode` names, the whole text then in the label's tooltip.
 void ShowElided(QLabel* label, const QString& whole, Qt::TextElideMode mode);
 
+// A file's path cut to `width` pixels of `metrics` so that the user still sees where the file
+// is: whole when it fits; else its middle gives way to "…" while the file name and its folder
+// stay whole, after as much of the path's start as fits ("/home/…/REP/Plan.bmp"). Where
+// those two do not fit, the file name alone stays ("/h…/Plan.bmp"); where it does not fit
+// either, as much of its end as fits ("…ng name.bmp").
+QString ElidePath(const QFontMetrics& metrics, const QString& path, int width);
+// ShowElided for a path: the label shows ElidePath of it, the whole path in its tooltip when
+// it is cut.
+void ShowElidedPath(QLabel* label, const QString& path);
+
 class Label : public QLabel {
   Q_OBJECT
  public:

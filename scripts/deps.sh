@@ -8,6 +8,9 @@ VELT_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   # zlib: the deflate and checksums of the PNG pictures inside the RTF report.
   zlib1g-dev
+  # The keyboard library's headers: Qt's Gui package looks for them (XKB) when CMake
+  # configures, and says "Could NOT find XKB" without them.
+  libxkbcommon-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils

@@ -117,6 +117,7 @@ enum class ProgramMessage : int {
   FileEmpty,              // the file is empty
   SeriesFileDamaged,      // %1: %2 bytes, %3 whole records for %4 positions
   SeriesFilesDamaged,     // Series files do not hold every position ...: %1
+  RecordFilesMissing,     // The record of the model "%1" names files the folder lacks: %2 ...
   // Numbers and text files.
   NotANumber,          // '%1' is not a valid floating point value
   NotAnInteger,        // '%1' is not a valid integer value
@@ -133,6 +134,10 @@ enum class ProgramMessage : int {
   RunPositions,         // positions %1
   RunSummary,           // %1 problem(s) in the run, %2 position(s) not computed: %3
   RunMore,              // and %1 more
+  // The same problems tied to no one position (a series that could not be written at all).
+  RunSeriesNotReadWhole,     // series %1 could not be read
+  RunSeriesNotWrittenWhole,  // series %1 could not be written
+  RunContourNotClosedWhole,  // contour %1 did not close
   // Faults of a model found while drawing its plan.
   PlanOrderContourOutside,   // The solving order lists contour %1, outside 1-49
   PlanStartVectorOutside,    // Contour %1 starts at the end of vector %2, outside 0-500
@@ -161,13 +166,14 @@ enum class ProgramMessage : int {
   FavouritesEditsDropped,  // The list has changes that were not saved; drop them?
   // The plan windows.
   ScaleSegmentNotPositive,  // The scale segment %1 is not a length above zero.
-  PlanPictureSaved,         // The picture is saved: %1
+  PlanPictureSaved,         // The picture is saved: (its path in the next panel)
   // Value tables of the input windows.
   TableValuesNotWritten,  // The values could not be written to:\n%1
   TextsNotTaken,          // Not taken; the previous values stay:\n%1 (the refusals)
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
   MotionLawOverwrite,  // Arguments %1 hold data ...
+  PositionCountCut,    // A cycle has at most %1 positions: %2 is cut to %1.
   // Printing.
   NoPrinter,  // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.

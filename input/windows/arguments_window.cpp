@@ -240,11 +240,17 @@ void ArgumentsWindow::N_vectExit() {
 void ArgumentsWindow::ApplyPositionCount() {
   MODEL& m = BoundModel();
   const int old = m.PositionCount;
-  int count = ReadNumber(NPOL_E, ShownPositions(m));
+  const int typed = ReadNumber(NPOL_E, ShownPositions(m));
+  int count = typed;
   if (m.WithoutZeroPosition == 1 && count < 2147483647) ++count;
   // A cycle has at least two positions: its first and its last.
   m.PositionCount = std::clamp(count, 2, settings_.maxPositions);
   NPOL_E->SetText(std::to_string(ShownPositions(m)));
+  // A count above the largest is cut to it, and the user is told: once, since the edit shows
+  // the cut count from then on.
+  if (count > settings_.maxPositions)
+    ShowInfo(Caption(), LangText(State().LangEnglish, ProgramMessage::PositionCountCut,
+                                 {std::to_string(ShownPositions(m)), std::to_string(typed)}));
   if (m.PositionCount == old) return;
   // Every series of the model moves to the new count.
   SeriesStore& store = Document()->Series();

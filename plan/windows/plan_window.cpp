@@ -696,7 +696,11 @@ void TPlanWindow::Button5Click() {
     request_.document->Host().Message(error);
     return;
   }
-  request_.document->Host().Status(0, LangText(programState_.LangEnglish, ProgramMessage::PlanPictureSaved, {path}));
+  // What happened in panel 0, the picture's path in the wider panel 1, where its file name and
+  // folder stay in view.
+  DocumentHost& host = request_.document->Host();
+  host.Status(0, LangText(programState_.LangEnglish, ProgramMessage::PlanPictureSaved));
+  host.StatusPath(1, path);
 }
 
 void TPlanWindow::aDrawBoxMouseMove(const MouseEvent& e) {

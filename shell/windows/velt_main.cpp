@@ -407,7 +407,8 @@ void TVELT_main::SetStartValues() {
 }
 
 // The model folder named by the model ("default") is made in the program folder and
-// becomes the open model's folder. A failure is reported; the model then has no folder.
+// becomes the open model's folder (its files are written when the user first works on the
+// model, GiveStartModelFiles). A failure is reported; the model then has no folder.
 void TVELT_main::EnterDefaultModelFolder() {
   const fs::path folder = VeltProgramDir() / ModelNameOf(document_->Model);
   std::error_code ec;
@@ -417,6 +418,14 @@ void TVELT_main::EnterDefaultModelFolder() {
     return;
   }
   document_->SetFolder(fs::absolute(folder).lexically_normal());
+  startFolder_ = document_->Folder();
+}
+
+void TVELT_main::GiveStartModelFiles() {
+  if (startFolder_.empty()) return;
+  const bool startModel = document_->Folder() == startFolder_ && !document_->FolderReadOnly();
+  startFolder_.clear();
+  if (startModel) GiveStartModelItsFiles(*document_);
 }
 
 void TVELT_main::FormCreate() { InstallWheelAsArrowKeys(); }
@@ -442,6 +451,7 @@ void TVELT_main::SizeStatusPanels() {
   std::vector<std::string> texts[4];
   for (int language : {0, 1}) {
     for (int id : {2, 4, 6, 7, 8, 9}) texts[0].push_back(LangText(language, id));
+    texts[0].push_back(LangText(language, ProgramMessage::PlanPictureSaved));
     for (int id : {202, 203}) texts[2].push_back(LangText(language, id));
   }
   texts[3].push_back(ClockText());
@@ -918,6 +928,8 @@ void TVELT_main::Save_file_VLTClick() {
 }
 
 void TVELT_main::Save_file_VLT_asClick() {
+  // The copy takes the start model's series along.
+  GiveStartModelFiles();
   document_->Model.FileOpMode = 2;
   std::string error;
   const int before = messagesShown_;
@@ -960,6 +972,7 @@ void TVELT_main::Eraser_confClick() { ResetModelSettings(document_->Model); }
 QWidget* TVELT_main::CreateWindow(ChildWindowId id, SpeedButton* button, int mode, bool* maximise) {
   const WindowFactory* factory = FindWindowFactory(id);
   if (!factory) return nullptr;
+  GiveStartModelFiles();
   const ChildWindowInfo& info = WindowInfo(id);
   *maximise = false;
   if (info.cascade) {
@@ -1180,6 +1193,7 @@ void TVELT_main::helphelpruspdfClick() {
 // ---- DocumentHost ---------------------------------------------------------------------
 
 void TVELT_main::Status(int panel, const std::string& text) { StatusBar1->SetPanelText(panel, text); }
+void TVELT_main::StatusPath(int panel, const std::string& path) { StatusBar1->SetPanelPath(panel, path); }
 void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
 
 void TVELT_main::Message(const std::string& text) {

@@ -118,6 +118,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
 
   // ---- DocumentHost ----
   void Status(int panel, const std::string& text) override;
+  void StatusPath(int panel, const std::string& path) override;
   // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
   using MdiFrame::Caption;
@@ -167,6 +168,11 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void BuildMenu();
   void SetStartValues();
   void EnterDefaultModelFolder();
+  // The model the program started with gets the files of a model in its folder
+  // (GiveStartModelItsFiles) the first time the user works on it: when the first window opens,
+  // or before it is saved as another model. A start that goes straight to another model
+  // writes nothing into the start model's folder.
+  void GiveStartModelFiles();
   // The clock's text: the start, the time now.
   std::string ClockText() const;
   void SizeStatusPanels();
@@ -199,6 +205,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::unique_ptr<ModelDocument> document_;
   // What a save of the model the program started with would write.
   SavedFiles startModelFiles_;
+  // The start model's folder while its files are still to be written (GiveStartModelFiles).
+  std::filesystem::path startFolder_;
 };
 
 // The user manual for a language: help/help_eng.pdf for 1, else help/help_rus.pdf of the

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -322,6 +323,42 @@ TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
   problems.Clear();
   EXPECT_TRUE(problems.Empty());
   EXPECT_TRUE(problems.NotComputed().empty());
+}
+
+// A problem tied to no position (a series that could not be written at all) is said without
+// a list of positions: the message never ends in an empty one.
+TEST(RunProblems, AProblemOfNoPositionIsSaidWithoutAList) {
+  struct Case {
+    const char* what;
+    std::function<void(RunProblems&)> add;
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"a series not written", [](RunProblems& p) { p.SeriesNotWritten("default.a0", -1); },
+       "Ошибок расчёта: 1, не рассчитано положений: 0. ряд значений default.a0 не записан",
+       "Problems in the run: 1, positions not computed: 0. series default.a0 could not be written"},
+      {"a series not read", [](RunProblems& p) { p.SeriesNotRead("gear.twr", -1); },
+       "Ошибок расчёта: 1, не рассчитано положений: 0. ряд значений gear.twr не прочитан",
+       "Problems in the run: 1, positions not computed: 0. series gear.twr could not be read"},
+      {"a contour", [](RunProblems& p) { p.ContourNotClosed(3, -1); },
+       "Ошибок расчёта: 1, не рассчитано положений: 0. контур 3 не замкнулся",
+       "Problems in the run: 1, positions not computed: 0. contour 3 did not close"},
+      {"the first of several, the others at positions",
+       [](RunProblems& p) {
+         p.SeriesNotWritten("default.a0", -1);
+         p.SeriesNotRead("default.twr", 2);
+       },
+       "Ошибок расчёта: 2, не рассчитано положений: 1. ряд значений default.a0 не записан (и ещё 1)",
+       "Problems in the run: 2, positions not computed: 1. series default.a0 could not be written (and 1 more)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunProblems problems;
+    c.add(problems);
+    EXPECT_EQ(problems.Summary(0), c.russian);
+    EXPECT_EQ(problems.Summary(1), c.english);
+  }
 }
 
 }  // namespace

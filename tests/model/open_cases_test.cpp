@@ -284,6 +284,64 @@ TEST_F(OpenCases, SeriesFilesThatLackPositionsAreNamedAtOpen) {
   }
 }
 
+// A copy whose files were renamed: the open names, once and in its own language, the files
+// the record names that the folder lacks, and says what it does about them (blank values under
+// those names, the model saved under its record's name). The user's renamed files stay as
+// they were, and a save then writes no other file than it writes into an intact copy: no
+// second set of model files beside the user's. An intact copy opens without a word.
+TEST_F(OpenCases, FilesTheRecordNamesThatAreMissingAreNamedAtOpen) {
+  const auto names = [](const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& [name, bytes] : AllFiles(dir)) found.push_back(name);
+    return found;
+  };
+  const fs::path intact = Copy("intact/four_bar");
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, intact.string(), &error)) << error;
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{});
+  ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+  const std::vector<std::string> saved = names(intact);
+
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> renamed;  // from, to
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"an argument renamed", {{"four_bar.a1", "lever.a1"}}, "four_bar.a1"},
+      {"the vectors and the time series renamed",
+       {{"four_bar.vct", "lever.vct"}, {"four_bar.twr", "lever.twr"}},
+       "four_bar.vct, four_bar.twr"},
+  };
+  int copies = 0;
+  for (int language : {0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (language ? ", English" : ", Russian"));
+      const fs::path dir = Copy("renamed" + std::to_string(++copies) + "/four_bar");
+      std::vector<std::string> expected = saved;
+      for (const auto& [from, to] : c.renamed) {
+        fs::rename(dir / from, dir / to);
+        expected.push_back(to);
+      }
+      std::sort(expected.begin(), expected.end());
+      const velt_test::FileBytes user = velt_test::ReadFileBytes(dir / c.renamed[0].second);
+      doc_ = velt_test::NewDocument(&ui_);
+      ui_.SetLanguage(language);
+      ui_.messages.clear();
+      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+      ASSERT_EQ(ui_.messages.size(), 1u);
+      ExpectShort(ui_.messages[0]);
+      EXPECT_EQ(ui_.messages[0], LangText(language, ProgramMessage::RecordFilesMissing, {"four_bar", c.missing}));
+      ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+      EXPECT_EQ(names(dir), expected);
+      EXPECT_TRUE(velt_test::ReadFileBytes(dir / c.renamed[0].second) == user);
+    }
+  }
+  EXPECT_EQ(LangText(1, ProgramMessage::RecordFilesMissing, {"four_bar", "four_bar.a1"}),
+            "The record of the model \"four_bar\" names files the folder lacks: four_bar.a1. Blank values take their "
+            "place and blank files of those names are made; the model is saved into the files \"four_bar.*\".");
+}
+
 // Folders that are refused: the document, the status bar, the caption and the panels stay
 // as they were, and the user is told once.
 TEST_F(OpenCases, RefusedFolderShowsNothingButItsMessage) {

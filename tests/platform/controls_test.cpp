@@ -14,6 +14,7 @@
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
+#include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "platform/timer.h"
 #include "platform/tool_group.h"
@@ -314,6 +315,59 @@ TEST(PanelStatusBarTest, ALongTextIsCutToItsOwnPanelAndMovesNoOther) {
   EXPECT_EQ(labels[1]->width(), 0);
   for (QLabel* l : labels) EXPECT_LE(l->mapTo(bar, QPoint(l->width(), 0)).x(), bar->width());
   EXPECT_TRUE(FindClippedTexts(bar).empty()) << DescribeClippedTexts(FindClippedTexts(bar));
+}
+
+// A path too long for its room keeps its start as far as it fits, then "…", then its folder
+// and file name; where they do not fit, the file name; where that does not fit, its end. The
+// room of each case is the width of what it should show, so one character more would not fit.
+TEST(ElidePathTest, KeepsTheFileNameAndItsFolder) {
+  QFont font(QStringLiteral("sans"));
+  font.setPixelSize(13);
+  const QFontMetrics metrics(font);
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a short path, whole", "/home/anna/VELT/REP/Plan.bmp", "/home/anna/VELT/REP/Plan.bmp"},
+      {"a long path: the middle goes", "/home/anna/VELT/Модели кафедры/курсовые проекты 2024 года/REP/PL_VELT.bmp",
+       "/home/anna/VELT/Мод…/REP/PL_VELT.bmp"},
+      {"a long folder: the file name stays", "/home/anna/VELT/отчёты по курсовому проекту механизмов/PL_VELT.bmp",
+       "/home/…/PL_VELT.bmp"},
+      {"a very long file name: its end", "/home/anna/REP/План положений механизма с длинным именем файла.bmp",
+       "…именем файла.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = QString::fromUtf8(c.path), shown = QString::fromUtf8(c.shown);
+    const int room = metrics.horizontalAdvance(shown);
+    EXPECT_EQ(ElidePath(metrics, path, room).toStdString(), c.shown);
+    EXPECT_LE(metrics.horizontalAdvance(ElidePath(metrics, path, room)), room);
+  }
+}
+
+// A panel given a path cuts it in its middle, its file name and folder in view, whole in its
+// tooltip; a plain text given after it is cut at its end again.
+TEST(PanelStatusBarTest, APathKeepsItsFileNameInView) {
+  PanelStatusBar bar(nullptr, 2);
+  bar.SetPanelWidth(0, 220);
+  bar.resize(520, 24);
+  bar.show();
+  QApplication::processEvents();
+  const std::string path = "/home/anna/VELT/Модели кафедры/курсовые проекты 2024 года/REP/PL_VELT.bmp";
+  bar.SetPanelPath(0, path);
+  QApplication::processEvents();
+  QLabel* panel = bar.findChildren<QLabel*>()[0];
+  EXPECT_EQ(bar.PanelText(0), path);
+  EXPECT_EQ(panel->toolTip().toStdString(), path);
+  EXPECT_TRUE(panel->text().startsWith(QStringLiteral("/home/"))) << panel->text().toStdString();
+  EXPECT_TRUE(panel->text().endsWith(QStringLiteral("…/REP/PL_VELT.bmp"))) << panel->text().toStdString();
+  EXPECT_TRUE(FindClippedTexts(&bar).empty()) << DescribeClippedTexts(FindClippedTexts(&bar));
+  bar.SetPanelText(0, path);
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->text().startsWith(QString::fromStdString(path).left(12))) << panel->text().toStdString();
+  EXPECT_FALSE(panel->text().endsWith(QStringLiteral("PL_VELT.bmp")));
 }
 
 TEST(ToolPanelTest, GroupsFitThePanelsHeightAndWidenForTheirCaptions) {

@@ -57,6 +57,7 @@ TEST_F(ArgumentsWindowTest, PositionCountIsBroughtIntoTwoToTheLimit) {
     SCOPED_TRACE(c.typed);
     M().WithoutZeroPosition = c.withoutZero;
     auto* w = OpenArgs();
+    DialogScript::Push(DialogAnswer::Ok());  // the box of a count that is cut
     TypeInto(w->NPOL_E, c.typed, w->DG_ARG);
     EXPECT_EQ(M().PositionCount, c.stored);
     EXPECT_EQ(w->NPOL_E->Text(), c.shown);
@@ -66,7 +67,33 @@ TEST_F(ArgumentsWindowTest, PositionCountIsBroughtIntoTwoToTheLimit) {
     EXPECT_EQ(keys.back().position, c.stored - 1);
     Click(w->Save_arg);
     EXPECT_EQ(state_.ArgumentModOpen, 0);
+    DialogScript::Reset();
   }
+}
+
+// A count above the largest is cut to it, and one box in the window's language says so; the
+// save after it asks nothing more.
+TEST_F(ArgumentsWindowTest, APositionCountAboveTheLargestIsCutWithOneBox) {
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    state_.LangEnglish = language;
+    M().WithoutZeroPosition = 1;
+    auto* w = OpenArgs();
+    DialogScript::Reset();
+    for (int i = 0; i < 3; ++i) DialogScript::Push(DialogAnswer::Ok());
+    TypeInto(w->NPOL_E, "1000", w->DG_ARG);
+    EXPECT_EQ(w->NPOL_E->Text(), "720");
+    EXPECT_EQ(M().PositionCount, 721);
+    Click(w->Save_arg);
+    EXPECT_EQ(state_.ArgumentModOpen, 0);
+    ASSERT_EQ(DialogScript::Asked().size(), 1u);
+    EXPECT_EQ(DialogScript::Asked()[0].kind, DialogKind::Info);
+    EXPECT_EQ(DialogScript::Asked()[0].text, LangText(language, ProgramMessage::PositionCountCut, {"720", "1000"}));
+    DialogScript::Reset();
+  }
+  EXPECT_EQ(LangText(0, ProgramMessage::PositionCountCut, {"720", "1000"}),
+            "Положений в цикле может быть не больше 720: число 1000 уменьшено до 720.");
+  state_.LangEnglish = 0;
 }
 
 TEST_F(ArgumentsWindowTest, ArgumentCountAndTheShownArgument) {

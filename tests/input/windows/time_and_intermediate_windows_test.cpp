@@ -111,9 +111,11 @@ TEST_F(IntermediateArgumentsTest, CountsAreWholeNumbersWithinTwoHundredPositions
   auto* w = Open<TArgument_dop>(ChildWindowId::ArgumentDop);
   EXPECT_EQ(w->objectName(), "TArgument_dop");
   EXPECT_EQ(w->Caption(), Text(27) + Text(2116));
+  DialogScript::Push(DialogAnswer::Ok());  // the box of the count cut to 199
   TypeInto(w->NPOL_E, "250", w->DG_ARG);
   EXPECT_EQ(D().PositionCount, 200);
   EXPECT_EQ(w->NPOL_E->Text(), "199");
+  DialogScript::Reset();
 
   // A count that is not a whole number stops with the conversion error.
   DialogScript::Push(DialogAnswer::Ok());

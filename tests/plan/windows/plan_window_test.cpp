@@ -2,6 +2,7 @@
 // driven through its controls: the fitted view of a small four-bar, the scale bar, photo and
 // movie playback, the position and vector lists, the scale segment and the mouse tools. The
 // structure window's texts and the fit of both windows' drawings.
+#include <QLabel>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "plan/windows/str_vm.h"
 #include "platform/main_menu.h"
+#include "platform/status_bar.h"
 #include "shell/windows/all_run_form.h"
 #include "tests/plan/windows/plan_window_fixture.h"
 #include "tests/support/other_user.h"
@@ -371,6 +373,35 @@ TEST_F(PlanWindowTest, PictureIsSavedIntoTheReportsFolderOnly) {
   ASSERT_TRUE(saved.LoadPicture((reports / "PL_VELT.bmp").string()));
   EXPECT_EQ(saved.Width(), kDrawWidth);
   EXPECT_EQ(saved.Height(), kDrawHeight);
+}
+
+// The saved picture's place in the status bar: what happened whole in panel 0, the path in
+// panel 1 with its folder and file name in view however deep the reports folder lies.
+TEST_F(PlanWindowTest, SavedPictureShowsWhereItWent) {
+  OpenSmallFourBar();
+  const fs::path reports = home_ / "Отчёты кафедры теории механизмов и машин" / "курсовые проекты 2024 года" /
+                           "кривошипно-ползунный механизм со смещением" / "REP";
+  fs::create_directories(reports);
+  Main().Program().ReportDir = reports.string();
+  for (int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    State().LangEnglish = language;
+    TMod_PLan_Pol& w = OpenPlans();
+    w.Button5->click();
+    ProcessPendingEvents();
+    ASSERT_TRUE(fs::exists(reports / "PL_VELT.bmp"));
+    const QList<QLabel*> panels = Main().StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 4);
+    EXPECT_EQ(panels[0]->text().toStdString(), LangText(language, ProgramMessage::PlanPictureSaved));
+    EXPECT_EQ(Main().StatusText(1), (reports / "PL_VELT.bmp").string());
+    EXPECT_TRUE(panels[1]->text().endsWith(QStringLiteral("…/REP/PL_VELT.bmp"))) << panels[1]->text().toStdString();
+    EXPECT_TRUE(panels[1]->text().startsWith(QString::fromStdString(home_.string()).left(5)));
+    EXPECT_TRUE(FindClippedTexts(Main().StatusBar1).empty())
+        << DescribeClippedTexts(FindClippedTexts(Main().StatusBar1));
+    w.Close();
+    ProcessPendingEvents();
+  }
+  State().LangEnglish = 0;
 }
 
 TEST_F(PlanWindowTest, StructureWindowTextsFitInBothLanguages) {
