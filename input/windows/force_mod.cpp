@@ -10,6 +10,7 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/model_document.h"
+#include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
@@ -399,7 +400,8 @@ void TForce_Mod::Btn_SprClick() {
     const Spring spring = CurrentSpring();
     SeriesStore& store = doc.Series();
     DG_ARG->setEnabled(false);
-    const int saved = m.CurrentPosition;
+    // The walk solves every position for the force; the model's own solution comes back after.
+    const SolutionAsFound found(doc);
     const int n = ClampCount(m.PositionCount, kMaxPositionCount);
     SolveContext run(doc);
     for (int p = 0; p < n; ++p) {
@@ -414,7 +416,7 @@ void TForce_Mod::Btn_SprClick() {
       ArgKeySeries key(store, force);
       Log().Check(ArgRecFill(store, force, n), key);
     }
-    m.CurrentPosition = saved;
+    found.PutBack(doc);
     DG_ARG->setEnabled(true);
     ArgToGrid();
     RunPanelDraw(0);

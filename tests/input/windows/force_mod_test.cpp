@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "input/windows/force_mod.h"
 #include "model/pi.h"
 #include "model/units.h"
@@ -137,6 +140,33 @@ TEST_F(ForceWindowTest, SpringGivesTheForceWithItsSignAtEveryPosition) {
   EXPECT_EQ(s.On, 1);
   EXPECT_EQ(s.SpringVector, 4);
   EXPECT_EQ(s.Stiffness, 2.0);
+}
+
+// The spring's force is computed over the whole cycle from the model stepped on to position 5
+// (numerical rates): the model stays at that position with the solution it held, byte for byte.
+TEST_F(ForceWindowTest, SpringLeavesTheModelSolvedAtItsPosition) {
+  const fs::path copy = temp_.path() / "crank_slider";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  state_.LangEnglish = 0;
+  M().DerivMethod = 0;
+  M().Loads.ForceCount = 1;
+  SolveContext run(*doc_);
+  for (int k = 0; k <= 5; ++k) {
+    M().CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, M(), doc_->VectorTable()));
+  }
+  const std::vector<Vector> solved(doc_->VectorTable(), doc_->VectorTable() + kVectorTableSize);
+  auto* w = OpenForces();
+  TypeInto(w->N_v_vf, "4", w->DG_ARG);
+  Click(w->CheckBox1);
+  TypeInto(w->Edit1, "2", w->DG_ARG);
+  TypeInto(w->Edit2, std::to_string(0.35 * LengthUnitFactor(M().Units)), w->DG_ARG);
+  Click(w->Btn_Spr);
+  EXPECT_TRUE(host_.messages.empty()) << host_.messages.front();
+  EXPECT_EQ(M().CurrentPosition, 5);
+  EXPECT_EQ(std::memcmp(doc_->VectorTable(), solved.data(), kVectorTableBytes), 0);
 }
 
 TEST_F(ForceWindowTest, SpringOffChangesNothing) {
