@@ -22,6 +22,7 @@
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
+#include "platform/text_controls.h"
 #include "shell/windows/window_registry.h"
 #include "tests/shell/windows/shell_test_support.h"
 
