@@ -36,7 +36,7 @@ std::string ReportPicturePath(const ProgramSettings* program, const std::string&
   const ProgramSettings none;
   const std::string missing = MissingReportPlaces(program ? *program : none, ReportPlaces::PicturesFolder, language);
   if (!missing.empty()) {
-    refusal = LangText(language, ProgramMessage::PictureNotSaved, {name, missing});
+    refusal = LangText(language, ProgramMessage::ReportPictureRefused, {name, missing});
     return {};
   }
   return (std::filesystem::path(program->ReportDir) / name).string();

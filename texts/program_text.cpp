@@ -266,6 +266,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "The folder %1 holds no model.\nWrite the open model into this folder under the name \"%2\"?"},
     // The report folders missing, and the viewer of a finished report that did not start.
     {M::ReportFoldersMissing, "Отчёт не составлен:\n%1", "The report was not made:\n%1"},
+    {M::ReportPictureRefused, "Рисунок %1 не записан:\n%2", "The picture %1 was not saved:\n%2"},
     {M::ReportFoldersSetIn, "Каталоги отчёта задаются в окне «%1» (кнопка «%2», затем «%3»).",
      "The report folders are set in the window \"%1\" (the button \"%2\", then \"%3\")."},
     {M::ReportViewerNotStarted, "Ошибка вызова программы :\n%1 ", "The program could not be started:\n%1 "},

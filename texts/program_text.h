@@ -217,6 +217,7 @@ enum class ProgramMessage : int {
   FolderHoldsNoModel,  // The folder %1 holds no model. Write the open model into it as "%2"?
   // The report folders missing, and the viewer of a finished report that did not start.
   ReportFoldersMissing,    // The report was not made:\n%1 (what is missing, and where it is set)
+  ReportPictureRefused,    // The picture %1 was not saved:\n%2 (the same, for a picture of the report)
   ReportFoldersSetIn,      // The report folders are set in the window "%1" (the button "%2", then "%3").
   ReportViewerNotStarted,  // The program %1 could not be started (RepoRTFL box)
   ReportWrittenTo,         // The report was written to: %1 (the box's second line)
