@@ -8,12 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/reports/report_fixture.h"
 #include "tests/support/csv_tables.h"
+#include "tests/support/temp_folder.h"
 
 using report_test::AllSectionsOff;
 using report_test::OpenExample;
@@ -102,13 +102,6 @@ struct TwoContourFormula : OpenExample {
   }
 };
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 struct CsvCase {
   const char* name;
   std::function<std::unique_ptr<OpenExample>()> make;
@@ -157,7 +150,7 @@ TEST(ReportCsvTables, OtherSeparatorsKeepThePrintedLayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     // Written with "#" between the cells; the report holds no other "#".
-    const std::string hash = ReadBytes(fs::path(VELT_SOURCE_DIR) / "tests/reports/data" / c.fixture);
+    const std::string hash = velt_test::ReadFileText(fs::path(VELT_SOURCE_DIR) / "tests/reports/data" / c.fixture);
     ASSERT_FALSE(hash.empty());
     std::string bar = hash;
     for (char& ch : bar)

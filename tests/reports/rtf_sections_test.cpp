@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "model/program_settings.h"
 #include "model/series_print.h"
@@ -20,6 +19,7 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -74,13 +74,6 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
   for (const std::string& l : lines)
     if (l.rfind(prefix, 0) == 0) out.push_back(l);
   return out;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The four-bar cut to three positions, in metres and degrees as the example keeps them.
@@ -437,7 +430,7 @@ TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
   ASSERT_EQ(CheckChamberDiagram(d, doc.Model), "");
   std::vector<std::pair<fs::path, std::string>> files;
   for (const auto& entry : fs::directory_iterator(ex.Folder()))
-    files.emplace_back(entry.path(), ReadBytes(entry.path()));
+    files.emplace_back(entry.path(), velt_test::ReadFileText(entry.path()));
   const Dinam loads = doc.Model.Loads;
   const auto lines = DataLines(doc, WriteEnergySection);
   EXPECT_EQ(Starting(lines, "|85:").size(), 2u * 2);
@@ -449,7 +442,7 @@ TEST(RtfSections, ChamberForcesOfTheEnergySectionLeaveTheModelAsItWas) {
     ++after;
   }
   EXPECT_EQ(after, files.size());
-  for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
+  for (const auto& [path, bytes] : files) EXPECT_EQ(velt_test::ReadFileText(path), bytes) << path;
 }
 
 // A model opened from a folder the program cannot write holds what changes in memory. The
@@ -501,7 +494,7 @@ TEST(RtfSections, EnergySectionOfAReadOnlyModelReadsTheSeriesTheProgramHolds) {
   readOnly.Doc().Series().HoldInMemory(readOnly.Folder());
   std::vector<std::pair<fs::path, std::string>> files;
   for (const auto& entry : fs::directory_iterator(readOnly.Folder()))
-    files.emplace_back(entry.path(), ReadBytes(entry.path()));
+    files.emplace_back(entry.path(), velt_test::ReadFileText(entry.path()));
   readOnly.TurnCrank(3, 0.5);
   EXPECT_EQ(readOnly.EnergyRows(), expected);
   std::size_t after = 0;
@@ -510,7 +503,7 @@ TEST(RtfSections, EnergySectionOfAReadOnlyModelReadsTheSeriesTheProgramHolds) {
     ++after;
   }
   EXPECT_EQ(after, files.size());
-  for (const auto& [path, bytes] : files) EXPECT_EQ(ReadBytes(path), bytes) << path;
+  for (const auto& [path, bytes] : files) EXPECT_EQ(velt_test::ReadFileText(path), bytes) << path;
 }
 
 // The data of every section with every table and picture, after the header, the model
@@ -543,7 +536,7 @@ std::string AllSectionsData(ThreePositions& ex) {
   return data;
 }
 
-std::string ShippedTemplate() { return ReadBytes(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf"); }
+std::string ShippedTemplate() { return velt_test::ReadFileText(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf"); }
 
 // Every section on, with every table and picture: what the writers emit merged into the
 // shipped template leaves no field and no block mark, and every key they write stands in its
