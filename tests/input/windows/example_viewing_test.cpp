@@ -27,6 +27,7 @@
 #include "platform/text_controls.h"
 #include "shell/windows/all_run_form.h"
 #include "shell/windows/window_registry.h"
+#include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/other_user.h"
 #include "tests/support/typed_text.h"
@@ -89,15 +90,8 @@ const Viewing kViewings[] = {
 
 }  // namespace
 
-class ExampleViewing : public ShellTest {
+class ExampleViewing : public ProgramWindowsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    RegisterInputWindows();
-    RegisterPlanWindows();
-    RegisterGraphWindows();
-  }
-
   // A copy of examples/<name> (or of another model folder) in a folder of its own, as a user
   // copies it into Models.
   fs::path Copy(const std::string& name, const fs::path& from = {}) {

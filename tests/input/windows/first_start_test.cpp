@@ -15,19 +15,13 @@
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "shell/windows/date_n_vvod0.h"
+#include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
 
 namespace fs = std::filesystem;
 
-class FirstStart : public ShellTest {
+class FirstStart : public ProgramWindowsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    RegisterInputWindows();
-    RegisterPlanWindows();
-    RegisterGraphWindows();
-  }
-
   // A first start in `language`: "Open an existing model?" No, and the passport of a new
   // model cancelled. The start model stays open in the program folder's "default".
   void StartAndCancelThePassport(int language) {

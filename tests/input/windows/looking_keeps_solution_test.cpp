@@ -24,6 +24,7 @@
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "shell/windows/window_registry.h"
+#include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
 
 namespace fs = std::filesystem;
@@ -66,13 +67,10 @@ std::string FirstVectorChanged(const std::vector<Vector>& before, const Vector* 
 
 }  // namespace
 
-class LookingKeepsSolution : public ShellTest {
+class LookingKeepsSolution : public ProgramWindowsTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    RegisterInputWindows();
-    RegisterPlanWindows();
-    RegisterGraphWindows();
+    ProgramWindowsTest::SetUp();
     Main().show();
     QApplication::setActiveWindow(&Main());
     Main().RefreshCommands();

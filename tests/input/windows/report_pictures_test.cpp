@@ -25,6 +25,7 @@
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
+#include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
@@ -70,13 +71,10 @@ std::vector<std::string> FilesNamed(const fs::path& folder, const std::string& n
 
 }  // namespace
 
-class ReportPictures : public ShellTest {
+class ReportPictures : public ProgramWindowsTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    RegisterInputWindows();
-    RegisterPlanWindows();
-    RegisterGraphWindows();
+    ProgramWindowsTest::SetUp();
     RegisterAnalysisWindows();
     model_ = home_ / "Models" / "four_bar";
     fs::create_directories(model_.parent_path());
