@@ -167,15 +167,6 @@ bool EvaluateVectorLink(int withRates, int L, int k, Vector* table) {
 
 void ApplyVectorLink(int withRates, int L, int k, Vector* table) { EvaluateVectorLink(withRates, L, k, table); }
 
-void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* params, Vector* table) {
-  const auto& flags = ctx.State().LinkRateFlags;
-  for (int i = 0; i < n; ++i) {
-    const int v = vectors[i], p = params[i];
-    if (!InVectorTable(v) || !IsVectorParam(p)) continue;
-    EvaluateVectorLink(flags[v][p], v, p, table);
-  }
-}
-
 // ---- The link pass ------------------------------------------------------------------------
 
 namespace {

@@ -80,10 +80,6 @@ bool EvaluateVectorLink(int withRates, int L, int k, Vector* table);
 // sweep call).
 void ApplyVectorLink(int withRates, int L, int k, Vector* table);
 
-// Evaluates the links of the n (vector, parameter) entries in order, each with its rate
-// flag of the run (EngineState::LinkRateFlags).
-void ApplyVectorLinks(SolveContext& ctx, int n, const int* vectors, const int* params, Vector* table);
-
 // The link pass of one contour before its solver. Returns 1 when the pass took the contour
 // over: the links closed it (Failure clear), or it cannot be closed (Failure set: a link that
 // cannot be evaluated, link chains longer than 10 links or circular, more than 80 chains,

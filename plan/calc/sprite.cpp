@@ -8,22 +8,6 @@ void InitSprite(SpriteRec& sprite, Canvas& andSource, Canvas& paintSource, int w
   sprite.height = height;
 }
 
-void SetSpriteAndSource(SpriteRec& sprite, Canvas& canvas, int x, int y, int width, int height) {
-  sprite.andSource = &canvas;
-  sprite.andX = x;
-  sprite.andY = y;
-  sprite.width = width;
-  sprite.height = height;
-}
-
-void SetSpritePaintSource(SpriteRec& sprite, Canvas& canvas, int x, int y, int width, int height) {
-  sprite.paintSource = &canvas;
-  sprite.paintX = x;
-  sprite.paintY = y;
-  sprite.width = width;
-  sprite.height = height;
-}
-
 void DrawSprite(const SpriteRec& sprite, Canvas& destination, int x, int y, int w, int h) {
   const CanvasRect dest{x, y, x + w, y + h};
   if (sprite.paintSource)

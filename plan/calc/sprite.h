@@ -16,8 +16,6 @@ struct SpriteRec {
 
 // Both sources, both origins (0, 0), the size.
 void InitSprite(SpriteRec& sprite, Canvas& andSource, Canvas& paintSource, int width, int height);
-void SetSpriteAndSource(SpriteRec& sprite, Canvas& canvas, int x, int y, int width, int height);
-void SetSpritePaintSource(SpriteRec& sprite, Canvas& canvas, int x, int y, int width, int height);
 
 // destination = (destination OR mask) AND figure over (x, y) - (x + w, y + h); the sources are
 // stretched when w and h differ from the sprite's size.
