@@ -20,7 +20,6 @@ struct ReportDataRun {
 std::string ReportUserText(const std::string& utf8);
 
 void WriteModelFormulaData(ReportDataRun& run, int mode);
-void WriteVectorLinkData(ReportDataRun& run);
 void WriteMassData(ReportDataRun& run);
 void WriteForceData(ReportDataRun& run);
 void WriteMomentData(ReportDataRun& run);

@@ -215,12 +215,6 @@ void WriteModelFormulaData(ReportDataRun& run, int mode) {
   }
 }
 
-void WriteVectorLinkData(ReportDataRun& run) {
-  const MODEL& m = run.doc.Model;
-  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i)
-    if (const CONTUR* c = OrderedContour(m, i)) VectorLinkLines(run, *c);
-}
-
 void WriteMassData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   const ED_IZM& u = r.m.Units;
