@@ -208,11 +208,6 @@ std::string NameFromFile(const fs::path& file) {
 
 }  // namespace
 
-bool CheckOldModel(const MODEL1& old, int language, std::string* why) { return CheckOld(old, language, why); }
-bool CheckOldModel(const MODEL2& old, int language, std::string* why) { return CheckOld(old, language, why); }
-void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
-void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure) { Convert(old, target, withFailure); }
-
 bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, int language, std::string* why) {
   auto m = std::make_unique<MODEL>();
   bool ok = false;

@@ -144,24 +144,15 @@ static_assert(std::is_trivially_copyable_v<MODEL1> && std::is_trivially_copyable
               "old model records are read as raw bytes");
 static_assert(kOldVectorFileBytes == 18564);
 
-// Checks the counts and indices of an old record: solving order (at most 5 contours, numbers
-// 1-5), vector counts (at most 10) and numbers, unknown and start vectors of the contour
-// records the conversion reads (0 to the contour count), vector count, positions, argument
-// count (at most 4 or 5), units and loads counts.
-bool CheckOldModel(const MODEL1& old, int language, std::string* why = nullptr);
-bool CheckOldModel(const MODEL2& old, int language, std::string* why = nullptr);
-
-// Converts an old record into `target` field by field: header, solving order, units,
-// contours 0 to the contour count (with their failure records when `withFailure`), the
-// arguments in use, the time series and the shared blocks. Texts are left to the caller.
-// The record must have passed CheckOldModel.
-void ConvertOldModel(const MODEL1& old, MODEL& target, bool withFailure);
-void ConvertOldModel(const MODEL2& old, MODEL& target, bool withFailure);
-
 // Converts the bytes of an old model file (mode 1: the 30.09.07 layout, mode 2: the layout
-// before 12.12.08) into `out`, starting from a default record: the size must be exactly the
-// old layout's and the record must pass CheckOldModel; the name is taken with it (mode 1
-// also the author and title texts). `out` is changed only on success.
+// before 12.12.08) into `out`, starting from a default record, field by field: header,
+// solving order, units, contours 0 to the contour count, the arguments in use, the time
+// series and the shared blocks. The size must be exactly the old layout's, and the counts
+// and indices of the record must fit: solving order (at most 5 contours, numbers 1-5),
+// vector counts (at most 10) and numbers, unknown and start vectors of the contour records
+// the conversion reads (0 to the contour count), vector count, positions, argument count (at
+// most 4 or 5), units and loads counts. The name is taken with it (mode 1 also the author
+// and title texts). `out` is changed only on success.
 bool ParseOldModel(int mode, const void* data, std::size_t size, MODEL& out, int language, std::string* why = nullptr);
 
 // Converts the bytes of the intermediate model file that goes with a model of the layout
