@@ -431,7 +431,7 @@ void PlanSeriesImpl(ModelDocument& doc, MODEL& model, FileSet& set) {
   }
 }
 
-// Writes a set that stands alone (file_in_name_id, CreateModelSeriesFiles): a failure is
+// Writes a set that stands alone (CreateModelSeriesFiles): a failure is
 // shown to the host.
 bool WriteAlone(ModelDocument& doc, FileSet& set) {
   const int language = doc.Host().Language();
@@ -442,12 +442,6 @@ bool WriteAlone(ModelDocument& doc, FileSet& set) {
 }
 
 }  // namespace
-
-bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target) {
-  FileSet set(doc.Folder());
-  PlanNamesImpl(doc, flag, source, target, set);
-  return WriteAlone(doc, set);
-}
 
 bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model) {
   FileSet set(doc.Folder());

@@ -100,14 +100,6 @@ bool ParseVectorTable(const void* data, std::size_t size, Vector* table, int lan
 // their file names are cleared).
 void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target);
 
-// SetSeriesFileNames, then the names of the document's element tables ("%d.el", "%d.dm"),
-// points ("%d.pt"), springs ("force%d.spr") and vector tracks ("%d.vc"); every vector
-// track's definition is reset and written to "%d.vcr" when the file holds another, and a
-// missing "%d.vc" is created with one blank record per position of `target`, all of them as
-// one set (model/file_set.h). False (with a message to the host) when the set could not be
-// written.
-bool file_in_name_id(ModelDocument& doc, int flag, const MODEL& source, MODEL& target);
-
 // Creates every missing series file of a model of the document (doc.Model or
 // doc.Model_dop) with one blank record per position: the 20 arguments, the time series,
 // the 4 forces and 4 moments, the 50 elasticity and 50 damping tables and the 20 points

@@ -663,11 +663,6 @@ bool ArgRecOpen(SeriesStore& store, Arg& series, int mode) {
   return SeriesFileOpen(store, &series, SeriesPathOf(series), mode);
 }
 
-bool ArgRecIsOpen(const SeriesStore& store, const Arg& series) {
-  const SeriesState s = SeriesFileState(store, &series);
-  return s == SeriesState::ReadOnly || s == SeriesState::ReadWrite;
-}
-
 SeriesState ArgRecState(const SeriesStore& store, const Arg& series) { return SeriesFileState(store, &series); }
 
 bool ArgRecRead(SeriesStore& store, Arg& series, int i) {

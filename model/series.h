@@ -327,7 +327,6 @@ static_assert(offsetof(SeriesRecord, Value) == 4);
 
 // Open modes 0-4 (see SeriesOpenMode).
 bool ArgRecOpen(SeriesStore& store, Arg& series, int mode);
-bool ArgRecIsOpen(const SeriesStore& store, const Arg& series);
 SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 
 // Reads record i into the curve's current point (CurDefined, CurY); opens the file
