@@ -175,13 +175,6 @@ void StringGrid::SetCurrentCell(int col, int row) {
   setCurrentCell(row, col);
 }
 
-bool StringGrid::CellAt(int x, int y, int& col, int& row) const {
-  const QModelIndex index = indexAt(QPoint(x, y));
-  col = index.isValid() ? index.column() : -1;
-  row = index.isValid() ? index.row() : -1;
-  return index.isValid();
-}
-
 CanvasRect StringGrid::CellRect(int col, int row) const {
   const QRect r = visualRect(model()->index(row, col));
   return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};

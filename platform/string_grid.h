@@ -76,8 +76,6 @@ class StringGrid : public QTableWidget {
   // what the user is typing counts.
   void CommitEditor();
 
-  // The cell under a point of the grid's viewport; false when there is none.
-  bool CellAt(int x, int y, int& col, int& row) const;
   // The rectangle of a cell in viewport pixels.
   CanvasRect CellRect(int col, int row) const;
 

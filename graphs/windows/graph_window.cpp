@@ -247,7 +247,6 @@ void GraphWindow::CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const
 // ---- binding --------------------------------------------------------------------------------
 
 MODEL& GraphWindow::Model() { return doc_->Model; }
-const MODEL& GraphWindow::Model() const { return doc_->Model; }
 
 ImageCanvas& GraphWindow::PlotCanvas() { return PlotBox->Picture(); }
 

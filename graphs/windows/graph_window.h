@@ -218,7 +218,6 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void Relayout() { Layout(); }
 
   MODEL& Model();
-  const MODEL& Model() const;
   GraphPassState& Pass() { return pass_; }
   // The sources of the curves' values of the document.
   CurveSources Sources();

@@ -41,8 +41,6 @@ int LengthState(double r, double r3) { return r < 0 ? 1 : (r > r3 ? 23 : 12); }
 
 GearPoint& GearReferencePoints::Of(int vector) { return point[std::max(TrackedIndex(vector), 0)]; }
 
-const GearPoint& GearReferencePoints::Of(int vector) const { return point[std::max(TrackedIndex(vector), 0)]; }
-
 void Gear_points(bool spatial, const CONTUR& contour, double x, double y, double z, const Vector* table,
                  bool takePoints, GearReferencePoints& points) {
   (void)z;  // the Z sum takes no part in the reference points

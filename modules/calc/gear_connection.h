@@ -26,7 +26,6 @@ struct GearReferencePoints {
   GearPoint point[5];  // in the order of kGearTrackedVectors
 
   GearPoint& Of(int vector);  // the point of a tracked vector (the first one for any other)
-  const GearPoint& Of(int vector) const;
 };
 
 // Walks one contour from its start point (the contour's X0, Y0 plus x, y) adding its
