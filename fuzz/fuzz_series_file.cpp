@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Point_K t;
     SetFixedText(t.FileName, "s.pt");
     const int n9 = static_cast<int>(size / kTrackRecordSize % 17);
-    for (int k = 0; k <= n9; ++k) PointRecChartPoint(store, t, k, k % 2 == 0, k % 8, 1.0, 1.0);
+    for (int k = 0; k <= n9; ++k) (void)PointRecRead(store, t, k);
     PointRecOpen(store, t, SeriesClose);
   }
   if (store.OpenFileCount() != 0) std::abort();

@@ -133,15 +133,6 @@ bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
   return true;
 }
 
-bool PointRecReadShift(SeriesStore& store, Arg9& track, int k) {
-  for (Graf& c : track.Channels) {
-    c.PrevDefined = 1;
-    c.CurDefined = 1;
-    c.PrevX = c.CurX;
-    c.PrevY = c.CurY;
-  }
-  return PointRecRead(store, track, k);
-}
 
 bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
   store.TrackFilesChanged();
@@ -196,19 +187,6 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
     }
   }
   return false;
-}
-
-bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx, double sy) {
-  if (c < 0 || c + 1 >= kTrackChannelCount) return false;
-  if (!PointRecRead(store, track, k)) return false;
-  track.SeparateRanges = 1;
-  Graf& ch = track.Channels[c];
-  const double x = againstPosition ? k * sx : ch.CurY * sx;
-  const double y = track.Channels[c + 1].CurY * sy;
-  ch.CurX = x;
-  ch.CurY = y;
-  SeriesWidenCurveRange(ch, k);
-  return true;
 }
 
 bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep) {

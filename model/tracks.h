@@ -83,9 +83,6 @@ SeriesState PointRecState(const SeriesStore& store, const Arg9& track);
 // Reads record k: for each channel both point flags 1, CurX = x[i], CurY = y[i]. Opens the
 // file read-only when closed and leaves it open. False (channels unchanged) when missing.
 [[nodiscard]] bool PointRecRead(SeriesStore& store, Arg9& track, int k);
-// For each channel both point flags 1 and the current point copied to the previous one;
-// then PointRecRead.
-[[nodiscard]] bool PointRecReadShift(SeriesStore& store, Arg9& track, int k);
 
 // Write operations: 0 creates the file when closed and writes n records {1, 0...}; 1
 // appends the current point and closes; 20 writes record k from the current point; 21
@@ -93,11 +90,6 @@ SeriesState PointRecState(const SeriesStore& store, const Arg9& track);
 // sets the flags of records k .. n-1. A closed file is opened read-write first (at the
 // record's position), a read-only one reopened read-write. False when nothing was written.
 bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n);
-
-// Chart point of channel pair (c, c+1): reads record k, sets SeparateRanges to 1, channel
-// c's CurX = k*sx against position or its value*sx, CurY = channel c+1's value*sy, and
-// widens channel c's ranges. c must be 0..7. False when the record could not be read.
-bool PointRecChartPoint(SeriesStore& store, Arg9& track, int k, bool againstPosition, int c, double sx, double sy);
 
 // Appends position k of the point's channels (their current values, read by the caller)
 // to "pt%d.csv" with pointIndex + 1, in the store's folder: k = 0 creates the file with

@@ -174,14 +174,6 @@ void PointRecDrawPosition(Point_K& track, int k, int c, int hodographStep, Canva
   DrawDesignation(canvas, {tipX + 6, tipY - 6}, {std::to_string(k), true, "", "", emphasised ? 12 : 6, 6});
 }
 
-void PointRecPlotPosition(SeriesStore& store, Point_K& track, const TrackChartPoint& point, Canvas& canvas) {
-  const int c = point.c;
-  track.GridAxes = point.againstPosition ? 6 : 3;
-  if (c < 0 || c > kTrackChannelCount - 2) return;
-  PointRecChartPoint(store, track, point.k, point.againstPosition, c, point.sx, point.sy);
-  PointRecDrawPosition(track, point.k, c, point.hodographStep, canvas);
-}
-
 void PointRecDrawChartAxes(Point_K& track, bool againstPosition, int c, Canvas& canvas) {
   if (c < 0 || c >= kTrackChannelCount) return;
   track.EqualScale = againstPosition ? 0 : 1;

@@ -36,20 +36,6 @@ void ArgRec3DrawFrame(Arg2& series, Canvas& canvas);
 // hodographStep-th position (0: none) an arrow from the value (0, 0) to the point with the
 // position number beside its tip.
 void PointRecDrawPosition(Point_K& track, int k, int c, int hodographStep, Canvas& canvas);
-// Which point of a track's chart is plotted: record k, against the position or not, channel
-// pair (c, c + 1) with the scales sx and sy of PointRecChartPoint, and the hodograph step of
-// PointRecDrawPosition.
-struct TrackChartPoint {
-  int k = 0;
-  bool againstPosition = false;
-  int c = 0;
-  double sx = 1;
-  double sy = 1;
-  int hodographStep = 0;
-};
-// Grid code 6 against the position, 3 otherwise; PointRecChartPoint (through the store);
-// PointRecDrawPosition.
-void PointRecPlotPosition(SeriesStore& store, Point_K& track, const TrackChartPoint& point, Canvas& canvas);
 // The frame of channel c's chart: equal scales unless plotted against the position, the axis
 // texts "№pos" and "Value", or "X" and "Y".
 void PointRecDrawChartAxes(Point_K& track, bool againstPosition, int c, Canvas& canvas);

@@ -130,15 +130,14 @@ TEST_F(TracksTest, PutOnAClosedTrackWritesAtTheRecordPosition) {
     EXPECT_EQ(r.Channels[i].CurX, 3.0);
     EXPECT_EQ(r.Channels[i].CurY, 10.0 + i);
   }
-  ASSERT_TRUE(PointRecReadShift(store_, r, 2));
-  EXPECT_EQ(r.Channels[8].PrevY, 18.0);
+  ASSERT_TRUE(PointRecRead(store_, r, 2));
   EXPECT_EQ(r.Channels[8].CurY, 0.0);
   EXPECT_FALSE(PointRecRead(store_, r, 5));
   EXPECT_EQ(r.Channels[8].CurY, 0.0);
   PointRecOpen(store_, r, SeriesClose);
 }
 
-TEST_F(TracksTest, AppendClosesAndChartPointTakesTheChannelPair) {
+TEST_F(TracksTest, AppendClosesAndTheRecordReadsBack) {
   Point_K t = Track("1.pt");
   ASSERT_TRUE(PointRecWrite(store_, t, SeriesOpBlank, 0, 2));
   for (int i = 0; i < 9; ++i) t.Channels[i].CurY = i + 1;
@@ -147,15 +146,9 @@ TEST_F(TracksTest, AppendClosesAndChartPointTakesTheChannelPair) {
   EXPECT_EQ(fs::file_size("1.pt"), 3u * 148);
 
   Point_K c = Track("1.pt");
-  ASSERT_TRUE(PointRecChartPoint(store_, c, 2, false, ChannelVx, 2.0, 10.0));
-  EXPECT_EQ(c.SeparateRanges, 1);
-  EXPECT_EQ(c.Channels[ChannelVx].CurX, 8.0);   // Vx 4 x 2
-  EXPECT_EQ(c.Channels[ChannelVx].CurY, 50.0);  // Vy 5 x 10
-  EXPECT_EQ(c.Channels[ChannelVx].XMax, 8.0);
-  ASSERT_TRUE(PointRecChartPoint(store_, c, 2, true, ChannelX, 1.0, 1.0));
-  EXPECT_EQ(c.Channels[ChannelX].CurX, 2.0);                                  // against the position
-  EXPECT_EQ(c.Channels[ChannelX].CurY, 2.0);                                  // Y
-  EXPECT_FALSE(PointRecChartPoint(store_, c, 2, true, ChannelWz, 1.0, 1.0));  // no channel after Wz
+  ASSERT_TRUE(PointRecRead(store_, c, 2));  // the appended record
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(c.Channels[i].CurY, i + 1) << i;
+  EXPECT_FALSE(PointRecRead(store_, c, 3));
   PointRecOpen(store_, c, SeriesClose);
 }
 
