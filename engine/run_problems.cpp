@@ -38,15 +38,6 @@ void RunProblems::ContourNotClosed(int contour, int position) {
   Add(ProblemKind::ContourNotClosed, std::to_string(contour), position);
 }
 
-bool RunProblems::Computed(int position) const {
-  return !std::binary_search(notComputed_.begin(), notComputed_.end(), position);
-}
-
-void RunProblems::Clear() {
-  items_.clear();
-  notComputed_.clear();
-}
-
 std::string PositionRanges(const std::vector<int>& positions) {
   std::string text;
   for (std::size_t i = 0; i < positions.size();) {

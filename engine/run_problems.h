@@ -30,8 +30,6 @@ class RunProblems {
   const std::vector<RunProblem>& Items() const { return items_; }
   // Positions not computed, ascending.
   const std::vector<int>& NotComputed() const { return notComputed_; }
-  bool Computed(int position) const;
-  void Clear();
 
   // One short message: how many problems and positions not computed, then the first
   // problem named with its positions, and how many more there are.

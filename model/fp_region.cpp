@@ -1,19 +1,5 @@
 #include "model/fp_region.h"
 
-const char* FpErrorName(FpError e) {
-  switch (e) {
-    case FpError::Invalid:
-      return "invalid operation";
-    case FpError::DivByZero:
-      return "division by zero";
-    case FpError::Overflow:
-      return "overflow";
-    case FpError::None:
-      break;
-  }
-  return "";
-}
-
 // Clearing the flags rewrites the FPU's whole environment, many times slower than reading
 // them; they are seldom raised, so they are read first and cleared only when one is up.
 void FpClear() {

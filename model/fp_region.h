@@ -8,9 +8,6 @@
 
 enum class FpError { None = 0, Invalid, DivByZero, Overflow };
 
-// Name of the error for messages ("" for None).
-const char* FpErrorName(FpError e);
-
 // Clears the flags watched by the region.
 void FpClear();
 

@@ -103,12 +103,6 @@ double ParseNumber(std::string_view text, int language) {
   }
 }
 
-int32_t TextContains(std::string_view text, std::string_view part) {
-  if (part.empty()) return 0;
-  const std::size_t pos = text.find(part);
-  return pos == std::string_view::npos ? 0 : static_cast<int32_t>(pos + 1);
-}
-
 std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_t count) {
   std::string out;
   if (first < 0 || static_cast<std::size_t>(first) >= values.size()) return out;

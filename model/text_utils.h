@@ -31,10 +31,6 @@ class ConversionError : public std::runtime_error {
 // process locale.
 double ParseNumber(std::string_view text, int language);
 
-// 1-based position of the first occurrence of part in text, 0 when absent (also when
-// part is empty). Case-sensitive.
-int32_t TextContains(std::string_view text, std::string_view part);
-
 // values[first], then " " and values[i] for i = first+1 .. count-1. The item at first is
 // always written, even when count is not above first; indices outside values are skipped.
 std::string FormatIntList(std::span<const int32_t> values, int32_t first, int32_t count);

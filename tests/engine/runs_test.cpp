@@ -3,6 +3,7 @@
 // run are told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -228,8 +229,8 @@ TEST(Runs, SeriesRemovedInTheMiddleOfARunIsOneProblemAndItsPositionsAreNotComput
   for (int k = gone; k < n; ++k) missing.push_back(k);
   EXPECT_EQ(p.positions, missing);
   EXPECT_EQ(ctx.Problems.NotComputed(), missing);
-  EXPECT_TRUE(ctx.Problems.Computed(gone - 1));
-  EXPECT_FALSE(ctx.Problems.Computed(gone));
+  EXPECT_FALSE(std::ranges::binary_search(ctx.Problems.NotComputed(), gone - 1));
+  EXPECT_TRUE(std::ranges::binary_search(ctx.Problems.NotComputed(), gone));
   // The summary tells it once: the counts, the series and its positions.
   const std::string summary = ctx.Problems.Summary(1);
   EXPECT_NE(summary.find(series), std::string::npos) << summary;
@@ -302,8 +303,9 @@ TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
   ASSERT_EQ(problems.Items().size(), 4u);
   EXPECT_EQ(problems.Items()[0].positions, (std::vector<int>{3, 4, 5, 9}));
   EXPECT_EQ(problems.NotComputed(), (std::vector<int>{3, 4, 5, 9}));
-  EXPECT_TRUE(problems.Computed(7)) << "a contour that did not close still has its values";
-  EXPECT_TRUE(problems.Computed(8)) << "a record not written was still computed";
+  EXPECT_FALSE(std::ranges::binary_search(problems.NotComputed(), 7))
+      << "a contour that did not close still has its values";
+  EXPECT_FALSE(std::ranges::binary_search(problems.NotComputed(), 8)) << "a record not written was still computed";
 
   ShowRunProblems(problems, host, 1);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -320,9 +322,6 @@ TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
   for (const Case& c :
        {Case{{}, ""}, Case{{4}, "4"}, Case{{1, 2}, "1-2"}, Case{{0, 2, 3, 4, 8, 10, 11}, "0, 2-4, 8, 10-11"}})
     EXPECT_EQ(PositionRanges(c.positions), c.text);
-  problems.Clear();
-  EXPECT_TRUE(problems.Empty());
-  EXPECT_TRUE(problems.NotComputed().empty());
 }
 
 // A problem tied to no position (a series that could not be written at all) is said without

@@ -208,5 +208,4 @@ TEST(FpRegion, RaisedFlagsBecomeErrors) {
   // Flags of an earlier step do not leak into the next region.
   sink = one / zero;
   EXPECT_EQ(FpRun([&] { sink = one + one; }), FpError::None);
-  EXPECT_STREQ(FpErrorName(FpError::DivByZero), "division by zero");
 }

@@ -96,15 +96,6 @@ TEST(ParseStrictInt, AcceptsOnlyADecimalInteger) {
     EXPECT_THROW(ParseStrictInt(text, 0), ConversionError) << text;
 }
 
-TEST(TextContains, GivesTheOneBasedPositionOrZero) {
-  EXPECT_EQ(TextContains("abcabc", "ca"), 3);
-  EXPECT_EQ(TextContains("abc", "a"), 1);
-  EXPECT_EQ(TextContains("abc", "d"), 0);
-  EXPECT_EQ(TextContains("Abc", "a"), 0);
-  EXPECT_EQ(TextContains("abc", ""), 0);
-  EXPECT_EQ(TextContains("", "a"), 0);
-}
-
 TEST(FormatIntList, WritesTheFirstItemAlwaysAndTheRestUpToCount) {
   const std::vector<int32_t> v = {3, 8, 12};
   EXPECT_EQ(FormatIntList(v, 0, 3), "3 8 12");
