@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "model/config_ini.h"
+#include "model/series.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& folder = fuzz_support::Folder("velt_fuzz_cfg");
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     previous = line;
   }
   if (first.replacedLines.empty() != first.error.empty() || first.error.size() > 600) std::abort();
-  if (!Config_ini_wt(config, folder, 0)) return 0;
+  SeriesStore store(folder);
+  if (!Config_ini_wt(config, store, 0)) return 0;
   ModelConfig back;
   const ConfigReadResult second = Config_ini_rt(back, folder, 0);
   if (second.linesRead != kConfigLineCount || !second.error.empty() || !second.replacedLines.empty()) std::abort();

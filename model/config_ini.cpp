@@ -187,11 +187,6 @@ std::string ConfigIniText(const ModelConfig& config) {
   return text;
 }
 
-bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, int language, std::string* error) {
-  const std::string text = ConfigIniText(config);
-  return WriteFileReplacing(folder / "config.ini", text.data(), text.size(), language, error);
-}
-
 bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, int language, std::string* error) {
   return WriteStoreFile(store, "config.ini", ConfigIniText(config), language, error);
 }

@@ -119,12 +119,9 @@ void SetConfigDefaults(ModelConfig& config);
 // written as blanks.
 std::string ConfigIniText(const ModelConfig& config);
 
-// Writes "config.ini" of folder (ConfigIniText). The old file is replaced only when the new
+// Writes "config.ini" of the store's folder (ConfigIniText), into memory when the store holds
+// the folder in memory (a model opened read-only). The old file is replaced only when the new
 // one is written whole. Returns false with a message in `language` when it cannot be written.
-bool Config_ini_wt(const ModelConfig& config, const std::filesystem::path& folder, int language,
-                   std::string* error = nullptr);
-// The same, as "config.ini" of the store's folder: into memory when the store holds the
-// folder in memory (a model opened read-only).
 bool Config_ini_wt(const ModelConfig& config, SeriesStore& store, int language, std::string* error = nullptr);
 
 struct ConfigReadResult {

@@ -10,6 +10,7 @@
 
 #include "model/config_ini.h"
 #include "model/cp1251.h"
+#include "model/series.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -96,24 +97,25 @@ class ConfigIni : public ::testing::Test {
  protected:
   fs::path File() const { return dir.path() / "config.ini"; }
   velt_test::TempFolder dir;
-  ModelConfig cfg;  // every setting at its default
+  SeriesStore store{dir.path()};  // writes config.ini into dir as the program's windows do
+  ModelConfig cfg;                // every setting at its default
 };
 
 TEST_F(ConfigIni, DefaultsWriteTheirFiftyFiveExactLines) {
   ASSERT_EQ(kDefaultLines.size(), 55u);
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
 TEST_F(ConfigIni, DefaultsReadBackUnchanged) {
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   ScrambleSettings(cfg);
   const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.linesRead, 55);
   EXPECT_TRUE(r.placePanels);
   EXPECT_TRUE(r.error.empty());
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n")) << "every line came back";
   EXPECT_EQ(cfg.CfgModelAuthor, "ФИО ?");
   EXPECT_EQ(cfg.CfgBackgroundPicture, " ");
@@ -125,7 +127,7 @@ TEST_F(ConfigIni, LfFileReadsLikeCrLfFile) {
   velt_test::WriteFileBytes(File(), Join(kDefaultLines, "\n"));
   ScrambleSettings(cfg);
   EXPECT_EQ(Config_ini_rt(cfg, dir.path(), 0).linesRead, 55);
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   EXPECT_EQ(velt_test::ReadFileText(File()), Join(kDefaultLines, "\r\n"));
 }
 
@@ -279,7 +281,7 @@ TEST_F(ConfigIni, SystemColorsAndTextsRoundTrip) {
   cfg.CfgModelAuthor = "";
   cfg.CfgModelTitle = "Кулачок №2";
   cfg.CfgForceScale = 0.125;
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   const std::string bytes = velt_test::ReadFileText(File());
   EXPECT_EQ(bytes.substr(0, 2), "\r\n") << "an empty author is an empty first line";
   EXPECT_NE(bytes.find("\r\n-2147483643\r\n"), std::string::npos);
@@ -295,7 +297,7 @@ TEST_F(ConfigIni, SystemColorsAndTextsRoundTrip) {
 TEST_F(ConfigIni, LineBreakInsideATextDoesNotShiftLaterLines) {
   cfg.CfgModelAuthor = "Иванов\nИ.И.";
   cfg.CfgGravityAxis = 3;
-  ASSERT_TRUE(Config_ini_wt(cfg, dir.path(), 0));
+  ASSERT_TRUE(Config_ini_wt(cfg, store, 0));
   ScrambleSettings(cfg);
   const ConfigReadResult r = Config_ini_rt(cfg, dir.path(), 0);
   EXPECT_EQ(r.linesRead, 55) << r.error;
@@ -335,7 +337,8 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
     const ConfigReadResult r = Config_ini_rt(read, dir.path(), 0);
     ASSERT_EQ(r.linesRead, kConfigLineCount) << r.error;
     velt_test::TempFolder out;
-    ASSERT_TRUE(Config_ini_wt(read, out.path(), 0));
+    SeriesStore outStore(out.path());
+    ASSERT_TRUE(Config_ini_wt(read, outStore, 0));
     EXPECT_EQ(velt_test::ReadFileText(out.path() / "config.ini"), bytes);
   }
   // The read took every line: none of them kept its default.
@@ -362,7 +365,8 @@ TEST_F(ConfigIni, FilesRoundTripByteForByte) {
 
 TEST_F(ConfigIni, FailedWriteIsReported) {
   std::string error;
-  EXPECT_FALSE(Config_ini_wt(cfg, dir.path() / "missing", 0, &error));
+  SeriesStore missing(dir.path() / "missing");
+  EXPECT_FALSE(Config_ini_wt(cfg, missing, 0, &error));
   EXPECT_FALSE(error.empty());
 }
 

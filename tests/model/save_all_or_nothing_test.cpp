@@ -403,7 +403,10 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
     void (*write)(const fs::path& dir, const ModelConfig& c, const ColorTableData& t);
   } cases[] = {
       {"config.ini", ConfigIniText(one), ConfigIniText(two),
-       [](const fs::path& dir, const ModelConfig& c, const ColorTableData&) { Config_ini_wt(c, dir, 0); }},
+       [](const fs::path& dir, const ModelConfig& c, const ColorTableData&) {
+         SeriesStore store(dir);
+         Config_ini_wt(c, store, 0);
+       }},
       {"ColorVC.ini", ColorTableText(501, colorsOne), ColorTableText(501, colorsTwo),
        [](const fs::path& dir, const ModelConfig&, const ColorTableData& t) { WriteColorTable(dir, 1, 501, t, 0); }},
   };

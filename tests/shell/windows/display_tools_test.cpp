@@ -113,7 +113,7 @@ TEST_F(DisplayToolsTest, LegendRefreshesItsCallerAndSaveReachesConfigIni) {
   EXPECT_FALSE(plans.LegendButton()->Down());
   EXPECT_EQ(Doc().Config.CfgStructuralScheme, 1);
   // The next write of config.ini carries them.
-  ASSERT_TRUE(Config_ini_wt(Doc().Config, folder_, 0));
+  ASSERT_TRUE(Config_ini_wt(Doc().Config, Doc().Series(), 0));
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 29), "0");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 51), "1");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 54), "2");
@@ -210,7 +210,7 @@ TEST_F(DisplayToolsTest, ForceToolsRefusesABadVectorNumberAndTakesTheRest) {
   EXPECT_EQ(Doc().Config.CfgHodographVector, 3);
   EXPECT_DOUBLE_EQ(Doc().Config.CfgForceScale, 2.5);
   EXPECT_FALSE(cfg.ForceToolsButton()->Down());
-  ASSERT_TRUE(Config_ini_wt(Doc().Config, folder_, 0));
+  ASSERT_TRUE(Config_ini_wt(Doc().Config, Doc().Series(), 0));
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 15), "1");
   EXPECT_EQ(ShellTest::ConfigLine(folder_, 20), "3");
 }
