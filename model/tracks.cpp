@@ -133,7 +133,6 @@ bool PointRecRead(SeriesStore& store, Arg9& track, int k) {
   return true;
 }
 
-
 bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
   store.TrackFilesChanged();
   // A track open for writing needs no name: a cycle writes every track at every position.
