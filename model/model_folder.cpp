@@ -120,16 +120,15 @@ void SetNumberedName(char (&field)[N], const char* format, int number) {
 
 std::string RawBytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
 
-// The bytes of a model record file: the record with its run-time fields cleared.
+std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr"; }
+
+}  // namespace
+
 std::string RecordFileBytes(const MODEL& model) {
   auto copy = std::make_unique<MODEL>(model);
   ClearRunTimeFields(*copy);
   return RawBytes(copy.get(), sizeof(MODEL));
 }
-
-std::string SpringFileName(int d) { return "force" + std::to_string(d) + ".spr"; }
-
-}  // namespace
 
 // ---- Names -------------------------------------------------------------------------------
 

@@ -87,6 +87,10 @@ enum class ModelRecordKind { Model, Intermediate };
 bool ParseModelRecord(const void* data, std::size_t size, ModelRecordKind kind, MODEL& out, int language,
                       std::string* why = nullptr);
 
+// The bytes a save writes into a model record file ("%s.vlt", "%s.dop"): the record's 36,736
+// bytes with the run-time fields (the vector-table reference, the series file handles) as 0.
+std::string RecordFileBytes(const MODEL& model);
+
 // A vector table from the bytes of a "%s.vct" file, as the open reads it: exactly 501
 // records that pass CheckVectorRecords. `table` (501 records) is changed only on success.
 bool ParseVectorTable(const void* data, std::size_t size, Vector* table, int language, std::string* why = nullptr);

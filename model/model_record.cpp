@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 
 #include "model/c_format.h"
 #include "model/cp1251.h"
@@ -126,20 +125,6 @@ void ClearRunTimeFields(MODEL& model) {
   model.TimeArg.FileHandle = 0;
   for (Force_1& force : model.Loads.Forces) force.FileHandle = 0;
   for (Moment& moment : model.Loads.Moments) moment.FileHandle = 0;
-}
-
-bool WriteModelRecord(const std::string& path, const MODEL& model) {
-  auto copy = std::make_unique<MODEL>(model);
-  ClearRunTimeFields(*copy);
-  return WriteRawBlock(path, copy.get(), sizeof(MODEL));
-}
-
-bool ReadModelRecord(const std::string& path, MODEL& model) {
-  auto loaded = std::make_unique<MODEL>();
-  if (!ReadRawBlock(path, loaded.get(), sizeof(MODEL))) return false;
-  ClearRunTimeFields(*loaded);
-  model = *loaded;
-  return true;
 }
 
 bool FitModelGraphCurves(MODEL& model) {

@@ -121,10 +121,3 @@ void ClearRunTimeFields(MODEL& model);
 // and angle sets into their ranges (FitCurveFields). Every record read from a file goes
 // through it. Returns true when a curve was changed.
 bool FitModelGraphCurves(MODEL& model);
-
-// A model record file ("%s.vlt", "%s.dop"): exactly 36,736 bytes. The write stores the
-// run-time fields as 0 and returns false when the file cannot be created, written or
-// closed. The read refuses a file of another size (leaving `model` unchanged) and clears
-// the run-time fields of what it read.
-bool WriteModelRecord(const std::string& path, const MODEL& model);
-bool ReadModelRecord(const std::string& path, MODEL& model);

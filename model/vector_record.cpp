@@ -3,11 +3,7 @@
 #include "model/file_set.h"
 #include "texts/lang_text.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <string>
 
 LOCAL::LOCAL() : Reserved(0), Angles{0.0, 0.0, 0.0} {}
 
@@ -45,28 +41,4 @@ std::string ParamLetter(int param, int language) {
 bool WriteRawBlock(const std::string& path, const void* data, std::size_t size) {
   if (path.empty() || (data == nullptr && size != 0)) return false;
   return WriteFileReplacing(path, data, size);
-}
-
-bool ReadRawBlock(const std::string& path, void* data, std::size_t size) {
-  if (path.empty() || (data == nullptr && size != 0)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::vector<unsigned char> buffer(size);
-  bool ok = size == 0 || std::fread(buffer.data(), 1, size, f) == size;
-  // A longer file is not this record: refuse it rather than take its first bytes.
-  ok = ok && std::fgetc(f) == EOF && !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return false;
-  if (size != 0) std::memcpy(data, buffer.data(), size);
-  return true;
-}
-
-bool WriteVectorTable(const std::string& path, const Vector* table) {
-  if (table == nullptr) return false;
-  return WriteRawBlock(path, table, kVectorTableBytes);
-}
-
-bool ReadVectorTable(const std::string& path, Vector* table) {
-  if (table == nullptr) return false;
-  return ReadRawBlock(path, table, kVectorTableBytes);
 }

@@ -106,15 +106,7 @@ static_assert(std::is_trivially_copyable_v<LOCAL> && std::is_trivially_copyable_
                   std::is_trivially_copyable_v<Vector>,
               "vector records are written and read as raw bytes");
 
-// Raw blocks: a record or an array of records written and read whole, as the file layout.
-// WriteRawBlock writes to a temporary file in the same folder and renames it over `path`,
-// so a failed write never leaves a half file; it returns false when the create, a write,
-// the close or the rename fails. ReadRawBlock reads a file of exactly `size` bytes into
-// `data` and returns false (leaving `data` untouched) when the file cannot be opened or
-// its size differs.
+// A raw block: a record or an array of records written whole, as the file layout, to a
+// temporary file in the same folder and renamed over `path`, so a failed write never leaves
+// a half file; false when the create, a write, the close or the rename fails.
 bool WriteRawBlock(const std::string& path, const void* data, std::size_t size);
-bool ReadRawBlock(const std::string& path, void* data, std::size_t size);
-
-// The vector table ("%s.vct"): all 501 records as one block of 182,364 bytes.
-bool WriteVectorTable(const std::string& path, const Vector* table);
-bool ReadVectorTable(const std::string& path, Vector* table);

@@ -23,6 +23,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
+#include "tests/support/model_files.h"
 #include "tests/support/model_state.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -162,10 +163,10 @@ TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
 
   // The records on disk carry this model's names and no run-time handles.
   MODEL onDisk;
-  ASSERT_TRUE(ReadModelRecord((dir / "gear.vlt").string(), onDisk));
+  ASSERT_TRUE(velt_test::ReadModelFile(dir / "gear.vlt", ModelRecordKind::Model, onDisk));
   EXPECT_EQ(GetFixedText(onDisk.Args[7].FileName), "gear.a7");
   EXPECT_EQ(GetFixedText(onDisk.Loads.Moments[3].FileName), "gear.m3");
-  ASSERT_TRUE(ReadModelRecord((dir / "gear.dop").string(), onDisk));
+  ASSERT_TRUE(velt_test::ReadModelFile(dir / "gear.dop", ModelRecordKind::Intermediate, onDisk));
   EXPECT_EQ(GetFixedText(onDisk.ModelName), "gear.dop");
   EXPECT_EQ(GetFixedText(onDisk.TimeArg.FileName), "geardop.twr");
   // Every series ends closed.
@@ -518,10 +519,10 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 4)));
 
   MODEL rec;
-  ASSERT_TRUE(ReadModelRecord((cam / "cam.vlt").string(), rec));
+  ASSERT_TRUE(velt_test::ReadModelFile(cam / "cam.vlt", ModelRecordKind::Model, rec));
   EXPECT_EQ(GetFixedText(rec.ModelName), "cam");
   EXPECT_EQ(GetFixedText(rec.Args[0].FileName), "cam.a0");
-  ASSERT_TRUE(ReadModelRecord((cam / "cam.dop").string(), rec));
+  ASSERT_TRUE(velt_test::ReadModelFile(cam / "cam.dop", ModelRecordKind::Intermediate, rec));
   EXPECT_EQ(GetFixedText(rec.ModelName), "cam.dop");
   EXPECT_EQ(GetFixedText(rec.Args[2].FileName), "camdop.a2");
 

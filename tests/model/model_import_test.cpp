@@ -24,6 +24,7 @@
 #include "model/model_folder.h"
 #include "model/model_import.h"
 #include "model/series.h"
+#include "tests/support/model_files.h"
 #include "tests/support/model_state.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -293,7 +294,7 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   EXPECT_EQ(fs::file_size(dir / "force0.spr"), 372u);
   EXPECT_EQ(fs::file_size(dir / "gear.a0"), 12u * 24);
   auto onDisk = std::make_unique<MODEL>();
-  ASSERT_TRUE(ReadModelRecord((dir / "gear.vlt").string(), *onDisk));
+  ASSERT_TRUE(velt_test::ReadModelFile(dir / "gear.vlt", ModelRecordKind::Model, *onDisk));
   ExpectConvertedContours(*onDisk, false);
   ExpectCopiedBlocks(*onDisk, 0, 4);
   EXPECT_EQ(onDisk->ActiveVectorCount, 3);  // written before the list was rebuilt
@@ -341,7 +342,7 @@ TEST_F(ModelImportTest, SecondLayoutWithItsIntermediateFile) {
 
   EXPECT_EQ(fs::file_size(dir / "gear.dop"), 36736u);
   auto onDisk = std::make_unique<MODEL>();
-  ASSERT_TRUE(ReadModelRecord((dir / "gear.dop").string(), *onDisk));
+  ASSERT_TRUE(velt_test::ReadModelFile(dir / "gear.dop", ModelRecordKind::Intermediate, *onDisk));
   EXPECT_EQ(onDisk->PositionCount, 27);
   EXPECT_EQ(GetFixedText(onDisk->Args[1].FileName), "geardop.a1");
 }
@@ -452,7 +453,7 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        [](const fs::path& d) {
          auto m = std::make_unique<MODEL>();
          SetFixedText(m->ModelName, "gear");
-         ASSERT_TRUE(WriteModelRecord((d / "gear.vlt").string(), *m));
+         WriteFileBytes(d / "gear.vlt", RecordFileBytes(*m));
        }},
       {"contour count 6", 1,
        [](const fs::path& d) {

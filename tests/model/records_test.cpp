@@ -18,9 +18,12 @@
 #include "model/cp1251.h"
 #include "model/dvs.h"
 #include "model/loads.h"
+#include "model/model_document.h"
+#include "model/model_folder.h"
 #include "model/model_record.h"
 #include "model/settings_blocks.h"
 #include "model/vector_record.h"
+#include "tests/support/model_files.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -44,6 +47,17 @@ void FillDistinct(T& record, uint32_t seed) {
     const uint32_t word = seed + static_cast<uint32_t>(k) * 2654435761u;
     std::memcpy(bytes + 4 * k, &word, 4);
   }
+}
+
+// A record file read whole, as the open reads the record files of a model folder: false,
+// with `data` as it was, when the file is missing, cannot be read or has another size.
+bool ReadRecordFile(const std::string& path, void* data, std::size_t size) {
+  return model_folder_detail::ReadExactFile(path, data, size, 0, nullptr) == model_folder_detail::FileReadResult::Read;
+}
+
+// The bytes of the vector table file a save of the document writes.
+std::string SavedVectorTable(const ModelDocument& doc) {
+  return SavedModelFiles(doc).at(ModelFileName(doc.Model, ".vct")).bytes;
 }
 
 // First offset at which two byte images differ, or -1 when they are equal.
@@ -443,9 +457,8 @@ using ModelRecordFile = RecordFilesTest;
 
 TEST_F(ModelRecordFile, NewModelFileMatchesTheDocumentedDefaultsByteForByte) {
   auto model = std::make_unique<MODEL>();
-  const std::string path = File("default.vlt");
-  ASSERT_TRUE(WriteModelRecord(path, *model));
-  const std::vector<unsigned char> written = ReadFileBytes(path);
+  const std::string file = RecordFileBytes(*model);
+  const std::vector<unsigned char> written(file.begin(), file.end());
   ASSERT_EQ(written.size(), 36736u);
   const GoldenModel golden;
   EXPECT_EQ(FirstDifference(written, golden.Bytes()), -1) << "first differing byte of the model file";
@@ -475,7 +488,7 @@ TEST_F(RawFiles, RecordsWithADistinctValueInEveryFieldReadBackByteForByte) {
   FillDistinct(*model, 0x1000u);
   auto modelBack = std::make_unique<MODEL>();
   ASSERT_TRUE(WriteRawBlock(File("m.vlt"), model.get(), sizeof(MODEL)));
-  ASSERT_TRUE(ReadRawBlock(File("m.vlt"), modelBack.get(), sizeof(MODEL)));
+  ASSERT_TRUE(ReadRecordFile(File("m.vlt"), modelBack.get(), sizeof(MODEL)));
   EXPECT_EQ(FirstDifference(BytesOf(*model), BytesOf(*modelBack)), -1);
 
   Spring spring;
@@ -483,26 +496,27 @@ TEST_F(RawFiles, RecordsWithADistinctValueInEveryFieldReadBackByteForByte) {
   Spring springBack;
   ASSERT_TRUE(WriteRawBlock(File("force0.spr"), &spring, sizeof(spring)));
   EXPECT_EQ(fs::file_size(File("force0.spr")), 372u);
-  ASSERT_TRUE(ReadRawBlock(File("force0.spr"), &springBack, sizeof(springBack)));
+  ASSERT_TRUE(ReadRecordFile(File("force0.spr"), &springBack, sizeof(springBack)));
   EXPECT_EQ(BytesOf(spring), BytesOf(springBack));
 
   DVS chamber;
   FillDistinct(chamber, 0x3000u);
   DVS chamberBack;
   ASSERT_TRUE(WriteRawBlock(File("c.dvs"), &chamber, sizeof(chamber)));
-  ASSERT_TRUE(ReadRawBlock(File("c.dvs"), &chamberBack, sizeof(chamberBack)));
+  ASSERT_TRUE(ReadRecordFile(File("c.dvs"), &chamberBack, sizeof(chamberBack)));
   EXPECT_EQ(BytesOf(chamber), BytesOf(chamberBack));
 }
 
 TEST_F(RawFiles, VectorTableIsOneBlockWithRecordNAtByte364N) {
-  std::vector<Vector> table(kVectorTableSize);
+  const auto doc = std::make_unique<ModelDocument>();
+  Vector* table = doc->VectorTable();
   for (int n = 0; n < kVectorTableSize; ++n) {
     table[n].Value[0] = n + 0.5;
     table[n].LinkSource[2] = n;
     table[n].LoadBeta[1] = -n;
   }
   const std::string path = File("default.vct");
-  ASSERT_TRUE(WriteVectorTable(path, table.data()));
+  WriteFileBytes(path, SavedVectorTable(*doc));
   const std::vector<unsigned char> bytes = ReadFileBytes(path);
   ASSERT_EQ(bytes.size(), 182364u);
   for (int n : {0, 1, 250, 500}) {
@@ -519,17 +533,17 @@ TEST_F(RawFiles, VectorTableIsOneBlockWithRecordNAtByte364N) {
 
   std::vector<Vector> back(kVectorTableSize);
   for (Vector& v : back) FillDistinct(v, 0x77u);
-  ASSERT_TRUE(ReadVectorTable(path, back.data()));
-  EXPECT_EQ(std::memcmp(back.data(), table.data(), kVectorTableBytes), 0);
+  ASSERT_TRUE(velt_test::ReadVectorFile(path, back.data()));
+  EXPECT_EQ(std::memcmp(back.data(), table, kVectorTableBytes), 0);
 }
 
 TEST_F(RawFiles, DistinctVectorTableReadsBackByteForByte) {
-  std::vector<Vector> table(kVectorTableSize);
-  for (int n = 0; n < kVectorTableSize; ++n) FillDistinct(table[n], 0x100000u * n + 1);
-  ASSERT_TRUE(WriteVectorTable(File("t.vct"), table.data()));
+  const auto doc = std::make_unique<ModelDocument>();
+  for (int n = 0; n < kVectorTableSize; ++n) FillDistinct(doc->VectorTable()[n], 0x100000u * n + 1);
+  WriteFileBytes(File("t.vct"), SavedVectorTable(*doc));
   std::vector<Vector> back(kVectorTableSize);
-  ASSERT_TRUE(ReadVectorTable(File("t.vct"), back.data()));
-  EXPECT_EQ(std::memcmp(back.data(), table.data(), kVectorTableBytes), 0);
+  ASSERT_TRUE(ReadRecordFile(File("t.vct"), back.data(), kVectorTableBytes));
+  EXPECT_EQ(std::memcmp(back.data(), doc->VectorTable(), kVectorTableBytes), 0);
 }
 
 TEST_F(RawFiles, FileOfAnotherSizeIsRefusedAndTheRecordKept) {
@@ -545,19 +559,19 @@ TEST_F(RawFiles, FileOfAnotherSizeIsRefusedAndTheRecordKept) {
     WriteFileBytes(File("c.dvs"), bytes);
     DVS target;
     target.ForceNo = 3;
-    EXPECT_FALSE(ReadRawBlock(File("c.dvs"), &target, sizeof(target)));
+    EXPECT_FALSE(ReadRecordFile(File("c.dvs"), &target, sizeof(target)));
     EXPECT_EQ(target.ForceNo, 3);
     EXPECT_EQ(target.Displacement, 250.0);
   }
   DVS target;
-  EXPECT_FALSE(ReadRawBlock(File("missing.dvs"), &target, sizeof(target)));
+  EXPECT_FALSE(ReadRecordFile(File("missing.dvs"), &target, sizeof(target)));
 
   // A short vector table leaves the table in memory as it was.
   std::vector<unsigned char> shortTable(182364 - 364, 0);
   WriteFileBytes(File("short.vct"), shortTable);
   std::vector<Vector> table(kVectorTableSize);
   table[7].Value[0] = 2.5;
-  EXPECT_FALSE(ReadVectorTable(File("short.vct"), table.data()));
+  EXPECT_FALSE(velt_test::ReadVectorFile(File("short.vct"), table.data()));
   EXPECT_EQ(table[7].Value[0], 2.5);
   EXPECT_EQ(table[7].LinkSourceParam[0], 3);
 }
@@ -574,7 +588,6 @@ TEST_F(RawFiles, FailedWriteIsReportedAndLeavesNoHalfFile) {
   for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 0);
   EXPECT_FALSE(WriteRawBlock("", &chamber, sizeof(chamber)));
-  EXPECT_FALSE(WriteVectorTable(File("x.vct"), nullptr));
 }
 
 TEST_F(RawFiles, SuccessfulWriteReplacesTheOldFileWhole) {
@@ -596,8 +609,8 @@ TEST_F(RawFiles, ModelRecordNeverCarriesRunTimeReferencesOrHandles) {
   model->PositionCount = 100;
 
   // Written as 0...
-  ASSERT_TRUE(WriteModelRecord(File("m.vlt"), *model));
-  const std::vector<unsigned char> bytes = ReadFileBytes(File("m.vlt"));
+  const std::string file = RecordFileBytes(*model);
+  const std::vector<unsigned char> bytes(file.begin(), file.end());
   ASSERT_EQ(bytes.size(), 36736u);
   auto fieldAt = [&](std::size_t off) {
     int32_t v;
@@ -618,7 +631,7 @@ TEST_F(RawFiles, ModelRecordNeverCarriesRunTimeReferencesOrHandles) {
   auto stale = std::make_unique<MODEL>(*model);
   ASSERT_TRUE(WriteRawBlock(File("stale.vlt"), stale.get(), sizeof(MODEL)));
   auto back = std::make_unique<MODEL>();
-  ASSERT_TRUE(ReadModelRecord(File("stale.vlt"), *back));
+  ASSERT_TRUE(velt_test::ReadModelFile(File("stale.vlt"), ModelRecordKind::Model, *back));
   EXPECT_EQ(back->VectorTable, 0);
   for (const Arg& arg : back->Args) EXPECT_EQ(arg.FileHandle, 0);
   EXPECT_EQ(back->TimeArg.FileHandle, 0);
@@ -628,7 +641,7 @@ TEST_F(RawFiles, ModelRecordNeverCarriesRunTimeReferencesOrHandles) {
 
   // A file of the wrong size leaves the model in memory as it was.
   WriteFileBytes(File("bad.vlt"), std::vector<unsigned char>(36735, 0));
-  EXPECT_FALSE(ReadModelRecord(File("bad.vlt"), *back));
+  EXPECT_FALSE(velt_test::ReadModelFile(File("bad.vlt"), ModelRecordKind::Model, *back));
   EXPECT_EQ(back->PositionCount, 100);
 }
 

@@ -1,7 +1,8 @@
-// Compares the model record and the vector table of two model folders, field by field, for
-// the fields the kinematic model editor sets: the model type, the solving order, every listed
-// contour (vectors, type code, functions, variant and switch positions, start point) and,
-// for each vector of those contours, its length and angles, links, local system and friction.
+// Compares the model record and the vector table of two model folders, read as the program's
+// open reads them, field by field, for the fields the kinematic model editor sets: the model
+// type, the solving order, every listed contour (vectors, type code, functions, variant and
+// switch positions, start point) and, for each vector of those contours, its length and
+// angles, links, local system and friction.
 // Lengths typed in the editor must agree to 1e-12; angles the solver computes to 1e-9.
 // Usage: compare_model_fields NEW_FOLDER REFERENCE_FOLDER; prints each field and exits 1 on a
 // difference.
@@ -15,6 +16,7 @@
 #include "model/model_record.h"
 #include "model/pi.h"
 #include "model/vector_record.h"
+#include "tests/support/model_files.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +35,11 @@ fs::path FileOf(const fs::path& folder, const char* suffix) { return folder / (f
 
 bool Load(const fs::path& folder, MODEL& model, std::vector<Vector>& table) {
   table.assign(kVectorTableSize, Vector());
-  if (!ReadModelRecord(FileOf(folder, ".vlt").string(), model)) {
+  if (!velt_test::ReadModelFile(FileOf(folder, ".vlt"), ModelRecordKind::Model, model)) {
     std::printf("cannot read %s\n", FileOf(folder, ".vlt").c_str());
     return false;
   }
-  if (!ReadVectorTable(FileOf(folder, ".vct").string(), table.data())) {
+  if (!velt_test::ReadVectorFile(FileOf(folder, ".vct"), table.data())) {
     std::printf("cannot read %s\n", FileOf(folder, ".vct").c_str());
     return false;
   }
