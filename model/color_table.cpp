@@ -8,8 +8,6 @@
 #include "model/program_folder.h"
 #include "model/series.h"
 #include "model/text_utils.h"
-#include "texts/lang_text.h"
-#include "texts/program_text.h"
 
 namespace {
 
@@ -94,24 +92,6 @@ ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& n
                                   ColorTableData& table, int language) {
   TextLineReader in = ReadStoreText(store, name);
   return ReadColorTableLines(in, rows, table, language);
-}
-
-int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                       ColorTableData& table, int language, std::string* error) {
-  rows = ClampCount(rows, kColorTableCapacity);
-  ColorTableRead read = ReadColorTableFile(ColorTablePath(modelFolderFlag, modelFolder), rows, table, language);
-  if (!read.opened) {
-    // No file: put the defaults in place and into the model folder, then read that copy
-    // (once: a copy that cannot be read back leaves the defaults).
-    const int32_t defaults = DefaultColorTable(rows, table);
-    if (!WriteColorTable(modelFolder, 1, defaults, table, language)) return defaults;
-    read = ReadColorTableFile(ColorTablePath(1, modelFolder), rows, table, language);
-    if (!read.opened) return defaults;
-  }
-  if (error && read.badLine != 0)
-    *error =
-        LangText(language, ProgramMessage::FileLineError, {"ColorVC.ini", std::to_string(read.badLine), read.reason});
-  return read.rows;
 }
 
 bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, int language, std::string* error) {

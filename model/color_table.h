@@ -37,18 +37,6 @@ std::string ColorTableText(int32_t rows, const ColorTableData& table);
 bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
                      const ColorTableData& table, int language, std::string* error = nullptr);
 
-// Reads the file chosen by the flag into table and returns the number of complete rows
-// read (at most rows, kept within 0..501; later rows of the file are ignored). A row whose
-// second line is missing keeps its new first colour and is not counted.
-// When the file cannot be opened, the defaults are filled in, written to "ColorVC.ini" of
-// modelFolder (whatever the flag) and read back from there once; when they cannot be
-// written, the default row count is returned.
-// A line that is not a decimal integer ends the reading: error receives the message,
-// rows read before it keep their new values and their count is returned; the file is
-// closed in every case. The messages are in `language`.
-int32_t ReadColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                       ColorTableData& table, int language, std::string* error = nullptr);
-
 // What reading one colour-table file found.
 struct ColorTableRead {
   bool opened = false;  // the file existed and was opened
@@ -58,9 +46,13 @@ struct ColorTableRead {
   std::string reason;   // why that line was refused
 };
 
-// Reads `file` into table as ReadColorTable does, without putting defaults in place of a
-// missing file. The one reader of the file: a file saved by a text editor reads too (LF line
-// ends, a UTF-8 byte-order mark).
+// Reads `file` into table: at most `rows` rows (kept within 0..501; later rows of the file
+// are ignored), counting the complete ones. A row whose second line is missing keeps its new
+// first colour and is not counted; a line that is not a decimal integer ends the reading,
+// the rows before it keeping their new values; the file is closed in every case. A missing
+// file is not opened and changes nothing: the open of a model folder then takes the default
+// colours (model_folder_detail::StageSettings). The one reader of the file: a file saved by a
+// text editor reads too (LF line ends, a UTF-8 byte-order mark).
 ColorTableRead ReadColorTableFile(const std::filesystem::path& file, int32_t rows, ColorTableData& table, int language);
 // The same, of the file `name` of the store's folder: its memory when the store holds the
 // folder in memory (a model opened read-only).

@@ -1,5 +1,5 @@
-// The vector colour table ColorVC.ini: defaults, row counting at the end of the file,
-// damaged lines and the program folder's default copy.
+// The vector colour table ColorVC.ini, as the open of a model folder reads it: defaults,
+// row counting at the end of the file, damaged lines and the program folder's default copy.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "model/color_table.h"
 #include "model/model_document.h"
+#include "model/model_folder.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -53,6 +54,28 @@ ColorTableData Filled(int32_t value) {
   return t;
 }
 
+// What the open of a model folder takes from the folder's ColorVC.ini (StageSettings), for a
+// document whose colour table was `start`: the table, its rows, whether the file was missing
+// (the open then writes the defaults there) and what the user is told, in Russian.
+struct OpenedColors {
+  ColorTableData table;
+  int32_t rows = 0;
+  bool missing = false;
+  std::vector<std::string> notes;
+};
+
+OpenedColors StageColors(const fs::path& folder, const ColorTableData& start) {
+  const auto doc = std::make_unique<ModelDocument>();
+  doc->ColorTable = start;
+  doc->Config.LangEnglish = 0;
+  model_folder_detail::StagedModel staged;
+  staged.folder = folder;
+  staged.model = std::make_unique<MODEL>();
+  std::string why;
+  EXPECT_TRUE(model_folder_detail::StageSettings(*doc, staged, 0, &why)) << why;
+  return {*staged.colors, staged.colorRows, staged.colorsMissing, staged.notes};
+}
+
 TEST(ColorTable, DefaultsFillSeventeenRowsWhateverTheRowCount) {
   for (int32_t rows : {0, 5, 16, 17, 501}) {
     ColorTableData t = Filled(-1);
@@ -72,12 +95,14 @@ TEST(ColorTable, ANewModelHoldsTheDefaults) {
 
 TEST(ColorTable, NewModelFolderGetsTheDefaultFile) {
   velt_test::TempFolder dir;
-  ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 17);
+  const OpenedColors opened = StageColors(dir.path(), Filled(-1));
+  EXPECT_EQ(opened.rows, 17);
+  EXPECT_TRUE(opened.missing) << "the open writes the file";
   std::vector<int> expected;
   for (int v : kDefaults) expected.insert(expected.end(), {v, v});
-  EXPECT_EQ(velt_test::ReadFileText(dir.path() / "ColorVC.ini"), NumberLines(expected)) << "34 lines";
-  EXPECT_EQ(t[1][1], 32768);
+  EXPECT_EQ(ColorTableText(opened.rows, opened.table), NumberLines(expected)) << "34 lines";
+  EXPECT_EQ(opened.table[1][1], 32768);
+  EXPECT_TRUE(opened.notes.empty());
 }
 
 TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
@@ -85,8 +110,9 @@ TEST(ColorTable, ThirtyFiveLinesGiveSeventeenRowsAndAHalfRow) {
   std::vector<int> values;
   for (int i = 0; i < 35; ++i) values.push_back(1000 + i);
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines(values));
-  ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 17);
+  const OpenedColors opened = StageColors(dir.path(), Filled(-1));
+  const ColorTableData& t = opened.table;
+  EXPECT_EQ(opened.rows, 17);
   EXPECT_EQ(t[16][1], 1033);
   EXPECT_EQ(t[17][0], 1034) << "the first colour of the unfinished row is stored";
   EXPECT_EQ(t[17][1], -1) << "its second colour keeps the old value";
@@ -96,78 +122,90 @@ TEST(ColorTable, TwentyRowsWriteFortyLinesAndReadBackTwenty) {
   velt_test::TempFolder dir;
   ColorTableData t = Filled(0);
   for (int r = 0; r < 20; ++r) t[r] = {r, static_cast<int32_t>(0x80000000u) + r};
-  ASSERT_TRUE(WriteColorTable(dir.path(), 1, 20, t, 0));
+  velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", ColorTableText(20, t));  // as a save writes it
   const std::string bytes = velt_test::ReadFileText(dir.path() / "ColorVC.ini");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 40);
-  ColorTableData back = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, back, 0), 20);
-  for (int r = 0; r < 20; ++r) EXPECT_EQ(back[r], t[r]);
+  const OpenedColors back = StageColors(dir.path(), Filled(-1));
+  EXPECT_EQ(back.rows, 20);
+  for (int r = 0; r < 20; ++r) EXPECT_EQ(back.table[r], t[r]);
 }
 
 TEST(ColorTable, LfFileAndMissingLastLineEndReadAlike) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\n2\n3\n4");
-  ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 2);
-  EXPECT_EQ(t[1][1], 4);
+  const OpenedColors opened = StageColors(dir.path(), Filled(-1));
+  EXPECT_EQ(opened.rows, 2);
+  EXPECT_EQ(opened.table[1][1], 4);
 }
 
 TEST(ColorTable, AtMostTheAskedRowsAreStored) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", NumberLines({1, 2, 3, 4, 5, 6, 7, 8}));
+  const fs::path file = dir.path() / "ColorVC.ini";
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 2, t, 0), 2);
+  EXPECT_EQ(ReadColorTableFile(file, 2, t, 0).rows, 2);
   EXPECT_EQ(t[2][0], -1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 100000, t, 0), 4) << "the row count is kept within the table";
+  EXPECT_EQ(ReadColorTableFile(file, 100000, t, 0).rows, 4) << "the row count is kept within the table";
 }
 
 TEST(ColorTable, BadLineEndsReadingKeepsEarlierRowsAndClosesTheFile) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "1\r\n2\r\n3\r\n4\r\n5\r\nblue\r\n7\r\n8\r\n");
-  ColorTableData t = Filled(-1);
-  std::string error;
   const int before = velt_test::OpenDescriptorCount();
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0, &error), 2);
+  const OpenedColors opened = StageColors(dir.path(), Filled(-1));
+  const ColorTableData& t = opened.table;
+  EXPECT_EQ(opened.rows, 2);
   EXPECT_EQ(velt_test::OpenDescriptorCount(), before);
-  EXPECT_EQ(error.rfind(LangText(0, ProgramMessage::FileLineError, {"ColorVC.ini", "6", ""}), 0), 0u) << error;
+  ColorTableData scratch{};
+  const ColorTableRead read = ReadColorTableFile(dir.path() / "ColorVC.ini", 501, scratch, 0);
+  EXPECT_FALSE(read.reason.empty());
+  EXPECT_EQ(opened.notes,
+            std::vector<std::string>{LangText(0, ProgramMessage::ColorTableKept,
+                                              {LangText(0, ProgramMessage::LineReason, {"6", read.reason}), "2"})});
   EXPECT_EQ(t[1][1], 4);
   EXPECT_EQ(t[2][0], 5);
   EXPECT_EQ(t[2][1], -1);
   EXPECT_EQ(t[3][0], -1);
 }
 
-TEST(ColorTable, EmptyFileReadsNoRows) {
+// The file holds no row: the reader takes none, and the open gives the model the default
+// colours and says so.
+TEST(ColorTable, EmptyFileReadsNoRowsAndTheOpenTakesTheDefaults) {
   velt_test::TempFolder dir;
   velt_test::WriteFileBytes(dir.path() / "ColorVC.ini", "");
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(dir.path(), 1, 501, t, 0), 0);
+  EXPECT_EQ(ReadColorTableFile(dir.path() / "ColorVC.ini", 501, t, 0).rows, 0);
   EXPECT_EQ(t[0][0], -1);
+  const OpenedColors opened = StageColors(dir.path(), Filled(-1));
+  EXPECT_EQ(opened.rows, 17);
+  EXPECT_EQ(opened.table, DefaultColorTableData());
+  EXPECT_FALSE(opened.missing) << "the open rewrites nothing the folder holds";
+  EXPECT_EQ(opened.notes, std::vector<std::string>{LangText(0, ProgramMessage::ColorTableDefaults,
+                                                            {LangText(0, ProgramMessage::FileEmpty)})});
 }
 
-TEST(ColorTable, MissingProgramCopyPutsTheDefaultsIntoTheModelFolder) {
+// A model folder without the file takes the default colours, whatever the program folder's
+// copy holds, and the program folder is left as it is.
+TEST(ColorTable, MissingFileTakesTheDefaultsNotTheProgramCopy) {
   velt_test::TempFolder home, model;
   ScopedProgramDir env(home.path());
-  ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t, 0), 17);
-  EXPECT_TRUE(fs::exists(model.path() / "ColorVC.ini"));
+  const OpenedColors opened = StageColors(model.path(), Filled(-1));
+  EXPECT_EQ(opened.rows, 17);
+  EXPECT_TRUE(opened.missing) << "the open writes the defaults into the model folder";
   EXPECT_FALSE(fs::exists(home.path() / "ColorVC.ini"));
-}
 
-TEST(ColorTable, FlagZeroReadsTheProgramCopy) {
-  velt_test::TempFolder home, model;
-  ScopedProgramDir env(home.path());
   velt_test::WriteFileBytes(home.path() / "ColorVC.ini", NumberLines({11, 12}));
-  ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable(model.path(), 0, 501, t, 0), 1);
-  EXPECT_EQ(t[0][1], 12);
+  const OpenedColors again = StageColors(model.path(), Filled(-1));
+  EXPECT_EQ(again.rows, 17);
+  EXPECT_EQ(again.table[0][1], 0);
 }
 
 TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
   velt_test::TempFolder home;
   ScopedProgramDir env(home.path());
-  ColorTableData t = Filled(-1);
-  std::string error;
-  EXPECT_EQ(ReadColorTable(home.path() / "no" / "such", 1, 501, t, 0, &error), 17);
+  const OpenedColors opened = StageColors(home.path() / "no" / "such", Filled(-1));
+  const ColorTableData& t = opened.table;
+  EXPECT_EQ(opened.rows, 17);
   EXPECT_EQ(t[5][0], 255);
   std::string writeError;
   EXPECT_FALSE(WriteColorTable(home.path() / "no" / "such", 1, 17, t, 0, &writeError));
@@ -183,7 +221,7 @@ TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
   EXPECT_EQ(rows, 17);
   EXPECT_EQ(table[3][0], 128);
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTable({}, 0, 501, t, 0), 17);
+  EXPECT_EQ(ReadColorTableFile(ColorTablePath(0, {}), 501, t, 0).rows, 17);
   EXPECT_EQ(t, table);
 }
 

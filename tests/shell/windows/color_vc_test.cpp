@@ -56,7 +56,7 @@ TEST_F(PaletteWindowTest, MissingFileGivesTheSeventeenDefaultRowsWritten) {
   EXPECT_EQ(w->DG_ARG_T->Cell(0, 17), "17");
   EXPECT_EQ(doc.ColorTableRows, 17);
   ColorTableData table{};
-  EXPECT_EQ(ReadColorTable(doc.Folder(), 1, kColorTableCapacity, table, 0), 17);
+  EXPECT_EQ(ReadColorTableFile(doc.Series(), "ColorVC.ini", kColorTableCapacity, table, 0).rows, 17);
   EXPECT_EQ(table, DefaultColorTableData());
   EXPECT_EQ(Main().StatusText(2), "000");
 }
@@ -95,7 +95,7 @@ TEST_F(PaletteWindowTest, LastLineWithoutLineEndStillCounts) {
   EXPECT_EQ(w->DG_ARG_T->Cell(2, 20), "1020");
   Click(w->Save_arg);
   ColorTableData table{};
-  EXPECT_EQ(ReadColorTable(Main().Document().Folder(), 1, kColorTableCapacity, table, 0), 20);
+  EXPECT_EQ(ReadColorTableFile(Main().Document().Series(), "ColorVC.ini", kColorTableCapacity, table, 0).rows, 20);
   EXPECT_EQ(table[19][1], 1020);
 }
 
