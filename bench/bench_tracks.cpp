@@ -102,7 +102,7 @@ void BM_ComputeTracksWithPoints(benchmark::State& state) {
     p.Vector = 1 + i % chain.vectors;
     p.Offset[0] = 0.2;
     p.Offset[1] = 0.5;
-    WritePointDef(p, doc.Folder(), i, "ptt");
+    WritePointDef(p, doc.Series(), i, "ptt");
     const std::string name = std::to_string(i) + ".pt";
     std::memcpy(p.FileName, name.c_str(), name.size() + 1);
     PointRecOpen(doc.Series(), p, SeriesCreate);

@@ -13,19 +13,21 @@
 #include "fuzz/fuzz_support.h"
 #include "model/cp1251.h"
 #include "model/field_world.h"
+#include "model/series.h"
 
 namespace {
 
 bool Same(const ElementTable& a, const ElementTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void Try(const std::filesystem::path& folder, const uint8_t* data, std::size_t size) {
-  const auto file = folder / ElementFileName("m");
-  if (!fuzz_support::WriteInput(file, data, size)) return;
+// The folder is reached through the model's store, as the elements window reads and writes it.
+void Try(SeriesStore& store, const uint8_t* data, std::size_t size) {
+  const std::string name = ElementFileName("m");
+  if (!fuzz_support::WriteInput(store.PathOf(name), data, size)) return;
   static ElementTable table, before, back;
   table = ElementTable();
   before = table;
   std::string error;
-  const ElementFileRead read = ReadElementFile(file, table, error);
+  const ElementFileRead read = ReadElementFile(store, name, table, error);
   if (read == ElementFileRead::Missing) std::abort();
   if (read == ElementFileRead::Refused) {
     if (!Same(table, before) || error.empty() || error.size() > 600) std::abort();
@@ -41,19 +43,19 @@ void Try(const std::filesystem::path& folder, const uint8_t* data, std::size_t s
   for (std::size_t i = count; i < std::size_t(kElementCountMax); ++i)
     if (std::memcmp(&table.Elements[i], &before.Elements[i], kElementRecordSize) != 0) std::abort();
 
-  const auto copy = folder / ElementFileName("w");
-  if (!WriteElementFile(copy, table, 0, error)) return;
+  const std::string copy = ElementFileName("w");
+  if (!WriteElementFile(store, copy, table, 0, error)) return;
   back = ElementTable();
-  if (ReadElementFile(copy, back, error) != ElementFileRead::Read || !Same(back, table)) std::abort();
+  if (ReadElementFile(store, copy, back, error) != ElementFileRead::Read || !Same(back, table)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto& folder = fuzz_support::Folder("velt_fuzz_elements");
-  Try(folder, data, size);
+  static SeriesStore store(fuzz_support::Folder("velt_fuzz_elements"));
+  Try(store, data, size);
   static const ElementTable defaults;
   const std::vector<unsigned char> whole = fuzz_support::LaidOver(&defaults, sizeof defaults, data, size);
-  Try(folder, whole.data(), whole.size());
+  Try(store, whole.data(), whole.size());
   return 0;
 }

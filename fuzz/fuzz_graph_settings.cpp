@@ -35,11 +35,12 @@ struct Fixture {
 
 bool SameSet(const ZAV& a, const ZAV& b) { return std::memcmp(&a, &b, sizeof(ZAV)) == 0; }
 
-// Reads the file into a copy of `set`; checks what the reader promises and gives the result.
-GraphSettingsRead ReadChecked(const std::filesystem::path& file, ZAV& set, bool reactions) {
+// Reads the file `name` of the model folder into `set` through the model's store, as the
+// reactions window does; checks what the reader promises and gives the result.
+GraphSettingsRead ReadChecked(SeriesStore& store, const std::string& name, ZAV& set, bool reactions) {
   const ZAV before = set;
   std::string error;
-  const GraphSettingsRead read = ReadGraphSettings(set, file, reactions, 0, error);
+  const GraphSettingsRead read = ReadGraphSettings(set, store, name, reactions, 0, error);
   if (read == GraphSettingsRead::Missing) std::abort();
   if (read == GraphSettingsRead::Refused) {
     if (!SameSet(set, before) || error.empty() || error.size() > 600) std::abort();
@@ -54,9 +55,9 @@ GraphSettingsRead ReadChecked(const std::filesystem::path& file, ZAV& set, bool 
   }
   // Written back and read again: the same set.
   std::string error2;
-  if (!WriteGraphSettings(set, file, 0, error2)) return read;
+  if (!WriteGraphSettings(set, store, name, 0, error2)) return read;
   ZAV again = set;
-  if (ReadGraphSettings(again, file, reactions, 0, error2) != GraphSettingsRead::Read || !SameSet(again, set))
+  if (ReadGraphSettings(again, store, name, reactions, 0, error2) != GraphSettingsRead::Read || !SameSet(again, set))
     std::abort();
   return read;
 }
@@ -91,13 +92,14 @@ void Draw(Fixture& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture f;
-  const auto file = f.doc.PathOf(GraphSettingsFileName(1, "zrv"));
+  const std::string name = GraphSettingsFileName(1, "zrv");
+  const auto file = f.doc.PathOf(name);
   if (!fuzz_support::WriteInput(file, data, size)) return 0;
   ZAV plain;
-  ReadChecked(file, plain, false);
+  ReadChecked(f.doc.Series(), name, plain, false);
 
   if (!fuzz_support::WriteInput(file, data, size)) return 0;
   f.doc.ReactionsGraph = ZAV_RV();
-  if (ReadChecked(file, f.doc.ReactionsGraph, true) == GraphSettingsRead::Read) Draw(f);
+  if (ReadChecked(f.doc.Series(), name, f.doc.ReactionsGraph, true) == GraphSettingsRead::Read) Draw(f);
   return 0;
 }

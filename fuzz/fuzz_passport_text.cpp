@@ -15,6 +15,7 @@
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/passport_texts.h"
+#include "model/series.h"
 
 namespace {
 
@@ -39,22 +40,25 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto file = fuzz_support::Folder("velt_fuzz_passport") / kExplanationsFile;
+  const auto& folder = fuzz_support::Folder("velt_fuzz_passport");
+  const auto file = folder / kExplanationsFile;
   if (!fuzz_support::WriteInput(file, data, size)) return 0;
+  // The folder as the passport and report windows reach it: through the model's store.
+  static SeriesStore store(folder);
 
-  const std::string first = ReadPassportText(file);
+  const std::string first = ReadPassportText(store, kExplanationsFile);
   std::size_t lineEnds = 0;
   for (std::size_t i = 0; i < size; ++i) lineEnds += data[i] == '\n';
   if (Count(first, '\n') > lineEnds) std::abort();
   if (size == 0 && !first.empty()) std::abort();
 
-  if (!WritePassportText(file, first, 0)) return 0;
+  if (!WritePassportText(store, kExplanationsFile, first, 0)) return 0;
   std::string written;
   if (!LoadWholeFile(file, written)) std::abort();
-  const std::string second = ReadPassportText(file);
+  const std::string second = ReadPassportText(store, kExplanationsFile);
   // Windows-1251 bytes that happen to be well-formed UTF-8 are taken for a text editor's file.
   if (TextFileToUtf8(written) != Cp1251ToUtf8(written)) return 0;
-  if (!WritePassportText(file, second, 0)) return 0;
-  if (Trimmed(ReadPassportText(file)) != Trimmed(second)) std::abort();
+  if (!WritePassportText(store, kExplanationsFile, second, 0)) return 0;
+  if (Trimmed(ReadPassportText(store, kExplanationsFile)) != Trimmed(second)) std::abort();
   return 0;
 }

@@ -95,11 +95,6 @@ ElementFileRead ReadElementFile(const SeriesStore& store, const std::string& nam
   return ParseElementFile(name, bytes, table, error);
 }
 
-bool WriteElementFile(const fs::path& path, const ElementTable& table, int language, std::string& error) {
-  const std::string bytes = ElementFileBytes(table);
-  return WriteFileReplacing(path, bytes.data(), bytes.size(), language, &error);
-}
-
 bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, int language,
                       std::string& error) {
   return WriteStoreFile(store, name, ElementFileBytes(table), language, &error);

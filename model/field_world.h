@@ -74,13 +74,13 @@ enum class ElementFileRead { Read, Missing, Refused };
 // not there (nothing changed).
 ElementFileRead ReadElementFile(const std::filesystem::path& path, ElementTable& table, std::string& error);
 
-// Writes the 200 records (handles written as 0) in place of the file, through a temporary
-// name; false with the reason (in `language`) when the file could not be written whole.
-bool WriteElementFile(const std::filesystem::path& path, const ElementTable& table, int language, std::string& error);
-
 // The same, of the file `name` of the store's folder: its memory when the store holds the
 // folder in memory (a model opened read-only).
 ElementFileRead ReadElementFile(const SeriesStore& store, const std::string& name, ElementTable& table,
                                 std::string& error);
+// Writes the 200 records (handles written as 0) as the file `name` of the store's folder (into
+// memory when the store holds the folder in memory), on disk in place of the file through a
+// temporary name; false with the reason (in `language`) when the file could not be written
+// whole.
 bool WriteElementFile(SeriesStore& store, const std::string& name, const ElementTable& table, int language,
                       std::string& error);

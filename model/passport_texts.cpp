@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "model/cp1251.h"
-#include "model/file_set.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 
@@ -41,21 +40,10 @@ std::string PassportFileBytes(const std::string& text) {
 
 }  // namespace
 
-std::string ReadPassportText(const std::filesystem::path& path) {
-  std::string bytes;
-  if (!LoadWholeFile(path, bytes)) return {};
-  return PassportText(bytes);
-}
-
 std::string ReadPassportText(const SeriesStore& store, const std::string& name) {
   std::string bytes;
   if (!store.FileBytes(name, bytes)) return {};
   return PassportText(bytes);
-}
-
-bool WritePassportText(const std::filesystem::path& path, const std::string& text, int language, std::string* error) {
-  const std::string bytes = PassportFileBytes(text);
-  return WriteFileReplacing(path, bytes.data(), bytes.size(), language, error);
 }
 
 bool WritePassportText(SeriesStore& store, const std::string& name, const std::string& text, int language,

@@ -209,12 +209,6 @@ bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, i
 
 std::string PointDefFileName(int number, const std::string& extension) { return FormatInt(number) + "." + extension; }
 
-PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
-                            const std::string& extension, DocumentHost* host) {
-  const SeriesStore store(folder);
-  return ReadPointDef(track, store, number, extension, host);
-}
-
 PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number, const std::string& extension,
                             DocumentHost* host) {
   track.FixedEnd = 0;
@@ -264,12 +258,6 @@ std::string PointDefText(const Point_K& track) {
   for (int32_t v : {track.CoordSystem, track.CoordType, track.RelatedNo, track.ShownQuantity})
     text += FormatInt(v) + "\r\n";
   return text;
-}
-
-bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number, const std::string& extension,
-                   DocumentHost* host) {
-  SeriesStore store(folder);
-  return WritePointDef(track, store, number, extension, host);
 }
 
 bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const std::string& extension,

@@ -104,29 +104,23 @@ enum class PointDefResult { Read, Missing, Partial };
 
 class DocumentHost;
 
-// Reads "%d.%s" (number, extension) of `folder` into the point's definition, line by line:
-// Vector, Offset d, δα, δβ, CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd
-// to 0 first. A missing line, a line that is not a number or an integer outside its range
-// (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo 0-500, or 0-2
-// for a vector track's "vcr") stops the reading with Partial, keeping the fields read so
-// far. CR LF and LF files read alike; a last line without a line end counts. The host, when
-// given, shows in status panels 0 and 1 what was read, or a file that is there and cannot be
-// opened; a missing file is a point not defined yet and shows nothing (result Missing).
-PointDefResult ReadPointDef(Point_K& track, const std::filesystem::path& folder, int number,
-                            const std::string& extension, DocumentHost* host = nullptr);
-// The same, of the store's folder: the file's memory when the store holds it in memory.
+// Reads "%d.%s" (number, extension) of the store's folder (the file's memory when the store
+// holds it in memory) into the point's definition, line by line: Vector, Offset d, δα, δβ,
+// CoordSystem, CoordType, RelatedNo, ShownQuantity. Sets FixedEnd to 0 first. A missing line, a line that is not a
+// number or an integer outside its range (Vector 0-500, CoordSystem and CoordType 0-1, ShownQuantity 0-6, RelatedNo
+// 0-500, or 0-2 for a vector track's "vcr") stops the reading with Partial, keeping the fields read so far. CR LF and
+// LF files read alike; a last line without a line end counts. The host, when given, shows in status panels 0 and 1 what
+// was read, or a file that is there and cannot be opened; a missing file is a point not defined yet and shows nothing
+// (result Missing).
 PointDefResult ReadPointDef(Point_K& track, const SeriesStore& store, int number, const std::string& extension,
                             DocumentHost* host = nullptr);
 
 // The eight lines of a definition file (CR LF).
 std::string PointDefText(const Point_K& track);
 
-// Writes the eight lines of "%d.%s" of `folder` (PointDefText), replacing the old file only
-// when the new one is written whole, and shows it in the host's status panels. False when
-// the file cannot be written.
-bool WritePointDef(const Point_K& track, const std::filesystem::path& folder, int number, const std::string& extension,
-                   DocumentHost* host = nullptr);
-// The same, of the store's folder: into memory when the store holds the folder in memory.
+// Writes the eight lines of "%d.%s" of the store's folder (PointDefText), replacing the old
+// file only when the new one is written whole (into memory when the store holds the folder in
+// memory), and shows it in the host's status panels. False when the file cannot be written.
 bool WritePointDef(const Point_K& track, SeriesStore& store, int number, const std::string& extension,
                    DocumentHost* host = nullptr);
 

@@ -105,12 +105,6 @@ bool WriteGraphSettings(const ZAV& set, SeriesStore& store, const std::string& n
   return store.PutMemoryFile(name, GraphSettingsText(set));
 }
 
-GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, int language,
-                                    std::string& error) {
-  const SeriesStore store(path.parent_path());
-  return ReadGraphSettings(set, store, path.filename().string(), reactions, language, error);
-}
-
 GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
                                     int language, std::string& error) {
   const std::filesystem::path path = store.PathOf(name);

@@ -30,15 +30,12 @@ enum class GraphSettingsRead {
   Refused,  // the set is as it was; `error` says why
 };
 
-// Reads the file into the set. A short file sets the fields it holds; lines after the sixth
-// curve block are ignored. The curve count is held to 1..6. A line that is not an integer
-// ends the reading there, as the end of the file does. The set is changed only when every
-// curve then names fields inside its tables: for the reactions set (reactions = true) an X
-// field (hinge) of 0 or 1, codes -3..2; otherwise the vectors 1..500 of CurveFieldsFit; a
-// file naming anything else is refused whole, so the window keeps its curves (the reason in
-// `language`).
-GraphSettingsRead ReadGraphSettings(ZAV& set, const std::filesystem::path& path, bool reactions, int language,
-                                    std::string& error);
-// The same, of the file `name` of the store's folder: its memory when the store holds it.
+// Reads the file `name` of the store's folder (its memory when the store holds it) into the
+// set. A short file sets the fields it holds; lines after the sixth curve block are ignored.
+// The curve count is held to 1..6. A line that is not an integer ends the reading there, as
+// the end of the file does. The set is changed only when every curve then names fields inside
+// its tables: for the reactions set (reactions = true) an X field (hinge) of 0 or 1, codes
+// -3..2; otherwise the vectors 1..500 of CurveFieldsFit; a file naming anything else is
+// refused whole, so the window keeps its curves (the reason in `language`).
 GraphSettingsRead ReadGraphSettings(ZAV& set, const SeriesStore& store, const std::string& name, bool reactions,
                                     int language, std::string& error);

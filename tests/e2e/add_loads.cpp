@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   Point_K& point = doc.Points[0];
   point.Vector = 2;
   point.Offset[0] = 0.1;
-  if (!WritePointDef(point, doc.Folder(), 0, "ptt", nullptr)) {
+  if (!WritePointDef(point, store, 0, "ptt", nullptr)) {
     std::fprintf(stderr, "cannot write the point\n");
     return 1;
   }

@@ -427,7 +427,7 @@ void SaveExample(ModelDocument& doc, const fs::path& dir, const std::string& tit
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.Args[2], 0.0, 0.0));
   ASSERT_TRUE(WriteKeyedSeries(store, doc.Model.TimeArg, 0.0, kExamplePeriod));
   SetViews(doc, views);
-  ASSERT_TRUE(WritePointDef(doc.Points[0], dir, 0, "ptt"));
+  ASSERT_TRUE(WritePointDef(doc.Points[0], store, 0, "ptt"));
   // Saved once more so the record carries the vector list the save builds.
   ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
   ASSERT_TRUE(doc.CloseAllSeries());

@@ -152,7 +152,7 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
   Points[0].Vector = 2;
   Points[0].Offset[0] = off;
   Points[0].Offset[1] = delta;
-  ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+  ASSERT_TRUE(WritePointDef(Points[0], doc_->Series(), 0, "ptt"));
   Points[0].Vector = 0;  // the definition file is what counts
   PointCount = 1;
   PLAN_POL& plan = m.model->PlanOptions;
@@ -453,9 +453,9 @@ TEST_F(CycleTracks, PointStepReadsDefinitionsAndComputesInAbsoluteCartesianForm)
   Points[0].CoordSystem = 1;  // shown in polar form relative to vector 3
   Points[0].CoordType = 1;
   Points[0].RelatedNo = 3;
-  ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+  ASSERT_TRUE(WritePointDef(Points[0], doc_->Series(), 0, "ptt"));
   Points[1].Vector = 0;  // no vector: skipped
-  ASSERT_TRUE(WritePointDef(Points[1], folder_.path(), 1, "ptt"));
+  ASSERT_TRUE(WritePointDef(Points[1], doc_->Series(), 1, "ptt"));
   PointCount = 2;
   Adopt(m);
   std::unique_ptr<SolveContext> run = NewRun();
@@ -489,7 +489,7 @@ TEST_F(CycleTracks, EveryCycleFollowsThePointsDefinitionsAsTheyStand) {
   std::unique_ptr<SolveContext> run = NewRun();
   for (int vector : {1, 2}) {
     Points[0].Vector = vector;
-    ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+    ASSERT_TRUE(WritePointDef(Points[0], doc_->Series(), 0, "ptt"));
     Points[0].Vector = 3;  // the definition file is what counts
     ASSERT_TRUE(Tracks(m, 1, run.get()));
     CloseTracks();
@@ -558,7 +558,7 @@ TEST_F(CycleTracks, ThePointDefinitionReadIsShownToTheRunsHost) {
   Blank(Points[0], "0.pt", kPositions);
   Points[0].Vector = 2;
   Points[0].Offset[0] = 0.5;
-  ASSERT_TRUE(WritePointDef(Points[0], folder_.path(), 0, "ptt"));
+  ASSERT_TRUE(WritePointDef(Points[0], doc_->Series(), 0, "ptt"));
   PointCount = 1;
   velt_test::RecordingUi ui;
   std::unique_ptr<SolveContext> run = NewRun();

@@ -1,5 +1,6 @@
-// The element file "<model>.f_w": 200 raw records of 512 bytes; the reader checks the size
-// before it takes a byte and rebuilds what has no meaning on disk.
+// The element file "<model>.f_w": 200 raw records of 512 bytes, read and written through the
+// model's store as the elements window does; the reader checks the size before it takes a
+// byte and rebuilds what has no meaning on disk.
 #include "model/field_world.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "model/cp1251.h"
+#include "model/series.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +27,13 @@ using velt_test::WriteFileBytes;
 
 TEST(ElementFile, NewTableIsWrittenAs200RecordsOf512Bytes) {
   velt_test::TempFolder folder;
-  const fs::path file = folder.path() / ElementFileName("fourbar");
-  EXPECT_EQ(file.filename(), "fourbar.f_w");
+  SeriesStore store(folder.path());
+  const std::string name = ElementFileName("fourbar");
+  EXPECT_EQ(name, "fourbar.f_w");
+  const fs::path file = folder.path() / name;
   ElementTable table;
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, table, 0, error)) << error;
+  ASSERT_TRUE(WriteElementFile(store, name, table, 0, error)) << error;
   const std::string bytes = ReadFileText(file);
   ASSERT_EQ(bytes.size(), 102400u);
   // Record 7 names its own series file and carries no handle.
@@ -41,6 +45,7 @@ TEST(ElementFile, NewTableIsWrittenAs200RecordsOf512Bytes) {
 
 TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
   velt_test::TempFolder folder;
+  SeriesStore store(folder.path());
   const fs::path file = folder.path() / "m.f_w";
   auto table = std::make_unique<ElementTable>();
   for (int i = 0; i < kElementCountMax; ++i) {
@@ -54,7 +59,7 @@ TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
     e.PointB = -1e300;
   }
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, *table, 0, error)) << error;
+  ASSERT_TRUE(WriteElementFile(store, "m.f_w", *table, 0, error)) << error;
   std::string bytes = ReadFileText(file);
   // A handle and a foreign name in the file are not trusted.
   const int32_t stale = 77;
@@ -63,7 +68,7 @@ TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
   WriteFileBytes(file, bytes);
 
   auto back = std::make_unique<ElementTable>();
-  ASSERT_EQ(ReadElementFile(file, *back, error), ElementFileRead::Read) << error;
+  ASSERT_EQ(ReadElementFile(store, "m.f_w", *back, error), ElementFileRead::Read) << error;
   for (int i = 0; i < kElementCountMax; ++i) {
     const char* a = reinterpret_cast<const char*>(&table->Elements[i]);
     const char* b = reinterpret_cast<const char*>(&back->Elements[i]);
@@ -75,22 +80,24 @@ TEST(ElementFile, DefinitionsRoundTripAndWhatHasNoMeaningIsRebuilt) {
 
 TEST(ElementFile, ShortFileFillsItsWholeRecordsOnly) {
   velt_test::TempFolder folder;
+  SeriesStore store(folder.path());
   const fs::path file = folder.path() / "m.f_w";
   auto table = std::make_unique<ElementTable>();
   table->Elements[0].ApplVector = 9;
   table->Elements[1].ApplVector = 8;
   std::string error;
-  ASSERT_TRUE(WriteElementFile(file, *table, 0, error));
+  ASSERT_TRUE(WriteElementFile(store, "m.f_w", *table, 0, error));
   WriteFileBytes(file, ReadFileText(file).substr(0, 512));
   auto back = std::make_unique<ElementTable>();
   back->Elements[1].ApplVector = 5;
-  ASSERT_EQ(ReadElementFile(file, *back, error), ElementFileRead::Read);
+  ASSERT_EQ(ReadElementFile(store, "m.f_w", *back, error), ElementFileRead::Read);
   EXPECT_EQ(back->Elements[0].ApplVector, 9);
   EXPECT_EQ(back->Elements[1].ApplVector, 5);
 }
 
 TEST(ElementFile, FilesThatAreNotWholeRecordsAreRefusedUntouched) {
   velt_test::TempFolder folder;
+  SeriesStore store(folder.path());
   const fs::path file = folder.path() / "m.f_w";
   struct Case {
     std::size_t size;
@@ -102,7 +109,7 @@ TEST(ElementFile, FilesThatAreNotWholeRecordsAreRefusedUntouched) {
     auto table = std::make_unique<ElementTable>();
     table->Elements[0].ApplVector = 4;
     std::string error;
-    EXPECT_EQ(ReadElementFile(file, *table, error), ElementFileRead::Refused) << c.why;
+    EXPECT_EQ(ReadElementFile(store, "m.f_w", *table, error), ElementFileRead::Refused) << c.why;
     EXPECT_NE(error.find("m.f_w"), std::string::npos) << error;
     EXPECT_EQ(table->Elements[0].ApplVector, 4) << c.why;
   }
@@ -110,19 +117,21 @@ TEST(ElementFile, FilesThatAreNotWholeRecordsAreRefusedUntouched) {
 
 TEST(ElementFile, MissingFileIsToldApartFromARefusedOne) {
   velt_test::TempFolder folder;
+  SeriesStore store(folder.path());
   auto table = std::make_unique<ElementTable>();
   std::string error;
-  EXPECT_EQ(ReadElementFile(folder.path() / "none.f_w", *table, error), ElementFileRead::Missing);
+  EXPECT_EQ(ReadElementFile(store, "none.f_w", *table, error), ElementFileRead::Missing);
   fs::create_directory(folder.path() / "dir.f_w");
-  EXPECT_EQ(ReadElementFile(folder.path() / "dir.f_w", *table, error), ElementFileRead::Refused);
+  EXPECT_EQ(ReadElementFile(store, "dir.f_w", *table, error), ElementFileRead::Refused);
 }
 
 TEST(ElementFile, WriteThatFailsIsReportedAndLeavesNoFile) {
   velt_test::TempFolder folder;
+  SeriesStore store(folder.path() / "gone");
   auto table = std::make_unique<ElementTable>();
   std::string error;
   const fs::path file = folder.path() / "gone" / "m.f_w";
-  EXPECT_FALSE(WriteElementFile(file, *table, 0, error));
+  EXPECT_FALSE(WriteElementFile(store, "m.f_w", *table, 0, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(file));
 }

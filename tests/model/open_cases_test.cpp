@@ -402,7 +402,8 @@ TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
   Point_K point{};
   point.Vector = 2;
   point.Offset[0] = 0.1;
-  ASSERT_TRUE(WritePointDef(point, dir, 3, "ptt"));
+  SeriesStore store(dir);
+  ASSERT_TRUE(WritePointDef(point, store, 3, "ptt"));
   std::string error;
   ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
   EXPECT_TRUE(ui_.Showed(0, LangText(ui_.Language(), 9)));

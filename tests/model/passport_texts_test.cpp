@@ -39,15 +39,16 @@ const TextCase kEditorFiles[] = {
 
 TEST(PassportTexts, EditorFilesReadFromDiskAndFromMemory) {
   velt_test::TempFolder disk("velt_passport"), held("velt_passport_held");
+  SeriesStore onDisk(disk.path());
   SeriesStore store(held.path());
   store.HoldInMemory(held.path());
   for (const TextCase& c : kEditorFiles) {
     std::ofstream(disk.path() / kExplanationsFile, std::ios::binary | std::ios::trunc) << c.bytes;
-    EXPECT_EQ(ReadPassportText(disk.path() / kExplanationsFile), c.text) << c.what;
+    EXPECT_EQ(ReadPassportText(onDisk, kExplanationsFile), c.text) << c.what;
     ASSERT_TRUE(store.PutMemoryFile(kConclusionsFile, c.bytes));
     EXPECT_EQ(ReadPassportText(store, kConclusionsFile), c.text) << c.what;
   }
-  EXPECT_EQ(ReadPassportText(disk.path() / "missing.txt"), "");
+  EXPECT_EQ(ReadPassportText(onDisk, "missing.txt"), "");
   EXPECT_EQ(ReadPassportText(store, kExplanationsFile), "");
 }
 
@@ -57,6 +58,7 @@ TEST(PassportTexts, EditorFilesReadFromDiskAndFromMemory) {
 TEST(PassportTexts, WrittenTextReadsBack) {
   velt_test::TempFolder dir("velt_passport");
   const auto file = dir.path() / kConclusionsFile;
+  SeriesStore store(dir.path());
   const struct {
     std::string text, bytes;
   } cases[] = {
@@ -67,9 +69,9 @@ TEST(PassportTexts, WrittenTextReadsBack) {
   };
   for (const auto& c : cases) {
     std::string error;
-    ASSERT_TRUE(WritePassportText(file, c.text, 0, &error)) << error;
+    ASSERT_TRUE(WritePassportText(store, kConclusionsFile, c.text, 0, &error)) << error;
     EXPECT_EQ(velt_test::ReadFileText(file), c.bytes) << c.text;
-    EXPECT_EQ(ReadPassportText(file), c.text);
+    EXPECT_EQ(ReadPassportText(store, kConclusionsFile), c.text);
   }
 }
 

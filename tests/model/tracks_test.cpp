@@ -225,14 +225,14 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
   t.CoordType = 1;
   t.RelatedNo = 4;
   t.ShownQuantity = 3;
-  ASSERT_TRUE(WritePointDef(t, folder_.path(), 0, "ptt", &host_));
+  ASSERT_TRUE(WritePointDef(t, store_, 0, "ptt", &host_));
   EXPECT_EQ(Text("0.ptt"), "12\r\n0.025\r\n-1.5708\r\n0\r\n1\r\n1\r\n4\r\n3\r\n");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], LangText(host_.Language(), 201) + "|0.ptt");
 
   Point_K r;
   r.FixedEnd = 2;
-  EXPECT_EQ(ReadPointDef(r, folder_.path(), 0, "ptt", &host_), PointDefResult::Read);
+  EXPECT_EQ(ReadPointDef(r, store_, 0, "ptt", &host_), PointDefResult::Read);
   EXPECT_EQ(r.FixedEnd, 0);
   EXPECT_EQ(r.Vector, 12);
   EXPECT_EQ(r.Offset[0], 0.025);
@@ -247,7 +247,7 @@ TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {
 TEST_F(TracksTest, NewVectorTrackDefinitionIsTheNumberAndSevenZeros) {
   Point_K t;
   t.Vector = 7;
-  ASSERT_TRUE(WritePointDef(t, folder_.path(), 7, "vcr", &host_));
+  ASSERT_TRUE(WritePointDef(t, store_, 7, "vcr", &host_));
   EXPECT_EQ(Text("7.vcr"), "7\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
@@ -276,7 +276,7 @@ TEST_F(TracksTest, DefinitionFilesOfEveryShapeRead) {
     t.ShownQuantity = -1;
     t.Offset[0] = -1;
     messages_.clear();
-    EXPECT_EQ(ReadPointDef(t, folder_.path(), 9, "ptt", &host_), c.result) << c.name;
+    EXPECT_EQ(ReadPointDef(t, store_, 9, "ptt", &host_), c.result) << c.name;
     EXPECT_EQ(t.Vector, c.vector) << c.name;
     EXPECT_EQ(t.ShownQuantity, c.shown) << c.name;
     EXPECT_EQ(t.Offset[0], c.offset0) << c.name;
@@ -312,7 +312,7 @@ TEST_F(TracksTest, DefinitionOfAFolderHeldInMemoryStaysInMemory) {
   EXPECT_EQ(ReadPointDef(r, store, 2, "ptt", &host_), PointDefResult::Read);
   EXPECT_EQ(r.Vector, 8);
   EXPECT_EQ(r.Offset[0], 0.5);
-  EXPECT_EQ(ReadPointDef(r, folder_.path(), 2, "ptt"), PointDefResult::Missing);
+  EXPECT_EQ(ReadPointDef(r, store_, 2, "ptt"), PointDefResult::Missing);
 }
 
 // An integer line outside its range ends the reading like a line that is not a number:
@@ -347,7 +347,7 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
     t.Vector = t.CoordSystem = t.CoordType = t.RelatedNo = t.ShownQuantity = -9;
     t.Offset[0] = t.Offset[1] = t.Offset[2] = -9;
     messages_.clear();
-    EXPECT_EQ(ReadPointDef(t, folder_.path(), 3, c.extension, &host_), PointDefResult::Partial);
+    EXPECT_EQ(ReadPointDef(t, store_, 3, c.extension, &host_), PointDefResult::Partial);
     EXPECT_TRUE(messages_.empty());
     const int32_t ints[8] = {t.Vector, 0, 0, 0, t.CoordSystem, t.CoordType, t.RelatedNo, t.ShownQuantity};
     const double reals[3] = {t.Offset[0], t.Offset[1], t.Offset[2]};
@@ -362,7 +362,7 @@ TEST_F(TracksTest, DefinitionValueOutOfRangeStopsTheReading) {
   // The upper ends of the ranges are read.
   Put("4.ptt", "500\n0\n0\n0\n1\n1\n500\n6\n");
   Point_K t;
-  EXPECT_EQ(ReadPointDef(t, folder_.path(), 4, "ptt", &host_), PointDefResult::Read);
+  EXPECT_EQ(ReadPointDef(t, store_, 4, "ptt", &host_), PointDefResult::Read);
   EXPECT_EQ(t.RelatedNo, 500);
   EXPECT_EQ(t.ShownQuantity, 6);
 }
@@ -372,7 +372,7 @@ TEST_F(TracksTest, MissingDefinitionIsAPointNotDefinedAndKeepsTheRecord) {
   Point_K t;
   t.Vector = 3;
   t.FixedEnd = 1;
-  EXPECT_EQ(ReadPointDef(t, folder_.path(), 4, "ptt", &host_), PointDefResult::Missing);
+  EXPECT_EQ(ReadPointDef(t, store_, 4, "ptt", &host_), PointDefResult::Missing);
   EXPECT_EQ(t.Vector, 3);
   EXPECT_EQ(t.FixedEnd, 0);
   EXPECT_TRUE(messages_.empty()) << messages_.front();
@@ -381,7 +381,7 @@ TEST_F(TracksTest, MissingDefinitionIsAPointNotDefinedAndKeepsTheRecord) {
 TEST_F(TracksTest, DefinitionThatCannotBeWrittenIsReported) {
   fs::create_directory("5.ptt");  // a folder where the file should go
   Point_K t;
-  EXPECT_FALSE(WritePointDef(t, folder_.path(), 5, "ptt", &host_));
+  EXPECT_FALSE(WritePointDef(t, store_, 5, "ptt", &host_));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0], LangText(host_.Language(), 7) + "|5.ptt");
 }

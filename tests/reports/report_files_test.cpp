@@ -41,7 +41,8 @@ TEST(ReportFiles, AFolderThatCannotHoldTheFileIsReported) {
   EXPECT_FALSE(WriteTextReportFile(ex.Doc(), ctx, (notFolder / "r.txt").string(), false, "|", &error));
   EXPECT_NE(error.find("r.txt"), std::string::npos);
   error.clear();
-  EXPECT_FALSE(WritePassportText(notFolder / kExplanationsFile, "x", 0, &error));
+  SeriesStore inNotFolder(notFolder);
+  EXPECT_FALSE(WritePassportText(inNotFolder, kExplanationsFile, "x", 0, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_regular_file(notFolder));
 }

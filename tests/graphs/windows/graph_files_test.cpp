@@ -83,11 +83,12 @@ ZAV_RV SampleReactionsSet() {
 
 TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEightCurveValues) {
   velt_test::TempFolder dir("velt_zrv");
+  SeriesStore store(dir.path());
   const fs::path path = dir.path() / GraphSettingsFileName(1, "zrv");
   EXPECT_EQ(path.filename(), "1.zrv");
   const ZAV_RV written = SampleReactionsSet();
   std::string error;
-  ASSERT_TRUE(WriteGraphSettings(written, path, 0, error)) << error;
+  ASSERT_TRUE(WriteGraphSettings(written, store, "1.zrv", 0, error)) << error;
   bool crlf = false;
   const std::vector<std::string> lines = CrLfLines(Bytes(path), crlf);
   EXPECT_TRUE(crlf);
@@ -96,7 +97,7 @@ TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEigh
   EXPECT_EQ(lines[7 + 8 * 5 + 3], "15");  // curve 5's Y vector
 
   ZAV_RV read;
-  ASSERT_EQ(ReadGraphSettings(read, path, true, 0, error), GraphSettingsRead::Read) << error;
+  ASSERT_EQ(ReadGraphSettings(read, store, "1.zrv", true, 0, error), GraphSettingsRead::Read) << error;
   EXPECT_EQ(read.PositionsMode, 1);
   EXPECT_EQ(read.ViewMode, 1);
   EXPECT_EQ(read.GridAxes, 4);
@@ -119,6 +120,7 @@ TEST(GraphSettingsFile, WritingAndReadingRestoresTheSevenSettingsAndTheFortyEigh
 
 TEST(GraphSettingsFile, AShortFileSetsWhatItHolds) {
   velt_test::TempFolder dir("velt_zrv");
+  SeriesStore store(dir.path());
   const fs::path path = dir.path() / "1.zrv";
   struct Case {
     const char* name;
@@ -138,7 +140,8 @@ TEST(GraphSettingsFile, AShortFileSetsWhatItHolds) {
     WriteText(path, c.text);
     ZAV_RV set;
     std::string error;
-    ASSERT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Read) << c.name << ": " << error;
+    ASSERT_EQ(ReadGraphSettings(set, store, "1.zrv", true, 0, error), GraphSettingsRead::Read)
+        << c.name << ": " << error;
     EXPECT_EQ(set.CurveCount, c.curveCount) << c.name;
     EXPECT_EQ(set.GridAxes, c.text.rfind("1\n1\n3", 0) == 0 || c.text.rfind("1\r\n1\r\n3", 0) == 0 ? 3 : 5) << c.name;
     EXPECT_EQ(set.Curves[0].Hidden, c.hidden) << c.name;
@@ -151,6 +154,7 @@ TEST(GraphSettingsFile, AShortFileSetsWhatItHolds) {
 
 TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) {
   velt_test::TempFolder dir("velt_zrv");
+  SeriesStore store(dir.path());
   const fs::path path = dir.path() / "1.zrv";
   std::string error;
   ZAV_RV good = SampleReactionsSet();
@@ -163,7 +167,7 @@ TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) 
       {"vector 501", 7 + 3, "501"},    {"component 3", 7 + 8 * 5 + 7, "3"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteGraphSettings(good, path, 0, error)) << error;
+    ASSERT_TRUE(WriteGraphSettings(good, store, "1.zrv", 0, error)) << error;
     bool crlf = false;
     std::vector<std::string> lines = CrLfLines(Bytes(path), crlf);
     lines[static_cast<std::size_t>(c.line)] = c.value;
@@ -172,14 +176,14 @@ TEST(GraphSettingsFile, AFileNamingAHingeOrVectorOutsideItsTableIsRefusedWhole) 
     WriteText(path, text);
     ZAV_RV set;  // the window's defaults
     error.clear();
-    EXPECT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Refused) << c.name;
+    EXPECT_EQ(ReadGraphSettings(set, store, "1.zrv", true, 0, error), GraphSettingsRead::Refused) << c.name;
     EXPECT_NE(error.find("1.zrv"), std::string::npos) << c.name << ": " << error;
     const ZAV_RV defaults;
     EXPECT_EQ(std::memcmp(&set, &defaults, sizeof set), 0) << c.name;
   }
   fs::remove(path);
   ZAV_RV set;
-  EXPECT_EQ(ReadGraphSettings(set, path, true, 0, error), GraphSettingsRead::Missing);
+  EXPECT_EQ(ReadGraphSettings(set, store, "1.zrv", true, 0, error), GraphSettingsRead::Missing);
 }
 
 // ---- report tables --------------------------------------------------------------------------

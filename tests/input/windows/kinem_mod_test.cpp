@@ -646,7 +646,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   Point_K& point = Doc().Points[0];
   point.Vector = 2;
   point.Offset[0] = 0.1;
-  ASSERT_TRUE(WritePointDef(point, Doc().Folder(), 0, "ptt", nullptr));
+  ASSERT_TRUE(WritePointDef(point, Doc().Series(), 0, "ptt", nullptr));
   Doc().Config.CfgPointCount = 1;
   TKinem_Mod& e = Open();
   auto picture = [&] { return e.aDrawBox->Picture().Image().copy(); };
