@@ -52,7 +52,7 @@ void BM_OpenModelFolder(benchmark::State& state) {
   auto doc = std::make_unique<ModelDocument>();
   std::string error;
   for (auto _ : state) {
-    if (!OpenModelFolder(*doc, folder, &error)) {
+    if (OpenModelFolderAsking(*doc, folder, &error) != OpenOutcome::Opened) {
       state.SkipWithError(error.c_str());
       break;
     }

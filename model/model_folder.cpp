@@ -1024,10 +1024,10 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
   return true;
 }
 
-// The open of a folder. `ask`: a folder that holds no model (or does not exist) is made the
-// open model's folder only when the user says Yes to the host's question, asked once before
+// The open of a folder. A folder that holds no model (or does not exist) is made the open
+// model's folder only when the user says Yes to the host's question, asked once before
 // anything is created or written; No leaves the folder and the document as they were.
-OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::string* error, bool ask) {
+OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::string* error) {
   HeldHost held(doc);
   DocumentHost& host = doc.Host();
   // The language spoken when the open starts; an opened model brings its own (the host's
@@ -1041,7 +1041,7 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
   const std::string folder = AbsoluteFolder(folderText);
   std::string folderName;
   if (!ModelNameFromFolder(folder, folderName, language, &why)) return refuse(why);
-  bool agreed = !ask;
+  bool agreed = false;
   const auto agree = [&] {
     if (!agreed) agreed = host.AskYesNo(Message(language, M::FolderHoldsNoModel, {folder, folderName}));
     return agreed;
@@ -1092,12 +1092,8 @@ OpenOutcome OpenFolder(ModelDocument& doc, const std::string& folderText, std::s
 
 }  // namespace
 
-bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error) {
-  return OpenFolder(doc, folder, error, false) == OpenOutcome::Opened;
-}
-
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error) {
-  return OpenFolder(doc, folder, error, true);
+  return OpenFolder(doc, folder, error);
 }
 
 bool GiveStartModelItsFiles(ModelDocument& doc, std::string* error) {

@@ -121,33 +121,29 @@ bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode);
 
 // ---- Opening and saving ------------------------------------------------------------------
 
-// Opens the model of `folder` (UTF-8 path) into the document. The folder is created when
-// missing; a save that was interrupted there is finished or undone first. A folder with
-// "<folder name>.vlt" is staged (every file read and checked) and committed into the
-// document, and what the open writes (missing companion and series files, the vector
-// tracks' definitions) goes in as one set; when the folder cannot take it the model is
-// opened read-only (FolderReadOnly) and later saves into it are refused. A folder without
-// the record receives the model of the document under the folder's name, with all its
-// files, unless it holds another model's files: that folder is refused and left as it is.
-// The status bar and the caption change only when the open succeeds. False with a message
-// (also given to the host) when the folder is refused or a file does not fit; the document
-// then stays as it was. What the user should know of an opened folder (settings lines
-// replaced, series files that lack positions, a read-only folder) is one short message.
-bool OpenModelFolder(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
-
-// What an open that may ask the user did.
+// What an open of a model folder did.
 enum class OpenOutcome {
   Opened,    // the folder's model is the open model
   Declined,  // the user kept the folder as it was: nothing was created, written or changed
   Refused,   // the folder was refused, with a message; the document is as it was
 };
 
-// The open of the user's open command: OpenModelFolder, except that a folder that holds no
-// model (no "<folder name>.vlt" once an interrupted save there was dealt with, and no other
-// model's files) or that does not exist is first offered to the user with the host's yes/no
-// question, once, before anything is created or written. Yes makes the open model the
-// folder's model as OpenModelFolder does; No leaves the folder, the document, the status bar
-// and the caption as they were.
+// The open of the user's open command: opens the model of `folder` (UTF-8 path) into the
+// document. A save that was interrupted there is finished or undone first. A folder with
+// "<folder name>.vlt" is staged (every file read and checked) and committed into the
+// document, and what the open writes (missing companion and series files, the vector
+// tracks' definitions) goes in as one set; when the folder cannot take it the model is
+// opened read-only (FolderReadOnly) and later saves into it are refused. A folder that holds
+// no model (no "<folder name>.vlt" once an interrupted save there was dealt with) or that does
+// not exist is first offered to the user with the host's yes/no question, once, before
+// anything is created or written: Yes creates the folder when missing and gives it the model
+// of the document under the folder's name, with all its files; No leaves the folder, the
+// document, the status bar and the caption as they were (Declined). A folder that holds
+// another model's files is refused and left as it is, without a question. The status bar and
+// the caption change only when the open succeeds. Refused with a message (also given to the
+// host) when the folder is refused or a file does not fit; the document then stays as it
+// was. What the user should know of an opened folder (settings lines replaced, series files
+// that lack positions, a read-only folder) is one short message.
 OpenOutcome OpenModelFolderAsking(ModelDocument& doc, const std::string& folder, std::string* error = nullptr);
 
 // The model the program starts with, in the folder the document names (the program folder's

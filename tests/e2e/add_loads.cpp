@@ -14,6 +14,7 @@
 #include "model/pi.h"
 #include "model/series.h"
 #include "model/tracks.h"
+#include "tests/support/model_state.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   }
   ModelDocument doc;
   std::string error;
-  if (!OpenModelFolder(doc, argv[1], &error)) {
+  if (!velt_test::OpenModel(doc, argv[1], &error)) {
     std::fprintf(stderr, "cannot open %s: %s\n", argv[1], error.c_str());
     return 1;
   }

@@ -174,7 +174,7 @@ fs::path OpenExampleCopy(ModelDocument& doc, RecordingUi& ui, const fs::path& wh
   fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive, ec);
   EXPECT_FALSE(ec) << "copying " << ExampleFolder(name) << ": " << ec.message();
   std::string error;
-  EXPECT_TRUE(OpenModelFolder(doc, copy.string(), &error)) << error;
+  EXPECT_TRUE(velt_test::OpenModel(doc, copy.string(), &error)) << error;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
   EXPECT_EQ(ModelNameOf(doc.Model), name);
   return copy;
@@ -448,7 +448,7 @@ void StripExample(ProgramScope& scope, const fs::path& dir) {
   fs::copy(dir, check);
   scope.NewDoc();
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(scope.Doc(), check.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(scope.Doc(), check.string(), &error)) << error;
   ASSERT_TRUE(scope.Doc().CloseAllSeries());
   const Listing reopened = ReadFolderFiles(check);
   EXPECT_EQ(reopened.size(), saved.size());

@@ -119,7 +119,7 @@ void WithExample(const std::string& name, int deriv, const std::function<void(So
     velt_test::RecordingUi ui;
     auto doc = velt_test::NewDocument(&ui);
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
     EXPECT_TRUE(FillModelSeries(doc->Series(), doc->Model));
     doc->Model.DerivMethod = deriv;
     SolveContext ctx(*doc);

@@ -43,7 +43,7 @@ std::unique_ptr<ModelDocument> OpenCopy(const fs::path& where, const std::string
   fs::copy(ExampleFolder(name), copy, fs::copy_options::recursive);
   auto doc = velt_test::NewDocument();
   std::string error;
-  EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+  EXPECT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
   return doc;
 }
 
@@ -143,7 +143,7 @@ TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
     fs::copy(ExampleFolder(name), writable, fs::copy_options::recursive);
     auto doc = velt_test::NewDocument(&writableUi);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc, writable.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, writable.string(), &error)) << error;
     const CycleOutput expected = SolveDocumentCycle(*doc);
     ASSERT_FALSE(expected.problems);
     ASSERT_TRUE(writableUi.messages.empty()) << writableUi.messages[0];
@@ -162,7 +162,7 @@ TEST(Runs, ReadOnlyCopyComputesWhatAWritableCopyComputes) {
       velt_test::AsUserWithoutWriteRights user;
       if (!user.Active()) GTEST_SKIP() << user.why();
       auto ro = velt_test::NewDocument(&ui);
-      ASSERT_TRUE(OpenModelFolder(*ro, readOnly.string(), &error)) << error;
+      ASSERT_TRUE(velt_test::OpenModel(*ro, readOnly.string(), &error)) << error;
       ASSERT_TRUE(ro->FolderReadOnly());
       got = SolveDocumentCycle(*ro);
     }
@@ -267,7 +267,7 @@ TEST(Runs, SeriesCutOnDiskLeavesItsMissingPositionsNotComputed) {
     velt_test::RecordingUi ui;
     auto doc = velt_test::NewDocument(&ui);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("four_bar.a0"), std::string::npos) << ui.messages[0];
 

@@ -167,7 +167,7 @@ TEST_P(SolveOrder, ExampleModelsShowTheAscendingWalksValuesWhateverTheOrder) {
     velt_test::RecordingUi ui;
     std::unique_ptr<ModelDocument> doc = velt_test::NewDocument(&ui);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
     doc->Model.DerivMethod = DerivMethod();
     Subject s{std::string(example) + (DerivMethod() ? ", exact rates" : ", finite differences"),
               &doc->Model,

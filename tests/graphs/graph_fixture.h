@@ -34,7 +34,7 @@ struct FourBar {
                           std::filesystem::copy_options::recursive, ec);
     EXPECT_FALSE(ec) << ec.message();
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
     EXPECT_EQ(doc->Model.PositionCount, kFourBarPositions);
   }
   MODEL& Model() { return doc->Model; }

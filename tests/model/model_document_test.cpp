@@ -52,9 +52,11 @@ TEST(ModelDocument, ClosingADocumentWithOpenFilesLeavesNoDescriptor) {
   velt_test::TempFolder where("velt_doc");
   const int before = velt_test::OpenDescriptorCount();
   {
-    auto doc = velt_test::NewDocument();
+    velt_test::RecordingUi ui;
+    ui.answers.push_back(true);  // create the model there
+    auto doc = velt_test::NewDocument(&ui);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc, (where.path() / "gear").string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, (where.path() / "gear").string(), &error)) << error;
     SeriesStore& store = doc->Series();
     ASSERT_TRUE(ArgRecOpen(store, doc->Model.Args[0], SeriesReadWrite));
     ASSERT_TRUE(ArgRecRead(store, doc->Model_dop.TimeArg, 0));  // left open read-only
@@ -71,10 +73,12 @@ TEST(ModelDocument, ClosingADocumentWithOpenFilesLeavesNoDescriptor) {
 // folders, and neither sees the other's open files.
 TEST(ModelDocument, TwoDocumentsKeepTheirOwnFolderAndFiles) {
   velt_test::TempFolder where("velt_docs");
-  auto a = velt_test::NewDocument(), b = velt_test::NewDocument();
+  velt_test::RecordingUi ui;
+  ui.answers = {true, true};  // create a model in each folder
+  auto a = velt_test::NewDocument(&ui), b = velt_test::NewDocument(&ui);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*a, (where.path() / "one").string(), &error)) << error;
-  ASSERT_TRUE(OpenModelFolder(*b, (where.path() / "two").string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*a, (where.path() / "one").string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*b, (where.path() / "two").string(), &error)) << error;
   EXPECT_EQ(a->Folder(), where.path() / "one");
   EXPECT_EQ(b->Folder(), where.path() / "two");
   EXPECT_EQ(a->PathOf("0.pt"), where.path() / "one" / "0.pt");

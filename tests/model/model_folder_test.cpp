@@ -151,7 +151,8 @@ void ExpectListing(const fs::path& dir, const std::map<std::string, long>& expec
 TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
   const fs::path dir = root_ / "gear";
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
   ExpectListing(dir, ExpectedNewFolder("gear", 37));
   EXPECT_EQ(doc_->Folder(), dir);
   EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
@@ -176,13 +177,15 @@ TEST_F(ModelFolderTest, NewFolderGetsTheWholeFileSetWithRecordSizes) {
 
 TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   const FileListing created = velt_test::ReadFolderFiles(dir);
 
   // Another model in memory, then the folder again.
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   doc_->Model.ArgCount = 3;
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   EXPECT_EQ(doc_->Model.ArgCount, 1);
   EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));  // files were read
@@ -203,10 +206,11 @@ TEST_F(ModelFolderTest, ReopenAndSaveWithoutChangeLeavesEveryFileByteIdentical) 
 // new folder reads nothing.
 TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 0) << "a new folder reads no config.ini";
 
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 1);
 
   // Cut config.ini to its first 40 lines.
@@ -214,11 +218,11 @@ TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
   std::size_t at = 0;
   for (int line = 0; line < 40; ++line) at = text.find("\r\n", at) + 2;
   std::ofstream(dir / "config.ini", std::ios::binary | std::ios::trunc) << text.substr(0, at);
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 1) << "an earlier, shorter file does not place the panels";
 
   fs::remove(dir / "config.ini");
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   EXPECT_EQ(ui_.panelPlacements, 2) << "a missing file places the panels";
 }
 
@@ -227,7 +231,8 @@ TEST_F(ModelFolderTest, ToolPanelsArePlacedOnlyWhenConfigIsReadToItsEnd) {
 TEST_F(ModelFolderTest, ReadModelChoosesNoHodographVectorUnlessItsConfigDoes) {
   EXPECT_EQ(doc_->Config.CfgHodographVector, 0) << "a new document";
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   doc_->Config.CfgHodographVector = 5;
   ASSERT_TRUE(SaveModelFolder(*doc_, 0));
   const std::string full = velt_test::ReadFileText(dir / "config.ini");
@@ -250,23 +255,26 @@ TEST_F(ModelFolderTest, ReadModelChoosesNoHodographVectorUnlessItsConfigDoes) {
     fs::remove(dir / "config.ini");
     if (!c.config.empty()) std::ofstream(dir / "config.ini", std::ios::binary) << c.config;
     doc_->Config.CfgHodographVector = 7;
-    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string())) << c.what;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string())) << c.what;
     EXPECT_EQ(doc_->Config.CfgHodographVector, c.expected) << c.what;
   }
 }
 
 TEST_F(ModelFolderTest, ReadingClosesTheSeriesOfThePreviousModel) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   ASSERT_TRUE(ArgRecOpen(doc_->Series(), doc_->Model.Args[0], SeriesReadWrite));
   ASSERT_TRUE(ArgRec3Open(doc_->Series(), doc_->ElasticityTables[3], SeriesReadWrite));
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[0]), SeriesState::Closed);
   EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->ElasticityTables[3]), SeriesState::Closed);
 }
 
 TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   Vector* table = doc_->VectorTable();
   table[5].Value[0] = 2.5;
   ASSERT_TRUE(SaveModelFolder(*doc_, 0));
@@ -275,7 +283,7 @@ TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
   fs::copy_file(root_ / "gear" / "gear.vct", root_ / "copy" / "gear.vct");
   doc_ = velt_test::NewDocument(&ui_);
 
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "copy").string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "copy").string()));
   EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   const double value = doc_->VectorTable()[5].Value[0];
   EXPECT_EQ(value, 2.5);
@@ -287,22 +295,25 @@ TEST_F(ModelFolderTest, RecordNameFindsTheOtherFilesOfACopiedFolder) {
 
 TEST_F(ModelFolderTest, CyrillicFolderNameGoesThroughTheCodec) {
   const std::string name = "модель";
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / name).string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / name).string()));
   EXPECT_EQ(std::string(doc_->Model.ModelName), Utf8ToCp1251(name));
   EXPECT_EQ(static_cast<unsigned char>(doc_->Model.ModelName[0]), 0xECu);  // 'м', not a cut code unit
   EXPECT_TRUE(fs::exists(root_ / name / (name + ".vlt")));
   EXPECT_TRUE(fs::exists(root_ / name / (name + ".a19")));
   EXPECT_TRUE(fs::exists(root_ / name / (name + "dop.twr")));
   // Read back: the stored name finds the companion files.
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / name).string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / name).string()));
   EXPECT_EQ(ModelNameOf(doc_->Model), name);
   EXPECT_TRUE(ui_.Showed(0, LangText(1, 9)));
 }
 
 TEST_F(ModelFolderTest, NameComesFromTheNormalisedPath) {
   fs::create_directories(root_ / "m" / "gear");
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "m" / "gear" / "..").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "m" / "gear" / "..").string()));
   EXPECT_EQ(ModelNameOf(doc_->Model), "m");
   EXPECT_EQ(doc_->Folder(), root_ / "m");
   EXPECT_TRUE(fs::exists(root_ / "m" / "m.vlt"));
@@ -344,11 +355,12 @@ TEST_F(ModelFolderTest, FolderNameRule) {
 }
 
 TEST_F(ModelFolderTest, RefusedFolderNameChangesNothing) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   const fs::path cwd = fs::current_path();
   for (const std::string& bad : {std::string(250, 'n'), std::string("a*b"), std::string("tab\there")}) {
     std::string error;
-    EXPECT_FALSE(OpenModelFolder(*doc_, (root_ / bad).string(), &error)) << bad;
+    EXPECT_FALSE(velt_test::OpenModel(*doc_, (root_ / bad).string(), &error)) << bad;
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(root_ / bad)) << "the folder must not be created";
     EXPECT_EQ(fs::current_path(), cwd);
@@ -404,7 +416,8 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
       {"spring vector", "force2.spr", [](FileBytes& b) { PutAt<int32_t>(b, 260, 900); }},
   };
   const fs::path good = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, good.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, good.string()));
   // The model's own files; a refused open must not get as far as the series files.
   FileListing pristine;
   for (const auto& [name, bytes] : velt_test::ReadFolderFiles(good)) {
@@ -415,7 +428,8 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
   ASSERT_EQ(pristine.size(), 10u);
 
   // Another model is open while the broken folders are tried.
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   doc_->Model.DerivMethod = 0;
   const fs::path cwd = fs::current_path();
   auto model = std::make_unique<MODEL>(doc_->Model);
@@ -438,7 +452,7 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
     ui_.messages.clear();
 
     std::string error;
-    EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
+    EXPECT_FALSE(velt_test::OpenModel(*doc_, dir.string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ui_.messages.size(), 1u);
     // A record or vector table of its size is refused by the readers the fuzz targets try,
@@ -468,20 +482,23 @@ TEST_F(ModelFolderTest, BrokenFilesAreRefusedWithTheModelUnchanged) {
 
 TEST_F(ModelFolderTest, UnreadableFileIsNotOverwrittenAsIfMissing) {
   const fs::path dir = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   // "gear.eie" exists but cannot be read as a file.
   fs::remove(dir / "gear.eie");
   fs::create_directory(dir / "gear.eie");
   std::string error;
-  EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
+  EXPECT_FALSE(velt_test::OpenModel(*doc_, dir.string(), &error));
   EXPECT_NE(error.find("gear.eie"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(dir / "gear.eie"));
   EXPECT_EQ(ModelNameOf(doc_->Model), "cam");
 }
 
 TEST_F(ModelFolderTest, SaveReportsAFileThatCouldNotBeWritten) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   fs::remove(root_ / "gear" / "gear.vct");
   fs::create_directory(root_ / "gear" / "gear.vct");
   std::string error;
@@ -496,7 +513,8 @@ TEST_F(ModelFolderTest, SaveReportsAFileThatCouldNotBeWritten) {
 
 TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string()));
   // Values in a series of each model, to follow them to the new folder.
   doc_->Model.Args[0].Curve.CurDefined = 1;
   doc_->Model.Args[0].Curve.CurY = 1.25;
@@ -539,11 +557,12 @@ TEST_F(ModelFolderTest, SaveAsRenamesTheModelFilesAndKeepsTheOldFolder) {
 
 TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles) {
   // A folder "other" holding the model "gear".
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   const fs::path other = root_ / "other";
   fs::copy(root_ / "gear", other);
   fs::rename(other / "gear.vlt", other / "other.vlt");
-  ASSERT_TRUE(OpenModelFolder(*doc_, other.string()));
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, other.string()));
   ASSERT_EQ(ModelNameOf(doc_->Model), "gear");
   const FileListing before = velt_test::ReadFolderFiles(other);
 
@@ -564,7 +583,8 @@ TEST_F(ModelFolderTest, SaveAsIntoItsOwnFolderUnderANewNameKeepsTheOldModelFiles
 
 TEST_F(ModelFolderTest, SaveAsRefusesAFolderInsideTheModelAndOneThatCannotBeEntered) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string()));
   const FileListing before = velt_test::ReadFolderFiles(gear);
   WriteFileBytes(root_ / "plainfile", FileBytes{1});
   for (const fs::path& target : {gear / "inner", root_ / "plainfile" / "cam", root_ / "plainfile"}) {
@@ -616,7 +636,8 @@ TEST_F(ModelFolderTest, NewModelFolderFromThePassport) {
 TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
   doc_->Model.PositionCount = 10;
   doc_->Model_dop.PositionCount = 4;
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   EXPECT_EQ(fs::file_size(root_ / "gear" / "gear.a5"), 120u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "geardop.a5"), 48u);
   EXPECT_EQ(fs::file_size(root_ / "gear" / "7.el"), 360u);
@@ -627,7 +648,8 @@ TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
 }
 
 TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "gear").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
   doc_->Model.ArgCount = 2;
   ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, 5));
   EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[1]), SeriesState::ReadWrite);
@@ -659,7 +681,8 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+    ui_.answers.push_back(true);  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string(), &error)) << error;
     doc_->Model.PositionCount = c.count;
     doc_->Model.CurrentPosition = c.current;
     doc_->Model_dop.PositionCount = c.intermediateCount;
@@ -669,8 +692,9 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
     EXPECT_EQ(ReadFileBytes(gear / "gear.vlt")[748], static_cast<unsigned char>(c.current));
     EXPECT_EQ(ReadFileBytes(gear / "gear.dop")[744], static_cast<unsigned char>(c.intermediateCount));
 
-    ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string(), &error)) << error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+    ui_.answers.push_back(true);  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string(), &error)) << error;
     EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
     EXPECT_EQ(doc_->Model.PositionCount, c.count);
     EXPECT_EQ(doc_->Model.CurrentPosition, c.expectCurrent);
@@ -692,7 +716,8 @@ TEST_F(ModelFolderTest, ReopensTheCurrentPositionsAndCountsItSaved) {
 TEST_F(ModelFolderTest, GraphCurvesAreBroughtIntoTheirTablesWhenRead) {
   const fs::path gear = root_ / "gear";
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string(), &error)) << error;
   Graf& dep = doc_->Model.DependencySet.Curves[0];
   dep.XVector = 9999, dep.YVector = -3, dep.XComponent = 7, dep.YComponent = -1;
   Graf& sum = doc_->Model.SumSet.Curves[5];
@@ -702,8 +727,9 @@ TEST_F(ModelFolderTest, GraphCurvesAreBroughtIntoTheirTablesWhenRead) {
   Graf& kept = doc_->Model.DependencySet.Curves[2];
   kept.XVector = 500, kept.YVector = 1, kept.XComponent = 2;
   ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string(), &error)) << error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string(), &error)) << error;
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string(), &error)) << error;
   const Graf& d = doc_->Model.DependencySet.Curves[0];
   EXPECT_EQ(d.XVector, 500);
   EXPECT_EQ(d.YVector, 1);
@@ -733,7 +759,8 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsIntermediateNameKeepsEverySeries
     fs::remove_all(from);
     fs::remove_all(to);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, from.string(), &error)) << error;
+    ui_.answers.push_back(true);  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, from.string(), &error)) << error;
     auto put = [this](Arg& a, int i, double v) {
       a.Curve.CurDefined = 1;
       a.Curve.CurY = v;
@@ -777,7 +804,8 @@ TEST_F(ModelFolderTest, SaveAsBetweenANameAndItsIntermediateNameKeepsEverySeries
 // dropped when it is read, and a name that leaves the folder refuses the record.
 TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
   const fs::path gear = root_ / "gear";
-  ASSERT_TRUE(OpenModelFolder(*doc_, gear.string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, gear.string()));
   WriteFileBytes(root_ / "victim", FileBytes{'k', 'e', 'e', 'p'});
   const FileBytes mainSeries = ReadFileBytes(gear / "gear.f0");
   const FileBytes pristineIntermediate = ReadFileBytes(gear / "gear.dop");
@@ -788,7 +816,8 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
   };
   for (const Case& c : {Case{"gear.f0", true}, Case{"../victim", false}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+    ui_.answers.push_back(true);  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
     FileBytes intermediateModel = pristineIntermediate;
     PutLoadName(intermediateModel, true, 0, c.name);
     PutLoadName(intermediateModel, false, 0, c.name);
@@ -797,7 +826,7 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
     WriteFileBytes(gear / "gear.dop", intermediateModel);
 
     std::string error;
-    EXPECT_EQ(OpenModelFolder(*doc_, gear.string(), &error), c.opens) << error;
+    EXPECT_EQ(velt_test::OpenModel(*doc_, gear.string(), &error), c.opens) << error;
     if (c.opens) {
       EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Forces[0].FileName), "");
       EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[0].FileName), "");

@@ -550,7 +550,8 @@ TEST_F(ModelImportTest, FilesThatDoNotFitAreRefused) {
        }},
   };
   // A model is open elsewhere.
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   const fs::path cwd = fs::current_path();
   auto model = std::make_unique<MODEL>(doc_->Model);
   auto intermediateModel = std::make_unique<MODEL>(doc_->Model_dop);

@@ -113,7 +113,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
     SCOPED_TRACE(complete ? "complete folder" : "copy of the example");
     const fs::path dir = Copy(complete ? "complete/four_bar" : "four_bar");
     if (complete) {
-      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+      ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
       doc_ = velt_test::NewDocument(&ui_);
     }
     velt_test::MakeReadOnlyForOthers(dir, root_);
@@ -124,7 +124,7 @@ TEST_F(OpenCases, FolderThatCannotBeWrittenOpensReadOnly) {
     {
       velt_test::AsUserWithoutWriteRights user;
       if (!user.Active()) GTEST_SKIP() << user.why();
-      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+      ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
       EXPECT_EQ(ModelNameOf(doc_->Model), "four_bar");
       EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
       EXPECT_EQ(doc_->Folder(), dir);
@@ -190,7 +190,7 @@ TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
   const velt_test::FileBytes config = velt_test::ReadFileBytes(dir / "config.ini");
 
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
   EXPECT_EQ(ModelNameOf(doc_->Model), "four_bar");
   EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
   EXPECT_EQ(doc_->Config.CfgPlayDelayMs, 100);
@@ -214,7 +214,7 @@ TEST_F(OpenCases, SettingsLinesThatCannotBeReadTakeTheirDefaults) {
 // their defaults (config.ini), the colours their default table (ColorVC.ini).
 TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
   const fs::path dir = Copy("four_bar");
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));  // writes ColorVC.ini with its 17 rows
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));  // writes ColorVC.ini with its 17 rows
   const std::string config = velt_test::ReadFileText(dir / "config.ini");
   const std::string colors = velt_test::ReadFileText(dir / "ColorVC.ini");
   const std::vector<std::string> configLines = SplitCrLf(config);
@@ -241,7 +241,7 @@ TEST_F(OpenCases, SettingsFilesCutOrEmptiedAreTold) {
     ui_.SetLanguage(1);                 // the language spoken before the open, kept when config.ini lacks line 38
     ui_.messages.clear();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
     ASSERT_EQ(ui_.messages.size(), 1u);
     ExpectShort(ui_.messages[0]);
     EXPECT_NE(ui_.messages[0].find(c.told), std::string::npos) << ui_.messages[0];
@@ -274,7 +274,7 @@ TEST_F(OpenCases, SeriesFilesThatLackPositionsAreNamedAtOpen) {
     ui_.SetLanguage(1);
     ui_.messages.clear();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
     ASSERT_EQ(ui_.messages.size(), 1u);
     ExpectShort(ui_.messages[0]);
     const std::string told = LangText(1, ProgramMessage::SeriesFileDamaged, {"four_bar.a0", c.bytes, c.whole, "37"});
@@ -297,7 +297,7 @@ TEST_F(OpenCases, FilesTheRecordNamesThatAreMissingAreNamedAtOpen) {
   };
   const fs::path intact = Copy("intact/four_bar");
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, intact.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, intact.string(), &error)) << error;
   EXPECT_EQ(ui_.messages, std::vector<std::string>{});
   ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
   const std::vector<std::string> saved = names(intact);
@@ -328,7 +328,7 @@ TEST_F(OpenCases, FilesTheRecordNamesThatAreMissingAreNamedAtOpen) {
       doc_ = velt_test::NewDocument(&ui_);
       ui_.SetLanguage(language);
       ui_.messages.clear();
-      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+      ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
       ASSERT_EQ(ui_.messages.size(), 1u);
       ExpectShort(ui_.messages[0]);
       EXPECT_EQ(ui_.messages[0], LangText(language, ProgramMessage::RecordFilesMissing, {"four_bar", c.missing}));
@@ -345,7 +345,8 @@ TEST_F(OpenCases, FilesTheRecordNamesThatAreMissingAreNamedAtOpen) {
 // Folders that are refused: the document, the status bar, the caption and the panels stay
 // as they were, and the user is told once.
 TEST_F(OpenCases, RefusedFolderShowsNothingButItsMessage) {
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "cam").string()));
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "cam").string()));
   const fs::path shortRecord = Copy("short");
   fs::rename(shortRecord / "four_bar.vlt", shortRecord / "short.vlt");
   fs::resize_file(shortRecord / "short.vlt", 1000);
@@ -359,7 +360,7 @@ TEST_F(OpenCases, RefusedFolderShowsNothingButItsMessage) {
     ui_.messages.clear();
     const int placements = ui_.panelPlacements;
     std::string error;
-    EXPECT_FALSE(OpenModelFolder(*doc_, folder, &error));
+    EXPECT_FALSE(velt_test::OpenModel(*doc_, folder, &error));
     EXPECT_TRUE(ui_.statuses.empty()) << "status panel " << ui_.statuses.front().first << ": "
                                       << ui_.statuses.front().second;
     EXPECT_EQ(ui_.caption, caption);
@@ -378,18 +379,19 @@ TEST_F(OpenCases, FolderHoldingAnotherModelIsNotWrittenInto) {
   const fs::path dir = Copy("myfb");
   const FileListing before = AllFiles(dir);
   std::string error;
-  EXPECT_FALSE(OpenModelFolder(*doc_, dir.string(), &error));
+  EXPECT_FALSE(velt_test::OpenModel(*doc_, dir.string(), &error));
   EXPECT_EQ(error, LangText(1, ProgramMessage::FolderHoldsOtherModel, {dir.string(), "four_bar", "four_bar.vlt"}));
   EXPECT_TRUE(AllFiles(dir) == before) << "the folder was written into";
   EXPECT_EQ(ModelNameOf(doc_->Model), "default");
 
   // Renamed after its model, it opens.
   fs::rename(dir, root_ / "four_bar");
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "four_bar").string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "four_bar").string(), &error)) << error;
   EXPECT_EQ(doc_->Config.CfgModelTitle, "Four-bar (crank-rocker)");
 
   fs::create_directories(root_ / "fresh");
-  ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "fresh").string(), &error)) << error;
+  ui_.answers.push_back(true);  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "fresh").string(), &error)) << error;
   EXPECT_EQ(fs::file_size(root_ / "fresh" / "fresh.vlt"), 36736u);
 }
 
@@ -405,7 +407,7 @@ TEST_F(OpenCases, PointDefinitionsReadAtOpenAreShown) {
   SeriesStore store(dir);
   ASSERT_TRUE(WritePointDef(point, store, 3, "ptt"));
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
   EXPECT_TRUE(ui_.Showed(0, LangText(ui_.Language(), 9)));
   EXPECT_TRUE(ui_.Showed(1, "3.ptt"));
   EXPECT_EQ(doc_->Points[3].Vector, 2);
@@ -421,7 +423,7 @@ class UnsavedChanges : public OpenCases {
     doc_ = velt_test::NewDocument(&ui_);
     const fs::path dir = Copy(name + "/" + example, example);
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
     return dir;
   }
 
@@ -483,7 +485,8 @@ TEST_F(UnsavedChanges, NoneRightAfterTheModelIsOpenedSavedMadeOrImported) {
        [&] {
          doc_ = velt_test::NewDocument(&ui_);
          fs::create_directories(root_ / "empty" / "lever");
-         ASSERT_TRUE(OpenModelFolder(*doc_, (root_ / "empty" / "lever").string()));
+         ui_.answers.push_back(true);  // create the model there
+         ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "empty" / "lever").string()));
        }},
       {"imported",
        [&] {
@@ -670,7 +673,7 @@ TEST_F(UnsavedChanges, ReadOnlyModelCountsWhatTheUserEnteredIntoTheFilesItHoldsI
   {
     velt_test::AsUserWithoutWriteRights user;
     if (!user.Active()) GTEST_SKIP() << user.why();
-    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
   }
   ASSERT_TRUE(doc_->FolderReadOnly());
   ASSERT_EQ(Unsaved(), Names{});
@@ -705,13 +708,13 @@ TEST_F(UnsavedChanges, ModelOpenedReadOnlyCountsTheSeriesItHoldsInMemory) {
     doc_ = velt_test::NewDocument(&ui_);
     const fs::path dir = Copy(complete ? "unsaved/complete/four_bar" : "unsaved/copy/four_bar");
     if (complete) {
-      ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+      ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
     }
     doc_ = velt_test::NewDocument(&ui_);
     velt_test::MakeReadOnlyForOthers(dir, root_);
     velt_test::AsUserWithoutWriteRights user;
     if (!user.Active()) GTEST_SKIP() << user.why();
-    ASSERT_TRUE(OpenModelFolder(*doc_, dir.string()));
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string()));
     ASSERT_TRUE(doc_->FolderReadOnly());
     EXPECT_EQ(Unsaved(), Names{});
 

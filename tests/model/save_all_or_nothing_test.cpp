@@ -67,7 +67,7 @@ class SaveAllOrNothing : public ::testing::Test {
     auto doc = velt_test::NewDocument();
     doc->Host().SetLanguage(1);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc, dir.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, dir.string(), &error)) << error;
     ASSERT_TRUE(SaveModelFolder(*doc, 0, &error)) << error;
     treeA_ = new Tree(velt_test::ReadFolderTree(dir));
     MakeB(*doc);
@@ -134,7 +134,7 @@ class SaveAllOrNothing : public ::testing::Test {
       velt_test::RecordingUi ui;
       auto doc = velt_test::NewDocument(&ui);
       std::string error;
-      if (!OpenModelFolder(*doc, dir.string(), &error)) return "refused: " + error;
+      if (!velt_test::OpenModel(*doc, dir.string(), &error)) return "refused: " + error;
       doc->CloseAllSeries();
       if (!ui.messages.empty()) return "opened with a message: " + ui.messages[0];
     } else if (RecoverFolder(dir, 0) == RecoveryResult::Failed) {
@@ -179,7 +179,7 @@ TEST_F(SaveAllOrNothing, SaveWritesOnlyTheFilesThatChange) {
   PutA(dir, true);
   auto doc = velt_test::NewDocument();
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, dir.string(), &error)) << error;
   auto inodes = [&dir] {
     std::map<std::string, ino_t> found;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -215,7 +215,7 @@ TEST_F(SaveAllOrNothing, SaveOnAFullDiskLeavesTheOldModelWhole) {
   velt_test::RecordingUi ui;
   auto doc = velt_test::NewDocument(&ui);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, dir.string(), &error)) << error;
   MakeB(*doc);
   doc->CloseAllSeries();
 
@@ -257,7 +257,7 @@ TEST_F(SaveAllOrNothing, SaveAsOnAFullDiskLeavesNoPartOfTheNewFolder) {
   velt_test::RecordingUi ui;
   auto doc = velt_test::NewDocument(&ui);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, source.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, source.string(), &error)) << error;
   MakeB(*doc);
   const fs::path target = disk.path() / "cam";
 
@@ -346,7 +346,7 @@ TEST_F(SaveAllOrNothing, SaveKilledAtAnyMomentLeavesTheOldModelOrTheNew) {
   PutA(dir, true);
   auto doc = velt_test::NewDocument();
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, dir.string(), &error)) << error;
   MakeB(*doc);
   doc->CloseAllSeries();
   auto save = [&doc] { SaveModelFolder(*doc, 0); };

@@ -431,7 +431,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
                         std::filesystem::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
   MODEL& m = doc->Model;
   Vector& coupler = doc->VectorTable()[2];
   Mass mass = coupler.MassProps;

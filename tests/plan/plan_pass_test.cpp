@@ -55,7 +55,7 @@ struct LoadsPlan {
     const fs::path copy = temp.path() / "four_bar";
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc, copy.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
     Mass mass = doc->VectorTable()[2].MassProps;
     mass.CentreCount = 1;
     mass.Masses[0] = 2.0;

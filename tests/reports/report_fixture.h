@@ -50,7 +50,7 @@ class OpenExample {
     fs::copy(ExampleFolder(name), folder_, fs::copy_options::recursive, ec);
     EXPECT_FALSE(ec) << ec.message();
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc_, folder_.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc_, folder_.string(), &error)) << error;
     AllSectionsOff(doc_->Model.PrintOptions);
     SetFixedText(doc_->Model.PrintOptions.Title, "kinem.rep");
   }

@@ -40,6 +40,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/four_bar_closed_form.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
@@ -759,7 +760,7 @@ TEST_F(SynthesisWindowTest, ATaskFileOfAReadOnlyModelStaysInMemory) {
   velt_test::RecordingUi ui;
   auto doc = velt_test::NewDocument(&ui);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, folder.string(), &error)) << error;
   ASSERT_TRUE(doc->FolderReadOnly());
   ui.messages.clear();
   auto* s = new TPar_Sintez(frame.get(), state);
@@ -798,7 +799,7 @@ TEST_F(AnalysisCommandTest, TheMenuCommandOpensTheAnalysisAndTheSynthesisStaysOf
   std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
                         std::filesystem::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(main.Document(), copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(main.Document(), copy.string(), &error)) << error;
   main.RefreshCommands();
   ASSERT_TRUE(main.Item("AnalyzPar")->Enabled());
   EXPECT_FALSE(main.Item("Par_sintez1")->Enabled());

@@ -43,6 +43,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/graphs/windows/graph_window_driver.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -511,7 +512,7 @@ TEST_F(KindWindowCommandTest, TheCommandsOpenTheirWindowsAndTheDynamicParameters
   const fs::path copy = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(main.Document(), copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(main.Document(), copy.string(), &error)) << error;
   main.RefreshCommands();
   struct Case {
     const char* button;

@@ -37,6 +37,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/graphs/windows/graph_window_driver.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -374,7 +375,7 @@ TEST_F(DependencyWindowCommandTest, TheToolButtonOpensTheWindowAndClosingRaisesI
   std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
                         std::filesystem::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(main.Document(), copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(main.Document(), copy.string(), &error)) << error;
   main.RefreshCommands();
   SpeedButton* button = main.Button("Zav_par0");
   ASSERT_TRUE(button->isEnabled());

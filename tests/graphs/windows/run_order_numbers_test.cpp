@@ -22,6 +22,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/four_bar_closed_form.h"
+#include "tests/support/model_state.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class RunOrderNumbersTest : public ShellTest {
     const fs::path folder = home_ / "four_bar";
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
     ASSERT_EQ(Main().Document().Model.PositionCount, kFourBarPositions);
     Main().Document().Config.CfgPlayDelayMs = 0;
     Main().RefreshCommands();

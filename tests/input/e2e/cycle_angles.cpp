@@ -14,6 +14,7 @@
 #include "model/model_document.h"
 #include "model/model_folder.h"
 #include "model/series.h"
+#include "tests/support/model_state.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) vectors.push_back(std::atoi(argv[i]));
   ModelDocument doc;
   std::string error;
-  if (!OpenModelFolder(doc, argv[1], &error)) {
+  if (!velt_test::OpenModel(doc, argv[1], &error)) {
     std::fprintf(stderr, "cannot open %s: %s\n", argv[1], error.c_str());
     return 1;
   }

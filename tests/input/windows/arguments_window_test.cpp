@@ -12,6 +12,7 @@
 #include "platform/bmp.h"
 #include "platform/image_box.h"
 #include "platform/speed_button.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "texts/program_text.h"
 #include "window_fixture.h"
@@ -334,7 +335,7 @@ TEST_F(ArgumentsWindowTest, ReadOnlyModelShowsWhatAWritableCopyShows) {
     static_cast<velt_test::RecordingUi&>(host_) = velt_test::RecordingUi();
     doc_ = velt_test::NewDocument(&host_);
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(*doc_, dir.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
     auto* w = OpenArgs();
     shown.cells = GridCells(w->DG_ARG);
     shown.positions = w->NPOL_E->Text();

@@ -14,6 +14,7 @@
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "shell/windows/velt_main.h"
+#include "tests/support/model_state.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ class ElementWindowTest : public InputWindowTest {
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive, ec);
     ASSERT_FALSE(ec) << ec.message();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, copy.string(), &error)) << error;
     ASSERT_EQ(M().PositionCount, kPositions);
   }
   MODEL& M() { return doc_->Model; }

@@ -15,6 +15,7 @@
 #include "platform/speed_button.h"
 #include "shell/windows/about_velt.h"
 #include "shell/windows/velt_main.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "window_fixture.h"
 
@@ -35,7 +36,7 @@ class EnglishTextsTest : public InputWindowTest {
     about_ = std::make_unique<TAboutVELT>(main_.get(), main_->State());
     main_->State().AboutVELT = about_.get();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(main_->Document(), model.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(main_->Document(), model.string(), &error)) << error;
     main_->show();
     main_->RefreshCommands();
     ProcessPendingEvents();

@@ -14,6 +14,7 @@
 #include "model/units.h"
 #include "plan/windows/register_plan_windows.h"
 #include "shell/windows/run_order.h"
+#include "tests/support/model_state.h"
 #include "texts/program_text.h"
 #include "window_fixture.h"
 
@@ -105,7 +106,7 @@ TEST_F(ForceWindowTest, SpringGivesTheForceWithItsSignAtEveryPosition) {
   const fs::path copy = temp_.path() / "crank_slider";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, copy.string(), &error)) << error;
   state_.LangEnglish = 0;
   M().Loads.ForceCount = 1;
   auto* w = OpenForces();
@@ -148,7 +149,7 @@ TEST_F(ForceWindowTest, SpringLeavesTheModelSolvedAtItsPosition) {
   const fs::path copy = temp_.path() / "crank_slider";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, copy.string(), &error)) << error;
   state_.LangEnglish = 0;
   M().DerivMethod = 0;
   M().Loads.ForceCount = 1;
@@ -188,7 +189,7 @@ TEST_F(ForceWindowTest, EditsReachTheSeriesFileWhileTheLoadsPlanDraws) {
   const fs::path copy = temp_.path() / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc_, copy.string(), &error)) << error;
   state_.LangEnglish = 0;
   M().Loads.ForceCount = 1;
   doc_->Config.CfgShowForces = 1;

@@ -30,6 +30,7 @@
 #include "shell/windows/points_tools.h"
 #include "shell/windows/run_order.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "tests/support/typed_text.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,9 @@ class ModelEditorTest : public ShellTest {
     Main().show();
     Main().RefreshCommands();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), (home_ / "models" / "bars").string(), &error)) << error;
+    DialogScript::Push(DialogAnswer::Yes());  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), (home_ / "models" / "bars").string(), &error)) << error;
+    DialogScript::Reset();  // the open's question is none of the editor's messages
     Main().Program().ReportDir = (home_ / "REP").string();
     fs::create_directories(home_ / "REP");
   }
@@ -229,7 +232,7 @@ TEST_F(ModelEditorTest, TheRunWindowRedrawsTheEditorAtEachPosition) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   TKinem_Mod& e = Open();
   MODEL& m = Model();
   SolveContext run(Doc());
@@ -615,7 +618,7 @@ TEST_F(ModelEditorTest, TheScaleShowsAFewSignificantDigits) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   TKinem_Mod& e = Open();
   const std::string caption = e.Label22->Caption();
   ASSERT_EQ(caption.rfind("1:", 0), 0u) << caption;
@@ -641,7 +644,7 @@ TEST_F(ModelEditorTest, DisplayButtonsOpenTheirDialogsWhichRedrawTheEditor) {
   const fs::path folder = home_ / "four_bar";
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   // A point on the coupler, shown, so the point settings have something to draw.
   Point_K& point = Doc().Points[0];
   point.Vector = 2;

@@ -17,6 +17,7 @@
 #include "model/pi.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
+#include "tests/support/model_state.h"
 #include "texts/program_text.h"
 #include "window_fixture.h"
 
@@ -29,7 +30,7 @@ class LoadsWindowsTest : public InputWindowTest {
     const fs::path copy = temp_.path() / name;
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / name, copy, fs::copy_options::recursive);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, copy.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, copy.string(), &error)) << error;
     state_.LangEnglish = 0;
   }
 };

@@ -26,6 +26,7 @@
 #include "shell/windows/window_registry.h"
 #include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ class LookingKeepsSolution : public ProgramWindowsTest {
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
     ModelDocument& doc = Main().Document();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(doc, dir.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(doc, dir.string(), &error)) << error;
     doc.Model.DerivMethod = method;
     SolveContext run(doc);
     for (int k = 0; k <= position; ++k) {

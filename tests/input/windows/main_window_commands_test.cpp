@@ -7,13 +7,15 @@
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "shell/windows/velt_main.h"
+#include "tests/support/model_state.h"
 #include "window_fixture.h"
 
 TEST_F(InputWindowTest, EveryTableCommandOpensItsWindow) {
   frame_.reset();
   TVELT_main main;
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(main.Document(), (temp_.path() / "main").string(), &error)) << error;
+  DialogScript::Push(DialogAnswer::Yes());  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(main.Document(), (temp_.path() / "main").string(), &error)) << error;
   main.show();
   main.RefreshCommands();
   for (const char* name : {"Arg_Model", "Time_Model"}) EXPECT_TRUE(main.Button(name)->isEnabled()) << name;

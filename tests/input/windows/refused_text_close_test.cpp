@@ -115,7 +115,7 @@ class RefusedTextTest : public ShellTest {
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder_, fs::copy_options::recursive);
     Main().show();
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), folder_.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder_.string(), &error)) << error;
     Main().Document().Model.Loads.MomentCount = 1;
     Main().RefreshCommands();
     QApplication::setActiveWindow(&Main());
@@ -277,7 +277,7 @@ TEST_P(RefusedCellTest, EveryWayOutDropsTheRefusedCell) {
       // What the main window saved holds the same.
       auto saved = velt_test::NewDocument();
       std::string error;
-      ASSERT_TRUE(OpenModelFolder(*saved, folder_.string(), &error)) << error;
+      ASSERT_TRUE(velt_test::OpenModel(*saved, folder_.string(), &error)) << error;
       Arg& s = t.series(*saved);
       EXPECT_EQ(Read(*saved, s, 0).value, 1.0);
       if (written) {

@@ -27,6 +27,7 @@
 #include "platform/text_controls.h"
 #include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
@@ -82,7 +83,7 @@ class ReportPictures : public ProgramWindowsTest {
     Main().show();
     QApplication::setActiveWindow(&Main());
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), model_.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), model_.string(), &error)) << error;
     Main().RefreshCommands();
     // A picture saved by a name alone would land in the working folder.
     fs::create_directories(home_ / "work");

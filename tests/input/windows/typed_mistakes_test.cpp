@@ -18,6 +18,7 @@
 #include "platform/text_controls.h"
 #include "shell/windows/window_registry.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "tests/support/typed_text.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ class TypedMistakesTest : public ShellTest {
     const fs::path folder = home_ / "four_bar";
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
     Main().RefreshCommands();
     // A moment to show in the moments window (its table is off without one).
     Main().Document().Model.Loads.MomentCount = 1;

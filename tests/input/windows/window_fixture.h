@@ -51,7 +51,8 @@ class InputWindowTest : public ::testing::Test {
     RegisterInputWindows();
     doc_ = velt_test::NewDocument(&host_);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(*doc_, (temp_.path() / "m").string(), &error)) << error;
+    host_.answers.push_back(true);  // create the model there
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, (temp_.path() / "m").string(), &error)) << error;
     program_.ReportDir = (temp_.path() / "REP").string();
     std::filesystem::create_directories(program_.ReportDir);
     frame_ = std::make_unique<MdiFrame>("frame");

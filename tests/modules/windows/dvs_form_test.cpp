@@ -149,7 +149,7 @@ TEST_F(ChamberWindowTest, ForcesWindowShowsTheTransferredGasForce) {
   fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", other, fs::copy_options::recursive);
   auto fresh = velt_test::NewDocument();
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*fresh, other.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*fresh, other.string(), &error)) << error;
   SolveContext ctx(*fresh);
   ASSERT_TRUE(ChamberGasForce(*fresh, ctx, diagram).ok());
   fresh->CloseAllSeries();

@@ -6,6 +6,7 @@
 
 #include "module_window_support.h"
 #include "platform/speed_button.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -60,7 +61,7 @@ TEST_F(ReadOnlyModuleFiles, StayInMemoryAndOpenAgainFromThere) {
   if (!user.Active()) GTEST_SKIP() << user.why();
   DialogScript::Push(DialogAnswer::Ok());  // the note that the model opened read-only
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   ASSERT_TRUE(Doc().FolderReadOnly());
   using K = DialogKind;
   for (const ModuleFileWindow& c : kModuleFileWindows) {

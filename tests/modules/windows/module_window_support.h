@@ -25,6 +25,7 @@
 #include "platform/text_fit.h"
 #include "tests/modules/module_fixtures.h"
 #include "tests/shell/windows/settings_test_support.h"
+#include "tests/support/model_state.h"
 
 class ModuleWindowTest : public SettingsWindowTest {
  protected:
@@ -42,7 +43,7 @@ class ModuleWindowTest : public SettingsWindowTest {
     std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / name, copy,
                           std::filesystem::copy_options::recursive);
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(Doc(), copy.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(Doc(), copy.string(), &error)) << error;
     return copy;
   }
 

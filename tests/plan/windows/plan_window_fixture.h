@@ -27,6 +27,7 @@
 #include "platform/text_fit.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/model_state.h"
 
 inline constexpr int kDrawWidth = 630, kDrawHeight = 480;
 
@@ -125,7 +126,7 @@ class PlanWindowTest : public ShellTest {
     std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / name, folder,
                           std::filesystem::copy_options::recursive);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   }
 
   // A copy of the example four-bar (37 positions, the crank turning by 10 degrees a step).

@@ -13,6 +13,7 @@
 #include "platform/status_bar.h"
 #include "shell/windows/all_run_form.h"
 #include "tests/plan/windows/plan_window_fixture.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/typed_text.h"
 
@@ -72,7 +73,7 @@ TEST_F(PlanWindowTest, ReadOnlyCopyPlaysItsCycleAsAWritableCopyDoes) {
     DialogScript::Reset();
     for (int i = 0; i < 10; ++i) DialogScript::Push(DialogAnswer::Ok());
     std::string error;
-    EXPECT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    EXPECT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
     Doc().Config.CfgPlayDelayMs = 0;
     TMod_PLan_Pol& plans = OpenPlans();
     QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
@@ -141,7 +142,7 @@ TEST_F(PlanWindowTest, ReplayStepsLeaveTheSolutionOfThePositionPlayed) {
       fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", dir, fs::copy_options::recursive);
     }
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Doc(), folder.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
     Doc().Model.DerivMethod = method;
     ASSERT_EQ(Doc().Model.PlanOptions.OverlayMode, 1);
     const std::vector<Vector> opened(Doc().VectorTable(), Doc().VectorTable() + kVectorTableSize);
@@ -152,7 +153,7 @@ TEST_F(PlanWindowTest, ReplayStepsLeaveTheSolutionOfThePositionPlayed) {
     EXPECT_EQ(std::memcmp(Doc().VectorTable(), opened.data(), kVectorTableBytes), 0) << "opening changed the solution";
 
     ModelDocument reference;
-    ASSERT_TRUE(OpenModelFolder(reference, alone.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(reference, alone.string(), &error)) << error;
     reference.Model.DerivMethod = method;
     SolveContext replay(reference);
     QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);

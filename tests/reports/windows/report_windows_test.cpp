@@ -18,6 +18,7 @@
 #include "reports/windows/prn_form.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/csv_tables.h"
+#include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/small_file_system.h"
 #include "texts/program_text.h"
@@ -104,7 +105,7 @@ TEST_F(ReportWindow, LongModelFolderShowsItsEndsAndIsWholeInItsTooltip) {
   fs::create_directories(deep.parent_path());
   fs::copy(ex_.Folder(), deep, fs::copy_options::recursive);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(ex_.Doc(), deep.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(ex_.Doc(), deep.string(), &error)) << error;
   const QString whole = QString::fromStdString(deep.string());
   for (int lang : {0, 1}) {
     state_.LangEnglish = lang;
@@ -239,7 +240,7 @@ TEST_F(ReportWindow, CommentFilesOnAFullDiskKeepTheirText) {
   velt_test::RecordingUi ui;
   auto doc = velt_test::NewDocument(&ui);
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(*doc, folder.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, folder.string(), &error)) << error;
   ASSERT_FALSE(doc->FolderReadOnly()) << ui.messages.front();
   ProgramState state;
   MdiFrame frame("full disk");
@@ -360,7 +361,7 @@ TEST_F(ReportWindow, ScreenReportIntoAReadOnlyFolderSaysWhatAndWhere) {
   velt_test::AsUserWithoutWriteRights user;
   if (!user.Active()) GTEST_SKIP() << user.why();
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(ex_.Doc(), dir.string(), &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(ex_.Doc(), dir.string(), &error)) << error;
   ASSERT_TRUE(ex_.Doc().FolderReadOnly());
   for (int lang : {0, 1}) {
     SCOPED_TRACE(lang);

@@ -16,6 +16,7 @@
 #include "shell/windows/about_velt.h"
 #include "shell/windows/form_help.h"
 #include "shell_test_support.h"
+#include "tests/support/model_state.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +218,8 @@ TEST_F(ChildWindowsTest, WindowsAreBoundToTheOpenModelOnce) {
 
   const fs::path folder = home_ / "gear";
   std::string error;
-  ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
+  DialogScript::Push(DialogAnswer::Yes());  // create the model there
+  ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
   EXPECT_EQ(made->document, &Main().Document());
   EXPECT_EQ(ModelNameOf(made->document->Model), "gear");
 }

@@ -18,6 +18,7 @@
 #include "shell/windows/all_run_form.h"
 #include "shell/windows/run_order.h"
 #include "shell_test_support.h"
+#include "tests/support/model_state.h"
 #include "tests/support/window_layers.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ class RunWindowTest : public ShellTest {
     const fs::path folder = home_ / "four_bar";
     fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
     std::string error;
-    ASSERT_TRUE(OpenModelFolder(Main().Document(), folder.string(), &error)) << error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
     ASSERT_EQ(Main().Document().Model.PositionCount, 37);
     Main().Document().Config.CfgPlayDelayMs = 0;
   }
