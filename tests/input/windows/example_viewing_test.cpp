@@ -21,6 +21,7 @@
 #include "plan/windows/mod_plan_pol.h"
 #include "plan/windows/register_plan_windows.h"
 #include "platform/dialogs.h"
+#include "platform/input_controls.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"

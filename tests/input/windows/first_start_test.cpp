@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
+#include "platform/text_controls.h"
 #include "shell/windows/date_n_vvod0.h"
 #include "tests/input/windows/program_windows_test.h"
 #include "tests/shell/windows/shell_test_support.h"
