@@ -690,6 +690,9 @@ TEST(RtfSections, AMissingPictureTakesItsCaptionAndHeadingWithIt) {
   };
   const auto merge = [&](const std::string& missing, std::set<std::string>* asked = nullptr) {
     MergeEnvironment env;
+    // One time for every merge: the reports differ by the missing picture alone, even when a
+    // minute turns between two of them.
+    env.clock = [] { return MergeDateTime{2024, 3, 5, 9, 7}; };
     env.pictureFile = [&](const std::string& name) -> std::optional<std::string> {
       if (asked) asked->insert(name);
       if (name == missing) return std::nullopt;
