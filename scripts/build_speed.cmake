@@ -7,8 +7,15 @@
 # there once every target is defined.
 
 option(VELT_PCH "Precompile the Qt, GoogleTest and standard headers most files include" ON)
+# The plain build of ./test compiles the computing libraries without a precompiled header, so
+# a file of theirs that compiles only with what one brings fails there; the windows and the
+# test suites keep theirs, which spare each of their many files the Qt and GoogleTest headers.
+option(VELT_PCH_COMPUTING "Precompile the standard headers for the computing libraries too" ON)
 option(VELT_UNITY "Compile the files of each library and test suite in batches (unity build)" ON)
-set(VELT_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
+# A batch of 24 files compiles in about three quarters of the time its files take in batches
+# of 8 (the inline functions of the headers are compiled once for more files), at the price
+# of a longer rebuild when one of them changes.
+set(VELT_UNITY_BATCH 24 CACHE STRING "Files per batch of a unity build")
 
 # The sanitizer build (RelWithDebInfo, as ./test makes it) is compiled with -O1 and keeps line
 # tables only (-g1) of its debug information: the compiler spends about a third less time than
@@ -142,6 +149,9 @@ function(velt_speed_up_build)
       endforeach()
     endif()
     if(NOT VELT_PCH)
+      continue()
+    endif()
+    if(kind STREQUAL "computing" AND NOT VELT_PCH_COMPUTING)
       continue()
     endif()
     if(kind STREQUAL "computing")

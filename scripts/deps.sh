@@ -17,6 +17,8 @@ VELT_PACKAGES=(
   clang-format-14 universal-ctags
   # clang 14 with libFuzzer: ./test builds the fuzz targets with it (fuzz/README.md).
   clang-14 libclang-rt-14-dev
+  # lld: ./test links its builds with it.
+  lld
   python3-ezdxf
   # The word processor: the viewer a fresh print.cfg names (lowriter, in a window of its
   # own), and the converter the report tests read RTF reports with.
