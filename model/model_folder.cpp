@@ -448,28 +448,6 @@ bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model) {
   return WriteAlone(doc, set);
 }
 
-bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode) {
-  SeriesStore& store = doc.Series();
-  const int m = mode == 5 ? SeriesReadWrite : mode;
-  bool ok = true;
-  const int args = ClampCount(model.ArgCount, kModelArgCount);
-  for (int i = 0; i < args; ++i) ok = ArgRecOpen(store, model.Args[i], m) && ok;
-  ok = ArgRecOpen(store, model.TimeArg, m) && ok;
-  const int forces = ClampCount(model.Loads.ForceCount, kLoadRecordCount);
-  const int moments = ClampCount(model.Loads.MomentCount, kLoadRecordCount);
-  for (int i = 0; i < forces; ++i) ok = ArgRecOpen(store, model.Loads.Forces[i], m) && ok;
-  for (int i = 0; i < moments; ++i) ok = ArgRecOpen(store, model.Loads.Moments[i], m) && ok;
-  if (mode == 5) return ok;
-  for (Arg2& t : doc.ElasticityTables) ok = ArgRec3Open(store, t, m) && ok;
-  for (Arg2& t : doc.DampingTables) ok = ArgRec3Open(store, t, m) && ok;
-  for (int i = 0; i < kUserPointCount; ++i) {
-    ReadPointDef(doc.Points[i], doc.Series(), i, "ptt", &doc.Host());
-    SetNumberedName(doc.Points[i].FileName, "%d.pt", i);
-    ok = PointRecOpen(store, doc.Points[i], SeriesReopen) && ok;
-  }
-  return ok;
-}
-
 // ---- Helpers shared with the import ------------------------------------------------------------
 
 namespace model_folder_detail {

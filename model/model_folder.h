@@ -113,12 +113,6 @@ void SetSeriesFileNames(int flag, const MODEL& source, MODEL& target);
 // they could not be written.
 bool CreateModelSeriesFiles(ModelDocument& doc, MODEL& model);
 
-// Applies open mode `mode` (mode 5: mode 3, and only the model's own series) to the
-// arguments, time series, forces and moments in use; otherwise also to the element tables,
-// and every point is given its definition and file name and reopened read-write. False
-// when some series did not end in the asked state.
-bool ReopenModelSeriesFiles(ModelDocument& doc, MODEL& model, int mode);
-
 // ---- Opening and saving ------------------------------------------------------------------
 
 // What an open of a model folder did.

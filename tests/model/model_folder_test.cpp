@@ -647,21 +647,6 @@ TEST_F(ModelFolderTest, SeriesFilesFollowThePositionCountOfEachModel) {
   EXPECT_EQ(ReadFileBytes(root_ / "gear" / "gear.a5"), FileBytes(24, 9));
 }
 
-TEST_F(ModelFolderTest, ReopenSeriesFilesInTheAskedMode) {
-  ui_.answers.push_back(true);  // create the model there
-  ASSERT_TRUE(velt_test::OpenModel(*doc_, (root_ / "gear").string()));
-  doc_->Model.ArgCount = 2;
-  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, 5));
-  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[1]), SeriesState::ReadWrite);
-  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[2]), SeriesState::Closed);
-  EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->DampingTables[0]), SeriesState::Closed);
-  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, SeriesReadOnly));
-  EXPECT_EQ(ArgRec3State(doc_->Series(), doc_->DampingTables[0]), SeriesState::ReadOnly);
-  EXPECT_EQ(PointRecState(doc_->Series(), doc_->Points[19]), SeriesState::ReadWrite);
-  ASSERT_TRUE(ReopenModelSeriesFiles(*doc_, doc_->Model, SeriesClose));
-  EXPECT_EQ(ArgRecState(doc_->Series(), doc_->Model.Args[0]), SeriesState::Closed);
-}
-
 // The program stores current positions outside 0..PositionCount - 1 (the track run leaves the
 // intermediate model one past its last position; a lower position count does not move it)
 // and an intermediate model without positions; its own files open again, clamped.
@@ -831,8 +816,8 @@ TEST_F(ModelFolderTest, IntermediateLoadNamesNeverReachAFile) {
       EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Forces[0].FileName), "");
       EXPECT_EQ(GetFixedText(doc_->Model_dop.Loads.Moments[0].FileName), "");
     }
-    // Whichever model is open, its intermediate series are reopened and resampled.
-    ReopenModelSeriesFiles(*doc_, doc_->Model_dop, 5);
+    // Whichever model is open, its intermediate series are resampled (each opened for the
+    // writes as the program opens it).
     const int old = doc_->Model_dop.PositionCount;
     doc_->Model_dop.PositionCount = 5;
     ResampleModelSeries(doc_->Series(), doc_->Model_dop, old);

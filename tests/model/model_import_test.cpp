@@ -376,7 +376,6 @@ TEST_F(ModelImportTest, IntermediateLoadNamesAreDroppedAndItsPositionsTaken) {
   }
   // The main model's series are not reached through the intermediate model.
   WriteFileBytes(dir / "gear.a0", FileBytes(24, 7));
-  ReopenModelSeriesFiles(*doc_, doc_->Model_dop, 5);
   doc_->Model_dop.Loads.Forces[0].Curve.CurDefined = 1;
   doc_->Model_dop.Loads.Forces[0].Curve.CurY = 5.0;
   EXPECT_FALSE(ArgRecWrite(doc_->Series(), doc_->Model_dop.Loads.Forces[0], SeriesOpPut, 0, 0));
