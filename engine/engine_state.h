@@ -11,6 +11,7 @@
 #include "engine/vector_trig.h"
 #include "model/loads.h"
 #include "model/model_record.h"
+#include "model/solved_table.h"
 #include "model/vector_record.h"
 
 #include <vector>
@@ -98,16 +99,7 @@ struct EngineState {
   double SolvedTimeStep = 0.0;
   double SolvedArgumentStep = 0.0;
 
-  // The position whose solution this run last left in a vector table: the model and the
-  // table, the position of the cycle and the step of the solver within it (the intermediate
-  // position with the intermediate positions, else the position again). The rates by finite
-  // differences and the angles' whole turns go on from the position before, so a solve that
-  // does not follow this one first solves the positions before it (SolvePosition).
-  struct SolvedPositionMark {
-    const MODEL* model = nullptr;
-    const Vector* table = nullptr;
-    int position = -1;
-    int step = -1;
-  };
-  SolvedPositionMark LastSolved;
+  // What a vector table of the run's own (not a document's) holds: the position a solve last
+  // left in it (model/solved_table.h). A document's table has its mark in the document.
+  SolvedTableMark OwnTableMark;
 };

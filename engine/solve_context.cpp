@@ -1,6 +1,10 @@
 #include "engine/solve_context.h"
 
+#include <cstring>
+
 #include "engine/engine_state.h"
+#include "engine/solve_position.h"
+#include "model/clamp_count.h"
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/series.h"
@@ -43,10 +47,56 @@ SolveContext::SolveContext()
 }
 
 SolveContext::~SolveContext() {
+  LeaveDocumentSolved();
   // The series a window opened read-write meanwhile is its own and stays open.
   for (const void* key : openedLoads_)
     if (SeriesFileState(*series_, key) != SeriesState::ReadWrite)
       SeriesFileOpen(*series_, key, std::string(), SeriesClose);
+}
+
+SolvedTableMark& SolveContext::TableMarkOf(const Vector* table) {
+  if (doc_ && table == doc_->VectorTable()) return doc_->TableMark();
+  return state_->OwnTableMark;
+}
+
+void SolveContext::NoteSolving(const Vector* table) {
+  if (!doc_ || table != doc_->VectorTable() || solvedDocument_) return;
+  solvedDocument_ = true;
+  foundTable_.assign(table, table + kVectorTableSize);
+}
+
+namespace {
+
+// Whether the solved part of every record of two tables is the same.
+bool SameSolution(const Vector* a, const Vector* b) {
+  for (int v = 0; v < kVectorTableSize; ++v)
+    if (std::memcmp(&a[v], &b[v], SolvedTableMark::kSolvedBytes) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void SolveContext::LeaveDocumentSolved() {
+  if (!doc_ || !solvedDocument_) return;
+  MODEL& model = doc_->Model;
+  const MODEL& intermediate = doc_->Model_dop;
+  // A window that put back the solution it found leaves nothing to do.
+  if (SameSolution(foundTable_.data(), doc_->VectorTable())) return;
+  // A position outside the cycle is not solved there.
+  const int position = model.CurrentPosition;
+  if (position < 0 || position >= ClampCount(model.PositionCount, kMaxPositionCount)) return;
+  const bool stepping = Settings.UseIntermediateArgs == 1 && Settings.IntermediateOverMain == 0 && IntermediateModel;
+  const int step = intermediate.CurrentPosition;
+  if (stepping && (step < 0 || step >= ClampCount(intermediate.PositionCount, kMaxIntermediatePositionCount))) return;
+  if (TableHoldsCurrentPosition(*this, model, doc_->VectorTable())) return;
+  // Solved again quietly; SolvePosition solves the steps before it first.
+  DocumentHost* const host = Host;
+  Host = nullptr;
+  RunProblems problems;
+  std::swap(problems, Problems);
+  (void)SolvePosition(*this, model, doc_->VectorTable());
+  std::swap(problems, Problems);
+  Host = host;
 }
 
 void SolveContext::UseSeriesFiles() {

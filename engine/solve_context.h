@@ -5,11 +5,18 @@
 // or a thread) makes one context per run from the document it solves; two contexts share
 // nothing, so two models can be solved at the same time on two threads.
 //
-// The engine keeps no state of its own between calls: what one position leaves for the
-// next (reaction components, the energy passes, the records of a whole-cycle run) lives
-// here, and the results that the windows read after a call (the rates of the vector ends,
-// the motion of the centres of mass, the reactions of the second method, the break
-// points) are read from the context that computed them.
+// What one position leaves for the next in the vector table is known where the table is (the
+// table's mark, model/solved_table.h; the document's own for its table), so that no run goes
+// on from a table another run, an edit or an open changed. The rest of what a run keeps from
+// one call to the next (reaction components, the energy passes, the records of a whole-cycle
+// run) lives here, and the results that the windows read after a call (the rates of the
+// vector ends, the motion of the centres of mass, the reactions of the second method, the
+// break points) are read from the context that computed them.
+//
+// A run over a document leaves the document's table holding the solution of the position the
+// document stands at when the run ends: a pass that solved other positions (a graph, a report,
+// an export, a module, the analysis) and put back neither the positions nor what it found
+// solves the current position once more, unless the table still holds it.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -20,6 +27,8 @@
 #include "engine/run_problems.h"
 #include "model/arg.h"
 #include "model/model_record.h"
+#include "model/solved_table.h"
+#include "model/vector_record.h"
 
 class DocumentHost;
 class ModelDocument;
@@ -89,6 +98,10 @@ class SolveContext {
   // The working state and the results of the computations.
   EngineState& State() { return *state_; }
   const EngineState& State() const { return *state_; }
+  // The mark of what `table` holds: the document's for its table, else the run's own.
+  SolvedTableMark& TableMarkOf(const Vector* table);
+  // SolvePosition is about to solve on `table`.
+  void NoteSolving(const Vector* table);
 
   // Reads through ReadSeries; a record that cannot be read is a problem of the run at
   // `position` (the position solved).
@@ -100,7 +113,14 @@ class SolveContext {
   long double ReadLoad(Arg& series, int position);
 
  private:
+  // Leaves the document's table solved at its current position (see the head of the file).
+  void LeaveDocumentSolved();
+
   ModelDocument* doc_ = nullptr;
+  // Whether the run solved on the document's table.
+  bool solvedDocument_ = false;
+  // The solved part of the document's table before the run's first solve on it.
+  std::vector<Vector> foundTable_;
   std::unique_ptr<SeriesStore> ownSeries_;
   SeriesStore* series_ = nullptr;
   std::unique_ptr<EngineState> state_;

@@ -16,6 +16,8 @@
 #include "model/document_host.h"
 #include "model/fp_region.h"
 #include "model/pi.h"
+#include "model/series.h"
+#include "model/solved_table.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -625,22 +627,44 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
 
 }  // namespace
 
+namespace {
+
+// Who solves `model` in the run, and at which step of its position.
+SolveSource SourceOf(SolveContext& ctx, MODEL& model, MODEL*& intermediateModel) {
+  intermediateModel = SteppingIntermediateModel(ctx, model);
+  return {&model, intermediateModel, &ctx.Series(), ctx.Series().SeriesFilesGeneration()};
+}
+
+}  // namespace
+
+bool TableHoldsCurrentPosition(SolveContext& ctx, MODEL& model, const Vector* table) {
+  MODEL* intermediateModel = nullptr;
+  const SolveSource source = SourceOf(ctx, model, intermediateModel);
+  const MODEL& stepModel = intermediateModel ? *intermediateModel : model;
+  return ctx.TableMarkOf(table).Holds(source, SolveInputsOf(model, intermediateModel), model.CurrentPosition,
+                                      std::max(0, stepModel.CurrentPosition), table,
+                                      SolvedVectorCount(model, intermediateModel, table));
+}
+
 bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   // The solver's step: the intermediate position within the position of the cycle, or the
   // position itself. Rates by finite differences take the step before from the table, and
-  // accelerations the rates it left, which came from the step before that; so when the
-  // step before is not the one this run solved last, those one or two steps are solved
-  // first, quietly (no status text, their problems not the run's), and every position
-  // shows what the ascending walk shows, whichever position was solved before. A walk in
-  // ascending order never solves a step twice.
-  MODEL* intermediateModel = SteppingIntermediateModel(ctx, model);
+  // accelerations the rates it left, which came from the step before that; so unless the
+  // table still holds the step before as a solve left it, for the inputs as they stand (its
+  // mark, kept where the table is: every run over a document sees the same one), those one
+  // or two steps are solved first, quietly (no status text, their problems not the run's),
+  // and every position shows what the ascending walk shows, whatever was solved, edited or
+  // opened before. A walk in ascending order never solves a step twice.
+  MODEL* intermediateModel = nullptr;
+  SolveSource source = SourceOf(ctx, model, intermediateModel);
   MODEL& stepModel = intermediateModel ? *intermediateModel : model;
   const int step = std::max(0, stepModel.CurrentPosition);
   const int position = model.CurrentPosition;
-  EngineState::SolvedPositionMark& last = ctx.State().LastSolved;
-  const bool followsLast = last.model == &model && last.table == table && last.step == step - 1 &&
-                           last.position == (intermediateModel ? position : step - 1);
-  if (step > 0 && !followsLast) {
+  SolvedTableMark& mark = ctx.TableMarkOf(table);
+  ctx.NoteSolving(table);
+  std::string inputs = SolveInputsOf(model, intermediateModel);
+  const int count = SolvedVectorCount(model, intermediateModel, table);
+  if (step > 0 && !mark.Holds(source, inputs, intermediateModel ? position : step - 1, step - 1, table, count)) {
     DocumentHost* const host = ctx.Host;
     RunProblems problems;
     std::swap(problems, ctx.Problems);
@@ -654,7 +678,12 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
     std::swap(problems, ctx.Problems);
   }
   const bool solved = SolveFromTable(ctx, model, table);
-  last = {&model, table, position, step};
+  // A position whose series could not be read left no solution to go on from.
+  source.seriesGeneration = ctx.Series().SeriesFilesGeneration();
+  if (solved)
+    mark.Record(source, std::move(inputs), position, step, table, count);
+  else
+    mark.Forget();
   return solved;
 }
 
@@ -667,8 +696,8 @@ void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
 }
 
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
-  // The caller changed values of the table itself: it no longer holds a solved position.
-  ctx.State().LastSolved = {};
+  // The caller changed values of the table itself; the table's mark sees that it no longer
+  // holds the solve it names.
   Step st;
   st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
   st.dt = ctx.State().SolvedTimeStep;

@@ -3,9 +3,10 @@
 // contour in solving order by its type code and assembly branch, and makes the rates of
 // the unknowns (exact or by finite differences). The model is solved in place: results go
 // to the vector table. Rates by finite differences and the angles' whole turns go on from the
-// position before, so a position whose predecessor the run did not solve last is preceded by
-// a quiet solve of the one or two positions before it: a position shows the same values
-// whichever position was solved before it, and a walk in ascending order solves each once.
+// position before, so a position whose predecessor the table does not hold (by its mark,
+// model/solved_table.h) is preceded by a quiet solve of the one or two positions before it: a
+// position shows the same values whatever was solved, edited or opened before, and a walk in
+// ascending order solves each once.
 //
 // Everything the solver reads besides the model (settings, the series reader, the
 // intermediate model, the host of its status text) and everything it keeps comes from the
@@ -26,6 +27,10 @@
 // through their Failure record and as problems of the run. The text of the last planar
 // contour solved without its links goes to status panel 2 of the run's host.
 [[nodiscard]] bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table);
+
+// Whether `table` holds the solution of the model's current position (and intermediate
+// position) as a solve by this run would leave it, nothing having written into it since.
+bool TableHoldsCurrentPosition(SolveContext& ctx, MODEL& model, const Vector* table);
 
 // Closes the contours of the current position again without touching arguments or rates,
 // for callers that changed vector values themselves; the steps are those SolvePosition took

@@ -27,6 +27,8 @@
 #include "model/model_record.h"
 #include "model/series.h"
 #include "model/series3.h"
+#include "model/solution_as_found.h"
+#include "model/solved_table.h"
 #include "model/tracks.h"
 #include "model/units.h"
 #include "model/vector_record.h"
@@ -108,8 +110,14 @@ class ModelDocument {
     return attached_.Get<T>();
   }
 
+  // What the vector table holds: the position a solve last left in it (model/solved_table.h).
+  // Every run over the document reads and sets this one mark.
+  SolvedTableMark& TableMark() { return tableMark_; }
+  const SolvedTableMark& TableMark() const { return tableMark_; }
+
  private:
   std::vector<Vector> vectors_;
+  SolvedTableMark tableMark_;
   SeriesStore series_;
   bool folderReadOnly_ = false;
   DocumentHost headless_;
@@ -118,19 +126,16 @@ class ModelDocument {
 };
 
 // Gives back the current positions of the model and of the intermediate model when it goes,
-// however the work that stepped them ends (a report run, an export over every position).
+// with the solution the model held at them (SolutionAsFound), however the work that stepped
+// them ends (a report run, an export over every position).
 class KeepCurrentPositions {
  public:
-  explicit KeepCurrentPositions(ModelDocument& doc)
-      : doc_(doc), pos_(doc.Model.CurrentPosition), intermediatePos_(doc.Model_dop.CurrentPosition) {}
-  ~KeepCurrentPositions() {
-    doc_.Model.CurrentPosition = pos_;
-    doc_.Model_dop.CurrentPosition = intermediatePos_;
-  }
+  explicit KeepCurrentPositions(ModelDocument& doc) : doc_(doc), found_(doc) {}
+  ~KeepCurrentPositions() { found_.PutBack(doc_); }
   KeepCurrentPositions(const KeepCurrentPositions&) = delete;
   KeepCurrentPositions& operator=(const KeepCurrentPositions&) = delete;
 
  private:
   ModelDocument& doc_;
-  int32_t pos_, intermediatePos_;
+  SolutionAsFound found_;
 };

@@ -233,6 +233,7 @@ int SeriesStore::OpenFileCount() const {
 
 bool SeriesStore::CloseAll() {
   TrackFilesChanged();
+  SeriesFilesChanged();
   bool ok = true;
   for (auto& [key, entry] : open_) ok = CloseFile(*this, entry) && ok;
   open_.clear();
@@ -255,6 +256,7 @@ void SeriesStore::HoldInMemory(const std::filesystem::path& folder) {
   memoryNoted_.clear();
   memoryFolder_ = normal;
   TrackFilesChanged();
+  SeriesFilesChanged();
 }
 
 bool SeriesStore::InMemory(const std::string& name) const {
@@ -272,6 +274,7 @@ bool SeriesStore::PutMemoryFile(const std::string& name, std::string bytes) {
   if (!bytes.empty()) std::memcpy(static_cast<void*>(image->bytes.data()), bytes.data(), bytes.size());
   image->dirtyBegin = image->dirtyEnd = 0;
   TrackFilesChanged();
+  SeriesFilesChanged();
   return true;
 }
 
@@ -509,6 +512,7 @@ bool SeriesFileReadWhole(SeriesStore& store, const void* key, const std::string&
 
 bool SeriesFileReplace(SeriesStore& store, const void* key, const std::string& name, const std::string& bytes) {
   if (!SeriesFileMakeWritable(store, key, name)) return false;
+  store.SeriesFilesChanged();
   if (InMemoryOnly(*Find(store, key))) return store.PutMemoryFile(name, bytes);
   if (!SeriesFileOpen(store, key, name, SeriesClose)) return false;  // flushed and closed
   const bool written = WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
@@ -711,6 +715,7 @@ bool WriteArgRecord(SeriesStore& store, Arg& s, int i, int32_t flag, double valu
 bool ArgRecWrite(SeriesStore& store, Arg& series, int op, int i, int n) {
   if (!SeriesWriteOpAccepted(op, i, n)) return false;
   if (!SeriesFileMakeWritable(store, &series, SeriesPathOf(series))) return false;
+  store.SeriesFilesChanged();
 
   const int32_t flag = series.Curve.CurDefined;
   const double value = series.Curve.CurY;
@@ -854,12 +859,14 @@ TextLineReader ReadStoreText(const SeriesStore& store, const std::string& name) 
 }
 
 bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes) {
+  store.SeriesFilesChanged();
   if (store.PutMemoryFile(name, bytes)) return true;
   return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size());
 }
 
 bool WriteStoreFile(SeriesStore& store, const std::string& name, const std::string& bytes, int language,
                     std::string* error) {
+  store.SeriesFilesChanged();
   if (store.PutMemoryFile(name, bytes)) return true;
   return WriteFileReplacing(store.PathOf(name), bytes.data(), bytes.size(), language, error);
 }

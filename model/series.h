@@ -80,6 +80,7 @@ class SeriesStore {
   void SetFolder(std::filesystem::path folder) {
     folder_ = std::move(folder);
     TrackFilesChanged();
+    SeriesFilesChanged();
   }
   // The file of a series name: the folder joined with the name (an absolute name stays).
   std::filesystem::path PathOf(const std::string& name) const;
@@ -147,6 +148,11 @@ class SeriesStore {
   // memory knows when they may have changed.
   uint64_t TrackFilesGeneration() const { return trackGeneration_; }
   void TrackFilesChanged() { ++trackGeneration_; }
+  // Counts every write of a series other than a track (arguments, times, loads, a whole file
+  // put in place) and every change of the whole store, so that a solve knows whether the
+  // series it read from may have changed since (model/solved_table.h).
+  uint64_t SeriesFilesGeneration() const { return seriesGeneration_; }
+  void SeriesFilesChanged() { ++seriesGeneration_; }
 
  private:
   friend struct SeriesStoreAccess;
@@ -181,6 +187,7 @@ class SeriesStore {
   // Track exports under way (PointRecExportCsv), by track address.
   std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
   uint64_t trackGeneration_ = 0;
+  uint64_t seriesGeneration_ = 0;
 };
 
 // ---- Generic series-file layer (shared by the series kinds) --------------------------

@@ -379,7 +379,7 @@ void GraphWindow::RunPanelDraw(int mode) {
   }
   pass_.figures = true;
   if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();
-  if (found) found->PutBackKeepingGraphSets(*doc_);
+  if (found) found->PutBack(*doc_);
   PlotBox->Repaint();
   if (mode == 1) return;
   drawing_ = false;

@@ -240,7 +240,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
     table[v].Rate[p] = steady;
   }
   // The set keeps the indicators the pass found over the cycle.
-  if (found) found->PutBackKeepingGraphSets(*doc);
+  if (found) found->PutBack(*doc);
   ShowIndicators();
   PlotBox->Repaint();
   if (mode != 1) ShowProblems(ctx);

@@ -241,7 +241,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     // again over the figures.
     if (summary) DrawSummary();
   }
-  if (found) found->PutBackKeepingGraphSets(*doc);
+  if (found) found->PutBack(*doc);
   PlotBox->Repaint();
   if (mode != 1) ShowProblems(ctx);
 }

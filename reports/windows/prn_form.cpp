@@ -328,6 +328,12 @@ void TPrn_form::CfgToPanel() {
   int count = 0;
   FillPositionList(doc.Model, positions, count);
   List_pol->SetText(FormatIntList(std::span<const int32_t>(positions, count), 0, count));
+  // The list of vectors in use lies in no file: a model just opened has the record's count
+  // alone, and its list is made from the contours.
+  const int listed = ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize);
+  bool whole = true;
+  for (int i = 0; i < listed; ++i) whole = whole && IsModelVector(doc.ActiveVectors[i]);
+  if (!whole) FillActiveVectors(doc.Model, doc.ActiveVectors);
   List_vec->SetText(FormatIntList(std::span<const int32_t>(doc.ActiveVectors, kActiveVectorsSize), 0,
                                   ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize)));
   CheckBox2->SetChecked(po.ToScreen == 1);

@@ -135,7 +135,9 @@ void TALL_RUN_form::SolveAndDraw(int direction) {
   ModelDocument& doc = *request_.document;
   MODEL& M = doc.Model;
   SolveContext& run = Run();
-  run.Settings.UseIntermediateArgs = doc.Config.CfgUseIntermediateArgs;
+  // The settings as they stand at this step: a change of the calculation parameters, or an
+  // open, is seen at the next step.
+  run.Settings = SolveSettings::From(doc.Config, doc.Host().Language());
   if (doc.Config.CfgUseIntermediateArgs == 0) {
     (void)SolvePosition(run, M, doc.VectorTable());
     Run_all(direction);

@@ -229,7 +229,7 @@ void TOpenBase::Button5Click() { DG_ARG_T->MoveCurrentRow(1, 1, kCols - 1); }
 
 void TOpenBase::Button_OpenFileClick() {
   const std::string folder = DG_ARG_T->Cell(4, DG_ARG_T->Row());
-  if (auto* main = dynamic_cast<TVELT_main*>(Frame())) main->Load_file_VLTClick(folder);
+  if (auto* main = dynamic_cast<TVELT_main*>(Frame())) main->Load_file_VLTClick(folder, this);
   DG_ARG_T->setFocus();
 }
 

@@ -478,7 +478,8 @@ bool TVELT_main::AskToSaveChanges() {
   return true;
 }
 
-bool TVELT_main::KeepUnsavedChanges() {
+bool TVELT_main::KeepUnsavedChanges(const QWidget* keep) {
+  CloseModelWindows(keep);
   // Nothing to ask when a save would leave the folder as it is, nor for the model the program
   // started with while it is untouched: it holds nothing of the user's, whatever its folder
   // holds from an earlier run.
@@ -887,7 +888,7 @@ void TVELT_main::ShowFailure(const std::string& text) {
   Status(0, text);
 }
 
-void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
+void TVELT_main::Load_file_VLTClick(const std::string& startFolder, const QWidget* keep) {
   // The favourites window gives the folder of its entry; a folder that is gone starts the
   // picker where every other open starts.
   std::error_code ec;
@@ -895,7 +896,7 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder) {
   const auto folder = ::PickFolder(Text(1), given ? startFolder : ModelPickerStart(program_));
   if (!folder) return;
   NoteModelPlace(program_, *folder);
-  if (!KeepUnsavedChanges()) return;
+  if (!KeepUnsavedChanges(keep)) return;
   std::string error;
   const int before = messagesShown_;
   const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
@@ -1161,12 +1162,14 @@ void TVELT_main::Win_minClick() {
 // dialogs). Each clears its own flag and raises its buttons on the way.
 // Every child window and every tool window of the frame, last first; the run window alone
 // stays, since only its own stop ends a run.
-void TVELT_main::CloseAllClick() {
+void TVELT_main::CloseAllClick() { CloseModelWindows(nullptr); }
+
+void TVELT_main::CloseModelWindows(const QWidget* keep) {
   for (int i = ChildCount() - 1; i >= 0; --i)
-    if (MdiChildForm* c = Child(i)) c->Dismiss();
+    if (MdiChildForm* c = Child(i); c && c != keep) c->Dismiss();
   std::vector<QPointer<ToolWindow>> tools;
   for (ToolWindow* w : findChildren<ToolWindow*>(Qt::FindDirectChildrenOnly))
-    if (w->objectName() != "TALL_RUN_form") tools.emplace_back(w);
+    if (w != keep && w->objectName() != "TALL_RUN_form") tools.emplace_back(w);
   for (const QPointer<ToolWindow>& w : tools)
     if (w) w->close();
   ProcessPendingEvents();

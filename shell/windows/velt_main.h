@@ -48,11 +48,14 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // The close sequence: the save question, then the quit question. True lets the close go on.
   // A save asked for that is refused or fails ends the sequence there: the program stays open.
   bool FormClose();
-  // Before a command replaces the open model (open, import, a new model): the close's save
-  // question, asked only when a save would change the model folder's files (and the model is
-  // not the untouched one the program started with). False when the save was asked for and
-  // was refused or failed, after its message: the command stops and the model stays.
-  bool KeepUnsavedChanges();
+  // Before a command replaces the open model (open, import, a new model): the windows of the
+  // open model close first (but `keep`, the window that asks, and the run window, which takes
+  // the new model at its next step), their edits going into the model, so that no window shows
+  // or writes the old model over the new one; then the close's save question, asked only when
+  // a save would change the model folder's files (and the model is not the untouched one the
+  // program started with). False when the save was asked for and was refused or failed, after
+  // its message: the command stops and the model stays.
+  bool KeepUnsavedChanges(const QWidget* keep = nullptr);
 
   // ---- language ----
   // Reads li.ini and, when it gave a value, captions the window in that language.
@@ -62,8 +65,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // ---- model commands ----
   // The folder picker opens on startFolder when that is a folder (the favourites window's
   // entry), else where the model pickers start (shell/calc/model_pickers.h). A folder that holds no
-  // model is opened only when the user agrees (OpenModelFolderAsking).
-  void Load_file_VLTClick(const std::string& startFolder = {});
+  // model is opened only when the user agrees (OpenModelFolderAsking). The windows of the open
+  // model close first, but `keep` (the favourites window that asked).
+  void Load_file_VLTClick(const std::string& startFolder = {}, const QWidget* keep = nullptr);
   void Save_file_VLTClick();
   void Save_file_VLT_asClick();
   void decoder_v6Click();
@@ -92,6 +96,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void Win_parClick();
   void Win_minClick();
   void CloseAllClick();
+  // Closes every child and tool window but `keep` and the run window.
+  void CloseModelWindows(const QWidget* keep);
   void AboutClick();
   void helphelpruspdfClick();
 
