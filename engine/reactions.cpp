@@ -192,11 +192,132 @@ Loads GroupLoads(SolveContext& ctx, Dinam& modelLoads, int position, const Conto
 
 Vec2 Normal(Real angle, Real t) { return Along(t, angle + kHalfPi); }
 
+// The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
+// constant), or 0.
+int RigidAngleSource(const Vector& v) {
+  if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
+  return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
+}
+
+// A contour that is a structural group, as the group method reads it by its type code: the
+// input (its first vector), the group's two links (the vectors before and at place `v`)
+// and the place `last` at which the group is solved (type 3 reaches its guide after the
+// slider). The vector after place v (the next one) and the contour's last vector join the
+// group's outer ends.
+struct GroupPlan {
+  int order;  // index in the solving order
+  int type;
+  int count;
+  int vecs[kContourVectorMax];
+  int u;  // the contour's first unknown vector
+  int v;  // place of the group's second link
+  int last;
+};
+
+// The plan of a contour; false when it is no group (another type code, a vector outside
+// the table, too few vectors, no vector turning with a type 1 contour's unknown).
+bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g) {
+  g.order = order;
+  g.type = contour.TypeCode;
+  g.count = ClampCount(contour.VectorCount, kContourVectorMax);
+  g.u = contour.UnknownVector[0];
+  if (g.type < 1 || g.type > 4) return false;
+  for (int j = 0; j < g.count; ++j) {
+    g.vecs[j] = contour.Vectors[j];
+    if (!IsModelVector(g.vecs[j])) return false;
+  }
+  if (g.type == 1) {
+    g.v = 0;
+    for (int j = 1; j < g.count && g.v == 0; ++j)
+      if (table[g.vecs[j]].LinkSource[1] == g.u && table[g.vecs[j]].LinkSourceParam[1] != kLinkParamNone) g.v = j;
+    g.last = g.v;
+    return g.v > 0;
+  }
+  g.v = 2;
+  g.last = g.type == 3 ? 3 : 2;
+  return g.count > g.last;
+}
+
+// The force analysis takes the groups from the last of the solving order back to the first
+// (the driver's): a group's reactions are loads on the links of the groups before it, which
+// are solved after it. This is what the groups solved so far hand on to those still to
+// come: the forces of their joints on the vectors of earlier groups, and the couples that
+// the inputs fixed to an earlier member (an arm whose alpha follows a rocker's rigidly)
+// pass to it through the fixing. Each vector's entries stay the forces on that vector
+// alone: a vector fixed to another balances its own forces at its joints, and the joint
+// forces that later groups put on a member are added to its entries at the ends they act
+// on.
+class HandedOn {
+ public:
+  HandedOn() : earliest_(kVectorTableSize, kNone) {}
+
+  // Vector v is the input or a link of the group at index `group` of the plans.
+  void AddMember(int v, int group) { earliest_[v] = std::min(earliest_[v], group); }
+  bool Member(int v) const { return earliest_[v] != kNone; }
+  // True when v is a member of a group before `group`, which balances it.
+  bool Earlier(int v, int group) const { return earliest_[v] < group; }
+
+  // Force f on end `end` of vector v from a joint of a later group.
+  void Force(VectorTrig& trig, const Vector* table, int v, int end, Vec2 f) {
+    Item& it = At(v);
+    it.f = it.f + f;
+    if (end == 1) it.m += PlaneCross(Along(table[v].Value[0], AlphaOf(trig, table, v)), f);
+    it.ends[end] = it.ends[end] + f;
+  }
+  // Couple m on vector v, from a vector fixed to it.
+  void Couple(int v, Real m) { At(v).m += m; }
+  // Adds what later groups put on vector v to its loads; (vx, vy) is the vector, (x0, y0)
+  // the vector before it in the contour.
+  void AddTo(int v, Real vx, Real vy, Real x0, Real y0, Loads& l) const {
+    for (const Item& it : items_) {
+      if (it.v != v) continue;
+      l.f = l.f + it.f;
+      l.ms += it.m;
+      l.me += it.m - (vx * it.f.y - vy * it.f.x);
+      l.mp += it.m + (x0 * it.f.y - y0 * it.f.x);
+    }
+  }
+
+  // The end of vector `last` takes the force at the start of `input` reversed once every
+  // group is solved (the input belongs to an earlier group, which balances it).
+  void Defer(int last, int input) { deferred_.push_back({last, input}); }
+
+  // The deferred ends, then the forces of later groups added to the entries of the
+  // members they act on.
+  void Finish(Vector* table) const {
+    for (const auto& [last, input] : deferred_) Store(table, last, 1, -Stored(table, input, 0));
+    for (const Item& it : items_)
+      for (int end = 0; end < 2; ++end)
+        if (it.ends[end].x != 0 || it.ends[end].y != 0)
+          Store(table, it.v, end, Stored(table, it.v, end) + it.ends[end]);
+  }
+
+ private:
+  static constexpr int kNone = 1 << 30;
+  // What later groups put on one vector.
+  struct Item {
+    int v;
+    Vec2 f;        // the resultant
+    Real m = 0;    // its moment about the vector's start, with the couples
+    Vec2 ends[2];  // the joint forces at its start and at its end
+  };
+  Item& At(int v) {
+    for (Item& it : items_)
+      if (it.v == v) return it;
+    return items_.emplace_back(Item{v, {}, 0, {}});
+  }
+  std::vector<int> earliest_;
+  std::vector<Item> items_;
+  std::vector<std::pair<int, int>> deferred_;
+};
+
 // One contour solved as a structural group: what its steps share.
 struct Group {
   Vector* table;
   VectorTrig& trig;                           // the run's sines and cosines
   double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
+  HandedOn& handed;                           // what the later groups put on the earlier ones
+  int index;                                  // the group's index among the plans
   int type;                                   // the contour's type code
   int count;                                  // its vectors
   int vecs[kContourVectorMax];
@@ -205,20 +326,59 @@ struct Group {
   int w = -1;  // type 1: the vector that turns with u by an angle link
 };
 
-// Joints around a solved group: the first vector of the contour (balanced by its own loads
-// and the force from the group), the start of the vector after the group and the end of
-// the last vector, which joins the first vector's start.
+// The input (the contour's first vector) takes r1f at its end from the group and balances
+// its own forces at its start, whose reversed force the last vector of the contour takes.
+// An input that belongs to an earlier group hands r1f on to it instead. An input fixed to a
+// member of an earlier group hands on the moment of its forces, a couple. Where the last
+// vector is a member of an earlier group, the force at the input's start is handed on to
+// its end. `v` is the group's second link.
+void FinishInput(Group& g, Vec2 r1f, int v) {
+  Vector* table = g.table;
+  HandedOn& handed = g.handed;
+  const int f = g.vecs[0], last = g.vecs[g.count - 1];
+  const bool lastApart = last != f && last != v;
+  if (handed.Earlier(f, g.index)) {
+    handed.Force(g.trig, table, f, 1, r1f);
+    if (lastApart && !handed.Member(last)) handed.Defer(last, f);
+    return;
+  }
+  Store(table, f, 1, r1f);
+  const Vec2 r0f = -(g.loads[0].f + r1f);
+  Store(table, f, 0, r0f);
+  const int source = RigidAngleSource(table[f]);
+  if (source && handed.Earlier(source, g.index)) {
+    const AngleSines a = AlphaOf(g.trig, table, f);
+    handed.Couple(source, g.loads[0].ms + PlaneCross(Along(table[f].Value[0], a), r1f));
+  }
+  if (!lastApart) return;
+  if (handed.Earlier(last, g.index))
+    handed.Force(g.trig, table, last, 1, -r0f);
+  else if (!handed.Member(last))
+    Store(table, last, 1, -Stored(table, f, 0));
+}
+
+// The vector after the group takes the force r0n at its start, or hands it on to the
+// earlier group it belongs to. (A member of a later group keeps the entries of its own
+// balance.)
+void FinishNext(Group& g, int n, Vec2 r0n) {
+  if (g.handed.Earlier(n, g.index))
+    g.handed.Force(g.trig, g.table, n, 0, r0n);
+  else if (!g.handed.Member(n))
+    Store(g.table, n, 0, r0n);
+}
+
+// Joints around a solved group: the input, the start of the vector after the group and the
+// end of the last vector, which joins the input's start.
 void FinishGroup(Group& g, int j) {
   Vector* table = g.table;
   const int f = g.vecs[0], p = g.vecs[j - 1], v = g.vecs[j];
   if (p != f) {
-    const Vec2 r1f = -Stored(table, p, 0);
-    Store(table, f, 1, r1f);
-    Store(table, f, 0, -(g.loads[0].f + r1f));
+    FinishInput(g, -Stored(table, p, 0), v);
+  } else {
+    const int last = g.vecs[g.count - 1];
+    if (last != f && last != v && !g.handed.Member(last)) Store(table, last, 1, -Stored(table, f, 0));
   }
-  if (j + 1 < g.count) Store(table, g.vecs[j + 1], 0, -Stored(table, v, 1));
-  const int last = g.vecs[g.count - 1];
-  if (last != f && last != v) Store(table, last, 1, -Stored(table, f, 0));
+  if (j + 1 < g.count) FinishNext(g, g.vecs[j + 1], -Stored(table, v, 1));
 }
 
 // Type 1: the vector before j (P) and vector j turn together as one link, a rocker with a
@@ -295,7 +455,7 @@ void RodAndSlider(Group& g, int j) {
   Vector* table = g.table;
   const int vn = g.vecs[j];
   const Real alpha = table[vn].Value[1];
-  const int a = g.vecs[0], b = g.vecs[1], c = g.vecs[2];
+  const int b = g.vecs[1], c = g.vecs[2];
   const Real ab = table[b].Value[1];
   const Real tb = g.components[b][1];
   const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
@@ -309,13 +469,8 @@ void RodAndSlider(Group& g, int j) {
   Store(table, c, 0, -r1b);
   const Vec2 r1c = -(g.loads[2].f + -r1b);
   Store(table, c, 1, r1c);
-  Store(table, vn, 0, -r1c);
-  const Vec2 r1a = -r0b;
-  Store(table, a, 1, r1a);
-  const Vec2 r0a = -(g.loads[0].f + r1a);
-  Store(table, a, 0, r0a);
-  const int last = g.vecs[g.count - 1];
-  if (last != a) Store(table, last, 1, -r0a);
+  FinishNext(g, vn, -r1c);
+  FinishInput(g, -r0b, c);
 }
 
 // Vector j of the group, its loads taken: the transverse components its place in the group
@@ -367,36 +522,41 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
 
+  // The groups in solving order; a contour listed again counts once.
+  std::vector<GroupPlan> plans;
   const int nContours = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < nContours; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-    if (!contour) continue;
-    Group g{table,
-            st.Trig,
-            st.ReactionComponents,
-            contour->TypeCode,
-            ClampCount(contour->VectorCount, kContourVectorMax),
-            {},
-            {},
-            contour->UnknownVector[0]};
-    bool valid = true;
-    for (int j = 0; j < g.count; ++j) {
-      g.vecs[j] = contour->Vectors[j];
-      if (!IsModelVector(g.vecs[j])) valid = false;
-    }
-    // A contour naming a vector outside the table gets no reactions; nor does a type
-    // code that is not a structural group.
-    if (!valid || g.type < 1 || g.type > 4) continue;
+    if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
+    GroupPlan plan;
+    if (PlanOf(*contour, ci, table, plan)) plans.push_back(plan);
+  }
+  HandedOn handed;
+  for (int i = 0; i < int(plans.size()); ++i) {
+    const GroupPlan& p = plans[i];
+    handed.AddMember(p.vecs[0], i);
+    handed.AddMember(p.vecs[p.v - 1], i);
+    handed.AddMember(p.vecs[p.v], i);
+  }
+  // From the last group back to the driver's: each group carries the loads that the
+  // groups after it put on its vectors.
+  for (int i = int(plans.size()) - 1; i >= 0; --i) {
+    const GroupPlan& p = plans[i];
+    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u};
+    std::copy(p.vecs, p.vecs + p.count, g.vecs);
     Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
-    for (int j = 0; j < g.count; ++j) {
-      g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(ci, j), x0, y0, table);
-      if (GroupStep(g, j)) break;
+    for (int j = 0; j <= p.last; ++j) {
       const Vector& v = table[g.vecs[j]];
       const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
-      x0 = v.Value[0] * alpha.c;
-      y0 = v.Value[0] * alpha.s;
+      const Real vx = v.Value[0] * alpha.c, vy = v.Value[0] * alpha.s;
+      g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, j), x0, y0, table);
+      handed.AddTo(g.vecs[j], vx, vy, x0, y0, g.loads[j]);
+      if (GroupStep(g, j)) break;
+      x0 = vx;
+      y0 = vy;
     }
   }
+  handed.Finish(table);
 }
 
 namespace {
@@ -457,13 +617,6 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   g.joints[2] = {link, 0, first, 1, 0};
   g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
   return true;
-}
-
-// The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
-// constant), or 0.
-int RigidAngleSource(const Vector& v) {
-  if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
-  return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
 }
 
 // A pivot at or below this, in rows scaled to a largest coefficient of 1, makes the system

@@ -65,22 +65,30 @@ void Compute(Rig& rig, Method m, int position) {
     ReactAlt(rig, position);
 }
 
-V2 Reaction(const Rig& rig, Method m, int v, int end) {
+// The force of method m on end `end` of vector v, from the vector table and the run.
+V2 Reaction(const Vector* table, const EngineState& st, Method m, int v, int end) {
   if (m == Method::Whole) {
-    const AltReaction& r = rig.ctx->State().AltReactions[v];
+    const AltReaction& r = st.AltReactions[v];
     return r.Mag[end] * E(r.Alpha[end]);
   }
-  const double mag = rig.table[v].LoadMag[end], alpha = rig.table[v].LoadAlpha[end];
+  const double mag = table[v].LoadMag[end], alpha = table[v].LoadAlpha[end];
   return mag * E(alpha);
 }
+V2 Reaction(const Rig& rig, Method m, int v, int end) {
+  return Reaction(rig.table.data(), rig.ctx->State(), m, v, end);
+}
 
-void ExpectForce(const Rig& rig, Method m, int v, int end, V2 expected, const char* what, int pos) {
-  const V2 got = Reaction(rig, m, v, end);
+void ExpectForce(const Vector* table, const EngineState& st, Method m, int v, int end, V2 expected, const char* what,
+                 int pos) {
+  const V2 got = Reaction(table, st, m, v, end);
   const double tol = 1e-8 * (std::hypot(expected.x, expected.y) + 1);
   EXPECT_NEAR(got.x, expected.x, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end << " position "
                                       << pos;
   EXPECT_NEAR(got.y, expected.y, tol) << NameOf(m) << ": " << what << " vector " << v << " end " << end << " position "
                                       << pos;
+}
+void ExpectForce(const Rig& rig, Method m, int v, int end, V2 expected, const char* what, int pos) {
+  ExpectForce(rig.table.data(), rig.ctx->State(), m, v, end, expected, what, pos);
 }
 
 // Loads of a link from the closed-form motion: resultant force and moment about `ref`.
@@ -676,16 +684,17 @@ void ExpectSixBarMatchesTheTextbook(LoadedSixBar& setup, std::initializer_list<M
 
 // Largest difference between the two methods' reactions at any end of vectors 1..n, over
 // the largest of those reactions.
-double Disagreement(const Rig& rig, int n) {
+double Disagreement(const Vector* table, const EngineState& st, int n) {
   double diff = 0, largest = 0;
   for (int v = 1; v <= n; ++v)
     for (int end = 0; end < 2; ++end) {
-      const V2 g = Reaction(rig, Method::Groups, v, end), w = Reaction(rig, Method::Whole, v, end);
+      const V2 g = Reaction(table, st, Method::Groups, v, end), w = Reaction(table, st, Method::Whole, v, end);
       diff = std::max(diff, std::hypot(g.x - w.x, g.y - w.y));
       largest = std::max({largest, std::hypot(g.x, g.y), std::hypot(w.x, w.y)});
     }
   return largest > 0 ? diff / largest : diff;
 }
+double Disagreement(const Rig& rig, int n) { return Disagreement(rig.table.data(), rig.ctx->State(), n); }
 
 }  // namespace
 
@@ -697,47 +706,65 @@ TEST(Reactions, SixBarDrivenFromTheCrankMatchesTheTextbookSolution) {
 }
 
 // A second dyad driven from the rocker (Watt's six-bar): the rocker, made of vectors 3 and
-// 5, balances the force of the second dyad at C with those of the first; the whole system
-// gives the textbook's forces.
-TEST(ReactionsAlt, SixBarDrivenFromTheRockerMatchesTheTextbookSolution) {
+// 5, balances the force of the second dyad at C with those of the first. The group method
+// solves the second dyad first and hands the moment that vector 5 takes from it on to the
+// rocker; both methods give the textbook's forces.
+TEST(Reactions, SixBarDrivenFromTheRockerMatchesTheTextbookSolution) {
   LoadedSixBar setup(3);
-  ExpectSixBarMatchesTheTextbook(setup, {Method::Whole});
+  ExpectSixBarMatchesTheTextbook(setup, {Method::Groups, Method::Whole});
 }
 
 // The second dyad hung on the crank's end A, the crank (vector 1) in both contours: the
 // crank's end takes the forces of both couplers, its start the whole pivot force, which
 // both frame vectors ending at O_A take back; a contour listed twice counts once.
-TEST(ReactionsAlt, CrankInTwoContoursCarriesBothDyads) {
+TEST(Reactions, CrankInTwoContoursCarriesBothDyads) {
   LoadedSixBar setup(1, true);
   Rig& rig = setup.rig;
   for (int pos = 0; pos < kReactionPositions; ++pos) {
     setup.At(pos);
     const PinForces s = setup.Textbook(pos);
     const auto& x = s.pin;
-    const Method m = Method::Whole;
     EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << pos;
-    ExpectForce(rig, m, 1, 0, x[0], "crank at O_A", pos);
-    ExpectForce(rig, m, 1, 1, -(x[1] + x[4]), "crank at A", pos);
-    ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
-    ExpectForce(rig, m, 6, 0, x[4], "second coupler at A", pos);
-    ExpectForce(rig, m, 3, 1, x[3], "rocker at O_B", pos);
-    ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
-    ExpectForce(rig, m, 4, 1, -x[0], "frame at O_A", pos);
-    ExpectForce(rig, m, 8, 1, -x[0], "second frame at O_A", pos);
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, x[0], "crank at O_A", pos);
+      ExpectForce(rig, m, 1, 1, -(x[1] + x[4]), "crank at A", pos);
+      ExpectForce(rig, m, 2, 0, x[1], "coupler at A", pos);
+      ExpectForce(rig, m, 6, 0, x[4], "second coupler at A", pos);
+      ExpectForce(rig, m, 3, 1, x[3], "rocker at O_B", pos);
+      ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
+      ExpectForce(rig, m, 4, 1, -x[0], "frame at O_A", pos);
+      ExpectForce(rig, m, 8, 1, -x[0], "second frame at O_A", pos);
+    }
   }
   // The first contour again at the end of the solving order changes nothing.
-  const AltReaction before = rig.ctx->State().AltReactions[1];
+  std::vector<V2> before;
+  for (Method m : kMethods)
+    for (int v = 1; v <= 8; ++v)
+      for (int end = 0; end < 2; ++end) before.push_back(Reaction(rig, m, v, end));
   rig.order[rig.contourCount++] = 1;
+  React(rig, kReactionPositions - 1);
   ReactAlt(rig, kReactionPositions - 1);
   EXPECT_FALSE(rig.ctx->State().AltReactionsSingular);
-  for (int end = 0; end < 2; ++end)
-    EXPECT_NEAR(rig.ctx->State().AltReactions[1].Mag[end], before.Mag[end], 1e-12 * before.Mag[end]) << end;
+  std::size_t k = 0;
+  for (Method m : kMethods)
+    for (int v = 1; v <= 8; ++v)
+      for (int end = 0; end < 2; ++end, ++k) {
+        const V2 now = Reaction(rig, m, v, end);
+        const double tol = 1e-12 * (std::hypot(before[k].x, before[k].y) + 1);
+        EXPECT_NEAR(now.x, before[k].x, tol) << NameOf(m) << " vector " << v << " end " << end;
+        EXPECT_NEAR(now.y, before[k].y, tol) << NameOf(m) << " vector " << v << " end " << end;
+      }
 }
 
 // The two methods agree to rounding at every position of the loaded four-bar, crank-slider
-// and six-bar (relative to the largest joint force of the position).
+// and six-bars (relative to the largest joint force of the position).
 TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
   double worst = 0;
+  auto expectAgreement = [&](const Rig& rig, int n, const char* what, int pos) {
+    const double d = Disagreement(rig, n);
+    EXPECT_LE(d, 1e-9) << what << " position " << pos;
+    worst = std::max(worst, d);
+  };
   {
     LoadedFourBar setup;
     FourBar fb;
@@ -745,27 +772,27 @@ TEST(ReactionsAlt, AgreesWithTheGroupMethodAtEveryPosition) {
       fb.At(ReactionTime(pos));
       fb.Write(setup.rig);
       ReduceAndReact(setup.rig, pos);
-      const double d = Disagreement(setup.rig, 4);
-      EXPECT_LE(d, 1e-9) << "four-bar position " << pos;
-      worst = std::max(worst, d);
+      expectAgreement(setup.rig, 4, "four-bar", pos);
     }
   }
   {
     LoadedCrankSlider setup;
     for (int pos = 0; pos < kReactionPositions; ++pos) {
       setup.At(pos);
-      const double d = Disagreement(setup.rig, 4);
-      EXPECT_LE(d, 1e-9) << "crank-slider position " << pos;
-      worst = std::max(worst, d);
+      expectAgreement(setup.rig, 4, "crank-slider", pos);
     }
   }
-  {
-    LoadedSixBar setup(1);
+  struct SixBarCase {
+    const char* what;
+    int host;
+    bool sameCrank;
+  } sixBars[] = {
+      {"six-bar on the crank", 1, false}, {"six-bar on the rocker", 3, false}, {"six-bar on the crank's end", 1, true}};
+  for (const SixBarCase& c : sixBars) {
+    LoadedSixBar setup(c.host, c.sameCrank);
     for (int pos = 0; pos < kReactionPositions; ++pos) {
       setup.At(pos);
-      const double d = Disagreement(setup.rig, 8);
-      EXPECT_LE(d, 1e-9) << "six-bar position " << pos;
-      worst = std::max(worst, d);
+      expectAgreement(setup.rig, 8, c.what, pos);
     }
   }
   std::printf("largest difference of the two methods: %.3g of the largest joint force\n", worst);
@@ -839,5 +866,293 @@ TEST(ReactionsAlt, SolvedCycleThroughADeadCentreIsSingularThereOnly) {
     if (k != 4) {
       EXPECT_GT(m.ctx->State().AltReactions[2].Mag[0], 0.0) << "position " << k;
     }
+  }
+}
+
+namespace {
+
+// ---- Six-bars solved by the position solver over a whole cycle ------------------------
+// The crank-rocker O_A - A - B - O_B (crank 0.1, coupler 0.35, rocker 0.3, frame 0.4 m),
+// its crank driven at 200 rpm over 37 positions, and a second loop: a dyad of coupler 6
+// (C->D) and output 7 (D->O_7) hung on an arm 5 that is fixed to a link of the first loop,
+// and frame 8 back from O_7.
+// - Watt II: the arm (0.2 m) turns with the rocker, alpha5 = alpha3 - 20 deg, from the
+//   rocker's ground pivot O_B, where the second loop starts (5, 6, 7, 8); coupler 0.3 m,
+//   output 0.25 m, O_7 0.35 m from O_B.
+// - Stephenson: the arm (0.25 m) turns with the coupler, alpha5 = alpha2 + 30 deg, from A;
+//   the second loop starts at the crank's end and closes through the frame and the crank
+//   (5, 6, 7, 8, 1).
+// Every moving vector carries a mass, each loop a moment (15 N*m on the rocker, -10 N*m on
+// the output), the arm a moment of its own and coupler 6 a force off its line.
+enum class Six { WattII, Stephenson };
+
+struct SolvedSixBar {
+  static constexpr int kPositions = 37;
+  static constexpr double kRate = 200 * kTwoPi / 60;  // rad/s
+  static constexpr double kRockerMoment = 15, kOutputMoment = -10, kArmMoment = 3, kForce6 = 40;
+
+  Six kind;
+  enginetest::MemorySeriesScope series;
+  enginetest::Mechanism mech{kPositions, kTwoPi / kRate};
+  double a = 0.1, b = 0.35, c = 0.3;
+  V2 OB{0.4, 0};
+  int host;  // the vector the arm turns with
+  double arm, armAngle, b2, c2;
+  V2 O7;
+  LinkMass mass[8] = {{0, 0, 0, 0}, {1.0, 0.05, 0, 0.001},   {2.0, 0.175, 0.1, 0.02},  {1.5, 0.15, -0.1, 0.011},
+                      {0, 0, 0, 0}, {0.6, 0.1, 0.15, 0.002}, {1.2, 0.15, 0.05, 0.009}, {1.0, 0.125, 0, 0.005}};
+
+  // The closed-form motion at time t: every vector's angle with its rates, and the joints.
+  struct Motions {
+    double th[9] = {}, w[9] = {}, e[9] = {};
+    fixture::Motion A, B, C, D;
+  };
+
+  explicit SolvedSixBar(Six k) : kind(k) {
+    const bool watt = kind == Six::WattII;
+    host = watt ? 3 : 2;
+    arm = watt ? 0.2 : 0.25;
+    armAngle = (watt ? -20 : 30) * kDegree;
+    b2 = 0.3;
+    c2 = watt ? 0.25 : 0.3;
+    O7 = watt ? OB + V2{0.35, 0} : V2{0.3, 0.5};
+    enginetest::Mechanism& m = mech;
+    m.SetVector(1, a, 0);
+    m.SetVector(2, b, 1.0);
+    m.SetVector(3, c, -1.0);
+    m.SetVector(4, OB.x, kPi);
+    m.SetVector(5, arm, 0);
+    m.SetVector(6, b2, 1.0);
+    m.SetVector(7, c2, -1.0);
+    const V2 back = (watt ? OB : V2{}) - O7;
+    m.SetVector(8, std::hypot(back.x, back.y), std::atan2(back.y, back.x));
+    m.AddArg(1, 1, [](double t) { return kRate * t; });
+    m.AddArg(1, 4, [](double) { return kRate; });
+    m.AddArg(1, 7, [](double) { return 0.0; });
+    m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
+    enginetest::Link(m, 5, 1, host, 1, watt ? LinkMinus : LinkPlus, std::fabs(armAngle));
+    CONTUR& second =
+        watt ? m.AddContour(2, {5, 6, 7, 8}, 6, 1, 7, 1, 4, 1) : m.AddContour(2, {5, 6, 7, 8, 1}, 6, 1, 7, 1, 4, 1);
+    second.StartMode = 1;
+    second.StartVector = watt ? 3 : 1;
+    second.Start[0] = second.Start[1] = second.Start[2] = 0;
+    for (int v = 1; v <= 7; ++v) {
+      Mass& mp = m.table[v].MassProps;
+      mp.CentreCount = mass[v].m > 0 ? 1 : 0;
+      mp.Masses[0] = mass[v].m;
+      mp.Radius[0] = mass[v].radius;
+      mp.Angle1[0] = mass[v].offset;
+      mp.Inertia[2] = mass[v].j;
+    }
+    Dinam& d = m.model->Loads;
+    d.MomentCount = 3;
+    const std::pair<int, double> moments[] = {{3, kRockerMoment}, {7, kOutputMoment}, {5, kArmMoment}};
+    for (int k = 0; k < 3; ++k) {
+      d.Moments[k].FileName[0] = '\0';
+      d.Moments[k].ApplVector = moments[k].first;
+      d.Moments[k].Curve.CurY = moments[k].second;
+    }
+    d.ForceCount = 1;
+    Force_1& f = d.Forces[0];
+    f.FileName[0] = '\0';
+    f.ApplVector = 6;
+    f.DirVector = 0;
+    f.AngleA = 0.7;
+    f.PointR = 0.1;
+    f.PointA = 0.2;
+    f.Curve.CurY = kForce6;
+    d.ReducedLoads.CurveCount = 1;
+    d.ReducedLoads.Curves[0].YVector = 1;
+    d.ReducedLoads.Curves[0].YComponent = 1;
+  }
+
+  // Solves position k and computes its reduced loads and both methods' reactions, as the
+  // windows do.
+  void Solve(int k) {
+    ASSERT_TRUE(mech.Solve(k)) << "position " << k;
+    MODEL& model = *mech.model;
+    ComputeReducedLoads(*mech.ctx, model.Loads, 0, k, model.ContourCount, model.ContourOrder, model.Contours,
+                        model.Units, mech.table.data());
+    ComputeReactions(*mech.ctx, model.Loads, 0, k, model.ContourCount, model.ContourOrder, model.Contours, model.Units,
+                     mech.table.data());
+    ComputeReactionsAlt(*mech.ctx, model.Loads, 0, k, model.ContourCount, model.ContourOrder, model.Contours,
+                        model.Units, mech.table.data());
+  }
+
+  Motions At(double t) const {
+    Motions s;
+    s.th[1] = kRate * t;
+    s.w[1] = kRate;
+    s.A = OnLink(fixture::Motion{}, a, s.th[1], 0, s.w[1], 0);
+    const fixture::DyadMotion first = fixture::SolveDyad(s.A, OB, b, c);
+    for (int i = 0; i < 2; ++i) s.th[2 + i] = first.th[i], s.w[2 + i] = first.w[i], s.e[2 + i] = first.e[i];
+    s.B = OnLink(s.A, b, s.th[2], 0, s.w[2], s.e[2]);
+    s.th[5] = s.th[host] + armAngle, s.w[5] = s.w[host], s.e[5] = s.e[host];
+    s.C = OnLink(StartOf(s, 5), arm, s.th[5], 0, s.w[5], s.e[5]);
+    const fixture::DyadMotion second = fixture::SolveDyad(s.C, O7, b2, c2);
+    for (int i = 0; i < 2; ++i) s.th[6 + i] = second.th[i], s.w[6 + i] = second.w[i], s.e[6 + i] = second.e[i];
+    s.D = OnLink(s.C, b2, s.th[6], 0, s.w[6], s.e[6]);
+    return s;
+  }
+  fixture::Motion StartOf(const Motions& s, int v) const {
+    switch (v) {
+      case 2:
+        return s.A;
+      case 3:
+        return s.B;
+      case 5:
+        return kind == Six::WattII ? fixture::Motion{OB, {}, {}} : s.A;
+      case 6:
+        return s.C;
+      case 7:
+        return s.D;
+      default:
+        return {};
+    }
+  }
+  // The loads of moving vector v (its inertia, weight and applied loads), moments about
+  // the origin.
+  LinkLoad LoadsOf(const Motions& s, int v) const {
+    const LinkMass& lm = mass[v];
+    const fixture::Motion centre = OnLink(StartOf(s, v), lm.radius, s.th[v], lm.offset, s.w[v], s.e[v]);
+    LinkLoad l = Inertial(centre, lm.m, lm.j, s.e[v], V2{});
+    if (v == 3) l.m += kRockerMoment;
+    if (v == 7) l.m += kOutputMoment;
+    if (v == 5) l.m += kArmMoment;
+    if (v == 6) l.Add(kForce6 * E(0.7), OnLink(s.C, 0.1, s.th[6], 0.2, 0, 0).p, V2{});
+    return l;
+  }
+};
+
+LinkLoad Sum(LinkLoad x, const LinkLoad& y) {
+  x.f = x.f + y.f;
+  x.m += y.m;
+  return x;
+}
+
+// The engine's kinematics of the six-bar against the closed form, at position k.
+void ExpectClosedFormMotion(const SolvedSixBar& six, const SolvedSixBar::Motions& s, int k) {
+  const double w = SolvedSixBar::kRate;
+  for (int v : {2, 3, 5, 6, 7}) {
+    const Vector& x = six.mech[v];
+    EXPECT_NEAR(enginetest::AngleDiff(x.Value[1], s.th[v]), 0.0, 1e-10) << "angle of " << v << " at " << k;
+    EXPECT_NEAR(x.Rate[1], s.w[v], 1e-10 * w) << "rate of " << v << " at " << k;
+    EXPECT_NEAR(x.Accel[1], s.e[v], 1e-10 * w * w) << "acceleration of " << v << " at " << k;
+  }
+}
+
+// One entry of the reaction tables: the force on end `end` of vector v.
+struct Entry {
+  int v, end;
+  V2 force;
+  const char* what;
+};
+
+// The textbook kinetostatics of the six-bar's five bodies (the arm one body with its host),
+// pins O_A, A, B, O_B, C, D, O_7, each pin's force on the second body named; then the
+// force on every vector end. A vector that shares its body with the arm balances its own
+// loads and the force at its other joint; so does the arm: at the pin where they meet, the
+// two entries add up to the pin's force, `shared` giving the two ends and that force.
+std::vector<Entry> SixBarEntries(const SolvedSixBar& six, const SolvedSixBar::Motions& s, double& torque,
+                                 std::pair<Entry, Entry>& shared) {
+  const bool watt = six.kind == Six::WattII;
+  LinkLoad l[8];
+  for (int v : {1, 2, 3, 5, 6, 7}) l[v] = six.LoadsOf(s, v);
+  const int host = watt ? 3 : 2;
+  std::vector<LinkLoad> bodies = {l[1], l[2], l[3], l[6], l[7]};
+  bodies[host - 1] = Sum(bodies[host - 1], l[5]);
+  const std::vector<Pin> pins = {{-1, 0, {0, 0}},      {0, 1, s.A.p}, {1, 2, s.B.p},  {-1, 2, six.OB},
+                                 {host - 1, 3, s.C.p}, {3, 4, s.D.p}, {-1, 4, six.O7}};
+  const PinForces x = SolveBodies(bodies, pins, 0);
+  torque = x.torque;
+  const V2 OA = x.pin[0], A = x.pin[1], B = x.pin[2], OB = x.pin[3], C = x.pin[4], D = x.pin[5], O7 = x.pin[6];
+  const V2 arm = -(l[5].f - C);  // the arm's start balances the arm
+  std::vector<Entry> e = {
+      {1, 0, OA, "crank at O_A"},       {1, 1, -A, "crank at A"},          {2, 1, -B, "coupler at B"},
+      {3, 0, B, "rocker at B"},         {5, 0, arm, "arm at its start"},   {5, 1, -C, "arm at C"},
+      {6, 0, C, "second coupler at C"}, {6, 1, -D, "second coupler at D"}, {7, 0, D, "output at D"},
+      {7, 1, O7, "output at O_7"},      {4, 1, -OA, "frame at O_A"},       {8, 0, -O7, "frame at O_7"}};
+  if (watt) {
+    const V2 rocker = -(l[3].f + B);  // the rocker's end balances the rocker
+    e.push_back({2, 0, A, "coupler at A"});
+    e.push_back({3, 1, rocker, "rocker at O_B"});
+    e.push_back({4, 0, -rocker, "frame at O_B"});
+    e.push_back({8, 1, -arm, "second frame at O_B"});
+    shared = {{3, 1, OB, "the rocker and the arm at O_B"}, {5, 0, OB, ""}};
+  } else {
+    const V2 coupler = -(l[2].f - B);  // the coupler's start balances the coupler
+    e.push_back({2, 0, coupler, "coupler at A"});
+    e.push_back({3, 1, OB, "rocker at O_B"});
+    e.push_back({4, 0, -OB, "frame at O_B"});
+    shared = {{2, 0, A, "the coupler and the arm at A"}, {5, 0, A, ""}};
+  }
+  return e;
+}
+
+}  // namespace
+
+// Guards the closed form the six-bar tests check against: the joints' and the links'
+// velocities and accelerations are the central differences of their positions in time.
+TEST(Reactions, SixBarClosedFormAgreesWithCentralDifferences) {
+  const double h = 1e-5, w = SolvedSixBar::kRate;
+  for (Six kind : {Six::WattII, Six::Stephenson}) {
+    const SolvedSixBar six(kind);
+    for (double t : {0.013, 0.11, 0.2, 0.27}) {
+      const SolvedSixBar::Motions s = six.At(t), p = six.At(t + h), m = six.At(t - h);
+      const fixture::Motion SolvedSixBar::Motions::*joints[] = {&SolvedSixBar::Motions::B, &SolvedSixBar::Motions::C,
+                                                                &SolvedSixBar::Motions::D};
+      for (auto joint : joints) {
+        const V2 v = (0.5 / h) * ((p.*joint).p - (m.*joint).p);
+        const V2 a = (1 / (h * h)) * ((p.*joint).p - 2 * (s.*joint).p + (m.*joint).p);
+        EXPECT_NEAR(v.x, (s.*joint).v.x, 1e-8 * w) << t;
+        EXPECT_NEAR(v.y, (s.*joint).v.y, 1e-8 * w) << t;
+        EXPECT_NEAR(a.x, (s.*joint).a.x, 1e-6 * w * w) << t;
+        EXPECT_NEAR(a.y, (s.*joint).a.y, 1e-6 * w * w) << t;
+      }
+      for (int v : {2, 3, 5, 6, 7}) {
+        EXPECT_NEAR(enginetest::AngleDiff(p.th[v], m.th[v]) / (2 * h), s.w[v], 1e-8 * w) << v << " " << t;
+        EXPECT_NEAR((p.w[v] - m.w[v]) / (2 * h), s.e[v], 1e-7 * w * w) << v << " " << t;
+      }
+    }
+  }
+}
+
+// Both six-bars over a whole cycle solved by the position solver: every joint force of both
+// methods against the textbook's, and the two methods against each other entry by entry.
+// The second loop's group loads the link of the first loop that its arm is fixed to, so the
+// first loop's joints carry the second loop's loads too.
+TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPosition) {
+  for (Six kind : {Six::WattII, Six::Stephenson}) {
+    SolvedSixBar six(kind);
+    const char* name = kind == Six::WattII ? "Watt II" : "Stephenson";
+    const Vector* table = six.mech.table.data();
+    const EngineState& st = six.mech.ctx->State();
+    double worst = 0;
+    for (int k = 0; k < SolvedSixBar::kPositions; ++k) {
+      six.Solve(k);
+      const SolvedSixBar::Motions s = six.At(six.mech.Time(k));
+      ExpectClosedFormMotion(six, s, k);
+      double torque;
+      std::pair<Entry, Entry> shared;
+      const std::vector<Entry> entries = SixBarEntries(six, s, torque, shared);
+      for (Method m : kMethods) {
+        SCOPED_TRACE(name);
+        for (const Entry& e : entries) ExpectForce(table, st, m, e.v, e.end, e.force, e.what, k);
+        const V2 sum = Reaction(table, st, m, shared.first.v, shared.first.end) +
+                       Reaction(table, st, m, shared.second.v, shared.second.end);
+        const double tol = 1e-8 * (std::hypot(shared.first.force.x, shared.first.force.y) + 1);
+        EXPECT_NEAR(sum.x, shared.first.force.x, tol) << NameOf(m) << ": " << shared.first.what << " at " << k;
+        EXPECT_NEAR(sum.y, shared.first.force.y, tol) << NameOf(m) << ": " << shared.first.what << " at " << k;
+      }
+      EXPECT_FALSE(st.AltReactionsSingular) << name << " position " << k;
+      const double d = Disagreement(table, st, 8);
+      EXPECT_LE(d, 1e-9) << name << " position " << k;
+      worst = std::max(worst, d);
+      // The balancing moment of the reduced loads is the textbook's driving torque.
+      const Dinam& loads = six.mech.model->Loads;
+      const double balancing = -(double{loads.ReducedLoads.Sum1} + loads.ReducedLoads.Sum3) / SolvedSixBar::kRate;
+      EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << name << " position " << k;
+    }
+    std::printf("%s: largest difference of the two methods %.3g of the largest joint force\n", name, worst);
   }
 }
