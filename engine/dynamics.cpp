@@ -180,6 +180,25 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, in
   StoreLoadSums(modelLoads, s.sums);
 }
 
+double MechanismMass(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table) {
+  bool counted[kVectorTableSize] = {};
+  long double total = 0;
+  for (int i = 0; i < ClampCount(contourCount, kModelContourCount); ++i) {
+    const int c = contourOrder[i];
+    if (c < 1 || c > kMaxContourNumber) continue;
+    const CONTUR& contour = contours[c];
+    for (int k = 0; k < ClampCount(contour.VectorCount, kContourVectorMax); ++k) {
+      const int v = contour.Vectors[k];
+      if (!IsModelVector(v) || counted[v]) continue;
+      counted[v] = true;
+      const Mass& mass = table[v].MassProps;
+      for (int j = 0; j < std::clamp<int>(mass.CentreCount, 0, 2); ++j)
+        if (mass.Masses[j] >= 1e-6) total += mass.Masses[j];
+    }
+  }
+  return static_cast<double>(total);
+}
+
 void ComputeSpringForce(const Spring& spring, Force_1& force, const Vector* table) {
   const int vn = spring.SpringVector;
   if (!IsModelVector(vn)) return;

@@ -27,6 +27,11 @@ constexpr double kGravityAcceleration = 9.81;
 void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 
+// The mass of the mechanism: the masses of the centres of every vector of the contours in the
+// solving order, each vector counted once (as the reduced loads count them). Contour and vector
+// numbers outside their arrays are skipped.
+double MechanismMass(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table);
+
 // Sets the current value of the force's series to the spring force
 // (r of SpringVector - FreeLength) * Stiffness * 1000 (stiffness in N/mm, lengths in m, so
 // newtons): positive while stretched, negative while compressed, so that the force turns at

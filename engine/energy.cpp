@@ -5,12 +5,15 @@
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/solve_context.h"
+#include "model/round_off.h"
 
 namespace {
 
+// The root of |value| with the sign of the rate (negative when the rate is not positive); a
+// root of 0 is 0.
 long double SignedRoot(long double value, long double rate) {
   const long double root = std::sqrt(std::fabs(value));
-  return rate <= 0 ? -root : root;
+  return rate <= 0 && root > 0 ? -root : root;
 }
 
 // One position of one pass: the record, the coordinate q and its rate at the position,
@@ -22,8 +25,11 @@ struct EnergyPosition {
   long double q, qRate, load, inertia, loadPrev, qPrev;
 };
 
-// Pass 0: the mean reduced load over the cycle (the work of the load over the path of q,
-// divided by that path).
+// Pass 0: the mean reduced load over the cycle: the constant load that does the same work
+// over the travel of q (its net travel, so that a crank turning either way has the mean of
+// its load; a coordinate that comes back to where it started, which no constant load does
+// work over, takes the length of its path instead). A work that is only the round-off of the
+// step works it sums (a load that does no net work over the cycle) gives a mean of 0.
 void MeanLoadPass(EnergyPosition& p) {
   Graf_Dinam_2& rec = p.rec;
   EnergyState& S = p.S;
@@ -32,12 +38,19 @@ void MeanLoadPass(EnergyPosition& p) {
     rec.CycleTime = 0;
     rec.SteadySpeed = 0;
     S.sumAbsStep = 0;
+    S.sumStep = 0;
+    S.sumAbsWork = 0;
   } else {
     const long double dq = p.q - p.qPrev;
-    rec.ResistLoad = static_cast<double>(rec.ResistLoad + (p.loadPrev + p.load) * dq * 0.5L);
+    const long double work = (p.loadPrev + p.load) * dq * 0.5L;
+    rec.ResistLoad = static_cast<double>(rec.ResistLoad + work);
     S.sumAbsStep += std::fabs(dq);
+    S.sumStep += dq;
+    S.sumAbsWork += std::fabs(work);
     if (p.i == p.n - 1) {
-      rec.ResistLoad = S.sumAbsStep <= 0.0001L ? 0.0 : static_cast<double>(rec.ResistLoad / S.sumAbsStep);
+      const bool noWork = ZeroIfRoundOff(rec.ResistLoad, static_cast<double>(S.sumAbsWork)) == 0.0;
+      const long double travel = std::fabs(S.sumStep) > 0.0001L ? S.sumStep : S.sumAbsStep;
+      rec.ResistLoad = S.sumAbsStep <= 0.0001L || noWork ? 0.0 : static_cast<double>(rec.ResistLoad / travel);
     }
   }
   rec.PrevCoordinate = static_cast<double>(p.q);
@@ -45,6 +58,14 @@ void MeanLoadPass(EnergyPosition& p) {
 
 // Pass 1: the works, the speed of q from the energy balance with its extremes, the cycle
 // time and, at the last position, the steady and mean speeds and the unevenness.
+//
+// The load is the balancing load: what the drive applies at q to keep the kinematic motion
+// (the active loads and the inertia of that motion), and the drive is taken to apply its mean
+// over the cycle. The mechanism's kinetic energy J w^2 / 2 is then that of the kinematic
+// motion, J q'^2 / 2, less the excess work E of the balancing load over its mean since
+// position 0: w = sqrt((J q'^2 - 2 E) / J). With a constant load and inertia E stays 0 and w
+// is q'; over a cycle that closes E comes back to 0 and the speed at the last position, the
+// speed of steady motion, is the speed the cycle started with.
 void SpeedPass(EnergyPosition& p) {
   Graf_Dinam_2& rec = p.rec;
   EnergyState& S = p.S;
@@ -59,8 +80,6 @@ void SpeedPass(EnergyPosition& p) {
     S.omegaMin = S.omegaMax = qRate;
     S.minPosition = S.maxPosition = 0;
     S.inertiaAtMin = S.inertiaAtMax = inertia;
-    S.inertia0 = inertia;
-    S.rate0 = qRate;
     S.kinetic = inertia * qRate * qRate;
     S.workPlus = S.workMinus = 0;
   } else {
@@ -73,11 +92,11 @@ void SpeedPass(EnergyPosition& p) {
     S.energy += S.stepWork - meanLoad * dq;
   }
   const long double dq = i == 0 ? 0 : q - p.qPrev;
-  // Speed from the energy balance; the divisor J0 is guarded like every other one, and
-  // where it cannot be formed the speed keeps its previous value.
-  if (std::fabs(inertia) > 0.0001L && std::fabs(S.inertia0) > 1e-7L) {
-    S.kinetic = 2 * S.energy + inertia * qRate * qRate;
-    S.omega = SignedRoot(S.kinetic / S.inertia0, qRate);
+  // Speed from the energy balance; where the inertia is too small to divide by, the speed
+  // keeps its previous value.
+  if (std::fabs(inertia) > 0.0001L) {
+    S.kinetic = inertia * qRate * qRate - 2 * S.energy;
+    S.omega = SignedRoot(S.kinetic / inertia, qRate);
   }
   if (S.omega <= S.omegaMin) {
     S.omegaMin = S.omega;
@@ -95,19 +114,18 @@ void SpeedPass(EnergyPosition& p) {
   S.omegaPrev = S.omega;
   rec.PrevCoordinate = static_cast<double>(q);
   if (i == n - 1) {
-    if (std::fabs(S.inertia0) > 1e-7L)
-      rec.SteadySpeed =
-          static_cast<double>(SignedRoot((S.inertia0 * S.rate0 * S.rate0 + S.kinetic) / S.inertia0, qRate));
+    rec.SteadySpeed = static_cast<double>(S.omega);
     const long double mean = (S.omegaMax + S.omegaMin) * 0.5L;
     rec.MeanSpeed = static_cast<double>(mean);
-    if (std::fabs(mean) > 0.0001L) rec.Unevenness = static_cast<double>(std::fabs((S.omegaMax - S.omegaMin) / mean));
+    rec.Unevenness = std::fabs(mean) > 0.0001L ? static_cast<double>(std::fabs((S.omegaMax - S.omegaMin) / mean)) : 0.0;
   }
   rec.AreaAbove = static_cast<double>(S.workPlus);
   rec.AreaBelow = static_cast<double>(S.workMinus);
 }
 
-// Pass 2: the excess work on the stretch from the slowest to the fastest position and, at
-// the last position, the flywheel inertia that keeps the unevenness.
+// Pass 2: the energy the mechanism gains from the slowest to the fastest position (the work
+// of the drive's mean load less that of the balancing load over the steps between them) and,
+// at the last position, the flywheel inertia that keeps the unevenness.
 void FlywheelPass(EnergyPosition& p, const Vector* table) {
   Graf_Dinam_2& rec = p.rec;
   EnergyState& S = p.S;
@@ -115,15 +133,13 @@ void FlywheelPass(EnergyPosition& p, const Vector* table) {
   const long double meanLoad = rec.ResistLoad;
   if (i == 0) {
     S.excessWork = 0;
-    if (S.minPosition == 0) S.minPosition = 1;
   } else {
+    // Step i goes from position i - 1 to i; past the cycle's end the stretch goes on from
+    // its start.
     const long double dq = p.q - p.qPrev;
-    bool onStretch;
-    if (S.minPosition < S.maxPosition)
-      onStretch = i >= S.minPosition && i <= S.maxPosition;
-    else
-      onStretch = (S.maxPosition > 0 && i >= 1 && i <= S.maxPosition) || (i >= S.minPosition && i <= n - 1);
-    if (onStretch) S.excessWork += ((p.loadPrev + p.load) * 0.5L - meanLoad) * dq;
+    const bool onStretch = S.minPosition < S.maxPosition ? i > S.minPosition && i <= S.maxPosition
+                                                         : i > S.minPosition || i <= S.maxPosition;
+    if (onStretch) S.excessWork += (meanLoad - (p.loadPrev + p.load) * 0.5L) * dq;
   }
   rec.PrevCoordinate = static_cast<double>(p.q);
   if (i != n - 1) return;

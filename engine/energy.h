@@ -3,6 +3,12 @@
 // or an angle of one vector), built over the cycle in three passes of one call per
 // position: pass 0 the mean reduced load, pass 1 the works, the speed from the energy
 // balance with its extremes, the cycle time and the unevenness, pass 2 the flywheel.
+//
+// The reduced load is the balancing load -(Sum1 + Sum3) / q' (what the drive applies at q to
+// keep the kinematic motion); the drive is taken to apply its mean over the cycle, so that the
+// speed at a position follows J w^2 = J q'^2 - 2 E, E being the excess work of the load over
+// its mean since position 0. The speed of steady motion is the speed at the last position:
+// over a cycle that closes, the speed it started with.
 #include "model/graph_records.h"
 #include "model/units.h"
 #include "model/vector_record.h"
@@ -16,15 +22,15 @@ struct EnergyState {
   long double excessWork = 0;  // excess work on the stretch min -> max (pass 2)
   long double omegaPrev = 0;   // speed at the previous position
   long double omega = 0;       // speed at the current position
-  long double kinetic = 0;     // K = 2E + J q'^2 of the last position where it was formed
+  long double kinetic = 0;     // K = J q'^2 - 2E of the last position where it was formed
   long double omegaMin = 0, omegaMax = 0;
   int minPosition = 0, maxPosition = 0;
   long double inertiaAtMin = 0, inertiaAtMax = 0;
-  long double inertia0 = 0;  // reduced inertia at position 0
-  long double rate0 = 0;     // coordinate velocity at position 0
   long double stepWork = 0;
   long double workPlus = 0, workMinus = 0;
   long double sumAbsStep = 0;  // sum of |dq| over the cycle (pass 0)
+  long double sumStep = 0;     // sum of dq over the cycle (pass 0)
+  long double sumAbsWork = 0;  // sum of the step works' magnitudes (pass 0)
 };
 
 // One position i (0 .. n-1) of one pass (0, 1, 2) for the dynamic indicators record. On

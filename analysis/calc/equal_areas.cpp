@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/round_off.h"
+
 void EqualAreas::Add(double phi, double y, bool first, bool resetExtremes) {
   if (!first) {
     const double dphi = phi - PrevPhi;
@@ -20,5 +22,7 @@ void EqualAreas::Add(double phi, double y, bool first, bool resetExtremes) {
 }
 
 double EqualAreas::Level(double orientation) const {
-  return std::fabs(Travel) > 0.000000001 ? orientation * (AreaPlus + AreaMinus) / Travel : 0.0;
+  // Areas that cancel leave their round-off, which is no level: 0.
+  const double net = ZeroIfRoundOff(AreaPlus + AreaMinus, AreaPlus - AreaMinus);
+  return std::fabs(Travel) > 0.000000001 ? orientation * net / Travel : 0.0;
 }

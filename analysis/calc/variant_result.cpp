@@ -357,7 +357,8 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
                           doc.VectorTable());
       L.ViewMode = at == p0 ? 2 : view;
       const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-      PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, run.Pass, orientation, canvas);
+      const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, doc.VectorTable(), L);
+      PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, step, run.Pass, orientation, canvas);
       L.ViewMode = view;
       KeepPoints(kept, L, x);
       Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);

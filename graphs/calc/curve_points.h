@@ -39,17 +39,14 @@ struct GraphFigurePlace {
 // that draws the whole cycle into a picture before it is shown clears it for the pass and
 // writes the figures once at its end (each line would only cover the one before).
 // The kinds with memories of their own keep them here too: the reduced loads their count of
-// computed points, the coordinate of every curve and the inertia sum at the position before
-// (for the derivative curves); the kinematic diagrams the points each curve has had in the
-// pass (its velocity and acceleration begin later than its displacement). figurePlace is where
+// computed points; the kinematic diagrams the points each curve has had in the pass (its
+// velocity and acceleration begin later than its displacement). figurePlace is where
 // the frame of the drawing put the figures.
 struct GraphPassState {
   double ratio[kGraphSetCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
   bool figures = true;
   int reducedCount = 0;
-  double qPrev[kGraphSetCurveMax] = {};
-  double s2Prev = 0;
   int curvePoints[kGraphSetCurveMax] = {};
   GraphFigurePlace figurePlace;
 };

@@ -68,7 +68,7 @@ double Held(double current, double threshold) { return std::fabs(current) < thre
 }  // namespace
 
 bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation) {
+                              const ReducedInertiaStep& step, GraphPassState& pass, int orientation) {
   const int i = at.index;
   if (i == 0 && at.passStart) pass.reducedCount = 0;
   if (!GraphPositionSelected(set, i)) return false;
@@ -84,18 +84,17 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
     const int c = curve.YComponent;
     if (c < 0) continue;
     const int v = curve.YVector;
-    double q = 0, w = 0;
-    if (sources.table && IsModelVector(v) && c <= kCurveComponentMax) {
-      q = sources.table[v].Value[c];
-      w = sources.table[v].Rate[c];
-    }
+    double w = 0;
+    if (sources.table && IsModelVector(v) && c <= kCurveComponentMax) w = sources.table[v].Rate[c];
     const bool linear = c == 0;
     const double current = curve.CurY;
     double value = current;
     switch (curve.YCode) {
       case ReducedLoad:
       case ReducedLoadSecond: {
-        const double power = curve.YCode == ReducedLoad ? s1 : s1 + s3;
+        // The second load is the balancing force or moment: what the drive must apply at the
+        // coordinate, -(S1 + S3) / w, as the force analysis forms it.
+        const double power = curve.YCode == ReducedLoad ? s1 : -(s1 + s3);
         if (std::fabs(w) > 1e-6 * Pow10(units.VelocityDigits))
           value = (linear ? ForceUnitFactor(units) : MomentUnitFactor(units)) * (k * power / w);
         else
@@ -109,19 +108,11 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
           value = Held(current, 1e-9 * Pow10(linear ? units.MassDigits : units.InertiaDigits));
         break;
       case ReducedInertiaDerivative: {
-        if (i == 0) {
-          pass.s2Prev = s2;
-          value = 0;
-        } else {
-          const double d = w * w * (q - pass.qPrev[b]);
-          const double digits = units.VelocityDigits;
-          if (std::fabs(d) > 1e-6 * digits * digits)
-            value = (linear ? MassUnitFactor(units) : InertiaUnitFactor(units)) * ((s2 - pass.s2Prev) / d);
-          else
-            value = Held(current, 1e-9 * Pow10(linear ? units.MassDigits : units.InertiaDigits));
-        }
-        pass.qPrev[b] = q;
-        pass.s2Prev = s2;
+        double derivative = 0;
+        if (InertiaDerivativeOverStep(step, b, units, derivative))
+          value = (linear ? MassUnitFactor(units) : InertiaUnitFactor(units)) * derivative;
+        else
+          value = Held(current, 1e-9 * Pow10(linear ? units.MassDigits : units.InertiaDigits));
         break;
       }
       default:
@@ -136,8 +127,8 @@ bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM
 }
 
 void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, Canvas& canvas) {
-  if (ComputeReducedLoadCurves(set, at, units, sources, pass, orientation)) {
+                              const ReducedInertiaStep& step, GraphPassState& pass, int orientation, Canvas& canvas) {
+  if (ComputeReducedLoadCurves(set, at, units, sources, step, pass, orientation)) {
     if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
     DrawCurvePoints(set, at.index, canvas);
   }
@@ -399,8 +390,10 @@ bool ReducedRestart(GraphKindRun& run) {
 }
 
 void Reduced(GraphKindRun& run, int i, double t) {
-  ComputeReducedLoadCurves(run.model.Loads.ReducedLoads, {i, t, ReducedRestart(run)}, run.model.Units, run.sources,
-                           run.pass, run.ctx.Settings.LoadOrientation);
+  Pr_n_i& set = run.model.Loads.ReducedLoads;
+  const ReducedInertiaStep step = ReducedInertiaStepAt(run.ctx, run.model, run.sources.table, set);
+  ComputeReducedLoadCurves(set, {i, t, ReducedRestart(run)}, run.model.Units, run.sources, step, run.pass,
+                           run.ctx.Settings.LoadOrientation);
 }
 
 void DynStep(GraphKindRun& run, int pass, int i, double t) {

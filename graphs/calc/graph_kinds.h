@@ -6,6 +6,7 @@
 // of one position of each. The dispatcher (graphs/calc/graph_kind.h) runs them over the cycle;
 // the windows run them again in their drawing pass. No Qt: drawing takes a canvas.
 #include "graphs/calc/curve_points.h"
+#include "graphs/calc/reduced_inertia_step.h"
 #include "model/graph_records.h"
 #include "platform/canvas.h"
 
@@ -35,15 +36,17 @@ enum ReducedCurveType { ReducedLoad = 0, ReducedInertia = 1, ReducedInertiaDeriv
 // The reduced loads of every curve at position index i from the set's three sums, reduced to
 // the coordinate of the curve's Y vector and Y component (a negative component skips the
 // curve): a force or moment K S1 / w, a mass or inertia S2 / w^2, its derivative along the
-// coordinate, a second force or moment K (S1 + S3) / w. Where the coordinate does not move
-// the value before is held (times 1.001, or 0 below the display threshold). orientation is
-// K (1 or -1); the position's passStart: whether index 0 starts the pass again (the count of
+// coordinate over `step` (graphs/calc/reduced_inertia_step.h), the balancing force or moment
+// -K (S1 + S3) / w (what the drive applies at the coordinate, the force analysis's balancing
+// moment for K = 1). Where the coordinate does not move, or the derivative cannot be formed,
+// the value before is held (times 1.001, or 0 below the display threshold). orientation is K
+// (1 or -1); the position's passStart: whether index 0 starts the pass again (the count of
 // computed points and with it the ranges). A vector outside the table gives a coordinate at
 // rest.
 bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation);
+                              const ReducedInertiaStep& step, GraphPassState& pass, int orientation);
 void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
-                              GraphPassState& pass, int orientation, Canvas& canvas);
+                              const ReducedInertiaStep& step, GraphPassState& pass, int orientation, Canvas& canvas);
 
 // ---- dynamic parameters (kind 4) ----------------------------------------------------------
 

@@ -226,18 +226,22 @@ void TMod_Din2::RunPanelDraw(int mode) {
   sweep(0);
   sweep(1);
   // The steady speed: the flywheel pass again with the driving parameter at the speed found,
-  // until the two agree within the parameter's digits.
+  // until the two agree within the parameter's digits, or the speed found no longer changes
+  // from one sweep to the next (what the sweep solves sets the parameter's speed again).
   const int v = set.Indicators.VectorNo, p = set.Indicators.Component;
   const bool driving = v >= kCurveVectorMin && v <= kCurveVectorMax && p >= 0 && p <= kCurveComponentMax;
   const double tolerance = std::pow(0.1, p == 0 ? m.Units.LengthDigits : m.Units.AngleDigits);
   steadySweeps_ = 0;
+  double fedBack = std::nan("");
   for (int k = 0; k < kMaxSteadySweeps; ++k) {
     sweep(2);
     ++steadySweeps_;
     if (!driving) break;
     const double speed = table[v].Rate[p], steady = set.Indicators.SteadySpeed;
     if (!std::isfinite(steady) || !(std::fabs(speed - steady) > tolerance)) break;
+    if (std::fabs(steady - fedBack) <= tolerance) break;
     table[v].Rate[p] = steady;
+    fedBack = steady;
   }
   // The set keeps the indicators the pass found over the cycle.
   if (found) found->PutBack(*doc);
@@ -251,7 +255,9 @@ void TMod_Din2::ShowIndicators() {
   const MODEL& m = Model();
   const ED_IZM& u = m.Units;
   const Graf_Dinam_2& r = m.Loads.DynParams.Indicators;
-  const double resist = r.ResistLoad, drive = r.DriveSpeed, above = r.AreaAbove, below = r.AreaBelow;
+  // A length coordinate shows its steady speed as an angle does (the record's working field
+  // at +48 is zeroed by every speed pass and holds no speed).
+  const double resist = r.ResistLoad, drive = r.SteadySpeed, above = r.AreaAbove, below = r.AreaBelow;
   const double flywheel = r.FlywheelInertia, steady = r.SteadySpeed;
   auto set = [&](int i, const std::string& text) { Labels[static_cast<std::size_t>(i)]->SetCaption(text); };
   set(1, " Компрессор: ");

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/dynamics.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/round_off.h"
 #include "model/text_utils.h"
 #include "platform/image_canvas.h"
 #include "platform/input_controls.h"
@@ -17,11 +19,18 @@
 
 namespace {
 
-constexpr int kEngColumns = 11;
-constexpr int kEngWidths[kEngColumns] = {54, 85, 94, 106, 99, 100, 90, 125, 100, 95, 100};
+// The curve's number, its mean (ES), areas and extremes, and for a load curve the power and
+// the specific power. The program computes no friction: no column of losses or efficiency.
+constexpr int kEngColumns = 8;
+constexpr int kEngWidths[kEngColumns] = {54, 85, 94, 106, 99, 100, 90, 100};
 
 // A figure of the table, "%-g" in the C locale; "-" for a value that is not a number.
 std::string Figure(double value) { return std::isfinite(value) ? FormatG(value) : std::string("-"); }
+
+// A ratio: "undefined" where its denominator is 0 (or the round-off that was made 0).
+std::string Ratio(double numerator, double denominator, int language) {
+  return denominator != 0.0 ? Figure(numerator / denominator) : LangText(language, 3713);
+}
 
 }  // namespace
 
@@ -34,6 +43,8 @@ TMod_Eng::TMod_Eng(MdiFrame* frame, ProgramState& state)
   Panel2->setObjectName("Panel2");
   Label6 = new Label(Panel2);
   Label6->setObjectName("Label6");
+  FrictionNote = new Label(Panel2);
+  FrictionNote->setObjectName("FrictionNote");
   EngGrid = new StringGrid(Panel2);
   EngGrid->setObjectName("EngGrid");
   EngGrid->SetEditable(false);
@@ -67,6 +78,7 @@ void TMod_Eng::Local_Interface() {
   RadioButton6->SetCaption(Text(3703));
   Button2->SetCaption(Text(3704));
   Label6->SetCaption(Text(3704));
+  FrictionNote->SetCaption(Text(3712));
 }
 
 int TMod_Eng::LayoutExtras(int y) {
@@ -76,11 +88,13 @@ int TMod_Eng::LayoutExtras(int y) {
 }
 
 void TMod_Eng::PlaceEnergyPanel() {
-  // Over the bottom of the plot, right of the settings panel.
-  const int left = VisiblePanelWidth() + 5, w = std::max(100, width() - left - 5), h = 164;
+  // Over the bottom of the plot, right of the settings panel: the heading, the table and under
+  // it the note that no friction is computed.
+  const int left = VisiblePanelWidth() + 5, w = std::max(100, width() - left - 5), h = 184;
   Panel2->SetBounds(left, std::max(0, height() - h - 5), w, h);
   Label6->SetBounds(6, 4, w - 12, 18);
-  EngGrid->setGeometry(4, 24, w - 8, h - 28);
+  EngGrid->setGeometry(4, 24, w - 8, h - 48);
+  FrictionNote->SetBounds(6, h - 21, w - 12, 18);
   Panel2->raise();
   Button4->raise();
 }
@@ -97,7 +111,7 @@ void TMod_Eng::GrafToGrid() {
   const int n = ClampCount(Set().CurveCount, kGraphSetCurveMax);
   EngGrid->SetRowCount(n + 2);
   const ED_IZM_E& pu = Document()->PowerUnits;
-  const int heads[kEngColumns] = {3706, 37011, 37012, 37013, 37014, 37015, 3705, 37051, 3707, 3708, 3710};
+  const int heads[kEngColumns] = {3706, 37011, 37012, 37013, 37014, 37015, 3705, 3707};
   const std::string second[kEngColumns] = {"  №   ",
                                            "   ES  ",
                                            "  A(+) ",
@@ -105,10 +119,7 @@ void TMod_Eng::GrafToGrid() {
                                            "  Max  ",
                                            "  Min  ",
                                            " N, " + PowerUnitName(pu, State().LangEnglish),
-                                           Text(37052) + ", " + PowerUnitName(pu, State().LangEnglish),
-                                           " Nd, " + SpecificPowerUnitName(pu, State().LangEnglish),
-                                           Text(3709) + ", " + EfficiencyUnitText(pu),
-                                           Text(3711) + ", " + EfficiencyUnitText(pu)};
+                                           " Nd, " + SpecificPowerUnitName(pu, State().LangEnglish)};
   for (int c = 0; c < kEngColumns; ++c) {
     EngGrid->SetCell(c, 0, Text(heads[c]));
     EngGrid->SetCell(c, 1, second[c]);
@@ -147,13 +158,17 @@ void TMod_Eng::DrawSummary() {
   canvas.SetFontColor(kGraphTextColor);
   const int L = set.PlotRect[0], R = set.PlotRect[1];
   const ED_IZM_E& pu = doc->PowerUnits;
-  const double ef = EfficiencyUnitFactor(pu);
+  const ED_IZM& u = Model().Units;
+  const int language = State().LangEnglish;
+  const double orientation = doc->Config.CfgLoadOrientation < 0 ? -1.0 : 1.0;
   int counter = 0;
   for (int k = 0; k < ClampCount(set.CurveCount, kGraphSetCurveMax); ++k) {
     canvas.SetPenColor(NextPaletteColor(counter));
     if (!Treated(k)) continue;
     const CurveSums& s = sums_[static_cast<std::size_t>(k)];
-    const double es = std::fabs(static_cast<double>(s.steps)) > 1e-9 ? (s.plus + s.minus) / s.steps : 0.0;
+    // The mean of a curve that swings about zero is 0, not the round-off of its areas.
+    const double net = ZeroIfRoundOff(s.plus + s.minus, s.plus - s.minus);
+    const double es = s.steps > 0 ? net / s.steps : 0.0;
     const Graf& g = set.Curves[k];
     const int y = PixelRow(g, es);
     canvas.MoveTo(L + 18, y);
@@ -169,24 +184,24 @@ void TMod_Eng::DrawSummary() {
       for (int c = 6; c < kEngColumns; ++c) EngGrid->SetCell(c, row, "-");
       continue;
     }
-    // The power at the coordinate's speed of the last position solved.
+    // The power of the mean load at the coordinate's speed of the last position solved: the
+    // mean in base units times the speed. For the balancing load (Fy, My) it is the power the
+    // drive gives the machine, positive for a machine that takes power; for the reduced load
+    // of the forces and moments (Fn, Mn) the power they give.
     const int v = g.YVector, d = g.YComponent;
     double rate = 0;
     if (v >= kCurveVectorMin && v <= kCurveVectorMax && d >= 0 && d <= kCurveComponentMax)
       rate = doc->VectorTable()[v].Rate[d];
-    const double power = std::fabs(rate) * es * PowerUnitFactor(pu);
-    const double mass = Model().Loads.TotalMass;
-    double specific = 0;
+    const double factor = d == 0 ? ForceUnitFactor(u) : MomentUnitFactor(u);
+    const double power = orientation * es / factor * rate * PowerUnitFactor(pu);
+    const MODEL& m = Model();
+    const double mass = MechanismMass(m.ContourCount, m.ContourOrder, m.Contours, doc->VectorTable());
+    std::string specific = "-";
     if (GetSpecificPowerUnit(pu) == 0)
-      specific = mass > 1e-9 ? power / mass : 0;
+      specific = Ratio(power, mass > 1e-9 ? mass : 0.0, language);
     else if (GetSpecificPowerUnit(pu) == 1)
-      specific = std::fabs(es) > 1e-9 && power != 0 ? mass / power : 0;
-    double losses = std::fabs(s.plus) > 1e-11 ? ef * s.minus / s.plus : 0;
-    if (std::fabs(losses) > ef) losses = -ef;
+      specific = Ratio(mass, power, language);
     EngGrid->SetCell(6, row, Figure(power));
-    EngGrid->SetCell(7, row, Figure(power));
-    EngGrid->SetCell(8, row, Figure(specific));
-    EngGrid->SetCell(9, row, Figure(losses));
-    EngGrid->SetCell(10, row, Figure(ef + losses));
+    EngGrid->SetCell(7, row, specific);
   }
 }

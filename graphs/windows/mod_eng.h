@@ -2,9 +2,9 @@
 // The reduced loads and energy window "Приведен.нагрузки, инерц. и энерг.характеристики"
 // (graph kind 3): the reduced loads and inertia of the mechanism over the cycle, the line of
 // equal areas of each curve, and in the energy table `EngGrid` (shown by Button2) each
-// curve's mean, areas and extremes and, for the load curves, the power, the specific power,
-// the coefficient of mechanical losses and the mechanical efficiency. Its picture is
-// "GrVELT_5.bmp".
+// curve's mean, areas and extremes and, for the load curves, the power and the specific
+// power. The program computes no friction, so the table has no losses and no efficiency, and
+// a note under it says so. Its picture is "GrVELT_5.bmp".
 #include "graphs/windows/reduced_loads_window.h"
 
 class TMod_Eng : public ReducedLoadsWindow {
@@ -19,6 +19,7 @@ class TMod_Eng : public ReducedLoadsWindow {
   PushButton* Button2;
   Panel* Panel2;
   Label* Label6;
+  Label* FrictionNote;  // the program computes no friction: no losses, no efficiency
   StringGrid* EngGrid;
 
  protected:

@@ -7,6 +7,7 @@
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/round_off.h"
 #include "model/text_utils.h"
 #include "platform/image_canvas.h"
 #include "platform/input_controls.h"
@@ -61,7 +62,8 @@ void TMod_Pr_N_I::DrawSummary() {
       continue;
     }
     const CurveSums& s = sums_[static_cast<std::size_t>(f)];
-    const double es = s.sum / positions;
+    // The mean of a curve that swings about zero is 0, not the round-off of its sum.
+    const double es = ZeroIfRoundOff(s.sum, s.plus - s.minus) / positions;
     const int y = PixelRow(set.Curves[f], es);
     canvas.MoveTo(L + 18, y);
     canvas.LineTo(R - 18, y);

@@ -214,7 +214,8 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
                         doc->VectorTable());
     set.ViewMode = m.CurrentPosition == c ? 2 : v;
     const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-    PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), Pass(), ctx.Settings.LoadOrientation,
+    const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, doc->VectorTable(), set);
+    PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), step, Pass(), ctx.Settings.LoadOrientation,
                              PlotCanvas());
     set.ViewMode = v;
     for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);

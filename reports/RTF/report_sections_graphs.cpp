@@ -15,11 +15,13 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
+#include "model/round_off.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "modules/calc/chamber_force.h"
 #include "reports/RTF/report_sections_detail.h"
 #include "reports/text/text_report.h"
+#include "texts/lang_text.h"
 
 using report_detail::ComputeReducedLoadsAt;
 using report_detail::CycleTime;
@@ -114,8 +116,9 @@ std::string FiniteOrDash(const ED_IZM& u, int type, double v) {
 void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
   MODEL& m = r.m;
   ComputeReducedLoadsAt(r, p);
+  const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, m, r.vt, m.Loads.ReducedLoads);
   (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, {index, 0.0, true}, m.Units,
-                                 CurveSources{r.vt, nullptr, nullptr}, pass, r.ctx.Settings.LoadOrientation);
+                                 CurveSources{r.vt, nullptr, nullptr}, step, pass, r.ctx.Settings.LoadOrientation);
 }
 
 // The row position item: the position, or with intermediate positions the pair.
@@ -309,9 +312,14 @@ namespace {
 
 // The sums of one reduced-loads curve over the cycle.
 struct EnergySums {
-  double work = 0, plus = 0, minus = 0, path = 0;
+  double work = 0, plus = 0, minus = 0, path = 0, travel = 0;
   double yPrev = 0, qPrev = 0, min = 0, max = 0;
 };
+
+// A ratio as a cell: "undefined" where its denominator is 0 (or the round-off made 0).
+std::string RatioCell(double numerator, double denominator, int language) {
+  return denominator != 0.0 ? CFormat("%-g", numerator / denominator) : LangText(language, 3713);
+}
 
 // The block 85 lines of the energy characteristics of every reduced-loads curve over the
 // cycle, with the two leading values d and a.
@@ -320,6 +328,8 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   Pr_n_i& set = m.Loads.ReducedLoads;
   const ED_IZM& u = m.Units;
   const ED_IZM_E& pu = r.doc.PowerUnits;
+  const int language = r.ctx.Settings.Language;
+  const double orientation = r.ctx.Settings.LoadOrientation < 0 ? -1.0 : 1.0;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<EnergySums> sums(static_cast<std::size_t>(n));
   GraphPassState pass;
@@ -338,6 +348,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
         e.work += dA;
         (dA > 0 ? e.plus : e.minus) += dA;
         e.path += std::fabs(q - e.qPrev);
+        e.travel += q - e.qPrev;
       }
       if (p == 0) e.min = e.max = y;
       e.min = std::min(e.min, y);
@@ -346,31 +357,40 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
       e.yPrev = y;
     }
   }
-  const double ef = EfficiencyUnitFactor(pu);
   for (int i = 0; i < n; ++i) {
     const Graf& g = set.Curves[i];
     const EnergySums& e = sums[static_cast<std::size_t>(i)];
-    std::string unit = ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
+    std::string unit = ReducedLoadUnit(u, g, false, language);
     if (unit.empty()) unit = std::string(19, ' ');
-    // A curve whose coordinate never moves has no path: its mean load is 0, as in the
-    // energy window; so is the efficiency without positive work.
-    const double F = std::fabs(e.path) > 1e-9 ? (e.plus + e.minus) / e.path : 0.0;
+    // The mean is the constant value that does the curve's work over the coordinate's travel
+    // (its net travel; for a coordinate that comes back to where it started, the length of
+    // its path), as in the dynamic parameters. A coordinate that never moves has none: 0. A
+    // work that is the round-off of the curve's areas (a curve that swings about zero over a
+    // closed cycle) is 0.
+    const double work = ZeroIfRoundOff(e.plus + e.minus, e.plus - e.minus);
+    const double travel = std::fabs(e.travel) > 1e-9 ? e.travel : e.path;
+    const double F = std::fabs(e.path) > 1e-9 ? work / travel : 0.0;
     std::string line = CFormat("|85:p0:%g|85:p1:%g", d, a);
     line += CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent),
                     g.YVector, unit);
     line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
+      // The power of the mean load at the coordinate's speed: for the balancing load (Fy, My)
+      // what the drive gives the machine, for the loads of the forces and moments (Fn, Mn)
+      // what they give it. The mean in base units: the curve shows it in the model's unit and
+      // with the orientation of the reduced loads.
       const double rate =
           InVectorTable(g.YVector) && g.YComponent >= 0 && g.YComponent <= 2 ? r.vt[g.YVector].Rate[g.YComponent] : 0;
-      const double N = PowerUnitFactor(pu) * F * rate;
-      const double mass = m.Loads.TotalMass;
-      double specific = 0;
+      const double factor = g.YComponent == 0 ? ForceUnitFactor(u) : MomentUnitFactor(u);
+      const double N = PowerUnitFactor(pu) * orientation * F / factor * rate;
+      const double mass = MechanismMass(m.ContourCount, m.ContourOrder, m.Contours, r.vt);
+      std::string specific;
       if (GetSpecificPowerUnit(pu) == 1)
-        specific = N > 1e-9 ? mass / N : 0;
+        specific = RatioCell(mass, N, language);
       else
-        specific = mass > 1e-9 ? N / mass : 0;
-      const double eta = std::fabs(e.plus) > 1e-11 ? ef * (e.plus + e.minus) / e.plus : 0.0;
-      line += CFormat("|85:p5:%-g |85:p6:%-g |85:p7:%-g", N, specific, eta);
+        specific = RatioCell(N, mass > 1e-9 ? mass : 0.0, language);
+      // The program computes no friction: there is no efficiency to give.
+      line += CFormat("|85:p5:%-g |85:p6:%s |85:p7:%s", N, specific, LangText(language, 3714));
     } else {
       line += "|85:p5:-|85:p6:-|85:p7:-";
     }

@@ -425,7 +425,8 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[3] = title + CFormat(" %c", r.sep);
     lines[4] = rule + "+";
   }
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+  const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
+  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
                                  r.ctx.Settings.LoadOrientation);
   std::string row = CFormat("%c     %-3d    ", r.sep, index);
   for (int b = 0; b < n; ++b) row += CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});

@@ -226,8 +226,16 @@ void ComputeLoadsAndReactions(ReportRun& r, int p) {
 }
 
 void ComputeDynIndicators(ReportRun& r) {
-  r.Walk([&](int p, int) { ComputeReducedLoadsAt(r, p); });
-  AccumulateDynIndicators(r.ctx, r.m.Loads.DynParams, 1, r.N, r.N, r.m.Units, r.vt);
+  // The three passes of the energy characteristics over the positions of the cycle, as the
+  // dynamic parameters window runs them: the indicators are the model's own, whatever the
+  // record held before.
+  Dinam_2& set = r.m.Loads.DynParams;
+  for (int pass = 0; pass < 3; ++pass)
+    for (int p = 0; p < r.N; ++p) {
+      r.SolveAt(p, 0);
+      ComputeReducedLoadsAt(r, p);
+      AccumulateDynIndicators(r.ctx, set, pass, p, r.N, r.m.Units, r.vt);
+    }
 }
 
 double CycleTime(ReportRun& r) {
@@ -665,7 +673,8 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put(r.Bars("\n|    Nпол    |") + r.Row(blanks) + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, pass,
+  const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
+  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
                                  r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   std::vector<std::string> cells;

@@ -29,7 +29,8 @@ TEST(EqualAreas, NegativeAndPositiveAreasAreKeptApart) {
   const EqualAreas e = OverOneTurn([](double p) { return std::sin(p); });
   EXPECT_NEAR(e.AreaPlus, 2.0, 0.01);
   EXPECT_NEAR(e.AreaMinus, -2.0, 0.01);
-  EXPECT_NEAR(e.Level(1), 0.0, 1e-12);
+  // The areas cancel: the level is 0, not the round-off they leave.
+  EXPECT_EQ(e.Level(1), 0.0);
 }
 
 TEST(EqualAreas, ACoordinateThatDoesNotMoveGivesLevelZero) {

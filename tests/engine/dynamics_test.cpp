@@ -364,6 +364,23 @@ TEST(ReducedLoads, ContourStartingAtAVectorEndMovesWithIt) {
   EXPECT_NEAR(rig.modelLoads->ReducedSum2 - base, 3.0 * Dot(a.v, a.v), 1e-12);
 }
 
+// The mass of the mechanism counts each vector of the contours once, whatever contours it
+// belongs to, skips the masses the reduced loads skip and the vectors outside the contours.
+TEST(MechanismMass, CountsEveryVectorOfTheContoursOnce) {
+  Rig rig;
+  rig.AddContour(1, {1, 2, 3, 4}, 4);
+  rig.AddContour(2, {3, 5, 6, 3}, 0);  // vector 3 again, and twice
+  rig.SetMass(1, 2.0, 0.1, 0, 0);
+  rig.SetMass(3, 3.0, 0.1, 0, 0);
+  rig.table[3].MassProps.CentreCount = 2;
+  rig.table[3].MassProps.Masses[1] = 0.5;
+  rig.SetMass(5, 1e-7, 0.1, 0, 0);  // below the threshold
+  rig.SetMass(7, 9.0, 0.1, 0, 0);   // in no contour
+  EXPECT_DOUBLE_EQ(MechanismMass(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()), 5.5);
+  rig.order[0] = 77;  // not a contour: contour 2 alone
+  EXPECT_DOUBLE_EQ(MechanismMass(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()), 3.5);
+}
+
 TEST(ReducedLoads, BadContourAndVectorNumbersAreSkipped) {
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;

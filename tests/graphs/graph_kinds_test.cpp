@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "model/series.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/four_bar_closed_form.h"
 
 namespace {
 
@@ -100,6 +103,7 @@ struct ReducedRig {
   Pr_n_i set;
   ED_IZM units;
   GraphPassState pass;
+  ReducedInertiaStep step;
   ReducedRig() {
     set.CurveCount = 1;
     SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 1, 1);
@@ -111,7 +115,7 @@ struct ReducedRig {
     t.v[1].Value[0] = q;
     t.v[1].Rate[0] = w;
     set.Sum1 = s1, set.Sum2 = s2, set.Sum3 = s3;
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, {i, 0, true}, units, t.Sources(), pass, orientation));
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, {i, 0, true}, units, t.Sources(), step, pass, orientation));
   }
 };
 
@@ -121,9 +125,10 @@ TEST(ReducedLoadCurves, EachTypeIsItsSumOverTheCoordinateRate) {
     int type, component;
     double want;  // for q' = 2, S1 = 6, S2 = 8, S3 = 4
   } cases[] = {
-      {ReducedLoad, 1, 6.0 / 2 * MomentUnitFactor(units)},        {ReducedLoad, 0, 6.0 / 2 * ForceUnitFactor(units)},
-      {ReducedInertia, 1, 8.0 / 4 * InertiaUnitFactor(units)},    {ReducedInertia, 0, 8.0 / 4 * MassUnitFactor(units)},
-      {ReducedLoadSecond, 1, 10.0 / 2 * MomentUnitFactor(units)},
+      {ReducedLoad, 1, 6.0 / 2 * MomentUnitFactor(units)},         {ReducedLoad, 0, 6.0 / 2 * ForceUnitFactor(units)},
+      {ReducedInertia, 1, 8.0 / 4 * InertiaUnitFactor(units)},     {ReducedInertia, 0, 8.0 / 4 * MassUnitFactor(units)},
+      {ReducedLoadSecond, 1, -10.0 / 2 * MomentUnitFactor(units)},  // the balancing moment
+      {ReducedLoadSecond, 0, -10.0 / 2 * ForceUnitFactor(units)},
   };
   for (const Case& c : cases) {
     ReducedRig rig;
@@ -165,18 +170,39 @@ TEST(ReducedLoadCurves, TheOrientationFlipsForcesAndMomentsNotMassesAndInertias)
   }
 }
 
-TEST(ReducedLoadCurves, DerivativesStartAtZeroAndASecondDerivativeCurveSeesTheSumJustStored) {
+// The derivative is the difference of the reduced inertia S2 / w^2 over the step of the
+// coordinate, the same for every curve that plots it; where the step has no length or a rate
+// is zero it cannot be formed and the value before is held.
+TEST(ReducedLoadCurves, TheDerivativeIsTheStepOfTheReducedInertiaOverTheStepOfTheCoordinate) {
   ReducedRig rig;
   rig.set.CurveCount = 2;
   SetCurve(rig.set.Curves[0], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
-  SetCurve(rig.set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, 1);
-  rig.Step(0, 0.0, 2.0, 0, 8, 0);
+  SetCurve(rig.set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 0, 1);
+  ReducedInertiaStep& step = rig.step;
+  step.known = true;
+  step.from.s2 = 8, step.to.s2 = 18;
+  for (int b = 0; b < 2; ++b) {
+    step.from.q[b] = 0.5, step.to.q[b] = 1.0;
+    step.from.w[b] = 2, step.to.w[b] = 3;
+  }
+  rig.Step(5, 1.0, 3.0, 0, 18, 0);
+  // (18 / 9 - 8 / 4) / 0.5 = 0: the inertia is the same at both ends though S2 is not.
   EXPECT_EQ(+rig.Curve(0).CurY, 0.0);
-  EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
-  rig.Step(1, 0.5, 2.0, 0, 10, 0);
-  // (10 - 8) / (4 * 0.5) = 1 for the first; the second compares 10 with 10.
-  EXPECT_NEAR(+rig.Curve(0).CurY, 1.0 * InertiaUnitFactor(rig.units), 1e-12);
-  EXPECT_EQ(+rig.Curve(1).CurY, 0.0);
+  step.to.s2 = 27;
+  rig.Step(5, 1.0, 3.0, 0, 27, 0);
+  EXPECT_NEAR(+rig.Curve(0).CurY, (3.0 - 2.0) / 0.5 * InertiaUnitFactor(rig.units), 1e-12);
+  EXPECT_NEAR(+rig.Curve(1).CurY, (3.0 - 2.0) / 0.5 * MassUnitFactor(rig.units), 1e-12);
+  const double before = rig.Curve(0).CurY;
+  for (auto spoil :
+       {+[](ReducedInertiaStep& s) { s.known = false; }, +[](ReducedInertiaStep& s) { s.to.q[0] = s.from.q[0]; },
+        +[](ReducedInertiaStep& s) { s.from.w[0] = 0; }}) {
+    ReducedInertiaStep kept = step;
+    spoil(step);
+    rig.Curve(0).CurY = before;
+    rig.Step(5, 1.0, 3.0, 0, 27, 0);
+    EXPECT_DOUBLE_EQ(+rig.Curve(0).CurY, before * 1.001);
+    step = kept;
+  }
 }
 
 TEST(ReducedLoadCurves, ShownInTheModelsMomentUnit) {
@@ -195,7 +221,7 @@ TEST(ReducedLoadCurves, OnlySelectedPositionsAreComputed) {
   rig.set.Sum1 = 5;
   rig.Curve().CurY = 7;
   auto at = [&](int i) {
-    return ComputeReducedLoadCurves(rig.set, {i, 0, true}, rig.units, rig.t.Sources(), rig.pass, 1);
+    return ComputeReducedLoadCurves(rig.set, {i, 0, true}, rig.units, rig.t.Sources(), rig.step, rig.pass, 1);
   };
   EXPECT_FALSE(at(3));
   EXPECT_EQ(+rig.Curve().CurY, 7.0);
@@ -493,7 +519,7 @@ TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrank
     ASSERT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
     ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                         fb.doc->VectorTable());
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, pass, 1));
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, ReducedInertiaStep{}, pass, 1));
     const double w1 = fb.doc->VectorTable()[1].Rate[1];
     const double want = fb.TwiceKinetic() / (w1 * w1) * InertiaUnitFactor(m.Units);
     EXPECT_NEAR(+set.Curves[0].CurY, want, 1e-9 * want) << k;
@@ -507,6 +533,142 @@ TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrank
   ComputeGraphKind(*fb.doc, ctx, GraphKindReducedLoads, 0, canvas, pass);
   EXPECT_LE(+set.Curves[0].YMin, lo * (1 + 1e-9));
   EXPECT_GE(+set.Curves[0].YMax, hi * (1 - 1e-9));
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+}
+
+// The reduced inertia of the loaded four-bar from its closed form at crank angle th: the
+// crank's centre on its circle, the coupler's centre with the crank's end and the coupler's
+// turn about it.
+double ClosedFormInertia(double th) {
+  using F = LoadedFourBar;
+  const double w = kTwoPi;
+  velt_test::Motion coupler{}, rocker{};
+  velt_test::FourBarMotion(0.1, 0.3, 0.25, 0.3, w, th, coupler, rocker);
+  const double vx = -0.1 * w * std::sin(th) - F::rho2 * coupler.rate * std::sin(coupler.value);
+  const double vy = 0.1 * w * std::cos(th) + F::rho2 * coupler.rate * std::cos(coupler.value);
+  const double twiceKinetic =
+      F::m1 * F::rho1 * F::rho1 * w * w + F::m2 * (vx * vx + vy * vy) + F::j2 * coupler.rate * coupler.rate;
+  return twiceKinetic / (w * w);
+}
+
+// dJ at a position is the step of the reduced inertia from the position before over the step
+// of the crank angle, whatever position was drawn before it: forward, backward and by jumps
+// give the same values, with exact and with numerical rates. Position 0 takes the cycle's
+// last step, which brings the crank back to its start, so that the derivative's work over the
+// closed cycle is 0; a cycle cut short of a whole turn takes the first step there. With exact
+// rates every value is the finite difference of the closed form's J.
+TEST(ReducedLoadCurves, TheInertiaDerivativeOfAPositionIsTheSameWhicheverPositionWasDrawnBefore) {
+  struct Case {
+    const char* name;
+    int method;     // 1 exact rates, 0 finite differences
+    int positions;  // 37: the whole turn, the last position the first again
+  } cases[] = {{"exact, whole turn", 1, 37}, {"finite differences, whole turn", 0, 37}, {"exact, cut short", 1, 30}};
+  std::vector<int> forward(37), backward(37);
+  for (int k = 0; k < 37; ++k) forward[static_cast<std::size_t>(k)] = k, backward[static_cast<std::size_t>(k)] = 36 - k;
+  const std::vector<int> jumps = {19, 12, 3, 30, 0, 36, 7,  35, 1,  18, 2,  29, 11, 4,  33, 25, 6,  0,  13, 36,
+                                  5,  27, 8, 31, 9, 17, 10, 22, 14, 34, 15, 24, 16, 20, 21, 23, 26, 28, 32};
+  for (const Case& c : cases) {
+    LoadedFourBar fb;
+    MODEL& m = fb.Model();
+    m.DerivMethod = c.method;
+    m.PositionCount = c.positions;
+    Pr_n_i& set = m.Loads.ReducedLoads;
+    set.CurveCount = 2;
+    SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, graph_test::kCrank);
+    SetCurve(set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, graph_test::kCrank);
+    SolveContext ctx(*fb.doc);
+    ctx.Settings.GravityAxis = 0;
+    const CurveSources sources = DocumentCurveSources(*fb.doc, ctx);
+    auto walk = [&](const std::vector<int>& order) {
+      std::vector<double> dJ(static_cast<std::size_t>(c.positions), std::nan(""));
+      GraphPassState pass;
+      for (int k : order) {
+        if (k >= c.positions) continue;
+        m.CurrentPosition = k;
+        EXPECT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
+        ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            fb.doc->VectorTable());
+        const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, fb.doc->VectorTable(), set);
+        EXPECT_TRUE(step.known) << c.name << ", position " << k;
+        EXPECT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, step, pass, 1));
+        // Both curves plot the same derivative.
+        EXPECT_EQ(+set.Curves[1].CurY, +set.Curves[0].CurY) << c.name << ", position " << k;
+        dJ[static_cast<std::size_t>(k)] = set.Curves[0].CurY / InertiaUnitFactor(m.Units);
+      }
+      return dJ;
+    };
+    const std::vector<double> ahead = walk(forward);
+    EXPECT_EQ(walk(backward), ahead) << c.name;
+    EXPECT_EQ(walk(jumps), ahead) << c.name;
+    EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+    if (c.method == 0) continue;
+    const double step = kTwoPi / 36;
+    auto difference = [&](int k) { return (ClosedFormInertia(step * k) - ClosedFormInertia(step * (k - 1))) / step; };
+    double largest = 0, work = 0;
+    for (int k = 0; k < c.positions; ++k) {
+      const double want = k > 0 ? difference(k) : c.positions == 37 ? difference(36) : difference(1);
+      EXPECT_NEAR(ahead[static_cast<std::size_t>(k)], want, 1e-9) << c.name << ", position " << k;
+      largest = std::max(largest, std::fabs(want));
+      if (k > 0) work += 0.5 * (ahead[static_cast<std::size_t>(k - 1)] + ahead[static_cast<std::size_t>(k)]) * step;
+    }
+    EXPECT_GT(largest, 1e-3) << c.name;  // the coupler's share changes over the turn
+    if (c.positions == 37) {
+      EXPECT_NEAR(work, 0.0, 1e-12) << c.name;
+    }
+  }
+}
+
+// The example crank-slider (crank 0.1 m, rod 0.35 m, slider pin B on the line 0.02 m above
+// the crank pivot; the crank turns once a second) with a force of 1000 N along -X on the
+// slider pin and no masses. The balancing moment My is what the drive applies to hold the
+// crank's turn against the force: -F v_B / w, from the closed form of the pin's velocity,
+// at every position; positive where the force resists the slider's motion.
+TEST(ReducedLoadCurves, TheBalancingMomentOfTheCrankSliderIsWhatTheDriveApplies) {
+  velt_test::TempFolder scope{"velt_graphs"};
+  velt_test::RecordingUi ui;
+  std::unique_ptr<ModelDocument> doc = velt_test::NewDocument(&ui);
+  const std::filesystem::path copy = scope.path() / "crank_slider";
+  std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", copy,
+                        std::filesystem::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, copy.string(), &error)) << error;
+  MODEL& m = doc->Model;
+  m.Loads.MomentCount = 0;
+  m.Loads.ForceCount = 1;
+  Force_1& f = m.Loads.Forces[0];
+  f.ApplVector = 3;  // from the slider pin B down to the X axis
+  f.DirVector = 0;
+  f.AngleA = kPi;
+  f.PointR = f.PointA = 0;
+  const double force = 1000;
+  SetFixedText(f.FileName, sizeof f.FileName, (copy / "f0.ser").string());
+  ASSERT_TRUE(ArgRecOpen(doc->Series(), f, SeriesCreate));
+  for (int i = 0; i < m.PositionCount; ++i) {
+    f.Curve.CurDefined = 1;
+    f.Curve.CurY = force;
+    ASSERT_TRUE(ArgRecWrite(doc->Series(), f, SeriesOpPut, i, m.PositionCount));
+  }
+  ArgRecOpen(doc->Series(), f, SeriesClose);
+  Pr_n_i& set = m.Loads.ReducedLoads;
+  set.CurveCount = 1;
+  SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoadSecond, 1, 1);
+  SolveContext ctx(*doc);
+  ctx.Settings.GravityAxis = 0;
+  GraphPassState pass;
+  const CurveSources sources = DocumentCurveSources(*doc, ctx);
+  const double a = 0.1, b = 0.35, e = 0.02, w = kTwoPi;
+  for (int k = 0; k < m.PositionCount; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(ctx, m, doc->VectorTable()));
+    ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        doc->VectorTable());
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, ReducedInertiaStep{}, pass, 1));
+    const double th = kTwoPi * k / (m.PositionCount - 1);
+    const double rise = e - a * std::sin(th);
+    const double vB = w * (-a * std::sin(th) + rise * a * std::cos(th) / std::sqrt(b * b - rise * rise));
+    const double want = -(-force * vB) / w;
+    EXPECT_NEAR(set.Curves[0].CurY / MomentUnitFactor(m.Units), want, 1e-6 * force) << "position " << k;
+  }
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 

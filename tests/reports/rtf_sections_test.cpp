@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "model/pi.h"
 #include "model/program_settings.h"
 #include "model/series_print.h"
 #include "model/units.h"
@@ -20,6 +21,7 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
@@ -381,9 +383,72 @@ TEST(RtfSections, EnergyDataNeverDivideByAZeroPathOrWork) {
     EXPECT_EQ(row.find("inf"), std::string::npos) << row;
     EXPECT_EQ(row.find("nan"), std::string::npos) << row;
   }
-  // The crank length never moves: no path, so its mean load and efficiency are 0.
+  // The crank length never moves: no path, so its mean load and its power are 0. No row
+  // gives an efficiency: the program computes no friction, and says so.
   EXPECT_NE(rows[1].find("|85:p2:0|"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[1].find("|85:p7:0"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find("|85:p5:0 "), std::string::npos) << rows[1];
+  for (const std::string& row : rows) EXPECT_NE(row.find("|85:p7:" + LangText(0, 3714)), std::string::npos) << row;
+}
+
+// The whole turn of the four-bar's crank (one turn a second) with a constant moment M on it,
+// or with a mass on it under gravity. The balancing moment My is -M, what the drive applies;
+// its mean and its power follow, positive for a machine that takes power; the reduced moment
+// Mn of the moment is M, its power what the moment gives. Gravity does no work over the
+// turn: the mean of its balancing moment and its power are 0, not their round-off.
+TEST(RtfSections, EnergyDataOfTheBalancingMomentAreThoseOfTheDrive) {
+  struct Case {
+    double moment, mass;
+  } cases[] = {{40, 0}, {-40, 0}, {0, 2.5}};
+  for (const Case& c : cases) {
+    OpenExample ex;
+    MODEL& m = ex.Doc().Model;
+    ex.Doc().Config.CfgGravityAxis = -2;
+    m.Loads.ForceCount = 0;
+    m.Loads.MomentCount = c.moment != 0 ? 1 : 0;
+    if (c.moment != 0) {
+      Moment& mo = m.Loads.Moments[0];
+      mo.ApplVector = 1;
+      SetFixedText(mo.FileName, sizeof mo.FileName, (ex.Folder() / "m0.ser").string());
+      ASSERT_TRUE(ArgRecOpen(ex.Doc().Series(), mo, SeriesCreate));
+      for (int i = 0; i < m.PositionCount; ++i) {
+        mo.Curve.CurDefined = 1;
+        mo.Curve.CurY = c.moment;
+        ASSERT_TRUE(ArgRecWrite(ex.Doc().Series(), mo, SeriesOpPut, i, m.PositionCount));
+      }
+      ArgRecOpen(ex.Doc().Series(), mo, SeriesClose);
+    }
+    Vector& crank = ex.Doc().VectorTable()[1];
+    crank.MassProps.CentreCount = c.mass > 0 ? 1 : 0;
+    crank.MassProps.Masses[0] = c.mass;
+    crank.MassProps.Radius[0] = 0.05;
+    Pr_n_i& set = m.Loads.ReducedLoads;
+    set.CurveCount = 2;
+    set.Curves[0].YCode = 3, set.Curves[0].YVector = 1, set.Curves[0].YComponent = 1;
+    set.Curves[1].YCode = 0, set.Curves[1].YVector = 1, set.Curves[1].YComponent = 1;
+    const auto rows = Starting(DataLines(ex.Doc(), WriteEnergySection), "|85:");
+    ASSERT_EQ(rows.size(), 2u);
+    const ED_IZM& u = m.Units;
+    const ED_IZM_E& pu = ex.Doc().PowerUnits;
+    auto field = [](const std::string& row, const std::string& name) {
+      const std::string key = "|85:" + name + ":";
+      const std::size_t at = row.find(key);
+      EXPECT_NE(at, std::string::npos) << row;
+      return at == std::string::npos ? std::string()
+                                     : row.substr(at + key.size(), row.find('|', at + 1) - at - key.size());
+    };
+    for (int k = 0; k < 2; ++k) {
+      const double M = k == 0 ? -c.moment : c.moment;  // My, then Mn
+      const std::string& row = rows[static_cast<std::size_t>(k)];
+      if (M == 0) {
+        EXPECT_EQ(field(row, "p2"), "0") << row;
+        EXPECT_EQ(field(row, "p5"), "0 ") << row;
+      } else {
+        EXPECT_NEAR(std::stod(field(row, "p2")), M * MomentUnitFactor(u), 1e-4 * std::fabs(M)) << row;
+        EXPECT_NEAR(std::stod(field(row, "p5")), M * kTwoPi * PowerUnitFactor(pu), 1e-4 * std::fabs(M) * kTwoPi) << row;
+      }
+      EXPECT_EQ(field(row, "p7"), LangText(0, 3714)) << row;
+    }
+  }
 }
 
 TEST(RtfSections, IntermediateRowsGoIntoTheDataFileNotTheTextReport) {

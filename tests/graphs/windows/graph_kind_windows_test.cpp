@@ -261,6 +261,56 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   SavesPicture(w, "GrVELT_6.bmp");
 }
 
+// The speed of steady motion of a crank turning once a second (2 pi rad/s) against a
+// resisting moment: with a mass on the crank alone the reduced load and inertia are constant
+// and the speed stays the driving speed everywhere; with a mass and an inertia on the coupler
+// the speed changes over the turn, and comes back to the driving speed at its end. Either way
+// the window's sweeps settle at once, and the panel shows the speed and the power the drive
+// gives the machine: the mean balancing moment times the speed, positive.
+TEST_F(KindWindowTest, TheSteadySpeedOfAClosedCycleIsTheDrivingSpeedAndTheSweepsSettle) {
+  struct Case {
+    const char* name;
+    int link;  // the link with the mass
+    bool uneven;
+  } cases[] = {{"mass on the crank", kCrank, false}, {"mass on the coupler", graph_test::kCoupler, true}};
+  for (const Case& c : cases) {
+    FourBar model;
+    graph_test::PutConstantMoment(model, -40);
+    model.doc->Config.CfgGravityAxis = 0;
+    Vector& link = model.doc->VectorTable()[c.link];
+    link.MassProps.CentreCount = 1;
+    link.MassProps.Masses[0] = 20;
+    link.MassProps.Radius[0] = 0.05;
+    link.MassProps.Inertia[2] = 0.2;
+    Dinam_2& set = model.Model().Loads.DynParams;
+    graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
+    auto* w = new TMod_Din2(frame.get(), state);
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, model.doc.get(), &model.ui, &program, &state});
+    w->Show();
+    ProcessPendingEvents();
+    w->Button_ReView->click();
+    w->Button2->click();
+    ProcessPendingEvents();
+    const Graf_Dinam_2& r = set.Indicators;
+    EXPECT_EQ(w->SteadySweeps(), 1) << c.name;
+    EXPECT_NEAR(+r.SteadySpeed, kTwoPi, 1e-9) << c.name;
+    EXPECT_NEAR(+r.ResistLoad, 40.0, 1e-9) << c.name;  // the drive's mean moment
+    if (c.uneven) {
+      EXPECT_GT(+r.Unevenness, 1e-3) << c.name;
+    } else {
+      EXPECT_NEAR(+r.Unevenness, 0.0, 1e-12) << c.name;
+      EXPECT_NEAR(+r.MeanSpeed, kTwoPi, 1e-9) << c.name;
+    }
+    const double speed = kTwoPi * AngularVelocityUnitFactor(model.Model().Units);
+    EXPECT_NE(w->Labels[6]->Caption().find(FormatTickLabel(speed, 12, 6, true)), std::string::npos)
+        << w->Labels[6]->Caption();
+    EXPECT_NE(w->Labels[7]->Caption().find(FormatTickLabel(40.0 * kTwoPi, 12, 6, true)), std::string::npos)
+        << w->Labels[7]->Caption();
+    w->Close();
+    ProcessPendingEvents();
+  }
+}
+
 // ---- reduced loads and energy ---------------------------------------------------------------
 
 TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
@@ -281,8 +331,10 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_NEAR(es, moment * MomentUnitFactor(fb.Model().Units), 1e-3 * moment);
   const double power = std::stod(w->EngGrid->Cell(6, 2));
   EXPECT_NEAR(power, moment * 2 * kPi * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
-  EXPECT_EQ(std::stod(w->EngGrid->Cell(9, 2)), 0.0);                        // no losses
-  EXPECT_EQ(std::stod(w->EngGrid->Cell(10, 2)), EfficiencyUnitFactor(pu));  // efficiency 100 % or 1
+  // No column of losses or efficiency: the note under the table says that no friction is
+  // computed.
+  EXPECT_EQ(w->EngGrid->ColCount(), 8);
+  EXPECT_EQ(w->FrictionNote->Caption(), LangText(0, 3712));
   // An inertia curve has no power columns.
   TypeAndEnter(w->Edit1, "9");
   EXPECT_EQ(fb.Model().Loads.ReducedLoads.CurveCount, 6);
@@ -293,7 +345,7 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_EQ(w->SG_vect->Cell(1, 2), " J ");
   w->Button_ReView->click();
   ProcessPendingEvents();
-  for (int c = 6; c <= 10; ++c) EXPECT_EQ(w->EngGrid->Cell(c, 3), "-") << c;
+  for (int c = 6; c < 8; ++c) EXPECT_EQ(w->EngGrid->Cell(c, 3), "-") << c;
   // A vector outside the table typed into the list is refused.
   fb.ui.messages.clear();
   TypeCell(w, 2, 1, "777");
@@ -303,6 +355,68 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   w->Button2->click();
   EXPECT_TRUE(w->Panel2->isVisible());
   SavesPicture(w, "GrVELT_5.bmp");
+}
+
+// The balancing moment My chosen in the table as a user does (seven clicks on from Fn) is
+// what the drive applies: -M for a constant moment M on the crank. Its mean and its power
+// follow, positive for a machine that takes power (a moment against the crank's turn); the
+// reduced moment Mn of the same moment is M and its power the power the moment gives. A
+// mass under gravity does no work over the turn: the mean and the power of its balancing
+// moment are 0, not the round-off of its areas.
+TEST_F(KindWindowTest, TheBalancingMomentsMeanAndPowerAreThoseOfTheDrive) {
+  struct Case {
+    double moment, mass;
+    int clicks;  // from Fn: 1 Mn, 7 My
+    double mean;
+  } cases[] = {{40, 0, 7, -40}, {-40, 0, 7, 40}, {-40, 0, 1, -40}, {0, 2.5, 7, 0}};
+  for (const Case& c : cases) {
+    FourBar model;
+    if (c.moment != 0) {
+      graph_test::PutConstantMoment(model, c.moment);
+    } else {
+      model.Model().Loads.MomentCount = 0;
+      model.Model().Loads.ForceCount = 0;
+    }
+    Vector& crank = model.doc->VectorTable()[kCrank];
+    crank.MassProps.CentreCount = c.mass > 0 ? 1 : 0;
+    crank.MassProps.Masses[0] = c.mass;
+    crank.MassProps.Radius[0] = 0.05;
+    model.doc->Config.CfgGravityAxis = -2;
+    Pr_n_i& set = model.Model().Loads.ReducedLoads;
+    set.CurveCount = 1;
+    graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedLoad, 0, kCrank);
+    auto* w = new TMod_Eng(frame.get(), state);
+    w->BindModel(OpenRequest{frame.get(), nullptr, 0, model.doc.get(), &model.ui, &program, &state});
+    w->Show();
+    ProcessPendingEvents();
+    for (int k = 0; k < c.clicks; ++k) ClickCell(w, 1, 1);
+    EXPECT_EQ(w->SG_vect->Cell(1, 1), c.clicks == 7 ? " My" : " Mn");
+    w->Button_ReView->click();
+    w->Button2->click();
+    ProcessPendingEvents();
+    const ED_IZM& u = model.Model().Units;
+    const double power = c.mean * kTwoPi * PowerUnitFactor(model.doc->PowerUnits);
+    if (c.mean == 0) {
+      EXPECT_EQ(w->EngGrid->Cell(1, 2), "0") << c.mass;
+      EXPECT_EQ(w->EngGrid->Cell(6, 2), "0") << c.mass;
+    } else {
+      EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), c.mean * MomentUnitFactor(u), 1e-4 * std::fabs(c.mean));
+      EXPECT_NEAR(std::stod(w->EngGrid->Cell(6, 2)), power, 1e-4 * std::fabs(power));
+    }
+    // The specific power over the mechanism's mass: a ratio over a zero (no mass, or no
+    // power) is undefined; a zero over a mass is 0.
+    const int perMass = GetSpecificPowerUnit(model.doc->PowerUnits);
+    const bool overZero = perMass == 0 ? c.mass == 0 : c.mean == 0;
+    if (perMass == 0 || perMass == 1) {
+      EXPECT_EQ(w->EngGrid->Cell(7, 2), overZero ? LangText(0, 3713) : "0") << c.moment << ", " << c.mass;
+    }
+    // A constant moment gives the same value at every position, the last one plotted too.
+    if (c.mass == 0) {
+      EXPECT_NEAR(+set.Curves[0].CurY, c.mean * MomentUnitFactor(u), 1e-6 * std::fabs(c.mean));
+    }
+    w->Close();
+    ProcessPendingEvents();
+  }
 }
 
 TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
@@ -324,6 +438,45 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
   EXPECT_NEAR(w->Sums(0).plus, shown * 36, 1e-6 * shown);
   EXPECT_EQ(w->Sums(0).steps, 36);
   EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), moment * MomentUnitFactor(m.Units), 1e-3 * moment);
+}
+
+// The run window plays the positions one by one and the reduced loads window draws each as it
+// comes (mode 1). The derivative of the reduced inertia at a position is the same whether the
+// positions are played forward, backward or by jumps, and position 0 shows the step that
+// closes the turn, the same as position 36.
+TEST_F(KindWindowTest, PlayedPositionsShowTheSameInertiaDerivativeInAnyOrder) {
+  Vector* table = fb.doc->VectorTable();
+  table[graph_test::kCoupler].MassProps.CentreCount = 1;
+  table[graph_test::kCoupler].MassProps.Masses[0] = 3;
+  table[graph_test::kCoupler].MassProps.Inertia[2] = 0.05;
+  table[graph_test::kCoupler].MassProps.Radius[0] = 0.1;
+  Pr_n_i& set = fb.Model().Loads.ReducedLoads;
+  set.CurveCount = 1;
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, kCrank);
+  TMod_Eng* w = Open<TMod_Eng>();
+  auto* drawer = dynamic_cast<RunPanelDrawer*>(w);
+  ASSERT_NE(drawer, nullptr);
+  SolveContext run(*fb.doc);
+  MODEL& m = fb.Model();
+  auto play = [&](const std::vector<int>& order) {
+    std::vector<double> shown(kFourBarPositions, std::nan(""));
+    for (int k : order) {
+      m.CurrentPosition = k;
+      EXPECT_TRUE(SolvePosition(run, m, fb.doc->VectorTable()));
+      drawer->RunPanelDraw(1);
+      shown[static_cast<std::size_t>(k)] = set.Curves[0].CurY;
+    }
+    return shown;
+  };
+  std::vector<int> forward, backward;
+  for (int k = 0; k < kFourBarPositions; ++k) forward.push_back(k), backward.insert(backward.begin(), k);
+  const std::vector<int> jumps = {19, 12, 3,  30, 0,  36, 7,  35, 1,  18, 2,  29, 11, 4,  33, 25, 6,  13, 5,
+                                  27, 8,  31, 9,  17, 10, 22, 14, 34, 15, 24, 16, 20, 21, 23, 26, 28, 32};
+  const std::vector<double> ahead = play(forward);
+  EXPECT_EQ(play(backward), ahead);
+  EXPECT_EQ(play(jumps), ahead);
+  EXPECT_NE(ahead[0], 0.0);
+  EXPECT_NEAR(ahead[0], ahead[36], 1e-12 * std::fabs(ahead[36]));
 }
 
 // The figures of the reduced loads and energy window show the last position alone. In Russian

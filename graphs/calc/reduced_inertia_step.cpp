@@ -1,0 +1,153 @@
+#include "graphs/calc/reduced_inertia_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/dynamics.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
+#include "graphs/calc/graph_kinds.h"
+#include "model/clamp_count.h"
+#include "model/model_document.h"
+#include "model/param_codes.h"
+#include "model/pi.h"
+#include "model/series.h"
+
+namespace {
+
+// Metres and radians: a last position this close to the first one is the first one again.
+constexpr double kClosure = 1e-6;
+
+// Whether the positions in a and b are one: every vector of the same length and the same
+// angles but for whole turns.
+bool SamePosition(const Vector* a, const Vector* b) {
+  for (int v = 1; v < kVectorTableSize; ++v) {
+    if (std::fabs(a[v].Value[0] - b[v].Value[0]) > kClosure * std::max(1.0, std::fabs(b[v].Value[0]))) return false;
+    for (int c = 1; c <= 2; ++c)
+      if (std::fabs(std::remainder(a[v].Value[c] - b[v].Value[c], kTwoPi)) > kClosure) return false;
+  }
+  return true;
+}
+
+// A copy of the model, of the intermediate model the run steps through and of the vector
+// table, solved by a run of its own that reads the series as the caller's run does and
+// reports nothing: the positions besides the current one are solved there.
+class ApartSolve {
+ public:
+  ApartSolve(SolveContext& ctx, const MODEL& model, const Vector* table)
+      : ctx_(ctx), model_(std::make_unique<MODEL>(model)), table_(table, table + kVectorTableSize) {
+    if (ModelDocument* doc = ctx.Document())
+      run_ = std::make_unique<SolveContext>(*doc, ctx.Series());
+    else
+      run_ = std::make_unique<SolveContext>();
+    run_->Settings = ctx.Settings;
+    run_->ReadSeries = ctx.ReadSeries;
+    run_->FillSeries = nullptr;
+    run_->Host = nullptr;
+    run_->IntermediateModel = nullptr;
+    if (ctx.IntermediateModel && ctx.IntermediateModel != &model) {
+      intermediate_ = std::make_unique<MODEL>(*ctx.IntermediateModel);
+      run_->IntermediateModel = intermediate_.get();
+    }
+  }
+  ~ApartSolve() {
+    // The copies' series were read through the caller's store: they are closed before the
+    // copies go, and the loads the run opened go with the run.
+    run_.reset();
+    SeriesCloseAllIn(ctx_.Series(), model_.get(), sizeof(MODEL));
+    if (intermediate_) SeriesCloseAllIn(ctx_.Series(), intermediate_.get(), sizeof(MODEL));
+  }
+  ApartSolve(const ApartSolve&) = delete;
+  ApartSolve& operator=(const ApartSolve&) = delete;
+
+  // The model whose position is the solver's step: the intermediate one when the run steps
+  // through the intermediate positions.
+  MODEL& StepModel() {
+    const SolveSettings& s = run_->Settings;
+    return intermediate_ && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0 ? *intermediate_ : *model_;
+  }
+  int StepCount() {
+    const bool stepping = &StepModel() != model_.get();
+    return ClampCount(StepModel().PositionCount, stepping ? kMaxIntermediatePositionCount : kMaxPositionCount);
+  }
+
+  // Solves step s and gives its end of a step; false when the position is not computed.
+  bool At(int s, const Pr_n_i& set, ReducedInertiaPoint& point) {
+    StepModel().CurrentPosition = s;
+    MODEL& m = *model_;
+    if (!SolvePosition(*run_, m, table_.data())) return false;
+    ComputeReducedLoads(*run_, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
+                        m.Units, table_.data());
+    point = ReducedInertiaPointOf(set, table_.data(), m.Loads.ReducedSum2);
+    return true;
+  }
+  const Vector* Table() const { return table_.data(); }
+
+ private:
+  SolveContext& ctx_;
+  std::unique_ptr<MODEL> model_;
+  std::unique_ptr<MODEL> intermediate_;
+  std::vector<Vector> table_;
+  std::unique_ptr<SolveContext> run_;
+};
+
+}  // namespace
+
+bool NeedsReducedInertiaStep(const Pr_n_i& set) {
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  for (int b = 0; b < n; ++b)
+    if (set.Curves[b].YCode == ReducedInertiaDerivative && set.Curves[b].YComponent >= 0) return true;
+  return false;
+}
+
+ReducedInertiaPoint ReducedInertiaPointOf(const Pr_n_i& set, const Vector* table, double s2) {
+  ReducedInertiaPoint p;
+  p.s2 = s2;
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
+    const Graf& curve = set.Curves[b];
+    const int v = curve.YVector, c = curve.YComponent;
+    if (table && IsModelVector(v) && c >= 0 && c <= kCurveComponentMax) {
+      p.q[b] = table[v].Value[c];
+      p.w[b] = table[v].Rate[c];
+    }
+  }
+  return p;
+}
+
+ReducedInertiaStep ReducedInertiaStepAt(SolveContext& ctx, const MODEL& model, const Vector* table, const Pr_n_i& set) {
+  ReducedInertiaStep step;
+  if (!table || !NeedsReducedInertiaStep(set)) return step;
+  ApartSolve apart(ctx, model, table);
+  const int n = apart.StepCount();
+  const int k = apart.StepModel().CurrentPosition;
+  if (n < 2 || k < 0 || k >= n) return step;
+  const ReducedInertiaPoint here = ReducedInertiaPointOf(set, table, set.Sum2);
+  if (k > 0) {
+    step.known = apart.At(k - 1, set, step.from);
+    step.to = here;
+    return step;
+  }
+  // Position 0: the last step of a cycle that closes, else the first step (solved apart from
+  // the current position again).
+  if (n > 2 && apart.At(n - 2, set, step.from) && apart.At(n - 1, set, step.to) && SamePosition(apart.Table(), table)) {
+    step.known = true;
+    return step;
+  }
+  ApartSolve first(ctx, model, table);
+  step.from = here;
+  step.known = first.At(1, set, step.to);
+  return step;
+}
+
+bool InertiaDerivativeOverStep(const ReducedInertiaStep& step, int b, const ED_IZM& units, double& value) {
+  if (!step.known || b < 0 || b >= kGraphSetCurveMax) return false;
+  const double w0 = step.from.w[b], w1 = step.to.w[b];
+  const double dq = step.to.q[b] - step.from.q[b];
+  // The rates as the reduced inertia's own curve takes them.
+  const double still = 1e-9 * std::pow(10.0, -2.0 * units.VelocityDigits);
+  if (!(std::fabs(w0 * w0) > still) || !(std::fabs(w1 * w1) > still) || !(std::fabs(dq) > 1e-12)) return false;
+  value = (step.to.s2 / (w1 * w1) - step.from.s2 / (w0 * w0)) / dq;
+  return std::isfinite(value);
+}
