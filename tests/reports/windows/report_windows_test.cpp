@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/file_set.h"
 #include "model/program_settings.h"
 #include "platform/dialogs.h"
@@ -433,4 +436,54 @@ TEST_F(ReportWindow, ViewerSavesPlainTextAndPrintsOnlyWithAPrinter) {
   Click(viewer->SB_Print);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
   EXPECT_EQ(ex_.Ui().messages[0], LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
+}
+
+// The run stands at a position (a run stepped it there, as the run window does) and the user
+// makes a text report, a screen report and the DXF export from the report window: the model
+// still holds that position's values afterwards, and the run's next step shows the ascending
+// walk's values (rates and accelerations by finite differences, from the position before).
+TEST_F(ReportWindow, AReportLeavesThePositionsValuesAndTheNextStepShowsTheWalks) {
+  ModelDocument& doc = ex_.Doc();
+  MODEL& m = doc.Model;
+  m.DerivMethod = 0;
+  const int n = m.PositionCount;
+  ASSERT_EQ(n, 3);
+  // Value, rate and acceleration of the model's vectors.
+  auto motions = [&] {
+    std::vector<double> out;
+    for (int v = 1; v <= 4; ++v)
+      for (int k = 0; k < 3; ++k)
+        out.insert(out.end(),
+                   {doc.VectorTable()[v].Value[k], doc.VectorTable()[v].Rate[k], doc.VectorTable()[v].Accel[k]});
+    return out;
+  };
+  std::vector<std::vector<double>> walk;
+  {
+    SolveContext ascending(doc);
+    for (int p = 0; p < n; ++p) {
+      m.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(ascending, m, doc.VectorTable()));
+      walk.push_back(motions());
+    }
+  }
+  ASSERT_NE(walk[1], walk[2]);
+  SolveContext run(doc);
+  for (int p = 0; p <= 1; ++p) {
+    m.CurrentPosition = p;
+    ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable()));
+  }
+  m.PrintOptions.SecDxf = 1;
+  Bind();
+  ASSERT_TRUE(form_->Section("CheckBox23")->Checked());
+  Click(form_->Section("CheckBox4"));
+  OnlyTextFile();
+  Click(form_->CheckBox2);  // and to the screen
+  Click(form_->Run_prn);
+  EXPECT_TRUE(fs::exists(ex_.Folder() / "zor_gr.dxf"));
+  EXPECT_TRUE(TData_txt::Open(state_) != nullptr);
+  EXPECT_EQ(m.CurrentPosition, 1);
+  EXPECT_EQ(motions(), walk[1]);
+  m.CurrentPosition = 2;
+  ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable()));
+  EXPECT_EQ(motions(), walk[2]);
 }
