@@ -331,6 +331,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   std::optional<SolutionAsFound> found;
   if (mode != 1) found.emplace(doc);
 
+  const int P = model.CurrentPosition;
   if (mode != 1) model.CurrentPosition = 0;
   if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
     FillRect(canvas, kColorWhite, 0, 0, W, H);
@@ -344,6 +345,9 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   }
   // A scale set by hand may change the bar's text: its strip is cleared.
   if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
+  // A drawing of the position the model stands at (not a playback frame, not the whole cycle)
+  // shows it alone: the loads and reactions of no other position stay beside it.
+  if (mode != 1 && mode != 21) FillRect(canvas, kColorWhite, 0, 0, W, H);
 
   // The mechanism with its loads, or the hodographs of the reactions with (22) or without (21)
   // the mechanism.
@@ -352,9 +356,10 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                                                          : kPlanLoadsOnly;
   const int N = mode == 21 ? ClampCount(model.PositionCount, kMaxPositionCount) : 1;
   for (int i = 0; i < N; ++i) {
-    // A playback frame was solved by the run window; every other position is solved here.
+    // A playback frame was solved by the run window; every other position is solved here: every
+    // position of the cycle for the hodographs, else the position the model stands at.
     if (mode != 1) {
-      model.CurrentPosition = i;
+      model.CurrentPosition = mode == 21 ? i : P;
       (void)SolvePosition(run, model, doc.VectorTable());
     }
     ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,

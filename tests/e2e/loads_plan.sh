@@ -4,8 +4,8 @@
 # opened, the forces, moments, masses and points windows are opened from their tool buttons,
 # then the loads and reactions plan, which is switched to photo mode and played frame by
 # frame to position 9. The screenshot must show the loads in their colour (red: the force,
-# the weights, the reactions). Then "Обновить" (Refresh) draws position 0 alone: far fewer
-# loads than the ten frames played over one another. Once in Russian, once in English;
+# the weights, the reactions). Then "Обновить" (Refresh) draws the position the run stands at
+# alone: far fewer loads than the ten frames played over one another. Once in Russian, once in English;
 # keeps PREFIX_ru.png and PREFIX_en.png, PREFIX_refresh_ru.png and PREFIX_refresh_en.png,
 # and PREFIX_<window>_ru.png, PREFIX_<window>_en.png of the four windows.
 # Usage: loads_plan.sh path/to/velt path/to/add_loads [PREFIX]
@@ -77,7 +77,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   refreshed=$(red_pixels "$work/shot.png")
   echo "red pixels after Refresh ($lang): $refreshed"
   [ "$refreshed" -gt 200 ] || fail "no loads drawn after Refresh ($lang)"
-  [ $((refreshed * 3)) -lt "$reds" ] || fail "Refresh drew more than position 0 ($lang)"
+  [ $((refreshed * 3)) -lt "$reds" ] || fail "Refresh drew more than the position the run stands at ($lang)"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""

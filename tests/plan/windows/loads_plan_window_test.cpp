@@ -48,10 +48,11 @@ TEST_F(PlanWindowTest, LoadsPlanOpensOnPositionZero) {
   EXPECT_EQ(Doc().Model.CurrentPosition, 0);
 }
 
-// After a playback frame (position 9 over position 0), each of these commands draws position 0
-// alone on a prepared picture; Refresh and uncovering the window refit the view, discarding
+// After a playback frame (position 9 over position 0), each of these commands draws the position
+// the run stands at (9) alone on a prepared picture: the loads and reactions shown are always
+// those of the model's position. Refresh and uncovering the window refit the view, discarding
 // a view centre set by hand. The model's current position stays the run's.
-TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
+TEST_F(PlanWindowTest, LoadsPlanCommandsDrawTheCurrentPositionAfresh) {
   struct Case {
     const char* command;
     bool handView;    // a view centre set by hand before the frame
@@ -97,7 +98,7 @@ TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
     EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), (std::set<int>{0, 9})) << c.command;
     c.run(w);
     ProcessPendingEvents();
-    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{0}) << c.command;
+    EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{9}) << c.command;
     EXPECT_GT(RedPixels(w.aDrawBox->Picture()), 50) << c.command;
     if (c.fittedView) {
       EXPECT_NEAR(p.ViewOrigin[0], fittedX, 1e-6) << c.command;
@@ -110,14 +111,15 @@ TEST_F(PlanWindowTest, LoadsPlanCommandsDrawPositionZeroAfresh) {
   }
 }
 
-// The published drawing modes: 0, 2 and 4 draw position 0, 21 the whole cycle (position 36 is
-// position 0 again and covers it), each leaving the current position as it was.
+// The published drawing modes: 0, 2 and 4 draw the position the model stands at alone, 21 the
+// whole cycle (position 36 is position 0 again and covers it), each leaving the current position
+// as it was.
 TEST_F(PlanWindowTest, LoadsPlanDrawsTheWholeCycleOnlyInMode21) {
   OpenWeightedFourBar();
   TMod_Plan_Reak& w = OpenLoadsPlan();
   std::set<int> cycle;
   for (int k = 1; k < Doc().Model.PositionCount; ++k) cycle.insert(k);
-  const std::pair<int, std::set<int>> cases[] = {{0, {0}}, {2, {0}}, {4, {0}}, {21, cycle}};
+  const std::pair<int, std::set<int>> cases[] = {{0, {5}}, {2, {5}}, {4, {5}}, {21, cycle}};
   for (const auto& [mode, shown] : cases) {
     PlayFrame(w, 9);
     Doc().Model.CurrentPosition = 5;
@@ -129,8 +131,8 @@ TEST_F(PlanWindowTest, LoadsPlanDrawsTheWholeCycleOnlyInMode21) {
 
 // The coordinates tool shows its position (0.3 of the cycle) alone at first, whatever the
 // overlay, then the same position at every move with the origin under the mouse; nothing is
-// fitted again, so the ending click draws position 0 at the moved origin. Only Refresh fits
-// the view again.
+// fitted again, so the ending click draws the model's position (the tool's, where it left the
+// model) alone at the moved origin. Only Refresh fits the view again.
 TEST_F(PlanWindowTest, LoadsPlanCoordinatesToolKeepsTheMovedOrigin) {
   OpenWeightedFourBar();
   TMod_Plan_Reak& w = OpenLoadsPlan();
@@ -143,6 +145,8 @@ TEST_F(PlanWindowTest, LoadsPlanCoordinatesToolKeepsTheMovedOrigin) {
   w.Button2->click();
   EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{tool});
   EXPECT_EQ(Doc().Model.CurrentPosition, tool);
+  const QRect toolFitted = PositionBounds(w.aDrawBox->Picture(), tool);
+  ASSERT_FALSE(toolFitted.isEmpty());
   EXPECT_EQ(p.OverlayMode, 0);  // photo again after the first frame
   EXPECT_TRUE(w.RadioButton5->Checked());
 
@@ -161,13 +165,13 @@ TEST_F(PlanWindowTest, LoadsPlanCoordinatesToolKeepsTheMovedOrigin) {
   EXPECT_EQ(p.ViewOrigin[0], movedX);
   EXPECT_EQ(p.ViewOrigin[1], movedY);
   const ImageCanvas& picture = w.aDrawBox->Picture();
-  EXPECT_EQ(PositionsShown(picture), std::set<int>{0});
+  EXPECT_EQ(PositionsShown(picture), std::set<int>{tool});
   EXPECT_GT(RedPixels(picture), 50);
-  // Position 0 drawn where the origin moved it (its right and bottom edges run out of the
-  // drawing rectangle).
-  const QRect moved = PositionBounds(picture, 0);
-  EXPECT_NEAR(moved.left(), fitted.left() + (movedX - fittedX), 1);
-  EXPECT_NEAR(moved.top(), fitted.top() + (movedY - fittedY), 1);
+  // The position drawn where the origin moved it (its right and bottom edges may run out of
+  // the drawing rectangle).
+  const QRect moved = PositionBounds(picture, tool);
+  EXPECT_NEAR(moved.left(), toolFitted.left() + (movedX - fittedX), 1);
+  EXPECT_NEAR(moved.top(), toolFitted.top() + (movedY - fittedY), 1);
 
   w.Button_ReView->click();
   EXPECT_NEAR(p.ViewOrigin[0], fittedX, 1e-6);
@@ -220,8 +224,8 @@ TEST_F(PlanWindowTest, ToolsGiveTheOverlayBackAfterTheirFirstFrame) {
 }
 
 // On a spatial model the view point tool turns the view at every move, one display unit of
-// angle a pixel, and draws the tool's position; its ending click draws position 0 over the
-// picture in the view reached.
+// angle a pixel, and draws the tool's position; its ending click draws the model's position
+// (the tool's) in the view reached.
 TEST_F(PlanWindowTest, LoadsPlanViewPointToolTurnsTheView) {
   OpenWeightedFourBar();
   Doc().Model.Tip_Mod = 1;
@@ -245,13 +249,13 @@ TEST_F(PlanWindowTest, LoadsPlanViewPointToolTurnsTheView) {
   ProcessPendingEvents();
   EXPECT_EQ(w.WindowState().MouseTool, 0);
   EXPECT_NEAR((p.ViewBeta - beta) * af, 15, 1e-9);
-  EXPECT_TRUE(PositionsShown(w.aDrawBox->Picture()).contains(0));
+  EXPECT_TRUE(PositionsShown(w.aDrawBox->Picture()).contains(tool));
   EXPECT_EQ(Doc().Model.CurrentPosition, tool);
 }
 
 // The fragment tool: the frame follows the mouse in a dashed line one pixel wide; the second
 // click is a Refresh, which takes the panel and fits the view into the frame at once,
-// drawing position 0 alone. Choosing the tool leaves the scale segment's edit as it was.
+// drawing the model's position alone. Choosing the tool leaves the scale segment's edit as it was.
 TEST_F(PlanWindowTest, LoadsPlanFragmentToolEndsInARefresh) {
   OpenWeightedFourBar();
   TMod_Plan_Reak& w = OpenLoadsPlan();
@@ -295,7 +299,7 @@ TEST_F(PlanWindowTest, LoadsPlanFragmentToolEndsInARefresh) {
   EXPECT_EQ(p.MouseMode, 1);
   EXPECT_EQ(p.NumberVectors, 1);
   EXPECT_GT(p.Scale, 1.5 * scale);  // zoomed into the frame
-  EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{0});
+  EXPECT_EQ(PositionsShown(w.aDrawBox->Picture()), std::set<int>{9});
   EXPECT_EQ(Doc().Model.CurrentPosition, 9);
 }
 
