@@ -110,6 +110,11 @@ class ModelDocument {
     return attached_.Get<T>();
   }
 
+  // When the open model was put in place (the document made, a model opened or imported into
+  // it): what the program wrote before for the user (report pictures) is another model's.
+  std::filesystem::file_time_type ModelPlacedAt() const { return placedAt_; }
+  void NoteModelPlaced() { placedAt_ = std::filesystem::file_time_type::clock::now(); }
+
   // What the vector table holds: the position a solve last left in it (model/solved_table.h).
   // Every run over the document reads and sets this one mark.
   SolvedTableMark& TableMark() { return tableMark_; }
@@ -118,6 +123,7 @@ class ModelDocument {
  private:
   std::vector<Vector> vectors_;
   SolvedTableMark tableMark_;
+  std::filesystem::file_time_type placedAt_ = std::filesystem::file_time_type::clock::now();
   SeriesStore series_;
   bool folderReadOnly_ = false;
   DocumentHost headless_;

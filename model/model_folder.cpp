@@ -586,6 +586,7 @@ void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std:
   // The previous model's files are closed before their records are replaced.
   if (!doc.CloseAllSeries()) errors.push_back(Message(language, M::PreviousSeriesNotClosed));
   doc.Model = *staged.model;
+  doc.NoteModelPlaced();
   if (staged.intermediateModel) doc.Model_dop = *staged.intermediateModel;
   if (staged.vectors) doc.SetVectorTable(*staged.vectors);
   if (staged.powerUnits) doc.PowerUnits = *staged.powerUnits;

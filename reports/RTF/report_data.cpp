@@ -316,8 +316,10 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   env.clock = hooks.clock;
   env.fontToUse = hooks.fontToUse;
   // The pictures that the windows saved beside the report go into the report itself.
-  env.pictureFile = [folder = fs::path(program.ReportDir)](const std::string& name) {
-    return ReadReportPicture(folder, name);
+  // Only pictures saved since the open model was put in place: a picture left by another model
+  // never goes into this one's report.
+  env.pictureFile = [folder = fs::path(program.ReportDir), since = doc.ModelPlacedAt()](const std::string& name) {
+    return ReadReportPicture(folder, name, since);
   };
   int32_t lines = 0;
   RtfTemplateMerge(dataPath, program.PrintTemplate, reportPath, lines, env);

@@ -632,11 +632,14 @@ std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find)
   return out;
 }
 
-std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder, const std::string& name) {
+std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder, const std::string& name,
+                                             std::filesystem::file_time_type notBefore) {
   if (name.empty() || name == "." || name == ".." || HasFolderPart(name)) return std::nullopt;
   const std::filesystem::path path = folder / Cp1251ToUtf8(name);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, ec);
+  if (ec || written < notBefore) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec || size > kMaxPictureFileBytes) return std::nullopt;
   std::string bytes;

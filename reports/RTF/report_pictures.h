@@ -60,5 +60,8 @@ std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find)
 
 // The bytes of the picture `name` (Windows-1251) in `folder`: nothing when the name is empty
 // or has a folder part, or the file is not there, cannot be read or is larger than a bitmap of
-// the largest side could be.
-std::optional<std::string> ReadReportPicture(const std::filesystem::path& folder, const std::string& name);
+// the largest side could be; nor when it was written before `notBefore` (the moment the open
+// model was put in place: a picture older than that is another model's, or an earlier state's).
+std::optional<std::string> ReadReportPicture(
+    const std::filesystem::path& folder, const std::string& name,
+    std::filesystem::file_time_type notBefore = std::filesystem::file_time_type::min());

@@ -1,8 +1,9 @@
 // A position's values never depend on the position solved before it: the example models, an
 // in-memory four-bar, a spatial RSSR linkage and a four-bar stepped through intermediate
 // positions are solved in ascending, descending, zig-zag and random order (with repeats),
-// with exact rates and with finite differences, and every vector's value, rate and
-// acceleration at every position must be those of the ascending walk, bit for bit.
+// with exact rates and with finite differences, each by runs made from the document that holds
+// it, as the windows make them, and every vector's value, rate and acceleration at every
+// position must be those of the ascending walk, bit for bit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,8 @@ struct Subject {
   std::function<std::unique_ptr<SolveContext>()> makeRun;
   // Sets the position to solve (the position of the cycle or the intermediate position).
   std::function<void(int)> goTo;
+  // The document that holds the model, when the subject made one.
+  std::shared_ptr<ModelDocument> doc;
 };
 
 // Solves the subject at every position of each order and compares each solution with the
@@ -141,16 +144,27 @@ void ExpectOrderIndependent(Subject& s) {
   }
 }
 
-// A run reading the in-memory series.
-std::unique_ptr<SolveContext> MemoryRun() {
-  auto run = std::make_unique<SolveContext>();
+// A run of the document reading the in-memory series.
+std::unique_ptr<SolveContext> MemoryRun(ModelDocument& doc) {
+  auto run = std::make_unique<SolveContext>(doc);
   enginetest::UseMemorySeries(*run);
   return run;
 }
 
-// An in-memory mechanism stepped through the positions of its cycle.
+// An in-memory mechanism put into a document, as the program holds a model, and stepped
+// through the positions of its cycle by runs made from the document, as the windows make them.
 Subject CycleOf(const std::string& name, Mechanism& m) {
-  return {name, m.model.get(), m.table.data(), m.positions, &MemoryRun, [&m](int p) { m.model->CurrentPosition = p; }};
+  auto doc = std::make_shared<ModelDocument>();
+  doc->Model = *m.model;
+  doc->SetVectorTable(m.table);
+  ModelDocument* d = doc.get();
+  return {name,
+          &d->Model,
+          d->VectorTable(),
+          m.positions,
+          [d] { return MemoryRun(*d); },
+          [d](int p) { d->Model.CurrentPosition = p; },
+          doc};
 }
 
 class SolveOrder : public ::testing::TestWithParam<int> {
@@ -174,7 +188,8 @@ TEST_P(SolveOrder, ExampleModelsShowTheAscendingWalksValuesWhateverTheOrder) {
               doc->VectorTable(),
               doc->Model.PositionCount,
               [&] { return std::make_unique<SolveContext>(*doc); },
-              [&](int p) { doc->Model.CurrentPosition = p; }};
+              [&](int p) { doc->Model.CurrentPosition = p; },
+              nullptr};
     ExpectOrderIndependent(s);
   }
 }
@@ -236,18 +251,17 @@ TEST_P(SolveOrder, IntermediatePositionsOfOnePosition) {
   im.Args[0].ParamKind = 1;
   std::strcpy(im.Args[0].FileName, "dopcrank");
   m.model->CurrentPosition = 2;
-  Subject s{"four-bar, intermediate positions",
-            m.model.get(),
-            m.table.data(),
-            im.PositionCount,
-            [&] {
-              auto run = MemoryRun();
-              run->Settings.UseIntermediateArgs = 1;
-              run->Settings.IntermediateOverMain = 0;
-              run->IntermediateModel = &im;
-              return run;
-            },
-            [&](int p) { im.CurrentPosition = p; }};
+  Subject s = CycleOf("four-bar, intermediate positions", m);
+  ModelDocument* d = s.doc.get();
+  d->Model_dop = im;
+  s.positions = im.PositionCount;
+  s.makeRun = [d] {
+    auto run = MemoryRun(*d);
+    run->Settings.UseIntermediateArgs = 1;
+    run->Settings.IntermediateOverMain = 0;
+    return run;
+  };
+  s.goTo = [d](int p) { d->Model_dop.CurrentPosition = p; };
   ExpectOrderIndependent(s);
 }
 

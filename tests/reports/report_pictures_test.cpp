@@ -3,6 +3,8 @@
 // picture is not there.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -257,4 +259,15 @@ TEST(ReportPictures, PictureFilesAreReadByABareNameInTheFolder) {
   for (const char* name : {"", ".", "..", "sub", "sub/x.bmp", "sub\\x.bmp", "../velt_outside.bmp", "Arg2.bmp"})
     EXPECT_FALSE(ReadReportPicture(temp.path(), name)) << name;
   fs::remove(temp.path().parent_path() / "velt_outside.bmp");
+}
+
+// A picture written before the open model was put in place is another model's (or an earlier
+// state's) and is not read for its report; one written since is.
+TEST(ReportPictures, APictureOlderThanTheOpenModelIsNotRead) {
+  velt_test::TempFolder temp("velt_pictures");
+  velt_test::WriteFileBytes(temp.path() / "PL_VELT.bmp", "plan");
+  const fs::file_time_type written = fs::last_write_time(temp.path() / "PL_VELT.bmp");
+  EXPECT_EQ(ReadReportPicture(temp.path(), "PL_VELT.bmp", written - std::chrono::seconds(1)), "plan");
+  EXPECT_EQ(ReadReportPicture(temp.path(), "PL_VELT.bmp", written), "plan");
+  EXPECT_FALSE(ReadReportPicture(temp.path(), "PL_VELT.bmp", written + std::chrono::seconds(1)));
 }
