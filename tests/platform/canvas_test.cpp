@@ -13,6 +13,7 @@
 
 #include "platform/image_canvas.h"
 #include "platform/recording_canvas.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -368,8 +369,13 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
   EXPECT_EQ(U32(bytes, 10), 54u);
   EXPECT_EQ(U32(bytes, 18), 5u);
   EXPECT_EQ(U32(bytes, 22), 3u);
+  EXPECT_EQ(U32(bytes, 14), 40u);               // the Windows info header
+  EXPECT_EQ(bytes[26] | (bytes[27] << 8), 1);   // planes
   EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24);  // bits per pixel
   EXPECT_EQ(U32(bytes, 30), 0u);                // uncompressed
+  EXPECT_EQ(U32(bytes, 34), 16u * 3u);          // pixel bytes
+  EXPECT_EQ(U32(bytes, 38), 3780u);             // 96 dpi in dots per metre
+  EXPECT_EQ(U32(bytes, 42), 3780u);
   // The first stored row is the bottom one, in blue, green, red order.
   EXPECT_EQ(bytes[54], 13 * (0 + 2) + 3);
   EXPECT_EQ(bytes[55], 70 * 2 + 2);
@@ -389,6 +395,26 @@ TEST(Bitmap, FailedSaveIsReportedNotShownAsSuccess) {
   std::string error;
   EXPECT_FALSE(img.SaveBmp((dir.path() / "no/such/folder/pic.bmp").string(), 0, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// The picture is replaced only when the new one is whole: a write that fails keeps the old
+// file and leaves no temporary file beside it.
+TEST(Bitmap, AFailedWriteKeepsTheOldPicture) {
+  const velt_test::TempFolder dir("velt_bitmap");
+  const std::string path = (dir.path() / "pic.bmp").string();
+  std::string error;
+  ASSERT_TRUE(ImageCanvas(4, 4, kColorRed).SaveBmp(path, 0, &error)) << error;
+  const std::vector<unsigned char> old = ReadFileBytes(path);
+  bool limited = false;
+  {
+    velt_test::FileSizeLimit full(1000);  // less than the new picture's 30,054 bytes
+    limited = full.Set();
+    EXPECT_FALSE(ImageCanvas(100, 100, kColorBlue).SaveBmp(path, 1, &error));
+  }
+  ASSERT_TRUE(limited) << "the file size limit could not be set";
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(ReadFileBytes(path), old);
+  EXPECT_EQ(velt_test::ReadFolderFiles(dir.path()).size(), 1u) << "a temporary file is left";
 }
 
 TEST(Bitmap, JpegPictureLoads) {
