@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -12,9 +13,12 @@ namespace {
 // 96 dots per inch, the resolution the program's pictures have, in dots per metre.
 constexpr int kDotsPerMetre96 = 3780;
 
-// The message of a failed create or write of `path` with the reason Qt gives.
-bool Failed(std::string* error, int language, ProgramMessage what, const std::string& path, const QString& reason) {
-  if (error) *error = LangText(language, what, {path, ": " + reason.toStdString()});
+// The message of a failed create or write of `path`: the reason the system left in errno
+// (`err`, in `language` for the common ones), else the text Qt gives.
+bool Failed(std::string* error, int language, ProgramMessage what, const std::string& path, int err,
+            const QString& qtReason) {
+  const std::string reason = err != 0 ? SystemReason(language, err) : qtReason.toStdString();
+  if (error) *error = LangText(language, what, {path, ": " + reason});
   return false;
 }
 
@@ -28,14 +32,23 @@ bool WriteBmp24(const QImage& image, const std::string& path, int language, std:
   rgb.setDotsPerMeterY(kDotsPerMetre96);
   // The bytes go under a temporary name beside the file and replace it only when whole.
   QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly))
-    return Failed(error, language, ProgramMessage::TextFileNotCreated, path, file.errorString());
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) {
+    const int err = errno;
+    return Failed(error, language, ProgramMessage::TextFileNotCreated, path, err, file.errorString());
+  }
   QImageWriter writer(&file, "BMP");
+  errno = 0;
   if (!writer.write(rgb)) {
+    const int err = errno;
     const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
     file.cancelWriting();
-    return Failed(error, language, ProgramMessage::TextFileNotWritten, path, reason);
+    return Failed(error, language, ProgramMessage::TextFileNotWritten, path, err, reason);
   }
-  if (!file.commit()) return Failed(error, language, ProgramMessage::TextFileNotWritten, path, file.errorString());
+  errno = 0;
+  if (!file.commit()) {
+    const int err = errno;
+    return Failed(error, language, ProgramMessage::TextFileNotWritten, path, err, file.errorString());
+  }
   return true;
 }

@@ -6,7 +6,9 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -413,6 +415,7 @@ TEST(Bitmap, AFailedWriteKeepsTheOldPicture) {
   }
   ASSERT_TRUE(limited) << "the file size limit could not be set";
   EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;  // the system's reason
   EXPECT_EQ(ReadFileBytes(path), old);
   EXPECT_EQ(velt_test::ReadFolderFiles(dir.path()).size(), 1u) << "a temporary file is left";
 }
