@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/image_canvas.h"
+#include "platform/picture.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
@@ -384,7 +385,7 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
   EXPECT_EQ(bytes[56], 1);
 
   ImageCanvas back;
-  ASSERT_TRUE(back.LoadPicture(path, &error)) << error;
+  ASSERT_EQ(LoadPicture(path, back, 0, &error), 1) << error;
   ASSERT_EQ(back.Width(), 5);
   ASSERT_EQ(back.Height(), 3);
   for (int y = 0; y < 3; ++y)
@@ -428,7 +429,7 @@ TEST(Bitmap, JpegPictureLoads) {
   ASSERT_TRUE(jpeg.save(path, "JPEG", 95));
   ImageCanvas img(1, 1);
   std::string error;
-  ASSERT_TRUE(img.LoadPicture(path.toStdString(), &error)) << error;
+  ASSERT_EQ(LoadPicture(path.toStdString(), img, 0, &error), 1) << error;
   EXPECT_EQ(img.Width(), 8);
   EXPECT_EQ(img.Height(), 6);
   EXPECT_NEAR(ColorRed(img.Pixel(3, 3)), 200, 8);
@@ -444,9 +445,9 @@ TEST(Bitmap, UnreadablePictureKeepsTheOldOne) {
   f.close();
   ImageCanvas img(3, 2, kColorRed);
   std::string error;
-  EXPECT_FALSE(img.LoadPicture(path.toStdString(), &error));
+  EXPECT_EQ(LoadPicture(path.toStdString(), img, 0, &error), 0);
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(img.LoadPicture((dir.path() / "missing.jpg").string(), &error));
+  EXPECT_EQ(LoadPicture((dir.path() / "missing.jpg").string(), img, 0, &error), 0);
   EXPECT_EQ(img.Width(), 3);
   EXPECT_EQ(img.Pixel(0, 0), kColorRed);
 }

@@ -220,8 +220,8 @@ TEST(DependencyTable, TwoCurvesOverThirtySixPositionsInWindows1251) {
   SetCurve(set.Curves[1], CurveCodeTime, 0, 1, CurveCodeParameter, 1, 2);
   set.Curves[1].Hidden = 1;  // printed all the same
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   TableModel model;
   ReportFile report;
   DecimalCommaLocale comma;
@@ -355,8 +355,8 @@ TEST(DependencyTablePanel, HeadRowsAndClosingLineInPlaceWithTheFileTwinsRows) {
       {"one position", 2, 1, "; № pol;           № pol —  r1      ;            T 1 —  α2      ;"},
   };
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   for (const Case& c : cases) {
     ZAV set;
     set.CurveCount = c.curves;
@@ -400,7 +400,7 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
   set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
   set.Curves[1].XVector = 2, set.Curves[1].YVector = 12;
   ED_IZM units;
-  SetAngleUnit(units, 0);
+  units.AngleUnit = 0;
   TableModel model;
   ReportFile report;
   DecimalCommaLocale comma;
@@ -445,8 +445,8 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
 
 TEST(KinDiagramTablePanel, HeadScalesAndRowsInPlaceWithTheFileTwinsRows) {
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   struct Case {
     const char* name;
     int component;
