@@ -18,6 +18,8 @@
 #include "platform/recording_canvas.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -417,6 +419,8 @@ TEST(Bitmap, AFailedWriteKeepsTheOldPicture) {
   ASSERT_TRUE(limited) << "the file size limit could not be set";
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;  // the system's reason
+  // The one message of a picture not saved: its path once, then the reason.
+  EXPECT_EQ(error, LangText(1, ProgramMessage::PictureNotSaved, {path, std::strerror(EFBIG)}));
   EXPECT_EQ(ReadFileBytes(path), old);
   EXPECT_EQ(velt_test::ReadFolderFiles(dir.path()).size(), 1u) << "a temporary file is left";
 }

@@ -309,6 +309,22 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
     EXPECT_EQ(line.find(','), std::string::npos) << line;
   }
   EXPECT_EQ(lines, n);
+
+  // An export that cannot be written (a folder in the file's place) names the file and the
+  // system's reason.
+  csv.close();
+  fs::remove(doc_->PathOf("pt1.csv"));
+  fs::create_directory(doc_->PathOf("pt1.csv"));
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::Ok());
+  Click(w->Button1);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  const int language = state_.LangEnglish;
+  EXPECT_EQ(DialogScript::Asked()[0].text,
+            LangText(language, ProgramMessage::TextFileNotWritten,
+                     {doc_->PathOf("pt1.csv").string(), ": " + LangText(language, ProgramMessage::ReasonIsFolder)}));
+  DialogScript::Reset();
+  fs::remove(doc_->PathOf("pt1.csv"));
 }
 
 // Each shipped example holds the point its points window opens on: the window reads its
