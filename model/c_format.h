@@ -15,8 +15,8 @@
 // What no printf does, and so CFormat keeps of its own:
 // - The arguments are typed (CFormatArg), not a va_list: a pattern of the catalogue or of a
 //   record can never read an argument as another type. A real for %d %i %u %c gives its value
-//   truncated toward zero (0 for a NaN, the nearest end of the range beyond it), as the
-//   modules' patterns give reals to %d; an integer for %e %f %g is taken as a real; a number
+//   truncated toward zero (0 for a NaN, the nearest end of the range beyond it), where
+//   printf would read the wrong bytes; an integer for %e %f %g is taken as a real; a number
 //   for %s is written as %d or %g would write it; a text for a number conversion, and a
 //   conversion without its argument, give "?". A conversion letter outside the list is copied
 //   as written and takes no argument; a format that ends inside a conversion drops it. Widths
