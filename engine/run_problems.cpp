@@ -38,6 +38,14 @@ void RunProblems::ContourNotClosed(int contour, int position) {
   Add(ProblemKind::ContourNotClosed, std::to_string(contour), position);
 }
 
+void RunProblems::Add(const RunProblems& part) {
+  for (const RunProblem& p : part.items_) {
+    if (p.positions.empty()) Add(p.kind, p.subject, -1);
+    for (int position : p.positions) Add(p.kind, p.subject, position);
+  }
+  for (int position : part.notComputed_) Insert(notComputed_, position);
+}
+
 std::string PositionRanges(const std::vector<int>& positions) {
   std::string text;
   for (std::size_t i = 0; i < positions.size();) {

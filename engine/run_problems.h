@@ -25,6 +25,8 @@ class RunProblems {
   void SeriesNotWritten(const std::string& file, int position);
   // A contour that did not close at `position`.
   void ContourNotClosed(int contour, int position);
+  // The problems of a part of this run that was computed with a context of its own.
+  void Add(const RunProblems& part);
 
   bool Empty() const { return items_.empty(); }
   const std::vector<RunProblem>& Items() const { return items_; }

@@ -65,9 +65,9 @@ void Try(Fixture& f, const uint8_t* data, std::size_t size) {
       timeTried = true;
     }
     f.data.SetCurrent(i);
-    Save_Par(f.doc, f.data);
-    (void)Change_Par(f.doc, f.data);
-    (void)ReChange_Par(f.doc, f.data);
+    Save_Par(f.doc, f.doc.Series(), f.data);
+    (void)Change_Par(f.doc, f.doc.Series(), f.data);
+    (void)ReChange_Par(f.doc, f.doc.Series(), f.data);
   }
   if (std::memcmp(static_cast<const void*>(f.doc.VectorTable()), static_cast<const void*>(f.vectors.data()),
                   sizeof(Vector) * kVectorTableSize) != 0)

@@ -1,10 +1,11 @@
 #include "model/c_format.h"
 
+#include <locale.h>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
 #include "model/cp1251.h"
 
@@ -12,48 +13,60 @@ namespace {
 
 using Kind = CFormatArg::Kind;
 
-// One conversion as the format spells it.
+// The calling thread formats in the "C" locale while the scope lasts: snprintf then writes
+// "." whatever the process locale. uselocale changes the locale of this thread only.
+class CLocaleScope {
+ public:
+  CLocaleScope() : old_(uselocale(CLocale())) {}
+  ~CLocaleScope() { uselocale(old_); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+  }
+  locale_t old_;
+};
+
+// One conversion as the format spells it, its '*' fields resolved.
 struct Spec {
-  bool left = false, plus = false, space = false, zero = false, alt = false;
+  std::string flags;  // "-+ 0#" as written; '-' also for a negative '*' width
+  bool left = false, alt = false;
   int width = 0;
   int precision = -1;  // -1: none given
   int narrow = 0;      // 1: h (short), 2: hh (char)
   char conversion = 0;
 };
 
-// The text of one conversion before padding: a sign (or nothing), then the body. `zeros` says
-// whether the '0' flag pads it (between the sign and the body), `chars` how many characters
-// the body counts for the width.
-struct Piece {
-  char sign = 0;
-  std::string_view body;
-  bool zeros = false;
-  int chars = 0;
-};
+// The printf conversion of a spec with the length modifier of the value passed.
+std::string PrintfSpec(const Spec& s, const char* length, char conversion, int precision) {
+  std::string spec = "%" + s.flags;
+  if (s.width > 0) spec += std::to_string(s.width);
+  if (precision >= 0) spec += "." + std::to_string(precision);
+  spec += length;
+  spec += conversion;
+  return spec;
+}
 
-void Append(std::string& out, const Spec& spec, const Piece& p) {
-  const int length = p.chars + (p.sign != 0 ? 1 : 0);
-  const int pad = spec.width > length ? spec.width - length : 0;
-  if (spec.left) {
-    if (p.sign != 0) out += p.sign;
-    out += p.body;
-    out.append(static_cast<std::size_t>(pad), ' ');
-  } else if (p.zeros && spec.zero) {
-    if (p.sign != 0) out += p.sign;
-    out.append(static_cast<std::size_t>(pad), '0');
-    out += p.body;
-  } else {
-    out.append(static_cast<std::size_t>(pad), ' ');
-    if (p.sign != 0) out += p.sign;
-    out += p.body;
+template <class T>
+void Print(std::string& out, const std::string& spec, T value) {
+  char small[256];
+  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  if (n <= 0) return;
+  const std::size_t length = static_cast<std::size_t>(n);
+  if (length < sizeof small) {
+    out.append(small, length);
+    return;
   }
+  const std::size_t at = out.size();
+  out.resize(at + length + 1);
+  std::snprintf(out.data() + at, length + 1, spec.c_str(), value);
+  out.resize(at + length);
 }
 
-void AppendText(std::string& out, const Spec& spec, std::string_view text) {
-  Append(out, spec, Piece{0, text, false, Utf8Length(text)});
-}
-
-// ---- integers --------------------------------------------------------------------------
+// ---- what no printf does: arguments of their own type, texts counted in characters -------
 
 long long SignedOf(const CFormatArg& a, int narrow) {
   long long v = a.bits == 32 ? static_cast<long long>(static_cast<int32_t>(static_cast<uint32_t>(a.bitsValue)))
@@ -89,133 +102,6 @@ CFormatArg AsInteger(const CFormatArg& a) {
   return i;
 }
 
-void AppendInteger(std::string& out, const Spec& spec, bool negative, unsigned long long magnitude, bool withSign) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
-  int length = static_cast<int>(r.ptr - digits);
-  if (spec.precision == 0 && magnitude == 0) length = 0;
-  const int zeros = spec.precision > length ? spec.precision - length : 0;
-  std::string body;
-  std::string_view view;
-  if (zeros == 0) {
-    view = std::string_view(digits, static_cast<std::size_t>(length));
-  } else {
-    body.assign(static_cast<std::size_t>(zeros), '0');
-    body.append(digits, static_cast<std::size_t>(length));
-    view = body;
-  }
-  Piece p;
-  p.sign = negative ? '-' : withSign && spec.plus ? '+' : withSign && spec.space ? ' ' : 0;
-  p.body = view;
-  p.zeros = spec.precision < 0;
-  p.chars = static_cast<int>(view.size());
-  Append(out, spec, p);
-}
-
-void AppendSignedConversion(std::string& out, const Spec& spec, const CFormatArg& arg) {
-  const CFormatArg a = AsInteger(arg);
-  if (spec.conversion == 'u') {
-    AppendInteger(out, spec, false, UnsignedOf(a, spec.narrow), false);
-    return;
-  }
-  const long long v = SignedOf(a, spec.narrow);
-  const unsigned long long magnitude =
-      v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  AppendInteger(out, spec, v < 0, magnitude, true);
-}
-
-// ---- reals -----------------------------------------------------------------------------
-
-// Room for a number of `precision` digits after the point: at most 309 before it, the point,
-// an exponent of five characters.
-class NumberBuffer {
- public:
-  explicit NumberBuffer(int precision) {
-    const std::size_t need = static_cast<std::size_t>(precision) + 330;
-    if (need > sizeof small_) large_.resize(need);
-  }
-  char* data() { return large_.empty() ? small_ : large_.data(); }
-  std::size_t size() const { return large_.empty() ? sizeof small_ : large_.size(); }
-
- private:
-  char small_[400];
-  std::string large_;
-};
-
-// Writes `magnitude` (finite, not negative) into `buf` as to_chars does for `format`.
-std::string_view Digits(NumberBuffer& buf, double magnitude, std::chars_format format, int precision) {
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, format, precision);
-  if (r.ec != std::errc()) return {};
-  return std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
-}
-
-// The decimal exponent of `magnitude` once rounded to `significant` digits.
-int RoundedExponent(NumberBuffer& buf, double magnitude, int significant) {
-  if (magnitude == 0) return 0;
-  const std::string_view s = Digits(buf, magnitude, std::chars_format::scientific, significant - 1);
-  const std::size_t e = s.find('e');
-  int exponent = 0;
-  if (e != std::string_view::npos) {
-    const char* first = s.data() + e + 1;
-    if (*first == '+') ++first;
-    std::from_chars(first, s.data() + s.size(), exponent);
-  }
-  return exponent;
-}
-
-void AppendReal(std::string& out, const Spec& spec, double value) {
-  const char c = spec.conversion;
-  const bool upper = c == 'E' || c == 'F' || c == 'G';
-  Piece p;
-  p.sign = std::signbit(value) ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
-  if (!std::isfinite(value)) {
-    // As the C library writes them; the '0' flag pads them with blanks.
-    p.body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-    p.chars = 3;
-    Append(out, spec, p);
-    return;
-  }
-  const double magnitude = std::fabs(value);
-  int precision = spec.precision < 0 ? 6 : spec.precision;
-  std::string text;
-  NumberBuffer buf(precision);
-  if (c == 'f' || c == 'F') {
-    text = Digits(buf, magnitude, std::chars_format::fixed, precision);
-    if (spec.alt && precision == 0) text += '.';
-  } else if (c == 'e' || c == 'E') {
-    text = Digits(buf, magnitude, std::chars_format::scientific, precision);
-    if (spec.alt && precision == 0) text.insert(1, 1, '.');
-  } else {
-    // %g: the style of %e when the exponent is below -4 or not below the precision, else
-    // that of %f, with the precision counting significant digits.
-    if (precision == 0) precision = 1;
-    const int exponent = RoundedExponent(buf, magnitude, precision);
-    const bool fixed = exponent >= -4 && exponent < precision;
-    text = fixed ? Digits(buf, magnitude, std::chars_format::fixed, precision - 1 - exponent)
-                 : Digits(buf, magnitude, std::chars_format::scientific, precision - 1);
-    const std::size_t e = fixed ? text.size() : text.find('e');
-    const std::size_t point = text.find('.');
-    if (!spec.alt) {
-      // Trailing zeros of the fraction go, and the point with them when nothing is left.
-      if (point != std::string::npos && point < e) {
-        std::size_t end = e;
-        while (end > point + 1 && text[end - 1] == '0') --end;
-        if (end == point + 1) --end;
-        text.erase(end, e - end);
-      }
-    } else if (point == std::string::npos) {
-      text.insert(fixed ? text.size() : 1, 1, '.');
-    }
-  }
-  if (upper) std::replace(text.begin(), text.end(), 'e', 'E');
-  p.body = text;
-  p.zeros = true;
-  p.chars = static_cast<int>(text.size());
-  Append(out, spec, p);
-}
-
-// ---- texts -----------------------------------------------------------------------------
-
 // The first `count` characters of a UTF-8 text.
 std::string_view FirstChars(std::string_view text, int count) {
   std::size_t end = 0;
@@ -230,14 +116,55 @@ std::string_view FirstChars(std::string_view text, int count) {
   return text.substr(0, end);
 }
 
+// A text padded to the width in characters, as snprintf pads its Windows-1251 bytes (with
+// blanks, also under the '0' flag).
+void AppendText(std::string& out, const Spec& spec, std::string_view text) {
+  const int chars = Utf8Length(text);
+  const std::size_t pad = spec.width > chars ? static_cast<std::size_t>(spec.width - chars) : 0;
+  if (!spec.left) out.append(pad, ' ');
+  out += text;
+  if (spec.left) out.append(pad, ' ');
+}
+
+// ---- the conversions ---------------------------------------------------------------------
+
+// %d %i %u with the narrowing of h and hh applied to the value, which goes as 64 bits.
+void AppendInteger(std::string& out, const Spec& spec, const CFormatArg& arg) {
+  const CFormatArg a = AsInteger(arg);
+  if (spec.conversion == 'u')
+    Print(out, PrintfSpec(spec, "ll", 'u', spec.precision), UnsignedOf(a, spec.narrow));
+  else
+    Print(out, PrintfSpec(spec, "ll", spec.conversion, spec.precision), SignedOf(a, spec.narrow));
+}
+
+void AppendReal(std::string& out, const Spec& spec, double value) {
+  const char c = spec.conversion;
+  if (spec.alt && (c == 'g' || c == 'G') && std::isfinite(value)) {
+    // %#g as the C standard defines it, %#e or %#f by the exponent the value has once rounded
+    // to P digits: the C library drops zeros when the rounding adds a digit ("1.e+06" for
+    // 999999.5 where "1.00000e+06" is due).
+    const int P = spec.precision < 0 ? 6 : spec.precision == 0 ? 1 : spec.precision;
+    int X = 0;
+    if (value != 0) {
+      std::string e;
+      Print(e, "%." + std::to_string(P - 1) + "e", std::fabs(value));
+      X = std::atoi(e.c_str() + e.find('e') + 1);
+    }
+    const bool fixed = X < P && X >= -4;
+    const char style = fixed ? (c == 'g' ? 'f' : 'F') : (c == 'g' ? 'e' : 'E');
+    Print(out, PrintfSpec(spec, "", style, fixed ? P - 1 - X : P - 1), value);
+    return;
+  }
+  Print(out, PrintfSpec(spec, "", c, spec.precision), value);
+}
+
 void AppendChar(std::string& out, const Spec& spec, const CFormatArg& arg) {
   if (arg.kind == Kind::Text) {
     AppendText(out, spec, FirstChars(arg.text, 1));
     return;
   }
-  const char byte = static_cast<char>(static_cast<unsigned char>(AsInteger(arg).bitsValue));
-  // One character whatever its byte.
-  Append(out, spec, Piece{0, std::string_view(&byte, 1), false, 1});
+  // One byte, one character, whatever its byte.
+  Print(out, PrintfSpec(spec, "", 'c', -1), static_cast<int>(static_cast<unsigned char>(AsInteger(arg).bitsValue)));
 }
 
 void AppendString(std::string& out, const Spec& spec, const CFormatArg& arg) {
@@ -245,14 +172,14 @@ void AppendString(std::string& out, const Spec& spec, const CFormatArg& arg) {
     AppendText(out, spec, spec.precision >= 0 ? FirstChars(arg.text, spec.precision) : arg.text);
     return;
   }
-  // A number for %s: as %d or %g writes it, then cut and padded as a text.
-  Spec number;
-  number.conversion = arg.kind == Kind::Real ? 'g' : arg.kind == Kind::Unsigned ? 'u' : 'd';
+  // A number for %s: as %d, %u or %g writes it, then cut and padded as a text.
   std::string text;
   if (arg.kind == Kind::Real)
-    AppendReal(text, number, arg.real);
+    Print(text, "%g", arg.real);
+  else if (arg.kind == Kind::Unsigned)
+    Print(text, "%llu", UnsignedOf(arg, 0));
   else
-    AppendSignedConversion(text, number, arg);
+    Print(text, "%lld", SignedOf(arg, 0));
   AppendText(out, spec, spec.precision >= 0 ? FirstChars(text, spec.precision) : std::string_view(text));
 }
 
@@ -280,6 +207,7 @@ int StarValue(const CFormatArg* arg, bool& given) {
 }  // namespace
 
 std::string CFormatList(std::string_view format, std::span<const CFormatArg> args) {
+  const CLocaleScope cLocale;
   std::string out;
   out.reserve(format.size() + 8 * args.size());
   std::size_t next = 0;
@@ -292,26 +220,14 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
     }
     const std::size_t start = i++;
     Spec spec;
-    for (; i < format.size(); ++i) {
-      const char f = format[i];
-      if (f == '-')
-        spec.left = true;
-      else if (f == '+')
-        spec.plus = true;
-      else if (f == ' ')
-        spec.space = true;
-      else if (f == '0')
-        spec.zero = true;
-      else if (f == '#')
-        spec.alt = true;
-      else
-        break;
-    }
+    const std::size_t flagsEnd = std::min(format.find_first_not_of("-+ 0#", i), format.size());
+    spec.flags = format.substr(i, flagsEnd - i);
+    i = flagsEnd;
     if (i < format.size() && format[i] == '*') {
       ++i;
       bool given = false;
       const int w = StarValue(take(), given);
-      if (w < 0) spec.left = true;
+      if (w < 0) spec.flags += '-';
       spec.width = w < 0 ? -w : w;
     } else {
       spec.width = ReadField(format, i);
@@ -327,6 +243,8 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
         spec.precision = ReadField(format, i);
       }
     }
+    // Length modifiers: every argument carries its own type, so only the narrowing of h and
+    // hh is kept.
     for (; i < format.size(); ++i) {
       const char m = format[i];
       if (m == 'h')
@@ -336,26 +254,15 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
     }
     if (i >= format.size()) break;  // the format ends inside the conversion
     spec.conversion = format[i];
-
-    switch (spec.conversion) {
-      case '%':
-        out += '%';
-        continue;
-      case 'd':
-      case 'i':
-      case 'u':
-      case 'c':
-      case 's':
-      case 'e':
-      case 'E':
-      case 'f':
-      case 'F':
-      case 'g':
-      case 'G':
-        break;
-      default:
-        out.append(format.substr(start, i + 1 - start));
-        continue;
+    spec.left = spec.flags.find('-') != std::string::npos;
+    spec.alt = spec.flags.find('#') != std::string::npos;
+    if (spec.conversion == '%') {
+      out += '%';
+      continue;
+    }
+    if (std::string_view("diucseEfFgG").find(spec.conversion) == std::string_view::npos) {
+      out.append(format.substr(start, i + 1 - start));
+      continue;
     }
     const CFormatArg* arg = take();
     const bool number = spec.conversion != 'c' && spec.conversion != 's';
@@ -373,7 +280,7 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
       case 'd':
       case 'i':
       case 'u':
-        AppendSignedConversion(out, spec, *arg);
+        AppendInteger(out, spec, *arg);
         break;
       default:
         AppendReal(out, spec,

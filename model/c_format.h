@@ -1,27 +1,31 @@
 #pragma once
 // printf-style formatting in the C locale: the one formatter behind every number the program
 // writes into its files (text reports, the RTF report data, the modules' printouts, DXF) and
-// behind the modules' messages. It never reads the process locale, so a desktop with a
-// decimal comma still gets "." in every file, and it may be called from any thread.
+// behind the modules' messages. The conversions are the C library's snprintf, called with the
+// calling thread in a "C" locale object (newlocale/uselocale: per thread, so any thread may
+// format at any time), so a desktop with a decimal comma still gets "." in every file.
 //
 // The format is that of printf: %d %i %u %c %s %e %E %f %F %g %G and "%%", each with the flags
 // '-', '+', ' ', '0', '#', a width and a precision (either may be '*', taken from the next
 // argument: a negative width is a left-aligned one, a negative precision none). The length
 // modifiers hh and h narrow an integer as printf does; l, ll, L, j, z and t are accepted and
 // change nothing, since every argument carries its own type. For arguments of the kind its
-// conversion expects, the text is byte for byte what snprintf gives in the "C" locale, with
-// two differences that come from the texts being UTF-8 in memory and Windows-1251 in files:
-// widths and %s precisions count characters, not bytes, so "%-5s" pads a Cyrillic text as
-// its Windows-1251 bytes would be padded; and %c of a text argument gives its first character.
-// (Where the C library drops zeros from %#g because rounding added a digit, "1.e+06" for
-// 999999.5, the text keeps the precision's digits as the C standard says: "1.00000e+06".)
+// conversion expects, the text is byte for byte what snprintf gives in the "C" locale.
 //
-// Other arguments: a real for %d %i %u %c gives its value truncated toward zero (0 for a NaN,
-// the nearest end of the range beyond it); an integer for %e %f %g is taken as a real; a
-// number for %s is written as %d or %g would write it; a text for a number conversion, and a
-// conversion without its argument, give "?". A conversion letter outside the list is copied
-// as written and takes no argument; a format that ends inside a conversion drops it. Widths
-// and precisions above CFormatMaxField are taken as CFormatMaxField.
+// What no printf does, and so CFormat keeps of its own:
+// - The arguments are typed (CFormatArg), not a va_list: a pattern of the catalogue or of a
+//   record can never read an argument as another type. A real for %d %i %u %c gives its value
+//   truncated toward zero (0 for a NaN, the nearest end of the range beyond it), where
+//   printf would read the wrong bytes; an integer for %e %f %g is taken as a real; a number
+//   for %s is written as %d or %g would write it; a text for a number conversion, and a
+//   conversion without its argument, give "?". A conversion letter outside the list is copied
+//   as written and takes no argument; a format that ends inside a conversion drops it. Widths
+//   and precisions above CFormatMaxField are taken as CFormatMaxField.
+// - Texts are UTF-8 in memory and Windows-1251 in files: widths and %s precisions count
+//   characters, not bytes, so "%-5s" pads a Cyrillic text as its Windows-1251 bytes would be
+//   padded in the file; %c of a text argument gives its first character.
+// - %#g keeps the precision's digits as the C standard says where the C library drops zeros
+//   because rounding added a digit ("1.00000e+06" for 999999.5, not "1.e+06").
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

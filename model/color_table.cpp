@@ -33,9 +33,7 @@ int32_t DefaultColorTable(int32_t rows, ColorTableData& table) {
   return rows > kDefaultColorRows - 1 ? kDefaultColorRows : rows;
 }
 
-std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesystem::path& modelFolder) {
-  return (modelFolderFlag != 0 ? modelFolder : VeltProgramDir()) / "ColorVC.ini";
-}
+std::filesystem::path DefaultColorTablePath() { return VeltProgramDir() / "ColorVC.ini"; }
 
 std::string ColorTableText(int32_t rows, const ColorTableData& table) {
   std::string text;
@@ -43,12 +41,6 @@ std::string ColorTableText(int32_t rows, const ColorTableData& table) {
   for (int32_t r = 0; r < rows; ++r)
     for (int column = 0; column < 2; ++column) text += FormatInt(table[r][column]) + "\r\n";
   return text;
-}
-
-bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                     const ColorTableData& table, int language, std::string* error) {
-  const std::string text = ColorTableText(rows, table);
-  return WriteFileReplacing(ColorTablePath(modelFolderFlag, modelFolder), text.data(), text.size(), language, error);
 }
 
 namespace {
@@ -96,5 +88,6 @@ ColorTableRead ReadColorTableFile(const SeriesStore& store, const std::string& n
 
 bool InitColorTableDefaults(ColorTableData& table, int32_t& rows, int language, std::string* error) {
   rows = DefaultColorTable(kColorTableCapacity, table);
-  return WriteColorTable({}, 0, rows, table, language, error);
+  const std::string text = ColorTableText(rows, table);
+  return WriteFileReplacing(DefaultColorTablePath(), text.data(), text.size(), language, error);
 }

@@ -24,18 +24,13 @@ ColorTableData DefaultColorTableData();
 // rows is, and returns 17 when rows is above 16, else rows.
 int32_t DefaultColorTable(int32_t rows, ColorTableData& table);
 
-// "ColorVC.ini" of modelFolder when modelFolderFlag is nonzero, else the program
-// folder's default copy.
-std::filesystem::path ColorTablePath(int32_t modelFolderFlag, const std::filesystem::path& modelFolder);
+// The program folder's default copy of "ColorVC.ini".
+std::filesystem::path DefaultColorTablePath();
 
-// The bytes of the file for rows (kept within 0..501) rows of table.
+// The bytes of the file for rows (kept within 0..501) rows of table: what a save and the
+// colour window write into the model folder (through the store, WriteStoreFile) and the
+// start-up into the program folder.
 std::string ColorTableText(int32_t rows, const ColorTableData& table);
-
-// Writes rows (kept within 0..501) rows of table to the file chosen by the flag; the old
-// file is replaced only when the new one is written whole. Returns false with a message
-// when it cannot be written (in `language`).
-bool WriteColorTable(const std::filesystem::path& modelFolder, int32_t modelFolderFlag, int32_t rows,
-                     const ColorTableData& table, int language, std::string* error = nullptr);
 
 // What reading one colour-table file found.
 struct ColorTableRead {

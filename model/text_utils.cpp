@@ -268,9 +268,16 @@ TextFileWriter::~TextFileWriter() {
 
 void TextFileWriter::Fail(ProgramMessage what) {
   if (!error_.empty()) return;
-  const int err = errno;
-  const std::string reason = err ? ": " + SystemReason(language_, err) : std::string();
-  error_ = LangText(language_, what, {path_.string(), reason});
+  failure_ = what;
+  failureErrno_ = errno;
+  error_ = FailureText(language_);
+}
+
+std::string TextFileWriter::Error(int language) const { return Failed() ? FailureText(language) : std::string(); }
+
+std::string TextFileWriter::FailureText(int language) const {
+  const std::string reason = failureErrno_ ? ": " + SystemReason(language, failureErrno_) : std::string();
+  return LangText(language, failure_, {path_.string(), reason});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {

@@ -126,13 +126,18 @@ class TextFileWriter {
   bool Close();
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
+  // The same failure told in another language than the writer's own.
+  std::string Error(int language) const;
 
  private:
   void Fail(ProgramMessage what);
+  std::string FailureText(int language) const;
 
   std::filesystem::path path_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
   std::string error_;
+  ProgramMessage failure_{};  // what failed first, and the system's reason (errno) for it
+  int failureErrno_ = 0;
   int language_;
 };

@@ -12,6 +12,7 @@
 #include "model/text_utils.h"
 #include "model/vector_record.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -188,22 +189,29 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n) {
   return false;
 }
 
-bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep) {
-  if (n < 1 || k < 0) return false;
-  if (k == 0) {
-    TextFileWriter& w = store.StartExport(&track, "pt" + FormatInt(int64_t{pointIndex} + 1) + ".csv");
+bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep, int language,
+                       std::string* error) {
+  const std::string name = "pt" + FormatInt(int64_t{pointIndex} + 1) + ".csv";
+  if (k == 0 && n >= 1) {
+    TextFileWriter& w = store.StartExport(&track, name);
     w.WriteLine(" N ; X ; Y ; Z; Vx ; Vy ; Vz; Wx ; Wy ; Wz");
   }
-  TextFileWriter* w = store.Export(&track);
-  if (!w) return false;
+  TextFileWriter* w = n >= 1 && k >= 0 ? store.Export(&track) : nullptr;
+  if (!w) {
+    if (error) *error = LangText(language, ProgramMessage::TextFileNotWritten, {store.PathOf(name).string(), ""});
+    return false;
+  }
   const std::string data = CsvDataLine(k, track);
   w->WriteLine(data);
   if (hodographStep > 0 && k % hodographStep == 0) {
     w->WriteLine(FormatInt(k) + ";0;0;0;0;0;0;0;0;0");
     w->WriteLine(data);
   }
-  bool ok = !w->Failed();
-  if (k >= n - 1) ok = store.EndExport(&track) && ok;
+  // The last position puts the file in place: its failure is told before the export ends.
+  if (k >= n - 1) (void)w->Close();
+  const bool ok = !w->Failed();
+  if (!ok && error) *error = w->Error(language);
+  if (k >= n - 1) (void)store.EndExport(&track);
   return ok;
 }
 

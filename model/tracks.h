@@ -96,8 +96,10 @@ bool PointRecWrite(SeriesStore& store, Arg9& track, int op, int k, int n);
 // its header, k = n - 1 closes it; the store keeps the export open in between. With
 // hodographStep N > 0 (config.ini line 55), every position that is a multiple of N adds a
 // row of zeros and the values again. False on any failed create, write or close, or when
-// k > 0 finds no export under way.
-bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep);
+// k > 0 finds no export under way; `error` then gets the message in `language` that names the
+// file and the system's reason.
+bool PointRecExportCsv(SeriesStore& store, Arg9& track, int pointIndex, int k, int n, int hodographStep,
+                       int language = 0, std::string* error = nullptr);
 
 // Outcome of reading a definition file.
 enum class PointDefResult { Read, Missing, Partial };

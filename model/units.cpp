@@ -253,13 +253,12 @@ std::string FormatByQuantity(const ED_IZM& units, int type, double value, char s
   return FormatFixedFloat(value, p, d, separator);
 }
 
-#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                                                  \
-  int32_t Get##Q##Unit(const ED_IZM& units) { return units.Field; }                                                   \
-  void Set##Q##Unit(ED_IZM& units, int32_t index) { units.Field = index; }                                            \
-  const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); }                \
-  std::string Q##UnitName(const ED_IZM& units, int language) { return NameOf(Table, units.Field, language); }         \
-  std::string Q##UnitLabel(const ED_IZM& units, int language) { return LabelOf(Table, units.Field, Slot, language); } \
+#define VELT_UNIT_FAMILY_IMPL(Q, Field, Table, Slot)                                                          \
+  const std::string& Q##UnitText(const ED_IZM& units) { return TextInSlot(Table, units.Field, Slot); }        \
+  std::string Q##UnitName(const ED_IZM& units, int language) { return NameOf(Table, units.Field, language); } \
   double Q##UnitFactor(const ED_IZM& units) { return FactorOf(Table, units.Field); }
+#define VELT_UNIT_LABEL_IMPL(Q, Field, Table, Slot) \
+  std::string Q##UnitLabel(const ED_IZM& units, int language) { return LabelOf(Table, units.Field, Slot, language); }
 
 VELT_UNIT_FAMILY_IMPL(Length, LengthUnit, kLength, SlotLength)
 VELT_UNIT_FAMILY_IMPL(Angle, AngleUnit, kAngle, SlotAngle)
@@ -273,7 +272,16 @@ VELT_UNIT_FAMILY_IMPL(Acceleration, AccelerationUnit, kAcceleration, SlotAcceler
 VELT_UNIT_FAMILY_IMPL(AngularAcceleration, AngularAccelerationUnit, kAngularAcceleration, SlotAngularAcceleration)
 VELT_UNIT_FAMILY_IMPL(Time, TimeUnit, kTime, SlotTime)
 
+VELT_UNIT_LABEL_IMPL(Length, LengthUnit, kLength, SlotLength)
+VELT_UNIT_LABEL_IMPL(Angle, AngleUnit, kAngle, SlotAngle)
+VELT_UNIT_LABEL_IMPL(Velocity, VelocityUnit, kVelocity, SlotVelocity)
+VELT_UNIT_LABEL_IMPL(AngularVelocity, AngularVelocityUnit, kAngularVelocity, SlotAngularVelocity)
+VELT_UNIT_LABEL_IMPL(Acceleration, AccelerationUnit, kAcceleration, SlotAcceleration)
+VELT_UNIT_LABEL_IMPL(AngularAcceleration, AngularAccelerationUnit, kAngularAcceleration, SlotAngularAcceleration)
+VELT_UNIT_LABEL_IMPL(Time, TimeUnit, kTime, SlotTime)
+
 #undef VELT_UNIT_FAMILY_IMPL
+#undef VELT_UNIT_LABEL_IMPL
 
 // ---- Power units ----------------------------------------------------------------------
 

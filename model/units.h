@@ -152,18 +152,16 @@ enum UnitSlot : int {
 // UTF-8 short unit texts; empty at program start.
 extern std::string UnitTextSlots[UnitSlotCount];
 
-// Per quantity: index getter and setter (the setter stores any index), the short text
-// (fixed, the same in both languages; an index outside the table leaves the slot as it
-// was), the name in `language` (empty for an index outside the table), the label a window
-// puts into a text it composes (the short text in Russian, the name in English) and the display factor (1 for an index
-// outside the table).
-#define VELT_UNIT_FAMILY(Q)                                    \
-  int32_t Get##Q##Unit(const ED_IZM& units);                   \
-  void Set##Q##Unit(ED_IZM& units, int32_t index);             \
-  const std::string& Q##UnitText(const ED_IZM& units);         \
-  std::string Q##UnitName(const ED_IZM& units, int language);  \
-  std::string Q##UnitLabel(const ED_IZM& units, int language); \
+// Per quantity (its index is the field of ED_IZM, read and set as it is): the short text
+// (fixed, the same in both languages; an index outside the table leaves the slot as it was),
+// the name in `language` (empty for an index outside the table) and the display factor (1 for
+// an index outside the table). The quantities of the windows' composed texts also have a
+// label, the text a window puts into them (the short text in Russian, the name in English).
+#define VELT_UNIT_FAMILY(Q)                                   \
+  const std::string& Q##UnitText(const ED_IZM& units);        \
+  std::string Q##UnitName(const ED_IZM& units, int language); \
   double Q##UnitFactor(const ED_IZM& units);
+#define VELT_UNIT_LABEL(Q) std::string Q##UnitLabel(const ED_IZM& units, int language);
 
 VELT_UNIT_FAMILY(Length)
 VELT_UNIT_FAMILY(Angle)
@@ -177,7 +175,16 @@ VELT_UNIT_FAMILY(Acceleration)
 VELT_UNIT_FAMILY(AngularAcceleration)
 VELT_UNIT_FAMILY(Time)
 
+VELT_UNIT_LABEL(Length)
+VELT_UNIT_LABEL(Angle)
+VELT_UNIT_LABEL(Velocity)
+VELT_UNIT_LABEL(AngularVelocity)
+VELT_UNIT_LABEL(Acceleration)
+VELT_UNIT_LABEL(AngularAcceleration)
+VELT_UNIT_LABEL(Time)
+
 #undef VELT_UNIT_FAMILY
+#undef VELT_UNIT_LABEL
 
 // ---- Power units ----------------------------------------------------------------------
 

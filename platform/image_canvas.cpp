@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -514,18 +513,6 @@ void ImageCanvas::ComposeFrom(const QImage& src, const QRect& from, QPoint to, C
 
 bool ImageCanvas::SaveBmp(const std::string& path, int language, std::string* error) const {
   return WriteBmp24(Image(), path, language, error);
-}
-
-bool ImageCanvas::LoadPicture(const std::string& path, std::string* error) {
-  QImageReader reader(ToQString(path));
-  reader.setDecideFormatFromContent(true);
-  QImage loaded = reader.read();
-  if (loaded.isNull()) {
-    if (error) *error = "Cannot read picture " + path + ": " + FromQString(reader.errorString());
-    return false;
-  }
-  Assign(loaded);
-  return true;
 }
 
 QPainter* ImageCanvas::BeginPainting() {

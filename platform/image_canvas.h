@@ -92,9 +92,6 @@ class ImageCanvas : public QtCanvas {
 
   // Saves the picture as a 24-bit Windows bitmap, replacing an existing file.
   bool SaveBmp(const std::string& path, int language, std::string* error = nullptr) const;
-  // Replaces the picture by one read from a .bmp or JPEG file; on failure the picture is
-  // left as it was and false is returned.
-  bool LoadPicture(const std::string& path, std::string* error = nullptr);
 
   // Replaces the picture by a copy of another one.
   void Assign(const QImage& picture);

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 
-#include "platform/bmp.h"
 #include "platform/qt_convert.h"
 #include "platform/text_fit.h"
 
@@ -536,8 +536,6 @@ void MovePointerTo(QWidget* control, int x, int y) {
   if (control) QCursor::setPos(control->mapToGlobal(QPoint(x, y)));
 }
 
-bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path, int language,
-                       std::string* error) {
-  const QImage image = window->grab(QRect(x, y, std::max(1, width), std::max(1, height))).toImage();
-  return WriteBmp24(image, path, language, error);
+QImage WindowPicture(QWidget* window, int x, int y, int width, int height) {
+  return window->grab(QRect(x, y, std::max(1, width), std::max(1, height))).toImage();
 }

@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 
 class QButtonGroup;
+class QImage;
 class QLabel;
 class QToolButton;
 
@@ -279,7 +280,6 @@ bool FocusLeavesFor(const QWidget* control, const QWidget* old, const QWidget* n
 // pointer).
 void MovePointerTo(QWidget* control, int x, int y);
 
-// Saves the rectangle (x, y, width, height) of a window as it shows on the screen to a 24-bit
-// bitmap file. False with the reason in error (in `language`) when the file cannot be written.
-bool SaveWindowPicture(QWidget* window, int x, int y, int width, int height, const std::string& path, int language,
-                       std::string* error = nullptr);
+// The rectangle (x, y, width, height) of a window as it shows on the screen (at least one
+// pixel on a side).
+QImage WindowPicture(QWidget* window, int x, int y, int width, int height);

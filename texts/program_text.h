@@ -206,6 +206,11 @@ enum class ProgramMessage : int {
   ReportNameRefused,     // The report name "%1" is not a plain file name
   ReportNotMade,         // The RTF report was not made: %1
   DxfNotWritten,         // The DXF file %1 was not written: %2
+  // Why (the %2 of DxfNotWritten): a value that is not a finite number, which a DXF file cannot hold.
+  DxfVectorNotFinite,        // vector %1 at position %2 gives a coordinate that is not a finite number
+  DxfContourStartNotFinite,  // the start of contour %1 at position %2 is not a finite number
+  DxfCurveNotFinite,         // curve %1 (vector %2) at position %3 has a value that is not a finite number
+  DxfCoordinateNotFinite,    // a coordinate is not a finite number
   // The common reasons the system gives for a failed file operation; a viewer or print job not started.
   ReasonNoPermission,  // no permission
   ReasonNoSpace,       // no space left on the disk

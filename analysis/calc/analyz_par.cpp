@@ -148,9 +148,8 @@ void MakeSafe(Analyz_Par& rec, int index) {
 }
 
 // The model's time series rewritten as evenly spaced from 0 to `cycleTime`.
-bool WriteEvenTime(ModelDocument& doc, double cycleTime) {
+bool WriteEvenTime(ModelDocument& doc, SeriesStore& store, double cycleTime) {
   MODEL& m = doc.Model;
-  SeriesStore& store = doc.Series();
   const int n = Positions(doc);
   m.TimeArg.Curve.CurDefined = 1;
   m.TimeArg.Curve.CurY = cycleTime;
@@ -256,25 +255,24 @@ std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {
   return {};
 }
 
-bool Change_Par(ModelDocument& doc, AnalysisData& data) {
+bool Change_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return false;
   const double v = rec.Series.Curve.CurY;
   if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
     const double cycle = rec.Kind == AnalysisSpeed && v > 0.0000001 ? 60.0 / v : v;
-    return WriteEvenTime(doc, cycle);
+    return WriteEvenTime(doc, store, cycle);
   }
   SetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind, v);
   return true;
 }
 
-void Save_Par(ModelDocument& doc, AnalysisData& data) {
+void Save_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return;
   AnalysisSavedEntry& entry = data.Saved(data.CurrentIndex());
   if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
     MODEL& m = doc.Model;
-    SeriesStore& store = doc.Series();
     const int n = Positions(doc);
     const bool wasOpen = ArgRecState(store, m.TimeArg) != SeriesState::Closed;
     entry.TimeCurve = m.TimeArg.Curve;
@@ -297,16 +295,15 @@ void Save_Par(ModelDocument& doc, AnalysisData& data) {
   entry.Value = GetVectorField(doc.VectorTable()[rec.VarVector], rec.Kind);
 }
 
-bool ReChange_Par(ModelDocument& doc, AnalysisData& data) {
+bool ReChange_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data) {
   const Analyz_Par& rec = data.Current();
   if (!CheckAnalysisParam(rec, false).empty()) return false;
   const AnalysisSavedEntry& entry = data.Saved(data.CurrentIndex());
   if (rec.Kind == AnalysisCycleTime || rec.Kind == AnalysisSpeed) {
     MODEL& m = doc.Model;
     if (!entry.HasTimeSeries || static_cast<int>(entry.TimeSeries.size()) != Positions(doc))
-      return WriteEvenTime(doc, entry.Value);
+      return WriteEvenTime(doc, store, entry.Value);
     // The whole series as it was saved: an uneven time table comes back uneven.
-    SeriesStore& store = doc.Series();
     const int n = Positions(doc);
     bool ok = ArgRecOpen(store, m.TimeArg, SeriesReadWrite);
     for (int i = 0; i < n; ++i) {

@@ -140,11 +140,15 @@ bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string*
 // an unknown kind, or a vector number outside 1-500 for kinds 2-13.
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english);
 
+// The three operations below read and write the model's time series (the time kinds)
+// through `store`: the analysis run gives them the store of its copy of the model folder
+// (ModelFolderCopy), so the variants tried never reach the model's files.
+//
 // Writes the current value of the current record's series (the variant being tried) into
 // the model by the record's kind. False when nothing was written (a kind or vector refused,
 // the time series not written).
-bool Change_Par(ModelDocument& doc, AnalysisData& data);
+bool Change_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data);
 // Keeps the model's own value of the current record's quantity in `data` (Saved).
-void Save_Par(ModelDocument& doc, AnalysisData& data);
+void Save_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data);
 // Puts the kept value back into the model.
-bool ReChange_Par(ModelDocument& doc, AnalysisData& data);
+bool ReChange_Par(ModelDocument& doc, SeriesStore& store, AnalysisData& data);

@@ -15,6 +15,7 @@
 #include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
 #include "model/clamp_count.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/series_print.h"
@@ -34,11 +35,12 @@ void Clear(Canvas& canvas, const CanvasRect& r) {
   canvas.Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-// Writes variant i's value into the model and refills the model's series for it.
+// Writes variant i's value into the model and refills the model's series for it, through the
+// run's store.
 bool ApplyVariant(ModelDocument& doc, SolveContext& ctx, AnalysisData& data) {
-  if (!Change_Par(doc, data)) return false;
+  if (!Change_Par(doc, ctx.Series(), data)) return false;
   std::vector<std::string> failed;
-  if (!FillModelSeries(doc.Series(), doc.Model, &failed))
+  if (!FillModelSeries(ctx.Series(), doc.Model, &failed))
     for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
   return true;
 }
@@ -149,7 +151,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
                          Canvas& canvas) {
   const auto& [doc, ctx, data, state, mode, hooks] = run;
   MODEL& m = doc.Model;
-  SeriesStore& store = doc.Series();
+  SeriesStore& store = ctx.Series();
   Analyz_Par& rec = data.Current();
   ZAV& set = rec.Graph;
   const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
@@ -276,7 +278,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
   const AnalysisRunHooks* hooks = run.hooks;
   MODEL& m = doc.Model;
   MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
-  SeriesStore& store = doc.Series();
+  SeriesStore& store = ctx.Series();
   Analyz_Par& rec = data.Current();
   const ZAV& G = rec.Graph;
   Pr_n_i& L = m.Loads.ReducedLoads;
@@ -314,7 +316,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
     for (int i = 0; i < n && !watch.Stop(); ++i) {
       if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
       watch.Progress(0, computed + 1);
-      if (!Change_Par(doc, data)) continue;
+      if (!Change_Par(doc, store, data)) continue;
       if (computed > 0) Clear(canvas, cleared);
       ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, canvas, pass);
       ++computed;
@@ -391,24 +393,50 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
   return !watch.stopped;
 }
 
+namespace {
+
+// The context the variants are computed with: the caller's settings, host and intermediate
+// model over the store of a copy of the model folder.
+void TakeRunSettings(SolveContext& variants, const SolveContext& ctx) {
+  variants.Settings = ctx.Settings;
+  variants.Host = ctx.Host;
+  variants.IntermediateModel = ctx.IntermediateModel;
+}
+
+}  // namespace
+
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas) {
   const auto& [doc, ctx, data, state, mode, hooks] = run;
   if (!CheckAnalysisParam(data.Current(), false).empty()) return true;
   state.ValueFactor = AnalysisKindFactor(doc.Model.Units, data.Current().Kind);
-  Save_Par(doc, data);
-  state.DrawnPos = -1;
+  // The variants are computed over a copy of the model folder held in memory: the time series
+  // each variant writes, the series filled for it and what its cycles compute (tracks, chamber
+  // forces) never reach the model's files, also when the run is stopped or fails in between.
+  // The forces the dynamic result recomputes for each variant are the run's own too.
+  const int32_t forceCount = doc.Model.Loads.ForceCount;
+  std::vector<Force_1> forces(std::begin(doc.Model.Loads.Forces), std::end(doc.Model.Loads.Forces));
   bool finished = true;
-  if (data.Current().Series.DisplayOption == 0)
-    finished = DrawKinematicResult(run, area.Cleared, area.Kinematic, canvas);
-  else
-    finished = DrawDynamicResult(run, area.Cleared, area.Dynamic, canvas);
-  (void)ReChange_Par(doc, data);
+  {
+    ModelFolderCopy copy(doc);
+    if (!copy.Held()) return true;
+    SolveContext variantCtx(doc, copy.Store());
+    TakeRunSettings(variantCtx, ctx);
+    const AnalysisDrawing variants{
+        .doc = doc, .ctx = variantCtx, .data = data, .state = state, .mode = mode, .hooks = hooks};
+    Save_Par(doc, copy.Store(), data);
+    state.DrawnPos = -1;
+    if (data.Current().Series.DisplayOption == 0)
+      finished = DrawKinematicResult(variants, area.Cleared, area.Kinematic, canvas);
+    else
+      finished = DrawDynamicResult(variants, area.Cleared, area.Dynamic, canvas);
+    (void)ReChange_Par(doc, copy.Store(), data);
+    ctx.Problems.Add(variantCtx.Problems);
+  }
+  doc.Model.Loads.ForceCount = forceCount;
+  std::copy(forces.begin(), forces.end(), std::begin(doc.Model.Loads.Forces));
   // The passes left the last variant's solution in the vector table; the windows drawn
   // after this one read the table as the model's own at its current position.
   MODEL& m = doc.Model;
-  std::vector<std::string> failed;
-  if (!FillModelSeries(doc.Series(), m, &failed))
-    for (const std::string& name : failed) ctx.Problems.SeriesNotWritten(name, -1);
   (void)SolvePosition(ctx, m, doc.VectorTable());
   return finished;
 }

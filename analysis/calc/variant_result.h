@@ -57,7 +57,8 @@ struct AnalysisRunHooks {
 
 // What a drawing of the result works on: the document, the run's context, the analysis data
 // and the drawing state, the mode (0 the whole cycle, 1 the model's current position only, as
-// a playback solved it) and the window's hooks (none: nothing stops it).
+// a playback solved it) and the window's hooks (none: nothing stops it). The passes write the
+// variants' series through the context's store.
 struct AnalysisDrawing {
   ModelDocument& doc;
   SolveContext& ctx;
@@ -100,6 +101,10 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
 
 // The result view of the current record: its model value kept, the result drawn by the
 // record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic), the
-// value put back and the model solved again at its current position. The varied quantity
-// and the model's current position are as before also after a stop (false).
+// value put back and the model solved again at its current position with `run.ctx`. The
+// variants are computed over a copy of the model folder held in memory (ModelFolderCopy) with
+// a context of their own that takes run.ctx's settings and host and hands its problems to
+// run.ctx: the model's files are never written, also when the run stops or fails in between.
+// The varied quantity, the model's forces and its current position are as before also after
+// a stop (false).
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas);

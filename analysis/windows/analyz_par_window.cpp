@@ -18,7 +18,6 @@
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -32,6 +31,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -786,17 +786,11 @@ void TAnalyz_ParF::Button3Click() {
   if (Running()) return;
   // The plot without the panels, as the graph windows save theirs.
   const int w = VisiblePanelsWidth(), W = width(), H = Panel1->height();
-  if (W - w - 16 <= 0 || H - 5 <= 0) return;
-  std::string error;
-  const std::string path = ReportPicturePath(program_, Text_Gr_File(), state_.LangEnglish, error);
-  if (path.empty()) {
-    Say(error);
-    return;
-  }
+  if (W - w - 16 <= 0 || H - 5 <= 0 || (!host_ && !doc_)) return;
   ImageCanvas picture(W - w - 16, H - 2, kColorWhite);
   // Pixel for pixel from the canvas's top edge: the legend begins above the plot rectangle.
   picture.CopyRect({0, 0, W - w - 16, H - 2}, PlotBox->Picture(), {w + 5, 0, W - 11, H - 2});
-  if (!picture.SaveBmp(path, state_.LangEnglish, &error)) Say(error);
+  (void)SaveReportPicture(picture, program_, Text_Gr_File(), state_.LangEnglish, host_ ? *host_ : doc_->Host());
 }
 
 void TAnalyz_ParF::Button4Click() {

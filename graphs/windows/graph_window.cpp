@@ -18,7 +18,6 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "platform/image_box.h"
@@ -27,6 +26,7 @@
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -679,17 +679,10 @@ void GraphWindow::Button1Click() {
   // its texts reach, two pixels before the plot's right edge: W - w - 16 pixels wide, or wider
   // for a plot that ends 5 pixels from the window's edge.
   const int pw = W - w - std::min(16, design_.plotRightMargin + 7), ph = H - 2;
-  if (pw <= 0 || ph <= 0) return;
-  std::string error;
-  const std::string path = ReportPicturePath(program_, design_.pictureName, state_.LangEnglish, error);
-  if (path.empty()) {
-    Say(error);
-    return;
-  }
+  if (pw <= 0 || ph <= 0 || (!host_ && !doc_)) return;
   ImageCanvas picture(pw, ph, kColorWhite);
   picture.CopyRect({0, 0, pw, ph}, PlotCanvas(), {w + 5, 0, w + 5 + pw, ph});
-  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
-    Say(LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
+  (void)SaveReportPicture(picture, program_, design_.pictureName, state_.LangEnglish, host_ ? *host_ : doc_->Host());
 }
 
 void GraphWindow::PRN_RTF_Image() {

@@ -14,7 +14,6 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -22,12 +21,14 @@
 #include "plan/calc/plan_inputs.h"
 #include "plan/calc/shared_plan_state.h"
 #include "platform/image_box.h"
+#include "platform/image_canvas.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -749,10 +750,8 @@ void TKinem_Mod::FormMouseWheelUp() {
 
 void TKinem_Mod::Button6Click() {
   if (!doc_) return;
-  std::string error;
-  const std::string path =
-      ReportPicturePath(program_, "Contur_" + std::to_string(CurrentContour) + ".bmp", state_.LangEnglish, error);
-  if (path.empty() ||
-      !SaveWindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2, path, state_.LangEnglish, &error))
-    Refuse(error);
+  ImageCanvas shot;
+  shot.Assign(WindowPicture(this, 0, 0, width() - 12, Panel1->height() - 2));
+  (void)SaveReportPicture(shot, program_, "Contur_" + std::to_string(CurrentContour) + ".bmp", state_.LangEnglish,
+                          host_ ? *host_ : doc_->Host());
 }

@@ -10,7 +10,6 @@
 #include "model/config_ini.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "platform/dialogs.h"
@@ -20,6 +19,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -441,30 +441,27 @@ void TPoints_Mod::Button1Click() {
   const bool wasClosed = PointRecState(store, P) == SeriesState::Closed;
   const int n = ClampCount(Model().PositionCount, kMaxPositionCount);
   bool ok = n > 0;
+  // A failed write says which file and the system's reason; a track that cannot be read names
+  // the file that was not written.
+  std::string error = LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten,
+                               {doc_->PathOf("pt" + std::to_string(currentItem_ + 1) + ".csv").string(), ""});
   for (int k = 0; k < n && ok; ++k) {
     ok = PointRecRead(store, P, k);
-    ok = ok && PointRecExportCsv(store, P, currentItem_, k, n, doc_->Config.CfgHodographStep);
+    ok = ok &&
+         PointRecExportCsv(store, P, currentItem_, k, n, doc_->Config.CfgHodographStep, state_.LangEnglish, &error);
   }
   if (wasClosed) PointRecOpen(store, P, SeriesClose);
-  if (!ok)
-    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten,
-                                  {doc_->PathOf("pt" + std::to_string(currentItem_ + 1) + ".csv").string(), ""}));
+  if (!ok) ShowError(Caption(), error);
 }
 
 void TPoints_Mod::Button2Click() {
+  if (!host_ && !doc_) return;
   const std::string name = "Points" + std::to_string(currentItem_ + 1) + ".bmp";
-  std::string error;
-  const std::string path = ReportPicturePath(program_, name, state_.LangEnglish, error);
-  if (path.empty()) {
-    ShowError(Caption(), error);
-    return;
-  }
   const int w = width(), panel = Panel1->width(), h = Panel1->height();
   ImageCanvas picture(std::max(1, w - panel - 16), std::max(1, h - 2));
   // Pixel for pixel from the canvas's top edge, to the chart's texts' right end.
   picture.CopyRect({0, 0, w - panel - 16, h - 2}, Plot->Picture(), {panel + 5, 0, w - 11, h - 2});
-  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
-    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
+  (void)SaveReportPicture(picture, program_, name, state_.LangEnglish, host_ ? *host_ : doc_->Host());
 }
 
 void TPoints_Mod::Save_argClick() {

@@ -8,7 +8,6 @@
 #include "input/windows/csv_tbl.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/series_print.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
@@ -18,6 +17,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "shell/windows/program_state.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -474,18 +474,11 @@ std::string ValueTableWindow::PictureName(int) const { return {}; }
 void ValueTableWindow::PictureClick() {
   const std::string name = PictureName(currentItem_);
   if (name.empty()) return;
-  std::string error;
-  const std::string path = ReportPicturePath(program_, name, state_.LangEnglish, error);
-  if (path.empty()) {
-    ShowError(Caption(), error);
-    return;
-  }
   const int w = width(), panel = Panel1->width(), h = Panel1->height();
   ImageCanvas picture(std::max(1, w - panel - 11), std::max(1, h - 2));
   // Pixel for pixel from the canvas's top edge, to the chart's texts' right end.
   picture.CopyRect({0, 0, w - panel - 11, h - 2}, Plot->Picture(), {panel + 5, 0, w - 6, h - 2});
-  if (!picture.SaveBmp(path, state_.LangEnglish, &error))
-    ShowError(Caption(), LangText(state_.LangEnglish, ProgramMessage::PictureNotSaved, {path, error}));
+  (void)SaveReportPicture(picture, program_, name, state_.LangEnglish, Host());
 }
 
 void ValueTableWindow::PRN_RTF_Image() {

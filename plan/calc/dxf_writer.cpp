@@ -4,6 +4,8 @@
 
 #include "model/c_format.h"
 #include "model/text_utils.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 DxfWriter::DxfWriter() {
   Text(0, "SECTION");
@@ -24,6 +26,7 @@ void DxfWriter::Int(int code, int value) {
 
 void DxfWriter::Coordinate(int code, double value) {
   Code(code);
+  if (!std::isfinite(value)) allFinite_ = false;
   lines_.push_back(CFormat("%.6f", std::isfinite(value) ? value : 0.0));
 }
 
@@ -54,6 +57,10 @@ void DxfWriter::Polyline(const std::vector<DxfPoint>& vertices) {
 bool DxfWriter::Finish(const std::filesystem::path& path, int language, std::string& error) {
   Text(0, "ENDSEC");
   Text(0, "EOF");
+  if (!allFinite_) {
+    error = LangText(language, ProgramMessage::DxfCoordinateNotFinite);
+    return false;
+  }
   TextFileWriter out(path, language);
   for (const std::string& line : lines_) out.WriteLine(line);
   if (out.Close()) return true;

@@ -20,7 +20,8 @@ class DxfWriter {
   void Code(int code);
   void Text(int code, std::string_view value);
   void Int(int code, int value);
-  // A non-finite value is written as 0 so that the file stays readable.
+  // A value that is not a finite number has no place in a DXF file: it is written as 0 and
+  // the file is refused by Finish (a reader would take the 0 for a point of the drawing).
   void Coordinate(int code, double value);
   void Point(const DxfPoint& p);  // groups 10, 20, 30
 
@@ -29,11 +30,15 @@ class DxfWriter {
   void Polyline(const std::vector<DxfPoint>& vertices);
 
   // Ends the file (ENDSEC, EOF) and writes it in place of `path` (lines end in CR LF);
-  // false with the reason when it could not be created, written or closed whole.
+  // false with the reason when it could not be created, written or closed whole, or when a
+  // coordinate was not a finite number (the file is then not written: the old one stays).
   bool Finish(const std::filesystem::path& path, int language, std::string& error);
 
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Whether every coordinate given was a finite number.
+  bool AllFinite() const { return allFinite_; }
 
  private:
   std::vector<std::string> lines_;
+  bool allFinite_ = true;
 };

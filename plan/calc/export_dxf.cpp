@@ -6,6 +6,8 @@
 #include "engine/point_motion.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -51,6 +53,35 @@ std::vector<std::vector<DxfPoint>> Walk(const MODEL& model, const Vector* table,
   return out;
 }
 
+// Why the contours cannot be written: the first vertex that is not a finite point, by the
+// vector that led to it (a contour's start that lies at a vector's end, by that vector) at the
+// model's position; empty when every vertex is finite.
+std::string NotFiniteVertex(const MODEL& model, const std::vector<std::vector<DxfPoint>>& contours, int language) {
+  auto finite = [](const DxfPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+  const std::string position = std::to_string(model.CurrentPosition);
+  auto vector = [&](int v) {
+    return LangText(language, ProgramMessage::DxfVectorNotFinite, {std::to_string(v), position});
+  };
+  std::size_t walked = 0;  // the polylines follow the contours of the order that exist
+  const int count = ClampCount(model.ContourCount, kModelContourCount);
+  for (int i = 0; i < count && walked < contours.size(); ++i) {
+    const CONTUR* C = OrderedContour(i, model.ContourOrder, model.Contours);
+    if (!C) continue;
+    const std::vector<DxfPoint>& points = contours[walked++];
+    if (!points.empty() && !finite(points.front()))
+      return C->StartMode != 0 ? vector(C->StartVector)
+                               : LangText(language, ProgramMessage::DxfContourStartNotFinite,
+                                          {std::to_string(model.ContourOrder[i]), position});
+    std::size_t vertex = 1;  // each vector of the contour adds one
+    const int vectors = ClampCount(C->VectorCount, kContourVectorMax);
+    for (int k = 0; k < vectors && vertex < points.size(); ++k) {
+      if (!IsModelVector(C->Vectors[k])) continue;
+      if (!finite(points[vertex++])) return vector(C->Vectors[k]);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Vector* table) {
@@ -63,8 +94,14 @@ std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Ve
 
 bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, int language,
                std::string& error) {
+  const std::vector<std::vector<DxfPoint>> contours = ContourPolylines(model, table);
+  const std::string notFinite = NotFiniteVertex(model, contours, language);
+  if (!notFinite.empty()) {
+    error = notFinite;
+    return false;
+  }
   DxfWriter dxf;
-  for (const std::vector<DxfPoint>& contour : ContourPolylines(model, table)) dxf.Polyline(contour);
+  for (const std::vector<DxfPoint>& contour : contours) dxf.Polyline(contour);
   return dxf.Finish(path, language, error);
 }
 

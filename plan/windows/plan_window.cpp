@@ -9,7 +9,6 @@
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "model/program_settings.h"
-#include "model/report_folders.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "plan/calc/shared_plan_state.h"
@@ -20,6 +19,7 @@
 #include "platform/picture.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
+#include "shell/windows/report_picture.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -690,15 +690,12 @@ void TPlanWindow::Button4Click() {
 
 void TPlanWindow::Button5Click() {
   if (!bound_) return;
-  std::string error;
-  const std::string path = ReportPicturePath(request_.program, PictureFileName(), programState_.LangEnglish, error);
-  if (path.empty() || !aDrawBox->Picture().SaveBmp(path, programState_.LangEnglish, &error)) {
-    request_.document->Host().Message(error);
-    return;
-  }
+  DocumentHost& host = request_.document->Host();
+  const std::string path =
+      SaveReportPicture(aDrawBox->Picture(), request_.program, PictureFileName(), programState_.LangEnglish, host);
+  if (path.empty()) return;
   // What happened in panel 0, the picture's path in the wider panel 1, where its file name and
   // folder stay in view.
-  DocumentHost& host = request_.document->Host();
   host.Status(0, LangText(programState_.LangEnglish, ProgramMessage::PlanPictureSaved));
   host.StatusPath(1, path);
 }

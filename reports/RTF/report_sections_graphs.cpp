@@ -13,6 +13,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "model/clamp_count.h"
 #include "model/cp1251.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/round_off.h"
@@ -398,28 +399,17 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   }
 }
 
-// The model's files as the document's store sees them (its memory, for a model opened
-// read-only; else the disk), held in memory by a store of their own: the chamber gas forces
-// the energy section computes are written there, never into the model's files, and nothing
-// reaches the disk. The model's loads are given back as they were when the copy goes.
+// The chamber gas forces the energy section computes are written into a copy of the model
+// folder (ModelFolderCopy), never into the model's files. The model's loads are given back as
+// they were when the copy goes.
 class ChamberCopy {
  public:
-  explicit ChamberCopy(ModelDocument& doc) : doc_(doc), loads_(doc.Model.Loads), store_(doc.Folder()) {
-    if (doc.Folder().empty()) return;
-    store_.HoldInMemory(doc.Folder());
-    // The files the document holds in memory are taken over; every other file is read from
-    // the disk when the run first opens it, as the document's store would read it.
-    const SeriesStore& model = doc.Series();
-    for (const std::string& name : model.MemoryFileNames()) {
-      const std::string file = (model.MemoryFolder() / name).string();
-      std::string bytes;
-      if (model.FileBytes(file, bytes)) store_.PutMemoryFile(file, std::move(bytes));
-    }
-    ctx_.emplace(doc, store_);
+  explicit ChamberCopy(ModelDocument& doc) : doc_(doc), loads_(doc.Model.Loads), copy_(doc) {
+    if (copy_.Held()) ctx_.emplace(doc, copy_.Store());
   }
   ~ChamberCopy() {
     ctx_.reset();
-    store_.CloseAll();
+    copy_.Store().CloseAll();
     doc_.Model.Loads = loads_;
   }
   ChamberCopy(const ChamberCopy&) = delete;
@@ -431,7 +421,7 @@ class ChamberCopy {
  private:
   ModelDocument& doc_;
   Dinam loads_;
-  SeriesStore store_;
+  ModelFolderCopy copy_;
   std::optional<SolveContext> ctx_;
 };
 

@@ -134,15 +134,15 @@ TEST(AnalysisParamModel, VectorKindsWriteTheirFieldAndComeBack) {
     rec.Kind = kind;
     rec.VarVector = 2;
     const Vector before = table[2];
-    Save_Par(*fb.doc, data);
+    Save_Par(*fb.doc, fb.doc->Series(), data);
     rec.Series.Curve.CurY = 0.123 + kind;
-    ASSERT_TRUE(Change_Par(*fb.doc, data));
+    ASSERT_TRUE(Change_Par(*fb.doc, fb.doc->Series(), data));
     EXPECT_NE(std::memcmp(&before, &table[2], sizeof(Vector)), 0) << kind;
     const double written[12] = {table[2].Value[0], table[2].Value[1],    table[2].Value[2],    table[2].Rate[0],
                                 table[2].Rate[1],  table[2].Rate[2],     table[2].Accel[0],    table[2].Accel[1],
                                 table[2].Accel[2], table[2].LinkCoef[0], table[2].LinkCoef[1], table[2].LinkCoef[2]};
     EXPECT_DOUBLE_EQ(written[kind - 2], 0.123 + kind);
-    ASSERT_TRUE(ReChange_Par(*fb.doc, data));
+    ASSERT_TRUE(ReChange_Par(*fb.doc, fb.doc->Series(), data));
     EXPECT_EQ(std::memcmp(&before, &table[2], sizeof(Vector)), 0) << kind;
   }
 }
@@ -161,8 +161,8 @@ TEST(AnalysisParamModel, RefusesKindsAndVectorsOutsideTheirRanges) {
     data.Current().VarVector = c.vector;
     EXPECT_EQ(CheckAnalysisParam(data.Current(), true).empty(), c.ok) << c.kind << " " << c.vector;
     if (!c.ok) {
-      EXPECT_FALSE(Change_Par(*fb.doc, data));
-      EXPECT_FALSE(ReChange_Par(*fb.doc, data));
+      EXPECT_FALSE(Change_Par(*fb.doc, fb.doc->Series(), data));
+      EXPECT_FALSE(ReChange_Par(*fb.doc, fb.doc->Series(), data));
     }
   }
 }
@@ -176,16 +176,16 @@ TEST(AnalysisParamModel, SpeedSetsAnEvenTimeTableAndAnUnevenTableComesBackWhole)
   ASSERT_EQ(uneven, graph_test::UnevenTimes(0.0));
   AnalysisData data;
   data.Current().Kind = AnalysisSpeed;
-  Save_Par(doc, data);
+  Save_Par(doc, doc.Series(), data);
   EXPECT_DOUBLE_EQ(data.Saved(0).Value, 1.0);
   data.Current().Series.Curve.CurY = 120;
-  ASSERT_TRUE(Change_Par(doc, data));
+  ASSERT_TRUE(Change_Par(doc, doc.Series(), data));
   const std::vector<double> even = TimeTable(doc);
   for (int i = 0; i < 37; ++i) EXPECT_NEAR(even[i], 0.5 * i / 36, 1e-12) << i;
   data.Current().Series.Curve.CurY = 0;
-  ASSERT_TRUE(Change_Par(doc, data));
+  ASSERT_TRUE(Change_Par(doc, doc.Series(), data));
   EXPECT_DOUBLE_EQ(TimeTable(doc).back(), 0.0);
-  ASSERT_TRUE(ReChange_Par(doc, data));
+  ASSERT_TRUE(ReChange_Par(doc, doc.Series(), data));
   EXPECT_EQ(TimeTable(doc), uneven);
 }
 

@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -54,9 +55,27 @@ struct VariantFixture {
   }
   ~VariantFixture() { CloseAnalysisData(fb.doc->Series(), data); }
 
-  void Draw(int mode) {
-    DrawAnalysisResultView({.doc = *fb.doc, .ctx = ctx, .data = data, .state = state, .mode = mode},
-                           AnalysisAreaOf(0, 900, 600, 600), canvas);
+  bool Draw(int mode, const AnalysisRunHooks* hooks = nullptr) {
+    return DrawAnalysisResultView(
+        {.doc = *fb.doc, .ctx = ctx, .data = data, .state = state, .mode = mode, .hooks = hooks},
+        AnalysisAreaOf(0, 900, 600, 600), canvas);
+  }
+  // The current record's variants: its key records at these positions, with these values.
+  void PutVariants(const std::vector<std::pair<int, double>>& keys) {
+    Analyz_Par& rec = data.Current();
+    SeriesStore& store = fb.doc->Series();
+    ASSERT_TRUE(ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, kFourBarPositions));
+    for (auto [pos, value] : keys) {
+      rec.Series.Curve.CurDefined = 1;
+      rec.Series.Curve.CurY = value;
+      ASSERT_TRUE(ArgRecWrite(store, rec.Series, SeriesOpPut, pos, kFourBarPositions));
+    }
+    ASSERT_TRUE(ArgRecFill(store, rec.Series, kFourBarPositions));
+  }
+  std::string TimeSeriesBytes() {
+    std::string bytes;
+    EXPECT_TRUE(fb.doc->Series().FileBytes(GetFixedText(fb.Model().TimeArg.FileName), bytes));
+    return bytes;
   }
   std::vector<std::string> Labels() const { return Texts(",\"="); }
   std::vector<std::string> Texts(const std::string& part) const {
@@ -170,6 +189,91 @@ TEST(VariantResult, TheMomentOfAConstantDriveReducedToTheCrankHasItsOwnEqualArea
   ASSERT_EQ(lines.size(), 3u);
   const std::string want = "ES1=" + FormatG(moment * MomentUnitFactor(f.fb.Model().Units)) + ";";
   for (const std::string& line : lines) EXPECT_NE(line.find(want), std::string::npos) << line << " wants " << want;
+}
+
+// Each variant of the cycle time rewrites the time series: the run does so in a copy of the
+// model folder held in memory, so at no moment of the run, whether it ends or is stopped in
+// between, does the folder differ from what it held, and the variants still draw their own
+// times.
+TEST(VariantResult, TheVariantsOfTheCycleTimeNeverReachTheModelFolder) {
+  // The folder is read at the stop request in the second variant's cycle, which stops the run
+  // or not.
+  constexpr int kSecondVariant = 37 + 10;
+  struct Case {
+    const char* what;
+    int display;  // 0 kinematic result, 1 dynamic result
+    bool stop;
+  } cases[] = {
+      {"kinematic result", 0, false},
+      {"kinematic result stopped in the second variant", 0, true},
+      {"dynamic result", 1, false},
+      {"dynamic result stopped in the second variant", 1, true},
+  };
+  for (const Case& c : cases) {
+    VariantFixture f;
+    PutConstantMoment(f.fb, 40);
+    Analyz_Par& rec = f.data.Current();
+    rec.Kind = AnalysisCycleTime;
+    rec.Series.DisplayOption = c.display;
+    const double cycles[] = {2.0, 3.0, 4.0};
+    f.PutVariants({{0, cycles[0]}, {10, cycles[1]}, {36, cycles[2]}});
+    if (c.display == 0)
+      SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, CurveCodeTime, 0, kRocker);
+    else
+      SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+    const std::filesystem::path folder = f.fb.doc->Folder();
+    const velt_test::FileListing before = velt_test::ReadFolderTree(folder);
+    const Graf timePoint = f.fb.Model().TimeArg.Curve;
+    const int forceCount = f.fb.Model().Loads.ForceCount;
+    int asked = 0;
+    bool sameMidway = false;
+    AnalysisRunHooks hooks;
+    hooks.Stop = [&] {
+      if (++asked != kSecondVariant) return false;
+      sameMidway = velt_test::ReadFolderTree(folder) == before;
+      return c.stop;
+    };
+    EXPECT_EQ(f.Draw(0, &hooks), !c.stop) << c.what;
+    EXPECT_GE(asked, kSecondVariant) << c.what;
+    EXPECT_TRUE(sameMidway) << c.what;
+    EXPECT_TRUE(velt_test::ReadFolderTree(folder) == before) << c.what;
+    EXPECT_EQ(std::memcmp(&f.fb.Model().TimeArg.Curve, &timePoint, sizeof timePoint), 0) << c.what;
+    EXPECT_EQ(f.fb.Model().Loads.ForceCount, forceCount) << c.what;
+    if (c.display != 0 || c.stop) continue;
+    // Each variant's points of the time are its own cycle's even times.
+    ASSERT_EQ(f.state.Drawn.size(), 3u) << c.what;
+    const double unit = TimeUnitFactor(f.fb.Model().Units);
+    for (std::size_t v = 0; v < 3; ++v) {
+      const VariantPoints& drawn = f.state.Drawn[v];
+      EXPECT_EQ(drawn.Value, cycles[v]);
+      ASSERT_EQ(drawn.Y.size(), std::size_t{kFourBarPositions});
+      for (int k = 0; k < kFourBarPositions; ++k)
+        EXPECT_NEAR(drawn.Y[static_cast<std::size_t>(k)][0], unit * cycles[v] * k / 36, 1e-9 * unit)
+            << "variant " << v << ", position " << k;
+    }
+  }
+}
+
+// A model opened read-only keeps its files in the document's store: the run computes from what
+// the store holds, not from the disk, and changes neither.
+TEST(VariantResult, TheRunOfAModelHeldInMemoryReadsTheMemoryAndChangesNothing) {
+  VariantFixture f;
+  const std::filesystem::path folder = f.fb.doc->Folder();
+  const velt_test::FileListing disk = velt_test::ReadFolderTree(folder);
+  f.fb.doc->Series().HoldInMemory(folder);
+  const std::vector<double> t = UnevenTimes(0.25);
+  PutTimeTable(f.fb, t);  // in memory only
+  const std::string held = f.TimeSeriesBytes();
+  SetCurve(f.data.Current().Graph.Curves[0], CurveCodePosition, 0, kRocker, CurveCodeTime, 0, kRocker);
+  EXPECT_TRUE(f.Draw(0));
+  ASSERT_EQ(f.state.Drawn.size(), 3u);
+  const double unit = TimeUnitFactor(f.fb.Model().Units);
+  for (const VariantPoints& v : f.state.Drawn) {
+    ASSERT_EQ(v.Y.size(), t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) EXPECT_EQ(v.Y[k][0], unit * t[k]) << "position " << k;
+  }
+  EXPECT_EQ(f.TimeSeriesBytes(), held);
+  EXPECT_TRUE(velt_test::ReadFolderTree(folder) == disk);
 }
 
 TEST(VariantResult, ARecordWithAVectorOutsideTheTableDrawsNothingAndChangesNothing) {

@@ -12,6 +12,7 @@
 #include "model/color_table.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/series.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -208,7 +209,8 @@ TEST(ColorTable, DefaultsThatCannotBeWrittenAreStillInPlace) {
   EXPECT_EQ(opened.rows, 17);
   EXPECT_EQ(t[5][0], 255);
   std::string writeError;
-  EXPECT_FALSE(WriteColorTable(home.path() / "no" / "such", 1, 17, t, 0, &writeError));
+  SeriesStore store(home.path() / "no" / "such");
+  EXPECT_FALSE(WriteStoreFile(store, "ColorVC.ini", ColorTableText(17, t), 0, &writeError));
   EXPECT_FALSE(writeError.empty());
 }
 
@@ -221,7 +223,7 @@ TEST(ColorTable, StartUpWritesTheDefaultCopyIntoTheProgramFolder) {
   EXPECT_EQ(rows, 17);
   EXPECT_EQ(table[3][0], 128);
   ColorTableData t = Filled(-1);
-  EXPECT_EQ(ReadColorTableFile(ColorTablePath(0, {}), 501, t, 0).rows, 17);
+  EXPECT_EQ(ReadColorTableFile(DefaultColorTablePath(), 501, t, 0).rows, 17);
   EXPECT_EQ(t, table);
 }
 

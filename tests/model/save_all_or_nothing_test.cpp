@@ -408,7 +408,10 @@ TEST_F(SaveAllOrNothing, SettingsFileKilledMidWriteHoldsOneWholeText) {
          Config_ini_wt(c, store, 0);
        }},
       {"ColorVC.ini", ColorTableText(501, colorsOne), ColorTableText(501, colorsTwo),
-       [](const fs::path& dir, const ModelConfig&, const ColorTableData& t) { WriteColorTable(dir, 1, 501, t, 0); }},
+       [](const fs::path& dir, const ModelConfig&, const ColorTableData& t) {
+         SeriesStore store(dir);
+         WriteStoreFile(store, "ColorVC.ini", ColorTableText(501, t));
+       }},
   };
   std::mt19937 random(1412);
   for (const Case& c : cases) {

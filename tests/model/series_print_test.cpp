@@ -178,7 +178,7 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   m->ApplVector = 3;
   m->Plane = 1;
   ED_IZM units;
-  SetMomentUnit(units, 2);  // N*m, factor 1
+  units.MomentUnit = 2;  // N*m, factor 1
   ASSERT_TRUE(PrintMomentRec(file_, store_, *m, 2, units, '|'));
   const std::string text = Report();
   const std::string expectHead =

@@ -17,6 +17,7 @@
 #include "model/tracks.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -205,9 +206,13 @@ TEST_F(TracksTest, CsvExportThatCannotBeCreatedIsReported) {
   fs::create_directory("pt3.csv");  // a folder where the file should go
   hodographStep_ = 0;
   Point_K t;
-  // The export is written aside and takes its name at its last position: that one fails.
+  // The export is written aside and takes its name at its last position: that one fails,
+  // and says which file and the system's reason, in the language asked.
   (void)PointRecExportCsv(store_, t, 2, 0, 2, hodographStep_);
-  EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 1, 2, hodographStep_));
+  std::string error;
+  EXPECT_FALSE(PointRecExportCsv(store_, t, 2, 1, 2, hodographStep_, 1, &error));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::TextFileNotWritten,
+                            {store_.PathOf("pt3.csv").string(), ": " + LangText(1, ProgramMessage::ReasonIsFolder)}));
   EXPECT_FALSE(fs::exists("pt3.csv.~tmp"));
   // The next export starts afresh.
   fs::remove("pt3.csv");

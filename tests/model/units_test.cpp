@@ -173,8 +173,6 @@ class UnitsTest : public ::testing::Test {
 struct Family {
   const char* name;
   UnitSlot slot;
-  int32_t (*get)(const ED_IZM&);
-  void (*set)(ED_IZM&, int32_t);
   const std::string& (*text)(const ED_IZM&);
   std::string (*unit_name)(const ED_IZM&, int);
   double (*factor)(const ED_IZM&);
@@ -182,7 +180,7 @@ struct Family {
 };
 
 #define FAMILY(Q, SLOT) \
-  Family { #Q, SLOT, Get##Q##Unit, Set##Q##Unit, Q##UnitText, Q##UnitName, Q##UnitFactor, &ED_IZM::Q##Unit }
+  Family { #Q, SLOT, Q##UnitText, Q##UnitName, Q##UnitFactor, &ED_IZM::Q##Unit }
 
 const Family kFamilies[] = {
     FAMILY(Length, SlotLength),
@@ -304,10 +302,8 @@ TEST_F(UnitsTest, EveryUnitGivesItsTextNameAndFactor) {
   for (const auto& row : kUnitRows) {
     const Family& f = kFamilies[row.family];
     ED_IZM u;
-    f.set(u, row.index);
+    u.*f.field = row.index;
     SCOPED_TRACE(std::string(f.name) + " unit " + std::to_string(row.index));
-    EXPECT_EQ(u.*f.field, row.index);
-    EXPECT_EQ(f.get(u), row.index);
     EXPECT_EQ(Utf8ToCp1251(f.text(u)), row.text_cp1251);
     EXPECT_EQ(f.unit_name(u, language), row.english_name);
     EXPECT_EQ(f.factor(u), row.factor);
@@ -361,11 +357,10 @@ TEST_F(UnitsTest, IndexOutsideATableGivesEmptyNameFactorOneAndKeepsTheText) {
   for (const auto& f : kFamilies) {
     SCOPED_TRACE(f.name);
     ED_IZM u;
-    f.set(u, 1);
+    u.*f.field = 1;
     const std::string before = f.text(u);
     for (int32_t bad : {-1, 5, 1000000, std::numeric_limits<int32_t>::min()}) {
-      f.set(u, bad);
-      EXPECT_EQ(f.get(u), bad);  // the setter stores without a check
+      u.*f.field = bad;
       EXPECT_EQ(f.unit_name(u, language), "");
       EXPECT_EQ(f.factor(u), 1.0);
       EXPECT_EQ(f.text(u), before);
@@ -399,7 +394,7 @@ TEST_F(UnitsTest, EachQuantityKeepsItsOwnTextSlot) {
   for (const auto& f : kFamilies) {
     const auto before = snapshot();
     ED_IZM v;
-    f.set(v, 2);
+    v.*f.field = 2;
     const std::string& text = f.text(v);
     EXPECT_EQ(&text, &UnitTextSlots[f.slot]) << f.name;
     const auto after = snapshot();

@@ -2,12 +2,10 @@
 // records, files of other sizes refused, and printouts in Windows-1251 with CR LF and "."
 // as the decimal point whatever the process locale.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,6 +21,7 @@
 #include "modules/calc/law14.h"
 #include "modules/calc/module_io.h"
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
@@ -200,31 +199,6 @@ TEST_P(CountedRecordFiles, CountIsKeptWithinOneToFour) {
   }
 }
 
-// No file of this process can grow past `bytes` while the object lives: a write beyond fails
-// with EFBIG, as on a full disk (the signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool Set() const { return set_; }
-
- private:
-  rlimit saved_{};
-  void (*handler_)(int) = SIG_DFL;
-  bool set_ = false;
-};
-
 // A record written over an old file when no byte can be written: the write fails and says
 // which file, and the old file keeps its bytes, with no temporary file left beside it. With
 // room again the same write replaces it.
@@ -241,7 +215,7 @@ TEST_P(RecordFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
   ModuleOutcome r;
   bool limited = false;
   {
-    FileSizeLimit full(0);
+    velt_test::FileSizeLimit full(0);
     limited = full.Set();
     r = kind.writeSample(file);
   }

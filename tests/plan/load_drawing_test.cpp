@@ -54,8 +54,8 @@ PLAN_POL Plan() {
 
 ED_IZM Newtons() {
   ED_IZM u;
-  SetForceUnit(u, 2);
-  SetMassUnit(u, 1);
+  u.ForceUnit = 2;
+  u.MassUnit = 1;
   return u;
 }
 

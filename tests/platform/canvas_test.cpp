@@ -6,14 +6,20 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/image_canvas.h"
+#include "platform/picture.h"
 #include "platform/recording_canvas.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -368,15 +374,20 @@ TEST(Bitmap, SavedAs24BitBmpAndReadBackEqual) {
   EXPECT_EQ(U32(bytes, 10), 54u);
   EXPECT_EQ(U32(bytes, 18), 5u);
   EXPECT_EQ(U32(bytes, 22), 3u);
+  EXPECT_EQ(U32(bytes, 14), 40u);               // the Windows info header
+  EXPECT_EQ(bytes[26] | (bytes[27] << 8), 1);   // planes
   EXPECT_EQ(bytes[28] | (bytes[29] << 8), 24);  // bits per pixel
   EXPECT_EQ(U32(bytes, 30), 0u);                // uncompressed
+  EXPECT_EQ(U32(bytes, 34), 16u * 3u);          // pixel bytes
+  EXPECT_EQ(U32(bytes, 38), 3780u);             // 96 dpi in dots per metre
+  EXPECT_EQ(U32(bytes, 42), 3780u);
   // The first stored row is the bottom one, in blue, green, red order.
   EXPECT_EQ(bytes[54], 13 * (0 + 2) + 3);
   EXPECT_EQ(bytes[55], 70 * 2 + 2);
   EXPECT_EQ(bytes[56], 1);
 
   ImageCanvas back;
-  ASSERT_TRUE(back.LoadPicture(path, &error)) << error;
+  ASSERT_EQ(LoadPicture(path, back, 0, &error), 1) << error;
   ASSERT_EQ(back.Width(), 5);
   ASSERT_EQ(back.Height(), 3);
   for (int y = 0; y < 3; ++y)
@@ -391,6 +402,29 @@ TEST(Bitmap, FailedSaveIsReportedNotShownAsSuccess) {
   EXPECT_FALSE(error.empty());
 }
 
+// The picture is replaced only when the new one is whole: a write that fails keeps the old
+// file and leaves no temporary file beside it.
+TEST(Bitmap, AFailedWriteKeepsTheOldPicture) {
+  const velt_test::TempFolder dir("velt_bitmap");
+  const std::string path = (dir.path() / "pic.bmp").string();
+  std::string error;
+  ASSERT_TRUE(ImageCanvas(4, 4, kColorRed).SaveBmp(path, 0, &error)) << error;
+  const std::vector<unsigned char> old = ReadFileBytes(path);
+  bool limited = false;
+  {
+    velt_test::FileSizeLimit full(1000);  // less than the new picture's 30,054 bytes
+    limited = full.Set();
+    EXPECT_FALSE(ImageCanvas(100, 100, kColorBlue).SaveBmp(path, 1, &error));
+  }
+  ASSERT_TRUE(limited) << "the file size limit could not be set";
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;  // the system's reason
+  // The one message of a picture not saved: its path once, then the reason.
+  EXPECT_EQ(error, LangText(1, ProgramMessage::PictureNotSaved, {path, std::strerror(EFBIG)}));
+  EXPECT_EQ(ReadFileBytes(path), old);
+  EXPECT_EQ(velt_test::ReadFolderFiles(dir.path()).size(), 1u) << "a temporary file is left";
+}
+
 TEST(Bitmap, JpegPictureLoads) {
   const velt_test::TempFolder dir("velt_bitmap");
   QImage jpeg(8, 6, QImage::Format_RGB32);
@@ -399,7 +433,7 @@ TEST(Bitmap, JpegPictureLoads) {
   ASSERT_TRUE(jpeg.save(path, "JPEG", 95));
   ImageCanvas img(1, 1);
   std::string error;
-  ASSERT_TRUE(img.LoadPicture(path.toStdString(), &error)) << error;
+  ASSERT_EQ(LoadPicture(path.toStdString(), img, 0, &error), 1) << error;
   EXPECT_EQ(img.Width(), 8);
   EXPECT_EQ(img.Height(), 6);
   EXPECT_NEAR(ColorRed(img.Pixel(3, 3)), 200, 8);
@@ -415,9 +449,9 @@ TEST(Bitmap, UnreadablePictureKeepsTheOldOne) {
   f.close();
   ImageCanvas img(3, 2, kColorRed);
   std::string error;
-  EXPECT_FALSE(img.LoadPicture(path.toStdString(), &error));
+  EXPECT_EQ(LoadPicture(path.toStdString(), img, 0, &error), 0);
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(img.LoadPicture((dir.path() / "missing.jpg").string(), &error));
+  EXPECT_EQ(LoadPicture((dir.path() / "missing.jpg").string(), img, 0, &error), 0);
   EXPECT_EQ(img.Width(), 3);
   EXPECT_EQ(img.Pixel(0, 0), kColorRed);
 }

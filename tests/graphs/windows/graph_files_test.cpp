@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -220,8 +223,8 @@ TEST(DependencyTable, TwoCurvesOverThirtySixPositionsInWindows1251) {
   SetCurve(set.Curves[1], CurveCodeTime, 0, 1, CurveCodeParameter, 1, 2);
   set.Curves[1].Hidden = 1;  // printed all the same
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   TableModel model;
   ReportFile report;
   DecimalCommaLocale comma;
@@ -355,8 +358,8 @@ TEST(DependencyTablePanel, HeadRowsAndClosingLineInPlaceWithTheFileTwinsRows) {
       {"one position", 2, 1, "; № pol;           № pol —  r1      ;            T 1 —  α2      ;"},
   };
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   for (const Case& c : cases) {
     ZAV set;
     set.CurveCount = c.curves;
@@ -400,7 +403,7 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
   set.Curves[0].XVector = 1, set.Curves[0].YVector = 2;
   set.Curves[1].XVector = 2, set.Curves[1].YVector = 12;
   ED_IZM units;
-  SetAngleUnit(units, 0);
+  units.AngleUnit = 0;
   TableModel model;
   ReportFile report;
   DecimalCommaLocale comma;
@@ -445,8 +448,8 @@ TEST(AngleDiffTablePanel, ThirtySevenPositionsFillLinesZeroToFortyWithTheFileTwi
 
 TEST(KinDiagramTablePanel, HeadScalesAndRowsInPlaceWithTheFileTwinsRows) {
   ED_IZM units;
-  SetLengthUnit(units, 0);
-  SetAngleUnit(units, 0);
+  units.LengthUnit = 0;
+  units.AngleUnit = 0;
   struct Case {
     const char* name;
     int component;
@@ -720,6 +723,28 @@ TEST(GraphDxf, PointsViewCrossesAndTheSameBytesUnderADecimalCommaLocale) {
   EXPECT_NEAR(h.v[1][0] - h.v[0][0], 4.0, 1e-9);
   EXPECT_NEAR(v.v[1][1] - v.v[0][1], 4.0, 1e-9);
   EXPECT_NEAR(h.v[0][1], v.v[0][1] + 2, 1e-9);
+}
+
+// A value that is not a finite number has no place in the file: the export is refused, the
+// reason names the curve, its vector and the position in the language of the run, the file
+// written before stays as it was and the model is back at its position.
+TEST(GraphDxf, AValueThatIsNotAFiniteNumberIsRefusedByItsCurveVectorAndPosition) {
+  for (int language : {0, 1}) {
+    DxfModel fb;
+    const fs::path path = fb.Export("zor_gr.dxf");
+    const std::string before = Bytes(path);
+    // The second curve shows the length of vector 10, which no contour solves.
+    SetCurve(fb.Model().DependencySet.Curves[1], CurveCodePosition, 0, 1, CurveCodeParameter, 0, 10);
+    fb.doc->VectorTable()[10].Value[0] = std::numeric_limits<double>::quiet_NaN();
+    fb.Model().CurrentPosition = 7;
+    SolveContext ctx(*fb.doc);
+    ctx.Settings.Language = language;
+    std::string error;
+    EXPECT_FALSE(ExportGraphDxf(*fb.doc, ctx, path, error));
+    EXPECT_EQ(error, LangText(language, ProgramMessage::DxfCurveNotFinite, {"2", "10", "0"}));
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(fb.Model().CurrentPosition, 7);
+  }
 }
 
 TEST(GraphDxf, AFileThatCannotBeCreatedIsReportedNotShownAsWritten) {

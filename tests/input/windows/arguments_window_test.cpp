@@ -11,6 +11,7 @@
 #include "input/windows/csv_tbl.h"
 #include "platform/bmp.h"
 #include "platform/image_box.h"
+#include "platform/picture.h"
 #include "platform/speed_button.h"
 #include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
@@ -132,8 +133,8 @@ TEST_F(ArgumentsWindowTest, ArgumentCountAndTheShownArgument) {
 
 TEST_F(ArgumentsWindowTest, AnotherKindShowsTheSameStoredValues) {
   M().Args[0].ParamKind = 0;
-  SetLengthUnit(M().Units, 0);  // millimetres
-  SetAngleUnit(M().Units, 0);   // degrees
+  M().Units.LengthUnit = 0;  // millimetres
+  M().Units.AngleUnit = 0;   // degrees
   SetKeys(M().Args[0], 37, {{0, 0.1}, {36, 0.1}});
   auto* w = OpenArgs();
   EXPECT_EQ(w->DG_ARG->Cell(1, 0), "r, " + LengthUnitName(M().Units, state_.LangEnglish));
@@ -177,7 +178,7 @@ TEST_F(ArgumentsWindowTest, TypedValuesAreStoredInSiAndNeverDriftOnRefresh) {
 
 TEST_F(ArgumentsWindowTest, RowButtonsEditTheLaw) {
   M().Args[0].ParamKind = 0;
-  SetLengthUnit(M().Units, 0);  // millimetres
+  M().Units.LengthUnit = 0;  // millimetres
   SetKeys(M().Args[0], 37, {{0, 0}, {10, 0.001}, {13, 0.002}, {36, 0}});
   auto* w = OpenArgs();
   w->DG_ARG->SetCurrentCell(1, 2);
@@ -301,7 +302,7 @@ TEST_F(ArgumentsWindowTest, PictureOfTheLaw) {
   const auto file = std::filesystem::path(program_.ReportDir) / "Arg1.bmp";
   ASSERT_TRUE(std::filesystem::exists(file));
   ImageCanvas saved;
-  ASSERT_TRUE(saved.LoadPicture(file.string()));
+  ASSERT_EQ(LoadPicture(file.string(), saved, 0), 1);
   EXPECT_EQ(saved.Width(), w->width() - w->Panel1->width() - 11);
   EXPECT_EQ(saved.Height(), w->Panel1->height() - 2);
 }

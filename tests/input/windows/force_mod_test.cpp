@@ -87,8 +87,8 @@ TEST_F(ForceWindowTest, VectorNumbersOutsideTheTableAreRefused) {
 
 TEST_F(ForceWindowTest, PanelFieldsAreStoredInSiUnits) {
   M().Loads.ForceCount = 1;
-  SetAngleUnit(M().Units, 0);   // degrees
-  SetLengthUnit(M().Units, 0);  // the first length unit of the table
+  M().Units.AngleUnit = 0;   // degrees
+  M().Units.LengthUnit = 0;  // the first length unit of the table
   auto* w = OpenForces();
   const double lf = LengthUnitFactor(M().Units);
   TypeInto(w->Av_vf, "90", w->DG_ARG);

@@ -206,9 +206,9 @@ TEST_F(LoadsWindowsTest, MomentCsvImport) {
 
 TEST_F(LoadsWindowsTest, MassAndInertiaOfARodConvertBothWays) {
   OpenExample("four_bar");
-  SetMassUnit(M().Units, 1);     // kg
-  SetInertiaUnit(M().Units, 2);  // kg m^2
-  SetLengthUnit(M().Units, 2);
+  M().Units.MassUnit = 1;     // kg
+  M().Units.InertiaUnit = 2;  // kg m^2
+  M().Units.LengthUnit = 2;
   auto* w = Open<TMassa>(ChildWindowId::Massa);
   ExpectTextsFit(w);
   ASSERT_EQ(w->CurrentVector(), 1);
@@ -262,7 +262,7 @@ TEST_F(LoadsWindowsTest, CentreCountStaysOneOrTwo) {
 // table shows r = 0.2 m with its angle.
 TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
   OpenExample("four_bar");
-  SetLengthUnit(M().Units, 2);
+  M().Units.LengthUnit = 2;
   doc_->Config.CfgPointCount = 1;
   auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
   ExpectTextsFit(w);
@@ -309,6 +309,22 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
     EXPECT_EQ(line.find(','), std::string::npos) << line;
   }
   EXPECT_EQ(lines, n);
+
+  // An export that cannot be written (a folder in the file's place) names the file and the
+  // system's reason.
+  csv.close();
+  fs::remove(doc_->PathOf("pt1.csv"));
+  fs::create_directory(doc_->PathOf("pt1.csv"));
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::Ok());
+  Click(w->Button1);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  const int language = state_.LangEnglish;
+  EXPECT_EQ(DialogScript::Asked()[0].text,
+            LangText(language, ProgramMessage::TextFileNotWritten,
+                     {doc_->PathOf("pt1.csv").string(), ": " + LangText(language, ProgramMessage::ReasonIsFolder)}));
+  DialogScript::Reset();
+  fs::remove(doc_->PathOf("pt1.csv"));
 }
 
 // Each shipped example holds the point its points window opens on: the window reads its
@@ -428,7 +444,7 @@ TEST_F(LoadsWindowsTest, CouplerPointRelativeToTheCrankAndItsHodographs) {
   ASSERT_NEAR(omega, 2 * kPi, 1e-9);  // one turn a second
 
   auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
-  SetLengthUnit(M().Units, 2);
+  M().Units.LengthUnit = 2;
   TypeInto(w->N_vect, "2", w->dr0);
   TypeInto(w->dr0, std::to_string(0.1 * LengthUnitFactor(M().Units)), w->dr1);
   TypeInto(w->dr1, "0", w->dr2);

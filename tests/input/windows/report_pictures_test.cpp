@@ -30,6 +30,7 @@
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -100,16 +101,22 @@ class ReportPictures : public ProgramWindowsTest {
     return w;
   }
 
-  // Its save button clicked with an OK ready for a box; the texts of the boxes it showed.
-  static std::vector<std::string> ClickSave(QAbstractButton* save) {
+  // Its save button clicked with an OK ready for a box; the boxes it showed.
+  static std::vector<DialogQuestion> ClickSave(QAbstractButton* save) {
     DialogScript::Reset();
     DialogScript::Push(DialogAnswer::Ok());
     QTest::mouseClick(save, Qt::LeftButton);
     ProcessPendingEvents();
-    std::vector<std::string> texts;
-    for (const DialogQuestion& q : DialogScript::Asked()) texts.push_back(q.text);
+    const std::vector<DialogQuestion> asked = DialogScript::Asked();
     DialogScript::Reset();
-    return texts;
+    return asked;
+  }
+
+  // Closed again: the editor by its "Отменить", any other window by raising its button.
+  void Close(const PictureWindow& p, QWidget* w) {
+    QTest::mouseClick(p.id == ChildWindowId::KinemMod ? Child(w, "Esc_arg") : Main().Button(p.button), Qt::LeftButton);
+    ProcessPendingEvents();
+    ASSERT_EQ(OpenWindow(p.id), nullptr);
   }
 
   fs::path model_;
@@ -130,9 +137,12 @@ TEST_F(ReportPictures, WithoutAReportFolderEveryWindowSaysTheSameAndWritesNothin
       ASSERT_NE(save, nullptr);
 
       Main().Program().ReportDir.clear();
-      const std::vector<std::string> said = ClickSave(save);
+      const std::vector<DialogQuestion> said = ClickSave(save);
       ASSERT_EQ(said.size(), 1u);
-      const std::string& text = said[0];
+      const std::string& text = said[0].text;
+      // One box for every window: the program's error box.
+      EXPECT_EQ(said[0].kind, DialogKind::Error);
+      EXPECT_EQ(said[0].title, kApplicationTitle);
       EXPECT_NE(text.find(p.picture), std::string::npos) << text;
       EXPECT_NE(text.find(LangText(language, 702)), std::string::npos) << text;
       EXPECT_NE(text.find(LangText(language, 60) + " → " + LangText(language, 65)), std::string::npos) << text;
@@ -145,15 +155,42 @@ TEST_F(ReportPictures, WithoutAReportFolderEveryWindowSaysTheSameAndWritesNothin
 
       // With the folder set, the same click saves the picture there and says nothing.
       Main().Program().ReportDir = reports.string();
-      EXPECT_EQ(ClickSave(save), std::vector<std::string>{});
+      EXPECT_TRUE(ClickSave(save).empty());
       EXPECT_TRUE(fs::exists(reports / p.picture));
       fs::remove(reports / p.picture);
 
-      // Closed again: the editor by its "Отменить", any other window by raising its button.
-      QTest::mouseClick(p.id == ChildWindowId::KinemMod ? Child(w, "Esc_arg") : Main().Button(p.button),
-                        Qt::LeftButton);
-      ProcessPendingEvents();
-      ASSERT_EQ(OpenWindow(p.id), nullptr);
+      Close(p, w);
+    }
+  }
+  State().LangEnglish = 0;
+}
+
+// A picture that cannot be written (a folder in its place) is said by every window in the
+// same one message, in the same box: the picture's path once, and the system's reason.
+TEST_F(ReportPictures, AFailedWriteIsSaidByEveryWindowInOneMessage) {
+  const fs::path reports = home_ / "reports";
+  fs::create_directories(reports);
+  Main().Program().ReportDir = reports.string();
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    State().LangEnglish = language;
+    for (const PictureWindow& p : PictureWindows()) {
+      SCOPED_TRACE(p.picture);
+      QWidget* w = Open(p);
+      ASSERT_NE(w, nullptr);
+      QAbstractButton* save = p.save(w);
+      ASSERT_NE(save, nullptr);
+      const fs::path picture = reports / p.picture;
+      fs::create_directory(picture);
+      const std::vector<DialogQuestion> said = ClickSave(save);
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_EQ(said[0].text, LangText(language, ProgramMessage::PictureNotSaved,
+                                       {picture.string(), LangText(language, ProgramMessage::ReasonIsFolder)}));
+      EXPECT_EQ(said[0].kind, DialogKind::Error);
+      EXPECT_EQ(said[0].title, kApplicationTitle);
+      EXPECT_TRUE(fs::is_directory(picture));
+      fs::remove(picture);
+      Close(p, w);
     }
   }
   State().LangEnglish = 0;

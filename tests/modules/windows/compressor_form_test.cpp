@@ -48,7 +48,7 @@ TEST_F(CompressorFormTest, ForceFollowsTheBoreRatioAndPressureAndTheRatioFollows
 // Shown in kilograms-force, written in newtons: both ends of the diagram.
 TEST_F(CompressorFormTest, TransferWritesTheForceInNewtonsWhateverTheUnitShown) {
   OpenExample("crank_slider");
-  SetForceUnit(Doc().Model.Units, 1);  // kgf
+  Doc().Model.Units.ForceUnit = 1;  // kgf
   TCompressor_form* w = Open();
   ASSERT_NE(w, nullptr);
   Enter(w->Edit3, "1", w->Edit4);

@@ -47,7 +47,7 @@ class ChamberWindowTest : public ModuleWindowTest {
   // typed in and transferred into the model.
   TDVS_form* TransferDiagram() {
     OpenExample("crank_slider");
-    SetLengthUnit(Doc().Model.Units, 0);
+    Doc().Model.Units.LengthUnit = 0;
     TDVS_form* w = Open();
     if (!w) return nullptr;
     TypeDiagram(w, "80");

@@ -39,7 +39,7 @@ TEST_F(Law14FormTest, StaysAboveTheMainWindowOnlyWithAMinimiseButton) {
 
 TEST_F(Law14FormTest, TransferredLawBecomesThePositionsTimeAndArgumentsOfTheModel) {
   OpenExample("crank_slider");
-  SetLengthUnit(Doc().Model.Units, 0);  // mm
+  Doc().Model.Units.LengthUnit = 0;  // mm
   Doc().Model.WithoutZeroPosition = 0;
   TLaw14_form* w = Open();
   ASSERT_NE(w, nullptr);

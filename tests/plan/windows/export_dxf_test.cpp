@@ -8,11 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string>
 
 #include "model/pi.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/dxf_reader.h"
+#include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -176,4 +181,57 @@ TEST(ExportDxf, FileThatCannotBeCreatedIsReportedAndNothingIsClaimed) {
   EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), file, 0, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A coordinate that is not a finite number has no place in the file: the export is refused,
+// the reason names the vector that led to it (or the contour whose start it is) and the
+// position, in the language asked, and the file written before stays as it was.
+TEST(ExportDxf, AVertexThatIsNotAFiniteNumberIsRefusedByItsVectorAndPosition) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    void (*spoil)(plan_test::FourBar& bar, double bad);
+    double bad;
+    ProgramMessage message;
+    const char* subject;  // the vector or the contour named
+  } cases[] = {
+      {"a length", [](plan_test::FourBar& b, double bad) { b.vectors[3].Value[0] = bad; }, nan,
+       ProgramMessage::DxfVectorNotFinite, "3"},
+      {"an angle", [](plan_test::FourBar& b, double bad) { b.vectors[2].Value[1] = bad; }, inf,
+       ProgramMessage::DxfVectorNotFinite, "2"},
+      {"a sum beyond the largest number",
+       [](plan_test::FourBar& b, double bad) {
+         b.SetVector(1, bad, 0.0);
+         b.SetVector(2, bad, 0.0);
+       },
+       1e308, ProgramMessage::DxfVectorNotFinite, "2"},
+      {"the contour's start", [](plan_test::FourBar& b, double bad) { b.model->Contours[1].Start[1] = bad; }, nan,
+       ProgramMessage::DxfContourStartNotFinite, "1"},
+  };
+  for (const Case& c : cases) {
+    for (int language : {0, 1}) {
+      plan_test::FourBar bar;
+      const std::string before = Bytes(Export(bar));
+      bar.model->CurrentPosition = 7;
+      c.spoil(bar, c.bad);
+      std::string error;
+      EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), bar.folder.path() / kContourDxfFileName, language, error))
+          << c.what;
+      EXPECT_EQ(error, LangText(language, c.message, {c.subject, "7"})) << c.what;
+      EXPECT_EQ(Bytes(bar.folder.path() / kContourDxfFileName), before) << c.what;
+    }
+  }
+}
+
+// The writer itself never writes a value that is not a finite number as a number.
+TEST(DxfWriter, ACoordinateThatIsNotAFiniteNumberKeepsTheOldFile) {
+  velt_test::TempFolder folder;
+  const fs::path file = folder.path() / "a.dxf";
+  velt_test::WriteFileBytes(file, std::string("old"));
+  DxfWriter dxf;
+  dxf.Polyline({{0, 0, 0}, {1, std::numeric_limits<double>::quiet_NaN(), 0}});
+  std::string error;
+  EXPECT_FALSE(dxf.Finish(file, 1, error));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::DxfCoordinateNotFinite));
+  EXPECT_EQ(Bytes(file), "old");
 }

@@ -10,6 +10,7 @@
 
 #include "plan/windows/str_vm.h"
 #include "platform/main_menu.h"
+#include "platform/picture.h"
 #include "platform/status_bar.h"
 #include "shell/windows/all_run_form.h"
 #include "tests/plan/windows/plan_window_fixture.h"
@@ -196,7 +197,7 @@ TEST_F(PlanWindowTest, ScaleBarNamesItsUnitInTheInterfaceLanguage) {
   TMod_PLan_Pol& w = OpenPlans();
   for (const Case& c : cases) {
     State().LangEnglish = c.english;
-    SetLengthUnit(Doc().Model.Units, c.lengthUnit);
+    Doc().Model.Units.LengthUnit = c.lengthUnit;
     w.RunPanelDraw(4);
     EXPECT_EQ(w.WindowState().ScaleBarText, c.text) << "language " << c.english << ", unit " << c.lengthUnit;
   }
@@ -371,7 +372,7 @@ TEST_F(PlanWindowTest, PictureIsSavedIntoTheReportsFolderOnly) {
   Main().Program().ReportDir = reports.string();
   w.Button5->click();
   ImageCanvas saved;
-  ASSERT_TRUE(saved.LoadPicture((reports / "PL_VELT.bmp").string()));
+  ASSERT_EQ(LoadPicture((reports / "PL_VELT.bmp").string(), saved, 0), 1);
   EXPECT_EQ(saved.Width(), kDrawWidth);
   EXPECT_EQ(saved.Height(), kDrawHeight);
 }
