@@ -24,7 +24,6 @@
 using report_detail::ComputeReducedLoadsAt;
 using report_detail::CycleTime;
 using report_detail::PairTime;
-using report_detail::QuantityLetters;
 using report_detail::ReducedLoadUnit;
 using report_detail::ReportRun;
 using report_detail::SumsOperationLetter;
@@ -135,7 +134,7 @@ void WriteReducedLoadData(ReportDataRun& run) {
   std::string head;
   for (int i = 1; i <= n; ++i) {
     const Graf& g = set.Curves[i - 1];
-    head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
+    head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, ReducedLoadLetters(g.YCode, g.YComponent), i,
                     g.YVector, i) +
             ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
   }
@@ -356,8 +355,8 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     // energy window; so is the efficiency without positive work.
     const double F = std::fabs(e.path) > 1e-9 ? (e.plus + e.minus) / e.path : 0.0;
     std::string line = CFormat("|85:p0:%g|85:p1:%g", d, a);
-    line += CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent),
-                    g.YVector, unit);
+    line +=
+        CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", ReducedLoadLetters(g.YCode, g.YComponent), g.YVector, unit);
     line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       const double rate =

@@ -418,8 +418,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     std::string title = CFormat("%c   № pol    ", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(set, r.m.Tip_Mod, g) +
-               CFormat("%-d,", g.YVector) +
+      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(g) + CFormat("%-d,", g.YVector) +
                report_detail::ReducedLoadUnit(r.m.Units, g, true, r.ctx.Settings.Language) + "   ";
     }
     lines[3] = title + CFormat(" %c", r.sep);

@@ -657,7 +657,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false, r.ctx.Settings.Language);
-      titles.push_back("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector) +
+      titles.push_back("  " + report_detail::CurveLetters(g) + CFormat("%-3d,", g.YVector) +
                        (unit.empty() ? "" : unit + " "));
       blanks.emplace_back(16, ' ');
     }
