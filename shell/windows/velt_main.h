@@ -45,8 +45,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void FormCreate();  // installs the wheel hook
   void FormShow();    // the first question
   void Timer1Timer();
-  // The close sequence: the save question, then the quit question. True lets the close go on.
-  // A save asked for that is refused or fails ends the sequence there: the program stays open.
+  // The close sequence: the save question, asked only as KeepUnsavedChanges asks it, then the
+  // quit question. True lets the close go on. A save asked for that is refused or fails ends
+  // the sequence there: the program stays open.
   bool FormClose();
   // Before a command replaces the open model (open, import, a new model): the close's save
   // question, asked only when a save would change the model folder's files (and the model is

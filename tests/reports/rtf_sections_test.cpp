@@ -154,6 +154,30 @@ TEST(RtfSections, CalculationFormulaWritesContourLinksAndVectors) {
                 "|15:p3:" + FormatByQuantity(m.Units, 1, t[1].Value[1] * AngleUnitFactor(m.Units), '.'));
 }
 
+// A sum or a difference whose term is negative is written with the opposite sign and the
+// term's magnitude ("α3 – 20.00", not "α3 + -20.00").
+TEST(RtfSections, ANegativeLinkTermIsWrittenWithTheOppositeSign) {
+  struct Case {
+    int type;
+    double coef;
+    const char* op;
+  };
+  for (const Case& c : {Case{0, -0.5, "–"}, Case{1, -0.5, "+"}, Case{1, 0.5, "–"}, Case{0, 0.5, "+"}}) {
+    ThreePositions ex;
+    MODEL& m = ex.M();
+    m.Units = ED_IZM{};
+    Vector* t = ex.Doc().VectorTable();
+    for (int v = 1; v <= 4; ++v)
+      for (int p = 0; p < 3; ++p) t[v].LinkSourceParam[p] = 3;
+    t[3].LinkSourceParam[1] = 1, t[3].LinkSource[1] = 2, t[3].LinkType[1] = c.type, t[3].LinkCoef[1] = c.coef;
+    const auto links = Starting(DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); }), "|9:");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[1],
+              std::string("|9:TipVectSv:\\f3 a|9:NumbVectSv:3  |9:TipVectSv0:\\f3 a|9:NumbVectSv0:2  |9:TipSv:") +
+                  c.op + " |9:DeltaSv:" + FormatByQuantity(m.Units, 1, 0.5 * AngleUnitFactor(m.Units), '.') + " ");
+  }
+}
+
 TEST(RtfSections, ForceTableRunsInTwoColumnsWithBlankCellsAtTheEnd) {
   ThreePositions ex;
   MODEL& m = ex.M();
