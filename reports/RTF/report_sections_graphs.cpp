@@ -122,6 +122,11 @@ std::string RowItem(const ReportRun& r, int block, int p, int s) {
   return r.inter ? CFormat("|%d:p0:%2d-%2d", block, p, s) : CFormat("|%d:p0:%-3d", block, p);
 }
 
+// The template's blocks of the reduced-loads table of n curves (1-6), its heading and its
+// rows: a table of as many columns as curves, the position's and one a curve.
+int ReducedLoadHeadBlock(int n) { return n == kGraphSetCurveMax ? 46 : 103 + n; }
+int ReducedLoadRowBlock(int n) { return n == kGraphSetCurveMax ? 47 : 108 + n; }
+
 }  // namespace
 
 void WriteReducedLoadData(ReportDataRun& run) {
@@ -131,11 +136,13 @@ void WriteReducedLoadData(ReportDataRun& run) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const ED_IZM& u = r.m.Units;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  if (n == 0) return;  // no curve, no table
+  const int headBlock = ReducedLoadHeadBlock(n), rowBlock = ReducedLoadRowBlock(n);
   std::string head;
   for (int i = 1; i <= n; ++i) {
     const Graf& g = set.Curves[i - 1];
-    head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, ReducedLoadLetters(g.YCode, g.YComponent), i,
-                    g.YVector, i) +
+    head += CFormat("|%d:TipN%1d:%s|%d:Numb%1d:%-3d|%d:EdIzm%1d:", headBlock, i,
+                    ReducedLoadLetters(g.YCode, g.YComponent), headBlock, i, g.YVector, headBlock, i) +
             ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
   }
   Line(run, head);
@@ -143,10 +150,10 @@ void WriteReducedLoadData(ReportDataRun& run) {
   GraphPassState pass;
   r.Walk([&](int p, int s) {
     ComputeReducedRow(r, p, r.inter ? s : p, pass);
-    std::string line = RowItem(r, 47, p, s);
+    std::string line = RowItem(r, rowBlock, p, s);
     for (int i = 1; i <= n; ++i) {
       const Graf& g = set.Curves[i - 1];
-      line += CFormat("|47:p%1d:%s", i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
+      line += CFormat("|%d:p%1d:%s", rowBlock, i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
     }
     Line(run, line);
   });
