@@ -73,6 +73,14 @@ std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component) {
   return " " + Letters(loads ? kLoadLetters : kKinematicLetters, int64_t{code} + 1, taken);
 }
 
+std::string ReducedLoadLetters(int32_t type, int32_t component) {
+  if (type < 0 || type > 3 || component < 0) return std::string();
+  // A rotational coordinate (either angle) takes the moment and inertia letters.
+  std::string letters = Letters(kLoadLetters, int64_t{PlotParamCode(0, type, component > 0 ? 1 : 0)} + 1, 2);
+  while (!letters.empty() && letters.back() == ' ') letters.pop_back();
+  return letters;
+}
+
 int32_t DepParamCode(int32_t kind, int32_t component) {
   switch (kind) {
     case -3:

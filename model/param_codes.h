@@ -27,6 +27,13 @@ void PlotParamOfCode(int32_t spatial, int32_t& code, int32_t& kind, int32_t& com
 // table - 4, two letters): " r", " ω", " Ɛβ", " Fn", "№пол", " T ".
 std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component);
 
+// Letters of a reduced-load quantity: curve type 0-3 (reduced force or moment, reduced mass or
+// moment of inertia, its derivative along the coordinate, balancing force or moment) and the
+// component of the coordinate it is reduced to (0 a length: the force and mass letters; 1 or 2
+// an angle: the moment and inertia letters). "Fn", "Mn", "m", "J", "dm", "dJ", "Fy", "My", taken
+// from the loads table; "" for another type or a negative component.
+std::string ReducedLoadLetters(int32_t type, int32_t component);
+
 // Dependency code of (kind, component); -1 for a kind that has no code.
 int32_t DepParamCode(int32_t kind, int32_t component);
 

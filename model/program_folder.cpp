@@ -39,6 +39,7 @@ std::span<const EarlierShippedFile> EarlierShippedFiles() {
   static const EarlierShippedFile kEarlier[] = {
       {"P1.rtf", 69367, 0xf64296a63368fb26},  // picture keys in groups inside the links, no increments graph
       {"P1.rtf", 70553, 0x2539567874fd4005},  // captions and headings not marked as their pictures' figures
+      {"P1.rtf", 71223, 0x5122174f3470bfa9},  // the reduced loads in six columns whatever their count
   };
   return kEarlier;
 }

@@ -161,16 +161,16 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::TextFileNotCreated, "не удаётся создать %1%2", "cannot create %1%2"},
     {M::TextFileNotWritten, "не удаётся записать %1%2", "cannot write %1%2"},
     {M::TextFileNotClosed, "не удаётся закрыть %1%2", "cannot close %1%2"},
-    {M::RunSeriesNotRead, "ряд значений %1 не прочитан: %2", "series %1 could not be read: %2"},
-    {M::RunSeriesNotWritten, "ряд значений %1 не записан: %2", "series %1 could not be written: %2"},
-    {M::RunContourNotClosed, "контур %1 не замкнулся: %2", "contour %1 did not close: %2"},
+    {M::RunSeriesNotRead, "Ряд значений %1 не прочитан: %2", "Series %1 could not be read: %2"},
+    {M::RunSeriesNotWritten, "Ряд значений %1 не записан: %2", "Series %1 could not be written: %2"},
+    {M::RunContourNotClosed, "Контур %1 не замкнулся: %2", "Contour %1 did not close: %2"},
     {M::RunPositions, "положения %1", "positions %1"},
     {M::RunSummary, "Ошибок расчёта: %1, не рассчитано положений: %2. %3",
      "Problems in the run: %1, positions not computed: %2. %3"},
     {M::RunMore, " (и ещё %1)", " (and %1 more)"},
-    {M::RunSeriesNotReadWhole, "ряд значений %1 не прочитан", "series %1 could not be read"},
-    {M::RunSeriesNotWrittenWhole, "ряд значений %1 не записан", "series %1 could not be written"},
-    {M::RunContourNotClosedWhole, "контур %1 не замкнулся", "contour %1 did not close"},
+    {M::RunSeriesNotReadWhole, "Ряд значений %1 не прочитан", "Series %1 could not be read"},
+    {M::RunSeriesNotWrittenWhole, "Ряд значений %1 не записан", "Series %1 could not be written"},
+    {M::RunContourNotClosedWhole, "Контур %1 не замкнулся", "Contour %1 did not close"},
     {M::PlanOrderContourOutside, "В порядке решения указан контур %1 вне диапазона 1-49: он не рисуется.",
      "The solving order lists contour %1, outside 1-49: it is not drawn."},
     {M::PlanStartVectorOutside, "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",
@@ -281,6 +281,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     // The report to the screen.
     {M::ScreenReportNotWritten, "Отчёт на экран не удалось записать в папку %1: %2",
      "The screen report could not be written into the folder %1: %2"},
+    {M::IntermediateArgumentsHeading, "Аргументы промежуточной модели", "Intermediate model arguments"},
+    {M::IntermediateCycleTimeHeading, " ВРЕМЯ ЦИКЛА ПРОМЕЖУТОЧНОЙ МОДЕЛИ ", " INTERMEDIATE MODEL CYCLE TIME "},
 };
 
 constexpr bool InIdOrder() {

@@ -228,6 +228,9 @@ enum class ProgramMessage : int {
   ReportWrittenTo,         // The report was written to: %1 (the box's second line)
   // The report window's report to the screen, which it writes into the model folder first.
   ScreenReportNotWritten,  // The screen report could not be written into the folder %1: %2
+  // The headings of the intermediate model's arguments and cycle time in the screen report.
+  IntermediateArgumentsHeading,  // Intermediate model arguments
+  IntermediateCycleTimeHeading,  // INTERMEDIATE MODEL CYCLE TIME
   Count
 };
 

@@ -73,6 +73,19 @@ int GraphFrameFlag(int kind, int modelType) {
   return modelType;
 }
 
+LegendStyle GraphLegendStyle(int kind) {
+  switch (kind) {
+    case GraphKindReducedLoads:
+      return LegendStyle::ReducedLoads;
+    case GraphKindDynParams:
+      return LegendStyle::DynParams;
+    case GraphKindReactions:
+      return LegendStyle::Reactions;
+    default:
+      return LegendStyle::Plain;
+  }
+}
+
 CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx) {
   return CurveSources{doc.VectorTable(), &ctx.Series(), doc.VectorTracks};
 }
@@ -164,7 +177,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, const Gra
     if (kc->Frame)
       kc->Frame(run, flag, canvas);
     else
-      pass.figurePlace = DrawGraphFrame(*kc->Set(doc), flag, LegendStyle::Plain, canvas, &model.Units);
+      pass.figurePlace = DrawGraphFrame(*kc->Set(doc), flag, GraphLegendStyle(kind), canvas, &model.Units);
   }
 
   model.CurrentPosition = entry;

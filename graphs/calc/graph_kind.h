@@ -52,6 +52,10 @@ const GraphKindComputation* FindGraphKindComputation(int kind);
 // flag plus 4 for kinds 3 and 4, 1 for kind 10.
 int GraphFrameFlag(int kind, int modelType);
 
+// How the legend of the kind's frame names its curves (plot_kit.h).
+enum class LegendStyle;
+LegendStyle GraphLegendStyle(int kind);
+
 // The sources of the curves' values of a document's run: its vector table and vector-end
 // tracks, read through the run's series files.
 CurveSources DocumentCurveSources(ModelDocument& doc, SolveContext& ctx);

@@ -150,6 +150,7 @@ bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& u
   for (int b = 0; b < n; ++b) {
     Graf& curve = set.Curves[b];
     curve.CurX = i;
+    curve.Operation = 1;  // plotted against the position, as every kind but the sums
     double value = 0;
     if (b == 0) {
       const double area = set.Indicators.AreaBelow;

@@ -284,34 +284,58 @@ double RoundAxisRange(double& min, double& max) {
 
 namespace {
 
-// The designation of one axis of a curve in the legend: its letters, the vector number below
-// them for the quantities of a vector (and the position number).
-CanvasPoint DrawAxisDesignation(Canvas& canvas, int x, int y, int flag, int code, int component, int vector) {
-  const std::string sub = DepParamCode(code, component) >= 2 ? std::to_string(vector) : std::string();
-  return DrawDesignation(canvas, {x, y}, {DepParamTitle(flag, code, component), true, std::string(), sub, 10, 6});
+// One side of a curve in the legend: its letters, with the superscript and the subscript
+// after them.
+struct LegendSide {
+  std::string main;
+  std::string super;
+  std::string sub;
+};
+
+// A quantity of the table's letters (DepParamTitle). Only a quantity of a vector carries the
+// vector's number: the position number and the time belong to no vector.
+LegendSide QuantitySide(int flag, int code, int component, int vector) {
+  return {DepParamTitle(flag, code, component),
+          {},
+          DepParamCode(code, component) >= DepParamCode(0, 0) ? std::to_string(vector) : std::string()};
+}
+
+// The two sides of curve g in the legend of the given style.
+std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style) {
+  switch (style) {
+    case LegendStyle::Reactions:
+      // The reactions letters; the Y side carries the vector and the hinge (vector 12, hinge 1:
+      // "121").
+      return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), {}, {}},
+              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent),
+               {},
+               std::to_string(g.YVector) + std::to_string(g.XVector)}};
+    case LegendStyle::ReducedLoads:
+      // The loads' own letters of the curve's type, reduced to its vector's coordinate.
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector),
+              {" " + ReducedLoadLetters(g.YCode, g.YComponent), {}, std::to_string(g.YVector)}};
+    case LegendStyle::DynParams:
+      // The work below the abscissa, reduced to the curve's vector's coordinate.
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), {" A(-)", {}, std::to_string(g.YVector)}};
+    case LegendStyle::Plain:
+      break;
+  }
+  return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), QuantitySide(flag, g.YCode, g.YComponent, g.YVector)};
+}
+
+CanvasPoint DrawLegendSide(Canvas& canvas, CanvasPoint at, const LegendSide& side) {
+  return DrawDesignation(canvas, at, {side.main, true, side.super, side.sub, 10, 6});
 }
 
 void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
-  // The reactions name their quantities from the reactions letters; the Y side carries the
-  // vector and the hinge (vector 12, hinge 1: "121").
-  const bool reactions = style == LegendStyle::Reactions;
-  CanvasPoint end =
-      reactions ? DrawDesignation(canvas, {x, y},
-                                  {DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), true, {}, {}, 10, 6})
-                : DrawAxisDesignation(canvas, x, y, flag, g.XCode, g.XComponent, g.XVector);
+  // A set of the loads letters (flags 4-9) names its curves as the reduced loads do.
+  if (style == LegendStyle::Plain && flag >= 4 && flag <= 9) style = LegendStyle::ReducedLoads;
+  const auto [xSide, ySide] = LegendSides(g, flag, style);
+  CanvasPoint end = DrawLegendSide(canvas, {x, y}, xSide);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
     end = DrawDesignation(canvas, {end.x + 4, y}, {std::string(1, kOps[g.Operation]), true, {}, {}, 10, 6});
-  if (reactions)
-    end = DrawDesignation(canvas, {end.x, y},
-                          {.main = DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent),
-                           .italic = true,
-                           .super = {},
-                           .sub = std::to_string(g.YVector) + std::to_string(g.XVector),
-                           .mainSize = 10,
-                           .indexSize = 6});
-  else
-    end = DrawAxisDesignation(canvas, end.x, y, flag, g.YCode, g.YComponent, g.YVector);
+  end = DrawLegendSide(canvas, {end.x, y}, ySide);
   const int ex = end.x, ey = end.y;
   if (set.ViewMode != 0) {
     canvas.SetPenWidth(4);

@@ -97,12 +97,16 @@ constexpr int kGraphFigureLine = 13;
 // the widest legend entry; no rows kept).
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 
-// The same frame with the legend of the reactions set: both sides named from the reactions
-// letters, the Y side's subscript the vector followed by the hinge index. With figureUnits
-// (a window that writes the figures, DrawGraphInfoBox, in those units) the frame keeps their
-// rows at the top of the plot, moving the plot down by the lines they wrap onto beyond one
-// per curve, so that they never cover it.
-enum class LegendStyle { Plain, Reactions };
+// The same frame with the legend of a kind: Plain names both sides of a curve from the letters
+// of the table flag (a loads flag, 4-9, names them as ReducedLoads does); Reactions from the
+// reactions letters, the Y side's subscript the vector followed by the hinge index;
+// ReducedLoads the Y side by the loads' letters of its type ("Fn", "Mn", "m", "J", "dm", "dJ",
+// "Fy", "My"); DynParams the Y side as the work below the abscissa, "A(-)". A quantity of a
+// vector carries the vector's number as its subscript, the position number and the time none.
+// With figureUnits (a window that writes the figures, DrawGraphInfoBox, in those units) the
+// frame keeps their rows at the top of the plot, moving the plot down by the lines they wrap
+// onto beyond one per curve, so that they never cover it.
+enum class LegendStyle { Plain, Reactions, ReducedLoads, DynParams };
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas,
                                 const ED_IZM* figureUnits = nullptr);
 

@@ -10,9 +10,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
-#include "model/cp1251.h"
 #include "model/model_document.h"
-#include "model/param_codes.h"
 #include "model/series.h"
 #include "model/solution_as_found.h"
 #include "platform/image_box.h"
@@ -137,18 +135,16 @@ void TMod_Din2::Button2Click() {
   Panel2->setVisible(indicatorsShown_ != 0);
 }
 
-std::string TMod_Din2::QuantityTitle(int32_t code, int32_t component) const {
-  // Two letters of the set's own letter table.
-  const int32_t list = PlotParamCode(0, code, component);
-  const ZAV& set = Document()->Model.Loads.DynParams;
-  if (list < 0 || list + 1 >= kGraphSetLetterCount) return {};
-  return Cp1251ToUtf8(std::string{set.Letters[list], set.Letters[list + 1]});
+std::string TMod_Din2::QuantityTitle(int32_t, int32_t component) const {
+  // The speed of the driving coordinate the window computes: what the curve's vector and
+  // component choose; the curve's type changes nothing of what is computed.
+  return component == 0 ? "V " : "ω ";
 }
 
 void TMod_Din2::NextQuantity(int32_t& code, int32_t& component) const {
-  int32_t list = PlotParamCode(0, code, component) + 2;
-  if (list > 12) list = 0;
-  PlotParamOfCode(0, list, code, component);
+  // A translational coordinate and a rotational one in turn.
+  component = component == 0 ? 1 : 0;
+  code = 0;
 }
 
 void TMod_Din2::GrafToGrid() {

@@ -23,14 +23,6 @@
 #include "platform/text_fit.h"
 #include "texts/lang_text.h"
 
-namespace {
-
-// The letters of the reduced-load quantities, two per plot code (planar codes 2-16).
-constexpr const char* kLetters[] = {"№", " ", "F", "n", "M", "n", "m", " ", "J", " ",
-                                    "d", "m", "d", "J", "F", "y", "M", "y", " "};
-
-}  // namespace
-
 GraphWindowDesign ReducedLoadsDesign(const char* className, ChildWindowId id, std::vector<int> columnWidths) {
   GraphWindowDesign d;
   d.className = className;
@@ -72,11 +64,10 @@ ReducedLoadsWindow::ReducedLoadsWindow(MdiFrame* frame, ProgramState& state, Gra
 ZAV& ReducedLoadsWindow::Set() { return Document()->Model.Loads.ReducedLoads; }
 
 std::string ReducedLoadsWindow::QuantityTitle(int32_t code, int32_t component) const {
-  const int32_t list = PlotParamCode(0, code, component);
-  std::string text = blankBeforeLetters_ ? " " : "";
-  if (list >= 0 && list + 1 < static_cast<int32_t>(std::size(kLetters)))
-    text += std::string(kLetters[list]) + kLetters[list + 1];
-  return text;
+  // The loads' own letters, two characters wide.
+  std::string letters = ReducedLoadLetters(code, component);
+  letters.resize(std::max<std::size_t>(letters.size(), 2), ' ');
+  return (blankBeforeLetters_ ? " " : "") + letters;
 }
 
 void ReducedLoadsWindow::NextQuantity(int32_t& code, int32_t& component) const {

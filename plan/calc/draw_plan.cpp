@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/clamp_count.h"
+#include "model/labels.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -229,11 +230,11 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
       value = FormatByQuantity(model.Units, 1, AngleUnitFactor(model.Units) * coef);
     switch (type) {
       case 0:
-        plain("+" + value, "");
+      case 1: {
+        const LinkTerm term = LinkTermOf(type, value);
+        plain(term.op + term.value, "");
         break;
-      case 1:
-        plain("-" + value, "");
-        break;
+      }
       case 2:
         plain("*" + value, "");
         break;

@@ -89,12 +89,13 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
   canvas.SetPenWidth(1);
   canvas.SetPenStyle(PenStyle::Dot);
 
-  if (plan.NumberVectors == 1) {
-    const CanvasPoint end =
-        DrawDesignation(canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)},
-                        {"F", true, "", std::to_string(mark.index + 1), style.labelSize - 4, style.subSize - 2});
-    ValueAfter(canvas, end, "=", style.units, 6, F, style.labelSize - 4);
-  }
+  if (plan.NumberVectors == 1)
+    DrawLabelWithin(
+        canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)}, RectOfClip(view.clip), [&](Canvas& c, CanvasPoint at) {
+          const CanvasPoint end = DrawDesignation(
+              c, at, {"F", true, "", std::to_string(mark.index + 1), style.labelSize - 4, style.subSize - 2});
+          ValueAfter(c, end, "=", style.units, 6, F, style.labelSize - 4);
+        });
 }
 
 void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const LoadStyle& style, Canvas& canvas) {
@@ -142,10 +143,11 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
         dx = 2, dy = -17;
         break;
     }
-    const CanvasPoint end =
-        DrawDesignation(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy},
-                        {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
-    ValueAfter(canvas, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
+    DrawLabelWithin(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
+      const CanvasPoint end = DrawDesignation(
+          c, at, {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
+      ValueAfter(c, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
+    });
   }
 }
 
@@ -180,17 +182,11 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
     const std::string pair = std::to_string(number) + "-" + std::to_string(other);
     SymbolDrawing label;
-    label.x = qix + 4;
-    label.y = qiy + 4;
     label.mainSize = labelSize;
     label.subSize = subSize;
     label.superSize = subSize;
     label.mainBold = label.mainItalic = true;
     label.main = "R";
-    label.canvas = &canvas;
-    int ex = 0, ey = 0;
-    label.endX = &ex;
-    label.endY = &ey;
     std::string prefix = "=";
     if (view.loadMode == 2) {
       label.sub = pair;
@@ -200,14 +196,20 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       prefix = "(" + std::to_string(view.position) + ")=";
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
-        DrawDesignation(canvas, {ToPixel(px) + 4, ToPixel(py) + 4},
-                        {std::to_string(number), true, "", "", labelSize, subSize});
+        DrawLabelWithin(canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
+          DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
+        });
       } else {
         label.sub = pair;
       }
     }
-    DrawSymbol(label);
-    ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+    DrawLabelWithin(canvas, {qix + 4, qiy + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
+      SymbolDrawing s = label;
+      int ex = 0, ey = 0;
+      s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+      DrawSymbol(s);
+      ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+    });
     hodograph = {qix, qiy};
   }
 }
@@ -232,8 +234,12 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   const int cut = DrawBlockArrow({20, 4}, ix, iy, ToPixel(gx), ToPixel(gy), clip, canvas);
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
-  DrawDesignation(canvas, {ix + 3, iy - 3}, {"цм", true, "", "", labelSize, subSize});
-  const CanvasPoint end =
-      DrawDesignation(canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, {"G", true, "", "SUM", labelSize, subSize});
-  ValueAfter(canvas, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
+  const CanvasRect within = RectOfClip(clip);
+  DrawLabelWithin(canvas, {ix + 3, iy - 3}, within, [&](Canvas& c, CanvasPoint at) {
+    DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
+  });
+  DrawLabelWithin(canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, within, [&](Canvas& c, CanvasPoint at) {
+    const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
+    ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
+  });
 }

@@ -256,9 +256,15 @@ int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
   const double rho = R + W / 2;
   const double labelAngle = headAtA1 ? a0 + (h + g) * kPi * shape.sweep / A : a1 - (h + g) * kPi * shape.sweep / A;
   const CanvasPoint L = at(h + rho + g, labelAngle);
-  const CanvasPoint end =
-      DrawDesignation(canvas, {L.x - h - 4, L.y - h - g}, {arrow.label, true, "", arrow.subscript, arrow.labelSize, g});
-  DrawDesignation(canvas, {end.x, end.y}, {arrow.valueText, false, "", "", arrow.labelSize - 2, g - 2});
+  const auto label = [&](Canvas& c, CanvasPoint from) {
+    const CanvasPoint end = DrawDesignation(c, from, {arrow.label, true, "", arrow.subscript, arrow.labelSize, g});
+    DrawDesignation(c, {end.x, end.y}, {arrow.valueText, false, "", "", arrow.labelSize - 2, g - 2});
+  };
+  // Within the plan's rectangle, when the arrow has one, the label stays whole.
+  if (arrow.clip)
+    DrawLabelWithin(canvas, {L.x - h - 4, L.y - h - g}, RectOfClip(arrow.clip), label);
+  else
+    label(canvas, {L.x - h - 4, L.y - h - g});
 
   // The head: each band edge runs into a barb, and a curved side joins the barb to the tip.
   const double tipDist = std::hypot(tip.x - x1, tip.y - y1);

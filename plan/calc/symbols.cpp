@@ -1,8 +1,10 @@
 #include "plan/calc/symbols.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plan/calc/plan_geometry.h"
+#include "platform/bounds_canvas.h"
 
 namespace {
 
@@ -74,6 +76,29 @@ CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& t
   DrawSymbol(s);
   return end;
 }
+
+void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
+                     const std::function<void(Canvas&, CanvasPoint)>& draw) {
+  BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
+  measure.SetFontName(canvas.FontName());
+  measure.SetFontSize(canvas.FontSize());
+  measure.SetFontStyle(canvas.FontStyle());
+  measure.SetFontColor(kColorBlack);  // every text counts, whatever colour it is written in
+  measure.SetPenColor(kColorBlack);
+  draw(measure, at);
+  if (!measure.Empty()) {
+    const CanvasRect b = measure.Bounds();
+    const auto shift = [](int low, int high, int lowest, int highest) {
+      if (high > highest) return std::max(highest - high, lowest - low);
+      return low < lowest ? lowest - low : 0;
+    };
+    at.x += shift(b.left, b.right, within.left, within.right);
+    at.y += shift(b.top, b.bottom, within.top, within.bottom);
+  }
+  draw(canvas, at);
+}
+
+CanvasRect RectOfClip(const int clip[4]) { return {clip[0], clip[2], clip[1], clip[3]}; }
 
 CanvasPoint VectorLabelPosition(int side, CanvasPoint from, CanvasPoint to, int size1, int size2, double t) {
   const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;

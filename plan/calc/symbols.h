@@ -2,6 +2,7 @@
 // Designations of the vector model on a canvas: a main text with superscript, subscript,
 // overbar and low line (DrawSymbol), and the place of a label beside a segment
 // (VectorLabelPosition). The plan, the point drawing and the series charts use them.
+#include <functional>
 #include <string>
 
 #include "platform/canvas.h"
@@ -49,6 +50,17 @@ struct Designation {
 
 // Writes the designation at `at`; returns the end point DrawSymbol reports.
 CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& text);
+
+// Writes a label with `draw`, which writes it from the point it is handed, at `at` moved as
+// little as needed for the whole label to lie within `within`: left where it would run past the
+// right edge, right where it would start before the left one, and likewise up and down; a
+// label wider (taller) than the rectangle starts at its left (top) edge. The label is measured
+// first, in the canvas's font, on a canvas that draws nothing.
+void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
+                     const std::function<void(Canvas&, CanvasPoint)>& draw);
+
+// A rectangle given as the plans keep it, left, right, top, bottom.
+CanvasRect RectOfClip(const int clip[4]);
 
 // Top-left corner of a label beside the segment from - to (pixels, y down): the point at
 // fraction t along the segment, turned to the given side (+1 or -1) by atan(h / D) with

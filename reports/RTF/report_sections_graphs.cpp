@@ -27,7 +27,6 @@
 using report_detail::ComputeReducedLoadsAt;
 using report_detail::CycleTime;
 using report_detail::PairTime;
-using report_detail::QuantityLetters;
 using report_detail::ReducedLoadUnit;
 using report_detail::ReportRun;
 using report_detail::SumsOperationLetter;
@@ -127,6 +126,11 @@ std::string RowItem(const ReportRun& r, int block, int p, int s) {
   return r.inter ? CFormat("|%d:p0:%2d-%2d", block, p, s) : CFormat("|%d:p0:%-3d", block, p);
 }
 
+// The template's blocks of the reduced-loads table of n curves (1-6), its heading and its
+// rows: a table of as many columns as curves, the position's and one a curve.
+int ReducedLoadHeadBlock(int n) { return n == kGraphSetCurveMax ? 46 : 103 + n; }
+int ReducedLoadRowBlock(int n) { return n == kGraphSetCurveMax ? 47 : 108 + n; }
+
 }  // namespace
 
 void WriteReducedLoadData(ReportDataRun& run) {
@@ -136,11 +140,13 @@ void WriteReducedLoadData(ReportDataRun& run) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const ED_IZM& u = r.m.Units;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  if (n == 0) return;  // no curve, no table
+  const int headBlock = ReducedLoadHeadBlock(n), rowBlock = ReducedLoadRowBlock(n);
   std::string head;
   for (int i = 1; i <= n; ++i) {
     const Graf& g = set.Curves[i - 1];
-    head += CFormat("|46:TipN%1d:%s|46:Numb%1d:%-3d|46:EdIzm%1d:", i, QuantityLetters(set, 0, g.YCode, g.YComponent), i,
-                    g.YVector, i) +
+    head += CFormat("|%d:TipN%1d:%s|%d:Numb%1d:%-3d|%d:EdIzm%1d:", headBlock, i,
+                    ReducedLoadLetters(g.YCode, g.YComponent), headBlock, i, g.YVector, headBlock, i) +
             ReducedLoadUnit(u, g, false, r.ctx.Settings.Language);
   }
   Line(run, head);
@@ -148,10 +154,10 @@ void WriteReducedLoadData(ReportDataRun& run) {
   GraphPassState pass;
   r.Walk([&](int p, int s) {
     ComputeReducedRow(r, p, r.inter ? s : p, pass);
-    std::string line = RowItem(r, 47, p, s);
+    std::string line = RowItem(r, rowBlock, p, s);
     for (int i = 1; i <= n; ++i) {
       const Graf& g = set.Curves[i - 1];
-      line += CFormat("|47:p%1d:%s", i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
+      line += CFormat("|%d:p%1d:%s", rowBlock, i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
     }
     Line(run, line);
   });
@@ -372,8 +378,8 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     const double travel = std::fabs(e.travel) > 1e-9 ? e.travel : e.path;
     const double F = std::fabs(e.path) > 1e-9 ? work / travel : 0.0;
     std::string line = CFormat("|85:p0:%g|85:p1:%g", d, a);
-    line += CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", QuantityLetters(set, 0, g.YCode, g.YComponent),
-                    g.YVector, unit);
+    line +=
+        CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", ReducedLoadLetters(g.YCode, g.YComponent), g.YVector, unit);
     line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       // The power of the mean load at the coordinate's speed: for the balancing load (Fy, My)

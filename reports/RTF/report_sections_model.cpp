@@ -5,6 +5,7 @@
 
 #include "model/clamp_count.h"
 #include "model/cp1251.h"
+#include "model/labels.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/units.h"
@@ -122,8 +123,9 @@ void VectorLinkLines(ReportDataRun& run, const CONTUR& c) {
       const std::string name = LinkTypeName(type);
       std::string line = letter + CFormat("|9:NumbVectSv:%-3d", v) + "|9:TipVectSv0:" + ParamItem(source);
       if (type >= 0 && type <= 4) {
-        line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:%s|9:DeltaSv:%s ", vec.LinkSource[i], name.substr(0, 2),
-                        FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'));
+        // A negative term of a sum or a difference reads with the opposite sign: "α3 – 20.00".
+        const LinkTerm term = LinkTermOf(type, FormatByQuantity(u, format, vec.LinkCoef[i] * factor, '.'), "–");
+        line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:%s |9:DeltaSv:%s ", vec.LinkSource[i], term.op, term.value);
       } else if (type == 5) {
         line += CFormat("|9:NumbVectSv0:%-3d|9:TipSv:(%s%s)|9:DeltaSv: ", vec.LinkSource[i], name.substr(0, 2),
                         FormatByQuantity(u, format, vec.LinkCoef[i], '.'));

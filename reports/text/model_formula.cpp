@@ -257,16 +257,17 @@ class Formula {
         const int t = vec.LinkType[p];
         if (screen_) {
           std::string line = who + " = " + ParamName(src) + std::to_string(vec.LinkSource[p]);
-          line += t > 4 ? " (" + LinkOpName(t) + Coef(vec, p) + ")" : " " + LinkOpName(t) + " " + Coef(vec, p);
+          const LinkTerm term = LinkTermOf(t, Coef(vec, p));
+          line += t > 4 ? " (" + term.op + term.value + ")" : " " + term.op + " " + term.value;
           out_.push_back(line);
           continue;
         }
         const std::string op = LinkOpText(t);
         std::string line = who;
-        if (t < 5)
-          line += CFormat(" = %1c%-3d %1c%1c%s ", (int)FormulaParamLetter(src), vec.LinkSource[p], (int)op[0],
-                          (int)op[1], Coef(vec, p));
-        else if (t == 5)
+        if (t < 5) {
+          const LinkTerm term = LinkTermOf(t, Coef(vec, p), "-");
+          line += CFormat(" = %1c%-3d %-2s%s ", (int)FormulaParamLetter(src), vec.LinkSource[p], term.op, term.value);
+        } else if (t == 5)
           line += CFormat(" = %1c%-3d (%1c%1c%s) ", (int)FormulaParamLetter(src), vec.LinkSource[p], (int)op[0],
                           (int)op[1], Coef(vec, p));
         else

@@ -1,6 +1,7 @@
 #pragma once
 // What the file and screen forms of the text report share: the run over the positions of
 // the cycle and the guard that gives the document back as it was.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/model_record.h"
+#include "model/param_codes.h"
 #include "model/report_cells.h"
 
 namespace report_detail {
@@ -176,10 +178,14 @@ struct KindUnit {
 KindUnit UnitOfKind(const ED_IZM& u, int kind, int language);
 
 // The two letters of a quantity (code and component) in the set's letter table (blanks past
-// its end); the Y quantity of a curve when only the curve is given.
+// its end).
 std::string QuantityLetters(const ZAV& set, int modelType, int code, int component);
-inline std::string CurveLetters(const ZAV& set, int modelType, const Graf& curve) {
-  return QuantityLetters(set, modelType, curve.YCode, curve.YComponent);
+// The letters of a reduced-loads curve's quantity ("Fn", "Mn", "m", "J", "dm", "dJ", "Fy",
+// "My"), two characters wide, for the tables' columns; the same in planar and spatial models.
+inline std::string CurveLetters(const Graf& curve) {
+  std::string letters = ReducedLoadLetters(curve.YCode, curve.YComponent);
+  letters.resize(std::max<std::size_t>(letters.size(), 2), ' ');
+  return letters;
 }
 
 // The current X and Y of every curve of the sums set at position `index` (time 1.0), and the

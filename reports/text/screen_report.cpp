@@ -58,10 +58,12 @@ void WalkTables(Lines& out, ReportRun& r, int extra, Row row) {
   if (!r.inter && count > 0) AddTable(out, table, count + extra);
 }
 
-void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
-  out.push_back(LangText(lang, 21));
+// The arguments and the cycle time of the model, or of the intermediate model under headings
+// that name it.
+void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang, bool intermediate = false) {
+  out.push_back(intermediate ? LangText(lang, ProgramMessage::IntermediateArgumentsHeading) : LangText(lang, 21));
   const int count = ClampCount(m.ArgCount, kModelArgCount);
-  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, intermediate ? kMaxIntermediatePositionCount : kMaxPositionCount);
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   Lines table;
@@ -79,7 +81,8 @@ void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang) {
     }
   }
   out.push_back(" ");
-  out.push_back(" ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
+  out.push_back(intermediate ? LangText(lang, ProgramMessage::IntermediateCycleTimeHeading)
+                             : std::string(" ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ "));
   ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units, lang), TimeUnitFactor(m.Units), table);
   AddTable(out, table, rows + 4);
 }
@@ -418,8 +421,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     std::string title = CFormat("%c   № pol    ", r.sep);
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(set, r.m.Tip_Mod, g) +
-               CFormat("%-d,", g.YVector) +
+      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(g) + CFormat("%-d,", g.YVector) +
                report_detail::ReducedLoadUnit(r.m.Units, g, true, r.ctx.Settings.Language) + "   ";
     }
     lines[3] = title + CFormat(" %c", r.sep);
@@ -561,7 +563,9 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
   }
   if (po.SecArguments) {
     ArgumentsToPanel(lines, r, m, language);
-    if (doc.Model_dop.PrintOptions.SecArguments) ArgumentsToPanel(lines, r, doc.Model_dop, language);
+    // The intermediate model's, when it has positions: without them it has no values to show.
+    if (doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
+      ArgumentsToPanel(lines, r, doc.Model_dop, language, true);
   }
   if (po.SecParamFormula) ModelFormulaLines(r, 0, true, lines);
   if (po.SecCalcFormula) ModelFormulaLines(r, 1, true, lines);

@@ -366,10 +366,12 @@ void Header(FileOut& o, ReportRun& r) {
   o.P("\n   расчетных положений - %-3d      моментов:  - %-3d", m.PositionCount, m.Loads.MomentCount);
 }
 
-void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
-  o.P("\n АРГУМЕНТЫ МОДЕЛИ");
+// The arguments and the cycle time of the model, or of the intermediate model under headings
+// that name it.
+void Arguments(FileOut& o, ReportRun& r, MODEL& m, bool intermediate = false) {
+  o.P(intermediate ? "\n АРГУМЕНТЫ ПРОМЕЖУТОЧНОЙ МОДЕЛИ" : "\n АРГУМЕНТЫ МОДЕЛИ");
   const int count = ClampCount(m.ArgCount, kModelArgCount);
-  const int n = ClampCount(m.PositionCount, kMaxPositionCount);
+  const int n = ClampCount(m.PositionCount, intermediate ? kMaxIntermediatePositionCount : kMaxPositionCount);
   for (int i = 0; i < count; ++i) {
     Arg& a = m.Args[i];
     if (count > 1) o.P("\n      %3d-й аргумент ", i + 1);
@@ -379,7 +381,7 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m) {
       if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor, SepChar(r))) o.Fail();
     }
   }
-  o.P("\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
+  o.P(intermediate ? "\n ВРЕМЯ ЦИКЛА ПРОМЕЖУТОЧНОЙ МОДЕЛИ " : "\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
   if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units),
                    TimeUnitFactor(m.Units), SepChar(r)))
     o.Fail();
@@ -665,7 +667,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       const std::string unit = report_detail::ReducedLoadUnit(r.m.Units, g, false, r.ctx.Settings.Language);
-      titles.push_back("  " + report_detail::CurveLetters(set, r.m.Tip_Mod, g) + CFormat("%-3d,", g.YVector) +
+      titles.push_back("  " + report_detail::CurveLetters(g) + CFormat("%-3d,", g.YVector) +
                        (unit.empty() ? "" : unit + " "));
       blanks.emplace_back(16, ' ');
     }
@@ -815,7 +817,9 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecModel) Header(o, r);
   if (po.SecArguments) {
     Arguments(o, r, m);
-    if (doc.Model_dop.PrintOptions.SecArguments) Arguments(o, r, doc.Model_dop);
+    // The intermediate model's, when it has positions: without them it has no values to show.
+    if (doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
+      Arguments(o, r, doc.Model_dop, true);
   }
   if (po.SecParamFormula) ModelFormula(o, r, 0);
   if (po.SecCalcFormula) ModelFormula(o, r, 1);

@@ -489,7 +489,8 @@ bool TVELT_main::KeepUnsavedChanges(const QWidget* keep) {
 }
 
 bool TVELT_main::FormClose() {
-  if (!AskToSaveChanges()) return false;
+  // Asked to save only what a save would change (KeepUnsavedChanges); then asked to quit.
+  if (!KeepUnsavedChanges()) return false;
   if (!::AskYesNo(kApplicationTitle, Text(5))) return false;
   LL_Write(program_.ProgramDir, state_.LangEnglish);
   return true;

@@ -45,8 +45,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void FormCreate();  // installs the wheel hook
   void FormShow();    // the first question
   void Timer1Timer();
-  // The close sequence: the save question, then the quit question. True lets the close go on.
-  // A save asked for that is refused or fails ends the sequence there: the program stays open.
+  // The close sequence: the save question, asked only as KeepUnsavedChanges asks it, then the
+  // quit question. True lets the close go on. A save asked for that is refused or fails ends
+  // the sequence there: the program stays open.
   bool FormClose();
   // Before a command replaces the open model (open, import, a new model): the windows of the
   // open model close first (but `keep`, the window that asks, and the run window, which takes

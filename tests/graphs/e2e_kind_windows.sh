@@ -98,13 +98,7 @@ run() {
     sleep 1
   done
   keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  keys_to "$q" Return
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
-  fail "velt did not quit"
+  answer_quit_questions "$main" Escape
 }
 
 run 0 _ru.png

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/param_codes.h"
@@ -32,6 +33,20 @@ TEST(PlotParamTitle, EveryListTitle) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(PlotParamTitle(1, k, c), spatial[3 * k + c]) << k << c;
   for (int k = 0; k < 4; ++k)
     for (int c = 0; c < 2; ++c) EXPECT_EQ(PlotParamTitle(4, k, c), loads[2 * k + c]) << k << c;
+}
+
+// Every reduced-load curve type named by the loads' letters, a length coordinate by the force
+// and mass letters, either angle by the moment and inertia letters; nothing outside the types.
+TEST(ReducedLoadLetters, EveryTypeOnEveryCoordinate) {
+  const char* const linear[] = {"Fn", "m", "dm", "Fy"};
+  const char* const angular[] = {"Mn", "J", "dJ", "My"};
+  for (int type = 0; type < 4; ++type) {
+    EXPECT_EQ(ReducedLoadLetters(type, 0), linear[type]) << type;
+    EXPECT_EQ(ReducedLoadLetters(type, 1), angular[type]) << type;
+    EXPECT_EQ(ReducedLoadLetters(type, 2), angular[type]) << type;
+  }
+  for (const auto& [type, component] : {std::pair{-1, 0}, std::pair{4, 1}, std::pair{0, -1}})
+    EXPECT_EQ(ReducedLoadLetters(type, component), "") << type << " " << component;
 }
 
 TEST(PlotParamOfCode, DecodesResetsAndRaises) {

@@ -67,17 +67,12 @@ open_module() {
   sleep 1.5
 }
 
-# Quits: the save question No, the quit question Yes.
+# Quits: the save question, where asked, No, the quit question Yes.
 quit_velt() {
-  local main q
+  local main
   main=$(main_window)
   keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" Escape
-  sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
-  keys_to "$q" Return
-  wait_exit
+  answer_quit_questions "$main" Escape
 }
 
 # Closes every window of the model: the last item of the menu "Окна" (the seventh of the menu

@@ -512,9 +512,16 @@ TEST(DrawVectorLinks, FormulaOfEachLinkedParameter) {
     Calls tail;  // what follows the source letter and its subscript
   };
   const Case cases[] = {
-      {1, 0, 0.5, {"TextOut(51,6,\"+0.5\")"}},    {1, 3, 2.0, {"TextOut(51,6,\"/2.0\")"}},
-      {1, 5, 3.0, {"TextOut(51,6,\"(i=3.0)\")"}}, {1, 4, 2.0, {"TextOut(53,4,\"2.0\")"}},  // the power as a superscript
+      {1, 0, 0.5, {"TextOut(51,6,\"+0.5\")"}},
+      {1, 3, 2.0, {"TextOut(51,6,\"/2.0\")"}},
+      {1, 5, 3.0, {"TextOut(51,6,\"(i=3.0)\")"}},
+      {1, 4, 2.0, {"TextOut(53,4,\"2.0\")"}},   // the power as a superscript
       {1, 9, 2.0, {"TextOut(51,6,\"α2.0\")"}},  // no operator: the source letter again
+      // A negative term reads with the opposite sign, a difference with the minus sign.
+      {1, 0, -0.5, {"TextOut(51,6,\"−0.5\")"}},
+      {1, 1, 0.5, {"TextOut(51,6,\"−0.5\")"}},
+      {1, 1, -0.5, {"TextOut(51,6,\"+0.5\")"}},
+      {1, 0, -0.01, {"TextOut(51,6,\"+0.0\")"}},  // shown as zero
   };
   for (const Case& c : cases) {
     Vector& v = vectors[5];

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,87 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   EXPECT_EQ(poleLines[0], "MoveTo(100,400)");
   EXPECT_NE(std::find(poleLines.begin(), poleLines.end(), "LineTo(125,400)"), poleLines.end());
   EXPECT_EQ(hodograph, (CanvasPoint{125, 400}));
+}
+
+// The box every text written covers, as the recording canvas measures it.
+std::vector<CanvasRect> TextBoxes(RecordingCanvas& c) {
+  std::vector<CanvasRect> boxes;
+  for (const std::string& call : CallsStarting(c, "TextOut")) {
+    int x = 0, y = 0, n = 0;
+    if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n) != 2 || n == 0) continue;
+    const std::string text = call.substr(static_cast<std::size_t>(n), call.size() - static_cast<std::size_t>(n) - 2);
+    boxes.push_back({x, y, x + c.TextWidth(text), y + c.TextHeight(text)});
+  }
+  return boxes;
+}
+
+// Every label of the loads drawn where it would run past the right edge of the plan's
+// rectangle (0..640 x 0..480) is moved left just enough to end at the edge, whole: the force's,
+// the weight's, the reaction's, the common centre's and the moment's with their values.
+TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
+  std::vector<Vector> table(kVectorTableSize);
+  table[3].Value[0] = 0.2;
+  table[3].Value[1] = kHalfPi;
+  Vector weighted;
+  weighted.MassProps.CentreCount = 1;
+  weighted.MassProps.Masses[0] = 2.0;
+  weighted.MassProps.Radius[0] = 0.05;
+  Vector reacting;
+  reacting.LoadMag[0] = 1234.5;
+  reacting.LoadAlpha[0] = 0;
+  Dinam loads;
+  loads.TotalMass = 12.5;
+  loads.MassCentre[0] = 0.52;  // 620 px across
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    int texts;  // the texts of the label at least
+  };
+  const Case cases[] = {
+      {"force",
+       [&](Canvas& c) {
+         Force_1 force;
+         force.ApplVector = 3;
+         force.PointR = 0.1;
+         force.Curve.CurY = -5;  // at 10 px a newton the tail lies 50 px right of the point of application
+         DrawForceRec(nullptr, force, {0, 3, 0, {580, 300}, table.data()}, Style(Plan(), Newtons(), {1, 10}), c);
+       },
+       3},
+      {"weight",
+       [&](Canvas& c) {
+         DrawGravityForces(weighted, 2, {560, 300}, Style(Plan(), Newtons(), {0, 60}), c);
+       },
+       4},
+      {"reaction",
+       [&](Canvas& c) {
+         ReactionView view;
+         view.previous = 7;
+         view.number = 8;
+         view.start = {560, 300};
+         view.end = {600, 300};
+         CanvasPoint hodograph;
+         DrawReactionArrows(reacting, view, Style(Plan(), Newtons(), {0, 60}), hodograph, c);
+       },
+       3},
+      {"common centre",
+       [&](Canvas& c) {
+         DrawMassCentre(loads, 12, Style(Plan(), Newtons(), {0, 50}, 0, 18, 9, 2), c);
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    c.draw(canvas);
+    const std::vector<CanvasRect> boxes = TextBoxes(canvas);
+    ASSERT_GE(boxes.size(), static_cast<std::size_t>(c.texts)) << c.name;
+    int right = 0;
+    for (const CanvasRect& b : boxes) {
+      EXPECT_GE(b.left, 0) << c.name;
+      EXPECT_LE(b.right, 640) << c.name;
+      right = std::max(right, b.right);
+    }
+    EXPECT_EQ(right, 640) << c.name << ": moved further than needed";
+  }
 }
 
 // A spatial plan turned about the vertical axis: the common centre of mass turns with the view

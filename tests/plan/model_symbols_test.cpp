@@ -2,7 +2,9 @@
 // arrow, with their values read from real series files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,38 @@ TEST(DrawMomentRec, ArcArrowAtTheMiddleOfItsVectorWithTheValueInTheMomentUnit) {
   EXPECT_EQ(Matching(plain, "Arc(")[0], "Arc(74,130,135,69,133,111,123,75)");
   EXPECT_EQ(Matching(larger, "Arc(")[0], "Arc(70,134,139,65,136,112,125,72)");
   EXPECT_EQ(Matching(first, "Arc(")[0], Matching(plain, "Arc(")[0]);
+}
+
+// A moment's label with its value, at a vector by the right edge of the plan's rectangle, is
+// moved left just enough to end at the edge, whole ("M2=-10." was cut there).
+TEST(DrawMomentRec, TheLabelStaysWholeAtTheRightEdge) {
+  velt_test::TempFolder folder("velt_moment_edge");
+  SeriesStore store(folder.path());
+  std::vector<Vector> vectors(kVectorTableSize);
+  vectors[3].Value[0] = 0.01;
+  vectors[3].Value[1] = 0;
+  auto moment = std::make_unique<Moment>();
+  moment->ApplVector = 3;
+  SeriesFile file(store, *moment, "m1", {-10.0});
+  ED_IZM units;
+  units.MomentUnit = 1;  // kgf cm: -10 N m shows as -101.97
+  units.MomentPrecision = 6;
+  units.MomentDigits = 2;
+  MomentMark mark = Mark(1, 3, 0, 0, vectors.data(), units);
+  mark.start = {570, 100}, mark.end = {580, 100};
+  RecordingCanvas canvas;
+  DrawMomentRec(&store, *moment, mark, canvas);
+  const Calls texts = Matching(canvas, "TextOut");
+  ASSERT_EQ(texts.size(), 3u);
+  int right = 0;
+  for (const std::string& t : texts) {
+    int x = 0, y = 0, n = 0;
+    ASSERT_EQ(std::sscanf(t.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n), 2) << t;
+    const std::string text = t.substr(static_cast<std::size_t>(n), t.size() - static_cast<std::size_t>(n) - 2);
+    right = std::max(right, x + canvas.TextWidth(text));
+  }
+  EXPECT_NE(texts[2].find("\"=-101.97\""), std::string::npos) << texts[2];
+  EXPECT_EQ(right, kClip[1]);
 }
 
 TEST(DrawArgSymbol, LengthArgumentPointsTheWayItMoves) {

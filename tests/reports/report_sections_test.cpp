@@ -157,6 +157,37 @@ TEST(ReportFormula, ScreenFormHasGreekNamesAndNoUnitsInTheStartLines) {
       has("|N |    r," + LengthUnitName(u, 0) + "   |  α," + AngleUnitName(u, 0) + "  |" + std::string(11, ' ')));
 }
 
+// A link whose term is negative reads with the opposite sign and the term's magnitude: α3 tied
+// to α2 by α3 = α2 + (-20°) reads "α3 = α2 − 20" on the screen and "a3 = a2 - 20" in the file,
+// never "+ -20"; a difference of a negative term reads as a sum.
+TEST(ReportFormula, ANegativeLinkTermReadsWithTheOppositeSign) {
+  struct Case {
+    int type;
+    double degrees;
+    const char* screenOp;
+    const char* fileOp;
+  };
+  for (const Case& c : {Case{0, -20, "−", "- "}, Case{1, -20, "+", "+ "}, Case{0, 20, "+", "+ "}}) {
+    KnownFourBar ex;
+    Vector& rocker = ex.Doc().VectorTable()[3];
+    rocker.LinkSourceParam[1] = 1, rocker.LinkSource[1] = 2, rocker.LinkType[1] = c.type;
+    rocker.LinkCoef[1] = c.degrees * kPi / 180;
+    ex.Doc().Model.PrintOptions.SecCalcFormula = 1;
+    const ED_IZM& u = ex.Doc().Model.Units;
+    const std::string value = FormatByQuantity(u, 1, 20.0 * AngleUnitFactor(u) * kPi / 180, '.');
+    const auto screen = ex.ScreenReport();
+    const std::string shown = std::string("α3 = α2 ") + c.screenOp + " " + value;
+    EXPECT_NE(std::find(screen.begin(), screen.end(), shown), screen.end()) << shown;
+    // The file writes the parameter's letter in its own alphabet: the line is known by its end.
+    const std::string written = std::string("2   ") + c.fileOp + value + " ";
+    int found = 0;
+    for (const std::string& line : FileLines(ex.FileReport()))
+      found += line.size() > written.size() && line.find(" = ") == 5 &&
+               line.compare(line.size() - written.size(), written.size(), written) == 0;
+    EXPECT_EQ(found, 1) << written;
+  }
+}
+
 TEST(ReportForces, DescriptionBytesAndNumbering) {
   KnownFourBar ex;
   ex.Resample(3);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "model/param_codes.h"
 #include "model/pi.h"
 #include "model/program_settings.h"
 #include "model/series_print.h"
@@ -154,6 +155,30 @@ TEST(RtfSections, CalculationFormulaWritesContourLinksAndVectors) {
   EXPECT_EQ(vectors[0],
             "|15:p1: 1|15:p2:" + FormatByQuantity(m.Units, 0, t[1].Value[0] * LengthUnitFactor(m.Units), '.') +
                 "|15:p3:" + FormatByQuantity(m.Units, 1, t[1].Value[1] * AngleUnitFactor(m.Units), '.'));
+}
+
+// A sum or a difference whose term is negative is written with the opposite sign and the
+// term's magnitude ("α3 – 20.00", not "α3 + -20.00").
+TEST(RtfSections, ANegativeLinkTermIsWrittenWithTheOppositeSign) {
+  struct Case {
+    int type;
+    double coef;
+    const char* op;
+  };
+  for (const Case& c : {Case{0, -0.5, "–"}, Case{1, -0.5, "+"}, Case{1, 0.5, "–"}, Case{0, 0.5, "+"}}) {
+    ThreePositions ex;
+    MODEL& m = ex.M();
+    m.Units = ED_IZM{};
+    Vector* t = ex.Doc().VectorTable();
+    for (int v = 1; v <= 4; ++v)
+      for (int p = 0; p < 3; ++p) t[v].LinkSourceParam[p] = 3;
+    t[3].LinkSourceParam[1] = 1, t[3].LinkSource[1] = 2, t[3].LinkType[1] = c.type, t[3].LinkCoef[1] = c.coef;
+    const auto links = Starting(DataLines(ex.Doc(), [](ReportDataRun& r) { WriteModelFormulaData(r, 1); }), "|9:");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[1],
+              std::string("|9:TipVectSv:\\f3 a|9:NumbVectSv:3  |9:TipVectSv0:\\f3 a|9:NumbVectSv0:2  |9:TipSv:") +
+                  c.op + " |9:DeltaSv:" + FormatByQuantity(m.Units, 1, 0.5 * AngleUnitFactor(m.Units), '.') + " ");
+  }
 }
 
 TEST(RtfSections, ForceTableRunsInTwoColumnsWithBlankCellsAtTheEnd) {
@@ -472,10 +497,10 @@ TEST(RtfSections, IntermediateRowsGoIntoTheDataFileNotTheTextReport) {
   }
   std::fclose(file);
   EXPECT_EQ(fs::file_size(textReport), 0u);
-  const auto reduced = Starting(lines, "|47:p0:");
+  const auto reduced = Starting(lines, "|110:p0:");  // the rows of a table of two curves
   ASSERT_EQ(reduced.size(), 6u);
-  EXPECT_EQ(reduced[0].rfind("|47:p0: 0- 0|47:p1:", 0), 0u) << reduced[0];
-  EXPECT_EQ(reduced[5].rfind("|47:p0: 2- 1|47:p1:", 0), 0u) << reduced[5];
+  EXPECT_EQ(reduced[0].rfind("|110:p0: 0- 0|110:p1:", 0), 0u) << reduced[0];
+  EXPECT_EQ(reduced[5].rfind("|110:p0: 2- 1|110:p1:", 0), 0u) << reduced[5];
   EXPECT_EQ(Starting(lines, "|50:p0:").size(), 6u);
 }
 
@@ -631,7 +656,7 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
       keys.emplace(std::stoi(number), line.substr(colon + 1, second - colon - 1));
       blocks.insert(std::stoi(number));
     }
-  for (int b = 0; b <= 103; ++b) {
+  for (int b = 0; b <= 113; ++b) {
     const std::string field = "{#" + std::to_string(b) + "#}";
     const std::size_t first = templ.find(field);
     if (b > 0) {
@@ -649,6 +674,51 @@ TEST(RtfSections, ShippedTemplateHoldsEveryKeyTheWritersEmit) {
     EXPECT_NE(body.find("#" + key + "#"), std::string_view::npos) << "block " << block << " key " << key;
   }
   EXPECT_GT(blocks.size(), 60u);
+}
+
+// The reduced-loads table of the shipped template has a column for each curve of the set and
+// the position's, whatever their count: every row defines and fills that many cells, each
+// heading names its curve ("J1, кг•м2"), and no column stands empty and untitled.
+TEST(RtfSections, TheReducedLoadsTableHasAColumnForEachCurve) {
+  const std::string templ = ShippedTemplate();
+  for (int n = 1; n <= kGraphSetCurveMax; ++n) {
+    SCOPED_TRACE(n);
+    ThreePositions ex;
+    Pr_n_i& set = ex.M().Loads.ReducedLoads;
+    set.CurveCount = n;
+    for (int i = 0; i < n; ++i)
+      set.Curves[i].YCode = i % 4, set.Curves[i].YVector = 1 + i % 3, set.Curves[i].YComponent = i % 2;
+    ProgramSettings program;
+    program.ReportWithGraphs = 0;
+    program.ReportWithTables = 1;
+    std::string data = "|WIN:\r\n";
+    {
+      SolveContext ctx(ex.Doc());
+      ReportDataRun run{ex.Doc(), ctx, program, data};
+      WriteReducedLoadData(run);
+    }
+    int32_t count = 0;
+    const std::string report = MergeTemplateBytes(templ, data, count);
+    const auto occurrences = [&](const std::string& piece) {
+      int k = 0;
+      for (std::size_t at = report.find(piece); at != std::string::npos; at = report.find(piece, at + 1)) ++k;
+      return k;
+    };
+    const int rows = 1 + ex.M().PositionCount;  // the heading's and one a position
+    EXPECT_EQ(occurrences("\\trowd"), rows);
+    EXPECT_EQ(occurrences("\\cellx"), rows * (n + 1));
+    EXPECT_EQ(occurrences("\\cell\r\n"), rows * (n + 1));
+    EXPECT_EQ(occurrences("\\cellx9919"), rows) << "the table spans the page's width";
+    // No cell without its text: neither an untitled heading nor an empty value.
+    EXPECT_EQ(occurrences(", \\cell"), 0);
+    EXPECT_EQ(occurrences("\\qr \\cell"), 0);
+    for (int i = 0; i < n; ++i) {
+      const Graf& g = set.Curves[i];
+      EXPECT_NE(report.find("{" + ReducedLoadLetters(g.YCode, g.YComponent) + "}{" + std::to_string(g.YVector)),
+                std::string::npos)
+          << i;
+    }
+  }
 }
 
 // Merged with every section on, the shipped template places each picture that the run saves

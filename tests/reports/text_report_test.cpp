@@ -13,7 +13,10 @@
 #include "model/pi.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
+#include "reports/text/text_report.h"
 #include "tests/reports/report_fixture.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 using report_test::FileLines;
 using report_test::FindLine;
@@ -126,6 +129,41 @@ TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
         PositionChar(l[5]))
       labels.push_back(l.substr(0, 6));
   EXPECT_EQ(labels, (std::vector<std::string>{"| 0- 0", "| 0- 1", "| 0- 2", "| 1- 0", "| 1- 1", "| 1- 2"}));
+}
+
+// With the arguments chosen for the model and for the intermediate model, the report names
+// the intermediate model's arguments and cycle time as its own, after the model's, and leaves
+// them out when the intermediate model has no positions: its values would all be zeros under
+// the model's headings again.
+TEST(TextReport, TheIntermediateModelsArgumentsAreNamedAsItsOwn) {
+  for (const int positions : {0, 3}) {
+    SCOPED_TRACE(positions);
+    OpenExample ex;
+    ex.Resample(3);
+    ex.Doc().Model.PrintOptions.SecArguments = 1;
+    ex.Doc().Model_dop.PrintOptions.SecArguments = 1;
+    ex.Doc().Model_dop.PositionCount = positions;
+    const int intermediate = positions > 0 ? 1 : 0;
+    const auto file = FileLines(ex.FileReport());
+    EXPECT_EQ(CountHolding(file, "АРГУМЕНТЫ МОДЕЛИ"), 1);
+    EXPECT_EQ(CountHolding(file, "ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ"), 1);
+    EXPECT_EQ(CountHolding(file, "АРГУМЕНТЫ ПРОМЕЖУТОЧНОЙ МОДЕЛИ"), intermediate);
+    EXPECT_EQ(CountHolding(file, "ВРЕМЯ ЦИКЛА ПРОМЕЖУТОЧНОЙ МОДЕЛИ"), intermediate);
+    if (intermediate) {
+      EXPECT_GT(FindLine(file, "АРГУМЕНТЫ ПРОМЕЖУТОЧНОЙ МОДЕЛИ"), FindLine(file, "ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ"));
+    }
+    for (const int language : {0, 1}) {
+      SolveContext ctx(ex.Doc());
+      std::vector<std::string> screen;
+      ReportToPanel(ex.Doc(), ctx, "|", language, screen, false);
+      EXPECT_EQ(CountHolding(screen, LangText(language, 21)), 1) << language;
+      EXPECT_EQ(CountHolding(screen, "ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ"), 1) << language;
+      EXPECT_EQ(CountHolding(screen, LangText(language, ProgramMessage::IntermediateArgumentsHeading)), intermediate)
+          << language;
+      EXPECT_EQ(CountHolding(screen, LangText(language, ProgramMessage::IntermediateCycleTimeHeading)), intermediate)
+          << language;
+    }
+  }
 }
 
 TEST(TextReportFile, SemicolonSeparatorGivesFieldsPerRow) {

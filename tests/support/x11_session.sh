@@ -154,16 +154,36 @@ open_model_folder() {
   pick_folder "$1" "$2"
 }
 
-# Quits: the save question answered with key $1 (Escape, the default, does not save; Return
-# saves), the quit question Yes.
-quit_velt() {
-  local main q
-  main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
-  keys_to "$main" alt+F4
-  q=$(wait_window '^VELT v\.20\.x') || fail "no save question"
-  keys_to "$q" "${1:-Escape}"
+# Answers the questions of a close of main window $1 already asked for: the save question,
+# asked only when the model holds changes a save would keep, with key $2 (Escape, the default,
+# does not save; Return saves), the quit question Yes. The two look alike: the first question
+# gets key $2; when it was the quit question, Escape kept the program (no second question
+# comes) and the close is asked for again, Return ended it.
+answer_quit_questions() {
+  local q
+  q=$(wait_window '^VELT v\.20\.x') || fail "no question at the close"
+  keys_to "$q" "${2:-Escape}"
   sleep 0.5
-  q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
+  kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }
+  q=""
+  for _ in $(seq 30); do
+    q=$(xdotool search --onlyvisible --name '^VELT v\.20\.x' 2>/dev/null | head -1 || true)
+    [ -n "$q" ] && break
+    sleep 0.1
+  done
+  if [ -z "$q" ]; then
+    keys_to "$1" alt+F4
+    q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
+  fi
   keys_to "$q" Return
   wait_exit
+}
+
+# Quits: the save question, where asked, answered with key $1 (Escape, the default, does not
+# save; Return saves), the quit question Yes.
+quit_velt() {
+  local main
+  main=$(wait_window '^ VELT v\.23') || fail "no main window to quit"
+  keys_to "$main" alt+F4
+  answer_quit_questions "$main" "${1:-Escape}"
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -249,11 +250,9 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   EXPECT_EQ(w->Labels[4]->Caption().find("nan"), std::string::npos);
   w->Button2->click();
   EXPECT_FALSE(w->Panel2->isVisible());
-  // The parameter cell steps by two list codes; after the last one (12) the list starts
-  // again, and a curve without a quantity is shown as the first one.
-  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 2, 1, kCrank);  // list code 12
+  // A curve without a quantity is shown as the speed of a translational coordinate.
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, CurveCodePosition, 1, kCrank);
   w->GrafToGrid();
-  ClickCell(w, 1, 1);
   EXPECT_EQ(set.Curves[0].YCode, 0);
   EXPECT_EQ(set.Curves[0].YComponent, 0);
   EXPECT_EQ(w->SG_vect->Cell(1, 1), "V ");
@@ -307,6 +306,47 @@ TEST_F(KindWindowTest, TheSteadySpeedOfAClosedCycleIsTheDrivingSpeedAndTheSweeps
     EXPECT_NE(w->Labels[7]->Caption().find(FormatTickLabel(40.0 * kTwoPi, 12, 6, true)), std::string::npos)
         << w->Labels[7]->Caption();
     w->Close();
+    ProcessPendingEvents();
+  }
+}
+
+// ---- the quantity cells ---------------------------------------------------------------------
+
+// Each window's quantity cell names what the curve plots, and a click steps it to the next
+// quantity the window offers, back to the first after the last: the reduced loads by the loads'
+// own letters, the dynamic parameters by the speed of the driving coordinate they compute (of
+// a translational or a rotational one: the curve's type changes nothing of it), the reactions
+// by the reactions' letters.
+TEST_F(KindWindowTest, EachWindowsQuantityCellStepsThroughWhatItPlots) {
+  struct Case {
+    const char* name;
+    std::function<GraphWindow*()> open;
+    int column;
+    std::vector<std::string> titles;  // the first shown, then one per click
+  };
+  const std::vector<std::string> loads = {"Fn", "Mn", "m ", "J ", "dm", "dJ", "Fy", "My", "Fn"};
+  std::vector<std::string> blankLoads;
+  for (const std::string& t : loads) blankLoads.push_back(" " + t);
+  const Case cases[] = {
+      {"reduced loads", [this] { return Open<TMod_Pr_N_I>(); }, 1, loads},
+      {"energy", [this] { return Open<TMod_Eng>(); }, 1, blankLoads},
+      {"dynamic parameters", [this] { return Open<TMod_Din2>(); }, 1, {"V ", "ω ", "V ", "ω "}},
+      {"reactions", [this] { return Open<TMod_Zav_RV>(); }, 2, {" R", " α", " Rx", " Ry", " T  ", "№пол", " R"}},
+  };
+  for (const Case& c : cases) {
+    MODEL& m = fb.Model();
+    // Every set's first curve at its first quantity, on the crank.
+    for (ZAV* set : {static_cast<ZAV*>(&m.Loads.ReducedLoads), static_cast<ZAV*>(&m.Loads.DynParams),
+                     static_cast<ZAV*>(&fb.doc->ReactionsGraph)}) {
+      set->CurveCount = 1;
+      graph_test::SetCurve(set->Curves[0], CurveCodePosition, 0, 0, 0, 0, kCrank);
+    }
+    GraphWindow* w = c.open();
+    for (std::size_t k = 0; k < c.titles.size(); ++k) {
+      if (k > 0) ClickCell(w, c.column, 1);
+      EXPECT_EQ(w->SG_vect->Cell(c.column, 1), c.titles[k]) << c.name << ", click " << k;
+    }
+    w->close();
     ProcessPendingEvents();
   }
 }

@@ -408,3 +408,36 @@ TEST_F(PlanWindowTest, LoadsPlanHodographSettingsShowOrHideTheMechanism) {
     EXPECT_GT(RedPixels(w.aDrawBox->Picture()), 50);
   }
 }
+
+// With the labels on, every label of the loads (the weight, the reactions with their values)
+// lies whole within the plan's rectangle, however far right its arrow ends: no red ink past
+// the rectangle's right edge, where a label cut by the picture's edge ("R4-1=4") left its
+// first letters. The picture is kept as loads_plan/labels.png for a look.
+TEST_F(PlanWindowTest, LoadsPlanLabelsStayWholeWithinThePicture) {
+  OpenWeightedFourBar();
+  ModelDocument& doc = Doc();
+  doc.Model.PlanOptions.NumberVectors = 1;
+  // Heavy links: long values in the labels.
+  for (int v = 1; v <= 3; ++v) {
+    Mass mass = doc.VectorTable()[v].MassProps;
+    mass.CentreCount = 1;
+    mass.Masses[0] = 2500.0 * v;
+    mass.Radius[0] = 0.05 * v;
+    doc.VectorTable()[v].MassProps = mass;
+  }
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  const std::filesystem::path shots = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "loads_plan";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(picture.Image().save(QString::fromStdString((shots / "labels.png").string())));
+  const int* rect = doc.Model.PlanOptions.DrawRect;
+  int red = 0, outside = 0;
+  for (int y = 0; y < rect[3]; ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) != 0x0000FFu) continue;
+      ++red;
+      if (x >= rect[1] || x < rect[0]) ++outside;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_EQ(outside, 0);
+}

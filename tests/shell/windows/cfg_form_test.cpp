@@ -110,17 +110,17 @@ TEST_F(CfgFormTest, CloseAllClosesItAsItsCancel) {
 }
 
 // The window refuses the close box, but never the program's quit: the main window's exit asks
-// its two questions and the program ends, with nothing typed into the window taken.
+// to quit (nothing typed into the window was taken, so there is nothing to save) and the
+// program ends.
 TEST_F(CfgFormTest, ExitIsNotHeldUpByTheOpenWindow) {
   TCFG_form& w = OpenCfg();
   w.Edit1->SetText("250");
   EXPECT_FALSE(w.SubWindow()->close());
   EXPECT_EQ(OpenWindow(ChildWindowId::CFGForm), &w);
-  DialogScript::Push(DialogAnswer::No());   // save the changes
   DialogScript::Push(DialogAnswer::Yes());  // quit
   Main().Item("F_Exit")->Click();
   ProcessPendingEvents();
-  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_FALSE(Main().isVisible());
   EXPECT_NE(Doc().Config.CfgPlayDelayMs, 250);
 }

@@ -119,8 +119,7 @@ TEST_F(UnitsWindowTest, CloseAllClosesItAsCancelAndItNeverHoldsUpQuitting) {
   EXPECT_EQ(Main().Document().Model.Units.LengthUnit, length);
 
   ASSERT_NE(Open(), nullptr);
-  DialogScript::Push(DialogAnswer::No());   // no save
-  DialogScript::Push(DialogAnswer::Yes());  // quit
+  DialogScript::Push(DialogAnswer::Yes());  // quit: the untouched model has nothing to save
   EXPECT_TRUE(Main().close());
-  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked().size(), 1u);
 }

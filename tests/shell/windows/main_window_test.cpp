@@ -172,6 +172,54 @@ TEST_F(ShellTest, SolverStatusTextReachesTheStatusBar) {
   EXPECT_EQ(w.StatusText(2), "Модуль1 PL4 без связей, вар.1");
 }
 
+// The questions the close asks, answering No to saving and Yes to quitting; whether it let
+// the program close.
+std::vector<std::string> QuestionsOnClose(TVELT_main& w, bool* closed) {
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::No());
+  DialogScript::Push(DialogAnswer::Yes());
+  std::vector<std::string> asked;
+  *closed = w.FormClose();
+  for (const auto& a : DialogScript::Asked()) asked.push_back(a.text);
+  return asked;
+}
+
+// The close asks to save only what a save would change: nothing of the model the program
+// started with while it is untouched, nor of a model opened and left as it was; a change of
+// either is asked about before the quit question.
+TEST_F(ShellTest, CloseOfTheUntouchedStartModelOnlyAsksToQuit) {
+  bool closed = false;
+  EXPECT_EQ(QuestionsOnClose(Main(), &closed), std::vector<std::string>{LangText(0, 5)});
+  EXPECT_FALSE(closed);  // the No meant for the save question answered the quit question
+}
+
+TEST_F(ShellTest, CloseOfAnUntouchedOpenedModelOnlyAsksToQuit) {
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(FourBarFolder(home_).string()));
+  w.Load_file_VLTClick();
+  bool closed = false;
+  EXPECT_EQ(QuestionsOnClose(w, &closed), std::vector<std::string>{LangText(0, 5)});
+}
+
+TEST_F(ShellTest, CloseOfAChangedModelAsksToSaveFirst) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "opened" : "start model");
+    TVELT_main& w = Main();
+    if (open) {
+      DialogScript::Push(DialogAnswer::File(FourBarFolder(home_).string()));
+      w.Load_file_VLTClick();
+    }
+    const int32_t positions = w.Document().Model.PositionCount;
+    w.Document().Model.PositionCount = 7;
+    bool closed = false;
+    EXPECT_EQ(QuestionsOnClose(w, &closed), (std::vector<std::string>{LangText(0, 3), LangText(0, 5)}));
+    EXPECT_TRUE(closed);
+    w.Document().Model.PositionCount = positions;
+  }
+}
+
+// The interface language is kept in the model's config.ini too: switched, it is a change a
+// save would keep, and the close asks about it.
 TEST_F(ShellTest, CloseNoThenYesSavesNothingAndWritesLangIni) {
   TVELT_main& w = Main();
   State().LangEnglish = 1;
@@ -206,10 +254,8 @@ TEST_F(ShellTest, ClosingTheFrameRunsTheCloseSequence) {
   TVELT_main& w = Main();
   w.show();
   DialogScript::Push(DialogAnswer::No());
-  DialogScript::Push(DialogAnswer::No());
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  DialogScript::Push(DialogAnswer::No());
   DialogScript::Push(DialogAnswer::Yes());
   EXPECT_TRUE(w.close());
 }
@@ -490,12 +536,12 @@ TEST_F(ShellTest, ChildThatRefusesToCloseKeepsTheProgramAndTheUserIsTold) {
     EXPECT_EQ(DialogScript::Asked()[0].text, c.box);
     EXPECT_FALSE(fs::exists(home_ / "li.ini"));
   }
-  // Once the child agrees, the close sequence runs as usual.
+  // Once the child agrees, the close sequence runs as usual: the untouched start model asks
+  // only to quit.
   editor->OnCanClose = nullptr;
   DialogScript::Reset();
-  DialogScript::Push(DialogAnswer::No());
   DialogScript::Push(DialogAnswer::Yes());
   EXPECT_TRUE(w.close());
-  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(DialogScript::Asked().size(), 1u);
   EXPECT_TRUE(fs::exists(home_ / "li.ini"));
 }

@@ -550,7 +550,8 @@ TEST_F(OpenCommandTest, StartModelIsAskedAboutOnlyOnceItIsChanged) {
 
 // A changed model opened read-only, and the exit command answered "save": the refusal is
 // shown and the close stops there, without the quit question; the program stays open with the
-// changes, which save as then writes into another folder, and the next exit saves and quits.
+// changes, which save as then writes into another folder, and the next exit, with nothing left
+// to save, only asks to quit.
 TEST_F(OpenCommandTest, RefusedSaveAtExitKeepsTheProgramOpenWithItsChanges) {
   const fs::path dir = Copy("four_bar");
   velt_test::MakeReadOnlyForOthers(dir, home_);
@@ -590,10 +591,9 @@ TEST_F(OpenCommandTest, RefusedSaveAtExitKeepsTheProgramOpenWithItsChanges) {
   EXPECT_FALSE(doc.FolderReadOnly());
   EXPECT_EQ(ConfigLine(other / "four_bar", 2), "Changed title");
 
-  ExitFromTheMenu({DialogAnswer::Yes(), DialogAnswer::Yes()});
+  ExitFromTheMenu({DialogAnswer::Yes()});
   EXPECT_FALSE(Main().isVisible());
-  EXPECT_EQ(Questions(),
-            (std::vector<std::string>{LangText(State().LangEnglish, 3), LangText(State().LangEnglish, 5)}));
+  EXPECT_EQ(Questions(), std::vector<std::string>{LangText(State().LangEnglish, 5)});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(fs::exists(home_ / "li.ini"));
 }

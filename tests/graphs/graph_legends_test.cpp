@@ -1,0 +1,125 @@
+// The legend every graph kind draws over its plot names what each curve plots: the letters of
+// the quantity on each side, the vector's number below them for a quantity of a vector, none
+// for the position number or the time. Read from the frame as the kind's pass draws it on the
+// example four-bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/solve_context.h"
+#include "graphs/calc/graph_kind.h"
+#include "graphs/calc/graph_kinds.h"
+#include "graphs/calc/plot_kit.h"
+#include "platform/recording_canvas.h"
+#include "tests/graphs/graph_fixture.h"
+
+namespace {
+
+using graph_test::FourBar;
+using graph_test::kCrank;
+using graph_test::kRocker;
+using graph_test::SetCurve;
+
+// The texts the frame wrote in the legend's row of curve i (its designations, indices and the
+// sign between them), left to right, blanks left out.
+std::string LegendRow(const std::vector<std::string>& calls, const ZAV& set, int i, int indent) {
+  const int left = set.PlotRect[0], row = set.PlotRect[2] + 16 * i - 5;
+  std::vector<std::pair<int, std::string>> texts;
+  for (const std::string& call : calls) {
+    int x = 0, y = 0, n = 0;
+    if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n) != 2 || n == 0) continue;
+    if (x < left || x >= left + indent || y < row - 4 || y > row + 9) continue;
+    std::string text = call.substr(static_cast<std::size_t>(n), call.size() - static_cast<std::size_t>(n) - 2);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    texts.emplace_back(x, text);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& t : texts) out += t.second;
+  return out;
+}
+
+struct Case {
+  int kind;
+  // The curve: X code, component and vector, Y code, component and vector.
+  int xCode, xComponent, xVector, yCode, yComponent, yVector;
+  const char* legend;
+};
+
+TEST(GraphLegend, EveryKindNamesWhatItsCurvePlots) {
+  const int position = CurveCodePosition, time = CurveCodeTime;
+  const Case cases[] = {
+      // Dependencies: the parameter's letters, with the time and the position number bare; the
+      // sign between the sides is the computation's "-", whatever the curve held.
+      {GraphKindDependencies, time, 0, kCrank, CurveCodeParameter, 1, kRocker, "T-α3"},
+      {GraphKindDependencies, position, 0, kCrank, CurveCodeVelocity, 1, kRocker, "№пол-ω3"},
+      {GraphKindDependencies, CurveCodeParameter, 1, kCrank, CurveCodeEndCoordinate, 1, kRocker, "α1-Y3"},
+      // Sums: both operands and the operation between them.
+      {GraphKindSums, CurveCodeParameter, 0, kCrank, CurveCodeParameter, 0, kRocker, "r1+r3"},
+      {GraphKindSums, position, 0, kCrank, CurveCodeAcceleration, 1, kRocker, "№пол+Ɛ3"},
+      // The angle between two vectors.
+      {GraphKindAngleDifferences, 0, 1, kCrank, 0, 1, kRocker, "α1-α3"},
+      // The reduced loads by the loads' own letters, reduced to the coordinate of the vector:
+      // its length (force and mass) or its angle (moment and inertia).
+      {GraphKindReducedLoads, position, 0, 1, ReducedLoad, 0, kCrank, "№пол-Fn1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedLoad, 1, kCrank, "№пол-Mn1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedInertia, 0, kCrank, "№пол-m1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedInertia, 1, kCrank, "№пол-J1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedInertiaDerivative, 0, kCrank, "№пол-dm1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedInertiaDerivative, 1, kRocker, "№пол-dJ3"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedLoadSecond, 0, kCrank, "№пол-Fy1"},
+      {GraphKindReducedLoads, position, 0, 1, ReducedLoadSecond, 1, kCrank, "№пол-My1"},
+      // The dynamic parameters: the work below the abscissa on the driving coordinate.
+      {GraphKindDynParams, position, 0, 1, 0, 1, kCrank, "№пол-A(-)1"},
+      // The reactions: the force of a vector at a hinge (vector 3, hinge 0) and its angle.
+      {GraphKindReactions, position, 0, 0, 0, 0, kRocker, "№пол-R30"},
+      {GraphKindReactions, 0, 0, 1, 0, 1, kRocker, "R-α31"},
+      // The kinematic diagrams of the rocker's angle: no vector under the position number.
+      {GraphKindKinDiagrams, position, 0, -1, 0, 1, kRocker, "№пол-α3"},
+  };
+  for (const Case& c : cases) {
+    FourBar fb;
+    ZAV& set = *FindGraphKindComputation(c.kind)->Set(*fb.doc);
+    set.CurveCount = 1;
+    Graf& g = set.Curves[0];
+    SetCurve(g, c.xCode, c.xComponent, c.xVector, c.yCode, c.yComponent, c.yVector);
+    if (c.kind == GraphKindSums) g.Operation = 0;
+    if (c.kind == GraphKindDependencies) g.Operation = 4;
+    if (c.kind == GraphKindKinDiagrams) {
+      Z_v& diagrams = fb.Model().KinDiagramSet;
+      diagrams.CurveCount = 1;
+      diagrams.ParamVector = c.yVector;
+      diagrams.ParamComponent = c.yComponent;
+    }
+    set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+    SolveContext ctx(*fb.doc);
+    RecordingCanvas canvas(743, 502);
+    GraphPassState pass;
+    ComputeGraphKind(*fb.doc, ctx, c.kind, 0, canvas, pass);
+    EXPECT_EQ(LegendRow(canvas.Calls(), set, 0, pass.figurePlace.indent), c.legend) << "kind " << c.kind;
+  }
+}
+
+// A set drawn with the loads' table flag (4 planar, 5 spatial) names its curves as the reduced
+// loads do, whoever draws it.
+TEST(GraphLegend, TheLoadsTableFlagTakesTheLoadsLetters) {
+  for (const int flag : {4, 5}) {
+    Pr_n_i set;
+    set.CurveCount = 2;
+    SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertia, 1, 2);
+    SetCurve(set.Curves[1], CurveCodePosition, 0, 1, ReducedLoadSecond, 2, 7);
+    set.Curves[0].Operation = set.Curves[1].Operation = 1;
+    for (Graf& g : set.Curves) g.XMax = 36, g.YMax = 1;
+    set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+    RecordingCanvas canvas(743, 502);
+    const GraphFigurePlace place = DrawGraphFrame(set, flag, canvas);
+    EXPECT_EQ(LegendRow(canvas.Calls(), set, 0, place.indent), "№пол-J2") << flag;
+    EXPECT_EQ(LegendRow(canvas.Calls(), set, 1, place.indent), "№пол-My7") << flag;
+  }
+}
+
+}  // namespace
