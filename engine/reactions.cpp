@@ -612,6 +612,18 @@ int ReactionCoverTextId(ReactionCover cover) {
   return 0;
 }
 
+namespace {
+
+// "Contour 2: ..." or "Contours 1, 3: ...": the numbers after the name of one or of several
+// (catalogue texts `one` and `several`), then the reason.
+std::string NamedNote(int language, int one, int several, const std::vector<int>& numbers, ReactionCover cover) {
+  std::string line = LangText(language, numbers.size() == 1 ? one : several) + " ";
+  for (std::size_t k = 0; k < numbers.size(); ++k) line += (k ? ", " : "") + std::to_string(numbers[k]);
+  return line + ": " + LangText(language, ReactionCoverTextId(cover));
+}
+
+}  // namespace
+
 std::vector<std::string> ReactionCoverNotes(int language, int contourCount, const int32_t* contourOrder,
                                             const CONTUR* contours, const Vector* table) {
   // The contours of each reason, in the order the reasons are first met.
@@ -627,18 +639,13 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
     group->second.push_back(contourOrder[ci]);
   }
   std::vector<std::string> notes;
-  for (const auto& [cover, numbers] : groups) {
-    std::string line = LangText(language, numbers.size() == 1 ? 3804 : 3805) + " ";
-    for (std::size_t k = 0; k < numbers.size(); ++k) line += (k ? ", " : "") + std::to_string(numbers[k]);
-    notes.push_back(line + ": " + LangText(language, ReactionCoverTextId(cover)));
-  }
+  for (const auto& [cover, numbers] : groups) notes.push_back(NamedNote(language, 3804, 3805, numbers, cover));
   return notes;
 }
 
-std::string VectorReactionCoverNote(int language, int vector, ReactionCover cover) {
-  if (cover == ReactionCover::Computed) return {};
-  return LangText(language, 3806) + " " + std::to_string(vector) + ": " +
-         LangText(language, ReactionCoverTextId(cover));
+std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover) {
+  if (cover == ReactionCover::Computed || vectors.empty()) return {};
+  return NamedNote(language, 3806, 3807, vectors, cover);
 }
 
 namespace {

@@ -94,6 +94,6 @@ int ReactionCoverTextId(ReactionCover cover);
 std::vector<std::string> ReactionCoverNotes(int language, int contourCount, const int32_t* contourOrder,
                                             const CONTUR* contours, const Vector* table);
 
-// A vector's line: "Vector 5: reactions are not computed for spatial contours"; empty when its
-// reactions are computed.
-std::string VectorReactionCoverNote(int language, int vector, ReactionCover cover);
+// A line for vectors: "Vector 5: reactions are not computed for spatial contours", "Vectors
+// 1, 3: ..."; empty when their reactions are computed or no vector is given.
+std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover);

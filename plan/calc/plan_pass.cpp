@@ -86,7 +86,7 @@ void DrawReactionNotes(const MODEL& model, const Vector* table, const PlanSettin
   const int chosen = settings.HodographVector;
   if (chosen != 0) {
     const std::string note = VectorReactionCoverNote(
-        settings.Language, chosen,
+        settings.Language, {chosen},
         VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, chosen));
     if (!note.empty()) notes.push_back(note);
   } else {

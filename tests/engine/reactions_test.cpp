@@ -1250,9 +1250,12 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
                                                 "Контур 2: реакции не рассчитываются для контуров типа 5"}));
   EXPECT_EQ(notes(1), (std::vector<std::string>{"Contours 3, 7: reactions are not computed for spatial contours",
                                                 "Contour 2: reactions are not computed for contours of type 5"}));
-  EXPECT_EQ(VectorReactionCoverNote(1, 9, ReactionCover::NoContour),
+  EXPECT_EQ(VectorReactionCoverNote(1, {9}, ReactionCover::NoContour),
             "Vector 9: reactions are not computed for vectors outside the contours");
-  EXPECT_EQ(VectorReactionCoverNote(0, 9, ReactionCover::Computed), "");
+  EXPECT_EQ(VectorReactionCoverNote(0, {1, 3}, ReactionCover::SpatialContour),
+            "Векторы 1, 3: реакции не рассчитываются для пространственных контуров");
+  EXPECT_EQ(VectorReactionCoverNote(0, {9}, ReactionCover::Computed), "");
+  EXPECT_EQ(VectorReactionCoverNote(0, {}, ReactionCover::NoGroup), "");
   for (int c : {3, 2, 7}) rig.contours[c].TypeCode = 4;
   EXPECT_TRUE(notes(0).empty());
 }

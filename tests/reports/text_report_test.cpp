@@ -492,7 +492,7 @@ TEST(TextReportFile, AContourWithoutReactionsHasItsNoteBesideTheComputedOnes) {
   const std::string note =
       CFormat("|   %d  | реакции не рассчитываются для контуров, не образующих структурную группу", second);
   for (int p = 0; p < 4; ++p) {
-    for (const std::string label : {CFormat("DVS%3d|", p), CFormat("v3%3d |", p)}) {
+    for (const std::string& label : {CFormat("DVS%3d|", p), CFormat("v3%3d |", p)}) {
       const int was = FindStart(plain, label), now = FindStart(lines, label);
       ASSERT_GE(was, 0) << label;
       ASSERT_GE(now, 0) << label;
