@@ -14,6 +14,7 @@
 #include "engine/vector_links.h"
 #include "model/clamp_count.h"
 #include "model/pi.h"
+#include "texts/lang_text.h"
 
 namespace {
 
@@ -557,6 +558,94 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     }
   }
   handed.Finish(table);
+}
+
+// ---- Which reactions are computed ----------------------------------------------------------
+
+ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
+  const int code = contour.TypeCode;
+  if (code >= 11 && code <= 30) return ReactionCover::SpatialContour;
+  if (code == 5) return ReactionCover::AngleSweep;
+  GroupPlan plan;
+  return table && PlanOf(contour, 0, table, plan) ? ReactionCover::Computed : ReactionCover::NoGroup;
+}
+
+ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                  const Vector* table, int vector) {
+  ReactionCover first = ReactionCover::NoContour;
+  if (!IsModelVector(vector)) return first;
+  const int n = ClampCount(contourCount, kModelContourCount);
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    if (!contour) continue;
+    const int count = ClampCount(contour->VectorCount, kContourVectorMax);
+    if (std::find(contour->Vectors, contour->Vectors + count, vector) == contour->Vectors + count) continue;
+    const ReactionCover cover = ContourReactionCover(*contour, table);
+    if (cover == ReactionCover::Computed) return cover;
+    if (first == ReactionCover::NoContour) first = cover;
+  }
+  return first;
+}
+
+bool AnyReactionsComputed(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table) {
+  const int n = ClampCount(contourCount, kModelContourCount);
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    if (contour && ContourReactionCover(*contour, table) == ReactionCover::Computed) return true;
+  }
+  return false;
+}
+
+int ReactionCoverTextId(ReactionCover cover) {
+  switch (cover) {
+    case ReactionCover::Computed:
+      return 0;
+    case ReactionCover::SpatialContour:
+      return 3800;
+    case ReactionCover::AngleSweep:
+      return 3801;
+    case ReactionCover::NoGroup:
+      return 3802;
+    case ReactionCover::NoContour:
+      return 3803;
+  }
+  return 0;
+}
+
+namespace {
+
+// "Contour 2: ..." or "Contours 1, 3: ...": the numbers after the name of one or of several
+// (catalogue texts `one` and `several`), then the reason.
+std::string NamedNote(int language, int one, int several, const std::vector<int>& numbers, ReactionCover cover) {
+  std::string line = LangText(language, numbers.size() == 1 ? one : several) + " ";
+  for (std::size_t k = 0; k < numbers.size(); ++k) line += (k ? ", " : "") + std::to_string(numbers[k]);
+  return line + ": " + LangText(language, ReactionCoverTextId(cover));
+}
+
+}  // namespace
+
+std::vector<std::string> ReactionCoverNotes(int language, int contourCount, const int32_t* contourOrder,
+                                            const CONTUR* contours, const Vector* table) {
+  // The contours of each reason, in the order the reasons are first met.
+  std::vector<std::pair<ReactionCover, std::vector<int>>> groups;
+  const int n = ClampCount(contourCount, kModelContourCount);
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
+    const ReactionCover cover = ContourReactionCover(*contour, table);
+    if (cover == ReactionCover::Computed) continue;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == cover; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {cover, {}});
+    group->second.push_back(contourOrder[ci]);
+  }
+  std::vector<std::string> notes;
+  for (const auto& [cover, numbers] : groups) notes.push_back(NamedNote(language, 3804, 3805, numbers, cover));
+  return notes;
+}
+
+std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover) {
+  if (cover == ReactionCover::Computed || vectors.empty()) return {};
+  return NamedNote(language, 3806, 3807, vectors, cover);
 }
 
 namespace {

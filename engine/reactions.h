@@ -4,6 +4,8 @@
 // frame) applies to the vector at that joint, stored as a magnitude and a direction angle.
 // The computation is planar (lengths and alpha angles, gravity along -Y).
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/contour_record.h"
 #include "model/loads.h"
@@ -55,3 +57,43 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int p
 // redundant model) and the reactions are left at 0.
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
+
+// ---- Which reactions are computed ----------------------------------------------------------
+
+// Whether the force analysis gives the reactions of a contour and, when it does not, why.
+// Every window, plan and report that shows reactions asks here, so that a reaction that
+// was never computed is said to be so and is never shown as a force of 0.
+enum class ReactionCover {
+  Computed,        // the group method reads the contour as the structural group of its type 1-4
+  SpatialContour,  // a spatial type code (11-30): the program has no spatial force analysis
+  AngleSweep,      // type 5, three angles swept with the next contour: no group of the method
+  NoGroup,         // no type code, or the vectors do not make the group the type code names
+  NoContour,       // (a vector) no contour of the solving order holds it
+};
+
+// The cover of one contour, by the rule the group method itself follows (ComputeReactions):
+// the same contour always gets reactions exactly when this says Computed.
+ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table);
+
+// The cover of a vector's reactions: Computed when a contour of the solving order that holds
+// the vector is computed, else the cover of the first contour that holds it, NoContour when
+// none does (a vector number outside the table included).
+ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                  const Vector* table, int vector);
+
+// Whether the reactions of at least one contour of the solving order are computed.
+bool AnyReactionsComputed(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table);
+
+// The catalogue text that says which reactions are not computed ("reactions are not computed
+// for spatial contours"), in lower case to follow a name; 0 for Computed.
+int ReactionCoverTextId(ReactionCover cover);
+
+// The lines that say which contours of the solving order have no computed reactions, one per
+// reason in the order met: "Contour 2: reactions are not computed for contours of type 5",
+// "Contours 1, 3: ..."; empty when every contour is computed. language 0 Russian, else English.
+std::vector<std::string> ReactionCoverNotes(int language, int contourCount, const int32_t* contourOrder,
+                                            const CONTUR* contours, const Vector* table);
+
+// A line for vectors: "Vector 5: reactions are not computed for spatial contours", "Vectors
+// 1, 3: ..."; empty when their reactions are computed or no vector is given.
+std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover);

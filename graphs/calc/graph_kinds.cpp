@@ -57,6 +57,115 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZ
   return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
 }
 
+unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table) {
+  unsigned mask = 0;
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  for (int b = 0; b < n; ++b)
+    if (VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, set.Curves[b].YVector) !=
+        ReactionCover::Computed)
+      mask |= 1u << b;
+  return mask;
+}
+
+HiddenReactionCurves::HiddenReactionCurves(ZAV& set, unsigned mask) : set_(set) {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
+    hidden_[b] = set.Curves[b].Hidden;
+    if (mask & (1u << b)) set.Curves[b].Hidden = 1;
+  }
+}
+
+HiddenReactionCurves::~HiddenReactionCurves() {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) set_.Curves[b].Hidden = hidden_[b];
+}
+
+namespace {
+
+// The notes of the curves not computed: a note per reason naming its vectors, with the
+// colours of their first curves as markers on its first line, broken at blanks to the room
+// left after the markers.
+struct ReactionNoteLine {
+  std::vector<Color> markers;  // on the first line of a note
+  int indent = 0;              // where its text starts, right of the markers
+  std::string text;
+};
+constexpr int kNoteMarker = 8, kNoteMarkerStep = 10, kNoteMarkerGap = 5;
+
+std::vector<ReactionNoteLine> ReactionNoteLines(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
+                                                int language, int room, Canvas& canvas) {
+  struct Group {
+    ReactionCover cover;
+    std::vector<int> vectors;
+    std::vector<Color> colors;
+  };
+  std::vector<Group> groups;
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  for (int b = 0; b < n; ++b) {
+    const int v = set.Curves[b].YVector;
+    if (!(mask & (1u << b)) || set.Curves[b].Hidden != 0) continue;
+    const ReactionCover cover = VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, v);
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.cover == cover; });
+    if (g == groups.end()) g = groups.insert(groups.end(), Group{cover, {}, {}});
+    if (std::find(g->vectors.begin(), g->vectors.end(), v) != g->vectors.end()) continue;
+    g->vectors.push_back(v);
+    g->colors.push_back(kCurvePalette[static_cast<std::size_t>(b)]);
+  }
+  // Every note's text starts right of the most markers any has.
+  std::size_t markers = 0;
+  for (const Group& g : groups) markers = std::max(markers, g.colors.size());
+  const int indent = kNoteMarkerStep * static_cast<int>(markers) + kNoteMarkerGap;
+  std::vector<ReactionNoteLine> lines;
+  for (const Group& g : groups) {
+    std::vector<std::string> words{""};
+    for (char c : VectorReactionCoverNote(language, g.vectors, g.cover))
+      if (c == ' ')
+        words.emplace_back();
+      else
+        words.back().push_back(c);
+    const std::vector<std::size_t> starts = GraphFieldLineStarts(words, " ", room - indent, canvas);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      std::string line = GraphFieldLine(words, " ", starts[k], k + 1 < starts.size() ? starts[k + 1] : words.size());
+      if (k + 1 < starts.size()) line.pop_back();  // the separator's mark that ends a continued line
+      lines.push_back({k == 0 ? g.colors : std::vector<Color>{}, indent, line});
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
+                                         Canvas& canvas) {
+  const unsigned mask = ReactionCurvesNotComputed(set, model, table);
+  const int left = set.PlotRect[0] + 20;
+  canvas.SetFontColor(kGraphTextColor);
+  const std::vector<ReactionNoteLine> lines =
+      ReactionNoteLines(set, mask, model, table, language, set.PlotRect[1] - left, canvas);
+  // The band of the notes lies below the plot, which gives it up with a line's gap for the
+  // labels under its X axis.
+  const int band = kGraphFigureLine * static_cast<int>(lines.size());
+  if (band > 0) set.PlotRect[3] -= band + kGraphFigureLine + 4;
+  GraphFigurePlace place;
+  {
+    HiddenReactionCurves hidden(set, mask);
+    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, canvas);
+  }
+  if (band == 0) return place;
+  const int top = set.PlotRect[3] + kGraphFigureLine + 4;
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  canvas.FillRect({set.PlotRect[0], top, set.PlotRect[1], top + band});
+  canvas.SetFontColor(kGraphTextColor);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int y = top + kGraphFigureLine * static_cast<int>(k);
+    for (std::size_t m = 0; m < lines[k].markers.size(); ++m)
+      DrawMarkerBox(
+          {lines[k].markers[m], left + kNoteMarkerStep * static_cast<int>(m), y + 3, kNoteMarker, kNoteMarker}, canvas);
+    canvas.SetBrushStyle(BrushStyle::Clear);
+    canvas.TextOut(left + lines[k].indent, y, lines[k].text);
+  }
+  return place;
+}
+
 // ---- reduced loads --------------------------------------------------------------------------
 
 namespace {
@@ -412,8 +521,9 @@ void Reactions(GraphKindRun& run, int i, double t) {
                    run.doc.VectorTable());
   ComputeReactionCurves(run.doc.ReactionsGraph, i, t, m.Units, run.sources, run.pass);
 }
-void ReactionsFrame(GraphKindRun& run, int flag, Canvas& canvas) {
-  run.pass.figurePlace = DrawReactionsGraphFrame(run.doc.ReactionsGraph, flag, run.model.Units, canvas);
+void ReactionsFrame(GraphKindRun& run, int, Canvas& canvas) {
+  run.pass.figurePlace = DrawReactionsGraphFrame(run.doc.ReactionsGraph, run.model, run.doc.VectorTable(),
+                                                 run.ctx.Settings.Language, canvas);
 }
 
 void KinDiagrams(GraphKindRun& run, int i, double t) {

@@ -8,6 +8,7 @@
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/reduced_inertia_step.h"
 #include "model/graph_records.h"
+#include "model/model_record.h"
 #include "platform/canvas.h"
 
 class SolveContext;
@@ -27,6 +28,29 @@ void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& u
 // The frame of the reactions set (DrawGraphFrame with the reactions legend, keeping the rows
 // of the figures); returns where the figures go.
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
+
+// The curves of the reactions set that plot a vector whose reactions the force analysis does
+// not compute (engine/reactions.h), one bit per curve (bit b: curve b). Such a curve is not
+// drawn: its values would be forces of 0 that were never computed.
+unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table);
+// Hides the curves of a mask while it lives (the frame, the points and the figures leave them
+// out as they leave out a curve the user hid); their own flags come back after.
+class HiddenReactionCurves {
+ public:
+  HiddenReactionCurves(ZAV& set, unsigned mask);
+  ~HiddenReactionCurves();
+  HiddenReactionCurves(const HiddenReactionCurves&) = delete;
+  HiddenReactionCurves& operator=(const HiddenReactionCurves&) = delete;
+
+ private:
+  ZAV& set_;
+  int32_t hidden_[kGraphSetCurveMax];
+};
+// The frame of the reactions set of a model: the curves not computed are left out, and a
+// band at the foot of the plot (which the plot gives up) says, for each of their vectors in
+// the colour of its first curve, that its reactions are not computed (in `language`).
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
+                                         Canvas& canvas);
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
 

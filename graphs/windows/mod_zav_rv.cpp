@@ -126,5 +126,14 @@ void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {
     ComputeReactions(*ctx, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                      Document()->VectorTable());
   }
-  PlotReactionsPosition(Document()->ReactionsGraph, {index, time, passStart}, m.Units, Sources(), Pass(), PlotCanvas());
+  // A curve whose vector's reactions are not computed is left out (the frame says so).
+  ZAV_RV& set = Document()->ReactionsGraph;
+  HiddenReactionCurves hidden(set, ReactionCurvesNotComputed(set, m, Document()->VectorTable()));
+  PlotReactionsPosition(set, {index, time, passStart}, m.Units, Sources(), Pass(), PlotCanvas());
+}
+
+void TMod_Zav_RV::DrawFigures() {
+  ZAV_RV& set = Document()->ReactionsGraph;
+  HiddenReactionCurves hidden(set, ReactionCurvesNotComputed(set, Model(), Document()->VectorTable()));
+  GraphWindow::DrawFigures();
 }

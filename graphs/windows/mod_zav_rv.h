@@ -6,6 +6,8 @@
 // curves are kept in "1.zrv" of the model folder, read when the window is bound and written
 // on "Обновить" and on closing (on closing only when the folder has the file or the settings
 // changed since the window showed them: a look writes nothing). Its picture is "GrVELT_7.bmp".
+// A curve of a vector whose reactions the force analysis does not compute is not drawn, and
+// the foot of the plot says so (graphs/calc/graph_kinds.h).
 #include "graphs/windows/graph_window.h"
 
 class TMod_Zav_RV : public GraphWindow {
@@ -25,6 +27,7 @@ class TMod_Zav_RV : public GraphWindow {
   std::string QuantityTitle(int32_t code, int32_t component) const override;
   void NextQuantity(int32_t& code, int32_t& component) const override;
   void PlotPosition(int index, double time, bool passStart) override;
+  void DrawFigures() override;
   void CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const override;
 
  private:

@@ -127,6 +127,9 @@ void TKinem_Mod::BuildControls() {
   Label11->SetWordWrap(true);
   Local_Grid = Named(new StringGrid(local), "Local_Grid");
   Local_Grid->SetDefaultColWidth(104);
+  // No computation uses the friction entered here: the note above the grid says so.
+  FrictionNote = Named(new Label(friction), "FrictionNote");
+  FrictionNote->SetWordWrap(true);
   Tribolog_charn = Named(new StringGrid(friction), "Tribolog_charn");
   Tribolog_charn->SetDefaultColWidth(130);
   Noo_par_sv->OnSheetResize = [this](QWidget* sheet) { PlaceSheet(sheet); };
@@ -403,7 +406,11 @@ void TKinem_Mod::PlaceSheet(QWidget* sheet) {
     SG_vect->setGeometry(2, linksTop, sw - 4, std::max(0, sh - linksTop - help - 6));
   }
   if (sheet == Local_Grid->parentWidget()) Local_Grid->setGeometry(2, 2, sw - 4, sh - 4);
-  if (sheet == Tribolog_charn->parentWidget()) Tribolog_charn->setGeometry(2, 2, sw - 4, sh - 4);
+  if (sheet == Tribolog_charn->parentWidget()) {
+    FrictionNote->SetBounds(4, 2, sw - 8, FrictionNote->heightForWidth(sw - 8));
+    const int gridTop = FrictionNote->y() + FrictionNote->height() + 2;
+    Tribolog_charn->setGeometry(2, gridTop, sw - 4, std::max(0, sh - gridTop - 2));
+  }
 }
 
 int TKinem_Mod::DraftPanelWidth() const {
@@ -435,6 +442,8 @@ void TKinem_Mod::Local_Interface_03() {
   RadioGroup1->SetItems({T(231101), T(231102)});
   Label16->SetCaption(T(231103));
   for (int i = 0; i < 4; ++i) Noo_par_sv->SetSheetCaption(i + 1, T(2312 + i));
+  FrictionNote->SetCaption(T(3808));
+  Tribolog_charn->setToolTip(QString::fromStdString(T(3808)));
   Button6->SetCaption(T(2115));
   Label4->SetCaption(T(2316));
   Label5->SetCaption(T(2317));

@@ -181,6 +181,7 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   StringGrid* SG_vect;
   Label* Label2;
   StringGrid* Local_Grid;
+  Label* FrictionNote;  // no computation uses the friction coefficients and journal diameters
   StringGrid* Tribolog_charn;
   Panel* Panel4;
   SpeedButton* Add_arg;

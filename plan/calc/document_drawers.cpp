@@ -1,6 +1,7 @@
 #include "plan/calc/document_drawers.h"
 
 #include "engine/mass_centre.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "model/model_document.h"
 #include "plan/calc/load_drawing.h"
@@ -39,6 +40,10 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
   };
   sources.drawers.drawReactions = [](PlanElementContext& c) {
     if (!c.sources.vectors || !InVectorTable(c.vector)) return;
+    // A contour whose reactions are not computed has no arrows of 0: the plan names it below.
+    if (c.contour >= 1 && c.contour <= kMaxContourNumber &&
+        ContourReactionCover(c.model.Contours[c.contour], c.sources.vectors) != ReactionCover::Computed)
+      return;
     ReactionView view;
     view.loadMode = c.planMode;
     view.position = c.model.CurrentPosition;

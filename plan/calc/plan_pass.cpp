@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/dynamics.h"
 #include "engine/fit_plan_view.h"
@@ -50,6 +52,61 @@ void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, const PlanDra
   const double start = FixedScaleStart(state, plan);
   const double segment = plan.ScaleMode == 1 && start > 0 ? 100 / start : window.MetresPerBar;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, factor * segment);
+}
+
+// The lines of a text broken at its blanks so that each is at most `room` pixels wide (a
+// word wider than the room has a line of its own).
+std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && canvas.TextWidth(longer) > room) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The loads plan shows no reaction that was never computed: the contours (or, with one
+// vector chosen, that vector) whose reactions the force analysis does not compute are named
+// in the strip below the drawing, left of the scale bar, in the reactions' colour.
+void DrawReactionNotes(const MODEL& model, const Vector* table, const PlanSettings& settings, int W, int H,
+                       Canvas& canvas) {
+  std::vector<std::string> notes;
+  const int chosen = settings.HodographVector;
+  if (chosen != 0) {
+    const std::string note = VectorReactionCoverNote(
+        settings.Language, {chosen},
+        VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, chosen));
+    if (!note.empty()) notes.push_back(note);
+  } else {
+    notes = ReactionCoverNotes(settings.Language, model.ContourCount, model.ContourOrder, model.Contours, table);
+  }
+  const int left = 5, top = H - 57, right = W - 150, bottom = H - 2;
+  if (notes.empty() || right - left < 100) return;
+  canvas.SetFontStyle(0);
+  canvas.SetFontSize(9);
+  std::vector<std::string> lines;
+  for (const std::string& note : notes) {
+    const std::vector<std::string> wrapped = WrappedLines(note, right - left, canvas);
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+  }
+  FillRect(canvas, kColorWhite, left, top, right, bottom);
+  canvas.SetBrushStyle(BrushStyle::Clear);
+  canvas.SetFontColor(settings.ColorReactions);
+  const int step = canvas.TextHeight("Ag") + 1;
+  for (std::size_t k = 0; k < lines.size() && top + static_cast<int>(k + 1) * step <= bottom; ++k)
+    canvas.TextOut(left, top + static_cast<int>(k) * step, lines[k]);
 }
 
 // Two scales differ by rounding only (a scale taken back from its bar's length, 100 / (100 / s),
@@ -370,6 +427,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   }
   // The positions drawn, their solutions, loads and reactions give way to the model's own.
   if (found) found->PutBack(doc);
+  if (settings.ShowReactions != 0) DrawReactionNotes(model, doc.VectorTable(), settings, W, H, canvas);
 
   if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
   SetScaleBarTexts(window, model, *input.state, settings.Language);

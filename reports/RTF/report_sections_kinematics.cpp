@@ -160,9 +160,12 @@ void WriteVectorEndData(ReportDataRun& run, int mode) {
 }
 
 void WriteReactionData(ReportDataRun& run) {
-  if (Graphs(run)) Line(run, "|74:p0: ");
-  if (!Tables(run)) return;
   ReportRun r(run.doc, run.ctx, "|");
+  // The plan of the reactions says which contours have none computed.
+  std::string notes;
+  for (const std::string& note : report_detail::ReactionNotes(r)) notes += (notes.empty() ? "" : "; ") + note;
+  if (Graphs(run)) Line(run, "|74:p0: " + notes);
+  if (!Tables(run)) return;
   MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
@@ -174,13 +177,39 @@ void WriteReactionData(ReportDataRun& run) {
   const int only = r.doc.Config.CfgHodographVector;
   const int hinge = r.doc.Config.CfgHodographHinge;
   const int firstHinge = hinge == 1 ? 1 : 0, lastHinge = hinge == 1 || hinge == 2 ? 1 : 0;
+  // A contour whose reactions are not computed has one row, its note in the force's cell.
+  auto noteRow = [&](const std::string& note) {
+    PutF(run, "|%2d:p2: |%2d:p3:%s|%2d:p4: ", t, t, note, t);
+    if (spatial) PutF(run, "|%2d:p5: ", t);
+    Line(run, "");
+  };
+  // No contour has its reactions computed: a row of each contour's note, no table of zeros.
+  if (!report_detail::AnyReactions(r)) {
+    for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
+      const CONTUR* c = ContourAt(m, i);
+      if (!c) continue;
+      PutF(run, "|%2d:p0: |%2d:p1:%3d", t, t, m.ContourOrder[i]);
+      noteRow(report_detail::ContourReactionNote(r, *c));
+    }
+    LineF(run, "|%2d:p0: ", b.last);
+    return;
+  }
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
     Put(run, PositionItem(r, t, p, s));
+    int noted = -1;  // the contour whose note was written last
     ForEachContourPlace(
         m,
         [&](const ContourPlace& at) {
           const int v = at.vector;
+          const std::string note = report_detail::ContourReactionNote(r, at.contour);
+          if (!note.empty()) {
+            if (noted == at.index || (only != 0 && only != v)) return;
+            noted = at.index;
+            Put(run, ContourItems(r, t, at.index));
+            noteRow(note);
+            return;
+          }
           if (only != 0 && only != v) return;
           if (at.place == 0) Put(run, ContourItems(r, t, at.index));
           const Vector& vec = r.vt[v];

@@ -169,6 +169,14 @@ void ForEachContourPlace(const MODEL& m, Place place) {
   ForEachContourPlace(m, place, [](int, const CONTUR&) {});
 }
 
+// The reactions of the run's contours, as the force analysis covers them
+// (engine/reactions.h): the note that stands in place of the rows of a contour whose
+// reactions are not computed ("" when they are), the notes of the model's contours that
+// have none, and whether any contour has them. In the run's language.
+std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour);
+std::vector<std::string> ReactionNotes(const ReportRun& r);
+bool AnyReactions(const ReportRun& r);
+
 // Unit of an argument kind 0-8: its short text (file), its name (screen) and its factor.
 struct KindUnit {
   std::string text;

@@ -362,6 +362,12 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   const int F = r.doc.Config.CfgHodographVector;
   const int H = r.doc.Config.CfgHodographHinge;
   out.push_back("      Реакции в кинематических парах ");
+  // No contour has its reactions computed: the notes say so, and no table of zeros follows.
+  if (!report_detail::AnyReactions(r)) {
+    for (const std::string& note : report_detail::ReactionNotes(r)) out.push_back(" " + note);
+    out.push_back("");
+    return;
+  }
   out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
                 Repeat(kDash, 3) + "+" +
                 (spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+"));
@@ -378,19 +384,31 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   r.Walk([&](int p, int s) {
     report_detail::ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
+    int noted = -1;  // the contour whose note was written last
     report_detail::ForEachContourPlace(
         m,
         [&](const report_detail::ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
+          // A contour whose reactions are not computed has one line: its note in place of
+          // the hinges.
+          const std::string note = report_detail::ContourReactionNote(r, at.contour);
+          if (!note.empty() && noted == at.index) return;
+          const bool first = at.place == 0 || !note.empty();
           const int number = m.ContourOrder[at.index];
           if (F != 0)
             line += p == 0 && s == 0 ? CFormat("| %3d  ", number) : "|      ";
-          else if (at.place == 0 && at.index > 0)
+          else if (first && at.index > 0)
             line = "      " + CFormat("| %3d  ", number);
-          else if (at.place > 0)
+          else if (!first)
             line = std::string(13, ' ');
           else
             line += CFormat("| %3d  ", number);
+          if (!note.empty()) {
+            noted = at.index;
+            out.push_back(line + "| " + note);
+            line = std::string(13, ' ');
+            return;
+          }
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;

@@ -23,6 +23,7 @@
 #include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
+#include "texts/lang_text.h"
 
 const char* const kSingularReactionsLine = "| Реакции не определены: система уравнений механизма вырождена";
 
@@ -212,6 +213,20 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
     values.push_back(SumsValue(g.Operation, g.CurX, g.CurY));
   }
   return values;
+}
+
+std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour) {
+  const ReactionCover cover = ContourReactionCover(contour, r.vt);
+  return cover == ReactionCover::Computed ? std::string()
+                                          : LangText(r.ctx.Settings.Language, ReactionCoverTextId(cover));
+}
+
+std::vector<std::string> ReactionNotes(const ReportRun& r) {
+  return ReactionCoverNotes(r.ctx.Settings.Language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
+}
+
+bool AnyReactions(const ReportRun& r) {
+  return AnyReactionsComputed(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
 
 void ComputeReducedLoadsAt(ReportRun& r, int p) {
@@ -601,12 +616,23 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
+  int noted = -1;  // the contour whose note was written last
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
-    if (at.index > 0 && at.place == 0) o.Put("\n" + r.NoPositionCell());
-    if (at.place > 0)
+    // A contour whose reactions are not computed has one row: its note in place of the
+    // hinges (as fields followed by the empty cells of the row).
+    const std::string note = report_detail::ContourReactionNote(r, at.contour);
+    if (!note.empty() && noted == at.index) return;
+    const bool first = at.place == 0 || !note.empty();
+    if (at.index > 0 && first) o.Put("\n" + r.NoPositionCell());
+    if (!first)
       o.Put("\n" + r.NoPositionNorContourCells());
     else
       o.Put(r.Bars(CFormat("| %3d  ", m.ContourOrder[at.index])));
+    if (!note.empty()) {
+      noted = at.index;
+      o.Put(r.Bars("| " + note) + (r.csv ? std::string(spatial ? 4 : 3, kCsvSeparator) : ""));
+      return;
+    }
     const Vector& vec = r.vt[at.vector];
     for (int h = 0; h < 2; ++h) {
       const report_detail::ReactionTexts t =
@@ -623,6 +649,11 @@ void Reactions(FileOut& o, ReportRun& r) {
   const bool spatial = r.m.Tip_Mod != 0;
   const std::string piece = spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+";
   o.P("\n      Реакции в кинематических парах ");
+  // No contour has its reactions computed: the notes say so, and no table of zeros follows.
+  if (!report_detail::AnyReactions(r)) {
+    for (const std::string& note : report_detail::ReactionNotes(r)) o.Put("\n " + note);
+    return;
+  }
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
         Repeat(kDash, 3) + "+" + piece);
   o.Put(r.Bars(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +

@@ -1156,3 +1156,106 @@ TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPosition) {
     std::printf("%s: largest difference of the two methods %.3g of the largest joint force\n", name, worst);
   }
 }
+
+// ---- which reactions are computed -----------------------------------------------------------
+
+// The cover of a contour by its kind, and the computation itself agreeing with it: the loaded
+// four-bar's vectors, read as each kind of contour, get reactions at position 0 exactly when
+// the cover says they are computed.
+TEST(ReactionCover, EachKindOfContourAndTheComputationAgree) {
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<int> vectors;
+    int linkedToUnknown;  // vector whose alpha follows the contour's unknown (0: none)
+    ReactionCover expected;
+  };
+  const Case cases[] = {
+      {"dyad, type 4", 4, {1, 2, 3, 4}, 0, ReactionCover::Computed},
+      {"two lengths, type 2", 2, {1, 2, 3, 4}, 0, ReactionCover::Computed},
+      {"length and angle, type 3", 3, {1, 2, 3, 4}, 0, ReactionCover::Computed},
+      {"type 3 without its guide", 3, {1, 2, 3}, 0, ReactionCover::NoGroup},
+      {"type 4 of two vectors", 4, {1, 2}, 0, ReactionCover::NoGroup},
+      {"rocker turning with the unknown, type 1", 1, {1, 2, 3, 4}, 3, ReactionCover::Computed},
+      {"type 1 without a rocker", 1, {1, 2, 3, 4}, 0, ReactionCover::NoGroup},
+      {"angle sweep, type 5", 5, {1, 2, 3, 4}, 0, ReactionCover::AngleSweep},
+      {"spatial code 11", 11, {1, 2, 3, 4}, 0, ReactionCover::SpatialContour},
+      {"spatial RSSR, code 20", 20, {1, 2, 3, 4}, 0, ReactionCover::SpatialContour},
+      {"spatial code 30", 30, {1, 2, 3, 4}, 0, ReactionCover::SpatialContour},
+      {"no type code", 0, {1, 2, 3, 4}, 0, ReactionCover::NoGroup},
+      {"a code no solver has", 7, {1, 2, 3, 4}, 0, ReactionCover::NoGroup},
+      {"a vector outside the table", 4, {1, 2, 3, 0}, 0, ReactionCover::NoGroup},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    CONTUR& contour = rig.AddContour(1, c.vectors, c.type);
+    contour.UnknownVector[0] = 2;
+    FourBar fb;
+    fb.At(0.3);
+    fb.Write(rig);
+    if (c.linkedToUnknown) {
+      Vector& v = rig.table[c.linkedToUnknown];
+      v.LinkSource[1] = 2;
+      v.LinkSourceParam[1] = 1;
+    }
+    EXPECT_EQ(ContourReactionCover(contour, rig.table.data()), c.expected) << c.name;
+    React(rig, 0);
+    double largest = 0;
+    for (int v = 1; v <= 4; ++v)
+      for (int end = 0; end < 2; ++end) largest = std::max(largest, double{rig.table[v].LoadMag[end]});
+    if (c.expected == ReactionCover::Computed)
+      EXPECT_GT(largest, 0.1) << c.name;
+    else
+      EXPECT_EQ(largest, 0.0) << c.name;
+  }
+}
+
+// A vector is computed when one contour holding it is; else it takes the reason of the first
+// contour holding it; a vector no contour of the solving order holds is outside them.
+TEST(ReactionCover, VectorsTakeTheirContours) {
+  Rig rig;
+  rig.AddContour(1, {1, 2, 3, 4}, 20);
+  rig.AddContour(2, {3, 5, 6}, 4);
+  rig.AddContour(3, {6, 7, 8}, 5);
+  rig.AddContour(4, {8, 9, 10}, 20);
+  rig.contours[5].VectorCount = 3;  // a contour outside the solving order
+  rig.contours[5].Vectors[0] = 11;
+  const auto cover = [&](int v) {
+    return VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), v);
+  };
+  const std::pair<int, ReactionCover> cases[] = {
+      {1, ReactionCover::SpatialContour}, {3, ReactionCover::Computed},   {5, ReactionCover::Computed},
+      {6, ReactionCover::Computed},       {7, ReactionCover::AngleSweep}, {8, ReactionCover::AngleSweep},
+      {9, ReactionCover::SpatialContour}, {11, ReactionCover::NoContour}, {12, ReactionCover::NoContour},
+      {0, ReactionCover::NoContour},      {501, ReactionCover::NoContour}};
+  for (const auto& [v, expected] : cases) EXPECT_EQ(cover(v), expected) << "vector " << v;
+  EXPECT_TRUE(AnyReactionsComputed(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()));
+  rig.contours[2].TypeCode = 0;
+  EXPECT_FALSE(AnyReactionsComputed(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()));
+}
+
+// The notes group the contours by reason, in the order met, in both languages, and say
+// nothing when every contour is computed; a vector's note names the vector.
+TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
+  Rig rig;
+  rig.AddContour(3, {1, 2, 3, 4}, 20);
+  rig.AddContour(1, {4, 5, 6}, 4);
+  rig.AddContour(2, {6, 7, 8}, 5);
+  rig.AddContour(7, {8, 9, 10}, 13);
+  rig.order[rig.contourCount++] = 3;  // listed twice, counted once
+  const auto notes = [&](int language) {
+    return ReactionCoverNotes(language, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data());
+  };
+  EXPECT_EQ(notes(0), (std::vector<std::string>{"Контуры 3, 7: реакции не рассчитываются для пространственных контуров",
+                                                "Контур 2: реакции не рассчитываются для контуров типа 5"}));
+  EXPECT_EQ(notes(1), (std::vector<std::string>{"Contours 3, 7: reactions are not computed for spatial contours",
+                                                "Contour 2: reactions are not computed for contours of type 5"}));
+  EXPECT_EQ(VectorReactionCoverNote(1, {9}, ReactionCover::NoContour),
+            "Vector 9: reactions are not computed for vectors outside the contours");
+  EXPECT_EQ(VectorReactionCoverNote(0, {1, 3}, ReactionCover::SpatialContour),
+            "Векторы 1, 3: реакции не рассчитываются для пространственных контуров");
+  EXPECT_EQ(VectorReactionCoverNote(0, {9}, ReactionCover::Computed), "");
+  EXPECT_EQ(VectorReactionCoverNote(0, {}, ReactionCover::NoGroup), "");
+  for (int c : {3, 2, 7}) rig.contours[c].TypeCode = 4;
+  EXPECT_TRUE(notes(0).empty());
+}

@@ -21,6 +21,7 @@
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/spatial_rssr.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
 
@@ -247,6 +248,49 @@ TEST(RtfSections, ReactionFilterAndHingesChooseTheRows) {
   EXPECT_EQ(lines[3].rfind("|79:p2:R4-3|79:p3:", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], "|77:p0: ");
   EXPECT_TRUE(DataLines(ex.Doc(), WriteReactionData, 0, 0).empty());
+}
+
+// A spatial RSSR has no reactions computed: the plan's heading and the table say so, with
+// one row for its contour and no row of zero forces. A planar model one of whose contours is
+// no group keeps the four-bar's rows and adds the other contour's note at every position.
+TEST(RtfSections, ReactionsNotComputedAreSaidSo) {
+  {
+    OpenExample ex;
+    ex.Resample(3);
+    velt_test::MakeSpatialRssr(ex.Doc());
+    const auto lines = DataLines(ex.Doc(), WriteReactionData);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "|74:p0: Контур 1: реакции не рассчитываются для пространственных контуров");
+    EXPECT_EQ(lines[1].rfind("|76:REdIzm:", 0), 0u) << lines[1];
+    EXPECT_EQ(
+        lines[2],
+        "|82:p0: |82:p1:  1|82:p2: |82:p3:реакции не рассчитываются для пространственных контуров|82:p4: |82:p5: ");
+    EXPECT_EQ(lines[3], "|80:p0: ");
+    // The merged report shows the note in the table and beside the plan.
+    std::string data;
+    for (const std::string& l : lines) data += Utf8ToCp1251(l) + "\r\n";
+    int32_t count = 0;
+    const std::string report = Cp1251ToUtf8(
+        MergeTemplateBytes(velt_test::ReadFileText(fs::path(VELT_SOURCE_DIR) / "resources" / "P1.rtf"), data, count));
+    EXPECT_NE(report.find("Контур 1: реакции не рассчитываются"), std::string::npos);
+  }
+  OpenExample ex;
+  ex.Resample(3);
+  const auto hingeRows = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("|79:p2:R") != std::string::npos; });
+  };
+  const auto plain = DataLines(ex.Doc(), WriteReactionData);
+  ASSERT_GT(hingeRows(plain), 0);
+  const int second = velt_test::AddContourWithoutGroup(ex.Doc());
+  const auto lines = DataLines(ex.Doc(), WriteReactionData);
+  EXPECT_EQ(
+      lines[0],
+      CFormat("|74:p0: Контур %d: реакции не рассчитываются для контуров, не образующих структурную группу", second));
+  const auto notes = Starting(lines, CFormat("|79:p0:  |79:p1:%3d|79:p2: |79:p3:реакции не рассчитываются", second));
+  EXPECT_EQ(notes.size(), 3u);
+  // The four-bar's rows, as without the other contour.
+  EXPECT_EQ(hingeRows(lines), hingeRows(plain));
 }
 
 TEST(RtfSections, DependencyOfAnAngleOnThePositionNumber) {

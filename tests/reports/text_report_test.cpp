@@ -15,6 +15,7 @@
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/spatial_rssr.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -470,4 +471,76 @@ TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[lines.size() - 2].rfind("+—————+——————+", 0), 0u);
+}
+
+// ---- reactions the force analysis does not compute ------------------------------------------
+
+// A spatial RSSR with masses on its links: the force analysis has no spatial groups, so the
+// report says its reactions are not computed, once, and prints no table of zero forces; the
+// screen form says the same.
+TEST(TextReportFile, SpatialContoursSayTheirReactionsAreNotComputed) {
+  OpenExample ex;
+  ex.Resample(5);
+  velt_test::MakeSpatialRssr(ex.Doc());
+  MODEL& m = ex.Doc().Model;
+  m.PrintOptions.SecReactions = m.PrintOptions.SecVectorParams = 1;
+  for (int language : {0, 1}) {
+    ex.Ui().SetLanguage(language);
+    const auto lines = FileLines(ex.FileReport());
+    // The linkage closes at every position: the kinematics are all there.
+    EXPECT_EQ(FindLine(lines, "Размыкание"), -1);
+    const int heading = FindLine(lines, "Реакции в кинематических парах");
+    ASSERT_GE(heading, 0);
+    EXPECT_TRUE(HingeCells(lines, heading, static_cast<int>(lines.size())).empty());
+    EXPECT_EQ(FindStart(lines, "DVS"), -1);
+    EXPECT_EQ(FindStart(lines, "v3"), -1);
+    const std::string note = language == 0 ? "Контур 1: реакции не рассчитываются для пространственных контуров"
+                                           : "Contour 1: reactions are not computed for spatial contours";
+    ASSERT_LT(heading + 1, static_cast<int>(lines.size()));
+    EXPECT_EQ(lines[heading + 1], " " + note);
+    EXPECT_EQ(CountHolding(lines, note), 1);
+    const auto screen = ex.ScreenReport();
+    const int shown = FindLine(screen, "Реакции в кинематических парах");
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(shown + 1, static_cast<int>(screen.size()));
+    EXPECT_EQ(screen[shown + 1], " " + note);
+    EXPECT_EQ(CountHolding(screen, "|R"), 0);
+  }
+}
+
+// A planar model one of whose contours is no structural group: the four-bar's rows keep
+// their numbers, byte for byte, and the other contour has one row that says its reactions
+// are not computed, in both tables of every position and in the screen form.
+TEST(TextReportFile, AContourWithoutReactionsHasItsNoteBesideTheComputedOnes) {
+  OpenExample ex;
+  ex.Resample(4);
+  Vector* t = ex.Doc().VectorTable();
+  for (int v = 1; v <= 3; ++v) {
+    Mass& mp = t[v].MassProps;
+    mp.CentreCount = 1;
+    mp.Masses[0] = 1.0 + v;
+    mp.Radius[0] = 0.05 * v;
+    mp.Inertia[2] = 0.01 * v;
+  }
+  ex.Doc().Model.PrintOptions.SecReactions = 1;
+  const auto plain = FileLines(ex.FileReport());
+  const auto plainScreen = ex.ScreenReport();
+  const int second = velt_test::AddContourWithoutGroup(ex.Doc());
+  const auto lines = FileLines(ex.FileReport());
+  const std::string note =
+      CFormat("|   %d  | реакции не рассчитываются для контуров, не образующих структурную группу", second);
+  for (int p = 0; p < 4; ++p) {
+    for (const std::string& label : {CFormat("DVS%3d|", p), CFormat("v3%3d |", p)}) {
+      const int was = FindStart(plain, label), now = FindStart(lines, label);
+      ASSERT_GE(was, 0) << label;
+      ASSERT_GE(now, 0) << label;
+      // The four-bar's eight rows, then the other contour's note.
+      for (int k = 0; k < 8; ++k) EXPECT_EQ(lines[now + k], plain[was + k]) << label << " row " << k;
+      EXPECT_EQ(lines[now + 8], "      " + note) << label;
+      EXPECT_EQ(HingeCells(lines, now, now + 9).size(), 8u) << label;
+    }
+  }
+  const auto screen = ex.ScreenReport();
+  EXPECT_EQ(CountHolding(screen, "|R"), CountHolding(plainScreen, "|R"));
+  EXPECT_EQ(CountHolding(screen, note), 4);
 }

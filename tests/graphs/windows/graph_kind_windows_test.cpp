@@ -45,6 +45,7 @@
 #include "tests/graphs/windows/graph_window_driver.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/model_state.h"
+#include "tests/support/spatial_rssr.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -645,6 +646,82 @@ TEST_F(KindWindowTest, ReactionsWindowRefusesAFileNamingAPairOutsideTheVectorRec
   EXPECT_NE(fb.ui.messages[0].find("1.zrv"), std::string::npos);
   EXPECT_EQ(fb.doc->ReactionsGraph.Curves[0].XVector, 1);  // the defaults stay
   EXPECT_EQ(w->SG_vect->Cell(4, 1), "2");
+}
+
+// The reactions of vectors 1, 3 and 7 (7 lies in no contour): on the four-bar the curves of
+// 1 and 3 are drawn and the foot of the plot says vector 7's are not computed; turned into a
+// spatial RSSR none is drawn (the crank and the output carry masses, yet no 0 line shows),
+// and the foot says so for each vector, inside the plot's width, in both languages. The
+// user's shown flags are left as they were, and a playback frame keeps the notes.
+TEST_F(KindWindowTest, ReactionsWindowLeavesOutTheCurvesOfReactionsNotComputedAndSaysSo) {
+  ZAV_RV& set = fb.doc->ReactionsGraph;
+  // Pixels of curve 2's colour below the legend, and the ink of the notes' band.
+  struct Look {
+    int curve = 0, notes = 0, notesRight = 0, bandTop = 0;
+  };
+  int bareBottom = 0;  // the plot's foot without notes
+  // The notes' band takes its lines and a line's gap (and 4 pixels) from the plot's foot.
+  const auto noteLines = [&] { return (bareBottom - set.PlotRect[3] - 4) / kGraphFigureLine - 1; };
+  const auto look = [&](TMod_Zav_RV* w) {
+    Look l;
+    const ImageCanvas& c = w->PlotCanvas();
+    const int legendBottom = set.PlotRect[2] + 16 * set.CurveCount + 10;
+    for (int y = legendBottom; y < set.PlotRect[3]; ++y)
+      for (int x = set.PlotRect[0]; x < set.PlotRect[1]; ++x) l.curve += c.Pixel(x, y) == kCurvePalette[1];
+    l.bandTop = set.PlotRect[3] + kGraphFigureLine + 4;
+    for (int y = l.bandTop; y < l.bandTop + kGraphFigureLine * noteLines(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if (c.Pixel(x, y) != kColorWhite && x >= set.PlotRect[0]) {
+          ++l.notes;
+          l.notesRight = std::max(l.notesRight, x);
+        }
+    return l;
+  };
+  const auto chooseCurves = [&](TMod_Zav_RV* w) {
+    TypeAndEnter(w->Edit1, "3");
+    TypeCell(w, 3, 1, "1");
+    TypeCell(w, 3, 2, "3");
+    TypeCell(w, 3, 3, "7");
+    w->Button_ReView->click();
+    ProcessPendingEvents();
+  };
+  TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+  chooseCurves(w);
+  // One line of notes: vector 7's.
+  bareBottom = set.PlotRect[3] + 2 * kGraphFigureLine + 4;
+  ASSERT_EQ(noteLines(), 1);
+  const Look planar = look(w);
+  const std::filesystem::path pictures = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "reactions_not_computed";
+  fs::create_directories(pictures);
+  w->PlotCanvas().Image().save(QString::fromStdString((pictures / "reactions_four_bar.png").string()));
+  EXPECT_GT(planar.curve, 50);
+  EXPECT_GT(planar.notes, 50);
+  EXPECT_LT(planar.notesRight, set.PlotRect[1]);
+  w->Close();
+  ProcessPendingEvents();
+
+  velt_test::MakeSpatialRssr(*fb.doc);
+  for (int language : {0, 1}) {
+    state.LangEnglish = language;
+    fb.ui.SetLanguage(language);
+    w = Open<TMod_Zav_RV>();
+    // Vectors 1 and 3 (spatial) and vector 7 (no contour): two notes, on two lines at least.
+    EXPECT_GE(noteLines(), 2) << "language " << language;
+    const Look spatial = look(w);
+    EXPECT_EQ(spatial.curve, 0) << "language " << language;
+    EXPECT_GT(spatial.notes, 2 * 50) << "language " << language;
+    EXPECT_GT(spatial.notes, planar.notes) << "language " << language;
+    EXPECT_LT(spatial.notesRight, set.PlotRect[1]) << "language " << language;
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(set.Curves[b].Hidden, 0) << "curve " << b;
+    w->PlotCanvas().Image().save(
+        QString::fromStdString((pictures / (language ? "reactions_rssr_en.png" : "reactions_rssr_ru.png")).string()));
+    // A playback frame plots the position's points and figures, and leaves the notes be.
+    w->RunPanelDraw(1);
+    EXPECT_EQ(look(w).notes, spatial.notes) << "language " << language;
+    EXPECT_EQ(look(w).curve, 0) << "language " << language;
+    w->Close();
+    ProcessPendingEvents();
+  }
 }
 
 // ---- every window ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/model_state.h"
 #include "tests/support/typed_text.h"
+#include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
 
@@ -473,6 +474,16 @@ TEST_F(ModelEditorTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {
   Focus(e.Edit6);
   EXPECT_NEAR(D(Vec(1).LocalFrame.Angles[0]), kPi / 2, 1e-15);
   e.Noo_par_sv->SetActivePageIndex(4);
+  ProcessPendingEvents();
+  // Above the grid, whole and clear of it, the sheet says that no computation uses what is
+  // entered here.
+  ASSERT_TRUE(e.FrictionNote->isVisible());
+  EXPECT_EQ(e.FrictionNote->Caption(), LangText(0, 3808));
+  EXPECT_LE(e.FrictionNote->geometry().bottom(), e.Tribolog_charn->geometry().top());
+  EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(e.FrictionNote->parentWidget())), "");
+  const std::filesystem::path shots = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "kinem_mod";
+  std::filesystem::create_directories(shots);
+  e.Noo_par_sv->grab().save(QString::fromStdString((shots / "friction_sheet.png").string()));
   TypeCell(e.Tribolog_charn, 1, 1, "0.1");
   TypeCell(e.Tribolog_charn, 2, 1, "20");
   Focus(e.Edit6);

@@ -5,6 +5,7 @@
 // with the hodograph display and the hodograph settings chosen in the dynamics display dialog.
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/units.h"
 #include "shell/windows/force_tools.h"
 #include "tests/plan/windows/plan_window_fixture.h"
+#include "tests/support/spatial_rssr.h"
 
 // The loads and reactions plan from its tool button, in both languages: every text whole and
 // no control over a caption.
@@ -440,4 +442,96 @@ TEST_F(PlanWindowTest, LoadsPlanLabelsStayWholeWithinThePicture) {
     }
   EXPECT_GT(red, 50);
   EXPECT_EQ(outside, 0);
+}
+
+// ---- reactions that are not computed ------------------------------------------------------------
+
+namespace {
+
+// The reactions in magenta, a colour no other drawing of these tests uses (text edges blend
+// it with the white ground).
+constexpr Color kReactionMagenta = 0x00C800C8;
+bool Magentaish(Color c) {
+  const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c >> 16);
+  return r > 120 && b > 120 && g < std::min(r, b) - 60;
+}
+
+// Where the reactions' colour shows: the drawing above the scale bar's strip, and the strip.
+struct MagentaPlaces {
+  int drawing = 0, strip = 0;
+  QRect stripBounds;
+};
+MagentaPlaces Magenta(const ImageCanvas& picture) {
+  MagentaPlaces g;
+  const int H = picture.Height();
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (!Magentaish(picture.Pixel(x, y))) continue;
+      if (y < H - 60) {
+        ++g.drawing;
+      } else {
+        ++g.strip;
+        g.stripBounds |= QRect(x, y, 1, 1);
+      }
+    }
+  return g;
+}
+
+// Saves the picture for a look, under the suite's output folder.
+void KeepPicture(const ImageCanvas& picture, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "reactions_not_computed";
+  std::filesystem::create_directories(dir);
+  picture.Image().save(QString::fromStdString((dir / name).string()));
+}
+
+}  // namespace
+
+// The four-bar's reactions are drawn and nothing is said; with a second contour that is no
+// structural group, the four-bar keeps its arrows and the strip below the drawing names the
+// other contour, left of the scale bar; a playback frame keeps the note.
+TEST_F(PlanWindowTest, LoadsPlanNamesTheContoursWhoseReactionsAreNotComputed) {
+  OpenWeightedFourBar();
+  Doc().Config.CfgColorReactions = kReactionMagenta;
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  const MagentaPlaces planar = Magenta(w.aDrawBox->Picture());
+  EXPECT_GT(planar.drawing, 50);
+  EXPECT_EQ(planar.strip, 0);
+
+  velt_test::AddContourWithoutGroup(Doc());
+  w.Button_ReView->click();
+  ProcessPendingEvents();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  const MagentaPlaces mixed = Magenta(picture);
+  EXPECT_GT(mixed.drawing, 50);
+  EXPECT_GT(mixed.strip, 100);
+  EXPECT_GE(mixed.stripBounds.left(), 5);
+  EXPECT_LT(mixed.stripBounds.right(), picture.Width() - 150);
+  KeepPicture(picture, "loads_plan_four_bar_and_contour_without_group.png");
+  PlayFrame(w, 9);
+  EXPECT_EQ(Magenta(w.aDrawBox->Picture()).strip, mixed.strip);
+}
+
+// A spatial RSSR with masses: no reaction arrow is drawn (none was computed), the weights
+// are, and the strip says the spatial contour's reactions are not computed, in either
+// language.
+TEST_F(PlanWindowTest, LoadsPlanOfASpatialModelDrawsNoReactionsAndSaysSo) {
+  OpenWeightedFourBar();
+  velt_test::MakeSpatialRssr(Doc());
+  Doc().Config.CfgColorReactions = kReactionMagenta;
+  for (int language : {0, 1}) {
+    State().LangEnglish = language;
+    Doc().Host().SetLanguage(language);
+    TMod_Plan_Reak& w = OpenLoadsPlan();
+    const ImageCanvas& picture = w.aDrawBox->Picture();
+    EXPECT_EQ(PositionsShown(picture), std::set<int>{0});
+    EXPECT_GT(RedPixels(picture), 50);  // the weights
+    const MagentaPlaces g = Magenta(picture);
+    EXPECT_EQ(g.drawing, 0);
+    EXPECT_GT(g.strip, 100);
+    EXPECT_LT(g.stripBounds.right(), picture.Width() - 150);
+    KeepPicture(picture, language ? "loads_plan_rssr_en.png" : "loads_plan_rssr_ru.png");
+    w.Close();
+    ProcessPendingEvents();
+  }
+  State().LangEnglish = 0;
 }
