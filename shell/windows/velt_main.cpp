@@ -478,8 +478,12 @@ bool TVELT_main::AskToSaveChanges() {
   return true;
 }
 
-bool TVELT_main::KeepUnsavedChanges(const QWidget* keep) {
+bool TVELT_main::ReadyToReplaceModel(const QWidget* keep) {
   CloseModelWindows(keep);
+  return KeepUnsavedChanges();
+}
+
+bool TVELT_main::KeepUnsavedChanges() {
   // Nothing to ask when a save would leave the folder as it is, nor for the model the program
   // started with while it is untouched: it holds nothing of the user's, whatever its folder
   // holds from an earlier run.
@@ -897,7 +901,7 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder, const QWidge
   const auto folder = ::PickFolder(Text(1), given ? startFolder : ModelPickerStart(program_));
   if (!folder) return;
   NoteModelPlace(program_, *folder);
-  if (!KeepUnsavedChanges(keep)) return;
+  if (!ReadyToReplaceModel(keep)) return;
   std::string error;
   const int before = messagesShown_;
   const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
@@ -950,7 +954,7 @@ void TVELT_main::old121208Click() { ImportOldModelClick(2); }
 
 void TVELT_main::ImportOldModelClick(int mode) {
   const std::string file = PickOldModelFile();
-  if (file.empty() || !KeepUnsavedChanges()) return;
+  if (file.empty() || !ReadyToReplaceModel()) return;
   std::string error;
   const int before = messagesShown_;
   if (!ImportOldModel(*document_, mode, file, &error) && messagesShown_ == before && !error.empty()) ShowFailure(error);

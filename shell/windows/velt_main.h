@@ -49,14 +49,16 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // quit question. True lets the close go on. A save asked for that is refused or fails ends
   // the sequence there: the program stays open.
   bool FormClose();
+  // The close's save question, asked only when a save would change the model folder's files
+  // (and the model is not the untouched one the program started with). False when the save was
+  // asked for and was refused or failed, after its message: the command stops and the model
+  // stays.
+  bool KeepUnsavedChanges();
   // Before a command replaces the open model (open, import, a new model): the windows of the
   // open model close first (but `keep`, the window that asks, and the run window, which takes
   // the new model at its next step), their edits going into the model, so that no window shows
-  // or writes the old model over the new one; then the close's save question, asked only when
-  // a save would change the model folder's files (and the model is not the untouched one the
-  // program started with). False when the save was asked for and was refused or failed, after
-  // its message: the command stops and the model stays.
-  bool KeepUnsavedChanges(const QWidget* keep = nullptr);
+  // or writes the old model over the new one; then KeepUnsavedChanges.
+  bool ReadyToReplaceModel(const QWidget* keep = nullptr);
 
   // ---- language ----
   // Reads li.ini and, when it gave a value, captions the window in that language.
