@@ -464,3 +464,31 @@ TEST_F(PlanWindowTest, TheDrawingOfTheExampleFitsThePicture) {
     ProcessPendingEvents();
   }
 }
+
+// The plans, the structure and the loads plan open on the four-bar, the user opens the
+// crank-slider from the menu: no window of the four-bar stays to draw it as the new model's (or
+// to save its picture under the new model's name); the windows opened again draw the new model.
+TEST_F(PlanWindowTest, OpeningAnotherModelClosesTheWindowsOfTheOpenOne) {
+  OpenExampleFourBar();
+  OpenPlans();
+  OpenLoadsPlan();
+  QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+  ProcessPendingEvents();
+  for (ChildWindowId id : {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak})
+    ASSERT_NE(OpenWindow(id), nullptr);
+  const std::filesystem::path folder = home_ / "crank_slider";
+  std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", folder,
+                        std::filesystem::copy_options::recursive);
+  DialogScript::Reset();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  // The fixture set the plans' background: the save question comes, answered No.
+  DialogScript::Push(DialogAnswer::No());
+  Main().Item("Load_file_VLT")->Click();
+  ProcessPendingEvents();
+  DialogScript::Reset();
+  EXPECT_EQ(Doc().Folder(), std::filesystem::absolute(folder).lexically_normal());
+  for (ChildWindowId id : {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak})
+    EXPECT_EQ(OpenWindow(id), nullptr) << static_cast<int>(id);
+  TMod_PLan_Pol& plans = OpenPlans();
+  EXPECT_EQ(plans.windowTitle().toStdString().find("four_bar"), std::string::npos);
+}
