@@ -23,6 +23,7 @@
 #include "reports/text/report_walk.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 using report_detail::ContourAt;
 using report_detail::ModelFormulaLines;
