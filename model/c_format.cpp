@@ -31,7 +31,7 @@ class CLocaleScope {
 };
 
 // One conversion as the format spells it, its '*' fields resolved.
-struct Spec {
+struct Directive {
   std::string flags;  // "-+ 0#" as written; '-' also for a negative '*' width
   bool left = false, alt = false;
   int width = 0;
@@ -40,20 +40,20 @@ struct Spec {
   char conversion = 0;
 };
 
-// The printf conversion of a spec with the length modifier of the value passed.
-std::string PrintfSpec(const Spec& s, const char* length, char conversion, int precision) {
-  std::string spec = "%" + s.flags;
-  if (s.width > 0) spec += std::to_string(s.width);
-  if (precision >= 0) spec += "." + std::to_string(precision);
-  spec += length;
-  spec += conversion;
-  return spec;
+// The printf directive of a parsed one, with the length modifier of the value passed.
+std::string PrintfDirective(const Directive& s, const char* length, char conversion, int precision) {
+  std::string directive = "%" + s.flags;
+  if (s.width > 0) directive += std::to_string(s.width);
+  if (precision >= 0) directive += "." + std::to_string(precision);
+  directive += length;
+  directive += conversion;
+  return directive;
 }
 
 template <class T>
-void Print(std::string& out, const std::string& spec, T value) {
+void Print(std::string& out, const std::string& directive, T value) {
   char small[256];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
   if (n <= 0) return;
   const std::size_t length = static_cast<std::size_t>(n);
   if (length < sizeof small) {
@@ -62,7 +62,7 @@ void Print(std::string& out, const std::string& spec, T value) {
   }
   const std::size_t at = out.size();
   out.resize(at + length + 1);
-  std::snprintf(out.data() + at, length + 1, spec.c_str(), value);
+  std::snprintf(out.data() + at, length + 1, directive.c_str(), value);
   out.resize(at + length);
 }
 
@@ -118,32 +118,33 @@ std::string_view FirstChars(std::string_view text, int count) {
 
 // A text padded to the width in characters, as snprintf pads its Windows-1251 bytes (with
 // blanks, also under the '0' flag).
-void AppendText(std::string& out, const Spec& spec, std::string_view text) {
+void AppendText(std::string& out, const Directive& directive, std::string_view text) {
   const int chars = Utf8Length(text);
-  const std::size_t pad = spec.width > chars ? static_cast<std::size_t>(spec.width - chars) : 0;
-  if (!spec.left) out.append(pad, ' ');
+  const std::size_t pad = directive.width > chars ? static_cast<std::size_t>(directive.width - chars) : 0;
+  if (!directive.left) out.append(pad, ' ');
   out += text;
-  if (spec.left) out.append(pad, ' ');
+  if (directive.left) out.append(pad, ' ');
 }
 
 // ---- the conversions ---------------------------------------------------------------------
 
 // %d %i %u with the narrowing of h and hh applied to the value, which goes as 64 bits.
-void AppendInteger(std::string& out, const Spec& spec, const CFormatArg& arg) {
+void AppendInteger(std::string& out, const Directive& directive, const CFormatArg& arg) {
   const CFormatArg a = AsInteger(arg);
-  if (spec.conversion == 'u')
-    Print(out, PrintfSpec(spec, "ll", 'u', spec.precision), UnsignedOf(a, spec.narrow));
+  if (directive.conversion == 'u')
+    Print(out, PrintfDirective(directive, "ll", 'u', directive.precision), UnsignedOf(a, directive.narrow));
   else
-    Print(out, PrintfSpec(spec, "ll", spec.conversion, spec.precision), SignedOf(a, spec.narrow));
+    Print(out, PrintfDirective(directive, "ll", directive.conversion, directive.precision),
+          SignedOf(a, directive.narrow));
 }
 
-void AppendReal(std::string& out, const Spec& spec, double value) {
-  const char c = spec.conversion;
-  if (spec.alt && (c == 'g' || c == 'G') && std::isfinite(value)) {
+void AppendReal(std::string& out, const Directive& directive, double value) {
+  const char c = directive.conversion;
+  if (directive.alt && (c == 'g' || c == 'G') && std::isfinite(value)) {
     // %#g as the C standard defines it, %#e or %#f by the exponent the value has once rounded
     // to P digits: the C library drops zeros when the rounding adds a digit ("1.e+06" for
     // 999999.5 where "1.00000e+06" is due).
-    const int P = spec.precision < 0 ? 6 : spec.precision == 0 ? 1 : spec.precision;
+    const int P = directive.precision < 0 ? 6 : directive.precision == 0 ? 1 : directive.precision;
     int X = 0;
     if (value != 0) {
       std::string e;
@@ -152,24 +153,25 @@ void AppendReal(std::string& out, const Spec& spec, double value) {
     }
     const bool fixed = X < P && X >= -4;
     const char style = fixed ? (c == 'g' ? 'f' : 'F') : (c == 'g' ? 'e' : 'E');
-    Print(out, PrintfSpec(spec, "", style, fixed ? P - 1 - X : P - 1), value);
+    Print(out, PrintfDirective(directive, "", style, fixed ? P - 1 - X : P - 1), value);
     return;
   }
-  Print(out, PrintfSpec(spec, "", c, spec.precision), value);
+  Print(out, PrintfDirective(directive, "", c, directive.precision), value);
 }
 
-void AppendChar(std::string& out, const Spec& spec, const CFormatArg& arg) {
+void AppendChar(std::string& out, const Directive& directive, const CFormatArg& arg) {
   if (arg.kind == Kind::Text) {
-    AppendText(out, spec, FirstChars(arg.text, 1));
+    AppendText(out, directive, FirstChars(arg.text, 1));
     return;
   }
   // One byte, one character, whatever its byte.
-  Print(out, PrintfSpec(spec, "", 'c', -1), static_cast<int>(static_cast<unsigned char>(AsInteger(arg).bitsValue)));
+  Print(out, PrintfDirective(directive, "", 'c', -1),
+        static_cast<int>(static_cast<unsigned char>(AsInteger(arg).bitsValue)));
 }
 
-void AppendString(std::string& out, const Spec& spec, const CFormatArg& arg) {
+void AppendString(std::string& out, const Directive& directive, const CFormatArg& arg) {
   if (arg.kind == Kind::Text) {
-    AppendText(out, spec, spec.precision >= 0 ? FirstChars(arg.text, spec.precision) : arg.text);
+    AppendText(out, directive, directive.precision >= 0 ? FirstChars(arg.text, directive.precision) : arg.text);
     return;
   }
   // A number for %s: as %d, %u or %g writes it, then cut and padded as a text.
@@ -180,7 +182,7 @@ void AppendString(std::string& out, const Spec& spec, const CFormatArg& arg) {
     Print(text, "%llu", UnsignedOf(arg, 0));
   else
     Print(text, "%lld", SignedOf(arg, 0));
-  AppendText(out, spec, spec.precision >= 0 ? FirstChars(text, spec.precision) : std::string_view(text));
+  AppendText(out, directive, directive.precision >= 0 ? FirstChars(text, directive.precision) : std::string_view(text));
 }
 
 // ---- the format ------------------------------------------------------------------------
@@ -219,18 +221,18 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
       continue;
     }
     const std::size_t start = i++;
-    Spec spec;
+    Directive directive;
     const std::size_t flagsEnd = std::min(format.find_first_not_of("-+ 0#", i), format.size());
-    spec.flags = format.substr(i, flagsEnd - i);
+    directive.flags = format.substr(i, flagsEnd - i);
     i = flagsEnd;
     if (i < format.size() && format[i] == '*') {
       ++i;
       bool given = false;
       const int w = StarValue(take(), given);
-      if (w < 0) spec.flags += '-';
-      spec.width = w < 0 ? -w : w;
+      if (w < 0) directive.flags += '-';
+      directive.width = w < 0 ? -w : w;
     } else {
-      spec.width = ReadField(format, i);
+      directive.width = ReadField(format, i);
     }
     if (i < format.size() && format[i] == '.') {
       ++i;
@@ -238,9 +240,9 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
         ++i;
         bool given = false;
         const int p = StarValue(take(), given);
-        spec.precision = given && p >= 0 ? p : -1;
+        directive.precision = given && p >= 0 ? p : -1;
       } else {
-        spec.precision = ReadField(format, i);
+        directive.precision = ReadField(format, i);
       }
     }
     // Length modifiers: every argument carries its own type, so only the narrowing of h and
@@ -248,42 +250,42 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
     for (; i < format.size(); ++i) {
       const char m = format[i];
       if (m == 'h')
-        spec.narrow = std::min(spec.narrow + 1, 2);
+        directive.narrow = std::min(directive.narrow + 1, 2);
       else if (m != 'l' && m != 'L' && m != 'j' && m != 'z' && m != 't' && m != 'q')
         break;
     }
     if (i >= format.size()) break;  // the format ends inside the conversion
-    spec.conversion = format[i];
-    spec.left = spec.flags.find('-') != std::string::npos;
-    spec.alt = spec.flags.find('#') != std::string::npos;
-    if (spec.conversion == '%') {
+    directive.conversion = format[i];
+    directive.left = directive.flags.find('-') != std::string::npos;
+    directive.alt = directive.flags.find('#') != std::string::npos;
+    if (directive.conversion == '%') {
       out += '%';
       continue;
     }
-    if (std::string_view("diucseEfFgG").find(spec.conversion) == std::string_view::npos) {
+    if (std::string_view("diucseEfFgG").find(directive.conversion) == std::string_view::npos) {
       out.append(format.substr(start, i + 1 - start));
       continue;
     }
     const CFormatArg* arg = take();
-    const bool number = spec.conversion != 'c' && spec.conversion != 's';
+    const bool number = directive.conversion != 'c' && directive.conversion != 's';
     if (arg == nullptr || (number && arg->kind == Kind::Text)) {
-      AppendText(out, spec, "?");
+      AppendText(out, directive, "?");
       continue;
     }
-    switch (spec.conversion) {
+    switch (directive.conversion) {
       case 'c':
-        AppendChar(out, spec, *arg);
+        AppendChar(out, directive, *arg);
         break;
       case 's':
-        AppendString(out, spec, *arg);
+        AppendString(out, directive, *arg);
         break;
       case 'd':
       case 'i':
       case 'u':
-        AppendInteger(out, spec, *arg);
+        AppendInteger(out, directive, *arg);
         break;
       default:
-        AppendReal(out, spec,
+        AppendReal(out, directive,
                    arg->kind == Kind::Real     ? arg->real
                    : arg->kind == Kind::Signed ? static_cast<double>(SignedOf(*arg, 0))
                                                : static_cast<double>(UnsignedOf(*arg, 0)));
