@@ -32,9 +32,14 @@ endif()
 # The test suites' own code is compiled without optimisation in that build: it is about half
 # of what the build compiles and little of what the tests spend their time in, which is the
 # libraries under test (they keep -O1). velt_add_test gives it to every suite.
+# Nor is it instrumented by the sanitizers: they check the program's code, which the
+# libraries, the windows and the executable hold and which stays instrumented, while the
+# instrumentation more than doubled the time the compiler spent on a suite. The suites still
+# link the sanitizers' run-time, so every allocation and free is watched, and a fault of the
+# program's code that a test drives is reported as before.
 set(VELT_TEST_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
-  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
+  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> -fno-sanitize=all)
 endif()
 
 # ccache caches the files that use a precompiled header only when it may ignore the header's

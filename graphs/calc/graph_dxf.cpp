@@ -108,7 +108,7 @@ bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem
   if (n > 0) (void)SolvePosition(ctx, model, doc.VectorTable());
 
   if (!notFinite.empty()) {
-    error = notFinite;
+    error = LangText(ctx.Settings.Language, ProgramMessage::DxfNotWritten, {path.string(), notFinite});
     return false;
   }
   return dxf.Finish(path, ctx.Settings.Language, error);

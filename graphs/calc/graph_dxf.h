@@ -15,8 +15,8 @@ constexpr const char* kGraphDxfFileName = "zor_gr.dxf";
 
 // Writes the file for the dependency set of the document's model within the run `ctx`,
 // solving every position of the cycle once for the frames and once per curve for the
-// curves. The model is left at the position it had, solved again. False, with the reason
-// in `error`, when the file could not be created, written or closed, or when a value to be
-// written is not a finite number (the reason names the curve, its vector and the position;
-// the file is not written).
+// curves. The model is left at the position it had, solved again. False, with the message
+// to show in `error` (it names the file once), when the file could not be created, written or closed, or when a value
+// to be written is not a finite number (the reason names the curve, its vector and the position; the file is not
+// written).
 bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem::path& path, std::string& error);

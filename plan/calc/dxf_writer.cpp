@@ -58,7 +58,8 @@ bool DxfWriter::Finish(const std::filesystem::path& path, int language, std::str
   Text(0, "ENDSEC");
   Text(0, "EOF");
   if (!allFinite_) {
-    error = LangText(language, ProgramMessage::DxfCoordinateNotFinite);
+    error = LangText(language, ProgramMessage::DxfNotWritten,
+                     {path.string(), LangText(language, ProgramMessage::DxfCoordinateNotFinite)});
     return false;
   }
   TextFileWriter out(path, language);

@@ -30,8 +30,9 @@ class DxfWriter {
   void Polyline(const std::vector<DxfPoint>& vertices);
 
   // Ends the file (ENDSEC, EOF) and writes it in place of `path` (lines end in CR LF);
-  // false with the reason when it could not be created, written or closed whole, or when a
-  // coordinate was not a finite number (the file is then not written: the old one stays).
+  // false with the message to show, which names the file once, when it could not be
+  // created, written or closed whole, or when a coordinate was not a finite number (the
+  // file is then not written: the old one stays).
   bool Finish(const std::filesystem::path& path, int language, std::string& error);
 
   const std::vector<std::string>& Lines() const { return lines_; }

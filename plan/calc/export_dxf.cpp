@@ -97,7 +97,7 @@ bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::p
   const std::vector<std::vector<DxfPoint>> contours = ContourPolylines(model, table);
   const std::string notFinite = NotFiniteVertex(model, contours, language);
   if (!notFinite.empty()) {
-    error = notFinite;
+    error = LangText(language, ProgramMessage::DxfNotWritten, {path.string(), notFinite});
     return false;
   }
   DxfWriter dxf;

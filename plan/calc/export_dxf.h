@@ -20,9 +20,10 @@ constexpr const char* kContourDxfFileName = "zor_dxf.dxf";
 // current values.
 std::vector<std::vector<DxfPoint>> ContourPolylines(const MODEL& model, const Vector* table);
 
-// Writes the file in place of `path`; false with the reason in `error` when it could not be
-// written, or when a vertex is not a finite point (the reason then names the vector, or the
-// contour whose start it is, and the model's position); the old file is then as it was.
+// Writes the file in place of `path`; false with the message to show in `error` (it names
+// the file once) when it could not be written, or when a vertex is not a finite point (the
+// reason then names the vector, or the contour whose start it is, and the model's
+// position); the old file is then as it was.
 bool ExportDxf(const MODEL& model, const Vector* table, const std::filesystem::path& path, int language,
                std::string& error);
 // The same for the open model, into its folder.

@@ -555,16 +555,14 @@ void TPrn_form::RunDxfExport() {
     (void)SolvePosition(ctx, doc.Model, doc.VectorTable());
     if (!ExportDxf(doc, error)) {
       contours = false;
-      Message(LangText(state_.LangEnglish, ProgramMessage::DxfNotWritten,
-                       {doc.PathOf(kContourDxfFileName).string(), error}));
+      Message(error);
     }
   }
   if (contours) written.push_back(kContourDxfFileName);
   if (ExportGraphDxf(doc, ctx, doc.PathOf(kGraphDxfFileName), error))
     written.push_back(kGraphDxfFileName);
   else
-    Message(
-        LangText(state_.LangEnglish, ProgramMessage::DxfNotWritten, {doc.PathOf(kGraphDxfFileName).string(), error}));
+    Message(error);
   // The status names only the files that were written.
   if (!written.empty()) {
     std::string names;

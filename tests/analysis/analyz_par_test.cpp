@@ -13,6 +13,7 @@
 #include "model/series.h"
 #include "model/units.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ using graph_test::FourBar;
 namespace fs = std::filesystem;
 
 std::vector<char> ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = velt_test::ReadFileText(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 int32_t Int32At(const std::vector<char>& b, std::size_t at) {

@@ -35,10 +35,7 @@ struct StatusPairs : DocumentHost {
 
 class TracksTest : public ::testing::Test {
  protected:
-  static std::string Text(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Text(const std::string& name) { return velt_test::ReadFileText(name); }
   static void Put(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
   }

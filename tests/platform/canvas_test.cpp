@@ -34,10 +34,7 @@ ImageCanvas MakeImage(int w, int h, Color fill, const std::vector<Px>& pixels) {
   return img;
 }
 
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<unsigned char> ReadFileBytes(const std::string& path) { return velt_test::ReadFileBytes(path); }
 
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);

@@ -68,16 +68,21 @@ using FileBytes = std::vector<unsigned char>;
 // Files with their bytes, by name or relative path.
 using FileListing = std::map<std::string, FileBytes>;
 
-// The whole file; empty when it cannot be read.
-inline FileBytes ReadFileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The whole file as a string of bytes; empty when it cannot be read.
+// The whole file as a string of bytes; empty when it cannot be read. Read in blocks: the
+// suites' own code is not optimised, and a byte-by-byte stream iterator made the tests that
+// compare whole folders spend most of their time here.
 inline std::string ReadFileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// The whole file; empty when it cannot be read.
+inline FileBytes ReadFileBytes(const std::filesystem::path& p) {
+  const std::string bytes = ReadFileText(p);
+  return FileBytes(bytes.begin(), bytes.end());
 }
 
 // Makes the file hold exactly these bytes.

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace velt_test {
 
 // The installed word processor's program, or an empty text when there is none.
@@ -87,8 +89,7 @@ inline double OdfLengthInInches(const QString& length) {
 
 // Every picture frame of a flat ODT document, in the document's order.
 inline std::vector<PlacedPicture> PicturesOfFlatOdt(const std::filesystem::path& fodt) {
-  std::ifstream in(fodt, std::ios::binary);
-  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string xml = velt_test::ReadFileText(fodt);
   std::vector<PlacedPicture> pictures;
   QXmlStreamReader reader(QByteArray::fromStdString(xml));
   PlacedPicture frame;

@@ -741,7 +741,9 @@ TEST(GraphDxf, AValueThatIsNotAFiniteNumberIsRefusedByItsCurveVectorAndPosition)
     ctx.Settings.Language = language;
     std::string error;
     EXPECT_FALSE(ExportGraphDxf(*fb.doc, ctx, path, error));
-    EXPECT_EQ(error, LangText(language, ProgramMessage::DxfCurveNotFinite, {"2", "10", "0"}));
+    EXPECT_EQ(error,
+              LangText(language, ProgramMessage::DxfNotWritten,
+                       {path.string(), LangText(language, ProgramMessage::DxfCurveNotFinite, {"2", "10", "0"})}));
     EXPECT_EQ(Bytes(path), before);
     EXPECT_EQ(fb.Model().CurrentPosition, 7);
   }
@@ -752,7 +754,10 @@ TEST(GraphDxf, AFileThatCannotBeCreatedIsReportedNotShownAsWritten) {
   SolveContext ctx(*fb.doc);
   std::string error;
   EXPECT_FALSE(ExportGraphDxf(*fb.doc, ctx, fb.scope.path() / "no_such_folder" / "zor_gr.dxf", error));
-  EXPECT_NE(error.find("zor_gr.dxf"), std::string::npos) << error;
+  // One message names the file once.
+  const std::string name = (fb.scope.path() / "no_such_folder" / "zor_gr.dxf").string();
+  ASSERT_NE(error.find(name), std::string::npos) << error;
+  EXPECT_EQ(error.find(name, error.find(name) + 1), std::string::npos) << error;
 }
 
 }  // namespace

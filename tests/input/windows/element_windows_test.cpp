@@ -15,6 +15,7 @@
 #include "platform/speed_button.h"
 #include "shell/windows/velt_main.h"
 #include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -28,10 +29,7 @@ struct Rec {
   double x, y1, y2;
 };
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string Bytes(const fs::path& file) { return velt_test::ReadFileText(file); }
 
 }  // namespace
 

@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+std::string Bytes(const fs::path& file) { return velt_test::ReadFileText(file); }
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> out;
@@ -217,7 +214,10 @@ TEST(ExportDxf, AVertexThatIsNotAFiniteNumberIsRefusedByItsVectorAndPosition) {
       std::string error;
       EXPECT_FALSE(ExportDxf(*bar.model, bar.vectors.data(), bar.folder.path() / kContourDxfFileName, language, error))
           << c.what;
-      EXPECT_EQ(error, LangText(language, c.message, {c.subject, "7"})) << c.what;
+      const fs::path file = bar.folder.path() / kContourDxfFileName;
+      EXPECT_EQ(error, LangText(language, ProgramMessage::DxfNotWritten,
+                                {file.string(), LangText(language, c.message, {c.subject, "7"})}))
+          << c.what;
       EXPECT_EQ(Bytes(bar.folder.path() / kContourDxfFileName), before) << c.what;
     }
   }
@@ -232,6 +232,7 @@ TEST(DxfWriter, ACoordinateThatIsNotAFiniteNumberKeepsTheOldFile) {
   dxf.Polyline({{0, 0, 0}, {1, std::numeric_limits<double>::quiet_NaN(), 0}});
   std::string error;
   EXPECT_FALSE(dxf.Finish(file, 1, error));
-  EXPECT_EQ(error, LangText(1, ProgramMessage::DxfCoordinateNotFinite));
+  EXPECT_EQ(error, LangText(1, ProgramMessage::DxfNotWritten,
+                            {file.string(), LangText(1, ProgramMessage::DxfCoordinateNotFinite)}));
   EXPECT_EQ(Bytes(file), "old");
 }

@@ -24,6 +24,7 @@
 #include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/small_file_system.h"
+#include "tests/support/temp_folder.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
@@ -65,10 +66,7 @@ class ReportWindow : public ::testing::Test {
     // QTest types ASCII keys only; other text goes in as the input method puts it.
     e->insert(QString::fromStdString(text));
   }
-  std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  std::string Read(const fs::path& p) { return velt_test::ReadFileText(p); }
   void OnlyTextFile() {
     if (!form_->CheckBox3->Checked()) Click(form_->CheckBox3);
     if (form_->CheckBox2->Checked()) Click(form_->CheckBox2);

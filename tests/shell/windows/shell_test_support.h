@@ -69,10 +69,7 @@ class ShellTest : public ::testing::Test {
     return line;
   }
 
-  static std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string ReadFile(const std::filesystem::path& p) { return velt_test::ReadFileText(p); }
 
   std::filesystem::path home_;
   std::filesystem::path startDir_;
