@@ -479,6 +479,9 @@ bool TVELT_main::AskToSaveChanges() {
 }
 
 bool TVELT_main::ReadyToReplaceModel(const QWidget* keep) {
+  // The run window steps the open model: its run ends with it, so no position of the old run
+  // stands in it, in the old model's language, over the model put in its place.
+  if (state_.ALLRUNFormOpen && OpenWindow(state_, ChildWindowId::ALLRUNForm) != keep) StopRunWindow();
   CloseModelWindows(keep);
   return KeepUnsavedChanges();
 }

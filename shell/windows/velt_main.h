@@ -54,10 +54,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // asked for and was refused or failed, after its message: the command stops and the model
   // stays.
   bool KeepUnsavedChanges();
-  // Before a command replaces the open model (open, import, a new model): the windows of the
-  // open model close first (but `keep`, the window that asks, and the run window, which takes
-  // the new model at its next step), their edits going into the model, so that no window shows
-  // or writes the old model over the new one; then KeepUnsavedChanges.
+  // Before a command replaces the open model (open, import, a new model): the run of the run
+  // window ends and the windows of the open model close first (but `keep`, the window that
+  // asks), their edits going into the model, so that no window shows or writes the old model
+  // over the new one; then KeepUnsavedChanges.
   bool ReadyToReplaceModel(const QWidget* keep = nullptr);
 
   // ---- language ----

@@ -465,15 +465,24 @@ TEST_F(PlanWindowTest, TheDrawingOfTheExampleFitsThePicture) {
   }
 }
 
-// The plans, the structure and the loads plan open on the four-bar, the user opens the
-// crank-slider from the menu: no window of the four-bar stays to draw it as the new model's (or
-// to save its picture under the new model's name); the windows opened again draw the new model.
+// The plans, the structure and the loads plan open on the four-bar and the run window stepping
+// it, the user opens the crank-slider from the menu: no window of the four-bar stays to draw it
+// as the new model's (or to save its picture under the new model's name, or to show the old
+// run's position in the old model's language); the windows opened again draw the new model.
 TEST_F(PlanWindowTest, OpeningAnotherModelClosesTheWindowsOfTheOpenOne) {
   OpenExampleFourBar();
   OpenPlans();
   OpenLoadsPlan();
   QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
   ProcessPendingEvents();
+  QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+  ProcessPendingEvents();
+  auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+  ASSERT_NE(run, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+    ProcessPendingEvents();
+  }
   for (ChildWindowId id : {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak})
     ASSERT_NE(OpenWindow(id), nullptr);
   const std::filesystem::path folder = home_ / "crank_slider";
@@ -487,8 +496,10 @@ TEST_F(PlanWindowTest, OpeningAnotherModelClosesTheWindowsOfTheOpenOne) {
   ProcessPendingEvents();
   DialogScript::Reset();
   EXPECT_EQ(Doc().Folder(), std::filesystem::absolute(folder).lexically_normal());
-  for (ChildWindowId id : {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak})
+  for (ChildWindowId id :
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak, ChildWindowId::ALLRUNForm})
     EXPECT_EQ(OpenWindow(id), nullptr) << static_cast<int>(id);
+  EXPECT_FALSE(Main().Button("Discreetly")->Down());
   TMod_PLan_Pol& plans = OpenPlans();
   EXPECT_EQ(plans.windowTitle().toStdString().find("four_bar"), std::string::npos);
 }
