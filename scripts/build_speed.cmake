@@ -16,6 +16,11 @@ option(VELT_UNITY "Compile the files of each library and test suite in batches (
 # of 8 (the inline functions of the headers are compiled once for more files), at the price
 # of a longer rebuild when one of them changes.
 set(VELT_UNITY_BATCH 24 CACHE STRING "Files per batch of a unity build")
+# The test suites alone in batches: the plain build of ./test compiles every file of the
+# program alone and the suites' files in batches, which take a third of the time they take
+# alone (the suites are most of the files, and each file's time is mostly the project's
+# headers it includes).
+option(VELT_UNITY_TESTS "Compile the files of each test suite in batches, whatever VELT_UNITY says" OFF)
 
 # The sanitizer build (RelWithDebInfo, as ./test makes it) is compiled with -O1 and keeps line
 # tables only (-g1) of its debug information: the compiler spends about a third less time than
@@ -135,7 +140,7 @@ function(velt_speed_up_build)
     if(NOT kind)
       continue()
     endif()
-    if(VELT_UNITY)
+    if(VELT_UNITY OR (VELT_UNITY_TESTS AND kind MATCHES "test$"))
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELT_UNITY_BATCH})
       # A batch includes the suites' files as headers, so g++ warns of every fixture of an
       # anonymous namespace that a test derives from; within one file that is sound.
