@@ -16,10 +16,10 @@ option(VELT_UNITY "Compile the files of each library and test suite in batches (
 # of 8 (the inline functions of the headers are compiled once for more files), at the price
 # of a longer rebuild when one of them changes.
 set(VELT_UNITY_BATCH 24 CACHE STRING "Files per batch of a unity build")
-# The test suites alone in batches: the plain build of ./test compiles every file of the
-# program alone and the suites' files in batches, which take a third of the time they take
-# alone (the suites are most of the files, and each file's time is mostly the project's
-# headers it includes).
+# The test suites in batches even where every other file is compiled alone: the plain build
+# of ./test compiles each file of the program alone and the suites' files in batches, which
+# take a third of the time they take alone (the suites are most of the files, and a file's
+# time is mostly the project's headers it includes).
 option(VELT_UNITY_TESTS "Compile the files of each test suite in batches, whatever VELT_UNITY says" OFF)
 
 # The sanitizer build (RelWithDebInfo, as ./test makes it) is compiled with -O1 and keeps line
