@@ -226,6 +226,18 @@ struct LoadedCrankSlider {
   }
 };
 
+// The force of `magnitude` that the six-bars put on their coupler (vector 6): along the frame
+// turned by 0.7 rad, at 0.1 m from the vector's start and 0.2 rad off it.
+void SetCouplerForce(Force_1& f, double magnitude) {
+  f.FileName[0] = '\0';
+  f.ApplVector = 6;
+  f.DirVector = 0;
+  f.AngleA = 0.7;
+  f.PointR = 0.1;
+  f.PointA = 0.2;
+  f.Curve.CurY = magnitude;
+}
+
 }  // namespace
 
 TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
@@ -603,13 +615,7 @@ struct LoadedSixBar {
     loads.Install(rig, dir.path(), kReactionPositions);
     Dinam& d = *rig.modelLoads;
     d.ForceCount = 3;
-    Force_1& f = d.Forces[2];
-    f.ApplVector = 6;
-    f.DirVector = 0;
-    f.AngleA = 0.7;
-    f.PointR = 0.1;
-    f.PointA = 0.2;
-    f.Curve.CurY = kForce6;
+    SetCouplerForce(d.Forces[2], kForce6);
     d.MomentCount = 2;
     d.Moments[1].ApplVector = 7;
     d.Moments[1].Curve.CurY = Moment7;
@@ -953,14 +959,7 @@ struct SolvedSixBar {
       d.Moments[k].Curve.CurY = moments[k].second;
     }
     d.ForceCount = 1;
-    Force_1& f = d.Forces[0];
-    f.FileName[0] = '\0';
-    f.ApplVector = 6;
-    f.DirVector = 0;
-    f.AngleA = 0.7;
-    f.PointR = 0.1;
-    f.PointA = 0.2;
-    f.Curve.CurY = kForce6;
+    SetCouplerForce(d.Forces[0], kForce6);
     d.ReducedLoads.CurveCount = 1;
     d.ReducedLoads.Curves[0].YVector = 1;
     d.ReducedLoads.Curves[0].YComponent = 1;

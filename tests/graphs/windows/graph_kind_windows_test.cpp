@@ -60,6 +60,15 @@ using graph_test::TypeAndEnter;
 using graph_test::TypeAndLeave;
 using graph_test::TypeCell;
 
+// 3 kg on the coupler, its centre 0.1 m from the coupler's start, 0.05 kg m² about it.
+void PutCouplerMass(Vector* table) {
+  Mass& mass = table[graph_test::kCoupler].MassProps;
+  mass.CentreCount = 1;
+  mass.Masses[0] = 3;
+  mass.Inertia[2] = 0.05;
+  mass.Radius[0] = 0.1;
+}
+
 class KindWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -487,10 +496,7 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
 // closes the turn, the same as position 36.
 TEST_F(KindWindowTest, PlayedPositionsShowTheSameInertiaDerivativeInAnyOrder) {
   Vector* table = fb.doc->VectorTable();
-  table[graph_test::kCoupler].MassProps.CentreCount = 1;
-  table[graph_test::kCoupler].MassProps.Masses[0] = 3;
-  table[graph_test::kCoupler].MassProps.Inertia[2] = 0.05;
-  table[graph_test::kCoupler].MassProps.Radius[0] = 0.1;
+  PutCouplerMass(table);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
   set.CurveCount = 1;
   graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, kCrank);
@@ -530,10 +536,7 @@ TEST_F(KindWindowTest, EnergyWindowShowsTheFiguresOfItsLastPositionAlone) {
   table[kCrank].MassProps.CentreCount = 1;
   table[kCrank].MassProps.Masses[0] = 2;
   table[kCrank].MassProps.Radius[0] = 0.06;
-  table[graph_test::kCoupler].MassProps.CentreCount = 1;
-  table[graph_test::kCoupler].MassProps.Masses[0] = 3;
-  table[graph_test::kCoupler].MassProps.Inertia[2] = 0.05;
-  table[graph_test::kCoupler].MassProps.Radius[0] = 0.1;
+  PutCouplerMass(table);
   Pr_n_i& set = fb.Model().Loads.ReducedLoads;
   set.CurveCount = 2;
   graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertia, 1, kCrank);
