@@ -7,7 +7,7 @@
 # there once every target is defined.
 
 option(VELT_PCH "Precompile the Qt, GoogleTest and standard headers most files include" ON)
-# The plain build of ./test compiles the computing libraries without a precompiled header, so
+# The check build of ./test compiles the computing libraries without a precompiled header, so
 # a file of theirs that compiles only with what one brings fails there; the windows and the
 # test suites keep theirs, which spare each of their many files the Qt and GoogleTest headers.
 option(VELT_PCH_COMPUTING "Precompile the standard headers for the computing libraries too" ON)
@@ -16,7 +16,7 @@ option(VELT_UNITY "Compile the files of each library and test suite in batches (
 # of 8 (the inline functions of the headers are compiled once for more files), at the price
 # of a longer rebuild when one of them changes.
 set(VELT_UNITY_BATCH 24 CACHE STRING "Files per batch of a unity build")
-# The test suites in batches even where every other file is compiled alone: the plain build
+# The test suites in batches even where every other file is compiled alone: the check build
 # of ./test compiles each file of the program alone and the suites' files in batches, which
 # take a third of the time they take alone (the suites are most of the files, and a file's
 # time is mostly the project's headers it includes).
@@ -53,6 +53,23 @@ if(CCACHE_PROGRAM AND VELT_PCH)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
+endif()
+
+# A check build compiles every file for the compiler's errors and warnings only and links
+# nothing: ./test's build-plain/, whose objects no test runs. Code generation and linking
+# were more than half of its time. The precompiled headers, which the files read, and the
+# generated sources (moc, the shipped files) are made as in any build; the objects, libraries
+# and executables are empty files, so the build's outputs stand for what was checked.
+option(VELT_SYNTAX_CHECK "Compile every file for its errors and warnings only and link nothing" OFF)
+if(VELT_SYNTAX_CHECK)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/syntax_only.sh)
+  set(velt_touch "${CMAKE_COMMAND} -E touch <TARGET>")
+  set(CMAKE_CXX_LINK_EXECUTABLE ${velt_touch})
+  set(CMAKE_CXX_CREATE_SHARED_LIBRARY ${velt_touch})
+  set(CMAKE_CXX_CREATE_SHARED_MODULE ${velt_touch})
+  set(CMAKE_CXX_ARCHIVE_CREATE ${velt_touch})
+  set(CMAKE_CXX_ARCHIVE_APPEND ${velt_touch})
+  set(CMAKE_CXX_ARCHIVE_FINISH ${velt_touch})
 endif()
 
 # The precompiled headers, one set per kind of target. The compiler takes a precompiled header

@@ -15,9 +15,10 @@ VELT_PACKAGES=(
   fonts-dejavu-core fontconfig locales-all
   xvfb xauth xdotool imagemagick x11-utils
   clang-format-14 universal-ctags
-  # clang 14 with libFuzzer: ./test builds the fuzz targets with it (fuzz/README.md).
+  # clang 14: ./test checks every file with it; its libFuzzer runtime (libclang-rt) builds
+  # the fuzzers of fuzz/README.md.
   clang-14 libclang-rt-14-dev
-  # lld: ./test links its builds with it.
+  # lld: ./test links its sanitizer build with it.
   lld
   python3-ezdxf
   # The word processor: the viewer a fresh print.cfg names (lowriter, in a window of its
