@@ -138,6 +138,10 @@ endfunction()
 # those of the windows (GoogleTest and Qt).
 function(velt_speed_up_build)
   velt_targets_under(${PROJECT_SOURCE_DIR} targets)
+  # A check build runs no moc: its code is Qt's, no file includes it, and only a link needs it.
+  if(VELT_SYNTAX_CHECK)
+    set_target_properties(${targets} PROPERTIES AUTOMOC OFF)
+  endif()
   set(std_host)
   set(qt_host)
   set(test_host)
