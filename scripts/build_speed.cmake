@@ -47,6 +47,17 @@ if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
   set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> -fno-sanitize=all)
 endif()
 
+# The windows' code (the windows libraries and the executable) is compiled without
+# optimisation there too, and stays instrumented: the tests spend their time in the computing
+# libraries, Qt and the sanitizers' allocator, little in the windows' own code, and the
+# optimiser was about a third of the time the compiler spent on it. Every check of the
+# sanitizers still runs on it; the warnings that need the optimiser's analysis (a variable
+# perhaps used uninitialised) come from clang's check build, whose analysis needs none.
+set(VELT_WINDOWS_CODE_OPTIONS)
+if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
+  set(VELT_WINDOWS_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
+endif()
+
 # ccache caches the files that use a precompiled header only when it may ignore the header's
 # time stamps and the macros it defines (the header is made in the same build, just before).
 if(CCACHE_PROGRAM AND VELT_PCH)
@@ -160,6 +171,9 @@ function(velt_speed_up_build)
     endif()
     if(NOT kind)
       continue()
+    endif()
+    if(kind STREQUAL "windows")
+      target_compile_options(${target} PRIVATE ${VELT_WINDOWS_CODE_OPTIONS})
     endif()
     if(VELT_UNITY OR (VELT_UNITY_TESTS AND kind MATCHES "test$"))
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELT_UNITY_BATCH})

@@ -25,7 +25,7 @@ run() {
   local main
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   keys_to "$main" ctrl+m
-  sleep 3
+  nap 3
   shoot "$main" "$2"
   local black
   black=$(convert "$work/shot.png" -fill white +opaque '#000000' -fill black -opaque '#000000' \

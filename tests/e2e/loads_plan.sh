@@ -42,7 +42,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   open_model_folder "$picker_title" "$model"
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   xdotool windowsize --sync "$main" 1280 1000 2>/dev/null || xdotool windowsize "$main" 1280 1000
-  sleep 1
+  nap 1
   # The input panel at the left edge: the forces, moments, masses and points windows, each
   # kept as it opens in front of the others.
   for window in forces:476 moments:517 masses:434 points:392; do
@@ -52,7 +52,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   # The output panel at the right edge, group "Dynamics": the loads and reactions plan.
   click_at "$main" -52 467
   # The plan is a child inside the main window, with no window of its own to wait for.
-  sleep 3
+  nap 3
   # The example plays in movie mode: choose "Фотография" (photo) on the plan's panel and
   # refresh, so the frames played next accumulate on the plan.
   click_at "$main" 113 268
@@ -61,9 +61,9 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   click_at "$main" 46 594
   run=$(wait_window '^(Покадровое движение модели|Frame-by-frame motion)') || fail "no run window"
   for _ in $(seq 10); do keys_to "$run" f; done
-  sleep 2
+  nap 2
   xdotool windowmove "$run" 1000 900 2>/dev/null || true
-  sleep 1
+  nap 1
   import -display "$display" -window root "$work/shot.png"
   [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
   [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"

@@ -32,7 +32,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   # Room for the plans window as it opens.
   xdotool windowsize --sync "$main" 1280 1000 2>/dev/null || xdotool windowsize "$main" 1280 1000
-  sleep 1
+  nap 1
   # The output panel stands at the right edge: the plans of positions.
   click_at "$main" -52 152
   # The input panel at the left edge: frame by frame.
@@ -40,10 +40,10 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   run=$(wait_window '^(Покадровое движение модели|Frame-by-frame motion)') || fail "no run window"
   # Any key that no button takes is a forward command: ten of them draw positions 0 to 9.
   for _ in $(seq 10); do keys_to "$run" f; done
-  sleep 1.5
+  nap 1.5
   # The run window stands aside so that the drawing shows whole.
   xdotool windowmove "$run" 1000 900 2>/dev/null || true
-  sleep 1
+  nap 1
   import -display "$display" -window root "$work/shot.png"
   [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
   [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"
@@ -51,12 +51,12 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   local saved
   saved=$(stat -c %Y.%s "$model/four_bar.vlt")
   keys_to "$main" ctrl+s
-  for _ in $(seq 50); do [ "$(stat -c %Y.%s "$model/four_bar.vlt")" != "$saved" ] && break; sleep 0.1; done
-  sleep 1
+  for _ in $(seq 50); do [ "$(stat -c %Y.%s "$model/four_bar.vlt")" != "$saved" ] && break; nap 0.1; done
+  nap 1
   check_joint "$work/shot.png" || fail "the coupler-rocker joint is not where it belongs ($lang)"
   # The structure of the vector model over it, for the record.
   click_at "$main" -52 83
-  sleep 1.5
+  nap 1.5
   import -display "$display" -window root "$work/shot.png"
   [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_structure_$lang.png"
   kill "$pid" 2>/dev/null || true

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 pid=""
 source "$src_dir/tests/support/x11_session.sh"
 start_xvfb
-sleep 0.5
+nap 0.5
 start_velt
 
 win=""
@@ -24,12 +24,12 @@ for _ in $(seq 100); do
   done
   [ -n "$win" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "velt exited early"; cat "$work/velt.log"; exit 1; }
-  sleep 0.2
+  nap 0.2
 done
 [ -n "$win" ] || { echo "no main window"; cat "$work/velt.log"; exit 1; }
 echo "window: $(xdotool getwindowname "$win")"
 
-sleep 1
+nap 1
 import -display "$display" -window "$win" "$work/shot.png"
 size=$(convert "$work/shot.png" -format '%w %h' info:)
 mean=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:)

@@ -48,7 +48,7 @@ run() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove --window "$main" $((WIDTH - 52)) 197 click 1
-  sleep 3
+  nap 3
   import -display "$display" -window "$main" "$work/shot.png"
   [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $3 is blank"
   [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$3"

@@ -66,18 +66,19 @@ run() {
   start_velt
   local q picker main title='^Выбор папки данных векторной модели'
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
+  nap 0.5
   keys_to "$q" Return
   picker=$(wait_window "$title") || fail "no folder picker"
   xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
+  nap 0.5
   xdotool key ctrl+a
   xdotool type --delay 20 "$model"
-  sleep 0.3
+  nap 0.3
   xdotool key Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; then
-    keys_to "$(xdotool search --onlyvisible --name "$title" | head -1)" Return
+  nap 0.5
+  first_window "$title"
+  if [ -n "$window" ]; then
+    keys_to "$window" Return
   fi
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   local entry name y green
@@ -86,7 +87,7 @@ run() {
     xdotool windowfocus --sync "$main" 2>/dev/null || true
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove --window "$main" $((WIDTH - 52)) "$y" click 1
-    sleep 4
+    nap 4
     import -display "$display" -window "$main" "$work/shot.png"
     [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot of $name is blank"
     [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_${name}$2"
@@ -95,7 +96,7 @@ run() {
     [ "$green" -gt 100 ] || fail "no second curve in the $name window ($green green pixels)"
     # The button again closes the window.
     xdotool mousemove --window "$main" $((WIDTH - 52)) "$y" click 1
-    sleep 1
+    nap 1
   done
   keys_to "$main" alt+F4
   answer_quit_questions "$main" Escape

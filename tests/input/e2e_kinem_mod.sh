@@ -24,12 +24,12 @@ mkdir -p "$model"
 
 keys() {  # keys KEY... to the focused window, slowly enough for the handlers
   xdotool key --delay 150 "$@"
-  sleep 0.3
+  nap 0.3
 }
 
 typed() {  # typed TEXT
   xdotool type --delay 60 "$1"
-  sleep 0.2
+  nap 0.2
 }
 
 # Answers the first question Yes and picks the model folder in the picker titled $1.
@@ -42,9 +42,9 @@ open_editor() {
   local main
   main=$(main_window)
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   keys ctrl+3
-  sleep 2
+  nap 2
 }
 
 shoot_main() {  # shoot_main NAME: the main window with the editor in it
@@ -57,7 +57,7 @@ shoot_main() {  # shoot_main NAME: the main window with the editor in it
       [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$1"
       return 0
     fi
-    sleep 1
+    nap 1
   done
   fail "no screenshot $1 (or only a blank one)"
 }
@@ -71,7 +71,7 @@ start_velt
 open_model "$ru_picker"
 q=$(wait_window '^VELT v\.20\.x') || fail "no question before a model is made in the empty folder"
 keys_to "$q" Return
-for _ in $(seq 100); do [ -f "$model/fourbar_new.vlt" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -f "$model/fourbar_new.vlt" ] && break; nap 0.1; done
 [ -f "$model/fourbar_new.vlt" ] || fail "the new model folder was not written"
 open_editor
 # The focus starts in the contour list ("1"). Tab goes through the contour panel: the
@@ -88,13 +88,13 @@ keys Tab Tab Tab
 typed xyz
 keys Return
 wait_window '^VELT v\.20\.x' >/dev/null || fail "no message for letters in a length cell"
-sleep 1
+nap 1
 boxes=$(xdotool search --onlyvisible --name '^VELT v\.20\.x' 2>/dev/null | wc -l)
 [ "$boxes" -eq 1 ] || fail "$boxes message boxes for one text that is no number"
 keys Return
 # No window manager gives the focus back to the main window: the script does.
 xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
-sleep 0.3
+nap 0.3
 typed 0.1
 keys Return
 # Three more vectors, each inserted after the one selected: 2 the coupler, 3 the rocker,
@@ -109,9 +109,9 @@ typed 0.3
 keys Right
 typed 180
 keys Return
-sleep 1
+nap 1
 keys ctrl+s
-sleep 2
+nap 2
 grep -q . "$model/fourbar_new.vct" || fail "no vector table saved"
 quit_velt
 

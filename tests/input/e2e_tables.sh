@@ -32,9 +32,9 @@ open_model() { open_model_folder "$1" "$model"; }
 # click WINDOW X Y: a left click at (X, Y) inside the window.
 click() {
   xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.2
+  nap 0.2
   xdotool click 1
-  sleep 0.6
+  nap 0.6
 }
 
 # Places of the controls in the main window (1067 x 781 under Xvfb, no window manager): the
@@ -73,7 +73,7 @@ ru_picker='^Выбор папки данных векторной модели'
 start_velt
 open_model "$ru_picker"
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
-sleep 1
+nap 1
 import_crank_angles ru
 quit_velt Return
 expect_quiet
@@ -118,7 +118,7 @@ sed -i '38s/.*/1\r/' "$model/config.ini"
 start_velt
 open_model "$ru_picker"
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened in English"
-sleep 1
+nap 1
 import_crank_angles en
 quit_velt Escape
 expect_quiet

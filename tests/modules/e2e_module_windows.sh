@@ -23,29 +23,29 @@ cp -r "$src_dir/examples/crank_slider" "$model"
 # pause after the keys.
 keys_to() {  # keys_to WINDOW KEY...
   xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   shift
   xdotool key --delay 150 "$@"
-  sleep 0.3
+  nap 0.3
 }
 
 # Answers the first question Yes and picks the model folder in the picker titled $1.
 open_model() {
   local q picker
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
+  nap 0.5
   keys_to "$q" Return
   picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
   xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
+  nap 0.5
   xdotool key ctrl+a
   xdotool type --delay 20 "$model"
-  sleep 0.3
+  nap 0.3
   xdotool key Return
-  sleep 0.5
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    p2=$(xdotool search --onlyvisible --name "$1" | head -1)
-    keys_to "$p2" Return
+  nap 0.5
+  first_window "$1"
+  if [ -n "$window" ]; then
+    keys_to "$window" Return
   fi
 }
 
@@ -57,14 +57,14 @@ open_module() {
   local main
   main=$(main_window)
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   xdotool mousemove --window "$main" 20 12 click 1
-  sleep 0.5
+  nap 0.5
   xdotool key --delay 150 Right Right Right Right
-  sleep 0.3
+  nap 0.3
   [ $# -gt 0 ] && xdotool key --delay 150 "$@"
   xdotool key Return
-  sleep 1.5
+  nap 1.5
 }
 
 # Quits: the save question, where asked, No, the quit question Yes.
@@ -81,13 +81,13 @@ close_all() {
   local main
   main=$(main_window)
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   xdotool mousemove --window "$main" 20 12 click 1
-  sleep 0.5
+  nap 0.5
   xdotool key --delay 150 Right Right Right Right Right Right
-  sleep 0.3
+  nap 0.3
   xdotool key --delay 150 Up Return
-  sleep 1
+  nap 1
 }
 
 # Opens one module window through the menu, keeps its picture and closes it:
@@ -98,7 +98,7 @@ shoot_module() {
   local name="$1" suffix="$2" window
   shift 2
   open_module "$@"
-  sleep 1.5
+  nap 1.5
   if [ "$name" = law14 ]; then
     window=$(wait_window 'Закон движения - задание №14') || fail "no piston law window"
   else
@@ -116,7 +116,7 @@ run_language() {
   open_model "$2"
   main=$(main_window)
   xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
-  sleep 1
+  nap 1
   shoot_module dvs "$1"
   shoot_module law14 "$1" Down
   shoot_module dvs1 "$1" Down Down

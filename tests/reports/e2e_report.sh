@@ -25,10 +25,10 @@ run_report() {  # run_report PICKER_TITLE SETTINGS_CAPTION LANG
   open_model_folder "$1" "$model"
   local main settings
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
-  sleep 1
+  nap 1
   keys_to "$main" ctrl+p
   settings=$(wait_window "$2") || fail "no report settings window '$2'"
-  sleep 0.5
+  nap 0.5
   # The text file: "to file" on, its name typed, appending off.
   click_at "$settings" 20 61
   click_at "$settings" 200 61
@@ -38,15 +38,15 @@ run_report() {  # run_report PICKER_TITLE SETTINGS_CAPTION LANG
   # Sections: the model header and the vector parameters.
   click_at "$settings" 24 291
   click_at "$settings" 24 405
-  sleep 0.3
+  nap 0.3
   shoot "$settings" "_settings_$3.png"
   click_at "$settings" 425 687
   # The run solves every position twice (file and "$.pan"): give a loaded machine time.
   for _ in $(seq 300); do
     [ -f "$model/VLT_e2e.txt" ] && [ -f "$model/\$.pan" ] && [ -f "$model/Com_final.txt" ] && break
-    sleep 0.1
+    nap 0.1
   done
-  sleep 1
+  nap 1
   [ -f "$model/VLT_e2e.txt" ] || fail "no text report file"
   [ -f "$model/\$.pan" ] || fail "no \$.pan"
   [ -f "$model/Comment.txt" ] && [ -f "$model/Com_final.txt" ] || fail "no comment files"

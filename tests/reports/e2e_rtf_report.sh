@@ -45,11 +45,11 @@ print_settings() {
   local main
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   xdotool mousemove --window "$main" 20 12 click 1
-  sleep 0.5
+  nap 0.5
   xdotool key --delay 150 Right Right Right Right Right Down Down Down Down Return
-  sleep 1.5
+  nap 1.5
   shoot "$main" "$1"
   # "Сохранить" of the window, centred in the main window's working area.
   click_pause=1 click_at "$main" 574 689
@@ -61,10 +61,10 @@ print_settings() {
 run_rtf_report() {
   local main settings
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
-  sleep 0.5
+  nap 0.5
   keys_to "$main" ctrl+p
   settings=$(wait_window "$1") || fail "no report settings window '$1'"
-  sleep 0.5
+  nap 0.5
   click_at "$settings" 20 168   # the RTF report
   click_at "$settings" 233 86   # the screen report off
   click_at "$settings" 24 329   # the arguments section
@@ -98,7 +98,7 @@ end_word_processor() {
   inodes=" $(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ') "
   sockets=$(awk -v inodes="$inodes" 'index(inodes, " " $7 " ") && $8 ~ /^\/tmp\// {print $8}' /proc/net/unix)
   kill "$1"
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; nap 0.1; done
   [ -z "$sockets" ] || rm -f $sockets
 }
 
@@ -124,17 +124,18 @@ run_rtf_report '^Печать - Вывод всех данных модели' "
 # The word processor shows the report in its own window; its process was given the report.
 writer=""
 for _ in $(seq 900); do
-  writer=$(xdotool search --onlyvisible --name '^P1_rep\.rtf - LibreOffice Writer' 2>/dev/null | head -1 || true)
+  first_window '^P1_rep\.rtf - LibreOffice Writer'
+  writer=$window
   [ -n "$writer" ] && break
   xdotool search --onlyvisible --name '^RepoRTFL' >/dev/null 2>&1 && fail "the viewer did not start"
-  sleep 0.1
+  nap 0.1
 done
 [ -n "$writer" ] || fail "the viewer shows no report; windows: $(other_windows)"
 [ -z "$(other_windows)" ] || fail "a box after the report: $(other_windows)"
 viewer_pid=$(xdotool getwindowpid "$writer")
 tr '\0' '\n' <"/proc/$viewer_pid/cmdline" | grep -qxF "$home/REP/P1_rep.rtf" ||
   fail "the viewer was given: $(tr '\0' ' ' <"/proc/$viewer_pid/cmdline")"
-sleep 2
+nap 2
 shoot root "_viewer_ru.png"
 end_word_processor "$viewer_pid"
 rm -f "$home/REP/.~lock.P1_rep.rtf#"
@@ -174,9 +175,10 @@ rm -f "$home/REP/P1_rep.rtf"
 start_on_model
 print_settings "_settings_en.png"
 run_rtf_report '^Print - Output of all model data' ""
-report=$(xdotool search --onlyvisible --name '^Print - Output of all model data' | head -1)
+first_window '^Print - Output of all model data'
+report=$window
 box=$(wait_box '^RepoRTFL')
-sleep 0.5
+nap 0.5
 shoot root "_viewer_box_en.png"
 # The box opens over the report window that raised it and belongs to it: the window system
 # keeps it above that window. The report window belongs to the main window and is not kept
@@ -195,7 +197,7 @@ if command -v xprop >/dev/null; then
 fi
 [ -s "$home/REP/P1_rep.rtf" ] || fail "no RTF report with a viewer that did not start"
 keys_to "$box" Return
-sleep 1
+nap 1
 [ -z "$(other_windows)" ] || fail "a box after the RepoRTFL box: $(other_windows)"
 end_velt
 
@@ -205,13 +207,13 @@ missing_folders() {  # missing_folders SETTINGS_CAPTION PICTURE
   rm -rf "$home/REP"/* "$home/DATA"/*
   start_on_model
   run_rtf_report "$1" ""
-  sleep 2
+  nap 2
   local boxes
   boxes=$(other_windows | grep -c "$1" || true)
   [ "$boxes" -eq 2 ] || fail "expected the report window and one box, found: $(other_windows)"
   shoot root "$2"
   keys_to "$(smallest_window "$1")" Return
-  sleep 2
+  nap 2
   [ -z "$(other_windows)" ] || fail "more boxes after the first: $(other_windows)"
   [ ! -e "$home/REP/Arg1.bmp" ] && [ ! -e "$model/Arg1.bmp" ] || fail "a picture was saved"
   [ "$(cat "$home/print.cfg")" = "$(printf '0\r\nxdg-open\r\n%s\r\n\r\n%s/PIC/P1.rtf\r\n\r\n\r' "$home" "$home")" ] ||

@@ -43,7 +43,7 @@ open_model() {
   local q main
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
   main=$(wait_window '^ ВЕЛТ v\.22\.x ') || fail "no main window behind the first question"
-  sleep 0.5
+  nap 0.5
   check_centred "$q" "$main"
   [ -n "${2:-}" ] && shoot "$q" "$2"
   keys_to "$q" Return
@@ -64,7 +64,7 @@ case "$caption" in
   *) fail "caption does not end with the model folder: $caption" ;;
 esac
 [ -f "$model/config.ini" ] || fail "model folder has no config.ini"
-sleep 1.5  # the clock has ticked
+nap 1.5  # the clock has ticked
 shoot "$main" _ru.png
 quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "0" ] || fail "li.ini after run 1: $(cat "$work/home/li.ini")"
@@ -83,7 +83,7 @@ quit_velt
 start_velt
 open_model "$en_picker"
 main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened in run 3"
-sleep 1.5
+nap 1.5
 shoot "$main" _en.png
 quit_velt
 [ "$(tr -d '\r\n' < "$work/home/li.ini")" = "1" ] || fail "li.ini after run 3: $(cat "$work/home/li.ini")"

@@ -2,6 +2,18 @@
 # script's scratch folder), $velt (the program) and $pid (velt's process, once started); on
 # exit velt and Xvfb are ended and the scratch folder removed.
 
+# The scripts poll for windows and files every tenth of a second and pause between keys: a
+# pause that starts a sleep process, and a window search piped to head, took a good part of
+# their processor time. `nap SECONDS` waits on a pipe no one writes to, in the shell itself.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" || true; }
+
+# Sets $window to the first visible window whose name matches REGEX, or to nothing.
+first_window() {
+  window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || true
+  window=${window%%$'\n'*}
+}
+
 # Xvfb is waited for: a server still shutting down removes the socket of the display number
 # the next script's server has just taken, and that script's program finds no display.
 cleanup() {
@@ -35,7 +47,7 @@ start_xvfb() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; nap 0.1; done
     [ -s "$work/display" ] || continue
     display=":$(head -1 "$work/display")"
     export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
@@ -53,25 +65,25 @@ start_xvfb() {
 x_server_answers() {
   for _ in $(seq 30); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.1
+    nap 0.1
   done
   return 1
 }
 
 wait_window() {  # wait_window REGEX -> window id
-  local id=""
+  local window=""
   for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    first_window "$1"
+    [ -n "$window" ] && { echo "$window"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
+    nap 0.1
   done
   return 1
 }
 
 keys_to() {  # keys_to WINDOW KEY...
   xdotool windowfocus --sync "$1" 2>/dev/null || true
-  sleep 0.3
+  nap 0.3
   shift
   xdotool key --delay 100 "$@"
 }
@@ -83,7 +95,7 @@ click_at() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   [ "$x" -lt 0 ] && x=$((WIDTH + x))
   xdotool mousemove --window "$1" "$x" "$3" click 1
-  sleep "${click_pause:-0.3}"
+  nap "${click_pause:-0.3}"
 }
 
 # Starts velt. Now and then a program finds no display on a server that has just answered
@@ -98,7 +110,7 @@ start_velt() {
     for _ in $(seq 50); do
       kill -0 "$pid" 2>/dev/null || break
       xdotool search --pid "$pid" >/dev/null 2>&1 && return 0
-      sleep 0.1
+      nap 0.1
     done
     kill -0 "$pid" 2>/dev/null && return 0
     grep -q "could not connect to display" "$work/velt.log" || return 0
@@ -115,7 +127,7 @@ expect_quiet() {
 }
 
 wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; nap 0.1; done
   fail "velt did not quit"
 }
 
@@ -133,15 +145,16 @@ pick_folder() {
   local picker
   picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
   xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  sleep 0.5
+  nap 0.5
   xdotool key ctrl+a || true
   xdotool type --delay 20 "$2" || true
-  sleep 0.3
+  nap 0.3
   xdotool key Return || true
-  sleep 0.5
+  nap 0.5
   # A picker that only went into the folder is confirmed once more.
-  if xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
-    keys_to "$(xdotool search --onlyvisible --name "$1" | head -1)" Return
+  first_window "$1"
+  if [ -n "$window" ]; then
+    keys_to "$window" Return
   fi
 }
 
@@ -149,7 +162,7 @@ pick_folder() {
 open_model_folder() {
   local q
   q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  sleep 0.5
+  nap 0.5
   keys_to "$q" Return
   pick_folder "$1" "$2"
 }
@@ -163,13 +176,14 @@ answer_quit_questions() {
   local q
   q=$(wait_window '^VELT v\.20\.x') || fail "no question at the close"
   keys_to "$q" "${2:-Escape}"
-  sleep 0.5
+  nap 0.5
   kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }
   q=""
   for _ in $(seq 30); do
-    q=$(xdotool search --onlyvisible --name '^VELT v\.20\.x' 2>/dev/null | head -1 || true)
+    first_window '^VELT v\.20\.x'
+    q=$window
     [ -n "$q" ] && break
-    sleep 0.1
+    nap 0.1
   done
   if [ -z "$q" ]; then
     keys_to "$1" alt+F4
