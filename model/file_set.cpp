@@ -248,11 +248,15 @@ void FileSet::Add(const std::string& name, std::string bytes) {
 }
 
 void FileSet::AddIfMissing(const std::string& name, std::string bytes) {
+  AddIfMissing(name, std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void FileSet::AddIfMissing(const std::string& name, std::shared_ptr<const std::string> bytes) {
   if (entries_.count(name) != 0) return;
   Entry& e = entries_[name];
   e = Entry{};
   e.kind = Entry::IfMissing;
-  e.bytes = std::move(bytes);
+  e.sharedBytes = std::move(bytes);
 }
 
 void FileSet::AddCopy(const std::string& name, fs::path source) {
@@ -279,7 +283,7 @@ bool FileSet::ForEachFile(
   bool ok = true;
   for (const auto& [name, e] : entries_) {
     if (e.kind != Entry::Copy) {
-      visit(name, e.bytes, e.kind == Entry::IfMissing);
+      visit(name, e.Content(), e.kind == Entry::IfMissing);
       continue;
     }
     std::string bytes;
@@ -321,7 +325,7 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     }
     if (exists) {
       if (e.kind == Entry::IfMissing) continue;
-      if (e.kind == Entry::Bytes && HoldsBytes(file, e.bytes)) continue;
+      if (e.kind == Entry::Bytes && HoldsBytes(file, e.Content())) continue;
       if (e.kind == Entry::Copy && SameContent(file, e.source)) continue;
     }
     todo.emplace_back(name, &e);
@@ -344,8 +348,8 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     std::error_code ec;
     if (file.parent_path() != folder_) fs::create_directories(file.parent_path(), ec);
     const fs::path temp = TemporaryName(file);
-    if (ec || !WriteTemporary(temp, e->bytes.data(), e->bytes.size(), e->kind == Entry::Copy ? e->source : fs::path(),
-                              flushEach, language, why)) {
+    if (ec || !WriteTemporary(temp, e->Content().data(), e->Content().size(),
+                              e->kind == Entry::Copy ? e->source : fs::path(), flushEach, language, why)) {
       fail(name, ec ? SystemReason(language, ec) : why);
       undo();
       return false;

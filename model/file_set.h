@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class FileSet {
   // A file written only when the folder holds none of that name (a missing series file). An
   // entry of that name already in the set is kept.
   void AddIfMissing(const std::string& name, std::string bytes);
+  // The same with bytes that several files share (the blank records of the hundreds of track
+  // files a model folder holds are one text, kept once).
+  void AddIfMissing(const std::string& name, std::shared_ptr<const std::string> bytes);
   // A copy of an existing file (anywhere), made when the set is written.
   void AddCopy(const std::string& name, std::filesystem::path source);
 
@@ -96,7 +100,9 @@ class FileSet {
   struct Entry {
     enum Kind { Bytes, IfMissing, Copy } kind = Bytes;
     std::string bytes;
+    std::shared_ptr<const std::string> sharedBytes;  // in place of `bytes` when set
     std::filesystem::path source;
+    const std::string& Content() const { return sharedBytes ? *sharedBytes : bytes; }
   };
   std::filesystem::path folder_;
   std::map<std::string, Entry> entries_;

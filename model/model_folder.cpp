@@ -335,10 +335,11 @@ void ResetVectorTrack(Point_K& t, int i) {
 // lacks, blank records for `positions`, into the set.
 void PlanVectorTrackFiles(int positions, FileSet& set) {
   Point_K t;
+  const auto blank = std::make_shared<const std::string>(BlankRecords(positions, kTrackRecordSize, true));
   for (int i = 0; i < kVectorTrackCount; ++i) {
     ResetVectorTrack(t, i);
     set.Add(PointDefFileName(i, "vcr"), PointDefText(t));
-    set.AddIfMissing(SeriesName(t.FileName, sizeof t.FileName), BlankRecords(positions, kTrackRecordSize, true));
+    set.AddIfMissing(SeriesName(t.FileName, sizeof t.FileName), blank);
   }
 }
 

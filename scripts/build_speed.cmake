@@ -41,10 +41,12 @@ endif()
 # libraries, the windows and the executable hold and which stays instrumented, while the
 # instrumentation more than doubled the time the compiler spent on a suite. The suites still
 # link the sanitizers' run-time, so every allocation and free is watched, and a fault of the
-# program's code that a test drives is reported as before.
+# program's code that a test drives is reported as before. Nor does it carry line tables
+# (-g0), a sixth of the compiler's time on a suite: a failed expectation names its file and
+# line itself, and a report's frames in a suite's code are named by their functions.
 set(VELT_TEST_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
-  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> -fno-sanitize=all)
+  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0> -fno-sanitize=all)
 endif()
 
 # The windows' code (the windows libraries and the executable) is compiled without

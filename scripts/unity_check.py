@@ -51,12 +51,13 @@ GTEST_MACROS = {'TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'TYPED_TEST_P', 'TYPED
                 'INSTANTIATE_TYPED_TEST_SUITE_P', 'GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST'}
 
 
-def file_scope_names(path):
-    """Names a file defines with internal linkage at namespace scope."""
+def file_scope_names(paths):
+    """{path: names the file defines with internal linkage at namespace scope}, from one run
+    of ctags over all the files (a run per file was most of this check's time)."""
     out = subprocess.run(
-        [os.environ.get('CTAGS', 'ctags'), '--output-format=json', '--fields=+FsSnKZE', '--kinds-c++=+p-m', '-o', '-', path],
-        capture_output=True, text=True, check=True).stdout
-    names = set()
+        [os.environ.get('CTAGS', 'ctags'), '--output-format=json', '--fields=+FsSnKZE', '--kinds-c++=+p-m', '-o', '-']
+        + list(paths), capture_output=True, text=True, check=True).stdout
+    names = {path: set() for path in paths}
     for line in out.splitlines():
         try:
             tag = json.loads(line)
@@ -69,7 +70,7 @@ def file_scope_names(path):
         if tag['name'] in GTEST_MACROS:
             continue
         if '__anon' in tag.get('scope', '') or tag.get('file'):
-            names.add(tag['name'])
+            names[tag['path']].add(tag['name'])
     return names
 
 
@@ -90,13 +91,18 @@ def leaks(text):
 def main():
     build_dir, source_dir = sys.argv[1], os.path.realpath(sys.argv[2])
     problems = []
-    for target, files in sorted(batched_files(build_dir, source_dir).items()):
+    targets = batched_files(build_dir, source_dir)
+    # A file made by the build and not yet there is checked when it is.
+    present = sorted({rel for files in targets.values() for rel in files
+                      if os.path.exists(os.path.join(source_dir, rel))})
+    names = file_scope_names([os.path.join(source_dir, rel) for rel in present]) if present else {}
+    for target, files in sorted(targets.items()):
         owners = collections.defaultdict(list)
         for rel in sorted(files):
             path = os.path.join(source_dir, rel)
-            if not os.path.exists(path):  # made by the build, not yet there: checked when it is
+            if path not in names:
                 continue
-            for name in file_scope_names(path):
+            for name in names[path]:
                 owners[name].append(rel)
             with open(path, encoding='utf-8', errors='replace') as f:
                 for what in leaks(f.read()):

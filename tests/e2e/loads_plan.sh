@@ -64,9 +64,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   nap 2
   xdotool windowmove "$run" 1000 900 2>/dev/null || true
   nap 1
-  import -display "$display" -window root "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"
+  shoot root "_$lang.png"
   reds=$(red_pixels "$work/shot.png")
   echo "red pixels ($lang): $reds"
   [ "$reds" -gt 200 ] || fail "no loads drawn on the plan ($lang)"

@@ -44,9 +44,7 @@ run_once() {  # run_once LANGUAGE(ru|en) PICKER_TITLE
   # The run window stands aside so that the drawing shows whole.
   xdotool windowmove "$run" 1000 900 2>/dev/null || true
   nap 1
-  import -display "$display" -window root "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_$lang.png"
+  shoot root "_$lang.png"
   # The model saved, with the view the plans were fitted to.
   local saved
   saved=$(stat -c %Y.%s "$model/four_bar.vlt")

@@ -49,9 +49,7 @@ run() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
   xdotool mousemove --window "$main" $((WIDTH - 52)) 197 click 1
   nap 3
-  import -display "$display" -window "$main" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $3 is blank"
-  [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$3"
+  shoot "$main" "$3"
   local green
   green=$(convert "$work/shot.png" -fill black +opaque '#008000' -fill white -opaque '#008000' \
     -format '%[fx:round(mean*w*h)]' info:)

@@ -88,9 +88,7 @@ run() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove --window "$main" $((WIDTH - 52)) "$y" click 1
     nap 4
-    import -display "$display" -window "$main" "$work/shot.png"
-    [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot of $name is blank"
-    [ -n "$shot_prefix" ] && cp "$work/shot.png" "${shot_prefix}_${name}$2"
+    shoot "$main" "_${name}$2"
     green=$(convert "$work/shot.png" -fill black +opaque '#008000' -fill white -opaque '#008000' \
       -format '%[fx:round(mean*w*h)]' info:)
     [ "$green" -gt 100 ] || fail "no second curve in the $name window ($green green pixels)"

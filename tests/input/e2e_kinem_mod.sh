@@ -52,8 +52,7 @@ shoot_main() {  # shoot_main NAME: the main window with the editor in it
   # The window found may be replaced while the model opens: look it up again and retry.
   for _ in 1 2 3 4 5; do
     main=$(main_window)
-    if import -display "$display" -window "$main" "$work/shot.png" 2>/dev/null &&
-      [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ]; then
+    if capture "$main" 2>/dev/null && [ "$colours" -gt 2 ]; then
       [ -n "$shot_prefix" ] && cp "$work/shot.png" "$shot_prefix$1"
       return 0
     fi

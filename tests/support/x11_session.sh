@@ -131,11 +131,17 @@ wait_exit() {
   fail "velt did not quit"
 }
 
-# Keeps a picture of window $1 as $2 (under $shot_prefix, when the script has one) and fails
-# when it is blank.
+# Keeps a picture of window $1 (an id, or root) as $work/shot.png and sets $colours to the
+# number of its colours: one process takes, writes and counts it.
+capture() {
+  colours=$(convert -display "$display" "x:$1" -write "$work/shot.png" -format '%k' info:)
+}
+
+# Keeps a picture of window $1 (an id, or root) as $2 (under $shot_prefix, when the script has
+# one) and fails when it is blank.
 shoot() {
-  import -display "$display" -window "$1" "$work/shot.png"
-  [ "$(convert "$work/shot.png" -format '%k' info:)" -gt 2 ] || fail "screenshot $2 is blank"
+  capture "$1"
+  [ "$colours" -gt 2 ] || fail "screenshot $2 is blank"
   [ -n "${shot_prefix:-}" ] && cp "$work/shot.png" "$shot_prefix$2"
   return 0
 }
