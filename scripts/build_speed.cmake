@@ -7,9 +7,10 @@
 # there once every target is defined.
 
 option(VELT_PCH "Precompile the Qt, GoogleTest and standard headers most files include" ON)
-# The check build of ./test compiles the computing libraries without a precompiled header, so
-# a file of theirs that compiles only with what one brings fails there; the windows and the
-# test suites keep theirs, which spare each of their many files the Qt and GoogleTest headers.
+# Off, the computing libraries (and the fuzz targets) are compiled without a precompiled
+# header, so a file of theirs that compiles only with the standard headers one brings fails;
+# the windows and the test suites keep theirs, which spare each of their many files the Qt
+# and GoogleTest headers.
 option(VELT_PCH_COMPUTING "Precompile the standard headers for the computing libraries too" ON)
 option(VELT_UNITY "Compile the files of each library and test suite in batches (unity build)" ON)
 # A batch of 24 files compiles in about three quarters of the time its files take in batches
