@@ -64,22 +64,8 @@ buttons=("sums 241" "angles 286" "increments 331" "energy 407" "reactions 565")
 run() {
   sed -i "38s/.*/$1\r/" "$model/config.ini"
   start_velt
-  local q picker main title='^Выбор папки данных векторной модели'
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  nap 0.5
-  keys_to "$q" Return
-  picker=$(wait_window "$title") || fail "no folder picker"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  nap 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  nap 0.3
-  xdotool key Return
-  nap 0.5
-  first_window "$title"
-  if [ -n "$window" ]; then
-    keys_to "$window" Return
-  fi
+  local main
+  open_model_folder '^Выбор папки данных векторной модели' "$model"
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
   local entry name y green
   for entry in "${buttons[@]}"; do

@@ -29,26 +29,6 @@ keys_to() {  # keys_to WINDOW KEY...
   nap 0.3
 }
 
-# Answers the first question Yes and picks the model folder in the picker titled $1.
-open_model() {
-  local q picker
-  q=$(wait_window '^VELT v\.20\.x') || fail "no first question"
-  nap 0.5
-  keys_to "$q" Return
-  picker=$(wait_window "$1") || fail "no folder picker titled '$1'"
-  xdotool windowfocus --sync "$picker" 2>/dev/null || true
-  nap 0.5
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$model"
-  nap 0.3
-  xdotool key Return
-  nap 0.5
-  first_window "$1"
-  if [ -n "$window" ]; then
-    keys_to "$window" Return
-  fi
-}
-
 main_window() { wait_window '^ VELT v\.23\.03\.14 ' || fail "no main window with the model"; }
 
 # Opens item $1 of the menu of the calculation modules (the fifth of the menu bar): a click
@@ -113,7 +93,7 @@ shoot_module() {
 run_language() {
   local main
   start_velt
-  open_model "$2"
+  open_model_folder "$2" "$model"
   main=$(main_window)
   xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
   nap 1
