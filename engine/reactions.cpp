@@ -200,43 +200,114 @@ int RigidAngleSource(const Vector& v) {
   return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
 }
 
-// A contour that is a structural group, as the group method reads it by its type code: the
-// input (its first vector), the group's two links (the vectors before and at place `v`)
-// and the place `last` at which the group is solved (type 3 reaches its guide after the
-// slider). The vector after place v (the next one) and the contour's last vector join the
-// group's outer ends.
+// A contour read as a structural group: its vectors in the order the group method takes them,
+// the contour's list turned round so that the input stands first and the group's links after
+// it. A closed contour is the same contour whichever vector its list starts with, so the
+// group is found from the contour's unknowns wherever they stand in the list: the input is
+// the vector before the group's first link, the one that joins the group to what the groups
+// before it solved, and the vectors after the group lead back to the input's start.
+//   type 1: the unknown U (length and angle) at place 1, the vector turning with it (its
+//           alpha linked to U's) at place 2: a rocker with a slider at U's start;
+//   types 2 and 4: the two unknown vectors at places 1 and 2, in the contour's order;
+//   type 3: the vector of the unknown angle (the rod) at place 1, the slider's vector at
+//           place 2 and the vector of the unknown length (the guide) at place 3; or, where the
+//           rod's end is the slider's pin on the guide (no vector of the slider between),
+//           the guide at place 2.
+// False when the contour's vectors do not stand so in any turn of its list: the method forms
+// no group there.
+struct GroupLayout {
+  int count = 0;
+  int vecs[kContourVectorMax];
+  int shift = 0;             // vecs[j] is the contour's vector at place (j + shift) % count
+  bool sliderVector = true;  // type 3: a vector of the slider between the rod and the guide
+};
+
+// The vector of the first unknown slot of kind `kind` (any kind when -1), or 0.
+int UnknownOfKind(const CONTUR& contour, int kind) {
+  for (int s = 0; s < kUnknownSlotCount; ++s)
+    if (contour.UnknownKind[s] != kUnknownKindNone && (kind < 0 || contour.UnknownKind[s] == kind))
+      return contour.UnknownVector[s];
+  return 0;
+}
+
+// The vector of the second unknown slot (one that has a kind), or 0.
+int SecondUnknown(const CONTUR& contour) {
+  bool first = true;
+  for (int s = 0; s < kUnknownSlotCount; ++s) {
+    if (contour.UnknownKind[s] == kUnknownKindNone) continue;
+    if (!first) return contour.UnknownVector[s];
+    first = false;
+  }
+  return 0;
+}
+
+// Whether vector w's alpha follows vector u's alpha by a link.
+bool TurnsWith(const Vector* table, int w, int u) {
+  return table[w].LinkSource[1] == u && table[w].LinkSourceParam[1] != kLinkParamNone;
+}
+
+bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
+  const int type = contour.TypeCode;
+  if (type < 1 || type > 4) return false;
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
+  if (n < 3) return false;
+  for (int j = 0; j < n; ++j)
+    if (!IsModelVector(contour.Vectors[j])) return false;
+  const auto at = [&](int place) { return int{contour.Vectors[place % n]}; };
+  // The place of the group's first link.
+  int first = -1;
+  if (type == 1) {
+    const int u = UnknownOfKind(contour, -1);
+    for (int i = 0; i < n && first < 0; ++i)
+      if (at(i) == u && at(i + 1) != u && TurnsWith(table, at(i + 1), u)) first = i;
+  } else if (type == 3) {
+    const int rod = UnknownOfKind(contour, 1), guide = UnknownOfKind(contour, 0);
+    for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
+      if (at(i) == rod && at(i + 2) == guide && at(i + 1) != rod && at(i + 1) != guide) first = i;
+    for (int i = 0; i < n && first < 0 && rod != guide; ++i)
+      if (at(i) == rod && at(i + 1) == guide) first = i, g.sliderVector = false;
+  } else {
+    const int x = UnknownOfKind(contour, -1), y = SecondUnknown(contour);
+    for (int i = 0; i < n && first < 0; ++i)
+      if (x != y && ((at(i) == x && at(i + 1) == y) || (at(i) == y && at(i + 1) == x))) first = i;
+  }
+  if (first < 0) return false;
+  g.count = n;
+  g.shift = (first + n - 1) % n;
+  for (int j = 0; j < n; ++j) g.vecs[j] = at(j + g.shift);
+  return true;
+}
+
+// A contour that is a structural group, as the group method reads it: the input (its first
+// vector in the layout), the group's two links (the vectors before and at place `v`; a rod
+// whose end slides on its guide is the one link, at place 1) and the place `last` at which the
+// group is solved (type 3 reaches its guide after the slider). The vector after place v (the
+// next one) and the layout's last vector join the group's outer ends.
 struct GroupPlan {
   int order;  // index in the solving order
   int type;
   int count;
   int vecs[kContourVectorMax];
-  int u;  // the contour's first unknown vector
-  int v;  // place of the group's second link
+  int shift;  // the layout's turn of the contour's list
+  int u;      // the contour's first unknown vector
+  int v;      // place of the group's second link
   int last;
 };
 
-// The plan of a contour; false when it is no group (another type code, a vector outside
-// the table, too few vectors, no vector turning with a type 1 contour's unknown).
+// The plan of a contour; false when it is no group (another type code, a vector outside the
+// table, too few vectors, unknowns that do not stand as the group of the type code).
 bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g) {
+  GroupLayout layout;
+  if (!GroupLayoutOf(contour, table, layout)) return false;
   g.order = order;
   g.type = contour.TypeCode;
-  g.count = ClampCount(contour.VectorCount, kContourVectorMax);
-  g.u = contour.UnknownVector[0];
-  if (g.type < 1 || g.type > 4) return false;
-  for (int j = 0; j < g.count; ++j) {
-    g.vecs[j] = contour.Vectors[j];
-    if (!IsModelVector(g.vecs[j])) return false;
-  }
-  if (g.type == 1) {
-    g.v = 0;
-    for (int j = 1; j < g.count && g.v == 0; ++j)
-      if (table[g.vecs[j]].LinkSource[1] == g.u && table[g.vecs[j]].LinkSourceParam[1] != kLinkParamNone) g.v = j;
-    g.last = g.v;
-    return g.v > 0;
-  }
-  g.v = 2;
-  g.last = g.type == 3 ? 3 : 2;
-  return g.count > g.last;
+  g.count = layout.count;
+  std::copy(layout.vecs, layout.vecs + layout.count, g.vecs);
+  g.shift = layout.shift;
+  g.u = UnknownOfKind(contour, -1);
+  g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
+  g.last = g.type == 3 && layout.sliderVector ? 3 : 2;
+  return true;
 }
 
 // The force analysis takes the groups from the last of the solving order back to the first
@@ -325,6 +396,7 @@ struct Group {
   Loads loads[kContourVectorMax];
   int u;       // its first unknown vector
   int w = -1;  // type 1: the vector that turns with u by an angle link
+  int last;    // the place at which the group is solved
 };
 
 // The input (the contour's first vector) takes r1f at its end from the group and balances
@@ -449,17 +521,21 @@ void DyadOrTwoSliders(Group& g, int j) {
   FinishGroup(g, j);
 }
 
-// Type 3 at its fourth vector: a rod (B) and a slider (C) on a guide along D. The rod's
-// transverse force is known; the force along the rod and the guide's normal force close
-// the balance of B, C and D.
+// Type 3 at its guide D (place j): a rod (B) and a slider on the guide. The rod's transverse
+// force is known; the force along the rod and the guide's normal force close the balance of
+// B, the slider and D. The slider is the vector C between them (place 2) when the group has
+// one; where the rod's end is the slider's pin on the guide (D at place 2), the slider has no
+// vector of its own (as C of zero length: D takes at its start the force of the rod's end),
+// and D's loads are the slider's either way.
 void RodAndSlider(Group& g, int j) {
   Vector* table = g.table;
   const int vn = g.vecs[j];
   const Real alpha = table[vn].Value[1];
-  const int b = g.vecs[1], c = g.vecs[2];
+  const int b = g.vecs[1], c = j == 3 ? g.vecs[2] : 0;
+  const Vec2 fc = c ? g.loads[2].f : Vec2{};
   const Real ab = table[b].Value[1];
   const Real tb = g.components[b][1];
-  const Vec2 s = g.loads[1].f + g.loads[2].f + g.loads[j].f + Normal(ab, tb);
+  const Vec2 s = g.loads[1].f + fc + g.loads[j].f + Normal(ab, tb);
   Real normal, along;
   LengthsAtAngles(s, alpha + kHalfPi, ab + kPi, normal, along);
   g.components[b][0] = static_cast<double>(along);
@@ -467,11 +543,13 @@ void RodAndSlider(Group& g, int j) {
   Store(table, b, 0, r0b);
   const Vec2 r1b = -(g.loads[1].f + r0b);
   Store(table, b, 1, r1b);
-  Store(table, c, 0, -r1b);
-  const Vec2 r1c = -(g.loads[2].f + -r1b);
-  Store(table, c, 1, r1c);
+  const Vec2 r1c = -(fc + -r1b);
+  if (c) {
+    Store(table, c, 0, -r1b);
+    Store(table, c, 1, r1c);
+  }
   FinishNext(g, vn, -r1c);
-  FinishInput(g, -r0b, c);
+  FinishInput(g, -r0b, c ? c : b);
 }
 
 // Vector j of the group, its loads taken: the transverse components its place in the group
@@ -485,7 +563,7 @@ bool GroupStep(Group& g, int j) {
   if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
   if (g.type == 1) {
     if (j == 0) return false;
-    if (v.LinkSource[1] == g.u && v.LinkSourceParam[1] != kLinkParamNone) g.w = vn;
+    if (TurnsWith(g.table, vn, g.u)) g.w = vn;
     if (vn == g.u) g.components[g.u][1] = static_cast<double>(l.ms);
     if (vn != g.w) return false;
     RockerWithSlider(g, j);
@@ -500,7 +578,7 @@ bool GroupStep(Group& g, int j) {
     DyadOrTwoSliders(g, j);
     return true;
   }
-  if (g.type == 3 && j == 3) {
+  if (g.type == 3 && j == g.last) {
     RodAndSlider(g, j);
     return true;
   }
@@ -543,14 +621,15 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   // groups after it put on its vectors.
   for (int i = int(plans.size()) - 1; i >= 0; --i) {
     const GroupPlan& p = plans[i];
-    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u};
+    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u, -1, p.last};
     std::copy(p.vecs, p.vecs + p.count, g.vecs);
     Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
     for (int j = 0; j <= p.last; ++j) {
       const Vector& v = table[g.vecs[j]];
       const AngleSines alpha = AlphaOf(st.Trig, table, g.vecs[j]);
       const Real vx = v.Value[0] * alpha.c, vy = v.Value[0] * alpha.s;
-      g.loads[j] = GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, j), x0, y0, table);
+      g.loads[j] =
+          GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, (j + p.shift) % p.count), x0, y0, table);
       handed.AddTo(g.vecs[j], vx, vy, x0, y0, g.loads[j]);
       if (GroupStep(g, j)) break;
       x0 = vx;
@@ -669,31 +748,21 @@ struct GroupJoint {
 struct GroupRoles {
   int input = 0;
   int links[2] = {0, 0};
+  int linkCount = 2;                    // 1: a rod whose end slides on its guide
   bool translates[2] = {false, false};  // the link's moments go to its guide
   bool oneLink = false;                 // the two links turn together as one
   GroupJoint joints[4];
+  int jointCount = 4;
 };
 
 // The roles of a contour; false when the group method finds no group in it (another type
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
 bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
-  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
-  int v[kContourVectorMax];
-  for (int j = 0; j < n; ++j) {
-    v[j] = contour.Vectors[j];
-    if (!IsModelVector(v[j])) return false;
-  }
-  const int type = contour.TypeCode;
-  int second = 2;  // place of the group's second link
-  if (type == 1) {
-    second = 0;
-    for (int j = 1; j < n && second == 0; ++j)
-      if (table[v[j]].LinkSource[1] == contour.UnknownVector[0] && table[v[j]].LinkSourceParam[1] != kLinkParamNone)
-        second = j;
-    if (second < 2) return false;
-  } else if (type < 2 || type > 4 || n < (type == 3 ? 4 : 3)) {
-    return false;
-  }
+  GroupLayout layout;
+  if (!GroupLayoutOf(contour, table, layout)) return false;
+  const int n = layout.count, type = contour.TypeCode;
+  const int* v = layout.vecs;
+  const int second = 2;  // place of the group's second link
   const int input = v[0], first = v[second - 1], link = v[second], last = v[n - 1];
   g.input = input;
   g.links[0] = first;
@@ -705,6 +774,15 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
   g.joints[2] = {link, 0, first, 1, 0};
   g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
+  if (type == 3 && !layout.sliderVector) {
+    // The rod's end slides on the guide (place 2), which is the frame: no slider member.
+    const int guide = v[2];
+    g.linkCount = 1;
+    g.translates[0] = false;
+    g.joints[0] = {input, 0, last != input && last != first ? last : 0, 1, 0};
+    g.joints[2] = {first, 1, guide, 0, guide};
+    g.jointCount = 3;
+  }
   return true;
 }
 
@@ -768,7 +846,7 @@ class WholeMechanism {
   void AddGroups(const std::vector<GroupRoles>& groups) {
     for (const GroupRoles& g : groups) {
       Member(g.input).input = true;
-      for (int k = 0; k < 2; ++k) {
+      for (int k = 0; k < g.linkCount; ++k) {
         Member(g.links[k]).link = true;
         if (g.translates[k]) Member(g.links[k]).translates = true;
       }
@@ -780,7 +858,7 @@ class WholeMechanism {
       if (source && memberOf_[source] >= 0) Unite(memberOf_[m.vector], memberOf_[source]);
     }
     for (const GroupRoles& g : groups)
-      for (const GroupJoint& j : g.joints) AddJoint(j);
+      for (int k = 0; k < g.jointCount; ++k) AddJoint(g.joints[k]);
   }
 
   // Solves for the joint forces and stores them in `out`; false when the system is singular.

@@ -23,7 +23,9 @@ struct AltReaction {
 
 // Group method: each contour is the structural group of its type code (1 one vector with
 // r and alpha unknown, 2 two unknown lengths, 3 a length and an angle, 4 a dyad of two
-// angles; other codes give no reactions), and the groups are solved from the last of the
+// angles; other codes give no reactions), found from the contour's unknowns wherever its list
+// starts: the input is the vector before the group's links, the one that joins the group to
+// what the groups before it solved. The groups are solved from the last of the
 // solving order back to the first, the driver's, as a force analysis by structural groups
 // goes: a group's reactions load the links of the groups before it, through the vectors
 // they share (the group's input, the vectors that close its contour) and through the
@@ -67,7 +69,7 @@ enum class ReactionCover {
   Computed,        // the group method reads the contour as the structural group of its type 1-4
   SpatialContour,  // a spatial type code (11-30): the program has no spatial force analysis
   AngleSweep,      // type 5, three angles swept with the next contour: no group of the method
-  NoGroup,         // no type code, or the vectors do not make the group the type code names
+  NoGroup,         // no type code, or the unknowns do not make the group the type code names
   NoContour,       // (a vector) no contour of the solving order holds it
 };
 

@@ -57,12 +57,24 @@ struct Rig {
     modelLoads->MomentCount = 0;
     modelLoads->ReducedLoads.CurveCount = 0;
   }
-  // Adds contour number c with the given vectors and type code to the solving order.
+  // Adds contour number c with the given vectors and type code to the solving order. Its
+  // unknowns are those of the type code's group with the input listed first, as an editor's
+  // contour lists them: type 1 the length and angle of the second vector, 2 the lengths of the
+  // second and third, 3 the angle of the second and the length of the fourth, 4 the angles of
+  // the second and third.
   CONTUR& AddContour(int c, std::vector<int> vectors, int type) {
     CONTUR& k = contours[c];
     k.VectorCount = static_cast<int32_t>(vectors.size());
     for (std::size_t i = 0; i < vectors.size(); ++i) k.Vectors[i] = vectors[i];
     k.TypeCode = type;
+    const auto unknown = [&](int slot, std::size_t place, int kind) {
+      k.UnknownVector[slot] = place < vectors.size() ? vectors[place] : 0;
+      k.UnknownKind[slot] = kind;
+    };
+    if (type == 1) unknown(0, 1, 0), unknown(1, 1, 1);
+    if (type == 2) unknown(0, 1, 0), unknown(1, 2, 0);
+    if (type == 3) unknown(0, 1, 1), unknown(1, 3, 0);
+    if (type == 4) unknown(0, 1, 1), unknown(1, 2, 1);
     order[contourCount++] = c;
     return k;
   }

@@ -890,7 +890,15 @@ namespace {
 //   (5, 6, 7, 8, 1).
 // Every moving vector carries a mass, each loop a moment (15 N*m on the rocker, -10 N*m on
 // the output), the arm a moment of its own and coupler 6 a force off its line.
+// A listing turns each loop's list to start at another of its vectors, as an engineer may
+// list a loop from any of its points that is known before the loop is solved: a ground pivot
+// (the start given as that point) or a point of the loop before (the start at the end of one
+// of its vectors).
 enum class Six { WattII, Stephenson };
+
+struct SixBarListing {
+  int first = 0, second = 0;  // the place in each loop's list that is listed first
+};
 
 struct SolvedSixBar {
   static constexpr int kPositions = 37;
@@ -914,7 +922,7 @@ struct SolvedSixBar {
     fixture::Motion A, B, C, D;
   };
 
-  explicit SolvedSixBar(Six k) : kind(k) {
+  explicit SolvedSixBar(Six k, SixBarListing listing = {}) : kind(k) {
     const bool watt = kind == Six::WattII;
     host = watt ? 3 : 2;
     arm = watt ? 0.2 : 0.25;
@@ -935,13 +943,15 @@ struct SolvedSixBar {
     m.AddArg(1, 1, [](double t) { return kRate * t; });
     m.AddArg(1, 4, [](double) { return kRate; });
     m.AddArg(1, 7, [](double) { return 0.0; });
-    m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
+    CONTUR& first = m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
     enginetest::Link(m, 5, 1, host, 1, watt ? LinkMinus : LinkPlus, std::fabs(armAngle));
     CONTUR& second =
         watt ? m.AddContour(2, {5, 6, 7, 8}, 6, 1, 7, 1, 4, 1) : m.AddContour(2, {5, 6, 7, 8, 1}, 6, 1, 7, 1, 4, 1);
     second.StartMode = 1;
     second.StartVector = watt ? 3 : 1;
     second.Start[0] = second.Start[1] = second.Start[2] = 0;
+    TurnList(first, listing.first);
+    TurnList(second, listing.second);
     for (int v = 1; v <= 7; ++v) {
       Mass& mp = m.table[v].MassProps;
       mp.CentreCount = mass[v].m > 0 ? 1 : 0;
@@ -963,6 +973,22 @@ struct SolvedSixBar {
     d.ReducedLoads.CurveCount = 1;
     d.ReducedLoads.Curves[0].YVector = 1;
     d.ReducedLoads.Curves[0].YComponent = 1;
+  }
+
+  // Lists the loop from place `place` of its list on, starting where that vector starts: the
+  // ground pivots O_A, O_B and O_7 as given points, A at the crank's end.
+  void TurnList(CONTUR& c, int place) {
+    if (place == 0) return;
+    const int n = c.VectorCount;
+    std::vector<int32_t> turned(c.Vectors, c.Vectors + n);
+    std::rotate(turned.begin(), turned.begin() + place, turned.end());
+    std::copy(turned.begin(), turned.end(), c.Vectors);
+    const int v = turned[0];
+    const V2 ground = v == 1 ? V2{} : v == 4 ? OB : v == 8 ? O7 : V2{kPi, kPi};
+    ASSERT_NE(ground.x, kPi) << "vector " << v << " starts at no point known before its loop";
+    c.StartMode = 0;
+    c.StartVector = 0;
+    c.Start[0] = ground.x, c.Start[1] = ground.y, c.Start[2] = 0;
   }
 
   // Solves position k and computes its reduced loads and both methods' reactions, as the
@@ -1116,16 +1142,37 @@ TEST(Reactions, SixBarClosedFormAgreesWithCentralDifferences) {
   }
 }
 
-// Both six-bars over a whole cycle solved by the position solver: every joint force of both
-// methods against the textbook's, and the two methods against each other entry by entry.
-// The second loop's group loads the link of the first loop that its arm is fixed to, so the
-// first loop's joints carry the second loop's loads too.
-TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPosition) {
-  for (Six kind : {Six::WattII, Six::Stephenson}) {
-    SolvedSixBar six(kind);
-    const char* name = kind == Six::WattII ? "Watt II" : "Stephenson";
+// Both six-bars over a whole cycle solved by the position solver, each loop listed from every
+// point an engineer may start it at: every joint force of both methods against the
+// textbook's, and the two methods against each other entry by entry. The second loop's group
+// loads the link of the first loop that its arm is fixed to, so the first loop's joints carry
+// the second loop's loads too. Whichever vector a list starts with, the group is the one its
+// unknowns make (a Stephenson's second loop listed from the crank's pivot, 1 5 6 7 8, is the
+// dyad 6-7 hung on the arm 5, not a dyad of 5 and 6).
+TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPositionHoweverListed) {
+  struct Case {
+    Six kind;
+    SixBarListing listing;
+    const char* name;
+  };
+  const Case cases[] = {
+      {Six::WattII, {0, 0}, "Watt II: 1 2 3 4 from O_A, 5 6 7 8 from O_B"},
+      {Six::WattII, {3, 0}, "Watt II: 4 1 2 3 from O_B"},
+      {Six::WattII, {0, 3}, "Watt II: 8 5 6 7 from O_7"},
+      {Six::WattII, {3, 3}, "Watt II: 4 1 2 3 and 8 5 6 7"},
+      {Six::Stephenson, {0, 0}, "Stephenson: 5 6 7 8 1 from A"},
+      {Six::Stephenson, {0, 4}, "Stephenson: 1 5 6 7 8 from O_A"},
+      {Six::Stephenson, {0, 3}, "Stephenson: 8 1 5 6 7 from O_7"},
+      {Six::Stephenson, {3, 4}, "Stephenson: 4 1 2 3 from O_B and 1 5 6 7 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SolvedSixBar six(c.kind, c.listing);
     const Vector* table = six.mech.table.data();
     const EngineState& st = six.mech.ctx->State();
+    const MODEL& model = *six.mech.model;
+    EXPECT_TRUE(AnyReactionsComputed(model.ContourCount, model.ContourOrder, model.Contours, table));
+    EXPECT_TRUE(ReactionCoverNotes(1, model.ContourCount, model.ContourOrder, model.Contours, table).empty());
     double worst = 0;
     for (int k = 0; k < SolvedSixBar::kPositions; ++k) {
       six.Solve(k);
@@ -1135,7 +1182,6 @@ TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPosition) {
       std::pair<Entry, Entry> shared;
       const std::vector<Entry> entries = SixBarEntries(six, s, torque, shared);
       for (Method m : kMethods) {
-        SCOPED_TRACE(name);
         for (const Entry& e : entries) ExpectForce(table, st, m, e.v, e.end, e.force, e.what, k);
         const V2 sum = Reaction(table, st, m, shared.first.v, shared.first.end) +
                        Reaction(table, st, m, shared.second.v, shared.second.end);
@@ -1143,16 +1189,128 @@ TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPosition) {
         EXPECT_NEAR(sum.x, shared.first.force.x, tol) << NameOf(m) << ": " << shared.first.what << " at " << k;
         EXPECT_NEAR(sum.y, shared.first.force.y, tol) << NameOf(m) << ": " << shared.first.what << " at " << k;
       }
-      EXPECT_FALSE(st.AltReactionsSingular) << name << " position " << k;
+      EXPECT_FALSE(st.AltReactionsSingular) << "position " << k;
       const double d = Disagreement(table, st, 8);
-      EXPECT_LE(d, 1e-9) << name << " position " << k;
+      EXPECT_LE(d, 1e-9) << "position " << k;
       worst = std::max(worst, d);
       // The balancing moment of the reduced loads is the textbook's driving torque.
-      const Dinam& loads = six.mech.model->Loads;
-      const double balancing = -(double{loads.ReducedLoads.Sum1} + loads.ReducedLoads.Sum3) / SolvedSixBar::kRate;
-      EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << name << " position " << k;
+      const double balancing =
+          -(double{model.Loads.ReducedLoads.Sum1} + model.Loads.ReducedLoads.Sum3) / SolvedSixBar::kRate;
+      EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << "position " << k;
     }
-    std::printf("%s: largest difference of the two methods %.3g of the largest joint force\n", name, worst);
+    std::printf("%s: largest difference of the two methods %.3g of the largest joint force\n", c.name, worst);
+  }
+}
+
+// An offset crank-slider whose offset is part of the frame: crank 1 (O->A), rod 2 (A->B, its
+// angle unknown), 3 along the guide from the slider's pin B to Q, the foot of the guide line
+// above O (its length unknown), and the offset 4 from Q down to O. The rod's end is the
+// slider's pin: the slider carries no vector, so its mass is a second centre of the rod at B
+// and the gas force acts on the rod at B along the guide. Listed from either ground point
+// (1 2 3 4 from O, 4 1 2 3 from Q), both methods give every joint force of the textbook.
+TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListed) {
+  const std::pair<std::vector<int>, const char*> listings[] = {{{1, 2, 3, 4}, "1 2 3 4 from O"},
+                                                               {{4, 1, 2, 3}, "4 1 2 3 from Q"}};
+  for (const auto& [list, name] : listings) {
+    SCOPED_TRACE(name);
+    LoadedCrankSlider setup;
+    Rig& rig = setup.rig;
+    CrankSlider& cs = setup.cs;
+    CONTUR& c = rig.contours[1];
+    for (int j = 0; j < 4; ++j) c.Vectors[j] = list[j];
+    c.UnknownVector[0] = 2, c.UnknownKind[0] = 1;
+    c.UnknownVector[1] = 3, c.UnknownKind[1] = 0;
+    c.Start[0] = 0, c.Start[1] = list[0] == 4 ? cs.off : 0;
+    Dinam& d = *rig.modelLoads;
+    d.Forces[0].ApplVector = 2;
+    d.Forces[0].DirVector = 3;  // along the guide, toward Q
+    d.Forces[0].PointR = cs.b;
+    d.MomentCount = 0;
+    ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+    for (int pos = 0; pos < kReactionPositions; ++pos) {
+      cs.At(ReactionTime(pos));
+      rig.SetPlanar(1, cs.a, cs.th[0], cs.w[0], cs.e[0]);
+      rig.SetPlanar(2, cs.b, cs.th[1], cs.w[1], cs.e[1]);
+      rig.SetPlanar(3, cs.x, kPi, 0, 0, cs.xd, cs.xdd);
+      rig.SetPlanar(4, cs.off, -kHalfPi, 0, 0);
+      rig.SetMass(1, cs.mass[0].m, cs.mass[0].radius, cs.mass[0].offset, cs.mass[0].j);
+      rig.SetMass(2, cs.mass[1].m, cs.mass[1].radius, cs.mass[1].offset, cs.mass[1].j);
+      Mass& rod = rig.table[2].MassProps;
+      rod.CentreCount = 2;
+      rod.Masses[1] = cs.mass[2].m;
+      rod.Radius[1] = cs.b;
+      rod.Angle1[1] = 0;
+      ReduceAndReact(rig, pos);
+
+      // Unknowns: o.x o.y a.x a.y normal torque; the rod and the slider one body.
+      const fixture::Motion a = cs.CrankEnd();
+      const fixture::Motion pin = OnLink(a, cs.b, cs.th[1], 0, cs.w[1], cs.e[1]);
+      const LinkLoad l1 = Inertial(cs.Centre(0), cs.mass[0].m, cs.mass[0].j, cs.e[0], V2{});
+      LinkLoad l2 = Inertial(cs.Centre(1), cs.mass[1].m, cs.mass[1].j, cs.e[1], a.p);
+      const LinkLoad slider = Inertial(pin, cs.mass[2].m, 0, 0, a.p);
+      l2.f = l2.f + slider.f;
+      l2.m += slider.m;
+      l2.Add(setup.gas[pos] * V2{-1, 0}, pin.p, a.p);
+      std::vector<double> mat(36, 0.0), r(6, 0.0);
+      auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
+        for (auto [k, cf] : terms) mat[i * 6 + k] += cf;
+        r[i] = rhs;
+      };
+      const V2 BA = pin.p - a.p;
+      row(0, {{0, 1}, {2, -1}}, -l1.f.x);
+      row(1, {{1, 1}, {3, -1}}, -l1.f.y);
+      row(2, {{2, a.p.y}, {3, -a.p.x}, {5, 1}}, -l1.m);
+      row(3, {{2, 1}}, -l2.f.x);
+      row(4, {{3, 1}, {4, 1}}, -l2.f.y);
+      row(5, {{4, BA.x}}, -l2.m);
+      const std::vector<double> x = SolveLinear(mat, r);
+      const V2 ro{x[0], x[1]}, ra{x[2], x[3]}, normal{0, x[4]};
+      for (Method m : kMethods) {
+        ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
+        ExpectForce(rig, m, 1, 1, -ra, "crank at A", pos);
+        ExpectForce(rig, m, 2, 0, ra, "rod at A", pos);
+        ExpectForce(rig, m, 2, 1, normal, "rod's end on the guide", pos);
+        ExpectForce(rig, m, 3, 0, -normal, "guide under the slider", pos);
+        ExpectForce(rig, m, 4, 1, -ro, "frame at O", pos);
+      }
+      const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
+      EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+    }
+  }
+}
+
+// The group is found from the contour's unknowns wherever its list starts: two unknowns of
+// a dyad or of two sliders next to each other, a rod's angle with the guide's length two
+// places on (a slider's vector between) or next to it (the rod's end on the guide). Where
+// the unknowns make no group of the type code the contour is said not to be computed, never
+// given forces of other vectors.
+TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
+  struct Case {
+    int type;
+    std::vector<int> vectors;
+    int unknowns[2];
+    int kinds[2];
+    ReactionCover expected;
+  };
+  const Case cases[] = {
+      {4, {1, 2, 3, 4}, {2, 3}, {1, 1}, ReactionCover::Computed},
+      {4, {3, 4, 1, 2}, {2, 3}, {1, 1}, ReactionCover::Computed},
+      {4, {1, 2, 3, 4}, {3, 2}, {1, 1}, ReactionCover::Computed},
+      {4, {1, 2, 3, 4}, {2, 4}, {1, 1}, ReactionCover::NoGroup},
+      {2, {4, 1, 2, 3}, {2, 3}, {0, 0}, ReactionCover::Computed},
+      {3, {1, 2, 3, 4}, {2, 4}, {1, 0}, ReactionCover::Computed},
+      {3, {4, 1, 2, 3}, {2, 4}, {1, 0}, ReactionCover::Computed},
+      {3, {1, 2, 3, 4}, {2, 3}, {1, 0}, ReactionCover::Computed},
+      {3, {1, 2, 3, 4}, {3, 2}, {1, 0}, ReactionCover::NoGroup},
+      {3, {1, 2, 3}, {2, 3}, {1, 0}, ReactionCover::Computed},
+  };
+  for (const Case& k : cases) {
+    Rig rig;
+    CONTUR& c = rig.AddContour(1, k.vectors, k.type);
+    for (int s = 0; s < 2; ++s) c.UnknownVector[s] = k.unknowns[s], c.UnknownKind[s] = k.kinds[s];
+    c.UnknownKind[2] = kUnknownKindNone;
+    EXPECT_EQ(ContourReactionCover(c, rig.table.data()), k.expected)
+        << "type " << k.type << ", unknowns " << k.unknowns[0] << " and " << k.unknowns[1];
   }
 }
 
@@ -1255,6 +1413,10 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
             "Векторы 1, 3: реакции не рассчитываются для пространственных контуров");
   EXPECT_EQ(VectorReactionCoverNote(0, {9}, ReactionCover::Computed), "");
   EXPECT_EQ(VectorReactionCoverNote(0, {}, ReactionCover::NoGroup), "");
-  for (int c : {3, 2, 7}) rig.contours[c].TypeCode = 4;
+  for (int c : {3, 2, 7}) {  // each a dyad of its second and third vectors
+    CONTUR& k = rig.contours[c];
+    k.TypeCode = 4;
+    for (int s = 0; s < 2; ++s) k.UnknownVector[s] = k.Vectors[s + 1], k.UnknownKind[s] = 1;
+  }
   EXPECT_TRUE(notes(0).empty());
 }

@@ -319,8 +319,8 @@ TEST(TextReportFile, SecondMethodTableFollowsTheGroupTableOfEachPosition) {
 }
 
 // A model whose contours give more balances than joint forces (the frame of the four-bar a
-// moving link of a second contour over the same vectors): the second method's table says
-// so at every position, in place of its rows.
+// moving link of a second contour over the same vectors: its unknowns the rocker's angle and
+// the frame's): the second method's table says so at every position, in place of its rows.
 TEST(TextReportFile, SingularSecondMethodGivesItsLineInPlaceOfTheRows) {
   OpenExample ex;
   ex.Resample(3);
@@ -329,6 +329,8 @@ TEST(TextReportFile, SingularSecondMethodGivesItsLineInPlaceOfTheRows) {
   CONTUR& again = m.Contours[first + 1];
   again = m.Contours[first];
   for (int j = 0; j < 4; ++j) again.Vectors[j] = m.Contours[first].Vectors[(j + 1) % 4];
+  again.UnknownVector[0] = again.Vectors[1];
+  again.UnknownVector[1] = again.Vectors[2];
   again.StartMode = 1;
   again.StartVector = m.Contours[first].Vectors[0];
   m.ContourOrder[m.ContourCount++] = first + 1;
