@@ -60,8 +60,9 @@ BENCHMARK(BM_Cycle)
     ->Unit(benchmark::kMillisecond);
 
 // The same cycle walked backwards, as the run window plays it back: each position follows
-// the one after it, so every solve first solves the two positions before it again. The
-// forward walk above never does; this shows what a step back costs.
+// the one after it, so every solve first takes the state the walk kept after the nearest
+// step before it and solves on from there. The forward walk above never does; this shows
+// what a step back costs.
 void BM_CycleBackward(benchmark::State& state) {
   const int n = int(state.range(0));
   const int deriv = int(state.range(1));
@@ -83,6 +84,47 @@ BENCHMARK(BM_CycleBackward)
     ->ArgNames({"contours", "exact"})
     ->ArgsProduct({{1, 25}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// Jumps about a cycle already walked once, as a window that draws another position does: each
+// solve takes the state the walk kept after the nearest step before it and solves on from
+// there (at most 7 steps).
+void BM_CycleJumps(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const auto run = MemoryRun();
+  Model w;
+  Build(w, n, 1);
+  for (int k = 0; k < kPositions; ++k) {
+    w.model->CurrentPosition = k;
+    (void)SolvePosition(*run, *w.model, w.table.data());
+  }
+  int k = 0;
+  for (auto _ : state) {
+    k = (k + 331) % kPositions;  // a stride prime to the cycle visits every position
+    w.model->CurrentPosition = k;
+    benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
+  }
+  state.SetLabel("one jump");
+}
+
+BENCHMARK(BM_CycleJumps)->ArgName("contours")->Arg(1)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+// The first solve of a model at the middle of its cycle (a window opened there): the walk
+// from position 0 to it, quietly.
+void BM_FirstSolveInTheMiddle(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto run = MemoryRun();
+    Model w;
+    Build(w, n, 1);
+    w.model->CurrentPosition = kPositions / 2;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
+  }
+  state.SetLabel("the walk to position 360");
+}
+
+BENCHMARK(BM_FirstSolveInTheMiddle)->ArgName("contours")->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 
 // Writes the model's series (time and arguments) from memory into files of `dir`.
 void WriteSeriesFiles(SeriesStore& store, MODEL& m, const std::filesystem::path& dir) {

@@ -100,6 +100,8 @@ struct EngineState {
   double SolvedArgumentStep = 0.0;
 
   // What a vector table of the run's own (not a document's) holds: the position a solve last
-  // left in it (model/solved_table.h). A document's table has its mark in the document.
+  // left in it, and the walk's history (model/solved_table.h). A document's table has its mark
+  // and history in the document.
   SolvedTableMark OwnTableMark;
+  WalkHistory OwnTableHistory;
 };

@@ -59,6 +59,11 @@ SolvedTableMark& SolveContext::TableMarkOf(const Vector* table) {
   return state_->OwnTableMark;
 }
 
+WalkHistory& SolveContext::TableHistoryOf(const Vector* table) {
+  if (doc_ && table == doc_->VectorTable()) return doc_->TableHistory();
+  return sharedHistory_ ? *sharedHistory_ : state_->OwnTableHistory;
+}
+
 void SolveContext::NoteSolving(const Vector* table) {
   if (!doc_ || table != doc_->VectorTable() || solvedDocument_) return;
   solvedDocument_ = true;

@@ -2,7 +2,8 @@
 // Everything one run of the engine works with, passed in: the settings it reads, the
 // series reader, the intermediate model, the host that shows the solver's status text,
 // all working state of the computations and the problems of the run. A window (or a test,
-// or a thread) makes one context per run from the document it solves; two contexts share
+// or a thread) makes one context per run from the document it solves. Contexts over one
+// document share what its vector table holds (below); contexts of two documents share
 // nothing, so two models can be solved at the same time on two threads.
 //
 // What one position leaves for the next in the vector table is known where the table is (the
@@ -100,6 +101,13 @@ class SolveContext {
   const EngineState& State() const { return *state_; }
   // The mark of what `table` holds: the document's for its table, else the run's own.
   SolvedTableMark& TableMarkOf(const Vector* table);
+  // The walk's history of `table`: the document's for its table, else the one the run was
+  // given to share (ShareTableHistory), else the run's own.
+  WalkHistory& TableHistoryOf(const Vector* table);
+  // Tables of the run's own take the walk's history of `owner`'s table `table` (a copy of that
+  // table solved apart: the steps it solves are those of the same walk). `owner` must outlive
+  // the run's solves.
+  void ShareTableHistory(SolveContext& owner, const Vector* table) { sharedHistory_ = &owner.TableHistoryOf(table); }
   // SolvePosition is about to solve on `table`.
   void NoteSolving(const Vector* table);
 
@@ -124,6 +132,7 @@ class SolveContext {
   std::unique_ptr<SeriesStore> ownSeries_;
   SeriesStore* series_ = nullptr;
   std::unique_ptr<EngineState> state_;
+  WalkHistory* sharedHistory_ = nullptr;
   // The load series this run opened (by address: a record may be gone when the run ends).
   std::vector<const void*> openedLoads_;
 };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/contour_closure.h"
 #include "engine/contour_rates.h"
@@ -13,6 +14,7 @@
 #include "engine/spatial_solvers3.h"
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
+#include "model/clamp_count.h"
 #include "model/document_host.h"
 #include "model/fp_region.h"
 #include "model/pi.h"
@@ -509,11 +511,9 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
   return planarWithoutLinks;
 }
 
-int ClampedCount(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
-
 void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args, Pass pass,
                    int& lastStatusContour) {
-  const int n = ClampedCount(model.ContourCount, kModelContourCount);
+  const int n = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = model.ContourOrder[i];
     if (c < 1 || c > kMaxContourNumber) continue;
@@ -594,14 +594,14 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
   }
   if (st.pos < 0) st.pos = 0;
 
-  const int argCount = ClampedCount(model.ArgCount, kModelArgCount);
+  const int argCount = ClampCount(model.ArgCount, kModelArgCount);
   for (int i = 0; i < argCount; ++i)
     read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
 
   Arg* linkArgs = model.Args;
   int linkArgCount = argCount;
   if (intermediate) {
-    const int intermediateArgs = ClampedCount(intermediateModel->ArgCount, kModelArgCount);
+    const int intermediateArgs = ClampCount(intermediateModel->ArgCount, kModelArgCount);
     if (intermediateModel->PositionCount != 0)
       for (int i = 0; i < intermediateArgs; ++i)
         read = ApplyArgument(ctx, intermediateModel->Args[i], intermediateModel->CurrentPosition, st.dt,
@@ -629,66 +629,118 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
 
 namespace {
 
-// Who solves `model` in the run, and at which step of its position.
-SolveSource SourceOf(SolveContext& ctx, MODEL& model, MODEL*& intermediateModel) {
-  intermediateModel = SteppingIntermediateModel(ctx, model);
-  return {&model, intermediateModel, &ctx.Series(), ctx.Series().SeriesFilesGeneration()};
+// Who solves in the run.
+SolveSource SourceOf(SolveContext& ctx) { return {&ctx.Series(), ctx.Series().SeriesFilesGeneration()}; }
+
+// The intermediate model whose arguments are applied to the solution (stepping the solve, or
+// over the main positions by the passes that apply them), or null.
+MODEL* AppliedIntermediateModel(const SolveContext& ctx, const MODEL& model) {
+  MODEL* intermediate = ctx.IntermediateModel;
+  return ctx.Settings.UseIntermediateArgs == 1 && intermediate != nullptr && intermediate != &model ? intermediate
+                                                                                                    : nullptr;
+}
+
+// The steps of the walk within a position: the intermediate positions when they step the
+// solve, else 1.
+int StepsPerPosition(const MODEL* stepping) {
+  return stepping ? std::max(1, ClampCount(stepping->PositionCount, kMaxIntermediatePositionCount)) : 1;
+}
+
+// The walk step the model stands at.
+WalkStep StepOf(const MODEL& model, const MODEL* stepping) {
+  const int position = model.CurrentPosition;
+  const int step = std::max(0, stepping ? stepping->CurrentPosition : position);
+  if (!stepping) return {position, step, step};
+  return {position, step, std::max(0, position) * StepsPerPosition(stepping) + step};
+}
+
+// Sets the model (and the intermediate model that steps the solve) at walk step `index`.
+void StandAt(MODEL& model, MODEL* stepping, int index) {
+  if (!stepping) {
+    model.CurrentPosition = index;
+    return;
+  }
+  const int steps = StepsPerPosition(stepping);
+  model.CurrentPosition = index / steps;
+  stepping->CurrentPosition = index % steps;
+}
+
+// Leaves in the table the state the ascending walk carries into `step`: the state the walk's
+// history kept after the nearest step before it (the walk's origin before its first step),
+// then the steps between solved quietly (no status text, their problems not the run's), each
+// kept in the history as the walk goes. The history starts anew when it was not made for the
+// run's source, the inputs and the table's given values as they stand.
+void TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL* applied, Vector* table,
+                         const WalkStep& step, int count) {
+  WalkHistory& history = ctx.TableHistoryOf(table);
+  const SolveSource source = SourceOf(ctx);
+  thread_local std::vector<unsigned char> given;
+  if (!history.MadeFor(source, model, stepping, applied, table, count, given)) {
+    const int positions = ClampCount(model.PositionCount, kMaxPositionCount);
+    history.Start(source, model, stepping, applied, table, count, positions * StepsPerPosition(stepping), given);
+  }
+  const int from = history.KeptBefore(step.index);
+  history.Restore(from, table);
+  if (from + 1 >= step.index) return;
+  DocumentHost* const host = ctx.Host;
+  RunProblems problems;
+  std::swap(problems, ctx.Problems);
+  ctx.Host = nullptr;
+  for (int index = from + 1; index < step.index; ++index) {
+    StandAt(model, stepping, index);
+    (void)SolveFromTable(ctx, model, table);
+    history.Keep(index, table);
+  }
+  model.CurrentPosition = step.position;
+  if (stepping) stepping->CurrentPosition = step.step;
+  ctx.Host = host;
+  std::swap(problems, ctx.Problems);
 }
 
 }  // namespace
 
 bool TableHoldsCurrentPosition(SolveContext& ctx, MODEL& model, const Vector* table) {
-  MODEL* intermediateModel = nullptr;
-  const SolveSource source = SourceOf(ctx, model, intermediateModel);
-  const MODEL& stepModel = intermediateModel ? *intermediateModel : model;
-  return ctx.TableMarkOf(table).Holds(source, SolveInputsOf(model, intermediateModel), model.CurrentPosition,
-                                      std::max(0, stepModel.CurrentPosition), table,
-                                      SolvedVectorCount(model, intermediateModel, table));
+  MODEL* stepping = SteppingIntermediateModel(ctx, model);
+  return ctx.TableMarkOf(table).Holds(SourceOf(ctx), model, stepping, StepOf(model, stepping).index,
+                                      ctx.TableHistoryOf(table), table);
 }
 
 bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   // The solver's step: the intermediate position within the position of the cycle, or the
   // position itself. Rates by finite differences take the step before from the table, and
-  // accelerations the rates it left, which came from the step before that; so unless the
-  // table still holds the step before as a solve left it, for the inputs as they stand (its
-  // mark, kept where the table is: every run over a document sees the same one), those one
-  // or two steps are solved first, quietly (no status text, their problems not the run's),
-  // and every position shows what the ascending walk shows, whatever was solved, edited or
-  // opened before. A walk in ascending order never solves a step twice.
-  MODEL* intermediateModel = nullptr;
-  SolveSource source = SourceOf(ctx, model, intermediateModel);
-  MODEL& stepModel = intermediateModel ? *intermediateModel : model;
-  const int step = std::max(0, stepModel.CurrentPosition);
-  const int position = model.CurrentPosition;
-  SolvedTableMark& mark = ctx.TableMarkOf(table);
+  // accelerations the rates it left, which came from the step before that; the angles' turns,
+  // gear links and accumulating links go on from it too. So unless the table still holds the
+  // step before as the walk left it, for the inputs as they stand (its mark, kept where the
+  // table is: every run over a document sees the same one), the table first takes the state
+  // the ascending walk carried into the step (the walk's history), and every step shows what
+  // the ascending walk shows, whatever was solved, edited or opened before. A walk in
+  // ascending order never solves a step twice, and builds and copies nothing but the table's
+  // state at each step.
   ctx.NoteSolving(table);
-  std::string inputs = SolveInputsOf(model, intermediateModel);
-  const int count = SolvedVectorCount(model, intermediateModel, table);
-  if (step > 0 && !mark.Holds(source, inputs, intermediateModel ? position : step - 1, step - 1, table, count)) {
-    DocumentHost* const host = ctx.Host;
-    RunProblems problems;
-    std::swap(problems, ctx.Problems);
-    ctx.Host = nullptr;
-    for (int before = std::max(0, step - 2); before < step; ++before) {
-      stepModel.CurrentPosition = before;
-      (void)SolveFromTable(ctx, model, table);
-    }
-    stepModel.CurrentPosition = step;
-    ctx.Host = host;
-    std::swap(problems, ctx.Problems);
+  MODEL* stepping = SteppingIntermediateModel(ctx, model);
+  const WalkStep step = StepOf(model, stepping);
+  SolvedTableMark& mark = ctx.TableMarkOf(table);
+  WalkHistory& history = ctx.TableHistoryOf(table);
+  int count = mark.Count();
+  uint64_t chain = mark.Chain();
+  const bool onFromTable = step.index > 0 && mark.Holds(SourceOf(ctx), model, stepping, step.index - 1, history, table);
+  if (!onFromTable) {
+    MODEL* applied = AppliedIntermediateModel(ctx, model);
+    count = SolvedVectorCount(model, applied, table);
+    TakeWalkStateBefore(ctx, model, stepping, applied, table, step, count);
+    chain = NewSolveChain();
   }
   const bool solved = SolveFromTable(ctx, model, table);
   // A position whose series could not be read left no solution to go on from.
-  source.seriesGeneration = ctx.Series().SeriesFilesGeneration();
   if (solved)
-    mark.Record(source, std::move(inputs), position, step, table, count);
+    mark.Record(SourceOf(ctx), model, stepping, onFromTable, step, history, chain, table, count);
   else
     mark.Forget();
   return solved;
 }
 
 void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
-  const int n = ClampedCount(model.ContourCount, kModelContourCount);
+  const int n = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = model.ContourOrder[i];
     if (c >= 1 && c <= kMaxContourNumber && model.Contours[c].Failure.Broken) ctx.Problems.ContourNotClosed(c, where);
@@ -703,6 +755,6 @@ void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
   st.dt = ctx.State().SolvedTimeStep;
   st.dA = ctx.State().SolvedArgumentStep;
   int statusContour = 0;
-  SolveContours(ctx, model, table, st, ClampedCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
+  SolveContours(ctx, model, table, st, ClampCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
                 statusContour);
 }

@@ -2,11 +2,11 @@
 // The position solver: applies the model arguments at the current position, closes every
 // contour in solving order by its type code and assembly branch, and makes the rates of
 // the unknowns (exact or by finite differences). The model is solved in place: results go
-// to the vector table. Rates by finite differences and the angles' whole turns go on from the
-// position before, so a position whose predecessor the table does not hold (by its mark,
-// model/solved_table.h) is preceded by a quiet solve of the one or two positions before it: a
-// position shows the same values whatever was solved, edited or opened before, and a walk in
-// ascending order solves each once.
+// to the vector table. Rates by finite differences, the angles' whole turns and the links that
+// follow them go on from the position before, so a position whose predecessor the table does
+// not hold (by its mark, model/solved_table.h) first takes the state the ascending walk carried
+// into it (the walk's history): a position shows the same values whatever was solved, edited
+// or opened before, and a walk in ascending order solves each once.
 //
 // Everything the solver reads besides the model (settings, the series reader, the
 // intermediate model, the host of its status text) and everything it keeps comes from the

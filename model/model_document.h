@@ -113,16 +113,23 @@ class ModelDocument {
   // When the open model was put in place (the document made, a model opened or imported into
   // it): what the program wrote before for the user (report pictures) is another model's.
   std::filesystem::file_time_type ModelPlacedAt() const { return placedAt_; }
-  void NoteModelPlaced() { placedAt_ = std::filesystem::file_time_type::clock::now(); }
+  void NoteModelPlaced() {
+    placedAt_ = std::filesystem::file_time_type::clock::now();
+    tableMark_.Forget();
+    tableHistory_.Clear();
+  }
 
-  // What the vector table holds: the position a solve last left in it (model/solved_table.h).
-  // Every run over the document reads and sets this one mark.
+  // What the vector table holds: the position a solve last left in it, and what the ascending
+  // walk of the cycle carried into its steps (model/solved_table.h). Every run over the
+  // document reads and sets this one mark and history; a model put in place forgets both.
   SolvedTableMark& TableMark() { return tableMark_; }
   const SolvedTableMark& TableMark() const { return tableMark_; }
+  WalkHistory& TableHistory() { return tableHistory_; }
 
  private:
   std::vector<Vector> vectors_;
   SolvedTableMark tableMark_;
+  WalkHistory tableHistory_;
   std::filesystem::file_time_type placedAt_ = std::filesystem::file_time_type::clock::now();
   SeriesStore series_;
   bool folderReadOnly_ = false;

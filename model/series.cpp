@@ -1,6 +1,7 @@
 #include "model/series.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +221,11 @@ void UnpackRecord(const unsigned char (&buf)[kSeriesRecordSize], int32_t& flag, 
 // ---- Store -----------------------------------------------------------------------------
 
 SeriesStore::~SeriesStore() { CloseAll(); }
+
+uint64_t SeriesStore::NewSeriesGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 std::filesystem::path SeriesStore::PathOf(const std::string& name) const {
   return folder_.empty() ? std::filesystem::path(name) : folder_ / name;

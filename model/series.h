@@ -148,11 +148,13 @@ class SeriesStore {
   // memory knows when they may have changed.
   uint64_t TrackFilesGeneration() const { return trackGeneration_; }
   void TrackFilesChanged() { ++trackGeneration_; }
-  // Counts every write of a series other than a track (arguments, times, loads, a whole file
-  // put in place) and every change of the whole store, so that a solve knows whether the
-  // series it read from may have changed since (model/solved_table.h).
+  // Moves at every write of a series other than a track (arguments, times, loads, a whole
+  // file put in place) and every change of the whole store, so that a solve knows whether the
+  // series it read from may have changed since (model/solved_table.h). Each value is one no
+  // store of the process had before: a store made later at the address of another is never
+  // taken for it.
   uint64_t SeriesFilesGeneration() const { return seriesGeneration_; }
-  void SeriesFilesChanged() { ++seriesGeneration_; }
+  void SeriesFilesChanged() { seriesGeneration_ = NewSeriesGeneration(); }
 
  private:
   friend struct SeriesStoreAccess;
@@ -187,7 +189,8 @@ class SeriesStore {
   // Track exports under way (PointRecExportCsv), by track address.
   std::unordered_map<const void*, std::unique_ptr<TextFileWriter>> exports_;
   uint64_t trackGeneration_ = 0;
-  uint64_t seriesGeneration_ = 0;
+  static uint64_t NewSeriesGeneration();
+  uint64_t seriesGeneration_ = NewSeriesGeneration();
 };
 
 // ---- Generic series-file layer (shared by the series kinds) --------------------------

@@ -1,83 +1,290 @@
 #include "model/solved_table.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "model/clamp_count.h"
+#include "model/user_work.h"
 
 namespace {
 
-template <class T>
-void AppendBytes(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+constexpr std::size_t kSolvedBytes = SolvedTableMark::kSolvedBytes;
 
-void AppendSeries(std::string& out, const Arg& a) {
-  AppendBytes(out, a.VectorNo);
-  AppendBytes(out, a.ParamKind);
-  out.append(a.FileName, sizeof a.FileName);
-}
+// The part of a contour record a solve goes by: its bytes up to its closure result, but for
+// the branch the solve took, which counts as 0. In words of 8 bytes, the branch in the upper
+// half of one (the record is little-endian, as the file).
+constexpr std::size_t kContourWords = offsetof(CONTUR, Failure) / 8;
+constexpr std::size_t kBranchWord = offsetof(CONTUR, VariantNow) / 8;
+static_assert(offsetof(CONTUR, Failure) % 8 == 0 && offsetof(CONTUR, VariantNow) == kBranchWord * 8 + 4);
+constexpr uint64_t kBranchMask = 0x00000000ffffffffull;
 
-void AppendModel(std::string& out, const MODEL& m) {
-  AppendBytes(out, m.DerivMethod);
-  AppendBytes(out, m.Tip_Mod);
-  AppendBytes(out, m.PositionCount);
-  AppendBytes(out, m.ContourCount);
-  AppendBytes(out, m.ArgCount);
-  AppendBytes(out, m.Units);
+// Visits the inputs of a model as pieces of bytes, in one order: sink(data, size),
+// sink.Value(v) and sink.Contour(record) return false to stop. The pieces are as large as the
+// record's layout allows (a walk compares them at every step), so a few settings that lie
+// among them count too (the zero-position setting, the file mode, a series' chart layout):
+// a change of those only makes the next solve take the walk's state anew.
+template <class Sink>
+bool VisitModel(const MODEL& m, Sink& sink) {
+  const auto* record = reinterpret_cast<const unsigned char*>(&m);
+  const auto span = [&](const unsigned char* base, std::size_t from, std::size_t to) {
+    return sink(base + from, to - from);
+  };
+  // The derivative method, the kind of model and the contours in solving order; the
+  // arguments in use, the file mode and the units.
+  constexpr std::size_t kHead = offsetof(MODEL, DerivMethod);
+  constexpr std::size_t kHeadEnd = offsetof(MODEL, ContourOrder) + sizeof(MODEL::ContourOrder);
+  constexpr std::size_t kArgs = offsetof(MODEL, ArgCount), kArgsEnd = offsetof(MODEL, Units) + sizeof(ED_IZM);
+  if (!span(record, kHead, kHeadEnd) || !sink.Value(m.PositionCount) || !span(record, kArgs, kArgsEnd)) return false;
   const int contours = ClampCount(m.ContourCount, kModelContourCount);
   for (int i = 0; i < contours; ++i) {
     const int c = m.ContourOrder[i];
-    AppendBytes(out, c);
     if (c < 1 || c > kMaxContourNumber) continue;
     // The angle sweep closes the next contour with its own, so both records count.
-    for (int k = c; k <= c + 1 && k <= kMaxContourNumber; ++k) {
-      CONTUR record = m.Contours[k];
-      record.VariantNow = 0;
-      record.Failure = Close_Contur();
-      AppendBytes(out, record);
-    }
+    const int last = m.Contours[c].TypeCode == 5 ? std::min(c + 1, kMaxContourNumber) : c;
+    for (int k = c; k <= last; ++k)
+      if (!sink.Contour(m.Contours[k])) return false;
   }
+  // A series: the vector and the kind it drives and its file name (with the chart's layout
+  // between them), not its run-time handle nor the points it last read.
+  constexpr std::size_t kSeries = offsetof(Arg, VectorNo), kSeriesEnd = offsetof(Arg, Curve);
   const int args = ClampCount(m.ArgCount, kModelArgCount);
-  for (int i = 0; i < args; ++i) AppendSeries(out, m.Args[i]);
-  AppendSeries(out, m.TimeArg);
+  for (int i = 0; i < args; ++i)
+    if (!span(reinterpret_cast<const unsigned char*>(&m.Args[i]), kSeries, kSeriesEnd)) return false;
+  return span(reinterpret_cast<const unsigned char*>(&m.TimeArg), kSeries, kSeriesEnd);
 }
 
-bool SameSource(const SolveSource& a, const SolveSource& b) {
-  return a.model == b.model && a.intermediate == b.intermediate && a.store == b.store &&
-         a.seriesGeneration == b.seriesGeneration;
+uint64_t Word(const void* at) {
+  uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
 }
+
+// Compares pieces of bytes in order with the bytes kept, from the start.
+class InputsCursor {
+ public:
+  explicit InputsCursor(const std::string& kept) : at_(kept.data()), end_(kept.data() + kept.size()) {}
+  bool operator()(const void* data, std::size_t size) {
+    if (size > std::size_t(end_ - at_) || std::memcmp(at_, data, size) != 0) return false;
+    at_ += size;
+    return true;
+  }
+  template <class T>
+  bool Value(const T& v) {
+    if constexpr (sizeof(T) <= 8 && std::is_integral_v<T>) {
+      if (sizeof(T) > std::size_t(end_ - at_)) return false;
+      T kept;
+      std::memcpy(&kept, at_, sizeof kept);
+      at_ += sizeof kept;
+      return kept == v;
+    } else {
+      return (*this)(&v, sizeof v);
+    }
+  }
+  bool Contour(const CONTUR& record) {
+    if (kContourWords * 8 > std::size_t(end_ - at_)) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    static constexpr auto kMask = [] {
+      std::array<uint64_t, kContourWords> mask{};
+      for (std::size_t w = 0; w < kContourWords; ++w) mask[w] = w == kBranchWord ? kBranchMask : ~0ull;
+      return mask;
+    }();
+    uint64_t diff = 0;
+    for (std::size_t w = 0; w < kContourWords; ++w) diff |= (Word(bytes + 8 * w) & kMask[w]) ^ Word(at_ + 8 * w);
+    at_ += kContourWords * 8;
+    return diff == 0;
+  }
+  bool AtEnd() const { return at_ == end_; }
+
+ private:
+  const char* at_;
+  const char* end_;
+};
+
+// Appends the pieces to the bytes kept.
+struct InputsAppender {
+  std::string& bytes;
+  bool operator()(const void* data, std::size_t size) {
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+  template <class T>
+  bool Value(const T& v) {
+    return (*this)(&v, sizeof v);
+  }
+  bool Contour(const CONTUR& record) {
+    const std::size_t at = bytes.size();
+    bytes.append(reinterpret_cast<const char*>(&record), kContourWords * 8);
+    std::memset(bytes.data() + at + kBranchWord * 8 + 4, 0, 4);
+    return true;
+  }
+};
+
+template <class Sink>
+bool VisitInputs(const MODEL& model, const MODEL* intermediate, Sink& sink) {
+  const bool stepping = intermediate != nullptr;
+  if (!sink.Value(stepping) || !VisitModel(model, sink)) return false;
+  return !intermediate || VisitModel(*intermediate, sink);
+}
+
+std::atomic<uint64_t> gLastNumber{0};
+
+// A number no mark or history of the process had.
+uint64_t NewNumber() { return ++gLastNumber; }
+
+// The walk's history keeps the state after every kHistoryStride-th step (more apart where the
+// states would take more than kHistoryBudget): a walk writes a state to memory that no cache
+// holds once in so many steps, and a jump solves at most that many steps.
+constexpr int kHistoryStride = 8;
+constexpr std::size_t kHistoryBudget = std::size_t(64) << 20;
 
 }  // namespace
 
-bool SolvedTableMark::Holds(const SolveSource& source, const std::string& inputs, int position, int step,
-                            const Vector* table, int count) const {
-  if (position_ < 0 || position_ != position || step_ != step || !SameSource(source_, source) || inputs_ != inputs ||
-      count < 0 || table_.size() != static_cast<std::size_t>(count) * kSolvedBytes)
+uint64_t NewSolveChain() { return NewNumber(); }
+
+bool SolveInputs::Same(const MODEL& model, const MODEL* intermediate) const {
+  InputsCursor cursor(bytes_);
+  return !bytes_.empty() && VisitInputs(model, intermediate, cursor) && cursor.AtEnd();
+}
+
+void SolveInputs::Take(const MODEL& model, const MODEL* intermediate) {
+  bytes_.clear();
+  InputsAppender append{bytes_};
+  VisitInputs(model, intermediate, append);
+}
+
+// ---- The mark ----------------------------------------------------------------------------
+
+const unsigned char* SolvedTableMark::Bytes(const WalkHistory& history) const {
+  if (!inHistory_) return own_.data();
+  return history.Epoch() == epoch_ ? history.Kept(step_.index) : nullptr;
+}
+
+bool SolvedTableMark::Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
+                            const WalkHistory& history, const Vector* table) const {
+  if (step_.index < 0 || step_.index != index || epoch_ != history.Epoch() || !(source_ == source) ||
+      !inputs_.Same(model, intermediate))
     return false;
-  for (int v = 0; v < count; ++v)
-    if (std::memcmp(table_.data() + v * kSolvedBytes, &table[v], kSolvedBytes) != 0) return false;
+  const unsigned char* bytes = Bytes(history);
+  if (!bytes) return false;
+  for (int v = 0; v < count_; ++v)
+    if (std::memcmp(bytes + v * kSolvedBytes, &table[v], kSolvedBytes) != 0) return false;
   return true;
 }
 
-void SolvedTableMark::Record(const SolveSource& source, std::string inputs, int position, int step, const Vector* table,
+void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
+                             const WalkStep& step, WalkHistory& history, uint64_t chain, const Vector* table,
                              int count) {
   source_ = source;
-  inputs_ = std::move(inputs);
-  position_ = position;
+  // The inputs are taken anew only when they changed: a walk compares them in place.
+  if (!sameInputs && !inputs_.Same(model, intermediate)) inputs_.Take(model, intermediate);
   step_ = step;
-  count = ClampCount(count, kVectorTableSize);
-  table_.resize(static_cast<std::size_t>(count) * kSolvedBytes);
-  for (int v = 0; v < count; ++v) std::memcpy(table_.data() + v * kSolvedBytes, &table[v], kSolvedBytes);
+  epoch_ = history.Epoch();
+  chain_ = chain;
+  count_ = ClampCount(count, kVectorTableSize);
+  inHistory_ = history.Count() == count_ && history.Keep(step.index, table) != nullptr;
+  if (inHistory_) return;
+  // The copy's buffer stays from step to step (nothing allocated or cleared).
+  const std::size_t size = static_cast<std::size_t>(count_) * kSolvedBytes;
+  if (own_.size() != size) own_.resize(size);
+  for (int v = 0; v < count_; ++v) std::memcpy(own_.data() + v * kSolvedBytes, &table[v], kSolvedBytes);
 }
 
-std::string SolveInputsOf(const MODEL& model, const MODEL* intermediate) {
-  std::string out;
-  out.reserve(4096);
-  AppendModel(out, model);
-  if (intermediate) AppendModel(out, *intermediate);
-  return out;
+// ---- The walk's history ------------------------------------------------------------------
+
+void GivenPart(const Vector* table, int count, const MODEL& model, const MODEL* intermediate,
+               std::vector<unsigned char>& out) {
+  count = ClampCount(count, kVectorTableSize);
+  // Scratch of the thread: the records past `count` hold whatever they held, and only the
+  // first `count` are read back.
+  thread_local std::vector<Vector> copy(kVectorTableSize);
+  std::copy(table, table + count, copy.begin());
+  ClearWorkedOutFields(copy.data(), count, model, intermediate);
+  out.resize(static_cast<std::size_t>(count) * kSolvedBytes);
+  for (int v = 0; v < count; ++v) std::memcpy(out.data() + v * kSolvedBytes, &copy[v], kSolvedBytes);
 }
+
+bool WalkHistory::MadeFor(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
+                          const Vector* table, int count, std::vector<unsigned char>& given) const {
+  GivenPart(table, count, model, applied, given);
+  return epoch_ != 0 && count_ == count && source_ == source && inputs_.Same(model, stepping) && given_ == given;
+}
+
+void WalkHistory::Start(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
+                        const Vector* table, int count, int steps, std::vector<unsigned char> given) {
+  count = ClampCount(count, kVectorTableSize);
+  const std::size_t size = static_cast<std::size_t>(count) * kSolvedBytes;
+  std::vector<unsigned char> origin(size);
+  for (int v = 0; v < count; ++v) std::memcpy(origin.data() + v * kSolvedBytes, &table[v], kSolvedBytes);
+  if (!origin_.empty()) {
+    // What the walk works out (the bytes that the given part clears) comes from the origin
+    // before: the table as the model was opened, whatever position the table stands at now.
+    // A record the origin before did not cover keeps what the table holds.
+    // Which bytes those are: the fields a solve may work out (the link coefficients, the gear
+    // links' source angles, the values, rates and accelerations) filled with ones in a probe,
+    // then cleared as the given part clears them; the scratch record 0 is worked out whole.
+    constexpr std::size_t kFrom = offsetof(Vector, LinkCoef), kTo = offsetof(Vector, LocalFrame);
+    thread_local std::vector<Vector> probe(kVectorTableSize);
+    std::copy(table, table + count, probe.begin());
+    for (int v = 0; v < count; ++v) std::memset(reinterpret_cast<unsigned char*>(&probe[v]) + kFrom, 0xff, kTo - kFrom);
+    ClearWorkedOutFields(probe.data(), count, model, applied);
+    const std::size_t before = std::min(size, origin_.size());
+    for (int v = 0; v < count; ++v) {
+      const auto* cleared = reinterpret_cast<const unsigned char*>(&probe[v]);
+      for (std::size_t b = 0; b < kSolvedBytes; ++b) {
+        const std::size_t at = v * kSolvedBytes + b;
+        const bool workedOut = v == 0 || (b >= kFrom && b < kTo && cleared[b] == 0);
+        if (workedOut && at < before) origin[at] = origin_[at];
+      }
+    }
+  }
+  source_ = source;
+  inputs_.Take(model, stepping);
+  epoch_ = NewNumber();
+  count_ = count;
+  steps_ = std::max(steps, 1);
+  const std::size_t all = size * std::size_t(steps_);
+  stride_ = std::max<int>(kHistoryStride, int((all + kHistoryBudget - 1) / kHistoryBudget));
+  given_ = std::move(given);
+  origin_ = std::move(origin);
+  // The states' memory stays from one start to the next; none is read before it is kept.
+  states_.resize(size * std::size_t((steps_ + stride_ - 1) / stride_));
+  kept_.assign(std::size_t((steps_ + stride_ - 1) / stride_), false);
+}
+
+int WalkHistory::KeptBefore(int index) const {
+  for (int i = std::min(index, steps_) - 1; i >= 0; --i)
+    if (i % stride_ == stride_ - 1 && kept_[std::size_t(i / stride_)]) return i;
+  return -1;
+}
+
+const unsigned char* WalkHistory::Kept(int index) const {
+  if (epoch_ == 0 || index < 0 || index >= steps_ || index % stride_ != stride_ - 1 ||
+      !kept_[std::size_t(index / stride_)])
+    return nullptr;
+  return states_.data() + std::size_t(index / stride_) * std::size_t(count_) * kSolvedBytes;
+}
+
+void WalkHistory::Restore(int index, Vector* table) const {
+  const unsigned char* state = index < 0 ? origin_.data() : Kept(index);
+  if (!state || epoch_ == 0) return;
+  for (int v = 0; v < count_; ++v) std::memcpy(static_cast<void*>(&table[v]), state + v * kSolvedBytes, kSolvedBytes);
+}
+
+const unsigned char* WalkHistory::Keep(int index, const Vector* table) {
+  if (epoch_ == 0 || index < 0 || index >= steps_ || index % stride_ != stride_ - 1) return nullptr;
+  unsigned char* state = states_.data() + std::size_t(index / stride_) * std::size_t(count_) * kSolvedBytes;
+  for (int v = 0; v < count_; ++v) std::memcpy(state + v * kSolvedBytes, &table[v], kSolvedBytes);
+  kept_[std::size_t(index / stride_)] = true;
+  return state;
+}
+
+void WalkHistory::Clear() { *this = WalkHistory(); }
+
+// ---- The records a solve uses ---------------------------------------------------------------
 
 namespace {
 

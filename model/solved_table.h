@@ -1,13 +1,25 @@
 #pragma once
-// What a vector table holds: the position whose solution a solve last left in it, with what
-// that solve went by (the model records' inputs, the series files, the stepping settings) and
-// the table's bytes as the solve left them. Rates by finite differences and the angles'
-// whole turns go on from the step before, so a solve may go on from the table only when the
-// table still holds the step before, solved from the inputs as they stand; anything that
-// wrote into the table since (another run, an edit, an open, a put-back), changed the model's
-// inputs or rewrote a series shows as a difference, without any of those writers having to
-// say so. The document keeps the mark of its own table (ModelDocument::TableMark), so every
-// run over the document sees the same truth; a run keeps the mark of a table of its own.
+// What a vector table holds, and what the ascending walk of the cycle carried into each of its
+// steps. Rates by finite differences, the angles' whole turns, the source angle a gear link
+// last followed and the values an accumulating link added to all go on from the step before,
+// so a step's numbers are those of the walk that starts before position 0 and solves every
+// step in turn. Two records keep what that takes, beside the table they describe:
+// - the mark (SolvedTableMark): the step whose solution a solve last left in the table, with
+//   what that solve went by (the series store, the model records' inputs) and the table's
+//   bytes as the solve left them; anything that wrote into the table since (another run, an
+//   edit, an open, a put-back), changed the model's inputs or rewrote a series shows as a
+//   difference, without any of those writers having to say so. A solve goes on from the
+//   table only while the mark holds the step before;
+// - the walk's history (WalkHistory): the table as it stood before the walk's first step
+//   (its origin) and as the walk left it after every few steps, for the inputs and the
+//   table's given values it was made with. A solve that cannot go on from the table (a step
+//   back, a jump, anything written in between) takes the state the walk left at the nearest
+//   step before it and solves on from there, quietly; so does a solve of position 0, from the
+//   origin. An edit of a given value or of the inputs makes a new origin: the given values as
+//   they now stand, with what the walk works out taken from the origin before (the file's
+//   table as the model was opened), as if the model had been opened with the edit made.
+// The document keeps both for its own table (ModelDocument::TableMark, TableHistory), so every
+// run over the document sees the same truth; a run keeps those of a table of its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,13 +30,42 @@
 
 class SeriesStore;
 
-// Who solved: the models, the series store and the settings that decide the solver's steps.
+// Who solved: the series store and its generation, which every write of a series other than
+// a track and every change of the whole store moves to a number no store of the process had.
 struct SolveSource {
-  const MODEL* model = nullptr;
-  const MODEL* intermediate = nullptr;  // the intermediate model whose positions are steps; null: none
-  const SeriesStore* store = nullptr;   // null: series read by a reader of the run's own
-  uint64_t seriesGeneration = 0;        // the store's SeriesFilesGeneration when solved
+  const SeriesStore* store = nullptr;  // null: series read by a reader of the run's own
+  uint64_t seriesGeneration = 0;       // the store's SeriesFilesGeneration when solved
+  bool operator==(const SolveSource&) const = default;
 };
+
+// What of the model records a solve goes by: the kind of model and the derivative method,
+// the cycle's position count, the contours in solving order and their records (but for the
+// branch and the closure result a solve sets), the arguments in use and the time series (the
+// vector and kind each drives, its file name), the units; with the intermediate model's when
+// it steps the solve. What a solve or a drawing writes (the current position, the points
+// read, graph sets, the plan view, the loads' results) is left out. Kept as bytes, compared
+// with the records in place, so a walk builds nothing at its steps.
+class SolveInputs {
+ public:
+  // Whether the records hold the inputs kept.
+  bool Same(const MODEL& model, const MODEL* intermediate) const;
+  // Keeps the inputs the records hold.
+  void Take(const MODEL& model, const MODEL* intermediate);
+  bool Empty() const { return bytes_.empty(); }
+
+ private:
+  std::string bytes_;
+};
+
+// The walk index of a step: the position of the cycle, or with the intermediate positions
+// stepping the solve, position * steps + step.
+struct WalkStep {
+  int position = -1;
+  int step = -1;
+  int index = -1;  // -1: none
+};
+
+class WalkHistory;
 
 class SolvedTableMark {
  public:
@@ -33,35 +74,94 @@ class SolvedTableMark {
   // masses and the reactions, which other computations write, do not count.
   static constexpr std::size_t kSolvedBytes = offsetof(Vector, MassProps);
 
-  // Whether `table` holds the solution of step `step` of position `position` that a solve by
-  // `source` left there, nothing having written into it since, for the inputs of `inputs`
-  // (SolveInputsOf); the first `count` records of the table count (SolvedVectorCount).
-  bool Holds(const SolveSource& source, const std::string& inputs, int position, int step, const Vector* table,
-             int count) const;
-  // A solve by `source` left step `step` of position `position` in the first `count` records
-  // of `table`.
-  void Record(const SolveSource& source, std::string inputs, int position, int step, const Vector* table, int count);
+  // Whether `table` holds the solution of walk step `index` that a solve by `source` left
+  // there for the inputs the records hold, nothing having written into it since, in a walk
+  // of `history` as it stands.
+  bool Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
+             const WalkHistory& history, const Vector* table) const;
+  // A solve by `source` left `step` in the first `count` records of `table`, in a walk of
+  // `history`, which keeps the state after that step when it keeps every step (the mark then
+  // refers to it rather than keeping a copy); `chain` names the unbroken run of steps it
+  // belongs to. `sameInputs`: the mark holds the inputs of the records already (Holds said
+  // so before the solve).
+  void Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
+              const WalkStep& step, WalkHistory& history, uint64_t chain, const Vector* table, int count);
   // The table holds no known solution.
-  void Forget() { position_ = step_ = -1; }
-  // The position and step the mark names; -1 when none.
-  int Position() const { return position_; }
-  int Step() const { return step_; }
+  void Forget() { step_ = WalkStep{}; }
+  // The step the mark names (index -1 when none), the records that count, and the run of
+  // steps solved one after another, each from the one before, that it belongs to (a new
+  // number, process-wide, whenever a solve could not go on from the table).
+  const WalkStep& Step() const { return step_; }
+  int Position() const { return step_.position; }
+  int Count() const { return count_; }
+  uint64_t Chain() const { return chain_; }
+
+ private:
+  // The table's bytes as the solve left them: the history's state of the step while the
+  // history is of epoch epoch_, else a copy of the mark's own.
+  const unsigned char* Bytes(const WalkHistory& history) const;
+
+  SolveSource source_;
+  SolveInputs inputs_;
+  WalkStep step_;
+  uint64_t epoch_ = 0;  // the epoch of the history whose walk the step was solved in
+  uint64_t chain_ = 0;
+  int count_ = 0;
+  bool inHistory_ = false;          // the history keeps the bytes (at the step's state)
+  std::vector<unsigned char> own_;  // else kSolvedBytes of each record that counts
+};
+
+// A new number for a run of steps: no mark of the process had it.
+uint64_t NewSolveChain();
+
+class WalkHistory {
+ public:
+  // The history's epoch: a number no history of the process had, renewed at every start.
+  uint64_t Epoch() const { return epoch_; }
+  // Whether the history was made for `source`, the inputs the records hold (`stepping` the
+  // intermediate model that steps the solve, or null) and the given part of `table` for the
+  // arguments applied (`applied` the intermediate model whose arguments are applied, or null;
+  // see GivenPart); `given` is scratch of the caller, filled with that part.
+  bool MadeFor(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
+               const Vector* table, int count, std::vector<unsigned char>& given) const;
+  // Starts a new history of `steps` walk steps over the first `count` records: its origin is
+  // `table` where no history was kept before (or after Clear), else the given part of
+  // `table` with the values the walk works out taken from the origin before (see the head of
+  // the file). `given` is what MadeFor filled.
+  void Start(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
+             const Vector* table, int count, int steps, std::vector<unsigned char> given);
+  // The latest walk step before `index` whose state is kept (-1: the origin).
+  int KeptBefore(int index) const;
+  // Copies the state kept after walk step `index` (-1: the origin) into `table`.
+  void Restore(int index, Vector* table) const;
+  // Keeps the state `table` holds after walk step `index` when the history keeps that step;
+  // the state kept, or null.
+  const unsigned char* Keep(int index, const Vector* table);
+  // The state kept after walk step `index`, or null.
+  const unsigned char* Kept(int index) const;
+  // Forgets everything: the next start takes its origin from the table as it stands (a model
+  // put in place).
+  void Clear();
+  int Count() const { return count_; }
 
  private:
   SolveSource source_;
-  std::string inputs_;
-  int position_ = -1;
-  int step_ = -1;
-  std::vector<unsigned char> table_;  // kSolvedBytes of each record that counts
+  SolveInputs inputs_;
+  uint64_t epoch_ = 0;
+  int count_ = 0;   // records of each state
+  int steps_ = 0;   // walk steps of the cycle
+  int stride_ = 1;  // a state is kept after every stride-th step (index % stride == stride - 1)
+  std::vector<unsigned char> given_;
+  std::vector<unsigned char> origin_;
+  std::vector<unsigned char> states_;
+  std::vector<bool> kept_;
 };
 
-// What of a model record a solve goes by, as bytes to compare: the kind of model and the
-// derivative method, the cycle's position count, the contours in solving order and their
-// records (but for the branch and the closure result a solve sets), the arguments in use and
-// the time series (the vector and kind each drives, its file name), the units. What a solve
-// or a drawing writes (the current position, the points read, graph sets, the plan view,
-// the loads' results) is left out. `intermediate` (null: none) is appended likewise.
-std::string SolveInputsOf(const MODEL& model, const MODEL* intermediate);
+// The given part of the first `count` records of `table` for a solve of `model` (and of
+// `intermediate`'s arguments; null: none), as bytes: their solved part (kSolvedBytes each)
+// with what a solve works out cleared (model/user_work.h). What the user entered.
+void GivenPart(const Vector* table, int count, const MODEL& model, const MODEL* intermediate,
+               std::vector<unsigned char>& out);
 
 // How many records of the table, from record 0 (the solvers' scratch), a solve of `model` (and
 // of `intermediate`'s arguments; null: none) reads or sets: up to the highest vector its

@@ -1,5 +1,6 @@
 #include "model/user_work.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -168,6 +169,10 @@ void ClearWorkedOutFields(MODEL& model) {
 }
 
 void ClearWorkedOutFields(Vector* table, const MODEL& model, const MODEL* intermediate) {
+  ClearWorkedOutFields(table, kVectorTableSize, model, intermediate);
+}
+
+void ClearWorkedOutFields(Vector* table, int count, const MODEL& model, const MODEL* intermediate) {
   // The solvers' scratch vector: never the user's.
   std::memset(static_cast<void*>(&table[0]), 0, sizeof(Vector));
   ClearDriven(table, model);
@@ -180,7 +185,7 @@ void ClearWorkedOutFields(Vector* table, const MODEL& model, const MODEL* interm
     // The angle sweep closes the next contour's unknowns with its own.
     if (model.Contours[c].TypeCode == 5 && c + 1 <= kMaxContourNumber) ClearUnknowns(table, model.Contours[c + 1]);
   }
-  for (int n = 1; n < kVectorTableSize; ++n) {
+  for (int n = 1; n < std::min(count, kVectorTableSize); ++n) {
     Vector& v = table[n];
     for (int k = 0; k < 3; ++k) {
       if (LinkSetsValue(v, k)) v.Value[k] = 0;

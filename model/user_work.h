@@ -30,6 +30,9 @@ void ClearWorkedOutFields(MODEL& model);
 // arguments, when the run applies them; null when it does not) and the parameters a link
 // computes from its source.
 void ClearWorkedOutFields(Vector* table, const MODEL& model, const MODEL* intermediate);
+// The same in the first `count` records of a table that holds every vector `model` (and
+// `intermediate`) name below `count` (SolvedVectorCount, model/solved_table.h).
+void ClearWorkedOutFields(Vector* table, int count, const MODEL& model, const MODEL* intermediate);
 
 // The user's part of a series file of `recordSize`-byte records that each start with a key
 // flag (1 a value the user entered at that position, 0 a value filled in between): the

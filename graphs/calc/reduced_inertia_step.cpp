@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,9 @@ class ApartSolve {
     run_->FillSeries = nullptr;
     run_->Host = nullptr;
     run_->IntermediateModel = nullptr;
+    // The copy's steps are those of the walk of the caller's table: the run takes the state
+    // that walk carried into a step from the table's history.
+    run_->ShareTableHistory(ctx, table);
     if (ctx.IntermediateModel && ctx.IntermediateModel != &model) {
       intermediate_ = std::make_unique<MODEL>(*ctx.IntermediateModel);
       run_->IntermediateModel = intermediate_.get();
@@ -68,10 +73,6 @@ class ApartSolve {
     const SolveSettings& s = run_->Settings;
     return intermediate_ && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0 ? *intermediate_ : *model_;
   }
-  int StepCount() {
-    const bool stepping = &StepModel() != model_.get();
-    return ClampCount(StepModel().PositionCount, stepping ? kMaxIntermediatePositionCount : kMaxPositionCount);
-  }
 
   // Solves step s and gives its end of a step; false when the position is not computed.
   bool At(int s, const Pr_n_i& set, ReducedInertiaPoint& point) {
@@ -91,6 +92,33 @@ class ApartSolve {
   std::unique_ptr<MODEL> intermediate_;
   std::vector<Vector> table_;
   std::unique_ptr<SolveContext> run_;
+};
+
+// The end of the step at the walk step a document's table was solved at last, kept for the
+// step after it: a pass that solves one position after another forms each step from the
+// position it just left, without solving that position again apart. It holds while the table
+// was solved from that step on (one run of steps of the table's mark) and the masses and the
+// curves' coordinates are those it was taken with.
+struct LastInertiaPoint {
+  uint64_t chain = 0;
+  int index = -1;
+  std::vector<Mass> masses;
+  Graf curves[kGraphSetCurveMax];
+  ReducedInertiaPoint point;
+
+  static std::vector<Mass> MassesOf(const Vector* table, int count) {
+    std::vector<Mass> out(std::size_t(std::max(count, 0)));
+    for (int v = 0; v < count; ++v) out[std::size_t(v)] = table[v].MassProps;
+    return out;
+  }
+  static bool SameMasses(const std::vector<Mass>& a, const std::vector<Mass>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Mass)) == 0);
+  }
+  bool SameCurves(const Pr_n_i& set) const {
+    for (int b = 0; b < kGraphSetCurveMax; ++b)
+      if (curves[b].YVector != set.Curves[b].YVector || curves[b].YComponent != set.Curves[b].YComponent) return false;
+    return true;
+  }
 };
 
 }  // namespace
@@ -119,11 +147,39 @@ ReducedInertiaPoint ReducedInertiaPointOf(const Pr_n_i& set, const Vector* table
 ReducedInertiaStep ReducedInertiaStepAt(SolveContext& ctx, const MODEL& model, const Vector* table, const Pr_n_i& set) {
   ReducedInertiaStep step;
   if (!table || !NeedsReducedInertiaStep(set)) return step;
-  ApartSolve apart(ctx, model, table);
-  const int n = apart.StepCount();
-  const int k = apart.StepModel().CurrentPosition;
-  if (n < 2 || k < 0 || k >= n) return step;
   const ReducedInertiaPoint here = ReducedInertiaPointOf(set, table, set.Sum2);
+  // The point the pass left at the step before, in a document's table.
+  ModelDocument* doc = ctx.Document();
+  LastInertiaPoint* last = doc && table == doc->VectorTable() ? &doc->Attached<LastInertiaPoint>() : nullptr;
+  const SolvedTableMark& mark = ctx.TableMarkOf(table);
+  const std::vector<Mass> masses = LastInertiaPoint::MassesOf(table, mark.Count());
+  const bool follows = last && mark.Step().index > 0 && last->chain == mark.Chain() &&
+                       last->index == mark.Step().index - 1 && LastInertiaPoint::SameMasses(last->masses, masses) &&
+                       last->SameCurves(set);
+  const ReducedInertiaPoint before = follows ? last->point : ReducedInertiaPoint{};
+  if (last) {
+    last->chain = mark.Chain();
+    last->index = mark.Step().index;
+    last->masses = masses;
+    std::copy(set.Curves, set.Curves + kGraphSetCurveMax, last->curves);
+    last->point = here;
+  }
+  // The solver's steps: the intermediate positions when the run steps through them.
+  const SolveSettings& s = ctx.Settings;
+  const MODEL* intermediate = ctx.IntermediateModel;
+  const bool stepping =
+      intermediate && intermediate != &model && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0;
+  const MODEL& stepModel = stepping ? *intermediate : model;
+  const int n = ClampCount(stepModel.PositionCount, stepping ? kMaxIntermediatePositionCount : kMaxPositionCount);
+  const int k = stepModel.CurrentPosition;
+  if (n < 2 || k < 0 || k >= n) return step;
+  if (k > 0 && follows) {
+    step.from = before;
+    step.to = here;
+    step.known = true;
+    return step;
+  }
+  ApartSolve apart(ctx, model, table);
   if (k > 0) {
     step.known = apart.At(k - 1, set, step.from);
     step.to = here;

@@ -4,10 +4,11 @@
 // position k is the difference of the reduced inertia J = S2 / w^2 between position k - 1
 // and position k over the step of the curve's coordinate; position 0 takes the cycle's last
 // step when the cycle closes (its last position is its first again), else the step to
-// position 1. The positions besides the current one are solved apart, into a copy of the
-// model and of its vector table, so that the value belongs to the position alone: the same
-// whether the positions are drawn forward, backward or by jumps, and the same in every
-// window and report.
+// position 1. The position before is the one a pass over a document's table just left when it
+// did (its end of the step kept from that call); otherwise it is solved apart, into a copy of
+// the model and of its vector table, from the state the walk of the table carried into it, so
+// that the value belongs to the position alone: the same whether the positions are drawn
+// forward, backward or by jumps, and the same in every window and report.
 #include "model/graph_records.h"
 #include "model/model_record.h"
 #include "model/units.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
@@ -227,13 +228,16 @@ TEST(Status, PlanarContourWithoutLinksIsNamedInTheStatusBarInTheRunsLanguage) {
   }
 }
 
+// With the intermediate positions stepping the solve, the main arguments are read at the
+// intermediate position and make no rates of their own (their step is 0): the crank's angle
+// follows the intermediate steps while its rate stays what the first step left. A step
+// reached directly holds what the steps in order give.
 TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates) {
   MemorySeriesScope scope;
   Mechanism m = DrivenFourBar();
   std::unique_ptr<MODEL> intermediateModel = std::make_unique<MODEL>();
-  intermediateModel->PositionCount = 3;
+  intermediateModel->PositionCount = 5;
   intermediateModel->ArgCount = 0;
-  intermediateModel->CurrentPosition = 4;
   std::strcpy(intermediateModel->TimeArg.FileName, "doptime");
   SeriesValues()["doptime"] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
   m.ctx->Settings.UseIntermediateArgs = 1;
@@ -241,9 +245,25 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
   m.ctx->IntermediateModel = intermediateModel.get();
   m.table[1].Rate[1] = 123.0;
   m.model->CurrentPosition = 0;
-  ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
-  EXPECT_NEAR(m[1].Value[1], 0.3 + kTwoPi * m.Time(4), 1e-12);
-  EXPECT_DOUBLE_EQ(m[1].Rate[1], 123.0);
+  std::vector<Vector> inOrder;
+  for (int s = 0; s < 5; ++s) {
+    intermediateModel->CurrentPosition = s;
+    ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data())) << s;
+    EXPECT_NEAR(m[1].Value[1], 0.3 + kTwoPi * m.Time(s), 1e-12) << s;
+    EXPECT_EQ(m[1].Rate[1], 0.0) << s;  // the first step's, never a difference of the angles
+    inOrder = m.table;
+  }
+  Mechanism again = DrivenFourBar();
+  again.ctx->Settings = m.ctx->Settings;
+  again.ctx->IntermediateModel = intermediateModel.get();
+  again.model->CurrentPosition = 0;
+  intermediateModel->CurrentPosition = 4;
+  ASSERT_TRUE(SolvePosition(*again.ctx, *again.model, again.table.data()));
+  for (int v = 1; v <= 4; ++v)
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(again[v].Value[k], inOrder[v].Value[k]) << v << " " << k;
+      EXPECT_EQ(again[v].Rate[k], inOrder[v].Rate[k]) << v << " " << k;
+    }
 }
 
 // The time step of a position is t(k) - t(k - 1) of the time series (t(1) - t(0) at the

@@ -5,9 +5,12 @@
 // ones it steps to must hold what the ascending walk of the model as it then stands gives,
 // bit for bit, in both derivative methods, and with the value argument alone (its rate by
 // finite differences in either method). What the document's table shows between the two
-// steps is the stopped position's solution.
+// steps is the stopped position's solution. The four-bar is run as shipped and with links
+// that carry numbers from step to step beyond the rates (a solved angle turning all the way
+// round, a length and a gear from it, an accumulating angle).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,8 +26,10 @@
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine/tracks.h"
+#include "engine/vector_links.h"
 #include "graphs/calc/graph_dxf.h"
 #include "model/model_document.h"
+#include "model/pi.h"
 #include "model/series.h"
 #include "modules/calc/cycle_solve.h"
 #include "platform/recording_canvas.h"
@@ -114,6 +119,66 @@ std::vector<std::vector<double>> AscendingWalk(const char* example, const Method
 
 // The coupler's length, a given value of the four-bar.
 void EditCouplerLength(ModelDocument& doc) { doc.VectorTable()[2].Value[0] *= 1.02; }
+
+// Adds to the four-bar contours whose numbers go on from one step to the next beyond the
+// rates: vector 5 closes the crank (its length and angle unknown), so its angle turns all the
+// way round over the cycle, and three more contours each close a vector whose parameter a
+// link computes from that angle: a length r6 = r5 * alpha5 + 0.1, an angle geared to it at a
+// ratio of 2, and an angle that adds it at every evaluation.
+void AddLinksFromATurningAngle(ModelDocument& doc) {
+  MODEL& m = doc.Model;
+  Vector* t = doc.VectorTable();
+  const auto contour = [&](std::initializer_list<int> vectors, int unknown) {
+    int c = 1;
+    while (std::find(m.ContourOrder, m.ContourOrder + m.ContourCount, c) != m.ContourOrder + m.ContourCount) ++c;
+    CONTUR& k = m.Contours[c];
+    k = CONTUR();
+    k.VectorCount = int32_t(vectors.size());
+    std::copy(vectors.begin(), vectors.end(), k.Vectors);
+    k.UnknownVector[0] = k.UnknownVector[1] = unknown;
+    k.UnknownKind[0] = 0;
+    k.UnknownKind[1] = 1;
+    k.TypeCode = 1;
+    m.ContourOrder[m.ContourCount++] = c;
+  };
+  const auto vector = [&](int v, double r, double alpha) {
+    t[v] = Vector();
+    t[v].Value[0] = r;
+    t[v].Value[1] = alpha;
+  };
+  const auto link = [&](int v, int k, int type, double coef) {
+    t[v].LinkSource[k] = 5;
+    t[v].LinkSourceParam[k] = 1;
+    t[v].LinkType[k] = type;
+    t[v].LinkCoef[k] = coef;
+  };
+  vector(5, t[1].Value[0], t[1].Value[1] + kPi);
+  contour({1, 5}, 5);
+  const int linked[3][3] = {{6, 0, LinkPlus}, {8, 1, LinkGear}, {10, 1, LinkAdd}};
+  const double coefs[3] = {0.1, 2.0, 0.01};
+  for (int i = 0; i < 3; ++i) {
+    const int v = linked[i][0];
+    vector(v, 0.05, 0.7);
+    vector(v + 1, 0.05, 0.7 + kPi);
+    link(v, linked[i][1], linked[i][2], coefs[i]);
+    contour({v, v + 1}, v + 1);
+  }
+}
+
+// The model a case runs over: the four-bar as shipped, or with the links above.
+struct WalkedModel {
+  const char* name;
+  Change change;
+};
+
+// Both changes, in order (either may be null).
+Change Both(const Change& first, const Change& second) {
+  if (!first || !second) return first ? first : second;
+  return [first, second](ModelDocument& doc) {
+    first(doc);
+    second(doc);
+  };
+}
 
 // The crank's angle at the position after the stop, in the argument's own table.
 void EditCrankAngleAfterStop(ModelDocument& doc) {
@@ -222,36 +287,37 @@ std::vector<Between> Cases() {
   };
 }
 
-class PositionNumbers : public ::testing::TestWithParam<Method> {};
-
-TEST_P(PositionNumbers, AfterAnythingElseRanTheRunShowsTheAscendingWalksValues) {
-  const Method method = GetParam();
-  const std::vector<std::vector<double>> fourBar = AscendingWalk("four_bar", method, nullptr);
+// A run of model `change` (null: the four-bar as shipped) stepping to the stop, each case run,
+// and the next steps: every one the ascending walk's.
+void RunBetweenSteps(const Method& method, const Change& change) {
+  const std::vector<std::vector<double>> plain = AscendingWalk("four_bar", method, change);
   for (const Between& between : Cases()) {
     SCOPED_TRACE(between.name);
-    const std::vector<std::vector<double>> expected = between.example == std::string("four_bar") && !between.change
-                                                          ? fourBar
-                                                          : AscendingWalk(between.example, method, between.change);
+    const bool same = between.example == std::string("four_bar");
+    const std::vector<std::vector<double>> expected =
+        same && !between.change ? plain
+                                : AscendingWalk(between.example, method, same ? Both(change, between.change) : nullptr);
     Opened o("four_bar");
     Prepare(*o.doc, method);
+    if (change) change(*o.doc);
     MODEL& m = o.doc->Model;
     SolveContext run(*o.doc);
     for (int p = 0; p <= kStop; ++p) {
       m.CurrentPosition = p;
       ASSERT_TRUE(SolvePosition(run, m, o.doc->VectorTable()));
     }
-    ASSERT_EQ(FirstDifference(MotionsOf(o.doc->VectorTable()), fourBar[kStop]), "");
+    ASSERT_EQ(FirstDifference(MotionsOf(o.doc->VectorTable()), plain[kStop]), "");
 
     between.run(o);
     if (::testing::Test::HasFatalFailure()) return;
-    if (between.example != std::string("four_bar")) {
+    if (!same) {
       // The model opened comes at its own position.
       Prepare(*o.doc, method);
     } else {
       ASSERT_EQ(m.CurrentPosition, kStop);
     }
     if (between.showsStop) {
-      EXPECT_EQ(FirstDifference(MotionsOf(o.doc->VectorTable()), fourBar[kStop]), "");
+      EXPECT_EQ(FirstDifference(MotionsOf(o.doc->VectorTable()), plain[kStop]), "");
     }
 
     for (int p : {kStop + 1, kStop + 2, kStop}) {
@@ -260,6 +326,18 @@ TEST_P(PositionNumbers, AfterAnythingElseRanTheRunShowsTheAscendingWalksValues) 
       EXPECT_EQ(FirstDifference(MotionsOf(o.doc->VectorTable()), expected[p]), "") << "position " << p;
     }
     EXPECT_TRUE(run.Problems.Empty()) << run.Problems.Summary(1);
+  }
+}
+
+class PositionNumbers : public ::testing::TestWithParam<Method> {};
+
+TEST_P(PositionNumbers, AfterAnythingElseRanTheRunShowsTheAscendingWalksValues) {
+  const Method method = GetParam();
+  for (const WalkedModel& model :
+       {WalkedModel{"the four-bar", nullptr},
+        WalkedModel{"the four-bar with links from a turning angle", &AddLinksFromATurningAngle}}) {
+    SCOPED_TRACE(model.name);
+    RunBetweenSteps(method, model.change);
   }
 }
 

@@ -1,0 +1,182 @@
+// A position's numbers are those of the ascending walk of the cycle from position 0, whatever
+// was solved before: a jump forward or back, a step back across position 0, a second cycle,
+// another run solving other positions on the same table, a put-back of another solution. What
+// a solve carries from the step before is more than the rates: the whole turns of a solved
+// angle that turns all the way round become other lengths and angles through links (a length
+// from an angle, a product, a quotient, a power, a gear), and an accumulating link ("add",
+// "rem") adds at every evaluation. Every vector is held to the walk's, bit for bit, in both
+// derivative methods.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/solve_position.h"
+#include "engine/vector_links.h"
+#include "engine_test_support.h"
+#include "model/pi.h"
+
+namespace walk_numbers {
+
+using enginetest::Mechanism;
+using enginetest::MemorySeriesScope;
+
+constexpr int kPositions = 37;
+
+// The links of the model, each from the angle of vector 2, which turns once over the cycle.
+struct TurningLink {
+  const char* name;
+  int param;  // the linked vector's parameter: 0 its length, 1 its angle
+  int type;
+  double coef;
+};
+constexpr TurningLink kLinks[] = {
+    {"a length from the angle, r = r2 * alpha2 + 0.1", 0, LinkPlus, 0.1},
+    {"an angle times 0.5", 1, LinkTimes, 0.5},
+    {"the half angle, alpha2 / 2", 1, LinkDivide, 2.0},
+    {"a length as the angle squared", 0, LinkPower, 2.0},
+    {"a gear of ratio 2", 1, LinkGear, 2.0},
+    {"an angle adding alpha2 at every evaluation", 1, LinkAdd, 0.01},
+    {"an angle removing alpha2 at every evaluation", 1, LinkRemove, 0.01},
+};
+constexpr int kLinkCount = int(sizeof kLinks / sizeof kLinks[0]);
+
+// Crank 1 driven through one turn; contour 1 closes it with vector 2 (its length and angle
+// unknown), whose angle turns all the way round with the crank's. Contour 2 + i holds vector
+// 3 + 2i, whose parameter link i computes from vector 2's angle, closed by vector 4 + 2i.
+Mechanism LinkedToATurningAngle(int deriv) {
+  Mechanism m(kPositions, 1.0);
+  m.model->DerivMethod = deriv;
+  m.SetVector(1, 1.0, 0.3);
+  m.SetVector(2, 1.0, 0.3 + kPi);
+  m.AddArg(1, 1, [](double t) { return 0.3 + kTwoPi * t; });
+  m.AddContour(1, {1, 2}, 2, 0, 2, 1, 1);
+  for (int i = 0; i < kLinkCount; ++i) {
+    const int v = 3 + 2 * i, closing = v + 1;
+    m.SetVector(v, 0.5, 0.7);
+    m.SetVector(closing, 0.5, 0.7 + kPi);
+    enginetest::Link(m, v, kLinks[i].param, 2, 1, kLinks[i].type, kLinks[i].coef);
+    m.AddContour(2 + i, {v, closing}, closing, 0, closing, 1, 1);
+  }
+  return m;
+}
+
+using WalkMotions = std::vector<double>;
+
+// Value, rate and acceleration of every vector of the model.
+WalkMotions MotionsOf(const Mechanism& m) {
+  WalkMotions out;
+  for (int v = 1; v <= 2 + 2 * kLinkCount; ++v)
+    for (int k = 0; k < 3; ++k) out.insert(out.end(), {m[v].Value[k], m[v].Rate[k], m[v].Accel[k]});
+  return out;
+}
+
+// The first value that differs from the walk's, named; empty when every one is the same.
+std::string FirstDifference(const WalkMotions& got, const WalkMotions& walk) {
+  static const char* const kWhat[3] = {"value", "rate", "acceleration"};
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (std::memcmp(&got[i], &walk[i], sizeof(double)) != 0)
+      return "vector " + std::to_string(i / 9 + 1) + ", parameter " + std::to_string(i % 9 / 3) + ", " + kWhat[i % 3] +
+             ": " + std::to_string(got[i]) + " where the walk has " + std::to_string(walk[i]);
+  return {};
+}
+
+std::vector<WalkMotions> AscendingWalk(int deriv) {
+  Mechanism m = LinkedToATurningAngle(deriv);
+  std::vector<WalkMotions> out;
+  for (int p = 0; p < kPositions; ++p) {
+    EXPECT_TRUE(m.Solve(p)) << p;
+    out.push_back(MotionsOf(m));
+  }
+  return out;
+}
+
+// What comes before the steps checked: positions solved on the model's table, and what else
+// is done to it.
+struct Scenario {
+  const char* name;
+  void (*before)(Mechanism&);
+  std::vector<int> steps;  // then solved one after another, each checked against the walk
+};
+
+void Walk(Mechanism& m, int from, int to) {
+  for (int p = from; from <= to ? p <= to : p >= to; p += from <= to ? 1 : -1) ASSERT_TRUE(m.Solve(p)) << p;
+}
+
+const Scenario kScenarios[] = {
+    {"a jump forward from position 0", [](Mechanism& m) { Walk(m, 0, 0); }, {20, 21, 22}},
+    {"a jump back after a walk to the end", [](Mechanism& m) { Walk(m, 0, kPositions - 1); }, {5, 6}},
+    {"steps back from the end", [](Mechanism& m) { Walk(m, 0, kPositions - 1); }, {35, 34, 33}},
+    {"a step back across position 0", [](Mechanism& m) { Walk(m, 0, 1); }, {0, kPositions - 1, kPositions - 2}},
+    {"a second cycle", [](Mechanism& m) { Walk(m, 0, kPositions - 1); }, {0, 1, 2, 17}},
+    {"a first solve in the middle of the cycle", [](Mechanism&) {}, {17, 18}},
+    {"another run solving other positions on the table between two steps",
+     [](Mechanism& m) {
+       Walk(m, 0, 10);
+       SolveContext other;
+       other.ReadSeries = m.ctx->ReadSeries;
+       for (int p = 25; p < 30; ++p) {
+         m.model->CurrentPosition = p;
+         ASSERT_TRUE(SolvePosition(other, *m.model, m.table.data()));
+       }
+     },
+     {11, 12, 10}},
+    {"another solution put back into the table between two steps",
+     [](Mechanism& m) {
+       Walk(m, 0, 30);
+       const std::vector<Vector> at30 = m.table;
+       Walk(m, 0, 10);
+       m.table = at30;
+     },
+     {11, 12}},
+};
+
+class WalkNumbers : public ::testing::TestWithParam<int> {};
+
+TEST_P(WalkNumbers, EveryStepHoldsTheAscendingWalksNumbersWhateverCameBefore) {
+  MemorySeriesScope scope;
+  const int deriv = GetParam();
+  const std::vector<WalkMotions> walk = AscendingWalk(deriv);
+  // The links do carry numbers from step to step: the solved angle turns past a whole turn,
+  // and the accumulating angle grows.
+  ASSERT_GT(walk[kPositions - 1][9 * 1 + 3], walk[0][9 * 1 + 3] + 5.0) << "vector 2's angle turns";
+  for (const Scenario& s : kScenarios) {
+    SCOPED_TRACE(s.name);
+    Mechanism m = LinkedToATurningAngle(deriv);
+    s.before(m);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (int p : s.steps) {
+      ASSERT_TRUE(m.Solve(p)) << p;
+      EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, WalkNumbers, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
+  return std::string(info.param ? "ExactRates" : "FiniteDifferences");
+});
+
+// An edit of a given value between two steps: the next steps show the walk of the model as
+// edited, from the table as it was before its first step (not from where the edit found it).
+TEST(WalkNumbersEdits, AGivenValueEditedShowsTheWalkOfTheEditedModel) {
+  MemorySeriesScope scope;
+  for (int deriv : {0, 1}) {
+    Mechanism edited = LinkedToATurningAngle(deriv);
+    edited.table[3].Value[1] = 0.9;
+    std::vector<WalkMotions> walk;
+    for (int p = 0; p < kPositions; ++p) {
+      ASSERT_TRUE(edited.Solve(p));
+      walk.push_back(MotionsOf(edited));
+    }
+    Mechanism m = LinkedToATurningAngle(deriv);
+    Walk(m, 0, 30);
+    m.table[3].Value[1] = 0.9;
+    for (int p : {31, 32, 3}) {
+      ASSERT_TRUE(m.Solve(p)) << p;
+      EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p << ", derivative method " << deriv;
+    }
+  }
+}
+
+}  // namespace walk_numbers
