@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -218,21 +219,109 @@ bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size
 }
 
 bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size, int language, std::string* error) {
-  const fs::path temp = TemporaryName(file);
-  std::string why;
-  if (!WriteTemporary(temp, data, size, {}, true, language, why)) {
-    if (error) *error = NotWritten(language, file.filename().string(), why);
+  WholeFileWriter out(file);
+  out.Write(std::string_view(static_cast<const char*>(data), size));
+  if (out.Commit()) return true;
+  if (error) *error = NotWritten(language, file.filename().string(), out.Reason(language));
+  return false;
+}
+
+// ---- WholeFileWriter -------------------------------------------------------------------------
+
+WholeFileWriter::WholeFileWriter(fs::path file, bool keepOld) : file_(std::move(file)) {
+  // The temporary file is made anew: O_EXCL neither opens a file left there nor follows a link.
+  constexpr int kTries = 100;
+  for (int attempt = 0; attempt < kTries && !out_; ++attempt) {
+    fs::path temp = file_;
+    temp += attempt == 0 ? std::string(kTemporarySuffix) : "." + std::to_string(attempt) + kTemporarySuffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt + 1 < kTries) continue;
+      Fail(Step::Create, errno);
+      return;
+    }
+    out_ = ::fdopen(fd, "wb");
+    if (!out_) {
+      Fail(Step::Create, errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return;
+    }
+    temp_ = std::move(temp);
+  }
+  if (!keepOld) return;
+  std::FILE* in = std::fopen(file_.c_str(), "rb");
+  if (!in) {
+    if (errno != ENOENT) {
+      Fail(Step::Create, errno);
+      Abandon();
+    }
+    return;
+  }
+  char buffer[1 << 16];
+  std::size_t got;
+  errno = 0;
+  while (!Failed() && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) Write(std::string_view(buffer, got));
+  if (!Failed() && std::ferror(in)) Fail(Step::Create, errno ? errno : EIO);
+  std::fclose(in);
+  if (Failed()) Abandon();
+}
+
+WholeFileWriter::~WholeFileWriter() { Abandon(); }
+
+void WholeFileWriter::Fail(Step step, int error) {
+  if (Failed()) return;
+  failed_ = step;
+  error_ = error ? error : EIO;
+}
+
+std::string WholeFileWriter::Reason(int language) const { return Failed() ? SystemReason(language, error_) : ""; }
+
+bool WholeFileWriter::Write(std::string_view bytes) {
+  if (!out_ || Failed()) return false;
+  errno = 0;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) Fail(Step::Write, errno);
+  return !Failed();
+}
+
+bool WholeFileWriter::Commit() {
+  if (!out_) return committed_;
+  // A write that failed in the stream's buffer fails again here and leaves its reason.
+  errno = 0;
+  const bool flushed = std::fflush(out_) == 0;
+  if (!flushed || std::ferror(out_)) Fail(Step::Write, errno);
+  errno = 0;
+  if (!Failed() && ::fsync(::fileno(out_)) != 0) Fail(Step::Write, errno);
+  if (Failed()) {
+    Abandon();
     return false;
   }
+  errno = 0;
+  const bool closed = std::fclose(out_) == 0;
+  out_ = nullptr;
+  if (!closed) Fail(Step::Close, errno);
   std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) {
-    if (error) *error = NotWritten(language, file.filename().string(), SystemReason(language, ec));
-    fs::remove(temp, ec);
+  if (!Failed()) {
+    fs::rename(temp_, file_, ec);
+    if (ec) Fail(Step::Replace, ec.value());
+  }
+  if (Failed()) {
+    fs::remove(temp_, ec);
     return false;
   }
-  SyncFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
+  temp_.clear();
+  committed_ = true;
+  SyncFolder(file_.has_parent_path() ? file_.parent_path() : fs::path("."));
   return true;
+}
+
+void WholeFileWriter::Abandon() {
+  if (!out_) return;
+  std::fclose(out_);
+  out_ = nullptr;
+  std::error_code ec;
+  fs::remove(temp_, ec);
+  temp_.clear();
 }
 
 // ---- FileSet ---------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 // Files written so that a failure or a killed process never leaves a half-written model.
 //
-// One file: WriteFileReplacing writes the bytes under a temporary name beside the file,
-// flushes them to the disk and only then renames the temporary file over the file, so the
-// file holds either its old bytes or the new ones.
+// One file: WholeFileWriter writes the new bytes (at once or piece by piece) under a
+// temporary name beside the file, flushes them to the disk and only then renames the
+// temporary file over the file, so the file holds either its old bytes or the new ones.
+// Every writer of a whole file goes through it (WriteFileReplacing for bytes at hand,
+// TextFileWriter for text lines, the reports, the exports, the pictures).
 //
 // A set of files (the files of a model that one save writes): FileSet writes every file of
 // the set under its temporary name first. Only when all of them are written and flushed is
@@ -16,11 +18,13 @@
 //
 // Temporary files are named after their file with ".~tmp" added.
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The name a file is written under before it takes its own.
@@ -28,9 +32,61 @@ std::filesystem::path TemporaryName(const std::filesystem::path& file);
 // True for a temporary name (one that ends in ".~tmp").
 bool IsTemporaryName(const std::filesystem::path& file);
 
-// Writes `size` bytes as the whole file: under its temporary name, flushed to the disk, then
-// renamed over the file. False with the reason when any step fails; the file is then as it
-// was and the temporary file is gone. The second form gives the reason in `language`.
+// A file written whole or not at all, piece by piece. The new bytes go to a temporary file
+// created anew beside the file (never one that lay there: a leftover or a link of that name
+// is neither written through nor removed, the next free name is taken); Commit flushes them
+// to the disk and renames the temporary file over the file. Until then the file keeps its
+// old bytes, and a writer that stops (Abandon, or destroyed without a Commit, also by an
+// exception) removes its temporary file and leaves the file as it was. Every step is
+// checked: the first failure is kept with the system's error number, and Commit then
+// abandons the new bytes and answers false.
+class WholeFileWriter {
+ public:
+  // The step that failed first.
+  enum class Step { None, Create, Write, Close, Replace };
+
+  // Starts the new bytes of `file`: none, or when `keepOld` the bytes the file holds now (a
+  // report appended to an earlier one; a file not there starts empty).
+  explicit WholeFileWriter(std::filesystem::path file, bool keepOld = false);
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  // Whether the temporary file is open for the new bytes (neither committed nor abandoned).
+  bool IsOpen() const { return out_ != nullptr; }
+  // The temporary file as a stdio stream, for writers that print into one; null when not
+  // open. A failed write into it is found by Commit.
+  std::FILE* Stream() const { return out_; }
+  // Appends bytes; false once anything failed.
+  bool Write(std::string_view bytes);
+  // Flushes the new bytes to the disk and puts them in place of the file. True when every
+  // step succeeded (also when asked again after that); false after a failure or Abandon.
+  bool Commit();
+  // Drops the new bytes: the file stays as it was.
+  void Abandon();
+
+  bool Failed() const { return failed_ != Step::None; }
+  Step FailedStep() const { return failed_; }
+  // The system's error number of the first failure (0 when none).
+  int FailureError() const { return error_; }
+  // The system's reason for the first failure, in `language`; empty when none.
+  std::string Reason(int language) const;
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  void Fail(Step step, int error);
+
+  std::filesystem::path file_;
+  std::filesystem::path temp_;
+  std::FILE* out_ = nullptr;
+  bool committed_ = false;
+  Step failed_ = Step::None;
+  int error_ = 0;
+};
+
+// Writes `size` bytes as the whole file (WholeFileWriter). False with the reason when any
+// step fails; the file is then as it was and the temporary file is gone. The second form
+// gives the reason in `language`, as a message that names the file.
 bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size);
 bool WriteFileReplacing(const std::filesystem::path& file, const void* data, std::size_t size, int language,
                         std::string* error);

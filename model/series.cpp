@@ -244,7 +244,7 @@ bool SeriesStore::CloseAll() {
   for (auto& [key, entry] : open_) ok = CloseFile(*this, entry) && ok;
   open_.clear();
   images_.clear();
-  for (auto& [key, writer] : exports_) ok = writer->Close() && ok;
+  // An export still under way was never finished: its file keeps its old text.
   exports_.clear();
   return ok;
 }
@@ -353,8 +353,11 @@ bool SeriesStore::FolderBytes(const std::string& name, std::string& bytes) const
 }
 
 TextFileWriter& SeriesStore::StartExport(const void* key, const std::string& name) {
-  EndExport(key);  // an export left unfinished is ended here
-  // The export tells only whether it succeeded; the writer's reason is never shown.
+  // An export of the record left unfinished (its run stopped) is dropped: its file keeps
+  // its old text.
+  AbandonExport(key);
+  // The writer's own language is never shown: the caller asks for its failure in the
+  // language of the run (TextFileWriter::Error(language)), the system's reason with it.
   auto writer = std::make_unique<TextFileWriter>(PathOf(name), 0);
   TextFileWriter& w = *writer;
   exports_[key] = std::move(writer);
@@ -373,6 +376,8 @@ bool SeriesStore::EndExport(const void* key) {
   exports_.erase(it);
   return ok;
 }
+
+void SeriesStore::AbandonExport(const void* key) { exports_.erase(key); }
 
 // ---- Generic layer ---------------------------------------------------------------------
 

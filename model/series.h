@@ -89,7 +89,8 @@ class SeriesStore {
   // open, or held in memory).
   std::size_t Count() const { return open_.size(); }
   int OpenFileCount() const;
-  // Closes every series and every CSV export; false when a close reported an error.
+  // Closes every series and drops every CSV export still under way; false when a close
+  // reported an error.
   bool CloseAll();
 
   // While the store holds its writes, what its series write stays in memory (their reads
@@ -137,11 +138,16 @@ class SeriesStore {
   bool FolderBytes(const std::string& name, std::string& bytes) const;
 
   // Text exports kept open from one position to the next (PointRecExportCsv), by the
-  // address of the record exported. Starting one ends an export of the record under way.
+  // address of the record exported. Each file is written whole or not at all: it takes its
+  // new text only at EndExport. Starting an export drops one of the record left unfinished,
+  // and so do AbandonExport and CloseAll: the file keeps its old text.
   TextFileWriter& StartExport(const void* key, const std::string& name);
   TextFileWriter* Export(const void* key);
-  // Closes and forgets the export; false when the close failed.
+  // Puts the export's text in place of its file and forgets the export; false when that
+  // failed.
   bool EndExport(const void* key);
+  // Forgets the export without putting its text in place.
+  void AbandonExport(const void* key);
 
   // Counts every open, close and write of a track file of this store (and every change of
   // the whole store: closing all, a new folder), so that a reader keeping track records in

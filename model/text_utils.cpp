@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
-
-#include <unistd.h>
 
 #include "model/c_format.h"
 #include "model/file_set.h"
@@ -253,57 +250,37 @@ void TextLineReader::Close() {
 }
 
 TextFileWriter::TextFileWriter(const std::filesystem::path& path, int language)
-    : path_(path), temp_(TemporaryName(path)), language_(language) {
-  file_ = std::fopen(temp_.c_str(), "wb");
-  if (!file_) Fail(ProgramMessage::TextFileNotCreated);
+    : path_(path), out_(std::make_unique<WholeFileWriter>(path)), language_(language) {
+  NoteFailure();
 }
 
-TextFileWriter::~TextFileWriter() {
-  if (!file_) return;
-  // Never closed: the text is abandoned and the file stays as it was.
-  std::fclose(file_);
-  std::error_code ec;
-  std::filesystem::remove(temp_, ec);
-}
+TextFileWriter::~TextFileWriter() = default;
 
-void TextFileWriter::Fail(ProgramMessage what) {
-  if (!error_.empty()) return;
-  failure_ = what;
-  failureErrno_ = errno;
-  error_ = FailureText(language_);
+bool TextFileWriter::IsOpen() const { return out_->IsOpen(); }
+
+void TextFileWriter::NoteFailure() {
+  if (error_.empty() && out_->Failed()) error_ = FailureText(language_);
 }
 
 std::string TextFileWriter::Error(int language) const { return Failed() ? FailureText(language) : std::string(); }
 
 std::string TextFileWriter::FailureText(int language) const {
-  const std::string reason = failureErrno_ ? ": " + SystemReason(language, failureErrno_) : std::string();
-  return LangText(language, failure_, {path_.string(), reason});
+  using Step = WholeFileWriter::Step;
+  const ProgramMessage what = out_->FailedStep() == Step::Create  ? ProgramMessage::TextFileNotCreated
+                              : out_->FailedStep() == Step::Close ? ProgramMessage::TextFileNotClosed
+                                                                  : ProgramMessage::TextFileNotWritten;
+  return LangText(language, what, {path_.string(), ": " + out_->Reason(language)});
 }
 
 void TextFileWriter::WriteLine(std::string_view line) {
-  if (!file_ || Failed()) return;
-  errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fwrite("\r\n", 1, 2, file_) != 2)
-    Fail(ProgramMessage::TextFileNotWritten);
+  if (out_->Write(line)) out_->Write("\r\n");
+  NoteFailure();
 }
 
 bool TextFileWriter::Close() {
-  if (file_) {
-    errno = 0;
-    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) Fail(ProgramMessage::TextFileNotWritten);
-    if (std::fclose(file_) != 0) Fail(ProgramMessage::TextFileNotClosed);
-    file_ = nullptr;
-    std::error_code ec;
-    if (!Failed()) {
-      std::filesystem::rename(temp_, path_, ec);
-      if (ec) {
-        errno = ec.value();
-        Fail(ProgramMessage::TextFileNotWritten);
-      } else {
-        SyncFolder(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
-      }
-    }
-    if (Failed()) std::filesystem::remove(temp_, ec);
-  }
-  return !Failed();
+  const bool ok = out_->Commit();
+  NoteFailure();
+  return ok && !Failed();
 }
+
+void TextFileWriter::Abandon() { out_->Abandon(); }

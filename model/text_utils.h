@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -101,13 +102,14 @@ class TextLineReader {
 
 inline bool ReadTextLine(TextLineReader& file, std::string& line) { return file.ReadTextLine(line); }
 
-// A text file written line by line with CR LF line ends. The lines go to a temporary file
-// beside it, which replaces the file only when Close has written and flushed everything,
-// so the file holds its old text or the new one, never a part. A writer destroyed without
-// Close leaves the file as it was. Every write is checked; the first failure is kept and
-// reported by Close (and by Failed/Error), so a failed create, write or close is never
-// shown as success.
+// A text file written line by line with CR LF line ends, whole or not at all: the lines go
+// to a WholeFileWriter (model/file_set.h), which replaces the file only when Close has
+// written and flushed everything, so the file holds its old text or the new one, never a
+// part. A writer destroyed without Close (or after Abandon) leaves the file as it was. Every
+// write is checked; the first failure is kept and reported by Close (and by Failed/Error),
+// so a failed create, write or close is never shown as success.
 enum class ProgramMessage : int;
+class WholeFileWriter;
 
 class TextFileWriter {
  public:
@@ -118,26 +120,25 @@ class TextFileWriter {
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const;
   // Writes the bytes of line (already Windows-1251) followed by CR LF.
   void WriteLine(std::string_view line);
   // Flushes the new text and puts it in place of the file; true when the create, every
   // write, the flush and the replacement succeeded.
   bool Close();
+  // Drops the new text: the file stays as it was.
+  void Abandon();
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
   // The same failure told in another language than the writer's own.
   std::string Error(int language) const;
 
  private:
-  void Fail(ProgramMessage what);
+  void NoteFailure();
   std::string FailureText(int language) const;
 
   std::filesystem::path path_;
-  std::filesystem::path temp_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<WholeFileWriter> out_;
   std::string error_;
-  ProgramMessage failure_{};  // what failed first, and the system's reason (errno) for it
-  int failureErrno_ = 0;
   int language_;
 };

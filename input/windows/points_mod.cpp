@@ -450,6 +450,8 @@ void TPoints_Mod::Button1Click() {
     ok = ok &&
          PointRecExportCsv(store, P, currentItem_, k, n, doc_->Config.CfgHodographStep, state_.LangEnglish, &error);
   }
+  // An export stopped before its last position is dropped: the file keeps its old text.
+  if (!ok) store.AbandonExport(&P);
   if (wasClosed) PointRecOpen(store, P, SeriesClose);
   if (!ok) ShowError(Caption(), error);
 }

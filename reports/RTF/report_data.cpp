@@ -1,9 +1,7 @@
 #include "reports/RTF/report_data.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 #include "engine/run_problems.h"
@@ -162,35 +160,6 @@ void Memo(std::string& out, const char* item, const char* heading, const std::ve
   for (const std::string& line : lines) out += std::string(item) + " " + ReportUserText(line) + "\r\n";
 }
 
-// Creates "P1.txt" first, so that a folder it cannot be written in stops the run before the
-// sections are computed; the text is written and the file closed, each step checked.
-class DataFile {
- public:
-  DataFile(const fs::path& path, int language)
-      : path_(path), file_(std::fopen(path.c_str(), "wb")), language_(language) {
-    if (!file_) error_ = SystemReason(language_, errno);
-  }
-  ~DataFile() {
-    if (file_) std::fclose(file_);
-  }
-  bool IsOpen() const { return file_ != nullptr; }
-  bool WriteAndClose(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-    if (!written) error_ = SystemReason(language_, errno);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (written && !closed) error_ = SystemReason(language_, errno);
-    return written && closed;
-  }
-  const std::string& Error() const { return error_; }
-
- private:
-  fs::path path_;
-  std::FILE* file_;
-  int language_;
-  std::string error_;
-};
-
 }  // namespace
 
 fs::path ReportDataPath(const ProgramSettings& program) { return fs::path(program.PrintDataDir) / kReportDataFileName; }
@@ -297,15 +266,18 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   // The data file is the program's own: a failure names its folder, which the user chose.
   const std::string dataFolder = dataPath.parent_path().string();
   {
-    DataFile data(dataPath, lang);
+    // "P1.txt" is started first, so that a folder it cannot be written in stops the run before
+    // the sections are computed; it takes its new text only when all of it is written, so a
+    // run that fails or stops on the way leaves the earlier data as they were.
+    WholeFileWriter data(dataPath);
     if (!data.IsOpen()) {
-      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Error()}));
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Reason(lang)}));
       return ReportRunEnd::DataNotWritten;
     }
     SolveContext ctx(doc);
-    const std::string text = ReportDataText(doc, ctx, program, inputs);
-    if (!data.WriteAndClose(text)) {
-      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Error()}));
+    data.Write(ReportDataText(doc, ctx, program, inputs));
+    if (!data.Commit()) {
+      host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Reason(lang)}));
       return ReportRunEnd::DataNotWritten;
     }
     ShowRunProblems(ctx.Problems, host, lang);

@@ -1,10 +1,6 @@
 #include "reports/RTF/template_merge.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -13,6 +9,7 @@
 #include <utility>
 
 #include "model/c_format.h"
+#include "model/file_set.h"
 #include "reports/RTF/cp866.h"
 #include "reports/RTF/report_pictures.h"
 
@@ -473,60 +470,6 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return same && !ec;
 }
 
-// The report written under a new temporary name in its folder, put in place only when
-// complete; the temporary file goes away on every other way out.
-class PendingReport {
- public:
-  explicit PendingReport(const std::filesystem::path& report) : report_(report) {
-    std::error_code ec;
-    if (std::filesystem::exists(report, ec) && !std::filesystem::is_regular_file(report, ec)) return;
-    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-      std::filesystem::path temp = report;
-      temp += attempt == 0 ? ".~tmp" : ".~tmp" + std::to_string(attempt);
-      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return;
-      }
-      file_ = ::fdopen(fd, "wb");
-      if (file_ == nullptr) {
-        ::close(fd);
-        std::filesystem::remove(temp, ec);
-        return;
-      }
-      temp_ = std::move(temp);
-    }
-  }
-  ~PendingReport() {
-    if (file_ != nullptr) std::fclose(file_);
-    std::error_code ec;
-    if (!temp_.empty()) std::filesystem::remove(temp_, ec);
-  }
-  PendingReport(const PendingReport&) = delete;
-  PendingReport& operator=(const PendingReport&) = delete;
-
-  bool IsOpen() const { return file_ != nullptr; }
-
-  // Writes the bytes, closes the file and renames it over the report.
-  bool Commit(std::string_view bytes) {
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-    ok = std::fflush(file_) == 0 && ok;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (!ok) return false;
-    std::error_code ec;
-    std::filesystem::rename(temp_, report_, ec);
-    if (ec) return false;
-    temp_.clear();
-    return true;
-  }
-
- private:
-  std::filesystem::path report_;
-  std::filesystem::path temp_;
-  std::FILE* file_ = nullptr;
-};
-
 }  // namespace
 
 std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
@@ -545,7 +488,12 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
 
   std::string templateBytes;
   if (!ReadWholeFile(templatePath, templateBytes)) Fail(MergeFailure::TemplateNotOpened);
-  PendingReport report(reportPath);
+  // A folder (or another file that is not a plain one) in the report's place is never replaced.
+  std::error_code ec;
+  if (std::filesystem::exists(reportPath, ec) && !std::filesystem::is_regular_file(reportPath, ec))
+    Fail(MergeFailure::ReportNotOpened);
+  // The report is put in place only when complete; an earlier report stays on every other way out.
+  WholeFileWriter report(reportPath);
   if (!report.IsOpen()) Fail(MergeFailure::ReportNotOpened);
   std::string dataBytes;
   if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
@@ -553,5 +501,6 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
   MergeEnvironment withFonts = env;
   withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
   const std::string merged = MergeTemplateBytes(templateBytes, dataBytes, lineCounter, withFonts);
-  if (!report.Commit(merged)) Fail(MergeFailure::WriteFailed);
+  report.Write(merged);
+  if (!report.Commit()) Fail(MergeFailure::WriteFailed);
 }

@@ -1,10 +1,10 @@
 #include "reports/text/report_files.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
+#include "model/file_set.h"
 #include "model/model_document.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
@@ -12,25 +12,27 @@
 
 namespace {
 
-std::string Reason(int language) { return SystemReason(language, errno); }
-
-// Writes the text report into `path`; on failure the system's reason alone goes to `reason`.
+// Writes the text report into `path`, whole or not at all: a report that fails or is
+// stopped (an exception) leaves the file as it was. When `append`, the new report follows
+// the file's old text. On failure the system's reason alone goes to `reason`.
 bool WriteReportInto(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
                      const std::string& separator, std::string& reason) {
+  const int language = ctx.Settings.Language;
+  WholeFileWriter out(path, append);
+  if (!out.IsOpen()) {
+    reason = out.Reason(language);
+    return false;
+  }
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
-  if (!f) {
-    reason = Reason(ctx.Settings.Language);
+  if (!WriteTextReport(doc, ctx, out.Stream(), separator)) {
+    const int err = errno;
+    out.Abandon();
+    reason = SystemReason(language, err ? err : EIO);
     return false;
   }
-  const bool written = WriteTextReport(doc, ctx, f, separator);
-  const int err = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    reason = SystemReason(ctx.Settings.Language, err ? err : EIO);
-    return false;
-  }
-  return true;
+  if (out.Commit()) return true;
+  reason = out.Reason(language);
+  return false;
 }
 
 }  // namespace
@@ -53,21 +55,11 @@ bool WriteScreenReportFile(ModelDocument& doc, SolveContext& ctx, const std::str
 
 bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
                          std::string* error) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error) *error = path + ": " + Reason(language);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    if (error) *error = path + ": " + Reason(language);
-    return false;
-  }
-  return true;
+  WholeFileWriter out(path);
+  for (const std::string& line : lines) out.Write(line + "\r\n");
+  if (out.Commit()) return true;
+  if (error) *error = path + ": " + out.Reason(language);
+  return false;
 }
 
 void SetReportTitle(Prn_op& options, std::string_view utf8) { SetFixedText(options.Title, utf8); }

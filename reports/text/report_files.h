@@ -1,6 +1,6 @@
 #pragma once
-// The files of a report run: the text report file and "$.pan" opened, written and closed
-// with every step checked, the screen report saved as text, and the report title stored into
+// The files of a report run: the text report file and "$.pan" written whole with every step
+// checked, the screen report saved as text, and the report title stored into
 // the model's report settings. The comment boxes of the report settings are the passport's
 // texts, written by WritePassportText (model/passport_texts.h).
 #include <string>
@@ -12,8 +12,10 @@
 class ModelDocument;
 class SolveContext;
 
-// Writes the text report into `path` (created anew, or appended to when `append`). False
-// with a message in `error` when the file could not be opened, written or closed.
+// Writes the text report into `path` (anew, or after the file's old text when `append`),
+// whole or not at all: the file takes the new text only when all of it is written, and a
+// report that fails or is stopped leaves it as it was. False with a message in `error` when
+// the file could not be created, written or replaced.
 bool WriteTextReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& path, bool append,
                          const std::string& separator, std::string* error);
 
@@ -26,7 +28,8 @@ inline constexpr const char* kScreenReportFileName = "$.pan";
 bool WriteScreenReportFile(ModelDocument& doc, SolveContext& ctx, const std::string& separator, std::string* error);
 
 // Saves the lines of the screen report as plain text: UTF-8 (the screen report holds Greek
-// letters that Windows-1251 lacks) with CR LF. False with a message in `error` on failure.
+// letters that Windows-1251 lacks) with CR LF, the file replaced whole. False with a message
+// in `error` on failure (the file then as it was).
 bool WriteViewerTextFile(const std::string& path, const std::vector<std::string>& lines, int language,
                          std::string* error);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -215,6 +216,36 @@ TEST_F(TracksTest, CsvExportThatCannotBeCreatedIsReported) {
   fs::remove("pt3.csv");
   EXPECT_TRUE(PointRecExportCsv(store_, t, 2, 0, 1, hodographStep_));
   EXPECT_EQ(Lines(Text("pt3.csv")).size(), 2u);
+}
+
+// An export is written whole or not at all: one stopped before its last position (a track
+// record it could not read) leaves the file as it was, when the next export starts, when
+// the store closes everything and when it is dropped; only a finished export replaces it.
+TEST_F(TracksTest, CsvExportStoppedHalfWayLeavesTheOldFile) {
+  hodographStep_ = 0;
+  const std::string old = "an earlier export\r\n";
+  Put("pt2.csv", old);
+  Point_K t;
+  const int n = 5;
+  const struct {
+    const char* what;
+    std::function<void()> stop;
+  } cases[] = {
+      {"the next export starts", [&] { ASSERT_TRUE(PointRecExportCsv(store_, t, 1, 0, n, hodographStep_)); }},
+      {"the store closes every file", [&] { store_.CloseAll(); }},
+      {"the export is dropped", [&] { store_.AbandonExport(&t); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(PointRecExportCsv(store_, t, 1, k, n, hodographStep_));
+    c.stop();
+    EXPECT_EQ(Text("pt2.csv"), old);
+    store_.AbandonExport(&t);
+    EXPECT_EQ(Text("pt2.csv"), old);
+    EXPECT_FALSE(fs::exists("pt2.csv.~tmp"));
+  }
+  for (int k = 0; k < n; ++k) ASSERT_TRUE(PointRecExportCsv(store_, t, 1, k, n, hodographStep_));
+  EXPECT_EQ(Lines(Text("pt2.csv")).size(), 1u + n);
 }
 
 TEST_F(TracksTest, DefinitionRoundTripsWithCrLfLines) {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "model/passport_texts.h"
 #include "reports/text/report_files.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -60,4 +62,31 @@ TEST(ReportFiles, AppendPutsTheSecondReportAfterTheFirst) {
   ASSERT_TRUE(WriteTextReportFile(ex.Doc(), ctx, path, false, "|", &error)) << error;
   std::ifstream again(path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "\r\n           kinem.rep \r\n");
+}
+
+// A report that runs out of room half way (a full disk) is written into neither a new file nor
+// one it was to be appended to: the file keeps its old text and nothing is left beside it.
+TEST(ReportFiles, AReportCutShortLeavesTheOldFile) {
+  OpenExample ex;
+  ex.Doc().Model.PrintOptions.SecModel = 1;
+  ex.Doc().Model.PrintOptions.SecArguments = 1;  // some kilobytes of tables
+  const fs::path folder = ex.Folder() / "REP";
+  fs::create_directory(folder);
+  const fs::path path = folder / "VLT.txt";
+  for (bool append : {false, true}) {
+    SCOPED_TRACE(append ? "appended" : "anew");
+    velt_test::WriteFileBytes(path, std::string("an earlier report\r\n"));
+    SolveContext ctx(ex.Doc());
+    std::string error;
+    bool written = true;
+    {
+      velt_test::FileSizeLimit full(1000);
+      ASSERT_TRUE(full.Set());
+      written = WriteTextReportFile(ex.Doc(), ctx, path.string(), append, "|", &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, path.string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(velt_test::ReadFileText(path), "an earlier report\r\n");
+    EXPECT_EQ(velt_test::ReadFolderFiles(folder).size(), 1u) << "a temporary file is left";
+  }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +16,7 @@
 #include "reports/RTF/report_sections.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/bmp_bytes.h"
+#include "tests/support/file_size_limit.h"
 #include "texts/program_text.h"
 
 namespace fs = std::filesystem;
@@ -324,16 +327,25 @@ TEST_F(RtfRun, DataFileThatCannotBeWrittenStopsBeforeTheMerge) {
   EXPECT_TRUE(viewer_.empty());
 }
 
-TEST_F(RtfRun, DataFileThatCannotBeFilledStopsBeforeTheMerge) {
-  // "P1.txt" opens but takes no bytes: the writes or the close fail.
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(RtfRun, DataFileCutShortKeepsTheEarlierDataAndStopsBeforeTheMerge) {
+  // "P1.txt" runs out of room half way (a full disk): the earlier data stay whole.
   WriteFileBytes(ReportPath(), "{\\rtf1 earlier report}");
-  fs::create_symlink("/dev/full", DataPath());
-  EXPECT_EQ(Run(), ReportRunEnd::DataNotWritten);
+  WriteFileBytes(DataPath(), "|0:NameTema: earlier data\r\n");
+  ex_.Doc().Model.PrintOptions.SecArguments = 1;  // some kilobytes of tables
+  ReportRunEnd end = ReportRunEnd::ReportWritten;
+  {
+    velt_test::FileSizeLimit full(1000);
+    ASSERT_TRUE(full.Set());
+    end = Run();
+  }
+  EXPECT_EQ(end, ReportRunEnd::DataNotWritten);
   ASSERT_EQ(ex_.Ui().messages.size(), 1u);
-  // The folder the user chose is named, not the program's own data file.
+  // The folder the user chose is named with the system's reason, not the program's own data file.
   EXPECT_NE(ex_.Ui().messages[0].find(DataPath().parent_path().string()), std::string::npos);
+  EXPECT_NE(ex_.Ui().messages[0].find(std::strerror(EFBIG)), std::string::npos) << ex_.Ui().messages[0];
   EXPECT_EQ(ex_.Ui().messages[0].find(DataPath().filename().string()), std::string::npos);
+  EXPECT_EQ(ReadFileText(DataPath()), "|0:NameTema: earlier data\r\n");
+  EXPECT_EQ(velt_test::ReadFolderFiles(DataPath().parent_path()).size(), 1u) << "a temporary file is left";
   EXPECT_EQ(ReadFileText(ReportPath()), "{\\rtf1 earlier report}");
   EXPECT_TRUE(viewer_.empty());
 }

@@ -6,80 +6,24 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/texts/text_id_scan.h"
+
 namespace {
 
-// Every id the interface uses, in ascending order.
-constexpr int kExpectedIds[] = {
-    0,        1,        2,        3,        4,       5,       6,       7,       8,        9,        10,       11,
-    12,       13,       14,       15,       16,      17,      18,      19,      20,       21,       22,       23,
-    24,       25,       26,       27,       28,      29,      30,      31,      32,       33,       34,       35,
-    36,       37,       38,       39,       40,      41,      42,      43,      44,       45,       46,       47,
-    48,       49,       50,       51,       52,      53,      54,      55,      56,       57,       58,       59,
-    60,       61,       62,       63,       64,      65,      66,      67,      70,       71,       72,       73,
-    74,       80,       81,       82,       83,      84,      85,      86,      87,       88,       89,       91,
-    92,       93,       94,       95,       96,      97,      98,      99,      120,      121,      122,      123,
-    124,      125,      126,      130,      131,     132,     133,     201,     202,      203,      210,      211,
-    220,      221,      222,      223,      224,     225,     230,     231,     232,      233,      234,      240,
-    241,      242,      243,      391,      392,     393,     394,     651,     652,      653,      654,      655,
-    656,      657,      658,      659,      661,     662,     700,     701,     702,      703,      704,      811,
-    990,      991,      992,      993,      994,     995,     996,     997,     998,      999,      1000,     1001,
-    1002,     1003,     1004,     1005,     1300,    1301,    1302,    1303,    1304,     1305,     1306,     1307,
-    1308,     2101,     2102,     2103,     2104,    2105,    2106,    2107,    2108,     2109,     2110,     2111,
-    2112,     2113,     2114,     2115,     2116,    2117,    2118,    2201,    2202,     2203,     2204,     2301,
-    2302,     2303,     2304,     2305,     2306,    2307,    2308,    2309,    2310,     2311,     2312,     2313,
-    2314,     2315,     2316,     2317,     2318,    2319,    2320,    2321,    2322,     2323,     2324,     2401,
-    2402,     2403,     2404,     2405,     2406,    2407,    2408,    2409,    2410,     2500,     2501,     2502,
-    2503,     2504,     2505,     2506,     2600,    2601,    2602,    2603,    2900,     2901,     2902,     2903,
-    2904,     2905,     2906,     2907,     2908,    3200,    3201,    3202,    3203,     3204,     3205,     3206,
-    3207,     3208,     3209,     3210,     3211,    3212,    3213,    3214,    3215,     3216,     3217,     3218,
-    3219,     3220,     3221,     3222,     3223,    3224,    3225,    3230,    3231,     3232,     3233,     3234,
-    3235,     3236,     3237,     3238,     3239,    3240,    3241,    3300,    3301,     3302,     3303,     3304,
-    3305,     3306,     3307,     3308,     3309,    3310,    3311,    3312,    3313,     3314,     3315,     3316,
-    3317,     3318,     3320,     3500,     3600,    3601,    3602,    3700,    3701,     3702,     3703,     3704,
-    3705,     3706,     3707,     3712,     3713,    3714,    3800,    3801,    3802,     3803,     3804,     3805,
-    3806,     3807,     3808,     6100,     6101,    6102,    6110,    6111,    6112,     6130,     6131,     6132,
-    6133,     6134,     6140,     6141,     6142,    6150,    6151,    6152,    6160,     6161,     6162,     6170,
-    6171,     6172,     6180,     6181,     6182,    6190,    6191,    6192,    6193,     6194,     6195,     6196,
-    6197,     6198,     6200,     6201,     6202,    6203,    6210,    6211,    6212,     6213,     6214,     6215,
-    6216,     6217,     6218,     6220,     6221,    6222,    6223,    6301,    6302,     6303,     6304,     6305,
-    6306,     6307,     6308,     6309,     6310,    6311,    6312,    6313,    6314,     6315,     6316,     6317,
-    6581,     6582,     6583,     7021,     8300,    8301,    8302,    8303,    9911,     9922,     9990,     21011,
-    21012,    21141,    23081,    23082,    23151,   23152,   23211,   23231,   23241,    29010,    29011,    29012,
-    29013,    29020,    29021,    29022,    29023,   29040,   29041,   29050,   29051,    33081,    37011,    37012,
-    37013,    37014,    37015,    39100,    39101,   39102,   39103,   39104,   39105,    39106,    39107,    39108,
-    39109,    39110,    39111,    39112,    39113,   39114,   39115,   39116,   39200,    39201,    39202,    39203,
-    39205,    39206,    39207,    39208,    39209,   39210,   39211,   39212,   39213,    39214,    39215,    39216,
-    39217,    39218,    61100,    61101,    61102,   61103,   61104,   61105,   61106,    61107,    61108,    61109,
-    61110,    61111,    61112,    61113,    61114,   61200,   61201,   61202,   61203,    61204,    61205,    61206,
-    61207,    61208,    61209,    61210,    61211,   61212,   61213,   61214,   61215,    61216,    61217,    61218,
-    61219,    61220,    61221,    61222,    61223,   61224,   61225,   61226,   61227,    61228,    61229,    61230,
-    61231,    61232,    61233,    61234,    61235,   61236,   61237,   61238,   61239,    61240,    61241,    61242,
-    61243,    61244,    61245,    61246,    61247,   61248,   61249,   61250,   61990,    61991,    61992,    61993,
-    61994,    61995,    61996,    61997,    61998,   61999,   63011,   63012,   63021,    63022,    63031,    63032,
-    63033,    63034,    63041,    63042,    63061,   63062,   63063,   63110,   63111,    63112,    63150,    63151,
-    210400,   210401,   210402,   210403,   210404,  210405,  210406,  210407,  210408,   210409,   210410,   210411,
-    211200,   211201,   211202,   211203,   230601,  230602,  230603,  230604,  230605,   230606,   230607,   230608,
-    230609,   230610,   230611,   230612,   230613,  230614,  230900,  230901,  230902,   230903,   230904,   230905,
-    230906,   230907,   230908,   230909,   230910,  230911,  230912,  230913,  231100,   231101,   231102,   231103,
-    231108,   231109,   231110,   231111,   391061,  391062,  392030,  392031,  392032,   392033,   392034,   393100,
-    393101,   393102,   393103,   393104,   393105,  393106,  393107,  393108,  393109,   393110,   393111,   393200,
-    393201,   393202,   393203,   393204,   393205,  393206,  393207,  393208,  393209,   393210,   393211,   393212,
-    393213,   393214,   393215,   393216,   393217,  393218,  393219,  393220,  393221,   393222,   393223,   393224,
-    393225,   393226,   393227,   393228,   393229,  393230,  393231,  393232,  393233,   393234,   393235,   393236,
-    393237,   393238,   619990,   619991,   631000,  631001,  631002,  631003,  631004,   631005,   631006,   631007,
-    631008,   631009,   631010,   631011,   631012,  631013,  631014,  631015,  631016,   631017,   631018,   631019,
-    631020,   2309021,  3920600,  3920601,  3920602, 3920603, 3920604, 3920605, 3920606,  3920700,  3920800,  3920801,
-    3920802,  3920803,  3920804,  3932011,  3932012, 6310060, 6310061, 6310062, 39207000, 39207001, 39207002, 39207003,
-    39207004, 39207005, 39207006, 39207007,
-};
+const CatalogueEntry* Entry(int id) {
+  const auto* it = std::lower_bound(std::begin(kCatalogue), std::end(kCatalogue), id,
+                                    [](const CatalogueEntry& e, int value) { return e.id < value; });
+  return it != std::end(kCatalogue) && it->id == id ? it : nullptr;
+}
 
-bool IsListed(int id) { return std::binary_search(std::begin(kExpectedIds), std::end(kExpectedIds), id); }
+bool InCatalogue(int id) { return Entry(id) != nullptr; }
 
 struct LookupCase {
   int language;
@@ -214,14 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{2309021, "\u0263", "\u0263"}, TextCase{230904, "нет ", "no"},
         TextCase{6317, "Язык интерфейса(Interface language)", "Interface language(Язык интерфейса)"}));
 
-TEST(LangTextCatalogue, HoldsExactlyTheListedIdsSortedAndUnique) {
-  ASSERT_EQ(std::size(kExpectedIds), 724u);
-  ASSERT_TRUE(std::is_sorted(std::begin(kExpectedIds), std::end(kExpectedIds)));
+TEST(LangTextCatalogue, IdsAreSortedAndUnique) {
   std::vector<int> ids;
   for (const CatalogueEntry& e : kCatalogue) ids.push_back(e.id);
   EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end(), [](int a, int b) { return a >= b; }) == ids.end())
       << "ids must be strictly ascending";
-  EXPECT_EQ(ids, std::vector<int>(std::begin(kExpectedIds), std::end(kExpectedIds)));
   EXPECT_EQ(ids.front(), 0);
   EXPECT_EQ(ids.back(), 39207007);
 }
@@ -235,11 +176,11 @@ TEST(LangTextCatalogue, EveryEntryHasBothTextsAndLookupFindsThem) {
   }
 }
 
-TEST(LangTextCatalogue, NeighboursOfListedIdsWithoutEntryAreEmpty) {
+TEST(LangTextCatalogue, NeighboursOfCatalogueIdsWithoutEntryAreEmpty) {
   // Catches a bisection that answers with the nearest entry instead of an exact match.
-  for (int id : kExpectedIds) {
-    for (int probe : {id - 1, id + 1}) {
-      if (IsListed(probe)) continue;
+  for (const CatalogueEntry& e : kCatalogue) {
+    for (int probe : {e.id - 1, e.id + 1}) {
+      if (InCatalogue(probe)) continue;
       EXPECT_EQ(LangText(0, probe), "") << "id " << probe;
       EXPECT_EQ(LangText(1, probe), "") << "id " << probe;
     }
@@ -283,6 +224,154 @@ TEST(LangTextCatalogue, NoFormatPlaceholdersOrControlCharacters) {
       }
     }
   }
+}
+
+// ---- What use gives: the ids the program's sources ask for, against the catalogue. The
+// sources are every .cpp and .h file of the program's folders (each top-level folder with a
+// CMakeLists.txt but the tests, benchmarks and fuzz targets), read by text_id_scan, whose
+// header says what it reads and follows: literal ids handed to LangText and to the routines
+// that hand theirs on, and ids that reach them through constants, lists, loops, functions
+// and the rows of tables.
+
+struct Listed {
+  int id;
+  const char* why;
+};
+
+// Ids the sources ask for that have no entry on purpose: they give the empty text.
+const Listed kUsedWithoutEntry[] = {
+    {395, "the caption of the hidden menu item Energe, which stays without a caption"},
+    {945, "status panel 0 after print.cfg is read at start, which is emptied"},
+};
+
+// Ids made of a base and an offset that no loop around the call bounds: the base, how many
+// ids follow from it and why.
+struct Family {
+  int base;
+  int count;
+  const char* why;
+};
+const Family kFamilies[] = {
+    {230900, 3, "the symbols r, α, β of a vector parameter: 230900 + the parameter (0-2)"},
+};
+
+// Entries that no source asks for. The catalogue keeps the whole set of the design's texts
+// (its lookups and the other tests here read it as such), so a text is not taken out because
+// no window of this program shows it; each is listed with what it is.
+const Listed kKeptUnused[] = {
+    {94, "\"Print\", one of four entries of that text; the print commands ask for 17, 93 and 243"},
+    {95, "the warning of a save before any model exists; the program always has a model open"},
+    {97, "\"Author:\", a label of the passport"},
+    {120, "\"Input\", the input panel's heading; the panel asks for 20, the same text"},
+    {394, "the caption of the earlier reduced-loads command; its hidden menu item asks for 395"},
+    {995, "\"Current model\""},
+    {2204, "\"Time\" of the work-time windows"},
+    {8301, "the title of the help on the kinematic model's notation, as menu command 83 has it"},
+    {8302, "the same title"},
+    {8303, "the same title"},
+    {29010, "\"parameters\", a word of the points window"},
+    {29011, "\"speeds\", a word of the points window"},
+    {29012, "\"accelerations\", a word of the points window"},
+    {33081, "the count of graphs of the reactions graph window (at most 50)"},
+    {39211, "\"Synthesis completed\""},
+    {61990, "the energy unit J; no quantity of the program is an energy"},
+    {61991, "the energy unit erg"},
+    {61992, "the energy unit cal"},
+    {61993, "the energy unit kgf·m"},
+    {61994, "the energy unit kW·h"},
+    {230903, "\"-\", a filler of the link table's cells"},
+};
+
+const text_id_scan::Result& ScanOfSources() {
+  static const text_id_scan::Result result = [] {
+    namespace fs = std::filesystem;
+    const fs::path root = VELT_SOURCE_DIR;
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(root)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_directory() && fs::exists(entry.path() / "CMakeLists.txt") && name != "tests" && name != "bench" &&
+          name != "fuzz")
+        folders.push_back(name);
+    }
+    std::sort(folders.begin(), folders.end());
+    return text_id_scan::Scan(root, folders);
+  }();
+  return result;
+}
+
+std::string WhereAskedFor(const std::vector<text_id_scan::Place>& places) {
+  std::string out;
+  for (const text_id_scan::Place& p : places) out += "\n    " + p.file + ": " + p.how;
+  return out;
+}
+
+template <class T>
+bool Lists(const T& table, int id) {
+  return std::any_of(std::begin(table), std::end(table), [id](const auto& e) { return e.id == id; });
+}
+
+bool InFamily(int id) {
+  return std::any_of(std::begin(kFamilies), std::end(kFamilies),
+                     [id](const Family& f) { return id >= f.base && id < f.base + f.count; });
+}
+
+// The scan itself works: it reads the program and finds its text routines, so that the
+// tests below cannot pass on an empty reading.
+TEST(LangTextUse, TheScanFindsTheProgramsTextRoutinesAndIds) {
+  const text_id_scan::Result& scan = ScanOfSources();
+  EXPECT_GT(scan.files, 300u);
+  for (const char* routine : {"LangText/3", "Text/1", "T/1"}) EXPECT_EQ(scan.routines.count(routine), 1u) << routine;
+  EXPECT_GT(scan.direct.size(), 300u);
+  EXPECT_GT(scan.indirect.size(), 100u);
+}
+
+// Every id a source asks for has both texts: a mistyped id or a text taken out of the
+// catalogue while still in use shows here, with where it is asked for.
+TEST(LangTextUse, EveryIdTheSourcesAskForHasBothTexts) {
+  const text_id_scan::Result& scan = ScanOfSources();
+  for (const auto* found : {&scan.direct, &scan.indirect}) {
+    for (const auto& [id, places] : *found) {
+      if (Lists(kUsedWithoutEntry, id)) continue;
+      const CatalogueEntry* e = Entry(id);
+      EXPECT_TRUE(e && !e->russian.empty() && !e->english.empty())
+          << "id " << id << " is asked for without both texts in the catalogue:" << WhereAskedFor(places);
+    }
+  }
+  for (const Listed& l : kUsedWithoutEntry) {
+    EXPECT_FALSE(InCatalogue(l.id)) << "id " << l.id << " has an entry now: take it off the list";
+    EXPECT_TRUE(scan.direct.count(l.id) != 0 || scan.indirect.count(l.id) != 0)
+        << "id " << l.id << " is no longer asked for: take it off the list";
+  }
+}
+
+// An id made of a base and an offset is known with its extent, and every id of it has texts.
+TEST(LangTextUse, EveryFamilyOfIdsIsKnownAndWhole) {
+  const text_id_scan::Result& scan = ScanOfSources();
+  for (const auto& [base, places] : scan.families) {
+    const int from = base;
+    EXPECT_TRUE(
+        std::any_of(std::begin(kFamilies), std::end(kFamilies), [from](const Family& f) { return f.base == from; }))
+        << "ids are made from base " << base << " and an offset: list the family with its extent"
+        << WhereAskedFor(places);
+  }
+  for (const Family& f : kFamilies) {
+    EXPECT_EQ(scan.families.count(f.base), 1u) << "no source makes ids from base " << f.base << " any more";
+    for (int id = f.base; id < f.base + f.count; ++id) EXPECT_TRUE(InCatalogue(id)) << "id " << id << ": " << f.why;
+  }
+}
+
+// Every entry of the catalogue is asked for by a source, or listed as kept with what it is.
+TEST(LangTextUse, EveryCatalogueEntryIsUsedOrListedAsKept) {
+  const text_id_scan::Result& scan = ScanOfSources();
+  for (const CatalogueEntry& e : kCatalogue) {
+    const bool used = scan.direct.count(e.id) != 0 || scan.indirect.count(e.id) != 0 || InFamily(e.id);
+    if (Lists(kKeptUnused, e.id)) {
+      EXPECT_FALSE(used) << "id " << e.id << " is used now: take it off the list of kept entries";
+    } else {
+      EXPECT_TRUE(used) << "id " << e.id << " (\"" << e.english << "\") is asked for by no source";
+    }
+  }
+  for (const Listed& l : kKeptUnused) EXPECT_TRUE(InCatalogue(l.id)) << "id " << l.id << " is listed but not there";
 }
 
 }  // namespace

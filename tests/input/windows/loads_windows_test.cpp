@@ -1,5 +1,6 @@
 // The moments, masses and points windows driven through their controls.
 #include <QAbstractButton>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <filesystem>
@@ -14,10 +15,13 @@
 #include "input/windows/massa.h"
 #include "input/windows/moments_mod.h"
 #include "input/windows/points_mod.h"
+#include "model/file_set.h"
 #include "model/pi.h"
+#include "model/tracks.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
 #include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 #include "texts/program_text.h"
 #include "window_fixture.h"
 
@@ -325,6 +329,37 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
                      {doc_->PathOf("pt1.csv").string(), ": " + LangText(language, ProgramMessage::ReasonIsFolder)}));
   DialogScript::Reset();
   fs::remove(doc_->PathOf("pt1.csv"));
+}
+
+// An export that stops at a track record it cannot read says so and leaves the file of the
+// last whole export as it was, also when the next export starts; nothing is left beside it.
+TEST_F(LoadsWindowsTest, PointsExportStoppedByAnUnreadableRecordLeavesTheOldFile) {
+  OpenExample("four_bar");
+  doc_->Config.CfgPointCount = 1;
+  auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
+  TypeInto(w->N_vect, "1", w->dr0);
+  Click(w->Button_ReView);
+  Click(w->Button1);
+  const fs::path csv = doc_->PathOf("pt1.csv");
+  const std::string old = velt_test::ReadFileText(csv);
+  ASSERT_EQ(std::count(old.begin(), old.end(), '\n'), 1 + M().PositionCount);
+
+  // The track keeps its first three records only.
+  Point_K& P = doc_->Points[0];
+  PointRecOpen(doc_->Series(), P, SeriesClose);
+  fs::resize_file(doc_->PathOf(GetFixedText(P.FileName)), 3 * kTrackRecordSize);
+  const std::string message = LangText(state_.LangEnglish, ProgramMessage::TextFileNotWritten, {csv.string(), ""});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Ok());
+    Click(w->Button1);
+    ASSERT_EQ(DialogScript::Asked().size(), 1u);
+    EXPECT_EQ(DialogScript::Asked()[0].text, message);
+    EXPECT_EQ(velt_test::ReadFileText(csv), old);
+    EXPECT_FALSE(fs::exists(TemporaryName(csv)));
+  }
+  DialogScript::Reset();
 }
 
 // Each shipped example holds the point its points window opens on: the window reads its
