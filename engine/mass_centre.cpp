@@ -85,6 +85,16 @@ void PolarForm(double px, double py, double& magnitude, double& angle) {
   angle = scratch[1].Value[1];
 }
 
+// Magnitude and angles of a velocity or an acceleration: the angle of its X and Y parts in the
+// plane (PolarForm) and, in space, its magnitude in space and its elevation out of the plane
+// (0 in a planar model, whose magnitude is that of its X and Y parts).
+void SpaceForm(bool spatial, const long double (&q)[3], double& magnitude, double& angle, double& elevation) {
+  const double x = double(q[0]), y = double(q[1]), z = spatial ? double(q[2]) : 0.0;
+  PolarForm(x, y, magnitude, angle);
+  elevation = std::atan2(z, magnitude);
+  magnitude = std::hypot(magnitude, z);
+}
+
 void Row(std::FILE* report, bool spatial, const ED_IZM& units, char separator, bool withPosition, int pos, int v, int j,
          const PointMotion& c) {
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
@@ -106,13 +116,13 @@ void Row(std::FILE* report, bool spatial, const ED_IZM& units, char separator, b
   s += NextCell(separator, CFormat("%-3d", j + 1));
   s += fmt(0, double(c.p[0]) * lf) + fmt(0, double(c.p[1]) * lf);
   if (spatial) s += fmt(0, double(c.p[2]) * lf);
-  double V, Av, W, Aw;
-  PolarForm(double(c.v[0]), double(c.v[1]), V, Av);
-  PolarForm(double(c.a[0]), double(c.a[1]), W, Aw);
+  double V, Av, Bv, W, Aw, Bw;
+  SpaceForm(spatial, c.v, V, Av, Bv);
+  SpaceForm(spatial, c.a, W, Aw, Bw);
   s += fmt(2, V * vf) + fmt(2, Av * af);
-  if (spatial) s += fmt(2, 0.0);
+  if (spatial) s += fmt(2, Bv * af);
   s += fmt(3, W * wf) + fmt(3, Aw * af);
-  if (spatial) s += fmt(3, 0.0);
+  if (spatial) s += fmt(3, Bw * af);
   s += CellBars(separator, " |");
   Emit(report, s);
 }

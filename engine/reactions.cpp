@@ -193,12 +193,14 @@ Loads GroupLoads(SolveContext& ctx, Dinam& modelLoads, int position, const Conto
 
 Vec2 Normal(Real angle, Real t) { return Along(t, angle + kHalfPi); }
 
-// The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
-// constant), or 0.
+}  // namespace
+
 int RigidAngleSource(const Vector& v) {
   if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return 0;
   return IsModelVector(v.LinkSource[1]) ? v.LinkSource[1] : 0;
 }
+
+namespace {
 
 // A contour read as a structural group: its vectors in the order the group method takes them,
 // the contour's list turned round so that the input stands first and the group's links after

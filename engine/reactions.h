@@ -21,6 +21,10 @@ struct AltReaction {
   double Alpha[2];  // direction angle at each joint, rad
 };
 
+// The vector whose alpha a vector's own alpha follows rigidly (the source plus or minus a
+// constant, a " + " or " - " link), or 0: the two turn as one body.
+int RigidAngleSource(const Vector& v);
+
 // Group method: each contour is the structural group of its type code (1 one vector with
 // r and alpha unknown, 2 two unknown lengths, 3 a length and an angle, 4 a dyad of two
 // angles; other codes give no reactions), found from the contour's unknowns wherever its list

@@ -197,6 +197,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::GraphSettingsRefused, "Файл настроек графика %1 не принят: %2", "The graph settings file %1 was not used: %2"},
     {M::GraphFileNotWritten, "Файл %1 не записан: %2", "The file %1 was not written: %2"},
     {M::WhatDiagramVector, "номер вектора", "vector number"},
+    {M::PinSharesAdd, "%1 - доли силы в одном шарнире (векторы %2 - одно звено): сила в шарнире равна их сумме",
+     "%1 are shares of one pin (vectors %2 are one body): the pin's force is their sum"},
     {M::WhatStartPosition, "номер начального положения", "number of the starting position"},
     {M::PrecisionCellInvalid, "%1, %2: \"%3\" - не целое число от 0 до 18",
      "%1, %2: \"%3\" is not a whole number from 0 to 18"},

@@ -160,6 +160,7 @@ enum class ProgramMessage : int {
   GraphSettingsRefused,  // The graph settings file %1 was not used: %2
   GraphFileNotWritten,   // The file %1 was not written: %2
   WhatDiagramVector,     // vector number
+  PinSharesAdd,          // %1 are shares of one pin (vectors %2 are one body): the pin's force is their sum
   WhatStartPosition,     // number of the starting position
   // The settings windows.
   PrecisionCellInvalid,    // %1, %2: "%3" is not a whole number from 0 to 18

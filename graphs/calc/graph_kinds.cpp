@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/energy.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kind.h"
@@ -13,6 +14,8 @@
 #include "model/param_codes.h"
 #include "model/pi.h"
 #include "plan/calc/symbols.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -53,8 +56,9 @@ void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& u
   ++pass.drawnPoints;
 }
 
-GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas) {
-  return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units);
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units,
+                                         const std::vector<std::string>& pairs, Canvas& canvas) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units, pairs);
 }
 
 unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table) {
@@ -80,9 +84,9 @@ HiddenReactionCurves::~HiddenReactionCurves() {
 
 namespace {
 
-// The notes of the curves not computed: a note per reason naming its vectors, with the
-// colours of their first curves as markers on its first line, broken at blanks to the room
-// left after the markers.
+// The notes at the foot of the plot: a note per reason naming the vectors of the curves not
+// computed, and a note per pin whose shares curves show, each with the colours of its curves
+// as markers on its first line, broken at blanks to the room left after the markers.
 struct ReactionNoteLine {
   std::vector<Color> markers;  // on the first line of a note
   int indent = 0;              // where its text starts, right of the markers
@@ -90,8 +94,13 @@ struct ReactionNoteLine {
 };
 constexpr int kNoteMarker = 8, kNoteMarkerStep = 10, kNoteMarkerGap = 5;
 
-std::vector<ReactionNoteLine> ReactionNoteLines(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
-                                                int language, int room, Canvas& canvas) {
+struct ReactionNote {
+  std::string text;
+  std::vector<Color> colors;
+};
+
+std::vector<ReactionNote> CoverNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
+                                     int language) {
   struct Group {
     ReactionCover cover;
     std::vector<int> vectors;
@@ -109,14 +118,46 @@ std::vector<ReactionNoteLine> ReactionNoteLines(const ZAV& set, unsigned mask, c
     g->vectors.push_back(v);
     g->colors.push_back(kCurvePalette[static_cast<std::size_t>(b)]);
   }
+  std::vector<ReactionNote> notes;
+  for (const Group& g : groups) notes.push_back({VectorReactionCoverNote(language, g.vectors, g.cover), g.colors});
+  return notes;
+}
+
+// A pin is named where a curve shows one of its shares: the shares add up to the pin's force.
+std::vector<ReactionNote> PinNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
+                                   int language) {
+  std::vector<ReactionNote> notes;
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  for (const SharedPin& pin :
+       FindSharedPins(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table)) {
+    std::vector<Color> colors;
+    for (int b = 0; b < n; ++b) {
+      const Graf& g = set.Curves[b];
+      if (!(mask & (1u << b)) && g.Hidden == 0 && pin.Holds(g.YVector, g.XVector))
+        colors.push_back(kCurvePalette[static_cast<std::size_t>(b)]);
+    }
+    if (colors.empty()) continue;
+    std::string names, vectors;
+    int last = 0;  // the shares are ordered by vector: each vector is named once
+    for (const PinShare& s : pin.shares) {
+      names += (names.empty() ? "" : ", ") + ReactionName(s.neighbour, s.vector);
+      if (s.vector != last) vectors += (vectors.empty() ? "" : ", ") + std::to_string(s.vector);
+      last = s.vector;
+    }
+    notes.push_back({LangText(language, ProgramMessage::PinSharesAdd, {names, vectors}), colors});
+  }
+  return notes;
+}
+
+std::vector<ReactionNoteLine> ReactionNoteLines(const std::vector<ReactionNote>& notes, int room, Canvas& canvas) {
   // Every note's text starts right of the most markers any has.
   std::size_t markers = 0;
-  for (const Group& g : groups) markers = std::max(markers, g.colors.size());
+  for (const ReactionNote& note : notes) markers = std::max(markers, note.colors.size());
   const int indent = kNoteMarkerStep * static_cast<int>(markers) + kNoteMarkerGap;
   std::vector<ReactionNoteLine> lines;
-  for (const Group& g : groups) {
+  for (const ReactionNote& note : notes) {
     std::vector<std::string> words{""};
-    for (char c : VectorReactionCoverNote(language, g.vectors, g.cover))
+    for (char c : note.text)
       if (c == ' ')
         words.emplace_back();
       else
@@ -125,7 +166,7 @@ std::vector<ReactionNoteLine> ReactionNoteLines(const ZAV& set, unsigned mask, c
     for (std::size_t k = 0; k < starts.size(); ++k) {
       std::string line = GraphFieldLine(words, " ", starts[k], k + 1 < starts.size() ? starts[k + 1] : words.size());
       if (k + 1 < starts.size()) line.pop_back();  // the separator's mark that ends a continued line
-      lines.push_back({k == 0 ? g.colors : std::vector<Color>{}, indent, line});
+      lines.push_back({k == 0 ? note.colors : std::vector<Color>{}, indent, line});
     }
   }
   return lines;
@@ -133,13 +174,22 @@ std::vector<ReactionNoteLine> ReactionNoteLines(const ZAV& set, unsigned mask, c
 
 }  // namespace
 
+std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model) {
+  std::vector<std::string> pairs;
+  for (const Graf& g : set.Curves)
+    pairs.push_back(ReactionPair(
+        ReactionNeighbour(model.ContourCount, model.ContourOrder, model.Contours, g.YVector, g.XVector), g.YVector));
+  return pairs;
+}
+
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
                                          Canvas& canvas) {
   const unsigned mask = ReactionCurvesNotComputed(set, model, table);
   const int left = set.PlotRect[0] + 20;
   canvas.SetFontColor(kGraphTextColor);
-  const std::vector<ReactionNoteLine> lines =
-      ReactionNoteLines(set, mask, model, table, language, set.PlotRect[1] - left, canvas);
+  std::vector<ReactionNote> notes = CoverNotes(set, mask, model, table, language);
+  for (ReactionNote& note : PinNotes(set, mask, model, table, language)) notes.push_back(std::move(note));
+  const std::vector<ReactionNoteLine> lines = ReactionNoteLines(notes, set.PlotRect[1] - left, canvas);
   // The band of the notes lies below the plot, which gives it up with a line's gap for the
   // labels under its X axis.
   const int band = kGraphFigureLine * static_cast<int>(lines.size());
@@ -147,7 +197,7 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const 
   GraphFigurePlace place;
   {
     HiddenReactionCurves hidden(set, mask);
-    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, canvas);
+    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas);
   }
   if (band == 0) return place;
   const int top = set.PlotRect[3] + kGraphFigureLine + 4;

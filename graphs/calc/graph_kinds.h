@@ -5,6 +5,9 @@
 // sums of parameters (kind 1) and the angles between vector pairs (kind 2), and the drawing
 // of one position of each. The dispatcher (graphs/calc/graph_kind.h) runs them over the cycle;
 // the windows run them again in their drawing pass. No Qt: drawing takes a canvas.
+#include <string>
+#include <vector>
+
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/reduced_inertia_step.h"
 #include "model/graph_records.h"
@@ -26,8 +29,12 @@ bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units,
 void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass, Canvas& canvas);
 // The frame of the reactions set (DrawGraphFrame with the reactions legend, keeping the rows
-// of the figures); returns where the figures go.
-GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units, Canvas& canvas);
+// of the figures), `pairs` naming each curve's reaction; returns where the figures go.
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units,
+                                         const std::vector<std::string>& pairs, Canvas& canvas);
+// The pair of each curve's reaction ("4-3": on its vector from the vector across its hinge, as
+// the reaction tables name it, engine/pin_forces.h), one per curve of the set.
+std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model);
 
 // The curves of the reactions set that plot a vector whose reactions the force analysis does
 // not compute (engine/reactions.h), one bit per curve (bit b: curve b). Such a curve is not
@@ -48,7 +55,9 @@ class HiddenReactionCurves {
 };
 // The frame of the reactions set of a model: the curves not computed are left out, and a
 // band at the foot of the plot (which the plot gives up) says, for each of their vectors in
-// the colour of its first curve, that its reactions are not computed (in `language`).
+// the colour of its first curve, that its reactions are not computed, and for each pin that
+// vectors of one body share (engine/pin_forces.h) and a curve shows a share of, in the colours
+// of those curves, that the shares add up to the pin's force (in `language`).
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
                                          Canvas& canvas);
 

@@ -300,16 +300,15 @@ LegendSide QuantitySide(int flag, int code, int component, int vector) {
           DepParamCode(code, component) >= DepParamCode(0, 0) ? std::to_string(vector) : std::string()};
 }
 
-// The two sides of curve g in the legend of the given style.
-std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style) {
+// The two sides of curve g in the legend of the given style; `pair` is the pair of a
+// reaction curve's force.
+std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style, const std::string& pair) {
   switch (style) {
     case LegendStyle::Reactions:
-      // The reactions letters; the Y side carries the vector and the hinge (vector 12, hinge 1:
-      // "121").
+      // The reactions letters; the Y side carries the pair of the reaction ("4-3": on vector 3
+      // from vector 4), as the reaction tables name the force.
       return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), {}, {}},
-              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent),
-               {},
-               std::to_string(g.YVector) + std::to_string(g.XVector)}};
+              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent), {}, pair}};
     case LegendStyle::ReducedLoads:
       // The loads' own letters of the curve's type, reduced to its vector's coordinate.
       return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector),
@@ -327,10 +326,11 @@ CanvasPoint DrawLegendSide(Canvas& canvas, CanvasPoint at, const LegendSide& sid
   return DrawDesignation(canvas, at, {side.main, true, side.super, side.sub, 10, 6});
 }
 
-void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
+void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, const std::string& pair,
+                 Canvas& canvas) {
   // A set of the loads letters (flags 4-9) names its curves as the reduced loads do.
   if (style == LegendStyle::Plain && flag >= 4 && flag <= 9) style = LegendStyle::ReducedLoads;
-  const auto [xSide, ySide] = LegendSides(g, flag, style);
+  const auto [xSide, ySide] = LegendSides(g, flag, style, pair);
   CanvasPoint end = DrawLegendSide(canvas, {x, y}, xSide);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
@@ -473,14 +473,19 @@ std::vector<std::size_t> FigureLineStarts(const Graf& g, const ED_IZM& units, in
 
 int FigureRoom(const ZAV& set, int indent) { return set.PlotRect[1] - set.PlotRect[0] - indent - 2; }
 
-// The legend entry of curve i at its place: its designations and the sample of its pen.
-void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, Canvas& canvas) {
-  LegendEntry(set, set.Curves[i], set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, canvas);
+// The legend entry of curve i at its place: its designations and the sample of its pen;
+// `pairs` names the reactions of a reactions legend.
+void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, const std::vector<std::string>& pairs,
+                     Canvas& canvas) {
+  const Graf& g = set.Curves[i];
+  const std::string pair =
+      static_cast<std::size_t>(i) < pairs.size() ? pairs[static_cast<std::size_t>(i)] : std::to_string(g.YVector);
+  LegendEntry(set, g, set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, pair, canvas);
 }
 
 // How far right of the plot's left edge the figures start: past the widest legend entry (a
 // long designation, such as the position number's, with its sample), at least kFigureIndent.
-int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
+int FigureIndent(const ZAV& set, int flag, LegendStyle style, const std::vector<std::string>& pairs, Canvas& canvas) {
   BoundsCanvas legend(canvas, kColorWhite, canvas.Width(), canvas.Height());
   legend.SetFontName(canvas.FontName());
   legend.SetFontSize(canvas.FontSize());
@@ -490,7 +495,7 @@ int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
   legend.SetPenStyle(PenStyle::Solid);
   legend.SetPenWidth(1);
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, legend);
+  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, pairs, legend);
   if (legend.Empty()) return kFigureIndent;
   return std::max(kFigureIndent, legend.Bounds().right - set.PlotRect[0] + kLegendGap);
 }
@@ -536,14 +541,15 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
   return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
 }
 
-GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits,
+                                const std::vector<std::string>& reactionPairs) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
   GraphFigurePlace place;
-  place.indent = FigureIndent(set, tableFlag, style, canvas);
+  place.indent = FigureIndent(set, tableFlag, style, reactionPairs, canvas);
   // The lines of figures that wrap push the plot down by as many lines.
   if (figureUnits) place.rows = GraphFigureLineCount(set, *figureUnits, canvas, place.indent);
   const int figures = kGraphFigureLine * std::max(0, place.rows - n);
@@ -565,7 +571,7 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canv
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
       FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
     }
-    DrawLegendEntry(set, i, tableFlag, style, canvas);
+    DrawLegendEntry(set, i, tableFlag, style, reactionPairs, canvas);
   }
   return place;
 }

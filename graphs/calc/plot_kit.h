@@ -99,7 +99,9 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 
 // The same frame with the legend of a kind: Plain names both sides of a curve from the letters
 // of the table flag (a loads flag, 4-9, names them as ReducedLoads does); Reactions from the
-// reactions letters, the Y side's subscript the vector followed by the hinge index;
+// reactions letters, the Y side's subscript the pair of its reaction as the tables name it,
+// `reactionPairs` holding it for each curve ("4-3", engine/pin_forces.h; a curve past its end
+// takes its vector's number);
 // ReducedLoads the Y side by the loads' letters of its type ("Fn", "Mn", "m", "J", "dm", "dJ",
 // "Fy", "My"); DynParams the Y side as the work below the abscissa, "A(-)". A quantity of a
 // vector carries the vector's number as its subscript, the position number and the time none.
@@ -108,7 +110,8 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 // onto beyond one per curve, so that they never cover it.
 enum class LegendStyle { Plain, Reactions, ReducedLoads, DynParams };
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas,
-                                const ED_IZM* figureUnits = nullptr);
+                                const ED_IZM* figureUnits = nullptr,
+                                const std::vector<std::string>& reactionPairs = {});
 
 // The figures of every visible curve at the top of the plot rectangle, from the place's indent
 // right of its left edge: the current point, the ranges and their spans, on one line per

@@ -1,9 +1,16 @@
 #include "plan/calc/document_drawers.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/mass_centre.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "model/model_document.h"
+#include "plan/calc/draw_plan.h"
 #include "plan/calc/load_drawing.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/point_drawing.h"
@@ -22,10 +29,53 @@ LoadStyle StyleOf(const PlanElementContext& c, Color color, int labelSize, int s
           .color = color};
 }
 
+// The pins that vectors of one body share at the position being drawn (found, with their
+// points on the screen, when the first reaction arrows are drawn) and the reaction arrows drawn
+// from each pin, handed from the reactions of the vectors to the pins' drawing after the
+// contours, which starts the next drawing afresh.
+struct PinsOnPlan {
+  bool found = false;
+  std::vector<SharedPin> pins;
+  std::vector<PinMark> marks;  // one per pin
+
+  void Find(const PlanElementContext& c) {
+    if (found) return;
+    const MODEL& m = c.model;
+    pins = FindSharedPins(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, c.sources.vectors);
+    marks.assign(pins.size(), {});
+    const PlanProjection view = ProjectionOf(m.PlanOptions, m.Tip_Mod);
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+      const double* p = pins[k].point;
+      const ScreenPoint at = ProjectModelPoint(view, {}, p[0], p[1], p[2], c.canvas);
+      marks[k].at = {ToPixel(at.x), ToPixel(at.y)};
+    }
+    found = true;
+  }
+  // Takes the arrow of hinge h of vector v (whose neighbour there is `neighbour`) when it is a
+  // share of a pin or starts at a pin's point: its label goes with the pin's, named as the
+  // reaction tables name it (a vector of two contours has its arrow drawn twice; it counts once).
+  bool Take(const Vector* table, int v, int h, int neighbour, CanvasPoint from, CanvasPoint tip, bool cut) {
+    for (std::size_t k = 0; k < pins.size(); ++k) {
+      const auto share = std::find_if(pins[k].shares.begin(), pins[k].shares.end(),
+                                      [&](const PinShare& s) { return s.vector == v && s.hinge == h; });
+      PinMark& mark = marks[k];
+      const bool there = std::abs(from.x - mark.at.x) <= 1 && std::abs(from.y - mark.at.y) <= 1;
+      if (share == pins[k].shares.end() && !there) continue;
+      const bool isShare = share != pins[k].shares.end();
+      const std::string pair = ReactionPair(isShare ? share->neighbour : neighbour, v);
+      if (std::none_of(mark.arrows.begin(), mark.arrows.end(), [&](const PinArrow& d) { return d.pair == pair; }))
+        mark.arrows.push_back({pair, table[v].LoadMag[h], tip, cut, isShare});
+      return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
   ModelDocument* d = &doc;
+  auto pins = std::make_shared<PinsOnPlan>();
   sources.drawers.drawForce = [](PlanElementContext& c, int index) {
     if (index < 0 || index >= kLoadRecordCount || !c.sources.vectors) return;
     const Force_1& force = c.model.Loads.Forces[index];
@@ -38,7 +88,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     DrawGravityForces(c.sources.vectors[c.vector], c.vector, {ToPixel(c.startX), ToPixel(c.startY)},
                       StyleOf(c, c.settings.ColorGravity, 16, 7), c.canvas);
   };
-  sources.drawers.drawReactions = [](PlanElementContext& c) {
+  sources.drawers.drawReactions = [pins](PlanElementContext& c) {
     if (!c.sources.vectors || !InVectorTable(c.vector)) return;
     // A contour whose reactions are not computed has no arrows of 0: the plan names it below.
     if (c.contour >= 1 && c.contour <= kMaxContourNumber &&
@@ -54,9 +104,32 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     view.next = c.nextVector;
     view.start = {ToPixel(c.startX), ToPixel(c.startY)};
     view.end = {ToPixel(c.endX), ToPixel(c.endY)};
+    // The arrows at a pin leave their labels to the pin where the arrows start at the hinges and
+    // no hodograph of one vector is drawn.
+    if (c.planMode == kPlanWithLoads || (c.planMode == kPlanLoadsInMotion && view.hodographVector == 0)) {
+      pins->Find(c);
+      view.leaveLabelToPin = [&c, p = pins.get()](int h, CanvasPoint from, CanvasPoint tip, bool cut) {
+        return p->Take(c.sources.vectors, c.vector, h, h == 0 ? c.previousVector : c.nextVector, from, tip, cut);
+      };
+    }
     DrawReactionArrows(c.sources.vectors[c.vector], view,
                        StyleOf(c, c.settings.ColorReactions, c.state.PlanFontSize, c.state.PlanSubFontSize),
                        c.state.HodographPoint, c.canvas);
+  };
+  sources.drawers.drawPins = [pins](PlanElementContext& c) {
+    PinsOnPlan& p = *pins;
+    for (std::size_t k = 0; k < p.marks.size() && c.sources.vectors; ++k) {
+      PinMark& mark = p.marks[k];
+      if (mark.arrows.empty()) continue;
+      const PinForce force = PinForceOf(p.pins[k], c.sources.vectors);
+      mark.mag = force.mag;
+      mark.alpha = force.alpha;
+      for (const PinShare& s : p.pins[k].shares) mark.pairs.push_back(ReactionPair(s.neighbour, s.vector));
+      if (c.planMode != kPlanWithLoads) mark.prefix = "(" + std::to_string(c.model.CurrentPosition) + ")=";
+      DrawPinForce(mark, StyleOf(c, c.settings.ColorReactions, c.state.PlanFontSize, c.state.PlanSubFontSize),
+                   c.canvas);
+    }
+    p = PinsOnPlan{};
   };
   // The common centre is computed afresh from the vectors as drawn; the loads block of the
   // model is left as it is (a copy takes the result).

@@ -757,6 +757,11 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   const int contours = ClampCount(model.ContourCount, kModelContourCount);
   for (int j = 0; j < contours; ++j) DrawPlanContour(p, j);
 
+  if (drawing.planMode > 1 && settings.ShowReactions != 0 && sources.drawers.drawPins) {
+    PlanElementContext ctx = p.Context(0, 0, 0, 0);
+    sources.drawers.drawPins(ctx);
+  }
+
   if (drawing.planMode > 1 && settings.ShowGravity != 0 && sources.drawers.drawMassCentre) {
     PlanElementContext ctx = p.Context(0, 0, 0, 0);
     sources.drawers.drawMassCentre(ctx);

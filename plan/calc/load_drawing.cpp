@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/dynamics.h"
@@ -10,6 +11,7 @@
 #include "plan/calc/model_symbols.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
+#include "platform/bounds_canvas.h"
 
 namespace {
 
@@ -178,6 +180,9 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
 
     Ink(canvas, style.color, 3);
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
+    if (view.leaveLabelToPin &&
+        view.leaveLabelToPin(j, {ToPixel(px), ToPixel(py)}, {ToPixel(qx), ToPixel(qy)}, cut != 0))
+      continue;
     if (plan.NumberVectors == 0 || cut != 0) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
     const std::string pair = std::to_string(number) + "-" + std::to_string(other);
@@ -242,4 +247,107 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
     const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
     ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
   });
+}
+
+namespace {
+
+// The label of a reaction named by its pairs ("R4-3", or "R4-3+R8-5" for a pin) with its value.
+void DrawPinLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>& pairs, const std::string& prefix,
+                  double newtons, const LoadStyle& style) {
+  int ex = at.x, ey = at.y;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    if (k > 0) {
+      const CanvasPoint end = DrawDesignation(canvas, {ex, ey}, {"+", false, "", "", style.labelSize, style.subSize});
+      ex = end.x, ey = end.y;
+    }
+    SymbolDrawing s;
+    s.mainSize = style.labelSize;
+    s.subSize = s.superSize = style.subSize;
+    s.mainBold = s.mainItalic = true;
+    s.main = "R";
+    s.sub = pairs[k];
+    s.x = ex, s.y = ey, s.canvas = &canvas, s.endX = &ex, s.endY = &ey;
+    DrawSymbol(s);
+  }
+  ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
+}
+
+// The rectangle a label covers where DrawLabelWithin writes it from `at`, measured on a canvas
+// that draws nothing.
+CanvasRect LabelBounds(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
+                       const std::function<void(Canvas&, CanvasPoint)>& draw) {
+  BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
+  measure.SetFontName(canvas.FontName());
+  measure.SetFontSize(canvas.FontSize());
+  measure.SetFontStyle(canvas.FontStyle());
+  measure.SetFontColor(kColorBlack);
+  measure.SetPenColor(kColorBlack);
+  DrawLabelWithin(measure, at, within, draw);
+  return measure.Bounds();
+}
+
+bool Overlap(const CanvasRect& a, const CanvasRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Writes a label beside `at` within `within` where it covers none of the labels placed: where
+// DrawLabelWithin puts it, or else moved down or up to just past one of them, the least move
+// that keeps it within and covers none; below them all when no place within is free. Adds what
+// it covers to them.
+void DrawApart(Canvas& canvas, CanvasPoint at, const CanvasRect& within, std::vector<CanvasRect>& placed,
+               const std::function<void(Canvas&, CanvasPoint)>& draw) {
+  constexpr int kFar = std::numeric_limits<int>::max() / 4;
+  const CanvasRect free = LabelBounds(canvas, at, {-kFar, -kFar, kFar, kFar}, draw);
+  const CanvasRect first = LabelBounds(canvas, at, within, draw);
+  at.x += first.left - free.left;  // where DrawLabelWithin writes it
+  at.y += first.top - free.top;
+  const auto moved = [&](int dy) { return CanvasRect{first.left, first.top + dy, first.right, first.bottom + dy}; };
+  const auto clear = [&](const CanvasRect& r) {
+    return std::none_of(placed.begin(), placed.end(), [&](const CanvasRect& p) { return Overlap(r, p); });
+  };
+  std::vector<int> moves{0};
+  int lowest = first.bottom;
+  for (const CanvasRect& p : placed) {
+    moves.push_back(p.bottom - first.top);
+    moves.push_back(p.top - first.bottom);
+    lowest = std::max(lowest, p.bottom);
+  }
+  std::stable_sort(moves.begin(), moves.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+  int dy = lowest - first.top;
+  for (int m : moves) {
+    const CanvasRect r = moved(m);
+    if (r.top >= within.top && r.bottom <= within.bottom && clear(r)) {
+      dy = m;
+      break;
+    }
+  }
+  draw(canvas, {at.x, at.y + dy});
+  placed.push_back(moved(dy));
+}
+
+}  // namespace
+
+void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
+  const PLAN_POL& plan = style.plan;
+  int clip[4];
+  Clip(plan, clip);
+  const bool shares = std::any_of(pin.arrows.begin(), pin.arrows.end(), [](const PinArrow& d) { return d.share; });
+  const double F = style.scale.fixed == 1 ? pin.mag : (std::fabs(pin.mag) > 1e-8 ? 1.0 : 0.0);
+  const double qx = pin.at.x + F * style.scale.reference * std::cos(pin.alpha);
+  const double qy = pin.at.y - F * style.scale.reference * std::sin(pin.alpha);
+  Ink(canvas, style.color, 5);
+  const int cut = shares ? DrawClippedLine(14, pin.at.x, pin.at.y, qx, qy, clip, canvas) : 1;
+  canvas.SetPenWidth(1);
+  if (plan.NumberVectors == 0) return;
+  // The labels of the arrows at the pin, then the pin's, each beside its tip and apart from the
+  // others.
+  const CanvasRect within = RectOfClip(clip);
+  std::vector<CanvasRect> placed;
+  auto place = [&](CanvasPoint tip, const std::vector<std::string>& pairs, double newtons) {
+    DrawApart(canvas, {tip.x + 4, tip.y + 4}, within, placed,
+              [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); });
+  };
+  for (const PinArrow& share : pin.arrows)
+    if (!share.cut) place(share.tip, {share.pair}, share.mag);
+  if (cut == 0) place({ToPixel(qx), ToPixel(qy)}, pin.pairs, pin.mag);
 }

@@ -4,6 +4,10 @@
 // (with the hodograph of their tips) and the common centre of mass with the total weight.
 // They only draw: the values come from the force series and from what the engine left in the
 // vector records and the loads block. Force values are shown in the force unit of the model.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "model/loads.h"
 #include "model/settings_blocks.h"
 #include "model/units.h"
@@ -70,6 +74,10 @@ struct ReactionView {
   int next = 0;
   CanvasPoint start;
   CanvasPoint end;
+  // Called for a hinge's arrow with the hinge, the arrow's start and tip and whether the arrow
+  // was cut at the drawing's edge; when it returns true the arrow's label is left to the drawing
+  // of a pin that vectors of one body share (DrawPinForce), which sets apart the labels at it.
+  std::function<bool(int hinge, CanvasPoint from, CanvasPoint tip, bool cut)> leaveLabelToPin;
 };
 void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadStyle& style, CanvasPoint& hodograph,
                         Canvas& canvas);
@@ -81,3 +89,31 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
 // End of a gravity arrow of length `length` from (x, y) on the screen: along X, along Y
 // (screen y grows downwards) or, for the Z axis and any other code, the point itself.
 void GravityArrowEnd(int gravityAxis, double x, double y, double length, double& gx, double& gy);
+
+// A pin that vectors of one body share (engine/pin_forces.h) as a plan draws it: where it lies
+// on the screen, its force (N and the direction angle), the pairs of all its shares ("4-3") and
+// the labels' prefix ("=", or "(5)=" on a hodograph), and the reaction arrows the plan drew at
+// it with their labels left to it (ReactionView::leaveLabelToPin): each one's pair, force and
+// tip, whether it was cut at the edge and whether it is a share of the pin.
+struct PinArrow {
+  std::string pair;
+  double mag = 0;
+  CanvasPoint tip;
+  bool cut = false;
+  bool share = true;
+};
+struct PinMark {
+  CanvasPoint at;
+  double mag = 0;
+  double alpha = 0;
+  std::vector<std::string> pairs;
+  std::string prefix = "=";
+  std::vector<PinArrow> arrows;
+};
+
+// Draws, when a share of the pin was drawn, the arrow of the pin's force from the pin, as the
+// reaction arrows are drawn but wider, labelled with the names of its shares joined by "+" and
+// its value; and the labels of the arrows drawn at the pin. Every label starts beside its
+// arrow's tip, moved as little as needed for none to cover another or to leave the drawing. No
+// labels when the plan numbers no vectors.
+void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas);

@@ -167,6 +167,9 @@ struct PlanElementDrawers {
   std::function<void(PlanElementContext&)> drawReactions;
   // The common centre of mass after all contours (it computes the centre first).
   std::function<void(PlanElementContext&)> drawMassCentre;
+  // The forces of the pins that vectors of one body share, after all contours, with the labels
+  // of the reaction arrows drawn at them.
+  std::function<void(PlanElementContext&)> drawPins;
 };
 
 // The tables the plan reads. Pointers are never owned; the counts are those in use.

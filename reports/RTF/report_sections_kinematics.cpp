@@ -194,9 +194,16 @@ void WriteReactionData(ReportDataRun& run) {
     LineF(run, "|%2d:p0: ", b.last);
     return;
   }
+  // A row of a reaction: its name, size and angles.
+  auto reactionRow = [&](const std::string& name, const ReactionTexts& texts) {
+    PutF(run, "|%2d:p2:%s|%2d:p3:%12s|%2d:p4:%12s", t, name, t, texts.size, t, texts.alpha);
+    if (spatial) PutF(run, "|%2d:p5:%12s", t, texts.beta);
+    Line(run, "");
+  };
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
     Put(run, PositionItem(r, t, p, s));
+    const std::vector<SharedPin> pins = report_detail::PinsShown(r, only, firstHinge, lastHinge);
     int noted = -1;  // the contour whose note was written last
     ForEachContourPlace(
         m,
@@ -215,12 +222,20 @@ void WriteReactionData(ReportDataRun& run) {
           const Vector& vec = r.vt[v];
           for (int h = firstHinge; h <= lastHinge; ++h) {
             const ReactionTexts texts = ReactionTextsOf(u, vec, h);
-            PutF(run, "|%2d:p2:R%d-%d|%2d:p3:%12s|%2d:p4:%12s", t, at.Neighbour(h), v, t, texts.size, t, texts.alpha);
-            if (spatial) PutF(run, "|%2d:p5:%12s", t, texts.beta);
-            Line(run, "");
+            reactionRow(ReactionName(at.Neighbour(h), v), texts);
           }
         },
-        [&](int i, const CONTUR&) { ContourSeparator(run, r, i, b); });
+        [&](int i, const CONTUR&) {
+          // The pins that vectors of one body share follow the last contour, set apart from it.
+          if (i + 1 >= ClampCount(m.ContourCount, kModelContourCount) && !pins.empty()) {
+            LineF(run, "|%2d:p0: ", b.separator);
+            for (const SharedPin& pin : pins) {
+              const PinForce f = PinForceOf(pin, r.vt);
+              reactionRow(PinName(pin), ReactionTextsOf(u, f.mag, f.alpha, 0.0));
+            }
+          }
+          ContourSeparator(run, r, i, b);
+        });
   });
 }
 

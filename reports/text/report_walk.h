@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/pin_forces.h"
 #include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -176,6 +177,11 @@ void ForEachContourPlace(const MODEL& m, Place place) {
 std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour);
 std::vector<std::string> ReactionNotes(const ReportRun& r);
 bool AnyReactions(const ReportRun& r);
+
+// The pins that vectors of one body share at the position solved (engine/pin_forces.h), those
+// with a share on a vector the table shows (every vector when `vector` is 0) at a hinge from
+// firstHinge to lastHinge.
+std::vector<SharedPin> PinsShown(const ReportRun& r, int vector, int firstHinge, int lastHinge);
 
 // Unit of an argument kind 0-8: its short text (file), its name (screen) and its factor.
 struct KindUnit {

@@ -377,11 +377,10 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   const std::string R =
       "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
-  auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
-    const report_detail::ReactionTexts t = report_detail::ReactionTextsOf(u, vec, h);
-    return CFormat("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) +
-           (spatial ? CFormat(" %12s  |", t.beta) : "");
+  auto hinge = [&](const std::string& name, const report_detail::ReactionTexts& t) {
+    return CFormat("|%s | %12s | %12s  |", name, t.size, t.alpha) + (spatial ? CFormat(" %12s  |", t.beta) : "");
   };
+
   r.Walk([&](int p, int s) {
     report_detail::ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
@@ -413,7 +412,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
-            line += hinge(at.Neighbour(h), at.vector, vec, h);
+            line += hinge(ReactionName(at.Neighbour(h), at.vector), report_detail::ReactionTextsOf(u, vec, h));
             out.push_back(line);
             line = std::string(13, ' ');
           }
@@ -421,6 +420,15 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
         [&](int, const CONTUR&) {
           if (F == 0) out.push_back(R);
         });
+    // A pin that vectors of one body share has a line of its force, the sum of its shares, after
+    // the contours, when one of its shares has a line.
+    const std::vector<SharedPin> pins = report_detail::PinsShown(r, F, H == 2 ? 0 : H, H == 2 ? 1 : H);
+    for (const SharedPin& pin : pins) {
+      const PinForce f = PinForceOf(pin, r.vt);
+      out.push_back(line + hinge(PinName(pin), report_detail::ReactionTextsOf(u, f.mag, f.alpha, 0.0)));
+      line = std::string(13, ' ');
+    }
+    if (!pins.empty() && F == 0) out.push_back(R);
   });
   if (F != 0) out.push_back(R);
   out.push_back("");

@@ -8,6 +8,7 @@
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/mass_centre.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "graphs/calc/curve_points.h"
@@ -223,6 +224,16 @@ std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour) {
 
 std::vector<std::string> ReactionNotes(const ReportRun& r) {
   return ReactionCoverNotes(r.ctx.Settings.Language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
+}
+
+std::vector<SharedPin> PinsShown(const ReportRun& r, int vector, int firstHinge, int lastHinge) {
+  std::vector<SharedPin> pins = FindSharedPins(r.m.Tip_Mod, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
+  std::erase_if(pins, [&](const SharedPin& pin) {
+    return std::none_of(pin.shares.begin(), pin.shares.end(), [&](const PinShare& share) {
+      return (vector == 0 || share.vector == vector) && share.hinge >= firstHinge && share.hinge <= lastHinge;
+    });
+  });
+  return pins;
 }
 
 bool AnyReactions(const ReportRun& r) {
@@ -638,11 +649,24 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       const report_detail::ReactionTexts t =
           alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
               : ReactionTextsOf(u, vec, h);
-      o.Put(r.Bars(CFormat("| R%d-%d | %12s | %12s  |", at.Neighbour(h), at.vector, t.size, t.alpha)));
+      o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", ReactionName(at.Neighbour(h), at.vector), t.size, t.alpha)));
       if (spatial) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }
   });
+}
+
+// The rows of the pins that vectors of one body share, after the rows of the contours: the
+// pin's force, the sum of its shares, named by them ("R4-3+R8-5"); from the vector records, or
+// from the second method's results when `alt` is given.
+void PinRows(FileOut& o, ReportRun& r, const std::vector<SharedPin>& pins, const AltReaction* alt) {
+  for (const SharedPin& pin : pins) {
+    const PinForce f = alt ? PinForceOf(pin, alt) : PinForceOf(pin, r.vt);
+    const report_detail::ReactionTexts t = ReactionTextsOf(r.m.Units, f.mag, f.alpha, 0.0);
+    o.Put("\n" + r.NoPositionNorContourCells());
+    o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", PinName(pin), t.size, t.alpha)));
+    if (r.m.Tip_Mod != 0) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
+  }
 }
 
 void Reactions(FileOut& o, ReportRun& r) {
@@ -669,8 +693,10 @@ void Reactions(FileOut& o, ReportRun& r) {
     else
       o.Put(r.csv ? CFormat("\n%cDVS%2d", r.sep, p) : CFormat("\nDVS%3d", p));
     ReactionRows(o, r, nullptr);
-    // The same position again by the second method, for the engineer to cross-check.
     MODEL& m = r.m;
+    const std::vector<SharedPin> pins = report_detail::PinsShown(r, 0, 0, 1);
+    PinRows(o, r, pins, nullptr);
+    // The same position again by the second method, for the engineer to cross-check.
     ComputeReactionsAlt(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
     if (r.inter)
       o.P("\n%c%2d-%2d", r.sep, p, s);
@@ -680,8 +706,10 @@ void Reactions(FileOut& o, ReportRun& r) {
     if (st.AltReactionsSingular)
       // As fields the line is followed by the empty cells of the row.
       o.Put(r.Bars(kSingularReactionsLine) + (r.csv ? std::string(spatial ? 5 : 4, kCsvSeparator) : ""));
-    else
+    else {
       ReactionRows(o, r, st.AltReactions);
+      PinRows(o, r, pins, st.AltReactions);
+    }
   });
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
         Repeat(kDash, 14) + "+" + piece);

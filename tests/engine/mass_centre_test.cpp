@@ -15,6 +15,7 @@
 #include "model/cp1251.h"
 #include "model/pi.h"
 #include "model/series_print.h"
+#include "model/units.h"
 
 using enginetest::kOmega;
 using enginetest::kPeriod;
@@ -294,6 +295,34 @@ TEST(MassCentres, ReportFrameAndColumnsFollowTheModelType) {
     EXPECT_EQ(int(row.size()) - 5, spatial ? 9 : 6) << lines[4];
     EXPECT_EQ(lines[5], mid.substr(0, mid.size()) + dash);
   }
+}
+
+// In space the table gives a centre's speed and acceleration as they are in space: the
+// magnitude, its angle in the XY plane (Av, Aw) and its elevation out of it (Bv, Bw). A centre
+// at the end of a vector turning in alpha and beta moves along Y and Z at once.
+TEST(MassCentres, SpatialTableGivesTheSpeedInSpaceWithItsElevation) {
+  const double wAlpha = 0.0908, wBeta = 0.1184;  // rad/s: the centre moves at (0, 0.0908, 0.1184) m/s
+  Hand h(1);
+  h.Set(1, 1.0, 0.0, wAlpha);
+  h.table[1].Rate[2] = wBeta;
+  SetMass(h.table[1], 1, 1.0, 1.0, 0.0);
+  h.Contour(1, {1});
+  ReportCapture report(*h.ctx);
+  Call(*h.ctx, *h.modelLoads, *h.model, h.table.data(), 0, 0);
+  const ED_IZM& u = h.model->Units;
+  const double vf = VelocityUnitFactor(u), wf = AccelerationUnitFactor(u), af = AngleUnitFactor(u);
+  const double speed = std::hypot(wAlpha, wBeta);  // 0.1492 m/s
+  const std::vector<std::string> lines = report.Lines();
+  ASSERT_GE(lines.size(), 5u);
+  const auto row = Tokens(lines[4]);
+  ASSERT_EQ(row.size(), 14u) << lines[4];
+  // "|", position, vector, centre, X, Y, Z, V, Av, Bv, W, Aw, Bw, "|".
+  EXPECT_EQ(row[7], FormatByQuantity(u, 2, speed * vf, '.'));
+  EXPECT_EQ(row[8], FormatByQuantity(u, 2, kHalfPi * af, '.'));
+  EXPECT_EQ(row[9], FormatByQuantity(u, 2, std::atan2(wBeta, wAlpha) * af, '.'));
+  // Towards the axis of both turns, in the plane.
+  EXPECT_EQ(row[10], FormatByQuantity(u, 3, speed * speed * wf, '.'));
+  EXPECT_EQ(row[12], FormatByQuantity(u, 3, 0.0, '.'));
 }
 
 TEST(MassCentres, LaterPositionDividesByTheTotalOfTheLastPositionZero) {

@@ -1,6 +1,6 @@
 // The legend every graph kind draws over its plot names what each curve plots: the letters of
-// the quantity on each side, the vector's number below them for a quantity of a vector, none
-// for the position number or the time. Read from the frame as the kind's pass draws it on the
+// the quantity on each side, the vector's number below them for a quantity of a vector (the
+// pair of a reaction), none for the position number or the time. Read from the frame as the kind's pass draws it on the
 // example four-bar.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include "graphs/calc/plot_kit.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/watt_six_bar.h"
+#include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -75,9 +78,10 @@ TEST(GraphLegend, EveryKindNamesWhatItsCurvePlots) {
       {GraphKindReducedLoads, position, 0, 1, ReducedLoadSecond, 1, kCrank, "№пол-My1"},
       // The dynamic parameters: the work below the abscissa on the driving coordinate.
       {GraphKindDynParams, position, 0, 1, 0, 1, kCrank, "№пол-A(-)1"},
-      // The reactions: the force of a vector at a hinge (vector 3, hinge 0) and its angle.
-      {GraphKindReactions, position, 0, 0, 0, 0, kRocker, "№пол-R30"},
-      {GraphKindReactions, 0, 0, 1, 0, 1, kRocker, "R-α31"},
+      // The reactions: the force of a vector at a hinge and its angle, named as the reaction
+      // tables name them: on vector 3 from vector 2 at its start, from vector 4 at its end.
+      {GraphKindReactions, position, 0, 0, 0, 0, kRocker, "№пол-R2-3"},
+      {GraphKindReactions, 0, 0, 1, 0, 1, kRocker, "R-α4-3"},
       // The kinematic diagrams of the rocker's angle: no vector under the position number.
       {GraphKindKinDiagrams, position, 0, -1, 0, 1, kRocker, "№пол-α3"},
   };
@@ -119,6 +123,57 @@ TEST(GraphLegend, TheLoadsTableFlagTakesTheLoadsLetters) {
     const GraphFigurePlace place = DrawGraphFrame(set, flag, canvas);
     EXPECT_EQ(LegendRow(canvas.Calls(), set, 0, place.indent), "№пол-J2") << flag;
     EXPECT_EQ(LegendRow(canvas.Calls(), set, 1, place.indent), "№пол-My7") << flag;
+  }
+}
+
+// The reactions of a Watt six-bar, whose rocker (3) and arm (5) are one body meeting at the
+// rocker's pivot: curves of the pin's shares are named R4-3 and R8-5 and the foot of the plot
+// says, in the user's language, that the two add up to the pin's force; curves of other
+// reactions alone bring no such note.
+TEST(GraphLegend, CurvesOfAPinsSharesSayTheSharesAdd) {
+  velt_test::TempFolder scope("velt_graphs");
+  velt_test::RecordingUi ui;
+  std::unique_ptr<ModelDocument> doc = velt_test::NewDocument(&ui);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenWattSixBar(*doc, scope.path(), &error)) << error;
+  ZAV_RV& set = doc->ReactionsGraph;
+  set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+  struct Case {
+    std::vector<std::pair<int, int>> curves;  // vector and hinge of each curve
+    std::vector<std::string> legends;
+    bool note;
+  };
+  const Case cases[] = {
+      {{{3, 1}, {5, 0}}, {"№пол-R4-3", "№пол-R8-5"}, true},
+      {{{2, 0}, {5, 0}}, {"№пол-R1-2", "№пол-R8-5"}, true},
+      {{{2, 0}, {3, 0}, {6, 1}}, {"№пол-R1-2", "№пол-R2-3", "№пол-R7-6"}, false},
+  };
+  for (int language : {0, 1}) {
+    ui.SetLanguage(language);
+    const std::string note = LangText(language, ProgramMessage::PinSharesAdd, {"R4-3, R8-5", "3, 5"});
+    for (const Case& c : cases) {
+      set.CurveCount = static_cast<int32_t>(c.curves.size());
+      for (std::size_t b = 0; b < c.curves.size(); ++b)
+        SetCurve(set.Curves[b], CurveCodePosition, 0, c.curves[b].second, 0, 0, c.curves[b].first);
+      const int bottom = set.PlotRect[3];
+      SolveContext ctx(*doc);
+      RecordingCanvas canvas(743, 502);
+      GraphPassState pass;
+      ComputeGraphKind(*doc, ctx, GraphKindReactions, 0, canvas, pass);
+      for (std::size_t b = 0; b < c.curves.size(); ++b)
+        EXPECT_EQ(LegendRow(canvas.Calls(), set, static_cast<int>(b), pass.figurePlace.indent), c.legends[b]);
+      // The texts of the band the plot gave up at its foot, joined by blanks.
+      std::string band;
+      for (const std::string& call : canvas.Calls()) {
+        int x = 0, y = 0, n = 0;
+        if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n) != 2 || n == 0) continue;
+        if (y < set.PlotRect[3] + kGraphFigureLine + 4 || y >= bottom) continue;
+        const std::size_t from = static_cast<std::size_t>(n);
+        band += (band.empty() ? "" : " ") + call.substr(from, call.size() - from - 2);
+      }
+      EXPECT_EQ(band, c.note ? note : "") << "language " << language;
+      set.PlotRect[3] = bottom;
+    }
   }
 }
 

@@ -339,6 +339,68 @@ TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
   }
 }
 
+// The pin that vectors of one body share: the arrow of its force from the pin, and its label
+// with those of the shares drawn, each beside its arrow's tip. However the arrows lie (all along
+// one line, the pin's force along a share, at the plan's edge, with the fixed scale), no label
+// covers another and every one stays within the plan, whole.
+TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
+  struct Share {
+    double mag, alpha;
+  };
+  struct Case {
+    const char* name;
+    CanvasPoint at;
+    std::vector<Share> shares;
+    LoadArrowScale scale;
+  };
+  const Case cases[] = {
+      {"all along one line", {300, 240}, {{100, 0}, {50, 0}}, {0, 60}},
+      {"the pin's force along a share", {300, 240}, {{100, 0}, {40, kPi}}, {0, 60}},
+      {"three shares close together", {300, 240}, {{100, 0.1}, {90, 0.15}, {80, 0.05}}, {0, 60}},
+      {"at the foot of the plan", {300, 470}, {{100, 0}, {50, 0.05}}, {0, 60}},
+      {"at the top right corner", {600, 5}, {{10, 0}, {12, 0.02}}, {0, 30}},
+      {"fixed scale, near magnitudes", {300, 240}, {{20, 1.0}, {21, 1.02}}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    PinMark pin;
+    pin.at = c.at;
+    double x = 0, y = 0;
+    for (std::size_t k = 0; k < c.shares.size(); ++k) {
+      const Share& s = c.shares[k];
+      const double length = c.scale.fixed == 1 ? s.mag * c.scale.reference : c.scale.reference;
+      const std::string pair = std::to_string(4 + k) + "-3";
+      pin.pairs.push_back(pair);
+      pin.arrows.push_back(
+          {pair, s.mag, {ToPixel(c.at.x + length * std::cos(s.alpha)), ToPixel(c.at.y - length * std::sin(s.alpha))}});
+      x += s.mag * std::cos(s.alpha);
+      y += s.mag * std::sin(s.alpha);
+    }
+    pin.mag = std::hypot(x, y);
+    pin.alpha = std::atan2(y, x);
+    RecordingCanvas canvas;
+    DrawPinForce(pin, Style(Plan(), Newtons(), c.scale), canvas);
+    const std::vector<CanvasRect> boxes = TextBoxes(canvas);
+    // Each share's label ("R", its pair, its value) and the pin's (its pairs, the "+" between
+    // them, its value).
+    EXPECT_EQ(boxes.size(), 3 * c.shares.size() + 3 * c.shares.size()) << c.name;
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+      EXPECT_GE(boxes[a].left, 0) << c.name;
+      EXPECT_GE(boxes[a].top, 0) << c.name;
+      EXPECT_LE(boxes[a].right, 640) << c.name;
+      EXPECT_LE(boxes[a].bottom, 480) << c.name;
+      for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+        const CanvasRect& p = boxes[a];
+        const CanvasRect& q = boxes[b];
+        EXPECT_FALSE(p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom)
+            << c.name << ": texts " << a << " and " << b;
+      }
+    }
+    EXPECT_TRUE(HasText(canvas, "\"+\"")) << c.name;
+    const std::string value = "=" + FormatByQuantity(Newtons(), 6, pin.mag);
+    EXPECT_TRUE(HasText(canvas, "\"" + value + "\"")) << c.name << " " << value;
+  }
+}
+
 // A spatial plan turned about the vertical axis: the common centre of mass turns with the view
 // as every other point does.
 TEST(MassCentre, IsTurnedWithTheViewOfASpatialPlan) {
@@ -495,13 +557,54 @@ TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
 #include <filesystem>
 
 #include "engine/dynamics.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "engine/tracks.h"
 #include "model/model_folder.h"
 #include "tests/support/model_state.h"
+#include "tests/support/watt_six_bar.h"
 
 namespace {
+
+// Solves positions 0 to `last` of the document with their reduced loads and reactions, as the
+// loads plan does (the reactions start from position 0).
+void SolveLoadsTo(ModelDocument& doc, SolveContext& run, int last) {
+  MODEL& m = doc.Model;
+  for (int k = 0; k <= last; ++k) {
+    m.CurrentPosition = k;
+    ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable()));
+    ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                        doc.VectorTable());
+    ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                     doc.VectorTable());
+  }
+}
+
+// The loads plan of the document at its position, the reactions at both hinges of every vector
+// (and, when asked, the forces and weights), on an 800 x 600 picture with the origin at
+// (200, 400) and 1000 px a metre.
+void DrawLoadsPlan(ModelDocument& doc, bool forcesAndWeights, RecordingCanvas& canvas) {
+  MODEL& m = doc.Model;
+  PlanSources sources = PlanSourcesFrom(doc);
+  PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
+  settings.ShowReactions = 1;
+  if (forcesAndWeights) settings.ShowForces = settings.ShowGravity = 1;
+  settings.HodographVector = 0;
+  settings.HodographHinge = 2;
+  PLAN_POL& plan = m.PlanOptions;
+  const int rect[4] = {0, 800, 0, 600};
+  for (int i = 0; i < 4; ++i) plan.DrawRect[i] = rect[i];
+  plan.ViewOrigin[0] = 200;
+  plan.ViewOrigin[1] = 400;
+  plan.Scale = 1000;
+  plan.NumberVectors = 1;
+  plan.PositionsMode = 0;
+  PlanDrawState state;
+  RecordingCanvas second(800, 600);
+  DrawPlan(m, {kPlanWithLoads, 0, 1}, canvas, second, settings, sources, state);
+}
 
 // A copy of the example four-bar with 2 kg at the middle of the coupler (vector 2) and a
 // force of 50 N on the rocker, solved at position 9 with its loads and reactions.
@@ -539,30 +642,9 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   for (int i = 0; i < m.PositionCount; ++i)
     ASSERT_TRUE(ArgRecWrite(doc->Series(), force, SeriesOpPut, i, m.PositionCount));
   SolveContext run(*doc);
-  for (int k = 0; k <= 9; ++k) {  // the reactions start from position 0
-    m.CurrentPosition = k;
-    ASSERT_TRUE(SolvePosition(run, m, doc->VectorTable()));
-    ComputeReducedLoads(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
-                        doc->VectorTable());
-    ComputeReactions(run, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
-                     doc->VectorTable());
-  }
-  PlanSources sources = PlanSourcesFrom(*doc);
-  PlanSettings settings = PlanSettingsFrom(doc->Config, doc->Host().Language());
-  settings.ShowReactions = settings.ShowForces = settings.ShowGravity = 1;
-  settings.HodographVector = 0;
-  settings.HodographHinge = 2;
-  PLAN_POL& plan = m.PlanOptions;
-  const int rect[4] = {0, 800, 0, 600};
-  for (int i = 0; i < 4; ++i) plan.DrawRect[i] = rect[i];
-  plan.ViewOrigin[0] = 200;
-  plan.ViewOrigin[1] = 400;
-  plan.Scale = 1000;
-  plan.NumberVectors = 1;
-  plan.PositionsMode = 0;
-  PlanDrawState state;
-  RecordingCanvas canvas(800, 600), second(800, 600);
-  DrawPlan(m, {kPlanWithLoads, 0, 1}, canvas, second, settings, sources, state);
+  SolveLoadsTo(*doc, run, 9);
+  RecordingCanvas canvas(800, 600);
+  DrawLoadsPlan(*doc, true, canvas);
 
   // Every hinge of the contour has its arrow and its value, as the engine left it.
   const Vector* table = doc->VectorTable();
@@ -578,6 +660,46 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   EXPECT_TRUE(HasText(canvas, "\"F\""));
   EXPECT_TRUE(HasText(canvas, "\"G\""));
   EXPECT_TRUE(HasText(canvas, "\"SUM\""));
+}
+
+// The Watt six-bar, whose rocker 3 and arm 5 are one body meeting at the rocker's pivot O4:
+// the plan draws the pin's force from O4 beside the arrows of its two shares, labelled with the
+// shares' names joined by "+" and the value of their sum; the labels of the arrows at O4 (the
+// shares, R4-3 and R8-5, and the frame's, R3-4 and R5-8) are named as the reaction tables name
+// them and stand with the pin's.
+TEST(LoadsPlan, APinOfOneBodyShowsItsForceBesideItsShares) {
+  velt_test::TempFolder temp{"velt_loads_plan"};
+  velt_test::RecordingUi ui;
+  auto doc = velt_test::NewDocument(&ui);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenWattSixBar(*doc, temp.path(), &error)) << error;
+  MODEL& m = doc->Model;
+  SolveContext run(*doc);
+  ASSERT_TRUE(ComputeTracks(*doc, run, 0));  // the plan draws the vectors from their tracks
+  SolveLoadsTo(*doc, run, 10);
+  const std::vector<SharedPin> pins =
+      FindSharedPins(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, doc->VectorTable());
+  ASSERT_EQ(pins.size(), 1u);
+  const PinForce force = PinForceOf(pins[0], doc->VectorTable());
+  EXPECT_GT(force.mag, 1.0);
+  RecordingCanvas canvas(800, 600);
+  DrawLoadsPlan(*doc, false, canvas);
+  const std::vector<std::string> calls = canvas.Calls();
+  const std::string value = "=" + FormatByQuantity(m.Units, 6, force.mag * ForceUnitFactor(m.Units));
+  EXPECT_TRUE(HasText(canvas, "\"" + value + "\"")) << value;
+  EXPECT_TRUE(HasText(canvas, "\"+\""));
+  // The labels of the arrows at O4, each once: the shares (named again in the pin's label) and
+  // the frame's two vectors there.
+  const std::pair<const char*, long> labels[] = {{"\"4-3\"", 2}, {"\"8-5\"", 2}, {"\"3-4\"", 1}, {"\"5-8\"", 1}};
+  for (const auto& label : labels)
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [&](const std::string& call) { return call.find(label.first) != std::string::npos; }),
+              label.second)
+        << label.first;
+  // The pin's arrow, wider than the reactions', starts at O4 (0.3 m right of the origin).
+  const auto wide = std::find(calls.begin(), calls.end(), "Pen.Width=5");
+  ASSERT_NE(wide, calls.end());
+  EXPECT_NE(std::find(wide, calls.end(), "MoveTo(500,400)"), calls.end());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/csv_tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watt_six_bar.h"
 
 using report_test::AllSectionsOff;
 using report_test::OpenExample;
@@ -102,6 +103,17 @@ struct TwoContourFormula : OpenExample {
   }
 };
 
+// The Watt six-bar (two contours, a pin that two vectors of one body share) cut to four
+// positions, with every table switched on: its reaction tables have the pin's rows.
+struct WattSixBarWithEveryTable : OpenExample {
+  WattSixBarWithEveryTable() {
+    std::string error;
+    EXPECT_TRUE(velt_test::MakeWattSixBar(Doc(), &error)) << error;
+    Resample(4);
+    EveryTableOn(Doc().Model.PrintOptions);
+  }
+};
+
 struct CsvCase {
   const char* name;
   std::function<std::unique_ptr<OpenExample>()> make;
@@ -121,6 +133,9 @@ TEST(ReportCsvTables, EveryTableReadsAsSemicolonSeparatedValues) {
       {"four-bar, every table filled", [] { return std::make_unique<FourBarWithEveryTableFilled>(false); }, 21},
       {"four-bar read as spatial", [] { return std::make_unique<FourBarWithEveryTableFilled>(true); }, 21},
       {"two contours side by side", [] { return std::make_unique<TwoContourFormula>(); }, 1},
+      // The shipped four-bar's tables with the masses of its eight vectors, the reactions with
+      // the pin's rows.
+      {"Watt six-bar", [] { return std::make_unique<WattSixBarWithEveryTable>(); }, 23},
   };
   if (!velt_test::CsvReaderThere()) GTEST_SKIP() << "no python3 to read the report with";
   velt_test::TempFolder out("velt_csv_tables");

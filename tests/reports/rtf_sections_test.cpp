@@ -23,6 +23,7 @@
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/spatial_rssr.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 
 namespace fs = std::filesystem;
@@ -248,6 +249,32 @@ TEST(RtfSections, ReactionFilterAndHingesChooseTheRows) {
   EXPECT_EQ(lines[3].rfind("|79:p2:R4-3|79:p3:", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], "|77:p0: ");
   EXPECT_TRUE(DataLines(ex.Doc(), WriteReactionData, 0, 0).empty());
+}
+
+// The Watt six-bar's pin at the rocker's pivot (shares R4-3 and R8-5): after the rows of the
+// second contour a separator and the pin's row, named by its shares, at each position; with one
+// vector chosen only when a share of the pin is on it at a hinge the table shows.
+TEST(RtfSections, APinOfOneBodyHasARowAfterTheContours) {
+  OpenExample ex;
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeWattSixBar(ex.Doc(), &error)) << error;
+  ex.Resample(3);
+  struct Case {
+    int vector, hinge;
+    bool pin;
+  };
+  for (const Case& c : {Case{0, 2, true}, Case{3, 1, true}, Case{3, 0, false}, Case{6, 2, false}}) {
+    ex.Doc().Config.CfgHodographVector = c.vector;
+    ex.Doc().Config.CfgHodographHinge = c.hinge;
+    const auto lines = DataLines(ex.Doc(), WriteReactionData);
+    const auto rows = Starting(lines, "|79:p2:R4-3+R8-5|79:p3:");
+    EXPECT_EQ(rows.size(), c.pin ? 3u : 0u) << c.vector << " " << c.hinge;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].rfind("|79:p2:R4-3+R8-5|", 0) != 0) continue;
+      EXPECT_EQ(lines[k - 1], "|78:p0: ");
+      EXPECT_EQ(lines[k + 1], "|77:p0: ");
+    }
+  }
 }
 
 // A spatial RSSR has no reactions computed: the plan's heading and the table say so, with

@@ -16,6 +16,7 @@
 #include "reports/text/text_report.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/spatial_rssr.h"
+#include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -318,6 +319,54 @@ TEST(TextReportFile, SecondMethodTableFollowsTheGroupTableOfEachPosition) {
   }
 }
 
+// The pin of the Watt six-bar's rocker pivot, whose shares are R4-3 and R8-5: each position's
+// table of either method has a row of the pin's force after the rows of the contours, named
+// by its shares, and it is the vector sum of the two shares the rows above it give.
+TEST(TextReportFile, APinOfOneBodyHasARowOfItsForceAfterTheContours) {
+  OpenExample ex;
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeWattSixBar(ex.Doc(), &error)) << error;
+  ex.Resample(5);
+  MODEL& m = ex.Doc().Model;
+  m.PrintOptions.SecReactions = 1;
+  const auto lines = FileLines(ex.FileReport());
+  const ED_IZM& u = m.Units;
+  const double sizeStep = std::pow(10.0, -u.ForceDigits), angleStep = std::pow(10.0, -u.AngleDigits);
+  const double af = AngleUnitFactor(u);
+  // The force of a row as a vector in display units.
+  const auto force = [&](double size, double angle) {
+    return std::pair{size * std::cos(angle / af), size * std::sin(angle / af)};
+  };
+  for (int p = 0; p < 5; ++p) {
+    const int group = FindStart(lines, CFormat("DVS%3d|", p)), second = FindStart(lines, CFormat("v3%3d |", p));
+    ASSERT_GE(group, 0) << p;
+    ASSERT_GT(second, group) << p;
+    for (const auto& [from, to] : {std::pair{group, second}, std::pair{second, second + (second - group)}}) {
+      const std::vector<HingeCell> cells = HingeCells(lines, from, to);
+      ASSERT_EQ(cells.size(), 16u) << p;
+      double x = 0, y = 0, shares = 0;
+      for (const HingeCell& c : cells)
+        if (c.hinge == "R4-3" || c.hinge == "R8-5") {
+          x += force(c.size, c.angle).first;
+          y += force(c.size, c.angle).second;
+          shares += c.size;
+        }
+      // The pin's row is the last of the table, the position's and contour's cells blank.
+      const std::string& row = lines[to - 1];
+      ASSERT_EQ(row.rfind(std::string(13, ' ') + "| R4-3+R8-5 | ", 0), 0u) << row;
+      std::istringstream cells_(row.substr(row.find("+R8-5 |") + 7));
+      double size = 0, angle = 0;
+      std::string bar;
+      ASSERT_TRUE(cells_ >> size >> bar >> angle) << row;
+      const auto [px, py] = force(size, angle);
+      const double tol = 2 * sizeStep + (shares + size) * angleStep / af;
+      EXPECT_NEAR(px, x, tol) << row;
+      EXPECT_NEAR(py, y, tol) << row;
+      EXPECT_GT(size, 1.0) << row;
+    }
+  }
+}
+
 // A model whose contours give more balances than joint forces (the frame of the four-bar a
 // moving link of a second contour over the same vectors: its unknowns the rocker's angle and
 // the frame's): the second method's table says so at every position, in place of its rows.
@@ -473,6 +522,25 @@ TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "");
   EXPECT_EQ(lines[lines.size() - 2].rfind("+—————+——————+", 0), 0u);
+}
+
+// The screen form has the pin's line whenever it shows a share of the pin: at every position
+// for all vectors, for the arm 5 at its first pair, none for the coupler 2 alone.
+TEST(ScreenReport, APinOfOneBodyHasALineWhereItsSharesShow) {
+  OpenExample ex;
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeWattSixBar(ex.Doc(), &error)) << error;
+  ex.Resample(3);
+  ex.Doc().Model.PrintOptions.SecReactions = 1;
+  struct Case {
+    int vector, hinge, lines;
+  };
+  for (const Case& c : {Case{0, 2, 3}, Case{5, 0, 3}, Case{5, 1, 0}, Case{2, 2, 0}}) {
+    ex.Doc().Config.CfgHodographVector = c.vector;
+    ex.Doc().Config.CfgHodographHinge = c.hinge;
+    const auto lines = ex.ScreenReport();
+    EXPECT_EQ(CountHolding(lines, "|R4-3+R8-5 |"), c.lines) << c.vector << " " << c.hinge;
+  }
 }
 
 // ---- reactions the force analysis does not compute ------------------------------------------

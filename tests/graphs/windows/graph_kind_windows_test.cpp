@@ -46,6 +46,8 @@
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/model_state.h"
 #include "tests/support/spatial_rssr.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 
 namespace {
@@ -722,6 +724,98 @@ TEST_F(KindWindowTest, ReactionsWindowLeavesOutTheCurvesOfReactionsNotComputedAn
     w->RunPanelDraw(1);
     EXPECT_EQ(look(w).notes, spatial.notes) << "language " << language;
     EXPECT_EQ(look(w).curve, 0) << "language " << language;
+    w->Close();
+    ProcessPendingEvents();
+  }
+}
+
+// The legend names each curve as the reaction tables do, R with the neighbour across the pair
+// and the vector: vector 1 at its second pair (its end, where the coupler 2 joins it) is R2-1.
+// The window's legend row is the ink of a frame whose legend says "2-1", not the vector's
+// number followed by the pair's index.
+TEST_F(KindWindowTest, ReactionsWindowNamesEachCurveAsTheReactionTablesDo) {
+  PutCouplerMass(fb.doc->VectorTable());
+  TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+  TypeAndEnter(w->Edit1, "1");
+  TypeCell(w, 3, 1, "1");
+  EXPECT_EQ(w->SG_vect->Cell(4, 1), "2");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  const ZAV_RV& set = fb.doc->ReactionsGraph;
+  ASSERT_EQ(set.Curves[0].YVector, kCrank);
+  ASSERT_EQ(set.Curves[0].XVector, 1);
+  const ImageCanvas& shown = w->PlotCanvas();
+  // The ink of the legend's row, left of the figures, on a frame of the window's set drawn
+  // with the pair given.
+  const int left = set.PlotRect[0], top = std::max(0, set.PlotRect[2] - 9), rowBottom = set.PlotRect[2] + 12;
+  const auto legendInk = [&](const ImageCanvas& c) {
+    std::vector<bool> ink;
+    for (int y = top; y < rowBottom; ++y)
+      for (int x = left; x < left + 150; ++x) ink.push_back(c.Pixel(x, y) != kColorWhite);
+    return ink;
+  };
+  const auto framed = [&](const std::string& pair) {
+    ImageCanvas c(shown.Width(), shown.Height(), kColorWhite);
+    c.SetFontName(shown.FontName());
+    c.SetFontSize(shown.FontSize());
+    c.SetFontStyle(shown.FontStyle());
+    ZAV_RV copy = set;
+    DrawReactionsGraphFrame(copy, fb.Model().Tip_Mod, fb.Model().Units, {pair}, c);
+    return legendInk(c);
+  };
+  const std::vector<bool> window = legendInk(shown);
+  EXPECT_EQ(window, framed("2-1"));
+  EXPECT_NE(window, framed("11"));
+}
+
+// On a Watt six-bar, whose rocker 3 and arm 5 are one body meeting at the rocker's pivot, the
+// curves of the pivot's two shares (vector 3 at its second pair, vector 5 at its first) bring a
+// note at the foot of the plot, in either language, that the two add up to the pin's force;
+// curves of other pairs bring none.
+TEST_F(KindWindowTest, ReactionsWindowSaysThatThePinsSharesAdd) {
+  velt_test::TempFolder watt("velt_watt");
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenWattSixBar(*fb.doc, watt.path(), &error)) << error;
+  const ZAV_RV& set = fb.doc->ReactionsGraph;
+  // The lines of ink in the band below the plot's foot and the X axis's labels.
+  const auto noteLines = [&](TMod_Zav_RV* w) {
+    const ImageCanvas& c = w->PlotCanvas();
+    int lines = 0;
+    for (int top = set.PlotRect[3] + kGraphFigureLine + 4; top + kGraphFigureLine <= c.Height();
+         top += kGraphFigureLine) {
+      bool ink = false;
+      for (int y = top; y < top + kGraphFigureLine && !ink; ++y)
+        for (int x = set.PlotRect[0]; x < set.PlotRect[1] && !ink; ++x) ink = c.Pixel(x, y) != kColorWhite;
+      if (!ink) break;
+      ++lines;
+    }
+    return lines;
+  };
+  const std::filesystem::path pictures = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "reactions_pins";
+  fs::create_directories(pictures);
+  for (int language : {0, 1}) {
+    state.LangEnglish = language;
+    fb.ui.SetLanguage(language);
+    TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+    TypeAndEnter(w->Edit1, "2");
+    // Two curves: the vector and the pair of each typed into the table, then Refresh.
+    const auto plot = [&](const char* first, const char* firstPair, const char* second, const char* secondPair) {
+      TypeCell(w, 3, 1, first);
+      TypeCell(w, 4, 1, firstPair);
+      TypeCell(w, 3, 2, second);
+      TypeCell(w, 4, 2, secondPair);
+      w->Button_ReView->click();
+      ProcessPendingEvents();
+    };
+    plot("2", "1", "6", "2");
+    EXPECT_EQ(noteLines(w), 0) << "language " << language;
+    plot("3", "2", "5", "1");
+    EXPECT_EQ(set.Curves[0].XVector, 1);
+    EXPECT_EQ(set.Curves[1].XVector, 0);
+    const int lines = noteLines(w);
+    EXPECT_TRUE(lines == 1 || lines == 2) << "language " << language << ": " << lines;
+    w->PlotCanvas().Image().save(
+        QString::fromStdString((pictures / (language ? "pin_note_en.png" : "pin_note_ru.png")).string()));
     w->Close();
     ProcessPendingEvents();
   }
