@@ -721,6 +721,16 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   const WalkStep step = StepOf(model, stepping);
   SolvedTableMark& mark = ctx.TableMarkOf(table);
   WalkHistory& history = ctx.TableHistoryOf(table);
+  if (mark.Holds(SourceOf(ctx), model, stepping, step.index, history, table)) {
+    // The table holds this very step as the walk left it (a pass visiting a position once for
+    // each of its intermediate positions over the main ones): the solution stays, and only
+    // what a solve leaves besides the table (the series' points at the position, the
+    // contours' closure, the status text, the run's problems) is made again, by a solve of
+    // the step in a copy of the table.
+    thread_local std::vector<Vector> copy(kVectorTableSize);
+    std::copy(table, table + mark.Count(), copy.begin());
+    return SolveFromTable(ctx, model, copy.data());
+  }
   int count = mark.Count();
   uint64_t chain = mark.Chain();
   const bool onFromTable = step.index > 0 && mark.Holds(SourceOf(ctx), model, stepping, step.index - 1, history, table);

@@ -92,6 +92,7 @@ bool ArgRec3Read(SeriesStore& store, Arg2& series, int i) {
 bool ArgRec3Write(SeriesStore& store, Arg2& series, int op, int i, int n) {
   if (!SeriesWriteOpAccepted(op, i, n)) return false;
   if (!SeriesFileMakeWritable(store, &series, SeriesPathOf(series))) return false;
+  store.SeriesFilesChanged();
 
   const Rec3 cur = CurrentSeries3Record(series);
   switch (op) {

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/position_walk.h"
 #include "engine/solve_position.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
@@ -176,6 +178,49 @@ TEST(WalkNumbersEdits, AGivenValueEditedShowsTheWalkOfTheEditedModel) {
       ASSERT_TRUE(m.Solve(p)) << p;
       EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p << ", derivative method " << deriv;
     }
+  }
+}
+
+}  // namespace walk_numbers
+
+namespace walk_numbers {
+
+// With the intermediate positions applied over the main ones, a pass visits each position once
+// for each intermediate position: the table keeps the position's solution, and every visit
+// reads the series as one solve of the position does at most (not the steps before it again).
+TEST(WalkNumbersOverMain, EachVisitReadsWhatOneSolveReadsAndShowsThePositionsNumbers) {
+  MemorySeriesScope scope;
+  for (int deriv : {0, 1}) {
+    const std::vector<WalkMotions> walk = AscendingWalk(deriv);
+    Mechanism m = LinkedToATurningAngle(deriv);
+    int reads = 0;
+    const SeriesReader read = m.ctx->ReadSeries;
+    m.ctx->ReadSeries = [&](Arg& series, int record) {
+      ++reads;
+      return read(series, record);
+    };
+    // The reads of one solve at each position, walking in order.
+    std::vector<int> perPosition;
+    for (int p = 0; p < kPositions; ++p) {
+      const int before = reads;
+      ASSERT_TRUE(m.Solve(p));
+      perPosition.push_back(reads - before);
+    }
+    std::unique_ptr<MODEL> intermediate = std::make_unique<MODEL>();
+    intermediate->PositionCount = 3;
+    m.ctx->Settings.UseIntermediateArgs = 1;
+    m.ctx->Settings.IntermediateOverMain = 1;
+    m.ctx->IntermediateModel = intermediate.get();
+    bool ok = true;
+    WalkPositions(*m.model, intermediate.get(), [&](int p, int s) {
+      const int before = reads;
+      ok = SolvePosition(*m.ctx, *m.model, m.table.data()) && ok;
+      // No more than the solve of the position in the walk read (the time's records it
+      // already holds are not read again).
+      EXPECT_LE(reads - before, perPosition[std::size_t(p)]) << "position " << p << ", step " << s;
+      EXPECT_EQ(FirstDifference(MotionsOf(m), walk[std::size_t(p)]), "") << "position " << p << ", step " << s;
+    });
+    EXPECT_TRUE(ok);
   }
 }
 

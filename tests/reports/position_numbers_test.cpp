@@ -31,6 +31,7 @@
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "model/series.h"
+#include "model/solution_as_found.h"
 #include "modules/calc/cycle_solve.h"
 #include "platform/recording_canvas.h"
 #include "reports/text/text_report.h"
@@ -280,6 +281,24 @@ std::vector<Between> Cases() {
          EXPECT_TRUE(ComputeTracks(*o.doc, ctx, 1));
        }},
       {"the parametric analysis's pass", [](Opened& o) { AnalysisPass(*o.doc); }},
+      {"the contours closed again by themselves",
+       [](Opened& o) {
+         SolveContext ctx(*o.doc);
+         SolveContoursOnly(ctx, o.doc->Model, o.doc->VectorTable());
+       },
+       "four_bar", nullptr, false},
+      {"a pass over other positions that puts back the solution it found",
+       [](Opened& o) {
+         SolutionAsFound found(*o.doc);
+         {
+           SolveContext ctx(*o.doc);
+           for (int p = 20; p < 25; ++p) {
+             o.doc->Model.CurrentPosition = p;
+             ASSERT_TRUE(SolvePosition(ctx, o.doc->Model, o.doc->VectorTable()));
+           }
+           found.PutBack(*o.doc);
+         }
+       }},
       {"a given length edited", [](Opened& o) { EditCouplerLength(*o.doc); }, "four_bar", &EditCouplerLength, false},
       {"an argument's table edited", [](Opened& o) { EditCrankAngleAfterStop(*o.doc); }, "four_bar",
        &EditCrankAngleAfterStop, true},
