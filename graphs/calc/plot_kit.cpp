@@ -294,43 +294,47 @@ struct LegendSide {
 
 // A quantity of the table's letters (DepParamTitle). Only a quantity of a vector carries the
 // vector's number: the position number and the time belong to no vector.
-LegendSide QuantitySide(int flag, int code, int component, int vector) {
-  return {DepParamTitle(flag, code, component),
+LegendSide QuantitySide(int flag, int code, int component, int vector, int language) {
+  return {DepParamTitle(flag, code, component, language),
           {},
           DepParamCode(code, component) >= DepParamCode(0, 0) ? std::to_string(vector) : std::string()};
 }
 
 // The two sides of curve g in the legend of the given style.
-std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style) {
+std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style, int language) {
   switch (style) {
     case LegendStyle::Reactions:
       // The reactions letters; the Y side carries the vector and the hinge (vector 12, hinge 1:
       // "121").
-      return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), {}, {}},
-              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent),
+      return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent, language), {}, {}},
+              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent, language),
                {},
                std::to_string(g.YVector) + std::to_string(g.XVector)}};
     case LegendStyle::ReducedLoads:
       // The loads' own letters of the curve's type, reduced to its vector's coordinate.
-      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector),
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
               {" " + ReducedLoadLetters(g.YCode, g.YComponent), {}, std::to_string(g.YVector)}};
     case LegendStyle::DynParams:
-      // The work below the abscissa, reduced to the curve's vector's coordinate.
-      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), {" A(-)", {}, std::to_string(g.YVector)}};
+      // The work below the abscissa, reduced to the coordinate of the curve's vector whose speed
+      // the window's table names: V of its length, ω of an angle.
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
+              {std::string(" A(-), ") + (g.YComponent == 0 ? "V" : "ω"), {}, std::to_string(g.YVector)}};
     case LegendStyle::Plain:
       break;
   }
-  return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), QuantitySide(flag, g.YCode, g.YComponent, g.YVector)};
+  return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
+          QuantitySide(flag, g.YCode, g.YComponent, g.YVector, language)};
 }
 
 CanvasPoint DrawLegendSide(Canvas& canvas, CanvasPoint at, const LegendSide& side) {
   return DrawDesignation(canvas, at, {side.main, true, side.super, side.sub, 10, 6});
 }
 
-void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, Canvas& canvas) {
+void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, int language,
+                 Canvas& canvas) {
   // A set of the loads letters (flags 4-9) names its curves as the reduced loads do.
   if (style == LegendStyle::Plain && flag >= 4 && flag <= 9) style = LegendStyle::ReducedLoads;
-  const auto [xSide, ySide] = LegendSides(g, flag, style);
+  const auto [xSide, ySide] = LegendSides(g, flag, style, language);
   CanvasPoint end = DrawLegendSide(canvas, {x, y}, xSide);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
@@ -474,13 +478,13 @@ std::vector<std::size_t> FigureLineStarts(const Graf& g, const ED_IZM& units, in
 int FigureRoom(const ZAV& set, int indent) { return set.PlotRect[1] - set.PlotRect[0] - indent - 2; }
 
 // The legend entry of curve i at its place: its designations and the sample of its pen.
-void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, Canvas& canvas) {
-  LegendEntry(set, set.Curves[i], set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, canvas);
+void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, int language, Canvas& canvas) {
+  LegendEntry(set, set.Curves[i], set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, language, canvas);
 }
 
 // How far right of the plot's left edge the figures start: past the widest legend entry (a
 // long designation, such as the position number's, with its sample), at least kFigureIndent.
-int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
+int FigureIndent(const ZAV& set, int flag, LegendStyle style, int language, Canvas& canvas) {
   BoundsCanvas legend(canvas, kColorWhite, canvas.Width(), canvas.Height());
   legend.SetFontName(canvas.FontName());
   legend.SetFontSize(canvas.FontSize());
@@ -490,7 +494,7 @@ int FigureIndent(const ZAV& set, int flag, LegendStyle style, Canvas& canvas) {
   legend.SetPenStyle(PenStyle::Solid);
   legend.SetPenWidth(1);
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, legend);
+  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, language, legend);
   if (legend.Empty()) return kFigureIndent;
   return std::max(kFigureIndent, legend.Bounds().right - set.PlotRect[0] + kLegendGap);
 }
@@ -532,18 +536,19 @@ CanvasRect GraphFigureBand(const ZAV& set, const GraphFigurePlace& place, int ro
   return {x, top, std::max(x, set.PlotRect[1]), top + kGraphFigureLine * std::max(rows, place.rows)};
 }
 
-GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
-  return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas, int language) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas, nullptr, language);
 }
 
-GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits) {
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits,
+                                int language) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
   GraphFigurePlace place;
-  place.indent = FigureIndent(set, tableFlag, style, canvas);
+  place.indent = FigureIndent(set, tableFlag, style, language, canvas);
   // The lines of figures that wrap push the plot down by as many lines.
   if (figureUnits) place.rows = GraphFigureLineCount(set, *figureUnits, canvas, place.indent);
   const int figures = kGraphFigureLine * std::max(0, place.rows - n);
@@ -565,12 +570,13 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canv
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
       FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
     }
-    DrawLegendEntry(set, i, tableFlag, style, canvas);
+    DrawLegendEntry(set, i, tableFlag, style, language, canvas);
   }
   return place;
 }
 
-void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place) {
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place,
+                      unsigned withoutValue) {
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenWidth(1);
@@ -592,7 +598,8 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const
       continue;
     }
     // The figures wrap at field boundaries so that every figure stays within the plot.
-    const std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    if ((withoutValue >> i) & 1u) fields[0] = "X= -", fields[1] = "Y= -";
     const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set, place.indent), canvas);
     for (std::size_t k = 0; k < starts.size(); ++k)
       rows.push_back({color, GraphFieldLine(fields, kFigureSeparator, starts[k],
