@@ -79,9 +79,15 @@ std::string RunProblems::Summary(int language) const {
   }
   const std::string where =
       anywhere ? std::string() : LangText(language, ProgramMessage::RunPositions, {PositionRanges(first.positions)});
-  std::string text = LangText(language, ProgramMessage::RunSummary,
-                              {std::to_string(items_.size()), std::to_string(notComputed_.size()),
-                               LangText(language, what, {first.subject, where})});
+  // The count is of every position a problem touched: a contour that did not close leaves
+  // its position without a solution, as a series not read does.
+  std::vector<int> touched;
+  for (const RunProblem& p : items_)
+    for (int position : p.positions) Insert(touched, position);
+  const std::string count = std::to_string(items_.size()), named = LangText(language, what, {first.subject, where});
+  std::string text =
+      touched.empty() ? LangText(language, ProgramMessage::RunSummaryNoPosition, {count, named})
+                      : LangText(language, ProgramMessage::RunSummary, {count, std::to_string(touched.size()), named});
   if (items_.size() > 1) text += LangText(language, ProgramMessage::RunMore, {std::to_string(items_.size() - 1)});
   return text;
 }

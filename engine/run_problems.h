@@ -33,8 +33,9 @@ class RunProblems {
   // Positions not computed, ascending.
   const std::vector<int>& NotComputed() const { return notComputed_; }
 
-  // One short message: how many problems and positions not computed, then the first
-  // problem named with its positions, and how many more there are.
+  // One short message: how many problems and how many positions they touched (any problem
+  // at a position, a contour that did not close too), then the first problem named with its
+  // positions, and how many more there are.
   std::string Summary(int language) const;
 
  private:

@@ -617,9 +617,14 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
 
   int statusContour = 0;
   SolveContours(ctx, model, table, st, linkArgCount, linkArgs, Pass::Full, statusContour);
-  if (statusContour != 0 && ctx.Host) {
-    const CONTUR& C = model.Contours[statusContour];
-    ctx.Host->Status(2, ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow));
+  if (ctx.Host) {
+    // No text when no contour gave one: the host takes an earlier one away.
+    std::string text;
+    if (statusContour != 0) {
+      const CONTUR& C = model.Contours[statusContour];
+      text = ContourStatusText(ctx.Settings.Language, statusContour, C.TypeCode, C.VariantNow);
+    }
+    ctx.Host->SolverStatus(text);
   }
   ReportBrokenContours(ctx, model, where);
   return true;

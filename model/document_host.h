@@ -15,6 +15,12 @@ class DocumentHost {
   // A file's path in a panel: where the panel is too narrow, its middle gives way and its file
   // name and folder stay in view.
   virtual void StatusPath(int panel, const std::string& path) { Status(panel, path); }
+  // The solver's text of the position it just solved, for panel 2; "" when no such text holds
+  // for it: a window then takes away the solver's earlier text if the panel still shows it
+  // (whatever another part of the program put there since stays).
+  virtual void SolverStatus(const std::string& text) {
+    if (!text.empty()) Status(2, text);
+  }
   // The main window's caption for the open model (the window puts its own prefix before it).
   virtual void Caption(const std::string& /*text*/) {}
   // A failure the user has to see.

@@ -1,6 +1,7 @@
 #include "model/param_codes.h"
 
 #include "model/cp1251.h"
+#include "texts/program_text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -63,12 +64,12 @@ void PlotParamOfCode(int32_t spatial, int32_t& code, int32_t& kind, int32_t& com
   }
 }
 
-std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component) {
+std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component, int language) {
   const bool loads = table >= 4 && table <= 9;
   const int32_t spatial = loads ? table - 4 : table;
   const int64_t taken = loads ? 2 : int64_t{table} + 1;
   const int32_t code = PlotParamCode(spatial, kind, component);
-  if (code == 0) return "№пол";
+  if (code == 0) return LangText(language, ProgramMessage::PositionNumberTitle);
   if (code == 1) return " T ";
   return " " + Letters(loads ? kLoadLetters : kKinematicLetters, int64_t{code} + 1, taken);
 }
@@ -117,7 +118,7 @@ void DepParamOfCode(int32_t spatial, int32_t& code, int32_t& kind, int32_t& comp
   }
 }
 
-std::string DepParamTitle(int32_t table, int32_t kind, int32_t component) {
+std::string DepParamTitle(int32_t table, int32_t kind, int32_t component, int language) {
   const int32_t code = DepParamCode(kind, component);
   if (code < 0) return std::string();
   if (table < 0) {
@@ -127,7 +128,7 @@ std::string DepParamTitle(int32_t table, int32_t kind, int32_t component) {
   }
   if (code == 0) return " n  ";
   if (code == 1) return " T  ";
-  if (code == 2) return "№пол";
+  if (code == 2) return LangText(language, ProgramMessage::PositionNumberTitle);
   const bool loads = table >= 4 && table <= 9;
   std::string title = " " + Letters(loads ? kLoadLetters : kDependencyLetters, int64_t{code} + 1, 1);
   if (table != 0) {

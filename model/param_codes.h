@@ -24,8 +24,9 @@ void PlotParamOfCode(int32_t spatial, int32_t& code, int32_t& kind, int32_t& com
 
 // Title of (kind, component) in a plot list. table 0-3 and 10 and above: kinematic
 // letters (spatial = table, table + 1 letters taken); 4-9: load letters (spatial =
-// table - 4, two letters): " r", " ω", " Ɛβ", " Fn", "№пол", " T ".
-std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component);
+// table - 4, two letters): " r", " ω", " Ɛβ", " Fn", "№пол", " T ". The position number's
+// title is in `language` ("Npos" in English); the letters are the same in both.
+std::string PlotParamTitle(int32_t table, int32_t kind, int32_t component, int language = 0);
 
 // Letters of a reduced-load quantity: curve type 0-3 (reduced force or moment, reduced mass or
 // moment of inertia, its derivative along the coordinate, balancing force or moment) and the
@@ -45,5 +46,5 @@ void DepParamOfCode(int32_t spatial, int32_t& code, int32_t& kind, int32_t& comp
 // Title of (kind, component) in a dependency list. A negative table selects the reactions
 // letters (" R", " Rx", ... " Rs"); 0-3 and 10 and above the dependency letters; 4-9 the
 // load letters. With a nonzero table the rate titles get their angle letter (" ωα").
-// A kind without a code gives "".
-std::string DepParamTitle(int32_t table, int32_t kind, int32_t component);
+// A kind without a code gives "". The position number's title is in `language`.
+std::string DepParamTitle(int32_t table, int32_t kind, int32_t component, int language = 0);

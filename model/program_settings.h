@@ -36,6 +36,7 @@ struct ProgramSettings {
   int32_t ReportWithTables = 1;
   int32_t ReportWithGraphs = 1;
   int32_t ReportWithPoints = 0;
+  int32_t ReportAppend = 1;                 // the text report is added to its file (1) or replaces it (0)
   std::vector<int32_t> TrackVectorList{0};  // vectors whose tracks the report lists
   int32_t TrackVectorCount = 1;
   std::vector<int32_t> PointSelection{0};  // points the report lists

@@ -181,6 +181,18 @@ std::string Dashes(int count) {
   return s;
 }
 
+std::string JoinWords(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) {
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    if (piece.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += piece;
+  }
+  return text;
+}
+
 std::string ShortQuote(std::string_view utf8, std::size_t maxBytes) {
   const bool cut = utf8.size() > maxBytes;
   std::size_t end = cut ? maxBytes : utf8.size();

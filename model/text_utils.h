@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -61,6 +62,11 @@ std::string FormatCount(int64_t value, int language);
 
 // `count` em dashes (byte 0x97 in Windows-1251): the rules of the text tables and printouts.
 std::string Dashes(int count);
+
+// Pieces of a text (catalogue texts, numbers) joined by one blank each: the blanks a piece
+// brings at its ends are dropped, so "current time " and "100" and "ms  " read "current time
+// 100 ms". An empty piece adds nothing.
+std::string JoinWords(std::initializer_list<std::string_view> pieces);
 
 // A value quoted from a file or a field in a message: control characters (a zero byte
 // included) become '?', and a text longer than `maxBytes` is cut at a character boundary

@@ -128,12 +128,13 @@ enum class ProgramMessage : int {
   TextFileNotWritten,  // cannot write %1%2
   TextFileNotClosed,   // cannot close %1%2
   // Problems of a run over the cycle.
-  RunSeriesNotRead,     // series %1 could not be read at %2
-  RunSeriesNotWritten,  // series %1 could not be written at %2
-  RunContourNotClosed,  // contour %1 did not close at %2
-  RunPositions,         // positions %1
-  RunSummary,           // %1 problem(s) in the run, %2 position(s) not computed: %3
-  RunMore,              // and %1 more
+  RunSeriesNotRead,      // series %1 could not be read at %2
+  RunSeriesNotWritten,   // series %1 could not be written at %2
+  RunContourNotClosed,   // contour %1 did not close at %2
+  RunPositions,          // positions %1
+  RunSummary,            // %1 problem(s) in the run, %2 position(s) with a problem: %3
+  RunSummaryNoPosition,  // %1 problem(s) in the run, none at a position: %2
+  RunMore,               // and %1 more
   // The same problems tied to no one position (a series that could not be written at all).
   RunSeriesNotReadWhole,     // series %1 could not be read
   RunSeriesNotWrittenWhole,  // series %1 could not be written
@@ -232,6 +233,19 @@ enum class ProgramMessage : int {
   // The headings of the intermediate model's arguments and cycle time in the screen report.
   IntermediateArgumentsHeading,  // Intermediate model arguments
   IntermediateCycleTimeHeading,  // INTERMEDIATE MODEL CYCLE TIME
+  // The main window's commands that import the files of earlier versions.
+  ImportVersion300907Item,        // Read an earlier VELT file (version of 30.09.07)
+  ImportVersionBefore121208Item,  // Read an earlier VELT file (versions before 12.12.08)
+  // The spring group of the forces window.
+  SpringToForce,     // Spring -> Force
+  SpringStiffness,   // Stiffness:
+  SpringFreeLength,  // Free length:
+  // The caption of the viewer of the screen report (and the title of its print job).
+  DataViewerCaption,  // Вывод цифровых данных
+  // The title of the position number in the graphs' lists and legends.
+  PositionNumberTitle,  // №пол
+  // The dynamic indicators of a coordinate that does not move over the cycle.
+  DynCoordinateStill,  // not computed: the parameter %1 of vector %2 does not change over the cycle
   Count
 };
 

@@ -177,7 +177,8 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, const Gra
     if (kc->Frame)
       kc->Frame(run, flag, canvas);
     else
-      pass.figurePlace = DrawGraphFrame(*kc->Set(doc), flag, GraphLegendStyle(kind), canvas, &model.Units);
+      pass.figurePlace =
+          DrawGraphFrame(*kc->Set(doc), flag, GraphLegendStyle(kind), canvas, &model.Units, {}, ctx.Settings.Language);
   }
 
   model.CurrentPosition = entry;

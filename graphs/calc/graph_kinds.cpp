@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/energy.h"
+#include "engine/engine_state.h"
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
+#include "graphs/calc/apart_solve.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
@@ -57,8 +59,8 @@ void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& u
 }
 
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units,
-                                         const std::vector<std::string>& pairs, Canvas& canvas) {
-  return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units, pairs);
+                                         const std::vector<std::string>& pairs, Canvas& canvas, int language) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units, pairs, language);
 }
 
 unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table) {
@@ -197,7 +199,7 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const 
   GraphFigurePlace place;
   {
     HiddenReactionCurves hidden(set, mask);
-    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas);
+    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas, language);
   }
   if (band == 0) return place;
   const int top = set.PlotRect[3] + kGraphFigureLine + 4;
@@ -303,6 +305,44 @@ void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, i
   EnergyStep(ctx, set.Indicators, pass, i, n, units, table);
 }
 
+std::string ReducedCurveUnit(const ED_IZM& u, int type, int component, bool names, int language) {
+  const bool linear = component == 0;
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  switch (type) {
+    case ReducedLoad:
+    case ReducedLoadSecond:
+      return linear ? (names ? ForceUnitName(u, language) : ForceUnitText(u))
+                    : (names ? MomentUnitName(u, language) : MomentUnitText(u));
+    case ReducedInertia:
+      return linear ? (names ? MassUnitName(u, language) : MassUnitText(u))
+                    : (names ? InertiaUnitName(u, language) : InertiaUnitText(u));
+    case ReducedInertiaDerivative: {
+      ED_IZM base;
+      base.LengthUnit = 2;  // metres
+      base.AngleUnit = 2;   // radians
+      const int baseLanguage = names ? language : 0;
+      return trimmed(ReducedCurveUnit(u, ReducedInertia, component, names, language)) + "/" +
+             (linear ? LengthUnitName(base, baseLanguage) : AngleUnitName(base, baseLanguage));
+    }
+    default:
+      return {};
+  }
+}
+
+std::string DynIndicatorsNotComputed(const SolveContext& ctx, const Dinam_2& set, int language, bool latinAngles) {
+  // The mean load pass takes a travel this short for none and leaves every indicator at 0.
+  constexpr long double kNoTravel = 0.0001L;
+  if (ctx.State().Energy.sumAbsStep > kNoTravel) return {};
+  const Graf_Dinam_2& rec = set.Indicators;
+  static const char* const kParameters[2][3] = {{"r", "α", "β"}, {"r", "a", "b"}};
+  const int p = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
+  return LangText(language, ProgramMessage::DynCoordinateStill,
+                  {kParameters[latinAngles ? 1 : 0][p], std::to_string(rec.VectorNo)});
+}
+
 bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& units) {
   if (!GraphPositionSelected(set, i)) return false;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
@@ -370,6 +410,21 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
   return true;
 }
 
+bool KinDiagramStartValue(SolveContext& ctx, const MODEL& model, const Vector* table, double& r0) {
+  Z_v set = model.KinDiagramSet;
+  const int s = set.StartPosition;
+  ApartSolve apart(ctx, model, table);
+  if (apart.SteppingIntermediate() || s < 0 || s >= apart.StepCount() || !apart.Solve(s)) return false;
+  // The start position's point, as a pass over the cycle takes it there.
+  set.PositionsMode = 0;
+  GraphPassState pass;
+  if (!ComputeKinDiagramCurves(set, model.DerivMethod, s, 0.0, model.Units,
+                               CurveSources{apart.Table(), nullptr, nullptr}, pass))
+    return false;
+  r0 = set.R0;
+  return true;
+}
+
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas) {
   const int i = at.index;
@@ -395,7 +450,13 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
                           {"=" + FormatByQuantity(units, c == 0 ? 0 : 1, r0) + " " + unit, true, {}, {}, 10, 6});
     DrawDesignation(canvas, {end.x - 4, y}, {")", true, {}, {}, 10, 6});
   }
-  if (pass.figures) DrawGraphInfoBox(set, units, canvas, pass.figurePlace);
+  if (pass.figures) {
+    // With finite differences the velocity has no value at the first position, the
+    // acceleration none at the first two: their figures say so rather than show another's.
+    unsigned withoutValue = 0;
+    if (exact == 0) withoutValue = (i == 0 ? 0b110u : i == 1 ? 0b100u : 0u);
+    DrawGraphInfoBox(set, units, canvas, pass.figurePlace, withoutValue);
+  }
   // Each curve is drawn from its own first point, so that a curve that begins later is not
   // joined to a point of another pass.
   int counter = 0;

@@ -29,9 +29,10 @@ bool ComputeReactionCurves(ZAV_RV& set, int i, double time, const ED_IZM& units,
 void PlotReactionsPosition(ZAV_RV& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass, Canvas& canvas);
 // The frame of the reactions set (DrawGraphFrame with the reactions legend, keeping the rows
-// of the figures), `pairs` naming each curve's reaction; returns where the figures go.
+// of the figures, the position number named in `language`), `pairs` naming each curve's
+// reaction; returns where the figures go.
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZM& units,
-                                         const std::vector<std::string>& pairs, Canvas& canvas);
+                                         const std::vector<std::string>& pairs, Canvas& canvas, int language);
 // The pair of each curve's reaction ("4-3": on its vector from the vector across its hinge, as
 // the reaction tables name it, engine/pin_forces.h), one per curve of the set.
 std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model);
@@ -66,6 +67,14 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const 
 // Curve types of the reduced loads: the Y code of a curve.
 enum ReducedCurveType { ReducedLoad = 0, ReducedInertia = 1, ReducedInertiaDerivative = 2, ReducedLoadSecond = 3 };
 
+// The unit a reduced-loads curve of the type (Y code) is shown in, reduced to a coordinate of the
+// component (0 a length, else an angle): a force or a moment, a mass or a moment of inertia,
+// and the derivative of those per metre or per radian of the coordinate (it is taken along the
+// coordinate in its base unit, whatever unit lengths and angles are shown in). Unit names in
+// `language` (the windows, the screen report), or the short texts of an 8-bit file with the
+// base units named in Russian; "" for a type that has no unit.
+std::string ReducedCurveUnit(const ED_IZM& units, int type, int component, bool names, int language);
+
 // The reduced loads of every curve at position index i from the set's three sums, reduced to
 // the coordinate of the curve's Y vector and Y component (a negative component skips the
 // curve): a force or moment K S1 / w, a mass or inertia S2 / w^2, its derivative along the
@@ -87,6 +96,13 @@ void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM
 // step of the pass (0, 1 or 2) at index i of n.
 void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, int n, const ED_IZM& units,
                              const Vector* table);
+// Why the indicators the passes over the cycle left in the set's record are not the mechanism's:
+// their coordinate (the record's vector and parameter) did not move over the cycle, so no load
+// was reduced to it and every indicator is 0 (a length that does not change, as a crank's);
+// "" when they were computed. Read after the passes, from the run that made them. A text for
+// an 8-bit file names the angles a and b, as the file report's tables do.
+std::string DynIndicatorsNotComputed(const SolveContext& ctx, const Dinam_2& set, int language,
+                                     bool latinAngles = false);
 // The first curve plots the negative work so far (the area below the abscissa) in speed
 // units; the set holds one indicator record, so the other curves stay at 0.
 bool ComputeDynParamCurves(Dinam_2& set, int i, double time, const ED_IZM& units);
@@ -99,11 +115,17 @@ void PlotDynParamsPosition(Dinam_2& set, const GraphPosition& at, const ED_IZM& 
 // parameter (vector and component) at index i, curve b plotting quantity b against the
 // position. exact: the model's differentiation method (1 exact; 0 numerical, where the
 // velocity belongs half a step back and the acceleration a whole step, and they start at
-// 0.5 and 1). The position axis always starts at 0.
+// 0.5 and 1; where they have none their current point is left as it was, no point of this
+// position). The position axis always starts at 0.
 bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_IZM& units, const CurveSources& sources,
                              GraphPassState& pass);
+// The start value r0 of the model's kinematic diagrams as the model stands: its parameter at
+// the start position, solved apart from the caller's table (nothing of the model, the table or
+// the run changes). False, r0 left alone, where the start is no position of the cycle the solver
+// steps through (with the intermediate positions it is an index of the plot) or is not computed.
+bool KinDiagramStartValue(SolveContext& ctx, const MODEL& model, const Vector* table, double& r0);
 // One position drawn: at index 0 also the label of the start value, at the figures' indent
-// below their rows.
+// below their rows; the figures of a curve without a value at the position show none.
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas);
 

@@ -294,32 +294,36 @@ struct LegendSide {
 
 // A quantity of the table's letters (DepParamTitle). Only a quantity of a vector carries the
 // vector's number: the position number and the time belong to no vector.
-LegendSide QuantitySide(int flag, int code, int component, int vector) {
-  return {DepParamTitle(flag, code, component),
+LegendSide QuantitySide(int flag, int code, int component, int vector, int language) {
+  return {DepParamTitle(flag, code, component, language),
           {},
           DepParamCode(code, component) >= DepParamCode(0, 0) ? std::to_string(vector) : std::string()};
 }
 
 // The two sides of curve g in the legend of the given style; `pair` is the pair of a
 // reaction curve's force.
-std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style, const std::string& pair) {
+std::pair<LegendSide, LegendSide> LegendSides(const Graf& g, int flag, LegendStyle style, const std::string& pair,
+                                              int language) {
   switch (style) {
     case LegendStyle::Reactions:
       // The reactions letters; the Y side carries the pair of the reaction ("4-3": on vector 3
       // from vector 4), as the reaction tables name the force.
-      return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent), {}, {}},
-              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent), {}, pair}};
+      return {{DepParamTitle(g.XCode < 0 ? 0 : -2, g.XCode, g.XComponent, language), {}, {}},
+              {DepParamTitle(g.YCode < 0 ? 0 : -2, g.YCode, g.YComponent, language), {}, pair}};
     case LegendStyle::ReducedLoads:
       // The loads' own letters of the curve's type, reduced to its vector's coordinate.
-      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector),
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
               {" " + ReducedLoadLetters(g.YCode, g.YComponent), {}, std::to_string(g.YVector)}};
     case LegendStyle::DynParams:
-      // The work below the abscissa, reduced to the curve's vector's coordinate.
-      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), {" A(-)", {}, std::to_string(g.YVector)}};
+      // The work below the abscissa, reduced to the coordinate of the curve's vector whose speed
+      // the window's table names: V of its length, ω of an angle.
+      return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
+              {std::string(" A(-), ") + (g.YComponent == 0 ? "V" : "ω"), {}, std::to_string(g.YVector)}};
     case LegendStyle::Plain:
       break;
   }
-  return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector), QuantitySide(flag, g.YCode, g.YComponent, g.YVector)};
+  return {QuantitySide(flag, g.XCode, g.XComponent, g.XVector, language),
+          QuantitySide(flag, g.YCode, g.YComponent, g.YVector, language)};
 }
 
 CanvasPoint DrawLegendSide(Canvas& canvas, CanvasPoint at, const LegendSide& side) {
@@ -327,10 +331,10 @@ CanvasPoint DrawLegendSide(Canvas& canvas, CanvasPoint at, const LegendSide& sid
 }
 
 void LegendEntry(const ZAV& set, const Graf& g, int x, int y, int flag, LegendStyle style, const std::string& pair,
-                 Canvas& canvas) {
+                 int language, Canvas& canvas) {
   // A set of the loads letters (flags 4-9) names its curves as the reduced loads do.
   if (style == LegendStyle::Plain && flag >= 4 && flag <= 9) style = LegendStyle::ReducedLoads;
-  const auto [xSide, ySide] = LegendSides(g, flag, style, pair);
+  const auto [xSide, ySide] = LegendSides(g, flag, style, pair, language);
   CanvasPoint end = DrawLegendSide(canvas, {x, y}, xSide);
   static const char kOps[] = "+-*/^";
   if (g.Operation >= 0 && g.Operation < 5)
@@ -476,16 +480,17 @@ int FigureRoom(const ZAV& set, int indent) { return set.PlotRect[1] - set.PlotRe
 // The legend entry of curve i at its place: its designations and the sample of its pen;
 // `pairs` names the reactions of a reactions legend.
 void DrawLegendEntry(const ZAV& set, int i, int flag, LegendStyle style, const std::vector<std::string>& pairs,
-                     Canvas& canvas) {
+                     int language, Canvas& canvas) {
   const Graf& g = set.Curves[i];
   const std::string pair =
       static_cast<std::size_t>(i) < pairs.size() ? pairs[static_cast<std::size_t>(i)] : std::to_string(g.YVector);
-  LegendEntry(set, g, set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, pair, canvas);
+  LegendEntry(set, g, set.PlotRect[0] + 20, set.PlotRect[2] + 16 * i - 5, flag, style, pair, language, canvas);
 }
 
 // How far right of the plot's left edge the figures start: past the widest legend entry (a
 // long designation, such as the position number's, with its sample), at least kFigureIndent.
-int FigureIndent(const ZAV& set, int flag, LegendStyle style, const std::vector<std::string>& pairs, Canvas& canvas) {
+int FigureIndent(const ZAV& set, int flag, LegendStyle style, const std::vector<std::string>& pairs, int language,
+                 Canvas& canvas) {
   BoundsCanvas legend(canvas, kColorWhite, canvas.Width(), canvas.Height());
   legend.SetFontName(canvas.FontName());
   legend.SetFontSize(canvas.FontSize());
@@ -495,7 +500,7 @@ int FigureIndent(const ZAV& set, int flag, LegendStyle style, const std::vector<
   legend.SetPenStyle(PenStyle::Solid);
   legend.SetPenWidth(1);
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, pairs, legend);
+  for (int i = 0; i < n; ++i) DrawLegendEntry(set, i, flag, style, pairs, language, legend);
   if (legend.Empty()) return kFigureIndent;
   return std::max(kFigureIndent, legend.Bounds().right - set.PlotRect[0] + kLegendGap);
 }
@@ -537,19 +542,19 @@ CanvasRect GraphFigureBand(const ZAV& set, const GraphFigurePlace& place, int ro
   return {x, top, std::max(x, set.PlotRect[1]), top + kGraphFigureLine * std::max(rows, place.rows)};
 }
 
-GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas) {
-  return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas);
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas, int language) {
+  return DrawGraphFrame(set, tableFlag, LegendStyle::Plain, canvas, nullptr, {}, language);
 }
 
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas, const ED_IZM* figureUnits,
-                                const std::vector<std::string>& reactionPairs) {
+                                const std::vector<std::string>& reactionPairs, int language) {
   const int L = set.PlotRect[0], R = set.PlotRect[1], T = set.PlotRect[2], B = set.PlotRect[3];
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<std::pair<double, double>> spans(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
     if (set.Curves[i].Hidden == 0) spans[static_cast<std::size_t>(i)] = RoundCurveRanges(set.Curves[i]);
   GraphFigurePlace place;
-  place.indent = FigureIndent(set, tableFlag, style, reactionPairs, canvas);
+  place.indent = FigureIndent(set, tableFlag, style, reactionPairs, language, canvas);
   // The lines of figures that wrap push the plot down by as many lines.
   if (figureUnits) place.rows = GraphFigureLineCount(set, *figureUnits, canvas, place.indent);
   const int figures = kGraphFigureLine * std::max(0, place.rows - n);
@@ -571,12 +576,13 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canv
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
       FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
     }
-    DrawLegendEntry(set, i, tableFlag, style, reactionPairs, canvas);
+    DrawLegendEntry(set, i, tableFlag, style, reactionPairs, language, canvas);
   }
   return place;
 }
 
-void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place) {
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place,
+                      unsigned withoutValue) {
   canvas.SetBrushStyle(BrushStyle::Solid);
   canvas.SetBrushColor(kColorWhite);
   canvas.SetPenWidth(1);
@@ -598,7 +604,8 @@ void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const
       continue;
     }
     // The figures wrap at field boundaries so that every figure stays within the plot.
-    const std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    std::vector<std::string> fields = FigureFields(g, units, g.CurX, g.CurY);
+    if ((withoutValue >> i) & 1u) fields[0] = "X= -", fields[1] = "Y= -";
     const std::vector<std::size_t> starts = FigureLineStarts(g, units, FigureRoom(set, place.indent), canvas);
     for (std::size_t k = 0; k < starts.size(); ++k)
       rows.push_back({color, GraphFieldLine(fields, kFigureSeparator, starts[k],

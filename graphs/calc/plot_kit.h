@@ -95,7 +95,7 @@ constexpr int kGraphFigureLine = 13;
 // dependency, sums and angle sets, that flag plus 4 for the reduced loads and dynamic
 // parameters, 1 for the kinematic diagrams. Returns where the figures of the set go (past
 // the widest legend entry; no rows kept).
-GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
+GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas, int language = 0);
 
 // The same frame with the legend of a kind: Plain names both sides of a curve from the letters
 // of the table flag (a loads flag, 4-9, names them as ReducedLoads does); Reactions from the
@@ -103,21 +103,26 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, Canvas& canvas);
 // `reactionPairs` holding it for each curve ("4-3", engine/pin_forces.h; a curve past its end
 // takes its vector's number);
 // ReducedLoads the Y side by the loads' letters of its type ("Fn", "Mn", "m", "J", "dm", "dJ",
-// "Fy", "My"); DynParams the Y side as the work below the abscissa, "A(-)". A quantity of a
+// "Fy", "My"); DynParams the Y side as the work below the abscissa and the speed of the
+// coordinate it is reduced to, "A(-), V" or "A(-), ω". A quantity of a
 // vector carries the vector's number as its subscript, the position number and the time none.
 // With figureUnits (a window that writes the figures, DrawGraphInfoBox, in those units) the
 // frame keeps their rows at the top of the plot, moving the plot down by the lines they wrap
-// onto beyond one per curve, so that they never cover it.
+// onto beyond one per curve, so that they never cover it. The legend names the position
+// number in `language`.
 enum class LegendStyle { Plain, Reactions, ReducedLoads, DynParams };
 GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canvas& canvas,
-                                const ED_IZM* figureUnits = nullptr,
-                                const std::vector<std::string>& reactionPairs = {});
+                                const ED_IZM* figureUnits = nullptr, const std::vector<std::string>& reactionPairs = {},
+                                int language = 0);
 
 // The figures of every visible curve at the top of the plot rectangle, from the place's indent
 // right of its left edge: the current point, the ranges and their spans, on one line per
 // curve, or wrapped at a field onto as many lines as the room up to the plot's right edge asks
 // for. Their rows (and every row the frame kept) are wiped across the plot first.
-void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place = {});
+// A curve of the mask withoutValue (bit b: curve b) has no point at this position: its
+// current point shows "-".
+void DrawGraphInfoBox(const ZAV& set, const ED_IZM& units, Canvas& canvas, const GraphFigurePlace& place = {},
+                      unsigned withoutValue = 0);
 
 // Fields joined by a separator into lines no wider than `room`: where the lines start (the
 // first field of each; a field wider than the room has a line of its own), and the text of

@@ -10,6 +10,7 @@
 #include "engine/dynamics.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
+#include "graphs/calc/apart_solve.h"
 #include "graphs/calc/graph_kinds.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
@@ -33,66 +34,15 @@ bool SamePosition(const Vector* a, const Vector* b) {
   return true;
 }
 
-// A copy of the model, of the intermediate model the run steps through and of the vector
-// table, solved by a run of its own that reads the series as the caller's run does and
-// reports nothing: the positions besides the current one are solved there.
-class ApartSolve {
- public:
-  ApartSolve(SolveContext& ctx, const MODEL& model, const Vector* table)
-      : ctx_(ctx), model_(std::make_unique<MODEL>(model)), table_(table, table + kVectorTableSize) {
-    if (ModelDocument* doc = ctx.Document())
-      run_ = std::make_unique<SolveContext>(*doc, ctx.Series());
-    else
-      run_ = std::make_unique<SolveContext>();
-    run_->Settings = ctx.Settings;
-    run_->ReadSeries = ctx.ReadSeries;
-    run_->FillSeries = nullptr;
-    run_->Host = nullptr;
-    run_->IntermediateModel = nullptr;
-    // The copy's steps are those of the walk of the caller's table: the run takes the state
-    // that walk carried into a step from the table's history.
-    run_->ShareTableHistory(ctx, table);
-    if (ctx.IntermediateModel && ctx.IntermediateModel != &model) {
-      intermediate_ = std::make_unique<MODEL>(*ctx.IntermediateModel);
-      run_->IntermediateModel = intermediate_.get();
-    }
-  }
-  ~ApartSolve() {
-    // The copies' series were read through the caller's store: they are closed before the
-    // copies go, and the loads the run opened go with the run.
-    run_.reset();
-    SeriesCloseAllIn(ctx_.Series(), model_.get(), sizeof(MODEL));
-    if (intermediate_) SeriesCloseAllIn(ctx_.Series(), intermediate_.get(), sizeof(MODEL));
-  }
-  ApartSolve(const ApartSolve&) = delete;
-  ApartSolve& operator=(const ApartSolve&) = delete;
-
-  // The model whose position is the solver's step: the intermediate one when the run steps
-  // through the intermediate positions.
-  MODEL& StepModel() {
-    const SolveSettings& s = run_->Settings;
-    return intermediate_ && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0 ? *intermediate_ : *model_;
-  }
-
-  // Solves step s and gives its end of a step; false when the position is not computed.
-  bool At(int s, const Pr_n_i& set, ReducedInertiaPoint& point) {
-    StepModel().CurrentPosition = s;
-    MODEL& m = *model_;
-    if (!SolvePosition(*run_, m, table_.data())) return false;
-    ComputeReducedLoads(*run_, m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
-                        m.Units, table_.data());
-    point = ReducedInertiaPointOf(set, table_.data(), m.Loads.ReducedSum2);
-    return true;
-  }
-  const Vector* Table() const { return table_.data(); }
-
- private:
-  SolveContext& ctx_;
-  std::unique_ptr<MODEL> model_;
-  std::unique_ptr<MODEL> intermediate_;
-  std::vector<Vector> table_;
-  std::unique_ptr<SolveContext> run_;
-};
+// Solves step s apart and gives its end of a step; false when the position is not computed.
+bool PointAt(ApartSolve& apart, int s, const Pr_n_i& set, ReducedInertiaPoint& point) {
+  if (!apart.Solve(s)) return false;
+  MODEL& m = apart.Model();
+  ComputeReducedLoads(apart.Run(), m.Loads, m.Tip_Mod, m.CurrentPosition, m.ContourCount, m.ContourOrder, m.Contours,
+                      m.Units, apart.Table());
+  point = ReducedInertiaPointOf(set, apart.Table(), m.Loads.ReducedSum2);
+  return true;
+}
 
 // The end of the step at the walk step a document's table was solved at last, kept for the
 // step after it: a pass that solves one position after another forms each step from the
@@ -181,19 +131,20 @@ ReducedInertiaStep ReducedInertiaStepAt(SolveContext& ctx, const MODEL& model, c
   }
   ApartSolve apart(ctx, model, table);
   if (k > 0) {
-    step.known = apart.At(k - 1, set, step.from);
+    step.known = PointAt(apart, k - 1, set, step.from);
     step.to = here;
     return step;
   }
   // Position 0: the last step of a cycle that closes, else the first step (solved apart from
   // the current position again).
-  if (n > 2 && apart.At(n - 2, set, step.from) && apart.At(n - 1, set, step.to) && SamePosition(apart.Table(), table)) {
+  if (n > 2 && PointAt(apart, n - 2, set, step.from) && PointAt(apart, n - 1, set, step.to) &&
+      SamePosition(apart.Table(), table)) {
     step.known = true;
     return step;
   }
   ApartSolve first(ctx, model, table);
   step.from = here;
-  step.known = first.At(1, set, step.to);
+  step.known = PointAt(first, 1, set, step.to);
   return step;
 }
 

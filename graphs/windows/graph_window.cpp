@@ -292,7 +292,7 @@ void GraphWindow::Rebuild(SolveContext& ctx) {
   set.PlotRect[0] = w + 5;
   set.PlotRect[1] = W - design_.plotRightMargin;
   set.PlotRect[2] = 5;
-  set.PlotRect[3] = Panel1->height() - design_.plotBottomMargin;
+  set.PlotRect[3] = Panel1->height() - PlotBottomMargin();
   canvas.FillRect({w, 0, W, H});
   ComputeGraphKind(*doc_, ctx, design_.kind, 0, canvas, pass_);
   drawnPos_ = Model().CurrentPosition;

@@ -200,8 +200,11 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   virtual void CurveXRange(const Graf& curve, int32_t& lo, int32_t& hi) const;
 
   // Clears the plot and runs the window's graph kind over the cycle (the rebuild of a full
-  // redraw), with the plot rectangle's bottom `bottomMargin` above the panel's bottom.
+  // redraw), with the plot rectangle's bottom PlotBottomMargin() above the panel's bottom.
   void Rebuild(SolveContext& ctx);
+  // How far above the panel's bottom the plot ends: the design's margin, more while the window
+  // shows something of its own under the plot.
+  virtual int PlotBottomMargin() const { return design_.plotBottomMargin; }
   int VisiblePanelWidth() const;
   // Sizes the picture to the client area.
   void FitPlotPicture();

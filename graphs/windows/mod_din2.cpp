@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/dynamics.h"
 #include "engine/solve_context.h"
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr int kMaxSteadySweeps = 102;
+
+// The window's texts are its own Russian ones in both languages; what it says of the indicators
+// speaks the same.
+constexpr int kWindowLanguage = 0;
 
 GraphWindowDesign DynParamsDesign() {
   GraphWindowDesign d;
@@ -122,10 +128,13 @@ void TMod_Din2::AfterLayout() {
 void TMod_Din2::PlaceIndicatorPanel() {
   // At the bottom right, under the plot.
   int w = 386;
-  for (const Label* l : Labels) w = std::max(w, WidthForText(l, l->text()) + 16);
+  for (const Label* l : Labels)
+    if (l->isVisibleTo(Panel2) && !l->wordWrap()) w = std::max(w, WidthForText(l, l->text()) + 16);
   const int h = 164;
   Panel2->SetBounds(std::max(0, width() - w - 4), std::max(0, height() - h - 4), w, h);
   for (std::size_t i = 0; i < Labels.size(); ++i) Labels[i]->SetBounds(6, 4 + 17 * static_cast<int>(i), w - 12, 16);
+  // A note in place of the lines takes their rows.
+  if (!note_.empty()) Labels[1]->SetBounds(6, 4 + 17, w - 12, h - 8 - 17);
   Panel2->raise();
 }
 
@@ -239,11 +248,35 @@ void TMod_Din2::RunPanelDraw(int mode) {
     table[v].Rate[p] = steady;
     fedBack = steady;
   }
+  // Indicators of a coordinate that did not move are no result: the plot and the panel say why.
+  note_ = DynIndicatorsNotComputed(ctx, set, kWindowLanguage);
+  DrawNote();
   // The set keeps the indicators the pass found over the cycle.
   if (found) found->PutBack(*doc);
   ShowIndicators();
   PlotBox->Repaint();
   if (mode != 1) ShowProblems(ctx);
+}
+
+void TMod_Din2::DrawNote() {
+  if (note_.empty()) return;
+  // Under the legend's first row, right of it, wrapped at words within the plot.
+  const ZAV& set = Model().Loads.DynParams;
+  ImageCanvas& canvas = PlotCanvas();
+  canvas.SetFontColor(kGraphTextColor);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.SetBrushColor(kColorWhite);
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < note_.size();) {
+    const std::size_t end = std::min(note_.find(' ', at), note_.size());
+    if (end > at) words.push_back(note_.substr(at, end - at));
+    at = end + 1;
+  }
+  const int x = set.PlotRect[0] + Pass().figurePlace.indent;
+  const std::vector<std::size_t> starts = GraphFieldLineStarts(words, " ", set.PlotRect[1] - x - 4, canvas);
+  for (std::size_t k = 0; k < starts.size(); ++k)
+    canvas.TextOut(x, set.PlotRect[2] + kGraphFigureLine * static_cast<int>(k),
+                   GraphFieldLine(words, " ", starts[k], k + 1 < starts.size() ? starts[k + 1] : words.size()));
 }
 
 void TMod_Din2::ShowIndicators() {
@@ -256,6 +289,15 @@ void TMod_Din2::ShowIndicators() {
   const double resist = r.ResistLoad, drive = r.SteadySpeed, above = r.AreaAbove, below = r.AreaBelow;
   const double flywheel = r.FlywheelInertia, steady = r.SteadySpeed;
   auto set = [&](int i, const std::string& text) { Labels[static_cast<std::size_t>(i)]->SetCaption(text); };
+  // Without a result the panel says why in place of its lines of zeros.
+  for (std::size_t i = 2; i < Labels.size(); ++i) Labels[i]->setVisible(note_.empty());
+  Labels[1]->SetWordWrap(!note_.empty());
+  Labels[1]->setAlignment(Qt::AlignLeft | (note_.empty() ? Qt::AlignVCenter : Qt::AlignTop));
+  if (!note_.empty()) {
+    set(1, note_);
+    PlaceIndicatorPanel();
+    return;
+  }
   set(1, " Компрессор: ");
   set(5, " Двигатель:");
   if (r.Component != 0) {

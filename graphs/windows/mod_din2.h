@@ -6,6 +6,7 @@
 // drawing sweeps the cycle again until the steady speed settles (at most 102 sweeps). Its
 // picture is "GrVELT_6.bmp".
 #include <array>
+#include <string>
 
 #include "graphs/windows/graph_window.h"
 
@@ -22,6 +23,8 @@ class TMod_Din2 : public GraphWindow {
   int IndicatorsShown() const { return indicatorsShown_; }
   // The steady-speed sweeps of the last drawing.
   int SteadySweeps() const { return steadySweeps_; }
+  // Why the last drawing computed no indicators (its coordinate did not move); "" when it did.
+  const std::string& Note() const { return note_; }
 
   PushButton* Button2;
   Panel* Panel2;
@@ -38,8 +41,11 @@ class TMod_Din2 : public GraphWindow {
 
  private:
   void ShowIndicators();
+  // Writes on the plot why the indicators were not computed, when they were not.
+  void DrawNote();
   void PlaceIndicatorPanel();
   int indicatorsShown_ = 0;
   int steadySweeps_ = 0;
+  std::string note_;  // why the last drawing computed no indicators; "" when it did
   bool drawingOwn_ = false;
 };

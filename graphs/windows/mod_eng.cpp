@@ -8,6 +8,7 @@
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/param_codes.h"
 #include "model/round_off.h"
 #include "model/text_utils.h"
 #include "platform/image_canvas.h"
@@ -19,10 +20,17 @@
 
 namespace {
 
-// The curve's number, its mean (ES), areas and extremes, and for a load curve the power and
-// the specific power. The program computes no friction: no column of losses or efficiency.
-constexpr int kEngColumns = 8;
-constexpr int kEngWidths[kEngColumns] = {54, 85, 94, 106, 99, 100, 90, 100};
+// The table has a column per curve and a row per figure: the curve's mean (ES), its areas and
+// extremes, in the curve's own unit, and for a load curve the power and the specific power.
+// The program computes no friction: no row of losses or efficiency. Two columns of headings
+// at the left (the figure's name and its symbol), two rows at the top (the curve and its unit).
+constexpr int kEngFigures = 7;
+constexpr int kEngHeadRows = 2, kEngHeadCols = 2;
+constexpr int kEngRowHeight = 18;
+constexpr int kEngFigureIds[kEngFigures] = {37011, 37012, 37013, 37014, 37015, 3705, 3707};
+constexpr int kEngPowerRow = kEngHeadRows + 5, kEngSpecificRow = kEngHeadRows + 6;
+// The heading above the table and the note under it.
+constexpr int kEngHeading = 24, kEngNote = 22;
 
 // A figure of the table, "%-g" in the C locale; "-" for a value that is not a number.
 std::string Figure(double value) { return std::isfinite(value) ? FormatG(value) : std::string("-"); }
@@ -48,15 +56,15 @@ TMod_Eng::TMod_Eng(MdiFrame* frame, ProgramState& state)
   EngGrid = new StringGrid(Panel2);
   EngGrid->setObjectName("EngGrid");
   EngGrid->SetEditable(false);
-  EngGrid->SetColCount(kEngColumns);
-  EngGrid->SetRowCount(3);
-  EngGrid->SetFixedRows(2);
-  EngGrid->SetFixedCols(0);
-  EngGrid->SetDefaultRowHeight(18);
-  for (int c = 0; c < kEngColumns; ++c) EngGrid->SetColWidth(c, kEngWidths[c]);
+  EngGrid->SetColCount(kEngHeadCols + 1);
+  EngGrid->SetRowCount(kEngHeadRows + kEngFigures);
+  EngGrid->SetFixedRows(kEngHeadRows);
+  EngGrid->SetFixedCols(kEngHeadCols);
+  EngGrid->SetDefaultRowHeight(kEngRowHeight);
   EngGrid->OnDrawCell = [this](::Canvas& canvas, int col, int row, const CanvasRect& r, int state) {
     canvas.SetBrushColor((state & kCellFixed) != 0 ? 0xF0F0F0 : kColorWhite);
-    canvas.SetFontColor(row >= 2 && row < 2 + kGraphSetCurveMax ? kCurvePalette[static_cast<std::size_t>(row - 2)]
+    const int curve = col - kEngHeadCols;
+    canvas.SetFontColor(curve >= 0 && curve < kGraphSetCurveMax ? kCurvePalette[static_cast<std::size_t>(curve)]
                                                                 : kColorBlack);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.FillRect(r);
@@ -87,14 +95,34 @@ int TMod_Eng::LayoutExtras(int y) {
   return y + 30;
 }
 
+int TMod_Eng::EnergyPanelHeight() const {
+  // The heading, every row of the table whole with its frame, the note.
+  return kEngHeading + kEngRowHeight * EngGrid->RowCount() + 2 * EngGrid->frameWidth() + 2 + kEngNote;
+}
+
+int TMod_Eng::PlotBottomMargin() const {
+  // The plot ends above the shown table, with a line for the labels under its X axis.
+  return energyShown_ ? EnergyPanelHeight() + 5 + 2 * kGraphFigureLine + 4 : ReducedLoadsWindow::PlotBottomMargin();
+}
+
+void TMod_Eng::FitEnergyColumns() {
+  // Each column as wide as its widest text, so that the table needs no sideways scrolling.
+  for (int c = 0; c < EngGrid->ColCount(); ++c) {
+    int need = 40;
+    for (int row = 0; row < EngGrid->RowCount(); ++row)
+      need = std::max(need, WidthForText(EngGrid, QString::fromStdString(EngGrid->Cell(c, row))));
+    EngGrid->SetColWidth(c, need + 8);
+  }
+}
+
 void TMod_Eng::PlaceEnergyPanel() {
-  // Over the bottom of the plot, right of the settings panel: the heading, the table and under
-  // it the note that no friction is computed.
-  const int left = VisiblePanelWidth() + 5, w = std::max(100, width() - left - 5), h = 184;
+  // Under the plot, right of the settings panel: the heading, the table and under it the note
+  // that no friction is computed.
+  const int left = VisiblePanelWidth() + 5, w = std::max(100, width() - left - 5), h = EnergyPanelHeight();
   Panel2->SetBounds(left, std::max(0, height() - h - 5), w, h);
   Label6->SetBounds(6, 4, w - 12, 18);
-  EngGrid->setGeometry(4, 24, w - 8, h - 48);
-  FrictionNote->SetBounds(6, h - 21, w - 12, 18);
+  EngGrid->setGeometry(4, kEngHeading, w - 8, h - kEngHeading - kEngNote);
+  FrictionNote->SetBounds(6, h - kEngNote + 2, w - 12, 18);
   Panel2->raise();
   Button4->raise();
 }
@@ -103,32 +131,49 @@ void TMod_Eng::Button2Click() {
   energyShown_ = energyShown_ ? 0 : 1;
   PlaceEnergyPanel();
   Panel2->setVisible(energyShown_ != 0);
+  // The plot gives up the room of the table, or takes it back.
+  SetDrawnPos(-1);
+  RunPanelDraw(0);
 }
 
 void TMod_Eng::GrafToGrid() {
   ReducedLoadsWindow::GrafToGrid();
   if (!Document()) return;
   const int n = ClampCount(Set().CurveCount, kGraphSetCurveMax);
-  EngGrid->SetRowCount(n + 2);
+  EngGrid->SetColCount(kEngHeadCols + n);
+  EngGrid->SetRowCount(kEngHeadRows + kEngFigures);
   const ED_IZM_E& pu = Document()->PowerUnits;
-  const int heads[kEngColumns] = {3706, 37011, 37012, 37013, 37014, 37015, 3705, 3707};
-  const std::string second[kEngColumns] = {"  №   ",
-                                           "   ES  ",
-                                           "  A(+) ",
-                                           "  A(-)  ",
-                                           "  Max  ",
-                                           "  Min  ",
-                                           " N, " + PowerUnitName(pu, State().LangEnglish),
-                                           " Nd, " + SpecificPowerUnitName(pu, State().LangEnglish)};
-  for (int c = 0; c < kEngColumns; ++c) {
-    EngGrid->SetCell(c, 0, Text(heads[c]));
-    EngGrid->SetCell(c, 1, second[c]);
-    const int need = std::max(WidthForText(EngGrid, QString::fromStdString(Text(heads[c]))),
-                              WidthForText(EngGrid, QString::fromStdString(second[c])));
-    EngGrid->SetColWidth(c, std::max(kEngWidths[c], need + 6));
+  const int language = State().LangEnglish;
+  const std::string symbols[kEngFigures] = {"ES",
+                                            "A(+)",
+                                            "A(-)",
+                                            "Max",
+                                            "Min",
+                                            "N, " + PowerUnitName(pu, language),
+                                            "Nd, " + SpecificPowerUnitName(pu, language)};
+  // The headings: the curve and the unit its figures are in above its column; the name of a
+  // figure and its symbol at the left of its row.
+  EngGrid->SetCell(0, 0, Text(3706));
+  EngGrid->SetCell(1, 0, "№");
+  EngGrid->SetCell(0, 1, Text(61));
+  EngGrid->SetCell(1, 1, {});
+  for (int q = 0; q < kEngFigures; ++q) {
+    EngGrid->SetCell(0, kEngHeadRows + q, Text(kEngFigureIds[q]));
+    EngGrid->SetCell(1, kEngHeadRows + q, symbols[q]);
   }
-  for (int row = 2; row < n + 2; ++row)
-    for (int c = 0; c < kEngColumns; ++c) EngGrid->SetCell(c, row, {});
+  const ED_IZM& u = Model().Units;
+  for (int k = 0; k < n; ++k) {
+    const Graf& g = Set().Curves[k];
+    const int col = kEngHeadCols + k;
+    EngGrid->SetCell(
+        col, 0, std::to_string(k + 1) + ": " + ReducedLoadLetters(g.YCode, g.YComponent) + std::to_string(g.YVector));
+    std::string unit = ReducedCurveUnit(u, g.YCode, g.YComponent, true, language);
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    EngGrid->SetCell(col, 1, unit);
+    for (int row = kEngHeadRows; row < EngGrid->RowCount(); ++row) EngGrid->SetCell(col, row, {});
+  }
+  FitEnergyColumns();
+  PlaceEnergyPanel();
 }
 
 void TMod_Eng::AddToSums(CurveSums& s, int h, double y) {
@@ -174,14 +219,13 @@ void TMod_Eng::DrawSummary() {
     canvas.MoveTo(L + 18, y);
     canvas.LineTo(R - 18, y);
     canvas.TextOut(L, y - 8, "ES-" + std::to_string(k + 1));
-    const int row = k + 2;
-    if (row >= EngGrid->RowCount()) continue;
-    const std::string cells[6] = {std::to_string(k + 1), Figure(es),    Figure(s.plus),
-                                  Figure(s.minus),       Figure(s.max), Figure(s.min)};
-    for (int c = 0; c < 6; ++c) EngGrid->SetCell(c, row, cells[c]);
+    const int col = kEngHeadCols + k;
+    if (col >= EngGrid->ColCount()) continue;
+    const std::string cells[5] = {Figure(es), Figure(s.plus), Figure(s.minus), Figure(s.max), Figure(s.min)};
+    for (int q = 0; q < 5; ++q) EngGrid->SetCell(col, kEngHeadRows + q, cells[q]);
     const bool load = g.YCode == ReducedLoad || g.YCode == ReducedLoadSecond;
     if (!load) {
-      for (int c = 6; c < kEngColumns; ++c) EngGrid->SetCell(c, row, "-");
+      for (int row : {kEngPowerRow, kEngSpecificRow}) EngGrid->SetCell(col, row, "-");
       continue;
     }
     // The power of the mean load at the coordinate's speed of the last position solved: the
@@ -201,7 +245,8 @@ void TMod_Eng::DrawSummary() {
       specific = Ratio(power, mass > 1e-9 ? mass : 0.0, language);
     else if (GetSpecificPowerUnit(pu) == 1)
       specific = Ratio(mass, power, language);
-    EngGrid->SetCell(6, row, Figure(power));
-    EngGrid->SetCell(7, row, specific);
+    EngGrid->SetCell(col, kEngPowerRow, Figure(power));
+    EngGrid->SetCell(col, kEngSpecificRow, specific);
   }
+  FitEnergyColumns();
 }

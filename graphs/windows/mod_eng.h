@@ -1,10 +1,11 @@
 #pragma once
 // The reduced loads and energy window "Приведен.нагрузки, инерц. и энерг.характеристики"
 // (graph kind 3): the reduced loads and inertia of the mechanism over the cycle, the line of
-// equal areas of each curve, and in the energy table `EngGrid` (shown by Button2) each
-// curve's mean, areas and extremes and, for the load curves, the power and the specific
-// power. The program computes no friction, so the table has no losses and no efficiency, and
-// a note under it says so. Its picture is "GrVELT_5.bmp".
+// equal areas of each curve, and in the energy table `EngGrid` (shown by Button2, under the
+// plot, which gives it the room) a column per curve headed by the unit of its figures: its
+// mean, areas and extremes and, for the load curves, the power and the specific power. The
+// program computes no friction, so the table has no losses and no efficiency, and a note
+// under it says so. Its picture is "GrVELT_5.bmp".
 #include "graphs/windows/reduced_loads_window.h"
 
 class TMod_Eng : public ReducedLoadsWindow {
@@ -25,10 +26,14 @@ class TMod_Eng : public ReducedLoadsWindow {
  protected:
   void Local_Interface() override;
   int LayoutExtras(int y) override;
+  int PlotBottomMargin() const override;
   void AddToSums(CurveSums& s, int h, double y) override;
   void DrawSummary() override;
 
  private:
   void PlaceEnergyPanel();
+  // The height of the energy panel with every row of its table.
+  int EnergyPanelHeight() const;
+  void FitEnergyColumns();
   int energyShown_ = 0;
 };

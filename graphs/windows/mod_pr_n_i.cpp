@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
@@ -69,9 +70,15 @@ void TMod_Pr_N_I::DrawSummary() {
     canvas.LineTo(R - 18, y);
     const std::string n = std::to_string(f + 1);
     canvas.TextOut(L, y - 8, "рп-" + n);
-    const std::vector<std::string> fields = {"РП" + n + "=" + FormatG(es), "A(+)=" + FormatG(s.plus),
-                                             "A(-)=" + FormatG(s.minus), "Min=" + FormatG(s.min),
-                                             "Max=" + FormatG(s.max)};
+    // Every figure is in the curve's unit: the areas are the sums of its values.
+    const Graf& g = set.Curves[f];
+    std::string unit = ReducedCurveUnit(Model().Units, g.YCode, g.YComponent, true, State().LangEnglish);
+    while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+    auto figure = [&unit](const std::string& name, double value) {
+      return name + "=" + FormatG(value) + (unit.empty() ? "" : " " + unit);
+    };
+    const std::vector<std::string> fields = {figure("РП" + n, es), figure("A(+)", s.plus), figure("A(-)", s.minus),
+                                             figure("Min", s.min), figure("Max", s.max)};
     const std::vector<std::size_t> starts = GraphFieldLineStarts(fields, "; ", room, canvas);
     for (std::size_t k = 0; k < starts.size(); ++k)
       lines.push_back(GraphFieldLine(fields, "; ", starts[k], k + 1 < starts.size() ? starts[k + 1] : fields.size()));

@@ -35,7 +35,7 @@ TMod_Sum::TMod_Sum(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, st
 ZAV& TMod_Sum::Set() { return Document()->Model.SumSet; }
 
 std::string TMod_Sum::QuantityTitle(int32_t code, int32_t component) const {
-  return PlotParamTitle(Document()->Model.Tip_Mod, code, component);
+  return PlotParamTitle(Document()->Model.Tip_Mod, code, component, State().LangEnglish);
 }
 
 void TMod_Sum::NextQuantity(int32_t& code, int32_t& component) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/solve_context.h"
 #include "graphs/calc/graph_kinds.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
@@ -188,6 +189,18 @@ void TMod_Z_V::SG_vectClick() {
     GrafToGrid();
   }
   SG_vect->setFocus();
+}
+
+void TMod_Z_V::RunPanelDraw(int mode) {
+  // The displacement is counted from the start position's value as the model stands now: it
+  // is solved apart first, whatever an earlier drawing left in the set before an edit or which
+  // positions this drawing reaches.
+  if (ModelDocument* doc = Document()) {
+    SolveContext ctx(*doc);
+    double r0 = 0;
+    if (KinDiagramStartValue(ctx, doc->Model, doc->VectorTable(), r0)) doc->Model.KinDiagramSet.R0 = r0;
+  }
+  GraphWindow::RunPanelDraw(mode);
 }
 
 void TMod_Z_V::PlotPosition(int index, double time, bool passStart) {

@@ -18,6 +18,7 @@ class TMod_Z_V : public GraphWindow {
   void Button_ReViewClick() override;
   void GrafToGrid() override;
   void SG_vectClick() override;
+  void RunPanelDraw(int mode) override;
 
   Label* LabelVector;
   Edit* Edit2;

@@ -32,7 +32,7 @@ TMod_Zav_Par::TMod_Zav_Par(MdiFrame* frame, ProgramState& state) : GraphWindow(f
 ZAV& TMod_Zav_Par::Set() { return Document()->Model.DependencySet; }
 
 std::string TMod_Zav_Par::QuantityTitle(int32_t code, int32_t component) const {
-  return DepParamTitle(Document()->Model.Tip_Mod, code, component);
+  return DepParamTitle(Document()->Model.Tip_Mod, code, component, State().LangEnglish);
 }
 
 void TMod_Zav_Par::NextQuantity(int32_t& code, int32_t& component) const {

@@ -100,7 +100,7 @@ void TMod_Zav_RV::SG_vectClick() {
 
 std::string TMod_Zav_RV::QuantityTitle(int32_t code, int32_t component) const {
   // Time and position number as in every list; the rest from the reactions letters.
-  return DepParamTitle(code < 0 ? 0 : -2, code, component);
+  return DepParamTitle(code < 0 ? 0 : -2, code, component, State().LangEnglish);
 }
 
 void TMod_Zav_RV::NextQuantity(int32_t& code, int32_t& component) const {

@@ -145,12 +145,14 @@ void TForce_Mod::Local_Interface_05() {
   Label8->SetCaption(Text(2506));
   CsvButton->SetCaption(Text(2114));
   PictureButton->SetCaption(Text(2115) + PictureName(CurrentItem()));
-  // The spring group has the form's own texts.
-  CheckBox1->SetCaption("Пружина");
-  Btn_Spr->SetCaption("Пружина -> Сила");
-  Label4->SetCaption("Коэффициент жёсткости:");
-  Label5->SetCaption("Н/мм");
-  Label9->SetCaption("Длина начальная:");
+  // The spring group, in the language of the rest; its stiffness is typed in newtons per
+  // millimetre whatever units the model shows.
+  const int language = State().LangEnglish;
+  CheckBox1->SetCaption(Text(631020));
+  Btn_Spr->SetCaption(LangText(language, ProgramMessage::SpringToForce));
+  Label4->SetCaption(LangText(language, ProgramMessage::SpringStiffness));
+  Label5->SetCaption(JoinWords({LangText(language, 6195)}) + "/" + JoinWords({LangText(language, 6100)}));
+  Label9->SetCaption(LangText(language, ProgramMessage::SpringFreeLength));
 }
 
 // ---- the series ----------------------------------------------------------------------------

@@ -163,7 +163,8 @@ void WriteReactionData(ReportDataRun& run) {
   ReportRun r(run.doc, run.ctx, "|");
   // The plan of the reactions says which contours have none computed.
   std::string notes;
-  for (const std::string& note : report_detail::ReactionNotes(r)) notes += (notes.empty() ? "" : "; ") + note;
+  for (const std::string& note : report_detail::ReactionNotes(r, r.ctx.Settings.Language))
+    notes += (notes.empty() ? "" : "; ") + note;
   if (Graphs(run)) Line(run, "|74:p0: " + notes);
   if (!Tables(run)) return;
   MODEL& m = r.m;
@@ -189,7 +190,7 @@ void WriteReactionData(ReportDataRun& run) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       PutF(run, "|%2d:p0: |%2d:p1:%3d", t, t, m.ContourOrder[i]);
-      noteRow(report_detail::ContourReactionNote(r, *c));
+      noteRow(report_detail::ContourReactionNote(r, *c, r.ctx.Settings.Language));
     }
     LineF(run, "|%2d:p0: ", b.last);
     return;
@@ -209,7 +210,7 @@ void WriteReactionData(ReportDataRun& run) {
         m,
         [&](const ContourPlace& at) {
           const int v = at.vector;
-          const std::string note = report_detail::ContourReactionNote(r, at.contour);
+          const std::string note = report_detail::ContourReactionNote(r, at.contour, r.ctx.Settings.Language);
           if (!note.empty()) {
             if (noted == at.index || (only != 0 && only != v)) return;
             noted = at.index;

@@ -173,9 +173,9 @@ void ForEachContourPlace(const MODEL& m, Place place) {
 // The reactions of the run's contours, as the force analysis covers them
 // (engine/reactions.h): the note that stands in place of the rows of a contour whose
 // reactions are not computed ("" when they are), the notes of the model's contours that
-// have none, and whether any contour has them. In the run's language.
-std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour);
-std::vector<std::string> ReactionNotes(const ReportRun& r);
+// have none, and whether any contour has them. In the language of the report they go into.
+std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour, int language);
+std::vector<std::string> ReactionNotes(const ReportRun& r, int language);
 bool AnyReactions(const ReportRun& r);
 
 // The pins that vectors of one body share at the position solved (engine/pin_forces.h), those
@@ -209,7 +209,8 @@ std::vector<double> SumsRowValues(ReportRun& r, int index);
 std::string SumsOperationLetter(const Sum_Par& set, int operation);
 
 // Unit of a reduced-loads curve by its Y code and component: its short text (file) or its
-// name (screen); empty for a code that has no unit.
+// name (screen); the derivative of the reduced mass or inertia per metre or per radian of its
+// coordinate; empty for a code that has no unit.
 std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen, int language);
 
 // Coordinate `axis` of a contour's start point: absolute, or from the current end of its

@@ -152,9 +152,12 @@ std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const 
               FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitName(u, language))};
 }
 
-// The screen vector table. With numerical differentiation the velocities belong to the half
-// positions and the accelerations to the previous position, so the lines of a position are
-// held and shown one position later.
+// The screen vector table. With numerical differentiation a position's velocities are the
+// differences from the step before and belong to the middle of that step, its accelerations
+// to the step before: so the vector lines of a step are held until the next step, whose
+// velocity lines follow them under the label of the half step ("0.5" holds the difference of
+// steps 1 and 0) and whose accelerations end them. The first step has no velocity, the first
+// two no acceleration, as the increments window draws them.
 class VectorTableToPanel {
  public:
   VectorTableToPanel(Lines& out, ReportRun& r, int lang) : out_(out), r_(r), lang_(lang) {}
@@ -197,16 +200,14 @@ class VectorTableToPanel {
         "+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + Repeat(kDash, 11 * G);
     const int cc = ClampCount(r_.m.ContourCount, kModelContourCount);
     heldVec_.assign(cc, {});
-    heldVel_.assign(cc, {});
     heldBreak_.assign(cc, {});
     r_.Walk([&](int p, int s) {
       if (p > 0) out_.push_back(rule + "+");
-      Rows(p, r_.inter ? CFormat("|%2d-%2d", p, s) : CFormat("| %3d ", p));
+      Rows(p, s, r_.inter ? CFormat("|%2d-%2d", p, s) : CFormat("| %3d ", p));
     });
-    if (!exact_ && r_.N > 0) {
+    if (!exact_ && steps_ > 0) {
       out_.push_back(rule + "+");
-      for (const Lines& held : heldVec_)
-        for (const std::string& line : held) out_.push_back(line);
+      for (std::size_t i = 0; i < heldVec_.size(); ++i) EmitHeld(i);
     }
     out_.push_back(rule + "—");
   }
@@ -234,10 +235,28 @@ class VectorTableToPanel {
     return s;
   }
 
-  void Rows(int p, const std::string& label) {
+  // The label of the middle of the step that ends at the step in hand: after the step before.
+  std::string HalfStepLabel(bool selected) const {
+    if (r_.inter) {
+      const std::string at = CFormat("%2d-%2d.5", before_[0], before_[1]);
+      return selected ? CFormat("%c", r_.sep) + at + " " : " " + at + " ";
+    }
+    return selected ? CFormat("%c %3d.5  ", r_.sep, before_[0]) : CFormat(" %3d.5   ", before_[0]);
+  }
+
+  // The held vector lines of contour i (those of the step before) and its held break lines.
+  void EmitHeld(std::size_t i) {
+    for (const std::string& l : heldVec_[i]) out_.push_back(l);
+    for (const std::string& l : heldBreak_[i])
+      if (!l.empty()) out_.push_back(l);
+  }
+
+  void Rows(int p, int s, const std::string& label) {
     const MODEL& m = r_.m;
     const bool selected = m.PrintOptions.VectorsMode == 1;
     const std::string end = CFormat(" %c            ", r_.sep);
+    // The velocities of this step exist from the second step on, the accelerations from the third.
+    const bool hasVelocity = steps_ >= 1, hasAcceleration = steps_ >= 2;
     for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
@@ -272,13 +291,15 @@ class VectorTableToPanel {
         if (selected) {
           if (Selected(v)) {
             line = label + line;
-            if (vel_) velLine = CFormat("%c %3d.5  ", r_.sep, p) + velLine;
-            if (acc_ && p > 0 && j < static_cast<int>(heldVec_[i].size())) heldVec_[i][j] += accLine;
+            if (vel_) velLine = HalfStepLabel(true) + velLine;
           }
-        } else {
-          if (vel_) velLine = (j == 0 ? CFormat(" %3d.5   ", p) : std::string(9, ' ')) + velLine;
-          if (acc_ && p > 0 && p < r_.N - 1) line += accLine;
+        } else if (vel_) {
+          velLine = (j == 0 ? HalfStepLabel(false) : std::string(9, ' ')) + velLine;
         }
+        // The acceleration ends the line of the step before, where it belongs.
+        const bool accelerationShown = !selected || Selected(v);
+        if (acc_ && hasAcceleration && accelerationShown && j < static_cast<int>(heldVec_[i].size()))
+          heldVec_[i][j] += accLine;
         vecLines.push_back(line);
         if (vel_) velLines.push_back(velLine);
       }
@@ -289,17 +310,17 @@ class VectorTableToPanel {
           if (!l.empty()) out_.push_back(l);
         continue;
       }
-      if (p > 0) {
-        for (const std::string& l : heldVec_[i]) out_.push_back(l);
+      // The step before, then the velocities of the step between it and this one.
+      if (hasVelocity) {
+        EmitHeld(static_cast<std::size_t>(i));
         if (vel_)
-          for (const std::string& l : heldVel_[i]) out_.push_back(l);
-        for (const std::string& l : heldBreak_[i])
-          if (!l.empty()) out_.push_back(l);
+          for (const std::string& l : velLines) out_.push_back(l);
       }
       heldVec_[i] = vecLines;
-      heldVel_[i] = velLines;
       heldBreak_[i] = breaks;
     }
+    before_[0] = p, before_[1] = s;
+    ++steps_;
   }
 
   Lines& out_;
@@ -307,8 +328,10 @@ class VectorTableToPanel {
   int lang_;
   bool params_ = false, vel_ = false, acc_ = false, exact_ = true;
   int n_ = 2;
-  std::vector<Lines> heldVec_, heldVel_;
+  std::vector<Lines> heldVec_;
   std::vector<std::array<std::string, 2>> heldBreak_;
+  int steps_ = 0;           // steps of the walk done
+  int before_[2] = {0, 0};  // the step before (position, intermediate position)
 };
 
 void CoordinateTableToPanel(Lines& out, ReportRun& r) {
@@ -365,7 +388,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   out.push_back("      Реакции в кинематических парах ");
   // No contour has its reactions computed: the notes say so, and no table of zeros follows.
   if (!report_detail::AnyReactions(r)) {
-    for (const std::string& note : report_detail::ReactionNotes(r)) out.push_back(" " + note);
+    for (const std::string& note : report_detail::ReactionNotes(r, r.ctx.Settings.Language)) out.push_back(" " + note);
     out.push_back("");
     return;
   }
@@ -391,7 +414,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
           if (F != 0 && at.vector != F) return;
           // A contour whose reactions are not computed has one line: its note in place of
           // the hinges.
-          const std::string note = report_detail::ContourReactionNote(r, at.contour);
+          const std::string note = report_detail::ContourReactionNote(r, at.contour, r.ctx.Settings.Language);
           if (!note.empty() && noted == at.index) return;
           const bool first = at.place == 0 || !note.empty();
           const int number = m.ContourOrder[at.index];
@@ -543,6 +566,13 @@ void KinDiagramsToPanel(Lines& out, ReportRun& r) {
 void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
   report_detail::ComputeDynIndicators(r);
+  // Indicators of a coordinate that did not move are no result: the report says why.
+  const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, r.ctx.Settings.Language);
+  if (!still.empty()) {
+    out.push_back(DynIndicatorLines(m.Loads.DynParams, m.Units).front());
+    out.push_back(" " + still);
+    return;
+  }
   const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) out.push_back(" " + power);
   Lines table;
@@ -590,8 +620,9 @@ void ReportToPanel(ModelDocument& doc, SolveContext& ctx, const std::string& sep
   }
   if (po.SecArguments) {
     ArgumentsToPanel(lines, r, m, language);
-    // The intermediate model's, when it has positions: without them it has no values to show.
-    if (doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
+    // The intermediate model's, when the run steps through it and it has positions: otherwise
+    // it computes nothing and has no values to show.
+    if (r.inter && doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
       ArgumentsToPanel(lines, r, doc.Model_dop, language, true);
   }
   if (po.SecParamFormula) ModelFormulaLines(r, 0, true, lines);

@@ -26,6 +26,10 @@
 #include "reports/text/report_walk.h"
 #include "texts/lang_text.h"
 
+// The file report's own texts are Russian: what it takes from the texts of the program (the
+// notes of what was not computed) is Russian too, whatever language the windows speak.
+constexpr int kFileReportLanguage = 0;
+
 const char* const kSingularReactionsLine = "| Реакции не определены: система уравнений механизма вырождена";
 
 namespace report_detail {
@@ -103,19 +107,7 @@ std::string QuantityLetters(const ZAV& set, int modelType, int code, int compone
 }
 
 std::string ReducedLoadUnit(const ED_IZM& u, const Graf& curve, bool screen, int language) {
-  const bool linear = curve.YComponent == 0;
-  switch (curve.YCode) {
-    case 0:
-    case 3:
-      return linear ? (screen ? ForceUnitName(u, language) : ForceUnitText(u))
-                    : (screen ? MomentUnitName(u, language) : MomentUnitText(u));
-    case 1:
-    case 2:
-      return linear ? (screen ? MassUnitName(u, language) : MassUnitText(u))
-                    : (screen ? InertiaUnitName(u, language) : InertiaUnitText(u));
-    default:
-      return {};
-  }
+  return ReducedCurveUnit(u, curve.YCode, curve.YComponent, screen, language);
 }
 
 double StartCoordinate(ReportRun& r, const CONTUR& c, int axis) {
@@ -216,14 +208,13 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
-std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour) {
+std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour, int language) {
   const ReactionCover cover = ContourReactionCover(contour, r.vt);
-  return cover == ReactionCover::Computed ? std::string()
-                                          : LangText(r.ctx.Settings.Language, ReactionCoverTextId(cover));
+  return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
 }
 
-std::vector<std::string> ReactionNotes(const ReportRun& r) {
-  return ReactionCoverNotes(r.ctx.Settings.Language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
+std::vector<std::string> ReactionNotes(const ReportRun& r, int language) {
+  return ReactionCoverNotes(language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
 
 std::vector<SharedPin> PinsShown(const ReportRun& r, int vector, int firstHinge, int lastHinge) {
@@ -631,7 +622,7 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     // A contour whose reactions are not computed has one row: its note in place of the
     // hinges (as fields followed by the empty cells of the row).
-    const std::string note = report_detail::ContourReactionNote(r, at.contour);
+    const std::string note = report_detail::ContourReactionNote(r, at.contour, kFileReportLanguage);
     if (!note.empty() && noted == at.index) return;
     const bool first = at.place == 0 || !note.empty();
     if (at.index > 0 && first) o.Put("\n" + r.NoPositionCell());
@@ -675,7 +666,7 @@ void Reactions(FileOut& o, ReportRun& r) {
   o.P("\n      Реакции в кинематических парах ");
   // No contour has its reactions computed: the notes say so, and no table of zeros follows.
   if (!report_detail::AnyReactions(r)) {
-    for (const std::string& note : report_detail::ReactionNotes(r)) o.Put("\n " + note);
+    for (const std::string& note : report_detail::ReactionNotes(r, kFileReportLanguage)) o.Put("\n " + note);
     return;
   }
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
@@ -839,6 +830,13 @@ void KinDiagrams(FileOut& o, ReportRun& r) {
 void DynIndicators(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
   report_detail::ComputeDynIndicators(r);
+  // Indicators of a coordinate that did not move are no result: the report says why, not a
+  // list of zeros.
+  const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, kFileReportLanguage, true);
+  if (!still.empty()) {
+    o.Put("\n" + DynIndicatorLines(m.Loads.DynParams, m.Units).front() + "\n " + still);
+    return;
+  }
   if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units)) o.Fail();
   const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) o.Put("\n " + power);
@@ -876,8 +874,9 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecModel) Header(o, r);
   if (po.SecArguments) {
     Arguments(o, r, m);
-    // The intermediate model's, when it has positions: without them it has no values to show.
-    if (doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
+    // The intermediate model's, when the run steps through it and it has positions: otherwise
+    // it computes nothing and has no values to show.
+    if (r.inter && doc.Model_dop.PrintOptions.SecArguments && doc.Model_dop.PositionCount > 0)
       Arguments(o, r, doc.Model_dop, true);
   }
   if (po.SecParamFormula) ModelFormula(o, r, 0);

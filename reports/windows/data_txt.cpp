@@ -14,11 +14,8 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
-namespace {
-const char* kCaption = "Вывод цифровых данных";
-}  // namespace
-
-TData_txt::TData_txt(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame, kCaption), state_(state) {
+TData_txt::TData_txt(MdiFrame* frame, ProgramState& state)
+    : MdiChildForm(frame, LangText(state.LangEnglish, ProgramMessage::DataViewerCaption)), state_(state) {
   setObjectName("TData_txt");
   state_.DataTxtOpen.Record(this);
   state_.DataTxtOpen = 1;
@@ -107,7 +104,10 @@ void TData_txt::PrintClick() {
     if (host_) host_->Message(LangText(state_.LangEnglish, ProgramMessage::NoPrinter));
     return;
   }
-  if (!PrintLines(kCaption, Lines(), state_.LangEnglish, &error) && host_) host_->Message(error);
+  if (!PrintLines(LangText(state_.LangEnglish, ProgramMessage::DataViewerCaption), Lines(), state_.LangEnglish,
+                  &error) &&
+      host_)
+    host_->Message(error);
 }
 
 void TData_txt::PrinterSetupClick() {

@@ -283,7 +283,9 @@ CheckBox* TPrn_form::Section(const char* name) const {
 }
 
 void TPrn_form::SetAll(int how) {
-  for (CheckBox* b : sections) b->SetChecked(how < 0 ? !b->Checked() : how == 1);
+  // A section that cannot be chosen (greyed) stays out.
+  for (CheckBox* b : sections)
+    if (b->isEnabledTo(this)) b->SetChecked(how < 0 ? !b->Checked() : how == 1);
 }
 
 void TPrn_form::Message(const std::string& text) const {
@@ -340,8 +342,9 @@ void TPrn_form::CfgToPanel() {
   CheckBox3->SetChecked(po.OutputMode == 1 || po.OutputMode >= 3);
   CheckBox29->SetChecked(po.OutputMode >= 2);
   Prn_op& w = doc.Model.PrintOptions;
+  // A greyed section is never chosen: the report leaves it out whatever the model held.
   for (int i = 0; i < kSectionCount; ++i)
-    if (int32_t* f = PlainField(w, kBoxes[i].name)) sections[i]->SetChecked(*f == 1);
+    if (int32_t* f = PlainField(w, kBoxes[i].name)) sections[i]->SetChecked(*f == 1 && sections[i]->isEnabledTo(this));
   const int c = po.SecCoordinates;
   Section("CheckBox12")->SetChecked(c == 1 || c == 11 || c == 101 || c == 111);
   Section("CheckBox25")->SetChecked((c >= 10 && c <= 99) || c > 101);
@@ -353,6 +356,7 @@ void TPrn_form::CfgToPanel() {
     CheckBox30->SetChecked(request_.program->ReportWithGraphs == 1);
     CheckBox31->SetChecked(request_.program->ReportWithTables == 1);
     CB_Point->SetChecked(request_.program->ReportWithPoints == 1);
+    CheckBox27->SetChecked(request_.program->ReportAppend == 1);
     if (!request_.program->RtfReportName.empty()) Edit4->SetText(request_.program->RtfReportName);
     Label5->SetCaption(request_.program->PrintDataDir);
     Label6->SetCaption(request_.program->PrintTemplate);
@@ -379,7 +383,8 @@ void TPrn_form::Save_prnClick() {
   po.OutputMode = CheckBox3->Checked() ? 1 : 0;
   if (CheckBox29->Checked()) po.OutputMode = CheckBox3->Checked() ? 3 : 2;
   for (int i = 0; i < kSectionCount; ++i)
-    if (int32_t* f = PlainField(po, kBoxes[i].name)) *f = sections[i]->Checked() ? 1 : 0;
+    if (int32_t* f = PlainField(po, kBoxes[i].name))
+      *f = sections[i]->Checked() && sections[i]->isEnabledTo(this) ? 1 : 0;
   po.SecCoordinates = (Section("CheckBox12")->Checked() ? 1 : 0) + (Section("CheckBox25")->Checked() ? 10 : 0) +
                       (Section("CheckBox26")->Checked() ? 100 : 0);
   po.SecReducedLoads = (Section("CheckBox18")->Checked() ? 1 : 0) + (Section("CheckBox19")->Checked() ? 2 : 0);
@@ -388,6 +393,7 @@ void TPrn_form::Save_prnClick() {
     request_.program->ReportWithGraphs = CheckBox30->Checked() ? 1 : 0;
     request_.program->ReportWithTables = CheckBox31->Checked() ? 1 : 0;
     request_.program->ReportWithPoints = CB_Point->Checked() ? 1 : 0;
+    request_.program->ReportAppend = CheckBox27->Checked() ? 1 : 0;
     request_.program->RtfReportName = Edit4->Text();
   }
   doc.Config.CfgTextReportName = Edit1->Text();

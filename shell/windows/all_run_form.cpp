@@ -9,6 +9,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
+#include "model/text_utils.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
@@ -241,7 +242,7 @@ void TALL_RUN_form::Timer1Timer() {
     state_.PlayStatusText = PositionTextOf(p);
     PositionText->SetCaption(state_.PlayStatusText);
     if (direction == 1) doc.Host().Status(0, state_.PlayStatusText);
-    doc.Host().Status(1, Text(48) + std::to_string(doc.Config.CfgPlayDelayMs) + Text(49) + "   ");
+    doc.Host().Status(1, JoinWords({Text(48), std::to_string(doc.Config.CfgPlayDelayMs), Text(49)}));
     const bool end = direction == 1 ? p >= last : p <= 0;
     if (end) {
       Timer1->SetEnabled(false);

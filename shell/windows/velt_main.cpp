@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/solve_position.h"
 #include "engine/tracks.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
@@ -453,6 +454,11 @@ void TVELT_main::SizeStatusPanels() {
     for (int id : {2, 4, 6, 7, 8, 9}) texts[0].push_back(LangText(language, id));
     texts[0].push_back(LangText(language, ProgramMessage::PlanPictureSaved));
     for (int id : {202, 203}) texts[2].push_back(LangText(language, id));
+    // The solver's text and the plan's note of a contour that did not close, at their widest.
+    texts[2].push_back(ContourStatusText(language, 49, 30, 2));
+    for (int id : {230612, 230614})
+      texts[2].push_back(LangText(language, id) + "500" + LangText(language, 230613) + "-1.23457e-05 " +
+                         LangText(language, 6100));
   }
   texts[3].push_back(ClockText());
   for (int i = 0; i < 4; ++i) {
@@ -525,6 +531,9 @@ void TVELT_main::Konf_Local_Interface() {
   SyncQtTexts();
   for (const CaptionEntry& e : kMenuCaptions)
     if (MenuItem* item = Item(e.name)) item->SetCaption(Text(e.id));
+  // The imports of earlier versions have texts of the program's own.
+  Item("decoder_v6")->SetCaption(Text(ProgramMessage::ImportVersion300907Item));
+  Item("old121208")->SetCaption(Text(ProgramMessage::ImportVersionBefore121208Item));
   for (const CaptionEntry& e : kPanelCaptions) {
     if (SpeedButton* b = Button(e.name)) b->SetCaption(Text(e.id));
     if (ToolGroup* g = Group(e.name)) g->SetCaption(Text(e.id));
@@ -1205,6 +1214,13 @@ void TVELT_main::helphelpruspdfClick() {
 
 void TVELT_main::Status(int panel, const std::string& text) { StatusBar1->SetPanelText(panel, text); }
 void TVELT_main::StatusPath(int panel, const std::string& path) { StatusBar1->SetPanelPath(panel, path); }
+
+void TVELT_main::SolverStatus(const std::string& text) {
+  // A text of the solver that no longer holds goes; another text put there since stays.
+  if (text.empty() && !solverText_.empty() && StatusBar1->PanelText(2) == solverText_) StatusBar1->SetPanelText(2, {});
+  if (!text.empty()) StatusBar1->SetPanelText(2, text);
+  solverText_ = text;
+}
 void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
 
 void TVELT_main::Message(const std::string& text) {

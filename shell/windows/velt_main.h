@@ -128,6 +128,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // ---- DocumentHost ----
   void Status(int panel, const std::string& text) override;
   void StatusPath(int panel, const std::string& path) override;
+  void SolverStatus(const std::string& text) override;
   // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
   using MdiFrame::Caption;
@@ -208,6 +209,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::map<SpeedButton*, ChildWindowId> toggles_;
   std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
   std::string lastPickedFolder_;
+  std::string solverText_;  // the solver's text last shown in panel 2
   int messagesShown_ = 0;
   ProgramState state_;
   ProgramSettings program_;

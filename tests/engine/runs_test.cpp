@@ -310,8 +310,9 @@ TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
   ShowRunProblems(problems, host, 1);
   ASSERT_EQ(host.messages.size(), 1u);
   const std::string where = LangText(1, ProgramMessage::RunPositions, {"3-5, 9"});
+  // Positions 3-5 and 9 not read, 7 not closed, 8 not written: six positions with a problem.
   EXPECT_EQ(host.messages[0], LangText(1, ProgramMessage::RunSummary,
-                                       {"4", "4", LangText(1, ProgramMessage::RunSeriesNotRead, {"gear.a0", where})}) +
+                                       {"4", "6", LangText(1, ProgramMessage::RunSeriesNotRead, {"gear.a0", where})}) +
                                   LangText(1, ProgramMessage::RunMore, {"3"}));
   EXPECT_NE(problems.Summary(0), problems.Summary(1));
 
@@ -325,8 +326,9 @@ TEST(RunProblems, CollectedByTheirSubjectAndToldOnceWithTheFirstNamed) {
 }
 
 // A problem tied to no position (a series that could not be written at all) is said without
-// a list of positions: the message never ends in an empty one. The problem is a sentence of
-// its own after the counts, with its capital.
+// a list of positions and without a count of them: the message never ends in an empty list.
+// The positions counted are every position a problem touched, those where a contour did not
+// close too. The problem is a sentence of its own after the counts, with its capital.
 TEST(RunProblems, AProblemOfNoPositionIsSaidWithoutAList) {
   struct Case {
     const char* what;
@@ -336,27 +338,26 @@ TEST(RunProblems, AProblemOfNoPositionIsSaidWithoutAList) {
   };
   const Case cases[] = {
       {"a series not written", [](RunProblems& p) { p.SeriesNotWritten("default.a0", -1); },
-       "Ошибок расчёта: 1, не рассчитано положений: 0. Ряд значений default.a0 не записан",
-       "Problems in the run: 1, positions not computed: 0. Series default.a0 could not be written"},
+       "Ошибок расчёта: 1. Ряд значений default.a0 не записан",
+       "Problems in the run: 1. Series default.a0 could not be written"},
       {"a series not read", [](RunProblems& p) { p.SeriesNotRead("gear.twr", -1); },
-       "Ошибок расчёта: 1, не рассчитано положений: 0. Ряд значений gear.twr не прочитан",
-       "Problems in the run: 1, positions not computed: 0. Series gear.twr could not be read"},
-      {"a contour", [](RunProblems& p) { p.ContourNotClosed(3, -1); },
-       "Ошибок расчёта: 1, не рассчитано положений: 0. Контур 3 не замкнулся",
-       "Problems in the run: 1, positions not computed: 0. Contour 3 did not close"},
+       "Ошибок расчёта: 1. Ряд значений gear.twr не прочитан",
+       "Problems in the run: 1. Series gear.twr could not be read"},
+      {"a contour", [](RunProblems& p) { p.ContourNotClosed(3, -1); }, "Ошибок расчёта: 1. Контур 3 не замкнулся",
+       "Problems in the run: 1. Contour 3 did not close"},
       {"the first of several, the others at positions",
        [](RunProblems& p) {
          p.SeriesNotWritten("default.a0", -1);
          p.SeriesNotRead("default.twr", 2);
        },
-       "Ошибок расчёта: 2, не рассчитано положений: 1. Ряд значений default.a0 не записан (и ещё 1)",
-       "Problems in the run: 2, positions not computed: 1. Series default.a0 could not be written (and 1 more)"},
+       "Ошибок расчёта: 2, положений с ошибками: 1. Ряд значений default.a0 не записан (и ещё 1)",
+       "Problems in the run: 2, positions with problems: 1. Series default.a0 could not be written (and 1 more)"},
       {"a contour at every position of a cycle",
        [](RunProblems& p) {
          for (int k = 0; k <= 720; ++k) p.ContourNotClosed(1, k);
        },
-       "Ошибок расчёта: 1, не рассчитано положений: 0. Контур 1 не замкнулся: положения 0-720",
-       "Problems in the run: 1, positions not computed: 0. Contour 1 did not close: positions 0-720"},
+       "Ошибок расчёта: 1, положений с ошибками: 721. Контур 1 не замкнулся: положения 0-720",
+       "Problems in the run: 1, positions with problems: 721. Contour 1 did not close: positions 0-720"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

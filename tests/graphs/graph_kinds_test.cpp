@@ -338,6 +338,43 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
   }
 }
 
+// The figures of a position tell the point of each curve there: with finite differences the
+// velocity has none at position 0 and the acceleration none at positions 0 and 1, and their
+// figures say so with "-" rather than show the point an earlier pass left in the curve. With
+// exact rates every curve has its point from position 0 on.
+TEST(KinDiagramCurves, AFigureOfACurveWithoutAPointAtThePositionShowsNone) {
+  struct Case {
+    int exact, position;
+    std::vector<bool> none;  // curves 0, 1, 2
+  } cases[] = {{0, 0, {false, true, true}},
+               {0, 1, {false, false, true}},
+               {0, 2, {false, false, false}},
+               {1, 0, {false, false, false}}};
+  for (const Case& c : cases) {
+    KinRig rig;
+    rig.set.PlotRect[0] = 0, rig.set.PlotRect[1] = 1200, rig.set.PlotRect[2] = 5, rig.set.PlotRect[3] = 500;
+    // What an earlier pass left in the curves.
+    for (Graf& g : rig.set.Curves) g.CurX = 35.5, g.CurY = 123.0;
+    RecordingCanvas canvas(1300, 600);
+    rig.pass.figures = true;
+    for (int i = 0; i <= c.position; ++i) {
+      rig.t.v[4].Value[0] = i * i / 10.0;
+      rig.t.v[4].Rate[0] = 2.0 * i;
+      canvas.ClearCalls();
+      PlotKinDiagramPosition(rig.set, c.exact, {.index = i, .time = 0, .passStart = true}, rig.units, 0,
+                             rig.t.Sources(), rig.pass, canvas);
+    }
+    std::vector<std::string> rows;
+    for (const std::string& call : canvas.Calls())
+      if (call.find("\"X= ") != std::string::npos) rows.push_back(call);
+    ASSERT_EQ(rows.size(), 3u) << c.exact << ", " << c.position;
+    for (std::size_t b = 0; b < 3; ++b) {
+      EXPECT_EQ(rows[b].find("X= -;  Y= -") != std::string::npos, c.none[b]) << rows[b];
+      EXPECT_EQ(rows[b].find("123"), std::string::npos) << rows[b];
+    }
+  }
+}
+
 // ---- sums -----------------------------------------------------------------------------------
 
 // The first operand is vector 1's angle in degrees, the second vector 2's length in

@@ -76,8 +76,10 @@ TEST(GraphLegend, EveryKindNamesWhatItsCurvePlots) {
       {GraphKindReducedLoads, position, 0, 1, ReducedInertiaDerivative, 1, kRocker, "№пол-dJ3"},
       {GraphKindReducedLoads, position, 0, 1, ReducedLoadSecond, 0, kCrank, "№пол-Fy1"},
       {GraphKindReducedLoads, position, 0, 1, ReducedLoadSecond, 1, kCrank, "№пол-My1"},
-      // The dynamic parameters: the work below the abscissa on the driving coordinate.
-      {GraphKindDynParams, position, 0, 1, 0, 1, kCrank, "№пол-A(-)1"},
+      // The dynamic parameters: the work below the abscissa, and the speed of the driving
+      // coordinate it is reduced to (the parameter the window's table names).
+      {GraphKindDynParams, position, 0, 1, 0, 1, kCrank, "№пол-A(-),ω1"},
+      {GraphKindDynParams, position, 0, 1, 0, 0, kRocker, "№пол-A(-),V3"},
       // The reactions: the force of a vector at a hinge and its angle, named as the reaction
       // tables name them: on vector 3 from vector 2 at its start, from vector 4 at its end.
       {GraphKindReactions, position, 0, 0, 0, 0, kRocker, "№пол-R2-3"},
@@ -85,27 +87,32 @@ TEST(GraphLegend, EveryKindNamesWhatItsCurvePlots) {
       // The kinematic diagrams of the rocker's angle: no vector under the position number.
       {GraphKindKinDiagrams, position, 0, -1, 0, 1, kRocker, "№пол-α3"},
   };
-  for (const Case& c : cases) {
-    FourBar fb;
-    ZAV& set = *FindGraphKindComputation(c.kind)->Set(*fb.doc);
-    set.CurveCount = 1;
-    Graf& g = set.Curves[0];
-    SetCurve(g, c.xCode, c.xComponent, c.xVector, c.yCode, c.yComponent, c.yVector);
-    if (c.kind == GraphKindSums) g.Operation = 0;
-    if (c.kind == GraphKindDependencies) g.Operation = 4;
-    if (c.kind == GraphKindKinDiagrams) {
-      Z_v& diagrams = fb.Model().KinDiagramSet;
-      diagrams.CurveCount = 1;
-      diagrams.ParamVector = c.yVector;
-      diagrams.ParamComponent = c.yComponent;
+  for (const int language : {0, 1})
+    for (const Case& c : cases) {
+      FourBar fb;
+      ZAV& set = *FindGraphKindComputation(c.kind)->Set(*fb.doc);
+      set.CurveCount = 1;
+      Graf& g = set.Curves[0];
+      SetCurve(g, c.xCode, c.xComponent, c.xVector, c.yCode, c.yComponent, c.yVector);
+      if (c.kind == GraphKindSums) g.Operation = 0;
+      if (c.kind == GraphKindDependencies) g.Operation = 4;
+      if (c.kind == GraphKindKinDiagrams) {
+        Z_v& diagrams = fb.Model().KinDiagramSet;
+        diagrams.CurveCount = 1;
+        diagrams.ParamVector = c.yVector;
+        diagrams.ParamComponent = c.yComponent;
+      }
+      set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+      SolveContext ctx(*fb.doc);
+      ctx.Settings.Language = language;
+      RecordingCanvas canvas(743, 502);
+      GraphPassState pass;
+      ComputeGraphKind(*fb.doc, ctx, c.kind, 0, canvas, pass);
+      // The position number is named in the interface language; the letters are the same.
+      std::string legend = c.legend;
+      if (language != 0 && legend.rfind("№пол", 0) == 0) legend = "Npos" + legend.substr(std::string("№пол").size());
+      EXPECT_EQ(LegendRow(canvas.Calls(), set, 0, pass.figurePlace.indent), legend) << "kind " << c.kind;
     }
-    set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
-    SolveContext ctx(*fb.doc);
-    RecordingCanvas canvas(743, 502);
-    GraphPassState pass;
-    ComputeGraphKind(*fb.doc, ctx, c.kind, 0, canvas, pass);
-    EXPECT_EQ(LegendRow(canvas.Calls(), set, 0, pass.figurePlace.indent), c.legend) << "kind " << c.kind;
-  }
 }
 
 // A set drawn with the loads' table flag (4 planar, 5 spatial) names its curves as the reduced

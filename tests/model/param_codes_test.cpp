@@ -23,6 +23,20 @@ TEST(PlotParamCode, PlanarAndSpatialCodesAndTitles) {
   }
 }
 
+// The position number is named in the interface language in every list; the letters of the
+// quantities are the same in both.
+TEST(ParamTitles, ThePositionNumberSpeaksTheLanguage) {
+  for (int table : {0, 1, 4}) {
+    EXPECT_EQ(PlotParamTitle(table, -1, 0, 1), "Npos") << table;
+    EXPECT_EQ(PlotParamTitle(table, 1, 1, 1), PlotParamTitle(table, 1, 1, 0)) << table;
+  }
+  for (int table : {0, 1, 4}) {
+    EXPECT_EQ(DepParamTitle(table, -1, 0, 0), "№пол") << table;
+    EXPECT_EQ(DepParamTitle(table, -1, 0, 1), "Npos") << table;
+    EXPECT_EQ(DepParamTitle(table, 0, 1, 1), DepParamTitle(table, 0, 1, 0)) << table;
+  }
+}
+
 TEST(PlotParamTitle, EveryListTitle) {
   const std::vector<std::string> planar = {" r", " α", " V", " ω", " W", " Ɛ"};
   const std::vector<std::string> spatial = {" r ", " α ", " β ", " V ", " ωα", " ωβ", " W ", " Ɛα", " Ɛβ"};

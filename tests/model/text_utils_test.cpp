@@ -87,6 +87,20 @@ TEST(FormatG, GivesWhatPrintfGivesInTheCLocale) {
   }
 }
 
+// Catalogue texts and numbers joined into one status text: one blank between pieces, whatever
+// blanks the pieces bring ("текущее время" has none, "current time " one, "ms  " two).
+TEST(JoinWords, PutsOneBlankBetweenPieces) {
+  struct Case {
+    std::initializer_list<std::string_view> pieces;
+    const char* joined;
+  };
+  const Case cases[] = {{{"текущее время", "100", "мсек"}, "текущее время 100 мсек"},
+                        {{"current time ", "100", "ms  "}, "current time 100 ms"},
+                        {{"", "  ", "Н  "}, "Н"},
+                        {{}, ""}};
+  for (const Case& c : cases) EXPECT_EQ(JoinWords(c.pieces), c.joined);
+}
+
 TEST(ParseStrictInt, AcceptsOnlyADecimalInteger) {
   const std::pair<const char*, int32_t> good[] = {
       {"-2", -2}, {"100", 100}, {"+5", 5}, {" 7", 7}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};

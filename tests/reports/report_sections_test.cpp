@@ -277,6 +277,41 @@ TEST(ReportReducedLoads, InertiaOfACrankMassAndTableFrame) {
   EXPECT_EQ(lines[12], "+" + Repeat("—", 12) + "+" + Repeat("—", 32) + "—");
 }
 
+// The derivative of the reduced mass or inertia is taken along the coordinate in metres or
+// radians: its unit is per metre or per radian, whatever units lengths and angles are shown in.
+TEST(ReportReducedLoads, TheDerivativesUnitIsPerMetreOrPerRadian) {
+  OpenExample ex;
+  ex.Resample(3);
+  MODEL& m = ex.Doc().Model;
+  m.Units.MassUnit = 1;     // kg
+  m.Units.InertiaUnit = 2;  // kg*m^2
+  m.Units.LengthUnit = 0;   // shown in millimetres
+  m.Units.AngleUnit = 0;    // and degrees
+  Pr_n_i& set = m.Loads.ReducedLoads;
+  set.PositionsMode = 0;
+  set.CurveCount = 2;
+  set.Curves[0].YCode = 2, set.Curves[0].YVector = 1, set.Curves[0].YComponent = 0;  // dm
+  set.Curves[1].YCode = 2, set.Curves[1].YVector = 1, set.Curves[1].YComponent = 1;  // dJ
+  m.PrintOptions.SecReducedLoads = 1;
+  const auto file = FileLines(ex.FileReport());
+  const int title = FindLine(file, "|Тип и вектор|");
+  ASSERT_GE(title, 0);
+  EXPECT_NE(file[title].find(",кг/м "), std::string::npos) << file[title];
+  EXPECT_NE(file[title].find(",кг•м2/pад "), std::string::npos) << file[title];
+  struct Case {
+    int language;
+    const char *dm, *dJ;
+  };
+  for (const Case& c : {Case{0, ",кг/м ", ",кг•м²/pад "}, Case{1, ",kg/m ", ",kg•m²/rad "}}) {
+    ex.Ui().SetLanguage(c.language);
+    const auto screen = ex.ScreenReport();
+    const int head = FindLine(screen, "№ pol");
+    ASSERT_GE(head, 0) << c.language;
+    EXPECT_NE(screen[head].find(c.dm), std::string::npos) << screen[head];
+    EXPECT_NE(screen[head].find(c.dJ), std::string::npos) << screen[head];
+  }
+}
+
 TEST(ReportReducedLoads, IntermediatePositionsGetATableEach) {
   OpenExample ex;
   ex.Resample(2);

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "engine/solve_position.h"
+#include "model/c_format.h"
 #include "model/pi.h"
+#include "model/series.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
@@ -135,17 +137,21 @@ TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
 
 // With the arguments chosen for the model and for the intermediate model, the report names
 // the intermediate model's arguments and cycle time as its own, after the model's, and leaves
-// them out when the intermediate model has no positions: its values would all be zeros under
-// the model's headings again.
+// them out when the intermediate model has no positions or the intermediate arguments are off:
+// it computed nothing, and its values would all be zeros.
 TEST(TextReport, TheIntermediateModelsArgumentsAreNamedAsItsOwn) {
-  for (const int positions : {0, 3}) {
-    SCOPED_TRACE(positions);
+  struct Case {
+    int positions, on;
+  };
+  for (const Case c : {Case{0, 1}, Case{3, 1}, Case{3, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.positions << " positions, on " << c.on);
     OpenExample ex;
     ex.Resample(3);
     ex.Doc().Model.PrintOptions.SecArguments = 1;
     ex.Doc().Model_dop.PrintOptions.SecArguments = 1;
-    ex.Doc().Model_dop.PositionCount = positions;
-    const int intermediate = positions > 0 ? 1 : 0;
+    ex.Doc().Model_dop.PositionCount = c.positions;
+    ex.Doc().Config.CfgUseIntermediateArgs = c.on;
+    const int intermediate = c.positions > 0 && c.on ? 1 : 0;
     const auto file = FileLines(ex.FileReport());
     EXPECT_EQ(CountHolding(file, "АРГУМЕНТЫ МОДЕЛИ"), 1);
     EXPECT_EQ(CountHolding(file, "ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ"), 1);
@@ -509,6 +515,67 @@ TEST(ScreenReport, BreakLinesFollowTheirPosition) {
   EXPECT_LT(FindLine(lines, "Размыкание"), FindStart(lines, "|   3 |"));
 }
 
+// The numbers after the vector's cell "|  v|" on a line of the screen vector table.
+std::vector<double> VectorCells(const std::string& line, int v) {
+  std::vector<double> numbers;
+  const std::string cell = CFormat("|%3d|", v);
+  const std::size_t at = line.find(cell);
+  if (at == std::string::npos) return numbers;
+  std::istringstream in(line.substr(at + cell.size()));
+  for (double x = 0; in >> x;) numbers.push_back(x);
+  return numbers;
+}
+
+// With finite differences the velocity of a step belongs to its middle: the row "0.5" holds
+// the difference of the angles of positions 0 and 1 over the time step, as the increments
+// window draws it at 0.5, and no row is labelled past the last step ("3.5" of five positions).
+// The acceleration of a step belongs to the position before it: position 1's line ends in the
+// difference of the velocities of 1.5 and 0.5; positions 0 and 4 have none.
+TEST(ScreenReport, FiniteDifferenceRatesStandAtTheMiddleOfTheirStep) {
+  OpenExample ex;
+  ex.Resample(5);
+  MODEL& m = ex.Doc().Model;
+  m.DerivMethod = 0;
+  m.PrintOptions.SecVectorParams = m.PrintOptions.SecVelocities = m.PrintOptions.SecAccelerations = 1;
+  ASSERT_TRUE(ArgRecRead(ex.Doc().Series(), m.TimeArg, 1));
+  const double h = m.TimeArg.Curve.CurY;
+  ASSERT_TRUE(ArgRecRead(ex.Doc().Series(), m.TimeArg, 0));
+  const double step = h - m.TimeArg.Curve.CurY;
+  ASSERT_GT(step, 0);
+  const auto lines = ex.ScreenReport();
+  const int rocker = 3;
+  // The rocker's line of each position and of each half step.
+  std::vector<std::vector<double>> at, half;
+  for (int p = 0; p < 5; ++p) {
+    const int block = FindStart(lines, CFormat("| %3d ", p));
+    ASSERT_GE(block, 0) << p;
+    at.push_back(VectorCells(lines[FindLine(lines, CFormat("|%3d|", rocker), block)], rocker));
+    const int middle = FindStart(lines, CFormat(" %3d.5   ", p));
+    if (p == 4) {
+      EXPECT_EQ(middle, -1) << "a half step past the last position";
+      continue;
+    }
+    ASSERT_GT(middle, block) << p;
+    half.push_back(VectorCells(lines[FindLine(lines, CFormat("|%3d|", rocker), middle)], rocker));
+  }
+  const ED_IZM& u = m.Units;
+  // Angles shown in their unit, angular speeds in theirs.
+  const double toSpeed = AngularVelocityUnitFactor(u) / AngleUnitFactor(u) / step;
+  const double tolerance = 2 * 0.6 * std::pow(10.0, -u.AngleDigits) * toSpeed + std::pow(10.0, -u.VelocityDigits);
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_GE(at[k].size(), 2u) << k;
+    ASSERT_EQ(half[k].size(), 2u) << k;
+    // V and ω of the half step k.5: ω3 = (α3(k+1) - α3(k)) / h.
+    EXPECT_NEAR(half[k][1], (at[k + 1][1] - at[k][1]) * toSpeed, tolerance) << k << ".5";
+  }
+  EXPECT_EQ(at[0].size(), 2u) << "position 0 has no acceleration";
+  EXPECT_EQ(at[4].size(), 2u) << "the last position has no acceleration";
+  for (int k = 1; k < 4; ++k) {
+    ASSERT_EQ(at[k].size(), 4u) << k;
+    EXPECT_NEAR(at[k][3], (half[k][1] - half[k - 1][1]) / step, 1e-3 * std::fabs(at[k][3]) + 1e-2) << k;
+  }
+}
+
 TEST(ScreenReport, ReactionsOfOneVectorAndHinge) {
   OpenExample ex;
   ex.Resample(3);
@@ -547,7 +614,8 @@ TEST(ScreenReport, APinOfOneBodyHasALineWhereItsSharesShow) {
 
 // A spatial RSSR with masses on its links: the force analysis has no spatial groups, so the
 // report says its reactions are not computed, once, and prints no table of zero forces; the
-// screen form says the same.
+// screen form says the same. The file report says it in Russian, as all its texts, whatever
+// the windows speak; the screen form in the interface language.
 TEST(TextReportFile, SpatialContoursSayTheirReactionsAreNotComputed) {
   OpenExample ex;
   ex.Resample(5);
@@ -564,11 +632,11 @@ TEST(TextReportFile, SpatialContoursSayTheirReactionsAreNotComputed) {
     EXPECT_TRUE(HingeCells(lines, heading, static_cast<int>(lines.size())).empty());
     EXPECT_EQ(FindStart(lines, "DVS"), -1);
     EXPECT_EQ(FindStart(lines, "v3"), -1);
-    const std::string note = language == 0 ? "Контур 1: реакции не рассчитываются для пространственных контуров"
-                                           : "Contour 1: reactions are not computed for spatial contours";
+    const std::string russian = "Контур 1: реакции не рассчитываются для пространственных контуров";
+    const std::string note = language == 0 ? russian : "Contour 1: reactions are not computed for spatial contours";
     ASSERT_LT(heading + 1, static_cast<int>(lines.size()));
-    EXPECT_EQ(lines[heading + 1], " " + note);
-    EXPECT_EQ(CountHolding(lines, note), 1);
+    EXPECT_EQ(lines[heading + 1], " " + russian);
+    EXPECT_EQ(CountHolding(lines, russian), 1);
     const auto screen = ex.ScreenReport();
     const int shown = FindLine(screen, "Реакции в кинематических парах");
     ASSERT_GE(shown, 0);

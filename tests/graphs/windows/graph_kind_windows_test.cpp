@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "model/model_folder.h"
 #include "model/pi.h"
 #include "model/program_settings.h"
+#include "model/text_utils.h"
 #include "platform/image_box.h"
 #include "platform/image_canvas.h"
 #include "platform/input_controls.h"
@@ -49,6 +51,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -240,6 +243,34 @@ TEST_F(KindWindowTest, IncrementsWindowKeepsTheStoredTableScaleAcrossARefresh) {
   SavesPicture(w, "GrVELT_4.bmp");
 }
 
+// After an edit of the frame (the fixed link turned) the increments are counted from the start
+// value of the model as it now stands, whatever the window drew before, also when the run
+// window draws a position alone.
+TEST_F(KindWindowTest, IncrementsCountFromTheStartValueOfTheModelAsItStands) {
+  Z_v& set = fb.Model().KinDiagramSet;
+  set.ParamVector = kRocker;
+  set.ParamComponent = 1;
+  set.StartPosition = 0;
+  TMod_Z_V* w = Open<TMod_Z_V>();
+  const double before = set.R0;
+  // The frame (vector 4) turned by 0.2 rad: the rocker's angles all change.
+  const int frameVector = 4;
+  fb.doc->VectorTable()[frameVector].Value[1] += 0.2;
+  Reference edited;
+  edited.model.doc->VectorTable()[frameVector].Value[1] += 0.2;
+  const double factor = AngleUnitFactor(fb.Model().Units);
+  const double start = edited.At(0)[kRocker].Value[1] * factor;
+  const double at5 = edited.At(5)[kRocker].Value[1] * factor;
+  ASSERT_GT(std::fabs(start - before), 1.0);
+  // The run window solves position 5 and has the window draw it alone.
+  SolveContext run(*fb.doc);
+  fb.Model().CurrentPosition = 5;
+  ASSERT_TRUE(SolvePosition(run, fb.Model(), fb.doc->VectorTable()));
+  w->RunPanelDraw(1);
+  EXPECT_NEAR(+set.R0, start, 1e-9 * std::fabs(start));
+  EXPECT_NEAR(+set.Curves[0].CurY, at5 - start, 1e-9 * std::fabs(at5));
+}
+
 // ---- dynamic parameters ---------------------------------------------------------------------
 
 TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHundredAndTwoSweeps) {
@@ -270,6 +301,36 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   EXPECT_EQ(w->SG_vect->Cell(1, 1), "V ");
   EXPECT_EQ(w->SG_vect->Cell(0, 1), "да ");
   SavesPicture(w, "GrVELT_6.bmp");
+}
+
+// The dynamic indicators reduced to the crank's length (the parameter V the window starts with)
+// are not computed, the length never changing: the plot and the panel say so in place of a row
+// of zeros. Reduced to its angle (ω) they are computed and shown.
+TEST_F(KindWindowTest, DynamicParametersOfACoordinateThatDoesNotMoveAreSaidNotComputed) {
+  graph_test::PutConstantMoment(fb, 40);
+  Dinam_2& set = fb.Model().Loads.DynParams;
+  struct Case {
+    int component;
+    bool computed;
+  } cases[] = {{0, false}, {1, true}};
+  for (const Case& c : cases) {
+    graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, c.component, kCrank);
+    TMod_Din2* w = Open<TMod_Din2>();
+    w->Button2->click();
+    ProcessPendingEvents();
+    EXPECT_EQ(w->Note().empty(), c.computed) << c.component;
+    if (!c.computed) {
+      EXPECT_EQ(w->Note(), LangText(0, ProgramMessage::DynCoordinateStill, {"r", std::to_string(kCrank)}));
+      EXPECT_EQ(w->Labels[1]->Caption(), w->Note());
+      for (std::size_t i = 2; i < w->Labels.size(); ++i) EXPECT_FALSE(w->Labels[i]->isVisible()) << i;
+    } else {
+      EXPECT_NE(w->Labels[2]->Caption().find("Момент полезн.сопротивления"), std::string::npos);
+      for (std::size_t i = 2; i < w->Labels.size(); ++i) EXPECT_TRUE(w->Labels[i]->isVisible()) << i;
+    }
+    EXPECT_TRUE(FindClippedTexts(w->Panel2).empty()) << DescribeClippedTexts(FindClippedTexts(w->Panel2));
+    w->Close();
+    ProcessPendingEvents();
+  }
 }
 
 // The speed of steady motion of a crank turning once a second (2 pi rad/s) against a
@@ -379,13 +440,15 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_NEAR(s.plus, shown * 36, 1e-6 * shown);
   EXPECT_EQ(s.minus, 0.0);
   const ED_IZM_E& pu = fb.doc->PowerUnits;
-  const double es = std::stod(w->EngGrid->Cell(1, 2));
+  // A column per curve, headed by the unit its figures are in; a row per figure.
+  EXPECT_EQ(w->EngGrid->Cell(2, 1), JoinWords({MomentUnitName(fb.Model().Units, 0)}));
+  const double es = std::stod(w->EngGrid->Cell(2, 2));
   EXPECT_NEAR(es, moment * MomentUnitFactor(fb.Model().Units), 1e-3 * moment);
-  const double power = std::stod(w->EngGrid->Cell(6, 2));
+  const double power = std::stod(w->EngGrid->Cell(2, 7));
   EXPECT_NEAR(power, moment * 2 * kPi * MomentUnitFactor(fb.Model().Units) * PowerUnitFactor(pu), 1e-3 * power);
-  // No column of losses or efficiency: the note under the table says that no friction is
+  // No row of losses or efficiency: the note under the table says that no friction is
   // computed.
-  EXPECT_EQ(w->EngGrid->ColCount(), 8);
+  EXPECT_EQ(w->EngGrid->RowCount(), 9);
   EXPECT_EQ(w->FrictionNote->Caption(), LangText(0, 3712));
   // An inertia curve has no power columns.
   TypeAndEnter(w->Edit1, "9");
@@ -397,15 +460,28 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_EQ(w->SG_vect->Cell(1, 2), " J ");
   w->Button_ReView->click();
   ProcessPendingEvents();
-  for (int c = 6; c < 8; ++c) EXPECT_EQ(w->EngGrid->Cell(c, 3), "-") << c;
+  for (int row = 7; row < 9; ++row) EXPECT_EQ(w->EngGrid->Cell(3, row), "-") << row;
   // A vector outside the table typed into the list is refused.
   fb.ui.messages.clear();
   TypeCell(w, 2, 1, "777");
   EXPECT_EQ(set.Curves[0].YVector, kCrank);
   EXPECT_EQ(fb.ui.messages.size(), 1u);
-  // Shown by its button, the table lies over the plot.
+  // Shown by its button, the table lies under the plot, which gives it the room, and shows
+  // the columns of two curves without scrolling.
+  TypeAndEnter(w->Edit1, "2");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  const int plotBottom = set.PlotRect[3];
   w->Button2->click();
+  ProcessPendingEvents();
   EXPECT_TRUE(w->Panel2->isVisible());
+  EXPECT_LT(set.PlotRect[3] + 2 * kGraphFigureLine, w->Panel2->y());
+  EXPECT_LT(set.PlotRect[3], plotBottom);
+  EXPECT_FALSE(w->EngGrid->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(w->EngGrid->verticalScrollBar()->isVisible());
+  w->Button2->click();
+  ProcessPendingEvents();
+  EXPECT_EQ(set.PlotRect[3], plotBottom);
   SavesPicture(w, "GrVELT_5.bmp");
 }
 
@@ -449,18 +525,18 @@ TEST_F(KindWindowTest, TheBalancingMomentsMeanAndPowerAreThoseOfTheDrive) {
     const ED_IZM& u = model.Model().Units;
     const double power = c.mean * kTwoPi * PowerUnitFactor(model.doc->PowerUnits);
     if (c.mean == 0) {
-      EXPECT_EQ(w->EngGrid->Cell(1, 2), "0") << c.mass;
-      EXPECT_EQ(w->EngGrid->Cell(6, 2), "0") << c.mass;
+      EXPECT_EQ(w->EngGrid->Cell(2, 2), "0") << c.mass;
+      EXPECT_EQ(w->EngGrid->Cell(2, 7), "0") << c.mass;
     } else {
-      EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), c.mean * MomentUnitFactor(u), 1e-4 * std::fabs(c.mean));
-      EXPECT_NEAR(std::stod(w->EngGrid->Cell(6, 2)), power, 1e-4 * std::fabs(power));
+      EXPECT_NEAR(std::stod(w->EngGrid->Cell(2, 2)), c.mean * MomentUnitFactor(u), 1e-4 * std::fabs(c.mean));
+      EXPECT_NEAR(std::stod(w->EngGrid->Cell(2, 7)), power, 1e-4 * std::fabs(power));
     }
     // The specific power over the mechanism's mass: a ratio over a zero (no mass, or no
     // power) is undefined; a zero over a mass is 0.
     const int perMass = GetSpecificPowerUnit(model.doc->PowerUnits);
     const bool overZero = perMass == 0 ? c.mass == 0 : c.mean == 0;
     if (perMass == 0 || perMass == 1) {
-      EXPECT_EQ(w->EngGrid->Cell(7, 2), overZero ? LangText(0, 3713) : "0") << c.moment << ", " << c.mass;
+      EXPECT_EQ(w->EngGrid->Cell(2, 8), overZero ? LangText(0, 3713) : "0") << c.moment << ", " << c.mass;
     }
     // A constant moment gives the same value at every position, the last one plotted too.
     if (c.mass == 0) {
@@ -489,7 +565,7 @@ TEST_F(KindWindowTest, EnergySumsOfAPlayedPeriodCoverEveryPositionPlayed) {
   const double shown = moment * MomentUnitFactor(m.Units);
   EXPECT_NEAR(w->Sums(0).plus, shown * 36, 1e-6 * shown);
   EXPECT_EQ(w->Sums(0).steps, 36);
-  EXPECT_NEAR(std::stod(w->EngGrid->Cell(1, 2)), moment * MomentUnitFactor(m.Units), 1e-3 * moment);
+  EXPECT_NEAR(std::stod(w->EngGrid->Cell(2, 2)), moment * MomentUnitFactor(m.Units), 1e-3 * moment);
 }
 
 // The run window plays the positions one by one and the reduced loads window draws each as it
@@ -760,7 +836,7 @@ TEST_F(KindWindowTest, ReactionsWindowNamesEachCurveAsTheReactionTablesDo) {
     c.SetFontSize(shown.FontSize());
     c.SetFontStyle(shown.FontStyle());
     ZAV_RV copy = set;
-    DrawReactionsGraphFrame(copy, fb.Model().Tip_Mod, fb.Model().Units, {pair}, c);
+    DrawReactionsGraphFrame(copy, fb.Model().Tip_Mod, fb.Model().Units, {pair}, c, 0);
     return legendInk(c);
   };
   const std::vector<bool> window = legendInk(shown);

@@ -174,7 +174,44 @@ TEST_F(ReportWindow, InvertTwiceRestoresTheSectionBoxes) {
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form_->sections[i]->Checked(), before[i]) << i;
   EXPECT_EQ(form_->CheckBox30->Checked(), graphs);
   Click(form_->Button8);
-  EXPECT_TRUE(form_->Section("CheckBox20")->Checked());  // also the disabled box
+  EXPECT_FALSE(form_->Section("CheckBox20")->Checked());  // not the disabled box
+}
+
+// The dynamic indicators cannot be chosen while their box is greyed: a model that holds them
+// chosen shows the box clear, "all" leaves it clear, and storing leaves the section out of the
+// report, which would print them as zeros never computed.
+TEST_F(ReportWindow, AGreyedSectionIsNeverChosen) {
+  ASSERT_FALSE(form_->Section("CheckBox20")->isEnabled());
+  ex_.Doc().Model.PrintOptions.SecDynParams = 1;
+  Bind();
+  EXPECT_FALSE(form_->Section("CheckBox20")->Checked());
+  Click(form_->Button8);
+  Click(form_->Button10);
+  Click(form_->Button10);
+  EXPECT_FALSE(form_->Section("CheckBox20")->Checked());
+  Click(form_->Save_prn);
+  EXPECT_EQ(ex_.Doc().Model.PrintOptions.SecDynParams, 0);
+  EXPECT_EQ(ex_.Doc().Model.PrintOptions.SecReactions, 1);  // the enabled ones are stored
+}
+
+// The choice to add the report to its file is the user's for the run of the program: the box
+// opens as it was left, and as the design has it (ticked) with fresh program settings.
+TEST_F(ReportWindow, TheAppendChoiceIsKeptFromOneOpeningToTheNext) {
+  ASSERT_TRUE(form_->CheckBox27->Checked());
+  Click(form_->CheckBox27);
+  Click(form_->Save_prn);
+  delete form_.data();
+  form_ = new TPrn_form(&frame_, state_);
+  Bind();
+  EXPECT_FALSE(form_->CheckBox27->Checked());
+  Click(form_->CheckBox27);
+  Click(form_->Esc_arg);  // closed without storing: the choice stays as stored
+  form_ = new TPrn_form(&frame_, state_);
+  Bind();
+  EXPECT_FALSE(form_->CheckBox27->Checked());
+  program_ = ProgramSettings{};
+  Bind();
+  EXPECT_TRUE(form_->CheckBox27->Checked());
 }
 
 // The comment boxes read the files as the passport window does: a UTF-8 file that a text

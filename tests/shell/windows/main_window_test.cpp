@@ -172,6 +172,32 @@ TEST_F(ShellTest, SolverStatusTextReachesTheStatusBar) {
   EXPECT_EQ(w.StatusText(2), "Модуль1 PL4 без связей, вар.1");
 }
 
+// The solver's text goes when it no longer holds (the model became spatial: no contour gives
+// one), while a text another part of the program put into the panel since stays.
+TEST_F(ShellTest, SolverStatusTextGoesWhenItNoLongerHolds) {
+  const fs::path folder = FourBarFolder(home_);
+  TVELT_main& w = Main();
+  DialogScript::Push(DialogAnswer::File(folder.string()));
+  w.Load_file_VLTClick();
+  ModelDocument& doc = w.Document();
+  auto solveAs = [&](int spatial) {
+    doc.Model.Tip_Mod = spatial;
+    SolveContext run(doc);
+    doc.Model.CurrentPosition = 1;
+    ASSERT_TRUE(SolvePosition(run, doc.Model, doc.VectorTable()));
+  };
+  const std::string solver = "Модуль1 PL4 без связей, вар.1";
+  solveAs(0);
+  ASSERT_EQ(w.StatusText(2), solver);
+  solveAs(1);
+  EXPECT_EQ(w.StatusText(2), "");
+  solveAs(0);
+  EXPECT_EQ(w.StatusText(2), solver);
+  w.Status(2, LangText(0, 202));
+  solveAs(1);
+  EXPECT_EQ(w.StatusText(2), LangText(0, 202));
+}
+
 // The questions the close asks, answering No to saving and Yes to quitting; whether it let
 // the program close.
 std::vector<std::string> QuestionsOnClose(TVELT_main& w, bool* closed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/solve_position.h"
+#include "model/text_utils.h"
 #include "platform/main_menu.h"
 #include "platform/speed_button.h"
 #include "platform/status_bar.h"
@@ -25,6 +26,13 @@ void Settle() {
   for (int i = 0; i < 3; ++i) ProcessPendingEvents();
 }
 
+// Whether a UTF-8 text holds a Cyrillic letter (U+0400..U+04FF).
+bool HoldsCyrillic(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) == 0xD0 || static_cast<unsigned char>(text[i]) == 0xD1) return true;
+  return false;
+}
+
 struct StatusCase {
   int panel;
   std::string text;
@@ -40,6 +48,10 @@ std::vector<StatusCase> StatusTexts(int lang, const std::string& folder) {
   for (int id : {202, 203}) out.push_back({2, LangText(lang, id)});
   out.push_back({2, LangText(lang, 92)});
   out.push_back({2, ContourStatusText(lang, 49, 30, 2)});
+  // The plan's note of a contour that did not close: the vector and how much longer or shorter.
+  for (int id : {230612, 230614})
+    out.push_back({2, LangText(lang, id) + "127" + LangText(lang, 230613) + "0.0123457 " + LangText(lang, 6100)});
+  out.push_back({1, JoinWords({LangText(lang, 48), "100", LangText(lang, 49)})});
   return out;
 }
 
@@ -126,6 +138,24 @@ TEST_P(WindowTextsTest, OpenWindowsShowTheirTextsWhole) {
   about.show();
   Settle();
   EXPECT_TRUE(FindClippedTexts(&about).empty()) << DescribeClippedTexts(FindClippedTexts(&about));
+}
+
+// Every command of the Files menu speaks the interface language, the imports of earlier
+// versions too.
+TEST_P(WindowTextsTest, TheFilesMenuSpeaksTheInterfaceLanguage) {
+  TVELT_main& w = Shown();
+  const std::vector<MenuItem*>& items = w.MainMenu1->Items();
+  int seen = 0;
+  bool inFiles = false;
+  for (const MenuItem* item : items) {
+    if (item->Name() == "File_IO") inFiles = true;
+    if (item->Name() == "Windows_I") break;
+    if (!inFiles || item->Caption().empty()) continue;
+    const bool cyrillic = HoldsCyrillic(item->Caption());
+    EXPECT_EQ(cyrillic, GetParam() == 0) << item->Name() << ": " << item->Caption();
+    ++seen;
+  }
+  EXPECT_EQ(seen, 12);
 }
 
 TEST_P(WindowTextsTest, FirstQuestionButtonsSpeakTheInterfaceLanguage) {
