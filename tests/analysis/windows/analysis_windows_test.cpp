@@ -1009,4 +1009,29 @@ TEST_F(AnalysisCommandTest, SeriesMadeForAnotherCountOfPositionsFollowTheModel) 
   EXPECT_EQ(std::filesystem::file_size(doc.PathOf(AnalysisSeriesName(0))), 721u * kSeriesRecordSize);
 }
 
+// Ctrl+A in the analysis window's tables is the table's own key (one cell is selected at a time:
+// nothing to do); the main menu's Ctrl+A, which opens the sums window, does not reach through
+// them. From a button of the window it still does.
+TEST_F(AnalysisCommandTest, CtrlAInTheAnalysisTablesOpensNoOtherWindow) {
+  OpenFourBar(37);
+  TAnalyz_ParF* w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Main().Item("Summa_par")->Enabled());
+  for (StringGrid* grid : {w->SG_vect, w->DG_ARG}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    grid->setFocus();
+    grid->SetCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    ProcessPendingEvents();
+    EXPECT_EQ(OpenWindow(ChildWindowId::ModSum), nullptr);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_FALSE(grid->IsEditing());
+  }
+  w->Add_arg->setFocus();
+  QTest::keyClick(w->Add_arg, Qt::Key_A, Qt::ControlModifier);
+  ProcessPendingEvents();
+  EXPECT_NE(OpenWindow(ChildWindowId::ModSum), nullptr);
+}
+
 }  // namespace
