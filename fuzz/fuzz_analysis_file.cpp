@@ -77,12 +77,12 @@ void Try(Fixture& f, const uint8_t* data, std::size_t size) {
   auto first = std::make_unique<Analyz_Par[]>(kAnalysisParamMax);
   for (int i = 0; i < kAnalysisParamMax; ++i) first[i] = f.data.Record(i);
   const bool saved = SaveAnalysisData(f.doc, f.data);
-  if (!CloseAnalysisData(f.doc.Series(), f.data)) std::abort();
+  if (!CloseAnalysisData(f.data)) std::abort();
   if (!saved) return;
   OpenAnalysisData(f.doc, f.data);
   for (int i = 0; i < kAnalysisParamMax; ++i)
     if (!SameRecord(f.data.Record(i), first[i])) std::abort();
-  if (!CloseAnalysisData(f.doc.Series(), f.data)) std::abort();
+  if (!CloseAnalysisData(f.data)) std::abort();
 }
 
 }  // namespace

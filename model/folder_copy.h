@@ -6,6 +6,8 @@
 // must not change the model's files computes over it (SolveContext(doc, copy.Store())), so a
 // run stopped or failed in between leaves the folder as it was. Files of other folders, which
 // the store does not hold, go to the disk as always.
+#include <memory>
+
 #include "model/series.h"
 
 class ModelDocument;
@@ -24,3 +26,17 @@ class ModelFolderCopy {
  private:
   SeriesStore store_;
 };
+
+// Makes `store` a store over the document's model folder held in memory, as the store of a
+// ModelFolderCopy is (nothing held when the document has no folder yet): what the document's
+// store holds in memory is taken over, every other file is read from the disk when first
+// opened. What `store` held before is closed and forgotten.
+void HoldModelFolder(const ModelDocument& doc, SeriesStore& store);
+
+// A document of a run's own: the records, the vector table, the tables and the settings of
+// `doc`'s model as they stand, its language, and a store that holds the model folder in memory
+// (HoldModelFolder). A run works on it on a thread of its own while the windows go on with
+// the document: it shares nothing with `doc`, and nothing it writes or solves reaches the
+// model or its files. Made on the thread that works on `doc`. Its table holds the solution
+// `doc`'s table holds, but its mark is its own: its first solve works its steps out afresh.
+std::unique_ptr<ModelDocument> CopyModelDocument(const ModelDocument& doc);

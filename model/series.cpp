@@ -799,7 +799,10 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
     }
     p += r;
     if (growing) {
-      j = static_cast<int>(p);
+      // The integer part of (i + 1) r, worked out exactly: a sum of the rounded r can fall
+      // short of a whole number it reaches (719 steps of 720 / 719 gave 719.99...), and the
+      // last key then stood a position before the end as well as at it.
+      j = oldN <= 1 ? i + 1 : static_cast<int>(int64_t{i + 1} * (newN - 1) / (oldN - 1));
       taken = false;
     } else if (lo < p - j && p - j < hi) {
       ++j;

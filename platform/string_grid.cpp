@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,6 +194,17 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
   if (index.isValid() && (IsFixed(index.column(), index.row()) || !editable_)) return false;
   if (index.isValid() && CanEdit && !CanEdit(index.column(), index.row())) return false;
   return QTableWidget::edit(index, trigger, event);
+}
+
+// Ctrl+A is the grid's own key, as in its cell editor: it selects the cells (with one cell
+// selected at a time, nothing), and never reaches a shortcut of the window or its menu, which
+// a view leaves it to otherwise.
+bool StringGrid::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
+    e->accept();
+    return true;
+  }
+  return QTableWidget::event(e);
 }
 
 // Tab and Backtab out of a cell editor open the next cell's editor. Qt does that through its

@@ -7,7 +7,10 @@
 #include <iterator>
 
 #include "model/cp1251.h"
+#include "model/file_set.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
+#include "model/model_folder.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
@@ -182,33 +185,63 @@ void SetVectorField(Vector& vec, int kind, double value) {
     vec.LinkCoef[kind - 11] = value;
 }
 
+// The file of the first `n` records, as they lie in memory but for their file handles.
+std::string RecordsBytes(const AnalysisData& data, int n) {
+  std::string bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n), '\0');
+  for (int i = 0; i < n; ++i) {
+    Analyz_Par rec = data.Record(i);
+    rec.Series.FileHandle = 0;
+    std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
+  }
+  return bytes;
+}
+
+// Writes the set as a whole into the document's model folder; false with the reason when it
+// failed (the folder is then as it was).
+bool WriteWhole(ModelDocument& doc, FileSet& set, std::string* error) {
+  std::vector<std::string> errors;
+  const int language = doc.Host().Language();
+  if (model_folder_detail::WriteSet(doc, set, errors, language)) return true;
+  if (error) *error = model_folder_detail::WriteFailure(set, errors, language);
+  return false;
+}
+
+// Opens the series of a record read-write in the data's store with one record per position: a
+// series of another count is resampled to `n`, a missing or empty one made blank.
+void OpenSeriesFor(SeriesStore& store, Arg& series, int n) {
+  std::string bytes;
+  const int held =
+      store.FileBytes(SeriesPathOf(series), bytes) ? static_cast<int>(bytes.size() / kSeriesRecordSize) : 0;
+  if (held > 0 && held != n) (void)ArgRecResample(store, series, n, held);
+  (void)ArgRecOpen(store, series, SeriesReadWrite);
+  if (held == 0) (void)ArgRecWrite(store, series, SeriesOpBlank, 0, n);
+}
+
 }  // namespace
 
 void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
-  SeriesStore& store = doc.Series();
-  CloseAnalysisData(store, data);
+  CloseAnalysisData(data);
   for (int i = 0; i < kAnalysisParamMax; ++i) data.Record(i) = Analyz_Par();
   data.SetParamCount(kAnalysisParamMax);
   data.SetCurrent(0);
-  const std::string modelName = GetFixedText(doc.Model.ModelName);
-  const std::string file = AnalysisFileName(modelName);
-  std::string held;
-  if (!store.FileBytes(file, held)) {
-    std::string bytes(sizeof(Analyz_Par) * kAnalysisParamMax, '\0');
-    for (int i = 0; i < kAnalysisParamMax; ++i)
-      std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &data.Record(i), sizeof(Analyz_Par));
-    (void)WriteStoreFile(store, file, bytes);
-    const int n = Positions(doc);
-    for (int i = 0; i < kAnalysisParamMax; ++i) {
-      Analyz_Par& rec = data.Record(i);
-      SetFixedText(rec.Series.FileName, AnalysisSeriesName(i));
-      // An existing series file is kept: the create fails and the old records serve.
-      if (ArgRecOpen(store, rec.Series, SeriesCreate)) (void)ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, n);
-      (void)ArgRecOpen(store, rec.Series, SeriesClose);
-    }
-    for (int i = 0; i < kAnalysisParamMax; ++i) (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
-    return;
+  if (doc.Folder().empty()) return;
+  const int n = Positions(doc);
+  const std::string file = AnalysisFileName(GetFixedText(doc.Model.ModelName));
+  if (!doc.Series().FileExists(file)) {
+    // A new set of records goes into the folder whole: the fresh records with blank series.
+    FileSet set(doc.Folder());
+    set.Add(file, RecordsBytes(data, kAnalysisParamMax));
+    std::string blank(static_cast<std::size_t>(n) * kSeriesRecordSize, '\0');
+    const int32_t one = 1;
+    std::memcpy(blank.data(), &one, sizeof one);
+    std::memcpy(blank.data() + static_cast<std::size_t>(n - 1) * kSeriesRecordSize, &one, sizeof one);
+    for (int i = 0; i < kAnalysisParamMax; ++i) set.Add(AnalysisSeriesName(i), blank);
+    (void)WriteWhole(doc, set, nullptr);
   }
+  SeriesStore& store = data.Store();
+  HoldModelFolder(doc, store);
+  std::string held;
+  (void)store.FileBytes(file, held);
   for (int i = 0; i < kAnalysisParamMax; ++i) {
     const std::size_t at = sizeof(Analyz_Par) * static_cast<std::size_t>(i);
     if (held.size() < at + sizeof(Analyz_Par)) break;  // only whole records
@@ -218,28 +251,32 @@ void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
   }
   for (int i = 0; i < kAnalysisParamMax; ++i) {
     MakeSafe(data.Record(i), i);
-    (void)ArgRecOpen(store, data.Record(i).Series, SeriesReadWrite);
+    OpenSeriesFor(store, data.Record(i).Series, n);
   }
 }
 
-bool CloseAnalysisData(SeriesStore& store, AnalysisData& data) {
+bool CloseAnalysisData(AnalysisData& data) {
   bool ok = true;
   for (int i = 0; i < kAnalysisParamMax; ++i)
-    if (ArgRecState(store, data.Record(i).Series) != SeriesState::Closed)
-      ok = ArgRecOpen(store, data.Record(i).Series, SeriesClose) && ok;
+    if (ArgRecState(data.Store(), data.Record(i).Series) != SeriesState::Closed)
+      ok = ArgRecOpen(data.Store(), data.Record(i).Series, SeriesClose) && ok;
   return ok;
 }
 
-bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string* error) {
-  const int n = data.ParamCount();
-  std::string bytes(sizeof(Analyz_Par) * static_cast<std::size_t>(n), '\0');
-  for (int i = 0; i < n; ++i) {
-    Analyz_Par rec = data.Record(i);
-    rec.Series.FileHandle = 0;
-    std::memcpy(bytes.data() + sizeof(Analyz_Par) * static_cast<std::size_t>(i), &rec, sizeof rec);
+bool SaveAnalysisData(ModelDocument& doc, AnalysisData& data, std::string* error) {
+  if (doc.Folder().empty()) {
+    if (error) *error = LangText(doc.Host().Language(), ProgramMessage::FolderNotOpenedShort);
+    return false;
   }
-  return WriteStoreFile(doc.Series(), AnalysisFileName(GetFixedText(doc.Model.ModelName)), bytes, doc.Host().Language(),
-                        error);
+  const int n = data.ParamCount();
+  FileSet set(doc.Folder());
+  set.Add(AnalysisFileName(GetFixedText(doc.Model.ModelName)), RecordsBytes(data, n));
+  for (int i = 0; i < n; ++i) {
+    const std::string name = AnalysisSeriesName(i);
+    std::string bytes;
+    if (data.Store().FileBytes(name, bytes)) set.Add(name, std::move(bytes));
+  }
+  return WriteWhole(doc, set, error);
 }
 
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english) {

@@ -13,9 +13,9 @@
 
 #include "model/arg.h"
 #include "model/graph_records.h"
+#include "model/series.h"
 
 class ModelDocument;
-class SeriesStore;
 
 #pragma pack(push, 4)
 
@@ -102,7 +102,9 @@ struct AnalysisSavedEntry {
 
 // The records of the analysis window: twenty on the heap (their addresses are the keys of
 // their open series, so the array never moves), the number of them in use and the current one,
-// and the model's own value of each record's quantity while its variants are tried.
+// the model's own value of each record's quantity while its variants are tried, and the store
+// the records' series are edited in: the model folder held in memory, so that the values of
+// the variants reach the model's files only with their records, when they are saved.
 class AnalysisData {
  public:
   AnalysisData();
@@ -117,32 +119,42 @@ class AnalysisData {
   void SetParamCount(int n);
   // The value Save_Par kept for record i, which ReChange_Par puts back.
   AnalysisSavedEntry& Saved(int i) { return saved_[static_cast<std::size_t>(i)]; }
+  // The store of the records' series (see above; OpenAnalysisData fills it).
+  SeriesStore& Store() { return store_; }
+  const SeriesStore& Store() const { return store_; }
 
  private:
   std::unique_ptr<Analyz_Par[]> records_;
   std::array<AnalysisSavedEntry, kAnalysisParamMax> saved_;
   int paramCount_ = kAnalysisParamMax;
   int current_ = 0;
+  SeriesStore store_;
 };
 
 // Opens the analysis data of the document's model: twenty fresh records, then "<model>.a_p"
 // read over them (whole records only; a shorter file fills the leading ones) with every
-// series opened read-write; when the file is missing it is written with the fresh records
-// and a series of blank records (key flags on the first and the last) is created for each.
-// A record read back has its file handle, name and graph fields made safe to use.
+// series opened read-write in the data's store, each of one record per position of the model
+// (a series made for another count of positions is resampled to the model's, as the model's
+// own series are when their count changes; a missing one is made blank, key flags on the first
+// and the last). When the file is missing, the fresh records are saved first with blank series.
+// A record read back has its file handle, name and graph fields made safe to use. A model
+// without a folder yet gets the fresh records and no series.
 void OpenAnalysisData(ModelDocument& doc, AnalysisData& data);
 // Closes the series files of every record; false when a close failed.
-bool CloseAnalysisData(SeriesStore& store, AnalysisData& data);
-// Writes the first ParamCount() records to "<model>.a_p" (replacing the file as a whole).
-bool SaveAnalysisData(ModelDocument& doc, const AnalysisData& data, std::string* error = nullptr);
+bool CloseAnalysisData(AnalysisData& data);
+// Saves the first ParamCount() records as a whole: "<model>.a_p" with their kinds, vectors,
+// modes and graph sets, and the series "<i>.ap" of each with the values of its variants, as
+// the data's store holds them. Either every file takes its new bytes or none (a failure
+// leaves the folder as it was, and its reason in `error`).
+bool SaveAnalysisData(ModelDocument& doc, AnalysisData& data, std::string* error = nullptr);
 
 // Empty when the record can be tried on the model, else the reason in the language given:
 // an unknown kind, or a vector number outside 1-500 for kinds 2-13.
 std::string CheckAnalysisParam(const Analyz_Par& rec, bool english);
 
 // The three operations below read and write the model's time series (the time kinds)
-// through `store`: the analysis run gives them the store of its copy of the model folder
-// (ModelFolderCopy), so the variants tried never reach the model's files.
+// through `store`: the analysis run gives them its copy of the model (CopyModelDocument) and
+// the store of that copy, so the variants tried never reach the model or its files.
 //
 // Writes the current value of the current record's series (the variant being tried) into
 // the model by the record's kind. False when nothing was written (a kind or vector refused,

@@ -15,7 +15,6 @@
 #include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
 #include "model/clamp_count.h"
-#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/series.h"
 #include "model/series_print.h"
@@ -86,7 +85,7 @@ AnalysisArea AnalysisAreaOf(int w, int W, int H, int P) {
 void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& state, int mode,
                      const CanvasRect& cleared, const CanvasRect& chart, Canvas& canvas) {
   MODEL& m = doc.Model;
-  SeriesStore& store = doc.Series();
+  SeriesStore& store = data.Store();
   Arg& s = data.Current().Series;
   const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
   state.ValueFactor = AnalysisKindFactor(m.Units, data.Current().Kind);
@@ -151,14 +150,14 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
                          Canvas& canvas) {
   const auto& [doc, ctx, data, state, mode, hooks] = run;
   MODEL& m = doc.Model;
-  SeriesStore& store = ctx.Series();
+  SeriesStore& values = data.Store();
   Analyz_Par& rec = data.Current();
   ZAV& set = rec.Graph;
   const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
   const int p0 = m.CurrentPosition;
   const int32_t view = set.ViewMode;
   CurveSources sources = DocumentCurveSources(doc, ctx);
-  RunWatch watch{hooks, CountVariants(store, rec, n)};
+  RunWatch watch{hooks, CountVariants(values, rec, n)};
   bool& stopped = watch.stopped;
   auto stop = [&] { return watch.Stop(); };
   auto progress = [&](int pass, int variant) { watch.Progress(pass, variant); };
@@ -174,7 +173,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
     GraphPassState pass;
     int variant = 0;
     for (int i = 0; i < n && !stopped; ++i) {
-      if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+      if (!ArgRecShiftRead(values, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
       progress(0, ++variant);
       if (!ApplyVariant(doc, ctx, data)) continue;
       for (int k = 0; k < n; ++k) {
@@ -196,11 +195,11 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
   m.CurrentPosition = p0;
   int variant = 0;
   for (int i = 0; i < n && !stopped; ++i) {
-    if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+    if (!ArgRecShiftRead(values, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
     const double value = rec.Series.Curve.CurY;
     progress(1, ++variant);
     if (!ApplyVariant(doc, ctx, data)) continue;
-    (void)ArgRecFill(store, m.TimeArg, n);
+    (void)ArgRecFill(ctx.Series(), m.TimeArg, n);
     VariantPoints& kept = state.Drawn.emplace_back();
     kept.SeriesPosition = i;
     kept.Value = value;
@@ -265,73 +264,160 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
   canvas.SetPenWidth(1);
 }
 
+// What the passes of the dynamic result share: the run, the model and the set drawn (the
+// analysis's own reduced-loads set, in the model of the run's document), what the intermediate
+// positions make of the walk, and where it draws.
+struct DynamicDrawing {
+  const AnalysisDrawing& run;
+  MODEL& m;
+  MODEL& intermediateModel;
+  Pr_n_i& L;
+  CurveSources sources;
+  int n = 0;         // the model's positions
+  int p0 = 0;        // the model's current position on entry, drawn highlighted
+  int32_t view = 0;  // the set's own view style
+  int orientation = 1;
+  bool intermediate = false;  // the intermediate positions are on
+  bool overMain = false;      // ... and placed over the main positions
+  int intermediateCount = 0;
+  Canvas& canvas;
+
+  // Whether each intermediate position is drawn at an index of its own.
+  bool Stepping() const { return intermediate && !overMain; }
+};
+
+// The set plots the record's curves against the position; the shown flags follow the record's
+// table, so that its "yes/no" column works in both views.
+void TakeRecordCurves(Pr_n_i& L, const ZAV& G) {
+  L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
+  for (int c = 0; c < L.CurveCount; ++c) {
+    Graf& l = L.Curves[c];
+    const Graf& g = G.Curves[c];
+    l.XVector = g.XVector, l.YVector = g.YVector;
+    l.YCode = g.YCode, l.YComponent = g.YComponent;
+    l.XCode = CurveCodePosition, l.XComponent = 0;
+    l.Hidden = g.Hidden;
+  }
+}
+
+// Ranges pass: every variant's cycle, the ranges going on from the variant before. Only the
+// last variant's frame stays: it covers them all.
+void DynamicRangesPass(DynamicDrawing& d, RunWatch& watch, const CanvasRect& cleared, const CanvasRect& plot) {
+  const auto& [doc, ctx, data, state, mode, hooks] = d.run;
+  Analyz_Par& rec = data.Current();
+  d.L.PlotRect[0] = plot.left, d.L.PlotRect[1] = plot.right, d.L.PlotRect[2] = plot.top, d.L.PlotRect[3] = plot.bottom;
+  state.DrawnPos = d.m.CurrentPosition;
+  TakeRecordCurves(d.L, rec.Graph);
+  GraphPassState pass;
+  int computed = 0;
+  Clear(d.canvas, cleared);
+  for (int i = 0; i < d.n && !watch.Stop(); ++i) {
+    if (!ArgRecShiftRead(data.Store(), rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+    watch.Progress(0, computed + 1);
+    if (!Change_Par(doc, ctx.Series(), data)) continue;
+    if (computed > 0) Clear(d.canvas, cleared);
+    ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, d.canvas, pass);
+    ++computed;
+  }
+}
+
+// The index and time a drawn position stands at: the position and its time, or with the
+// intermediate positions drawn at their own indices the intermediate position s (after the
+// positions before it, one after another, or over each other).
+GraphPosition DrawnIndex(const DynamicDrawing& d, int s) {
+  const int at = d.m.CurrentPosition;
+  GraphPosition index{at, d.m.TimeArg.Curve.CurY, !(d.Stepping() && d.intermediateModel.CurrentPosition != 0)};
+  if (d.Stepping() && d.run.mode != 1) {
+    if (d.run.doc.Config.CfgIntermediateLayout == 1) {
+      index.index = s + at * d.intermediateCount;
+      index.time *= d.intermediateModel.TimeArg.Curve.CurY;
+    } else {
+      index.index = s;
+      index.time = d.intermediateModel.TimeArg.Curve.CurY;
+    }
+  }
+  return index;
+}
+
+// The equal areas of every curve along its own coordinate, with the point just plotted at
+// index x (intermediate step s); at the last index of the cycle their lines, when shown.
+void AddEqualAreas(const DynamicDrawing& d, VariantRun& variant, int x, int s) {
+  const AnalysisDrawState& state = d.run.state;
+  const Vector* table = d.run.doc.VectorTable();
+  const int at = d.m.CurrentPosition;
+  const bool resetExtremes = (d.Stepping() && s == 0) || ((!d.intermediate || !d.overMain) && at == 0);
+  for (int c = 0; c < std::clamp<int>(d.L.CurveCount, 1, kGraphSetCurveMax); ++c) {
+    const Graf& g = d.L.Curves[c];
+    double phi = 0;
+    if (IsModelVector(g.YVector) && IsVectorParam(g.YComponent)) phi = table[g.YVector].Value[g.YComponent];
+    variant.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
+  }
+  const bool last = x == d.n - 1 || (d.Stepping() && x == d.intermediateCount - 1);
+  if (last && state.ShowEqualAreas && !(d.intermediate && d.overMain))
+    DrawEqualAreas(d.L, variant, state, d.orientation, d.canvas);
+}
+
+// One position of a variant (intermediate step s), solved: its reduced loads plotted, kept and
+// labelled, and its equal areas added.
+void DrawVariantPosition(DynamicDrawing& d, VariantRun& variant, VariantPoints& kept, int s) {
+  const auto& [doc, ctx, data, state, mode, hooks] = d.run;
+  MODEL& m = d.m;
+  const int at = m.CurrentPosition;
+  const GraphPosition index = DrawnIndex(d, s);
+  ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                      doc.VectorTable());
+  d.L.ViewMode = at == d.p0 ? 2 : d.view;
+  const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, doc.VectorTable(), d.L);
+  PlotReducedLoadsPosition(d.L, index, m.Units, d.sources, step, variant.Pass, d.orientation, d.canvas);
+  d.L.ViewMode = d.view;
+  KeepPoints(kept, d.L, index.index);
+  Text_Par(data.Current(), d.L, kept.Value, state.ValueFactor, kept.SeriesPosition, at, d.canvas);
+  AddEqualAreas(d, variant, index.index, s);
+}
+
 }  // namespace
 
 bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas) {
-  // Named references, not a structured binding: the lambdas below capture them, and a
+  // Named references, not a structured binding: the walk's visitor below captures them, and a
   // lambda may not capture a structured binding before C++20 compilers caught up (clang 14).
   ModelDocument& doc = run.doc;
   SolveContext& ctx = run.ctx;
   AnalysisData& data = run.data;
   AnalysisDrawState& state = run.state;
   const int mode = run.mode;
-  const AnalysisRunHooks* hooks = run.hooks;
   MODEL& m = doc.Model;
-  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
-  SeriesStore& store = ctx.Series();
   Analyz_Par& rec = data.Current();
-  const ZAV& G = rec.Graph;
   Pr_n_i& L = m.Loads.ReducedLoads;
-  const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
-  const int p0 = m.CurrentPosition;
-  const int32_t view = L.ViewMode;
-  const int orientation = ctx.Settings.LoadOrientation;
-  const bool intermediate = ctx.Settings.UseIntermediateArgs == 1;
-  const bool overMain = ctx.Settings.IntermediateOverMain == 1;
-  const int intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
-  CurveSources sources = DocumentCurveSources(doc, ctx);
-  RunWatch watch{hooks, CountVariants(store, rec, n)};
+  // A playback position goes on with the set of the drawing before, on its scales.
+  if (mode == 1 && state.ReducedLoadsKept) L = state.ReducedLoads;
+  MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc.Model_dop;
+  DynamicDrawing d{.run = run,
+                   .m = m,
+                   .intermediateModel = intermediateModel,
+                   .L = L,
+                   .sources = DocumentCurveSources(doc, ctx),
+                   .n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount),
+                   .p0 = m.CurrentPosition,
+                   .view = L.ViewMode,
+                   .orientation = ctx.Settings.LoadOrientation,
+                   .intermediate = ctx.Settings.UseIntermediateArgs == 1,
+                   .overMain = ctx.Settings.IntermediateOverMain == 1,
+                   .intermediateCount = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount),
+                   .canvas = canvas};
+  RunWatch watch{run.hooks, CountVariants(data.Store(), rec, d.n)};
   state.Drawn.clear();
   if (mode != 1) m.CurrentPosition = 0;
-
-  if (mode != 2 && m.CurrentPosition == 0 && state.DrawnPos != 0) {
-    L.PlotRect[0] = plot.left, L.PlotRect[1] = plot.right, L.PlotRect[2] = plot.top, L.PlotRect[3] = plot.bottom;
-    state.DrawnPos = m.CurrentPosition;
-    // The set plots the record's curves against the position; the shown flags follow the
-    // record's table, so that its "yes/no" column works in both views.
-    L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
-    for (int c = 0; c < L.CurveCount; ++c) {
-      Graf& l = L.Curves[c];
-      const Graf& g = G.Curves[c];
-      l.XVector = g.XVector, l.YVector = g.YVector;
-      l.YCode = g.YCode, l.YComponent = g.YComponent;
-      l.XCode = CurveCodePosition, l.XComponent = 0;
-      l.Hidden = g.Hidden;
-    }
-    // Ranges pass: every variant's cycle, the ranges going on from the variant before. Only
-    // the last variant's frame stays: it covers them all.
-    GraphPassState pass;
-    int computed = 0;
-    Clear(canvas, cleared);
-    for (int i = 0; i < n && !watch.Stop(); ++i) {
-      if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
-      watch.Progress(0, computed + 1);
-      if (!Change_Par(doc, store, data)) continue;
-      if (computed > 0) Clear(canvas, cleared);
-      ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, canvas, pass);
-      ++computed;
-    }
-  }
+  if (mode != 2 && m.CurrentPosition == 0 && state.DrawnPos != 0) DynamicRangesPass(d, watch, cleared, plot);
 
   // Drawing pass.
-  m.CurrentPosition = p0;
+  m.CurrentPosition = d.p0;
   const int variants = watch.variants;
   if (static_cast<int>(state.Runs.size()) != variants) state.Runs.assign(static_cast<std::size_t>(variants), {});
   int variant = 0;
-  for (int i = 0; i < n && !watch.stopped; ++i) {
-    if (!ArgRecShiftRead(store, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
+  for (int i = 0; i < d.n && !watch.stopped; ++i) {
+    if (!ArgRecShiftRead(data.Store(), rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
     const double value = rec.Series.Curve.CurY;
-    VariantRun& run = state.Runs[static_cast<std::size_t>(std::min(variant, variants - 1))];
+    VariantRun& carried = state.Runs[static_cast<std::size_t>(std::min(variant, variants - 1))];
     watch.Progress(1, ++variant);
     if (!ApplyVariant(doc, ctx, data)) continue;
     if (doc.Config.CfgEngineForIntermediate == 1) (void)ApplyChamberForces(doc, ctx);
@@ -339,104 +425,37 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
     kept.SeriesPosition = i;
     kept.Value = value;
     // A whole cycle starts the variant's sums; a playback starts them at position 0.
-    if (mode != 1 || m.CurrentPosition == 0) run = VariantRun{};
-    run.Pass.figures = false;
-    // The pair of positions in hand (intermediate step s of the walk), drawn for the variant.
-    auto draw = [&](int s) {
-      const int at = m.CurrentPosition;
-      int x = at;
-      double t = m.TimeArg.Curve.CurY;
-      if (intermediate && !overMain && mode != 1) {
-        if (doc.Config.CfgIntermediateLayout == 1) {
-          x = s + at * intermediateCount;
-          t = t * intermediateModel.TimeArg.Curve.CurY;
-        } else {
-          x = s;
-          t = intermediateModel.TimeArg.Curve.CurY;
-        }
-      }
-      ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, at, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
-                          doc.VectorTable());
-      L.ViewMode = at == p0 ? 2 : view;
-      const bool restart = !(intermediate && !overMain && intermediateModel.CurrentPosition != 0);
-      const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, doc.VectorTable(), L);
-      PlotReducedLoadsPosition(L, {x, t, restart}, m.Units, sources, step, run.Pass, orientation, canvas);
-      L.ViewMode = view;
-      KeepPoints(kept, L, x);
-      Text_Par(rec, L, value, state.ValueFactor, i, at, canvas);
-      // Equal areas along each curve's own coordinate.
-      const bool resetExtremes = (intermediate && !overMain && s == 0) || ((!intermediate || !overMain) && at == 0);
-      for (int c = 0; c < std::clamp<int>(L.CurveCount, 1, kGraphSetCurveMax); ++c) {
-        const Graf& g = L.Curves[c];
-        double phi = 0;
-        if (IsModelVector(g.YVector) && IsVectorParam(g.YComponent))
-          phi = doc.VectorTable()[g.YVector].Value[g.YComponent];
-        run.Areas[static_cast<std::size_t>(c)].Add(phi, g.CurY, x < 1, resetExtremes);
-      }
-      const bool last = x == n - 1 || (intermediate && !overMain && x == intermediateCount - 1);
-      if (last && state.ShowEqualAreas && !(intermediate && overMain))
-        DrawEqualAreas(L, run, state, orientation, canvas);
-    };
+    if (mode != 1 || m.CurrentPosition == 0) carried = VariantRun{};
+    carried.Pass.figures = false;
     if (mode == 1) {
-      if (!watch.Stop()) draw(0);
+      if (!watch.Stop()) DrawVariantPosition(d, carried, kept, 0);
     } else {
       // A stopped pass draws no more steps.
-      WalkDrawnPositions(m, intermediateModel, intermediate && !overMain, [&](int, int s) {
+      WalkDrawnPositions(m, d.intermediateModel, d.Stepping(), [&](int, int s) {
         if (watch.stopped || watch.Stop()) return false;
-        if (SolvePosition(ctx, m, doc.VectorTable())) draw(s);
+        if (SolvePosition(ctx, m, doc.VectorTable())) DrawVariantPosition(d, carried, kept, s);
         return true;
       });
     }
   }
-  if (mode != 1) m.CurrentPosition = p0;
+  if (mode != 1) m.CurrentPosition = d.p0;
+  state.ReducedLoads = L;
+  state.ReducedLoadsKept = true;
   if (watch.stopped) state.DrawnPos = -1;  // a partial plot is rebuilt next time
   return !watch.stopped;
 }
-
-namespace {
-
-// The context the variants are computed with: the caller's settings, host and intermediate
-// model over the store of a copy of the model folder.
-void TakeRunSettings(SolveContext& variants, const SolveContext& ctx) {
-  variants.Settings = ctx.Settings;
-  variants.Host = ctx.Host;
-  variants.IntermediateModel = ctx.IntermediateModel;
-}
-
-}  // namespace
 
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas) {
   const auto& [doc, ctx, data, state, mode, hooks] = run;
   if (!CheckAnalysisParam(data.Current(), false).empty()) return true;
   state.ValueFactor = AnalysisKindFactor(doc.Model.Units, data.Current().Kind);
-  // The variants are computed over a copy of the model folder held in memory: the time series
-  // each variant writes, the series filled for it and what its cycles compute (tracks, chamber
-  // forces) never reach the model's files, also when the run is stopped or fails in between.
-  // The forces the dynamic result recomputes for each variant are the run's own too.
-  const int32_t forceCount = doc.Model.Loads.ForceCount;
-  std::vector<Force_1> forces(std::begin(doc.Model.Loads.Forces), std::end(doc.Model.Loads.Forces));
+  Save_Par(doc, ctx.Series(), data);
+  state.DrawnPos = -1;
   bool finished = true;
-  {
-    ModelFolderCopy copy(doc);
-    if (!copy.Held()) return true;
-    SolveContext variantCtx(doc, copy.Store());
-    TakeRunSettings(variantCtx, ctx);
-    const AnalysisDrawing variants{
-        .doc = doc, .ctx = variantCtx, .data = data, .state = state, .mode = mode, .hooks = hooks};
-    Save_Par(doc, copy.Store(), data);
-    state.DrawnPos = -1;
-    if (data.Current().Series.DisplayOption == 0)
-      finished = DrawKinematicResult(variants, area.Cleared, area.Kinematic, canvas);
-    else
-      finished = DrawDynamicResult(variants, area.Cleared, area.Dynamic, canvas);
-    (void)ReChange_Par(doc, copy.Store(), data);
-    ctx.Problems.Add(variantCtx.Problems);
-  }
-  doc.Model.Loads.ForceCount = forceCount;
-  std::copy(forces.begin(), forces.end(), std::begin(doc.Model.Loads.Forces));
-  // The passes left the last variant's solution in the vector table; the windows drawn
-  // after this one read the table as the model's own at its current position.
-  MODEL& m = doc.Model;
-  (void)SolvePosition(ctx, m, doc.VectorTable());
+  if (data.Current().Series.DisplayOption == 0)
+    finished = DrawKinematicResult(run, area.Cleared, area.Kinematic, canvas);
+  else
+    finished = DrawDynamicResult(run, area.Cleared, area.Dynamic, canvas);
+  (void)ReChange_Par(doc, ctx.Series(), data);
   return finished;
 }

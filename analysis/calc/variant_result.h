@@ -1,10 +1,10 @@
 #pragma once
 // The results of the parametric analysis: every variant of the current record is written
-// into the model, the whole cycle solved and plotted, the variants over one another on one
-// frame, each labelled with the parameter's symbol and value at its own position. The
-// kinematic result plots the record's own graph set; the dynamic result the model's reduced
-// loads and inertia with a line of equal areas per curve. The model gets its own value back
-// afterwards. No Qt: it draws on a canvas.
+// into a copy of the model, the whole cycle solved and plotted, the variants over one another
+// on one frame, each labelled with the parameter's symbol and value at its own position. The
+// kinematic result plots the record's own graph set; the dynamic result the reduced loads and
+// inertia of the model with a line of equal areas per curve. The model itself is never
+// touched. No Qt: it draws on a canvas.
 #include "analysis/calc/analyz_par.h"
 #include "analysis/calc/equal_areas.h"
 #include "graphs/calc/curve_points.h"
@@ -45,6 +45,12 @@ struct AnalysisDrawState {
   int EqualAreasCurve = 0;
   std::vector<VariantRun> Runs;      // per variant, in series order
   std::vector<VariantPoints> Drawn;  // the last drawing pass, per variant
+  // The analysis's own reduced-loads set, as the last drawing of the dynamic result left it:
+  // the model's set as that drawing found it, with the record's curves and the ranges of every
+  // variant. A playback position goes on with it, on its scales; the model's own set is never
+  // changed.
+  Pr_n_i ReducedLoads;
+  bool ReducedLoadsKept = false;
 };
 
 // What a window gives a drawing that runs long: a stop request, asked before every position
@@ -55,10 +61,13 @@ struct AnalysisRunHooks {
   std::function<void(int pass, int variant, int variants)> Progress;
 };
 
-// What a drawing of the result works on: the document, the run's context, the analysis data
-// and the drawing state, the mode (0 the whole cycle, 1 the model's current position only, as
-// a playback solved it) and the window's hooks (none: nothing stops it). The passes write the
-// variants' series through the context's store.
+// What a drawing of the result works on: a document of the drawing's own, a copy of the
+// model's (CopyModelDocument, model/folder_copy.h) made where the model's document is used, and
+// the run's context over it; the analysis data and the drawing state; the mode (0 the whole
+// cycle, 1 the model's current position only, as a playback solved it) and the window's hooks
+// (none: nothing stops it). The passes write the variants into the copy and its series, and
+// read the record's series through the data's store: the model's document and files are never
+// touched, so the drawing may run on a thread of its own while the windows go on with the model.
 struct AnalysisDrawing {
   ModelDocument& doc;
   SolveContext& ctx;
@@ -87,11 +96,12 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
 // is then partial).
 bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas);
 
-// The dynamic result of the current record in `plot`: the model's reduced-loads set takes the
-// record's curves (their vectors, Y quantities and shown flags, against the position); its
-// ranges cover every variant's cycle; then every variant's reduced loads are plotted over one
-// frame with, at the last position, the equal-areas line of each curve chosen by the state.
-// Modes and the return value as for the kinematic result.
+// The dynamic result of the current record in `plot`: the analysis's own reduced-loads set
+// (AnalysisDrawState::ReducedLoads, in the model of the drawing's document) takes the record's
+// curves (their vectors, Y quantities and shown flags, against the position); its ranges cover
+// every variant's cycle; then every variant's reduced loads are plotted over one frame with, at
+// the last position, the equal-areas line of each curve chosen by the state. Modes and the
+// return value as for the kinematic result.
 bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas);
 
 // The labels of the variant at series position i, drawn when j == i: per visible curve of
@@ -99,12 +109,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
 // vector as subscript and "=" with the value in display units.
 void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas);
 
-// The result view of the current record: its model value kept, the result drawn by the
-// record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic), the
-// value put back and the model solved again at its current position with `run.ctx`. The
-// variants are computed over a copy of the model folder held in memory (ModelFolderCopy) with
-// a context of their own that takes run.ctx's settings and host and hands its problems to
-// run.ctx: the model's files are never written, also when the run stops or fails in between.
-// The varied quantity, the model's forces and its current position are as before also after
-// a stop (false).
+// The result view of the current record: the value of the copy's model kept, the result drawn
+// by the record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic) and
+// the value put back. False when the hooks stopped it.
 bool DrawAnalysisResultView(const AnalysisDrawing& run, const AnalysisArea& area, Canvas& canvas);

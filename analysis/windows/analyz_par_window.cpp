@@ -15,6 +15,7 @@
 #include "graphs/windows/graph_settings_controls.h"
 #include "graphs/windows/text_need.h"
 #include "model/document_host.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/program_settings.h"
@@ -86,14 +87,12 @@ TAnalyz_ParF::TAnalyz_ParF(MdiFrame* frame, ProgramState& state) : MdiChildForm(
     if (bound_ && !Running()) RunPanelDraw(0);
   };
   OnKeyDown = [this](const KeyEvent& k) { return StopKey(k); };
+  // What the window holds of the records and their values reaches the model's files only with
+  // "Save"; any other way of closing drops it.
   OnClose = [this] {
     if (destroying_) return;
     StopRun();
-    if (bound_ && doc_) {
-      Tip_arg_Arg_t();
-      (void)GridToArg();
-      (void)CloseAnalysisData(doc_->Series(), data_);
-    }
+    if (bound_ && doc_) (void)CloseAnalysisData(data_);
     bound_ = false;
     state_.AnalyzParFOpen = 0;
   };
@@ -114,7 +113,7 @@ TAnalyz_ParF::~TAnalyz_ParF() {
   SG_vect->OnKeyUp = nullptr;
   SG_vect->OnCommit = nullptr;
   settings_->List_pol->OnExit = nullptr;
-  if (bound_ && doc_) (void)CloseAnalysisData(doc_->Series(), data_);
+  if (bound_ && doc_) (void)CloseAnalysisData(data_);
   state_.AnalyzParFOpen = 0;
 }
 
@@ -489,7 +488,7 @@ void TAnalyz_ParF::ComboBox1Change() {
 void TAnalyz_ParF::ArgToGrid() {
   if (!bound_) return;
   Analyz_Par& r = data_.Current();
-  SeriesStore& store = doc_->Series();
+  SeriesStore& store = data_.Store();
   const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
   const int quantity = AnalysisKindQuantity(r.Kind);
   const double factor = State().ValueFactor;
@@ -513,7 +512,7 @@ bool TAnalyz_ParF::GridToArg() {
   if (!bound_) return false;
   DG_ARG->CommitEditor();
   Analyz_Par& r = data_.Current();
-  SeriesStore& store = doc_->Series();
+  SeriesStore& store = data_.Store();
   const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
   const double factor = State().ValueFactor == 0 ? 1 : State().ValueFactor;
   // Every cell is checked before anything is written.
@@ -671,7 +670,7 @@ void TAnalyz_ParF::SwitchTo(int index) {
   data_.SetCurrent(index);
   Analyz_Par& r = data_.Current();
   r.Series.GridAxes = 5;
-  (void)ArgRecOpen(doc_->Series(), r.Series, 2);
+  (void)ArgRecOpen(data_.Store(), r.Series, SeriesReopen);
   ShowIndex();
   Arg_t_Tip_arg();
   ArgToGrid();
@@ -741,10 +740,11 @@ void TAnalyz_ParF::Del_argClick() {
   const int k = IntOf(DG_ARG->Cell(0, row));
   Analyz_Par& r = data_.Current();
   const int n = std::clamp<int>(doc_->Model.PositionCount, 1, kMaxPositionCount);
-  if (k >= 0 && k < n && ArgRecRead(doc_->Series(), r.Series, k)) {
+  SeriesStore& store = data_.Store();
+  if (k >= 0 && k < n && ArgRecRead(store, r.Series, k)) {
     r.Series.Curve.CurDefined = 0;
-    (void)ArgRecWrite(doc_->Series(), r.Series, 20, k, n);
-    (void)ArgRecFill(doc_->Series(), r.Series, n);
+    (void)ArgRecWrite(store, r.Series, SeriesOpPut, k, n);
+    (void)ArgRecFill(store, r.Series, n);
   }
   ArgToGrid();
   DrawValues();
@@ -806,8 +806,12 @@ void TAnalyz_ParF::Save_argClick() {
   if (!bound_ || Running()) return;
   Tip_arg_Arg_t();
   if (!GridToArg()) return;
+  // A save that failed wrote nothing: the window stays open with what the user entered.
   std::string error;
-  if (!SaveAnalysisData(*doc_, data_, &error)) Say(error);
+  if (!SaveAnalysisData(*doc_, data_, &error)) {
+    Say(error);
+    return;
+  }
   Close();
 }
 
@@ -860,11 +864,13 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
     return;
   }
   if (mode == 1) {
-    // A playback position: each variant's point of the position the run window solved. The
-    // model and the window stay on the GUI thread; one position costs one solve per variant.
-    SolveContext ctx(*doc_);
+    // A playback position: each variant's point of the position the run window solved, in a
+    // copy of the model as the run window left it. It stays on the GUI thread; one position
+    // costs one solve per variant.
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*doc_);
+    SolveContext ctx(*copy);
     ReadEqualAreasChoice();
-    (void)DrawAnalysisResultView({.doc = *doc_, .ctx = ctx, .data = data_, .state = st, .mode = 1}, area, canvas);
+    (void)DrawAnalysisResultView({.doc = *copy, .ctx = ctx, .data = data_, .state = st, .mode = 1}, area, canvas);
     PlotBox->Repaint();
     return;
   }
@@ -895,7 +901,9 @@ void TAnalyz_ParF::StartResultRun(int mode) {
   Panel4->setEnabled(false);
   Button4->setEnabled(false);
   setFocus();  // Esc reaches the window
-  ModelDocument* doc = doc_;
+  // The run computes on a copy of the model made here, on the GUI thread: the windows go on
+  // with the model (a graph window opened meanwhile solves it) while the run solves the copy.
+  std::shared_ptr<ModelDocument> doc = CopyModelDocument(*doc_);
   AnalysisData* data = &data_;
   QPointer<TAnalyz_ParF> self(this);
   // The run speaks the language of its start; the program state stays on the GUI thread.

@@ -58,7 +58,7 @@ TEST(AnalysisParamFiles, NewFolderGetsTwentyDefaultRecordsAndBlankSeries) {
   EXPECT_EQ(Int32At(bytes, 560), 1);         // curve count
   EXPECT_EQ(Int32At(bytes, 2308 + 340), 1);  // key flags of the current point
   EXPECT_EQ(Int32At(bytes, 2308 + 344), 1);
-  EXPECT_TRUE(CloseAnalysisData(fb.doc->Series(), data));
+  EXPECT_TRUE(CloseAnalysisData(data));
   for (int i = 0; i < kAnalysisParamMax; ++i) {
     const auto series = ReadAll(Folder(fb) / (std::to_string(i) + ".ap"));
     ASSERT_EQ(series.size(), 444u) << i;
@@ -79,7 +79,7 @@ TEST(AnalysisParamFiles, SavingThreeRecordsKeepsThemAndTheRestComeBackConstructe
   ASSERT_TRUE(SaveAnalysisData(*fb.doc, data));
   const std::string name = GetFixedText(fb.Model().ModelName);
   EXPECT_EQ(fs::file_size(Folder(fb) / (name + ".a_p")), 6924u);
-  CloseAnalysisData(fb.doc->Series(), data);
+  CloseAnalysisData(data);
 
   AnalysisData again;
   OpenAnalysisData(*fb.doc, again);
@@ -89,8 +89,8 @@ TEST(AnalysisParamFiles, SavingThreeRecordsKeepsThemAndTheRestComeBackConstructe
   EXPECT_EQ(again.Record(3).Kind, 0);
   EXPECT_EQ(again.Record(3).Graph.CurveCount, 1);
   EXPECT_STREQ(again.Record(7).Series.FileName, "7.ap");
-  EXPECT_TRUE(ArgRecRead(fb.doc->Series(), again.Record(3).Series, 36));
-  CloseAnalysisData(fb.doc->Series(), again);
+  EXPECT_TRUE(ArgRecRead(again.Store(), again.Record(3).Series, 36));
+  CloseAnalysisData(again);
 }
 
 TEST(AnalysisParamFiles, DamagedRecordsAreMadeSafeWhenRead) {
@@ -111,7 +111,7 @@ TEST(AnalysisParamFiles, DamagedRecordsAreMadeSafeWhenRead) {
   EXPECT_EQ(data.Record(0).Series.FileHandle, 0);
   EXPECT_STREQ(data.Record(0).Series.FileName, "0.ap");
   EXPECT_EQ(data.Record(1).Graph.CurveCount, 1);  // the torn record keeps its constructed values
-  CloseAnalysisData(fb.doc->Series(), data);
+  CloseAnalysisData(data);
 }
 
 TEST(AnalyzParCount, IsKeptWithinOneToTwenty) {

@@ -7,6 +7,8 @@
 #include "analysis/calc/variant_result.h"
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kinds.h"
+#include "model/folder_copy.h"
+#include "model/model_document.h"
 #include "model/series.h"
 #include "model/text_utils.h"
 #include "model/units.h"
@@ -28,7 +30,6 @@ using graph_test::UnevenTimes;
 
 struct VariantFixture {
   FourBar fb;
-  SolveContext ctx{*fb.doc};
   AnalysisData data;
   AnalysisDrawState state;
   RecordingCanvas canvas{900, 600};
@@ -43,7 +44,7 @@ struct VariantFixture {
     SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, CurveCodeParameter, 1, kRocker);
     length = fb.doc->VectorTable()[kCoupler].Value[0];
     // Three variants, at positions 0, 10 and 36.
-    SeriesStore& store = fb.doc->Series();
+    SeriesStore& store = data.Store();
     EXPECT_TRUE(ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, kFourBarPositions));
     const std::pair<int, double> keys[] = {{0, length}, {10, 1.05 * length}, {36, 0.95 * length}};
     for (auto [pos, value] : keys) {
@@ -53,17 +54,20 @@ struct VariantFixture {
     }
     EXPECT_TRUE(ArgRecFill(store, rec.Series, kFourBarPositions));
   }
-  ~VariantFixture() { CloseAnalysisData(fb.doc->Series(), data); }
+  ~VariantFixture() { CloseAnalysisData(data); }
 
+  // A drawing on a copy of the model, as the window draws.
   bool Draw(int mode, const AnalysisRunHooks* hooks = nullptr) {
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*fb.doc);
+    SolveContext ctx(*copy);
     return DrawAnalysisResultView(
-        {.doc = *fb.doc, .ctx = ctx, .data = data, .state = state, .mode = mode, .hooks = hooks},
+        {.doc = *copy, .ctx = ctx, .data = data, .state = state, .mode = mode, .hooks = hooks},
         AnalysisAreaOf(0, 900, 600, 600), canvas);
   }
   // The current record's variants: its key records at these positions, with these values.
   void PutVariants(const std::vector<std::pair<int, double>>& keys) {
     Analyz_Par& rec = data.Current();
-    SeriesStore& store = fb.doc->Series();
+    SeriesStore& store = data.Store();
     ASSERT_TRUE(ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, kFourBarPositions));
     for (auto [pos, value] : keys) {
       rec.Series.Curve.CurDefined = 1;
@@ -148,8 +152,8 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     EXPECT_EQ(f.Labels().size(), 3u * 2) << c.what;  // every variant labelled on both curves
     ASSERT_EQ(f.state.Drawn.size(), 3u) << c.what;
     EXPECT_EQ(f.fb.Model().CurrentPosition, 4) << c.what;
-    // The reduced-loads set took the record's curves, against the position.
-    const Pr_n_i& L = f.fb.Model().Loads.ReducedLoads;
+    // The analysis's own reduced-loads set took the record's curves, against the position.
+    const Pr_n_i& L = f.state.ReducedLoads;
     EXPECT_EQ(L.CurveCount, 2) << c.what;
     EXPECT_EQ(L.Curves[0].YVector, kRocker) << c.what;
     EXPECT_EQ(L.Curves[1].XCode, CurveCodePosition) << c.what;

@@ -552,6 +552,9 @@ TEST_F(SeriesTest, ResampleMovesKeysToTheProportionalPosition) {
       {"grow 37 to 73", 37, 73, {{0, 0}, {18, 90}, {36, 10}}, {{0, 0}, {36, 90}, {72, 10}}},
       {"shrink 73 to 37", 73, 37, {{0, 1}, {36, 5}, {72, 2}}, {{0, 1}, {18, 5}, {36, 2}}},
       {"grow 4 to 10", 4, 10, {{0, 0}, {1, 3}, {3, 9}}, {{0, 0}, {3, 3}, {9, 9}}},
+      // Steps whose sum rounds below a whole number: the last key only at the end.
+      {"grow 720 to 721", 720, 721, {{0, 0}, {719, 360}}, {{0, 0}, {720, 360}}},
+      {"grow 37 to 720", 37, 720, {{0, 0}, {18, 180}, {36, 360}}, {{0, 0}, {359, 180}, {719, 360}}},
   };
   for (const auto& c : cases) {
     std::vector<Rec> recs(c.oldN, Rec{0, 0.0});

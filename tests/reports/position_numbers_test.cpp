@@ -28,6 +28,7 @@
 #include "engine/tracks.h"
 #include "engine/vector_links.h"
 #include "graphs/calc/graph_dxf.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "model/series.h"
@@ -197,7 +198,7 @@ void EditCrankAngleAfterStop(ModelDocument& doc) {
 }
 
 // The parametric analysis's result over the whole cycle: the coupler's length tried in three
-// variants, the model given its own back afterwards.
+// variants, on a copy of the model as the analysis window computes.
 void AnalysisPass(ModelDocument& doc) {
   AnalysisData data;
   OpenAnalysisData(doc, data);
@@ -207,7 +208,7 @@ void AnalysisPass(ModelDocument& doc) {
   rec.Series.DisplayOption = 0;
   const int n = doc.Model.PositionCount;
   const double length = doc.VectorTable()[2].Value[0];
-  SeriesStore& store = doc.Series();
+  SeriesStore& store = data.Store();
   ASSERT_TRUE(ArgRecWrite(store, rec.Series, SeriesOpBlank, 0, n));
   for (auto [pos, value] : {std::pair{0, length}, {10, 1.05 * length}, {n - 1, 0.95 * length}}) {
     rec.Series.Curve.CurDefined = 1;
@@ -217,10 +218,11 @@ void AnalysisPass(ModelDocument& doc) {
   ASSERT_TRUE(ArgRecFill(store, rec.Series, n));
   AnalysisDrawState state;
   RecordingCanvas canvas(900, 600);
-  SolveContext ctx(doc);
-  EXPECT_TRUE(DrawAnalysisResultView({.doc = doc, .ctx = ctx, .data = data, .state = state, .mode = 0},
+  const std::unique_ptr<ModelDocument> copy = CopyModelDocument(doc);
+  SolveContext ctx(*copy);
+  EXPECT_TRUE(DrawAnalysisResultView({.doc = *copy, .ctx = ctx, .data = data, .state = state, .mode = 0},
                                      AnalysisAreaOf(0, 900, 600, 600), canvas));
-  CloseAnalysisData(store, data);
+  CloseAnalysisData(data);
 }
 
 // What runs between two steps of the stepping run.

@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/windows/analyz_par_window.h"
 #include "analysis/windows/par_sintez.h"
@@ -22,6 +26,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/windows/graph_settings_controls.h"
 #include "graphs/windows/mod_pr_n_i.h"
+#include "graphs/windows/register_graph_windows.h"
 #include "model/cp1251.h"
 #include "model/model_folder.h"
 #include "model/param_codes.h"
@@ -147,6 +152,19 @@ class AnalysisWindowTest : public ::testing::Test {
     w->GrafToGrid1();
   }
 
+  // The dynamics of parameter 1 over two curves: the moment reduced to the rocker's angle and
+  // the inertia reduced to the crank's.
+  void EnterLoadCurves(TAnalyz_ParF* w) {
+    Click(w->RadioButton6);
+    TypeAndLeave(w->Edit1, "2");
+    Click(w->Button_ReView);
+    EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, CurveCodePosition, 0));
+    ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(4, ReducedLoad, 1)));
+    ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 2, PlotParamTitle(4, ReducedInertia, 1)));
+    TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
+    TypeCell(w->SG_vect, 4, 2, std::to_string(kCrank));
+  }
+
   static std::string FormatNumber(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -160,7 +178,7 @@ class AnalysisWindowTest : public ::testing::Test {
     int keys = 0;
     Arg& s = w->Data().Current().Series;
     for (int k = 0; k < kFourBarPositions; ++k)
-      if (ArgRecRead(fb.doc->Series(), s, k) && s.Curve.CurDefined == 1) ++keys;
+      if (ArgRecRead(w->Data().Store(), s, k) && s.Curve.CurDefined == 1) ++keys;
     return keys;
   }
 
@@ -205,7 +223,7 @@ TEST_F(AnalysisWindowTest, EscStopsTheRunAndTheModelIsAsItWas) {
   for (int k = 0; k < kFourBarPositions; ++k) {
     s.Curve.CurDefined = 1;
     s.Curve.CurY = (1 + 0.001 * k) * shown / w->State().ValueFactor;
-    ASSERT_TRUE(ArgRecWrite(fb.doc->Series(), s, SeriesOpPut, k, kFourBarPositions));
+    ASSERT_TRUE(ArgRecWrite(w->Data().Store(), s, SeriesOpPut, k, kFourBarPositions));
   }
   w->ArgToGrid();
   const double length = fb.doc->VectorTable()[kCoupler].Value[0];
@@ -495,16 +513,7 @@ TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindow
   v[2].MassProps.Inertia[2] = 0.05;
   TAnalyz_ParF* w = Open();
   EnterCouplerVariants(w);
-  Click(w->RadioButton6);  // dynamics
-  TypeAndLeave(w->Edit1, "2");
-  Click(w->Button_ReView);
-  // Curve 1: the moment reduced to the rocker's angle; curve 2: the inertia reduced to the
-  // crank's.
-  EXPECT_EQ(w->SG_vect->Cell(1, 1), PlotParamTitle(4, CurveCodePosition, 0));
-  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 1, PlotParamTitle(4, ReducedLoad, 1)));
-  ASSERT_TRUE(StepCellTo(w->SG_vect, 3, 2, PlotParamTitle(4, ReducedInertia, 1)));
-  TypeCell(w->SG_vect, 4, 1, std::to_string(kRocker));
-  TypeCell(w->SG_vect, 4, 2, std::to_string(kCrank));
+  ASSERT_NO_FATAL_FAILURE(EnterLoadCurves(w));
   Click(w->Button2);
   w->WaitRun();
   EXPECT_EQ(w->Text_Gr_File(), "An_par_dinam01.bmp");
@@ -512,10 +521,12 @@ TEST_F(AnalysisWindowTest, TheDynamicResultOfAVariantIsWhatTheReducedLoadsWindow
   ASSERT_EQ(drawn.size(), 3u);
   const double length = v[kCoupler].Value[0];
 
-  // The reduced-loads window, with the coupler at the second variant's length.
+  // The reduced-loads window, with the coupler at the second variant's length and the
+  // analysis's curves.
   const VariantPoints& variant = drawn[1];
   ASSERT_EQ(variant.Y.size(), static_cast<std::size_t>(kFourBarPositions));
   v[kCoupler].Value[0] = variant.Value;
+  fb.Model().Loads.ReducedLoads = w->State().ReducedLoads;
   auto* loads = new TMod_Pr_N_I(frame.get(), state);
   loads->BindModel(OpenRequest{frame.get(), nullptr, 0, fb.doc.get(), &fb.ui, &program, &state});
   loads->Show();
@@ -570,6 +581,93 @@ TEST_F(AnalysisWindowTest, TwoWindowsKeepTheirOwnView) {
   EXPECT_TRUE(other->Panel1->isVisible());
   EXPECT_EQ(w->Button4->Caption(), "=>");
   EXPECT_EQ(other->Button4->Caption(), "<=");
+}
+
+// ---- what a run and the window write ----------------------------------------------------------
+
+// The dynamic result computes over the analysis's own reduced-loads set: the model's set, which
+// the reduced-loads windows show and a save writes, stays as it was, and the model has nothing
+// new to save.
+TEST_F(AnalysisWindowTest, ARunLeavesTheModelsReducedLoadsAndNothingToSave) {
+  graph_test::PutConstantMoment(fb, 40);
+  ASSERT_TRUE(SaveModelFolder(*fb.doc, 0));
+  ASSERT_EQ(UnsavedModelFiles(*fb.doc), std::vector<std::string>{});
+  const Pr_n_i before = fb.Model().Loads.ReducedLoads;
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  ASSERT_NO_FATAL_FAILURE(EnterLoadCurves(w));
+  Click(w->Button2);
+  w->WaitRun();
+  ASSERT_EQ(w->State().Drawn.size(), 3u);
+  EXPECT_EQ(w->State().ReducedLoads.CurveCount, 2);
+  EXPECT_EQ(w->State().ReducedLoads.Curves[1].YVector, kCrank);
+  EXPECT_EQ(std::memcmp(&fb.Model().Loads.ReducedLoads, &before, sizeof before), 0);
+  EXPECT_EQ(UnsavedModelFiles(*fb.doc), std::vector<std::string>{});
+}
+
+// A record comes back whole, its values with its kind and vector: as saved after "Save", in the
+// window opened again and in the model opened again; as it was before after "Undo" or the close
+// box, which write nothing of it.
+TEST_F(AnalysisWindowTest, ARecordComesBackWithItsValuesKindAndVectorOrAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(TAnalyz_ParF*)> close;
+    bool saved;
+  } cases[] = {
+      {"Undo", [](TAnalyz_ParF* w) { Click(w->Esc_arg); }, false},
+      {"the close box", [](TAnalyz_ParF* w) { w->Close(); }, false},
+      {"Save", [](TAnalyz_ParF* w) { Click(w->Save_arg); }, true},
+  };
+  // What the window shows of parameter 1: kind, vector, mode and the rows of the table.
+  auto shown = [](TAnalyz_ParF* w) {
+    std::vector<std::string> texts = {std::to_string(w->ComboBox1->ItemIndex()), w->N_v_vf->Text(),
+                                      w->RadioButton6->Checked() ? "dynamics" : "kinematics"};
+    for (int row = 1; row < w->DG_ARG->RowCount(); ++row)
+      texts.push_back(w->DG_ARG->Cell(0, row) + " " + w->DG_ARG->Cell(1, row));
+    return texts;
+  };
+  TAnalyz_ParF* first = Open();
+  const std::vector<std::string> fresh = shown(first);
+  first->Close();
+  ProcessPendingEvents();
+  ASSERT_EQ(fresh[0], "0");  // the cycle time
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAnalyz_ParF* w = Open();
+    // The coupler's lengths 0.28, 0.3 and 0.32 m at positions 0, 18 and 36, kinematics.
+    PickItem(w->ComboBox1, AnalysisValueR);
+    TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+    Click(w->RadioButton5);
+    const double factor = w->State().ValueFactor;
+    TypeCell(w->DG_ARG, 1, 1, FormatNumber(0.28 * factor));
+    TypeCell(w->DG_ARG, 1, 2, FormatNumber(0.32 * factor));
+    w->DG_ARG->SetCurrentCell(0, 1);
+    Click(w->Add_arg);
+    TypeCell(w->DG_ARG, 1, 2, FormatNumber(0.3 * factor));
+    Click(w->Button_ReView);
+    const std::vector<std::string> entered = shown(w);
+    ASSERT_EQ(entered.size(), 6u);
+    ASSERT_NE(entered, fresh);
+    c.close(w);
+    ASSERT_EQ(frame->ChildCount(), 0);
+    const std::vector<std::string> want = c.saved ? entered : fresh;
+    TAnalyz_ParF* reopened = Open();
+    EXPECT_EQ(shown(reopened), want) << "the window opened again";
+    reopened->Close();
+    ProcessPendingEvents();
+    // The model opened again from its folder, in a document of its own.
+    velt_test::RecordingUi ui;
+    auto doc = velt_test::NewDocument(&ui);
+    std::string error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc, fb.doc->Folder().string(), &error)) << error;
+    auto* again = new TAnalyz_ParF(frame.get(), state);
+    again->BindModel(OpenRequest{frame.get(), nullptr, 0, doc.get(), &ui, &program, &state});
+    again->Show();
+    ProcessPendingEvents();
+    EXPECT_EQ(shown(again), want) << "the model opened again";
+    again->Close();
+    ProcessPendingEvents();
+  }
 }
 
 // ---- synthesis ----------------------------------------------------------------------------------
@@ -790,7 +888,37 @@ TEST_F(SynthesisWindowTest, ATaskFileOfAReadOnlyModelStaysInMemory) {
   EXPECT_TRUE(velt_test::ReadFolderTree(folder) == before) << "the read-only folder was changed";
 }
 
-class AnalysisCommandTest : public ShellTest {};
+class AnalysisCommandTest : public ShellTest {
+ protected:
+  // A copy of the example four-bar opened in the main window, its cycle moved to `positions`
+  // positions as the arguments window moves it (every series of the model resampled).
+  ModelDocument& OpenFourBar(int positions) {
+    RegisterAnalysisWindows();
+    RegisterGraphWindows();
+    TVELT_main& main = Main();
+    main.show();
+    const std::filesystem::path copy = home_ / "four_bar";
+    std::filesystem::copy(std::filesystem::path(VELT_SOURCE_DIR) / "examples" / "four_bar", copy,
+                          std::filesystem::copy_options::recursive);
+    std::string error;
+    EXPECT_TRUE(velt_test::OpenModel(main.Document(), copy.string(), &error)) << error;
+    SetPositions(positions);
+    main.RefreshCommands();
+    return main.Document();
+  }
+  void SetPositions(int positions) {
+    MODEL& m = Main().Document().Model;
+    const int old = m.PositionCount;
+    m.PositionCount = positions;
+    EXPECT_TRUE(ResampleModelSeries(Main().Document().Series(), m, old));
+  }
+  // The analysis window opened from the main menu.
+  TAnalyz_ParF* OpenAnalysis() {
+    Main().Item("AnalyzPar")->Click();
+    ProcessPendingEvents();
+    return dynamic_cast<TAnalyz_ParF*>(OpenWindow(ChildWindowId::AnalyzParF));
+  }
+};
 
 TEST_F(AnalysisCommandTest, TheMenuCommandOpensTheAnalysisAndTheSynthesisStaysOff) {
   RegisterAnalysisWindows();
@@ -814,6 +942,96 @@ TEST_F(AnalysisCommandTest, TheMenuCommandOpensTheAnalysisAndTheSynthesisStaysOf
   ProcessPendingEvents();
   EXPECT_EQ(main.State().AnalyzParFOpen, 0);
   EXPECT_FALSE(main.Button("Analyz_Par1")->Down());
+}
+
+// A long run of the dynamic result, thirty variants of the coupler's length over 721 positions,
+// computes on a copy of the model: the reduced-loads window opened from its tool button while the
+// run goes on solves the model beside it, the model keeps its own length all the while, and the
+// run draws every variant over the whole cycle.
+TEST_F(AnalysisCommandTest, AReducedLoadsWindowOpenedDuringALongRunSolvesTheModelBesideIt) {
+  constexpr int kPositions = 721, kVariants = 30;
+  ModelDocument& doc = OpenFourBar(kPositions);
+  TAnalyz_ParF* w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  PickItem(w->ComboBox1, AnalysisValueR);
+  TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+  Click(w->RadioButton6);  // dynamics
+  // The variants, 0.28 to 0.32 m (none the model's own 0.3), every 24 positions from the first.
+  Arg& s = w->Data().Current().Series;
+  for (int k = 0; k < kPositions; ++k) {
+    s.Curve.CurDefined = k % 24 == 0 && k / 24 < kVariants ? 1 : 0;
+    s.Curve.CurY = 0.28 + 0.04 * (k / 24) / (kVariants - 1);
+    ASSERT_TRUE(ArgRecWrite(w->Data().Store(), s, SeriesOpPut, k, kPositions));
+  }
+  w->ArgToGrid();
+  ASSERT_EQ(w->DG_ARG->RowCount(), kVariants + 1);
+  const double length = doc.VectorTable()[kCoupler].Value[0];
+
+  Click(w->Button2);
+  ASSERT_TRUE(w->Running());
+  Click(Main().Button("Din_1"));
+  ASSERT_NE(OpenWindow(ChildWindowId::ModEng), nullptr);
+  int looks = 0, otherLengths = 0;
+  while (w->Running()) {
+    ++looks;
+    if (doc.VectorTable()[kCoupler].Value[0] != length) ++otherLengths;
+    ProcessPendingEvents();
+    QThread::msleep(2);
+  }
+  EXPECT_GT(looks, 0) << "the run ended before the reduced-loads window was drawn";
+  EXPECT_EQ(otherLengths, 0) << "of " << looks << " looks at the model while the run went on";
+  EXPECT_EQ(w->LastStatus(), "");
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), static_cast<std::size_t>(kVariants));
+  for (const VariantPoints& v : drawn) {
+    ASSERT_EQ(v.X.size(), static_cast<std::size_t>(kPositions)) << v.SeriesPosition;
+    EXPECT_EQ(v.X.back(), kPositions - 1) << v.SeriesPosition;
+  }
+}
+
+// Series the analysis made for an earlier count of positions follow the model's count: made for
+// 720 positions and opened at 721, the values chart ends at the last position, the last variant
+// stands there, and a save writes a record per position.
+TEST_F(AnalysisCommandTest, SeriesMadeForAnotherCountOfPositionsFollowTheModel) {
+  ModelDocument& doc = OpenFourBar(720);
+  TAnalyz_ParF* w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->DG_ARG->Cell(0, 2), "719");
+  Click(w->Save_arg);
+  SetPositions(721);
+  w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->DG_ARG->RowCount(), 3);
+  EXPECT_EQ(w->DG_ARG->Cell(0, 1), "0");
+  EXPECT_EQ(w->DG_ARG->Cell(0, 2), "720");
+  EXPECT_EQ(+w->Data().Current().Series.Curve.XMax, 720.0);
+  Click(w->Save_arg);
+  EXPECT_EQ(std::filesystem::file_size(doc.PathOf(AnalysisSeriesName(0))), 721u * kSeriesRecordSize);
+}
+
+// Ctrl+A in the analysis window's tables is the table's own key (one cell is selected at a time:
+// nothing to do); the main menu's Ctrl+A, which opens the sums window, does not reach through
+// them. From a button of the window it still does.
+TEST_F(AnalysisCommandTest, CtrlAInTheAnalysisTablesOpensNoOtherWindow) {
+  OpenFourBar(37);
+  TAnalyz_ParF* w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Main().Item("Summa_par")->Enabled());
+  for (StringGrid* grid : {w->SG_vect, w->DG_ARG}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    grid->setFocus();
+    grid->SetCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    ProcessPendingEvents();
+    EXPECT_EQ(OpenWindow(ChildWindowId::ModSum), nullptr);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_FALSE(grid->IsEditing());
+  }
+  w->Add_arg->setFocus();
+  QTest::keyClick(w->Add_arg, Qt::Key_A, Qt::ControlModifier);
+  ProcessPendingEvents();
+  EXPECT_NE(OpenWindow(ChildWindowId::ModSum), nullptr);
 }
 
 }  // namespace
