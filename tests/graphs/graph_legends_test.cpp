@@ -147,13 +147,13 @@ TEST(GraphLegend, CurvesOfAPinsSharesSayTheSharesAdd) {
   set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
   struct Case {
     std::vector<std::pair<int, int>> curves;  // vector and hinge of each curve
-    std::vector<std::string> legends;
+    std::vector<std::string> legends;         // after the position's name
     bool note;
   };
   const Case cases[] = {
-      {{{3, 1}, {5, 0}}, {"№пол-R4-3", "№пол-R8-5"}, true},
-      {{{2, 0}, {5, 0}}, {"№пол-R1-2", "№пол-R8-5"}, true},
-      {{{2, 0}, {3, 0}, {6, 1}}, {"№пол-R1-2", "№пол-R2-3", "№пол-R7-6"}, false},
+      {{{3, 1}, {5, 0}}, {"-R4-3", "-R8-5"}, true},
+      {{{2, 0}, {5, 0}}, {"-R1-2", "-R8-5"}, true},
+      {{{2, 0}, {3, 0}, {6, 1}}, {"-R1-2", "-R2-3", "-R7-6"}, false},
   };
   for (int language : {0, 1}) {
     ui.SetLanguage(language);
@@ -168,7 +168,8 @@ TEST(GraphLegend, CurvesOfAPinsSharesSayTheSharesAdd) {
       GraphPassState pass;
       ComputeGraphKind(*doc, ctx, GraphKindReactions, 0, canvas, pass);
       for (std::size_t b = 0; b < c.curves.size(); ++b)
-        EXPECT_EQ(LegendRow(canvas.Calls(), set, static_cast<int>(b), pass.figurePlace.indent), c.legends[b]);
+        EXPECT_EQ(LegendRow(canvas.Calls(), set, static_cast<int>(b), pass.figurePlace.indent),
+                  (language ? "Npos" : "№пол") + c.legends[b]);
       // The texts of the band the plot gave up at its foot, joined by blanks.
       std::string band;
       for (const std::string& call : canvas.Calls()) {
