@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/dynamics.h"
+#include "model/labels.h"
 #include "model/model_record.h"
 #include "model/pi.h"
 #include "plan/calc/model_symbols.h"
@@ -180,7 +181,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
     if (plan.NumberVectors == 0 || cut != 0) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
-    const std::string pair = std::to_string(number) + "-" + std::to_string(other);
+    const std::string pair = ReactionSubscript(number, other);
     SymbolDrawing label;
     label.mainSize = labelSize;
     label.subSize = subSize;

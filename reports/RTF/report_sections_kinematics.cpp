@@ -8,6 +8,7 @@
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "model/clamp_count.h"
+#include "model/labels.h"
 #include "model/model_document.h"
 #include "model/tracks.h"
 #include "model/units.h"
@@ -215,7 +216,8 @@ void WriteReactionData(ReportDataRun& run) {
           const Vector& vec = r.vt[v];
           for (int h = firstHinge; h <= lastHinge; ++h) {
             const ReactionTexts texts = ReactionTextsOf(u, vec, h);
-            PutF(run, "|%2d:p2:R%d-%d|%2d:p3:%12s|%2d:p4:%12s", t, at.Neighbour(h), v, t, texts.size, t, texts.alpha);
+            PutF(run, "|%2d:p2:%s|%2d:p3:%12s|%2d:p4:%12s", t, ReactionName(v, at.Neighbour(h)), t, texts.size, t,
+                 texts.alpha);
             if (spatial) PutF(run, "|%2d:p5:%12s", t, texts.beta);
             Line(run, "");
           }

@@ -379,7 +379,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   auto hinge = [&](int neighbour, int v, const Vector& vec, int h) {
     const report_detail::ReactionTexts t = report_detail::ReactionTextsOf(u, vec, h);
-    return CFormat("|R%d-%d | %12s | %12s  |", neighbour, v, t.size, t.alpha) +
+    return CFormat("|%s | %12s | %12s  |", ReactionName(v, neighbour), t.size, t.alpha) +
            (spatial ? CFormat(" %12s  |", t.beta) : "");
   };
   r.Walk([&](int p, int s) {

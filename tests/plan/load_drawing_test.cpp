@@ -234,8 +234,9 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   // Fixed scale off: each arrow is ForceScaleRef long, whatever the magnitude.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(160,300)"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(200,240)"), lines.end());
-  EXPECT_TRUE(HasText(canvas, "\"3-2\""));
-  EXPECT_TRUE(HasText(canvas, "\"3-4\""));
+  // Named as the text report names them: the neighbour first, the vector's own number last.
+  EXPECT_TRUE(HasText(canvas, "\"2-3\""));
+  EXPECT_TRUE(HasText(canvas, "\"4-3\""));
   EXPECT_TRUE(HasText(canvas, "\"=12"));
   EXPECT_TRUE(HasText(canvas, "\"=-4"));
 
@@ -484,7 +485,7 @@ TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
   RecordingCanvas canvas, second;
   bar.Draw(1, canvas, second, kPlanWithLoads);
   // Each vector's reaction at its start, with the previous vector of the contour.
-  for (const char* pair : {"\"1-4\"", "\"2-1\"", "\"3-2\"", "\"4-3\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
+  for (const char* pair : {"\"4-1\"", "\"1-2\"", "\"2-3\"", "\"3-4\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
   EXPECT_TRUE(HasText(canvas, "\"=30"));
 }
 
@@ -569,7 +570,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   const int pairs[4][2] = {{1, 4}, {2, 1}, {3, 2}, {4, 3}};
   for (const auto& p : pairs) {
     const int v = p[0];
-    EXPECT_TRUE(HasText(canvas, "\"" + std::to_string(v) + "-" + std::to_string(p[1]) + "\"")) << v;
+    EXPECT_TRUE(HasText(canvas, "\"" + std::to_string(p[1]) + "-" + std::to_string(v) + "\"")) << v;
     const std::string value = "=" + FormatByQuantity(m.Units, 6, table[v].LoadMag[0] * ForceUnitFactor(m.Units));
     EXPECT_TRUE(HasText(canvas, "\"" + value + "\"")) << v << " " << value;
   }

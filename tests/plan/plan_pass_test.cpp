@@ -178,7 +178,8 @@ TEST(LoadsPlanPass, TheHodographSettingsChooseThePlanMode) {
     const std::vector<Arrow> arrows = Arrows(canvas);
     ASSERT_EQ(arrows.size(), 4u);
     const std::vector<std::pair<int, int>> joints = Joints(*plan.doc);
-    const char* pairs[4] = {"1-4", "2-1", "3-2", "4-3"};
+    // The text report's names: the neighbour first, the vector's own number last.
+    const char* pairs[4] = {"4-1", "1-2", "2-3", "3-4"};
     for (int k = 0; k < 4; ++k) {
       const Arrow& a = arrows[static_cast<std::size_t>(k)];
       EXPECT_EQ(a.pair, pairs[k]);
