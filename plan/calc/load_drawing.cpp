@@ -74,10 +74,15 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
   const ScreenPoint p = ProjectModelPoint(view, legs, pr * std::cos(a1) * std::cos(b1), pr * std::sin(a1),
                                           pr * std::cos(a1) * std::sin(b1), canvas);
 
-  // The tail, against the force's direction.
-  double a2 = table[dir].Value[1] + force.AngleA + kPi;
-  if (table[dir].Value[0] < 0) a2 += kPi;
-  const double b2 = table[dir].Value[2] + force.AngleB;
+  // The tail, against the force's direction: the direction vector's angles and the force's
+  // own, or the force's alone without a direction vector (entry 0 of the table is the
+  // solvers' scratch, no direction).
+  double a2 = force.AngleA + kPi, b2 = force.AngleB;
+  if (IsModelVector(dir)) {
+    a2 += table[dir].Value[1];
+    if (table[dir].Value[0] < 0) a2 += kPi;
+    b2 += table[dir].Value[2];
+  }
   const double L = scale.fixed == 1 ? F : 1.0;
   view.originX = p.x;
   view.originY = p.y;

@@ -45,8 +45,10 @@ struct ForceMark {
 
 // Draws the force when the mark's vector is its application vector: the point of application
 // lies PointR along the application vector's direction turned by PointA/PointB from the
-// vector's screen start; the tail lies against the force's direction (ForceScaleRef px, or
-// F x ForceScaleRef with the fixed scale, so a negative force puts it on the other side).
+// vector's screen start; the tail lies against the force's direction, the direction vector's
+// turned by AngleA/AngleB, or those angles alone when DirVector names no vector of the model
+// (ForceScaleRef px, or F x ForceScaleRef with the fixed scale, so a negative force puts it on
+// the other side).
 // The value at the position is read from the force's series without closing its file; the
 // value in the record when it cannot be read. Vector numbers outside the table draw nothing.
 void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mark, const LoadStyle& style,

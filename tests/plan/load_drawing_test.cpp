@@ -126,6 +126,49 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
   }
 }
 
+// The arrow points along the force's direction: the direction vector's angle turned by the
+// force's own (half a turn more for a vector of negative length), or the force's own angle
+// alone when the force names no direction vector: entry 0 of the table, which the solvers use
+// as scratch, gives it no direction whatever it holds.
+TEST(ForceArrow, PointsAlongTheForcesOwnAngleWithoutADirectionVector) {
+  struct Case {
+    const char* name;
+    int dirVector;
+    double length;   // of the direction vector
+    double degrees;  // the arrow's direction, y up
+  };
+  const Case cases[] = {
+      {"no direction vector: the force's 200 degrees", 0, 0.2, 200},
+      {"vector 5 at 30 degrees, turned by 200", 5, 0.2, 230},
+      {"vector 5 of negative length: half a turn more", 5, -0.2, 50},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vector> table(kVectorTableSize);
+    table[3].Value[0] = 0.2;
+    table[3].Value[1] = kHalfPi;
+    table[0].Value[0] = 0.37;  // what a solve left in the scratch entry
+    table[0].Value[1] = 114.608 * kDegree;
+    table[5].Value[0] = c.length;
+    table[5].Value[1] = 30 * kDegree;
+    Force_1 force;
+    force.ApplVector = 3;
+    force.DirVector = c.dirVector;
+    force.AngleA = 200 * kDegree;
+    force.PointR = 0.1;
+    force.Curve.CurY = 10;
+    RecordingCanvas canvas;
+    DrawForceRec(nullptr, force, {0, 3, 0, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 100}), canvas);
+    // The block arrow's outline starts at its tail; its fifth point is the tip, at the point
+    // of application (100, 200).
+    const std::vector<Pt> pts = Points(canvas);
+    ASSERT_GE(pts.size(), 5u) << c.name;
+    EXPECT_NEAR(pts[4].x, 100, 1) << c.name;
+    EXPECT_NEAR(pts[4].y, 200, 1) << c.name;
+    const double degrees = std::atan2(pts[0].y - pts[4].y, pts[4].x - pts[0].x) / kDegree;
+    EXPECT_NEAR(std::remainder(degrees - c.degrees, 360.0), 0, 1.0) << c.name << ": " << degrees;
+  }
+}
+
 TEST(ForceArrow, OnlyOnItsApplicationVectorAndWithoutALabelWhenNumbersAreOff) {
   std::vector<Vector> table(kVectorTableSize);
   Force_1 force;
