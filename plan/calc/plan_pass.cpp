@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -174,6 +175,255 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
   }
 }
 
+// How a view fitted to the extent of the vector ends is fitted to the drawing of the cycle:
+// what one position draws on the measuring canvas (the pass has made it current), and how many
+// rounds of measuring it takes at most.
+struct DrawingFit {
+  std::function<void(int position, Canvas& bounds)> draw;
+  int rounds = 4;
+};
+
+// After the view was fitted to the extent of the vector ends over the cycle: the drawing of
+// every position at that view is measured, and the view fitted to it, so that the labels,
+// symbols and circles drawn beside the mechanism stay within the picture too. Labels keep
+// their size in pixels, so the drawing is measured again at the view it gave, up to the rounds
+// given. A playback frame (mode 1), whose model is solved at one position only, measures
+// nothing: it takes the view of the last fit to the same extent. The current position stays.
+void FitToDrawing(PlanWindowState& window, MODEL& model, Canvas& metrics, int W, int H, int mode,
+                  const DrawingFit& fit) {
+  PLAN_POL& plan = model.PlanOptions;
+  const PlanView extent = ViewOf(plan);
+  if (mode == 1) {
+    if (window.DrawingFitKnown && window.ExtentView == extent) SetView(plan, window.DrawingView);
+    return;
+  }
+  const int saved = model.CurrentPosition;
+  const int count = ClampCount(model.PositionCount, kMaxPositionCount);
+  BoundsCanvas bounds(metrics, kColorWhite, W, H);
+  for (int round = 0; round < fit.rounds; ++round) {
+    bounds.Reset();
+    for (int i = 0; i < count; ++i) {
+      model.CurrentPosition = i;
+      fit.draw(i, bounds);
+    }
+    if (bounds.Empty()) break;
+    const CanvasRect b = bounds.Bounds();
+    const int drawn[4] = {b.left, b.right, b.top, b.bottom};
+    if (!FitViewToDrawing(plan, model.Tip_Mod, drawn)) break;
+  }
+  model.CurrentPosition = saved;
+  window.DrawingFitKnown = true;
+  window.ExtentView = extent;
+  window.DrawingView = ViewOf(plan);
+}
+
+// One pass of the position plans or the structure window over the window's pictures: the
+// document, the settings and tables it draws from, and the run that solves what it draws.
+class PositionsPass {
+ public:
+  PositionsPass(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode)
+      : window_(window),
+        pictures_(pictures),
+        doc_(*input.doc),
+        model_(doc_.Model),
+        state_(*input.state),
+        sources_(input.sources),
+        structure_(input.kind == PlanWindowKind::Structure),
+        settings_(PlanSettingsFrom(doc_.Config, doc_.Host().Language())),
+        mode_(mode),
+        W_(pictures.width),
+        H_(pictures.height),
+        run_(doc_) {
+    // The structure table shows the link formulas, so the plan above it leaves them off.
+    if (structure_ && settings_.ShowVectorLinks != 0) settings_.ShowVectorLinks = -1;
+  }
+
+  // The pictures made ready for the position drawn: the background, and the solution of the
+  // cycle with its tracks and the fit of the view, when due. Every mode but a playback frame
+  // starts from position 0; once the view was prepared from it, the model's own position is
+  // drawn. Returns the position to draw.
+  int Prepare();
+  // The trajectories of the listed vector ends over the whole cycle, rebuilt from position 0.
+  void DrawTrajectories(int current);
+  // The mechanism at the positions drawn, in the mask and the figure layer, with the scale bar
+  // (and the structure table), laid over the visible picture.
+  void DrawMechanism();
+  // What the pass's run met (positions not computed, contours that did not close, ...).
+  const RunProblems& Problems() const { return run_.Problems; }
+
+ private:
+  void Solve() { (void)SolvePosition(run_, model_, doc_.VectorTable()); }
+  void EmptyAll();
+  void PaintBackground();
+  // The tracks of the cycle and, unless the coordinates tool placed the origin, the fit of the
+  // view to the extent and then to the drawing.
+  void ComputeTracksAndFit();
+  // One layer of the mechanism: 0 the mask (white on black), 1 the figure.
+  void DrawLayer(int layer, Canvas& canvas);
+
+  PlanWindowState& window_;
+  PlanPictures& pictures_;
+  ModelDocument& doc_;
+  MODEL& model_;
+  PlanDrawState& state_;
+  const PlanSources& sources_;
+  bool structure_;
+  PlanSettings settings_;
+  int mode_;
+  int W_, H_;
+  // The layers are drawn afresh: the pass started from position 0, or every frame replaces
+  // the one before (movie).
+  bool layersDue_ = false;
+  SolveContext run_;
+};
+
+void PositionsPass::EmptyAll() {
+  for (Canvas* c : {pictures_.visible, pictures_.trackMask, pictures_.mask, pictures_.figure, pictures_.scratch,
+                    pictures_.background})
+    pictures_.empty(*c);
+}
+
+void PositionsPass::PaintBackground() {
+  if (structure_) {
+    const int table = StructTableHeight(model_, sources_.vectors, settings_.ShowVectorLinks);
+    window_.StripHeight = std::clamp(table, 0, std::max(0, H_ - kStructureLeastPlanHeight));
+  } else {
+    window_.StripHeight = 40;
+  }
+  Canvas& visible = *pictures_.visible;
+  const Color color = static_cast<Color>(doc_.Config.CfgBackgroundColor);
+  visible.SetPenColor(color);
+  visible.SetBrushColor(color);
+  visible.SetBrushStyle(BrushStyle::Solid);
+  visible.SetPenWidth(1);
+  int* rect = model_.PlanOptions.DrawRect;
+  rect[0] = 0, rect[1] = W_, rect[2] = 0, rect[3] = H_ - window_.StripHeight;
+  if (doc_.Config.CfgBackgroundMode == 0) {
+    visible.Rectangle(0, 0, W_, H_);
+  } else if (doc_.Config.CfgBackgroundMode == 1 && pictures_.load &&
+             pictures_.load(doc_.Config.CfgBackgroundPicture, *pictures_.background) != 0) {
+    visible.StretchDraw({0, 0, W_, H_}, *pictures_.background);
+  }
+}
+
+void PositionsPass::ComputeTracksAndFit() {
+  if (window_.KeepOrigin) {
+    (void)ComputeTracks(doc_, run_, 0);
+    return;
+  }
+  const double start = StartFit(state_, model_.PlanOptions);
+  MoveDrawnFrameToFit(window_, model_);
+  (void)ComputeTracks(doc_, run_, 1);
+  FitToDrawing(window_, model_, *pictures_.visible, W_, H_, mode_, {[this](int, Canvas& bounds) {
+                 if (structure_) Solve();
+                 DrawPlanIfSelected(model_, {kPlanKinematic, 0, 1}, bounds, bounds, settings_, sources_, state_);
+               }});
+  NoteFit(state_, model_.PlanOptions, model_.Tip_Mod, start);
+}
+
+int PositionsPass::Prepare() {
+  const int P = model_.CurrentPosition;
+  if (mode_ != 1) model_.CurrentPosition = 0;
+  int current = model_.CurrentPosition;
+  const int overlay = model_.PlanOptions.OverlayMode;
+  layersDue_ = current == 0 || overlay == 1;
+  // A drawing of every position in movie mode (the view point tool's ending click) shows the
+  // last one alone, as every frame of a movie replaces the one before: it starts from a fresh
+  // picture, with no fit.
+  if (mode_ == 2 && overlay == 1) {
+    EmptyAll();
+    PaintBackground();
+    return current;
+  }
+  // The plans: every picture afresh for position 0 (photo) or any position (movie); the
+  // background, the cycle and the fit only for a position not prepared last.
+  if (!structure_) {
+    if (mode_ != 2 && ((current == 0 && overlay == 0) || overlay == 1)) {
+      EmptyAll();
+      if (current != window_.DrawnPosition) {
+        PaintBackground();
+        ComputeTracksAndFit();
+        window_.DrawnPosition = current;
+        model_.CurrentPosition = current = P;
+      }
+    }
+    return current;
+  }
+  // The structure window: the pictures afresh when the position changed; the cycle and the fit
+  // only when everything is drawn again.
+  if (mode_ != 2 && layersDue_ && current != window_.DrawnPosition) {
+    EmptyAll();
+    PaintBackground();
+    if (current == 0) {
+      if (window_.DrawnPosition == -1 && mode_ > 1) ComputeTracksAndFit();
+      window_.DrawnPosition = current;
+      model_.CurrentPosition = current = P;
+      if (mode_ > 1) Solve();
+    }
+  }
+  return current;
+}
+
+void PositionsPass::DrawTrajectories(int current) {
+  const bool noTracks = sources_.trackVectors && sources_.trackVectorCount == 1 && sources_.trackVectors[0] == 0;
+  if (noTracks) return;
+  const bool rebuild = current == 0 && (structure_ ? mode_ > 1 : mode_ > 0);
+  if (rebuild) {
+    const int count = ClampCount(model_.PositionCount, kMaxPositionCount);
+    const int strip = H_ - window_.StripHeight;
+    auto pass = [&](int layer, Canvas& second) {
+      for (int i = 0; i < count; ++i) {
+        model_.CurrentPosition = i;
+        if (structure_) Solve();
+        DrawPlanIfSelected(model_, {kPlanKinematic, 0, layer}, *pictures_.scratch, second, settings_, sources_, state_);
+      }
+    };
+    pictures_.empty(*pictures_.trackMask);
+    pictures_.empty(*pictures_.scratch);
+    FillRect(*pictures_.trackMask, kColorBlack, 0, 0, W_, H_);
+    pass(0, *pictures_.trackMask);
+    FillRect(*pictures_.trackMask, kColorBlack, 0, strip, W_, H_);
+    pictures_.empty(*pictures_.trackFigure);
+    FillRect(*pictures_.trackFigure, kColorWhite, 0, 0, W_, H_);
+    pass(1, *pictures_.trackFigure);
+    FillRect(*pictures_.trackFigure, kColorWhite, 0, strip, W_, H_);
+    model_.CurrentPosition = current;
+    if (structure_ && mode_ != 0) Solve();
+  }
+  Compose(*pictures_.trackFigure, *pictures_.trackMask, *pictures_.visible, W_, H_);
+}
+
+void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
+  const Color empty = layer == 0 ? kColorBlack : kColorWhite;
+  const Color ink = layer == 0 ? kColorWhite : kColorBlack;
+  if (layersDue_) {
+    pictures_.empty(canvas);
+    FillRect(canvas, empty, 0, 0, W_, H_);
+  }
+  const int N = mode_ <= 1 ? 1 : model_.PositionCount;
+  for (int i = 0; i < N; ++i) {
+    if (mode_ > 1) {
+      model_.CurrentPosition = i;
+      if (structure_) Solve();
+    }
+    DrawPlanIfSelected(model_, {kPlanKinematic, 0, layer}, canvas, *pictures_.scratch, settings_, sources_, state_);
+  }
+  FillRect(canvas, empty, 0, H_ - window_.StripHeight, W_, H_);
+  const int barX = structure_ ? W_ - 100 - window_.StripHeight : W_ - 100 - 40;
+  DrawScaleBar(barX, H_ - 18, window_.ScaleBarLength, window_.ScaleBarText, ink, empty, canvas);
+  if (structure_)
+    DrawStructureTable(model_, sources_.vectors, settings_.ShowVectorLinks, window_.StripHeight, canvas,
+                       settings_.Language);
+}
+
+void PositionsPass::DrawMechanism() {
+  if (model_.PlanOptions.Scale > 0) window_.MetresPerBar = 100 / model_.PlanOptions.Scale;
+  SetScaleBarTexts(window_, model_, state_, settings_.Language);
+  DrawLayer(0, *pictures_.mask);
+  DrawLayer(1, *pictures_.figure);
+  Compose(*pictures_.figure, *pictures_.mask, *pictures_.visible, W_, H_);
+}
+
 }  // namespace
 
 double FixedScaleStart(const PlanDrawState& state, const PLAN_POL& plan) {
@@ -193,184 +443,16 @@ void TakeZoomFrame(PlanWindowState& window, const PLAN_POL& plan) {
 
 void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPassInput& input, int mode) {
   ModelDocument& doc = *input.doc;
-  MODEL& model = doc.Model;
-  PlanDrawState& state = *input.state;
-  const PlanSources& sources = input.sources;
-  const bool structure = input.kind == PlanWindowKind::Structure;
-  PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
-  // The structure table shows the link formulas, so the plan above it leaves them off.
-  if (structure && settings.ShowVectorLinks != 0) settings.ShowVectorLinks = -1;
-  const int W = pictures.width, H = pictures.height;
-  Canvas& visible = *pictures.visible;
-  SolveContext run(doc);
-  auto solve = [&] { (void)SolvePosition(run, model, doc.VectorTable()); };
+  PositionsPass pass(window, pictures, input, mode);
   const SolutionAsFound found(doc);
 
-  const int P = model.CurrentPosition;
-  if (mode != 1) model.CurrentPosition = 0;
-  int current = model.CurrentPosition;
-  const int overlay = model.PlanOptions.OverlayMode;
-  const bool layersDue = current == 0 || overlay == 1;
-
-  auto emptyAll = [&] {
-    for (Canvas* c :
-         {pictures.visible, pictures.trackMask, pictures.mask, pictures.figure, pictures.scratch, pictures.background})
-      pictures.empty(*c);
-  };
-  auto paintBackground = [&] {
-    if (structure) {
-      const int table = StructTableHeight(model, sources.vectors, settings.ShowVectorLinks);
-      window.StripHeight = std::clamp(table, 0, std::max(0, H - kStructureLeastPlanHeight));
-    } else {
-      window.StripHeight = 40;
-    }
-    const Color color = static_cast<Color>(doc.Config.CfgBackgroundColor);
-    visible.SetPenColor(color);
-    visible.SetBrushColor(color);
-    visible.SetBrushStyle(BrushStyle::Solid);
-    visible.SetPenWidth(1);
-    int* rect = model.PlanOptions.DrawRect;
-    rect[0] = 0, rect[1] = W, rect[2] = 0, rect[3] = H - window.StripHeight;
-    if (doc.Config.CfgBackgroundMode == 0) {
-      visible.Rectangle(0, 0, W, H);
-    } else if (doc.Config.CfgBackgroundMode == 1 && pictures.load &&
-               pictures.load(doc.Config.CfgBackgroundPicture, *pictures.background) != 0) {
-      visible.StretchDraw({0, 0, W, H}, *pictures.background);
-    }
-  };
-
-  // After the view was fitted to the extent of the vector ends over the cycle: the drawing
-  // of every position at that view is measured, and the view fitted to it, so that the
-  // labels, symbols and circles drawn beside the mechanism stay within the picture too.
-  auto fitToDrawing = [&] {
-    PLAN_POL& plan = model.PlanOptions;
-    const PlanView extent = ViewOf(plan);
-    if (mode == 1) {
-      // A playback frame: the model is solved at one position only, so nothing is measured.
-      if (window.DrawingFitKnown && window.ExtentView == extent) SetView(plan, window.DrawingView);
-      return;
-    }
-    const int saved = model.CurrentPosition;
-    const int count = ClampCount(model.PositionCount, kMaxPositionCount);
-    BoundsCanvas bounds(visible, kColorWhite, W, H);
-    for (int round = 0; round < 4; ++round) {
-      bounds.Reset();
-      for (int i = 0; i < count; ++i) {
-        model.CurrentPosition = i;
-        if (structure) solve();
-        DrawPlanIfSelected(model, {kPlanKinematic, 0, 1}, bounds, bounds, settings, sources, state);
-      }
-      if (bounds.Empty()) break;
-      const CanvasRect b = bounds.Bounds();
-      const int drawn[4] = {b.left, b.right, b.top, b.bottom};
-      if (!FitViewToDrawing(plan, model.Tip_Mod, drawn)) break;
-    }
-    model.CurrentPosition = saved;
-    window.DrawingFitKnown = true;
-    window.ExtentView = extent;
-    window.DrawingView = ViewOf(plan);
-  };
-  auto computeTracks = [&] {
-    if (window.KeepOrigin) {
-      (void)ComputeTracks(doc, run, 0);
-      return;
-    }
-    const double start = StartFit(state, model.PlanOptions);
-    MoveDrawnFrameToFit(window, model);
-    (void)ComputeTracks(doc, run, 1);
-    fitToDrawing();
-    NoteFit(state, model.PlanOptions, model.Tip_Mod, start);
-  };
-
-  // Background, and the solution of the cycle with its tracks and fit, when due. A drawing of
-  // every position in movie mode (the view point tool's ending click) shows the last one
-  // alone, as every frame of a movie replaces the one before: it starts from a fresh picture,
-  // with no fit.
-  if (mode == 2 && overlay == 1) {
-    emptyAll();
-    paintBackground();
-  } else if (!structure) {
-    if (mode != 2 && ((current == 0 && overlay == 0) || overlay == 1)) {
-      emptyAll();
-      if (current != window.DrawnPosition) {
-        paintBackground();
-        computeTracks();
-        window.DrawnPosition = current;
-        model.CurrentPosition = current = P;
-      }
-    }
-  } else if (mode != 2 && layersDue && current != window.DrawnPosition) {
-    emptyAll();
-    paintBackground();
-    if (current == 0) {
-      if (window.DrawnPosition == -1 && mode > 1) computeTracks();
-      window.DrawnPosition = current;
-      model.CurrentPosition = current = P;
-      if (mode > 1) solve();
-    }
-  }
-  const int strip = H - window.StripHeight;
-
-  // The trajectories of the listed vector ends over the whole cycle.
-  const bool noTracks = sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0;
-  if (!noTracks) {
-    const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
-    if (rebuild) {
-      const int count = ClampCount(model.PositionCount, kMaxPositionCount);
-      auto pass = [&](int layer, Canvas& second) {
-        for (int i = 0; i < count; ++i) {
-          model.CurrentPosition = i;
-          if (structure) solve();
-          DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, *pictures.scratch, second, settings, sources, state);
-        }
-      };
-      pictures.empty(*pictures.trackMask);
-      pictures.empty(*pictures.scratch);
-      FillRect(*pictures.trackMask, kColorBlack, 0, 0, W, H);
-      pass(0, *pictures.trackMask);
-      FillRect(*pictures.trackMask, kColorBlack, 0, strip, W, H);
-      pictures.empty(*pictures.trackFigure);
-      FillRect(*pictures.trackFigure, kColorWhite, 0, 0, W, H);
-      pass(1, *pictures.trackFigure);
-      FillRect(*pictures.trackFigure, kColorWhite, 0, strip, W, H);
-      model.CurrentPosition = current;
-      if (structure && mode != 0) solve();
-    }
-    Compose(*pictures.trackFigure, *pictures.trackMask, visible, W, H);
-  }
-
-  // The mechanism at the positions drawn, in both layers, with the scale bar (and the table).
-  const int N = mode <= 1 ? 1 : model.PositionCount;
-  if (model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
-  SetScaleBarTexts(window, model, state, settings.Language);
-  const int barX = structure ? W - 100 - window.StripHeight : W - 100 - 40;
-  auto layerPass = [&](int layer, Canvas& canvas) {
-    const Color empty = layer == 0 ? kColorBlack : kColorWhite;
-    const Color ink = layer == 0 ? kColorWhite : kColorBlack;
-    if (layersDue) {
-      pictures.empty(canvas);
-      FillRect(canvas, empty, 0, 0, W, H);
-    }
-    for (int i = 0; i < N; ++i) {
-      if (mode > 1) {
-        model.CurrentPosition = i;
-        if (structure) solve();
-      }
-      DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
-    }
-    FillRect(canvas, empty, 0, strip, W, H);
-    DrawScaleBar(barX, H - 18, window.ScaleBarLength, window.ScaleBarText, ink, empty, canvas);
-    if (structure)
-      DrawStructureTable(model, sources.vectors, settings.ShowVectorLinks, window.StripHeight, canvas,
-                         settings.Language);
-  };
-  layerPass(0, *pictures.mask);
-  layerPass(1, *pictures.figure);
-  Compose(*pictures.figure, *pictures.mask, visible, W, H);
+  const int current = pass.Prepare();
+  pass.DrawTrajectories(current);
+  pass.DrawMechanism();
   if (mode == 1 && pictures.repaint) pictures.repaint();
 
   found.PutBack(doc);
-  if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
+  if (!pass.Problems().Empty() && input.showProblems) input.showProblems(pass.Problems());
 }
 
 void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
