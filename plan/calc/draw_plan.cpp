@@ -104,11 +104,6 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
   second.SetBrushColor(brush);
 }
 
-// Whether DrawPlanIfSelected draws position p.
-bool PositionDrawn(const PLAN_POL& plan, int p) {
-  return plan.PositionsMode == 0 || (p >= 0 && p < kPlanPositionFlagCount && plan.PositionSelected[p] != 0);
-}
-
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it.
 void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
@@ -720,6 +715,11 @@ void DrawPlanContour(PositionPlan& p, int j) {
 
 }  // namespace
 
+bool PlanPositionDrawn(const PLAN_POL& plan, int position) {
+  return plan.PositionsMode == 0 ||
+         (position >= 0 && position < kPlanPositionFlagCount && plan.PositionSelected[position] != 0);
+}
+
 void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
                         const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
   const int P = model.CurrentPosition;
@@ -728,7 +728,7 @@ void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& 
     state.StartPass();
     state.BreakNoteLayers.erase(&canvas);  // the windows empty their layers for position 0
   }
-  if (PositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
+  if (PlanPositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
 }
 
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,

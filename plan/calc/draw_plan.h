@@ -31,6 +31,10 @@ struct PlanDrawing {
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
               const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
 
+// Whether the plan settings draw `position`: every position (PositionsMode 0), or a position
+// selected; only positions 0-199 have a selection flag, a later one counts as not selected.
+bool PlanPositionDrawn(const PLAN_POL& plan, int position);
+
 // The entry of the windows: nothing at position -1; DrawPlan when every position is drawn
 // (PositionsMode 0) or the position is selected. Only positions 0-199 have a selection flag;
 // a later position counts as not selected. A pass of the windows visits position 0 first, so

@@ -23,6 +23,7 @@
 #include "plan/calc/sprite.h"
 #include "plan/calc/structure_table.h"
 #include "platform/bounds_canvas.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -78,36 +79,48 @@ std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas&
   return lines;
 }
 
+// A line of the strip below the loads plan's drawing, in its colour.
+struct StripNote {
+  std::string text;
+  Color color = kColorBlack;
+};
+
 // The loads plan shows no reaction that was never computed: the contours (or, with one
 // vector chosen, that vector) whose reactions the force analysis does not compute are named
-// in the strip below the drawing, left of the scale bar, in the reactions' colour.
-void DrawReactionNotes(const MODEL& model, const Vector* table, const PlanSettings& settings, int W, int H,
-                       Canvas& canvas) {
-  std::vector<std::string> notes;
+// in the strip below the drawing, in the reactions' colour.
+void AddReactionNotes(const MODEL& model, const Vector* table, const PlanSettings& settings,
+                      std::vector<StripNote>& notes) {
+  std::vector<std::string> texts;
   const int chosen = settings.HodographVector;
   if (chosen != 0) {
     const std::string note = VectorReactionCoverNote(
         settings.Language, {chosen},
         VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, chosen));
-    if (!note.empty()) notes.push_back(note);
+    if (!note.empty()) texts.push_back(note);
   } else {
-    notes = ReactionCoverNotes(settings.Language, model.ContourCount, model.ContourOrder, model.Contours, table);
+    texts = ReactionCoverNotes(settings.Language, model.ContourCount, model.ContourOrder, model.Contours, table);
   }
+  for (std::string& text : texts) notes.push_back({std::move(text), settings.ColorReactions});
+}
+
+// The notes written in the strip below the drawing, left of the scale bar, each in its colour
+// and broken into lines that fit; what does not fit the strip is left off.
+void DrawStripNotes(const std::vector<StripNote>& notes, int W, int H, Canvas& canvas) {
   const int left = 5, top = H - 57, right = W - 150, bottom = H - 2;
   if (notes.empty() || right - left < 100) return;
   canvas.SetFontStyle(0);
   canvas.SetFontSize(9);
-  std::vector<std::string> lines;
-  for (const std::string& note : notes) {
-    const std::vector<std::string> wrapped = WrappedLines(note, right - left, canvas);
-    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
-  }
+  std::vector<StripNote> lines;
+  for (const StripNote& note : notes)
+    for (std::string& line : WrappedLines(note.text, right - left, canvas))
+      lines.push_back({std::move(line), note.color});
   FillRect(canvas, kColorWhite, left, top, right, bottom);
   canvas.SetBrushStyle(BrushStyle::Clear);
-  canvas.SetFontColor(settings.ColorReactions);
   const int step = canvas.TextHeight("Ag") + 1;
-  for (std::size_t k = 0; k < lines.size() && top + static_cast<int>(k + 1) * step <= bottom; ++k)
-    canvas.TextOut(left, top + static_cast<int>(k) * step, lines[k]);
+  for (std::size_t k = 0; k < lines.size() && top + static_cast<int>(k + 1) * step <= bottom; ++k) {
+    canvas.SetFontColor(lines[k].color);
+    canvas.TextOut(left, top + static_cast<int>(k) * step, lines[k].text);
+  }
 }
 
 // Two scales differ by rounding only (a scale taken back from its bar's length, 100 / (100 / s),
@@ -455,10 +468,26 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   if (!pass.Problems().Empty() && input.showProblems) input.showProblems(pass.Problems());
 }
 
+// The positions that a drawing of the loads plan solves and draws, in order: mode 1 the
+// position the run window solved, mode 21 the whole cycle, the other modes the position the
+// model stands at (P) or, when the panel draws only the positions selected, those of the
+// cycle that are.
+std::vector<int> LoadsPositions(const PLAN_POL& plan, int mode, int P, int count) {
+  std::vector<int> positions;
+  if (mode == 1 || (mode != 21 && plan.PositionsMode == 0)) {
+    positions.push_back(P);
+    return positions;
+  }
+  for (int i = 0; i < count; ++i)
+    if (mode == 21 || PlanPositionDrawn(plan, i)) positions.push_back(i);
+  return positions;
+}
+
 void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
                     int mode) {
   ModelDocument& doc = *input.doc;
   MODEL& model = doc.Model;
+  PLAN_POL& plan = model.PlanOptions;
   const PlanSettings settings = PlanSettingsFrom(doc.Config, doc.Host().Language());
   // The window has no trajectory list, and its picture is the only canvas: no trajectories.
   PlanSources sources = input.sources;
@@ -469,49 +498,60 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   // reactions with it; the other modes solve other positions and give back what they found.
   std::optional<SolutionAsFound> found;
   if (mode != 1) found.emplace(doc);
-
-  const int P = model.CurrentPosition;
-  if (mode != 1) model.CurrentPosition = 0;
-  if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
-    FillRect(canvas, kColorWhite, 0, 0, W, H);
-    int* rect = model.PlanOptions.DrawRect;
-    rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
-    window.DrawnPosition = 0;
-    const double start = StartFit(*input.state, model.PlanOptions);
-    MoveDrawnFrameToFit(window, model);
-    (void)ComputeTracks(doc, run, 1);
-    NoteFit(*input.state, model.PlanOptions, model.Tip_Mod, start);
-  }
-  // A scale set by hand may change the bar's text: its strip is cleared.
-  if (model.PlanOptions.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
-  // A drawing of the position the model stands at (not a playback frame, not the whole cycle)
-  // shows it alone: the loads and reactions of no other position stay beside it.
-  if (mode != 1 && mode != 21) FillRect(canvas, kColorWhite, 0, 0, W, H);
-
   // The mechanism with its loads, or the hodographs of the reactions with (22) or without (21)
   // the mechanism.
   const int planMode = settings.ShowHodograph != 1       ? kPlanWithLoads
                        : settings.HodographInMotion == 1 ? kPlanLoadsInMotion
                                                          : kPlanLoadsOnly;
-  const int N = mode == 21 ? ClampCount(model.PositionCount, kMaxPositionCount) : 1;
-  for (int i = 0; i < N; ++i) {
-    // A playback frame was solved by the run window; every other position is solved here: every
-    // position of the cycle for the hodographs, else the position the model stands at.
-    if (mode != 1) {
-      model.CurrentPosition = mode == 21 ? i : P;
-      (void)SolvePosition(run, model, doc.VectorTable());
-    }
+  // The current position, solved here unless the run window did, with its reduced loads and
+  // reactions, drawn on `on`.
+  auto drawPosition = [&](bool solve, Canvas& on) {
+    if (solve) (void)SolvePosition(run, model, doc.VectorTable());
     ComputeReducedLoads(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                         model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
-    DrawPlanIfSelected(model, {planMode, 0, 2}, canvas, canvas, settings, sources, *input.state);
+    DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, *input.state);
+  };
+
+  const int P = model.CurrentPosition;
+  if (mode != 1) model.CurrentPosition = 0;
+  if (mode != 2 && model.CurrentPosition == 0 && window.DrawnPosition != 0) {
+    FillRect(canvas, kColorWhite, 0, 0, W, H);
+    int* rect = plan.DrawRect;
+    rect[0] = 5, rect[1] = W - 5, rect[2] = 5, rect[3] = H - 60;
+    window.DrawnPosition = 0;
+    const double start = StartFit(*input.state, plan);
+    MoveDrawnFrameToFit(window, model);
+    (void)ComputeTracks(doc, run, 1);
+    NoteFit(*input.state, plan, model.Tip_Mod, start);
+  }
+  // A scale set by hand may change the bar's text: its strip is cleared.
+  if (plan.ScaleMode == 1) FillRect(canvas, kColorWhite, 0, H - 50, W, H);
+  // A drawing of the position the model stands at (not a playback frame, not the whole cycle)
+  // shows it alone: the loads and reactions of no other position stay beside it. A frame of a
+  // movie replaces the one before whole, also what was drawn beside the drawing rectangle.
+  const bool movieFrame = mode == 1 && plan.OverlayMode == 1 && PlanPositionDrawn(plan, model.CurrentPosition);
+  if ((mode != 1 && mode != 21) || movieFrame) FillRect(canvas, kColorWhite, 0, 0, W, H);
+
+  const std::vector<int> positions = LoadsPositions(plan, mode, mode == 1 ? model.CurrentPosition : P,
+                                                    ClampCount(model.PositionCount, kMaxPositionCount));
+  for (const int i : positions) {
+    model.CurrentPosition = i;
+    drawPosition(mode != 1, canvas);
   }
   // The positions drawn, their solutions, loads and reactions give way to the model's own.
   if (found) found->PutBack(doc);
-  if (settings.ShowReactions != 0) DrawReactionNotes(model, doc.VectorTable(), settings, W, H, canvas);
+  std::vector<StripNote> notes;
+  // A selection of positions none of which the cycle has draws nothing, and says so.
+  if (positions.empty()) {
+    const int last = std::min(ClampCount(model.PositionCount, kMaxPositionCount), kPlanPositionFlagCount) - 1;
+    notes.push_back({LangText(settings.Language, ProgramMessage::PlanNoPositionSelected, {std::to_string(last)})});
+  }
+  if (settings.ShowReactions != 0) AddReactionNotes(model, doc.VectorTable(), settings, notes);
+  DrawStripNotes(notes, W, H, canvas);
 
-  if (mode == 0 && model.PlanOptions.Scale > 0) window.MetresPerBar = 100 / model.PlanOptions.Scale;
+  if (mode == 0 && plan.Scale > 0) window.MetresPerBar = 100 / plan.Scale;
   SetScaleBarTexts(window, model, *input.state, settings.Language);
   DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);

@@ -302,18 +302,6 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   EXPECT_EQ(hodograph, (CanvasPoint{125, 400}));
 }
 
-// The box every text written covers, as the recording canvas measures it.
-std::vector<CanvasRect> TextBoxes(RecordingCanvas& c) {
-  std::vector<CanvasRect> boxes;
-  for (const std::string& call : CallsStarting(c, "TextOut")) {
-    int x = 0, y = 0, n = 0;
-    if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n) != 2 || n == 0) continue;
-    const std::string text = call.substr(static_cast<std::size_t>(n), call.size() - static_cast<std::size_t>(n) - 2);
-    boxes.push_back({x, y, x + c.TextWidth(text), y + c.TextHeight(text)});
-  }
-  return boxes;
-}
-
 // Every label of the loads drawn where it would run past the right edge of the plan's
 // rectangle (0..640 x 0..480) is moved left just enough to end at the edge, whole: the force's,
 // the weight's, the reaction's, the common centre's and the moment's with their values.
@@ -371,10 +359,11 @@ TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     c.draw(canvas);
-    const std::vector<CanvasRect> boxes = TextBoxes(canvas);
-    ASSERT_GE(boxes.size(), static_cast<std::size_t>(c.texts)) << c.name;
+    const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(canvas);
+    ASSERT_GE(texts.size(), static_cast<std::size_t>(c.texts)) << c.name;
     int right = 0;
-    for (const CanvasRect& b : boxes) {
+    for (const velt_test::TextBox& t : texts) {
+      const CanvasRect& b = t.box;
       EXPECT_GE(b.left, 0) << c.name;
       EXPECT_LE(b.right, 640) << c.name;
       right = std::max(right, b.right);

@@ -89,7 +89,7 @@ struct LoadsPlan {
     input.state = &SharedPlanState(*doc);
     input.sources = PlanSourcesFrom(*doc);
     input.kind = PlanWindowKind::Loads;
-    LoadsPanelDraw(window, canvas, kWidth, kHeight, input, mode);
+    LoadsPanelDraw(window, canvas, canvas.Width(), canvas.Height(), input, mode);
   }
 };
 
@@ -264,4 +264,55 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
   for (int v = 1; v <= 4; ++v)
     moved = moved || std::fabs(doc.VectorTable()[v].Value[1] - solved[static_cast<std::size_t>(v)].Value[1]) > 0.1;
   EXPECT_TRUE(moved);
+}
+
+// The positions a drawing shows with "selective" positions chosen: those selected (photo lays
+// them over one another), whatever position the model stands at; a selection that holds no
+// position of the cycle draws no mechanism and says so below the drawing, in the interface's
+// language. The model's position stays.
+TEST(LoadsPlanPass, SelectedPositionsAreDrawnWhereverTheModelStands) {
+  struct Case {
+    const char* name;
+    int overlay;
+    std::vector<int> selected;
+    std::vector<int> labelled;  // positions written in the total weight's label
+    bool note;
+  };
+  const Case cases[] = {
+      {"photo, one position", 0, {15}, {15}, false},
+      {"movie, one position", 1, {15}, {15}, false},
+      {"photo, two positions", 0, {12, 20}, {12, 20}, false},
+      {"photo, the model's own and another", 0, {3, 20}, {3, 20}, false},
+      {"a position past the cycle's", 0, {60}, {}, true},
+  };
+  LoadsPlan plan;
+  MODEL& m = plan.doc->Model;
+  PLAN_POL& p = m.PlanOptions;
+  plan.doc->Config.CfgShowGravity = 1;
+  for (const Case& c : cases) {
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (language ? ", English" : ", Russian"));
+      plan.ui.SetLanguage(language);
+      p.OverlayMode = c.overlay;
+      p.PositionsMode = 1;
+      std::fill(std::begin(p.PositionSelected), std::end(p.PositionSelected), 0);
+      for (int k : c.selected) p.PositionSelected[k] = 1;
+      m.CurrentPosition = 3;
+      plan.window.DrawnPosition = -1;
+      RecordingCanvas canvas(kWidth, kHeight);
+      plan.Draw(canvas, 0);
+      std::vector<int> labelled;
+      bool note = false;
+      for (const velt_test::TextBox& t : velt_test::TextBoxes(canvas)) {
+        int k = -1;
+        if (std::sscanf(t.text.c_str(), "(%d)=", &k) == 1) labelled.push_back(k);
+        note =
+            note || t.text.starts_with(language ? "None of the selected positions is among the cycle's positions 0-36"
+                                                : "Ни одно из выбранных положений не входит в положения 0-36");
+      }
+      EXPECT_EQ(labelled, c.labelled);
+      EXPECT_EQ(note, c.note);
+      EXPECT_EQ(m.CurrentPosition, 3);
+    }
+  }
 }
