@@ -19,7 +19,8 @@ LoadStyle StyleOf(const PlanElementContext& c, Color color, int labelSize, int s
           .labelSize = labelSize,
           .subSize = subSize,
           .gravityAxis = c.settings.GravityAxis,
-          .color = color};
+          .color = color,
+          .labels = &c.state.Labels};
 }
 
 }  // namespace
@@ -80,6 +81,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     view.positionCount = c.model.PositionCount;
     view.labelSize = c.state.PlanFontSize;
     view.subSize = c.state.PlanSubFontSize;
+    view.labels = c.planMode > 1 ? &c.state.Labels : nullptr;
     DrawPoint(c.sources.series, c.sources.points[index], view, c.model.PlanOptions, c.settings, c.model.Units,
               c.canvas);
   };

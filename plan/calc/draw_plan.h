@@ -27,7 +27,9 @@ struct PlanDrawing {
 };
 
 // Draws the plan of model at model.CurrentPosition. Trajectory segments (and at position 0
-// the clearing) go to `second`.
+// the clearing) go to `second`. In the load modes the labels (the vectors', the markers', the
+// points', the loads') are laid out: each whole within the drawing rectangle and clear of those
+// written before it at this position (DrawLabelWithin, the state's Labels).
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
               const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
 

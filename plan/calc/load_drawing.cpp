@@ -97,11 +97,13 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
 
   if (plan.NumberVectors == 1)
     DrawLabelWithin(
-        canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)}, RectOfClip(view.clip), [&](Canvas& c, CanvasPoint at) {
+        canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)}, RectOfClip(view.clip),
+        [&](Canvas& c, CanvasPoint at) {
           const CanvasPoint end = DrawDesignation(
               c, at, {"F", true, "", std::to_string(mark.index + 1), style.labelSize - 4, style.subSize - 2});
           ValueAfter(c, end, "=", style.units, 6, F, style.labelSize - 4);
-        });
+        },
+        style.labels);
 }
 
 void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const LoadStyle& style, Canvas& canvas) {
@@ -149,11 +151,14 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
         dx = 2, dy = -17;
         break;
     }
-    DrawLabelWithin(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-      const CanvasPoint end = DrawDesignation(
-          c, at, {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
-      ValueAfter(c, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
-    });
+    DrawLabelWithin(
+        canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy}, RectOfClip(clip),
+        [&](Canvas& c, CanvasPoint at) {
+          const CanvasPoint end = DrawDesignation(
+              c, at, {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
+          ValueAfter(c, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
+        },
+        style.labels);
   }
 }
 
@@ -202,20 +207,26 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       prefix = "(" + std::to_string(view.position) + ")=";
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
-        DrawLabelWithin(canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-          DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
-        });
+        DrawLabelWithin(
+            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip),
+            [&](Canvas& c, CanvasPoint at) {
+              DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
+            },
+            style.labels);
       } else {
         label.sub = pair;
       }
     }
-    DrawLabelWithin(canvas, {qix + 4, qiy + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-      SymbolDrawing s = label;
-      int ex = 0, ey = 0;
-      s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
-      DrawSymbol(s);
-      ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
-    });
+    DrawLabelWithin(
+        canvas, {qix + 4, qiy + 4}, RectOfClip(clip),
+        [&](Canvas& c, CanvasPoint at) {
+          SymbolDrawing s = label;
+          int ex = 0, ey = 0;
+          s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+          DrawSymbol(s);
+          ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+        },
+        style.labels);
     hodograph = {qix, qiy};
   }
 }
@@ -241,11 +252,17 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
   const CanvasRect within = RectOfClip(clip);
-  DrawLabelWithin(canvas, {ix + 3, iy - 3}, within, [&](Canvas& c, CanvasPoint at) {
-    DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
-  });
-  DrawLabelWithin(canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, within, [&](Canvas& c, CanvasPoint at) {
-    const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
-    ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
-  });
+  DrawLabelWithin(
+      canvas, {ix + 3, iy - 3}, within,
+      [&](Canvas& c, CanvasPoint at) {
+        DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
+      },
+      style.labels);
+  DrawLabelWithin(
+      canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, within,
+      [&](Canvas& c, CanvasPoint at) {
+        const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
+        ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
+      },
+      style.labels);
 }

@@ -9,6 +9,7 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 #include "plan/calc/plan_geometry.h"
+#include "plan/calc/symbols.h"
 #include "platform/canvas.h"
 
 class SeriesStore;
@@ -22,6 +23,8 @@ struct LoadArrowScale {
 
 // How the loads are drawn: the plan view and the units of the values, the arrows' scale, the
 // model type, the label and subscript sizes, the gravity axis of the weights and the colour.
+// Every label stays whole within the plan's rectangle and, with a layout, keeps clear of the
+// labels placed before it on the drawing (DrawLabelWithin), and joins them.
 struct LoadStyle {
   const PLAN_POL& plan;
   const ED_IZM& units;
@@ -31,6 +34,7 @@ struct LoadStyle {
   int subSize = 9;
   int gravityAxis = 0;
   Color color = 0;
+  LabelLayout* labels = nullptr;
 };
 
 // Force `index` (0-3) offered to the vector being drawn, whose start lies at `start` on the

@@ -189,19 +189,59 @@ void MoveDrawnFrameToFit(PlanWindowState& window, MODEL& model) {
 }
 
 // How a view fitted to the extent of the vector ends is fitted to the drawing of the cycle:
-// what one position draws on the measuring canvas (the pass has made it current), and how many
-// rounds of measuring it takes at most.
+// what one position draws on the measuring canvas (the pass has made it current), how many
+// rounds of measuring it takes at most, the least scale the fit may give, px/m (0: any), and
+// whether a round sizes the view from the two before it (below).
 struct DrawingFit {
   std::function<void(int position, Canvas& bounds)> draw;
   int rounds = 4;
+  double leastScale = 0;
+  bool fromTwoRounds = false;
 };
 
+// The drawing measured in one round of a fit, at the scale of the view it was drawn at.
+struct MeasuredDrawing {
+  double scale = 0;
+  int drawn[4] = {0, 0, 0, 0};  // left, right, top, bottom
+};
+
+// A drawing whose pixels do not all scale with the model (labels, arrows of loads) reaches
+// past its room after a fit that scaled it as a whole. Its width at scale s is taken as
+// m s + f (the model's part and a fixed part), from the rounds before and now, and likewise
+// its height; the drawing handed to the next fit is widened about its middle so that the fit
+// gives the scale at which both fit the room at once. Never more than the square of the fit's
+// own step, for a drawing that does not keep to the line.
+void WidenForFixedParts(const PLAN_POL& plan, const MeasuredDrawing& before, MeasuredDrawing& now) {
+  const double room[2] = {plan.DrawRect[1] - plan.DrawRect[0] - 2.0 * kPlanDrawingMargin,
+                          plan.DrawRect[3] - plan.DrawRect[2] - 2.0 * kPlanDrawingMargin};
+  if (!(before.scale > now.scale) || room[0] <= 0 || room[1] <= 0) return;
+  double plain = 1, wanted = 1;
+  double size[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    size[axis] = now.drawn[2 * axis + 1] - now.drawn[2 * axis];
+    const double earlier = before.drawn[2 * axis + 1] - before.drawn[2 * axis];
+    if (size[axis] <= 0) return;
+    plain = std::min(plain, room[axis] / size[axis]);
+    const double m = (earlier - size[axis]) / (before.scale - now.scale);
+    if (m > 0) wanted = std::min(wanted, (room[axis] - (size[axis] - m * now.scale)) / m / now.scale);
+  }
+  const double k = std::max(wanted, plain * plain);
+  if (!(k < plain) || !(k > 0)) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    const double middle = (now.drawn[2 * axis] + now.drawn[2 * axis + 1]) / 2.0;
+    const double half = std::max(size[axis], room[axis] / k) / 2;
+    now.drawn[2 * axis] = static_cast<int>(std::floor(middle - half));
+    now.drawn[2 * axis + 1] = static_cast<int>(std::ceil(middle + half));
+  }
+}
+
 // After the view was fitted to the extent of the vector ends over the cycle: the drawing of
-// every position at that view is measured, and the view fitted to it, so that the labels,
-// symbols and circles drawn beside the mechanism stay within the picture too. Labels keep
-// their size in pixels, so the drawing is measured again at the view it gave, up to the rounds
-// given. A playback frame (mode 1), whose model is solved at one position only, measures
-// nothing: it takes the view of the last fit to the same extent. The current position stays.
+// every position at that view is measured, and the view fitted to it, so that what is drawn
+// beside the mechanism (labels, symbols, circles, loads) stays within the picture too. Labels
+// keep their size in pixels, so the drawing is measured again at the view it gave, up to the
+// rounds given. A fit that would go below the least scale keeps the view before it. A
+// playback frame (mode 1), whose model is solved at one position only, measures nothing: it
+// takes the view of the last fit to the same extent. The current position stays.
 void FitToDrawing(PlanWindowState& window, MODEL& model, Canvas& metrics, int W, int H, int mode,
                   const DrawingFit& fit) {
   PLAN_POL& plan = model.PlanOptions;
@@ -213,6 +253,7 @@ void FitToDrawing(PlanWindowState& window, MODEL& model, Canvas& metrics, int W,
   const int saved = model.CurrentPosition;
   const int count = ClampCount(model.PositionCount, kMaxPositionCount);
   BoundsCanvas bounds(metrics, kColorWhite, W, H);
+  MeasuredDrawing before;
   for (int round = 0; round < fit.rounds; ++round) {
     bounds.Reset();
     for (int i = 0; i < count; ++i) {
@@ -221,8 +262,16 @@ void FitToDrawing(PlanWindowState& window, MODEL& model, Canvas& metrics, int W,
     }
     if (bounds.Empty()) break;
     const CanvasRect b = bounds.Bounds();
-    const int drawn[4] = {b.left, b.right, b.top, b.bottom};
-    if (!FitViewToDrawing(plan, model.Tip_Mod, drawn)) break;
+    MeasuredDrawing now{plan.Scale, {b.left, b.right, b.top, b.bottom}};
+    const MeasuredDrawing measured = now;
+    if (fit.fromTwoRounds && round > 0) WidenForFixedParts(plan, before, now);
+    before = measured;
+    const PlanView last = ViewOf(plan);
+    if (!FitViewToDrawing(plan, model.Tip_Mod, now.drawn)) break;
+    if (plan.Scale < fit.leastScale) {
+      SetView(plan, last);
+      break;
+    }
   }
   model.CurrentPosition = saved;
   window.DrawingFitKnown = true;
@@ -524,6 +573,20 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     const double start = StartFit(*input.state, plan);
     MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, 1);
+    // The view fitted to the loads of every position drawn too, so that no arrow is cut and
+    // each keeps its label. The labels are left out: each finds its own room within the
+    // picture when it is drawn (DrawLabelWithin), and room asked for them on every side would
+    // leave the mechanism small. The arrows are as long on any view: the fit sizes the view
+    // from two rounds, and never makes the mechanism smaller than a quarter of the view of its
+    // extent (the arrows of a fixed force scale may be longer than the picture).
+    const int32_t numbers = plan.NumberVectors;
+    plan.NumberVectors = 0;
+    FitToDrawing(window, model, canvas, W, H, mode,
+                 {[&](int i, Canvas& bounds) {
+                    if (PlanPositionDrawn(plan, i)) drawPosition(true, bounds);
+                  },
+                  8, plan.Scale / 4, true});
+    plan.NumberVectors = numbers;
     NoteFit(*input.state, plan, model.Tip_Mod, start);
   }
   // A scale set by hand may change the bar's text: its strip is cleared.

@@ -26,6 +26,7 @@
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
 #include "platform/recording_canvas.h"
+#include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"
 #include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
@@ -264,6 +265,50 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
   for (int v = 1; v <= 4; ++v)
     moved = moved || std::fabs(doc.VectorTable()[v].Value[1] - solved[static_cast<std::size_t>(v)].Value[1]) > 0.1;
   EXPECT_TRUE(moved);
+}
+
+// The loads of a model of two contours, with every link weighted and the labels on: at every
+// position the run window steps to, at the size the window opens with and at a large one,
+// every reaction and every weight has its label, and every label lies whole within the drawing
+// rectangle, clear of every other (the scale bar's text below the rectangle aside).
+TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
+  const CanvasPoint sizes[] = {{640, 740}, {1700, 950}};
+  for (const CanvasPoint size : sizes) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    LoadsPlan plan;
+    ModelDocument& doc = *plan.doc;
+    MODEL& m = doc.Model;
+    plan_test::HangDyadOnTheCrank(doc);
+    doc.Config.CfgShowGravity = 1;
+    RecordingCanvas prepared(size.x, size.y);
+    plan.Draw(prepared, 0);
+    const int* rect = m.PlanOptions.DrawRect;
+    SolveContext run(doc);
+    for (int p = 0; p < m.PositionCount; ++p) {
+      m.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
+      RecordingCanvas frame(size.x, size.y);
+      plan.Draw(frame, 1);
+      std::vector<velt_test::TextBox> labels;
+      for (const velt_test::TextBox& t : velt_test::TextBoxes(frame))
+        if (t.text != plan.window.ScaleBarText) labels.push_back(t);
+      int reactions = 0, weights = 0;
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const CanvasRect& a = labels[i].box;
+        reactions += labels[i].text == "R";
+        weights += labels[i].text == "G";
+        EXPECT_TRUE(a.left >= rect[0] && a.right <= rect[1] && a.top >= rect[2] && a.bottom <= rect[3])
+            << "position " << p << ": \"" << labels[i].text << "\" at " << a.left << ", " << a.top;
+        for (std::size_t j = 0; j < i; ++j) {
+          const CanvasRect& b = labels[j].box;
+          EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+              << "position " << p << ": \"" << labels[i].text << "\" over \"" << labels[j].text << "\"";
+        }
+      }
+      EXPECT_EQ(reactions, 8) << "position " << p;  // each vector's at its start
+      EXPECT_EQ(weights, 7) << "position " << p;    // six links and the whole
+    }
+  }
 }
 
 // The positions a drawing shows with "selective" positions chosen: those selected (photo lays
