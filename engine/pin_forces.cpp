@@ -8,6 +8,7 @@
 
 #include "engine/point_motion.h"
 #include "model/clamp_count.h"
+#include "model/labels.h"
 #include "model/pi.h"
 
 namespace {
@@ -83,10 +84,6 @@ int ReactionNeighbour(int contourCount, const int32_t* contourOrder, const CONTU
   return 0;
 }
 
-std::string ReactionPair(int neighbour, int vector) { return std::to_string(neighbour) + "-" + std::to_string(vector); }
-
-std::string ReactionName(int neighbour, int vector) { return "R" + ReactionPair(neighbour, vector); }
-
 bool SharedPin::Holds(int vector, int hinge) const {
   return std::any_of(shares.begin(), shares.end(),
                      [&](const PinShare& s) { return s.vector == vector && s.hinge == hinge; });
@@ -94,7 +91,7 @@ bool SharedPin::Holds(int vector, int hinge) const {
 
 std::string PinName(const SharedPin& pin) {
   std::string name;
-  for (const PinShare& s : pin.shares) name += (name.empty() ? "" : "+") + ReactionName(s.neighbour, s.vector);
+  for (const PinShare& s : pin.shares) name += (name.empty() ? "" : "+") + ReactionName(s.vector, s.neighbour);
   return name;
 }
 

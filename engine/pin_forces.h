@@ -18,10 +18,6 @@
 // vector of a contour being neighbours; 0 when no contour holds it or the hinge is not 0 or 1.
 int ReactionNeighbour(int contourCount, const int32_t* contourOrder, const CONTUR* contours, int vector, int hinge);
 
-// The pair of the reaction on `vector` from `neighbour` ("4-3"), and the reaction's name ("R4-3").
-std::string ReactionPair(int neighbour, int vector);
-std::string ReactionName(int neighbour, int vector);
-
 // One share of a pin: the force on end `hinge` of `vector`, named after `neighbour`.
 struct PinShare {
   int vector = 0;

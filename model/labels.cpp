@@ -26,3 +26,9 @@ std::string VectorParamName(int32_t code) {
   if (code < 0 || code >= static_cast<int32_t>(kNames.size())) return std::string();
   return std::string(kNames[static_cast<std::size_t>(code)]);
 }
+
+std::string ReactionSubscript(int vector, int neighbour) {
+  return std::to_string(neighbour) + "-" + std::to_string(vector);
+}
+
+std::string ReactionName(int vector, int neighbour) { return "R" + ReactionSubscript(vector, neighbour); }

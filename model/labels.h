@@ -22,3 +22,10 @@ LinkTerm LinkTermOf(int32_t type, const std::string& value, const std::string& m
 // Name of a vector parameter: 0 "r", 1 "α", 2 "β", 3 "V", 4 "ωα", 5 "ωβ", 6 "W", 7 "Ɛα",
 // 8 "Ɛβ"; any other code gives "".
 std::string VectorParamName(int32_t code);
+
+// The reaction at the hinge that vector `vector` shares with its neighbour `neighbour` in the
+// contour, as the reports and the plans name it: "R<neighbour>-<vector>", the vector's own
+// number last. ReactionSubscript is the part after "R" ("<neighbour>-<vector>"), which the
+// plans write as the subscript of an "R".
+std::string ReactionSubscript(int vector, int neighbour);
+std::string ReactionName(int vector, int neighbour);

@@ -36,6 +36,7 @@ class BoundsCanvas : public Canvas {
   void SetPixel(int x, int y, Color c) override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  bool MeasuresOnly() const override { return true; }
 
  private:
   bool Ink(Color c) const { return (c & 0xFFFFFFu) != background_; }

@@ -97,6 +97,8 @@ class Canvas {
   virtual void SetPixel(int x, int y, Color c) = 0;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // Whether the canvas only measures what is drawn on it and shows nothing (BoundsCanvas).
+  virtual bool MeasuresOnly() const { return false; }
 
  protected:
   Color penColor_ = kColorBlack;

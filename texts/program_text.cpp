@@ -208,6 +208,8 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::ScaleSegmentNotPositive, "Отрезок масштаба %1 - не длина больше нуля.",
      "The scale segment %1 is not a length above zero."},
     {M::PlanPictureSaved, "Рисунок сохранён:", "The picture is saved:"},
+    {M::PlanNoPositionSelected, "Ни одно из выбранных положений не входит в положения 0-%1 цикла: рисовать нечего.",
+     "None of the selected positions is among the cycle's positions 0-%1: there is nothing to draw."},
     {M::TableValuesNotWritten, "Значения не записаны в файл:\n%1", "The values could not be written to:\n%1"},
     {M::TextsNotTaken, "Не принято, остались прежние значения:\n%1", "Not taken; the previous values stay:\n%1"},
     {M::MotionLawTooFewPositions, "Для закона движения нужно не меньше двух положений.",

@@ -169,6 +169,7 @@ enum class ProgramMessage : int {
   // The plan windows.
   ScaleSegmentNotPositive,  // The scale segment %1 is not a length above zero.
   PlanPictureSaved,         // The picture is saved: (its path in the next panel)
+  PlanNoPositionSelected,   // None of the positions selected lies among positions 0-%1 of the cycle
   // Value tables of the input windows.
   TableValuesNotWritten,  // The values could not be written to:\n%1
   TextsNotTaken,          // Not taken; the previous values stay:\n%1 (the refusals)

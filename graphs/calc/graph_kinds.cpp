@@ -12,6 +12,7 @@
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
+#include "model/labels.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
 #include "model/pi.h"
@@ -142,7 +143,7 @@ std::vector<ReactionNote> PinNotes(const ZAV& set, unsigned mask, const MODEL& m
     std::string names, vectors;
     int last = 0;  // the shares are ordered by vector: each vector is named once
     for (const PinShare& s : pin.shares) {
-      names += (names.empty() ? "" : ", ") + ReactionName(s.neighbour, s.vector);
+      names += (names.empty() ? "" : ", ") + ReactionName(s.vector, s.neighbour);
       if (s.vector != last) vectors += (vectors.empty() ? "" : ", ") + std::to_string(s.vector);
       last = s.vector;
     }
@@ -179,8 +180,8 @@ std::vector<ReactionNoteLine> ReactionNoteLines(const std::vector<ReactionNote>&
 std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model) {
   std::vector<std::string> pairs;
   for (const Graf& g : set.Curves)
-    pairs.push_back(ReactionPair(
-        ReactionNeighbour(model.ContourCount, model.ContourOrder, model.Contours, g.YVector, g.XVector), g.YVector));
+    pairs.push_back(ReactionSubscript(
+        g.YVector, ReactionNeighbour(model.ContourCount, model.ContourOrder, model.Contours, g.YVector, g.XVector)));
   return pairs;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
+#include "model/labels.h"
 #include "model/model_document.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/load_drawing.h"
@@ -26,7 +27,8 @@ LoadStyle StyleOf(const PlanElementContext& c, Color color, int labelSize, int s
           .labelSize = labelSize,
           .subSize = subSize,
           .gravityAxis = c.settings.GravityAxis,
-          .color = color};
+          .color = color,
+          .labels = &c.state.Labels};
 }
 
 // The pins that vectors of one body share at the position being drawn (found, with their
@@ -62,7 +64,7 @@ struct PinsOnPlan {
       const bool there = std::abs(from.x - mark.at.x) <= 1 && std::abs(from.y - mark.at.y) <= 1;
       if (share == pins[k].shares.end() && !there) continue;
       const bool isShare = share != pins[k].shares.end();
-      const std::string pair = ReactionPair(isShare ? share->neighbour : neighbour, v);
+      const std::string pair = ReactionSubscript(v, isShare ? share->neighbour : neighbour);
       if (std::none_of(mark.arrows.begin(), mark.arrows.end(), [&](const PinArrow& d) { return d.pair == pair; }))
         mark.arrows.push_back({pair, table[v].LoadMag[h], tip, cut, isShare});
       return true;
@@ -124,7 +126,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
       const PinForce force = PinForceOf(p.pins[k], c.sources.vectors);
       mark.mag = force.mag;
       mark.alpha = force.alpha;
-      for (const PinShare& s : p.pins[k].shares) mark.pairs.push_back(ReactionPair(s.neighbour, s.vector));
+      for (const PinShare& s : p.pins[k].shares) mark.pairs.push_back(ReactionSubscript(s.vector, s.neighbour));
       if (c.planMode != kPlanWithLoads) mark.prefix = "(" + std::to_string(c.model.CurrentPosition) + ")=";
       DrawPinForce(mark, StyleOf(c, c.settings.ColorReactions, c.state.PlanFontSize, c.state.PlanSubFontSize),
                    c.canvas);
@@ -153,6 +155,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     view.positionCount = c.model.PositionCount;
     view.labelSize = c.state.PlanFontSize;
     view.subSize = c.state.PlanSubFontSize;
+    view.labels = c.planMode > 1 ? &c.state.Labels : nullptr;
     DrawPoint(c.sources.series, c.sources.points[index], view, c.model.PlanOptions, c.settings, c.model.Units,
               c.canvas);
   };

@@ -104,26 +104,25 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
   second.SetBrushColor(brush);
 }
 
-// Whether DrawPlanIfSelected draws position p.
-bool PositionDrawn(const PLAN_POL& plan, int p) {
-  return plan.PositionsMode == 0 || (p >= 0 && p < kPlanPositionFlagCount && plan.PositionSelected[p] != 0);
-}
-
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
-// a small arrow over it.
+// a small arrow over it; with a layout whole within the clip rectangle and clear of the labels
+// before it.
 void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
-                     PlanDrawState& state) {
+                     PlanDrawState& state, LabelLayout* labels) {
   canvas.SetFontColor(state.PlanPenColour);
   state.PlanText = std::to_string(v);
-  if (settings.SimpleVectorLabels == 1) {
-    const int size = state.PlanFontSize - 4;
-    DrawDesignation(canvas, {x, y}, {state.PlanText, true, "", "", size, size});
-    return;
-  }
-  const CanvasPoint end =
-      DrawDesignation(canvas, {x, y}, {"r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize});
-  const int lift = state.PlanFontSize / 5;
-  DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, canvas);
+  const auto label = [&](Canvas& c, CanvasPoint at) {
+    if (settings.SimpleVectorLabels == 1) {
+      const int size = state.PlanFontSize - 4;
+      DrawDesignation(c, at, {state.PlanText, true, "", "", size, size});
+      return;
+    }
+    const CanvasPoint end =
+        DrawDesignation(c, at, {"r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize});
+    const int lift = state.PlanFontSize / 5;
+    DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, c);
+  };
+  PlaceLabel(canvas, {x, y}, RectOfClip(clip), label, labels);
 }
 
 }  // namespace
@@ -360,6 +359,9 @@ struct PositionPlan {
   // over them.
   int notes = 0;
   bool notesDue = false;
+  // The plans of loads lay out their labels, each whole within the drawing rectangle and clear
+  // of those before it (the state's layout); the kinematic plans write each at its own place.
+  LabelLayout* labels = nullptr;
 
   PlanElementContext Context(int contour, int vector, int previous, int next) const {
     return PlanElementContext{model,         sources, settings, state,    canvas, second, drawing.planMode,
@@ -542,7 +544,7 @@ CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const Vecto
   ExtendTrajectories(p, v, to);
   label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
   if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
-    DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state);
+    DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
   return label;
 }
 
@@ -566,7 +568,8 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
                        .box = {x0, y0, x1, y1},
                        .textSize = p.state.PlanFontSize,
                        .indexSize = p.state.PlanSubFontSize,
-                       .clip = p.view.clip},
+                       .clip = p.view.clip,
+                       .labels = p.labels},
                       p.canvas, p.language);
   }
   if (settings.ShowContourFunctions != 0) {
@@ -574,14 +577,18 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
     for (int i = 0; i < kUnknownSlotCount; ++i) {
       if (C.UnknownVector[i] != v) continue;
       if (i >= 1 && C.UnknownVector[i - 1] == v) ++shift;
-      DrawParamMarker(
-          {v, shift, C.UnknownKind[i], contour.start, contour.end, p.state.PlanFontSize, p.state.PlanSubFontSize},
-          p.canvas, p.language);
+      DrawParamMarker({v, shift, C.UnknownKind[i], contour.start, contour.end, p.state.PlanFontSize,
+                       p.state.PlanSubFontSize, p.labels ? p.view.clip : nullptr, p.labels},
+                      p.canvas, p.language);
     }
   }
   if (settings.ShowVectorLinks == 1 && vectors) {
-    LinkLines lines{.show = 1, .x = label.x, .y = label.y, .mainSize = 12, .subSize = 7, .lineStep = 0};
-    DrawVectorLinks(model, vectors, v, lines, p.canvas, p.language);
+    // The vector's link formulas as one label at the vector's label.
+    const auto formulas = [&](Canvas& c, CanvasPoint at) {
+      LinkLines lines{.show = 1, .x = at.x, .y = at.y, .mainSize = 12, .subSize = 7, .lineStep = 0};
+      DrawVectorLinks(model, vectors, v, lines, c, p.language);
+    };
+    PlaceLabel(p.canvas, label, RectOfClip(p.view.clip), formulas, p.labels);
   }
   if (settings.ShowGears != 0 && vectors) {
     DrawGearCircles(model, vectors, x0, y0, v, p.drawing.layer, p.canvas);
@@ -622,7 +629,8 @@ void DrawVectorLoads(PositionPlan& p, const ContourOnPlan& contour, const Vector
                             .vectors = sources.vectors,
                             .units = &model.Units,
                             .clip = clip,
-                            .color = settings.ColorMoments};
+                            .color = settings.ColorMoments,
+                            .labels = p.labels};
       DrawMomentRec(sources.series, model.Loads.Moments[m], mark, p.canvas);
     }
   }
@@ -720,6 +728,11 @@ void DrawPlanContour(PositionPlan& p, int j) {
 
 }  // namespace
 
+bool PlanPositionDrawn(const PLAN_POL& plan, int position) {
+  return plan.PositionsMode == 0 ||
+         (position >= 0 && position < kPlanPositionFlagCount && plan.PositionSelected[position] != 0);
+}
+
 void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
                         const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
   const int P = model.CurrentPosition;
@@ -728,7 +741,7 @@ void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& 
     state.StartPass();
     state.BreakNoteLayers.erase(&canvas);  // the windows empty their layers for position 0
   }
-  if (PositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
+  if (PlanPositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
 }
 
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
@@ -746,9 +759,11 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
                  .figure = drawing.layer != 0,
                  .language = settings.Language,
                  .notes = 0,
-                 .notesDue = false};
+                 .notesDue = false,
+                 .labels = drawing.planMode > 1 ? &state.Labels : nullptr};
 
   StartPosition(p);
+  state.Labels.Clear();
   ClearLayers(p);
   SetSchemeColors(p);
   DrawUserPoints(p);

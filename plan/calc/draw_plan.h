@@ -27,9 +27,15 @@ struct PlanDrawing {
 };
 
 // Draws the plan of model at model.CurrentPosition. Trajectory segments (and at position 0
-// the clearing) go to `second`.
+// the clearing) go to `second`. In the load modes the labels (the vectors', the markers', the
+// points', the loads') are laid out: each whole within the drawing rectangle and clear of those
+// written before it at this position (DrawLabelWithin, the state's Labels).
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
               const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
+
+// Whether the plan settings draw `position`: every position (PositionsMode 0), or a position
+// selected; only positions 0-199 have a selection flag, a later one counts as not selected.
+bool PlanPositionDrawn(const PLAN_POL& plan, int position);
 
 // The entry of the windows: nothing at position -1; DrawPlan when every position is drawn
 // (PositionsMode 0) or the position is selected. Only positions 0-199 have a selection flag;

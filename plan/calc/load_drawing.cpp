@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/dynamics.h"
+#include "model/labels.h"
 #include "model/model_record.h"
 #include "model/pi.h"
 #include "plan/calc/model_symbols.h"
@@ -75,10 +76,15 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
   const ScreenPoint p = ProjectModelPoint(view, legs, pr * std::cos(a1) * std::cos(b1), pr * std::sin(a1),
                                           pr * std::cos(a1) * std::sin(b1), canvas);
 
-  // The tail, against the force's direction.
-  double a2 = table[dir].Value[1] + force.AngleA + kPi;
-  if (table[dir].Value[0] < 0) a2 += kPi;
-  const double b2 = table[dir].Value[2] + force.AngleB;
+  // The tail, against the force's direction: the direction vector's angles and the force's
+  // own, or the force's alone without a direction vector (entry 0 of the table is the
+  // solvers' scratch, no direction).
+  double a2 = force.AngleA + kPi, b2 = force.AngleB;
+  if (IsModelVector(dir)) {
+    a2 += table[dir].Value[1];
+    if (table[dir].Value[0] < 0) a2 += kPi;
+    b2 += table[dir].Value[2];
+  }
   const double L = scale.fixed == 1 ? F : 1.0;
   view.originX = p.x;
   view.originY = p.y;
@@ -93,11 +99,13 @@ void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mar
 
   if (plan.NumberVectors == 1)
     DrawLabelWithin(
-        canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)}, RectOfClip(view.clip), [&](Canvas& c, CanvasPoint at) {
+        canvas, {ToPixel(t.x + 3), ToPixel(t.y + 5)}, RectOfClip(view.clip),
+        [&](Canvas& c, CanvasPoint at) {
           const CanvasPoint end = DrawDesignation(
               c, at, {"F", true, "", std::to_string(mark.index + 1), style.labelSize - 4, style.subSize - 2});
           ValueAfter(c, end, "=", style.units, 6, F, style.labelSize - 4);
-        });
+        },
+        style.labels);
 }
 
 void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const LoadStyle& style, Canvas& canvas) {
@@ -145,11 +153,14 @@ void DrawGravityForces(const Vector& v, int number, CanvasPoint start, const Loa
         dx = 2, dy = -17;
         break;
     }
-    DrawLabelWithin(canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-      const CanvasPoint end = DrawDesignation(
-          c, at, {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
-      ValueAfter(c, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
-    });
+    DrawLabelWithin(
+        canvas, {ToPixel(gx) + dx, ToPixel(gy) + dy}, RectOfClip(clip),
+        [&](Canvas& c, CanvasPoint at) {
+          const CanvasPoint end = DrawDesignation(
+              c, at, {"G", true, std::to_string(i + 1), std::to_string(number), style.labelSize, style.subSize});
+          ValueAfter(c, end, "=", style.units, 4, m * kGravityAcceleration, style.labelSize);
+        },
+        style.labels);
   }
 }
 
@@ -185,7 +196,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       continue;
     if (plan.NumberVectors == 0 || cut != 0) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
-    const std::string pair = std::to_string(number) + "-" + std::to_string(other);
+    const std::string pair = ReactionSubscript(number, other);
     SymbolDrawing label;
     label.mainSize = labelSize;
     label.subSize = subSize;
@@ -201,20 +212,26 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       prefix = "(" + std::to_string(view.position) + ")=";
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
-        DrawLabelWithin(canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-          DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
-        });
+        DrawLabelWithin(
+            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip),
+            [&](Canvas& c, CanvasPoint at) {
+              DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
+            },
+            style.labels);
       } else {
         label.sub = pair;
       }
     }
-    DrawLabelWithin(canvas, {qix + 4, qiy + 4}, RectOfClip(clip), [&](Canvas& c, CanvasPoint at) {
-      SymbolDrawing s = label;
-      int ex = 0, ey = 0;
-      s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
-      DrawSymbol(s);
-      ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
-    });
+    DrawLabelWithin(
+        canvas, {qix + 4, qiy + 4}, RectOfClip(clip),
+        [&](Canvas& c, CanvasPoint at) {
+          SymbolDrawing s = label;
+          int ex = 0, ey = 0;
+          s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+          DrawSymbol(s);
+          ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+        },
+        style.labels);
     hodograph = {qix, qiy};
   }
 }
@@ -240,13 +257,19 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
   const CanvasRect within = RectOfClip(clip);
-  DrawLabelWithin(canvas, {ix + 3, iy - 3}, within, [&](Canvas& c, CanvasPoint at) {
-    DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
-  });
-  DrawLabelWithin(canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, within, [&](Canvas& c, CanvasPoint at) {
-    const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
-    ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
-  });
+  DrawLabelWithin(
+      canvas, {ix + 3, iy - 3}, within,
+      [&](Canvas& c, CanvasPoint at) {
+        DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
+      },
+      style.labels);
+  DrawLabelWithin(
+      canvas, {ToPixel(gx) + 3, ToPixel(gy) - 5}, within,
+      [&](Canvas& c, CanvasPoint at) {
+        const CanvasPoint end = DrawDesignation(c, at, {"G", true, "", "SUM", labelSize, subSize});
+        ValueAfter(c, end, "(" + std::to_string(position) + ")=", style.units, 4, weight, labelSize);
+      },
+      style.labels);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "model/vector_record.h"
 #include "plan/calc/plan_geometry.h"
+#include "plan/calc/symbols.h"
 #include "platform/canvas.h"
 
 class SeriesStore;
@@ -26,6 +27,8 @@ struct LoadArrowScale {
 
 // How the loads are drawn: the plan view and the units of the values, the arrows' scale, the
 // model type, the label and subscript sizes, the gravity axis of the weights and the colour.
+// Every label stays whole within the plan's rectangle and, with a layout, keeps clear of the
+// labels placed before it on the drawing (DrawLabelWithin), and joins them.
 struct LoadStyle {
   const PLAN_POL& plan;
   const ED_IZM& units;
@@ -35,6 +38,7 @@ struct LoadStyle {
   int subSize = 9;
   int gravityAxis = 0;
   Color color = 0;
+  LabelLayout* labels = nullptr;
 };
 
 // Force `index` (0-3) offered to the vector being drawn, whose start lies at `start` on the
@@ -49,8 +53,10 @@ struct ForceMark {
 
 // Draws the force when the mark's vector is its application vector: the point of application
 // lies PointR along the application vector's direction turned by PointA/PointB from the
-// vector's screen start; the tail lies against the force's direction (ForceScaleRef px, or
-// F x ForceScaleRef with the fixed scale, so a negative force puts it on the other side).
+// vector's screen start; the tail lies against the force's direction, the direction vector's
+// turned by AngleA/AngleB, or those angles alone when DirVector names no vector of the model
+// (ForceScaleRef px, or F x ForceScaleRef with the fixed scale, so a negative force puts it on
+// the other side).
 // The value at the position is read from the force's series without closing its file; the
 // value in the record when it cannot be read. Vector numbers outside the table draw nothing.
 void DrawForceRec(SeriesStore* store, const Force_1& force, const ForceMark& mark, const LoadStyle& style,

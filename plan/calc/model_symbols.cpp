@@ -50,7 +50,8 @@ void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& m
                 .subscriptSize = mark.subSize,
                 .centre = {static_cast<double>(cx), static_cast<double>(cy)},
                 .toward = {static_cast<double>(px), static_cast<double>(py)},
-                .clip = mark.clip},
+                .clip = mark.clip,
+                .labels = mark.labels},
                canvas);
 }
 
@@ -91,7 +92,8 @@ void DrawArgSymbol(SeriesStore* store, const Arg& series, const ArgSymbol& symbo
                     .subscriptSize = l,
                     .centre = {static_cast<double>(left), static_cast<double>(top)},
                     .toward = {static_cast<double>(right), static_cast<double>(bottom)},
-                    .clip = clip},
+                    .clip = clip,
+                    .labels = symbol.labels},
                    canvas);
       break;
     default:

@@ -11,6 +11,8 @@
 #include "model/vector_record.h"
 #include "platform/canvas.h"
 
+class LabelLayout;
+
 class SeriesStore;
 
 // Where and how a moment is drawn on a plan.
@@ -28,6 +30,7 @@ struct MomentMark {
   const ED_IZM* units = nullptr;
   const int* clip = nullptr;  // left, right, top, bottom
   Color color = 0;
+  LabelLayout* labels = nullptr;  // the labels the moment's label keeps clear of
 };
 
 // Draws moment k when the mark's vector is the vector it acts on; otherwise nothing. The
@@ -40,13 +43,14 @@ void DrawMomentRec(SeriesStore* store, const Moment& moment, const MomentMark& m
 
 // Where and how an argument's symbol is drawn on a plan.
 struct ArgSymbol {
-  int number = 0;             // the vector number, written as subscript
-  int position = 0;           // the current position
-  int count = 0;              // positions in the cycle
-  CanvasRect box;             // left, top, right, bottom
-  int textSize = 0;           // h
-  int indexSize = 0;          // l
-  const int* clip = nullptr;  // left, right, top, bottom
+  int number = 0;                 // the vector number, written as subscript
+  int position = 0;               // the current position
+  int count = 0;                  // positions in the cycle
+  CanvasRect box;                 // left, top, right, bottom
+  int textSize = 0;               // h
+  int indexSize = 0;              // l
+  const int* clip = nullptr;      // left, right, top, bottom
+  LabelLayout* labels = nullptr;  // the labels the symbol's label keeps clear of
 };
 
 // The symbol of an argument on the plan: its direction of motion at the position of a cycle of

@@ -90,19 +90,28 @@ ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& 
   return {X, Y};
 }
 
-int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4], Canvas& canvas) {
+namespace {
+
+// A segment after the two-stage clip; `outside` when nothing of it is left.
+struct ClippedSegment {
+  bool outside = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+ClippedSegment ClipSegment(double x1, double y1, double x2, double y2, const int clip[4]) {
   const double left = clip[0], right = clip[1], top = clip[2], bottom = clip[3];
   const double ix1 = x1, iy1 = y1, ix2 = x2, iy2 = y2;
   const double theta = DirectionOf(ix1, iy1, ix2, iy2).angle;
+  ClippedSegment out{true};
 
   const double m = std::fabs(ix2 - ix1) > 0 ? std::tan(theta) : 0.0;
   if (x1 < left) {
-    if (x2 < left) return 1;
+    if (x2 < left) return out;
     y1 += (left - x1) * m;
     x1 = left;
   }
   if (x2 > right) {
-    if (x1 > right) return 1;
+    if (x1 > right) return out;
     y2 -= (x2 - right) * m;
     x2 = right;
   }
@@ -117,12 +126,12 @@ int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, 
 
   const double n = std::fabs(iy2 - iy1) > 0 ? 1.0 / std::tan(theta) : 0.0;
   if (y1 < top) {
-    if (y2 < top) return 1;
+    if (y2 < top) return out;
     x1 += (top - y1) * n;
     y1 = top;
   }
   if (y2 > bottom) {
-    if (y1 > bottom) return 1;
+    if (y1 > bottom) return out;
     x2 -= (y2 - bottom) * n;
     y2 = bottom;
   }
@@ -134,7 +143,11 @@ int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, 
     x2 += (top - y2) * n;
     y2 = top;
   }
+  return {false, x1, y1, x2, y2};
+}
 
+// The segment with a 3-pixel cross at its end when it is shorter than a pixel.
+void SegmentWithCross(double x1, double y1, double x2, double y2, Canvas& canvas) {
   if (std::fabs(x1 - x2) < 1 && std::fabs(y1 - y2) < 1) {
     const int X = ToPixel(x2), Y = ToPixel(y2);
     canvas.MoveTo(X - 1, Y);
@@ -143,13 +156,24 @@ int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, 
     canvas.LineTo(X, Y + 1);
   }
   Line(canvas, x1, y1, x2, y2);
+}
 
-  int result = 1;
-  if (std::fabs(x2 - ix2) < 1 && std::fabs(y2 - iy2) < 1) {
+}  // namespace
+
+int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4], Canvas& canvas) {
+  const ClippedSegment c = ClipSegment(x1, y1, x2, y2, clip);
+  const bool endKept = !c.outside && std::fabs(c.x2 - x2) < 1 && std::fabs(c.y2 - y2) < 1;
+  const int result = !endKept ? 1 : (std::fabs(c.x1 - x1) < 1 && std::fabs(c.y1 - y1) < 1 ? 0 : 2);
+  // A drawing measured for the fit of its view counts the whole segment with its head, so that
+  // the view makes room for what the rectangle cuts off; the result is the clip's all the same.
+  if (canvas.MeasuresOnly()) {
+    SegmentWithCross(x1, y1, x2, y2, canvas);
     if (barbLength != 0) DrawArrowHead(barbLength, x1, y1, x2, y2, canvas);
-    result = 2;
-    if (std::fabs(x1 - ix1) < 1 && std::fabs(y1 - iy1) < 1) result = 0;
+    return result;
   }
+  if (c.outside) return 1;
+  SegmentWithCross(c.x1, c.y1, c.x2, c.y2, canvas);
+  if (endKept && barbLength != 0) DrawArrowHead(barbLength, c.x1, c.y1, c.x2, c.y2, canvas);
   return result;
 }
 
@@ -262,7 +286,7 @@ int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas) {
   };
   // Within the plan's rectangle, when the arrow has one, the label stays whole.
   if (arrow.clip)
-    DrawLabelWithin(canvas, {L.x - h - 4, L.y - h - g}, RectOfClip(arrow.clip), label);
+    DrawLabelWithin(canvas, {L.x - h - 4, L.y - h - g}, RectOfClip(arrow.clip), label, arrow.labels);
   else
     label(canvas, {L.x - h - 4, L.y - h - g});
 
@@ -302,11 +326,16 @@ void DrawParamMarker(const ParamMarker& marker, Canvas& canvas, int language) {
   const double L = std::hypot(x2 - x1, y2 - y1);
   const double t = L < 1e-6 ? 1.0 : (g + s) * 1.5 / L * marker.shift + 0.5;
   const CanvasPoint at = VectorLabelPosition(1, {ToPixel(x1), ToPixel(y1)}, {ToPixel(x2), ToPixel(y2)}, g, s + 5, t);
-  const int X = at.x, Y = at.y;
   std::string letter = " ";
   if (kind >= 0 && kind <= 2) letter = LangText(language, 230900 + kind);
-  DrawDesignation(canvas, {X, Y}, {letter, true, "", std::to_string(marker.vector), g, s - 1});
-  DrawCircle(1, 1, g + X - s / 3, g + s / 3 + Y, g, canvas);
+  const auto mark = [&](Canvas& c, CanvasPoint from) {
+    DrawDesignation(c, from, {letter, true, "", std::to_string(marker.vector), g, s - 1});
+    DrawCircle(1, 1, g + from.x - s / 3, g + s / 3 + from.y, g, c);
+  };
+  if (marker.clip)
+    DrawLabelWithin(canvas, at, RectOfClip(marker.clip), mark, marker.labels);
+  else
+    mark(canvas, at);
 }
 
 void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canvas) {

@@ -15,6 +15,8 @@
 #include "engine/fit_plan_view.h"
 #include "platform/canvas.h"
 
+class LabelLayout;
+
 // A pixel coordinate from a double: truncated toward zero, NaN as 0 and values far outside
 // any canvas held at +-1e9, so that no conversion overflows.
 int ToPixel(double value);
@@ -66,7 +68,9 @@ ScreenPoint ProjectModelPoint(const PlanProjection& view, const CoordinateLegs& 
 // then the y bounds), a 3-pixel cross at the end when the clipped segment is shorter than a
 // pixel, and an arrowhead of the barb length (0 none) when the end point was kept.
 // Returns 0 when nothing was cut, 2 when only the start was cut, 1 when the end was cut or
-// the segment lies wholly outside (then nothing is drawn).
+// the segment lies wholly outside (then nothing is drawn). On a canvas that only measures (a
+// drawing measured for the fit of its view) the whole segment is drawn, with its head, so that
+// the fit makes room for what the rectangle would cut off; the result is the same.
 int DrawClippedLine(int barbLength, double x1, double y1, double x2, double y2, const int clip[4], Canvas& canvas);
 
 // Two barbs of length a at the end point, at +-167.4 degrees from the shaft; nothing when the
@@ -128,13 +132,17 @@ struct ArcArrow {
   ScreenPoint centre;
   ScreenPoint toward;
   const int* clip = nullptr;  // left, right, top, bottom
+  // The labels of the drawing, which the label keeps clear of (none: it goes to its place).
+  LabelLayout* labels = nullptr;
 };
 
 // Draws the arrow; returns the result of its clipped tail line.
 int DrawArcArrow(const ArcArrow& arrow, Canvas& canvas);
 
 // The circled parameter letter (kind 0 r, 1 alpha, 2 beta, 3 a blank) with the vector number
-// as subscript beside the segment from -> to; shift k moves it along the segment.
+// as subscript beside the segment from -> to; shift k moves it along the segment. With a clip
+// rectangle it stays whole within it, and with a layout it keeps clear of the labels placed
+// before it (DrawLabelWithin).
 struct ParamMarker {
   int vector = 0;
   int shift = 0;
@@ -143,6 +151,8 @@ struct ParamMarker {
   ScreenPoint to;
   int fontSize = 0;
   int subscriptSize = 0;
+  const int* clip = nullptr;  // left, right, top, bottom
+  LabelLayout* labels = nullptr;
 };
 void DrawParamMarker(const ParamMarker& marker, Canvas& canvas, int language);
 

@@ -16,6 +16,7 @@
 #include "model/model_record.h"
 #include "model/tracks.h"
 #include "model/vector_record.h"
+#include "plan/calc/symbols.h"
 #include "platform/canvas.h"
 
 // The display settings of config.ini that the plans read (line numbers in brackets).
@@ -101,6 +102,9 @@ struct PlanDrawState {
   std::string PlanText;        // the last vector label or contour-break line
   double ForceScaleRef = 0;    // length reference of the load drawings, px
   CanvasPoint HodographPoint;  // tip of the reaction arrow drawn last with its label
+  // The labels of the position being drawn (vector labels, markers, the loads' labels), each
+  // kept clear of those before it; every drawing of a position starts afresh.
+  LabelLayout Labels;
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

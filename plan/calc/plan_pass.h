@@ -119,13 +119,16 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
 
 // The loads and reactions plan, drawn straight onto `canvas` (the window's picture, width x
 // height), which keeps what was drawn before: mode 1 draws the current position as the run
-// window solved it (a playback frame), 21 solves and draws every position of the cycle, the
-// other modes solve and draw position 0. Every position drawn gets its reduced loads and its
-// reactions first. Before position 0 is drawn, when it was not the last one prepared
-// (window.DrawnPosition; not in mode 2), the picture is made white, the drawing rectangle set
-// and the cycle solved with its tracks and the fit of the view. Mode 0 also takes the scale
-// bar's length from the fitted scale. A playback frame leaves the loads and reactions it
-// computed for the current position; the other modes change nothing of the model but its plan
-// settings: the solution they find and the current position are as they were when they end.
+// window solved it (a playback frame; in movie a frame replaces the whole picture), 21 solves
+// and draws every position of the cycle, the other modes solve and draw, on a white picture,
+// the position the model stands at or, with "selective" positions, the positions selected (a
+// selection that holds none of the cycle's says so below the drawing). Every position drawn
+// gets its reduced loads and its reactions first. Before position 0 is drawn, when it was not
+// the last one prepared (window.DrawnPosition; not in mode 2), the picture is made white, the
+// drawing rectangle set and the cycle solved with its tracks and the fit of the view. Mode 0
+// also takes the scale bar's length from the fitted scale. A playback frame leaves the loads
+// and reactions it computed for the current position; the other modes change nothing of the
+// model but its plan settings: the solution they find and the current position are as they
+// were when they end.
 void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int height, const PlanPassInput& input,
                     int mode);

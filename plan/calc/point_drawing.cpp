@@ -81,7 +81,12 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
       // The label sits beside the point, at the end of a segment from the origin of the plan.
       const CanvasPoint label = VectorLabelPosition(-1, {ToPixel(ox), ToPixel(oy)}, {ToPixel(sx), ToPixel(sy)},
                                                     view.labelSize, view.subSize, 0.99);
-      DrawDesignation(canvas, label, {"p", true, "", number, view.labelSize - 4, view.subSize - 2});
+      PlaceLabel(
+          canvas, label, RectOfClip(clip),
+          [&](Canvas& to, CanvasPoint at) {
+            DrawDesignation(to, at, {"p", true, "", number, view.labelSize - 4, view.subSize - 2});
+          },
+          view.labels);
     }
     struct Step {
       int shown;
@@ -110,24 +115,27 @@ void DrawPoint(SeriesStore* store, const Point_K& point, const PointView& view, 
       DrawBlockArrow({s.head, s.width}, sx, sy, ex, ey, clip, canvas);
       const CanvasPoint label = VectorLabelPosition(1, {ToPixel(sx), ToPixel(sy)}, {ToPixel(ex), ToPixel(ey)},
                                                     view.labelSize, view.subSize, s.fraction);
-      int endX = 0, endY = 0;
-      SymbolDrawing symbol;
-      symbol.x = label.x;
-      symbol.y = label.y;
-      symbol.mainSize = view.labelSize - 4;
-      symbol.subSize = symbol.superSize = view.subSize - 2;
-      symbol.mainItalic = true;
-      symbol.overbar = true;
-      symbol.main = s.letter;
-      symbol.sub = "p" + number;
-      symbol.endX = &endX;
-      symbol.endY = &endY;
-      symbol.canvas = &canvas;
-      DrawSymbol(symbol);
       const double magnitude = std::sqrt(vx * vx + vy * vy + vz * vz);
-      DrawDesignation(canvas, {endX, endY},
-                      {"=" + FormatByQuantity(units, s.quantity, magnitude * s.factor), true, "", "",
-                       view.labelSize - 4, view.subSize - 2});
+      const auto rate = [&](Canvas& to, CanvasPoint at) {
+        int endX = 0, endY = 0;
+        SymbolDrawing symbol;
+        symbol.x = at.x;
+        symbol.y = at.y;
+        symbol.mainSize = view.labelSize - 4;
+        symbol.subSize = symbol.superSize = view.subSize - 2;
+        symbol.mainItalic = true;
+        symbol.overbar = true;
+        symbol.main = s.letter;
+        symbol.sub = "p" + number;
+        symbol.endX = &endX;
+        symbol.endY = &endY;
+        symbol.canvas = &to;
+        DrawSymbol(symbol);
+        DrawDesignation(to, {endX, endY},
+                        {"=" + FormatByQuantity(units, s.quantity, magnitude * s.factor), true, "", "",
+                         view.labelSize - 4, view.subSize - 2});
+      };
+      PlaceLabel(canvas, label, RectOfClip(clip), rate, view.labels);
     }
   }
 }

@@ -25,6 +25,9 @@ struct PointView {
   int labelSize = 18;
   int subSize = 9;
   double origin[3] = {0, 0, 0};  // model-space offset added to every coordinate
+  // The labels of a drawing that lays them out: the point's labels stay whole within the plan's
+  // drawing rectangle, keep clear of them and join them. None: each at its own place.
+  LabelLayout* labels = nullptr;
 };
 
 // Draws point `point` (its records read through `store`, keyed by the record itself; a

@@ -77,8 +77,52 @@ CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& t
   return end;
 }
 
+namespace {
+
+// How far `box` must move to lie within `within`, in one direction: back from the high edge
+// when it runs past it (but never before the low edge), or forward past the low edge.
+int ShiftInto(int low, int high, int lowest, int highest) {
+  if (high > highest) return std::max(highest - high, lowest - low);
+  return low < lowest ? lowest - low : 0;
+}
+
+CanvasRect Moved(const CanvasRect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// Offsets from a label's own place, nearest first: steps of half its height up and down (four
+// heights at most) and of a quarter of its width aside (a width at most), lower places before
+// upper ones and right before left at the same distance.
+std::vector<CanvasPoint> PlacesRound(int width, int height) {
+  std::vector<CanvasPoint> places;
+  const int stepX = (width + 3) / 4 + 1, stepY = (height + 1) / 2 + 1;
+  for (int j = -8; j <= 8; ++j)
+    for (int i = -4; i <= 4; ++i) places.push_back({i * stepX, j * stepY});
+  std::stable_sort(places.begin(), places.end(), [](CanvasPoint a, CanvasPoint b) {
+    const long long da = 1LL * a.x * a.x + 1LL * a.y * a.y, db = 1LL * b.x * b.x + 1LL * b.y * b.y;
+    if (da != db) return da < db;
+    if (a.y != b.y) return a.y > b.y;
+    return a.x > b.x;
+  });
+  return places;
+}
+
+}  // namespace
+
+bool LabelLayout::Free(const CanvasRect& box, int gap) const {
+  for (const CanvasRect& t : taken_)
+    if (box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap)
+      return false;
+  return true;
+}
+
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
-                     const std::function<void(Canvas&, CanvasPoint)>& draw) {
+                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+  // A drawing measured for the fit of its view has the label at its own place, so that the
+  // view makes room for it there (moved aside, a label would ask for room that a smaller view
+  // only makes it ask for more).
+  if (canvas.MeasuresOnly()) {
+    draw(canvas, at);
+    return;
+  }
   BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
   measure.SetFontName(canvas.FontName());
   measure.SetFontSize(canvas.FontSize());
@@ -86,16 +130,36 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   measure.SetFontColor(kColorBlack);  // every text counts, whatever colour it is written in
   measure.SetPenColor(kColorBlack);
   draw(measure, at);
-  if (!measure.Empty()) {
-    const CanvasRect b = measure.Bounds();
-    const auto shift = [](int low, int high, int lowest, int highest) {
-      if (high > highest) return std::max(highest - high, lowest - low);
-      return low < lowest ? lowest - low : 0;
-    };
-    at.x += shift(b.left, b.right, within.left, within.right);
-    at.y += shift(b.top, b.bottom, within.top, within.bottom);
+  if (measure.Empty()) {
+    draw(canvas, at);
+    return;
   }
-  draw(canvas, at);
+  const CanvasRect own = measure.Bounds();
+  // The label at offset d from its place, moved within the rectangle.
+  auto placed = [&](CanvasPoint d) {
+    const CanvasRect r = Moved(own, d.x, d.y);
+    return CanvasPoint{d.x + ShiftInto(r.left, r.right, within.left, within.right),
+                       d.y + ShiftInto(r.top, r.bottom, within.top, within.bottom)};
+  };
+  CanvasPoint shift = placed({0, 0});
+  if (layout && !layout->Free(Moved(own, shift.x, shift.y), 1)) {
+    for (const CanvasPoint d : PlacesRound(own.Width(), own.Height())) {
+      const CanvasPoint s = placed(d);
+      if (!layout->Free(Moved(own, s.x, s.y), 1)) continue;
+      shift = s;
+      break;
+    }
+  }
+  draw(canvas, {at.x + shift.x, at.y + shift.y});
+  if (layout) layout->Take(Moved(own, shift.x, shift.y));
+}
+
+void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
+                const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+  if (layout)
+    DrawLabelWithin(canvas, at, within, draw, layout);
+  else
+    draw(canvas, at);
 }
 
 CanvasRect RectOfClip(const int clip[4]) { return {clip[0], clip[2], clip[1], clip[3]}; }

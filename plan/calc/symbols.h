@@ -4,6 +4,7 @@
 // (VectorLabelPosition). The plan, the point drawing and the series charts use them.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -51,13 +52,37 @@ struct Designation {
 // Writes the designation at `at`; returns the end point DrawSymbol reports.
 CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& text);
 
+// The labels written on one drawing of a position, so that each label placed there keeps
+// clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
+class LabelLayout {
+ public:
+  void Clear() { taken_.clear(); }
+  // Notes the box a label covers.
+  void Take(const CanvasRect& box) { taken_.push_back(box); }
+  // Whether `box` keeps clear of every box taken, by `gap` pixels at least.
+  bool Free(const CanvasRect& box, int gap) const;
+  const std::vector<CanvasRect>& Taken() const { return taken_; }
+
+ private:
+  std::vector<CanvasRect> taken_;
+};
+
 // Writes a label with `draw`, which writes it from the point it is handed, at `at` moved as
 // little as needed for the whole label to lie within `within`: left where it would run past the
 // right edge, right where it would start before the left one, and likewise up and down; a
 // label wider (taller) than the rectangle starts at its left (top) edge. The label is measured
-// first, in the canvas's font, on a canvas that draws nothing.
+// first, in the canvas's font, on a canvas that draws nothing. On a canvas that only measures
+// (a drawing measured for the fit of its view) every label is written at its own place. With a layout, a label that
+// would cover one placed before goes to the nearest free place round `at` (steps of half its height up or down, of a
+// quarter of its width aside, up to four heights and a width), still within `within`; where none is free it stays at
+// its own place. The layout then holds it too.
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
-                     const std::function<void(Canvas&, CanvasPoint)>& draw);
+                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout = nullptr);
+
+// A label of a plan that may lay out its labels: with a layout as DrawLabelWithin writes it,
+// without one at its own place.
+void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
+                const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
 
 // A rectangle given as the plans keep it, left, right, top, bottom.
 CanvasRect RectOfClip(const int clip[4]);

@@ -8,6 +8,7 @@
 #include "engine/reactions.h"
 #include "engine/tracks.h"
 #include "model/clamp_count.h"
+#include "model/labels.h"
 #include "model/model_document.h"
 #include "model/tracks.h"
 #include "model/units.h"
@@ -223,7 +224,7 @@ void WriteReactionData(ReportDataRun& run) {
           const Vector& vec = r.vt[v];
           for (int h = firstHinge; h <= lastHinge; ++h) {
             const ReactionTexts texts = ReactionTextsOf(u, vec, h);
-            reactionRow(ReactionName(at.Neighbour(h), v), texts);
+            reactionRow(ReactionName(v, at.Neighbour(h)), texts);
           }
         },
         [&](int i, const CONTUR&) {

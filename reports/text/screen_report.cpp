@@ -435,7 +435,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
-            line += hinge(ReactionName(at.Neighbour(h), at.vector), report_detail::ReactionTextsOf(u, vec, h));
+            line += hinge(ReactionName(at.vector, at.Neighbour(h)), report_detail::ReactionTextsOf(u, vec, h));
             out.push_back(line);
             line = std::string(13, ' ');
           }

@@ -17,6 +17,7 @@
 #include "graphs/calc/graph_tables.h"
 #include "model/clamp_count.h"
 #include "model/cp1251.h"
+#include "model/labels.h"
 #include "model/param_codes.h"
 #include "model/series_print.h"
 #include "model/units.h"
@@ -640,7 +641,7 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       const report_detail::ReactionTexts t =
           alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
               : ReactionTextsOf(u, vec, h);
-      o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", ReactionName(at.Neighbour(h), at.vector), t.size, t.alpha)));
+      o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", ReactionName(at.vector, at.Neighbour(h)), t.size, t.alpha)));
       if (spatial) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }

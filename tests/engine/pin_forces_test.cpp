@@ -10,6 +10,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/pin_forces.h"
+#include "model/labels.h"
 #include "linkage_fixtures.h"
 
 namespace pin_forces_test {
@@ -232,7 +233,7 @@ TEST(ReactionNames, NeighbourOfTheFirstContourHoldingTheVector) {
   SixBar six(3);
   six.AddContours(rig);
   const auto name = [&](int v, int h) {
-    return ReactionName(ReactionNeighbour(rig.contourCount, rig.order.data(), rig.contours.data(), v, h), v);
+    return ReactionName(v, ReactionNeighbour(rig.contourCount, rig.order.data(), rig.contours.data(), v, h));
   };
   EXPECT_EQ(name(1, 0), "R4-1");
   EXPECT_EQ(name(1, 1), "R2-1");

@@ -126,6 +126,49 @@ TEST(ForceArrow, EndsAtThePointOfApplicationWithTheTailAgainstTheForce) {
   }
 }
 
+// The arrow points along the force's direction: the direction vector's angle turned by the
+// force's own (half a turn more for a vector of negative length), or the force's own angle
+// alone when the force names no direction vector: entry 0 of the table, which the solvers use
+// as scratch, gives it no direction whatever it holds.
+TEST(ForceArrow, PointsAlongTheForcesOwnAngleWithoutADirectionVector) {
+  struct Case {
+    const char* name;
+    int dirVector;
+    double length;   // of the direction vector
+    double degrees;  // the arrow's direction, y up
+  };
+  const Case cases[] = {
+      {"no direction vector: the force's 200 degrees", 0, 0.2, 200},
+      {"vector 5 at 30 degrees, turned by 200", 5, 0.2, 230},
+      {"vector 5 of negative length: half a turn more", 5, -0.2, 50},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vector> table(kVectorTableSize);
+    table[3].Value[0] = 0.2;
+    table[3].Value[1] = kHalfPi;
+    table[0].Value[0] = 0.37;  // what a solve left in the scratch entry
+    table[0].Value[1] = 114.608 * kDegree;
+    table[5].Value[0] = c.length;
+    table[5].Value[1] = 30 * kDegree;
+    Force_1 force;
+    force.ApplVector = 3;
+    force.DirVector = c.dirVector;
+    force.AngleA = 200 * kDegree;
+    force.PointR = 0.1;
+    force.Curve.CurY = 10;
+    RecordingCanvas canvas;
+    DrawForceRec(nullptr, force, {0, 3, 0, {100, 300}, table.data()}, Style(Plan(), Newtons(), {0, 100}), canvas);
+    // The block arrow's outline starts at its tail; its fifth point is the tip, at the point
+    // of application (100, 200).
+    const std::vector<Pt> pts = Points(canvas);
+    ASSERT_GE(pts.size(), 5u) << c.name;
+    EXPECT_NEAR(pts[4].x, 100, 1) << c.name;
+    EXPECT_NEAR(pts[4].y, 200, 1) << c.name;
+    const double degrees = std::atan2(pts[0].y - pts[4].y, pts[4].x - pts[0].x) / kDegree;
+    EXPECT_NEAR(std::remainder(degrees - c.degrees, 360.0), 0, 1.0) << c.name << ": " << degrees;
+  }
+}
+
 TEST(ForceArrow, OnlyOnItsApplicationVectorAndWithoutALabelWhenNumbersAreOff) {
   std::vector<Vector> table(kVectorTableSize);
   Force_1 force;
@@ -234,8 +277,9 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   // Fixed scale off: each arrow is ForceScaleRef long, whatever the magnitude.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(160,300)"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "LineTo(200,240)"), lines.end());
-  EXPECT_TRUE(HasText(canvas, "\"3-2\""));
-  EXPECT_TRUE(HasText(canvas, "\"3-4\""));
+  // Named as the text report names them: the neighbour first, the vector's own number last.
+  EXPECT_TRUE(HasText(canvas, "\"2-3\""));
+  EXPECT_TRUE(HasText(canvas, "\"4-3\""));
   EXPECT_TRUE(HasText(canvas, "\"=12"));
   EXPECT_TRUE(HasText(canvas, "\"=-4"));
 
@@ -256,18 +300,6 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   EXPECT_EQ(poleLines[0], "MoveTo(100,400)");
   EXPECT_NE(std::find(poleLines.begin(), poleLines.end(), "LineTo(125,400)"), poleLines.end());
   EXPECT_EQ(hodograph, (CanvasPoint{125, 400}));
-}
-
-// The box every text written covers, as the recording canvas measures it.
-std::vector<CanvasRect> TextBoxes(RecordingCanvas& c) {
-  std::vector<CanvasRect> boxes;
-  for (const std::string& call : CallsStarting(c, "TextOut")) {
-    int x = 0, y = 0, n = 0;
-    if (std::sscanf(call.c_str(), "TextOut(%d,%d,\"%n", &x, &y, &n) != 2 || n == 0) continue;
-    const std::string text = call.substr(static_cast<std::size_t>(n), call.size() - static_cast<std::size_t>(n) - 2);
-    boxes.push_back({x, y, x + c.TextWidth(text), y + c.TextHeight(text)});
-  }
-  return boxes;
 }
 
 // Every label of the loads drawn where it would run past the right edge of the plan's
@@ -327,10 +359,11 @@ TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
   for (const Case& c : cases) {
     RecordingCanvas canvas;
     c.draw(canvas);
-    const std::vector<CanvasRect> boxes = TextBoxes(canvas);
-    ASSERT_GE(boxes.size(), static_cast<std::size_t>(c.texts)) << c.name;
+    const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(canvas);
+    ASSERT_GE(texts.size(), static_cast<std::size_t>(c.texts)) << c.name;
     int right = 0;
-    for (const CanvasRect& b : boxes) {
+    for (const velt_test::TextBox& t : texts) {
+      const CanvasRect& b = t.box;
       EXPECT_GE(b.left, 0) << c.name;
       EXPECT_LE(b.right, 640) << c.name;
       right = std::max(right, b.right);
@@ -379,7 +412,8 @@ TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
     pin.alpha = std::atan2(y, x);
     RecordingCanvas canvas;
     DrawPinForce(pin, Style(Plan(), Newtons(), c.scale), canvas);
-    const std::vector<CanvasRect> boxes = TextBoxes(canvas);
+    std::vector<CanvasRect> boxes;
+    for (const velt_test::TextBox& t : velt_test::TextBoxes(canvas)) boxes.push_back(t.box);
     // Each share's label ("R", its pair, its value) and the pin's (its pairs, the "+" between
     // them, its value).
     EXPECT_EQ(boxes.size(), 3 * c.shares.size() + 3 * c.shares.size()) << c.name;
@@ -546,7 +580,7 @@ TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
   RecordingCanvas canvas, second;
   bar.Draw(1, canvas, second, kPlanWithLoads);
   // Each vector's reaction at its start, with the previous vector of the contour.
-  for (const char* pair : {"\"1-4\"", "\"2-1\"", "\"3-2\"", "\"4-3\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
+  for (const char* pair : {"\"4-1\"", "\"1-2\"", "\"2-3\"", "\"3-4\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
   EXPECT_TRUE(HasText(canvas, "\"=30"));
 }
 
@@ -651,7 +685,7 @@ TEST(LoadsPlan, ReactionValuesAreThoseOfTheEngine) {
   const int pairs[4][2] = {{1, 4}, {2, 1}, {3, 2}, {4, 3}};
   for (const auto& p : pairs) {
     const int v = p[0];
-    EXPECT_TRUE(HasText(canvas, "\"" + std::to_string(v) + "-" + std::to_string(p[1]) + "\"")) << v;
+    EXPECT_TRUE(HasText(canvas, "\"" + std::to_string(p[1]) + "-" + std::to_string(v) + "\"")) << v;
     const std::string value = "=" + FormatByQuantity(m.Units, 6, table[v].LoadMag[0] * ForceUnitFactor(m.Units));
     EXPECT_TRUE(HasText(canvas, "\"" + value + "\"")) << v << " " << value;
   }

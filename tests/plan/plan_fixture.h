@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/color_table.h"
+#include "model/model_document.h"
 #include "model/model_record.h"
 #include "model/pi.h"
 #include "model/series.h"
@@ -140,5 +141,44 @@ class FourBar {
  private:
   int positions_;
 };
+
+// A second contour hung on the crank of the example four-bar, and every moving link weighted:
+// vector 5 turns with the crank, 2.2 rad ahead of it (0.12 m); coupler 6 (0.4 m) and rocker 7
+// (0.32 m) run to a pivot 0.3 m left of and 0.25 m above the crank's, and frame 8 back to the
+// crank's pivot. The angles of 6 and 7 are the second contour's unknowns.
+inline void HangDyadOnTheCrank(ModelDocument& doc) {
+  MODEL& m = doc.Model;
+  Vector* t = doc.VectorTable();
+  auto set = [&](int v, double r, double alpha, double mass) {
+    t[v].Value[0] = r;
+    t[v].Value[1] = alpha;
+    Mass props = t[v].MassProps;
+    props.CentreCount = mass > 0 ? 1 : 0;
+    props.Masses[0] = mass;
+    props.Radius[0] = r / 2;
+    t[v].MassProps = props;
+  };
+  set(1, t[1].Value[0], t[1].Value[1], 0.5);
+  set(3, t[3].Value[0], t[3].Value[1], 1.5);
+  set(5, 0.12, t[1].Value[1] + 2.2, 0.8);
+  set(6, 0.4, 0.3, 1.5);
+  set(7, 0.32, -1.2, 1.2);
+  set(8, std::hypot(0.3, 0.25), std::atan2(-0.25, 0.3), 0);
+  t[5].LinkSource[1] = 1;
+  t[5].LinkSourceParam[1] = 1;
+  t[5].LinkType[1] = 0;  // the crank's angle plus the coefficient
+  t[5].LinkCoef[1] = 2.2;
+  CONTUR& second = m.Contours[2];
+  second = m.Contours[1];
+  second.VectorCount = 4;
+  for (int j = 0; j < 4; ++j) second.Vectors[j] = 5 + j;
+  second.UnknownVector[0] = 6;
+  second.UnknownVector[1] = 7;
+  second.UnknownKind[0] = second.UnknownKind[1] = 1;
+  second.StartMode = 0;
+  second.Start[0] = second.Start[1] = second.Start[2] = 0;
+  m.ContourCount = 2;
+  m.ContourOrder[1] = 2;
+}
 
 }  // namespace plan_test

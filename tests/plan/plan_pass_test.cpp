@@ -26,6 +26,7 @@
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
 #include "platform/recording_canvas.h"
+#include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"
 #include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
@@ -89,7 +90,7 @@ struct LoadsPlan {
     input.state = &SharedPlanState(*doc);
     input.sources = PlanSourcesFrom(*doc);
     input.kind = PlanWindowKind::Loads;
-    LoadsPanelDraw(window, canvas, kWidth, kHeight, input, mode);
+    LoadsPanelDraw(window, canvas, canvas.Width(), canvas.Height(), input, mode);
   }
 };
 
@@ -178,7 +179,8 @@ TEST(LoadsPlanPass, TheHodographSettingsChooseThePlanMode) {
     const std::vector<Arrow> arrows = Arrows(canvas);
     ASSERT_EQ(arrows.size(), 4u);
     const std::vector<std::pair<int, int>> joints = Joints(*plan.doc);
-    const char* pairs[4] = {"1-4", "2-1", "3-2", "4-3"};
+    // The text report's names: the neighbour first, the vector's own number last.
+    const char* pairs[4] = {"4-1", "1-2", "2-3", "3-4"};
     for (int k = 0; k < 4; ++k) {
       const Arrow& a = arrows[static_cast<std::size_t>(k)];
       EXPECT_EQ(a.pair, pairs[k]);
@@ -263,4 +265,99 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
   for (int v = 1; v <= 4; ++v)
     moved = moved || std::fabs(doc.VectorTable()[v].Value[1] - solved[static_cast<std::size_t>(v)].Value[1]) > 0.1;
   EXPECT_TRUE(moved);
+}
+
+// The loads of a model of two contours, with every link weighted and the labels on: at every
+// position the run window steps to, at the size the window opens with and at a large one,
+// every reaction and every weight has its label, and every label lies whole within the drawing
+// rectangle, clear of every other (the scale bar's text below the rectangle aside).
+TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
+  const CanvasPoint sizes[] = {{640, 740}, {1700, 950}};
+  for (const CanvasPoint size : sizes) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    LoadsPlan plan;
+    ModelDocument& doc = *plan.doc;
+    MODEL& m = doc.Model;
+    plan_test::HangDyadOnTheCrank(doc);
+    doc.Config.CfgShowGravity = 1;
+    RecordingCanvas prepared(size.x, size.y);
+    plan.Draw(prepared, 0);
+    const int* rect = m.PlanOptions.DrawRect;
+    SolveContext run(doc);
+    for (int p = 0; p < m.PositionCount; ++p) {
+      m.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
+      RecordingCanvas frame(size.x, size.y);
+      plan.Draw(frame, 1);
+      std::vector<velt_test::TextBox> labels;
+      for (const velt_test::TextBox& t : velt_test::TextBoxes(frame))
+        if (t.text != plan.window.ScaleBarText) labels.push_back(t);
+      int reactions = 0, weights = 0;
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const CanvasRect& a = labels[i].box;
+        reactions += labels[i].text == "R";
+        weights += labels[i].text == "G";
+        EXPECT_TRUE(a.left >= rect[0] && a.right <= rect[1] && a.top >= rect[2] && a.bottom <= rect[3])
+            << "position " << p << ": \"" << labels[i].text << "\" at " << a.left << ", " << a.top;
+        for (std::size_t j = 0; j < i; ++j) {
+          const CanvasRect& b = labels[j].box;
+          EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+              << "position " << p << ": \"" << labels[i].text << "\" over \"" << labels[j].text << "\"";
+        }
+      }
+      EXPECT_EQ(reactions, 8) << "position " << p;  // each vector's at its start
+      EXPECT_EQ(weights, 7) << "position " << p;    // six links and the whole
+    }
+  }
+}
+
+// The positions a drawing shows with "selective" positions chosen: those selected (photo lays
+// them over one another), whatever position the model stands at; a selection that holds no
+// position of the cycle draws no mechanism and says so below the drawing, in the interface's
+// language. The model's position stays.
+TEST(LoadsPlanPass, SelectedPositionsAreDrawnWhereverTheModelStands) {
+  struct Case {
+    const char* name;
+    int overlay;
+    std::vector<int> selected;
+    std::vector<int> labelled;  // positions written in the total weight's label
+    bool note;
+  };
+  const Case cases[] = {
+      {"photo, one position", 0, {15}, {15}, false},
+      {"movie, one position", 1, {15}, {15}, false},
+      {"photo, two positions", 0, {12, 20}, {12, 20}, false},
+      {"photo, the model's own and another", 0, {3, 20}, {3, 20}, false},
+      {"a position past the cycle's", 0, {60}, {}, true},
+  };
+  LoadsPlan plan;
+  MODEL& m = plan.doc->Model;
+  PLAN_POL& p = m.PlanOptions;
+  plan.doc->Config.CfgShowGravity = 1;
+  for (const Case& c : cases) {
+    for (int language : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (language ? ", English" : ", Russian"));
+      plan.ui.SetLanguage(language);
+      p.OverlayMode = c.overlay;
+      p.PositionsMode = 1;
+      std::fill(std::begin(p.PositionSelected), std::end(p.PositionSelected), 0);
+      for (int k : c.selected) p.PositionSelected[k] = 1;
+      m.CurrentPosition = 3;
+      plan.window.DrawnPosition = -1;
+      RecordingCanvas canvas(kWidth, kHeight);
+      plan.Draw(canvas, 0);
+      std::vector<int> labelled;
+      bool note = false;
+      for (const velt_test::TextBox& t : velt_test::TextBoxes(canvas)) {
+        int k = -1;
+        if (std::sscanf(t.text.c_str(), "(%d)=", &k) == 1) labelled.push_back(k);
+        note =
+            note || t.text.starts_with(language ? "None of the selected positions is among the cycle's positions 0-36"
+                                                : "Ни одно из выбранных положений не входит в положения 0-36");
+      }
+      EXPECT_EQ(labelled, c.labelled);
+      EXPECT_EQ(note, c.note);
+      EXPECT_EQ(m.CurrentPosition, 3);
+    }
+  }
 }

@@ -272,4 +272,36 @@ TEST(DrawSymbol, IndexesBesideTheMainTextAndTheEndForChaining) {
   }
 }
 
+// Labels placed with a layout keep clear of those placed before: a label over one of them goes
+// to the nearest free place round its own, lower before upper at the same distance, and always
+// whole within the rectangle; where the rectangle leaves no room it stays at its own place.
+// Without a layout every label goes to its place.
+TEST(DrawLabelWithin, KeepsClearOfTheLabelsPlacedBefore) {
+  struct Case {
+    const char* name;
+    CanvasRect within;
+    bool layout;
+    std::vector<int> tops;  // of three labels asked at (100, 100)
+  };
+  // A label "R=1.00" covers 36 x 13 px on the recording canvas.
+  const Case cases[] = {
+      {"room all round: below the first, then above it", {0, 0, 400, 300}, true, {100, 116, 84}},
+      {"the rectangle's bottom under the first: above it", {0, 0, 400, 114}, true, {100, 84, 68}},
+      {"no room for a second: over the first", {90, 95, 150, 115}, true, {100, 100, 100}},
+      {"no layout", {0, 0, 400, 300}, false, {100, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    LabelLayout layout;
+    for (int k = 0; k < 3; ++k)
+      DrawLabelWithin(
+          canvas, {100, 100}, c.within, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R=1.00"); },
+          c.layout ? &layout : nullptr);
+    Calls expected;
+    for (int top : c.tops) expected.push_back("TextOut(100," + std::to_string(top) + ",\"R=1.00\")");
+    EXPECT_EQ(velt_test::CallsStarting(canvas, "TextOut"), expected) << c.name;
+    EXPECT_EQ(layout.Taken().size(), c.layout ? 3u : 0u) << c.name;
+  }
+}
+
 }  // namespace

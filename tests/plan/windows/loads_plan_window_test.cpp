@@ -535,3 +535,42 @@ TEST_F(PlanWindowTest, LoadsPlanOfASpatialModelDrawsNoReactionsAndSaysSo) {
   }
   State().LangEnglish = 0;
 }
+
+// "Selective" positions with one position in the list, typed into the panel: Refresh draws
+// that position with its loads, in photo and in movie alike, whatever position the model
+// stands at. (In movie the positions take the contours' colours: the loads' red shows it.)
+TEST_F(PlanWindowTest, LoadsPlanRefreshDrawsTheOnePositionSelected) {
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  w.RadioButton2->click();
+  TypeAndLeave(w.List_pol, w.Edit1, "15");
+  for (RadioButton* overlay : {w.RadioButton5, w.RadioButton6}) {
+    const std::string name = overlay->objectName().toStdString();
+    overlay->click();
+    w.Button_ReView->click();
+    ProcessPendingEvents();
+    const ImageCanvas& picture = w.aDrawBox->Picture();
+    if (overlay == w.RadioButton5) {
+      EXPECT_EQ(PositionsShown(picture), std::set<int>{15}) << name;
+    }
+    EXPECT_GT(RedPixels(picture), 50) << name;
+    EXPECT_EQ(Doc().Model.CurrentPosition, 0) << name;
+  }
+}
+
+// In movie, each frame of the run shows its own drawing alone: after the frames of positions
+// 1 to 10, with the contours' unknowns circled and the labels on, the picture is the one that
+// position 10 gives drawn alone; nothing of an earlier frame stays, beside the drawing
+// rectangle neither.
+TEST_F(PlanWindowTest, LoadsPlanMovieFramesLeaveNothingOfTheFramesBefore) {
+  OpenWeightedFourBar();
+  Doc().Config.CfgShowContourFunctions = 1;
+  Doc().Model.PlanOptions.NumberVectors = 1;
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  w.RadioButton6->click();
+  w.Button_ReView->click();
+  for (int k = 1; k <= 10; ++k) PlayFrame(w, k);
+  const QImage played = w.aDrawBox->Picture().Image().copy();
+  w.Button_ReView->click();  // position 10 alone, on a fresh picture
+  EXPECT_TRUE(w.aDrawBox->Picture().Image() == played);
+}

@@ -156,6 +156,12 @@ class PlanWindowTest : public ShellTest {
     ASSERT_GT(doc.Model.PositionCount, 30);
   }
 
+  // The weighted four-bar with a second contour hung on its crank (plan_test::HangDyadOnTheCrank).
+  void OpenWeightedSixBar() {
+    OpenWeightedFourBar();
+    plan_test::HangDyadOnTheCrank(Doc());
+  }
+
   // The loads and reactions plan from its tool button, once the events it raised are handled.
   TMod_Plan_Reak& OpenLoadsPlan() {
     QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
