@@ -503,6 +503,8 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   PlaceControls();
   m.PlanOptions.MouseMode = 0;
   TrackRecomputeMarker = -1;
+  // The editor opens on the position the model stands at (the one the run window shows).
+  Edit6->SetText(std::to_string(m.CurrentPosition));
   RunPanelDraw(0);
   SetButton6Caption();
   LegendButton_->SetGroupIndex(1);

@@ -283,7 +283,7 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   };
 
   // Background, and the solution of the cycle with its tracks and fit, when due. A drawing of
-  // every position in movie mode (the view point tool's ending click) shows the last one
+  // every position in movie mode (the view point tool's ending click) shows one position
   // alone, as every frame of a movie replaces the one before: it starts from a fresh picture,
   // with no fit.
   if (mode == 2 && overlay == 1) {
@@ -314,7 +314,9 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
   // The trajectories of the listed vector ends over the whole cycle.
   const bool noTracks = sources.trackVectors && sources.trackVectorCount == 1 && sources.trackVectors[0] == 0;
   if (!noTracks) {
-    const bool rebuild = current == 0 && (structure ? mode > 1 : mode > 0);
+    // Made anew for a drawing from position 0 and for the whole cycle at whatever position the
+    // model stands (mode 4: the window opened or refreshed while a run stands elsewhere).
+    const bool rebuild = (current == 0 || mode == 4) && (structure ? mode > 1 : mode > 0);
     if (rebuild) {
       const int count = ClampCount(model.PositionCount, kMaxPositionCount);
       auto pass = [&](int layer, Canvas& second) {
@@ -356,6 +358,14 @@ void PlanPanelDraw(PlanWindowState& window, PlanPictures& pictures, const PlanPa
         model.CurrentPosition = i;
         if (structure) solve();
       }
+      DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
+    }
+    // A movie shows the last position drawn: the whole cycle (an opening, a refresh, the view
+    // point tool's ending click) ends on the position the model stands at, the one the run
+    // window names.
+    if (mode > 1 && overlay == 1 && P >= 0 && P < N - 1) {
+      model.CurrentPosition = P;
+      if (structure) solve();
       DrawPlanIfSelected(model, {kPlanKinematic, 0, layer}, canvas, *pictures.scratch, settings, sources, state);
     }
     FillRect(canvas, empty, 0, strip, W, H);

@@ -26,6 +26,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/windows/all_run_form.h"
 #include "shell/windows/legend.h"
 #include "shell/windows/points_tools.h"
 #include "shell/windows/run_order.h"
@@ -792,4 +793,27 @@ TEST_F(ModelEditorTest, LengthKeptInTheEditorIsOfferedForSavingBeforeAnotherMode
   EXPECT_EQ(DialogScript::Asked().size(), 1u) << "the other model, untouched, was asked about";
   EXPECT_EQ(Doc().Folder(), bars);
   EXPECT_EQ(D(Vec(1).Value[0]), 0.25);
+}
+
+// The run window stands at a position: the editor opened then shows that position, and the
+// run's steps either way move it with the model.
+TEST_F(ModelEditorTest, OpensOnThePositionTheRunWindowShows) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
+  QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+  ProcessPendingEvents();
+  auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+  ASSERT_NE(run, nullptr);
+  for (int i = 0; i < 8; ++i) QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+  TKinem_Mod& e = Open();
+  EXPECT_EQ(e.Edit6->Text(), "7");
+  EXPECT_EQ(Model().CurrentPosition, 7);
+  QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+  EXPECT_EQ(e.Edit6->Text(), "8");
+  QTest::mouseClick(run->Button1, Qt::LeftButton);
+  EXPECT_EQ(e.Edit6->Text(), "7");
+  EXPECT_EQ(Model().CurrentPosition, 7);
+  Main().StopRunWindow();
 }
