@@ -602,8 +602,8 @@ void TKinem_Mod::List_conturExit() {
     return;
   }
   const int count = ClampCount(m.ContourCount, kModelContourCount);
-  // A contour newly listed without vectors gets its first vector: the lowest one no listed
-  // contour uses.
+  // A contour newly listed without vectors gets its first vector (the lowest one no listed
+  // contour uses) and starts on the first assembly variant.
   if (count > oldCount) {
     for (int i = 0; i < count; ++i) {
       const int c = m.ContourOrder[i];
@@ -612,6 +612,7 @@ void TKinem_Mod::List_conturExit() {
       if (rec.VectorCount < 2 && rec.Vectors[0] == 0) {
         rec.VectorCount = 1;
         rec.Vectors[0] = FindUnusedVector(m);
+        rec.VariantCode = 1;
       }
     }
   }

@@ -817,3 +817,50 @@ TEST_F(ModelEditorTest, OpensOnThePositionTheRunWindowShows) {
   EXPECT_EQ(Model().CurrentPosition, 7);
   Main().StopRunWindow();
 }
+
+// Contour 1 set to the second assembly variant, the user goes on to a new contour, listed or
+// drawn, with the variant box still holding the keyboard: the new contour shows no variant while
+// it cannot be solved, and starts on the first one once its functions make it solvable; contour
+// 1 keeps its second.
+TEST_F(ModelEditorTest, ANewContourStartsOnTheFirstAssemblyVariant) {
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn" : "listed");
+    // A record left by an earlier contour of that number.
+    Model().Contours[2].VariantCode = 4;
+    TKinem_Mod& e = Open();
+    if (!drawn) TypeAndLeave(e.List_contur, "1 2", e.Edit6);
+    SetContourVectors(e, {1, 2, 3, 4});
+    for (ComboBox* combo : {e.ComboBox1, e.ComboBox2}) {
+      Focus(combo);
+      combo->setCurrentIndex(1);
+      emit combo->activated(1);
+    }
+    TypeAndLeave(e.Edit1, "2", e.Edit2);
+    TypeAndLeave(e.Edit2, "3", e.ComboBox4);
+    ASSERT_TRUE(e.ComboBox4->isVisible());
+    e.ComboBox4->setCurrentIndex(1);
+    e.ComboBox4->hidePopup();
+    ASSERT_EQ(Model().Contours[1].VariantCode, 2);
+    ASSERT_TRUE(e.ComboBox4->hasFocus());
+    if (drawn) {
+      QTest::mouseClick(e.Button3, Qt::LeftButton);  // draft mode
+      ProcessPendingEvents();
+      Focus(e.ComboBox4);
+      QTest::mouseClick(e.BitBtn1, Qt::LeftButton);  // a new contour
+    } else {
+      QTest::mouseClick(e.increase_tek, Qt::LeftButton);
+    }
+    ProcessPendingEvents();
+    const CONTUR& c = Model().Contours[2];
+    ASSERT_EQ(e.CurrentContour, 2);
+    EXPECT_EQ(e.Label20->Caption(), "Нерасчётный контур");
+    EXPECT_FALSE(e.Label4->isVisible());
+    EXPECT_FALSE(e.ComboBox4->isVisible());
+    EXPECT_EQ(c.VariantCode, 1);
+    EXPECT_EQ(Model().Contours[1].VariantCode, 2);
+    QTest::mouseClick(e.Esc_arg, Qt::LeftButton);
+    ProcessPendingEvents();
+    Model().ContourCount = 1;
+    Model().Contours[2] = CONTUR();
+  }
+}
