@@ -36,6 +36,10 @@ class DocumentHost {
   // The interface language the model side speaks in (0 Russian, 1 English). The main window
   // answers its ProgramState's language; the headless host keeps its own, 0 until set.
   virtual int Language() const { return language_; }
+  // The open model is about to give way to the one an open or an import read: called once the
+  // new model is sure to come in, right before the document takes it (never for a refused or
+  // declined open). The main window closes the old model's windows there.
+  virtual void ModelLeaving() {}
   // Opening a model sets it from the model's config.ini: the program speaks the model's
   // language from then on (the main window sets its ProgramState and captions itself in it,
   // as the user's choice of a language does).

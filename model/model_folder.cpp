@@ -584,6 +584,8 @@ bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, 
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors) {
   // What it reports is shown after the commit, in the language the model brings.
   const int language = staged.config ? staged.config->LangEnglish : doc.Host().Language();
+  // What shows or edits the previous model lets go of it first.
+  doc.Host().ModelLeaving();
   // The previous model's files are closed before their records are replaced.
   if (!doc.CloseAllSeries()) errors.push_back(Message(language, M::PreviousSeriesNotClosed));
   doc.Model = *staged.model;
@@ -750,6 +752,7 @@ class HeldHost : public DocumentHost {
   void PlaceToolPanels() override {
     held_.push_back([](DocumentHost& h) { h.PlaceToolPanels(); });
   }
+  void ModelLeaving() override { inner_.ModelLeaving(); }
   void Message(const std::string& text) override { inner_.Message(text); }
   bool AskYesNo(const std::string& text) override { return inner_.AskYesNo(text); }
   std::string PickSavePath(const std::string& title) override { return inner_.PickSavePath(title); }

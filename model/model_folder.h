@@ -253,11 +253,12 @@ bool StagePowerUnitsAndSprings(const ModelDocument& doc, const std::string& name
 // host's), since the notes are shown once the model is committed. Writes nothing. Returns true.
 bool StageSettings(const ModelDocument& doc, StagedModel& staged, int language, std::string* why);
 
-// Makes the staged model the document's: its series are closed first, then everything the
-// stage holds replaces the document's own, the folder becomes the document's (writable until
-// the open finds otherwise), the host's language follows line 38 of a staged config.ini
-// (DocumentHost::SetLanguage) and the host places the tool panels when the reader asked for it. Failures to close are
-// added to `errors`.
+// Makes the staged model the document's: the host is told that the open model leaves
+// (DocumentHost::ModelLeaving), its series are closed, then everything the stage holds replaces
+// the document's own, the folder becomes the document's (writable until the open finds
+// otherwise), the host's language follows line 38 of a staged config.ini
+// (DocumentHost::SetLanguage) and the host places the tool panels when the reader asked for it.
+// Failures to close are added to `errors`.
 void CommitStagedModel(ModelDocument& doc, StagedModel& staged, std::vector<std::string>& errors);
 
 // Puts `text` into `why` (when given) and returns false: the way a check refuses.

@@ -125,9 +125,10 @@ void ClearWorkedOutFields(MODEL& model) {
   // Rebuilt from the contours wherever the list of vectors in use is needed (and written one
   // save late).
   model.ActiveVectorCount = 0;
-  // The position the windows stand at: the run window steps through the cycle and puts it back
-  // to 0 when it stops, the plans start at 0, every pass over the cycle moves it and puts it
-  // back. No window keeps it as a choice, and the values solved there are cleared below.
+  // The position the windows look at: the run window moves it as it steps through the cycle
+  // (and puts it back to 0 when it stops), every window draws it, every pass over the cycle
+  // moves it and puts it back. A save writes it as it stands, but it is where the user looks,
+  // not what the user entered, and the values solved there are cleared below.
   model.CurrentPosition = 0;
   ClearSeries(model.TimeArg);
   for (Arg& a : model.Args) ClearSeries(a);

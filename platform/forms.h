@@ -109,7 +109,7 @@ class MdiChildForm : public QWidget {
   void SetClosedOnlyByItself(bool on) { closedOnlyByItself_ = on; }
   bool ClosedOnlyByItself() const { return closedOnlyByItself_; }
   bool CloseSelf();
-  // Closes the form on the frame's behalf (close-all, the model save): through OnDismiss
+  // Closes the form on the frame's behalf (close-all, another model opened): through OnDismiss
   // when the form has one (its own cancel, which puts back what it changed and clears its
   // flag), else a form closed only by itself as its own buttons close it and any other as
   // its close box does. True when the form is closing.

@@ -685,7 +685,7 @@ void GraphWindow::Button1Click() {
   (void)SaveReportPicture(picture, program_, design_.pictureName, state_.LangEnglish, host_ ? *host_ : doc_->Host());
 }
 
-void GraphWindow::PRN_RTF_Image() {
+void GraphWindow::PRN_RTF_Image(bool stayOpen) {
   SetState(WindowState::Maximized);
   setFocus();
   BringToFront();
@@ -693,6 +693,7 @@ void GraphWindow::PRN_RTF_Image() {
   drawnPos_ = -1;
   RunPanelDraw(0);
   Button1Click();
+  if (stayOpen) return;
   state_.*WindowInfo(design_.id).flag = 0;
   Close();
 }

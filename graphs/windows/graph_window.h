@@ -37,7 +37,8 @@
 //     closer than 10 pixels to the window's edge needs for its texts); without a report folder
 //     it is refused with the one message that names where the folder is set
 //     (ReportPicturePath), and a failed write is shown. PRN_RTF_Image draws the window
-//     maximised, saves the picture and closes the window.
+//     maximised and saves the picture; a window the report opened for it closes, one the
+//     user had open stays (the report gives it back its size).
 //
 // What a window says (constructor arguments and overrides)
 //   - GraphWindowDesign: class name (also the Qt object name), window id, caption text,
@@ -121,7 +122,8 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // outside its table, none (with a message when `report`). True when they were read.
   bool GridToGraf(bool report = true);
   void Button1Click();
-  void PRN_RTF_Image();
+  // The report's picture; the window closes unless the user had it open (stayOpen).
+  void PRN_RTF_Image(bool stayOpen = false);
 
   // ---- handlers ----
   virtual void Button_ReViewClick();

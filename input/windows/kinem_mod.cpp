@@ -503,6 +503,8 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   PlaceControls();
   m.PlanOptions.MouseMode = 0;
   TrackRecomputeMarker = -1;
+  // The editor opens on the position the model stands at (the one the run window shows).
+  Edit6->SetText(std::to_string(m.CurrentPosition));
   RunPanelDraw(0);
   SetButton6Caption();
   LegendButton_->SetGroupIndex(1);
@@ -600,8 +602,8 @@ void TKinem_Mod::List_conturExit() {
     return;
   }
   const int count = ClampCount(m.ContourCount, kModelContourCount);
-  // A contour newly listed without vectors gets its first vector: the lowest one no listed
-  // contour uses.
+  // A contour newly listed without vectors gets its first vector (the lowest one no listed
+  // contour uses) and starts on the first assembly variant.
   if (count > oldCount) {
     for (int i = 0; i < count; ++i) {
       const int c = m.ContourOrder[i];
@@ -610,6 +612,7 @@ void TKinem_Mod::List_conturExit() {
       if (rec.VectorCount < 2 && rec.Vectors[0] == 0) {
         rec.VectorCount = 1;
         rec.Vectors[0] = FindUnusedVector(m);
+        rec.VariantCode = 1;
       }
     }
   }

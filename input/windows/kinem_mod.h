@@ -243,6 +243,13 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   void ShowEdit(Edit* edit, const std::string& text);
   bool Edited(Edit* edit) const;
   std::map<std::pair<const void*, std::pair<int, int>>, std::string> shown_;
+  // The contour whose assembly variant ComboBox4 holds (-1 while it holds none): the box's
+  // value goes to that contour, also when the box is left after the panel moved on to another
+  // one (hiding the focused box moves the focus, and its exit comes then).
+  int variantContour_ = -1;
+  // The variant chosen in ComboBox4 stored into the contour the box holds it for; the item
+  // stored, or -1 when the box shows no variant of 1-6 (the contour keeps its own).
+  int StoreShownVariant();
   // Rewrites one row of the vector grid (the one-cell commit).
   void RewriteIvcRow(int row, int vector);
   // Selects a row of the vector grid in the column of the current cell.

@@ -276,6 +276,7 @@ void TKinem_Mod::BitBtn1Click() {
   CONTUR& c = Contour();
   c.VectorCount = 1;
   c.TypeCode = 0;
+  c.VariantCode = 1;  // a new contour starts on the first assembly variant
   for (int j = 0; j < kUnknownSlotCount; ++j) {
     c.UnknownVector[j] = 0;
     c.UnknownKind[j] = j;

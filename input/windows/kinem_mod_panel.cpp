@@ -54,7 +54,10 @@ void TKinem_Mod::ModToPanel() {
     variant = SolveVectorLinks(ctx, c, m.Tip_Mod, m.DerivMethod, m.CurrentPosition, m.ArgCount, c.VariantCode, 0,
                                m.Args, Table(), 0) != 0;
   }
+  // A variant chosen for the contour shown before goes to that contour first.
+  if (variantContour_ != CurrentContour) (void)StoreShownVariant();
   if (variant) {
+    variantContour_ = CurrentContour;
     ComboBox4->SetItemIndex(c.VariantCode - 1);
     ShowEdit(Edit5, std::to_string(c.SwitchPos1));
     ShowEdit(Edit7, std::to_string(c.SwitchPos2));
@@ -64,6 +67,7 @@ void TKinem_Mod::ModToPanel() {
                        static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Label7),
                        static_cast<QWidget*>(Label8)})
       w->hide();
+    variantContour_ = -1;
   }
   ComboBox* combos[3] = {ComboBox1, ComboBox2, ComboBox3};
   for (int j = 0; j < 3; ++j)
@@ -77,18 +81,29 @@ void TKinem_Mod::ModToPanel() {
   GroupBox1->setUpdatesEnabled(true);
 }
 
+int TKinem_Mod::StoreShownVariant() {
+  if (variantContour_ < 0 || variantContour_ >= kModelContourCount) return -1;
+  // Only the variants 1-6 are stored; the empty item, or a text that is no item, keeps the
+  // variant the contour has.
+  const int item = ComboBox4->ItemIndex();
+  if (item < 0 || item > 5) return -1;
+  Model().Contours[variantContour_].VariantCode = item + 1;
+  return item;
+}
+
 void TKinem_Mod::ComboBox4CloseUp() {
   if (!doc_) return;
+  // Left after the panel moved on to a contour without a variant: the choice is the
+  // contour's the box was filled for, and the panel stays as it is.
+  if (variantContour_ != CurrentContour) {
+    (void)StoreShownVariant();
+    return;
+  }
   CONTUR& c = Contour();
   Label4->show();
   ComboBox4->show();
-  int item = ComboBox4->ItemIndex();
-  // Only the variants 1-6 are stored; the empty item, or a text that is no item, keeps the
-  // variant the contour has.
-  if (item >= 0 && item <= 5)
-    c.VariantCode = item + 1;
-  else
-    item = c.VariantCode - 1;
+  int item = StoreShownVariant();
+  if (item < 0) item = c.VariantCode - 1;
   if (item >= 0 && item <= 5) ComboBox4->SetItemIndex(item);
   QWidget* switches[5] = {Label5, Edit5, Edit7, Label7, Label8};
   if (item < 2 || item > 5) {

@@ -481,7 +481,9 @@ void ValueTableWindow::PictureClick() {
   (void)SaveReportPicture(picture, program_, name, state_.LangEnglish, Host());
 }
 
-void ValueTableWindow::PRN_RTF_Image() {
+void ValueTableWindow::PRN_RTF_Image(bool stayOpen) {
+  const int item = currentItem_;
+  if (stayOpen) WriteEditsIntoModel();
   SetState(WindowState::Maximized);
   BringToFront();
   Handle([this] {
@@ -497,6 +499,10 @@ void ValueTableWindow::PRN_RTF_Image() {
       PictureClick();
     }
   });
+  if (stayOpen) {
+    Handle([this, item] { SetCurrentItem(item); });
+    return;
+  }
   closeWithoutApply_ = true;
   Close();
 }
@@ -558,6 +564,10 @@ void ValueTableWindow::Save_argClick() {
 // "Отменить" undoes nothing: every refresh has written the series already. The window closes
 // as by its close box, so a window whose close writes its edits and grid writes them here too.
 void ValueTableWindow::Esc_argClick() { Close(); }
+
+void ValueTableWindow::WriteEditsIntoModel() {
+  if (options_.writeGridOnClose && doc_) ApplyClosing(false, Dropping::Any);
+}
 
 bool ValueTableWindow::CanClose() {
   if (closeWithoutApply_ || !options_.writeGridOnClose || !doc_) return MdiChildForm::CanClose();

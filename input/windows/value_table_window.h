@@ -33,12 +33,13 @@
 // is reported; the position count of a table is at least 2 wherever the window sets it.
 //
 // A text that is not a number never keeps the window (or the program) from closing. Every way
-// of closing (Cancel, the close box, close-all, the main window's save and quit) drops such a
-// text: its cell or edit keeps the value last accepted and the window's other edits are
-// written. The user hears of each refused text once: a refresh that refuses it shows a box,
-// and a close that drops a text not refused before names it in one box. "Сохранить" drops
-// only texts already refused; one not yet refused stops it with its box, so it can be put
-// right. A window's own edits are read at the close through ReadOrKeep.
+// of closing (Cancel, the close box, close-all, the main window's quit) drops such a text, and
+// so does the main window's save, which writes what the close would and keeps the window: its
+// cell or edit keeps the value last accepted and the window's other edits are written. The
+// user hears of each refused text once: a refresh that refuses it shows a box, and a close
+// that drops a text not refused before names it in one box. "Сохранить" drops only texts
+// already refused; one not yet refused stops it with its box, so it can be put right. A
+// window's own edits are read at the close through ReadOrKeep.
 #include <functional>
 #include <set>
 #include <string>
@@ -86,7 +87,7 @@ struct TableOptions {
   int panelWidth = 261;
 };
 
-class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
+class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public ModelEditsHolder {
   Q_OBJECT
  public:
   ValueTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options);
@@ -130,11 +131,17 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   void increase_tekClick() { StepItem(1); }
   void Save_argClick();
   void Esc_argClick();
+  // The main window's save: what the close writes is written (a text that is not a number
+  // dropped as the close drops it) and the window stays.
+  void WriteEditsIntoModel() override;
   void PictureClick();
   void CsvClick();
   bool DG_ARGKeyDown(const KeyEvent& key);
-  // Saves one picture per item for the report, then closes without writing the grid.
-  void PRN_RTF_Image();
+  // Saves one picture per item for the report. A window the report opened for them then closes
+  // without writing the grid (it shows another item by then); one the user had open (stayOpen)
+  // first writes what its close would, and afterwards shows its own item again (the report
+  // gives it back its size).
+  void PRN_RTF_Image(bool stayOpen = false);
 
   // Runs a handler body: a ConversionError ends it with an error box (false), and the files
   // it could not write are reported once at the end of the outermost handler.

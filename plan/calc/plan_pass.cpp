@@ -336,6 +336,8 @@ class PositionsPass {
   // The layers are drawn afresh: the pass started from position 0, or every frame replaces
   // the one before (movie).
   bool layersDue_ = false;
+  // The position the model stood at when the pass began.
+  int standing_ = 0;
   SolveContext run_;
 };
 
@@ -385,12 +387,13 @@ void PositionsPass::ComputeTracksAndFit() {
 
 int PositionsPass::Prepare() {
   const int P = model_.CurrentPosition;
+  standing_ = P;
   if (mode_ != 1) model_.CurrentPosition = 0;
   int current = model_.CurrentPosition;
   const int overlay = model_.PlanOptions.OverlayMode;
   layersDue_ = current == 0 || overlay == 1;
-  // A drawing of every position in movie mode (the view point tool's ending click) shows the
-  // last one alone, as every frame of a movie replaces the one before: it starts from a fresh
+  // A drawing of every position in movie mode (the view point tool's ending click) shows one
+  // position alone, as every frame of a movie replaces the one before: it starts from a fresh
   // picture, with no fit.
   if (mode_ == 2 && overlay == 1) {
     EmptyAll();
@@ -429,7 +432,9 @@ int PositionsPass::Prepare() {
 void PositionsPass::DrawTrajectories(int current) {
   const bool noTracks = sources_.trackVectors && sources_.trackVectorCount == 1 && sources_.trackVectors[0] == 0;
   if (noTracks) return;
-  const bool rebuild = current == 0 && (structure_ ? mode_ > 1 : mode_ > 0);
+  // Made anew for a drawing from position 0 and for the whole cycle at whatever position the
+  // model stands (mode 4: the window opened or refreshed while a run stands elsewhere).
+  const bool rebuild = (current == 0 || mode_ == 4) && (structure_ ? mode_ > 1 : mode_ > 0);
   if (rebuild) {
     const int count = ClampCount(model_.PositionCount, kMaxPositionCount);
     const int strip = H_ - window_.StripHeight;
@@ -468,6 +473,14 @@ void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
       model_.CurrentPosition = i;
       if (structure_) Solve();
     }
+    DrawPlanIfSelected(model_, {kPlanKinematic, 0, layer}, canvas, *pictures_.scratch, settings_, sources_, state_);
+  }
+  // A movie shows the last position drawn: the whole cycle (an opening, a refresh, the view
+  // point tool's ending click) ends on the position the model stands at, the one the run
+  // window names.
+  if (mode_ > 1 && model_.PlanOptions.OverlayMode == 1 && standing_ >= 0 && standing_ < N - 1) {
+    model_.CurrentPosition = standing_;
+    if (structure_) Solve();
     DrawPlanIfSelected(model_, {kPlanKinematic, 0, layer}, canvas, *pictures_.scratch, settings_, sources_, state_);
   }
   FillRect(canvas, empty, 0, H_ - window_.StripHeight, W_, H_);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
@@ -525,6 +527,12 @@ void TPrn_form::RenderReportPictures() {
                  {po.SecIncrements == 1, ChildWindowId::ModZV},
                  {po.SecReducedLoads == 1 || po.SecReducedLoads == 3, ChildWindowId::ModEng},
                  {po.SecDynParams == 1, ChildWindowId::ModDin2}};
+  // The windows the user has open stay open after their pictures, in their own size; those
+  // opened here close.
+  std::map<ChildWindowId, std::pair<QPointer<MdiChildForm>, WindowState>> usersOwn;
+  for (const auto& o : outputs)
+    if (o.wanted && state_.*WindowInfo(o.id).flag)
+      if (auto* w = dynamic_cast<MdiChildForm*>(OpenWindow(state_, o.id))) usersOwn[o.id] = {w, w->State()};
   for (const auto& o : outputs) {
     if (!o.wanted || state_.*WindowInfo(o.id).flag || !IsWindowAvailable(o.id)) continue;
     if (auto* main = dynamic_cast<TVELT_main*>(frame_)) {
@@ -542,11 +550,14 @@ void TPrn_form::RenderReportPictures() {
   for (const auto& o : outputs) {
     if (!o.wanted) continue;
     QWidget* w = OpenWindow(state_, o.id);
+    const bool stayOpen = usersOwn.count(o.id) > 0;
     if (auto* graph = dynamic_cast<GraphWindow*>(w))
-      graph->PRN_RTF_Image();
+      graph->PRN_RTF_Image(stayOpen);
     else if (auto* table = dynamic_cast<ValueTableWindow*>(w))
-      table->PRN_RTF_Image();
+      table->PRN_RTF_Image(stayOpen);
   }
+  for (const auto& [id, kept] : usersOwn)
+    if (kept.first) kept.first->SetState(kept.second);
 }
 
 void TPrn_form::RunDxfExport() {

@@ -176,30 +176,7 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   const int last = std::max(0, M.PositionCount - 1);
   state_.PlayDirection = direction;
   if (state_.PlayMode == 0) {
-    if (M.CurrentPosition == 0) {
-      state_.PlayState = 2;
-      std::vector<std::string> failed;
-      SolveContext& run = Run();
-      if (run.FillSeries && !run.FillSeries(M, failed))
-        for (const std::string& f : failed) run.Problems.SeriesNotWritten(f, -1);
-    }
-    state_.PlayStatusText = PositionTextOf(M.CurrentPosition);
-    ShowPositionText();
-    SolveAndDraw(direction);
-    if (M.CurrentPosition >= last) {
-      if (direction == 1) {
-        M.CurrentPosition = 0;
-        state_.PlayState = 0;
-        FinishRun();
-      } else {
-        M.CurrentPosition = std::max(0, M.CurrentPosition - 1);
-      }
-    } else if (state_.PlayState == 2) {
-      if (direction == 1)
-        M.CurrentPosition += 1;
-      else
-        M.CurrentPosition = M.CurrentPosition == 0 ? last : M.CurrentPosition - 1;
-    }
+    StepFrame(direction);
     return;
   }
   // A period or continuous play: a new command starts afresh in its direction.
@@ -208,15 +185,38 @@ void TALL_RUN_form::Run_VELT1(int direction) {
   // The pause after each position; with none the next position still waits for the events
   // that came meanwhile (a stop, Esc), so the timer never runs at 0.
   Timer1->SetInterval(std::max(1, request_.document->Config.CfgPlayDelayMs));
-  if (state_.PlayMode == 1) {
-    periodStart_ = M.CurrentPosition;
-  } else {
+  if (state_.PlayMode == 2) {
     ContinuousPlayActive(*request_.document) = 0;
     M.CurrentPosition = 0;
   }
   next_ = direction == 1 ? 0 : last;
   Timer1->SetEnabled(true);
   Timer1Timer();
+}
+
+void TALL_RUN_form::StepFrame(int direction) {
+  MODEL& M = Model();
+  const int last = std::max(0, M.PositionCount - 1);
+  // The step goes from where the model stands (a window may have moved it since).
+  int p = std::clamp(M.CurrentPosition, 0, last);
+  if (showing_) p = direction == 1 ? (p >= last ? 0 : p + 1) : (p <= 0 ? last : p - 1);
+  M.CurrentPosition = p;
+  if (p == 0) {
+    state_.PlayState = 2;
+    std::vector<std::string> failed;
+    SolveContext& run = Run();
+    if (run.FillSeries && !run.FillSeries(M, failed))
+      for (const std::string& f : failed) run.Problems.SeriesNotWritten(f, -1);
+  }
+  state_.PlayStatusText = PositionTextOf(p);
+  ShowPositionText();
+  SolveAndDraw(direction);
+  showing_ = true;
+  // The last position shown going forward ends the cycle: its problems are told once.
+  if (direction == 1 && p >= last) {
+    state_.PlayState = 0;
+    FinishRun();
+  }
 }
 
 void TALL_RUN_form::Timer1Timer() {
@@ -245,8 +245,8 @@ void TALL_RUN_form::Timer1Timer() {
     doc.Host().Status(1, JoinWords({Text(48), std::to_string(doc.Config.CfgPlayDelayMs), Text(49)}));
     const bool end = direction == 1 ? p >= last : p <= 0;
     if (end) {
+      // The model stays at the position the window shows last.
       Timer1->SetEnabled(false);
-      M.CurrentPosition = periodStart_;
       FinishRun();
       return;
     }

@@ -4,9 +4,12 @@
 // position (shell/windows/run_order.h). Mode 0 goes one position per forward or back command; mode
 // 1 runs one period and mode 2 plays continuously, both driven by a timer, one position per
 // event with the pause of config.ini line 10 in milliseconds between them, so that stop and
-// Esc act within one position. Between two events the model's current position is the last
-// one solved. A run collects the problems of its solving and shows them once: at the end of
-// the period, of the frame-by-frame cycle, or when play stops.
+// Esc act within one position. The model's current position is always the one the window
+// shows: a frame-by-frame command moves, then shows (the first shows where the model stands),
+// a period leaves the model at its last position, and between two events of play it stands at
+// the one solved last; so every window opened or refreshed meanwhile draws the position the
+// window names. The stop puts it back to 0. A run collects the problems of its solving and
+// shows them once: at the end of the period, of the frame-by-frame cycle, or when play stops.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +72,9 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
   // Sizes the window to its caption and lays its controls out.
   void FitToCaption();
   void SolveAndDraw(int direction);
+  // One frame-by-frame command: one position on in its direction (past the last comes 0,
+  // before 0 the last), or, at the first command, the position the model stands at; shown.
+  void StepFrame(int direction);
   SolveContext& Run();
   // Shows the problems of the run once and starts a new run.
   void FinishRun();
@@ -76,8 +82,8 @@ class TALL_RUN_form : public ToolWindow, public ModelBound {
   ProgramState& state_;
   OpenRequest request_;
   std::unique_ptr<SolveContext> run_;
-  int next_ = 0;         // position of the next event
-  int periodStart_ = 0;  // position to put back after a period
+  int next_ = 0;          // position of the next event
+  bool showing_ = false;  // a frame-by-frame command has shown a position
   bool stopped_ = false;
   bool busy_ = false;
 };

@@ -109,8 +109,8 @@ TCFG_form::TCFG_form(MdiFrame* frame, ProgramState& state) : MdiChildForm(frame)
   LegendButton_->OnClick = [this] { LegendButtonClick(); };
   PointsButton_->OnClick = [this] { PointsButtonClick(); };
   ForceToolsButton_->OnClick = [this] { ForceToolsButtonClick(); };
-  // Only the window's own buttons close it: they clear the flag first. Close-all and the
-  // model save close it as its cancel does; the program's quit never waits for it.
+  // Only the window's own buttons close it: they clear the flag first. Close-all closes it as
+  // its cancel does; the program's quit never waits for it.
   SetClosedOnlyByItself(true);
   OnDismiss = [this] { Esc_argClick(); };
   Local_Interface_01();

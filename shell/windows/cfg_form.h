@@ -5,8 +5,8 @@
 // the interface language (config.ini). Save checks every field, then applies all of them,
 // writes config.ini, re-captions the main window and closes; nothing is applied while a
 // field is wrong. Background colour, mode and picture changes take effect at once. The
-// window has no close box and refuses other closes; close-all and the model save close it
-// as its cancel does. It also opens the three display dialogs.
+// window has no close box and refuses other closes; close-all closes it as its cancel does,
+// and the model save leaves it open. It also opens the three display dialogs.
 #include <string>
 
 #include "platform/forms.h"

@@ -164,7 +164,7 @@ bool TDate_N_vvod0::CreateModel() {
   if (program_) NoteModelPlace(*program_, *picked);
   // The open model becomes the new folder's: its changes are offered to its own folder first.
   // A save asked for that fails keeps the window for another try.
-  if (auto* main = dynamic_cast<TVELT_main*>(Frame()); main && !main->ReadyToReplaceModel(this)) return false;
+  if (auto* main = dynamic_cast<TVELT_main*>(Frame()); main && !main->ReadyToReplaceModel()) return false;
   const std::string author = Edit1->Text(), title = Edit2->Text();
   const fs::path oldFolder = document_->Folder();
   const std::string oldReportName = document_->Config.CfgTextReportName;

@@ -4,8 +4,8 @@
 // open model and of its intermediate positions, and the power, specific-power and
 // efficiency choices into the power units. Values stay as they are stored; windows show
 // them in the new units the next time they take the units from the model. The energy group
-// is shown only. The window has no close box: its own buttons close it, and close-all and
-// the model save close it as Cancel does (nothing taken).
+// is shown only. The window has no close box: its own buttons close it, and close-all closes
+// it as Cancel does (nothing taken).
 #include <array>
 #include <vector>
 

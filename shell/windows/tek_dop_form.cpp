@@ -50,8 +50,7 @@ TTek_dop_form::TTek_dop_form(MdiFrame* frame, ProgramState& state) : MdiChildFor
   Save_time->OnClick = [this] { Save_timeClick(); };
   Esc_time->OnClick = [this] { Esc_timeClick(); };
   OnClose = [this] { state_.TekDopFormOpen = 0; };
-  // Close-all and the model save close it as its cancel does: the precision it showed while
-  // editing is put back.
+  // Close-all closes it as its cancel does: the precision it showed while editing is put back.
   OnDismiss = [this] { Esc_timeClick(); };
   Local_Interface_08();
   Layout();

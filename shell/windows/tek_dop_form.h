@@ -4,8 +4,8 @@
 // Enter, an arrow key or a double click takes effect at once in the open model's units and
 // the power units; Save checks every cell and then writes the table into the model and its
 // intermediate positions as well (all or nothing); Cancel puts back the values the window
-// found. The window has no close box: its own buttons close it, and close-all and the model
-// save close it as Cancel does.
+// found. The window has no close box: its own buttons close it, and close-all closes it as
+// Cancel does. The model save leaves it open and saves what the cells applied hold.
 #include "model/units.h"
 #include "platform/forms.h"
 #include "shell/calc/precision_table.h"

@@ -484,12 +484,23 @@ bool TVELT_main::AskToSaveChanges() {
   return true;
 }
 
-bool TVELT_main::ReadyToReplaceModel(const QWidget* keep) {
-  // The run window steps the open model: its run ends with it, so no position of the old run
-  // stands in it, in the old model's language, over the model put in its place.
-  if (state_.ALLRUNFormOpen && OpenWindow(state_, ChildWindowId::ALLRUNForm) != keep) StopRunWindow();
-  CloseModelWindows(keep);
+bool TVELT_main::ReadyToReplaceModel() {
+  WriteWindowEdits();
   return KeepUnsavedChanges();
+}
+
+void TVELT_main::WriteWindowEdits() {
+  for (int i = 0; i < ChildCount(); ++i)
+    if (auto* holder = dynamic_cast<ModelEditsHolder*>(Child(i)); holder && !Child(i)->IsClosing())
+      holder->WriteEditsIntoModel();
+}
+
+void TVELT_main::ModelLeaving() {
+  // The run window steps the open model: its run ends with it, so no position of the old run
+  // stands in it, in the old model's language, over the model put in its place. No window or
+  // picture shows the old model as the new one's.
+  if (state_.ALLRUNFormOpen) StopRunWindow();
+  CloseModelWindows(keepAtModelChange_.data());
 }
 
 bool TVELT_main::KeepUnsavedChanges() {
@@ -913,10 +924,12 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder, const QWidge
   const auto folder = ::PickFolder(Text(1), given ? startFolder : ModelPickerStart(program_));
   if (!folder) return;
   NoteModelPlace(program_, *folder);
-  if (!ReadyToReplaceModel(keep)) return;
+  if (!ReadyToReplaceModel()) return;
   std::string error;
   const int before = messagesShown_;
+  keepAtModelChange_ = keep;
   const OpenOutcome outcome = OpenModelFolderAsking(*document_, *folder, &error);
+  keepAtModelChange_ = nullptr;
   // A folder the user chose not to make a model in: the open model stays, as if nothing was
   // picked.
   if (outcome == OpenOutcome::Declined) return;
@@ -933,7 +946,8 @@ void TVELT_main::Load_file_VLTClick(const std::string& startFolder, const QWidge
 }
 
 void TVELT_main::Save_file_VLTClick() {
-  CloseAllClick();
+  // The windows stay open; what their closes would write goes into the model first.
+  WriteWindowEdits();
   std::string error;
   const int before = messagesShown_;
   if (!SaveModelFolder(*document_, 0, &error)) {

@@ -6,6 +6,7 @@
 // program's settings and the program-wide state of the windows (ProgramState), hands them to
 // every window it opens, and is the host through which the model and engine side reaches the
 // window side (status panels, caption, messages, questions, pickers).
+#include <QPointer>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -54,11 +55,14 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // asked for and was refused or failed, after its message: the command stops and the model
   // stays.
   bool KeepUnsavedChanges();
-  // Before a command replaces the open model (open, import, a new model): the run of the run
-  // window ends and the windows of the open model close first (but `keep`, the window that
-  // asks), their edits going into the model, so that no window shows or writes the old model
-  // over the new one; then KeepUnsavedChanges.
-  bool ReadyToReplaceModel(const QWidget* keep = nullptr);
+  // Before a command that may put another model in place of the open one (open, import, a new
+  // model): the windows write the edits they hold into the model (WriteWindowEdits), then
+  // KeepUnsavedChanges. The windows stay: they close (and the run window's run ends) only when
+  // an open or an import commits the model it read (ModelLeaving), so an open the user declines,
+  // or that is refused, leaves the model with every window it had.
+  bool ReadyToReplaceModel();
+  // Every window that holds edits its close would write puts them into the model and stays.
+  void WriteWindowEdits();
 
   // ---- language ----
   // Reads li.ini and, when it gave a value, captions the window in that language.
@@ -69,7 +73,7 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // The folder picker opens on startFolder when that is a folder (the favourites window's
   // entry), else where the model pickers start (shell/calc/model_pickers.h). A folder that holds no
   // model is opened only when the user agrees (OpenModelFolderAsking). The windows of the open
-  // model close first, but `keep` (the favourites window that asked).
+  // model close once the model read comes in, but `keep` (the favourites window that asked).
   void Load_file_VLTClick(const std::string& startFolder = {}, const QWidget* keep = nullptr);
   void Save_file_VLTClick();
   void Save_file_VLT_asClick();
@@ -136,6 +140,10 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   bool AskYesNo(const std::string& text) override;
   std::string PickSavePath(const std::string& title) override;
   void PlaceToolPanels() override { PlacePanels(); }
+  // The model an open or an import read comes in: the run window's run ends and every window of
+  // the model going closes, their edits written on the way into the model going, but the window
+  // that asked for the open (the favourites window).
+  void ModelLeaving() override;
   // The program's language is the state's: the document's operations speak it, and an opened
   // model sets it from its config.ini. A language other than the one spoken is applied as the
   // user's choice of it is: the window captions itself anew (Konf_Local_Interface).
@@ -210,6 +218,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
   std::string lastPickedFolder_;
   std::string solverText_;  // the solver's text last shown in panel 2
+  // The window that asked for the open under way; it stays when the model's windows close.
+  QPointer<const QWidget> keepAtModelChange_;
   int messagesShown_ = 0;
   ProgramState state_;
   ProgramSettings program_;

@@ -99,6 +99,15 @@ class ModelBound {
   virtual void BindModel(const OpenRequest& request) = 0;
 };
 
+// A window whose close writes edits it still holds into the model (a value table's grid and
+// fields). The main window's save, and its save question before another model comes in, have
+// them written first; the window stays open.
+class ModelEditsHolder {
+ public:
+  virtual ~ModelEditsHolder() = default;
+  virtual void WriteEditsIntoModel() = 0;
+};
+
 // Creates the window (an MdiChildForm or a ToolWindow). Returns null when it could not be
 // made. A window that is ModelBound is bound to the request's document after this.
 using WindowFactory = std::function<QWidget*(const OpenRequest&)>;

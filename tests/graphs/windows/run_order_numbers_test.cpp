@@ -89,11 +89,12 @@ TEST_F(RunOrderNumbersTest, StepsBackShowTheValuesOfTheStepsForward) {
   auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
   ASSERT_NE(run, nullptr);
 
-  // Forward from position 0 to 24; each press shows the position it solved and moves on.
+  // Forward from position 0 to 24; each press moves on and shows the position it solved, where
+  // the model then stands.
   std::map<int, IncrementFigures> forward;
   for (int p = 0; p <= 24; ++p) {
-    ASSERT_EQ(m.CurrentPosition, p);
     QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+    ASSERT_EQ(m.CurrentPosition, p);
     forward[p] = Read();
   }
   // The angle's rate lies half a step back: the closed form there, to the differences' error.
@@ -102,17 +103,16 @@ TEST_F(RunOrderNumbersTest, StepsBackShowTheValuesOfTheStepsForward) {
     velt_test::FourBarMotion(0.1, 0.3, 0.25, 0.3, kTwoPi, kTwoPi * (p - 0.5) * kFourBarStep, coupler, rocker);
     EXPECT_NEAR(forward[p].velocity, rocker.rate, 0.01 * std::fabs(rocker.rate) + 1e-3) << "position " << p;
   }
-  // Back: each press solves the position shown and moves down; then forward and back in turn.
+  // Back: each press moves down and solves the position it shows; then forward and back in turn.
   std::map<int, IncrementFigures> back;
   for (int i = 0; i < 20; ++i) {
-    const int p = m.CurrentPosition;
     QTest::mouseClick(run->Button1, Qt::LeftButton);
-    back[p] = Read();
+    back[m.CurrentPosition] = Read();
   }
   for (int i = 0; i < 6; ++i) {
     PushButton* button = i % 2 ? run->Button1 : run->RUN_VELT_btn;
-    const int p = m.CurrentPosition;
     QTest::mouseClick(button, Qt::LeftButton);
+    const int p = m.CurrentPosition;
     ExpectSame(Read(), forward[p], "press " + std::to_string(i) + " at position " + std::to_string(p));
   }
   ASSERT_GE(back.size(), 15u);

@@ -176,7 +176,8 @@ class ExampleViewing : public ProgramWindowsTest {
       QTest::mouseClick(k < steps.forward ? run->RUN_VELT_btn : run->Button1, Qt::LeftButton);
       ProcessPendingEvents();
     }
-    ASSERT_EQ(Main().Document().Model.CurrentPosition, steps.forward - steps.back);
+    // The model stands at the position shown last: forward from 0, then back.
+    ASSERT_EQ(Main().Document().Model.CurrentPosition, steps.forward - 1 - steps.back);
     if (!steps.stop) return;
     QTest::mouseClick(run->Esc_arg, Qt::LeftButton);
     ProcessPendingEvents();

@@ -26,6 +26,7 @@
 #include "platform/string_grid.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/windows/all_run_form.h"
 #include "shell/windows/legend.h"
 #include "shell/windows/points_tools.h"
 #include "shell/windows/run_order.h"
@@ -792,4 +793,74 @@ TEST_F(ModelEditorTest, LengthKeptInTheEditorIsOfferedForSavingBeforeAnotherMode
   EXPECT_EQ(DialogScript::Asked().size(), 1u) << "the other model, untouched, was asked about";
   EXPECT_EQ(Doc().Folder(), bars);
   EXPECT_EQ(D(Vec(1).Value[0]), 0.25);
+}
+
+// The run window stands at a position: the editor opened then shows that position, and the
+// run's steps either way move it with the model.
+TEST_F(ModelEditorTest, OpensOnThePositionTheRunWindowShows) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
+  QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+  ProcessPendingEvents();
+  auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+  ASSERT_NE(run, nullptr);
+  for (int i = 0; i < 8; ++i) QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+  TKinem_Mod& e = Open();
+  EXPECT_EQ(e.Edit6->Text(), "7");
+  EXPECT_EQ(Model().CurrentPosition, 7);
+  QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+  EXPECT_EQ(e.Edit6->Text(), "8");
+  QTest::mouseClick(run->Button1, Qt::LeftButton);
+  EXPECT_EQ(e.Edit6->Text(), "7");
+  EXPECT_EQ(Model().CurrentPosition, 7);
+  Main().StopRunWindow();
+}
+
+// Contour 1 set to the second assembly variant, the user goes on to a new contour, listed or
+// drawn, with the variant box still holding the keyboard: the new contour shows no variant while
+// it cannot be solved, and starts on the first one once its functions make it solvable; contour
+// 1 keeps its second.
+TEST_F(ModelEditorTest, ANewContourStartsOnTheFirstAssemblyVariant) {
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "drawn" : "listed");
+    // A record left by an earlier contour of that number.
+    Model().Contours[2].VariantCode = 4;
+    TKinem_Mod& e = Open();
+    if (!drawn) TypeAndLeave(e.List_contur, "1 2", e.Edit6);
+    SetContourVectors(e, {1, 2, 3, 4});
+    for (ComboBox* combo : {e.ComboBox1, e.ComboBox2}) {
+      Focus(combo);
+      combo->setCurrentIndex(1);
+      emit combo->activated(1);
+    }
+    TypeAndLeave(e.Edit1, "2", e.Edit2);
+    TypeAndLeave(e.Edit2, "3", e.ComboBox4);
+    ASSERT_TRUE(e.ComboBox4->isVisible());
+    e.ComboBox4->setCurrentIndex(1);
+    e.ComboBox4->hidePopup();
+    ASSERT_EQ(Model().Contours[1].VariantCode, 2);
+    ASSERT_TRUE(e.ComboBox4->hasFocus());
+    if (drawn) {
+      QTest::mouseClick(e.Button3, Qt::LeftButton);  // draft mode
+      ProcessPendingEvents();
+      Focus(e.ComboBox4);
+      QTest::mouseClick(e.BitBtn1, Qt::LeftButton);  // a new contour
+    } else {
+      QTest::mouseClick(e.increase_tek, Qt::LeftButton);
+    }
+    ProcessPendingEvents();
+    const CONTUR& c = Model().Contours[2];
+    ASSERT_EQ(e.CurrentContour, 2);
+    EXPECT_EQ(e.Label20->Caption(), "Нерасчётный контур");
+    EXPECT_FALSE(e.Label4->isVisible());
+    EXPECT_FALSE(e.ComboBox4->isVisible());
+    EXPECT_EQ(c.VariantCode, 1);
+    EXPECT_EQ(Model().Contours[1].VariantCode, 2);
+    QTest::mouseClick(e.Esc_arg, Qt::LeftButton);
+    ProcessPendingEvents();
+    Model().ContourCount = 1;
+    Model().Contours[2] = CONTUR();
+  }
 }

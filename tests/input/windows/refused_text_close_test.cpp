@@ -1,9 +1,9 @@
 // A text that is not a number never traps the user. Letters typed into a cell of a value
 // table and refused with a box, then every way out of the window (its Cancel, its close box,
-// "Закрыть всё", its Save, the main window's save, close and exit): no second box, the window
-// (or the program) closes, the refused cell keeps the value it last took, and what else the
-// user typed is written as that way of closing writes it. The windows are opened from the
-// main window's menu on the four-bar example.
+// "Закрыть всё", its Save, the main window's close and exit) and the main window's save: no
+// second box, the window (or the program) closes, but the save keeps it open, the refused cell
+// keeps the value it last took, and what else the user typed is written as that way of closing
+// writes it. The windows are opened from the main window's menu on the four-bar example.
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -254,6 +254,13 @@ TEST_P(RefusedCellTest, EveryWayOutDropsTheRefusedCell) {
     DialogScript::Reset();
     if (EndsTheProgram(way)) {
       EXPECT_FALSE(Main().isVisible()) << "the program did not quit";
+    } else if (way == Way::MainSave) {
+      // The save keeps the window; one whose close writes its grid shows the value the refused
+      // cell kept, the others stay as the user left them.
+      EXPECT_EQ(OpenWindow(t.id), w) << "the save closed the window";
+      if (t.closeWrites) {
+        EXPECT_EQ(grid->Cell(1, 1), shownOne);
+      }
     } else {
       EXPECT_EQ(OpenWindow(t.id), nullptr) << "the window stayed open";
     }

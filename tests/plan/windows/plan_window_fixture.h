@@ -20,11 +20,13 @@
 #include "plan/windows/mod_plan_pol.h"
 #include "plan/windows/mod_plan_reak.h"
 #include "plan/windows/register_plan_windows.h"
+#include "plan/windows/str_vm.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/text_controls.h"
 #include "platform/text_fit.h"
+#include "shell/windows/all_run_form.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/model_state.h"
@@ -191,6 +193,32 @@ class PlanWindowTest : public ShellTest {
     cover->Close();
     ProcessPendingEvents();
     ProcessPendingEvents();
+  }
+
+  // The structure of the vector model from its tool button.
+  TStrVM& OpenStructure() {
+    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* w = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+
+  // The run window from the frame-by-frame tool button.
+  TALL_RUN_form& StartFrameByFrame() {
+    QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
+    ProcessPendingEvents();
+    auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+    EXPECT_NE(run, nullptr);
+    return *run;
+  }
+
+  // Clicks a button `times` times, each click handled before the next.
+  static void Press(PushButton* button, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      ProcessPendingEvents();
+    }
   }
 
   // Opens the plans from their tool button with the drawing at 630 x 480.

@@ -473,16 +473,8 @@ TEST_F(PlanWindowTest, OpeningAnotherModelClosesTheWindowsOfTheOpenOne) {
   OpenExampleFourBar();
   OpenPlans();
   OpenLoadsPlan();
-  QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
-  ProcessPendingEvents();
-  QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
-  ProcessPendingEvents();
-  auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
-  ASSERT_NE(run, nullptr);
-  for (int k = 0; k < 3; ++k) {
-    QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
-    ProcessPendingEvents();
-  }
+  OpenStructure();
+  Press(StartFrameByFrame().RUN_VELT_btn, 3);
   for (ChildWindowId id : {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak})
     ASSERT_NE(OpenWindow(id), nullptr);
   const std::filesystem::path folder = home_ / "crank_slider";
@@ -502,4 +494,68 @@ TEST_F(PlanWindowTest, OpeningAnotherModelClosesTheWindowsOfTheOpenOne) {
   EXPECT_FALSE(Main().Button("Discreetly")->Down());
   TMod_PLan_Pol& plans = OpenPlans();
   EXPECT_EQ(plans.windowTitle().toStdString().find("four_bar"), std::string::npos);
+}
+
+// The plans, the structure and the loads plan open on the four-bar and the run standing at 2;
+// the user opens another folder from the menu, or imports a file, and the new model does not
+// come in: declined, refused, or a file that is no model. Every window stays, drawing the
+// four-bar, and the run goes on from where it stood.
+TEST_F(PlanWindowTest, AnOpenThatBringsNoModelLeavesEveryWindow) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* command;
+    fs::path picked;
+    bool asksToCreate;  // the folder holds no model: the open asks whether to make one there
+  };
+  // A folder whose files are another model's (its name is not the model's).
+  const fs::path otherModel = home_ / "not_the_name";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "crank_slider", otherModel, fs::copy_options::recursive);
+  const fs::path empty = home_ / "empty";
+  fs::create_directories(empty);
+  const fs::path junk = home_ / "junk" / "junk.vlt";
+  fs::create_directories(junk.parent_path());
+  WriteFile(junk, "not a model");
+  const Case cases[] = {
+      {"a folder without a model, not made one", "Load_file_VLT", empty, true},
+      {"a folder of another model's files", "Load_file_VLT", otherModel, false},
+      {"an earlier version's file that is no model", "decoder_v6", junk, false},
+  };
+  OpenExampleFourBar();
+  const fs::path folder = Doc().Folder();
+  OpenPlans();
+  OpenLoadsPlan();
+  OpenStructure();
+  TALL_RUN_form* run = &StartFrameByFrame();
+  Press(run->RUN_VELT_btn, 3);
+  const ChildWindowId windows[] = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak,
+                                   ChildWindowId::ALLRUNForm};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<QWidget*> open;
+    for (ChildWindowId id : windows) open.push_back(OpenWindow(id));
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::File(c.picked.string()));
+    // The fixture set the plans' background: the save question comes, answered No.
+    DialogScript::Push(DialogAnswer::No());
+    // Not to make a model there, or the box that says why the model does not come in.
+    DialogScript::Push(c.asksToCreate ? DialogAnswer::No() : DialogAnswer::Ok());
+    Main().Item(c.command)->Click();
+    ProcessPendingEvents();
+    EXPECT_TRUE(DialogScript::Empty());
+    ASSERT_EQ(DialogScript::Asked().size(), 3u);
+    EXPECT_EQ(DialogScript::Asked()[2].kind, c.asksToCreate ? DialogKind::YesNo : DialogKind::Error);
+    DialogScript::Reset();
+    EXPECT_EQ(Doc().Folder(), folder);
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      EXPECT_NE(open[i], nullptr);
+      EXPECT_EQ(OpenWindow(windows[i]), open[i]) << "window " << static_cast<int>(windows[i]) << " closed";
+    }
+    EXPECT_TRUE(Main().Button("Discreetly")->Down());
+    EXPECT_EQ(Doc().Model.CurrentPosition, 2);
+    EXPECT_EQ(run->PositionText->Caption(), "Положение №2     ");
+  }
+  QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+  EXPECT_EQ(Doc().Model.CurrentPosition, 3);
+  Main().StopRunWindow();
 }

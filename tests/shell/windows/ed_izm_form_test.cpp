@@ -105,7 +105,7 @@ TEST_F(UnitsWindowTest, IndexOutsideItsTableIsNotSavedBack) {
   EXPECT_EQ(doc.PowerUnits.SpecificPowerForm, 1);
 }
 
-// Closing every child window (as the model save does) closes the window as Cancel does: a
+// Closing every child window (close-all) closes the window as Cancel does: a
 // unit picked is not taken. It never holds up quitting the program.
 TEST_F(UnitsWindowTest, CloseAllClosesItAsCancelAndItNeverHoldsUpQuitting) {
   const int32_t length = Main().Document().Model.Units.LengthUnit;

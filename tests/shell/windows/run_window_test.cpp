@@ -1,6 +1,7 @@
 // The run window over stand-in windows that record what they are asked to draw: frame by
-// frame forward and back over the example four-bar's 37 positions, the fixed order of the
-// redraw, continuous play and its stop, Esc, and the window's width for its caption.
+// frame forward and back over the example four-bar's 37 positions (the model standing at the
+// position shown), the fixed order of the redraw, a period, continuous play and its stop, Esc,
+// and the window's width for its caption.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -106,7 +107,40 @@ TEST_F(RunWindowTest, FrameByFrameGoesOnceRoundAndStartsAgain) {
   expected.push_back(0);
   EXPECT_EQ(Positions(), expected);
   EXPECT_EQ(run.PositionText->Caption(), "Положение №0     ");
-  EXPECT_EQ(Main().Document().Model.CurrentPosition, 1);
+  EXPECT_EQ(Main().Document().Model.CurrentPosition, 0);
+}
+
+// Each command moves, then shows: the model stands at the position the window names and the
+// windows drew, and a reversal shows the position next to the one shown, at once.
+TEST_F(RunWindowTest, TheModelStandsAtThePositionTheWindowShows) {
+  struct Case {
+    const char* what;
+    const char* presses;  // f forward, b back
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"forward", "fff", {0, 1, 2}},
+      {"back from the start", "bbb", {0, 36, 35}},
+      {"forward, then back", "ffffbbb", {0, 1, 2, 3, 2, 1, 0}},
+      {"back, then forward", "fbbbff", {0, 36, 35, 34, 35, 36}},
+      {"on past the last", "fbff", {0, 36, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    Log.clear();
+    Open(ChildWindowId::ModPLanPol, "plans");
+    TALL_RUN_form& run = StartRun("Discreetly");
+    QPointer<TALL_RUN_form> alive(&run);
+    for (const char* k = c.presses; *k; ++k) {
+      QTest::mouseClick(*k == 'f' ? run.RUN_VELT_btn : run.Button1, Qt::LeftButton);
+      const int p = Positions().back();
+      EXPECT_EQ(run.PositionText->Caption(), "Положение №" + std::to_string(p) + "     ") << c.what;
+      EXPECT_EQ(Main().Document().Model.CurrentPosition, p) << c.what;
+    }
+    EXPECT_EQ(Positions(), c.shown) << c.what;
+    Main().StopRunWindow();
+    for (int guard = 0; guard < 100 && alive; ++guard) QTest::qWait(1);
+    ASSERT_FALSE(alive) << c.what;
+  }
 }
 
 // The run window stays above the main window, not above other programs, and shows only a
@@ -143,25 +177,31 @@ TEST_F(RunWindowTest, WindowsAreDrawnInTheFixedOrderWithTheirModes) {
   EXPECT_EQ(Log, (std::vector<std::string>{"editor:1@1", "plans:1@1", "structure:1@1"}));
 }
 
-TEST_F(RunWindowTest, PeriodDrawsEveryPositionAndPutsThePositionBack) {
+// A period forward or back draws every position; between two events and after its end the
+// model stays on the position solved and named last.
+TEST_F(RunWindowTest, PeriodDrawsEveryPositionAndStaysOnTheLastOneShown) {
   StubWindow* plans = Open(ChildWindowId::ModPLanPol, "plans");
   TALL_RUN_form& run = StartRun("Period");
-  Main().Document().Model.CurrentPosition = 5;
-  bool sawSolvedPosition = true;
-  int lastDrawn = -1;
-  plans->OnDraw = [&] { lastDrawn = static_cast<int>(Positions().back()); };
-  QTest::mouseClick(run.RUN_VELT_btn, Qt::LeftButton);
-  // Between two events the model stays on the position last solved.
-  for (int guard = 0; guard < 2000 && run.Playing(); ++guard) {
-    QTest::qWait(1);
-    if (run.Playing() && Main().Document().Model.CurrentPosition != lastDrawn) sawSolvedPosition = false;
+  for (const bool forward : {true, false}) {
+    Log.clear();
+    Main().Document().Model.CurrentPosition = 5;
+    bool sawSolvedPosition = true;
+    int lastDrawn = -1;
+    plans->OnDraw = [&] { lastDrawn = static_cast<int>(Positions().back()); };
+    QTest::mouseClick(forward ? run.RUN_VELT_btn : run.Button1, Qt::LeftButton);
+    for (int guard = 0; guard < 2000 && run.Playing(); ++guard) {
+      QTest::qWait(1);
+      if (run.Playing() && Main().Document().Model.CurrentPosition != lastDrawn) sawSolvedPosition = false;
+    }
+    EXPECT_FALSE(run.Playing());
+    EXPECT_TRUE(sawSolvedPosition);
+    std::vector<int> expected;
+    for (int p = 0; p <= 36; ++p) expected.push_back(forward ? p : 36 - p);
+    EXPECT_EQ(Positions(), expected);
+    const int last = forward ? 36 : 0;
+    EXPECT_EQ(Main().Document().Model.CurrentPosition, last);
+    EXPECT_EQ(run.PositionText->Caption(), "Положение №" + std::to_string(last) + "     ");
   }
-  EXPECT_FALSE(run.Playing());
-  EXPECT_TRUE(sawSolvedPosition);
-  std::vector<int> expected;
-  for (int p = 0; p <= 36; ++p) expected.push_back(p);
-  EXPECT_EQ(Positions(), expected);
-  EXPECT_EQ(Main().Document().Model.CurrentPosition, 5);
 }
 
 TEST_F(RunWindowTest, StopDuringContinuousPlayActsWithinOnePosition) {
