@@ -295,59 +295,6 @@ void DrawPinLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>
   ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
 }
 
-// The rectangle a label covers where DrawLabelWithin writes it from `at`, measured on a canvas
-// that draws nothing.
-CanvasRect LabelBounds(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
-                       const std::function<void(Canvas&, CanvasPoint)>& draw) {
-  BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
-  measure.SetFontName(canvas.FontName());
-  measure.SetFontSize(canvas.FontSize());
-  measure.SetFontStyle(canvas.FontStyle());
-  measure.SetFontColor(kColorBlack);
-  measure.SetPenColor(kColorBlack);
-  DrawLabelWithin(measure, at, within, draw);
-  return measure.Bounds();
-}
-
-bool Overlap(const CanvasRect& a, const CanvasRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Writes a label beside `at` within `within` where it covers none of the labels placed: where
-// DrawLabelWithin puts it, or else moved down or up to just past one of them, the least move
-// that keeps it within and covers none; below them all when no place within is free. Adds what
-// it covers to them.
-void DrawApart(Canvas& canvas, CanvasPoint at, const CanvasRect& within, std::vector<CanvasRect>& placed,
-               const std::function<void(Canvas&, CanvasPoint)>& draw) {
-  constexpr int kFar = std::numeric_limits<int>::max() / 4;
-  const CanvasRect free = LabelBounds(canvas, at, {-kFar, -kFar, kFar, kFar}, draw);
-  const CanvasRect first = LabelBounds(canvas, at, within, draw);
-  at.x += first.left - free.left;  // where DrawLabelWithin writes it
-  at.y += first.top - free.top;
-  const auto moved = [&](int dy) { return CanvasRect{first.left, first.top + dy, first.right, first.bottom + dy}; };
-  const auto clear = [&](const CanvasRect& r) {
-    return std::none_of(placed.begin(), placed.end(), [&](const CanvasRect& p) { return Overlap(r, p); });
-  };
-  std::vector<int> moves{0};
-  int lowest = first.bottom;
-  for (const CanvasRect& p : placed) {
-    moves.push_back(p.bottom - first.top);
-    moves.push_back(p.top - first.bottom);
-    lowest = std::max(lowest, p.bottom);
-  }
-  std::stable_sort(moves.begin(), moves.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
-  int dy = lowest - first.top;
-  for (int m : moves) {
-    const CanvasRect r = moved(m);
-    if (r.top >= within.top && r.bottom <= within.bottom && clear(r)) {
-      dy = m;
-      break;
-    }
-  }
-  draw(canvas, {at.x, at.y + dy});
-  placed.push_back(moved(dy));
-}
-
 }  // namespace
 
 void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
@@ -363,12 +310,14 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   canvas.SetPenWidth(1);
   if (plan.NumberVectors == 0) return;
   // The labels of the arrows at the pin, then the pin's, each beside its tip and apart from the
-  // others.
+  // others (and from the labels of the drawing placed before, where the drawing lays them out).
   const CanvasRect within = RectOfClip(clip);
-  std::vector<CanvasRect> placed;
+  LabelLayout own;
+  LabelLayout* layout = style.labels ? style.labels : &own;
   auto place = [&](CanvasPoint tip, const std::vector<std::string>& pairs, double newtons) {
-    DrawApart(canvas, {tip.x + 4, tip.y + 4}, within, placed,
-              [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); });
+    DrawLabelWithin(
+        canvas, {tip.x + 4, tip.y + 4}, within,
+        [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); }, layout);
   };
   for (const PinArrow& share : pin.arrows)
     if (!share.cut) place(share.tip, {share.pair}, share.mag);

@@ -10,8 +10,8 @@
 
 #include "engine/engine_state.h"
 #include "engine/pin_forces.h"
-#include "model/labels.h"
 #include "linkage_fixtures.h"
+#include "model/labels.h"
 
 namespace pin_forces_test {
 

@@ -305,8 +305,10 @@ TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
               << "position " << p << ": \"" << labels[i].text << "\" over \"" << labels[j].text << "\"";
         }
       }
-      EXPECT_EQ(reactions, 8) << "position " << p;  // each vector's at its start
-      EXPECT_EQ(weights, 7) << "position " << p;    // six links and the whole
+      // Each vector's at its start, and the pin at the crank's pivot, where the arm fixed to the
+      // crank meets it, named by its two shares.
+      EXPECT_EQ(reactions, 8 + 2) << "position " << p;
+      EXPECT_EQ(weights, 7) << "position " << p;  // six links and the whole
     }
   }
 }
