@@ -9,7 +9,9 @@
 //   BM_GraphRedrawEnds       the same with two of the six curves on a vector's end (its Y
 //                            and its distance), which has every position write the 148
 //                            vector-end track records and the drawing pass read them back;
-//   BM_GraphPlayFrame        one frame of playback (the point of one solved position).
+//   BM_GraphPlayFrame        one frame of playback (the point of one solved position);
+//   BM_ReducedInertiaSteps   the derivative of the reduced inertia at every position of the
+//                            cycle (the solve, the reduced loads and the step to the position).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,10 +19,13 @@
 
 #include "bench/bench_pictures.h"
 #include "bench/bench_support.h"
+#include "engine/dynamics.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kind.h"
+#include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
+#include "graphs/calc/reduced_inertia_step.h"
 #include "model/model_document.h"
 #include "platform/image_canvas.h"
 
@@ -148,8 +153,39 @@ void BM_GraphPlayFrame(benchmark::State& state) {
   model.CurrentPosition = 0;
 }
 
+// The derivative of the reduced inertia over a cycle, as the reduced-loads window draws it:
+// each position solved, its reduced loads computed and the step to it formed. The position
+// before is the one the pass just left (nothing solved apart but at position 0, whose step is
+// the cycle's last); the figure is the time per position.
+void BM_ReducedInertiaSteps(benchmark::State& state) {
+  Scene& s = TheScene();
+  MODEL& model = s.Doc().Model;
+  Pr_n_i& set = model.Loads.ReducedLoads;
+  set.CurveCount = 1;
+  set.Curves[0].YCode = ReducedInertiaDerivative;
+  set.Curves[0].YVector = 1;
+  set.Curves[0].YComponent = 1;
+  auto run = s.Run();
+  int known = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < kPositions; ++k) {
+      model.CurrentPosition = k;
+      if (!SolvePosition(*run, model, s.Doc().VectorTable())) continue;
+      ComputeReducedLoads(*run, model.Loads, model.Tip_Mod, k, model.ContourCount, model.ContourOrder, model.Contours,
+                          model.Units, s.Doc().VectorTable());
+      known += ReducedInertiaStepAt(*run, model, s.Doc().VectorTable(), set).known;
+    }
+  }
+  model.CurrentPosition = 0;
+  set.CurveCount = 0;
+  if (known == 0) state.SkipWithError("no step was formed");
+  using C = benchmark::Counter;
+  state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReducedInertiaSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeGraphKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphRedrawEnds)->Unit(benchmark::kMillisecond);
