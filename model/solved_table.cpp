@@ -22,11 +22,14 @@ constexpr std::size_t kBranchWord = offsetof(CONTUR, VariantNow) / 8;
 static_assert(offsetof(CONTUR, Failure) % 8 == 0 && offsetof(CONTUR, VariantNow) == kBranchWord * 8 + 4);
 constexpr uint64_t kBranchMask = 0x00000000ffffffffull;
 
+constexpr char kNameWithoutEnd = 1;
+
 // Visits the inputs of a model as pieces of bytes, in one order: sink(data, size),
 // sink.Value(v) and sink.Contour(record) return false to stop. The pieces are as large as the
 // record's layout allows (a walk compares them at every step), so a few settings that lie
-// among them count too (the zero-position setting, the file mode, a series' chart layout):
-// a change of those only makes the next solve take the walk's state anew.
+// among them count too (the zero-position setting, the file mode): a change of those only
+// makes the next solve take the walk's state anew.
+
 template <class Sink>
 bool VisitModel(const MODEL& m, Sink& sink) {
   const auto* record = reinterpret_cast<const unsigned char*>(&m);
@@ -48,13 +51,18 @@ bool VisitModel(const MODEL& m, Sink& sink) {
     for (int k = c; k <= last; ++k)
       if (!sink.Contour(m.Contours[k])) return false;
   }
-  // A series: the vector and the kind it drives and its file name (with the chart's layout
-  // between them), not its run-time handle nor the points it last read.
-  constexpr std::size_t kSeries = offsetof(Arg, VectorNo), kSeriesEnd = offsetof(Arg, Curve);
+  // A series: the vector and the kind it drives and its file name up to its end (a name of
+  // the whole field, which has none, with a byte no name ends with after it).
+  const auto series = [&](const Arg& a) {
+    const std::size_t length = strnlen(a.FileName, sizeof a.FileName);
+    if (!sink.Value(a.VectorNo) || !sink.Value(a.ParamKind)) return false;
+    return length < sizeof a.FileName ? sink(a.FileName, length + 1)
+                                      : sink(a.FileName, length) && sink.Value(kNameWithoutEnd);
+  };
   const int args = ClampCount(m.ArgCount, kModelArgCount);
   for (int i = 0; i < args; ++i)
-    if (!span(reinterpret_cast<const unsigned char*>(&m.Args[i]), kSeries, kSeriesEnd)) return false;
-  return span(reinterpret_cast<const unsigned char*>(&m.TimeArg), kSeries, kSeriesEnd);
+    if (!series(m.Args[i])) return false;
+  return series(m.TimeArg);
 }
 
 uint64_t Word(const void* at) {
