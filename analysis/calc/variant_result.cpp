@@ -185,7 +185,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
       }
       computedBefore = true;
     }
-    DrawGraphFrame(set, m.Tip_Mod, canvas);
+    DrawGraphFrame(set, m.Tip_Mod, canvas, ctx.Settings.Language);
     m.CurrentPosition = mode == 1 ? p0 : 0;
     state.DrawnPos = m.CurrentPosition;
   }

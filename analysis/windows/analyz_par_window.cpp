@@ -564,11 +564,14 @@ void TAnalyz_ParF::GrafToGrid1() {
     Graf& g = set.Curves[c];
     if (dynamic && g.YCode == CurveCodePosition) g.YCode = 0, g.YComponent = 0;
     SG_vect->SetCell(0, c + 1, Text(g.Hidden == 0 ? 3316 : 3317));
+    const int lang = state_.LangEnglish;
     SG_vect->SetCell(
-        1, c + 1, dynamic ? PlotParamTitle(4, CurveCodePosition, 0) : PlotParamTitle(spatial, g.XCode, g.XComponent));
+        1, c + 1,
+        dynamic ? PlotParamTitle(4, CurveCodePosition, 0, lang) : PlotParamTitle(spatial, g.XCode, g.XComponent, lang));
     SG_vect->SetCell(2, c + 1, std::to_string(g.XVector));
-    SG_vect->SetCell(
-        3, c + 1, dynamic ? PlotParamTitle(4, g.YCode, g.YComponent) : PlotParamTitle(spatial, g.YCode, g.YComponent));
+    SG_vect->SetCell(3, c + 1,
+                     dynamic ? PlotParamTitle(4, g.YCode, g.YComponent, lang)
+                             : PlotParamTitle(spatial, g.YCode, g.YComponent, lang));
     SG_vect->SetCell(4, c + 1, std::to_string(g.YVector));
   }
 }
