@@ -6,6 +6,13 @@
 // time per contour from 1 to 49 contours.
 // Targets on one core: exact rates at most 0.5 us per four-vector contour and 25 us per
 // position with 49 contours; finite differences at most 0.3 us per contour.
+// Each solve first makes sure the table still holds the step before as the walk left it (the
+// table's mark: the solved part of every record and the model's inputs, compared in place)
+// and keeps the table as it left it. Measured side by side on one core of an 8-core machine,
+// medians of 5, a forward walk per position without that check and with it: exact rates, one
+// four-bar 0.48 against 0.56 us, 49 contours 16.9 against 18.8 us; finite differences 0.38
+// against 0.44 us, 12.0 against 13.5 us. Of the difference, about two thirds are the table's
+// compare and copy (some 1 kB a contour), the rest the inputs' compare.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -71,6 +71,34 @@ uint64_t Word(const void* at) {
   return w;
 }
 
+// The solved parts of `count` records of a table, kept one after another: compared and copied
+// word by word in one loop (a call of the library's memcmp or memcpy for each record of a few
+// hundred bytes cost a walk more than the bytes themselves).
+constexpr std::size_t kSolvedWords = kSolvedBytes / 8;
+static_assert(kSolvedBytes % 8 == 0);
+
+bool SameSolvedParts(const unsigned char* kept, const Vector* table, int count) {
+  for (int v = 0; v < count; ++v) {
+    const auto* a = kept + std::size_t(v) * kSolvedBytes;
+    const auto* b = reinterpret_cast<const unsigned char*>(&table[v]);
+    uint64_t diff = 0;
+    for (std::size_t w = 0; w < kSolvedWords; ++w) diff |= Word(a + 8 * w) ^ Word(b + 8 * w);
+    if (diff != 0) return false;
+  }
+  return true;
+}
+
+void KeepSolvedParts(unsigned char* kept, const Vector* table, int count) {
+  for (int v = 0; v < count; ++v) {
+    unsigned char* to = kept + std::size_t(v) * kSolvedBytes;
+    const auto* from = reinterpret_cast<const unsigned char*>(&table[v]);
+    for (std::size_t w = 0; w < kSolvedWords; ++w) {
+      const uint64_t word = Word(from + 8 * w);
+      std::memcpy(to + 8 * w, &word, sizeof word);
+    }
+  }
+}
+
 // Compares pieces of bytes in order with the bytes kept, from the start.
 class InputsCursor {
  public:
@@ -178,9 +206,7 @@ bool SolvedTableMark::Holds(const SolveSource& source, const MODEL& model, const
     return false;
   const unsigned char* bytes = Bytes(history);
   if (!bytes) return false;
-  for (int v = 0; v < count_; ++v)
-    if (std::memcmp(bytes + v * kSolvedBytes, &table[v], kSolvedBytes) != 0) return false;
-  return true;
+  return SameSolvedParts(bytes, table, count_);
 }
 
 void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
@@ -198,7 +224,7 @@ void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, cons
   // The copy's buffer stays from step to step (nothing allocated or cleared).
   const std::size_t size = static_cast<std::size_t>(count_) * kSolvedBytes;
   if (own_.size() != size) own_.resize(size);
-  for (int v = 0; v < count_; ++v) std::memcpy(own_.data() + v * kSolvedBytes, &table[v], kSolvedBytes);
+  KeepSolvedParts(own_.data(), table, count_);
 }
 
 // ---- The walk's history ------------------------------------------------------------------
@@ -285,7 +311,7 @@ void WalkHistory::Restore(int index, Vector* table) const {
 const unsigned char* WalkHistory::Keep(int index, const Vector* table) {
   if (epoch_ == 0 || index < 0 || index >= steps_ || index % stride_ != stride_ - 1) return nullptr;
   unsigned char* state = states_.data() + std::size_t(index / stride_) * std::size_t(count_) * kSolvedBytes;
-  for (int v = 0; v < count_; ++v) std::memcpy(state + v * kSolvedBytes, &table[v], kSolvedBytes);
+  KeepSolvedParts(state, table, count_);
   kept_[std::size_t(index / stride_)] = true;
   return state;
 }
