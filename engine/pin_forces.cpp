@@ -167,7 +167,11 @@ std::vector<SharedPin> FindSharedPins(int spatial, int contourCount, const int32
 }
 
 PinForce PinForceOf(const SharedPin& pin, const Vector* table) {
-  return SumOf(pin, [&](int v, int h) { return std::pair{table[v].LoadMag[h], table[v].LoadAlpha[h]}; });
+  return SumOf(pin, [&](int v, int h) {
+    // Read as values: the records are packed, and a pair would bind references to their reals.
+    const double mag = table[v].LoadMag[h], alpha = table[v].LoadAlpha[h];
+    return std::pair{mag, alpha};
+  });
 }
 
 PinForce PinForceOf(const SharedPin& pin, const AltReaction* alt) {

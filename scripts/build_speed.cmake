@@ -37,17 +37,16 @@ endif()
 
 # The test suites' own code is compiled without optimisation in that build: it is about half
 # of what the build compiles and little of what the tests spend their time in, which is the
-# libraries under test (they keep -O1). velt_add_test gives it to every suite.
-# Nor is it instrumented by the sanitizers: they check the program's code, which the
-# libraries, the windows and the executable hold and which stays instrumented, while the
-# instrumentation more than doubled the time the compiler spent on a suite. The suites still
-# link the sanitizers' run-time, so every allocation and free is watched, and a fault of the
-# program's code that a test drives is reported as before. Nor does it carry line tables
-# (-g0), a sixth of the compiler's time on a suite: a failed expectation names its file and
-# line itself, and a report's frames in a suite's code are named by their functions.
+# libraries under test (they keep -O1). velt_add_test gives it to every suite. It is
+# instrumented by the sanitizers as the program's code is: the linker keeps one copy of an
+# inline function or a template that a suite and a library both compile, and an
+# uninstrumented suite's copy would run unchecked for the library too (a read past a block
+# through a shared inline function went silent). Nor does it carry line tables (-g0), a sixth
+# of the compiler's time on a suite: a failed expectation names its file and line itself, and
+# a report's frames in a suite's code are named by their functions.
 set(VELT_TEST_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
-  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0> -fno-sanitize=all)
+  set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
 endif()
 
 # The windows' code (the windows libraries and the executable) is compiled without

@@ -261,8 +261,9 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
   ASSERT_TRUE(SolvePosition(*again.ctx, *again.model, again.table.data()));
   for (int v = 1; v <= 4; ++v)
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(again[v].Value[k], inOrder[v].Value[k]) << v << " " << k;
-      EXPECT_EQ(again[v].Rate[k], inOrder[v].Rate[k]) << v << " " << k;
+      // The records are packed: their reals are compared as values, not bound to references.
+      EXPECT_EQ(double(again[v].Value[k]), double(inOrder[v].Value[k])) << v << " " << k;
+      EXPECT_EQ(double(again[v].Rate[k]), double(inOrder[v].Rate[k])) << v << " " << k;
     }
 }
 

@@ -981,7 +981,7 @@ TEST_F(AnalysisCommandTest, AReducedLoadsWindowOpenedDuringALongRunSolvesTheMode
   // The window is drawn while the run goes on (a fast machine may end the run while it is
   // drawn); the model keeps its length whenever it is looked at, and after the run.
   EXPECT_EQ(otherLengths, 0) << "of " << looks << " looks at the model while the run went on";
-  EXPECT_EQ(doc.VectorTable()[kCoupler].Value[0], length);
+  EXPECT_EQ(double(doc.VectorTable()[kCoupler].Value[0]), length);  // a packed record's real, as a value
   EXPECT_EQ(w->LastStatus(), "");
   const std::vector<VariantPoints>& drawn = w->State().Drawn;
   ASSERT_EQ(drawn.size(), static_cast<std::size_t>(kVariants));
