@@ -1,6 +1,7 @@
 #include "plan/calc/draw_plan.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +363,10 @@ struct PositionPlan {
   // The plans of loads lay out their labels, each whole within the drawing rectangle and clear
   // of those before it (the state's layout); the kinematic plans write each at its own place.
   LabelLayout* labels = nullptr;
+  // The vectors whose loads are drawn: a vector that two contours list (a crank that drives
+  // both loops) carries its forces, its weight and its reactions once, as the first contour
+  // of the solving order names them.
+  std::bitset<kVectorTableSize> loadsDrawn;
 
   PlanElementContext Context(int contour, int vector, int previous, int next) const {
     return PlanElementContext{model,         sources, settings, state,    canvas, second, drawing.planMode,
@@ -676,7 +681,10 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
       const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16);
       DrawVectorSymbols(p, contour, vec, label);
     }
-    if (planMode > 1) DrawVectorLoads(p, contour, vec);
+    if (planMode > 1 && !p.loadsDrawn.test(std::size_t(v))) {
+      p.loadsDrawn.set(std::size_t(v));
+      DrawVectorLoads(p, contour, vec);
+    }
   }
 
   // The next vector starts at this one's end, or where a broken contour needs it.
@@ -760,10 +768,12 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
                  .language = settings.Language,
                  .notes = 0,
                  .notesDue = false,
-                 .labels = drawing.planMode > 1 ? &state.Labels : nullptr};
+                 .labels = drawing.planMode > 1 ? &state.Labels : nullptr,
+                 .loadsDrawn = {}};
 
   StartPosition(p);
   state.Labels.Clear();
+  for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
   ClearLayers(p);
   SetSchemeColors(p);
   DrawUserPoints(p);

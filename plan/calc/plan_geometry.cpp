@@ -385,3 +385,5 @@ void DrawScaleBar(int x, int y, int length, const std::string& text, Color color
   canvas.LineTo(x + length, y);
   canvas.TextOut(x + length / 5, y - 21, text);
 }
+
+CanvasRect ScaleBarBox(int x, int y, int length) { return {x, y - 23, x + length, y + 3}; }

@@ -174,3 +174,5 @@ void DrawPlanAxes(const PlanProjection& view, const PlanAxes& axes, Canvas& canv
 
 // A horizontal scale bar of the given length at (x, y) with end ticks and its text above.
 void DrawScaleBar(int x, int y, int length, const std::string& text, Color color, Color brushColor, Canvas& canvas);
+// The box a scale bar drawn at (x, y) covers, its text over it included.
+CanvasRect ScaleBarBox(int x, int y, int length);

@@ -105,6 +105,9 @@ struct PlanDrawState {
   // The labels of the position being drawn (vector labels, markers, the loads' labels), each
   // kept clear of those before it; every drawing of a position starts afresh.
   LabelLayout Labels;
+  // What every position's labels keep clear of besides one another (the loads plan's scale
+  // bar, which lies within its drawing rectangle).
+  std::vector<CanvasRect> LabelsKeepClear;
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

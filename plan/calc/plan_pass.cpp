@@ -610,6 +610,9 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
   const bool movieFrame = mode == 1 && plan.OverlayMode == 1 && PlanPositionDrawn(plan, model.CurrentPosition);
   if ((mode != 1 && mode != 21) || movieFrame) FillRect(canvas, kColorWhite, 0, 0, W, H);
 
+  // The labels keep clear of the scale bar, drawn over the drawing rectangle's lower edge.
+  const CanvasPoint bar{W - 100 - 40, H - 50};
+  input.state->LabelsKeepClear = {ScaleBarBox(bar.x, bar.y, 100)};
   const std::vector<int> positions = LoadsPositions(plan, mode, mode == 1 ? model.CurrentPosition : P,
                                                     ClampCount(model.PositionCount, kMaxPositionCount));
   for (const int i : positions) {
@@ -629,6 +632,6 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
 
   if (mode == 0 && plan.Scale > 0) window.MetresPerBar = 100 / plan.Scale;
   SetScaleBarTexts(window, model, *input.state, settings.Language);
-  DrawScaleBar(W - 100 - 40, H - 50, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
+  DrawScaleBar(bar.x, bar.y, window.ScaleBarLength, window.ScaleBarText, kColorBlack, kColorWhite, canvas);
   if (!run.Problems.Empty() && input.showProblems) input.showProblems(run.Problems);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -566,22 +567,54 @@ TEST_F(PointOnPlan, FullModeWalksEveryPositionAndAStillPointHasOneMarker) {
 
 // ---- the drawers of a document on the plan ----
 
-TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
-  plan_test::FourBar bar;
-  ModelDocument doc;
+// The four-bar's plan with the document's drawers, its reactions shown: 10 N times the vector's
+// number at each vector's start, pointing along the X axis.
+void ShowReactionsAtTheStarts(plan_test::FourBar& bar, ModelDocument& doc) {
   InstallDocumentDrawers(bar.sources, doc);
   bar.settings.ShowReactions = 1;
   bar.settings.HodographHinge = 0;
-  bar.settings.ColorReactions = 0x0000FF;
   for (int v = 1; v <= 4; ++v) {
     bar.vectors[v].LoadMag[0] = 10.0 * v;
     bar.vectors[v].LoadAlpha[0] = 0;
   }
+}
+
+TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
+  plan_test::FourBar bar;
+  ModelDocument doc;
+  ShowReactionsAtTheStarts(bar, doc);
+  bar.settings.ColorReactions = 0x0000FF;
   RecordingCanvas canvas, second;
   bar.Draw(1, canvas, second, kPlanWithLoads);
   // Each vector's reaction at its start, with the previous vector of the contour.
   for (const char* pair : {"\"4-1\"", "\"1-2\"", "\"2-3\"", "\"3-4\""}) EXPECT_TRUE(HasText(canvas, pair)) << pair;
   EXPECT_TRUE(HasText(canvas, "\"=30"));
+}
+
+// What the plan reserves (the loads plan's scale bar, which reaches over the drawing rectangle)
+// keeps the labels off it: a label whose place is reserved moves clear of it, whole.
+TEST(LoadsPlan, LabelsKeepClearOfWhatThePlanReserves) {
+  plan_test::FourBar bar;
+  ModelDocument doc;
+  ShowReactionsAtTheStarts(bar, doc);
+  RecordingCanvas free(600, 500), second(600, 500);
+  bar.Draw(1, free, second, kPlanWithLoads);
+  const auto valueBox = [](RecordingCanvas& canvas) {
+    for (const velt_test::TextBox& t : velt_test::TextBoxes(canvas))
+      if (t.text.starts_with("=30")) return std::optional<CanvasRect>(t.box);
+    return std::optional<CanvasRect>();
+  };
+  const std::optional<CanvasRect> own = valueBox(free);
+  ASSERT_TRUE(own);
+  bar.state.LabelsKeepClear = {*own};
+  RecordingCanvas kept(600, 500);
+  bar.Draw(1, kept, second, kPlanWithLoads);
+  const std::optional<CanvasRect> moved = valueBox(kept);
+  ASSERT_TRUE(moved);
+  const CanvasRect& a = *moved;
+  EXPECT_FALSE(a.left < own->right && own->left < a.right && a.top < own->bottom && own->top < a.bottom)
+      << a.left << ", " << a.top;
+  EXPECT_TRUE(a.left >= 0 && a.right <= 600 && a.top >= 0 && a.bottom <= 500);
 }
 
 }  // namespace
@@ -598,6 +631,7 @@ TEST(LoadsPlan, FourBarReactionsAreLabelledAtTheirHinges) {
 #include "engine/tracks.h"
 #include "model/model_folder.h"
 #include "tests/support/model_state.h"
+#include "tests/support/stephenson_six_bar.h"
 #include "tests/support/watt_six_bar.h"
 
 namespace {
@@ -734,6 +768,34 @@ TEST(LoadsPlan, APinOfOneBodyShowsItsForceBesideItsShares) {
   const auto wide = std::find(calls.begin(), calls.end(), "Pen.Width=5");
   ASSERT_NE(wide, calls.end());
   EXPECT_NE(std::find(wide, calls.end(), "MoveTo(500,400)"), calls.end());
+}
+
+// The Stephenson six-bar listed as an engineer lists it, its second loop from the crank's
+// pivot (1 5 6 7 8): the crank is a vector of both loops, and the plan draws its loads once, as
+// the first loop names them. Its pivot's reaction is R4-1 (not R8-1 again on the same arrow),
+// and each link's weight has one label, with the sum's.
+TEST(LoadsPlan, ACrankOfTwoLoopsCarriesItsLoadsOnce) {
+  velt_test::TempFolder temp{"velt_loads_plan"};
+  velt_test::RecordingUi ui;
+  auto doc = velt_test::NewDocument(&ui);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenStephensonSixBar(*doc, temp.path(), velt_test::StephensonListing::FromThePivot, &error))
+      << error;
+  SolveContext run(*doc);
+  ASSERT_TRUE(ComputeTracks(*doc, run, 0));
+  SolveLoadsTo(*doc, run, 5);
+  RecordingCanvas canvas(800, 600);
+  DrawLoadsPlan(*doc, true, canvas);
+  const std::vector<std::string> texts = CallsStarting(canvas, "TextOut");
+  const auto count = [&](const std::string& part) {
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& call) { return call.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("\"4-1\""), 1);
+  EXPECT_EQ(count("\"8-1\""), 0);
+  // The weights of links 1, 2, 3, 5, 6 and 7, and the whole mechanism's.
+  EXPECT_EQ(count("\"G\""), 7);
+  EXPECT_EQ(count("\"SUM\""), 1);
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ TEST(LoadsPlanPass, APlaybackFrameIsNotSolvedAgainButItsReactionsAreComputed) {
 // The loads of a model of two contours, with every link weighted and the labels on: at every
 // position the run window steps to, at the size the window opens with and at a large one,
 // every reaction and every weight has its label, and every label lies whole within the drawing
-// rectangle, clear of every other (the scale bar's text below the rectangle aside).
+// rectangle, clear of every other and of the scale bar's text (which reaches over the
+// rectangle's lower edge).
 TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
   const CanvasPoint sizes[] = {{640, 740}, {1700, 950}};
   for (const CanvasPoint size : sizes) {
@@ -289,16 +290,16 @@ TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
       ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
       RecordingCanvas frame(size.x, size.y);
       plan.Draw(frame, 1);
-      std::vector<velt_test::TextBox> labels;
-      for (const velt_test::TextBox& t : velt_test::TextBoxes(frame))
-        if (t.text != plan.window.ScaleBarText) labels.push_back(t);
+      const std::vector<velt_test::TextBox> labels = velt_test::TextBoxes(frame);
       int reactions = 0, weights = 0;
       for (std::size_t i = 0; i < labels.size(); ++i) {
         const CanvasRect& a = labels[i].box;
         reactions += labels[i].text == "R";
         weights += labels[i].text == "G";
-        EXPECT_TRUE(a.left >= rect[0] && a.right <= rect[1] && a.top >= rect[2] && a.bottom <= rect[3])
-            << "position " << p << ": \"" << labels[i].text << "\" at " << a.left << ", " << a.top;
+        if (labels[i].text != plan.window.ScaleBarText) {
+          EXPECT_TRUE(a.left >= rect[0] && a.right <= rect[1] && a.top >= rect[2] && a.bottom <= rect[3])
+              << "position " << p << ": \"" << labels[i].text << "\" at " << a.left << ", " << a.top;
+        }
         for (std::size_t j = 0; j < i; ++j) {
           const CanvasRect& b = labels[j].box;
           EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
