@@ -719,8 +719,9 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   // table is: every run over a document sees the same one), the table first takes the state
   // the ascending walk carried into the step (the walk's history), and every step shows what
   // the ascending walk shows, whatever was solved, edited or opened before. A walk in
-  // ascending order never solves a step twice, and builds and copies nothing but the table's
-  // state at each step.
+  // ascending order solves each step once from the table (a second visit of the step the table
+  // holds solves it again only in a copy, below), and builds and copies nothing but the
+  // table's state at each step.
   ctx.NoteSolving(table);
   MODEL* stepping = SteppingIntermediateModel(ctx, model);
   const WalkStep step = StepOf(model, stepping);

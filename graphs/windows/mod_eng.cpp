@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "engine/dynamics.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
@@ -113,6 +116,23 @@ void TMod_Eng::FitEnergyColumns() {
       need = std::max(need, WidthForText(EngGrid, QString::fromStdString(EngGrid->Cell(c, row))));
     EngGrid->SetColWidth(c, need + 8);
   }
+  if (energyShown_) WidenForEnergyTable();
+}
+
+void TMod_Eng::WidenForEnergyTable() {
+  // The window grows to show every column of the table beside the settings panel, as far as
+  // the frame's area lets it (moved left where its right edge would leave the area); a
+  // maximised window keeps its size.
+  QMdiSubWindow* sub = SubWindow();
+  if (!sub || sub->isMaximized() || !Frame() || !Frame()->Area()) return;
+  int table = 2 * EngGrid->frameWidth() + 8;
+  for (int c = 0; c < EngGrid->ColCount(); ++c) table += EngGrid->ColWidth(c);
+  const int wanted = VisiblePanelWidth() + 5 + table + 5;
+  if (wanted <= width()) return;
+  const int room = Frame()->Area()->viewport()->width();
+  const int outer = std::min(wanted + (sub->width() - width()), room);
+  if (outer <= sub->width()) return;
+  sub->setGeometry(std::clamp(sub->x(), 0, std::max(0, room - outer)), sub->y(), outer, sub->height());
 }
 
 void TMod_Eng::PlaceEnergyPanel() {
@@ -129,6 +149,7 @@ void TMod_Eng::PlaceEnergyPanel() {
 
 void TMod_Eng::Button2Click() {
   energyShown_ = energyShown_ ? 0 : 1;
+  if (energyShown_) WidenForEnergyTable();
   PlaceEnergyPanel();
   Panel2->setVisible(energyShown_ != 0);
   // The plot gives up the room of the table, or takes it back.

@@ -35,5 +35,6 @@ class TMod_Eng : public ReducedLoadsWindow {
   // The height of the energy panel with every row of its table.
   int EnergyPanelHeight() const;
   void FitEnergyColumns();
+  void WidenForEnergyTable();
   int energyShown_ = 0;
 };

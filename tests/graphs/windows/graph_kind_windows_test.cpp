@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
 
@@ -477,6 +479,15 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   EXPECT_TRUE(w->Panel2->isVisible());
   EXPECT_LT(set.PlotRect[3] + 2 * kGraphFigureLine, w->Panel2->y());
   EXPECT_LT(set.PlotRect[3], plotBottom);
+  EXPECT_FALSE(w->EngGrid->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(w->EngGrid->verticalScrollBar()->isVisible());
+  // With six curves the window grows to show every column of the table, still whole.
+  const int narrow = w->SubWindow()->width();
+  TypeAndEnter(w->Edit1, "6");
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+  EXPECT_GT(w->SubWindow()->width(), narrow);
+  EXPECT_LE(w->SubWindow()->geometry().right(), w->Frame()->Area()->viewport()->width());
   EXPECT_FALSE(w->EngGrid->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(w->EngGrid->verticalScrollBar()->isVisible());
   w->Button2->click();
