@@ -12,10 +12,7 @@ namespace {
 void CheckRecord(int spatial, CONTUR& contour, const Vector* table, const VectorTrig* trig) {
   if (contour.Failure.Broken) return;
   if (ContourCloses(spatial, contour.VectorCount, contour.Vectors, table, trig)) return;
-  int first = 0;
-  for (int s = kUnknownSlotCount - 1; s >= 0; --s)
-    if (contour.UnknownKind[s] != kUnknownKindNone) first = contour.UnknownVector[s];
-  SetContourBroken(contour.Failure, first, 0.0);
+  SetContourBroken(contour.Failure, UnknownVectorAt(contour, 0), 0.0);
 }
 
 }  // namespace

@@ -224,25 +224,6 @@ struct GroupLayout {
   bool sliderVector = true;  // type 3: a vector of the slider between the rod and the guide
 };
 
-// The vector of the first unknown slot of kind `kind` (any kind when -1), or 0.
-int UnknownOfKind(const CONTUR& contour, int kind) {
-  for (int s = 0; s < kUnknownSlotCount; ++s)
-    if (contour.UnknownKind[s] != kUnknownKindNone && (kind < 0 || contour.UnknownKind[s] == kind))
-      return contour.UnknownVector[s];
-  return 0;
-}
-
-// The vector of the second unknown slot (one that has a kind), or 0.
-int SecondUnknown(const CONTUR& contour) {
-  bool first = true;
-  for (int s = 0; s < kUnknownSlotCount; ++s) {
-    if (contour.UnknownKind[s] == kUnknownKindNone) continue;
-    if (!first) return contour.UnknownVector[s];
-    first = false;
-  }
-  return 0;
-}
-
 // Whether vector w's alpha follows vector u's alpha by a link.
 bool TurnsWith(const Vector* table, int w, int u) {
   return table[w].LinkSource[1] == u && table[w].LinkSourceParam[1] != kLinkParamNone;
@@ -259,17 +240,17 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
   // The place of the group's first link.
   int first = -1;
   if (type == 1) {
-    const int u = UnknownOfKind(contour, -1);
+    const int u = UnknownVectorAt(contour, 0);
     for (int i = 0; i < n && first < 0; ++i)
       if (at(i) == u && at(i + 1) != u && TurnsWith(table, at(i + 1), u)) first = i;
   } else if (type == 3) {
-    const int rod = UnknownOfKind(contour, 1), guide = UnknownOfKind(contour, 0);
+    const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
     for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
       if (at(i) == rod && at(i + 2) == guide && at(i + 1) != rod && at(i + 1) != guide) first = i;
     for (int i = 0; i < n && first < 0 && rod != guide; ++i)
       if (at(i) == rod && at(i + 1) == guide) first = i, g.sliderVector = false;
   } else {
-    const int x = UnknownOfKind(contour, -1), y = SecondUnknown(contour);
+    const int x = UnknownVectorAt(contour, 0), y = UnknownVectorAt(contour, 1);
     for (int i = 0; i < n && first < 0; ++i)
       if (x != y && ((at(i) == x && at(i + 1) == y) || (at(i) == y && at(i + 1) == x))) first = i;
   }
@@ -306,7 +287,7 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g)
   g.count = layout.count;
   std::copy(layout.vecs, layout.vecs + layout.count, g.vecs);
   g.shift = layout.shift;
-  g.u = UnknownOfKind(contour, -1);
+  g.u = UnknownVectorAt(contour, 0);
   g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
   g.last = g.type == 3 && layout.sliderVector ? 3 : 2;
   return true;

@@ -102,12 +102,6 @@ bool ContourUsable(const CONTUR& c) {
   return true;
 }
 
-int FirstUnknownVector(const CONTUR& c) {
-  for (int s = 0; s < kUnknownSlotCount; ++s)
-    if (c.UnknownKind[s] != kUnknownKindNone) return c.UnknownVector[s];
-  return 0;
-}
-
 struct Step {
   int pos = 0;
   double dt = 0.0;  // time step of the position
@@ -484,10 +478,10 @@ void CommitOrRestore(ContourSolve& s, FpError fe) {
   CONTUR& C = s.C;
   if (!s.solved || fe != FpError::None || !s.saved.AllFinite(s.table)) {
     s.saved.Restore(s.table);
-    SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+    SetContourBroken(C.Failure, UnknownVectorAt(C, 0), 0.0);
     return;
   }
-  if (!s.ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, FirstUnknownVector(C), 0.0);
+  if (!s.ratesOk && !C.Failure.Broken) SetContourBroken(C.Failure, UnknownVectorAt(C, 0), 0.0);
 }
 
 // Closes contour c (1-49) of the model. Returns true when a planar contour was solved
@@ -562,16 +556,14 @@ bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector
   return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
-namespace {
-
-// The intermediate model whose positions are the solver's steps within a position of the
-// cycle, or null when the intermediate arguments do not drive the solve.
 MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model) {
   MODEL* intermediateModel = ctx.IntermediateModel;
   const bool intermediate = ctx.Settings.UseIntermediateArgs == 1 && ctx.Settings.IntermediateOverMain == 0 &&
                             intermediateModel != nullptr && intermediateModel != &model;
   return intermediate ? intermediateModel : nullptr;
 }
+
+namespace {
 
 // Solves the model at its current position (and intermediate position), going on from
 // whatever the table holds: the position before for the differences and the angles' turns.

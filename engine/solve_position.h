@@ -32,6 +32,10 @@
 // position) as a solve by this run would leave it, nothing having written into it since.
 bool TableHoldsCurrentPosition(SolveContext& ctx, MODEL& model, const Vector* table);
 
+// The intermediate model whose positions are the solver's steps within a position of the
+// cycle, or null when the intermediate arguments do not drive the solve.
+MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model);
+
 // Closes the contours of the current position again without touching arguments or rates,
 // for callers that changed vector values themselves; the steps are those SolvePosition took
 // for the position last solved.

@@ -20,3 +20,15 @@ CONTUR::CONTUR()
       StartVector(0),
       Start{0.0, 0.0, 0.0},
       Failure() {}
+
+int UnknownVectorAt(const CONTUR& c, int n) {
+  for (int s = 0; s < kUnknownSlotCount; ++s)
+    if (c.UnknownKind[s] != kUnknownKindNone && n-- == 0) return c.UnknownVector[s];
+  return 0;
+}
+
+int UnknownVectorOfKind(const CONTUR& c, int kind) {
+  for (int s = 0; s < kUnknownSlotCount; ++s)
+    if (c.UnknownKind[s] != kUnknownKindNone && c.UnknownKind[s] == kind) return c.UnknownVector[s];
+  return 0;
+}

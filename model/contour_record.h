@@ -44,6 +44,12 @@ struct CONTUR {
 
 #pragma pack(pop)
 
+// The vector of the contour's n-th unknown slot that has a parameter (0 the first), or 0.
+int UnknownVectorAt(const CONTUR& c, int n);
+// The vector of the contour's first unknown slot of parameter `kind` (0 r, 1 alpha, 2 beta),
+// or 0.
+int UnknownVectorOfKind(const CONTUR& c, int kind);
+
 static_assert(sizeof(Close_Contur) == 16);
 static_assert(offsetof(Close_Contur, Broken) == 0);
 static_assert(offsetof(Close_Contur, Vector) == 4);

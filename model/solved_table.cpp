@@ -238,7 +238,7 @@ void GivenPart(const Vector* table, int count, const MODEL& model, const MODEL* 
   std::copy(table, table + count, copy.begin());
   ClearWorkedOutFields(copy.data(), count, model, intermediate);
   out.resize(static_cast<std::size_t>(count) * kSolvedBytes);
-  for (int v = 0; v < count; ++v) std::memcpy(out.data() + v * kSolvedBytes, &copy[v], kSolvedBytes);
+  KeepSolvedParts(out.data(), copy.data(), count);
 }
 
 bool WalkHistory::MadeFor(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
@@ -252,7 +252,7 @@ void WalkHistory::Start(const SolveSource& source, const MODEL& model, const MOD
   count = ClampCount(count, kVectorTableSize);
   const std::size_t size = static_cast<std::size_t>(count) * kSolvedBytes;
   std::vector<unsigned char> origin(size);
-  for (int v = 0; v < count; ++v) std::memcpy(origin.data() + v * kSolvedBytes, &table[v], kSolvedBytes);
+  KeepSolvedParts(origin.data(), table, count);
   if (!origin_.empty()) {
     // What the walk works out (the bytes that the given part clears) comes from the origin
     // before: the table as the model was opened, whatever position the table stands at now.

@@ -34,10 +34,7 @@ ApartSolve::~ApartSolve() {
   if (intermediate_) SeriesCloseAllIn(ctx_.Series(), intermediate_.get(), sizeof(MODEL));
 }
 
-bool ApartSolve::SteppingIntermediate() {
-  const SolveSettings& s = run_->Settings;
-  return intermediate_ && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0;
-}
+bool ApartSolve::SteppingIntermediate() { return SteppingIntermediateModel(*run_, *model_) != nullptr; }
 
 MODEL& ApartSolve::StepModel() { return SteppingIntermediate() ? *intermediate_ : *model_; }
 

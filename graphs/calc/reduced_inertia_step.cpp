@@ -56,13 +56,17 @@ struct LastInertiaPoint {
   Graf curves[kGraphSetCurveMax];
   ReducedInertiaPoint point;
 
-  static std::vector<Mass> MassesOf(const Vector* table, int count) {
-    std::vector<Mass> out(std::size_t(std::max(count, 0)));
-    for (int v = 0; v < count; ++v) out[std::size_t(v)] = table[v].MassProps;
-    return out;
+  // The masses of the first `count` records, compared and kept in place (a pass takes them
+  // at every position).
+  bool SameMasses(const Vector* table, int count) const {
+    if (masses.size() != std::size_t(std::max(count, 0))) return false;
+    for (int v = 0; v < count; ++v)
+      if (std::memcmp(&masses[std::size_t(v)], &table[v].MassProps, sizeof(Mass)) != 0) return false;
+    return true;
   }
-  static bool SameMasses(const std::vector<Mass>& a, const std::vector<Mass>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Mass)) == 0);
+  void KeepMasses(const Vector* table, int count) {
+    masses.resize(std::size_t(std::max(count, 0)));
+    for (int v = 0; v < count; ++v) masses[std::size_t(v)] = table[v].MassProps;
   }
   bool SameCurves(const Pr_n_i& set) const {
     for (int b = 0; b < kGraphSetCurveMax; ++b)
@@ -102,24 +106,20 @@ ReducedInertiaStep ReducedInertiaStepAt(SolveContext& ctx, const MODEL& model, c
   ModelDocument* doc = ctx.Document();
   LastInertiaPoint* last = doc && table == doc->VectorTable() ? &doc->Attached<LastInertiaPoint>() : nullptr;
   const SolvedTableMark& mark = ctx.TableMarkOf(table);
-  const std::vector<Mass> masses = LastInertiaPoint::MassesOf(table, mark.Count());
   const bool follows = last && mark.Step().index > 0 && last->chain == mark.Chain() &&
-                       last->index == mark.Step().index - 1 && LastInertiaPoint::SameMasses(last->masses, masses) &&
+                       last->index == mark.Step().index - 1 && last->SameMasses(table, mark.Count()) &&
                        last->SameCurves(set);
   const ReducedInertiaPoint before = follows ? last->point : ReducedInertiaPoint{};
   if (last) {
     last->chain = mark.Chain();
     last->index = mark.Step().index;
-    last->masses = masses;
+    if (!follows) last->KeepMasses(table, mark.Count());
     std::copy(set.Curves, set.Curves + kGraphSetCurveMax, last->curves);
     last->point = here;
   }
   // The solver's steps: the intermediate positions when the run steps through them.
-  const SolveSettings& s = ctx.Settings;
-  const MODEL* intermediate = ctx.IntermediateModel;
-  const bool stepping =
-      intermediate && intermediate != &model && s.UseIntermediateArgs == 1 && s.IntermediateOverMain == 0;
-  const MODEL& stepModel = stepping ? *intermediate : model;
+  const MODEL* stepping = SteppingIntermediateModel(ctx, model);
+  const MODEL& stepModel = stepping ? *stepping : model;
   const int n = ClampCount(stepModel.PositionCount, stepping ? kMaxIntermediatePositionCount : kMaxPositionCount);
   const int k = stepModel.CurrentPosition;
   if (n < 2 || k < 0 || k >= n) return step;
