@@ -519,14 +519,19 @@ TEST(Reactions, ScotchYokeMatchesTheTextbookSolution) {
   }
 }
 
+namespace {
+
 // Slotted lever: crank 1 (O_A->A) drives a block sliding on a rocker that turns about O_B.
 // Vector 2 runs from A along the rocker to a point C of it (length and angle unknown),
 // vector 3 from C to O_B is fixed on the rocker (its angle linked to vector 2), vector 4 is
-// the frame O_B->O_A.
-TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
+// the frame O_B->O_A. Listed from either ground pivot, both methods give every joint force of
+// the textbook.
+void SlottedLeverAgainstTheTextbook(const std::vector<int>& list) {
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
-  CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 1);
+  CONTUR& c = rig.AddContour(1, list, 1);
+  const double a = 0.1, dist = 0.25, part = 0.05;
+  c.Start[1] = list[0] == 4 ? -dist : 0;
   c.UnknownVector[0] = 2;
   c.UnknownKind[0] = 0;
   c.UnknownVector[1] = 2;
@@ -534,7 +539,6 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
   UseCrankAsCoordinate(rig);
   rig.table[3].LinkSource[1] = 2;
   rig.table[3].LinkSourceParam[1] = 1;
-  const double a = 0.1, dist = 0.25, part = 0.05;
   const LinkMass crank{1.0, 0.04, 0.0, 0.001};
   const LinkMass rocker{3.0, 0.15, kPi + 0.1, 0.05};
   const double resisting = -5.0;
@@ -595,6 +599,17 @@ TEST(Reactions, SlottedLeverMatchesTheTextbookSolution) {
     }
     const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
     EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+  }
+}
+
+}  // namespace
+
+TEST(Reactions, SlottedLeverMatchesTheTextbookSolutionHoweverListed) {
+  const std::pair<std::vector<int>, const char*> listings[] = {{{1, 2, 3, 4}, "1 2 3 4 from O_A"},
+                                                               {{4, 1, 2, 3}, "4 1 2 3 from O_B"}};
+  for (const auto& [list, name] : listings) {
+    SCOPED_TRACE(name);
+    SlottedLeverAgainstTheTextbook(list);
   }
 }
 
