@@ -107,23 +107,24 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
 
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it; with a layout whole within the clip rectangle and clear of the labels
-// before it.
-void DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
-                     PlanDrawState& state, LabelLayout* labels) {
+// before it. Returns where the label's text ends, as the structural scheme's label does.
+CanvasPoint DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
+                            PlanDrawState& state, LabelLayout* labels) {
   canvas.SetFontColor(state.PlanPenColour);
   state.PlanText = std::to_string(v);
+  CanvasPoint end{x, y};
   const auto label = [&](Canvas& c, CanvasPoint at) {
     if (settings.SimpleVectorLabels == 1) {
       const int size = state.PlanFontSize - 4;
-      DrawDesignation(c, at, {state.PlanText, true, "", "", size, size});
+      end = DrawDesignation(c, at, {state.PlanText, true, "", "", size, size});
       return;
     }
-    const CanvasPoint end =
-        DrawDesignation(c, at, {"r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize});
+    end = DrawDesignation(c, at, {"r", true, "", state.PlanText, state.PlanFontSize, state.PlanSubFontSize});
     const int lift = state.PlanFontSize / 5;
     DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, c);
   };
   PlaceLabel(canvas, {x, y}, RectOfClip(clip), label, labels);
+  return end;
 }
 
 }  // namespace
@@ -548,8 +549,9 @@ CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const Vecto
   }
   ExtendTrajectories(p, v, to);
   label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
+  // The link formulas follow the label's text, not write over it.
   if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
-    DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
+    label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
   return label;
 }
 

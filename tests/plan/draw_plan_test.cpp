@@ -457,6 +457,42 @@ TEST(DrawPlan, ArgumentsContourFunctionsAndMomentsAreDrawnAtTheirVectors) {
   EXPECT_GE(Count(lc.Calls(), "Pen.Color=0000FF"), 2);
 }
 
+// A linked vector's formula follows its number label on the kinematic plan: it starts where
+// the label's text ends and covers none of it (a short vector's label and formula otherwise
+// lie on one spot). Both label styles.
+TEST(DrawPlan, LinkFormulaFollowsTheVectorsLabel) {
+  for (const int simple : {0, 1}) {
+    SCOPED_TRACE(simple ? "plain numbers" : "r with the number");
+    FourBar bar;
+    Vector& rocker = bar.vectors[3];
+    rocker.LinkSource[1] = 2;
+    rocker.LinkSourceParam[1] = 1;
+    rocker.LinkType[1] = 0;
+    bar.settings.ShowVectorLinks = 1;
+    bar.settings.SimpleVectorLabels = simple;
+    RecordingCanvas canvas, second;
+    bar.Draw(1, canvas, second);
+    const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+    // The rocker's label, then its formula "α3 = α2 +0.00" (the last texts written).
+    std::size_t label = boxes.size();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i].text == "3" && (simple || (i > 0 && boxes[i - 1].text == "r"))) label = i;
+    ASSERT_LT(label, boxes.size());
+    const std::size_t first = simple ? label : label - 1;
+    std::size_t formula = label + 1;
+    while (formula < boxes.size() && boxes[formula].text != "α") ++formula;
+    ASSERT_LT(formula, boxes.size()) << "no formula after the rocker's label";
+    for (std::size_t f = formula; f < boxes.size(); ++f)
+      for (std::size_t l = first; l <= label; ++l) {
+        const CanvasRect& a = boxes[f].box;
+        const CanvasRect& b = boxes[l].box;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << "\"" << boxes[f].text << "\" over \"" << boxes[l].text << "\"";
+      }
+    EXPECT_GE(boxes[formula].box.left, boxes[label].box.right - 1);
+  }
+}
+
 TEST(PaletteColour, WrapsClampsAndRepairsAnEmptyTable) {
   ColorTableData table{};
   int32_t rows = DefaultColorTable(kColorTableCapacity, table);
