@@ -9,10 +9,11 @@
 // Each solve first makes sure the table still holds the step before as the walk left it (the
 // table's mark: the solved part of every record and the model's inputs, compared in place)
 // and keeps the table as it left it. Measured side by side on one core of an 8-core machine,
-// medians of 5, a forward walk per position without that check and with it: exact rates, one
-// four-bar 0.48 against 0.56 us, 49 contours 16.9 against 18.8 us; finite differences 0.38
-// against 0.44 us, 12.0 against 13.5 us. Of the difference, about two thirds are the table's
-// compare and copy (some 1 kB a contour), the rest the inputs' compare.
+// medians of 5, a forward walk per position before the mark existed, with it, and with its
+// checks taken out: exact rates, one four-bar 0.469, 0.537 and 0.488 us, 49 contours 16.9,
+// 18.4 and 16.9 us; finite differences 0.374, 0.434 and 0.387 us, 12.1, 13.3 and 11.9 us. So
+// the difference is the check: alone, hot in the cache, one four-bar's compare (920 bytes of
+// the table, some 600 of inputs) takes about 47 ns and its copy (920 bytes) 20 ns.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
