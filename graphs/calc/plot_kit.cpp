@@ -46,6 +46,8 @@ double NiceTickStep(double span) {
 }
 
 std::string FormatTickLabel(double value, int width, int precision, bool leftAlign) {
+  // A zero reached through a sign change (the negative zero) reads 0, not "-0".
+  if (value == 0) value = 0;
   return CFormat(leftAlign ? "%-*.*g" : "%*.*g", width, precision, value);
 }
 

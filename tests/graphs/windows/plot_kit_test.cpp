@@ -445,6 +445,19 @@ TEST(DrawAxis, XMinimumLabelOnlyAwayFromZeroYMinimumAlways) {
   }
 }
 
+// A range end or a cell of zero reached through a sign change (a curve that stays at zero)
+// reads 0, never "-0"; a true negative keeps its sign.
+TEST(FormatTickLabel, NegativeZeroReadsZero) {
+  EXPECT_EQ(FormatTickLabel(-0.0, 10, 5, true), "0         ");
+  EXPECT_EQ(FormatTickLabel(-0.0, 10, 5, false), "         0");
+  EXPECT_EQ(FormatTickLabel(-1e-300, 10, 5, true), "-1e-300   ");
+  AxisLayout axes = TenByFive();
+  axes.y.min = -0.0;
+  RecordingCanvas c;
+  DrawAxis(5, axes, c);
+  for (const std::string& t : CallsStarting(c, "TextOut")) EXPECT_EQ(t.find("-0"), std::string::npos) << t;
+}
+
 TEST(DrawGraphInfoBox, AHiddenCurveLeavesItsRowEmptyButKeepsItsLegend) {
   ZAV set = FramedSet(5, 0);
   set.CurveCount = 3;
