@@ -526,7 +526,8 @@ void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
 }
 
 // The vector itself: as a machine element of the structural scheme, or as an arrow with its
-// trajectories and label; writes where the label went.
+// trajectories and label; returns where its link formulas go: where the label's text ended,
+// or the label's corner when no label was written.
 CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow) {
   const int v = vec.number;
   CanvasPoint label;
@@ -549,7 +550,6 @@ CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const Vecto
   }
   ExtendTrajectories(p, v, to);
   label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
-  // The link formulas follow the label's text, not write over it.
   if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
     label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
   return label;
