@@ -164,15 +164,19 @@ class PlanWindowTest : public ShellTest {
     plan_test::HangDyadOnTheCrank(Doc());
   }
 
-  // The loads and reactions plan from its tool button, once the events it raised are handled.
-  TMod_Plan_Reak& OpenLoadsPlan() {
-    QTest::mouseClick(Main().Button("KinSt"), Qt::LeftButton);
-    ProcessPendingEvents();
-    ProcessPendingEvents();
-    auto* w = dynamic_cast<TMod_Plan_Reak*>(OpenWindow(ChildWindowId::ModPlanReak));
+  // The window of kind W that the main window's tool button `button` opens, once the events
+  // the click raised are handled (`rounds` passes).
+  template <class W>
+  W& FromToolButton(const char* button, ChildWindowId id, int rounds = 1) {
+    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
+    for (int i = 0; i < rounds; ++i) ProcessPendingEvents();
+    auto* w = dynamic_cast<W*>(OpenWindow(id));
     EXPECT_NE(w, nullptr);
     return *w;
   }
+
+  // The loads and reactions plan from its tool button, once the events it raised are handled.
+  TMod_Plan_Reak& OpenLoadsPlan() { return FromToolButton<TMod_Plan_Reak>("KinSt", ChildWindowId::ModPlanReak, 2); }
 
   // The run window's step: make a position current, solve it, ask the window for a frame.
   void PlayFrame(RunPanelDrawer& w, int position) {
@@ -196,22 +200,10 @@ class PlanWindowTest : public ShellTest {
   }
 
   // The structure of the vector model from its tool button.
-  TStrVM& OpenStructure() {
-    QTest::mouseClick(Main().Button("StrVM1"), Qt::LeftButton);
-    ProcessPendingEvents();
-    auto* w = dynamic_cast<TStrVM*>(OpenWindow(ChildWindowId::StrVM));
-    EXPECT_NE(w, nullptr);
-    return *w;
-  }
+  TStrVM& OpenStructure() { return FromToolButton<TStrVM>("StrVM1", ChildWindowId::StrVM); }
 
   // The run window from the frame-by-frame tool button.
-  TALL_RUN_form& StartFrameByFrame() {
-    QTest::mouseClick(Main().Button("Discreetly"), Qt::LeftButton);
-    ProcessPendingEvents();
-    auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
-    EXPECT_NE(run, nullptr);
-    return *run;
-  }
+  TALL_RUN_form& StartFrameByFrame() { return FromToolButton<TALL_RUN_form>("Discreetly", ChildWindowId::ALLRUNForm); }
 
   // Clicks a button `times` times, each click handled before the next.
   static void Press(PushButton* button, int times = 1) {
@@ -223,16 +215,13 @@ class PlanWindowTest : public ShellTest {
 
   // Opens the plans from their tool button with the drawing at 630 x 480.
   TMod_PLan_Pol& OpenPlans() {
-    QTest::mouseClick(Main().Button("Plan_pol0"), Qt::LeftButton);
-    ProcessPendingEvents();
-    auto* w = dynamic_cast<TMod_PLan_Pol*>(OpenWindow(ChildWindowId::ModPLanPol));
-    EXPECT_NE(w, nullptr);
+    TMod_PLan_Pol& w = FromToolButton<TMod_PLan_Pol>("Plan_pol0", ChildWindowId::ModPLanPol);
     // At the size it opens with, every text of the window shows whole.
-    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(w)), "");
-    const int panel = w->width() - w->aDrawBox->width();
-    w->SetClientSize(panel + kDrawWidth, kDrawHeight);
+    EXPECT_EQ(DescribeClippedTexts(FindClippedTexts(&w)), "");
+    const int panel = w.width() - w.aDrawBox->width();
+    w.SetClientSize(panel + kDrawWidth, kDrawHeight);
     ProcessPendingEvents();
-    return *w;
+    return w;
   }
 
   void Type(Edit* edit, const std::string& text) {
