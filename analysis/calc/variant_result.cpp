@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/dynamics.h"
@@ -107,15 +108,36 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
   const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   const std::string symbol = AnalysisKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
   const std::string text = "=" + DisplayGeneralText(value * factor);
+  // The label from its top-left corner: the kind's symbol in its own sizes with the vector's
+  // number under it, then the value in the canvas's font.
+  const auto label = [&](Canvas& on, int left, int top) {
+    int endX = 0, endY = 0;
+    SymbolDrawing s;
+    s.x = left;
+    s.y = top;
+    s.mainSize = 10;
+    s.subSize = 6;
+    s.mainItalic = true;
+    s.main = symbol;
+    s.sub = vector;
+    s.endX = &endX;
+    s.endY = &endY;
+    s.canvas = &on;
+    DrawSymbol(s);
+    on.TextOut(endX, endY, text);
+  };
+  const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { label(on, 0, 0); });
+  const int labelWidth = extent ? extent->right : 0;
   for (int c = 0; c < count; ++c) {
     const Graf& g = set.Curves[c];
     if (g.Hidden != 0) continue;
     const int x = static_cast<int>(g.OriginX + (g.OffsetX + g.CurX) * g.ScaleX);
     const int y = static_cast<int>(g.OriginY - (g.OffsetY + g.CurY) * g.ScaleY);
     // The shelf stands right of and above the point; where the label would leave the plot
-    // on the right (the variants at the last positions) it stands left of the point, and
-    // below it where there is room, clear of the label of the variant before.
-    const int width = std::max(40, canvas.TextWidth(symbol + vector + text) + 6);
+    // on the right (the variants at the last positions) it stands left of the point, as wide
+    // as the label is written, so that the leader from its end to the point passes clear of
+    // the text, and below it where there is room, clear of the label of the variant before.
+    const int width = std::max(40, labelWidth + 6);
     const bool leftward = x + 20 + width > set.PlotRect[1] && x - 20 - width >= set.PlotRect[0];
     const int down = leftward && y + 36 <= set.PlotRect[3] ? 47 : 0;  // the shelf's rows move down
     const int shelfFrom = leftward ? x - 17 - width : x + 17, shelfTo = leftward ? x - 17 : x + 57;
@@ -129,20 +151,7 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
     canvas.LineTo(leftward ? shelfTo : shelfFrom, y - 12 + down);
     canvas.LineTo(leftward ? shelfFrom : shelfTo, y - 12 + down);
     canvas.SetFontColor(color);
-    int endX = 0, endY = 0;
-    SymbolDrawing s;
-    s.x = shelfFrom + 3;
-    s.y = y - 34 + down;
-    s.mainSize = 10;
-    s.subSize = 6;
-    s.mainItalic = true;
-    s.main = symbol;
-    s.sub = vector;
-    s.endX = &endX;
-    s.endY = &endY;
-    s.canvas = &canvas;
-    DrawSymbol(s);
-    canvas.TextOut(endX, endY, text);
+    label(canvas, shelfFrom + 3, y - 34 + down);
   }
 }
 

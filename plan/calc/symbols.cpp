@@ -107,6 +107,18 @@ std::vector<CanvasPoint> PlacesRound(int width, int height) {
 
 }  // namespace
 
+std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void(Canvas&)>& draw) {
+  BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
+  measure.SetFontName(canvas.FontName());
+  measure.SetFontSize(canvas.FontSize());
+  measure.SetFontStyle(canvas.FontStyle());
+  measure.SetFontColor(kColorBlack);  // every text counts, whatever colour it is written in
+  measure.SetPenColor(kColorBlack);
+  draw(measure);
+  if (measure.Empty()) return std::nullopt;
+  return measure.Bounds();
+}
+
 bool LabelLayout::Free(const CanvasRect& box, int gap) const {
   for (const CanvasRect& t : taken_)
     if (box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap)
@@ -123,18 +135,12 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
     draw(canvas, at);
     return;
   }
-  BoundsCanvas measure(canvas, kColorWhite, canvas.Width(), canvas.Height());
-  measure.SetFontName(canvas.FontName());
-  measure.SetFontSize(canvas.FontSize());
-  measure.SetFontStyle(canvas.FontStyle());
-  measure.SetFontColor(kColorBlack);  // every text counts, whatever colour it is written in
-  measure.SetPenColor(kColorBlack);
-  draw(measure, at);
-  if (measure.Empty()) {
+  const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, at); });
+  if (!extent) {
     draw(canvas, at);
     return;
   }
-  const CanvasRect own = measure.Bounds();
+  const CanvasRect own = *extent;
   // The label at offset d from its place, moved within the rectangle.
   auto placed = [&](CanvasPoint d) {
     const CanvasRect r = Moved(own, d.x, d.y);

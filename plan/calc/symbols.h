@@ -3,6 +3,7 @@
 // overbar and low line (DrawSymbol), and the place of a label beside a segment
 // (VectorLabelPosition). The plan, the point drawing and the series charts use them.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class LabelLayout {
  private:
   std::vector<CanvasRect> taken_;
 };
+
+// The rectangle that `draw` covers when it draws on `canvas`, measured on a canvas that draws
+// nothing, in the canvas's font: every text and line counts, whatever colour it is drawn in.
+// None when it draws nothing.
+std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void(Canvas&)>& draw);
 
 // Writes a label with `draw`, which writes it from the point it is handed, at `at` moved as
 // little as needed for the whole label to lie within `within`: left where it would run past the

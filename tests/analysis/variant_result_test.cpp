@@ -108,6 +108,70 @@ TEST(VariantResult, ThreeVariantsDrawThreeLabelledFamiliesAndLeaveTheModelAsItWa
   EXPECT_EQ(f.fb.Model().CurrentPosition, 5);
 }
 
+// A recording canvas whose texts are as wide as their font is large (a character of a
+// 10-point font 10 pixels) with 3 pixels of side bearings for each text written, as a real
+// font's runs have, which keeps the boxes of its texts and its lines in order.
+class SizedTextCanvas : public RecordingCanvas {
+ public:
+  using RecordingCanvas::RecordingCanvas;
+  struct Mark {
+    char kind;  // 'M' move, 'L' line, 'F' fill, 'T' text
+    int x, y, right;
+  };
+  int TextWidth(const std::string& text) override {
+    return text.empty() ? 0 : std::max(FontSize(), 1) * int(RecordingCanvas::TextWidth(text) / kCharWidth) + 3;
+  }
+  void MoveTo(int x, int y) override {
+    marks.push_back({'M', x, y, x});
+    RecordingCanvas::MoveTo(x, y);
+  }
+  void LineTo(int x, int y) override {
+    marks.push_back({'L', x, y, x});
+    RecordingCanvas::LineTo(x, y);
+  }
+  void FillRect(const CanvasRect& r) override {
+    marks.push_back({'F', r.left, r.top, r.right});
+    RecordingCanvas::FillRect(r);
+  }
+  void TextOut(int x, int y, const std::string& text) override {
+    marks.push_back({'T', x, y, x + TextWidth(text)});
+    RecordingCanvas::TextOut(x, y, text);
+  }
+  std::vector<Mark> marks;
+};
+
+// A variant labelled at the last positions has its label left of its point, the leader
+// running from the shelf's right end up to the point: the label's texts, in their own sizes,
+// end before the leader starts, so it runs through none of them.
+TEST(VariantResult, ALabelLeftOfItsPointEndsBeforeItsLeader) {
+  VariantFixture f;
+  SizedTextCanvas canvas{900, 600};
+  canvas.SetFontSize(8);
+  {
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*f.fb.doc);
+    SolveContext ctx(*copy);
+    ASSERT_TRUE(DrawAnalysisResultView({.doc = *copy, .ctx = ctx, .data = f.data, .state = f.state, .mode = 0},
+                                       AnalysisAreaOf(0, 900, 600, 600), canvas));
+  }
+  // A label: the shelf's box filled, the leader from the point to the shelf's end and along
+  // the shelf, then its texts.
+  const auto& m = canvas.marks;
+  int leftward = 0;
+  for (std::size_t k = 0; k + 3 < m.size(); ++k) {
+    if (m[k].kind != 'F' || m[k + 1].kind != 'M' || m[k + 2].kind != 'L' || m[k + 3].kind != 'L') continue;
+    const int point = m[k + 1].x, shelfEnd = m[k + 2].x, shelfStart = m[k + 3].x;
+    if (shelfStart >= shelfEnd || shelfEnd >= point) continue;  // a shelf to the right
+    ++leftward;
+    int texts = 0;
+    for (std::size_t t = k + 4; t < m.size() && m[t].kind == 'T'; ++t, ++texts) {
+      EXPECT_GE(m[t].x, shelfStart) << "text " << texts << " of the label at x " << point;
+      EXPECT_LE(m[t].right, shelfEnd) << "text " << texts << " of the label at x " << point;
+    }
+    EXPECT_EQ(texts, 3) << "the symbol, the vector's number and the value";
+  }
+  EXPECT_GE(leftward, 1) << "the variant at the last position is labelled on the left";
+}
+
 // On an uneven time table every variant's points of a curve of the time are the table's
 // times, from t(0) at position 0: no two points fall together.
 TEST(VariantResult, PointsOfTheTimeAreThoseOfTheTimeTableFromTheFirstPosition) {
