@@ -61,7 +61,13 @@ void UseFormFont(QWidget* window, int pixelSize) {
 Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetText(text); }
 
 std::string Edit::Text() const { return FromQString(text()); }
-void Edit::SetText(const std::string& text) { setText(ToQString(text)); }
+void Edit::SetText(const std::string& text) {
+  setText(ToQString(text));
+  // A value the program puts into an edit reads from its start, as a number should: the
+  // line edit would scroll a text longer than the box to its end ("...065700872" for
+  // 10.0850657008726). In the edit the user is typing in, the caret stays at the end.
+  if (!hasFocus()) setCursorPosition(0);
+}
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
 void Edit::SetDigitsOnly(bool on) {

@@ -37,6 +37,7 @@ class Edit : public QLineEdit {
  public:
   explicit Edit(QWidget* parent, const std::string& text = {});
   std::string Text() const;
+  // Puts a text in; in an edit without the focus it shows from its start.
   void SetText(const std::string& text);
   void SetBounds(int left, int top, int width, int height);
   // Only the digits 0-9 can be typed (pasted text is not filtered).

@@ -110,6 +110,33 @@ TEST(EditTest, ExitRunsWhenTheFocusGoesToAnotherControlOnly) {
   EXPECT_EQ(exits, 1);
 }
 
+// A long number put into a narrow edit reads from its first digit; in the edit the user is
+// typing in, the caret stays after the text.
+TEST(EditTest, TextPutInShowsItsStartUnlessTheUserIsTyping) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* edit = new Edit(&window);
+  auto* other = new QPushButton("other", &window);
+  layout->addWidget(edit);
+  layout->addWidget(other);
+  edit->setFixedWidth(40);
+  window.show();
+  window.activateWindow();
+  other->setFocus();
+  QApplication::processEvents();
+  const std::string number = "10.0850657008726";
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(QString::fromStdString(number)), 40);
+  edit->SetText(number);
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  // The box shows the first digits: the caret stands at its left edge.
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4);
+  EXPECT_EQ(edit->Text(), number);
+  edit->setFocus();
+  QApplication::processEvents();
+  edit->SetText(number);
+  EXPECT_EQ(edit->cursorPosition(), int(number.size()));
+}
+
 TEST(IntervalTimerTest, FiresWhileEnabledAndStopsWhenDisabled) {
   IntervalTimer timer(nullptr, 5, false);
   int ticks = 0;
