@@ -278,6 +278,9 @@ void TALL_RUN_form::Stop() {
     FinishRun();
     Model().CurrentPosition = 0;
     ContinuousPlayActive(*request_.document) = 0;
+    // The model no longer stands at the position the status bar names: a window opened now
+    // shows position 0, so the run's position text goes with the run.
+    request_.document->Host().Status(0, std::string());
   }
   state_.PlayState = 0;
   state_.ALLRUNFormOpen = 0;

@@ -111,7 +111,8 @@ TEST_F(RunWindowTest, FrameByFrameGoesOnceRoundAndStartsAgain) {
 }
 
 // Each command moves, then shows: the model stands at the position the window names and the
-// windows drew, and a reversal shows the position next to the one shown, at once.
+// windows drew, and a reversal shows the position next to the one shown, at once. The stop
+// takes the model back to position 0 and the position's text from the status bar.
 TEST_F(RunWindowTest, TheModelStandsAtThePositionTheWindowShows) {
   struct Case {
     const char* what;
@@ -137,9 +138,14 @@ TEST_F(RunWindowTest, TheModelStandsAtThePositionTheWindowShows) {
       EXPECT_EQ(Main().Document().Model.CurrentPosition, p) << c.what;
     }
     EXPECT_EQ(Positions(), c.shown) << c.what;
-    Main().StopRunWindow();
+    EXPECT_EQ(Main().StatusText(0), run.PositionText->Caption()) << c.what;
+    // Stopped, the model stands at position 0, and the status bar no longer names the
+    // position shown last.
+    QTest::mouseClick(run.Esc_arg, Qt::LeftButton);
     for (int guard = 0; guard < 100 && alive; ++guard) QTest::qWait(1);
     ASSERT_FALSE(alive) << c.what;
+    EXPECT_EQ(Main().Document().Model.CurrentPosition, 0) << c.what;
+    EXPECT_EQ(Main().StatusText(0), "") << c.what;
   }
 }
 
