@@ -39,6 +39,8 @@ class Edit : public QLineEdit {
   std::string Text() const;
   // Puts a text in; in an edit without the focus it shows from its start.
   void SetText(const std::string& text);
+  // Whether the user typed in the edit since the program last put a text in.
+  bool TypedIn() const { return isModified(); }
   void SetBounds(int left, int top, int width, int height);
   // Only the digits 0-9 can be typed (pasted text is not filtered).
   void SetDigitsOnly(bool on);

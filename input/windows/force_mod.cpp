@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "input/calc/load_fields.h"
+#include "input/windows/edit_value.h"
 #include "model/clamp_count.h"
 
 #include "engine/dynamics.h"
@@ -338,27 +339,30 @@ void TForce_Mod::N_v_vfExit() {
 
 void TForce_Mod::Av_vfExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().AngleA = ParseNumber(Av_vf->Text(), State().LangEnglish) / angleFactor_; });
+  Handle(
+      [this] { CurrentForce().AngleA = EditValue(*Av_vf, CurrentForce().AngleA, angleFactor_, State().LangEnglish); });
 }
 
 void TForce_Mod::Bv_vfExit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().AngleB = ParseNumber(Bv_vf->Text(), State().LangEnglish) / angleFactor_; });
+  Handle(
+      [this] { CurrentForce().AngleB = EditValue(*Bv_vf, CurrentForce().AngleB, angleFactor_, State().LangEnglish); });
 }
 
 void TForce_Mod::dr0Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointR = ParseNumber(dr0->Text(), State().LangEnglish) / lengthFactor_; });
+  Handle(
+      [this] { CurrentForce().PointR = EditValue(*dr0, CurrentForce().PointR, lengthFactor_, State().LangEnglish); });
 }
 
 void TForce_Mod::dr1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointA = ParseNumber(dr1->Text(), State().LangEnglish) / angleFactor_; });
+  Handle([this] { CurrentForce().PointA = EditValue(*dr1, CurrentForce().PointA, angleFactor_, State().LangEnglish); });
 }
 
 void TForce_Mod::dr2Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointB = ParseNumber(dr2->Text(), State().LangEnglish) / angleFactor_; });
+  Handle([this] { CurrentForce().PointB = EditValue(*dr2, CurrentForce().PointB, angleFactor_, State().LangEnglish); });
 }
 
 bool TForce_Mod::Av_vfKeyDown(const KeyEvent& key) {
@@ -377,12 +381,14 @@ void TForce_Mod::CheckBox1Click() {
 
 void TForce_Mod::Edit1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentSpring().Stiffness = ParseNumber(Edit1->Text(), State().LangEnglish); });
+  Handle([this] { CurrentSpring().Stiffness = EditValue(*Edit1, CurrentSpring().Stiffness, 1, State().LangEnglish); });
 }
 
 void TForce_Mod::Edit2Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentSpring().FreeLength = ParseNumber(Edit2->Text(), State().LangEnglish) / lengthFactor_; });
+  Handle([this] {
+    CurrentSpring().FreeLength = EditValue(*Edit2, CurrentSpring().FreeLength, lengthFactor_, State().LangEnglish);
+  });
 }
 
 void TForce_Mod::StepForce(int delta) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input/windows/edit_value.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
@@ -154,8 +155,8 @@ void TMassa::VectToPanel() {
   Edit11->SetText(FormatByQuantity(u, kAngleQ, mass.Angle2[c] * AngleUnitFactor(u)));
 }
 
-double TMassa::Read(const Edit* edit, double factor) const {
-  return ParseNumber(edit->Text(), state_.LangEnglish) / factor;
+double TMassa::Read(const Edit* edit, double factor, double stored) const {
+  return EditValue(*edit, stored, factor, state_.LangEnglish);
 }
 
 bool TMassa::PanelToVect() {
@@ -165,14 +166,14 @@ bool TMassa::PanelToVect() {
     // Everything is read before anything is stored, so a bad text stores nothing.
     Mass mass = Current().MassProps;
     Edit* inertia[6] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
-    for (int i = 0; i < 6; ++i) mass.Inertia[i] = Read(inertia[i], InertiaUnitFactor(u));
+    for (int i = 0; i < 6; ++i) mass.Inertia[i] = Read(inertia[i], InertiaUnitFactor(u), mass.Inertia[i]);
     const double count = ParseNumber(Edit10->Text(), state_.LangEnglish);
     mass.CentreCount = count < 1 ? 1 : count > 2 ? 2 : static_cast<int>(count);
     const int c = std::clamp(currentCentre_, 0, 1);
-    mass.Masses[c] = Read(Edit1, MassUnitFactor(u));
-    mass.Radius[c] = Read(Edit2, LengthUnitFactor(u));
-    mass.Angle1[c] = Read(Edit3, AngleUnitFactor(u));
-    mass.Angle2[c] = Read(Edit11, AngleUnitFactor(u));
+    mass.Masses[c] = Read(Edit1, MassUnitFactor(u), mass.Masses[c]);
+    mass.Radius[c] = Read(Edit2, LengthUnitFactor(u), mass.Radius[c]);
+    mass.Angle1[c] = Read(Edit3, AngleUnitFactor(u), mass.Angle1[c]);
+    mass.Angle2[c] = Read(Edit11, AngleUnitFactor(u), mass.Angle2[c]);
     Current().MassProps = mass;
     return true;
   } catch (const ConversionError& e) {

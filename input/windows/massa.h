@@ -89,8 +89,9 @@ class TMassa : public MdiChildForm, public ModelBound {
   Vector& Current();
   MODEL& Model() const;
   std::string Text(int id) const;
-  // Reads a number of an edit divided by the factor; throws ConversionError.
-  double Read(const Edit* edit, double factor) const;
+  // The value of an edit: `stored` while untouched, else the number typed divided by the
+  // factor (EditValue); throws ConversionError.
+  double Read(const Edit* edit, double factor, double stored) const;
   // Runs a conversion: the panel in, `body`, the panel out.
   void Convert(bool toInertia);
 

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include "input/calc/load_fields.h"
+#include "input/windows/edit_value.h"
 #include "model/clamp_count.h"
 
 #include "engine/run_problems.h"
@@ -233,10 +234,10 @@ bool TPoints_Mod::Tip_arg_Arg_t() {
     // Every field is read before any is stored.
     const int vector = ReadVector(N_vect, static_cast<int>(ProgramMessage::WhatVectorNumber));
     const int related = ReadVector(Edit11, static_cast<int>(ProgramMessage::WhatVectorNumber));
-    const double d = ParseNumber(dr0->Text(), state_.LangEnglish) / LengthUnitFactor(u);
-    const double a = ParseNumber(dr1->Text(), state_.LangEnglish) / AngleUnitFactor(u);
-    const double b = ParseNumber(dr2->Text(), state_.LangEnglish) / AngleUnitFactor(u);
     Point_K& P = Current();
+    const double d = EditValue(*dr0, P.Offset[0], LengthUnitFactor(u), state_.LangEnglish);
+    const double a = EditValue(*dr1, P.Offset[1], AngleUnitFactor(u), state_.LangEnglish);
+    const double b = EditValue(*dr2, P.Offset[2], AngleUnitFactor(u), state_.LangEnglish);
     P.Vector = vector;
     P.RelatedNo = related;
     P.Offset[0] = d;

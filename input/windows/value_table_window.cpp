@@ -6,6 +6,7 @@
 
 #include "graphs/calc/series_charts.h"
 #include "input/windows/csv_tbl.h"
+#include "input/windows/edit_value.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
 #include "model/series_print.h"
@@ -523,7 +524,7 @@ bool ValueTableWindow::Drops(const ConversionError& refusal) {
 }
 
 double ValueTableWindow::ReadReal(const Edit* edit, double factor, double kept) {
-  return ReadOrKeep([this, edit, factor] { return ParseNumber(edit->Text(), state_.LangEnglish) / factor; }, kept);
+  return ReadOrKeep([this, edit, factor, kept] { return EditValue(*edit, kept, factor, state_.LangEnglish); }, kept);
 }
 
 bool ValueTableWindow::ApplyClosing(bool saving, Dropping rule) {

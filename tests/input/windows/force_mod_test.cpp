@@ -100,6 +100,31 @@ TEST_F(ForceWindowTest, PanelFieldsAreStoredInSiUnits) {
   EXPECT_NEAR(f.PointA, -kPi / 4, 1e-12);
 }
 
+// Leaving a field without typing in it keeps the value it shows rounded: an angle of 0.3 rad
+// shown as "17.19" degrees and a distance of 0.1234567 m shown as "0.123" stay as they were.
+TEST_F(ForceWindowTest, FieldsLeftWithoutTypingKeepTheirValues) {
+  M().Loads.ForceCount = 1;
+  M().Units.AngleUnit = 0;
+  M().Units.AngleDigits = 2;
+  M().Units.LengthUnit = 2;
+  M().Units.LengthDigits = 3;
+  Force_1& f = M().Loads.Forces[0];
+  f.AngleA = 0.3;
+  f.PointR = 0.1234567;
+  auto* w = OpenForces();
+  EXPECT_EQ(w->Av_vf->Text(), "17.19");
+  for (Edit* e : {w->Av_vf, w->Bv_vf, w->dr0, w->dr1, w->dr2}) {
+    e->setFocus();
+    ProcessPendingEvents();
+    w->DG_ARG->setFocus();
+    ProcessPendingEvents();
+  }
+  EXPECT_EQ(double(f.AngleA), 0.3);
+  EXPECT_EQ(double(f.PointR), 0.1234567);
+  TypeInto(w->Av_vf, "17.19", w->DG_ARG);  // typed, though the same text: read
+  EXPECT_NEAR(double(f.AngleA), 17.19 * kPi / 180, 1e-12);
+}
+
 // The spring on the slider's distance of the example crank-slider: the force is
 // k (r - L0), stretched positive and compressed negative, at every position of the cycle.
 TEST_F(ForceWindowTest, SpringGivesTheForceWithItsSignAtEveryPosition) {

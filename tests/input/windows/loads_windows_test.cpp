@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -242,6 +243,37 @@ TEST_F(LoadsWindowsTest, MassAndInertiaOfARodConvertBothWays) {
   EXPECT_FALSE(DialogScript::Asked().empty());
 }
 
+// The panel shows each value rounded to the display precision of its unit; a value nobody
+// typed over is kept as it is, whatever the panel shows of it (1.5 kg reads "0.00" in tonnes
+// with two digits), and a value typed is read in the units shown.
+TEST_F(LoadsWindowsTest, MassesNobodyTypedOverKeepTheirValues) {
+  OpenExample("four_bar");
+  M().Units.MassUnit = 2;  // t, two digits
+  M().Units.MassDigits = 2;
+  M().Units.InertiaUnit = 2;  // kg m^2, four digits
+  M().Units.InertiaDigits = 4;
+  M().Units.AngleUnit = 0;  // degrees, two digits
+  M().Units.AngleDigits = 2;
+  Vector& v = doc_->VectorTable()[1];
+  v.MassProps.Masses[0] = 1.5;
+  v.MassProps.Inertia[2] = 0.00123456;
+  v.MassProps.Radius[0] = 0.05;
+  v.MassProps.Angle1[0] = 0.3;
+  const Mass before = v.MassProps;
+  auto* w = Open<TMassa>(ChildWindowId::Massa);
+  ASSERT_EQ(w->CurrentVector(), 1);
+  EXPECT_EQ(w->Edit1->Text(), "0.00");
+  Click(w->Save_arg);
+  EXPECT_EQ(std::memcmp(&v.MassProps, &before, sizeof before), 0) << "saved untouched";
+
+  w = Open<TMassa>(ChildWindowId::Massa);
+  TypeInto(w->Edit1, "0.25", w->Edit2);  // typed in tonnes
+  Click(w->Save_arg);
+  EXPECT_EQ(double(v.MassProps.Masses[0]), 250.0);
+  EXPECT_EQ(double(v.MassProps.Inertia[2]), 0.00123456);
+  EXPECT_EQ(double(v.MassProps.Angle1[0]), 0.3);
+}
+
 TEST_F(LoadsWindowsTest, CentreCountStaysOneOrTwo) {
   OpenExample("four_bar");
   auto* w = Open<TMassa>(ChildWindowId::Massa);
@@ -329,6 +361,32 @@ TEST_F(LoadsWindowsTest, PointOnTheCrankKeepsItsDistanceFromTheStart) {
                      {doc_->PathOf("pt1.csv").string(), ": " + LangText(language, ProgramMessage::ReasonIsFolder)}));
   DialogScript::Reset();
   fs::remove(doc_->PathOf("pt1.csv"));
+}
+
+// The point's offset shown in the units of the moment the panel was filled: after the units
+// change (the units window refreshes no open window), a refresh keeps the offset nobody typed
+// over and shows it in the new units; one typed then is read in them.
+TEST_F(LoadsWindowsTest, AnOffsetNobodyTypedOverOutlivesAChangeOfUnits) {
+  OpenExample("four_bar");
+  M().Units.LengthUnit = 2;  // m
+  M().Units.AngleUnit = 0;   // degrees
+  auto* w = Open<TPoints_Mod>(ChildWindowId::PointsMod);
+  const Point_K& P = doc_->Points[0];
+  const double d = P.Offset[0], a = P.Offset[1];
+  ASSERT_EQ(d, 0.2);
+  EXPECT_EQ(w->dr0->Text(), "0.200");
+  EXPECT_EQ(w->dr1->Text(), "150.00");
+  M().Units.LengthUnit = 0;  // mm
+  M().Units.AngleUnit = 2;   // rad
+  Click(w->Button_ReView);
+  EXPECT_EQ(P.Offset[0], d);
+  EXPECT_EQ(P.Offset[1], a);
+  EXPECT_EQ(w->dr0->Text(), "200.000");
+  EXPECT_EQ(w->dr1->Text(), "2.62");
+  TypeInto(w->dr0, "150", w->dr1);
+  Click(w->Button_ReView);
+  EXPECT_EQ(P.Offset[0], 0.15);
+  EXPECT_EQ(P.Offset[1], a);
 }
 
 // An export that stops at a track record it cannot read says so and leaves the file of the
