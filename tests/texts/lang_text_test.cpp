@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{61233,
                  "кг"
                  "\x63"
-                 "\u2022мм ",
-                 "kgf\u2022mm "},
+                 "\u2022см ",
+                 "kgf\u2022cm "},
         // Cyrillic letters inside Latin words.
         TextCase{121, "Аргументы",
                  "\u0410"

@@ -65,6 +65,37 @@ TEST_F(UnitsWindowTest, MillimetresShowAStoredTenthOfAMetreAsOneHundred) {
   EXPECT_EQ(FormatByQuantity(doc.Model.Units, 0, stored * LengthUnitFactor(doc.Model.Units)), "100.000");
 }
 
+// Each moment unit the window offers names the unit the numbers are then shown in: a
+// choice of dyne millimetres shows dyne millimetres (10^8 to the newton metre), one of
+// kilogram-force centimetres kilogram-force centimetres, in either language.
+TEST_F(UnitsWindowTest, EachMomentChoiceNamesTheUnitTheNumbersAreShownIn) {
+  ModelDocument& doc = Main().Document();
+  struct Case {
+    int radio, index;
+    const char* ru;
+    const char* en;
+    double factor;
+  };
+  const Case cases[] = {
+      {29, 0, "дин•мм", "dyn•mm", 1e8}, {31, 1, "см", "kgf•cm", 10.197162129779283}, {30, 2, "Н•м", "N•m", 1}};
+  for (const int language : {0, 1}) {
+    State().LangEnglish = language;
+    for (const Case& c : cases) {
+      TEd_izm_form* w = Open();
+      ASSERT_NE(w, nullptr);
+      EXPECT_NE(w->Radio(c.radio)->Caption().find(language ? c.en : c.ru), std::string::npos)
+          << w->Radio(c.radio)->Caption();
+      // On the button's circle: the caption is shorter than the button.
+      RadioButton* choice = w->Radio(c.radio);
+      QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(8, choice->height() / 2));
+      Click(w->Save_arg);
+      ASSERT_EQ(doc.Model.Units.MomentUnit, c.index);
+      EXPECT_EQ(MomentUnitFactor(doc.Model.Units), c.factor);
+    }
+  }
+  State().LangEnglish = 0;
+}
+
 TEST_F(UnitsWindowTest, DefaultThenCancelChangesNothing) {
   ModelDocument& doc = Main().Document();
   doc.Model.Units.LengthUnit = 0;
