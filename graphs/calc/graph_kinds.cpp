@@ -441,6 +441,9 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
     const std::string d = DepParamTitle(0, CurveCodeParameter, c);
     const int x0 = set.PlotRect[0] + pass.figurePlace.indent, y = set.PlotRect[2] + 40 + below;
     canvas.SetFontColor(kGraphTextColor);
+    // Written on the picture as it is: a solid brush another drawing left (a curve's colour,
+    // with intermediate positions) would fill a block behind every piece of the text.
+    canvas.SetBrushStyle(BrushStyle::Clear);
     CanvasPoint end = DrawDesignation(canvas, {x0, y}, {d, true, {}, "i", 10, 6});
     end = DrawDesignation(canvas, {end.x, y}, {"-" + d, true, {}, "0", 10, 6});
     end = DrawDesignation(canvas, {end.x, y}, {" (", true, {}, {}, 10, 6});

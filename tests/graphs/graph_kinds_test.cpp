@@ -338,6 +338,36 @@ TEST(KinDiagramCurves, TheStartValueLabelStaysBelowTheWrappedFigures) {
   }
 }
 
+// The start value's label is written without a background of its own, whatever brush the
+// canvas was left with (a curve's colour, solid, after a pass over intermediate positions):
+// no block of colour behind its pieces.
+TEST(KinDiagramCurves, TheStartValueLabelHasNoBackgroundOfItsOwn) {
+  KinRig rig;
+  rig.set.PlotRect[0] = 0;
+  rig.set.PlotRect[1] = 1200;
+  rig.set.PlotRect[2] = 5;
+  rig.set.PlotRect[3] = 500;
+  RecordingCanvas canvas(1300, 600);
+  DrawGraphFrame(rig.set, 1, LegendStyle::Plain, canvas, &rig.units);
+  canvas.SetBrushColor(0xFF0000);
+  canvas.SetBrushStyle(BrushStyle::Solid);
+  canvas.ClearCalls();
+  rig.pass.figures = false;
+  PlotKinDiagramPosition(rig.set, 1, {.index = 0, .time = 0, .passStart = true}, rig.units, 0, rig.t.Sources(),
+                         rig.pass, canvas);
+  bool solid = true;
+  int texts = 0;
+  for (const std::string& call : canvas.Calls()) {
+    if (call == "Brush.Style=Clear") solid = false;
+    if (call == "Brush.Style=Solid") solid = true;
+    if (call.rfind("TextOut(", 0) == 0) {
+      ++texts;
+      EXPECT_FALSE(solid) << call;
+    }
+  }
+  EXPECT_GE(texts, 5) << "the label's pieces";
+}
+
 // The figures of a position tell the point of each curve there: with finite differences the
 // velocity has none at position 0 and the acceleration none at positions 0 and 1, and their
 // figures say so with "-" rather than show the point an earlier pass left in the curve. With
