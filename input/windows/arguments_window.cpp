@@ -271,9 +271,25 @@ void ArgumentsWindow::NPOL_EExit() {
 
 void ArgumentsWindow::ApplyArgumentCount() {
   MODEL& m = BoundModel();
+  const int before = std::clamp<int>(m.ArgCount, 0, kModelArgCount);
   const int typed = ReadNumber(NARG_E, m.ArgCount);
   m.ArgCount = std::clamp(typed, 1, kModelArgCount);
   if (typed > kModelArgCount) NARG_E->SetText(std::to_string(kModelArgCount));
+  // An argument that comes into use has the series it was left with, made for the count of
+  // positions of the time it was last in use (a change of the count moves only the series in
+  // use): it moves to the model's count, as those did. A series of another count would leave
+  // positions missing, or, once a key were written at the last position, a gap of zeros.
+  SeriesStore& store = Document()->Series();
+  for (int k = before; k < m.ArgCount; ++k) {
+    Arg& s = m.Args[k];
+    std::string bytes;
+    if (!SeriesFileReadWhole(store, &s, SeriesPathOf(s), bytes)) continue;
+    const int records = static_cast<int>(bytes.size() / kSeriesRecordSize);
+    if (records >= 2 && records != m.PositionCount) {
+      ArgKeySeries key(store, s);
+      Log().Check(ArgRecResample(store, s, m.PositionCount, records), key);
+    }
+  }
 }
 
 void ArgumentsWindow::NARG_EExit() {

@@ -9,6 +9,9 @@
 #include "input/calc/argument_kinds.h"
 #include "input/windows/argument_mod.h"
 #include "input/windows/csv_tbl.h"
+#include "model/cp1251.h"
+#include "model/model_document.h"
+#include "model/series.h"
 #include "platform/bmp.h"
 #include "platform/image_box.h"
 #include "platform/picture.h"
@@ -129,6 +132,40 @@ TEST_F(ArgumentsWindowTest, ArgumentCountAndTheShownArgument) {
   TypeInto(w->NPOL_E, "72", w->DG_ARG);
   EXPECT_EQ(w->GroupBox1->Caption(), "Аргумент №1");
   EXPECT_EQ(w->N_vect->Text(), std::to_string(M().Args[0].VectorNo));
+}
+
+// A new position count moves only the series of the arguments in use; an argument that comes
+// into use later has its series moved to the count then, its keys at their proportional
+// places: every position of the cycle is there to read, the last one whole.
+TEST_F(ArgumentsWindowTest, AnArgumentComingIntoUseHasEveryPositionOfTheCycle) {
+  auto* w = OpenArgs();
+  TypeInto(w->NARG_E, "3", w->DG_ARG);
+  const int before = M().PositionCount;
+  ASSERT_GE(before, 3);
+  SeriesStore& store = doc_->Series();
+  Arg& third = M().Args[2];
+  ASSERT_TRUE(ArgRecWrite(store, third, SeriesOpBlank, 0, before));
+  for (auto [pos, value] : {std::pair{0, 1.0}, std::pair{before - 1, 5.0}}) {
+    third.Curve.CurDefined = 1;
+    third.Curve.CurY = value;
+    ASSERT_TRUE(ArgRecWrite(store, third, SeriesOpPut, pos, before));
+  }
+  ASSERT_TRUE(ArgRecFill(store, third, before));
+  ArgRecOpen(store, third, SeriesClose);
+  TypeInto(w->NARG_E, "1", w->DG_ARG);
+  const int after = 2 * before - 1;
+  TypeInto(w->NPOL_E, std::to_string(after - (M().WithoutZeroPosition == 1 ? 1 : 0)), w->DG_ARG);
+  ASSERT_EQ(M().PositionCount, after);
+  TypeInto(w->NARG_E, "3", w->DG_ARG);
+  for (int i = 0; i < 3; ++i) Click(w->increase_tek);  // shown, as the user steps to it
+  std::string bytes;
+  ASSERT_TRUE(store.FileBytes(GetFixedText(third.FileName), bytes));
+  EXPECT_EQ(bytes.size(), std::size_t(after) * kSeriesRecordSize);
+  for (auto [pos, value] : {std::pair{0, 1.0}, std::pair{after / 2, 3.0}, std::pair{after - 1, 5.0}}) {
+    ASSERT_TRUE(ArgRecRead(store, third, pos)) << pos;
+    EXPECT_NEAR(third.Curve.CurY, value, 1e-12) << pos;
+  }
+  ArgRecOpen(store, third, SeriesClose);
 }
 
 TEST_F(ArgumentsWindowTest, AnotherKindShowsTheSameStoredValues) {
