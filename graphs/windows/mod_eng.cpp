@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include "engine/dynamics.h"
 #include "graphs/calc/graph_kinds.h"
@@ -34,6 +35,8 @@ constexpr int kEngFigureIds[kEngFigures] = {37011, 37012, 37013, 37014, 37015, 3
 constexpr int kEngPowerRow = kEngHeadRows + 5, kEngSpecificRow = kEngHeadRows + 6;
 // The heading above the table and the note under it.
 constexpr int kEngHeading = 24, kEngNote = 22;
+// The height the plot keeps above the shown table, where the frame's area has the room.
+constexpr int kEngMinPlot = 160;
 
 // A figure of the table, "%-g" in the C locale; "-" for a value that is not a number.
 std::string Figure(double value) { return std::isfinite(value) ? FormatG(value) : std::string("-"); }
@@ -98,9 +101,19 @@ int TMod_Eng::LayoutExtras(int y) {
   return y + 30;
 }
 
+int TMod_Eng::EnergyTableWidth() const {
+  int table = 2 * EngGrid->frameWidth();
+  for (int c = 0; c < EngGrid->ColCount(); ++c) table += EngGrid->ColWidth(c);
+  return table;
+}
+
 int TMod_Eng::EnergyPanelHeight() const {
-  // The heading, every row of the table whole with its frame, the note.
-  return kEngHeading + kEngRowHeight * EngGrid->RowCount() + 2 * EngGrid->frameWidth() + 2 + kEngNote;
+  // The heading, every row of the table whole with its frame, the note; and the table's
+  // sideways scroll bar where the window cannot be wide enough for every column (maximised,
+  // or a small frame), which would otherwise cover its last row.
+  const int gridWidth = std::max(100, width() - VisiblePanelWidth() - 10) - 8;
+  const int bar = EnergyTableWidth() > gridWidth ? EngGrid->horizontalScrollBar()->sizeHint().height() : 0;
+  return kEngHeading + kEngRowHeight * EngGrid->RowCount() + 2 * EngGrid->frameWidth() + 2 + bar + kEngNote;
 }
 
 int TMod_Eng::PlotBottomMargin() const {
@@ -120,19 +133,25 @@ void TMod_Eng::FitEnergyColumns() {
 }
 
 void TMod_Eng::WidenForEnergyTable() {
-  // The window grows to show every column of the table beside the settings panel, as far as
-  // the frame's area lets it (moved left where its right edge would leave the area); a
-  // maximised window keeps its size.
+  // The window grows to show every column of the table beside the settings panel, and so tall
+  // that the plot above the table keeps kEngMinPlot pixels under the curves' figures, as far
+  // as the frame's area lets it (moved left or up where it would leave the area); a maximised
+  // window keeps its size.
   QMdiSubWindow* sub = SubWindow();
   if (!sub || sub->isMaximized() || !Frame() || !Frame()->Area()) return;
-  int table = 2 * EngGrid->frameWidth() + 8;
-  for (int c = 0; c < EngGrid->ColCount(); ++c) table += EngGrid->ColWidth(c);
-  const int wanted = VisiblePanelWidth() + 5 + table + 5;
-  if (wanted <= width()) return;
-  const int room = Frame()->Area()->viewport()->width();
-  const int outer = std::min(wanted + (sub->width() - width()), room);
-  if (outer <= sub->width()) return;
-  sub->setGeometry(std::clamp(sub->x(), 0, std::max(0, room - outer)), sub->y(), outer, sub->height());
+  const int wantedWidth = VisiblePanelWidth() + 5 + EnergyTableWidth() + 8 + 5;
+  // The plot's frame keeps 27 pixels and 20 a curve for its legend, and moves down for the
+  // figures' wrapped lines (DrawGraphFrame).
+  const int curves = ClampCount(Set().CurveCount, kGraphSetCurveMax);
+  const int shift = GraphFigureShift(Set(), Model().Units, PlotCanvas());
+  const int wantedHeight = 5 + 27 + 20 * curves + shift + kEngMinPlot + PlotBottomMargin();
+  const QSize room = Frame()->Area()->viewport()->size();
+  const int outerWidth = std::min(std::max(wantedWidth, width()) + (sub->width() - width()), room.width());
+  const int outerHeight = std::min(std::max(wantedHeight, height()) + (sub->height() - height()), room.height());
+  if (outerWidth <= sub->width() && outerHeight <= sub->height()) return;
+  const int w = std::max(outerWidth, sub->width()), h = std::max(outerHeight, sub->height());
+  sub->setGeometry(std::clamp(sub->x(), 0, std::max(0, room.width() - w)),
+                   std::clamp(sub->y(), 0, std::max(0, room.height() - h)), w, h);
 }
 
 void TMod_Eng::PlaceEnergyPanel() {

@@ -34,6 +34,8 @@ class TMod_Eng : public ReducedLoadsWindow {
   void PlaceEnergyPanel();
   // The height of the energy panel with every row of its table.
   int EnergyPanelHeight() const;
+  // The width of the table with every column whole.
+  int EnergyTableWidth() const;
   void FitEnergyColumns();
   void WidenForEnergyTable();
   int energyShown_ = 0;

@@ -474,6 +474,7 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   w->Button_ReView->click();
   ProcessPendingEvents();
   const int plotBottom = set.PlotRect[3];
+  const int marginBelow = w->Panel1->height() - plotBottom;  // under the plot without the table
   w->Button2->click();
   ProcessPendingEvents();
   EXPECT_TRUE(w->Panel2->isVisible());
@@ -488,11 +489,30 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   ProcessPendingEvents();
   EXPECT_GT(w->SubWindow()->width(), narrow);
   EXPECT_LE(w->SubWindow()->geometry().right(), w->Frame()->Area()->viewport()->width());
+  EXPECT_LE(w->SubWindow()->geometry().bottom(), w->Frame()->Area()->viewport()->height());
   EXPECT_FALSE(w->EngGrid->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(w->EngGrid->verticalScrollBar()->isVisible());
+  // ... and tall enough that the plot keeps its height above the table under the six
+  // curves' figures: every curve drawn over 150 pixels at least, not squeezed to a line.
+  for (int k = 0; k < 6; ++k) {
+    const Graf& g = set.Curves[k];
+    if (g.YMax - g.YMin > 1e-9) EXPECT_GE((g.YMax - g.YMin) * g.ScaleY, 150.0) << "curve " << k + 1;
+  }
+  EXPECT_LT(set.PlotRect[3] + 2 * kGraphFigureLine, w->Panel2->y());
+  // Maximised in a frame too narrow for every column, the table scrolls sideways and still
+  // shows its last row whole above the scroll bar.
+  frame->resize(800, 800);
+  w->SubWindow()->showMaximized();
+  ProcessPendingEvents();
+  EXPECT_TRUE(w->EngGrid->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(w->EngGrid->verticalScrollBar()->isVisible());
+  w->SubWindow()->showNormal();
+  frame->resize(1200, 800);
+  ProcessPendingEvents();
+  // Hidden again, the plot takes back the table's room.
   w->Button2->click();
   ProcessPendingEvents();
-  EXPECT_EQ(set.PlotRect[3], plotBottom);
+  EXPECT_EQ(w->Panel1->height() - set.PlotRect[3], marginBelow);
   SavesPicture(w, "GrVELT_5.bmp");
 }
 
