@@ -61,6 +61,9 @@ TMod_Din2::TMod_Din2(MdiFrame* frame, ProgramState& state) : GraphWindow(frame, 
   Button2->OnClick = [this] { Button2Click(); };
   Panel2 = new Panel(this, true);
   Panel2->setObjectName("Panel2");
+  // The panel stands over the plot's lower right corner: it hides what lies beneath, as a
+  // panel does, rather than let the grid and the points run through its lines.
+  Panel2->setAutoFillBackground(true);
   const char* names[] = {"Label2", "Label12", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10"};
   for (std::size_t i = 0; i < Labels.size(); ++i) {
     Labels[i] = new Label(Panel2);

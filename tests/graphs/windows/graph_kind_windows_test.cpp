@@ -278,6 +278,7 @@ TEST_F(KindWindowTest, IncrementsCountFromTheStartValueOfTheModelAsItStands) {
 TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHundredAndTwoSweeps) {
   graph_test::PutConstantMoment(fb, 40);
   Dinam_2& set = fb.Model().Loads.DynParams;
+  set.GridAxes = 5;  // the grid over the whole plot, under the indicator panel too
   graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
   state.LangEnglish = 1;  // its texts are Russian all the same
   TMod_Din2* w = Open<TMod_Din2>();
@@ -291,6 +292,18 @@ TEST_F(KindWindowTest, DynamicParametersWindowStopsItsSteadySpeedLoopWithinAHund
   w->Button2->click();
   ProcessPendingEvents();
   EXPECT_TRUE(w->Panel2->isVisible());
+  // It stands over the plot's lower right corner and hides it: on the screen the panel's
+  // right part, which no text reaches, shows its own background, none of the plot's grid
+  // lines or points beneath.
+  {
+    const QImage screen = w->grab().toImage();
+    const QRect panel = w->Panel2->geometry();
+    const QColor background = w->Panel2->palette().color(QPalette::Window);
+    int other = 0;
+    for (int y = panel.top() + 4; y <= panel.bottom() - 4; ++y)
+      for (int x = panel.right() - 60; x <= panel.right() - 4; ++x) other += screen.pixelColor(x, y) != background;
+    EXPECT_EQ(other, 0) << "pixels of the plot inside the indicator panel";
+  }
   EXPECT_NE(w->Labels[4]->Caption().find("Площадь под осью абсцисс"), std::string::npos);
   EXPECT_EQ(w->Labels[4]->Caption().find("nan"), std::string::npos);
   w->Button2->click();
