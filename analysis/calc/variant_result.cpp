@@ -268,6 +268,9 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
     // 400 pixels in, or as far in as the plot leaves room for the whole line, clear of the
     // curves' legend.
     const int at = std::max(left + 160, std::min(left + 400, right - canvas.TextWidth(sums)));
+    // Each variant writes its line over the one before: the row is cleared first, so that a
+    // shorter line leaves no end of a longer one ("Max=62.9599" read "Max=62.95995").
+    canvas.FillRect(CanvasRect{left + 160, line - 11, right, line + 2});
     canvas.TextOut(at, line - 11, sums);
   }
   canvas.SetPenWidth(1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "analysis/calc/variant_result.h"
@@ -222,6 +223,41 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     EXPECT_EQ(L.Curves[0].YVector, kRocker) << c.what;
     EXPECT_EQ(L.Curves[1].XCode, CurveCodePosition) << c.what;
   }
+}
+
+// Each variant writes its line of sums over the line the variant before wrote on the same row:
+// the row is cleared first, from where the lines may start to the plot's right edge, so that
+// no end of a longer line is left after a shorter one.
+TEST(VariantResult, ALineOfSumsLeavesNothingOfTheLineBefore) {
+  VariantFixture f;
+  PutConstantMoment(f.fb, 40);
+  Analyz_Par& rec = f.data.Current();
+  rec.Series.DisplayOption = 1;
+  rec.Graph.CurveCount = 1;
+  SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  f.state.ShowEqualAreas = true;
+  f.Draw(0);
+  const std::vector<std::string>& calls = f.canvas.Calls();
+  int lines = 0, row = -1, before = -1;  // the row of the lines and where the last one ended
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    int x = 0, y = 0;
+    char head[8] = {};
+    if (std::sscanf(calls[k].c_str(), "TextOut(%d,%d,\"%4[^=]", &x, &y, head) != 3 || std::string(head) != "ES1")
+      continue;
+    ++lines;
+    const std::string text = calls[k].substr(calls[k].find('"') + 1);
+    const int end = x + RecordingCanvas::kCharWidth * int(text.size() - 2);
+    if (row >= 0) EXPECT_EQ(y, row);
+    row = y;
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_GT(k, 0u);
+    ASSERT_EQ(std::sscanf(calls[k - 1].c_str(), "FillRect(%d,%d,%d,%d)", &l, &t, &r, &b), 4) << calls[k - 1];
+    EXPECT_LE(l, x);
+    EXPECT_GE(r, std::max(end, before)) << "line " << lines;
+    EXPECT_LE(t, y);
+    before = end;
+  }
+  EXPECT_EQ(lines, 3) << "a line for each variant";
 }
 
 TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {
