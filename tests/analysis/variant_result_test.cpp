@@ -57,6 +57,16 @@ struct VariantFixture {
   }
   ~VariantFixture() { CloseAnalysisData(data); }
 
+  // The dynamic result under a constant moment on the crank: the record's first curve the
+  // reduced moment on the rocker.
+  Analyz_Par& Dynamic() {
+    PutConstantMoment(fb, 40);
+    Analyz_Par& rec = data.Current();
+    rec.Series.DisplayOption = 1;
+    SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+    return rec;
+  }
+
   // A drawing on a copy of the model, as the window draws.
   bool Draw(int mode, const AnalysisRunHooks* hooks = nullptr) {
     const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*fb.doc);
@@ -203,11 +213,8 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
   };
   for (const Case& c : cases) {
     VariantFixture f;
-    PutConstantMoment(f.fb, 40);
-    Analyz_Par& rec = f.data.Current();
-    rec.Series.DisplayOption = 1;
+    Analyz_Par& rec = f.Dynamic();
     rec.Graph.CurveCount = 2;
-    SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
     SetCurve(rec.Graph.Curves[1], CurveCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
     f.state.ShowEqualAreas = c.show;
     f.state.EqualAreasCurve = c.curve;
@@ -230,11 +237,7 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
 // no end of a longer line is left after a shorter one.
 TEST(VariantResult, ALineOfSumsLeavesNothingOfTheLineBefore) {
   VariantFixture f;
-  PutConstantMoment(f.fb, 40);
-  Analyz_Par& rec = f.data.Current();
-  rec.Series.DisplayOption = 1;
-  rec.Graph.CurveCount = 1;
-  SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  f.Dynamic().Graph.CurveCount = 1;
   f.state.ShowEqualAreas = true;
   f.Draw(0);
   const std::vector<std::string>& calls = f.canvas.Calls();
@@ -262,10 +265,7 @@ TEST(VariantResult, ALineOfSumsLeavesNothingOfTheLineBefore) {
 
 TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {
   VariantFixture f;
-  PutConstantMoment(f.fb, 40);
-  Analyz_Par& rec = f.data.Current();
-  rec.Series.DisplayOption = 1;
-  SetCurve(rec.Graph.Curves[0], CurveCodePosition, 0, kRocker, ReducedLoad, 1, kRocker);
+  f.Dynamic();
   const double length = f.fb.doc->VectorTable()[kCoupler].Value[0];
   for (int position : {0, 9}) {
     f.fb.Model().CurrentPosition = position;
