@@ -107,11 +107,13 @@ int TMod_Eng::EnergyTableWidth() const {
   return table;
 }
 
+int TMod_Eng::EnergyPanelWidth() const { return std::max(100, width() - VisiblePanelWidth() - 10); }
+
 int TMod_Eng::EnergyPanelHeight() const {
   // The heading, every row of the table whole with its frame, the note; and the table's
   // sideways scroll bar where the window cannot be wide enough for every column (maximised,
   // or a small frame), which would otherwise cover its last row.
-  const int gridWidth = std::max(100, width() - VisiblePanelWidth() - 10) - 8;
+  const int gridWidth = EnergyPanelWidth() - 8;
   const int bar = EnergyTableWidth() > gridWidth ? EngGrid->horizontalScrollBar()->sizeHint().height() : 0;
   return kEngHeading + kEngRowHeight * EngGrid->RowCount() + 2 * EngGrid->frameWidth() + 2 + bar + kEngNote;
 }
@@ -157,7 +159,7 @@ void TMod_Eng::WidenForEnergyTable() {
 void TMod_Eng::PlaceEnergyPanel() {
   // Under the plot, right of the settings panel: the heading, the table and under it the note
   // that no friction is computed.
-  const int left = VisiblePanelWidth() + 5, w = std::max(100, width() - left - 5), h = EnergyPanelHeight();
+  const int left = VisiblePanelWidth() + 5, w = EnergyPanelWidth(), h = EnergyPanelHeight();
   Panel2->SetBounds(left, std::max(0, height() - h - 5), w, h);
   Label6->SetBounds(6, 4, w - 12, 18);
   EngGrid->setGeometry(4, kEngHeading, w - 8, h - kEngHeading - kEngNote);

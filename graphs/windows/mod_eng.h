@@ -32,6 +32,8 @@ class TMod_Eng : public ReducedLoadsWindow {
 
  private:
   void PlaceEnergyPanel();
+  // The width of the energy panel: right of the settings panel, under the plot.
+  int EnergyPanelWidth() const;
   // The height of the energy panel with every row of its table.
   int EnergyPanelHeight() const;
   // The width of the table with every column whole.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include "input/calc/load_fields.h"
-#include "input/windows/edit_value.h"
 #include "model/clamp_count.h"
 
 #include "engine/dynamics.h"
@@ -339,30 +338,27 @@ void TForce_Mod::N_v_vfExit() {
 
 void TForce_Mod::Av_vfExit() {
   if (IsClosing()) return;
-  Handle(
-      [this] { CurrentForce().AngleA = EditValue(*Av_vf, CurrentForce().AngleA, angleFactor_, State().LangEnglish); });
+  Handle([this] { CurrentForce().AngleA = ReadReal(Av_vf, angleFactor_, CurrentForce().AngleA); });
 }
 
 void TForce_Mod::Bv_vfExit() {
   if (IsClosing()) return;
-  Handle(
-      [this] { CurrentForce().AngleB = EditValue(*Bv_vf, CurrentForce().AngleB, angleFactor_, State().LangEnglish); });
+  Handle([this] { CurrentForce().AngleB = ReadReal(Bv_vf, angleFactor_, CurrentForce().AngleB); });
 }
 
 void TForce_Mod::dr0Exit() {
   if (IsClosing()) return;
-  Handle(
-      [this] { CurrentForce().PointR = EditValue(*dr0, CurrentForce().PointR, lengthFactor_, State().LangEnglish); });
+  Handle([this] { CurrentForce().PointR = ReadReal(dr0, lengthFactor_, CurrentForce().PointR); });
 }
 
 void TForce_Mod::dr1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointA = EditValue(*dr1, CurrentForce().PointA, angleFactor_, State().LangEnglish); });
+  Handle([this] { CurrentForce().PointA = ReadReal(dr1, angleFactor_, CurrentForce().PointA); });
 }
 
 void TForce_Mod::dr2Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentForce().PointB = EditValue(*dr2, CurrentForce().PointB, angleFactor_, State().LangEnglish); });
+  Handle([this] { CurrentForce().PointB = ReadReal(dr2, angleFactor_, CurrentForce().PointB); });
 }
 
 bool TForce_Mod::Av_vfKeyDown(const KeyEvent& key) {
@@ -381,14 +377,12 @@ void TForce_Mod::CheckBox1Click() {
 
 void TForce_Mod::Edit1Exit() {
   if (IsClosing()) return;
-  Handle([this] { CurrentSpring().Stiffness = EditValue(*Edit1, CurrentSpring().Stiffness, 1, State().LangEnglish); });
+  Handle([this] { CurrentSpring().Stiffness = ReadReal(Edit1, 1, CurrentSpring().Stiffness); });
 }
 
 void TForce_Mod::Edit2Exit() {
   if (IsClosing()) return;
-  Handle([this] {
-    CurrentSpring().FreeLength = EditValue(*Edit2, CurrentSpring().FreeLength, lengthFactor_, State().LangEnglish);
-  });
+  Handle([this] { CurrentSpring().FreeLength = ReadReal(Edit2, lengthFactor_, CurrentSpring().FreeLength); });
 }
 
 void TForce_Mod::StepForce(int delta) {

@@ -201,7 +201,8 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   }
   // Whether the running close drops the text of this refusal (and notes it).
   bool Drops(const ConversionError& refusal);
-  // The number typed into `edit` in display units, divided by `factor`; through ReadOrKeep.
+  // The value of `edit` (EditValue): `kept`, the value stored, while nobody typed in it, else
+  // the number typed in display units divided by `factor`; through ReadOrKeep.
   double ReadReal(const Edit* edit, double factor, double kept);
 
   Arg* Current() { return SeriesOf(currentItem_); }

@@ -250,7 +250,9 @@ TEST(VariantResult, ALineOfSumsLeavesNothingOfTheLineBefore) {
     ++lines;
     const std::string text = calls[k].substr(calls[k].find('"') + 1);
     const int end = x + RecordingCanvas::kCharWidth * int(text.size() - 2);
-    if (row >= 0) EXPECT_EQ(y, row);
+    if (row >= 0) {
+      EXPECT_EQ(y, row);
+    }
     row = y;
     int l = 0, t = 0, r = 0, b = 0;
     ASSERT_GT(k, 0u);

@@ -509,7 +509,9 @@ TEST_F(KindWindowTest, EnergyTableOfAConstantMomentGivesItsMeanAndItsPower) {
   // curves' figures: every curve drawn over 150 pixels at least, not squeezed to a line.
   for (int k = 0; k < 6; ++k) {
     const Graf& g = set.Curves[k];
-    if (g.YMax - g.YMin > 1e-9) EXPECT_GE((g.YMax - g.YMin) * g.ScaleY, 150.0) << "curve " << k + 1;
+    if (g.YMax - g.YMin > 1e-9) {
+      EXPECT_GE((g.YMax - g.YMin) * g.ScaleY, 150.0) << "curve " << k + 1;
+    }
   }
   EXPECT_LT(set.PlotRect[3] + 2 * kGraphFigureLine, w->Panel2->y());
   // Maximised in a frame too narrow for every column, the table scrolls sideways and still
