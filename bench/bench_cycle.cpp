@@ -6,20 +6,23 @@
 // time per contour from 1 to 49 contours.
 // Targets on one core: exact rates at most 0.5 us per four-vector contour and 25 us per
 // position with 49 contours; finite differences at most 0.3 us per contour.
-// Each solve first makes sure the table still holds the step before as the walk left it (the
-// table's mark: the solved part of every record and the model's inputs, compared in place)
-// and keeps the table as it left it. Measured side by side on one core of an 8-core machine,
-// medians of 5, a forward walk per position before the mark existed, with it, and with its
-// checks taken out: exact rates, one four-bar 0.469, 0.537 and 0.488 us, 49 contours 16.9,
-// 18.4 and 16.9 us; finite differences 0.374, 0.434 and 0.387 us, 12.1, 13.3 and 11.9 us. So
-// the difference is the check: alone, hot in the cache, one four-bar's compare (920 bytes of
-// the table, some 600 of inputs) takes about 47 ns and its copy (920 bytes) 20 ns.
+// A solve goes on from the table only while the table still holds the step before as the walk
+// left it (the table's mark). Step by step, each solve makes sure of it by comparing the
+// solved part of every record and the model's inputs in place, and keeps the table as it
+// left it: one four-bar's compare (920 bytes of the table, some 600 of inputs) takes about
+// 47 ns hot in the cache and its copy (920 bytes) 20 ns. A pass over the cycle walks
+// uninterrupted and does neither. Measured side by side on one core of an 8-core machine,
+// medians of 5, per cycle of 721 positions, before the mark existed (c58fcab) and as a pass
+// now: exact rates, one four-bar 0.357 and 0.363 ms, 49 contours 12.7 and 12.8 ms; finite
+// differences 0.276 and 0.282 ms, 8.90 and 8.81 ms. BM_CycleStepByStep keeps the cost of the
+// check step by step in sight (about 15 % over a pass for one four-bar, 10 % for 49).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
 #include "bench/bench_support.h"
+#include "engine/position_walk.h"
 #include "model/pi.h"
 #include "model/series.h"
 
@@ -43,6 +46,7 @@ void Build(Model& w, int n, int derivMethod) {
   }
 }
 
+// The forward walk as a pass over the cycle makes it (a graph, a report, the tracks).
 void BM_Cycle(benchmark::State& state) {
   const int n = int(state.range(0));
   const int deriv = int(state.range(1));
@@ -51,10 +55,8 @@ void BM_Cycle(benchmark::State& state) {
   Build(w, n, deriv);
   int broken = 0;
   for (auto _ : state) {
-    for (int k = 0; k < kPositions; ++k) {
-      w.model->CurrentPosition = k;
-      benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
-    }
+    WalkPositions(*w.model, nullptr,
+                  [&](int, int) { benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data())); });
     benchmark::DoNotOptimize(w.table.data());
   }
   for (int i = 1; i <= n; ++i) broken += w.model->Contours[i].Failure.Broken;
@@ -67,26 +69,39 @@ BENCHMARK(BM_Cycle)
     ->ArgsProduct({{1, 5, 10, 25, 49}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
-// The same cycle walked backwards, as the run window plays it back: each position follows
-// the one after it, so every solve first takes the state the walk kept after the nearest
-// step before it and solves on from there. The forward walk above never does; this shows
-// what a step back costs.
-void BM_CycleBackward(benchmark::State& state) {
+// The cycle's positions solved one by one outside a pass, in ascending or descending order.
+void SolveStepByStep(benchmark::State& state, bool backwards) {
   const int n = int(state.range(0));
   const int deriv = int(state.range(1));
   const auto run = MemoryRun();
   Model w;
   Build(w, n, deriv);
   for (auto _ : state) {
-    for (int k = kPositions - 1; k >= 0; --k) {
-      w.model->CurrentPosition = k;
+    for (int i = 0; i < kPositions; ++i) {
+      w.model->CurrentPosition = backwards ? kPositions - 1 - i : i;
       benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
     }
     benchmark::DoNotOptimize(w.table.data());
   }
   ReportCycle(state, n, deriv != 0);
-  state.SetLabel(deriv != 0 ? "exact rates, backwards" : "finite differences, backwards");
+  const char* const order = backwards ? ", backwards" : ", step by step";
+  state.SetLabel(std::string(deriv != 0 ? "exact rates" : "finite differences") + order);
 }
+
+// The same steps solved one by one outside a pass, as the run window's frames are: each solve
+// first compares the table and the inputs with what the solve before left.
+void BM_CycleStepByStep(benchmark::State& state) { SolveStepByStep(state, false); }
+
+BENCHMARK(BM_CycleStepByStep)
+    ->ArgNames({"contours", "exact"})
+    ->ArgsProduct({{1, 49}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same cycle walked backwards, as the run window plays it back: each position follows
+// the one after it, so every solve first takes the state the walk kept after the nearest
+// step before it and solves on from there. The forward walk above never does; this shows
+// what a step back costs.
+void BM_CycleBackward(benchmark::State& state) { SolveStepByStep(state, true); }
 
 BENCHMARK(BM_CycleBackward)
     ->ArgNames({"contours", "exact"})

@@ -6,15 +6,19 @@
 
 #include "model/clamp_count.h"
 #include "model/model_record.h"
+#include "model/solved_table.h"
 
 // Calls visit(p, s) for every position p of the model's cycle, with model.CurrentPosition set
 // to p. With an intermediate model (null when the intermediate positions are off), it does so
 // for every intermediate position s of each p, with intermediate->CurrentPosition set to s,
 // and leaves the intermediate model one past its last position after those of each p, as a
 // pass over the cycle leaves it; without one, s is 0. Nothing is solved: the visitor solves
-// the pair when it needs it. The counts are clamped to the records' capacities.
+// the pair when it needs it. The counts are clamped to the records' capacities. The walk is
+// uninterrupted (model/solved_table.h): the visitor writes nothing into the table's solved
+// part or the model's inputs but through SolvePosition, and runs no event loop.
 template <class Visit>
 void WalkPositions(MODEL& model, MODEL* intermediate, Visit visit) {
+  const UninterruptedWalk walk;
   const int positions = ClampCount(model.PositionCount, kMaxPositionCount);
   for (int p = 0; p < positions; ++p) {
     model.CurrentPosition = p;

@@ -719,7 +719,7 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   const WalkStep step = StepOf(model, stepping);
   SolvedTableMark& mark = ctx.TableMarkOf(table);
   WalkHistory& history = ctx.TableHistoryOf(table);
-  if (mark.Holds(SourceOf(ctx), model, stepping, step.index, history, table)) {
+  if (mark.Step().index == step.index && mark.HoldsInWalk(SourceOf(ctx), model, stepping, step.index, history, table)) {
     // The table holds this very step as the walk left it (a pass visiting a position once for
     // each of its intermediate positions over the main ones): the solution stays, and only
     // what a solve leaves besides the table (the series' points at the position, the
@@ -731,7 +731,8 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   }
   int count = mark.Count();
   uint64_t chain = mark.Chain();
-  const bool onFromTable = step.index > 0 && mark.Holds(SourceOf(ctx), model, stepping, step.index - 1, history, table);
+  const bool onFromTable =
+      step.index > 0 && mark.HoldsInWalk(SourceOf(ctx), model, stepping, step.index - 1, history, table);
   if (!onFromTable) {
     MODEL* applied = AppliedIntermediateModel(ctx, model);
     count = SolvedVectorCount(model, applied, table);
@@ -757,7 +758,8 @@ void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
 
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
   // The caller changed values of the table itself; the table's mark sees that it no longer
-  // holds the solve it names.
+  // holds the solve it names (the next solve compares in full, even within a walk).
+  UninterruptedWalk::NoteTableWritten();
   Step st;
   st.pos = model.CurrentPosition < 0 ? 0 : model.CurrentPosition;
   st.dt = ctx.State().SolvedTimeStep;

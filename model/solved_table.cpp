@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -181,6 +183,21 @@ constexpr std::size_t kHistoryBudget = std::size_t(64) << 20;
 
 uint64_t NewSolveChain() { return NewNumber(); }
 
+// ---- The uninterrupted walk --------------------------------------------------------------
+
+namespace {
+thread_local uint64_t tCurrentWalk = 0;
+// The number of the thread's last solve that recorded its step, counted on the thread; 0
+// once something else wrote into a table.
+thread_local uint64_t tLastSolve = 0;
+thread_local uint64_t tSolves = 0;
+}  // namespace
+
+UninterruptedWalk::UninterruptedWalk() : outer_(tCurrentWalk) { tCurrentWalk = NewNumber(); }
+UninterruptedWalk::~UninterruptedWalk() { tCurrentWalk = outer_; }
+uint64_t UninterruptedWalk::Current() { return tCurrentWalk; }
+void UninterruptedWalk::NoteTableWritten() { tLastSolve = 0; }
+
 bool SolveInputs::Same(const MODEL& model, const MODEL* intermediate) const {
   InputsCursor cursor(bytes_);
   return !bytes_.empty() && VisitInputs(model, intermediate, cursor) && cursor.AtEnd();
@@ -194,19 +211,40 @@ void SolveInputs::Take(const MODEL& model, const MODEL* intermediate) {
 
 // ---- The mark ----------------------------------------------------------------------------
 
-const unsigned char* SolvedTableMark::Bytes(const WalkHistory& history) const {
-  if (!inHistory_) return own_.data();
+const unsigned char* SolvedTableMark::Bytes(const WalkHistory& history, bool ownCopy) const {
+  if (!inHistory_) return ownCopy ? own_.data() : nullptr;
   return history.Epoch() == epoch_ ? history.Kept(step_.index) : nullptr;
+}
+
+bool SolvedTableMark::SameAsLeft(const MODEL& model, const MODEL* intermediate, const WalkHistory& history,
+                                 const Vector* table, bool ownCopy) const {
+  if (!inputs_.Same(model, intermediate)) return false;
+  const unsigned char* bytes = Bytes(history, ownCopy);
+  return bytes && SameSolvedParts(bytes, table, count_);
 }
 
 bool SolvedTableMark::Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
                             const WalkHistory& history, const Vector* table) const {
-  if (step_.index < 0 || step_.index != index || epoch_ != history.Epoch() || !(source_ == source) ||
-      !inputs_.Same(model, intermediate))
-    return false;
-  const unsigned char* bytes = Bytes(history);
-  if (!bytes) return false;
-  return SameSolvedParts(bytes, table, count_);
+  if (step_.index < 0 || step_.index != index || epoch_ != history.Epoch() || !(source_ == source)) return false;
+  return SameAsLeft(model, intermediate, history, table, ownKept_);
+}
+
+bool SolvedTableMark::HoldsInWalk(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
+                                  const WalkHistory& history, const Vector* table) const {
+  const uint64_t walk = UninterruptedWalk::Current();
+  if (walk == 0 || walk_ != walk || solve_ != tLastSolve || step_.index < 0 || step_.index != index ||
+      epoch_ != history.Epoch() || !(source_ == source))
+    return Holds(source, model, intermediate, index, history, table);
+#ifdef VELT_CHECK_WALKS
+  // The copy this build keeps within a walk too, for this comparison only.
+  if (!SameAsLeft(model, intermediate, history, table, true)) {
+    std::fprintf(stderr,
+                 "velt: the table or the model's inputs changed within an uninterrupted walk after its step %d\n",
+                 index);
+    std::abort();
+  }
+#endif
+  return true;
 }
 
 void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
@@ -218,13 +256,20 @@ void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, cons
   step_ = step;
   epoch_ = history.Epoch();
   chain_ = chain;
+  walk_ = UninterruptedWalk::Current();
+  solve_ = tLastSolve = ++tSolves;
   count_ = ClampCount(count, kVectorTableSize);
   inHistory_ = history.Count() == count_ && history.Keep(step.index, table) != nullptr;
+  ownKept_ = false;
   if (inHistory_) return;
+#ifndef VELT_CHECK_WALKS
+  if (walk_ != 0) return;
+#endif
   // The copy's buffer stays from step to step (nothing allocated or cleared).
   const std::size_t size = static_cast<std::size_t>(count_) * kSolvedBytes;
   if (own_.size() != size) own_.resize(size);
   KeepSolvedParts(own_.data(), table, count_);
+  ownKept_ = walk_ == 0;
 }
 
 // ---- The walk's history ------------------------------------------------------------------

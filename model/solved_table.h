@@ -67,6 +67,35 @@ struct WalkStep {
 
 class WalkHistory;
 
+// A walk whose steps follow one another on this thread with nothing between them that writes
+// into a table's solved part or into the model's inputs but the solves themselves: a pass
+// over the cycle (WalkPositions) whose visitor reads what each solve left, draws it, writes
+// it to a report or a series, and solves at most other positions through SolvePosition. While
+// one is open, a solve of the step after the one a solve of the same walk left in the table
+// goes on from the table without comparing the table and the inputs with what that solve
+// left, so a pass pays for the mark's check at its first step only. Anything else is checked
+// in full: a step of the run window, a window's solve, a step after any other solve on this
+// thread (another run's on the table, a walk opened inside this one), after SolveContoursOnly
+// or after a put-back. The build with the sanitizers checks every step in full as well and
+// stops the program where a walk's step found the table or the inputs changed, so a pass
+// whose visitor writes into them fails its tests. Walks nest: the one open before resumes
+// when the inner one ends.
+class UninterruptedWalk {
+ public:
+  UninterruptedWalk();
+  ~UninterruptedWalk();
+  UninterruptedWalk(const UninterruptedWalk&) = delete;
+  UninterruptedWalk& operator=(const UninterruptedWalk&) = delete;
+  // The walk open on this thread; 0: none.
+  static uint64_t Current();
+  // Something other than a solve that records its step wrote into a table on this thread
+  // (SolveContoursOnly): the next solve of any walk compares in full.
+  static void NoteTableWritten();
+
+ private:
+  uint64_t outer_;
+};
+
 class SolvedTableMark {
  public:
   // The part of a vector record that a solve reads or sets: the links, their coefficients and
@@ -79,11 +108,19 @@ class SolvedTableMark {
   // of `history` as it stands.
   bool Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
              const WalkHistory& history, const Vector* table) const;
+  // The same for a solve within the uninterrupted walk open on the thread: true without a
+  // comparison when a solve of that walk by `source` left step `index` there and was the last
+  // solve of the thread, nothing having written into a table since (see UninterruptedWalk),
+  // else as Holds.
+  bool HoldsInWalk(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
+                   const WalkHistory& history, const Vector* table) const;
   // A solve by `source` left `step` in the first `count` records of `table`, in a walk of
   // `history`, which keeps the state after that step when it keeps every step (the mark then
   // refers to it rather than keeping a copy); `chain` names the unbroken run of steps it
   // belongs to. `sameInputs`: the mark holds the inputs of the records already (Holds said
-  // so before the solve).
+  // so before the solve). Within an uninterrupted walk the mark keeps no copy of its own
+  // (the walk's next step does not compare): once the walk is over, Holds says so only of
+  // the steps the history keeps.
   void Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
               const WalkStep& step, WalkHistory& history, uint64_t chain, const Vector* table, int count);
   // The table holds no known solution.
@@ -98,17 +135,23 @@ class SolvedTableMark {
 
  private:
   // The table's bytes as the solve left them: the history's state of the step while the
-  // history is of epoch epoch_, else a copy of the mark's own.
-  const unsigned char* Bytes(const WalkHistory& history) const;
+  // history is of epoch epoch_, else the mark's own copy when `ownCopy`.
+  const unsigned char* Bytes(const WalkHistory& history, bool ownCopy) const;
+  // Whether the records hold the inputs kept and the table the bytes the solve left.
+  bool SameAsLeft(const MODEL& model, const MODEL* intermediate, const WalkHistory& history, const Vector* table,
+                  bool ownCopy) const;
 
   SolveSource source_;
   SolveInputs inputs_;
   WalkStep step_;
   uint64_t epoch_ = 0;  // the epoch of the history whose walk the step was solved in
   uint64_t chain_ = 0;
+  uint64_t walk_ = 0;   // the uninterrupted walk whose solve recorded the step; 0: none
+  uint64_t solve_ = 0;  // the number of that solve among the thread's (see HoldsInWalk)
   int count_ = 0;
   bool inHistory_ = false;          // the history keeps the bytes (at the step's state)
-  std::vector<unsigned char> own_;  // else kSolvedBytes of each record that counts
+  bool ownKept_ = false;            // else whether own_ holds them (not within a walk)
+  std::vector<unsigned char> own_;  // kSolvedBytes of each record that counts
 };
 
 // A new number for a run of steps: no mark of the process had it.

@@ -185,6 +185,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
       if (!ArgRecShiftRead(values, rec.Series, i) || rec.Series.Curve.CurDefined != 1) continue;
       progress(0, ++variant);
       if (!ApplyVariant(doc, ctx, data)) continue;
+      const UninterruptedWalk walk;
       for (int k = 0; k < n; ++k) {
         if (stop()) break;
         m.CurrentPosition = k;
@@ -216,6 +217,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
     // wider than the analysis plot: the result shows the curves and their labels only.
     GraphPassState pass;
     pass.figures = false;
+    const UninterruptedWalk walk;
     for (int j = 0; j < positions; ++j) {
       if (stop()) break;
       if (mode != 1) {

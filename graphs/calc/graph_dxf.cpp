@@ -57,13 +57,16 @@ bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem
   };
 
   // Frames: the ranges of every curve over the whole cycle.
-  for (int k = 0; k < n; ++k) {
-    if (!solve(k)) continue;
-    ComputeGraphSetCurves(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass);
-    for (int i = 0; i < curves; ++i) {
-      const Graf& g = set.Curves[i];
-      if (firstNotFinite[static_cast<std::size_t>(i)] < 0 && !(std::isfinite(g.CurX) && std::isfinite(g.CurY)))
-        firstNotFinite[static_cast<std::size_t>(i)] = k;
+  {
+    const UninterruptedWalk walk;
+    for (int k = 0; k < n; ++k) {
+      if (!solve(k)) continue;
+      ComputeGraphSetCurves(set, k, model.TimeArg.Curve.CurY, model.Units, sources, pass);
+      for (int i = 0; i < curves; ++i) {
+        const Graf& g = set.Curves[i];
+        if (firstNotFinite[static_cast<std::size_t>(i)] < 0 && !(std::isfinite(g.CurX) && std::isfinite(g.CurY)))
+          firstNotFinite[static_cast<std::size_t>(i)] = k;
+      }
     }
   }
   for (int i = 0; i < curves; ++i) {
@@ -80,6 +83,7 @@ bool ExportGraphDxf(ModelDocument& doc, SolveContext& ctx, const std::filesystem
   for (int i = 0; i < curves && notFinite.empty(); ++i) {
     Graf& g = set.Curves[i];
     const double z = 100.0 * i;
+    const UninterruptedWalk walk;
     for (int k = 0; k < n && notFinite.empty(); ++k) {
       const bool computed = solve(k);
       const bool drawn =

@@ -159,6 +159,7 @@ void ComputeGraphKind(ModelDocument& doc, SolveContext& ctx, int kind, const Gra
 
   // The dynamic indicators need the whole first pass: a second one over the main positions.
   if (kind == GraphKindDynParams && kc && kc->SecondPass) {
+    const UninterruptedWalk walk;
     for (int k = 0; k < n; ++k) {
       model.CurrentPosition = k;
       if (!SolvePosition(ctx, model, doc.VectorTable())) continue;

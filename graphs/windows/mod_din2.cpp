@@ -215,6 +215,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
 
   // One sweep of the cycle for the energy pass; the second one plots.
   auto sweep = [&](int pass) {
+    const UninterruptedWalk walk;
     for (int i = 0; i < n; ++i) {
       if (mode != 1) {
         m.CurrentPosition = i;

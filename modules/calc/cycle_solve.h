@@ -12,13 +12,15 @@
 
 // Solves positions 0 .. PositionCount - 1 of doc.Model on doc.VectorTable() within `ctx`,
 // calling `take(i)` right after position i was computed. Returns the positions that were
-// not computed, ascending. CurrentPosition comes back as it was.
+// not computed, ascending. CurrentPosition comes back as it was. The walk is uninterrupted
+// (model/solved_table.h): `take` reads the table and writes nothing into it.
 template <class Take>
 std::vector<int> SolveCycle(ModelDocument& doc, SolveContext& ctx, Take take) {
   MODEL& model = doc.Model;
   const int saved = model.CurrentPosition;
   const int count = model.PositionCount;
   std::vector<int> missed;
+  const UninterruptedWalk walk;
   for (int i = 0; i < count; ++i) {
     model.CurrentPosition = i;
     if (SolvePosition(ctx, model, doc.VectorTable()))

@@ -340,6 +340,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<EnergySums> sums(static_cast<std::size_t>(n));
   GraphPassState pass;
+  const UninterruptedWalk walk;
   for (int p = 0; p < r.N; ++p) {
     m.CurrentPosition = p;
     (void)SolvePosition(r.ctx, m, r.vt);

@@ -181,6 +181,131 @@ TEST(WalkNumbersEdits, AGivenValueEditedShowsTheWalkOfTheEditedModel) {
   }
 }
 
+// A pass over the cycle walks uninterrupted: each step goes on from the table the step before
+// left without comparing it. Whatever a pass does between its steps through the solver (a
+// pass of its own inside it, another run on the same table, a position solved out of order),
+// every step of it, and every step solved after it, holds the walk's numbers.
+struct PassCase {
+  const char* name;
+  int from, to;  // the pass's steps
+  // Done inside the pass after it solved position `at` (never: -1), before its next step.
+  int at;
+  void (*between)(Mechanism&);
+  std::vector<int> after;  // solved one by one once the pass is over
+};
+
+const PassCase kPasses[] = {
+    {"a pass over the whole cycle, then jumps and steps back", 0, kPositions - 1, -1, nullptr, {5, 6, 0, 36, 35}},
+    {"a pass over part of the cycle, then the steps after it", 0, 10, -1, nullptr, {11, 12}},
+    {"a pass with a pass of its own inside it",
+     0,
+     12,
+     5,
+     [](Mechanism& m) {
+       const UninterruptedWalk inner;
+       Walk(m, 20, 22);
+     },
+     {13}},
+    {"a pass with another run solving other positions on its table",
+     0,
+     12,
+     7,
+     [](Mechanism& m) {
+       SolveContext other;
+       other.ReadSeries = m.ctx->ReadSeries;
+       for (int p = 25; p < 30; ++p) {
+         m.model->CurrentPosition = p;
+         ASSERT_TRUE(SolvePosition(other, *m.model, m.table.data()));
+       }
+     },
+     {13}},
+    {"a pass solving a position out of order", 0, 12, 3, [](Mechanism& m) { Walk(m, 30, 30); }, {13}},
+};
+
+TEST_P(WalkNumbers, EveryStepOfAPassAndAfterItHoldsTheAscendingWalksNumbers) {
+  MemorySeriesScope scope;
+  const int deriv = GetParam();
+  const std::vector<WalkMotions> walk = AscendingWalk(deriv);
+  for (const PassCase& c : kPasses) {
+    SCOPED_TRACE(c.name);
+    Mechanism m = LinkedToATurningAngle(deriv);
+    {
+      const UninterruptedWalk pass;
+      for (int p = c.from; p <= c.to; ++p) {
+        ASSERT_TRUE(m.Solve(p)) << p;
+        EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p << " of the pass";
+        if (p == c.at) c.between(m);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+    for (int p : c.after) {
+      ASSERT_TRUE(m.Solve(p)) << p;
+      EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p << " after the pass";
+    }
+  }
+}
+
+// The walks of the edited model, position by position.
+std::vector<WalkMotions> WalkWithVector3At(int deriv, double alpha) {
+  Mechanism edited = LinkedToATurningAngle(deriv);
+  edited.table[3].Value[1] = alpha;
+  std::vector<WalkMotions> walk;
+  for (int p = 0; p < kPositions; ++p) {
+    EXPECT_TRUE(edited.Solve(p));
+    walk.push_back(MotionsOf(edited));
+  }
+  return walk;
+}
+
+// A pass that writes a value into the table and closes the contours by themselves (a module
+// turning the crank through a revolution) leaves its next step to compare in full: that step
+// shows the walk of the model as it now stands, as a step after any edit does. And an edit
+// made once a pass is over shows the same way at the next step.
+TEST_P(WalkNumbers, AValueWrittenWithinOrAfterAPassShowsTheWalkOfTheEditedModel) {
+  MemorySeriesScope scope;
+  const int deriv = GetParam();
+  const std::vector<WalkMotions> walk = WalkWithVector3At(deriv, 0.9);
+  for (bool within : {true, false}) {
+    SCOPED_TRACE(within ? "within the pass" : "after the pass");
+    Mechanism m = LinkedToATurningAngle(deriv);
+    {
+      const UninterruptedWalk pass;
+      Walk(m, 0, 10);
+      if (within) {
+        m.table[3].Value[1] = 0.9;
+        SolveContoursOnly(*m.ctx, *m.model, m.table.data());
+        ASSERT_TRUE(m.Solve(11));
+        EXPECT_EQ(FirstDifference(MotionsOf(m), walk[11]), "");
+      }
+    }
+    if (!within) {
+      m.table[3].Value[1] = 0.9;
+      ASSERT_TRUE(m.Solve(11));
+      EXPECT_EQ(FirstDifference(MotionsOf(m), walk[11]), "");
+    }
+  }
+}
+
+// The build that checks every step of a pass in full stops a pass whose steps find the table
+// changed by something other than the solver: a pass that writes into the table between its
+// steps fails its tests there rather than showing the numbers of another model.
+TEST(WalkNumbersChecked, APassWritingIntoTheTableBetweenItsStepsIsStopped) {
+#ifdef VELT_CHECK_WALKS
+  EXPECT_DEATH(
+      {
+        MemorySeriesScope scope;
+        Mechanism m = LinkedToATurningAngle(0);
+        const UninterruptedWalk pass;
+        Walk(m, 0, 4);
+        m.table[3].Value[1] = 0.9;
+        (void)m.Solve(5);
+      },
+      "the table or the model's inputs changed within an uninterrupted walk after its step 4");
+#else
+  GTEST_SKIP() << "only the build with the sanitizers checks every step of a pass";
+#endif
+}
+
 }  // namespace walk_numbers
 
 namespace walk_numbers {
