@@ -13,9 +13,9 @@
 // 47 ns hot in the cache and its copy (920 bytes) 20 ns. A pass over the cycle walks
 // uninterrupted and does neither. Measured side by side on one core of an 8-core machine,
 // medians of 5, per cycle of 721 positions, before the mark existed (c58fcab) and as a pass
-// now: exact rates, one four-bar 0.357 and 0.363 ms, 49 contours 12.7 and 12.8 ms; finite
-// differences 0.276 and 0.282 ms, 8.90 and 8.81 ms. BM_CycleStepByStep keeps the cost of the
-// check step by step in sight (about 15 % over a pass for one four-bar, 10 % for 49).
+// now: exact rates, one four-bar 0.354 and 0.367 ms, 49 contours 12.8 and 12.9 ms; finite
+// differences 0.278 and 0.283 ms, 8.99 and 8.92 ms. Step by step (BM_CycleStepByStep) the
+// same cycles take 0.416, 14.0, 0.329 and 10.0 ms: the check's cost, kept in sight.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
