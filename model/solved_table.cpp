@@ -223,17 +223,19 @@ bool SolvedTableMark::SameAsLeft(const MODEL& model, const MODEL* intermediate, 
   return bytes && SameSolvedParts(bytes, table, count_);
 }
 
+bool SolvedTableMark::Names(const SolveSource& source, int index, const WalkHistory& history) const {
+  return step_.index >= 0 && step_.index == index && epoch_ == history.Epoch() && source_ == source;
+}
+
 bool SolvedTableMark::Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
                             const WalkHistory& history, const Vector* table) const {
-  if (step_.index < 0 || step_.index != index || epoch_ != history.Epoch() || !(source_ == source)) return false;
-  return SameAsLeft(model, intermediate, history, table, ownKept_);
+  return Names(source, index, history) && SameAsLeft(model, intermediate, history, table, ownKept_);
 }
 
 bool SolvedTableMark::HoldsInWalk(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
                                   const WalkHistory& history, const Vector* table) const {
   const uint64_t walk = UninterruptedWalk::Current();
-  if (walk == 0 || walk_ != walk || solve_ != tLastSolve || step_.index < 0 || step_.index != index ||
-      epoch_ != history.Epoch() || !(source_ == source))
+  if (walk == 0 || walk_ != walk || solve_ != tLastSolve || !Names(source, index, history))
     return Holds(source, model, intermediate, index, history, table);
 #ifdef VELT_CHECK_WALKS
   // The copy this build keeps within a walk too, for this comparison only.

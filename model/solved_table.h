@@ -137,6 +137,8 @@ class SolvedTableMark {
   // The table's bytes as the solve left them: the history's state of the step while the
   // history is of epoch epoch_, else the mark's own copy when `ownCopy`.
   const unsigned char* Bytes(const WalkHistory& history, bool ownCopy) const;
+  // Whether the mark names walk step `index` solved by `source` in the walk of `history`.
+  bool Names(const SolveSource& source, int index, const WalkHistory& history) const;
   // Whether the records hold the inputs kept and the table the bytes the solve left.
   bool SameAsLeft(const MODEL& model, const MODEL* intermediate, const WalkHistory& history, const Vector* table,
                   bool ownCopy) const;
