@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -380,6 +381,10 @@ struct Group {
   int u;       // its first unknown vector
   int w = -1;  // type 1: the vector that turns with u by an angle link
   int last;    // the place at which the group is solved
+  // The loads of the vector at a place of the layout past `last` (the vectors that lead from
+  // the group back to the input), taken when the force of the group reaches them.
+  std::function<Loads(int place)> loadsAt;
+  bool lastTaken = false;  // the walk after the group gave the last vector its end
 };
 
 // The input (the contour's first vector) takes r1f at its end from the group and balances
@@ -406,7 +411,7 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
     const AngleSines a = AlphaOf(g.trig, table, f);
     handed.Couple(source, g.loads[0].ms + PlaneCross(Along(table[f].Value[0], a), r1f));
   }
-  if (!lastApart) return;
+  if (!lastApart || g.lastTaken) return;
   if (handed.Earlier(last, g.index))
     handed.Force(g.trig, table, last, 1, -r0f);
   else if (!handed.Member(last))
@@ -423,18 +428,58 @@ void FinishNext(Group& g, int n, Vec2 r0n) {
     Store(g.table, n, 0, r0n);
 }
 
+// The member of a group before `group` that vector v turns with rigidly, through a chain of
+// " + " and " - " angle links (v itself not being a member of any group); 0 when there is none.
+int EarlierBodyOf(const HandedOn& handed, const Vector* table, int v, int group) {
+  if (handed.Member(v)) return 0;
+  for (int s = RigidAngleSource(table[v]), steps = 0; s && steps < kVectorTableSize;
+       s = RigidAngleSource(table[s]), ++steps) {
+    if (handed.Earlier(s, group)) return s;
+    if (handed.Member(s) || s == v) return 0;
+  }
+  return 0;
+}
+
+// The vectors after the group lead from its outer joint back to the input's start. Where they
+// belong to the bodies of earlier groups (an arm fixed to a coupler that the contour reaches
+// after the group, a crank listed backwards), the group's force goes on from one to the next:
+// each balances its own loads and the force at its start by the force at its end, which the
+// next one takes reversed, and hands the moment of those forces about its end to its body as
+// a couple, as an input fixed to a member does. The walk ends at the first vector of no such
+// body: the frame takes the force at its start, an earlier member takes it into its balance,
+// a member of a later group keeps its own entries. (An arm that leads into the group is the
+// input, which FinishInput hands on.)
+void FinishAfterGroup(Group& g, int j, Vec2 r0n) {
+  Vector* table = g.table;
+  for (int place = j + 1; place < g.count; ++place) {
+    const int x = g.vecs[place];
+    const int body = g.loadsAt ? EarlierBodyOf(g.handed, table, x, g.index) : 0;
+    if (!body) {
+      FinishNext(g, x, r0n);
+      return;
+    }
+    const Loads l = g.loadsAt(place);
+    const Vec2 end = -(l.f + r0n);
+    Store(table, x, 0, r0n);
+    Store(table, x, 1, end);
+    g.handed.Couple(body, l.me - PlaneCross(Along(table[x].Value[0], AlphaOf(g.trig, table, x)), r0n));
+    if (place == g.count - 1) g.lastTaken = true;
+    r0n = -end;
+  }
+}
+
 // Joints around a solved group: the input, the start of the vector after the group and the
 // end of the last vector, which joins the input's start.
 void FinishGroup(Group& g, int j) {
   Vector* table = g.table;
   const int f = g.vecs[0], p = g.vecs[j - 1], v = g.vecs[j];
+  if (j + 1 < g.count) FinishAfterGroup(g, j, -Stored(table, v, 1));
   if (p != f) {
     FinishInput(g, -Stored(table, p, 0), v);
   } else {
     const int last = g.vecs[g.count - 1];
-    if (last != f && last != v && !g.handed.Member(last)) Store(table, last, 1, -Stored(table, f, 0));
+    if (last != f && last != v && !g.handed.Member(last) && !g.lastTaken) Store(table, last, 1, -Stored(table, f, 0));
   }
-  if (j + 1 < g.count) FinishNext(g, g.vecs[j + 1], -Stored(table, v, 1));
 }
 
 // Type 1: the vector before j (P) and vector j turn together as one link, a rocker with a
@@ -604,8 +649,12 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   // groups after it put on its vectors.
   for (int i = int(plans.size()) - 1; i >= 0; --i) {
     const GroupPlan& p = plans[i];
-    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u, -1, p.last};
+    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u, -1, p.last, {}};
     std::copy(p.vecs, p.vecs + p.count, g.vecs);
+    g.loadsAt = [&](int place) {
+      return GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, (place + p.shift) % p.count), 0, 0,
+                        table);
+    };
     Real x0 = 0, y0 = 0;  // the vector before, from its start to its end
     for (int j = 0; j <= p.last; ++j) {
       const Vector& v = table[g.vecs[j]];
@@ -736,6 +785,11 @@ struct GroupRoles {
   bool oneLink = false;                 // the two links turn together as one
   GroupJoint joints[4];
   int jointCount = 4;
+  // The layout's vectors, and the place after the group from which the vectors lead back to
+  // the input (0: the group ends at its guide, and the vectors after it are the frame).
+  int count = 0;
+  int vecs[kContourVectorMax];
+  int after = 0;
 };
 
 // The roles of a contour; false when the group method finds no group in it (another type
@@ -757,6 +811,9 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
   g.joints[2] = {link, 0, first, 1, 0};
   g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
+  g.count = n;
+  std::copy(v, v + n, g.vecs);
+  g.after = type == 3 ? 0 : second + 1;
   if (type == 3 && !layout.sliderVector) {
     // The rod's end slides on the guide (place 2), which is the frame: no slider member.
     const int guide = v[2];
@@ -826,12 +883,32 @@ class WholeMechanism {
       if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
   }
 
-  void AddGroups(const std::vector<GroupRoles>& groups) {
-    for (const GroupRoles& g : groups) {
+  void AddGroups(std::vector<GroupRoles> groups) {
+    std::vector<int> earliest(kVectorTableSize, kNoGroup);
+    for (int gi = 0; gi < int(groups.size()); ++gi) {
+      const GroupRoles& g = groups[gi];
       Member(g.input).input = true;
+      earliest[g.input] = std::min(earliest[g.input], gi);
       for (int k = 0; k < g.linkCount; ++k) {
         Member(g.links[k]).link = true;
+        earliest[g.links[k]] = std::min(earliest[g.links[k]], gi);
         if (g.translates[k]) Member(g.links[k]).translates = true;
+      }
+    }
+    // The vectors after a group that belong to the bodies of earlier groups are members of
+    // those bodies, joined one to the next, the last one to the frame (as the group method
+    // takes them).
+    std::vector<GroupJoint> chainJoints;
+    const int groupCount = int(groups.size());
+    for (int gi = 0; gi < groupCount; ++gi) {
+      GroupRoles& g = groups[gi];
+      if (g.after <= 0) continue;
+      for (int place = g.after; place < g.count; ++place) {
+        const int x = g.vecs[place];
+        if (!EarlierBody(earliest, x, gi)) break;
+        Member(x);
+        chainJoints.push_back({x, 1, place + 1 < g.count ? g.vecs[place + 1] : 0, 0, 0});
+        if (place == g.count - 1 && g.joints[0].partner == x) g.joints[0].partner = 0;
       }
     }
     for (const GroupRoles& g : groups)
@@ -842,6 +919,7 @@ class WholeMechanism {
     }
     for (const GroupRoles& g : groups)
       for (int k = 0; k < g.jointCount; ++k) AddJoint(g.joints[k]);
+    for (const GroupJoint& j : chainJoints) AddJoint(j);
   }
 
   // Solves for the joint forces and stores them in `out`; false when the system is singular.
@@ -859,6 +937,20 @@ class WholeMechanism {
     std::vector<std::pair<int, int>> frame;  // frame vectors on the other side
     int column = 0;
   };
+
+  static constexpr int kNoGroup = 1 << 30;
+
+  // Whether vector v, a member of no group, turns rigidly (through " + " and " - " angle
+  // links) with a member of a group before `group` (`earliest`: each vector's first group).
+  bool EarlierBody(const std::vector<int>& earliest, int v, int group) const {
+    if (earliest[v] != kNoGroup) return false;
+    for (int s = RigidAngleSource(table_[v]), steps = 0; s && steps < kVectorTableSize;
+         s = RigidAngleSource(table_[s]), ++steps) {
+      if (earliest[s] < group) return true;
+      if (earliest[s] != kNoGroup || s == v) return false;
+    }
+    return false;
+  }
 
   AltMember& Member(int v) {
     if (memberOf_[v] < 0) {

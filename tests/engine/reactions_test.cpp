@@ -1006,6 +1006,56 @@ struct SolvedSixBar {
     c.Start[0] = ground.x, c.Start[1] = ground.y, c.Start[2] = 0;
   }
 
+  // The Stephenson's second loop written the other way round, O_A -> O_7 -> D -> C -> A -> O_A:
+  // frame 9, the output 10 (O_7 -> D) and the second coupler 11 (D -> C) with their angles
+  // unknown, the coupler's arm 12 (C -> A, alpha12 = alpha2 + 30 deg + 180 deg) and the crank
+  // again as 13 (A -> O_A, alpha13 = alpha1 + 180 deg). The arm and the crank follow the group
+  // instead of leading into it. The loads of vectors 5, 6 and 7 move to the vectors that stand
+  // for their links, taken from the other end; vectors 5 to 8 leave the model. The list starts
+  // at place `place`: 0 at O_A, 1 at O_7, 4 at A (the end of the crank, vector 1).
+  void WriteSecondLoopBackwards(int place) {
+    enginetest::Mechanism& m = mech;
+    const V2 toO7 = O7;
+    m.SetVector(9, std::hypot(toO7.x, toO7.y), std::atan2(toO7.y, toO7.x));
+    m.SetVector(10, c2, kPi - 1.0);
+    m.SetVector(11, b2, kPi + 1.0);
+    m.SetVector(12, arm, 0);
+    m.SetVector(13, a, kPi);
+    enginetest::Link(m, 12, 1, 2, 1, LinkPlus, armAngle + kPi);
+    enginetest::Link(m, 13, 1, 1, 1, LinkPlus, kPi);
+    CONTUR& second = m.AddContour(2, {9, 10, 11, 12, 13}, 10, 1, 11, 1, 4, 2);
+    std::rotate(second.Vectors, second.Vectors + place, second.Vectors + 5);
+    second.StartMode = place == 4 ? 1 : 0;
+    second.StartVector = place == 4 ? 1 : 0;
+    const V2 start = place == 1 ? O7 : V2{};
+    second.Start[0] = start.x, second.Start[1] = start.y, second.Start[2] = 0;
+    // A point at r, off from a vector's start, taken from the vector's end by the vector
+    // turned round.
+    const auto fromEnd = [](double length, double r, double off, double& rr, double& offr) {
+      rr = std::hypot(length - r * std::cos(off), r * std::sin(off));
+      offr = std::atan2(-r * std::sin(off), length - r * std::cos(off));
+    };
+    const std::pair<int, int> moved[] = {{5, 12}, {6, 11}, {7, 10}};
+    for (const auto& [from, to] : moved) {
+      Mass& mp = m.table[to].MassProps;
+      const double length = from == 5 ? arm : from == 6 ? b2 : c2;
+      mp.CentreCount = 1;
+      mp.Masses[0] = mass[from].m;
+      double rr, offr;
+      fromEnd(length, mass[from].radius, mass[from].offset, rr, offr);
+      mp.Radius[0] = rr, mp.Angle1[0] = offr;
+      mp.Inertia[2] = mass[from].j;
+      m.table[from].MassProps.CentreCount = 0;
+    }
+    Dinam& d = m.model->Loads;
+    d.Moments[1].ApplVector = 10;
+    d.Moments[2].ApplVector = 12;
+    double rr, offr;
+    fromEnd(b2, d.Forces[0].PointR, d.Forces[0].PointA, rr, offr);
+    d.Forces[0].ApplVector = 11;
+    d.Forces[0].PointR = rr, d.Forces[0].PointA = offr;
+  }
+
   // Solves position k and computes its reduced loads and both methods' reactions, as the
   // windows do.
   void Solve(int k) {
@@ -1434,4 +1484,72 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
     for (int s = 0; s < 2; ++s) k.UnknownVector[s] = k.Vectors[s + 1], k.UnknownKind[s] = 1;
   }
   EXPECT_TRUE(notes(0).empty());
+}
+
+// The Stephenson's second loop written the other way round, from either ground pivot and from
+// the crank's end: the coupler's arm and the crank follow the dyad in the list, so the force of
+// the dyad at C reaches the coupler through its arm and the crank through the pin A. Every
+// moving body's entries at each of its pins add up to the textbook's force on that body there,
+// in both methods, at every position; the methods agree entry by entry, and the balancing
+// moment is the driving torque.
+TEST(Reactions, StephensonWithItsSecondLoopWrittenBackwardsCarriesTheDyadsLoads) {
+  // The moving bodies of the model, by the vectors that stand for them: the crank, the coupler
+  // with its arm, the rocker, the second coupler and the output.
+  const std::vector<std::vector<int>> bodies = {{1, 13}, {2, 12}, {3}, {11}, {10}};
+  for (int place : {0, 1, 4}) {
+    SCOPED_TRACE("second loop listed from place " + std::to_string(place) + " of 9 10 11 12 13");
+    SolvedSixBar six(Six::Stephenson);
+    six.WriteSecondLoopBackwards(place);
+    const Vector* table = six.mech.table.data();
+    const EngineState& st = six.mech.ctx->State();
+    const MODEL& model = *six.mech.model;
+    ASSERT_TRUE(ReactionCoverNotes(1, model.ContourCount, model.ContourOrder, model.Contours, table).empty());
+    for (int k = 0; k < SolvedSixBar::kPositions; ++k) {
+      six.Solve(k);
+      const SolvedSixBar::Motions s = six.At(six.mech.Time(k));
+      EXPECT_NEAR(enginetest::AngleDiff(table[10].Value[1], s.th[7] + kPi), 0.0, 1e-10) << "output at " << k;
+      EXPECT_NEAR(enginetest::AngleDiff(table[11].Value[1], s.th[6] + kPi), 0.0, 1e-10) << "coupler 11 at " << k;
+      double torque;
+      std::pair<Entry, Entry> shared;
+      SixBarEntries(six, s, torque, shared);  // for the torque
+      LinkLoad l[8];
+      for (int v : {1, 2, 3, 5, 6, 7}) l[v] = six.LoadsOf(s, v);
+      const std::vector<LinkLoad> loads = {l[1], Sum(l[2], l[5]), l[3], l[6], l[7]};
+      const std::vector<Pin> pins = {{-1, 0, {0, 0}}, {0, 1, s.A.p}, {1, 2, s.B.p},  {-1, 2, six.OB},
+                                     {1, 3, s.C.p},   {3, 4, s.D.p}, {-1, 4, six.O7}};
+      const PinForces x = SolveBodies(loads, pins, 0);
+      // The ends of the model's moving vectors.
+      const std::pair<int, std::pair<V2, V2>> ends[] = {
+          {1, {{0, 0}, s.A.p}}, {2, {s.A.p, s.B.p}},  {3, {s.B.p, six.OB}}, {10, {six.O7, s.D.p}},
+          {11, {s.D.p, s.C.p}}, {12, {s.C.p, s.A.p}}, {13, {s.A.p, {0, 0}}}};
+      for (Method m : kMethods) {
+        for (std::size_t p = 0; p < pins.size(); ++p) {
+          for (int side = 0; side < 2; ++side) {
+            const int body = side == 0 ? pins[p].a : pins[p].b;
+            if (body < 0) continue;
+            V2 sum{0, 0};
+            for (int v : bodies[body])
+              for (const auto& [vector, points] : ends)
+                if (vector == v)
+                  for (int end = 0; end < 2; ++end) {
+                    const V2 at = end == 0 ? points.first : points.second;
+                    if (std::hypot(at.x - pins[p].at.x, at.y - pins[p].at.y) < 1e-9)
+                      sum = sum + Reaction(table, st, m, v, end);
+                  }
+            const V2 expected = side == 0 ? -x.pin[p] : x.pin[p];
+            const double tol = 1e-8 * (std::hypot(expected.x, expected.y) + 1);
+            EXPECT_NEAR(sum.x, expected.x, tol)
+                << NameOf(m) << ": body " << body << " at pin " << p << ", position " << k;
+            EXPECT_NEAR(sum.y, expected.y, tol)
+                << NameOf(m) << ": body " << body << " at pin " << p << ", position " << k;
+          }
+        }
+      }
+      EXPECT_FALSE(st.AltReactionsSingular) << "position " << k;
+      EXPECT_LE(Disagreement(table, st, 13), 1e-9) << "position " << k;
+      const double balancing =
+          -(double{model.Loads.ReducedLoads.Sum1} + model.Loads.ReducedLoads.Sum3) / SolvedSixBar::kRate;
+      EXPECT_NEAR(balancing, torque, 1e-8 * (std::fabs(torque) + 1)) << "position " << k;
+    }
+  }
 }
