@@ -56,6 +56,9 @@ struct EngineState {
   // position (a transverse component that cannot be formed keeps its value), cleared at
   // position 0.
   double ReactionComponents[kVectorTableSize][2] = {};
+  // The couple of the slide of a type 1 group (a cylinder's rod in its barrel) at the rod's
+  // end, by the rod's vector, N*m; 0 for other vectors. Cleared at every computation.
+  double SlideCouples[kVectorTableSize] = {};
   // Reactions of the second method, and whether its system was singular at the last call
   // (the reactions are then all 0).
   AltReaction AltReactions[kVectorTableSize] = {};

@@ -372,6 +372,7 @@ struct Group {
   Vector* table;
   VectorTrig& trig;                           // the run's sines and cosines
   double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
+  double (&slideCouple)[kVectorTableSize];    // the run's SlideCouples
   HandedOn& handed;                           // what the later groups put on the earlier ones
   int index;                                  // the group's index among the plans
   int type;                                   // the contour's type code
@@ -482,32 +483,40 @@ void FinishGroup(Group& g, int j) {
   }
 }
 
-// Type 1: the vector before j (P) and vector j turn together as one link, a rocker with a
-// slider at P's start: the moments of the link about P's start give the transverse force
-// at this vector's end (across the chord of the two), the force balance of the link gives
-// the force along the chord and the slider's force across P.
+// Type 1: a cylinder on a pivoted guide. The vector before j (P, its length and angle
+// unknown) is the rod: pinned at its start to the input's end, it moves with that point and
+// turns with P's angle, so P's loads are the rod's. Vector j, whose angle follows P's, is the
+// guide (the barrel) from the slide at P's end to its pivot at its own end. The slide takes a
+// force across P and a couple (about P's end); the rod's moments about its pin and the guide's
+// about its pivot give the two, the force balances give the pin and the pivot. A rod without
+// loads makes the slide's force pass through the pin, as a block pinned at P's start sliding
+// on a rocker of the two vectors would have it.
 void RockerWithSlider(Group& g, int j) {
   Vector* table = g.table;
   const int vn = g.vecs[j], p = g.vecs[j - 1];
-  const Loads& l = g.loads[j];
-  const Real r = table[vn].Value[0];
-  const AngleSines alpha = AlphaOf(g.trig, table, vn);
-  const Vector& pv = table[p];
-  const Real ap = pv.Value[1];
-  const AngleSines apSines = AlphaOf(g.trig, table, p);
+  const Loads& rod = g.loads[j - 1];
+  const Loads& guide = g.loads[j];
+  const AngleSines ap = AlphaOf(g.trig, table, p), av = AlphaOf(g.trig, table, vn);
+  const Real rp = table[p].Value[0], rv = table[vn].Value[0];
+  const Vec2 across{-ap.s, ap.c};
+  // The chord from the pin to the pivot, along P: the lever of the slide's force about the two.
+  const Vec2 chord = Along(rp, ap) + Along(rv, av);
+  const Real lever = chord.x * ap.c + chord.y * ap.s;
+  const Real normal = std::fabs(lever) > 1e-6L ? (rod.ms + guide.me) / lever : 0;
+  const Vec2 slide{normal * across.x, normal * across.y};  // on the guide, from the rod
+  g.slideCouple[p] = static_cast<double>(rod.ms - normal * rp);
+  const Vec2 pin = slide - rod.f;         // on the rod at its start
+  const Vec2 pivot = -(slide + guide.f);  // on the guide at its end
+  Store(table, p, 0, pin);
+  Store(table, p, 1, -slide);
+  Store(table, vn, 0, slide);
+  Store(table, vn, 1, pivot);
+  // The pivot's force across the chord and along it (toward the pin).
   Real c, gamma;
-  ClosingVector(pv.Value[0] * apSines.c + r * alpha.c, pv.Value[0] * apSines.s + r * alpha.s, c, gamma);
-  const Real t = std::fabs(c) > 1e-6L ? (static_cast<Real>(g.components[p][1]) + l.mp) / c : 0;
-  g.components[vn][1] = static_cast<double>(t);
-  Real n, s;
-  LengthsAtAngles(g.loads[j - 1].f + l.f + Normal(gamma, t), gamma + kPi, ap + kHalfPi, n, s);
-  g.components[vn][0] = static_cast<double>(n);
-  Store(table, vn, 1, Normal(gamma, t) + Along(n, gamma + kPi));
-  const Vec2 slide = Along(s, ap + kHalfPi);
-  Store(table, p, 0, slide);
-  const Vec2 r1p = -(g.loads[j - 1].f + slide);
-  Store(table, p, 1, r1p);
-  Store(table, vn, 0, -r1p);
+  ClosingVector(chord.x, chord.y, c, gamma);
+  const AngleSines gs = AngleSines::Of(gamma);
+  g.components[vn][1] = static_cast<double>(-pivot.x * gs.s + pivot.y * gs.c);
+  g.components[vn][0] = static_cast<double>(-(pivot.x * gs.c + pivot.y * gs.s));
   FinishGroup(g, j);
 }
 
@@ -625,6 +634,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     }
     std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
   }
+  std::memset(st.SlideCouples, 0, sizeof st.SlideCouples);
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
@@ -649,7 +659,8 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   // groups after it put on its vectors.
   for (int i = int(plans.size()) - 1; i >= 0; --i) {
     const GroupPlan& p = plans[i];
-    Group g{table, st.Trig, st.ReactionComponents, handed, i, p.type, p.count, {}, {}, p.u, -1, p.last, {}};
+    Group g{table,  st.Trig, st.ReactionComponents, st.SlideCouples, handed, i, p.type, p.count, {}, {}, p.u, -1,
+            p.last, {}};
     std::copy(p.vecs, p.vecs + p.count, g.vecs);
     g.loadsAt = [&](int place) {
       return GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, (place + p.shift) % p.count), 0, 0,
@@ -773,8 +784,9 @@ struct GroupJoint {
 
 // A contour read as the group method reads it by its type code: the input link (the first
 // vector, whose driving moment is unknown), the group's two links and the four joints
-// around them. Type 1: a link sliding on a block at the input's end and the rocker it turns
-// with; type 2: two sliders, each taking only the force across it at its outer joint;
+// around them. Type 1: a rod pinned at the input's end and sliding in the guide that turns
+// with it (the slide's couple acts between the two, so they balance their moments together);
+// type 2: two sliders, each taking only the force across it at its outer joint;
 // type 3: a rod and a slider on the guide that follows them; type 4: a dyad. The vectors
 // after the group are the frame.
 struct GroupRoles {
@@ -782,7 +794,7 @@ struct GroupRoles {
   int links[2] = {0, 0};
   int linkCount = 2;                    // 1: a rod whose end slides on its guide
   bool translates[2] = {false, false};  // the link's moments go to its guide
-  bool oneLink = false;                 // the two links turn together as one
+  bool oneLink = false;                 // the two links balance their moments as one
   GroupJoint joints[4];
   int jointCount = 4;
   // The layout's vectors, and the place after the group from which the vectors lead back to
@@ -808,8 +820,10 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   g.translates[1] = type == 2 || type == 3;
   g.oneLink = type == 1;
   g.joints[0] = {input, 0, last != input && last != link ? last : 0, 1, 0};
-  g.joints[1] = {first, 0, input, 1, type <= 2 ? first : 0};
-  g.joints[2] = {link, 0, first, 1, 0};
+  // Type 1: the rod (the first link) is pinned at its start and slides in the guide (the
+  // second) at its end; type 2: the first slider takes only the force across it at its start.
+  g.joints[1] = {first, 0, input, 1, type == 2 ? first : 0};
+  g.joints[2] = {link, 0, first, 1, type == 1 ? first : 0};
   g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
   g.count = n;
   std::copy(v, v + n, g.vecs);

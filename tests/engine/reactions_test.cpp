@@ -1553,3 +1553,120 @@ TEST(Reactions, StephensonWithItsSecondLoopWrittenBackwardsCarriesTheDyadsLoads)
     }
   }
 }
+
+// A cylinder on a pivoted guide: crank 1 (O_A->A); the rod, vector 2, from its pin A along the
+// cylinder's axis to the gland G (length and angle unknown), carrying the rod's mass 0.1 m from
+// A and its moment of inertia, and pushed toward A by a force along the axis; the barrel,
+// vector 3, from the gland to its pivot O_B, its angle that of vector 2 (offset by `bend`),
+// carrying a mass and a resisting moment; the frame 4 back to O_A. The slide takes a force
+// across the rod and a couple. Listed from either ground pivot, both methods give every joint
+// force of the textbook: crank, rod and barrel each balancing their own loads.
+TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
+  const std::pair<std::vector<int>, const char*> listings[] = {{{1, 2, 3, 4}, "1 2 3 4 from O_A"},
+                                                               {{4, 1, 2, 3}, "4 1 2 3 from O_B"}};
+  for (double bend : {0.0, 0.3}) {
+    for (const auto& [list, name] : listings) {
+      SCOPED_TRACE(std::string(name) + ", barrel bent by " + std::to_string(bend));
+      Rig rig;
+      rig.ctx->Settings.GravityAxis = -2;
+      CONTUR& c = rig.AddContour(1, list, 1);
+      const double a = 0.1, barrel = 0.2;
+      const V2 OB{0.45, 0.1};
+      c.Start[0] = list[0] == 4 ? OB.x : 0, c.Start[1] = list[0] == 4 ? OB.y : 0;
+      c.UnknownVector[0] = 2, c.UnknownKind[0] = 0;
+      c.UnknownVector[1] = 2, c.UnknownKind[1] = 1;
+      UseCrankAsCoordinate(rig);
+      rig.table[3].LinkSource[1] = 2;
+      rig.table[3].LinkSourceParam[1] = 1;
+      rig.table[3].LinkType[1] = LinkPlus;
+      rig.table[3].LinkCoef[1] = bend;
+      const LinkMass crank{1.0, 0.04, 0.0, 0.001}, rod{2.0, 0.1, 0.0, 0.004}, tube{3.0, 0.08, 0.05, 0.012};
+      const double push = 40.0, resisting = -5.0;
+      Dinam& d = *rig.modelLoads;
+      d.MomentCount = 1;
+      d.Moments[0].FileName[0] = '\0';
+      d.Moments[0].ApplVector = 3;
+      d.Moments[0].Curve.CurY = resisting;
+      d.ForceCount = 1;
+      Force_1& f = d.Forces[0];
+      f.FileName[0] = '\0';
+      f.ApplVector = 2, f.DirVector = 2, f.AngleA = kPi, f.PointR = 0, f.PointA = 0;
+      f.Curve.CurY = push;
+      CrankLaw law;
+      for (int pos = 0; pos < kReactionPositions; ++pos) {
+        const double t = ReactionTime(pos);
+        const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+        const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
+        // The axis through A: the pivot lies at `barrel` from G along psi + bend, so the chord
+        // A->O_B is L e(psi) + barrel e(psi + bend).
+        const V2 toB = OB - A.p;
+        const double D = std::hypot(toB.x, toB.y);
+        // Angle of the chord from the axis, and the rod's length: L + barrel cos(bend) along,
+        // barrel sin(bend) across.
+        const double across = barrel * std::sin(bend);
+        const double gamma = std::asin(across / D);
+        const double psi = std::atan2(toB.y, toB.x) - gamma;
+        const double L = D * std::cos(gamma) - barrel * std::cos(bend);
+        // Rates: the point O_B - A seen along and across the axis.
+        const V2 u = E(psi), n = N(psi);
+        const double psid = -Dot(n, A.v) / (L + barrel * std::cos(bend));
+        const double Ld = -Dot(u, A.v) + psid * across;
+        const double psidd = (-Dot(n, A.a) - 2 * Ld * psid + psid * psid * across) / (L + barrel * std::cos(bend));
+        const double Ldd = -Dot(u, A.a) + (L + barrel * std::cos(bend)) * psid * psid + psidd * across;
+        rig.SetPlanar(1, a, ph, w, e);
+        rig.SetPlanar(2, L, psi, psid, psidd, Ld, Ldd);
+        rig.SetPlanar(3, barrel, psi + bend, psid, psidd);
+        rig.SetPlanar(4, std::hypot(OB.x, OB.y), std::atan2(-OB.y, -OB.x), 0, 0);
+        rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
+        rig.SetMass(2, rod.m, rod.radius, rod.offset, rod.j);
+        rig.SetMass(3, tube.m, tube.radius, tube.offset, tube.j);
+        ReduceAndReact(rig, pos);
+
+        // The textbook: crank, rod and barrel, moments about the origin.
+        // The gland moves with the barrel, which turns about its fixed pivot.
+        const fixture::Motion G = OnLink(fixture::Motion{OB, {0, 0}, {0, 0}}, barrel, psi + bend + kPi, 0, psid, psidd);
+        const V2 alongRod = A.p + L * u;
+        ASSERT_NEAR(alongRod.x, G.p.x, 1e-12);
+        ASSERT_NEAR(alongRod.y, G.p.y, 1e-12);
+        const LinkLoad l1 =
+            Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
+        LinkLoad lr = Inertial(OnLink(A, rod.radius, psi, rod.offset, psid, psidd), rod.m, rod.j, psidd, V2{0, 0});
+        lr.Add(push * E(psi + kPi), A.p, V2{0, 0});
+        LinkLoad lb =
+            Inertial(OnLink(G, tube.radius, psi + bend, tube.offset, psid, psidd), tube.m, tube.j, psidd, V2{0, 0});
+        lb.m += resisting;
+        // Unknowns: oa.x oa.y (frame on crank), ra.x ra.y (crank on rod), N (rod on barrel across
+        // the axis, at G), C (couple of the rod on the barrel), ob.x ob.y (frame on barrel), torque.
+        std::vector<double> m(81, 0.0), r(9, 0.0);
+        auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
+          for (auto [k, cf] : terms) m[i * 9 + k] += cf;
+          r[i] = rhs;
+        };
+        row(0, {{0, 1}, {2, -1}}, -l1.f.x);
+        row(1, {{1, 1}, {3, -1}}, -l1.f.y);
+        row(2, {{2, -A.p.y * -1}, {3, -A.p.x}, {8, 1}}, -l1.m);
+        row(3, {{2, 1}, {4, -n.x}}, -lr.f.x);
+        row(4, {{3, 1}, {4, -n.y}}, -lr.f.y);
+        row(5, {{2, -A.p.y}, {3, A.p.x}, {4, -Cross(G.p, n)}, {5, -1}}, -lr.m);
+        row(6, {{4, n.x}, {6, 1}}, -lb.f.x);
+        row(7, {{4, n.y}, {7, 1}}, -lb.f.y);
+        row(8, {{4, Cross(G.p, n)}, {5, 1}, {6, -OB.y}, {7, OB.x}}, -lb.m);
+        const std::vector<double> x = SolveLinear(m, r);
+        const V2 roa{x[0], x[1]}, ra{x[2], x[3]}, slide = x[4] * n, rob{x[6], x[7]};
+        for (Method mt : kMethods) {
+          ExpectForce(rig, mt, 1, 0, roa, "crank at O_A", pos);
+          ExpectForce(rig, mt, 1, 1, -ra, "crank at A", pos);
+          ExpectForce(rig, mt, 2, 0, ra, "rod at A", pos);
+          ExpectForce(rig, mt, 2, 1, -slide, "rod in the gland", pos);
+          ExpectForce(rig, mt, 3, 0, slide, "barrel at the gland", pos);
+          ExpectForce(rig, mt, 3, 1, rob, "barrel at O_B", pos);
+          ExpectForce(rig, mt, 4, 0, -rob, "frame at O_B", pos);
+          ExpectForce(rig, mt, 4, 1, -roa, "frame at O_A", pos);
+        }
+        EXPECT_NEAR(rig.ctx->State().SlideCouples[2], x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "couple at " << pos;
+        const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+        EXPECT_NEAR(balancing, x[8], 1e-8 * (std::fabs(x[8]) + 1)) << "position " << pos;
+      }
+    }
+  }
+}
