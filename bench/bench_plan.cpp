@@ -4,7 +4,11 @@
 // figure layer are drawn and both are composed onto the picture.
 //   BM_PlanPosition         one position (both layers and the composition);
 //   BM_PlanCycle            the whole cycle of 721 positions, target below 1 s;
-//   BM_PlanCycleNumbered    the same with every vector numbered (two texts per vector).
+//   BM_PlanCycleNumbered    the same with every vector numbered (two texts per vector);
+//   BM_LoadsPlanRefresh     the loads and reactions plan's Refresh of a four-bar with its masses
+//                           (1 contour) or of the nested four-bars (49): the cycle of 721
+//                           positions solved with its loads and reactions for the fit of the
+//                           view, then the position drawn, target below 1 s.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,6 +22,8 @@
 #include "engine/tracks.h"
 #include "model/model_document.h"
 #include "plan/calc/draw_plan.h"
+#include "plan/calc/plan_pass.h"
+#include "plan/calc/shared_plan_state.h"
 #include "plan/calc/sprite.h"
 #include "platform/image_canvas.h"
 
@@ -126,8 +132,56 @@ void Cycle(benchmark::State& state, int numbered) {
 void BM_PlanCycle(benchmark::State& state) { Cycle(state, 0); }
 void BM_PlanCycleNumbered(benchmark::State& state) { Cycle(state, 1); }
 
+// The loads plan of a model of `contours` nested four-bars, every moving vector with a mass.
+struct LoadsScene {
+  bench_support::Model m;
+  std::unique_ptr<ScratchDocument> scratchDoc;
+  ImageCanvas picture{1280, 900, kColorWhite};
+  PlanWindowState window;
+
+  explicit LoadsScene(int contours) {
+    MODEL& model = *m.model;
+    const int lastVector = BuildNestedFourBars(model, m.table.data(), contours);
+    for (int v = 1; v <= lastVector; ++v) {
+      Mass& mp = m.table[v].MassProps;
+      mp.CentreCount = 1;
+      mp.Masses[0] = 1.0;
+      mp.Radius[0] = 0.1;
+      mp.Inertia[2] = 0.01;
+    }
+    scratchDoc = std::make_unique<ScratchDocument>("velt_bench_loads_plan", m);
+    ModelDocument& doc = *scratchDoc->doc;
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, lastVector);
+    doc.Config.CfgShowReactions = 1;
+    doc.Config.CfgShowGravity = 1;
+    PLAN_POL& p = doc.Model.PlanOptions;
+    p.NumberVectors = 1;
+    p.OverlayMode = p.PositionsMode = p.VectorsMode = 0;
+    p.ScaleMode = p.MouseMode = 0;
+  }
+
+  // The Refresh of the window standing at position 0: the fit is due again.
+  void Refresh() {
+    ModelDocument& doc = *scratchDoc->doc;
+    window.DrawnPosition = -1;
+    PlanPassInput input;
+    input.doc = &doc;
+    input.state = &SharedPlanState(doc);
+    input.sources = PlanSourcesFrom(doc);
+    input.kind = PlanWindowKind::Loads;
+    LoadsPanelDraw(window, picture, picture.Width(), picture.Height(), input, 0);
+  }
+};
+
+void BM_LoadsPlanRefresh(benchmark::State& state) {
+  LoadsScene scene(int(state.range(0)));
+  for (auto _ : state) scene.Refresh();
+  state.counters["contours"] = double(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadsPlanRefresh)->Arg(1)->Arg(49)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanCycle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanCycleNumbered)->Unit(benchmark::kMillisecond);

@@ -776,6 +776,7 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   StartPosition(p);
   state.Labels.Clear();
   for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
+  state.Labels.TakeLines(state.LinesKeepClear);
   ClearLayers(p);
   SetSchemeColors(p);
   DrawUserPoints(p);

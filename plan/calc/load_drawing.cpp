@@ -306,11 +306,12 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   const double qx = pin.at.x + F * style.scale.reference * std::cos(pin.alpha);
   const double qy = pin.at.y - F * style.scale.reference * std::sin(pin.alpha);
   Ink(canvas, style.color, 5);
-  const int cut = shares ? DrawClippedLine(14, pin.at.x, pin.at.y, qx, qy, clip, canvas) : 1;
+  if (shares) DrawClippedLine(14, pin.at.x, pin.at.y, qx, qy, clip, canvas);
   canvas.SetPenWidth(1);
   if (plan.NumberVectors == 0) return;
-  // The labels of the arrows at the pin, then the pin's, each beside its tip and apart from the
-  // others (and from the labels of the drawing placed before, where the drawing lays them out).
+  // The labels of the arrows at the pin, each beside its tip, then the pin's beside the pin
+  // itself (its arrow may reach as far as another joint), each apart from the others and from
+  // the labels and lines of the drawing, where the drawing lays them out.
   const CanvasRect within = RectOfClip(clip);
   LabelLayout own;
   LabelLayout* layout = style.labels ? style.labels : &own;
@@ -321,5 +322,5 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   };
   for (const PinArrow& share : pin.arrows)
     if (!share.cut) place(share.tip, {share.pair}, share.mag);
-  if (cut == 0) place({ToPixel(qx), ToPixel(qy)}, pin.pairs, pin.mag);
+  if (shares) place(pin.at, pin.pairs, pin.mag);
 }

@@ -118,8 +118,9 @@ struct PinMark {
 };
 
 // Draws, when a share of the pin was drawn, the arrow of the pin's force from the pin, as the
-// reaction arrows are drawn but wider, labelled with the names of its shares joined by "+" and
-// its value; and the labels of the arrows drawn at the pin. Every label starts beside its
-// arrow's tip, moved as little as needed for none to cover another or to leave the drawing. No
-// labels when the plan numbers no vectors.
+// reaction arrows are drawn but wider, labelled beside the pin with the names of its shares
+// joined by "+" and its value; and the labels of the arrows drawn at the pin, each beside its
+// arrow's tip. Every label is moved as little as needed for none to cover another or a line of
+// the drawing (where the drawing lays them out) or to leave the drawing. No labels when the plan
+// numbers no vectors.
 void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas);

@@ -108,6 +108,9 @@ struct PlanDrawState {
   // What every position's labels keep clear of besides one another (the loads plan's scale
   // bar, which lies within its drawing rectangle).
   std::vector<CanvasRect> LabelsKeepClear;
+  // The lines of the position about to be drawn, when the plan drew them first on a canvas that
+  // keeps lines (the loads plan): its labels keep clear of them too.
+  std::vector<CanvasSegment> LinesKeepClear;
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

@@ -23,6 +23,7 @@
 #include "plan/calc/sprite.h"
 #include "plan/calc/structure_table.h"
 #include "platform/bounds_canvas.h"
+#include "platform/lines_canvas.h"
 #include "texts/program_text.h"
 
 namespace {
@@ -573,7 +574,20 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                         model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
-    DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, *input.state);
+    PlanDrawState& state = *input.state;
+    if (!on.MeasuresOnly() && plan.NumberVectors != 0) {
+      // The position's lines first, on a canvas that keeps them and draws nothing, so that each
+      // label keeps clear of every line: of the arrows, arcs and vectors drawn after it too.
+      // What that drawing moved on (the hodograph's last tip, the pass) is put back.
+      LinesCanvas lines(on, kColorWhite, on.Width(), on.Height());
+      const PlanDrawState before = state;
+      state.LinesKeepClear.clear();
+      DrawPlanIfSelected(model, {planMode, 0, 2}, lines, lines, settings, sources, state);
+      state = before;
+      state.LinesKeepClear = lines.Segments();
+    }
+    DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, state);
+    state.LinesKeepClear.clear();
   };
 
   const int P = model.CurrentPosition;

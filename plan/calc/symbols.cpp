@@ -119,11 +119,47 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
   return measure.Bounds();
 }
 
-bool LabelLayout::Free(const CanvasRect& box, int gap) const {
+namespace {
+
+// The cells of the lines a label keeps clear of: squares of 32 pixels; a line whose extent covers
+// more than 64 of them is tested against every label.
+constexpr int kLineCell = 32;
+constexpr long long kMaxLineCells = 64;
+int CellOf(int pixel) { return pixel >= 0 ? pixel / kLineCell : -((-pixel + kLineCell - 1) / kLineCell); }
+long long CellKey(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }
+
+}  // namespace
+
+bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
   for (const CanvasRect& t : taken_)
     if (box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap)
       return false;
+  if (!lines) return true;
+  for (const int k : longLines_)
+    if (SegmentCrosses(lines_[k], box, gap)) return false;
+  for (int cy = CellOf(box.top - gap); cy <= CellOf(box.bottom + gap); ++cy)
+    for (int cx = CellOf(box.left - gap); cx <= CellOf(box.right + gap); ++cx) {
+      const auto cell = cells_.find(CellKey(cx, cy));
+      if (cell == cells_.end()) continue;
+      for (const int k : cell->second)
+        if (SegmentCrosses(lines_[k], box, gap)) return false;
+    }
   return true;
+}
+
+void LabelLayout::TakeLines(const std::vector<CanvasSegment>& lines) {
+  for (const CanvasSegment& s : lines) {
+    const int k = static_cast<int>(lines_.size());
+    lines_.push_back(s);
+    const int x0 = CellOf(std::min(s.from.x, s.to.x)), x1 = CellOf(std::max(s.from.x, s.to.x));
+    const int y0 = CellOf(std::min(s.from.y, s.to.y)), y1 = CellOf(std::max(s.from.y, s.to.y));
+    if (1LL * (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxLineCells) {
+      longLines_.push_back(k);
+      continue;
+    }
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) cells_[CellKey(cx, cy)].push_back(k);
+  }
 }
 
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
@@ -132,7 +168,11 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   // view makes room for it there (moved aside, a label would ask for room that a smaller view
   // only makes it ask for more).
   if (canvas.MeasuresOnly()) {
+    // The lines a label draws are no lines of the drawing for the labels to keep clear of.
+    auto* lines = dynamic_cast<LinesCanvas*>(&canvas);
+    if (lines) lines->SetWritingLabel(true);
     draw(canvas, at);
+    if (lines) lines->SetWritingLabel(false);
     return;
   }
   const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, at); });
@@ -149,11 +189,19 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   };
   CanvasPoint shift = placed({0, 0});
   if (layout && !layout->Free(Moved(own, shift.x, shift.y), 1)) {
-    for (const CanvasPoint d : PlacesRound(own.Width(), own.Height())) {
-      const CanvasPoint s = placed(d);
-      if (!layout->Free(Moved(own, s.x, s.y), 1)) continue;
-      shift = s;
-      break;
+    // The nearest place clear of the labels and the lines; where none is, of the labels.
+    const std::vector<CanvasPoint> round = PlacesRound(own.Width(), own.Height());
+    bool found = false;
+    for (const bool lines : {true, false}) {
+      if (!lines && layout->Free(Moved(own, shift.x, shift.y), 1, false)) break;
+      for (const CanvasPoint d : round) {
+        const CanvasPoint s = placed(d);
+        if (!layout->Free(Moved(own, s.x, s.y), 1, lines)) continue;
+        shift = s;
+        found = true;
+        break;
+      }
+      if (found) break;
     }
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});

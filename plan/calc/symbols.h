@@ -5,9 +5,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/lines_canvas.h"
 
 // One designation. Sizes are font points; texts are UTF-8. DrawSymbol writes the end of what
 // it drew into endX and endY so that callers can chain texts.
@@ -57,15 +59,24 @@ CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& t
 // clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
 class LabelLayout {
  public:
-  void Clear() { taken_.clear(); }
+  void Clear() { taken_.clear(), lines_.clear(), cells_.clear(), longLines_.clear(); }
   // Notes the box a label covers.
   void Take(const CanvasRect& box) { taken_.push_back(box); }
-  // Whether `box` keeps clear of every box taken, by `gap` pixels at least.
-  bool Free(const CanvasRect& box, int gap) const;
+  // Notes the lines of the drawing, which the labels keep clear of too.
+  void TakeLines(const std::vector<CanvasSegment>& lines);
+  // Whether `box` keeps clear of every box taken and, unless told otherwise, of every line, by
+  // `gap` pixels at least.
+  bool Free(const CanvasRect& box, int gap, bool lines = true) const;
   const std::vector<CanvasRect>& Taken() const { return taken_; }
+  const std::vector<CanvasSegment>& Lines() const { return lines_; }
 
  private:
   std::vector<CanvasRect> taken_;
+  std::vector<CanvasSegment> lines_;
+  // The lines by the square cells of the picture their extents cover (a label is tested against
+  // the lines of the cells it covers), and those that cover too many cells for that.
+  std::unordered_map<long long, std::vector<int>> cells_;
+  std::vector<int> longLines_;
 };
 
 // The rectangle that `draw` covers when it draws on `canvas`, measured on a canvas that draws
@@ -79,9 +90,10 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 // label wider (taller) than the rectangle starts at its left (top) edge. The label is measured
 // first, in the canvas's font, on a canvas that draws nothing. On a canvas that only measures
 // (a drawing measured for the fit of its view) every label is written at its own place. With a layout, a label that
-// would cover one placed before goes to the nearest free place round `at` (steps of half its height up or down, of a
-// quarter of its width aside, up to four heights and a width), still within `within`; where none is free it stays at
-// its own place. The layout then holds it too.
+// would cover one placed before or a line the layout holds goes to the nearest place round `at` clear of both (steps
+// of half its height up or down, of a quarter of its width aside, up to four heights and a width), still within
+// `within`; where none is, to the nearest clear of the labels; where none is free it stays at its own place. The
+// layout then holds it too.
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout = nullptr);
 

@@ -25,6 +25,7 @@
 #include "model/units.h"
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
+#include "platform/lines_canvas.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"
@@ -312,6 +313,90 @@ TEST(LoadsPlanPass, EveryLabelStaysWholeAndApartAtEveryPosition) {
       EXPECT_EQ(weights, 7) << "position " << p;  // six links and the whole
     }
   }
+}
+
+// The lines a recording canvas was drawn with, in any colour but white (the lines, outlines and
+// arcs of the drawing, as a canvas that keeps lines takes them).
+std::vector<CanvasSegment> DrawnLines(const RecordingCanvas& recorded, int width, int height) {
+  RecordingCanvas metrics(width, height);
+  LinesCanvas lines(metrics, kColorWhite, width, height);
+  for (const std::string& call : recorded.Calls()) {
+    int v[8] = {};
+    unsigned color = 0;
+    if (std::sscanf(call.c_str(), "Pen.Color=%x", &color) == 1)
+      lines.SetPenColor(static_cast<Color>(color));
+    else if (std::sscanf(call.c_str(), "MoveTo(%d,%d)", &v[0], &v[1]) == 2)
+      lines.MoveTo(v[0], v[1]);
+    else if (std::sscanf(call.c_str(), "LineTo(%d,%d)", &v[0], &v[1]) == 2)
+      lines.LineTo(v[0], v[1]);
+    else if (std::sscanf(call.c_str(), "Rectangle(%d,%d,%d,%d)", &v[0], &v[1], &v[2], &v[3]) == 4)
+      lines.Rectangle(v[0], v[1], v[2], v[3]);
+    else if (std::sscanf(call.c_str(), "Ellipse(%d,%d,%d,%d)", &v[0], &v[1], &v[2], &v[3]) == 4)
+      lines.Ellipse(v[0], v[1], v[2], v[3]);
+    else if (std::sscanf(call.c_str(), "Arc(%d,%d,%d,%d,%d,%d,%d,%d)", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                         &v[7]) == 8)
+      lines.Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    else if (velt_test::StartsWith(call, "Polygon(")) {
+      std::vector<CanvasPoint> points;
+      const char* at = call.c_str() + 8;
+      int x = 0, y = 0, n = 0;
+      while (std::sscanf(at, "%d,%d%n", &x, &y, &n) == 2) {
+        points.push_back({x, y});
+        at += n;
+        while (*at == ',' || *at == ' ' || *at == ';') ++at;
+      }
+      lines.Polygon(points);
+    }
+  }
+  return lines.Segments();
+}
+
+// The loads plan's labels keep clear of the lines of the drawing, of those drawn after them
+// too: at every position of the two-contour model, no reaction's or weight's label lies on an
+// arrow, a vector, an arc or a marker.
+TEST(LoadsPlanPass, LabelsKeepClearOfEveryLine) {
+  LoadsPlan plan;
+  ModelDocument& doc = *plan.doc;
+  MODEL& m = doc.Model;
+  plan_test::HangDyadOnTheCrank(doc);
+  doc.Config.CfgShowGravity = 1;
+  const CanvasPoint size{1000, 800};
+  RecordingCanvas prepared(size.x, size.y);
+  plan.Draw(prepared, 0);
+  SolveContext run(doc);
+  int crossings = 0, labels = 0;
+  for (int p = 0; p < m.PositionCount; ++p) {
+    m.CurrentPosition = p;
+    ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
+    RecordingCanvas frame(size.x, size.y);
+    plan.Draw(frame, 1);
+    const std::vector<CanvasSegment> lines = DrawnLines(frame, size.x, size.y);
+    // The loads' labels: the texts written in the reactions' and the weights' colours.
+    std::vector<velt_test::TextBox> loadLabels;
+    unsigned font = 0;
+    const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(frame);
+    std::size_t next = 0;
+    for (const std::string& call : frame.Calls()) {
+      if (std::sscanf(call.c_str(), "Font.Color=%x", &font) == 1) continue;
+      if (!velt_test::StartsWith(call, "TextOut(")) continue;
+      if (next < texts.size() && (font == kReactionColor || font == (unsigned(doc.Config.CfgColorGravity) & 0xFFFFFFu)))
+        loadLabels.push_back(texts[next]);
+      ++next;
+    }
+    for (const velt_test::TextBox& label : loadLabels) {
+      ++labels;
+      for (const CanvasSegment& line : lines)
+        if (SegmentCrosses(line, label.box, 0)) {
+          ++crossings;
+          ADD_FAILURE() << "position " << p << ": \"" << label.text << "\" at " << label.box.left << ", "
+                        << label.box.top << " on the line " << line.from.x << "," << line.from.y << " - " << line.to.x
+                        << "," << line.to.y;
+          break;
+        }
+    }
+  }
+  EXPECT_GT(labels, 100);
+  EXPECT_EQ(crossings, 0);
 }
 
 // The positions a drawing shows with "selective" positions chosen: those selected (photo lays
