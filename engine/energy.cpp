@@ -23,6 +23,7 @@ struct EnergyPosition {
   EnergyState& S;
   int i, n;
   long double q, qRate, load, inertia, loadPrev, qPrev;
+  long double twiceKinetic;  // 2T of the kinematic motion at the position, as the record received it
 };
 
 // Pass 0: the mean reduced load over the cycle: the constant load that does the same work
@@ -80,8 +81,10 @@ void SpeedPass(EnergyPosition& p) {
     S.omegaMin = S.omegaMax = qRate;
     S.minPosition = S.maxPosition = 0;
     S.inertiaAtMin = S.inertiaAtMax = inertia;
+    S.kinematicAtMin = S.kinematicAtMax = p.twiceKinetic;
     S.kinetic = inertia * qRate * qRate;
     S.workPlus = S.workMinus = 0;
+    S.stallPosition = -1;
   } else {
     const long double dq = q - p.qPrev;
     S.stepWork = (p.loadPrev + load) * dq * 0.5L;
@@ -97,16 +100,22 @@ void SpeedPass(EnergyPosition& p) {
   if (std::fabs(inertia) > 0.0001L) {
     S.kinetic = inertia * qRate * qRate - 2 * S.energy;
     S.omega = SignedRoot(S.kinetic / inertia, qRate);
+    // Where the balance leaves the mechanism a negative kinetic energy 2T - 2E (K where the
+    // coordinate moves; where it stands still J is 2T itself and K is not its energy), the
+    // drive's mean load cannot carry it through: it stalls at the first such position.
+    if (p.twiceKinetic - 2 * S.energy < 0 && S.stallPosition < 0) S.stallPosition = i;
   }
   if (S.omega <= S.omegaMin) {
     S.omegaMin = S.omega;
     S.minPosition = i;
     S.inertiaAtMin = inertia;
+    S.kinematicAtMin = p.twiceKinetic;
   }
   if (S.omega >= S.omegaMax) {
     S.omegaMax = S.omega;
     S.maxPosition = i;
     S.inertiaAtMax = inertia;
+    S.kinematicAtMax = p.twiceKinetic;
   }
   const long double speedSum = S.omegaPrev + S.omega;
   S.stepTime = std::fabs(speedSum) > 0.0001L ? std::fabs(2 * dq / speedSum) : 0;
@@ -123,9 +132,18 @@ void SpeedPass(EnergyPosition& p) {
   rec.AreaBelow = static_cast<double>(S.workMinus);
 }
 
-// Pass 2: the energy the mechanism gains from the slowest to the fastest position (the work
-// of the drive's mean load less that of the balancing load over the steps between them) and,
-// at the last position, the flywheel inertia that keeps the unevenness.
+// Pass 2: the energy the mechanism gains from the slowest to the fastest position and, at the
+// last position, the moment of inertia of the link of q (its own Jz with the flywheel on it)
+// that gives the unevenness found.
+//
+// The balancing load holds the inertia of the kinematic motion, whose work over a stretch is
+// the change of its kinetic energy T = J q'^2 / 2; the energy the loads give the mechanism
+// over the stretch is the work of the drive's mean load less that of the balancing load, with
+// that change of T given back: the energy gained, (J w^2)max / 2 - (J w^2)min / 2. With
+// J = Jv + J' (J' the rest of the mechanism, Jv the link's own Jz), w = wm (1 +- delta / 2)
+// and w_max^2 - w_min^2 = 2 delta wm^2, the link's inertia that gives delta is
+//   gained / (wm^2 delta) - ((1 + delta) J'max - (1 - delta) J'min) / (2 delta),
+// which is Jv itself where J' is constant: with the crank's Jz alone the flywheel is J.
 void FlywheelPass(EnergyPosition& p, const Vector* table) {
   Graf_Dinam_2& rec = p.rec;
   EnergyState& S = p.S;
@@ -146,20 +164,9 @@ void FlywheelPass(EnergyPosition& p, const Vector* table) {
   const long double wm = rec.MeanSpeed, delta = rec.Unevenness;
   long double flywheel = 0;
   if (std::fabs(wm) > 0.0001L && std::fabs(delta) > 0.0001L) {
-    long double jv = 0, m0 = 0;
-    const int vn = rec.VectorNo;
-    const int param = rec.Component >= 0 && rec.Component <= 2 ? rec.Component : 0;
-    if (IsModelVector(vn)) {
-      const Mass& mp = table[vn].MassProps;
-      jv = mp.Inertia[2];
-      if (param == 0) {
-        const int centres = mp.CentreCount < 0 ? 0 : mp.CentreCount > 2 ? 2 : mp.CentreCount;
-        for (int k = 0; k < centres; ++k) m0 += mp.Masses[k];
-      } else {
-        m0 = jv;
-      }
-    }
-    flywheel = std::fabs(S.excessWork / (wm * wm) / delta - m0 / wm -
+    const long double jv = IsModelVector(rec.VectorNo) ? table[rec.VectorNo].MassProps.Inertia[2] : 0.0L;
+    const long double gained = S.excessWork + (S.kinematicAtMax - S.kinematicAtMin) * 0.5L;
+    flywheel = std::fabs(gained / (wm * wm) / delta -
                          ((1 + delta) * (S.inertiaAtMax - jv) - (1 - delta) * (S.inertiaAtMin - jv)) * 0.5L / delta);
   }
   rec.FlywheelInertia = static_cast<double>(flywheel);
@@ -177,13 +184,15 @@ void EnergyStep(SolveContext& ctx, Graf_Dinam_2& rec, int pass, int i, int n, ED
   }
 
   // Power -> reduced load, 2T -> reduced inertia, where the coordinate moves.
+  const long double twiceKinetic = rec.Inertia;
   long double load = rec.Load, inertia = rec.Inertia;
   if (std::fabs(qRate) > 1e-6L) load /= qRate;
   if (std::fabs(qRate * qRate) > 1e-6L) inertia /= qRate * qRate;
   rec.Load = static_cast<double>(load);
   rec.Inertia = static_cast<double>(inertia);
 
-  EnergyPosition p{rec, ctx.State().Energy, i, n, q, qRate, load, inertia, rec.PrevLoad, rec.PrevCoordinate};
+  EnergyState& state = ctx.State().Energy;
+  EnergyPosition p{rec, state, i, n, q, qRate, load, inertia, rec.PrevLoad, rec.PrevCoordinate, twiceKinetic};
   if (pass == 0)
     MeanLoadPass(p);
   else if (pass == 1)

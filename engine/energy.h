@@ -2,13 +2,15 @@
 // Energy characteristics of a mechanism reduced to one generalised coordinate q (a length
 // or an angle of one vector), built over the cycle in three passes of one call per
 // position: pass 0 the mean reduced load, pass 1 the works, the speed from the energy
-// balance with its extremes, the cycle time and the unevenness, pass 2 the flywheel.
+// balance with its extremes, the cycle time and the unevenness, pass 2 the flywheel (the
+// moment of inertia of the coordinate's link, its own Jz included, that gives the unevenness).
 //
 // The reduced load is the balancing load -(Sum1 + Sum3) / q' (what the drive applies at q to
 // keep the kinematic motion); the drive is taken to apply its mean over the cycle, so that the
 // speed at a position follows J w^2 = J q'^2 - 2 E, E being the excess work of the load over
 // its mean since position 0. The speed of steady motion is the speed at the last position:
-// over a cycle that closes, the speed it started with.
+// over a cycle that closes, the speed it started with. Where J q'^2 - 2 E is negative the
+// mechanism cannot pass: it stalls there, and has no steady motion.
 #include "model/graph_records.h"
 #include "model/units.h"
 #include "model/vector_record.h"
@@ -26,6 +28,12 @@ struct EnergyState {
   long double omegaMin = 0, omegaMax = 0;
   int minPosition = 0, maxPosition = 0;
   long double inertiaAtMin = 0, inertiaAtMax = 0;
+  // 2T of the kinematic motion (J q'^2) at the slowest and the fastest position.
+  long double kinematicAtMin = 0, kinematicAtMax = 0;
+  // The first position where the energy balance leaves the mechanism a negative kinetic
+  // energy (pass 1), or -1 when it runs through the cycle. A mechanism that stalls has no
+  // steady motion: its steady speed, powers and flywheel are no result.
+  int stallPosition = -1;
   long double stepWork = 0;
   long double workPlus = 0, workMinus = 0;
   long double sumAbsStep = 0;  // sum of |dq| over the cycle (pass 0)

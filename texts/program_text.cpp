@@ -299,6 +299,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::PositionNumberTitle, "№пол", "Npos"},
     {M::DynCoordinateStill, "Динамические показатели не рассчитаны: параметр %1 вектора %2 не меняется за цикл",
      "The dynamic indicators are not computed: the parameter %1 of vector %2 does not change over the cycle"},
+    {M::DynMechanismStalls, "Механизм останавливается в положении %1", "The mechanism stalls at position %1"},
 };
 
 constexpr bool InIdOrder() {

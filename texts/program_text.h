@@ -247,6 +247,8 @@ enum class ProgramMessage : int {
   PositionNumberTitle,  // №пол
   // The dynamic indicators of a coordinate that does not move over the cycle.
   DynCoordinateStill,  // not computed: the parameter %1 of vector %2 does not change over the cycle
+  // The dynamic indicators of a mechanism that the energy balance leaves without kinetic energy.
+  DynMechanismStalls,  // The mechanism stalls at position %1
   Count
 };
 

@@ -344,6 +344,12 @@ std::string DynIndicatorsNotComputed(const SolveContext& ctx, const Dinam_2& set
                   {kParameters[latinAngles ? 1 : 0][p], std::to_string(rec.VectorNo)});
 }
 
+std::string DynIndicatorsStall(const SolveContext& ctx, int language) {
+  const int position = ctx.State().Energy.stallPosition;
+  return position < 0 ? std::string()
+                      : LangText(language, ProgramMessage::DynMechanismStalls, {std::to_string(position)});
+}
+
 bool ComputeDynParamCurves(Dinam_2& set, int i, double /*time*/, const ED_IZM& units) {
   if (!GraphPositionSelected(set, i)) return false;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);

@@ -103,6 +103,11 @@ void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, i
 // an 8-bit file names the angles a and b, as the file report's tables do.
 std::string DynIndicatorsNotComputed(const SolveContext& ctx, const Dinam_2& set, int language,
                                      bool latinAngles = false);
+// Where the mechanism stalls over the cycle the passes ran in `ctx` ("The mechanism stalls at
+// position N", N numbered as the run window numbers the positions), said in place of the steady
+// speed, the powers and the flywheel, which a mechanism that stalls does not have; "" when it
+// runs through the cycle. Read after the passes, from the run that made them.
+std::string DynIndicatorsStall(const SolveContext& ctx, int language);
 // The first curve plots the negative work so far (the area below the abscissa) in speed
 // units; the set holds one indicator record, so the other curves stay at 0.
 bool ComputeDynParamCurves(Dinam_2& set, int i, double time, const ED_IZM& units);

@@ -393,11 +393,12 @@ void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_I
 
 // ---- dynamic indicators ---------------------------------------------------------------------
 
-std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& units) {
+std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& units, const std::string& stall) {
   const Graf_Dinam_2& r = set.Indicators;
   const double resist = r.ResistLoad, above = r.AreaAbove, below = r.AreaBelow, mean = r.MeanSpeed;
   const double steady = r.SteadySpeed, flywheel = r.FlywheelInertia;
   const double power = std::fabs(resist * mean);
+  const bool stalls = !stall.empty();
   std::vector<std::string> lines;
   lines.push_back("     << Динамические показатели >>    ");
   lines.push_back(" Компрессор:");
@@ -406,19 +407,28 @@ std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& uni
                     MomentUnitText(units) + " ");
     lines.push_back("   Площадь над осью абсцисс:    " + G(above, 12, 6, true) + " ");
     lines.push_back("   Площадь под осью абсцисс:    " + G(below, 12, 6, true) + " ");
-    lines.push_back("   Мощность компрессора:        " + G(power, 12, 6, true) + " Вт");
+    if (!stalls) lines.push_back("   Мощность компрессора:        " + G(power, 12, 6, true) + " Вт");
     lines.push_back(" Двигатель:");
-    lines.push_back("   Скорость установ. движения:  " + G(steady * AngularVelocityUnitFactor(units), 12, 6, true) +
-                    " " + AngularVelocityUnitText(units) + " ");
-    lines.push_back("   Мощность двигателя:          " + G(power, 12, 6, true) + " Вт");
+    if (!stalls) {
+      lines.push_back("   Скорость установ. движения:  " + G(steady * AngularVelocityUnitFactor(units), 12, 6, true) +
+                      " " + AngularVelocityUnitText(units) + " ");
+      lines.push_back("   Мощность двигателя:          " + G(power, 12, 6, true) + " Вт");
+    }
   } else {
     lines.push_back("   Сила полезн.сопротивления:   " + G(resist * ForceUnitFactor(units), 12, 6, true) + " " +
                     ForceUnitText(units) + " ");
-    lines.push_back("   Мощность компрессора:        " + G(power, 12, 6, true) + " Вт");
+    if (!stalls) lines.push_back("   Мощность компрессора:        " + G(power, 12, 6, true) + " Вт");
     lines.push_back(" Двигатель:");
-    lines.push_back("   Скорость установившегося движения: " + G(steady * VelocityUnitFactor(units), 12, 6, true) +
-                    " " + VelocityUnitText(units) + " ");
-    lines.push_back("   Мощность двигателя:                " + G(power, 12, 6, true) + " Вт");
+    if (!stalls) {
+      lines.push_back("   Скорость установившегося движения: " + G(steady * VelocityUnitFactor(units), 12, 6, true) +
+                      " " + VelocityUnitText(units) + " ");
+      lines.push_back("   Мощность двигателя:                " + G(power, 12, 6, true) + " Вт");
+    }
+  }
+  // A mechanism that stalls has no steady speed, and so no power at it and no flywheel.
+  if (stalls) {
+    lines.push_back("   " + stall);
+    return lines;
   }
   lines.push_back(" Маховик ");
   lines.push_back("   Момент инерции маховика:     " + G(flywheel * InertiaUnitFactor(units), 12, 6, true) + " " +
@@ -426,14 +436,15 @@ std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& uni
   return lines;
 }
 
-bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units) {
+bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units, const std::string& stall) {
   if (!file) return false;
   std::string out;
-  for (const std::string& line : DynIndicatorLines(set, units)) out += "\n" + line;
+  for (const std::string& line : DynIndicatorLines(set, units, stall)) out += "\n" + line;
   return WriteReportText(file, out);
 }
 
-void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, std::vector<std::string>& lines) {
-  std::vector<std::string> own = DynIndicatorLines(set, units);
+void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, const std::string& stall,
+                               std::vector<std::string>& lines) {
+  std::vector<std::string> own = DynIndicatorLines(set, units, stall);
   for (std::size_t i = 0; i < own.size(); ++i) PutLine(lines, i, std::move(own[i]));
 }

@@ -63,9 +63,12 @@ void WriteKinDiagramTableToPanel(const Z_v& set, const TableRow& row, const ED_I
                                  const Vector* table, char separator, std::vector<std::string>& lines);
 
 // The lines of the dynamic indicators (eleven for a rotational coordinate, nine for a
-// translational one), UTF-8, without line ends.
-std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& units);
+// translational one), UTF-8, without line ends. With a `stall` text (DynIndicatorsStall) the
+// mechanism has no steady motion: that text stands under the engine's heading in place of the
+// powers, the steady speed and the flywheel (seven lines, or five).
+std::vector<std::string> DynIndicatorLines(const Dinam_2& set, const ED_IZM& units, const std::string& stall);
 // Writes them to the report file, each led by a line end.
-bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units);
+bool WriteDynIndicators(std::FILE* file, const Dinam_2& set, const ED_IZM& units, const std::string& stall);
 // The same lines for the screen report, from entry 0 of `lines` (grown when it is shorter).
-void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, std::vector<std::string>& lines);
+void WriteDynIndicatorsToPanel(const Dinam_2& set, const ED_IZM& units, const std::string& stall,
+                               std::vector<std::string>& lines);

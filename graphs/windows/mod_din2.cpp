@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/engine_state.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
@@ -136,8 +137,10 @@ void TMod_Din2::PlaceIndicatorPanel() {
   const int h = 164;
   Panel2->SetBounds(std::max(0, width() - w - 4), std::max(0, height() - h - 4), w, h);
   for (std::size_t i = 0; i < Labels.size(); ++i) Labels[i]->SetBounds(6, 4 + 17 * static_cast<int>(i), w - 12, 16);
-  // A note in place of the lines takes their rows.
+  // A note in place of the lines takes their rows; where the mechanism stalls stands in the
+  // rows of the steady speed, the power and the flywheel.
   if (!note_.empty()) Labels[1]->SetBounds(6, 4 + 17, w - 12, h - 8 - 17);
+  if (note_.empty() && !stall_.empty()) Labels[6]->SetBounds(6, 4 + 17 * 6, w - 12, h - 8 - 17 * 6);
   Panel2->raise();
 }
 
@@ -245,7 +248,8 @@ void TMod_Din2::RunPanelDraw(int mode) {
   for (int k = 0; k < kMaxSteadySweeps; ++k) {
     sweep(2);
     ++steadySweeps_;
-    if (!driving) break;
+    // A mechanism that stalls has no steady speed to settle at.
+    if (!driving || ctx.State().Energy.stallPosition >= 0) break;
     const double speed = table[v].Rate[p], steady = set.Indicators.SteadySpeed;
     if (!std::isfinite(steady) || !(std::fabs(speed - steady) > tolerance)) break;
     if (std::fabs(steady - fedBack) <= tolerance) break;
@@ -254,6 +258,9 @@ void TMod_Din2::RunPanelDraw(int mode) {
   }
   // Indicators of a coordinate that did not move are no result: the plot and the panel say why.
   note_ = DynIndicatorsNotComputed(ctx, set, kWindowLanguage);
+  // A mechanism that stalls has no steady speed, power or flywheel: the panel says where it
+  // stalls in their place, in the user's language.
+  stall_ = DynIndicatorsStall(ctx, State().LangEnglish);
   DrawNote();
   // The set keeps the indicators the pass found over the cycle.
   if (found) found->PutBack(*doc);
@@ -293,10 +300,16 @@ void TMod_Din2::ShowIndicators() {
   const double resist = r.ResistLoad, drive = r.SteadySpeed, above = r.AreaAbove, below = r.AreaBelow;
   const double flywheel = r.FlywheelInertia, steady = r.SteadySpeed;
   auto set = [&](int i, const std::string& text) { Labels[static_cast<std::size_t>(i)]->SetCaption(text); };
-  // Without a result the panel says why in place of its lines of zeros.
-  for (std::size_t i = 2; i < Labels.size(); ++i) Labels[i]->setVisible(note_.empty());
+  // Without a result the panel says why in place of its lines of zeros. A mechanism that stalls
+  // has no steady speed, and so no power at it (nor the compressor's, at its mean speed) and no
+  // flywheel: where it stalls takes their rows.
+  const bool stalls = note_.empty() && !stall_.empty();
+  for (std::size_t i = 2; i < Labels.size(); ++i) Labels[i]->setVisible(note_.empty() && !(stalls && i >= 7));
+  if (stalls && r.Component == 0) Labels[3]->setVisible(false);
   Labels[1]->SetWordWrap(!note_.empty());
   Labels[1]->setAlignment(Qt::AlignLeft | (note_.empty() ? Qt::AlignVCenter : Qt::AlignTop));
+  Labels[6]->SetWordWrap(stalls);
+  Labels[6]->setAlignment(Qt::AlignLeft | (stalls ? Qt::AlignTop : Qt::AlignVCenter));
   if (!note_.empty()) {
     set(1, note_);
     PlaceIndicatorPanel();
@@ -332,6 +345,11 @@ void TMod_Din2::ShowIndicators() {
     set(7, "  Мощность двигателя:         " + power + " Вт  ");
     set(8,
         " Масса болванки:              " + G12(std::fabs(flywheel) * MassUnitFactor(u)) + " " + MassUnitText(u) + " ");
+  }
+  if (stalls) {
+    set(6, "  " + stall_);
+    for (int i : {7, 8}) set(i, {});
+    if (r.Component == 0) set(3, {});
   }
   PlaceIndicatorPanel();
 }

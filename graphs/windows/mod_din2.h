@@ -2,7 +2,8 @@
 // The dynamic-parameters window "Расчет динамических параметров" (graph kind 4): the work of
 // the reduced loads on the driving coordinate over the cycle and, in the indicator panel
 // (Button2), the useful resistance, the works above and below the abscissa, the steady
-// speed, the power and the flywheel inertia. Its texts are Russian in both languages. Every
+// speed, the power and the flywheel inertia. Its texts are Russian in both languages, but for
+// where a mechanism stalls (said in place of its steady speed, power and flywheel). Every
 // drawing sweeps the cycle again until the steady speed settles (at most 102 sweeps). Its
 // picture is "GrVELT_6.bmp".
 #include <array>
@@ -25,6 +26,9 @@ class TMod_Din2 : public GraphWindow {
   int SteadySweeps() const { return steadySweeps_; }
   // Why the last drawing computed no indicators (its coordinate did not move); "" when it did.
   const std::string& Note() const { return note_; }
+  // Where the mechanism of the last drawing stalls, in place of its steady speed, power and
+  // flywheel; "" when it runs through the cycle.
+  const std::string& Stall() const { return stall_; }
 
   PushButton* Button2;
   Panel* Panel2;
@@ -46,6 +50,7 @@ class TMod_Din2 : public GraphWindow {
   void PlaceIndicatorPanel();
   int indicatorsShown_ = 0;
   int steadySweeps_ = 0;
-  std::string note_;  // why the last drawing computed no indicators; "" when it did
+  std::string note_;   // why the last drawing computed no indicators; "" when it did
+  std::string stall_;  // where the mechanism of the last drawing stalls; "" when it does not
   bool drawingOwn_ = false;
 };

@@ -569,14 +569,16 @@ void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   // Indicators of a coordinate that did not move are no result: the report says why.
   const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, r.ctx.Settings.Language);
   if (!still.empty()) {
-    out.push_back(DynIndicatorLines(m.Loads.DynParams, m.Units).front());
+    out.push_back(DynIndicatorLines(m.Loads.DynParams, m.Units, {}).front());
     out.push_back(" " + still);
     return;
   }
-  const std::string power = report_detail::EnginePowerLine(r);
+  // A mechanism that stalls has no steady speed, powers or flywheel: where it stalls instead.
+  const std::string stall = DynIndicatorsStall(r.ctx, r.ctx.Settings.Language);
+  const std::string power = stall.empty() ? report_detail::EnginePowerLine(r) : std::string();
   if (!power.empty()) out.push_back(" " + power);
   Lines table;
-  WriteDynIndicatorsToPanel(m.Loads.DynParams, m.Units, table);
+  WriteDynIndicatorsToPanel(m.Loads.DynParams, m.Units, stall, table);
   AddTable(out, table, table.size());
 }
 

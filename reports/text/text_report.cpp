@@ -28,7 +28,8 @@
 #include "texts/lang_text.h"
 
 // The file report's own texts are Russian: what it takes from the texts of the program (the
-// notes of what was not computed) is Russian too, whatever language the windows speak.
+// notes of what was not computed) is Russian too, whatever language the windows speak. Where
+// a mechanism stalls is said in the user's language, as every window and report says it.
 constexpr int kFileReportLanguage = 0;
 
 const char* const kSingularReactionsLine = "| Реакции не определены: система уравнений механизма вырождена";
@@ -835,10 +836,14 @@ void DynIndicators(FileOut& o, ReportRun& r) {
   // list of zeros.
   const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, kFileReportLanguage, true);
   if (!still.empty()) {
-    o.Put("\n" + DynIndicatorLines(m.Loads.DynParams, m.Units).front() + "\n " + still);
+    o.Put("\n" + DynIndicatorLines(m.Loads.DynParams, m.Units, {}).front() + "\n " + still);
     return;
   }
-  if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units)) o.Fail();
+  // A mechanism that stalls has no steady speed, powers or flywheel: the report says where it
+  // stalls in their place, in the user's language.
+  const std::string stall = DynIndicatorsStall(r.ctx, r.ctx.Settings.Language);
+  if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units, stall)) o.Fail();
+  if (!stall.empty()) return;
   const std::string power = report_detail::EnginePowerLine(r);
   if (!power.empty()) o.Put("\n " + power);
 }

@@ -2,16 +2,22 @@
 // balance, unevenness and flywheel, against sums formed here from the same load curve and
 // against the closed forms of a mechanism whose drive applies its mean load: with a constant
 // load and inertia the speed is the driving speed, and without loads a mechanism keeps its
-// kinetic energy J w^2 / 2.
+// kinetic energy J w^2 / 2. The flywheel figure against what it stands for (the crank's
+// inertia that gives the unevenness found), on the four-bar of the fixtures too; and where a
+// crank too light for its load stalls.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/dynamics.h"
 #include "engine/energy.h"
+#include "engine/engine_state.h"
 #include "engine/solve_context.h"
+#include "linkage_fixtures.h"
 #include "model/pi.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -26,10 +32,15 @@ struct Cycle {
   std::function<double(int)> rate = [](int) { return 2.0; };
   std::function<double(double)> load = [](double) { return 5.0; };
   std::function<double(double)> inertia = [](double) { return 0.5; };
+  double linkInertia = 0;  // the coordinate's link's own Jz, part of the reduced inertia
 
   Graf_Dinam_2 Run() const {
-    std::vector<Vector> table(kVectorTableSize);
     SolveContext ctx;
+    return Run(ctx);
+  }
+  Graf_Dinam_2 Run(SolveContext& ctx) const {
+    std::vector<Vector> table(kVectorTableSize);
+    table[kCoordinate].MassProps.Inertia[2] = linkInertia;
     Graf_Dinam_2 rec;
     rec.VectorNo = kCoordinate;
     rec.Component = 1;
@@ -42,6 +53,44 @@ struct Cycle {
         rec.Inertia = inertia(q(i)) * w * w;
         EnergyStep(ctx, rec, pass, i, n, ED_IZM{}, table.data());
       }
+    return rec;
+  }
+};
+
+// The four-bar of the fixtures (its three links with their masses, no gravity), its crank
+// turning once at a constant rate against a moment that swings as a press's load does, scaled
+// by `load`: the reduced loads of each position as ComputeReducedLoads forms them, and the
+// three passes reduced to the crank's angle.
+struct FourBarTurn {
+  double rate = 10, crankInertia = 8, load = 1;
+  int n = 145;
+
+  Graf_Dinam_2 Run() const {
+    velt_test::TempFolder dir;
+    fixture::Rig rig;
+    rig.ctx->Settings.GravityAxis = 0;
+    rig.AddContour(1, {1, 2, 3, 4}, 4);
+    fixture::FourBar fb;
+    fb.law.rate = rate;
+    fb.law.wobble = 0;
+    fb.mass[0].j = crankInertia;
+    std::vector<double> moment;
+    for (int i = 0; i < n; ++i) moment.push_back(-load * (30 + 20 * std::sin(kTwoPi * i / (n - 1))));
+    Dinam& d = *rig.modelLoads;
+    d.MomentCount = 1;
+    fixture::WriteSeries(rig, d.Moments[0], dir.path(), "m0", moment);
+    d.Moments[0].ApplVector = 1;
+    Graf_Dinam_2& rec = d.DynParams.Indicators;
+    rec.VectorNo = 1;
+    rec.Component = 1;
+    for (int pass = 0; pass < 3; ++pass)
+      for (int i = 0; i < n; ++i) {
+        fb.At(kTwoPi * i / (n - 1) / rate);
+        fb.Write(rig);
+        fixture::Reduce(rig, i);
+        EnergyStep(*rig.ctx, rec, pass, i, n, rig.units, rig.table.data());
+      }
+    EXPECT_EQ(rig.ctx->State().Energy.stallPosition, -1);
     return rec;
   }
 };
@@ -175,4 +224,69 @@ TEST(Energy, ZeroInertiaAtPositionZeroIsGuarded) {
                    double{r.SteadySpeed}})
     EXPECT_TRUE(std::isfinite(v));
   EXPECT_NEAR(double{r.SteadySpeed}, 2.0, 1e-9);
+}
+
+// The flywheel figure is the moment of inertia of the coordinate's link, its own Jz included,
+// that gives the unevenness found. A crank that is the mechanism's only inertia has a constant
+// reduced inertia J, its own Jz: the figure is J, whatever the speed.
+TEST(Energy, TheFlywheelOfACrankAloneIsItsOwnInertia) {
+  for (const double j : {5.0, 100.0})
+    for (const double rate : {2.0, 6.0}) {
+      Cycle c;
+      c.linkInertia = j;
+      c.inertia = [j](double) { return j; };
+      c.rate = [rate](int) { return rate; };
+      c.load = [](double q) { return 1.0 + 4.0 * std::sin(q); };
+      const Graf_Dinam_2 r = c.Run();
+      EXPECT_GT(double{r.Unevenness}, 1e-3) << j << " " << rate;
+      EXPECT_NEAR(double{r.FlywheelInertia}, j, 1e-9 * j) << j << " " << rate;
+    }
+}
+
+// The four-bar's coupler and rocker make its reduced inertia change over the turn, and its
+// balancing load carries their inertia. The figure found, put on the crank as its Jz, gives
+// back the unevenness it was found for: the mechanism as it stands.
+TEST(Energy, TheFlywheelPutOnTheCrankGivesBackTheUnevenness) {
+  for (const double crank : {8.0, 2.0}) {
+    FourBarTurn turn;
+    turn.crankInertia = crank;
+    const Graf_Dinam_2 found = turn.Run();
+    const double delta = found.Unevenness;
+    ASSERT_GT(delta, 0.01) << crank;
+    ASSERT_LT(delta, 0.3) << crank;
+    turn.crankInertia = found.FlywheelInertia;
+    const Graf_Dinam_2 again = turn.Run();
+    EXPECT_NEAR(double{again.Unevenness}, delta, 1e-3 * delta) << crank << ": flywheel " << turn.crankInertia;
+  }
+}
+
+// At twice the speed the inertia of the kinematic motion is four times the load; with the
+// active load four times as large too, every energy is four times what it was and every speed
+// twice: the unevenness and the flywheel that gives it are the same.
+TEST(Energy, TheFlywheelDoesNotChangeWithTheSpeedWhenTheLoadsScaleWithIt) {
+  FourBarTurn slow, fast;
+  fast.rate = 2 * slow.rate;
+  fast.load = 4 * slow.load;
+  const Graf_Dinam_2 a = slow.Run(), b = fast.Run();
+  EXPECT_NEAR(double{b.MeanSpeed}, 2 * a.MeanSpeed, 1e-9 * a.MeanSpeed);
+  EXPECT_NEAR(double{b.Unevenness}, a.Unevenness, 1e-9 * a.Unevenness);
+  EXPECT_NEAR(double{b.FlywheelInertia}, a.FlywheelInertia, 1e-9 * a.FlywheelInertia);
+}
+
+// A crank of Jz 0.8 turning once a second (2T = 31.6 J) against a load that swings by 330 J
+// (M = 50 + 165 sin q): by q = 30 degrees (position 3 of 36 steps) the load has taken
+// 165 (1 - cos q) = 22.1 J above its mean, more than the 15.8 J of kinetic energy there was, at
+// q = 20 degrees only 9.9 J. The mechanism stalls at position 3; a crank of Jz 100 in the same
+// run's context runs through.
+TEST(Energy, ACrankTooLightToPassTheStrokeStallsAtTheFirstPositionItCannotReach) {
+  SolveContext ctx;
+  for (const double j : {0.8, 100.0}) {
+    Cycle c;
+    c.linkInertia = j;
+    c.inertia = [j](double) { return j; };
+    c.rate = [](int) { return kTwoPi; };
+    c.load = [](double q) { return 50.0 + 165.0 * std::sin(q); };
+    (void)c.Run(ctx);
+    EXPECT_EQ(ctx.State().Energy.stallPosition, j < 1 ? 3 : -1) << j;
+  }
 }

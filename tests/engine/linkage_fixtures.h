@@ -156,11 +156,13 @@ inline Motion OnLink(const Motion& base, double r, double th, double d, double w
   return {base.p + r * E(th + d), base.v + (r * w) * N(th + d), base.a + r * (e * N(th + d) - (w * w) * E(th + d))};
 }
 
-// Crank angle law: non-uniform rotation, always forward.
+// Crank angle law: a mean rate with a wobble of three periods a second, always forward; a
+// wobble of 0 turns the crank uniformly.
 struct CrankLaw {
-  double Phi(double t) const { return 0.3 + 2.0 * t + 0.4 * std::sin(3 * t); }
-  double W(double t) const { return 2.0 + 1.2 * std::cos(3 * t); }
-  double Eps(double t) const { return -3.6 * std::sin(3 * t); }
+  double rate = 2.0, wobble = 0.4;
+  double Phi(double t) const { return 0.3 + rate * t + wobble * std::sin(3 * t); }
+  double W(double t) const { return rate + 3 * wobble * std::cos(3 * t); }
+  double Eps(double t) const { return -9 * wobble * std::sin(3 * t); }
 };
 
 struct LinkMass {

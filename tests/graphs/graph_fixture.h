@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,8 @@ inline std::vector<double> UnevenTimes(double start) {
   return t;
 }
 
-// A constant moment on the crank, written as the series of moment 0 of the model.
-inline void PutConstantMoment(FourBar& fb, double value) {
+// A moment on the crank, value(i) at position i, written as the series of moment 0 of the model.
+inline void PutMoment(FourBar& fb, const std::function<double(int)>& value) {
   MODEL& m = fb.Model();
   Moment& mo = m.Loads.Moments[0];
   m.Loads.MomentCount = 1;
@@ -80,10 +81,15 @@ inline void PutConstantMoment(FourBar& fb, double value) {
   ASSERT_TRUE(ArgRecOpen(store, mo, SeriesCreate));
   for (int i = 0; i < m.PositionCount; ++i) {
     mo.Curve.CurDefined = 1;
-    mo.Curve.CurY = value;
+    mo.Curve.CurY = value(i);
     ASSERT_TRUE(ArgRecWrite(store, mo, SeriesOpPut, i, m.PositionCount));
   }
   ArgRecOpen(store, mo, SeriesClose);
+}
+
+// A constant moment on the crank, written as the series of moment 0 of the model.
+inline void PutConstantMoment(FourBar& fb, double value) {
+  PutMoment(fb, [value](int) { return value; });
 }
 
 }  // namespace graph_test

@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "model/pi.h"
+#include "model/series.h"
 #include "model/units.h"
 #include "reports/text/report_format.h"
 #include "tests/reports/report_fixture.h"
+#include "texts/program_text.h"
 
 using report_test::FileLines;
 using report_test::FindLine;
@@ -42,6 +44,33 @@ struct FourBarSets : OpenExample {
     m.KinDiagramSet.ParamComponent = 1;
     m.KinDiagramSet.StartPosition = 0;
     m.KinDiagramSet.TableScale = 0;
+  }
+};
+
+// The four-bar's crank, of Jz `crankInertia`, turning once a second against a moment that
+// swings by 330 J (M = -(50 + 165 sin q)), no gravity; the dynamic indicators reduced to the
+// crank's angle are the report's one section. With Jz 0.8 (2T = 31.6 J) the moment has taken
+// more than that by position 3 (30 degrees): the mechanism stalls there.
+struct CrankAgainstASwingingMoment : OpenExample {
+  explicit CrankAgainstASwingingMoment(double crankInertia) {
+    MODEL& m = Doc().Model;
+    Doc().Config.CfgGravityAxis = 0;
+    m.Loads.ForceCount = 0;
+    m.Loads.MomentCount = 1;
+    Moment& mo = m.Loads.Moments[0];
+    mo.ApplVector = 1;
+    SetFixedText(mo.FileName, sizeof mo.FileName, (Folder() / "m0.ser").string());
+    EXPECT_TRUE(ArgRecOpen(Doc().Series(), mo, SeriesCreate));
+    for (int i = 0; i < m.PositionCount; ++i) {
+      mo.Curve.CurDefined = 1;
+      mo.Curve.CurY = -(50.0 + 165.0 * std::sin(kTwoPi * i / (m.PositionCount - 1)));
+      EXPECT_TRUE(ArgRecWrite(Doc().Series(), mo, SeriesOpPut, i, m.PositionCount));
+    }
+    ArgRecOpen(Doc().Series(), mo, SeriesClose);
+    Doc().VectorTable()[1].MassProps.Inertia[2] = crankInertia;
+    Graf& g = m.Loads.DynParams.Curves[0];
+    g.YVector = 1, g.YCode = 0, g.YComponent = 1;
+    m.PrintOptions.SecDynParams = 1;
   }
 };
 
@@ -138,4 +167,29 @@ TEST(ReportGraphSets, TheModelsGraphSetsAreAsTheyWereAfterTheReport) {
   EXPECT_EQ(std::memcmp(&dyn, &m.Loads.DynParams, sizeof dyn), 0);
   EXPECT_EQ(std::memcmp(&sums, &m.SumSet, sizeof sums), 0);
   EXPECT_EQ(std::memcmp(&kin, &m.KinDiagramSet, sizeof kin), 0);
+}
+
+// The dynamic indicators of a mechanism that stalls say where, in the user's language, in the
+// file report and on the screen, and give no steady speed, power or flywheel; those of one
+// that runs through give them all.
+TEST(ReportGraphSets, AMechanismThatStallsIsSaidToInPlaceOfItsSpeedPowersAndFlywheel) {
+  for (int language : {0, 1})
+    for (double jz : {0.8, 100.0}) {
+      CrankAgainstASwingingMoment ex(jz);
+      ASSERT_EQ(ex.Doc().Model.PositionCount, 37);
+      ex.Ui().SetLanguage(language);
+      const bool stalls = jz < 1;
+      const std::string stall = LangText(language, ProgramMessage::DynMechanismStalls, {"3"});
+      const std::vector<std::string> reports[] = {FileLines(ex.FileReport()), ex.ScreenReport()};
+      for (const std::vector<std::string>& lines : reports) {
+        const std::string when = "language " + std::to_string(language) + ", Jz " + std::to_string(jz) + ", " +
+                                 (&lines == &reports[0] ? "file" : "screen");
+        const int at = FindLine(lines, "<< Динамические показатели >>");
+        ASSERT_GE(at, 0) << when;
+        EXPECT_GT(FindLine(lines, "Момент полезн.сопротивления", at), at) << when;
+        EXPECT_EQ(FindLine(lines, stall, at) > at, stalls) << when;
+        for (const char* figure : {"Скорость установ", "Мощность", "Момент инерции маховика"})
+          EXPECT_EQ(FindLine(lines, figure) >= 0, !stalls) << when << ": " << figure;
+      }
+    }
 }

@@ -516,7 +516,7 @@ TEST(DynIndicators, ElevenLinesForARotationNineForATranslationBothPowersAlike) {
     r.FlywheelInertia = 0.75;
     DecimalCommaLocale comma;
     ReportFile report;
-    ASSERT_TRUE(WriteDynIndicators(report.file, set, units));
+    ASSERT_TRUE(WriteDynIndicators(report.file, set, units, {}));
     bool crlf = false;
     std::vector<std::string> lines = CrLfLines(report.Close(), crlf);
     EXPECT_TRUE(crlf);
@@ -524,7 +524,7 @@ TEST(DynIndicators, ElevenLinesForARotationNineForATranslationBothPowersAlike) {
     lines.erase(lines.begin());  // every line is led by a line end
     ASSERT_EQ(lines.size(), component ? 11u : 9u);
     std::vector<std::string> panel;
-    WriteDynIndicatorsToPanel(set, units, panel);
+    WriteDynIndicatorsToPanel(set, units, {}, panel);
     ASSERT_EQ(panel.size(), lines.size());
     int powers = 0, areas = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -540,6 +540,44 @@ TEST(DynIndicators, ElevenLinesForARotationNineForATranslationBothPowersAlike) {
     EXPECT_EQ(areas, component ? 2 : 0);
     EXPECT_NE(Cp1251ToUtf8(lines[3]).find(component ? "3.25" : "50"), std::string::npos);
   }
+}
+
+// A mechanism that stalls has no steady speed, and no power or flywheel at it: where it stalls
+// stands under the engine's heading in their place, in the language it was said in, in the
+// file as on the screen; the resisting load and the areas stay.
+TEST(DynIndicators, WhereTheMechanismStallsTakesThePlaceOfTheSpeedThePowersAndTheFlywheel) {
+  ED_IZM units;
+  for (int language : {0, 1})
+    for (int component : {1, 0}) {
+      const std::string when = "language " + std::to_string(language) + ", component " + std::to_string(component);
+      Dinam_2 set;
+      Graf_Dinam_2& r = set.Indicators;
+      r.Component = component;
+      r.ResistLoad = -12.5, r.MeanSpeed = 4, r.AreaAbove = 3.25, r.AreaBelow = -7.5, r.SteadySpeed = 6;
+      r.FlywheelInertia = 0.75;
+      const std::string stall = LangText(language, ProgramMessage::DynMechanismStalls, {"3"});
+      ReportFile report;
+      ASSERT_TRUE(WriteDynIndicators(report.file, set, units, stall));
+      bool crlf = false;
+      std::vector<std::string> lines = CrLfLines(report.Close(), crlf);
+      ASSERT_FALSE(lines.empty());
+      lines.erase(lines.begin());
+      ASSERT_EQ(lines.size(), component ? 7u : 5u) << when;
+      std::vector<std::string> panel;
+      WriteDynIndicatorsToPanel(set, units, stall, panel);
+      ASSERT_EQ(panel.size(), lines.size()) << when;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = Cp1251ToUtf8(lines[i]);
+        EXPECT_EQ(line, panel[i]) << when;
+        for (const char* figure : {"Мощность", "Вт", "Скорость", "Маховик", "маховика"})
+          EXPECT_EQ(line.find(figure), std::string::npos) << when << ": " << line;
+      }
+      EXPECT_EQ(panel[panel.size() - 2], " Двигатель:") << when;
+      EXPECT_EQ(panel.back(), "   " + stall) << when;
+      EXPECT_NE(panel[2].find(component ? "Момент полезн.сопротивления" : "Сила полезн.сопротивления"),
+                std::string::npos)
+          << panel[2];
+    }
 }
 
 // ---- DXF ------------------------------------------------------------------------------------

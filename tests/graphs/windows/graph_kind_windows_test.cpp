@@ -348,6 +348,54 @@ TEST_F(KindWindowTest, DynamicParametersOfACoordinateThatDoesNotMoveAreSaidNotCo
   }
 }
 
+// A crank of Jz 0.8 turning once a second (2T = 31.6 J) against a moment that swings by
+// 330 J: by position 3 (30 degrees) the moment has taken more than the kinetic energy there was,
+// and the mechanism stalls. The panel says so in the user's language in the rows of the steady
+// speed, the power and the flywheel, shows none of them, and keeps the resisting moment and
+// the areas; the sentence is whole in its panel. A crank of Jz 100 runs through and has them
+// all. Pictures of the stalling panel in both languages go to the suite's build folder.
+TEST_F(KindWindowTest, DynamicParametersOfAMechanismThatStallsSayWhereInPlaceOfTheFigures) {
+  graph_test::PutMoment(fb, [](int i) { return -(50.0 + 165.0 * std::sin(kTwoPi * i / 36)); });
+  fb.doc->Config.CfgGravityAxis = 0;
+  Dinam_2& set = fb.Model().Loads.DynParams;
+  graph_test::SetCurve(set.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
+  Mass& crank = fb.doc->VectorTable()[kCrank].MassProps;
+  const fs::path pictures = fs::path(VELT_TEST_OUTPUT_DIR) / "dyn_params_stall";
+  fs::create_directories(pictures);
+  for (int language : {0, 1})
+    for (double jz : {0.8, 100.0}) {
+      const bool stalls = jz < 1;
+      crank.Inertia[2] = jz;
+      state.LangEnglish = language;
+      TMod_Din2* w = Open<TMod_Din2>();
+      w->Button2->click();
+      ProcessPendingEvents();
+      const std::string when = "language " + std::to_string(language) + ", Jz " + std::to_string(jz);
+      EXPECT_TRUE(w->Note().empty()) << when;
+      EXPECT_EQ(w->Stall(), stalls ? LangText(language, ProgramMessage::DynMechanismStalls, {"3"}) : "") << when;
+      EXPECT_EQ(w->Caption(), "Расчет динамических параметров") << when;
+      EXPECT_NE(w->Labels[2]->Caption().find("Момент полезн.сопротивления"), std::string::npos) << when;
+      for (std::size_t i = 2; i <= 6; ++i) EXPECT_TRUE(w->Labels[i]->isVisible()) << when << ", label " << i;
+      if (stalls) {
+        EXPECT_EQ(w->SteadySweeps(), 1) << when;
+        EXPECT_EQ(w->Labels[6]->Caption(), "  " + w->Stall()) << when;
+        for (std::size_t i : {7u, 8u}) {
+          EXPECT_FALSE(w->Labels[i]->isVisible()) << when << ", label " << i;
+          EXPECT_EQ(w->Labels[i]->Caption(), "") << when << ", label " << i;
+        }
+        w->grab().save(QString::fromStdString((pictures / (language ? "stall_en.png" : "stall_ru.png")).string()));
+      } else {
+        EXPECT_NE(w->Labels[6]->Caption().find("Скорость установ. движения"), std::string::npos) << when;
+        EXPECT_NE(w->Labels[7]->Caption().find("Мощность двигателя"), std::string::npos) << when;
+        EXPECT_NE(w->Labels[8]->Caption().find("Момент инерции маховика"), std::string::npos) << when;
+        EXPECT_TRUE(w->Labels[8]->isVisible()) << when;
+      }
+      EXPECT_TRUE(FindClippedTexts(w->Panel2).empty()) << DescribeClippedTexts(FindClippedTexts(w->Panel2));
+      w->Close();
+      ProcessPendingEvents();
+    }
+}
+
 // The speed of steady motion of a crank turning once a second (2 pi rad/s) against a
 // resisting moment: with a mass on the crank alone the reduced load and inertia are constant
 // and the speed stays the driving speed everywhere; with a mass and an inertia on the coupler
