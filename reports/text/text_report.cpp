@@ -28,8 +28,8 @@
 #include "texts/lang_text.h"
 
 // The file report's own texts are Russian: what it takes from the texts of the program (the
-// notes of what was not computed) is Russian too, whatever language the windows speak. Where
-// a mechanism stalls is said in the user's language, as every window and report says it.
+// notes of what was not computed, where a mechanism stalls) is Russian too, whatever language
+// the windows speak.
 constexpr int kFileReportLanguage = 0;
 
 const char* const kSingularReactionsLine = "| Реакции не определены: система уравнений механизма вырождена";
@@ -840,8 +840,8 @@ void DynIndicators(FileOut& o, ReportRun& r) {
     return;
   }
   // A mechanism that stalls has no steady speed, powers or flywheel: the report says where it
-  // stalls in their place, in the user's language.
-  const std::string stall = DynIndicatorsStall(r.ctx, r.ctx.Settings.Language);
+  // stalls in their place.
+  const std::string stall = DynIndicatorsStall(r.ctx, kFileReportLanguage);
   if (!WriteDynIndicators(o.File(), m.Loads.DynParams, m.Units, stall)) o.Fail();
   if (!stall.empty()) return;
   const std::string power = report_detail::EnginePowerLine(r);

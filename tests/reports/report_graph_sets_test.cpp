@@ -169,9 +169,9 @@ TEST(ReportGraphSets, TheModelsGraphSetsAreAsTheyWereAfterTheReport) {
   EXPECT_EQ(std::memcmp(&kin, &m.KinDiagramSet, sizeof kin), 0);
 }
 
-// The dynamic indicators of a mechanism that stalls say where, in the user's language, in the
-// file report and on the screen, and give no steady speed, power or flywheel; those of one
-// that runs through give them all.
+// The dynamic indicators of a mechanism that stalls say where, on the screen in the user's
+// language and in the file report in its own Russian, and give no steady speed, power or
+// flywheel; those of one that runs through give them all.
 TEST(ReportGraphSets, AMechanismThatStallsIsSaidToInPlaceOfItsSpeedPowersAndFlywheel) {
   for (int language : {0, 1})
     for (double jz : {0.8, 100.0}) {
@@ -179,11 +179,12 @@ TEST(ReportGraphSets, AMechanismThatStallsIsSaidToInPlaceOfItsSpeedPowersAndFlyw
       ASSERT_EQ(ex.Doc().Model.PositionCount, 37);
       ex.Ui().SetLanguage(language);
       const bool stalls = jz < 1;
-      const std::string stall = LangText(language, ProgramMessage::DynMechanismStalls, {"3"});
       const std::vector<std::string> reports[] = {FileLines(ex.FileReport()), ex.ScreenReport()};
       for (const std::vector<std::string>& lines : reports) {
-        const std::string when = "language " + std::to_string(language) + ", Jz " + std::to_string(jz) + ", " +
-                                 (&lines == &reports[0] ? "file" : "screen");
+        const bool file = &lines == &reports[0];
+        const std::string stall = LangText(file ? 0 : language, ProgramMessage::DynMechanismStalls, {"3"});
+        const std::string when =
+            "language " + std::to_string(language) + ", Jz " + std::to_string(jz) + ", " + (file ? "file" : "screen");
         const int at = FindLine(lines, "<< Динамические показатели >>");
         ASSERT_GE(at, 0) << when;
         EXPECT_GT(FindLine(lines, "Момент полезн.сопротивления", at), at) << when;
